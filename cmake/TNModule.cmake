@@ -1,0 +1,35 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# Adds every folder matching PATTERN (relative to the source root) that has a
+# CMakeLists.txt of its own.
+function(tn_add_folders pattern)
+  file(GLOB _dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${pattern})
+  list(SORT _dirs)
+  foreach(_d IN LISTS _dirs)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${_d} ${CMAKE_BINARY_DIR}/${_d})
+    endif()
+  endforeach()
+endfunction()
+
+# tn_library(NAME [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A static library of every src/*.cpp (recursively) with include/ public.
+function(tn_library name)
+  cmake_parse_arguments(A "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  target_compile_definitions(${name} PRIVATE TN_RESOURCE_DIR="${TN_RESOURCE_DIR}")
+endfunction()
+
+# tn_test(NAME SOURCES ... DEPS ...)
+# A GoogleTest program whose cases ctest lists one by one.
+function(tn_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} tn_test_support GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TN_RESOURCE_DIR=${TN_RESOURCE_DIR};${A_ENV}" TIMEOUT 300)
+endfunction()
