@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Vireo {
+
+// One row of the engine's calculation-function catalogue.
+struct DBCalcFunctStrings {
+    unistring name;
+    unistring prototype;
+    int16_t category = 0;
+    unistring description;
+};
+
+// The string lists of one resource folder: strings/<list>.txt and
+// strings/<list>-<area>.txt, "index<TAB>column1[<TAB>column2...]" per line.
+// Loaded on first use, once; safe to read from several threads.
+class DBResourceCacher {
+public:
+    explicit DBResourceCacher(std::filesystem::path folder);
+    ~DBResourceCacher();
+    DBResourceCacher(const DBResourceCacher&) = delete;
+    DBResourceCacher& operator=(const DBResourceCacher&) = delete;
+
+    // Column 1 is the first text after the index; a missing text is empty.
+    unistring GetResourceString(int16_t list, int16_t index, int16_t column = 1) const;
+    bool HasResourceString(int16_t list, int16_t index) const;
+    // Rows of a list, for lists used as tables (rows numbered from 0).
+    int32_t GetStringCount(int16_t list) const;
+    std::vector<int16_t> GetIndexes(int16_t list) const;
+
+    // Problems found while loading (unreadable line, an index given twice),
+    // one text each; the first of two duplicate indexes is kept.
+    std::vector<std::string> GetLoadErrors() const;
+
+    // The folder named by TN_RESOURCE_DIR when set, else the build's own;
+    // made on first use, so it is safe from other static initialisers.
+    class DefaultRef {
+    public:
+        DBResourceCacher* operator->() const { return &Get(); }
+        DBResourceCacher& operator*() const { return Get(); }
+        static DBResourceCacher& Get();
+    };
+    static constexpr DefaultRef sDefaultResourceCacher {};
+
+private:
+    struct Data;
+    const Data& Loaded() const;
+    std::filesystem::path m_folder;
+    mutable std::unique_ptr<Data> m_data;
+    mutable std::once_flag m_once;
+};
+
+class DBResource {
+public:
+    static unistring GetResourceString(int16_t list, int16_t index, int16_t column = 1);
+    static int32_t GetStringCount(int16_t list);
+
+    // Puts param in place of the marker U+007F followed by the digit
+    // paramIndex (0 to 3).
+    static unistring SetParamText(const unistring& text, const unistring& param, int paramIndex);
+    // The resource text with the four parameter texts put in.
+    static unistring SetParamText(int16_t list, int16_t index, int16_t column, const unistring& p0,
+        const unistring& p1 = {}, const unistring& p2 = {}, const unistring& p3 = {});
+
+    // Locale type of the loaded texts (resource 229/6; 0 when absent).
+    static int16_t GetLocaleTypeOfResources();
+
+    // Category names of the function catalogue: list, column, index.
+    static unistring GetCategoryName(int16_t list, int16_t column, int16_t index);
+    // Texts of column `column` of the rows of `list` whose last column is
+    // `category`, at most maxCount of them (0: all), sorted when asked.
+    static void GetSortedStringsByCategory(int16_t list, int16_t category, int16_t column, int32_t maxCount,
+        std::vector<unistring>& out, bool sorted);
+    // Every built-in calculation function the evaluator implements.
+    static void GetAllCalcFunctStrings(std::vector<DBCalcFunctStrings>& out);
+
+    static constexpr int16_t kCalcFunctionList = 230;
+    static constexpr int16_t kCalcCategoryList = 135;
+    static constexpr const char* kResourceFileName = "StratumResources";
+};
+
+}
