@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vireo {
+
+// The character attributes of a run of text. Faces are bits of one 16-bit
+// word; the mask says which members a partial style carries when merged.
+class BaseCharacterStyle {
+public:
+    using Color = uint32_t; // 0xRRGGBBAA
+
+    enum Face : uint16_t {
+        kStrikethrough = 0x0001, kSmallCaps = 0x0002, kSuperscript = 0x0004, kSubscript = 0x0008,
+        kUpperCase = 0x0010, kLowerCase = 0x0020, kWordUnderline = 0x0040, kDoubleUnderline = 0x0080,
+        kBold = 0x0100, kItalic = 0x0200, kUnderline = 0x0400, kOutline = 0x0800,
+        kHighlight = 0x1000, kCondense = 0x2000, kExtend = 0x4000,
+    };
+    enum Mask : uint32_t { kMaskSize = 1, kMaskFace = 2, kMaskColor = 4, kMaskFont = 8, kMaskAll = 15 };
+
+    float size = 12;
+    uint16_t face = 0;
+    Color color = 0x000000FF;
+    uint16_t font = 0;
+    uint32_t mask = kMaskAll;
+
+    // -1 none, 0 upper, 1 lower, 2 title (upper and lower together).
+    int GetCaseDirection() const
+    {
+        bool up = face & kUpperCase, low = face & kLowerCase;
+        if (up && low)
+            return 2;
+        return up ? 0 : low ? 1 : -1;
+    }
+
+    bool ConcreteEquality(const BaseCharacterStyle& o) const
+    {
+        return size == o.size && face == o.face && color == o.color && font == o.font;
+    }
+    friend bool operator==(const BaseCharacterStyle& a, const BaseCharacterStyle& b) { return a.ConcreteEquality(b); }
+
+    // Takes over the members that o's mask carries.
+    void Merge(const BaseCharacterStyle& o)
+    {
+        if (o.mask & kMaskSize) size = o.size;
+        if (o.mask & kMaskFace) face = o.face;
+        if (o.mask & kMaskColor) color = o.color;
+        if (o.mask & kMaskFont) font = o.font;
+    }
+};
+
+class CharacterStyle : public BaseCharacterStyle {};
+
+// The spell checker's mark on a run.
+struct SpellingStyle {
+    bool misspelled = false;
+    uint32_t mask = 0; // bit 0: the flag is set
+    friend bool operator==(const SpellingStyle& a, const SpellingStyle& b) { return a.misspelled == b.misspelled; }
+    void Merge(const SpellingStyle& o) { if (o.mask & 1) misspelled = o.misspelled; }
+};
+
+}

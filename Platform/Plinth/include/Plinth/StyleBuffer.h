@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Vireo {
+
+// Runs of one kind of style over a text, each from its start offset to the
+// next run's start. Empty means the whole text has the default style.
+template <typename T>
+class StyleBuffer {
+public:
+    struct Run {
+        uint32_t start;
+        T style;
+    };
+
+    bool IsEmpty() const { return m_runs.empty(); }
+    size_t RunCount() const { return m_runs.size(); }
+    const Run& GetRun(size_t i) const { return m_runs[i]; }
+    void Clear() { m_runs.clear(); }
+
+    // Index of the run holding offset (the last of runs starting there), -1 when empty.
+    int FindRun(uint32_t offset) const
+    {
+        if (m_runs.empty())
+            return -1;
+        size_t lo = 0, hi = m_runs.size();
+        while (hi - lo > 1) {
+            size_t mid = (lo + hi) / 2;
+            if (m_runs[mid].start <= offset) lo = mid; else hi = mid;
+        }
+        return static_cast<int>(lo);
+    }
+    uint32_t RunStartAt(uint32_t offset) const { int i = FindRun(offset); return i < 0 ? 0 : m_runs[i].start; }
+    T GetStyle(uint32_t offset, const T& def) const { int i = FindRun(offset); return i < 0 ? def : m_runs[i].style; }
+    // Start of the first run beginning after offset, -1 when none.
+    int64_t NextRunStart(uint32_t offset) const
+    {
+        int i = FindRun(offset);
+        size_t n = i < 0 ? 0 : static_cast<size_t>(i) + 1;
+        for (; n < m_runs.size(); ++n)
+            if (m_runs[n].start > offset)
+                return m_runs[n].start;
+        return -1;
+    }
+
+    // Applies style to [start, start + len); merge takes only what its mask carries.
+    void SetStyle(uint32_t start, uint32_t len, const T& style, bool merge, const T& def, uint32_t textLen)
+    {
+        if (len == 0)
+            return;
+        uint32_t end = start + len;
+        if (m_runs.empty())
+            m_runs.push_back({ 0, def });
+        Split(start);
+        if (end < textLen)
+            Split(end);
+        for (auto& r : m_runs) {
+            if (r.start >= start && r.start < end) {
+                if (merge) r.style.Merge(style); else r.style = style;
+            }
+        }
+        Coalesce();
+    }
+
+    void Insert(uint32_t pos, uint32_t n)
+    {
+        for (auto& r : m_runs)
+            if (r.start > pos || (r.start == pos && pos != 0))
+                r.start += n;
+    }
+
+    // Inserts n units at pos that carry style (a typing style).
+    void InsertStyled(uint32_t pos, uint32_t n, const T& style, const T& def, uint32_t textLenAfter)
+    {
+        Insert(pos, n);
+        SetStyle(pos, n, style, false, def, textLenAfter);
+    }
+
+    void Delete(uint32_t pos, uint32_t n)
+    {
+        if (n == 0)
+            return;
+        uint32_t end = pos + n;
+        std::vector<Run> out;
+        for (size_t i = 0; i < m_runs.size(); ++i) {
+            Run r = m_runs[i];
+            uint32_t next = i + 1 < m_runs.size() ? m_runs[i + 1].start : UINT32_MAX;
+            if (r.start >= pos && next <= end && !(r.start == 0 && next == UINT32_MAX))
+                continue; // wholly deleted
+            if (r.start >= end) r.start -= n;
+            else if (r.start > pos) r.start = pos;
+            out.push_back(r);
+        }
+        m_runs.swap(out);
+        if (!m_runs.empty())
+            m_runs.front().start = 0;
+        Coalesce();
+    }
+
+private:
+    void Split(uint32_t at)
+    {
+        int i = FindRun(at);
+        if (i < 0 || m_runs[i].start == at)
+            return;
+        m_runs.insert(m_runs.begin() + i + 1, Run { at, m_runs[i].style });
+    }
+    void Coalesce()
+    {
+        std::vector<Run> out;
+        for (auto& r : m_runs) {
+            if (!out.empty() && out.back().start == r.start) { out.back() = r; continue; }
+            if (!out.empty() && out.back().style == r.style) continue;
+            out.push_back(r);
+        }
+        m_runs.swap(out);
+    }
+
+    std::vector<Run> m_runs;
+};
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Lattice/IGraphicsText.h"
+#include "Plinth/CharacterStyle.h"
+#include "text/DBFontMapper.h"
+#include "text/XCoreTextStyle.h"
+
+class XGraphicsTextEmulation;
+class XGraphicsTextLayout;
+class XGraphicsTextStyle;
+
+// The basic measuring interface, with one shared default of the process.
+class XBasicFontMetric {
+public:
+    virtual ~XBasicFontMetric() = default;
+    virtual float GraphemeWidth(const XGraphicsTextStyle& style, const char16_t* chars, uint32_t start, uint32_t count) = 0;
+    virtual float GetAverageGraphemeWidth(const XGraphicsTextStyle& style) = 0;
+    virtual float MeasureText(XGraphicsTextLayout& layout) = 0;
+    virtual float MeasureText(XGraphicsTextLayout& layout, uint32_t count) = 0;
+    virtual Vireo::CoordPoint CharOffsetToScreenPos(XGraphicsTextLayout& layout, uint32_t offset) = 0;
+    virtual uint32_t ScreenPosToCharOffset(XGraphicsTextLayout& layout, const Vireo::CoordPoint& p) = 0;
+    virtual void GetFontMetrics(const XGraphicsTextStyle& style, XFontMetrics& m) = 0;
+
+    static XBasicFontMetric& GetXDefaultBasicFontMetric(double = 0, double = 0, bool = false);
+};
+
+// The measured metrics of a character style.
+class XFontMetric : public IGraphicsFontMetric {
+public:
+    explicit XFontMetric(bool vertical = false) : m_vertical(vertical) {}
+    XFontMetric(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
+        const Vireo::DBFontMapper& mapper, bool vertical);
+    XFontMetric(const Vireo::CharacterStyle& style, const Vireo::DBFontMapper& mapper, bool vertical);
+
+    float GetHeight() const override { return m_ascent + m_descent + m_leading; }
+    float GetAscentForLine(bool) const override { return m_ascent; }
+    float GetDescentForLine(bool) const override { return m_descent; }
+    float GetLeadingForLine(bool) const override { return m_leading; }
+    float GetHeightForLine(bool) const override { return GetHeight(); }
+    float GetAscent() const override { return m_ascent; }
+    float GetDescent() const { return m_descent; }
+    float GetLeading() const { return m_leading; }
+
+private:
+    void Measure(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
+        const Vireo::DBFontMapper& mapper);
+
+    float m_ascent = 0, m_descent = 0, m_leading = 0, m_lineAscent = 0, m_lineDescent = 0;
+    bool m_vertical;
+};

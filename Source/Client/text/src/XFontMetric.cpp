@@ -1,0 +1,96 @@
+#include "text/XFontMetric.h"
+
+#include "text/XCoreTextLayout.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "text/XGraphicsTextLayout.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class XQuartzDefaultBasicFontMetric : public XBasicFontMetric {
+public:
+    float GraphemeWidth(const XGraphicsTextStyle& style, const char16_t* chars, uint32_t start, uint32_t count) override
+    {
+        return style.GetPlatformTextStyle().MeasureText(chars, start, count);
+    }
+    float GetAverageGraphemeWidth(const XGraphicsTextStyle& style) override { return style.GetPlatformTextStyle().GetAverageGraphemeWidth(); }
+    float MeasureText(XGraphicsTextLayout& layout) override { return layout.GetPlatformTextLayout().MeasureText(layout.GetLength()); }
+    float MeasureText(XGraphicsTextLayout& layout, uint32_t count) override { return layout.GetPlatformTextLayout().MeasureText(count); }
+    Vireo::CoordPoint CharOffsetToScreenPos(XGraphicsTextLayout& layout, uint32_t offset) override
+    {
+        return layout.GetPlatformTextLayout().CharOffsetToScreenPos(offset);
+    }
+    uint32_t ScreenPosToCharOffset(XGraphicsTextLayout& layout, const Vireo::CoordPoint& p) override
+    {
+        return layout.GetPlatformTextLayout().ScreenPosToCharOffset(p);
+    }
+    void GetFontMetrics(const XGraphicsTextStyle& style, XFontMetrics& m) override { style.GetPlatformTextStyle().GetFontMetrics(m); }
+};
+
+}
+
+XBasicFontMetric& XBasicFontMetric::GetXDefaultBasicFontMetric(double, double, bool)
+{
+    static XQuartzDefaultBasicFontMetric metric;
+    return metric;
+}
+
+XFontMetric::XFontMetric(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
+    const Vireo::DBFontMapper& mapper, bool vertical)
+    : m_vertical(vertical)
+{
+    Measure(emulation, basic, style, mapper);
+}
+
+XFontMetric::XFontMetric(const Vireo::CharacterStyle& style, const Vireo::DBFontMapper& mapper, bool vertical)
+    : m_vertical(vertical)
+{
+    Measure(nullptr, &XBasicFontMetric::GetXDefaultBasicFontMetric(), style, mapper);
+}
+
+void XFontMetric::Measure(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
+    const Vireo::DBFontMapper& mapper)
+{
+    if (!basic)
+        basic = &XBasicFontMetric::GetXDefaultBasicFontMetric();
+    auto measure = [&](const Vireo::CharacterStyle& cs) {
+        XGraphicsTextStyle gs(cs, mapper, m_vertical);
+        XFontMetrics m;
+        if (emulation) emulation->GetFontMetrics(gs, m);
+        else basic->GetFontMetrics(gs, m);
+        return m;
+    };
+    XFontMetrics m = measure(style);
+    m_ascent = std::ceil(m.ascent);
+    m_descent = std::ceil(m.descent);
+    m_leading = std::ceil(m.leading);
+    m_lineAscent = m_ascent;
+    m_lineDescent = m_descent;
+    using S = Vireo::BaseCharacterStyle;
+    if ((style.face & S::kDoubleUnderline) && m_descent + m_leading < 4)
+        m_descent = 4;
+    Vireo::CharacterStyle plain = style;
+    plain.face &= ~(S::kSmallCaps | S::kSuperscript | S::kSubscript);
+    if (style.face & (S::kSuperscript | S::kSubscript)) {
+        XFontMetrics p = measure(plain);
+        if (style.face & S::kSuperscript) {
+            m_ascent = std::max(p.ascent, m_ascent + 0.5f * p.ascent);
+            m_descent = std::max(p.descent, m_descent);
+        } else {
+            m_descent = std::max(p.descent, m_descent + 0.25f * p.ascent);
+            m_ascent = std::max(p.ascent, m_ascent);
+        }
+        m_leading = std::max(p.leading, m_leading);
+    }
+    if (style.face & S::kSmallCaps) {
+        XFontMetrics p = measure(plain);
+        m_ascent = p.ascent;
+        m_descent = p.descent;
+        m_leading = p.leading;
+    }
+    if (Vireo::SystemFontManager::GetCodeSet(mapper.MapToSystem(style.font)) != 0)
+        m_leading = std::max(m_leading, 4.f);
+}
