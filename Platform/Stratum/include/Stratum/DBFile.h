@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Plinth/RefCountedObj.h"
+#include "Stratum/DBError.h"
+#include "Stratum/HBFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Vireo {
+
+// An engine file open in one session: its SQLite connection, the engine's
+// own tables and the savepoints of edits and transactions in progress.
+class DBFile : public RefCountedObj {
+public:
+    // Opens an existing file (see HBFile::Open for the errors; 816 when its
+    // format needs conversion).
+    static DBError Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out);
+    // Makes a new file with one account of full access.
+    static DBError Create(const std::filesystem::path& path, const unistring& account, const unistring& password,
+        RefCountedObjPtr<DBFile>& out);
+
+    HBFile& GetHBFile() { return *m_file; }
+    const HBFile& GetHBFile() const { return *m_file; }
+    sqlite3* Handle() const { return m_file->GetHandle(); }
+    const std::filesystem::path& GetPath() const { return m_file->GetPath(); }
+    // The file's identity across sessions (for record locks).
+    const std::string& GetIdentity() const { return m_identity; }
+    bool IsReadOnly() const { return m_file->IsReadOnly(); }
+
+    // Savepoints: Begin answers the depth reached; End commits or rolls back
+    // the innermost one.
+    DBError BeginSavepoint();
+    DBError EndSavepoint(bool commit);
+    int SavepointDepth() const { return m_depth; }
+
+    // Next free serial number of a counter kept in the file.
+    uint64_t NextSerial(const std::string& counter);
+
+    ~DBFile() override;
+
+private:
+    explicit DBFile(std::unique_ptr<HBFile> file);
+    DBError Prepare();
+    std::unique_ptr<HBFile> m_file;
+    std::string m_identity;
+    int m_depth = 0;
+};
+
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBField.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vireo {
+
+class DBFile;
+
+// A relationship's match: a field of the left occurrence against a field
+// of the right one.
+struct DBRelationPredicate {
+    enum Op : int16_t { kEqual = 1, kNotEqual = 2, kLess = 3, kLessEqual = 4, kGreater = 5, kGreaterEqual = 6, kAll = 7 };
+    uint64_t leftField = 0;
+    int16_t op = kEqual;
+    uint64_t rightField = 0;
+};
+
+struct DBRelationship {
+    uint64_t leftAlias = 0;
+    uint64_t rightAlias = 0;
+    std::vector<DBRelationPredicate> predicates;
+    bool createRelated = false;
+    bool deleteRelated = false;
+};
+
+// The structure of a file: base tables (each one SQLite table "r<key>"
+// with one column "f<key>" per stored field and repetition), table
+// occurrences over them, relationships between occurrences, value lists.
+// Every change is one savepoint; names never reach SQL text.
+class DBSchema {
+public:
+    explicit DBSchema(DBFile& file);
+
+    DBFile& GetFile() const { return *m_file; }
+    DBCatalog& GetTableCatalog() { return m_tables; }
+    DBCatalog& GetTableAliasCatalog() { return m_aliases; }
+    DBCatalog& GetRelationshipCatalog() { return m_relationships; }
+    DBCatalog& GetValueListCatalog() { return m_valueLists; }
+    DBFieldCatalog GetFieldCatalog(uint64_t table) const;
+
+    DBError Open();
+    DBError Commit();
+    void Abort();
+
+    // A new table also gets an occurrence of the same name.
+    DBError CreateTable(const unistring& name, uint64_t& table, uint64_t* alias = nullptr);
+    DBError CreateDefaultTable();
+    DBError DeleteTable(uint64_t table);
+    uint64_t FindTable(const unistring& name) const;
+
+    DBError CreateField(uint64_t table, const unistring& name, const DBFieldDefinition& def, uint64_t& field);
+    DBError SetFieldDefinition(uint64_t table, uint64_t field, const DBFieldDefinition& def);
+    DBError GetFieldDefinition(uint64_t table, uint64_t field, DBFieldDefinition& out) const;
+    DBError DeleteField(uint64_t table, uint64_t field);
+    uint64_t FindField(uint64_t table, const unistring& name) const;
+    std::vector<uint64_t> GetFields(uint64_t table) const;
+
+    DBError CreateTableAlias(const unistring& name, uint64_t table, uint64_t& alias);
+    uint64_t GetAliasTable(uint64_t alias) const;
+    uint64_t FindTableAlias(const unistring& name) const;
+
+    DBError CreateRelationship(const DBRelationship& rel, uint64_t& key);
+    DBError GetRelationship(uint64_t key, DBRelationship& out) const;
+    // Relationships that join two occurrences (either way round).
+    std::vector<uint64_t> FindRelationships(uint64_t aliasA, uint64_t aliasB) const;
+
+    // Value lists of custom values.
+    DBError CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key);
+    DBError GetValueListValues(uint64_t key, std::vector<unistring>& out) const;
+
+    // SQL names of the engine's own making.
+    static std::string TableName(uint64_t table);
+    static std::string ColumnName(uint64_t field, int16_t repetition = 1);
+
+private:
+    DBError WithSavepoint(const std::function<DBError()>& fn);
+    DBError UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def);
+    DBFile* m_file;
+    DBCatalog m_tables;
+    DBCatalog m_aliases;
+    DBCatalog m_relationships;
+    DBCatalog m_valueLists;
+    bool m_open = false;
+};
+
+}

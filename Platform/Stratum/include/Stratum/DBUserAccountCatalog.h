@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Stratum/DBAuthenticationInfo.h"
+#include "Stratum/DBError.h"
+#include "Stratum/HBAbstractKey.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Vireo {
+
+class DBFile;
+
+// Access rights of a privilege set (bits of DBPrivileges::GetAccess).
+namespace DBAccess {
+constexpr uint32_t kViewRecords = 1u << 1;
+constexpr uint32_t kNoIdleDisconnect = 1u << 2;
+constexpr uint32_t kEditRecords = 1u << 3;
+constexpr uint32_t kCreateRecords = 1u << 4;
+constexpr uint32_t kDeleteRecords = 1u << 5;
+constexpr uint32_t kEditLayouts = 1u << 6;
+constexpr uint32_t kEditScripts = 1u << 7;
+constexpr uint32_t kManageAccounts = 1u << 8;
+constexpr uint32_t kEditSchema = 1u << 9;
+constexpr uint32_t kAll = 0xFFFFFFFEu;
+}
+
+class DBUserAccount {
+public:
+    static const unistring sGuestAccountName;
+};
+
+// The accounts of a file. Passwords are kept only as salted PBKDF2 hashes;
+// a login costs the same work whether the account exists or not.
+class DBUserAccountCatalog {
+public:
+    explicit DBUserAccountCatalog(DBFile& file) : m_file(&file) {}
+
+    static int32_t sMaxConnections;
+    static constexpr int32_t kRounds = 20000;
+
+    DBError CreateAccount(const unistring& name, const unistring& password, const HBAbstractKey& privileges,
+        bool mustChange = false);
+    DBError SetPassword(const unistring& name, const unistring& password);
+    DBError DeleteAccount(const unistring& name);
+    DBError SetActive(const unistring& name, bool active);
+    std::vector<unistring> GetAccountNames() const;
+    // Checks a login; on success gives the account's privilege set. 212 for
+    // a wrong name or password, 211 when the password must be changed.
+    DBError LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges, unistring* accountName = nullptr) const;
+    bool GuestEnabled() const;
+
+    // The three standard sets: full access (KIndex), data entry, read-only.
+    static DBError CreateStandardSets(DBFile& file);
+
+private:
+    DBFile* m_file;
+};
+
+// A privilege set's rights.
+class DBPrivileges {
+public:
+    static DBError GetAccess(DBFile& file, const HBAbstractKey& set, uint32_t& access);
+    static DBError SetAccess(DBFile& file, const HBAbstractKey& set, uint32_t access);
+    static DBError Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out);
+};
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Stratum/DBError.h"
+#include "Stratum/HBAbstractKey.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+struct sqlite3;
+
+namespace Vireo {
+
+// An engine file on disk: one SQLite database (write-ahead journal, foreign
+// keys on) whose table "store" is the keyed storage, ordered bytewise by key.
+class HBFile {
+public:
+    enum Permission : int { kReadWrite = 1, kReadOnly = 4 };
+    // The format this engine writes; files at or below kLastOldVersion need
+    // conversion, files above kCurrentVersion are too new to open.
+    static constexpr int16_t kCurrentVersion = 1208;
+    static constexpr int16_t kLastOldVersion = 1207;
+
+    explicit HBFile(std::filesystem::path path);
+    ~HBFile();
+    HBFile(const HBFile&) = delete;
+    HBFile& operator=(const HBFile&) = delete;
+
+    // Checks the file without changing it, then opens it. Error 100 when it
+    // is missing, 802 when it is not an engine file, 805 when it is damaged,
+    // 804 when it is newer; an older format opens (read its version).
+    DBError Open(int permission = kReadWrite);
+    // Makes a new, empty engine file; error 817 when the path exists.
+    DBError Create();
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    bool IsReadOnly() const { return m_readOnly; }
+    bool isCacheFile() const { return false; }
+    const std::filesystem::path& GetPath() const { return m_path; }
+    sqlite3* GetHandle() const { return m_db; }
+
+    // The keyed storage.
+    DBError Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const;
+    DBError Put(const HBAbstractKey& key, const std::vector<uint8_t>& value);
+    bool Exists(const HBAbstractKey& key) const;
+    // Deletes the key and every key below it.
+    DBError DeleteTree(const HBAbstractKey& key);
+    // The first key starting with prefix and greater than after (or any, when
+    // after is null); false when none is left.
+    bool NextKey(const HBAbstractKey& prefix, const HBAbstractKey* after, HBAbstractKey& out) const;
+    bool PrevKey(const HBAbstractKey& prefix, const HBAbstractKey* before, HBAbstractKey& out) const;
+    // Copies the tree under from to the tree under to (replacing it).
+    DBError CopyTree(const HBAbstractKey& from, HBFile& dest, const HBAbstractKey& to) const;
+
+    // The 16-bit format version under KStatus + KVersion.
+    DBError GetVersion(int16_t& version) const;
+    DBError SetVersion(int16_t version);
+
+    // Reads the version of a file without opening it for use.
+    static DBError ReadVersion(const std::filesystem::path& path, int16_t& version);
+
+private:
+    DBError Check(int16_t& version) const;
+    std::filesystem::path m_path;
+    sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
+};
+
+}

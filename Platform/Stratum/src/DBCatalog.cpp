@@ -1,0 +1,375 @@
+#include "Stratum/DBCatalog.h"
+
+#include "Sql.h"
+#include "Stratum/DBFile.h"
+
+#include <algorithm>
+
+namespace Vireo {
+
+namespace DBCatalogKeys {
+const HBAbstractKey kTables = HBAbstractKey::Byte(20);
+const HBAbstractKey kTableAliases = HBAbstractKey::Byte(21);
+const HBAbstractKey kRelationships = HBAbstractKey::Byte(22);
+const HBAbstractKey kValueLists = HBAbstractKey::Byte(24);
+const HBAbstractKey kPrivileges = HBAbstractKey::Byte(25);
+const HBAbstractKey kFonts = HBAbstractKey::Byte(26);
+const HBAbstractKey kCustomFunctions = HBAbstractKey::Byte(27);
+const HBAbstractKey kFileReferences = HBAbstractKey::Byte(28);
+HBAbstractKey Fields(uint64_t table) { return HBAbstractKey::Byte(23) + HBAbstractKey::Serial(table); }
+}
+
+namespace {
+
+const HBAbstractKey kMemberData = HBAbstractKey::Byte(0x30);
+
+int16_t SqlError(int rc)
+{
+    return (rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : (rc & 0xFF) == SQLITE_CONSTRAINT ? DBErr::kNotUnique
+                                                                                          : DBErr::kDiskIO;
+}
+
+}
+
+DBCatalogCommon::DBCatalogCommon(DBFile& file, HBAbstractKey catalogKey) : m_file(&file), m_key(std::move(catalogKey)) {}
+
+uint32_t DBCatalogCommon::GetModCount() const
+{
+    sql::Stmt st(m_file->Handle(), "SELECT modcount FROM catalog WHERE cat = ?");
+    st.bindBlob(1, m_key.Bytes());
+    return st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
+}
+
+DBError DBCatalogCommon::Changed()
+{
+    sql::Stmt st(m_file->Handle(), "INSERT INTO catalog(cat, modcount) VALUES(?1, 1) "
+                                   "ON CONFLICT(cat) DO UPDATE SET modcount = modcount + 1");
+    st.bindBlob(1, m_key.Bytes());
+    int rc = st.exec();
+    return rc == SQLITE_DONE ? DBError() : DBError(SqlError(rc));
+}
+
+DBError DBCatalogCommon::Writable() const
+{
+    if (m_file->IsReadOnly())
+        return DBError(DBErr::kAccessDenied);
+    if (!m_direct && !m_open)
+        return DBError(DBErr::kInUse);
+    return {};
+}
+
+DBError DBCatalogCommon::Open(bool)
+{
+    if (m_open)
+        return {};
+    if (m_file->IsReadOnly())
+        return DBError(DBErr::kAccessDenied);
+    if (DBError e = m_file->BeginSavepoint())
+        return e;
+    m_open = true;
+    return {};
+}
+
+DBError DBCatalogCommon::Commit(bool)
+{
+    if (!m_open)
+        return {};
+    m_open = false;
+    return m_file->EndSavepoint(true);
+}
+
+void DBCatalogCommon::Abort()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_file->EndSavepoint(false);
+}
+
+HBAbstractKey DBCatalogCommon::MemberStorageKey(const HBAbstractKey& member) const
+{
+    return kMemberData + HBAbstractKey::Byte(uint8_t(m_key.Length())) + m_key + member;
+}
+
+DBError DBCatalogCommon::GetMemberData(const HBAbstractKey& member, const HBAbstractKey& dataKey,
+    std::vector<uint8_t>& out) const
+{
+    return m_file->GetHBFile().Get(MemberStorageKey(member) + dataKey, out);
+}
+
+DBError DBCatalogCommon::SetMemberData(const HBAbstractKey& member, const HBAbstractKey& dataKey,
+    const std::vector<uint8_t>& data)
+{
+    if (DBError e = Writable())
+        return e;
+    if (DBError e = m_file->GetHBFile().Put(MemberStorageKey(member) + dataKey, data))
+        return e;
+    return Changed();
+}
+
+DBError DBCatalogCommon::GetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, int16_t& v) const
+{
+    std::vector<uint8_t> b;
+    if (DBError e = GetMemberData(member, dataKey, b))
+        return e;
+    if (b.size() != 2)
+        return DBError(DBErr::kDamaged);
+    v = int16_t(b[0] << 8 | b[1]);
+    return {};
+}
+
+DBError DBCatalogCommon::SetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, int16_t v)
+{
+    return SetMemberData(member, dataKey, { uint8_t(uint16_t(v) >> 8), uint8_t(v & 0xFF) });
+}
+
+DBError DBCatalogCommon::GetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, uint8_t& v) const
+{
+    std::vector<uint8_t> b;
+    if (DBError e = GetMemberData(member, dataKey, b))
+        return e;
+    if (b.size() != 1)
+        return DBError(DBErr::kDamaged);
+    v = b[0];
+    return {};
+}
+
+DBError DBCatalogCommon::SetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, uint8_t v)
+{
+    return SetMemberData(member, dataKey, { v });
+}
+
+DBCatalog::DBMemberIterator::DBMemberIterator(const DBCatalog& catalog, int16_t ordering, bool descending)
+{
+    const char* order = "id";
+    switch (ordering) {
+    case kByName: order = "name COLLATE tn_icu, id"; break;
+    case kByKind: order = "flags, name COLLATE tn_icu, id"; break;
+    case kByCustomOrder: order = "pos, id"; break;
+    case kByModified: order = "modified, id"; break;
+    default: break;
+    }
+    sql::Stmt st(catalog.GetFile().Handle(), std::string("SELECT id FROM member WHERE cat = ? ORDER BY ") + order);
+    st.bindBlob(1, catalog.GetCatalogKey().Bytes());
+    while (st.step() == SQLITE_ROW)
+        m_keys.push_back(HBAbstractKey::Serial(uint64_t(st.i64(0))));
+    if (descending)
+        std::reverse(m_keys.begin(), m_keys.end());
+}
+
+bool DBCatalog::DBMemberIterator::Next(HBAbstractKey& key)
+{
+    if (m_index >= GetCount())
+        return false;
+    key = m_keys[size_t(m_index++)];
+    return true;
+}
+
+bool DBCatalog::DBMemberIterator::Prev(HBAbstractKey& key)
+{
+    if (m_index <= 1)
+        return false;
+    --m_index;
+    key = m_keys[size_t(m_index - 1)];
+    return true;
+}
+
+bool DBCatalog::DBMemberIterator::Get(HBAbstractKey& key) const
+{
+    if (m_index < 1 || m_index > GetCount())
+        return false;
+    key = m_keys[size_t(m_index - 1)];
+    return true;
+}
+
+HBAbstractKey DBCatalog::DBMemberIterator::GetCurrentMember() const
+{
+    HBAbstractKey k = KUnknown;
+    Get(k);
+    return k;
+}
+
+HBAbstractKey DBCatalog::DBMemberIterator::GetIndexedMember(int32_t index) const
+{
+    return index >= 1 && index <= GetCount() ? m_keys[size_t(index - 1)] : KUnknown;
+}
+
+std::unique_ptr<DBCatalog::DBMemberIterator> DBCatalog::MakeIterator(int16_t ordering, bool descending) const
+{
+    return std::make_unique<DBMemberIterator>(*this, ordering, descending);
+}
+
+int32_t DBCatalog::GetMemberCount(bool) const
+{
+    sql::Stmt st(GetFile().Handle(), "SELECT count(*) FROM member WHERE cat = ?");
+    st.bindBlob(1, GetCatalogKey().Bytes());
+    return st.step() == SQLITE_ROW ? int32_t(st.i64(0)) : 0;
+}
+
+bool DBCatalog::MemberExists(const HBAbstractKey& member) const
+{
+    if (!member.IsSerial() || member == KUnknown)
+        return false;
+    sql::Stmt st(GetFile().Handle(), "SELECT 1 FROM member WHERE cat = ? AND id = ?");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
+    return st.step() == SQLITE_ROW;
+}
+
+HBAbstractKey DBCatalog::FindByName(const unistring& name) const
+{
+    sql::Stmt st(GetFile().Handle(), "SELECT id, name FROM member WHERE cat = ? AND name = ? COLLATE NOCASE");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, name.ToUTF8());
+    if (st.step() == SQLITE_ROW)
+        return HBAbstractKey::Serial(uint64_t(st.i64(0)));
+    // NOCASE folds ASCII only; fall back to full case folding.
+    sql::Stmt all(GetFile().Handle(), "SELECT id, name FROM member WHERE cat = ?");
+    all.bindBlob(1, GetCatalogKey().Bytes());
+    while (all.step() == SQLITE_ROW)
+        if (StringCaseCompare(unistring::FromUTF8(all.text(1)), name) == 0)
+            return HBAbstractKey::Serial(uint64_t(all.i64(0)));
+    return KUnknown;
+}
+
+DBError DBCatalog::CreateMember(const unistring& name, HBAbstractKey& out, uint32_t flags)
+{
+    if (DBError e = Writable())
+        return e;
+    if (name.size() > size_t(GetMaxNameLen()))
+        return DBError(DBErr::kNameInvalid);
+    sql::Stmt next(GetFile().Handle(), "INSERT INTO catalog(cat, nextkey) VALUES(?1, 2) "
+                                       "ON CONFLICT(cat) DO UPDATE SET nextkey = nextkey + 1 RETURNING nextkey - 1");
+    next.bindBlob(1, GetCatalogKey().Bytes());
+    if (next.step() != SQLITE_ROW)
+        return DBError(DBErr::kDiskIO);
+    int64_t id = next.i64(0);
+    next.exec();
+    sql::Stmt ins(GetFile().Handle(),
+        "INSERT INTO member(cat, id, name, flags, pos, modified) VALUES(?1, ?2, ?3, ?4, "
+        "(SELECT coalesce(max(pos), 0) + 1 FROM member WHERE cat = ?1), ?2)");
+    ins.bindBlob(1, GetCatalogKey().Bytes()).bind(2, id).bind(3, name.ToUTF8()).bind(4, int64_t(flags));
+    int rc = ins.exec();
+    if (rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    out = HBAbstractKey::Serial(uint64_t(id));
+    return Changed();
+}
+
+DBError DBCatalog::DeleteMember(const HBAbstractKey& member)
+{
+    if (DBError e = Writable())
+        return e;
+    if (!MemberExists(member))
+        return DBError(DBErr::kMemberMissing);
+    sql::Stmt del(GetFile().Handle(), "DELETE FROM member WHERE cat = ? AND id = ?");
+    del.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
+    if (int rc = del.exec(); rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    if (DBError e = GetFile().GetHBFile().DeleteTree(MemberStorageKey(member)))
+        return e;
+    return Changed();
+}
+
+DBError DBCatalog::GetMemberName(const HBAbstractKey& member, unistring& out) const
+{
+    sql::Stmt st(GetFile().Handle(), "SELECT name FROM member WHERE cat = ? AND id = ?");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
+    if (!member.IsSerial() || st.step() != SQLITE_ROW)
+        return DBError(DBErr::kMemberMissing);
+    out = unistring::FromUTF8(st.text(0));
+    return {};
+}
+
+DBError DBCatalog::SetMemberName(const HBAbstractKey& member, const unistring& name)
+{
+    if (DBError e = Writable())
+        return e;
+    if (name.empty() || name.size() > size_t(GetMaxNameLen()))
+        return DBError(DBErr::kNameInvalid);
+    sql::Stmt st(GetFile().Handle(), "UPDATE member SET name = ?3, modified = "
+                                     "(SELECT coalesce(max(modified), 0) + 1 FROM member WHERE cat = ?1) "
+                                     "WHERE cat = ?1 AND id = ?2");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue())).bind(3, name.ToUTF8());
+    if (int rc = st.exec(); rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    if (sqlite3_changes(GetFile().Handle()) == 0)
+        return DBError(DBErr::kMemberMissing);
+    return Changed();
+}
+
+uint32_t DBCatalog::GetMemberFlags(const HBAbstractKey& member) const
+{
+    sql::Stmt st(GetFile().Handle(), "SELECT flags FROM member WHERE cat = ? AND id = ?");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
+    return st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
+}
+
+DBError DBCatalog::SetMemberFlags(const HBAbstractKey& member, uint32_t flags)
+{
+    if (DBError e = Writable())
+        return e;
+    sql::Stmt st(GetFile().Handle(), "UPDATE member SET flags = ?3 WHERE cat = ?1 AND id = ?2");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue())).bind(3, int64_t(flags));
+    if (int rc = st.exec(); rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    return Changed();
+}
+
+uint32_t DBCatalog::GetPrivateMemberFlags(const HBAbstractKey& member) const
+{
+    sql::Stmt st(GetFile().Handle(), "SELECT pflags FROM member WHERE cat = ? AND id = ?");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
+    return st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
+}
+
+DBError DBCatalog::SetPrivateMemberFlags(const HBAbstractKey& member, uint32_t flags)
+{
+    if (DBError e = Writable())
+        return e;
+    sql::Stmt st(GetFile().Handle(), "UPDATE member SET pflags = ?3 WHERE cat = ?1 AND id = ?2");
+    st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue())).bind(3, int64_t(flags));
+    if (int rc = st.exec(); rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    return Changed();
+}
+
+DBError DBCatalog::RebuildOrdering()
+{
+    if (DBError e = Writable())
+        return e;
+    auto it = MakeIterator(kByCustomOrder);
+    sql::Stmt st(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
+    HBAbstractKey k;
+    for (int32_t pos = 1; it->Next(k); ++pos) {
+        st.reset();
+        st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(k.GetSerialKeyValue())).bind(3, int64_t(pos));
+        if (int rc = st.exec(); rc != SQLITE_DONE)
+            return DBError(SqlError(rc));
+    }
+    return Changed();
+}
+
+DBError DBCatalog::ShiftItemPosition(const HBAbstractKey& member, int32_t newPosition)
+{
+    if (DBError e = Writable())
+        return e;
+    auto it = MakeIterator(kByCustomOrder);
+    std::vector<HBAbstractKey> keys;
+    HBAbstractKey k;
+    while (it->Next(k))
+        if (k != member)
+            keys.push_back(k);
+    if (keys.size() == size_t(it->GetCount()))
+        return DBError(DBErr::kMemberMissing);
+    size_t at = size_t(std::clamp<int32_t>(newPosition, 1, int32_t(keys.size()) + 1) - 1);
+    keys.insert(keys.begin() + long(at), member);
+    sql::Stmt st(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
+    for (size_t i = 0; i < keys.size(); ++i) {
+        st.reset();
+        st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(keys[i].GetSerialKeyValue())).bind(3, int64_t(i + 1));
+        if (int rc = st.exec(); rc != SQLITE_DONE)
+            return DBError(SqlError(rc));
+    }
+    return Changed();
+}
+
+}

@@ -1,0 +1,126 @@
+#include "Stratum/DBFile.h"
+
+#include "Collation.h"
+#include "Sql.h"
+#include "Stratum/DBUserAccountCatalog.h"
+
+namespace Vireo {
+
+namespace {
+
+const char* kEngineSchema =
+    "CREATE TABLE counter(name TEXT PRIMARY KEY, next INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE catalog(cat BLOB PRIMARY KEY, modcount INTEGER NOT NULL DEFAULT 0, nextkey INTEGER NOT NULL DEFAULT 1)"
+    " WITHOUT ROWID;"
+    "CREATE TABLE member(cat BLOB NOT NULL, id INTEGER NOT NULL, name TEXT NOT NULL, flags INTEGER NOT NULL DEFAULT 0,"
+    " pflags INTEGER NOT NULL DEFAULT 0, pos INTEGER NOT NULL, modified INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY(cat, id)) WITHOUT ROWID;"
+    "CREATE INDEX member_name ON member(cat, name COLLATE NOCASE);"
+    "CREATE TABLE account(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE, salt BLOB NOT NULL,"
+    " hash BLOB NOT NULL, rounds INTEGER NOT NULL, privset INTEGER NOT NULL, active INTEGER NOT NULL DEFAULT 1,"
+    " must_change INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE container(tbl INTEGER NOT NULL, rid INTEGER NOT NULL, field INTEGER NOT NULL, rep INTEGER NOT NULL,"
+    " stream TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY(tbl, rid, field, rep, stream)) WITHOUT ROWID;";
+
+}
+
+DBFile::DBFile(std::unique_ptr<HBFile> file) : m_file(std::move(file))
+{
+    std::error_code ec;
+    auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
+    m_identity = (ec ? m_file->GetPath() : canon).string();
+}
+
+DBFile::~DBFile()
+{
+    while (m_depth > 0)
+        EndSavepoint(false);
+}
+
+DBError DBFile::Prepare()
+{
+    RegisterCollations(Handle());
+    return {};
+}
+
+DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)
+{
+    auto hb = std::make_unique<HBFile>(path);
+    if (DBError e = hb->Open(permission))
+        return e;
+    int16_t version = 0;
+    if (DBError e = hb->GetVersion(version))
+        return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
+    if (version <= HBFile::kLastOldVersion)
+        return DBFileError::Make(DBErr::kNeedsConversion,
+            DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(path.string())));
+    sql::Stmt check(hb->GetHandle(), "SELECT count(*) FROM catalog");
+    if (!check.ok() || check.step() != SQLITE_ROW)
+        return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
+    if (DBError e = f->Prepare())
+        return e;
+    out = f;
+    return {};
+}
+
+DBError DBFile::Create(const std::filesystem::path& path, const unistring& account, const unistring& password,
+    RefCountedObjPtr<DBFile>& out)
+{
+    auto hb = std::make_unique<HBFile>(path);
+    if (DBError e = hb->Create())
+        return e;
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
+    f->Prepare();
+    sql::Exec(f->Handle(), "BEGIN");
+    int rc = sql::Exec(f->Handle(), kEngineSchema);
+    DBError e = rc == SQLITE_OK ? DBError() : DBError(DBErr::kDiskIO);
+    if (!e)
+        e = DBUserAccountCatalog::CreateStandardSets(*f);
+    if (!e)
+        e = DBUserAccountCatalog(*f).CreateAccount(account, password, KIndex);
+    sql::Exec(f->Handle(), e ? "ROLLBACK" : "COMMIT");
+    if (e) {
+        f.reset();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return e;
+    }
+    out = f;
+    return {};
+}
+
+DBError DBFile::BeginSavepoint()
+{
+    std::string name = "sp" + std::to_string(m_depth + 1);
+    if (sql::Exec(Handle(), "SAVEPOINT " + name) != SQLITE_OK)
+        return DBError(DBErr::kTransaction);
+    ++m_depth;
+    return {};
+}
+
+DBError DBFile::EndSavepoint(bool commit)
+{
+    if (m_depth == 0)
+        return DBError(DBErr::kTransaction);
+    std::string name = "sp" + std::to_string(m_depth);
+    --m_depth;
+    if (!commit)
+        sql::Exec(Handle(), "ROLLBACK TO " + name);
+    int rc = sql::Exec(Handle(), "RELEASE " + name);
+    return rc == SQLITE_OK ? DBError() : DBError(DBErr::kTransaction);
+}
+
+uint64_t DBFile::NextSerial(const std::string& counter)
+{
+    sql::Stmt st(Handle(),
+        "INSERT INTO counter(name, next) VALUES(?1, 2) ON CONFLICT(name) DO UPDATE SET next = next + 1 RETURNING next - 1");
+    st.bind(1, counter);
+    if (st.step() != SQLITE_ROW)
+        return 0;
+    uint64_t v = uint64_t(st.i64(0));
+    st.exec();
+    return v;
+}
+
+}

@@ -1,0 +1,44 @@
+#include "Stratum/DBFileUser.h"
+
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSession.h"
+
+namespace Vireo {
+
+struct DBFileUser::SchemaHolder {
+    explicit SchemaHolder(DBFile& f) : schema(f) {}
+    DBSchema schema;
+};
+
+DBFileUser::DBFileUser(DBSession& session, DBFile* file, HBFile* storage, uint8_t shareFlag)
+    : m_session(&session), m_file(file), m_storage(storage ? storage : &file->GetHBFile()), m_shareFlag(shareFlag)
+{
+}
+
+DBFileUser::~DBFileUser() { delete m_schema; }
+
+DBSchema& DBFileUser::GetSchema()
+{
+    if (!m_schema)
+        m_schema = new SchemaHolder(*m_file);
+    return m_schema->schema;
+}
+
+unistring DBFileUser::GetName() const
+{
+    return unistring::FromUTF8(m_file->GetPath().stem().string());
+}
+
+bool DBFileUser::HasAccess(uint32_t right) const
+{
+    return (m_access & right) == right && right;
+}
+
+void DBFileUser::SetLogin(const unistring& account, const HBAbstractKey& privileges, uint32_t access)
+{
+    m_account = account;
+    m_privileges = privileges;
+    m_access = access;
+}
+
+}

@@ -1,0 +1,381 @@
+#include "Stratum/DBSchema.h"
+
+#include "Bytes.h"
+#include "Sql.h"
+#include "Stratum/DBFile.h"
+
+namespace Vireo {
+
+namespace {
+
+const HBAbstractKey kDefinitionKey = HBAbstractKey::Byte(1);
+
+std::string ColumnType(DBDataType t)
+{
+    switch (t) {
+    case DBDataType::kNumber: return "REAL";
+    case DBDataType::kDate: return "INTEGER";
+    case DBDataType::kTime:
+    case DBDataType::kTimestamp: return "REAL";
+    default: return "TEXT";
+    }
+}
+
+bool HasColumn(const DBFieldDefinition& d) { return d.IsStored() && d.dataType != DBDataType::kContainer; }
+
+DBError SqlFail(int rc)
+{
+    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
+}
+
+uint64_t AsId(const HBAbstractKey& k) { return k == KUnknown ? 0 : k.GetSerialKeyValue(); }
+
+}
+
+DBSchema::DBSchema(DBFile& file)
+    : m_file(&file)
+    , m_tables(file, DBCatalogKeys::kTables)
+    , m_aliases(file, DBCatalogKeys::kTableAliases)
+    , m_relationships(file, DBCatalogKeys::kRelationships)
+    , m_valueLists(file, DBCatalogKeys::kValueLists)
+{
+}
+
+std::string DBSchema::TableName(uint64_t table) { return "r" + std::to_string(table); }
+
+std::string DBSchema::ColumnName(uint64_t field, int16_t repetition)
+{
+    return repetition <= 1 ? "f" + std::to_string(field) : "f" + std::to_string(field) + "_" + std::to_string(repetition);
+}
+
+DBFieldCatalog DBSchema::GetFieldCatalog(uint64_t table) const { return DBFieldCatalog(*m_file, table); }
+
+DBError DBSchema::Open()
+{
+    if (m_open)
+        return {};
+    if (m_file->IsReadOnly())
+        return DBError(DBErr::kAccessDenied);
+    if (DBError e = m_file->BeginSavepoint())
+        return e;
+    m_open = true;
+    return {};
+}
+
+DBError DBSchema::Commit()
+{
+    if (!m_open)
+        return {};
+    m_open = false;
+    return m_file->EndSavepoint(true);
+}
+
+void DBSchema::Abort()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_file->EndSavepoint(false);
+}
+
+DBError DBSchema::WithSavepoint(const std::function<DBError()>& fn)
+{
+    if (m_file->IsReadOnly())
+        return DBError(DBErr::kAccessDenied);
+    if (DBError e = m_file->BeginSavepoint())
+        return e;
+    DBError e = fn();
+    DBError end = m_file->EndSavepoint(!e);
+    return e ? e : end;
+}
+
+DBError DBSchema::CreateTable(const unistring& name, uint64_t& table, uint64_t* alias)
+{
+    return WithSavepoint([&]() -> DBError {
+        if (FindTable(name))
+            return DBError(DBErr::kNotUnique);
+        HBAbstractKey key;
+        if (DBError e = m_tables.CreateMember(name, key))
+            return e;
+        table = key.GetSerialKeyValue();
+        int rc = sql::Exec(m_file->Handle(), "CREATE TABLE " + sql::Ident(TableName(table))
+                + "(rid INTEGER PRIMARY KEY, modcount INTEGER NOT NULL DEFAULT 0)");
+        if (rc != SQLITE_OK)
+            return SqlFail(rc);
+        uint64_t a = 0;
+        if (!FindTableAlias(name)) {
+            if (DBError e = CreateTableAlias(name, table, a))
+                return e;
+        }
+        if (alias)
+            *alias = a;
+        return {};
+    });
+}
+
+DBError DBSchema::CreateDefaultTable()
+{
+    uint64_t table = 0;
+    unistring name = u"Table";
+    for (int i = 2; FindTable(name); ++i)
+        name = unistring(u"Table ") + unistring::FromASCII(std::to_string(i));
+    return CreateTable(name, table);
+}
+
+DBError DBSchema::DeleteTable(uint64_t table)
+{
+    return WithSavepoint([&]() -> DBError {
+        HBAbstractKey key = HBAbstractKey::Serial(table);
+        if (!m_tables.MemberExists(key))
+            return DBError(DBErr::kTableMissing);
+        DBFieldCatalog fields = GetFieldCatalog(table);
+        for (uint64_t f : GetFields(table))
+            if (DBError e = fields.DeleteMember(HBAbstractKey::Serial(f)))
+                return e;
+        auto it = m_aliases.MakeIterator(DBCatalog::kByCreation);
+        HBAbstractKey a;
+        while (it->Next(a))
+            if (GetAliasTable(a.GetSerialKeyValue()) == table)
+                if (DBError e = m_aliases.DeleteMember(a))
+                    return e;
+        int rc = sql::Exec(m_file->Handle(), "DROP TABLE " + sql::Ident(TableName(table)));
+        if (rc != SQLITE_OK)
+            return SqlFail(rc);
+        sql::Stmt c(m_file->Handle(), "DELETE FROM container WHERE tbl = ?");
+        c.bind(1, int64_t(table)).exec();
+        return m_tables.DeleteMember(key);
+    });
+}
+
+uint64_t DBSchema::FindTable(const unistring& name) const { return AsId(m_tables.FindByName(name)); }
+
+DBError DBSchema::UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def)
+{
+    for (int16_t r = 1; r <= def.repetitions; ++r) {
+        std::string index = sql::Ident("i" + std::to_string(table) + "_" + ColumnName(field, r));
+        int rc = sql::Exec(m_file->Handle(), "DROP INDEX IF EXISTS " + index);
+        if (rc == SQLITE_OK && def.IsIndexed() && HasColumn(def)) {
+            std::string coll = def.dataType == DBDataType::kText ? " COLLATE tn_icu" : "";
+            rc = sql::Exec(m_file->Handle(), "CREATE INDEX " + index + " ON " + sql::Ident(TableName(table)) + "("
+                    + sql::Ident(ColumnName(field, r)) + coll + ")");
+        }
+        if (rc != SQLITE_OK)
+            return SqlFail(rc);
+    }
+    return {};
+}
+
+DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFieldDefinition& def, uint64_t& field)
+{
+    return WithSavepoint([&]() -> DBError {
+        if (!m_tables.MemberExists(HBAbstractKey::Serial(table)))
+            return DBError(DBErr::kTableMissing);
+        if (FindField(table, name))
+            return DBError(DBErr::kNotUnique);
+        int16_t type = int16_t(def.dataType);
+        if (def.kind < 1 || def.kind > 3 || type < 1 || type > 6 || def.repetitions < 1 || def.repetitions > 1000)
+            return DBError(DBErr::kValidation);
+        DBFieldCatalog fields = GetFieldCatalog(table);
+        HBAbstractKey key;
+        if (DBError e = fields.CreateMember(name, key, uint32_t(def.kind)))
+            return e;
+        field = key.GetSerialKeyValue();
+        if (DBError e = fields.SetMemberData(key, kDefinitionKey, def.Encode()))
+            return e;
+        if (HasColumn(def)) {
+            for (int16_t r = 1; r <= def.repetitions; ++r) {
+                int rc = sql::Exec(m_file->Handle(), "ALTER TABLE " + sql::Ident(TableName(table)) + " ADD COLUMN "
+                        + sql::Ident(ColumnName(field, r)) + " " + ColumnType(def.dataType));
+                if (rc != SQLITE_OK)
+                    return SqlFail(rc);
+            }
+        }
+        return UpdateIndex(table, field, def);
+    });
+}
+
+DBError DBSchema::GetFieldDefinition(uint64_t table, uint64_t field, DBFieldDefinition& out) const
+{
+    return DBField(*m_file, table, HBAbstractKey::Serial(field)).GetFieldDefinition(out);
+}
+
+DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFieldDefinition& def)
+{
+    return WithSavepoint([&]() -> DBError {
+        DBFieldDefinition old;
+        if (DBError e = GetFieldDefinition(table, field, old))
+            return e;
+        // Changing how a field is stored would need its data converted.
+        if (old.dataType != def.dataType || old.kind != def.kind || old.repetitions != def.repetitions
+            || HasColumn(old) != HasColumn(def))
+            return DBError(DBErr::kValidation);
+        DBFieldCatalog fields = GetFieldCatalog(table);
+        if (DBError e = fields.SetMemberData(HBAbstractKey::Serial(field), kDefinitionKey, def.Encode()))
+            return e;
+        return UpdateIndex(table, field, def);
+    });
+}
+
+DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
+{
+    return WithSavepoint([&]() -> DBError {
+        DBFieldDefinition def;
+        if (DBError e = GetFieldDefinition(table, field, def))
+            return e;
+        DBFieldDefinition noIndex = def;
+        noIndex.options &= ~uint32_t(DBFieldDefinition::kIndexed);
+        if (DBError e = UpdateIndex(table, field, noIndex))
+            return e;
+        if (HasColumn(def))
+            for (int16_t r = 1; r <= def.repetitions; ++r) {
+                int rc = sql::Exec(m_file->Handle(), "ALTER TABLE " + sql::Ident(TableName(table)) + " DROP COLUMN "
+                        + sql::Ident(ColumnName(field, r)));
+                if (rc != SQLITE_OK)
+                    return SqlFail(rc);
+            }
+        sql::Stmt c(m_file->Handle(), "DELETE FROM container WHERE tbl = ? AND field = ?");
+        c.bind(1, int64_t(table)).bind(2, int64_t(field)).exec();
+        return GetFieldCatalog(table).DeleteMember(HBAbstractKey::Serial(field));
+    });
+}
+
+uint64_t DBSchema::FindField(uint64_t table, const unistring& name) const
+{
+    return AsId(GetFieldCatalog(table).FindByName(name));
+}
+
+std::vector<uint64_t> DBSchema::GetFields(uint64_t table) const
+{
+    std::vector<uint64_t> out;
+    auto it = GetFieldCatalog(table).MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey k;
+    while (it->Next(k))
+        out.push_back(k.GetSerialKeyValue());
+    return out;
+}
+
+DBError DBSchema::CreateTableAlias(const unistring& name, uint64_t table, uint64_t& alias)
+{
+    return WithSavepoint([&]() -> DBError {
+        if (!m_tables.MemberExists(HBAbstractKey::Serial(table)))
+            return DBError(DBErr::kTableMissing);
+        if (FindTableAlias(name))
+            return DBError(DBErr::kNotUnique);
+        HBAbstractKey key;
+        if (DBError e = m_aliases.CreateMember(name, key))
+            return e;
+        alias = key.GetSerialKeyValue();
+        bytes::Writer w;
+        w.u64(table);
+        return m_aliases.SetMemberData(key, kDefinitionKey, w.out());
+    });
+}
+
+uint64_t DBSchema::GetAliasTable(uint64_t alias) const
+{
+    std::vector<uint8_t> b;
+    if (m_aliases.GetMemberData(HBAbstractKey::Serial(alias), kDefinitionKey, b))
+        return 0;
+    bytes::Reader r(b);
+    uint64_t t = r.u64();
+    return r.ok() ? t : 0;
+}
+
+uint64_t DBSchema::FindTableAlias(const unistring& name) const { return AsId(m_aliases.FindByName(name)); }
+
+DBError DBSchema::CreateRelationship(const DBRelationship& rel, uint64_t& key)
+{
+    return WithSavepoint([&]() -> DBError {
+        if (!GetAliasTable(rel.leftAlias) || !GetAliasTable(rel.rightAlias))
+            return DBError(DBErr::kTableMissing);
+        if (rel.predicates.empty())
+            return DBError(DBErr::kValidation);
+        unistring left, right;
+        m_aliases.GetMemberName(HBAbstractKey::Serial(rel.leftAlias), left);
+        m_aliases.GetMemberName(HBAbstractKey::Serial(rel.rightAlias), right);
+        HBAbstractKey k;
+        if (DBError e = m_relationships.CreateMember(left + u" - " + right.str(), k))
+            return e;
+        key = k.GetSerialKeyValue();
+        bytes::Writer w;
+        w.u64(rel.leftAlias);
+        w.u64(rel.rightAlias);
+        w.u8(uint8_t(rel.createRelated | rel.deleteRelated << 1));
+        w.u16(uint16_t(rel.predicates.size()));
+        for (const auto& p : rel.predicates) {
+            w.u64(p.leftField);
+            w.u16(uint16_t(p.op));
+            w.u64(p.rightField);
+        }
+        return m_relationships.SetMemberData(k, kDefinitionKey, w.out());
+    });
+}
+
+DBError DBSchema::GetRelationship(uint64_t key, DBRelationship& out) const
+{
+    std::vector<uint8_t> b;
+    if (m_relationships.GetMemberData(HBAbstractKey::Serial(key), kDefinitionKey, b))
+        return DBError(DBErr::kMemberMissing);
+    bytes::Reader r(b);
+    DBRelationship rel;
+    rel.leftAlias = r.u64();
+    rel.rightAlias = r.u64();
+    uint8_t flags = r.u8();
+    rel.createRelated = flags & 1;
+    rel.deleteRelated = flags & 2;
+    for (uint16_t n = r.u16(); n && r.ok(); --n) {
+        DBRelationPredicate p;
+        p.leftField = r.u64();
+        p.op = int16_t(r.u16());
+        p.rightField = r.u64();
+        rel.predicates.push_back(p);
+    }
+    if (!r.ok())
+        return DBError(DBErr::kDamaged);
+    out = std::move(rel);
+    return {};
+}
+
+std::vector<uint64_t> DBSchema::FindRelationships(uint64_t a, uint64_t b) const
+{
+    std::vector<uint64_t> out;
+    auto it = m_relationships.MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey k;
+    while (it->Next(k)) {
+        DBRelationship rel;
+        if (GetRelationship(k.GetSerialKeyValue(), rel))
+            continue;
+        if ((rel.leftAlias == a && rel.rightAlias == b) || (rel.leftAlias == b && rel.rightAlias == a))
+            out.push_back(k.GetSerialKeyValue());
+    }
+    return out;
+}
+
+DBError DBSchema::CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key)
+{
+    return WithSavepoint([&]() -> DBError {
+        HBAbstractKey k;
+        if (DBError e = m_valueLists.CreateMember(name, k))
+            return e;
+        key = k.GetSerialKeyValue();
+        bytes::Writer w;
+        w.u32(uint32_t(values.size()));
+        for (const auto& v : values)
+            w.str(v);
+        return m_valueLists.SetMemberData(k, kDefinitionKey, w.out());
+    });
+}
+
+DBError DBSchema::GetValueListValues(uint64_t key, std::vector<unistring>& out) const
+{
+    std::vector<uint8_t> b;
+    if (m_valueLists.GetMemberData(HBAbstractKey::Serial(key), kDefinitionKey, b))
+        return DBError(DBErr::kMemberMissing);
+    bytes::Reader r(b);
+    out.clear();
+    for (uint32_t n = r.u32(); n && r.ok(); --n)
+        out.push_back(r.str());
+    return r.ok() ? DBError() : DBError(DBErr::kDamaged);
+}
+
+}

@@ -1,0 +1,211 @@
+#include "Stratum/DBSession.h"
+
+#include "Stratum/DBUserAccountCatalog.h"
+
+#include <algorithm>
+
+namespace Vireo {
+
+DBSession::DBSession(const DBAuthenticationInfo& defaultInfo) : m_defaultInfo(defaultInfo) {}
+
+DBSession::~DBSession() { CloseAllFileUsers(); }
+
+DBError DBSession::CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out)
+{
+    out = DBFileUserPtr(new DBFileUser(*this, file, storage));
+    return {};
+}
+
+DBError DBSession::FinishFileUserObject(DBFileUser&, bool) { return {}; }
+
+DBError DBSession::Authenticate(const DBError&, LoginFlags, const std::filesystem::path&, DBAuthenticationInfo&,
+    unistring*&, int)
+{
+    return DBError(DBErr::kCancelled);
+}
+
+DBError DBSession::Reauthenticate(const DBError&, LoginFlags, const std::filesystem::path&, DBAuthenticationInfo&)
+{
+    return DBError(DBErr::kCancelled);
+}
+
+DBError DBSession::OpenFileUserFailed(const DBError& error, const HBAbstractKey&, const DBFileUser&, DBFileUserPtr&)
+{
+    return error;
+}
+
+void DBSession::DeleteFileUser(DBFileUser*) {}
+
+DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, const DBAuthenticationInfo& given)
+{
+    DBUserAccountCatalog accounts(user.GetFile());
+    DBAuthenticationInfo info = given.IsEmpty() ? m_defaultInfo : given;
+    DBError error;
+    LoginFlags flags = 0;
+    for (int attempt = 0; attempt < kMaxLoginAttempts; ++attempt) {
+        if (info.IsEmpty() || error) {
+            unistring* newPassword = nullptr;
+            DBError answer = Authenticate(error, flags, path, info, newPassword, 0);
+            flags |= kLoginRetry;
+            std::unique_ptr<unistring> owned(newPassword);
+            if (answer)
+                return DBError(DBErr::kCancelled);
+            if (owned && error.Code() == DBErr::kPasswordMustChange) {
+                HBAbstractKey set;
+                // The old password must still be right before it is replaced.
+                DBAuthenticationInfo check(info.GetAccountName(), info.GetPassword());
+                if (accounts.LoginValid(check, set).Code() == DBErr::kPasswordMustChange)
+                    accounts.SetPassword(info.GetAccountName(), *owned);
+                info.SetToUserNamePassword(info.GetAccountName(), *owned);
+            }
+        }
+        HBAbstractKey privileges;
+        unistring account;
+        error = accounts.LoginValid(info, privileges, &account);
+        if (!error) {
+            uint32_t access = 0;
+            DBPrivileges::GetAccess(user.GetFile(), privileges, access);
+            user.SetLogin(account, privileges, access);
+            return {};
+        }
+    }
+    return DBError(DBErr::kTooManyLogins);
+}
+
+DBError DBSession::OpenFileUser(DBFileUserPtr& out, const std::vector<std::filesystem::path>& paths, DBFileUser*,
+    const DBAuthenticationInfo& info, uint32_t flags, const void*)
+{
+    std::error_code ec;
+    auto it = std::find_if(paths.begin(), paths.end(), [&](const auto& p) { return std::filesystem::exists(p, ec); });
+    if (it == paths.end())
+        return DBFileError::Make(DBErr::kFileMissing,
+            DBFileError(DBErr::kFileMissing, paths.empty() ? unistring() : unistring::FromUTF8(paths[0].string())));
+    const std::filesystem::path& path = *it;
+    auto canon = std::filesystem::weakly_canonical(path, ec).string();
+    {
+        MutexLocker lock(m_mutex);
+        for (const auto& u : m_fileUsers)
+            if (u->GetFile().GetIdentity() == canon) {
+                out = u;
+                return {};
+            }
+    }
+    RefCountedObjPtr<DBFile> file;
+    if (DBError e = DBFile::Open(path, (flags & HBFile::kReadOnly) ? HBFile::kReadOnly : HBFile::kReadWrite, file))
+        return e;
+    DBFileUserPtr user;
+    if (DBError e = CreateFileUserObject(file.get(), &file->GetHBFile(), user))
+        return e;
+    if (!user)
+        return DBError(DBErr::kDiskIO);
+    if (DBError e = Login(*user, path, info))
+        return e;
+    if (DBError e = FinishFileUserObject(*user, false))
+        return e;
+    {
+        MutexLocker lock(m_mutex);
+        m_fileUsers.push_back(user);
+    }
+    out = user;
+    return {};
+}
+
+DBError DBSession::CreateFileUser(DBFileUserPtr& out, const std::filesystem::path& path, const DBAuthenticationInfo& info)
+{
+    RefCountedObjPtr<DBFile> file;
+    unistring account = info.GetAccountName().empty() ? unistring(u"Admin") : info.GetAccountName();
+    if (DBError e = DBFile::Create(path, account, info.GetPassword(), file))
+        return e;
+    DBFileUserPtr user;
+    if (DBError e = CreateFileUserObject(file.get(), &file->GetHBFile(), user))
+        return e;
+    uint32_t access = 0;
+    DBPrivileges::GetAccess(*file, KIndex, access);
+    user->SetLogin(account, KIndex, access);
+    if (DBError e = FinishFileUserObject(*user, true))
+        return e;
+    MutexLocker lock(m_mutex);
+    m_fileUsers.push_back(user);
+    out = user;
+    return {};
+}
+
+DBError DBSession::CloseFileUser(DBFileUserPtr& fileUser)
+{
+    if (!fileUser)
+        return {};
+    DBFileUserPtr keep = fileUser;
+    {
+        MutexLocker lock(m_mutex);
+        auto it = std::find(m_fileUsers.begin(), m_fileUsers.end(), keep);
+        if (it == m_fileUsers.end())
+            return DBError(DBErr::kFileMissing);
+        m_fileUsers.erase(it);
+    }
+    keep->SavePreferences();
+    keep->OnClose();
+    DeleteFileUser(keep.get());
+    fileUser.reset();
+    return {};
+}
+
+void DBSession::CloseAllFileUsers()
+{
+    std::vector<DBFileUserPtr> users;
+    GetFileUserListCopy(users);
+    for (auto& u : users)
+        CloseFileUser(u);
+}
+
+DBError DBSession::FindFileUser(DBFileUserPtr& out, const unistring& name) const
+{
+    MutexLocker lock(m_mutex);
+    for (const auto& u : m_fileUsers) {
+        const auto& p = u->GetFile().GetPath();
+        unistring full = unistring::FromUTF8(p.string());
+        unistring base = unistring::FromUTF8(p.filename().string());
+        unistring stem = unistring::FromUTF8(p.stem().string());
+        if (full == name || StringCaseCompare(base, name) == 0 || StringCaseCompare(stem, name) == 0) {
+            out = u;
+            return {};
+        }
+    }
+    return DBError(DBErr::kFileMissing);
+}
+
+void DBSession::GetFileUserListCopy(std::vector<DBFileUserPtr>& out) const
+{
+    MutexLocker lock(m_mutex);
+    out = m_fileUsers;
+}
+
+size_t DBSession::GetFileUserCount() const
+{
+    MutexLocker lock(m_mutex);
+    return m_fileUsers.size();
+}
+
+void DBSession::PerformFunction(std::function<void()> fn)
+{
+    MutexLocker lock(m_mutex);
+    m_functions.push_back(std::move(fn));
+}
+
+void DBSession::ProcessFunctions(int)
+{
+    while (true) {
+        std::function<void()> fn;
+        {
+            MutexLocker lock(m_mutex);
+            if (m_functions.empty())
+                return;
+            fn = std::move(m_functions.front());
+            m_functions.pop_front();
+        }
+        fn();
+    }
+}
+
+DBError DBSession::CheckFilesAndAuthentication(double) { return {}; }
+
+}

@@ -1,0 +1,166 @@
+#include "Stratum/DBUserAccountCatalog.h"
+
+#include "Sql.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBFile.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace Vireo {
+
+const unistring DBUserAccount::sGuestAccountName = u"[Guest]";
+int32_t DBUserAccountCatalog::sMaxConnections = 1;
+
+namespace {
+
+const HBAbstractKey kAccessKey = HBAbstractKey::Byte(1);
+
+std::vector<uint8_t> Hash(const unistring& password, const std::vector<uint8_t>& salt, int rounds)
+{
+    std::string pw = password.ToUTF8();
+    std::vector<uint8_t> out(32);
+    PKCS5_PBKDF2_HMAC(pw.data(), int(pw.size()), salt.data(), int(salt.size()), rounds, EVP_sha256(), int(out.size()),
+        out.data());
+    OPENSSL_cleanse(pw.data(), pw.size());
+    return out;
+}
+
+}
+
+DBError DBUserAccountCatalog::CreateAccount(const unistring& name, const unistring& password,
+    const HBAbstractKey& privileges, bool mustChange)
+{
+    if (name.empty() || name.size() > 100)
+        return DBError(DBErr::kNameInvalid);
+    std::vector<uint8_t> salt(16);
+    if (RAND_bytes(salt.data(), int(salt.size())) != 1)
+        return DBError(DBErr::kDiskIO);
+    sql::Stmt st(m_file->Handle(),
+        "INSERT INTO account(name, salt, hash, rounds, privset, must_change) VALUES(?, ?, ?, ?, ?, ?)");
+    st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
+    st.bind(5, int64_t(privileges.GetSerialKeyValue())).bind(6, int64_t(mustChange));
+    int rc = st.exec();
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+        return DBError(DBErr::kNotUnique);
+    return rc == SQLITE_DONE ? DBError() : DBError(DBErr::kDiskIO);
+}
+
+DBError DBUserAccountCatalog::SetPassword(const unistring& name, const unistring& password)
+{
+    std::vector<uint8_t> salt(16);
+    RAND_bytes(salt.data(), int(salt.size()));
+    sql::Stmt st(m_file->Handle(), "UPDATE account SET salt = ?2, hash = ?3, rounds = ?4, must_change = 0 WHERE name = ?1");
+    st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
+    if (st.exec() != SQLITE_DONE)
+        return DBError(DBErr::kDiskIO);
+    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+}
+
+DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
+{
+    sql::Stmt st(m_file->Handle(), "DELETE FROM account WHERE name = ?");
+    st.bind(1, name.ToUTF8());
+    if (st.exec() != SQLITE_DONE)
+        return DBError(DBErr::kDiskIO);
+    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+}
+
+DBError DBUserAccountCatalog::SetActive(const unistring& name, bool active)
+{
+    sql::Stmt st(m_file->Handle(), "UPDATE account SET active = ?2 WHERE name = ?1");
+    st.bind(1, name.ToUTF8()).bind(2, int64_t(active));
+    if (st.exec() != SQLITE_DONE)
+        return DBError(DBErr::kDiskIO);
+    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+}
+
+std::vector<unistring> DBUserAccountCatalog::GetAccountNames() const
+{
+    std::vector<unistring> out;
+    sql::Stmt st(m_file->Handle(), "SELECT name FROM account ORDER BY id");
+    while (st.step() == SQLITE_ROW)
+        out.push_back(unistring::FromUTF8(st.text(0)));
+    return out;
+}
+
+bool DBUserAccountCatalog::GuestEnabled() const
+{
+    sql::Stmt st(m_file->Handle(), "SELECT active FROM account WHERE name = ?");
+    st.bind(1, DBUserAccount::sGuestAccountName.ToUTF8());
+    return st.step() == SQLITE_ROW && st.i64(0) != 0;
+}
+
+DBError DBUserAccountCatalog::LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges,
+    unistring* accountName) const
+{
+    unistring name = info.GetKind() == DBAuthenticationInfo::kGuest ? DBUserAccount::sGuestAccountName
+                                                                     : info.GetAccountName();
+    sql::Stmt st(m_file->Handle(), "SELECT salt, hash, rounds, privset, active, must_change, name FROM account WHERE name = ?");
+    st.bind(1, name.ToUTF8());
+    bool found = st.step() == SQLITE_ROW;
+    // The same work for an unknown account as for a known one.
+    std::vector<uint8_t> salt = found ? st.blob(0) : std::vector<uint8_t>(16, 0x5A);
+    std::vector<uint8_t> stored = found ? st.blob(1) : std::vector<uint8_t>(32, 0);
+    int rounds = found ? int(st.i64(2)) : kRounds;
+    if (rounds < 1 || rounds > 10000000)
+        rounds = kRounds;
+    bool isGuest = name == DBUserAccount::sGuestAccountName;
+    std::vector<uint8_t> computed = Hash(isGuest ? unistring() : info.GetPassword(), salt, rounds);
+    bool match = stored.size() == computed.size() && CRYPTO_memcmp(stored.data(), computed.data(), computed.size()) == 0;
+    if (!found || !st.i64(4) || (!match && !isGuest))
+        return DBError(DBErr::kLoginInvalid);
+    if (st.i64(5))
+        return DBError(DBErr::kPasswordMustChange);
+    privileges = HBAbstractKey::Serial(uint64_t(st.i64(3)));
+    if (accountName)
+        *accountName = unistring::FromUTF8(st.text(6));
+    return {};
+}
+
+DBError DBUserAccountCatalog::CreateStandardSets(DBFile& file)
+{
+    HBAbstractKey k;
+    if (DBError e = DBPrivileges::Create(file, u"[Full Access]", DBAccess::kAll, k))
+        return e;
+    if (DBError e = DBPrivileges::Create(file, u"[Data Entry Only]",
+            DBAccess::kViewRecords | DBAccess::kEditRecords | DBAccess::kCreateRecords | DBAccess::kDeleteRecords, k))
+        return e;
+    if (DBError e = DBPrivileges::Create(file, u"[Read-Only Access]", DBAccess::kViewRecords, k))
+        return e;
+    // The guest account exists from the start, switched off.
+    HBAbstractKey readOnly = k;
+    if (DBError e = DBUserAccountCatalog(file).CreateAccount(DBUserAccount::sGuestAccountName, {}, readOnly))
+        return e;
+    return DBUserAccountCatalog(file).SetActive(DBUserAccount::sGuestAccountName, false);
+}
+
+DBError DBPrivileges::GetAccess(DBFile& file, const HBAbstractKey& set, uint32_t& access)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    std::vector<uint8_t> b;
+    if (DBError e = cat.GetMemberData(set, kAccessKey, b))
+        return e;
+    if (b.size() != 4)
+        return DBError(DBErr::kDamaged);
+    access = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    return {};
+}
+
+DBError DBPrivileges::SetAccess(DBFile& file, const HBAbstractKey& set, uint32_t access)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    return cat.SetMemberData(set, kAccessKey,
+        { uint8_t(access >> 24), uint8_t(access >> 16), uint8_t(access >> 8), uint8_t(access) });
+}
+
+DBError DBPrivileges::Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    if (DBError e = cat.CreateMember(name, out))
+        return e;
+    return SetAccess(file, out, access);
+}
+
+}

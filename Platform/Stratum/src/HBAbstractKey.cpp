@@ -1,0 +1,146 @@
+#include "Stratum/HBAbstractKey.h"
+
+namespace Vireo {
+
+namespace {
+
+HBAbstractKey BigEndian(uint64_t v, int bytes)
+{
+    std::vector<uint8_t> b(static_cast<size_t>(bytes));
+    for (int i = bytes - 1; i >= 0; --i) {
+        b[size_t(i)] = uint8_t(v & 0xFF);
+        v >>= 8;
+    }
+    return HBAbstractKey(std::move(b));
+}
+
+}
+
+HBAbstractKey HBAbstractKey::Byte(uint8_t v) { return HBAbstractKey({ v }); }
+HBAbstractKey HBAbstractKey::Int16(int16_t v) { return BigEndian(uint16_t(v) ^ 0x8000u, 2); }
+HBAbstractKey HBAbstractKey::Int32(int32_t v) { return BigEndian(uint32_t(v) ^ 0x80000000u, 4); }
+HBAbstractKey HBAbstractKey::UInt32(uint32_t v) { return BigEndian(v, 4); }
+HBAbstractKey HBAbstractKey::Int64(int64_t v) { return BigEndian(uint64_t(v) ^ 0x8000000000000000ull, 8); }
+
+HBAbstractKey HBAbstractKey::Serial(uint64_t v)
+{
+    int n = 0;
+    for (uint64_t t = v; t; t >>= 8)
+        ++n;
+    HBAbstractKey k = BigEndian(v, n);
+    k.m_bytes.insert(k.m_bytes.begin(), uint8_t(n));
+    return k;
+}
+
+HBAbstractKey HBAbstractKey::Text(const unistring& v)
+{
+    std::string s = v.ToUTF8();
+    std::vector<uint8_t> b(s.begin(), s.end());
+    b.push_back(0);
+    return HBAbstractKey(std::move(b));
+}
+
+HBAbstractKey& HBAbstractKey::Append(const HBAbstractKey& k)
+{
+    m_bytes.insert(m_bytes.end(), k.m_bytes.begin(), k.m_bytes.end());
+    return *this;
+}
+
+bool HBAbstractKey::IsSerial() const
+{
+    return !m_bytes.empty() && m_bytes[0] <= 8 && m_bytes.size() == size_t(m_bytes[0]) + 1;
+}
+
+uint64_t HBAbstractKey::GetSerialKeyValue() const
+{
+    if (!IsSerial())
+        return 0;
+    uint64_t v = 0;
+    for (size_t i = 1; i < m_bytes.size(); ++i)
+        v = (v << 8) | m_bytes[i];
+    return v;
+}
+
+bool HBAbstractKey::StartsWith(const HBAbstractKey& p) const
+{
+    return p.m_bytes.size() <= m_bytes.size() && std::equal(p.m_bytes.begin(), p.m_bytes.end(), m_bytes.begin());
+}
+
+HBAbstractKey HBAbstractKey::Suffix(size_t from) const
+{
+    if (from >= m_bytes.size())
+        return {};
+    return HBAbstractKey(std::vector<uint8_t>(m_bytes.begin() + long(from), m_bytes.end()));
+}
+
+std::vector<uint8_t> HBAbstractKey::PrefixEnd() const
+{
+    std::vector<uint8_t> b = m_bytes;
+    while (!b.empty()) {
+        if (b.back() != 0xFF) {
+            ++b.back();
+            return b;
+        }
+        b.pop_back();
+    }
+    return b;
+}
+
+int HBAbstractKey::Compare(const HBAbstractKey& o) const
+{
+    auto c = m_bytes <=> o.m_bytes;
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+unistring HBAbstractKey::InternalKeyToText() const
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string s;
+    for (uint8_t b : m_bytes) {
+        s.push_back(hex[b >> 4]);
+        s.push_back(hex[b & 15]);
+    }
+    return unistring::FromASCII(s);
+}
+
+HBAbstractKey HBAbstractKey::TextToInternalKey(const unistring& text)
+{
+    auto nibble = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        return -1;
+    };
+    std::vector<uint8_t> b;
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        int h = nibble(text[i]), l = nibble(text[i + 1]);
+        if (h < 0 || l < 0)
+            return {};
+        b.push_back(uint8_t(h * 16 + l));
+    }
+    return HBAbstractKey(std::move(b));
+}
+
+const HBAbstractKey KNull;
+const HBAbstractKey KUnknown = HBAbstractKey::Byte(0xFF) + HBAbstractKey::Byte(0xFF);
+const HBAbstractKey KIndex = HBAbstractKey::Serial(1);
+const HBAbstractKey KOne = HBAbstractKey::Byte(1);
+
+const HBAbstractKey KStatus = HBAbstractKey::Byte(2);
+const HBAbstractKey KVersion = HBAbstractKey::Byte(1);
+const HBAbstractKey KPageFormat = HBAbstractKey::Byte(3);
+const HBAbstractKey KPrintSettings = HBAbstractKey::Byte(4);
+const HBAbstractKey KProfile = HBAbstractKey::Byte(5);
+const HBAbstractKey KProfileExtended = HBAbstractKey::Byte(6);
+const HBAbstractKey KLastViewOrdering = HBAbstractKey::Byte(7);
+const HBAbstractKey KDescription = HBAbstractKey::Byte(8);
+const HBAbstractKey KItems = HBAbstractKey::Byte(9);
+const HBAbstractKey KTemp = HBAbstractKey::Byte(10);
+const HBAbstractKey KLayoutDefs = HBAbstractKey::Byte(40);
+const HBAbstractKey KScriptDefs = HBAbstractKey::Byte(41);
+const HBAbstractKey KMenuDefs = HBAbstractKey::Byte(42);
+const HBAbstractKey KThemeDefs = HBAbstractKey::Byte(43);
+const HBAbstractKey KStandardMenuSet = HBAbstractKey::Serial(1);
+const HBAbstractKey KLocalToFile = HBAbstractKey::Byte(44);
+
+}

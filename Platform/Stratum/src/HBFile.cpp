@@ -1,0 +1,319 @@
+#include "Stratum/HBFile.h"
+
+#include "Sql.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace Vireo {
+
+namespace {
+
+constexpr uint32_t kApplicationId = 0x544E5031; // "TNP1"
+
+const HBAbstractKey& VersionKey()
+{
+    static const HBAbstractKey k = KStatus + KVersion;
+    return k;
+}
+
+DBError FileError(int16_t code, const std::filesystem::path& path)
+{
+    return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(path.string())));
+}
+
+uint32_t BE32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+int16_t SqliteToError(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return DBErr::kDamaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DBErr::kInUse;
+    case SQLITE_READONLY:
+        return DBErr::kAccessDenied;
+    default:
+        return DBErr::kDiskIO;
+    }
+}
+
+}
+
+HBFile::HBFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+HBFile::~HBFile() { Close(); }
+
+DBError HBFile::ReadVersion(const std::filesystem::path& path, int16_t& version)
+{
+    // A newer file still tells its version.
+    DBError e = HBFile(path).Check(version);
+    return e.Code() == DBErr::kNewerVersion ? DBError() : e;
+}
+
+// Looks at the file read-only: nothing in it changes, whatever it holds.
+DBError HBFile::Check(int16_t& version) const
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_path, ec))
+        return FileError(DBErr::kFileMissing, m_path);
+    auto size = std::filesystem::file_size(m_path, ec);
+    unsigned char header[100] = {};
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+            return FileError(DBErr::kNotEngineFile, m_path);
+    }
+    if (std::memcmp(header, "SQLite format 3", 16) != 0)
+        return FileError(DBErr::kNotEngineFile, m_path);
+    std::filesystem::path wal = m_path;
+    wal += "-wal";
+    // While a journal holds pages, the header on disk may be stale.
+    bool journal = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+    if (!journal) {
+        if (BE32(header + 68) != kApplicationId)
+            return FileError(DBErr::kNotEngineFile, m_path);
+        uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];
+        if (pageSize == 1)
+            pageSize = 65536;
+        uint32_t pages = BE32(header + 28);
+        if (pages && uint64_t(pageSize) * pages > size)
+            return FileError(DBErr::kDamaged, m_path);
+    }
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    DBError result;
+    if (rc == SQLITE_OK) {
+        sql::Stmt app(db, "PRAGMA application_id");
+        rc = app.step();
+        if (rc != SQLITE_ROW) {
+            sqlite3_close_v2(db);
+            return FileError(SqliteToError(rc), m_path);
+        }
+        if (uint32_t(app.i64(0)) != kApplicationId) {
+            app = sql::Stmt();
+            sqlite3_close_v2(db);
+            return FileError(DBErr::kNotEngineFile, m_path);
+        }
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_OK) {
+        sql::Stmt st(db, "SELECT v FROM store WHERE k = ?");
+        if (!st.ok()) {
+            rc = st.prepareCode();
+            result = FileError(rc == SQLITE_ERROR ? DBErr::kDamaged : SqliteToError(rc), m_path);
+        } else {
+            st.bindBlob(1, VersionKey().Bytes());
+            rc = st.step();
+            std::vector<uint8_t> v = rc == SQLITE_ROW ? st.blob(0) : std::vector<uint8_t>();
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                result = FileError(SqliteToError(rc), m_path);
+            else if (v.size() != 2)
+                result = FileError(DBErr::kDamaged, m_path);
+            else {
+                version = int16_t(v[0] << 8 | v[1]);
+                if (version > kCurrentVersion)
+                    result = FileError(DBErr::kNewerVersion, m_path);
+            }
+        }
+    } else {
+        result = FileError(SqliteToError(rc), m_path);
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+DBError HBFile::Open(int permission)
+{
+    if (m_db)
+        return {};
+    int16_t version = 0;
+    if (DBError e = Check(version))
+        return e;
+    m_readOnly = permission == kReadOnly;
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        Close();
+        return FileError(SqliteToError(rc), m_path);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16000;"
+                    "PRAGMA temp_store = MEMORY;");
+    return {};
+}
+
+DBError HBFile::Create()
+{
+    std::error_code ec;
+    if (std::filesystem::exists(m_path, ec))
+        return FileError(DBErr::kAlreadyExists, m_path);
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        Close();
+        return FileError(SqliteToError(rc), m_path);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    rc = sql::Exec(m_db, "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
+                         "PRAGMA synchronous = NORMAL; PRAGMA application_id = 1414418481;"
+                         "CREATE TABLE store(k BLOB PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID;");
+    if (rc == SQLITE_OK && SetVersion(kCurrentVersion))
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK)
+        sql::Exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (rc != SQLITE_OK) {
+        Close();
+        std::filesystem::remove(m_path, ec);
+        return FileError(DBErr::kDiskIO, m_path);
+    }
+    m_readOnly = false;
+    return {};
+}
+
+void HBFile::Close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+DBError HBFile::Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const
+{
+    if (!m_db)
+        return DBError(DBErr::kFileMissing);
+    sql::Stmt st(m_db, "SELECT v FROM store WHERE k = ?");
+    st.bindBlob(1, key.Bytes());
+    int rc = st.step();
+    if (rc == SQLITE_ROW) {
+        value = st.blob(0);
+        return {};
+    }
+    return DBError(rc == SQLITE_DONE ? DBErr::kRecordMissing : SqliteToError(rc));
+}
+
+DBError HBFile::Put(const HBAbstractKey& key, const std::vector<uint8_t>& value)
+{
+    if (!m_db)
+        return DBError(DBErr::kFileMissing);
+    if (m_readOnly)
+        return DBError(DBErr::kAccessDenied);
+    sql::Stmt st(m_db, "INSERT OR REPLACE INTO store(k, v) VALUES(?, ?)");
+    st.bindBlob(1, key.Bytes()).bindBlob(2, value);
+    int rc = st.exec();
+    return rc == SQLITE_DONE ? DBError() : DBError(SqliteToError(rc));
+}
+
+bool HBFile::Exists(const HBAbstractKey& key) const
+{
+    std::vector<uint8_t> v;
+    return !Get(key, v);
+}
+
+DBError HBFile::DeleteTree(const HBAbstractKey& key)
+{
+    if (!m_db)
+        return DBError(DBErr::kFileMissing);
+    if (m_readOnly)
+        return DBError(DBErr::kAccessDenied);
+    std::vector<uint8_t> end = key.PrefixEnd();
+    sql::Stmt st(m_db, end.empty() ? "DELETE FROM store WHERE k >= ?1" : "DELETE FROM store WHERE k >= ?1 AND k < ?2");
+    st.bindBlob(1, key.Bytes());
+    if (!end.empty())
+        st.bindBlob(2, end);
+    int rc = st.exec();
+    return rc == SQLITE_DONE ? DBError() : DBError(SqliteToError(rc));
+}
+
+bool HBFile::NextKey(const HBAbstractKey& prefix, const HBAbstractKey* after, HBAbstractKey& out) const
+{
+    if (!m_db)
+        return false;
+    std::vector<uint8_t> end = prefix.PrefixEnd();
+    std::string q = after ? "SELECT k FROM store WHERE k > ?1" : "SELECT k FROM store WHERE k >= ?1";
+    if (!end.empty())
+        q += " AND k < ?2";
+    q += " ORDER BY k LIMIT 1";
+    sql::Stmt st(m_db, q);
+    st.bindBlob(1, after ? after->Bytes() : prefix.Bytes());
+    if (!end.empty())
+        st.bindBlob(2, end);
+    if (st.step() != SQLITE_ROW)
+        return false;
+    out = HBAbstractKey(st.blob(0));
+    return true;
+}
+
+bool HBFile::PrevKey(const HBAbstractKey& prefix, const HBAbstractKey* before, HBAbstractKey& out) const
+{
+    if (!m_db)
+        return false;
+    std::vector<uint8_t> end = prefix.PrefixEnd();
+    std::string q = "SELECT k FROM store WHERE k >= ?1";
+    if (before)
+        q += " AND k < ?2";
+    else if (!end.empty())
+        q += " AND k < ?2";
+    q += " ORDER BY k DESC LIMIT 1";
+    sql::Stmt st(m_db, q);
+    st.bindBlob(1, prefix.Bytes());
+    if (before)
+        st.bindBlob(2, before->Bytes());
+    else if (!end.empty())
+        st.bindBlob(2, end);
+    if (st.step() != SQLITE_ROW)
+        return false;
+    out = HBAbstractKey(st.blob(0));
+    return true;
+}
+
+DBError HBFile::CopyTree(const HBAbstractKey& from, HBFile& dest, const HBAbstractKey& to) const
+{
+    if (!m_db || !dest.m_db)
+        return DBError(DBErr::kFileMissing);
+    // Read first: the source and destination trees may overlap.
+    std::vector<std::pair<HBAbstractKey, std::vector<uint8_t>>> rows;
+    {
+        std::vector<uint8_t> end = from.PrefixEnd();
+        sql::Stmt st(m_db, end.empty() ? "SELECT k, v FROM store WHERE k >= ?1 ORDER BY k"
+                                       : "SELECT k, v FROM store WHERE k >= ?1 AND k < ?2 ORDER BY k");
+        st.bindBlob(1, from.Bytes());
+        if (!end.empty())
+            st.bindBlob(2, end);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW)
+            rows.emplace_back(to + HBAbstractKey(st.blob(0)).Suffix(from.Length()), st.blob(1));
+        if (rc != SQLITE_DONE)
+            return DBError(SqliteToError(rc));
+    }
+    sql::Exec(dest.m_db, "SAVEPOINT copytree");
+    DBError e = dest.DeleteTree(to);
+    for (const auto& [k, v] : rows) {
+        if (e)
+            break;
+        e = dest.Put(k, v);
+    }
+    sql::Exec(dest.m_db, e ? "ROLLBACK TO copytree; RELEASE copytree" : "RELEASE copytree");
+    return e;
+}
+
+DBError HBFile::GetVersion(int16_t& version) const
+{
+    std::vector<uint8_t> v;
+    if (DBError e = Get(VersionKey(), v))
+        return e;
+    if (v.size() != 2)
+        return DBError(DBErr::kDamaged);
+    version = int16_t(v[0] << 8 | v[1]);
+    return {};
+}
+
+DBError HBFile::SetVersion(int16_t version)
+{
+    return Put(VersionKey(), { uint8_t(uint16_t(version) >> 8), uint8_t(version & 0xFF) });
+}
+
+}

@@ -1,0 +1,265 @@
+#include "StratumFixture.h"
+
+#include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/HBPosition.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace Vireo;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ScriptedSession : public DBSession {
+public:
+    std::vector<DBAuthenticationInfo> answers;
+    std::vector<int16_t> errorsSeen;
+    DBError Authenticate(const DBError& e, LoginFlags, const std::filesystem::path&, DBAuthenticationInfo& info,
+        unistring*&, int) override
+    {
+        errorsSeen.push_back(e.Code());
+        if (answers.empty())
+            return DBError(1);
+        info = answers.front();
+        answers.erase(answers.begin());
+        return {};
+    }
+};
+
+}
+
+TEST(HBAbstractKey, PartsOrderAsTheirNumbers)
+{
+    EXPECT_LT(HBAbstractKey::Serial(255), HBAbstractKey::Serial(256));
+    EXPECT_LT(HBAbstractKey::Int32(-5), HBAbstractKey::Int32(3));
+    EXPECT_LT(HBAbstractKey::Int16(9), HBAbstractKey::Int16(300));
+    EXPECT_EQ(HBAbstractKey::Serial(123456).GetSerialKeyValue(), 123456u);
+    EXPECT_EQ(HBSerialKey<5>(7), HBSerialKey<7>(7));
+    EXPECT_NE(KUnknown, KNull);
+    HBAbstractKey k = HBAbstractKey::Byte(27) + HBAbstractKey::Int32(42);
+    EXPECT_EQ(HBAbstractKey::TextToInternalKey(k.InternalKeyToText()), k);
+    EXPECT_EQ(HBAbstractKey({ 1, 0xFF }).PrefixEnd(), (std::vector<uint8_t> { 2 }));
+}
+
+TEST_F(StratumFileTest, KeyedStorageOrdersDeletesAndCopiesTrees)
+{
+    HBPosition root(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Int32(1));
+    for (int32_t page : { 3, 1, 2 })
+        for (int16_t part : { 2, 1 })
+            ASSERT_FALSE(root.Put(HBAbstractKey::Int32(page) + HBAbstractKey::Byte(1) + HBAbstractKey::Int16(part),
+                { uint8_t(page), uint8_t(part) }));
+    auto keys = root.Keys();
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(root.Keys(HBAbstractKey::Int32(2)).size(), 2u);
+
+    HBPosition copy(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Int32(2));
+    ASSERT_FALSE(root.CopyTo(copy));
+    EXPECT_EQ(copy.Keys(), keys);
+
+    ASSERT_FALSE(root.Delete(HBAbstractKey::Int32(2)));
+    EXPECT_EQ(root.Keys().size(), 4u);
+    ASSERT_FALSE(root.Delete());
+    EXPECT_FALSE(root.Exists());
+    EXPECT_EQ(copy.Keys().size(), 6u);
+
+    {
+        HBCharOStream out(user->GetHBFile(), KStatus + KProfile);
+        out.PutInt32(-2);
+        out.PutInt16(7);
+    }
+    HBCharIStream in(user->GetHBFile(), KStatus + KProfile);
+    EXPECT_EQ(in.GetInt32(), -2);
+    EXPECT_EQ(in.GetInt16(), 7);
+    in.GetByte();
+    EXPECT_TRUE(in.Failed());
+}
+
+TEST_F(StratumFileTest, SchemaSurvivesCloseAndReopen)
+{
+    uint64_t people = 0, pets = 0, peopleTO = 0, petsTO = 0;
+    ASSERT_FALSE(schema().CreateTable(u"People", people, &peopleTO));
+    ASSERT_FALSE(schema().CreateTable(u"Pets", pets, &petsTO));
+    std::vector<uint64_t> fields;
+    for (int type = 1; type <= 6; ++type) {
+        DBFieldDefinition d;
+        d.dataType = DBDataType(type);
+        d.repetitions = type == 1 ? 3 : 1;
+        d.options = type == 2 ? uint32_t(DBFieldDefinition::kIndexed) : 0u;
+        uint64_t f = 0;
+        ASSERT_FALSE(schema().CreateField(people, unistring(u"F") + unistring::FromASCII(std::to_string(type)), d, f));
+        fields.push_back(f);
+    }
+    uint64_t owner = 0, alias = 0, rel = 0;
+    DBFieldDefinition num;
+    num.dataType = DBDataType::kNumber;
+    ASSERT_FALSE(schema().CreateField(pets, u"Owner", num, owner));
+    ASSERT_FALSE(schema().CreateTableAlias(u"Pets of owner", pets, alias));
+    ASSERT_FALSE(schema().CreateRelationship({ peopleTO, alias, { { fields[1], DBRelationPredicate::kEqual, owner } } }, rel));
+    EXPECT_EQ(schema().CreateTable(u"people", people).Code(), DBErr::kNotUnique);
+
+    Reopen();
+    int16_t version = 0;
+    ASSERT_FALSE(user->GetHBFile().GetVersion(version));
+    EXPECT_EQ(version, HBFile::kCurrentVersion);
+    DBSchema& s = schema();
+    EXPECT_EQ(s.FindTable(u"PEOPLE"), people);
+    EXPECT_EQ(s.GetFields(people), fields);
+    DBFieldDefinition d;
+    ASSERT_FALSE(s.GetFieldDefinition(people, fields[0], d));
+    EXPECT_EQ(d.repetitions, 3);
+    ASSERT_FALSE(s.GetFieldDefinition(people, fields[5], d));
+    EXPECT_EQ(d.dataType, DBDataType::kContainer);
+    EXPECT_EQ(s.GetAliasTable(s.FindTableAlias(u"Pets of owner")), pets);
+    DBRelationship r;
+    ASSERT_FALSE(s.GetRelationship(rel, r));
+    EXPECT_EQ(r.leftAlias, peopleTO);
+    ASSERT_EQ(r.predicates.size(), 1u);
+    EXPECT_EQ(r.predicates[0].rightField, owner);
+    EXPECT_EQ(s.FindRelationships(alias, peopleTO), std::vector<uint64_t> { rel });
+}
+
+TEST_F(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
+{
+    DBCatalog cat(file(), DBCatalogKeys::kValueLists);
+    HBAbstractKey b, a, c;
+    ASSERT_FALSE(cat.CreateMember(u"beta", b));
+    ASSERT_FALSE(cat.CreateMember(u"Alpha", a));
+    ASSERT_FALSE(cat.CreateMember(u"gamma", c));
+    auto names = [&](int16_t ordering) {
+        std::vector<HBAbstractKey> out;
+        auto it = cat.MakeIterator(ordering);
+        HBAbstractKey k;
+        while (it->Next(k))
+            out.push_back(k);
+        return out;
+    };
+    EXPECT_EQ(names(DBCatalog::kByCreation), (std::vector { b, a, c }));
+    EXPECT_EQ(names(DBCatalog::kByName), (std::vector { a, b, c }));
+    uint32_t mod = cat.GetModCount();
+    ASSERT_FALSE(cat.ShiftItemPosition(c, 1));
+    EXPECT_EQ(names(DBCatalog::kByCustomOrder), (std::vector { c, b, a }));
+    EXPECT_NE(cat.GetModCount(), mod);
+    EXPECT_EQ(cat.MakeIterator(DBCatalog::kByName)->GetIndexedMember(1), a);
+
+    ASSERT_FALSE(cat.SetMemberDataSwapped(a, KLastViewOrdering, uint8_t(0x82)));
+    uint8_t v = 0;
+    ASSERT_FALSE(cat.GetMemberDataSwapped(a, KLastViewOrdering, v));
+    EXPECT_EQ(v, 0x82);
+
+    // An edit opened and abandoned leaves nothing.
+    cat.SetDirectMode(false);
+    HBAbstractKey tmp;
+    EXPECT_TRUE(cat.CreateMember(u"not open", tmp));
+    ASSERT_FALSE(cat.Open());
+    ASSERT_FALSE(cat.CreateMember(u"delta", tmp));
+    ASSERT_FALSE(cat.SetMemberName(a, u"Renamed"));
+    cat.Abort();
+    EXPECT_EQ(cat.GetMemberCount(), 3);
+    unistring name;
+    ASSERT_FALSE(cat.GetMemberName(a, name));
+    EXPECT_EQ(name, u"Alpha");
+}
+
+TEST_F(StratumFileTest, LoginAsksAgainAndRefusesWrongPasswords)
+{
+    ASSERT_FALSE(session.CloseFileUser(user));
+    ScriptedSession s;
+    s.answers = { DBAuthenticationInfo(u"Admin", u"wrong"), DBAuthenticationInfo(u"admin", u"secret") };
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenFileUser(u, { path }, nullptr, DBAuthenticationInfo(u"nobody", u"x")));
+    EXPECT_EQ(s.errorsSeen, (std::vector<int16_t> { DBErr::kLoginInvalid, DBErr::kLoginInvalid }));
+    EXPECT_TRUE(u->HasGlobalAccess());
+    EXPECT_EQ(u->GetAccountName(), u"Admin");
+
+    ScriptedSession cancel;
+    DBFileUserPtr none;
+    EXPECT_EQ(cancel.OpenFileUser(none, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"bad")).Code(), DBErr::kCancelled);
+    EXPECT_FALSE(none);
+
+    // The file stores no password in clear.
+    EXPECT_EQ(ReadAll(path).find("secret"), std::string::npos);
+}
+
+TEST_F(StratumFileTest, SecondSessionOpensTheSameFile)
+{
+    DBSession other;
+    DBFileUserPtr u;
+    DBError e = other.OpenFileUser(u, { dir / "missing.tnp12", path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret"));
+    ASSERT_FALSE(e) << e.Code();
+    DBFileUserPtr found;
+    ASSERT_FALSE(other.FindFileUser(found, u"Test"));
+    EXPECT_EQ(found, u);
+    std::vector<DBFileUserPtr> list;
+    other.GetFileUserListCopy(list);
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
+{
+    tn::test::TempDir dir;
+    DBSession session;
+    DBFileUserPtr user;
+    auto expectError = [&](const std::filesystem::path& p, int16_t code) {
+        std::string before = ReadAll(p);
+        DBFileUserPtr u;
+        DBError e = session.OpenFileUser(u, { p }, nullptr, DBAuthenticationInfo(u"Admin", u"pw"));
+        EXPECT_EQ(e.Code(), code) << p;
+        EXPECT_FALSE(u);
+        EXPECT_EQ(ReadAll(p), before) << p;
+    };
+
+    EXPECT_EQ(session.OpenFileUser(user, { dir / "none.tnp12" }).Code(), DBErr::kFileMissing);
+
+    std::ofstream(dir / "text.tnp12") << "just some text, not a database at all, long enough to have a header........"
+                                         "...........................................";
+    expectError(dir / "text.tnp12", DBErr::kNotEngineFile);
+
+    // Another program's SQLite database.
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "other.db").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    expectError(dir / "other.db", DBErr::kNotEngineFile);
+
+    auto make = [&](const std::string& name, int16_t version) {
+        DBSession s;
+        DBFileUserPtr u;
+        EXPECT_FALSE(s.CreateFileUser(u, dir / name, DBAuthenticationInfo(u"Admin", u"pw")));
+        uint64_t t;
+        for (int i = 0; i < 40; ++i)
+            u->GetSchema().CreateTable(unistring::FromASCII("T" + std::to_string(i)), t);
+        if (version) {
+            EXPECT_FALSE(u->GetHBFile().SetVersion(version));
+        }
+        s.CloseFileUser(u);
+    };
+    make("newer.tnp12", 1300);
+    expectError(dir / "newer.tnp12", DBErr::kNewerVersion);
+    make("older.tnp12", 1207);
+    expectError(dir / "older.tnp12", DBErr::kNeedsConversion);
+    int16_t version = 0;
+    EXPECT_FALSE(HBFile::ReadVersion(dir / "older.tnp12", version));
+    EXPECT_EQ(version, 1207);
+
+    make("cut.tnp12", 0);
+    std::filesystem::resize_file(dir / "cut.tnp12", std::filesystem::file_size(dir / "cut.tnp12") / 2);
+    expectError(dir / "cut.tnp12", DBErr::kDamaged);
+
+    make("garbled.tnp12", 0);
+    {
+        std::fstream f(dir / "garbled.tnp12", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        std::string junk(8192, '\x5A');
+        f.write(junk.data(), std::streamsize(junk.size()));
+    }
+    expectError(dir / "garbled.tnp12", DBErr::kDamaged);
+}
