@@ -1,0 +1,81 @@
+#include "text/XTextCaches.h"
+
+#include "Lattice/IGraphics.h"
+#include "text/XGraphicsTextLayout.h"
+#include "text/XText.h"
+
+float XTextWidthCache::Lookup(uint32_t start, uint32_t length) const
+{
+    for (auto& e : m_entries)
+        if (e.start == start && e.length == length)
+            return e.width;
+    return -1;
+}
+
+float XTextWidthCache::MeasureText(XBasicFontMetric* metric, uint32_t start, uint32_t length, XGraphicsTextLayout& layout)
+{
+    float w = Lookup(start, length);
+    if (w != -1)
+        return w;
+    w = metric->MeasureText(layout, length);
+    m_entries.push_back({ start, length, w });
+    return w;
+}
+
+float XTextWidthCache::MeasureText(IGraphics* device, uint32_t start, uint32_t length, XGraphicsTextLayout& layout)
+{
+    float w = Lookup(start, length);
+    if (w != -1)
+        return w;
+    w = device ? device->MeasureText(layout, length) : XBasicFontMetric::GetXDefaultBasicFontMetric().MeasureText(layout, length);
+    m_entries.push_back({ start, length, w });
+    return w;
+}
+
+XGraphicsTextLayout* XTextWidthCache::FindTextLayout(uint32_t start, uint32_t length) const
+{
+    for (auto& e : m_layouts)
+        if (e.start == start && e.length >= length)
+            return e.layout.get();
+    return nullptr;
+}
+
+void XTextWidthCache::SaveTextLayout(uint32_t start, uint32_t length, std::unique_ptr<XGraphicsTextLayout> layout)
+{
+    m_layouts.push_back({ start, length, std::move(layout) });
+}
+
+std::unique_ptr<XGraphicsTextLayout> XTextWidthCache::TakeTextLayout(size_t index) { return std::move(m_layouts[index].layout); }
+
+void XTextWidthCache::FlushToPosition(uint32_t offset)
+{
+    while (!m_entries.empty() && m_entries.front().start + m_entries.front().length <= offset)
+        m_entries.pop_front();
+}
+
+uint32_t XTextStyleInfoCache::RunKey(uint32_t offset) const
+{
+    return m_text.CharacterStyles().IsEmpty() ? 0 : m_text.CharacterStyles().RunStartAt(offset);
+}
+
+const XTextStyleInfo& XTextStyleInfoCache::GetStyleInfo(uint32_t offset)
+{
+    uint32_t key = RunKey(offset);
+    if (auto it = m_infos.find(key); it != m_infos.end())
+        return it->second;
+    Vireo::CharacterStyle s = m_text.GetStyle(offset);
+    bool vertical = m_text.IsVerticalWriting() && !m_text.IsMaskTextEnabled();
+    XTextStyleInfo info { s, XFontMetric(s, m_text.GetFontMapper(), vertical) };
+    return m_infos.emplace(key, info).first->second;
+}
+
+float XTextStyleInfoCache::GetSpaceWidth(uint32_t offset) const
+{
+    uint32_t key = RunKey(offset);
+    for (auto& s : m_spaces)
+        if (s.first == key)
+            return s.second;
+    return -1;
+}
+
+void XTextStyleInfoCache::SaveSpaceWidth(uint32_t offset, float width) { m_spaces.push_back({ RunKey(offset), width }); }
