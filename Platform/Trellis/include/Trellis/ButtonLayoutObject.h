@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Trellis/LayoutObject.h"
+
+namespace Vireo {
+
+// A button (kind 10) or popover button (kind 14); as a child of a button
+// bar it is one of its segments.
+class ButtonLayoutObject : public LayoutObject {
+public:
+    explicit ButtonLayoutObject(Kind kind = kButton) : LayoutObject(kind) {}
+    const unistring& GetLabel() const { return m_label; }
+    void SetLabel(unistring l) { m_label = std::move(l); }
+    // Name of the script the button performs; empty for none.
+    const unistring& GetScriptName() const { return m_script; }
+    void SetScriptName(unistring s) { m_script = std::move(s); }
+    const unistring& GetScriptParameter() const { return m_parameter; }
+    void SetScriptParameter(unistring p) { m_parameter = std::move(p); }
+    bool IsSegment() const { return m_segment; }
+    void SetSegment(bool s) { m_segment = s; }
+    // The popover a popover button opens.
+    Key GetPopoverKey() const { return m_popover; }
+    void SetPopoverKey(Key k) { m_popover = k; }
+
+    std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<ButtonLayoutObject>(*this); }
+    void GetKindAttributes(Attributes& a) const override;
+    bool SetKindAttribute(std::string_view name, std::string_view value) override;
+
+private:
+    unistring m_label;
+    unistring m_script;
+    unistring m_parameter;
+    bool m_segment = false;
+    Key m_popover = kNoObjectKey;
+};
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Trellis/LayoutObject.h"
+
+namespace Vireo {
+
+class FieldLayoutObject : public LayoutObject {
+public:
+    enum DisplayType : uint8_t {
+        kEditBox = 0, kDropDownList = 1, kPopupMenu = 2, kCheckBoxSet = 3, kRadioButtonSet = 4, kCalendar = 5,
+        kContainer = 6, kConcealed = 7
+    };
+    enum FieldFlags : uint32_t { kNoEntryInBrowse = 0x1, kNoEntryInFind = 0x2, kSelectAllOnEntry = 0x4,
+        kInteractiveContent = 0x8, kEmptyRow = 0x10 };
+
+    FieldLayoutObject() : LayoutObject(kField) {}
+
+    // The field as "table occurrence::field".
+    const unistring& GetFieldName() const { return m_field; }
+    void SetFieldName(unistring f) { m_field = std::move(f); }
+    uint8_t GetDisplayType() const { return m_display; }
+    void SetDisplayType(uint8_t t) { m_display = t; }
+    uint32_t GetFieldFlags() const { return m_fieldFlags; }
+    void SetFieldFlags(uint32_t f) { m_fieldFlags = f; }
+    const unistring& GetValueList() const { return m_valueList; }
+    void SetValueList(unistring v) { m_valueList = std::move(v); }
+    // Negative counts lay repetitions out horizontally.
+    int16_t GetRepetitionCount() const { return m_repetitions; }
+    void SetRepetitionCount(int16_t n) { m_repetitions = n; }
+    int16_t GetFirstRepetition() const { return m_firstRepetition; }
+    void SetFirstRepetition(int16_t n) { m_firstRepetition = n; }
+    const unistring& GetPlaceholder() const { return m_placeholder; }
+    void SetPlaceholder(unistring p) { m_placeholder = std::move(p); }
+    bool ShowsInteractiveContent() const { return m_fieldFlags & kInteractiveContent; }
+
+    std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<FieldLayoutObject>(*this); }
+    void GetKindAttributes(Attributes& a) const override;
+    bool SetKindAttribute(std::string_view name, std::string_view value) override;
+
+private:
+    unistring m_field;
+    uint8_t m_display = kEditBox;
+    uint32_t m_fieldFlags = 0;
+    unistring m_valueList;
+    int16_t m_repetitions = 1;
+    int16_t m_firstRepetition = 1;
+    unistring m_placeholder;
+};
+
+}

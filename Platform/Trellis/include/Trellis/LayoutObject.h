@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Plinth/Geometry.h"
+#include "Plinth/unistring.h"
+#include "Trellis/ObjectStyle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Vireo {
+
+// An object placed on a layout. The kind says which subclass it is.
+class LayoutObject {
+public:
+    using Key = uint32_t;
+    static constexpr Key kNoObjectKey = 0;
+
+    enum Kind : uint8_t {
+        kField = 1, kText = 2, kGraphic = 3, kLine = 4, kRectangle = 5, kRoundedRectangle = 6, kOval = 7,
+        kGroup = 8, kPortal = 9, kButton = 10, kTabControl = 11, kTabPanel = 12, kExternal = 13,
+        kPopoverButton = 14, kPopover = 15, kSlideControl = 16, kSlidePanel = 17, kSegmentedBar = 18
+    };
+    enum Flags : uint32_t {
+        kAnchorLeft = 0x1, kAnchorTop = 0x2, kAnchorRight = 0x4, kAnchorBottom = 0x8,
+        kAnchorMask = 0xF,
+        kSlideLeft = 0x10, kSlideUp = 0x20, kHiddenWhenPrinting = 0x40, kHidden = 0x80, kSelected = 0x100,
+        kLocked = 0x200,
+    };
+
+    // Kind-specific values as name and text, for the writers.
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+    explicit LayoutObject(Kind kind) : m_kind(kind) {}
+    virtual ~LayoutObject() = default;
+
+    Key GetKey() const { return m_key; }
+    uint8_t GetKind() const { return m_kind; }
+    Key GetContainer() const { return m_container; }
+    bool IsTopLevelObject() const { return m_container == kNoObjectKey; }
+    uint32_t GetFlags() const { return m_flags; }
+    bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
+    void SetFlags(uint32_t f) { m_flags = f; }
+    const XRect& GetBounds() const { return m_bounds; }
+    void SetBounds(const XRect& r) { m_bounds = r; }
+    int16_t GetRotation() const { return m_rotation; } // tenths of a degree
+    void SetRotation(int16_t r) { m_rotation = r; }
+    const unistring& GetName() const { return m_name; }
+    void SetName(unistring n) { m_name = std::move(n); }
+    const unistring& GetTooltip() const { return m_tooltip; }
+    void SetTooltip(unistring t) { m_tooltip = std::move(t); }
+    const unistring& GetHideCondition() const { return m_hideCondition; }
+    void SetHideCondition(unistring c) { m_hideCondition = std::move(c); }
+    const ObjectStyle& GetStyle() const { return m_style; }
+    ObjectStyle& GetStyle() { return m_style; }
+    // Anchors, with a right or bottom anchor dropped where its opposite
+    // is missing and the object does not stretch.
+    uint32_t GetConstrainedAutoresizingFlags() const;
+
+    virtual std::unique_ptr<LayoutObject> Clone() const = 0;
+    virtual void GetKindAttributes(Attributes&) const {}
+    // False for an unknown name or a value that does not parse.
+    virtual bool SetKindAttribute(std::string_view, std::string_view) { return false; }
+
+    bool SameAs(const LayoutObject& o) const;
+
+    // Creates an empty object of a kind; null for an unknown kind.
+    static std::unique_ptr<LayoutObject> Create(uint8_t kind);
+
+protected:
+    LayoutObject(const LayoutObject&) = default;
+
+private:
+    friend class LayoutObjectStore;
+    Key m_key = kNoObjectKey;
+    uint8_t m_kind;
+    Key m_container = kNoObjectKey;
+    uint32_t m_flags = 0;
+    XRect m_bounds;
+    int16_t m_rotation = 0;
+    unistring m_name;
+    unistring m_tooltip;
+    unistring m_hideCondition;
+    ObjectStyle m_style;
+};
+
+// Text forms of attribute values shared by the kinds.
+namespace LayoutAttr {
+std::string FromInt(long long v);
+bool ToInt(std::string_view s, long long lo, long long hi, long long& out);
+template <typename T>
+bool ToIntOf(std::string_view s, T& out, long long lo, long long hi)
+{
+    long long v;
+    if (!ToInt(s, lo, hi, v))
+        return false;
+    out = T(v);
+    return true;
+}
+std::string FromText(const unistring& s);
+unistring ToText(std::string_view s);
+}
+
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Trellis/ObjectStyle.h"
+
+#include <cstdint>
+
+namespace Vireo {
+
+// One band of a layout. Tops are kept by the part list from the heights.
+class LayoutPart {
+public:
+    enum PartType : uint8_t {
+        kTitleHeader = 0, kHeader = 1, kLeadingGrandSummary = 2, kLeadingSubSummary = 3, kBody = 4,
+        kTrailingSubSummary = 5, kTrailingGrandSummary = 6, kFooter = 7, kTitleFooter = 8,
+        kTopNavigation = 12, kBottomNavigation = 13
+    };
+    enum Flags : uint32_t { kPageBreakBefore = 0x1, kPageBreakAfter = 0x2, kKeepTogether = 0x4, kAlternateRows = 0x8 };
+
+    LayoutPart() = default;
+    LayoutPart(PartType type, int16_t height, uint32_t flags = 0) : m_type(type), m_height(height), m_flags(flags) {}
+
+    PartType GetType() const { return m_type; }
+    int16_t GetTop() const { return m_top; }
+    int16_t GetHeight() const { return m_height; }
+    void SetHeight(int16_t h) { m_height = h; }
+    uint32_t GetFlags() const { return m_flags; }
+    void SetFlags(uint32_t f) { m_flags = f; }
+    const ObjectStyle& GetStyle() const { return m_style; }
+    ObjectStyle& GetStyle() { return m_style; }
+    const ObjectStyle& GetAlternateStyle() const { return m_alternate; }
+    ObjectStyle& GetAlternateStyle() { return m_alternate; }
+    // Parts that stay in place while the body scrolls.
+    bool IsFixedPart() const { return IsFixedType(m_type); }
+    bool IsNavigationPart() const { return m_type == kTopNavigation || m_type == kBottomNavigation; }
+
+    static bool IsFixedType(PartType t)
+    {
+        return t == kTitleHeader || t == kHeader || t == kFooter || t == kTitleFooter || t == kTopNavigation
+            || t == kBottomNavigation;
+    }
+    static bool IsValidType(int t) { return (t >= 0 && t <= 8) || t == 12 || t == 13; }
+
+    friend bool operator==(const LayoutPart&, const LayoutPart&) = default;
+
+private:
+    friend class LayoutPartList;
+    PartType m_type = kBody;
+    int16_t m_top = 0;
+    int16_t m_height = 0;
+    uint32_t m_flags = 0;
+    ObjectStyle m_style;
+    ObjectStyle m_alternate;
+};
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Trellis/LayoutObject.h"
+
+namespace Vireo {
+
+// The panel a popover button opens; its content objects are its children.
+class PopoverLayoutObject : public LayoutObject {
+public:
+    PopoverLayoutObject() : LayoutObject(kPopover) {}
+    const unistring& GetTitle() const { return m_title; }
+    void SetTitle(unistring t) { m_title = std::move(t); }
+    bool ShowsTitleBar() const { return m_titleBar; }
+    void SetShowsTitleBar(bool b) { m_titleBar = b; }
+
+    std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<PopoverLayoutObject>(*this); }
+    void GetKindAttributes(Attributes& a) const override;
+    bool SetKindAttribute(std::string_view name, std::string_view value) override;
+
+private:
+    unistring m_title;
+    bool m_titleBar = true;
+};
+
+}

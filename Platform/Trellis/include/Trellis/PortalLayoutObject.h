@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Trellis/LayoutObject.h"
+
+namespace Vireo {
+
+// Rows of related records; its child objects are drawn once per row.
+class PortalLayoutObject : public LayoutObject {
+public:
+    enum PortalFlags : uint32_t { kShowScrollBar = 0x1, kAlternateRows = 0x2, kAllowDelete = 0x4 };
+
+    PortalLayoutObject() : LayoutObject(kPortal) {}
+    const unistring& GetRelatedTable() const { return m_table; }
+    void SetRelatedTable(unistring t) { m_table = std::move(t); }
+    int16_t GetRowCount() const { return m_rows; }
+    void SetRowCount(int16_t n) { m_rows = n; }
+    int16_t GetFirstRow() const { return m_firstRow; }
+    void SetFirstRow(int16_t n) { m_firstRow = n; }
+    uint32_t GetPortalFlags() const { return m_portalFlags; }
+    void SetPortalFlags(uint32_t f) { m_portalFlags = f; }
+
+    std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<PortalLayoutObject>(*this); }
+    void GetKindAttributes(Attributes& a) const override;
+    bool SetKindAttribute(std::string_view name, std::string_view value) override;
+
+private:
+    unistring m_table;
+    int16_t m_rows = 1;
+    int16_t m_firstRow = 1;
+    uint32_t m_portalFlags = 0;
+};
+
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Plinth/RefCountedObj.h"
+#include "Plinth/unistring.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNTheme.h"
+
+#include <cstdint>
+
+namespace Vireo {
+
+// A designed layout: its parts, its objects and its theme.
+class TNLayout : public RefCountedObj {
+public:
+    using Key = uint32_t;
+    enum Access : uint8_t { kFullAccess = 0, kNoAccess = 1, kViewOnly = 2 };
+    enum ViewStyles : uint8_t { kFormView = 0x1, kListView = 0x2, kTableView = 0x4 };
+
+    TNLayout() : m_theme(TNTheme::Modern()), m_themeName(TNTheme::kModernName) {}
+
+    Key GetKey() const { return m_key; }
+    void SetKey(Key k) { m_key = k; }
+    const unistring& GetName() const { return m_name; }
+    void SetName(unistring n) { m_name = std::move(n); }
+    int16_t GetLayoutWidth() const { return m_width; }
+    void SetLayoutWidth(int16_t w) { m_width = w; }
+    bool GetAutoresize() const { return m_autoresize; }
+    void SetAutoresize(bool a) { m_autoresize = a; }
+    // The table occurrence the layout shows records of.
+    const unistring& GetTableAliasKey() const { return m_table; }
+    void SetTableAlias(unistring t) { m_table = std::move(t); }
+    uint8_t GetLayoutAccess() const { return m_access; }
+    void SetLayoutAccess(uint8_t a) { m_access = a; }
+    // The view styles a user may switch to.
+    uint8_t GetAllowedViews() const { return m_views; }
+    void SetAllowedViews(uint8_t v) { m_views = v; }
+
+    const LayoutPartList& GetPartList() const { return m_parts; }
+    LayoutPartList& GetPartList() { return m_parts; }
+    const LayoutObjectStore& GetObjectStore() const { return m_objects; }
+    LayoutObjectStore& GetObjectStore() { return m_objects; }
+    int GetBodyHeight() const { return m_parts.GetBodyHeight(); }
+
+    const TNTheme& GetTheme() const { return *m_theme; }
+    const std::string& GetThemeName() const { return m_themeName; }
+    bool IsClassicTheme() const { return m_theme->IsClassic(); }
+    // Switches to a built-in theme by name; error 1 for an unknown one, and
+    // the layout keeps its theme. Every object's style is marked changed.
+    Error OnThemeChange(const std::string& name);
+
+    bool SameAs(const TNLayout& o) const;
+
+private:
+    Key m_key = 0;
+    unistring m_name;
+    int16_t m_width = 600;
+    bool m_autoresize = true;
+    unistring m_table;
+    uint8_t m_access = kFullAccess;
+    uint8_t m_views = kFormView | kListView | kTableView;
+    LayoutPartList m_parts;
+    LayoutObjectStore m_objects;
+    RefCountedObjPtr<TNTheme> m_theme;
+    std::string m_themeName;
+};
+
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Vireo {
+
+// A set of style property values, addressed by component (the part of an
+// object the value applies to), state and property.
+class TNStyle {
+public:
+    enum Component : uint8_t {
+        kSelf = 0, kInnerBorder, kText, kIcon, kContents, kScrollbarTrack, kPortalRow, kPortalRowAlternate,
+        kTabPanel, kComponentCount
+    };
+    enum State : uint8_t {
+        kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kStateCount
+    };
+    enum Property : uint8_t {
+        kBackgroundColor = 0, kBackgroundGradient, kTextColor, kBorderColor, kBorderWidth, kBorderRadius,
+        kPaddingTop, kPaddingLeft, kPaddingBottom, kPaddingRight, kFontFamily, kFontSize, kFontWeight,
+        kTextAlign, kOpacity, kPropertyCount
+    };
+
+    struct Color {
+        float red = 0, green = 0, blue = 0, alpha = 0;
+        bool none = false; // "no colour": nothing is painted
+
+        // Accepts #rgb, #rrggbb, #rrggbbaa, rgb(r,g,b), rgba(r,g,b,a),
+        // "transparent", "none" and a few colour names.
+        bool InitFromCSS(std::string_view css);
+        // rgba(r,g,b,a) with 0-255 channels and a 0-1 alpha, or "none".
+        std::string GetCSS() const;
+        friend bool operator==(const Color&, const Color&) = default;
+    };
+    static const Color kDefaultColor; // opaque black
+    static const Color kNoColor;
+
+    struct GradientStop {
+        float position = 0;
+        Color color;
+        friend bool operator==(const GradientStop&, const GradientStop&) = default;
+    };
+    struct Gradient {
+        float angle = 90; // degrees; 90 runs top to bottom
+        std::vector<GradientStop> stops;
+        friend bool operator==(const Gradient&, const Gradient&) = default;
+    };
+    struct Length {
+        enum Unit : uint8_t { kPoints = 0, kPercent = 1 };
+        float value = 0;
+        Unit unit = kPoints;
+        friend bool operator==(const Length&, const Length&) = default;
+    };
+    using Value = std::variant<Color, Gradient, Length, std::string>;
+
+    void Set(Component c, State s, Property p, Value v) { m_values[KeyOf(c, s, p)] = std::move(v); }
+    void Clear(Component c, State s, Property p) { m_values.erase(KeyOf(c, s, p)); }
+    const Value* Get(Component c, State s, Property p) const;
+    bool IsEmpty() const { return m_values.empty(); }
+    // Values of o replace those here.
+    void Merge(const TNStyle& o);
+
+    // Every value in key order, for writers.
+    template <typename F>
+    void ForEach(F&& f) const
+    {
+        for (const auto& [k, v] : m_values)
+            f(Component(k >> 16), State((k >> 8) & 0xFF), Property(k & 0xFF), v);
+    }
+
+    friend bool operator==(const TNStyle&, const TNStyle&) = default;
+
+    static const char* ComponentName(Component c);
+    static const char* StateName(State s);
+    static const char* PropertyName(Property p);
+    static std::optional<Component> ComponentFromName(std::string_view n);
+    static std::optional<State> StateFromName(std::string_view n);
+    static std::optional<Property> PropertyFromName(std::string_view n);
+
+    // Textual form of a value ("color:rgba(...)", "length:4pt", ...) and back.
+    static std::string ValueToText(const Value& v);
+    static std::optional<Value> ValueFromText(std::string_view text);
+
+private:
+    static uint32_t KeyOf(Component c, State s, Property p) { return (uint32_t(c) << 16) | (uint32_t(s) << 8) | p; }
+    std::map<uint32_t, Value> m_values;
+};
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Plinth/RefCountedObj.h"
+#include "Trellis/TNStyle.h"
+
+#include <map>
+#include <string>
+
+namespace Vireo {
+
+// A named set of styles by layout-object kind. The style of kind 0 is the
+// theme's default: it holds every property of every component in the
+// normal state, so every lookup through a theme ends with a value.
+class TNTheme : public RefCountedObj {
+public:
+    TNTheme(std::string name, bool classic) : m_name(std::move(name)), m_classic(classic) {}
+
+    const std::string& GetName() const { return m_name; }
+    bool IsClassic() const { return m_classic; }
+
+    const TNStyle& GetKindStyle(uint8_t kind) const;
+    void SetKindStyle(uint8_t kind, TNStyle s) { m_kinds[kind] = std::move(s); }
+    // Named styles of the theme that objects may refer to.
+    const TNStyle* GetNamedStyle(const std::string& name) const;
+    void SetNamedStyle(const std::string& name, TNStyle s) { m_named[name] = std::move(s); }
+
+    static constexpr const char* kClassicName = "Classic";
+    static constexpr const char* kModernName = "Enlightened";
+    static RefCountedObjPtr<TNTheme> Classic();
+    static RefCountedObjPtr<TNTheme> Modern();
+    // One of the built-in themes by name; null when unknown.
+    static RefCountedObjPtr<TNTheme> FindBuiltIn(const std::string& name);
+
+private:
+    std::string m_name;
+    bool m_classic;
+    std::map<uint8_t, TNStyle> m_kinds;
+    std::map<std::string, TNStyle> m_named;
+};
+
+}

@@ -1,0 +1,24 @@
+#include "Trellis/ButtonLayoutObject.h"
+
+namespace Vireo {
+
+void ButtonLayoutObject::GetKindAttributes(Attributes& a) const
+{
+    a.emplace_back("label", LayoutAttr::FromText(m_label));
+    a.emplace_back("script", LayoutAttr::FromText(m_script));
+    a.emplace_back("parameter", LayoutAttr::FromText(m_parameter));
+    a.emplace_back("segment", LayoutAttr::FromInt(m_segment));
+    a.emplace_back("popover", LayoutAttr::FromInt(m_popover));
+}
+
+bool ButtonLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
+{
+    if (name == "label") { m_label = LayoutAttr::ToText(value); return true; }
+    if (name == "script") { m_script = LayoutAttr::ToText(value); return true; }
+    if (name == "parameter") { m_parameter = LayoutAttr::ToText(value); return true; }
+    if (name == "segment") return LayoutAttr::ToIntOf(value, m_segment, 0, 1);
+    if (name == "popover") return LayoutAttr::ToIntOf(value, m_popover, 0, 4294967295LL);
+    return false;
+}
+
+}

@@ -1,0 +1,18 @@
+#include "Trellis/ExternalLayoutObject.h"
+
+namespace Vireo {
+
+void ExternalLayoutObject::GetKindAttributes(Attributes& a) const
+{
+    a.emplace_back("component", m_component);
+    a.emplace_back("url", LayoutAttr::FromText(m_url));
+}
+
+bool ExternalLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
+{
+    if (name == "component") { m_component = std::string(value); return true; }
+    if (name == "url") { m_url = LayoutAttr::ToText(value); return true; }
+    return false;
+}
+
+}

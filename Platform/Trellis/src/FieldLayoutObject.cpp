@@ -1,0 +1,28 @@
+#include "Trellis/FieldLayoutObject.h"
+
+namespace Vireo {
+
+void FieldLayoutObject::GetKindAttributes(Attributes& a) const
+{
+    a.emplace_back("field", LayoutAttr::FromText(m_field));
+    a.emplace_back("display", LayoutAttr::FromInt(m_display));
+    a.emplace_back("fieldFlags", LayoutAttr::FromInt(m_fieldFlags));
+    a.emplace_back("valueList", LayoutAttr::FromText(m_valueList));
+    a.emplace_back("repetitions", LayoutAttr::FromInt(m_repetitions));
+    a.emplace_back("firstRepetition", LayoutAttr::FromInt(m_firstRepetition));
+    a.emplace_back("placeholder", LayoutAttr::FromText(m_placeholder));
+}
+
+bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
+{
+    if (name == "field") { m_field = LayoutAttr::ToText(value); return true; }
+    if (name == "display") return LayoutAttr::ToIntOf(value, m_display, 0, 255);
+    if (name == "fieldFlags") return LayoutAttr::ToIntOf(value, m_fieldFlags, 0, 4294967295LL);
+    if (name == "valueList") { m_valueList = LayoutAttr::ToText(value); return true; }
+    if (name == "repetitions") return LayoutAttr::ToIntOf(value, m_repetitions, -32768, 32767);
+    if (name == "firstRepetition") return LayoutAttr::ToIntOf(value, m_firstRepetition, -32768, 32767);
+    if (name == "placeholder") { m_placeholder = LayoutAttr::ToText(value); return true; }
+    return false;
+}
+
+}

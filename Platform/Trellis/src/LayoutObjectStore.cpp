@@ -1,0 +1,193 @@
+#include "Trellis/LayoutObjectStore.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Vireo {
+
+LayoutObjectStore::LayoutObjectStore(const LayoutObjectStore& o)
+{
+    *this = o;
+}
+
+LayoutObjectStore& LayoutObjectStore::operator=(const LayoutObjectStore& o)
+{
+    if (this == &o)
+        return *this;
+    m_order.clear();
+    m_byKey.clear();
+    for (const auto& obj : o.m_order) {
+        m_order.push_back(obj->Clone());
+        m_byKey[m_order.back()->GetKey()] = m_order.back().get();
+    }
+    m_changes = o.m_changes;
+    m_nextKey = o.m_nextKey;
+    m_activePopover = o.m_activePopover;
+    return *this;
+}
+
+LayoutObject* LayoutObjectStore::GetObject(LayoutObject::Key key) const
+{
+    auto it = m_byKey.find(key);
+    return it == m_byKey.end() ? nullptr : it->second;
+}
+
+LayoutObject* LayoutObjectStore::FindObjectByName(const unistring& name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (const auto& obj : m_order)
+        if (obj->GetName() == name)
+            return obj.get();
+    return nullptr;
+}
+
+bool LayoutObjectStore::IsObjectNameUnique(const unistring& name, LayoutObject::Key except) const
+{
+    LayoutObject* o = FindObjectByName(name);
+    return !o || o->GetKey() == except;
+}
+
+std::vector<LayoutObject::Key> LayoutObjectStore::GetChildren(LayoutObject::Key container) const
+{
+    std::vector<LayoutObject::Key> out;
+    for (const auto& obj : m_order)
+        if (obj->GetContainer() == container)
+            out.push_back(obj->GetKey());
+    return out;
+}
+
+Error LayoutObjectStore::AddObject(std::unique_ptr<LayoutObject> obj, LayoutObject::Key container,
+    LayoutObject::Key* outKey)
+{
+    if (!obj)
+        return Error(1);
+    if (container != LayoutObject::kNoObjectKey && !GetObject(container))
+        return Error(1);
+    if (obj->m_key != LayoutObject::kNoObjectKey && GetObject(obj->m_key))
+        return Error(1);
+    if (!obj->GetName().empty() && FindObjectByName(obj->GetName()))
+        return Error(1);
+    if (obj->m_key == LayoutObject::kNoObjectKey)
+        obj->m_key = m_nextKey;
+    if (obj->m_key == UINT32_MAX)
+        return Error(1);
+    m_nextKey = std::max(m_nextKey, obj->m_key + 1);
+    obj->m_container = container;
+    LayoutObject::Key key = obj->m_key;
+    m_byKey[key] = obj.get();
+    m_order.push_back(std::move(obj));
+    m_changes[key] |= kAdded;
+    if (outKey)
+        *outKey = key;
+    return {};
+}
+
+Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
+{
+    std::map<LayoutObject::Key, LayoutObject::Key> containerOf;
+    std::set<unistring> names;
+    for (const auto& p : placed) {
+        if (!p.object || p.key == LayoutObject::kNoObjectKey || p.key == UINT32_MAX
+            || !containerOf.emplace(p.key, p.container).second)
+            return Error(1);
+        if (!p.object->GetName().empty() && !names.insert(p.object->GetName()).second)
+            return Error(1);
+    }
+    for (const auto& p : placed) {
+        // Walking up must reach the layout within as many steps as there are objects.
+        LayoutObject::Key k = p.container;
+        size_t steps = 0;
+        while (k != LayoutObject::kNoObjectKey) {
+            auto it = containerOf.find(k);
+            if (it == containerOf.end() || ++steps > placed.size())
+                return Error(1);
+            k = it->second;
+        }
+    }
+    m_order.clear();
+    m_byKey.clear();
+    m_changes.clear();
+    m_activePopover = LayoutObject::kNoObjectKey;
+    m_nextKey = 1;
+    for (auto& p : placed) {
+        p.object->m_key = p.key;
+        p.object->m_container = p.container;
+        m_nextKey = std::max(m_nextKey, p.key + 1);
+        m_changes[p.key] |= kAdded;
+        m_byKey[p.key] = p.object.get();
+        m_order.push_back(std::move(p.object));
+    }
+    return {};
+}
+
+void LayoutObjectStore::RemoveObject(LayoutObject::Key key)
+{
+    if (!GetObject(key))
+        return;
+    std::set<LayoutObject::Key> doomed { key };
+    // Containers precede their contents in no particular order, so repeat
+    // until no further object is found inside a doomed one.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& obj : m_order)
+            if (doomed.count(obj->GetContainer()) && doomed.insert(obj->GetKey()).second)
+                grew = true;
+    }
+    for (auto k : doomed) {
+        m_byKey.erase(k);
+        m_changes.erase(k);
+        if (m_activePopover == k)
+            m_activePopover = LayoutObject::kNoObjectKey;
+    }
+    std::erase_if(m_order, [&](const auto& o) { return doomed.count(o->GetKey()) != 0; });
+}
+
+void LayoutObjectStore::SetBounds(LayoutObject::Key key, const XRect& r)
+{
+    if (LayoutObject* o = GetObject(key); o && !(o->GetBounds() == r)) {
+        o->SetBounds(r);
+        m_changes[key] |= kChangedBounds;
+    }
+}
+
+void LayoutObjectStore::SetFlags(LayoutObject::Key key, uint32_t flags)
+{
+    if (LayoutObject* o = GetObject(key); o && o->GetFlags() != flags) {
+        o->SetFlags(flags);
+        m_changes[key] |= kChangedFlags;
+    }
+}
+
+void LayoutObjectStore::MarkChanged(LayoutObject::Key key, uint32_t flags)
+{
+    if (GetObject(key))
+        m_changes[key] |= flags;
+}
+
+void LayoutObjectStore::BringToFront(LayoutObject::Key key)
+{
+    auto it = std::find_if(m_order.begin(), m_order.end(), [&](const auto& o) { return o->GetKey() == key; });
+    if (it == m_order.end())
+        return;
+    std::rotate(it, it + 1, m_order.end());
+    m_changes[key] |= kChangedOrder;
+}
+
+uint32_t LayoutObjectStore::GetChangeFlags(LayoutObject::Key key) const
+{
+    auto it = m_changes.find(key);
+    return it == m_changes.end() ? 0 : it->second;
+}
+
+bool LayoutObjectStore::SameAs(const LayoutObjectStore& o) const
+{
+    if (m_order.size() != o.m_order.size() || m_activePopover != o.m_activePopover)
+        return false;
+    for (size_t i = 0; i < m_order.size(); ++i)
+        if (!m_order[i]->SameAs(*o.m_order[i]))
+            return false;
+    return true;
+}
+
+}

@@ -1,0 +1,18 @@
+#include "Trellis/PopoverLayoutObject.h"
+
+namespace Vireo {
+
+void PopoverLayoutObject::GetKindAttributes(Attributes& a) const
+{
+    a.emplace_back("title", LayoutAttr::FromText(m_title));
+    a.emplace_back("titleBar", LayoutAttr::FromInt(m_titleBar));
+}
+
+bool PopoverLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
+{
+    if (name == "title") { m_title = LayoutAttr::ToText(value); return true; }
+    if (name == "titleBar") return LayoutAttr::ToIntOf(value, m_titleBar, 0, 1);
+    return false;
+}
+
+}

@@ -1,0 +1,409 @@
+#include "Trellis/TNLayoutXML.h"
+
+#include <libxml/xmlreader.h>
+#include <libxml/xmlwriter.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Vireo {
+
+namespace {
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+struct WriterDeleter { void operator()(xmlTextWriter* w) const { xmlFreeTextWriter(w); } };
+struct BufferDeleter { void operator()(xmlBuffer* b) const { xmlBufferFree(b); } };
+struct ReaderDeleter { void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); } };
+
+void Attr(xmlTextWriter* w, const char* name, const std::string& value)
+{
+    xmlTextWriterWriteAttribute(w, X(name), X(value.c_str()));
+}
+
+void WriteStyle(xmlTextWriter* w, const char* role, const ObjectStyle& style)
+{
+    if (style.styleName.empty() && style.local.IsEmpty())
+        return;
+    xmlTextWriterStartElement(w, X("style"));
+    Attr(w, "role", role);
+    if (!style.styleName.empty())
+        Attr(w, "name", style.styleName);
+    style.local.ForEach([&](TNStyle::Component c, TNStyle::State s, TNStyle::Property p, const TNStyle::Value& v) {
+        xmlTextWriterStartElement(w, X("value"));
+        Attr(w, "component", TNStyle::ComponentName(c));
+        Attr(w, "state", TNStyle::StateName(s));
+        Attr(w, "property", TNStyle::PropertyName(p));
+        xmlTextWriterWriteString(w, X(TNStyle::ValueToText(v).c_str()));
+        xmlTextWriterEndElement(w);
+    });
+    xmlTextWriterEndElement(w);
+}
+
+std::string I(long long v) { return std::to_string(v); }
+
+// State of one read; the layout is built aside and handed over at the end.
+struct ReadState {
+    TNLayout layout;
+    std::vector<std::unique_ptr<LayoutObject>> objects;
+    std::string message;
+    int16_t error = 0;
+
+    bool Fail(int16_t code, std::string msg)
+    {
+        if (!error) {
+            error = code;
+            message = std::move(msg);
+        }
+        return false;
+    }
+};
+
+using AttrMap = std::map<std::string, std::string>;
+
+AttrMap ReadAttributes(xmlTextReader* r)
+{
+    AttrMap out;
+    while (xmlTextReaderMoveToNextAttribute(r) == 1) {
+        const xmlChar* n = xmlTextReaderConstName(r);
+        const xmlChar* v = xmlTextReaderConstValue(r);
+        out[reinterpret_cast<const char*>(n)] = v ? reinterpret_cast<const char*>(v) : "";
+    }
+    xmlTextReaderMoveToElement(r);
+    return out;
+}
+
+bool TakeInt(AttrMap& a, const char* name, long long lo, long long hi, long long& out, bool required = true)
+{
+    auto it = a.find(name);
+    if (it == a.end())
+        return !required;
+    bool ok = LayoutAttr::ToInt(it->second, lo, hi, out);
+    a.erase(it);
+    return ok;
+}
+
+bool ParseBounds(const std::string& s, XRect& r)
+{
+    long long v[4];
+    size_t pos = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t sp = s.find(' ', pos);
+        if ((i < 3) != (sp != std::string::npos))
+            return false;
+        if (!LayoutAttr::ToInt(std::string_view(s).substr(pos, sp == std::string::npos ? std::string::npos : sp - pos),
+                -32768, 32767, v[i]))
+            return false;
+        pos = sp + 1;
+    }
+    r = XRect { int16_t(v[0]), int16_t(v[1]), int16_t(v[2]), int16_t(v[3]) };
+    return true;
+}
+
+class Reader {
+public:
+    Reader(xmlTextReader* r, ReadState& st) : m_r(r), m_st(st) {}
+
+    bool Run()
+    {
+        size_t elements = 0;
+        int ret;
+        while ((ret = xmlTextReaderRead(m_r)) == 1) {
+            int type = xmlTextReaderNodeType(m_r);
+            int depth = xmlTextReaderDepth(m_r);
+            if (depth > TNLayoutXML::kMaxDepth)
+                return m_st.Fail(TNLayoutXML::kErrTooLarge, "nesting too deep");
+            switch (type) {
+            case XML_READER_TYPE_DOCUMENT_TYPE:
+            case XML_READER_TYPE_ENTITY_REFERENCE:
+            case XML_READER_TYPE_ENTITY:
+                return m_st.Fail(TNLayoutXML::kErrForbidden, "document types and entities are not accepted");
+            case XML_READER_TYPE_ELEMENT: {
+                if (++elements > TNLayoutXML::kMaxElements)
+                    return m_st.Fail(TNLayoutXML::kErrTooLarge, "too many elements");
+                std::string name = reinterpret_cast<const char*>(xmlTextReaderConstName(m_r));
+                bool empty = xmlTextReaderIsEmptyElement(m_r);
+                if (!Start(name, ReadAttributes(m_r)))
+                    return false;
+                if (empty && !End())
+                    return false;
+                break;
+            }
+            case XML_READER_TYPE_END_ELEMENT:
+                if (!End())
+                    return false;
+                break;
+            case XML_READER_TYPE_TEXT:
+            case XML_READER_TYPE_CDATA:
+            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+            case XML_READER_TYPE_WHITESPACE:
+                if (!m_stack.empty() && m_stack.back() == "value") {
+                    const xmlChar* v = xmlTextReaderConstValue(m_r);
+                    m_text += v ? reinterpret_cast<const char*>(v) : "";
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (ret < 0)
+            return m_st.Fail(TNLayoutXML::kErrMalformed, "not well-formed XML");
+        if (!m_sawRoot)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "no layout element");
+        return true;
+    }
+
+private:
+    bool Start(const std::string& name, AttrMap attrs)
+    {
+        std::string parent = m_stack.empty() ? "" : m_stack.back();
+        m_stack.push_back(name);
+        if (name == "layout" && parent.empty())
+            return StartLayout(attrs);
+        if (name == "part" && parent == "layout")
+            return StartPart(attrs);
+        if (name == "object" && parent == "layout")
+            return StartObject(attrs);
+        if (name == "style" && (parent == "part" || parent == "object"))
+            return StartStyle(attrs);
+        if (name == "value" && parent == "style") {
+            m_valueAttrs = std::move(attrs);
+            m_text.clear();
+            return true;
+        }
+        return m_st.Fail(TNLayoutXML::kErrBadContent, "unexpected element <" + name + ">");
+    }
+
+    bool End()
+    {
+        if (m_stack.empty())
+            return m_st.Fail(TNLayoutXML::kErrMalformed, "unbalanced element");
+        std::string name = m_stack.back();
+        m_stack.pop_back();
+        if (name == "value")
+            return EndValue();
+        if (name == "part") {
+            Error e = m_st.layout.GetPartList().AddPart(std::move(m_part));
+            return e ? m_st.Fail(TNLayoutXML::kErrBadContent, "part of a type given twice") : true;
+        }
+        if (name == "style")
+            m_style = nullptr;
+        return true;
+    }
+
+    bool StartLayout(AttrMap& a)
+    {
+        m_sawRoot = true;
+        long long key = 0, width = 600, autoresize = 1, access = 0, views = 7, next = 1;
+        if (!TakeInt(a, "key", 0, UINT32_MAX, key, false) || !TakeInt(a, "width", 0, 32767, width, false)
+            || !TakeInt(a, "autoresize", 0, 1, autoresize, false) || !TakeInt(a, "access", 0, 2, access, false)
+            || !TakeInt(a, "views", 0, 7, views, false) || !TakeInt(a, "nextObjectKey", 1, UINT32_MAX, next, false))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout attribute");
+        TNLayout& l = m_st.layout;
+        l.SetKey(TNLayout::Key(key));
+        l.SetLayoutWidth(int16_t(width));
+        l.SetAutoresize(autoresize);
+        l.SetLayoutAccess(uint8_t(access));
+        l.SetAllowedViews(uint8_t(views));
+        m_nextKey = LayoutObject::Key(next);
+        if (auto it = a.find("name"); it != a.end())
+            l.SetName(unistring::FromUTF8(it->second));
+        if (auto it = a.find("table"); it != a.end())
+            l.SetTableAlias(unistring::FromUTF8(it->second));
+        if (auto it = a.find("theme"); it != a.end() && l.OnThemeChange(it->second))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "unknown theme");
+        return true;
+    }
+
+    bool StartPart(AttrMap& a)
+    {
+        long long type, height, flags = 0;
+        if (!TakeInt(a, "type", 0, 13, type) || !LayoutPart::IsValidType(int(type))
+            || !TakeInt(a, "height", 0, 32767, height) || !TakeInt(a, "flags", 0, UINT32_MAX, flags, false))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad part attribute");
+        m_part = LayoutPart(LayoutPart::PartType(type), int16_t(height), uint32_t(flags));
+        m_styleOwner = "part";
+        return true;
+    }
+
+    bool StartObject(AttrMap& a)
+    {
+        long long key, kind, container = 0, flags = 0, rotation = 0;
+        if (!TakeInt(a, "key", 1, UINT32_MAX - 1, key) || !TakeInt(a, "kind", 0, 255, kind)
+            || !TakeInt(a, "container", 0, UINT32_MAX, container, false) || !TakeInt(a, "flags", 0, UINT32_MAX, flags, false)
+            || !TakeInt(a, "rotation", -3600, 3600, rotation, false))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad object attribute");
+        auto obj = LayoutObject::Create(uint8_t(kind));
+        if (!obj)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "unknown object kind " + std::to_string(kind));
+        m_objectKey = LayoutObject::Key(key);
+        m_objectContainer = LayoutObject::Key(container);
+        obj->SetFlags(uint32_t(flags));
+        obj->SetRotation(int16_t(rotation));
+        for (auto& [n, v] : a) {
+            if (n == "bounds") {
+                XRect r;
+                if (!ParseBounds(v, r))
+                    return m_st.Fail(TNLayoutXML::kErrBadContent, "bad bounds");
+                obj->SetBounds(r);
+            } else if (n == "name") {
+                obj->SetName(unistring::FromUTF8(v));
+            } else if (n == "tooltip") {
+                obj->SetTooltip(unistring::FromUTF8(v));
+            } else if (n == "hide") {
+                obj->SetHideCondition(unistring::FromUTF8(v));
+            } else if (!obj->SetKindAttribute(n, v)) {
+                return m_st.Fail(TNLayoutXML::kErrBadContent, "bad object attribute " + n);
+            }
+        }
+        m_pendingKeys.push_back({ m_objectKey, m_objectContainer });
+        m_st.objects.push_back(std::move(obj));
+        m_styleOwner = "object";
+        return true;
+    }
+
+    bool StartStyle(AttrMap& a)
+    {
+        std::string role = a.count("role") ? a["role"] : "normal";
+        if (m_styleOwner == "part")
+            m_style = role == "alternate" ? &m_part.GetAlternateStyle() : role == "normal" ? &m_part.GetStyle() : nullptr;
+        else
+            m_style = role == "normal" ? &m_st.objects.back()->GetStyle() : nullptr;
+        if (!m_style)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad style role");
+        if (a.count("name"))
+            m_style->styleName = a["name"];
+        return true;
+    }
+
+    bool EndValue()
+    {
+        if (!m_style)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "value outside a style");
+        auto c = TNStyle::ComponentFromName(m_valueAttrs["component"]);
+        auto s = TNStyle::StateFromName(m_valueAttrs["state"]);
+        auto p = TNStyle::PropertyFromName(m_valueAttrs["property"]);
+        auto v = TNStyle::ValueFromText(m_text);
+        if (!c || !s || !p || !v)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad style value");
+        m_style->local.Set(*c, *s, *p, std::move(*v));
+        return true;
+    }
+
+public:
+    std::vector<std::pair<LayoutObject::Key, LayoutObject::Key>> m_pendingKeys;
+    LayoutObject::Key m_nextKey = 1;
+
+private:
+    xmlTextReader* m_r;
+    ReadState& m_st;
+    std::vector<std::string> m_stack;
+    bool m_sawRoot = false;
+    LayoutPart m_part;
+    std::string m_styleOwner;
+    ObjectStyle* m_style = nullptr;
+    AttrMap m_valueAttrs;
+    std::string m_text;
+    LayoutObject::Key m_objectKey = 0;
+    LayoutObject::Key m_objectContainer = 0;
+};
+
+void SilentErrors(void*, xmlErrorPtr) {}
+
+}
+
+std::string TNLayoutXML::Write(const TNLayout& layout)
+{
+    std::unique_ptr<xmlBuffer, BufferDeleter> buf(xmlBufferCreate());
+    std::unique_ptr<xmlTextWriter, WriterDeleter> w(xmlNewTextWriterMemory(buf.get(), 0));
+    xmlTextWriterSetIndent(w.get(), 1);
+    xmlTextWriterStartDocument(w.get(), nullptr, "UTF-8", nullptr);
+    xmlTextWriterStartElement(w.get(), X("layout"));
+    Attr(w.get(), "key", I(layout.GetKey()));
+    Attr(w.get(), "name", layout.GetName().ToUTF8());
+    Attr(w.get(), "width", I(layout.GetLayoutWidth()));
+    Attr(w.get(), "autoresize", I(layout.GetAutoresize()));
+    Attr(w.get(), "table", layout.GetTableAliasKey().ToUTF8());
+    Attr(w.get(), "access", I(layout.GetLayoutAccess()));
+    Attr(w.get(), "views", I(layout.GetAllowedViews()));
+    Attr(w.get(), "theme", layout.GetThemeName());
+    Attr(w.get(), "nextObjectKey", I(layout.GetObjectStore().GetNextKey()));
+    const auto& parts = layout.GetPartList();
+    for (size_t i = 0; i < parts.Count(); ++i) {
+        const LayoutPart& p = parts.GetPart(i);
+        xmlTextWriterStartElement(w.get(), X("part"));
+        Attr(w.get(), "type", I(p.GetType()));
+        Attr(w.get(), "height", I(p.GetHeight()));
+        Attr(w.get(), "flags", I(p.GetFlags()));
+        WriteStyle(w.get(), "normal", p.GetStyle());
+        WriteStyle(w.get(), "alternate", p.GetAlternateStyle());
+        xmlTextWriterEndElement(w.get());
+    }
+    const auto& store = layout.GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const LayoutObject& o = store.GetObjectAt(i);
+        xmlTextWriterStartElement(w.get(), X("object"));
+        Attr(w.get(), "key", I(o.GetKey()));
+        Attr(w.get(), "kind", I(o.GetKind()));
+        if (!o.IsTopLevelObject())
+            Attr(w.get(), "container", I(o.GetContainer()));
+        Attr(w.get(), "flags", I(o.GetFlags()));
+        const XRect& b = o.GetBounds();
+        Attr(w.get(), "bounds", I(b.top) + " " + I(b.left) + " " + I(b.bottom) + " " + I(b.right));
+        if (o.GetRotation())
+            Attr(w.get(), "rotation", I(o.GetRotation()));
+        if (!o.GetName().empty())
+            Attr(w.get(), "name", o.GetName().ToUTF8());
+        if (!o.GetTooltip().empty())
+            Attr(w.get(), "tooltip", o.GetTooltip().ToUTF8());
+        if (!o.GetHideCondition().empty())
+            Attr(w.get(), "hide", o.GetHideCondition().ToUTF8());
+        LayoutObject::Attributes attrs;
+        o.GetKindAttributes(attrs);
+        for (const auto& [n, v] : attrs)
+            Attr(w.get(), n.c_str(), v);
+        WriteStyle(w.get(), "normal", o.GetStyle());
+        xmlTextWriterEndElement(w.get());
+    }
+    xmlTextWriterEndElement(w.get());
+    xmlTextWriterEndDocument(w.get());
+    w.reset();
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), size_t(xmlBufferLength(buf.get())));
+}
+
+Error TNLayoutXML::Read(std::string_view xml, TNLayout& out, std::string* message)
+{
+    auto fail = [&](int16_t code, const char* msg) {
+        if (message)
+            *message = msg;
+        return Error(code);
+    };
+    if (xml.size() > kMaxInputBytes)
+        return fail(kErrTooLarge, "input too large");
+    // Refused before parsing, so that no declaration is ever processed.
+    if (xml.find("<!DOCTYPE") != std::string_view::npos || xml.find("<!ENTITY") != std::string_view::npos)
+        return fail(kErrForbidden, "document types and entities are not accepted");
+    std::unique_ptr<xmlTextReader, ReaderDeleter> r(
+        xmlReaderForMemory(xml.data(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!r)
+        return fail(kErrMalformed, "not well-formed XML");
+    xmlTextReaderSetStructuredErrorHandler(r.get(), SilentErrors, nullptr);
+    ReadState st;
+    Reader reader(r.get(), st);
+    if (!reader.Run())
+        return fail(st.error, st.message.c_str());
+    std::vector<LayoutObjectStore::Placed> placed;
+    for (size_t i = 0; i < st.objects.size(); ++i)
+        placed.push_back({ std::move(st.objects[i]), reader.m_pendingKeys[i].first, reader.m_pendingKeys[i].second });
+    if (st.layout.GetObjectStore().AdoptAll(std::move(placed)))
+        return fail(kErrBadContent, "object keys or containers do not match");
+    st.layout.GetObjectStore().SetNextKey(reader.m_nextKey);
+    st.layout.GetObjectStore().ClearChangeFlags();
+    out = std::move(st.layout);
+    return {};
+}
+
+}

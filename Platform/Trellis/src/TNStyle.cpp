@@ -1,0 +1,225 @@
+#include "Trellis/TNStyle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace Vireo {
+
+const TNStyle::Color TNStyle::kDefaultColor { 0, 0, 0, 1, false };
+const TNStyle::Color TNStyle::kNoColor { 0, 0, 0, 0, true };
+
+namespace {
+
+const char* const kComponentNames[] = { "self", "inner_border", "text", "icon", "contents", "scrollbar_track",
+    "portal_row", "portal_row_alternate", "tab_panel" };
+const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "checked", "placeholder", "drop_target" };
+const char* const kPropertyNames[] = { "background-color", "background-gradient", "color", "border-color",
+    "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",
+    "font-size", "font-weight", "text-align", "opacity" };
+static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
+static_assert(std::size(kStateNames) == TNStyle::kStateCount);
+static_assert(std::size(kPropertyNames) == TNStyle::kPropertyCount);
+
+template <typename E, size_t N>
+std::optional<E> FromName(const char* const (&names)[N], std::string_view n)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (n == names[i])
+            return E(i);
+    return std::nullopt;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<float> ParseFloat(std::string_view s)
+{
+    s = Trim(s);
+    if (s.empty())
+        return std::nullopt;
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int Hex(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string FormatFloat(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+
+}
+
+bool TNStyle::Color::InitFromCSS(std::string_view css)
+{
+    css = Trim(css);
+    if (css == "none") { *this = kNoColor; return true; }
+    if (css == "transparent") { *this = Color { 0, 0, 0, 0, false }; return true; }
+    struct Named { const char* name; float r, g, b; };
+    static const Named named[] = { { "black", 0, 0, 0 }, { "white", 1, 1, 1 }, { "red", 1, 0, 0 },
+        { "green", 0, 128 / 255.f, 0 }, { "blue", 0, 0, 1 }, { "gray", 128 / 255.f, 128 / 255.f, 128 / 255.f } };
+    for (const auto& n : named)
+        if (css == n.name) { *this = Color { n.r, n.g, n.b, 1, false }; return true; }
+    if (!css.empty() && css[0] == '#') {
+        std::string_view h = css.substr(1);
+        int digits[8];
+        for (size_t i = 0; i < h.size() && i < 8; ++i)
+            if ((digits[i] = Hex(h[i])) < 0)
+                return false;
+        auto pair = [&](size_t i) { return float(digits[i] * 16 + digits[i + 1]) / 255.f; };
+        if (h.size() == 3) {
+            *this = Color { digits[0] * 17 / 255.f, digits[1] * 17 / 255.f, digits[2] * 17 / 255.f, 1, false };
+            return true;
+        }
+        if (h.size() == 6 || h.size() == 8) {
+            *this = Color { pair(0), pair(2), pair(4), h.size() == 8 ? pair(6) : 1.f, false };
+            return true;
+        }
+        return false;
+    }
+    bool hasAlpha = css.starts_with("rgba(");
+    if (!hasAlpha && !css.starts_with("rgb("))
+        return false;
+    if (css.back() != ')')
+        return false;
+    std::string_view args = css.substr(hasAlpha ? 5 : 4);
+    args.remove_suffix(1);
+    float v[4] = { 0, 0, 0, 1 };
+    size_t count = 0;
+    while (true) {
+        size_t comma = args.find(',');
+        if (count == 4)
+            return false;
+        auto f = ParseFloat(args.substr(0, comma));
+        if (!f)
+            return false;
+        v[count++] = *f;
+        if (comma == std::string_view::npos)
+            break;
+        args.remove_prefix(comma + 1);
+    }
+    if (count != (hasAlpha ? 4u : 3u))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (v[i] < 0 || v[i] > 255)
+            return false;
+    if (v[3] < 0 || v[3] > 1)
+        return false;
+    *this = Color { v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3], false };
+    return true;
+}
+
+std::string TNStyle::Color::GetCSS() const
+{
+    if (none)
+        return "none";
+    auto channel = [](float c) { return std::to_string(int(std::lround(std::clamp(c, 0.f, 1.f) * 255))); };
+    return "rgba(" + channel(red) + "," + channel(green) + "," + channel(blue) + "," + FormatFloat(alpha) + ")";
+}
+
+const TNStyle::Value* TNStyle::Get(Component c, State s, Property p) const
+{
+    auto it = m_values.find(KeyOf(c, s, p));
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+void TNStyle::Merge(const TNStyle& o)
+{
+    for (const auto& [k, v] : o.m_values)
+        m_values[k] = v;
+}
+
+const char* TNStyle::ComponentName(Component c) { return c < kComponentCount ? kComponentNames[c] : ""; }
+const char* TNStyle::StateName(State s) { return s < kStateCount ? kStateNames[s] : ""; }
+const char* TNStyle::PropertyName(Property p) { return p < kPropertyCount ? kPropertyNames[p] : ""; }
+std::optional<TNStyle::Component> TNStyle::ComponentFromName(std::string_view n) { return FromName<Component>(kComponentNames, n); }
+std::optional<TNStyle::State> TNStyle::StateFromName(std::string_view n) { return FromName<State>(kStateNames, n); }
+std::optional<TNStyle::Property> TNStyle::PropertyFromName(std::string_view n) { return FromName<Property>(kPropertyNames, n); }
+
+std::string TNStyle::ValueToText(const Value& v)
+{
+    if (auto* c = std::get_if<Color>(&v))
+        return "color:" + c->GetCSS();
+    if (auto* l = std::get_if<Length>(&v))
+        return "length:" + FormatFloat(l->value) + (l->unit == Length::kPercent ? "%" : "pt");
+    if (auto* s = std::get_if<std::string>(&v))
+        return "text:" + *s;
+    const auto& g = std::get<Gradient>(v);
+    std::string out = "gradient:" + FormatFloat(g.angle);
+    for (const auto& stop : g.stops)
+        out += ";" + FormatFloat(stop.position) + " " + stop.color.GetCSS();
+    return out;
+}
+
+std::optional<TNStyle::Value> TNStyle::ValueFromText(std::string_view text)
+{
+    size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::string_view kind = text.substr(0, colon), rest = text.substr(colon + 1);
+    if (kind == "text")
+        return Value(std::string(rest));
+    if (kind == "color") {
+        Color c;
+        if (!c.InitFromCSS(rest))
+            return std::nullopt;
+        return Value(c);
+    }
+    if (kind == "length") {
+        Length l;
+        if (rest.ends_with("%")) { l.unit = Length::kPercent; rest.remove_suffix(1); }
+        else if (rest.ends_with("pt")) rest.remove_suffix(2);
+        else return std::nullopt;
+        auto f = ParseFloat(rest);
+        if (!f)
+            return std::nullopt;
+        l.value = *f;
+        return Value(l);
+    }
+    if (kind == "gradient") {
+        Gradient g;
+        size_t semi = rest.find(';');
+        auto angle = ParseFloat(rest.substr(0, semi));
+        if (!angle)
+            return std::nullopt;
+        g.angle = *angle;
+        while (semi != std::string_view::npos) {
+            rest.remove_prefix(semi + 1);
+            semi = rest.find(';');
+            std::string_view stop = Trim(rest.substr(0, semi));
+            size_t space = stop.find(' ');
+            if (space == std::string_view::npos)
+                return std::nullopt;
+            GradientStop s;
+            auto pos = ParseFloat(stop.substr(0, space));
+            if (!pos || !s.color.InitFromCSS(stop.substr(space + 1)))
+                return std::nullopt;
+            s.position = *pos;
+            g.stops.push_back(s);
+        }
+        return Value(g);
+    }
+    return std::nullopt;
+}
+
+}

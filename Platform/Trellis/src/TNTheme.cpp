@@ -1,0 +1,148 @@
+#include "Trellis/TNTheme.h"
+
+namespace Vireo {
+
+namespace {
+
+using S = TNStyle;
+
+S::Color Rgb(int r, int g, int b, float a = 1) { return S::Color { r / 255.f, g / 255.f, b / 255.f, a, false }; }
+S::Length Pt(float v) { return S::Length { v, S::Length::kPoints }; }
+
+// Every property of every component in the normal state, so that lookups
+// through the theme always end with a value.
+S DefaultStyle(bool classic)
+{
+    S s;
+    for (int c = 0; c < S::kComponentCount; ++c) {
+        auto comp = S::Component(c);
+        s.Set(comp, S::kNormal, S::kBackgroundColor, S::kNoColor);
+        s.Set(comp, S::kNormal, S::kBackgroundGradient, S::Gradient {});
+        s.Set(comp, S::kNormal, S::kTextColor, classic ? Rgb(0, 0, 0) : Rgb(51, 51, 51));
+        s.Set(comp, S::kNormal, S::kBorderColor, S::kNoColor);
+        s.Set(comp, S::kNormal, S::kBorderWidth, Pt(0));
+        s.Set(comp, S::kNormal, S::kBorderRadius, Pt(0));
+        for (auto p : { S::kPaddingTop, S::kPaddingLeft, S::kPaddingBottom, S::kPaddingRight })
+            s.Set(comp, S::kNormal, p, Pt(0));
+        s.Set(comp, S::kNormal, S::kFontFamily, std::string(classic ? "DejaVu Serif" : "DejaVu Sans"));
+        s.Set(comp, S::kNormal, S::kFontSize, Pt(classic ? 12 : 13));
+        s.Set(comp, S::kNormal, S::kFontWeight, std::string("normal"));
+        s.Set(comp, S::kNormal, S::kTextAlign, std::string("left"));
+        s.Set(comp, S::kNormal, S::kOpacity, S::Length { 100, S::Length::kPercent });
+    }
+    s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
+    s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));
+    return s;
+}
+
+S Boxed(S::Color fill, S::Color border, float width, float radius, float padding)
+{
+    S s;
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundColor, fill);
+    s.Set(S::kSelf, S::kNormal, S::kBorderColor, border);
+    s.Set(S::kSelf, S::kNormal, S::kBorderWidth, Pt(width));
+    s.Set(S::kSelf, S::kNormal, S::kBorderRadius, Pt(radius));
+    for (auto p : { S::kPaddingTop, S::kPaddingLeft, S::kPaddingBottom, S::kPaddingRight })
+        s.Set(S::kSelf, S::kNormal, p, Pt(padding));
+    return s;
+}
+
+// Layout-object kinds as the layout numbers them.
+enum : uint8_t {
+    kField = 1, kText = 2, kGraphic = 3, kLine = 4, kRect = 5, kRoundRect = 6, kOval = 7, kPortal = 9, kButton = 10,
+    kTab = 11, kTabPanel = 12, kExternal = 13, kPopoverButton = 14, kPopover = 15, kSlide = 16, kSlidePanel = 17,
+    kButtonBar = 18
+};
+
+RefCountedObjPtr<TNTheme> Build(bool classic)
+{
+    auto theme = MakeRefCounted<TNTheme>(classic ? TNTheme::kClassicName : TNTheme::kModernName, classic);
+    theme->SetKindStyle(0, DefaultStyle(classic));
+    if (classic) {
+        theme->SetKindStyle(kField, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 2));
+        S button = Boxed(Rgb(221, 221, 221), Rgb(0, 0, 0), 1, 4, 3);
+        button.Set(S::kSelf, S::kPressed, S::kBackgroundColor, Rgb(153, 153, 153));
+        button.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
+        theme->SetKindStyle(kButton, button);
+        theme->SetKindStyle(kPopoverButton, button);
+        theme->SetKindStyle(kButtonBar, button);
+        theme->SetKindStyle(kPortal, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0));
+        theme->SetKindStyle(kTab, Boxed(Rgb(221, 221, 221), Rgb(0, 0, 0), 1, 0, 0));
+        theme->SetKindStyle(kTabPanel, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0));
+        for (uint8_t k : { kLine, kRect, kRoundRect, kOval })
+            theme->SetKindStyle(k, Boxed(S::kNoColor, Rgb(0, 0, 0), 1, k == kRoundRect ? 8.f : 0.f, 0));
+    } else {
+        S field = Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 3, 4);
+        field.Set(S::kSelf, S::kFocus, S::kBorderColor, Rgb(64, 128, 230));
+        field.Set(S::kText, S::kPlaceholder, S::kTextColor, Rgb(160, 160, 160));
+        theme->SetKindStyle(kField, field);
+        S button = Boxed(Rgb(64, 128, 230), Rgb(48, 102, 190), 1, 4, 4);
+        S::Gradient g { 90, { { 0, Rgb(90, 150, 240) }, { 1, Rgb(64, 128, 230) } } };
+        button.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, g);
+        button.Set(S::kSelf, S::kHover, S::kBackgroundColor, Rgb(80, 140, 240));
+        button.Set(S::kSelf, S::kPressed, S::kBackgroundColor, Rgb(40, 90, 170));
+        button.Set(S::kText, S::kNormal, S::kTextColor, Rgb(255, 255, 255));
+        button.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
+        theme->SetKindStyle(kButton, button);
+        theme->SetKindStyle(kPopoverButton, button);
+        theme->SetKindStyle(kButtonBar, button);
+        S portal = Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 0);
+        portal.Set(S::kPortalRow, S::kHover, S::kBackgroundColor, Rgb(232, 240, 252));
+        theme->SetKindStyle(kPortal, portal);
+        theme->SetKindStyle(kTab, Boxed(Rgb(240, 242, 245), Rgb(204, 209, 217), 1, 4, 0));
+        theme->SetKindStyle(kTabPanel, Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 6));
+        theme->SetKindStyle(kPopover, Boxed(Rgb(255, 255, 255), Rgb(180, 186, 196), 1, 6, 8));
+        for (uint8_t k : { kLine, kRect, kRoundRect, kOval })
+            theme->SetKindStyle(k, Boxed(S::kNoColor, Rgb(150, 150, 150), 1, k == kRoundRect ? 8.f : 0.f, 0));
+    }
+    theme->SetKindStyle(kSlide, Boxed(S::kNoColor, S::kNoColor, 0, 0, 0));
+    theme->SetKindStyle(kSlidePanel, Boxed(S::kNoColor, S::kNoColor, 0, 0, 0));
+    theme->SetKindStyle(kExternal, Boxed(Rgb(255, 255, 255), Rgb(128, 128, 128), 1, 0, 0));
+    theme->SetKindStyle(kGraphic, Boxed(S::kNoColor, S::kNoColor, 0, 0, 0));
+    S title;
+    title.Set(S::kText, S::kNormal, S::kFontSize, Pt(classic ? 18 : 20));
+    title.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
+    theme->SetNamedStyle("Title", title);
+    return theme;
+}
+
+}
+
+const TNStyle& TNTheme::GetKindStyle(uint8_t kind) const
+{
+    auto it = m_kinds.find(kind);
+    if (it != m_kinds.end())
+        return it->second;
+    static const TNStyle empty;
+    auto def = m_kinds.find(0);
+    return def != m_kinds.end() ? def->second : empty;
+}
+
+const TNStyle* TNTheme::GetNamedStyle(const std::string& name) const
+{
+    auto it = m_named.find(name);
+    return it == m_named.end() ? nullptr : &it->second;
+}
+
+RefCountedObjPtr<TNTheme> TNTheme::Classic()
+{
+    static RefCountedObjPtr<TNTheme> theme = Build(true);
+    return theme;
+}
+
+RefCountedObjPtr<TNTheme> TNTheme::Modern()
+{
+    static RefCountedObjPtr<TNTheme> theme = Build(false);
+    return theme;
+}
+
+RefCountedObjPtr<TNTheme> TNTheme::FindBuiltIn(const std::string& name)
+{
+    if (name == kClassicName)
+        return Classic();
+    if (name == kModernName)
+        return Modern();
+    return nullptr;
+}
+
+}

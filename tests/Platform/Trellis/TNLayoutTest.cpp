@@ -1,0 +1,129 @@
+#include "LayoutTestUtil.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TabLayoutObject.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vireo;
+
+TEST(LayoutPartList, KeepsCanonicalOrderAndTops)
+{
+    LayoutPartList parts;
+    ASSERT_FALSE(parts.AddPart(LayoutPart(LayoutPart::kFooter, 20)));
+    ASSERT_FALSE(parts.AddPart(LayoutPart(LayoutPart::kBody, 100)));
+    ASSERT_FALSE(parts.AddPart(LayoutPart(LayoutPart::kBottomNavigation, 10)));
+    ASSERT_FALSE(parts.AddPart(LayoutPart(LayoutPart::kTopNavigation, 30)));
+    ASSERT_FALSE(parts.AddPart(LayoutPart(LayoutPart::kTrailingSubSummary, 5)));
+    ASSERT_FALSE(parts.AddPart(LayoutPart(LayoutPart::kTrailingSubSummary, 6)));
+    EXPECT_TRUE(parts.AddPart(LayoutPart(LayoutPart::kBody, 10))) << "a second body";
+    EXPECT_TRUE(parts.AddPart(LayoutPart(LayoutPart::PartType(9), 10))) << "no such type";
+    const int want[] = { 12, 4, 5, 5, 7, 13 };
+    ASSERT_EQ(parts.Count(), std::size(want));
+    for (size_t i = 0; i < parts.Count(); ++i)
+        EXPECT_EQ(parts.GetPart(i).GetType(), want[i]);
+    EXPECT_EQ(parts.GetPart(1).GetTop(), 30);
+    EXPECT_EQ(parts.GetPart(4).GetTop(), 141);
+    EXPECT_EQ(parts.FindPart(LayoutPart::kHeader), -1);
+    EXPECT_EQ(parts.PartAt(129), 1);
+    EXPECT_EQ(parts.PartAt(130), 2);
+    parts.SetPartHeight(0, 0);
+    EXPECT_EQ(parts.GetPart(1).GetTop(), 0);
+    EXPECT_TRUE(parts.GetPart(0).IsFixedPart());
+    EXPECT_TRUE(parts.GetPart(0).IsNavigationPart());
+    EXPECT_FALSE(parts.GetPart(1).IsFixedPart());
+}
+
+TEST(LayoutObjectStore, KeysNamesContainmentAndChangeFlags)
+{
+    LayoutObjectStore store;
+    LayoutObject::Key tab = 0, panel = 0, inner = 0;
+    ASSERT_FALSE(store.AddObject(std::make_unique<TabLayoutObject>(), 0, &tab));
+    ASSERT_FALSE(store.AddObject(LayoutObject::Create(LayoutObject::kTabPanel), tab, &panel));
+    auto f = std::make_unique<FieldLayoutObject>();
+    f->SetName(u"first");
+    ASSERT_FALSE(store.AddObject(std::move(f), panel, &inner));
+    auto dup = std::make_unique<FieldLayoutObject>();
+    dup->SetName(u"first");
+    EXPECT_TRUE(store.AddObject(std::move(dup), 0)) << "names are unique";
+    EXPECT_TRUE(store.AddObject(std::make_unique<TextLayoutObject>(), 999)) << "unknown container";
+    EXPECT_EQ(store.FindObjectByName(u"first")->GetKey(), inner);
+    EXPECT_EQ(store.FindObjectByName(u"nobody"), nullptr);
+    EXPECT_TRUE(store.IsObjectNameUnique(u"first", inner));
+    EXPECT_FALSE(store.IsObjectNameUnique(u"first"));
+    EXPECT_FALSE(store.GetObject(inner)->IsTopLevelObject());
+    EXPECT_EQ(store.GetTopLevelObjects(), std::vector<LayoutObject::Key> { tab });
+
+    store.ClearChangeFlags();
+    store.SetBounds(inner, { 1, 2, 3, 4 });
+    store.SetBounds(inner, { 1, 2, 3, 4 });
+    EXPECT_EQ(store.GetChangeFlags(inner), LayoutObjectStore::kChangedBounds);
+    EXPECT_EQ(store.GetChangeFlags(tab), 0u);
+
+    store.SetActivePopover(panel);
+    store.RemoveObject(tab);
+    EXPECT_EQ(store.Count(), 0u) << "contents go with their container";
+    EXPECT_EQ(store.GetActivePopover(), LayoutObject::kNoObjectKey);
+    LayoutObject::Key again = 0;
+    store.AddObject(std::make_unique<TextLayoutObject>(), 0, &again);
+    EXPECT_GT(again, inner) << "keys are not reused";
+}
+
+TEST(LayoutObjectStore, AdoptAllRefusesCyclesAndLeavesStoreAlone)
+{
+    auto layout = tn::test::MakeSampleLayout();
+    LayoutObjectStore& store = layout->GetObjectStore();
+    size_t before = store.Count();
+    std::vector<LayoutObjectStore::Placed> cyc;
+    cyc.push_back({ LayoutObject::Create(LayoutObject::kGroup), 1, 2 });
+    cyc.push_back({ LayoutObject::Create(LayoutObject::kGroup), 2, 1 });
+    EXPECT_TRUE(store.AdoptAll(std::move(cyc)));
+    std::vector<LayoutObjectStore::Placed> dup;
+    dup.push_back({ LayoutObject::Create(LayoutObject::kGroup), 1, 0 });
+    dup.push_back({ LayoutObject::Create(LayoutObject::kGroup), 1, 0 });
+    EXPECT_TRUE(store.AdoptAll(std::move(dup)));
+    EXPECT_EQ(store.Count(), before);
+}
+
+TEST(TabLayoutObject, LayoutPanelsByJustification)
+{
+    TabLayoutObject tab;
+    tab.SetBounds({ 0, 0, 20, 300 });
+    using P = TabLayoutObject::TabPosition;
+    tab.SetJustification(TabLayoutObject::kLeft);
+    EXPECT_EQ(tab.LayoutPanels({ 40, 60 }, 5), (std::vector<P> { { 0, 50 }, { 50, 70 } }));
+    tab.SetJustification(TabLayoutObject::kCenter);
+    EXPECT_EQ(tab.LayoutPanels({ 40, 60 }, 5), (std::vector<P> { { 90, 50 }, { 140, 70 } }));
+    tab.SetJustification(TabLayoutObject::kRight);
+    EXPECT_EQ(tab.LayoutPanels({ 40, 60 }, 5), (std::vector<P> { { 180, 50 }, { 230, 70 } }));
+    tab.SetJustification(TabLayoutObject::kFull);
+    EXPECT_EQ(tab.LayoutPanels({ 40, 60 }, 5), (std::vector<P> { { 0, 150 }, { 150, 150 } }));
+    tab.SetJustification(TabLayoutObject::kLeft);
+    tab.SetMinTabWidth(80);
+    EXPECT_EQ(tab.LayoutPanels({ 10 }, 5), (std::vector<P> { { 0, 80 } }));
+    // Too wide for the control: the width is shared out.
+    EXPECT_EQ(tab.LayoutPanels({ 200, 200 }, 0), (std::vector<P> { { 0, 150 }, { 150, 150 } }));
+    EXPECT_TRUE(tab.LayoutPanels({}, 5).empty());
+}
+
+TEST(TNLayout, ThemeChangeMarksStylesAndRefusesUnknown)
+{
+    auto l = tn::test::MakeSampleLayout();
+    EXPECT_FALSE(l->IsClassicTheme());
+    EXPECT_TRUE(l->OnThemeChange("No Such Theme"));
+    EXPECT_FALSE(l->IsClassicTheme());
+    ASSERT_FALSE(l->OnThemeChange(TNTheme::kClassicName));
+    EXPECT_TRUE(l->IsClassicTheme());
+    auto key = l->GetObjectStore().GetObjectAt(0).GetKey();
+    EXPECT_TRUE(l->GetObjectStore().GetChangeFlags(key) & LayoutObjectStore::kChangedStyle);
+}
+
+TEST(TNLayout, CopyIsDeepAndEqual)
+{
+    auto l = tn::test::MakeSampleLayout();
+    TNLayout copy(*l);
+    EXPECT_TRUE(copy.SameAs(*l));
+    auto key = copy.GetObjectStore().GetObjectAt(1).GetKey();
+    copy.GetObjectStore().SetBounds(key, { 0, 0, 1, 1 });
+    EXPECT_FALSE(copy.SameAs(*l));
+}

@@ -1,0 +1,67 @@
+#include "LayoutTestUtil.h"
+#include "Trellis/TNLayoutXML.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vireo;
+
+TEST(TNLayoutXML, WriteReadRoundTrip)
+{
+    auto l = tn::test::MakeSampleLayout();
+    std::string xml = TNLayoutXML::Write(*l);
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg << "\n" << xml;
+    EXPECT_TRUE(back.SameAs(*l)) << xml;
+    EXPECT_EQ(TNLayoutXML::Write(back), xml);
+    EXPECT_EQ(back.GetObjectStore().GetNextKey(), l->GetObjectStore().GetNextKey());
+}
+
+TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
+{
+    auto l = tn::test::MakeSampleLayout();
+    std::string good = TNLayoutXML::Write(*l);
+    std::string deep = "<layout>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<object key=\"1\" kind=\"8\">";
+    std::string many = "<layout>";
+    for (size_t i = 0; i <= TNLayoutXML::kMaxElements; ++i)
+        many += "<part type=\"3\" height=\"1\"/>";
+    many += "</layout>";
+    std::string replaced = good;
+    replaced.replace(replaced.find("kind=\"9\""), 8, "kind=\"99\"");
+    struct Case { const char* what; std::string xml; int16_t code; };
+    const Case cases[] = {
+        { "empty", "", TNLayoutXML::kErrMalformed },
+        { "not XML", "layout", TNLayoutXML::kErrMalformed },
+        { "truncated", good.substr(0, good.size() / 2), TNLayoutXML::kErrMalformed },
+        { "billion laughs", "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><layout name=\"&b;\"/>",
+            TNLayoutXML::kErrForbidden },
+        { "external entity", "<!DOCTYPE l [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><layout name=\"&x;\"/>", TNLayoutXML::kErrForbidden },
+        { "undeclared entity", "<layout name=\"&x;\"/>", TNLayoutXML::kErrMalformed },
+        { "deep nesting", deep, TNLayoutXML::kErrTooLarge },
+        { "huge count", many, TNLayoutXML::kErrTooLarge },
+        { "huge input", std::string(TNLayoutXML::kMaxInputBytes + 1, ' '), TNLayoutXML::kErrTooLarge },
+        { "wrong root", "<form/>", TNLayoutXML::kErrBadContent },
+        { "unknown element", "<layout><script/></layout>", TNLayoutXML::kErrBadContent },
+        { "unknown kind", replaced, TNLayoutXML::kErrBadContent },
+        { "bad number", "<layout width=\"12x\"/>", TNLayoutXML::kErrBadContent },
+        { "out of range", "<layout><part type=\"4\" height=\"70000\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "duplicate part", "<layout><part type=\"4\" height=\"1\"/><part type=\"4\" height=\"1\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "duplicate key", "<layout><object key=\"3\" kind=\"5\"/><object key=\"3\" kind=\"5\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "missing container", "<layout><object key=\"3\" kind=\"5\" container=\"4\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "self container", "<layout><object key=\"3\" kind=\"8\" container=\"3\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "bad bounds", "<layout><object key=\"3\" kind=\"5\" bounds=\"1 2 3\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "bad style value", "<layout><object key=\"3\" kind=\"5\"><style><value component=\"self\" state=\"normal\" property=\"color\">color:#q</value></style></object></layout>",
+            TNLayoutXML::kErrBadContent },
+        { "unknown attribute", "<layout><object key=\"3\" kind=\"5\" evil=\"1\"/></layout>", TNLayoutXML::kErrBadContent },
+    };
+    for (const auto& c : cases) {
+        TNLayout target(*l);
+        std::string msg;
+        Error e = TNLayoutXML::Read(c.xml, target, &msg);
+        EXPECT_EQ(e.Code(), c.code) << c.what << ": " << msg;
+        EXPECT_FALSE(msg.empty()) << c.what;
+        EXPECT_TRUE(target.SameAs(*l)) << c.what << " changed the target";
+    }
+}

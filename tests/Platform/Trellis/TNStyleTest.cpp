@@ -1,0 +1,117 @@
+#include "Trellis/BaseStyleConverter.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/StyleMetrics.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vireo;
+
+TEST(TNStyleColor, ParsesCssForms)
+{
+    struct Case { const char* css; bool ok; TNStyle::Color want; };
+    const Case cases[] = {
+        { "#fff", true, { 1, 1, 1, 1, false } },
+        { "#336699", true, { 0x33 / 255.f, 0x66 / 255.f, 0x99 / 255.f, 1, false } },
+        { "#33669980", true, { 0x33 / 255.f, 0x66 / 255.f, 0x99 / 255.f, 0x80 / 255.f, false } },
+        { " rgb(255, 0, 0) ", true, { 1, 0, 0, 1, false } },
+        { "rgba(0,0,255,0.5)", true, { 0, 0, 1, 0.5f, false } },
+        { "none", true, TNStyle::kNoColor },
+        { "white", true, { 1, 1, 1, 1, false } },
+        { "#12", false, {} },
+        { "#ggg", false, {} },
+        { "rgb(300,0,0)", false, {} },
+        { "rgba(0,0,0)", false, {} },
+        { "rgb(0,0,0,1,2)", false, {} },
+        { "rgba(0,0,0,2)", false, {} },
+        { "rgb(nan,0,0)", false, {} },
+        { "", false, {} },
+    };
+    for (const auto& c : cases) {
+        TNStyle::Color col { 9, 9, 9, 9, false };
+        EXPECT_EQ(col.InitFromCSS(c.css), c.ok) << c.css;
+        if (c.ok)
+            EXPECT_EQ(col, c.want) << c.css;
+        else
+            EXPECT_EQ(col.red, 9) << "a failed parse must leave the colour alone: " << c.css;
+    }
+}
+
+TEST(TNStyleColor, CssTextRoundTrips)
+{
+    for (const char* css : { "rgba(51,102,153,1)", "rgba(0,0,0,0.5)", "none", "rgba(255,255,255,0)" }) {
+        TNStyle::Color c;
+        ASSERT_TRUE(c.InitFromCSS(css));
+        EXPECT_EQ(c.GetCSS(), css);
+    }
+}
+
+TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
+{
+    TNStyle::Gradient g { 90, { { 0, { 1, 0, 0, 1, false } }, { 0.5f, TNStyle::kNoColor } } };
+    const TNStyle::Value values[] = { TNStyle::Color { 0, 1, 0, 1, false }, g,
+        TNStyle::Length { 2.5f, TNStyle::Length::kPoints }, TNStyle::Length { 50, TNStyle::Length::kPercent },
+        std::string("DejaVu Sans") };
+    for (const auto& v : values) {
+        auto back = TNStyle::ValueFromText(TNStyle::ValueToText(v));
+        ASSERT_TRUE(back) << TNStyle::ValueToText(v);
+        EXPECT_EQ(*back, v);
+    }
+    for (const char* bad : { "color:#zz", "length:3", "length:xpt", "gradient:", "gradient:90;0", "foo:1", "nocolon" })
+        EXPECT_FALSE(TNStyle::ValueFromText(bad)) << bad;
+}
+
+// Every component a view draws, in every state, resolves to a definite
+// value of every property in both themes.
+TEST(TNThemes, EveryComponentStateAndPropertyResolves)
+{
+    ObjectStyle none;
+    for (auto theme : { TNTheme::Classic(), TNTheme::Modern() })
+        for (int kind = 1; kind <= 18; ++kind)
+            for (int c = 0; c < TNStyle::kComponentCount; ++c)
+                for (int s = 0; s < TNStyle::kStateCount; ++s) {
+                    BaseStyleConverter conv(none, *theme, uint8_t(kind), TNStyle::Component(c), TNStyle::State(s));
+                    for (int p = 0; p < TNStyle::kPropertyCount; ++p)
+                        EXPECT_NE(conv.Resolve(TNStyle::Property(p)), nullptr)
+                            << theme->GetName() << " kind " << kind << " " << TNStyle::ComponentName(TNStyle::Component(c))
+                            << " " << TNStyle::StateName(TNStyle::State(s)) << " " << TNStyle::PropertyName(TNStyle::Property(p));
+                }
+    EXPECT_TRUE(TNTheme::Classic()->IsClassic());
+    EXPECT_FALSE(TNTheme::Modern()->IsClassic());
+}
+
+TEST(TNThemes, LookupOrderObjectThenNamedThenKindThenDefault)
+{
+    const TNTheme& theme = *TNTheme::Modern();
+    ObjectStyle style;
+    auto text = [&](TNStyle::State s) {
+        return BaseStyleConverter(style, theme, LayoutObject::kButton, TNStyle::kText, s).GetLength(TNStyle::kFontSize).value;
+    };
+    EXPECT_EQ(text(TNStyle::kNormal), 13); // theme default
+    style.styleName = "Title";
+    EXPECT_EQ(text(TNStyle::kNormal), 20); // named style
+    style.local.Set(TNStyle::kText, TNStyle::kNormal, TNStyle::kFontSize, TNStyle::Length { 9 });
+    EXPECT_EQ(text(TNStyle::kHover), 9); // own normal value covers other states
+    style.local.Set(TNStyle::kText, TNStyle::kHover, TNStyle::kFontSize, TNStyle::Length { 11 });
+    EXPECT_EQ(text(TNStyle::kHover), 11);
+    EXPECT_EQ(text(TNStyle::kNormal), 9);
+
+    ObjectStyle plain;
+    BaseStyleConverter pressed(plain, theme, LayoutObject::kButton, TNStyle::kSelf, TNStyle::kPressed);
+    BaseStyleConverter normal(plain, theme, LayoutObject::kButton, TNStyle::kSelf, TNStyle::kNormal);
+    EXPECT_NE(pressed.GetColor(TNStyle::kBackgroundColor), normal.GetColor(TNStyle::kBackgroundColor));
+    EXPECT_EQ(normal.GetGradient(TNStyle::kBackgroundGradient).stops.size(), 2u);
+}
+
+TEST(StyleMetrics, OffsetsAreBorderPlusPaddingAndNoBorderWithoutColor)
+{
+    ObjectStyle style;
+    auto m = StyleMetrics::Compute(style, *TNTheme::Modern(), LayoutObject::kField);
+    EXPECT_EQ(m.borderLeft, 1);
+    EXPECT_EQ(m.contentOffsetLeft, 5);
+    style.local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBorderColor, TNStyle::kNoColor);
+    style.local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kPaddingTop, TNStyle::Length { 7 });
+    m = StyleMetrics::Compute(style, *TNTheme::Modern(), LayoutObject::kField);
+    EXPECT_EQ(m.borderTop, 0);
+    EXPECT_EQ(m.contentOffsetTop, 7);
+    EXPECT_EQ(m.contentOffsetLeft, 4);
+}
