@@ -1,0 +1,40 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+
+// The one clock of the run loop and of every timer, in seconds. The system
+// clock is monotonic; tests install a virtual clock whose time moves only
+// when the run loop waits or the test advances it.
+class NSClock {
+public:
+    static constexpr double kDistantFuture = std::numeric_limits<double>::infinity();
+
+    virtual ~NSClock() = default;
+    virtual double now() const = 0;
+    // Blocks until the time or until Wake(); a virtual clock jumps to the
+    // time (when finite) and returns at once.
+    virtual void waitUntil(double time) = 0;
+    // Ends a waitUntil early; any thread may call it.
+    virtual void wake() = 0;
+    virtual bool isVirtual() const { return false; }
+
+    static NSClock& Current();
+    // Replaces the clock; null restores the system clock.
+    static void Install(std::shared_ptr<NSClock> clock);
+};
+
+class NSVirtualClock : public NSClock {
+public:
+    explicit NSVirtualClock(double start = 0) : m_now(start) {}
+    double now() const override { return m_now; }
+    void waitUntil(double time) override;
+    void wake() override {}
+    bool isVirtual() const override { return true; }
+
+    void advance(double seconds) { if (seconds > 0) m_now += seconds; }
+    void advanceTo(double time) { if (time > m_now) m_now = time; }
+
+private:
+    double m_now;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+#include "CoreGraphics/CGGeometry.h"
+
+#include <cstdint>
+#include <string>
+
+enum NSEventType : unsigned {
+    NSEventTypeLeftMouseDown = 1,
+    NSEventTypeLeftMouseUp = 2,
+    NSEventTypeRightMouseDown = 3,
+    NSEventTypeRightMouseUp = 4,
+    NSEventTypeMouseMoved = 5,
+    NSEventTypeLeftMouseDragged = 6,
+    NSEventTypeRightMouseDragged = 7,
+    NSEventTypeKeyDown = 10,
+    NSEventTypeKeyUp = 11,
+    NSEventTypeFlagsChanged = 12,
+    NSEventTypeApplicationDefined = 15,
+    NSEventTypeScrollWheel = 22,
+};
+
+using NSEventMask = uint64_t;
+inline constexpr NSEventMask NSEventMaskAny = ~NSEventMask(0);
+constexpr NSEventMask NSEventMaskFromType(NSEventType type) { return NSEventMask(1) << type; }
+
+enum NSEventModifierFlags : NSUInteger {
+    NSEventModifierFlagCapsLock = 1 << 16,
+    NSEventModifierFlagShift = 1 << 17,
+    NSEventModifierFlagControl = 1 << 18,
+    NSEventModifierFlagOption = 1 << 19,
+    NSEventModifierFlagCommand = 1 << 20,
+    NSEventModifierFlagDeviceIndependentFlagsMask = 0xffff0000UL,
+};
+
+// One input event. Characters are UTF-8; locations are in the window's
+// coordinates (origin lower left).
+class NSEvent : public NSObject {
+    NS_DECLARE_CLASS(NSEvent)
+public:
+    static NSRef<NSEvent> keyEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+        NSInteger windowNumber, std::string characters, std::string charactersIgnoringModifiers, bool isARepeat,
+        unsigned short keyCode);
+    static NSRef<NSEvent> mouseEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+        NSInteger windowNumber, NSInteger clickCount);
+    static NSRef<NSEvent> otherEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+        NSInteger windowNumber, short subtype, NSInteger data1, NSInteger data2);
+
+    NSEventType type() const { return m_type; }
+    CGPoint locationInWindow() const { return m_location; }
+    NSUInteger modifierFlags() const { return m_modifierFlags; }
+    double timestamp() const { return m_timestamp; }
+    void setTimestamp(double t) { m_timestamp = t; }
+    NSInteger windowNumber() const { return m_windowNumber; }
+    const std::string& characters() const { return m_characters; }
+    const std::string& charactersIgnoringModifiers() const { return m_charactersIgnoringModifiers; }
+    bool isARepeat() const { return m_isARepeat; }
+    unsigned short keyCode() const { return m_keyCode; }
+    NSInteger clickCount() const { return m_clickCount; }
+    short subtype() const { return m_subtype; }
+    NSInteger data1() const { return m_data1; }
+    NSInteger data2() const { return m_data2; }
+    bool matchesMask(NSEventMask mask) const { return (mask & NSEventMaskFromType(m_type)) != 0; }
+
+private:
+    NSEvent() = default;
+    NSEventType m_type = NSEventTypeApplicationDefined;
+    CGPoint m_location;
+    NSUInteger m_modifierFlags = 0;
+    double m_timestamp = 0;
+    NSInteger m_windowNumber = 0;
+    std::string m_characters;
+    std::string m_charactersIgnoringModifiers;
+    bool m_isARepeat = false;
+    unsigned short m_keyCode = 0;
+    NSInteger m_clickCount = 0;
+    short m_subtype = 0;
+    NSInteger m_data1 = 0;
+    NSInteger m_data2 = 0;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+
+#include <string>
+#include <vector>
+
+class NSMenu;
+
+// One item: title, tag (the program's command id), key equivalent and the
+// action sent to the target (null target: along the responder chain).
+class NSMenuItem : public NSObject {
+    NS_DECLARE_CLASS(NSMenuItem)
+public:
+    NSMenuItem() = default;
+    NSMenuItem(std::string title, SEL action, std::string keyEquivalent)
+        : m_title(std::move(title)), m_action(action), m_keyEquivalent(std::move(keyEquivalent)) {}
+    static NSRef<NSMenuItem> separatorItem();
+
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    NSInteger tag() const { return m_tag; }
+    void setTag(NSInteger tag) { m_tag = tag; }
+    SEL action() const { return m_action; }
+    void setAction(SEL action) { m_action = action; }
+    NSObject* target() const { return m_target; }
+    void setTarget(NSObject* target) { m_target = target; }
+    const std::string& keyEquivalent() const { return m_keyEquivalent; }
+    void setKeyEquivalent(std::string key) { m_keyEquivalent = std::move(key); }
+    NSUInteger keyEquivalentModifierMask() const { return m_keyMask; }
+    void setKeyEquivalentModifierMask(NSUInteger mask) { m_keyMask = mask; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isSeparatorItem() const { return m_separator; }
+
+    NSMenu* submenu() const { return m_submenu.get(); }
+    void setSubmenu(NSRef<NSMenu> menu);
+    bool hasSubmenu() const { return m_submenu != nullptr; }
+    NSMenu* menu() const { return m_menu; }
+
+private:
+    friend class NSMenu;
+    std::string m_title;
+    NSInteger m_tag = 0;
+    SEL m_action;
+    NSObject* m_target = nullptr;
+    std::string m_keyEquivalent;
+    NSUInteger m_keyMask = 1 << 20;
+    bool m_enabled = true;
+    bool m_separator = false;
+    NSRef<NSMenu> m_submenu;
+    NSMenu* m_menu = nullptr;
+};
+
+class NSMenu : public NSObject {
+    NS_DECLARE_CLASS(NSMenu)
+public:
+    NSMenu() = default;
+    explicit NSMenu(std::string title) : m_title(std::move(title)) {}
+    ~NSMenu() override;
+
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    NSInteger numberOfItems() const { return NSInteger(m_items.size()); }
+    const std::vector<NSRef<NSMenuItem>>& itemArray() const { return m_items; }
+    NSMenuItem* itemAtIndex(NSInteger index) const;
+    // Searches this menu only, as Cocoa does.
+    NSMenuItem* itemWithTag(NSInteger tag) const;
+    NSMenuItem* itemWithTitle(const std::string& title) const;
+    void addItem(NSRef<NSMenuItem> item);
+    void removeItem(NSMenuItem* item);
+    NSMenu* supermenu() const { return m_supermenu; }
+    // The delegate is not retained.
+    NSObject* delegate() const { return m_delegate; }
+    void setDelegate(NSObject* delegate) { m_delegate = delegate; }
+
+private:
+    friend class NSMenuItem;
+    std::string m_title;
+    std::vector<NSRef<NSMenuItem>> m_items;
+    NSMenu* m_supermenu = nullptr;
+    NSObject* m_delegate = nullptr;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "AppKit/NSResponder.h"
+#include "CoreGraphics/CGGeometry.h"
+
+#include <vector>
+
+class CGContext;
+class NSWindow;
+
+// A rectangle of a window. The frame is in the superview's coordinates,
+// origin lower left; a view owns its subviews.
+class NSView : public NSResponder {
+    NS_DECLARE_CLASS(NSView)
+public:
+    NSView() = default;
+    explicit NSView(CGRect frame) : m_frame(frame) {}
+    ~NSView() override;
+
+    CGRect frame() const { return m_frame; }
+    void setFrame(CGRect frame) { m_frame = frame; }
+    CGRect bounds() const { return { {}, m_frame.size }; }
+
+    NSInteger tag() const { return m_tag; }
+    void setTag(NSInteger tag) { m_tag = tag; }
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden) { m_hidden = hidden; }
+    const std::string& toolTip() const { return m_toolTip; }
+    void setToolTip(std::string text) { m_toolTip = std::move(text); }
+
+    NSView* superview() const { return m_superview; }
+    NSWindow* window() const { return m_window; }
+    const std::vector<NSRef<NSView>>& subviews() const { return m_subviews; }
+    void addSubview(NSRef<NSView> view);
+    void removeFromSuperview();
+    bool isDescendantOf(const NSView* view) const;
+
+    // This view or the first descendant, depth first, with the tag.
+    NSView* viewWithTag(NSInteger tag);
+
+    // The deepest visible view under the point (in the superview's
+    // coordinates), or null.
+    NSView* hitTest(CGPoint point);
+    CGPoint convertPointFromWindow(CGPoint point) const;
+
+    // Draws the view's own content in its bounds; the context's origin is the
+    // view's lower left corner.
+    virtual void drawRect(CGContext& context, CGRect dirtyRect);
+    // Draws this view and its subviews.
+    void displayInContext(CGContext& context);
+
+    bool acceptsFirstResponder() const override { return false; }
+
+private:
+    friend class NSWindow;
+    void setWindow(NSWindow* window);
+
+    CGRect m_frame;
+    NSInteger m_tag = -1;
+    bool m_hidden = false;
+    std::string m_toolTip;
+    NSView* m_superview = nullptr;
+    NSWindow* m_window = nullptr;
+    std::vector<NSRef<NSView>> m_subviews;
+};

@@ -1,0 +1,48 @@
+#include "AppKit/NSEvent.h"
+
+NS_DEFINE_CLASS(NSEvent, NSObject, nullptr)
+
+NSRef<NSEvent> NSEvent::keyEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+    NSInteger windowNumber, std::string characters, std::string charactersIgnoringModifiers, bool isARepeat,
+    unsigned short keyCode)
+{
+    NSRef<NSEvent> e(new NSEvent());
+    e->m_type = type;
+    e->m_location = location;
+    e->m_modifierFlags = modifierFlags;
+    e->m_timestamp = timestamp;
+    e->m_windowNumber = windowNumber;
+    e->m_characters = std::move(characters);
+    e->m_charactersIgnoringModifiers = std::move(charactersIgnoringModifiers);
+    e->m_isARepeat = isARepeat;
+    e->m_keyCode = keyCode;
+    return e;
+}
+
+NSRef<NSEvent> NSEvent::mouseEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+    NSInteger windowNumber, NSInteger clickCount)
+{
+    NSRef<NSEvent> e(new NSEvent());
+    e->m_type = type;
+    e->m_location = location;
+    e->m_modifierFlags = modifierFlags;
+    e->m_timestamp = timestamp;
+    e->m_windowNumber = windowNumber;
+    e->m_clickCount = clickCount;
+    return e;
+}
+
+NSRef<NSEvent> NSEvent::otherEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+    NSInteger windowNumber, short subtype, NSInteger data1, NSInteger data2)
+{
+    NSRef<NSEvent> e(new NSEvent());
+    e->m_type = type;
+    e->m_location = location;
+    e->m_modifierFlags = modifierFlags;
+    e->m_timestamp = timestamp;
+    e->m_windowNumber = windowNumber;
+    e->m_subtype = subtype;
+    e->m_data1 = data1;
+    e->m_data2 = data2;
+    return e;
+}

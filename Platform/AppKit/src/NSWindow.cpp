@@ -1,0 +1,200 @@
+#include "AppKit/NSWindow.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSView.h"
+
+#include <algorithm>
+#include <cmath>
+
+NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
+
+namespace {
+
+// Front to back.
+std::vector<NSWindow*>& WindowList()
+{
+    static std::vector<NSWindow*> list;
+    return list;
+}
+
+NSInteger gNextWindowNumber = 1;
+
+void MoveToFront(NSWindow* window)
+{
+    auto& list = WindowList();
+    std::erase(list, window);
+    list.insert(list.begin(), window);
+}
+
+}
+
+NSWindow::NSWindow() : NSWindow(CGRectMake(0, 0, 400, 300)) {}
+
+NSWindow::NSWindow(CGRect frame)
+    : m_windowNumber(gNextWindowNumber++)
+    , m_frame(frame)
+{
+    WindowList().push_back(this);
+    setContentView(NSMake<NSView>(CGRectMake(0, 0, frame.size.width, frame.size.height)));
+}
+
+NSWindow::~NSWindow()
+{
+    std::erase(WindowList(), this);
+    if (m_contentView)
+        m_contentView->setWindow(nullptr);
+    if (NSApp)
+        NSApp->windowWillGo(this, true);
+}
+
+void NSWindow::setFrame(CGRect frame)
+{
+    m_frame = frame;
+    if (m_contentView)
+        m_contentView->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
+}
+
+void NSWindow::setContentView(NSRef<NSView> view)
+{
+    detachFirstResponder();
+    if (m_contentView) {
+        m_contentView->setWindow(nullptr);
+        m_contentView->setNextResponder(nullptr);
+    }
+    m_contentView = std::move(view);
+    if (!m_contentView)
+        return;
+    m_contentView->removeFromSuperview();
+    m_contentView->setFrame(CGRectMake(0, 0, m_frame.size.width, m_frame.size.height));
+    m_contentView->setWindow(this);
+    m_contentView->setNextResponder(this);
+}
+
+bool NSWindow::isKeyWindow() const { return NSApp && NSApp->keyWindow() == this; }
+bool NSWindow::isMainWindow() const { return NSApp && NSApp->mainWindow() == this; }
+
+void NSWindow::orderFront(NSObject*)
+{
+    m_visible = true;
+    MoveToFront(this);
+}
+
+void NSWindow::makeKeyWindow()
+{
+    if (NSApp)
+        NSApp->setKeyWindow(this);
+}
+
+void NSWindow::makeMainWindow()
+{
+    if (NSApp)
+        NSApp->setMainWindow(this);
+}
+
+void NSWindow::makeKeyAndOrderFront(NSObject* sender)
+{
+    orderFront(sender);
+    makeKeyWindow();
+    makeMainWindow();
+}
+
+void NSWindow::orderOut(NSObject*)
+{
+    m_visible = false;
+    auto& list = WindowList();
+    std::erase(list, this);
+    list.push_back(this);
+    if (NSApp)
+        NSApp->windowWillGo(this, false);
+}
+
+void NSWindow::close() { orderOut(nullptr); }
+
+void NSWindow::detachFirstResponder() { m_firstResponder = nullptr; }
+
+bool NSWindow::makeFirstResponder(NSResponder* responder)
+{
+    if (!responder || responder == this) {
+        m_firstResponder = nullptr;
+        return true;
+    }
+    auto* view = NSDynamicCast<NSView>(responder);
+    if (!view || view->window() != this)
+        return false;
+    m_firstResponder = responder;
+    return true;
+}
+
+void NSWindow::sendEvent(NSEvent& event)
+{
+    // A responder removed from the window since it became first is dropped.
+    if (auto* view = NSDynamicCast<NSView>(m_firstResponder); view && view->window() != this)
+        m_firstResponder = nullptr;
+    switch (event.type()) {
+    case NSEventTypeKeyDown:
+        firstResponder()->keyDown(event);
+        return;
+    case NSEventTypeKeyUp:
+        firstResponder()->keyUp(event);
+        return;
+    case NSEventTypeFlagsChanged:
+        firstResponder()->flagsChanged(event);
+        return;
+    default:
+        break;
+    }
+    NSView* hit = m_contentView ? m_contentView->hitTest(event.locationInWindow()) : nullptr;
+    NSResponder* target = hit ? static_cast<NSResponder*>(hit) : this;
+    switch (event.type()) {
+    case NSEventTypeLeftMouseDown:
+        if (hit && hit->acceptsFirstResponder())
+            makeFirstResponder(hit);
+        target->mouseDown(event);
+        break;
+    case NSEventTypeLeftMouseUp:
+        target->mouseUp(event);
+        break;
+    case NSEventTypeLeftMouseDragged:
+        target->mouseDragged(event);
+        break;
+    case NSEventTypeRightMouseDown:
+        target->rightMouseDown(event);
+        break;
+    case NSEventTypeRightMouseUp:
+        target->rightMouseUp(event);
+        break;
+    case NSEventTypeScrollWheel:
+        target->scrollWheel(event);
+        break;
+    default:
+        break;
+    }
+}
+
+CGContext& NSWindow::display()
+{
+    int width = std::clamp(int(std::lround(m_frame.size.width)), 1, 16384);
+    int height = std::clamp(int(std::lround(m_frame.size.height)), 1, 16384);
+    if (!m_image || m_image->Width() != width || m_image->Height() != height)
+        m_image = CGContext::CreateImage(width, height);
+    CGContext& context = *m_image;
+    context.SaveGState();
+    context.SetRGBFillColor(0.93, 0.93, 0.93);
+    context.FillRect(CGRectMake(0, 0, width, height));
+    if (m_contentView)
+        m_contentView->displayInContext(context);
+    context.RestoreGState();
+    return context;
+}
+
+std::vector<NSWindow*> NSWindow::allWindows() { return WindowList(); }
+
+NSWindow* NSWindow::windowWithNumber(NSInteger number)
+{
+    for (NSWindow* w : WindowList()) {
+        if (w->m_windowNumber == number)
+            return w;
+    }
+    return nullptr;
+}
