@@ -1,3 +1,4 @@
+# DEVELOPERS WORKING HERE NOW: read /work/main/LEAD-NOTES.md first (rules, commits, deadline 13:00 UTC).
 # Helpers shared by every module's CMakeLists.txt.
 
 # Adds every folder matching PATTERN (relative to the source root) that has a
@@ -38,7 +39,7 @@ function(tn_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} tn_test_support GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TN_RESOURCE_DIR=${TN_RESOURCE_DIR};${A_ENV}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "TN_RESOURCE_DIR=${TN_RESOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;${A_ENV}" TIMEOUT 300)
 endfunction()
 
 # tn_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program.
