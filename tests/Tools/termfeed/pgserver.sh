@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Starts or stops the throw-away PostgreSQL server of the Termfeed tests.
+#   pgserver.sh start STATEFILE   initdb in a private temporary folder, start on
+#                                 a free loopback port, write the state file
+#   pgserver.sh stop STATEFILE    stop the server and remove its folder
+# As root the server runs as the unprivileged user "nobody" (initdb refuses
+# root). The state file holds shell assignments: PGDIR, PGPORT, PGSOCK.
+set -euo pipefail
+cmd=${1:?start or stop}
+state=${2:?state file}
+
+bindir=""
+for d in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
+  if [[ -x $d/initdb && -x $d/pg_ctl ]]; then bindir=$d; break; fi
+done
+if [[ -z $bindir ]]; then
+  bindir=$(dirname "$(command -v initdb 2>/dev/null || echo /nonexistent/initdb)")
+fi
+if [[ ! -x $bindir/initdb || ! -x $bindir/pg_ctl ]]; then
+  echo "pgserver: initdb/pg_ctl not found under /usr/lib/postgresql/*/bin (package postgresql)" >&2
+  exit 1
+fi
+
+# As root: an unprivileged owner for the server, "nobody" or a system user of our own.
+owner=""
+if [[ $(id -u) -eq 0 ]]; then
+  owner=nobody
+  if ! id "$owner" >/dev/null 2>&1; then
+    owner=termfeedpg
+    id "$owner" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$owner"
+  fi
+fi
+
+as_owner() {
+  if [[ -z $owner ]]; then
+    "$@"
+  elif command -v runuser >/dev/null 2>&1; then
+    runuser -u "$owner" -- "$@"
+  else
+    setpriv --reuid="$owner" --regid="$(id -g "$owner")" --clear-groups -- "$@"
+  fi
+}
+
+stop() {
+  [[ -f $state ]] || return 0
+  # shellcheck disable=SC1090
+  source "$state"
+  if [[ -n ${PGDIR:-} && -d $PGDIR ]]; then
+    as_owner "$bindir/pg_ctl" -D "$PGDIR/data" -m immediate -w stop >/dev/null 2>&1 || true
+    rm -rf "$PGDIR"
+  fi
+  rm -f "$state"
+}
+
+if [[ $cmd == stop ]]; then stop; exit 0; fi
+[[ $cmd == start ]] || { echo "pgserver: unknown command $cmd" >&2; exit 2; }
+stop
+
+# As root the folder lies in /tmp, which the server's owner can always reach.
+base=${TMPDIR:-/tmp}
+[[ -n $owner ]] && base=/tmp
+dir=$(mktemp -d "$base/termfeed-pg.XXXXXX")
+chmod 700 "$dir"
+[[ -n $owner ]] && chown "$owner" "$dir"
+as_owner mkdir -p "$dir/sock"
+
+as_owner "$bindir/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C \
+  --auth-local=trust --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1 || {
+  cat "$dir/initdb.log" >&2; rm -rf "$dir"; exit 1; }
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+started=""
+for attempt in 1 2 3 4 5 6 7 8; do
+  port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
+  port_in_use "$port" && continue
+  if as_owner "$bindir/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/server.log" \
+       -o "-p $port -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off -c log_statement=all" start >/dev/null 2>&1; then
+    started=$port; break
+  fi
+done
+if [[ -z $started ]]; then
+  echo "pgserver: the server did not start" >&2
+  cat "$dir/server.log" >&2 || true
+  rm -rf "$dir"; exit 1
+fi
+
+# The tests' login; its password holds the characters a connection string
+# must quote.
+if ! "$bindir/psql" -h "$dir/sock" -p "$started" -U postgres -d postgres -qAt -v ON_ERROR_STOP=1 \
+     -c "CREATE ROLE termfeed LOGIN CREATEDB PASSWORD 'te;st}pw{1'" >/dev/null; then
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$dir"; exit 1
+fi
+
+printf 'PGDIR=%q\nPGPORT=%q\nPGSOCK=%q\n' "$dir" "$started" "$dir/sock" >"$state"
+echo "pgserver: PostgreSQL on 127.0.0.1:$started ($bindir)"
