@@ -94,16 +94,21 @@ Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
         if (!p.object->GetName().empty() && !names.insert(p.object->GetName()).second)
             return Error(1);
     }
+    // Each chain of containers is walked once: keys found to reach the
+    // layout are remembered, so hostile deep chains stay linear.
+    std::set<LayoutObject::Key> reaches;
     for (const auto& p : placed) {
-        // Walking up must reach the layout within as many steps as there are objects.
+        std::vector<LayoutObject::Key> path { p.key };
+        std::set<LayoutObject::Key> onPath { p.key };
         LayoutObject::Key k = p.container;
-        size_t steps = 0;
-        while (k != LayoutObject::kNoObjectKey) {
+        while (k != LayoutObject::kNoObjectKey && !reaches.count(k)) {
             auto it = containerOf.find(k);
-            if (it == containerOf.end() || ++steps > placed.size())
+            if (it == containerOf.end() || !onPath.insert(k).second)
                 return Error(1);
+            path.push_back(k);
             k = it->second;
         }
+        reaches.insert(path.begin(), path.end());
     }
     m_order.clear();
     m_byKey.clear();

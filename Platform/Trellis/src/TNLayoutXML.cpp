@@ -62,6 +62,8 @@ struct ReadState {
     }
 };
 
+constexpr size_t kMaxParts = 256;
+
 using AttrMap = std::map<std::string, std::string>;
 
 AttrMap ReadAttributes(xmlTextReader* r)
@@ -224,6 +226,8 @@ private:
         if (!TakeInt(a, "type", 0, 13, type) || !LayoutPart::IsValidType(int(type))
             || !TakeInt(a, "height", 0, 32767, height) || !TakeInt(a, "flags", 0, UINT32_MAX, flags, false))
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad part attribute");
+        if (m_st.layout.GetPartList().Count() >= kMaxParts)
+            return m_st.Fail(TNLayoutXML::kErrTooLarge, "too many parts");
         m_part = LayoutPart(LayoutPart::PartType(type), int16_t(height), uint32_t(flags));
         m_styleOwner = "part";
         return true;

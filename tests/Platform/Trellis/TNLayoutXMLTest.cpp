@@ -24,10 +24,18 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
     std::string deep = "<layout>";
     for (int i = 0; i < 5000; ++i)
         deep += "<object key=\"1\" kind=\"8\">";
-    std::string many = "<layout>";
+    std::string many = "<layout><part type=\"4\" height=\"1\"><style>";
     for (size_t i = 0; i <= TNLayoutXML::kMaxElements; ++i)
-        many += "<part type=\"3\" height=\"1\"/>";
-    many += "</layout>";
+        many += "<value component=\"self\" state=\"normal\" property=\"color\">text:x</value>";
+    many += "</style></part></layout>";
+    std::string chain = "<layout>";
+    for (size_t i = 1; i <= 100000; ++i)
+        chain += "<object key=\"" + std::to_string(i) + "\" kind=\"8\" container=\"" + std::to_string(i + 1) + "\"/>";
+    chain += "<object key=\"100001\" kind=\"8\" container=\"1\"/></layout>";
+    std::string parts = "<layout>";
+    for (int i = 0; i < 300; ++i)
+        parts += "<part type=\"3\" height=\"1\"/>";
+    parts += "</layout>";
     std::string replaced = good;
     replaced.replace(replaced.find("kind=\"9\""), 8, "kind=\"99\"");
     struct Case { const char* what; std::string xml; int16_t code; };
@@ -39,8 +47,10 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
             TNLayoutXML::kErrForbidden },
         { "external entity", "<!DOCTYPE l [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><layout name=\"&x;\"/>", TNLayoutXML::kErrForbidden },
         { "undeclared entity", "<layout name=\"&x;\"/>", TNLayoutXML::kErrMalformed },
-        { "deep nesting", deep, TNLayoutXML::kErrTooLarge },
+        { "deep nesting", deep, TNLayoutXML::kErrBadContent },
         { "huge count", many, TNLayoutXML::kErrTooLarge },
+        { "long container cycle", chain, TNLayoutXML::kErrBadContent },
+        { "too many parts", parts, TNLayoutXML::kErrTooLarge },
         { "huge input", std::string(TNLayoutXML::kMaxInputBytes + 1, ' '), TNLayoutXML::kErrTooLarge },
         { "wrong root", "<form/>", TNLayoutXML::kErrBadContent },
         { "unknown element", "<layout><script/></layout>", TNLayoutXML::kErrBadContent },
