@@ -1,0 +1,6 @@
+#include "framework/XModel.h"
+
+Vireo::unistring XModel::GetHelpContextIDForPage(long) const
+{
+    return {};
+}
