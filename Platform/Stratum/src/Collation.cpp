@@ -53,6 +53,78 @@ void WordsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, 0);
 }
 
+// Glob over case-folded text: * any run, @ one character, # one digit.
+bool Glob(const icu::UnicodeString& v, int32_t vi, const icu::UnicodeString& p, int32_t pi, bool whole)
+{
+    while (pi < p.length()) {
+        char16_t c = char16_t(p.charAt(pi));
+        if (c == u'*') {
+            for (int32_t k = vi; k <= v.length(); ++k)
+                if (Glob(v, k, p, pi + 1, whole))
+                    return true;
+            return false;
+        }
+        if (vi >= v.length())
+            return false;
+        char16_t x = char16_t(v.charAt(vi));
+        if (c == u'@' || (c == u'#' && x >= u'0' && x <= u'9') || (c != u'#' && c == x)) {
+            ++vi;
+            ++pi;
+            continue;
+        }
+        return false;
+    }
+    return !whole || vi == v.length();
+}
+
+// tn_glob(value, pattern, whole): whole 1 matches the entire value, 0 the
+// start of any word.
+void GlobFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const char* v = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    bool whole = sqlite3_value_int(argv[2]) != 0;
+    if (!v || !p) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    icu::UnicodeString value = icu::UnicodeString::fromUTF8(v).foldCase();
+    icu::UnicodeString pattern = icu::UnicodeString::fromUTF8(p).foldCase();
+    if (whole) {
+        sqlite3_result_int(ctx, Glob(value, 0, pattern, 0, true));
+        return;
+    }
+    for (int32_t i = 0; i < value.length(); ++i)
+        if ((i == 0 || !u_isalnum(value.charAt(i - 1))) && Glob(value, i, pattern, 0, false)) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    sqlite3_result_int(ctx, 0);
+}
+
+// tn_wordeq(value, word): some word of value is word, caselessly.
+void WordEqFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const char* v = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const char* w = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!v || !w) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    icu::UnicodeString value = icu::UnicodeString::fromUTF8(v).foldCase();
+    icu::UnicodeString word = icu::UnicodeString::fromUTF8(w).foldCase();
+    int32_t n = value.length(), m = word.length();
+    for (int32_t i = 0; i + m <= n; ++i) {
+        bool start = i == 0 || !u_isalnum(value.charAt(i - 1));
+        bool end = i + m == n || !u_isalnum(value.charAt(i + m));
+        if (start && end && value.compare(i, m, word) == 0) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 }
 
 void RegisterCollations(sqlite3* db)
@@ -64,6 +136,10 @@ void RegisterCollations(sqlite3* db)
         sqlite3_create_collation_v2(db, "tn_icu", SQLITE_UTF8, coll.release(), IcuCompare, DestroyCollator);
     }
     sqlite3_create_function(db, "tn_words", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, WordsFunction, nullptr,
+        nullptr);
+    sqlite3_create_function(db, "tn_wordeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, WordEqFunction, nullptr,
+        nullptr);
+    sqlite3_create_function(db, "tn_glob", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, GlobFunction, nullptr,
         nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "Stratum/DBSession.h"
 
+#include "Stratum/DBLockMgr.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ DBError DBSession::CloseFileUser(DBFileUserPtr& fileUser)
     }
     keep->SavePreferences();
     keep->OnClose();
+    DBLockMgr::sLockMgr.UnlockAll(*keep);
     DeleteFileUser(keep.get());
     fileUser.reset();
     return {};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Stratum/DBRowSet.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace Vireo {
+
+// A position in a row set. Rows are read a page at a time (kPrefetch
+// record ids), never the whole set.
+class DBCursor {
+public:
+    static constexpr int64_t kPrefetch = 50;
+
+    explicit DBCursor(DBRowSetPtr rows);
+    virtual ~DBCursor() = default;
+
+    const DBRowSetPtr& GetRowSet() const { return m_rows; }
+    DBTableProxy& GetProxy() const { return m_rows->GetProxy(); }
+    // Offset of the current row from 1; 0 when on no row.
+    int64_t GetRowOffset() const { return m_index + 1; }
+    bool SetRowOffset(int64_t offset);
+    // Moves to a record of the set; false when it is not in it.
+    bool Set(const DBRowKey& rid);
+    bool Next();
+    bool Prev();
+    bool IsValid() const { return m_index >= 0 && m_rid != 0; }
+    DBRowKey GetRow() const { return DBRowKey(m_rid); }
+    uint64_t GetRowID() const { return m_rid; }
+    DBError GetField(uint64_t field, int16_t repetition, DBData& out) const;
+    // Forgets prefetched rows (after the set changed).
+    void Refresh() { m_page.clear(); }
+
+private:
+    bool Load(int64_t index);
+    DBRowSetPtr m_rows;
+    int64_t m_index = -1;
+    uint64_t m_rid = 0;
+    int64_t m_pageStart = 0;
+    std::vector<uint64_t> m_page;
+};
+
+// A cursor that edits its record: Open locks it against other users,
+// changes are kept until Commit writes them in one savepoint (or Abort
+// drops them); either releases the lock.
+class DBRecordCursor : public DBCursor {
+public:
+    using DBCursor::DBCursor;
+    ~DBRecordCursor() override;
+
+    DBError Open();
+    bool IsOpen() const { return m_open; }
+    DBError SetField(uint64_t field, int16_t repetition, const DBData& value);
+    // Reads the pending value when the record is being edited.
+    DBError GetField(uint64_t field, int16_t repetition, DBData& out) const;
+    DBError Commit();
+    void Abort();
+
+private:
+    bool m_open = false;
+    uint64_t m_openRid = 0;
+    std::map<std::pair<uint64_t, int16_t>, DBData> m_pending;
+};
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Vireo {
+
+// One find request: criteria on fields, all of which a record must meet;
+// an omit request takes the records it matches out of the result.
+struct DBFindRequest {
+    struct Criterion {
+        uint64_t field = 0;
+        int16_t repetition = 1;
+        unistring text;
+    };
+    bool omit = false;
+    std::vector<Criterion> criteria;
+
+    DBFindRequest& Add(uint64_t field, unistring text, int16_t repetition = 1)
+    {
+        criteria.push_back({ field, repetition, std::move(text) });
+        return *this;
+    }
+};
+
+// The requests of a find, in order.
+class DBRequestCursor {
+public:
+    DBRequestCursor() = default;
+    explicit DBRequestCursor(std::vector<DBFindRequest> requests) : m_requests(std::move(requests)) {}
+
+    size_t GetRequestCount() const { return m_requests.size(); }
+    DBFindRequest& AddRequest(bool omit = false)
+    {
+        m_requests.push_back({ omit, {} });
+        return m_requests.back();
+    }
+    const std::vector<DBFindRequest>& GetRequests() const { return m_requests; }
+    bool GetOmitState(size_t i) const { return i < m_requests.size() && m_requests[i].omit; }
+    void SetOmitState(size_t i, bool omit)
+    {
+        if (i < m_requests.size())
+            m_requests[i].omit = omit;
+    }
+
+private:
+    std::vector<DBFindRequest> m_requests;
+};
+
+}

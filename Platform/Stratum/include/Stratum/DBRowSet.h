@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Plinth/RefCountedObj.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBSortSpec.h"
+#include "Stratum/DBTableProxy.h"
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <string>
+#include <vector>
+
+namespace Vireo {
+
+class DBRowSet;
+using SqlParam = std::variant<int64_t, double, std::string>;
+using DBRowSetPtr = RefCountedObjPtr<DBRowSet>;
+
+// An ordered set of records of one occurrence: all records, a found set,
+// or the records related to one record. The record ids of a found or
+// sorted set live in a temporary SQLite table, never all in memory; the
+// set of all records reads the table itself.
+class DBRowSet : public RefCountedObj {
+public:
+    static DBError All(DBTableProxy& proxy, DBRowSetPtr& out);
+    // Error 401 when no record matches, 402 for a criterion that cannot be
+    // read for its field's type.
+    static DBError Find(DBTableProxy& proxy, const DBRequestCursor& requests, DBRowSetPtr& out);
+    // Records of the relationship's other occurrence that match the record
+    // rid of `from` (an occurrence of the relationship).
+    static DBError Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
+        uint64_t* relatedAlias = nullptr);
+    ~DBRowSet() override;
+
+    DBTableProxy& GetProxy() { return m_proxy; }
+    int64_t GetRowCount() const;
+    // Rows from index 0; false past the end.
+    bool GetRowAt(int64_t index, DBRowKey& rid) const;
+    DBError GetRows(int64_t from, int64_t count, std::vector<uint64_t>& out) const;
+    // Index of a record in the set, or -1.
+    int64_t IndexOf(uint64_t rid) const;
+
+    DBError Sort(const DBSortSpec& spec);
+    bool IsSorted() const { return m_sorted; }
+    DBError Omit(uint64_t rid);
+    // Summary of a summary field (or a normal field with op) over the set.
+    DBError GetSummary(uint64_t field, DBData& out) const;
+    DBError GetSummary(uint64_t field, int16_t op, DBData& out) const;
+    void StopDeferredSetupIfNeeded() {}
+
+private:
+    explicit DBRowSet(DBTableProxy& proxy);
+    // Replaces the set's rows by those of a query answering rids in order.
+    DBError Fill(const std::string& selectRids, const std::vector<SqlParam>& params);
+    std::string RidSource() const;
+
+    DBTableProxy m_proxy;
+    std::string m_temp; // empty for the lazy set of all records
+    bool m_sorted = false;
+    mutable std::optional<int64_t> m_count;
+    mutable int64_t m_lastIndex = -1;
+    mutable uint64_t m_lastRid = 0;
+};
+
+}

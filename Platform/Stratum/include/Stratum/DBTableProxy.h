@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Stratum/HBAbstractKey.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Vireo {
+
+class DBFileUser;
+class DBSchema;
+
+using DBRowKey = HBSerialKey<9>;
+
+// The records of one table occurrence as one file user sees them.
+class DBTableProxy {
+public:
+    // Error 106 from IsValid when the occurrence does not exist.
+    DBTableProxy(DBFileUser& user, uint64_t alias);
+
+    bool IsValid() const { return m_table != 0; }
+    DBFileUser& GetFileUser() const { return *m_user; }
+    uint64_t GetAlias() const { return m_alias; }
+    uint64_t GetTable() const { return m_table; }
+    int64_t GetRowCount() const;
+    bool RecordExists(uint64_t rid) const;
+
+    // A new record with its auto-entered values.
+    DBError NewRecord(DBRowKey& rid);
+    // Error 8003 while another user edits it.
+    DBError DeleteRecord(uint64_t rid);
+    DBError GetField(uint64_t rid, uint64_t field, int16_t repetition, DBData& out) const;
+    // Converts to the field's type; error 500 for a value the field refuses
+    // (wrong type text, a required field left empty), 8003 while locked.
+    DBError SetField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
+    DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
+
+    // Definitions of the table's fields, cached.
+    const std::map<uint64_t, DBFieldDefinition>& Fields() const;
+    void Invalidate() { m_fieldsLoaded = false; }
+
+private:
+    DBError WriteValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v);
+    DBFileUser* m_user;
+    uint64_t m_alias;
+    uint64_t m_table = 0;
+    mutable std::map<uint64_t, DBFieldDefinition> m_fields;
+    mutable bool m_fieldsLoaded = false;
+};
+
+}

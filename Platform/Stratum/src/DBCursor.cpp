@@ -1,0 +1,123 @@
+#include "Stratum/DBCursor.h"
+
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBLockMgr.h"
+
+namespace Vireo {
+
+DBCursor::DBCursor(DBRowSetPtr rows) : m_rows(std::move(rows))
+{
+    Load(0);
+}
+
+bool DBCursor::Load(int64_t index)
+{
+    if (index < 0) {
+        return false;
+    }
+    if (m_page.empty() || index < m_pageStart || index >= m_pageStart + int64_t(m_page.size())) {
+        std::vector<uint64_t> page;
+        if (m_rows->GetRows(index, kPrefetch, page) || page.empty())
+            return false;
+        m_page = std::move(page);
+        m_pageStart = index;
+    }
+    m_index = index;
+    m_rid = m_page[size_t(index - m_pageStart)];
+    return true;
+}
+
+bool DBCursor::SetRowOffset(int64_t offset) { return Load(offset - 1); }
+
+bool DBCursor::Set(const DBRowKey& rid)
+{
+    int64_t i = m_rows->IndexOf(rid.GetSerialKeyValue());
+    return i >= 0 && Load(i);
+}
+
+bool DBCursor::Next() { return Load(m_index + 1); }
+bool DBCursor::Prev() { return Load(m_index - 1); }
+
+DBError DBCursor::GetField(uint64_t field, int16_t repetition, DBData& out) const
+{
+    if (!IsValid())
+        return DBError(DBErr::kRecordMissing);
+    return GetProxy().GetField(m_rid, field, repetition, out);
+}
+
+DBRecordCursor::~DBRecordCursor() { Abort(); }
+
+DBError DBRecordCursor::Open()
+{
+    if (m_open)
+        return {};
+    if (!IsValid())
+        return DBError(DBErr::kRecordMissing);
+    DBTableProxy& p = GetProxy();
+    if (DBError e = DBLockMgr::sLockMgr.Lock(p.GetFileUser(), p.GetTable(), GetRowID()))
+        return e;
+    m_open = true;
+    m_openRid = GetRowID();
+    return {};
+}
+
+DBError DBRecordCursor::SetField(uint64_t field, int16_t repetition, const DBData& value)
+{
+    if (!m_open)
+        if (DBError e = Open())
+            return e;
+    DBFieldDefinition def;
+    if (DBError e = GetProxy().GetFieldDefinition(field, def))
+        return e;
+    if (repetition < 1 || repetition > def.repetitions)
+        return DBFieldError::Make(DBErr::kFieldMissing, DBFieldError { GetProxy().GetTable(), field, repetition });
+    m_pending[{ field, repetition }] = value;
+    return {};
+}
+
+DBError DBRecordCursor::GetField(uint64_t field, int16_t repetition, DBData& out) const
+{
+    auto it = m_pending.find({ field, repetition });
+    if (m_open && it != m_pending.end()) {
+        DBFieldDefinition def;
+        if (DBError e = GetProxy().GetFieldDefinition(field, def))
+            return e;
+        out = it->second.ConvertTo(def.dataType);
+        return {};
+    }
+    return DBCursor::GetField(field, repetition, out);
+}
+
+DBError DBRecordCursor::Commit()
+{
+    if (!m_open)
+        return {};
+    DBTableProxy& p = GetProxy();
+    DBFile& file = p.GetFileUser().GetFile();
+    DBError e = file.BeginSavepoint();
+    for (const auto& [key, value] : m_pending) {
+        if (e)
+            break;
+        e = p.SetField(m_openRid, key.first, key.second, value);
+    }
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
+    if (e)
+        return e; // still open: the user may correct the value or abort
+    m_pending.clear();
+    m_open = false;
+    DBLockMgr::sLockMgr.Unlock(p.GetFileUser(), p.GetTable(), m_openRid);
+    return {};
+}
+
+void DBRecordCursor::Abort()
+{
+    if (!m_open)
+        return;
+    m_pending.clear();
+    m_open = false;
+    DBTableProxy& p = GetProxy();
+    DBLockMgr::sLockMgr.Unlock(p.GetFileUser(), p.GetTable(), m_openRid);
+}
+
+}

@@ -1,0 +1,230 @@
+#include "Stratum/DBTableProxy.h"
+
+#include "Sql.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBLockMgr.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBUserAccountCatalog.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace Vireo {
+
+namespace {
+
+DBError SqlFail(int rc)
+{
+    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
+}
+
+DBError FieldError(int16_t code, uint64_t table, uint64_t field, int16_t rep)
+{
+    return DBFieldError::Make(code, DBFieldError { table, field, rep });
+}
+
+}
+
+DBTableProxy::DBTableProxy(DBFileUser& user, uint64_t alias) : m_user(&user), m_alias(alias)
+{
+    m_table = user.GetSchema().GetAliasTable(alias);
+}
+
+const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
+{
+    if (!m_fieldsLoaded) {
+        m_fields.clear();
+        DBSchema& s = m_user->GetSchema();
+        for (uint64_t f : s.GetFields(m_table)) {
+            DBFieldDefinition d;
+            if (!s.GetFieldDefinition(m_table, f, d))
+                m_fields.emplace(f, std::move(d));
+        }
+        m_fieldsLoaded = true;
+    }
+    return m_fields;
+}
+
+DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const
+{
+    auto it = Fields().find(field);
+    if (it == Fields().end())
+        return FieldError(DBErr::kFieldMissing, m_table, field, 1);
+    out = it->second;
+    return {};
+}
+
+int64_t DBTableProxy::GetRowCount() const
+{
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT count(*) FROM " + sql::Ident(DBSchema::TableName(m_table)));
+    return st.step() == SQLITE_ROW ? st.i64(0) : 0;
+}
+
+bool DBTableProxy::RecordExists(uint64_t rid) const
+{
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT 1 FROM " + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid = ?");
+    st.bind(1, int64_t(rid));
+    return st.step() == SQLITE_ROW;
+}
+
+DBError DBTableProxy::NewRecord(DBRowKey& rid)
+{
+    if (!IsValid())
+        return DBError(DBErr::kTableMissing);
+    if (!m_user->HasAccess(DBAccess::kCreateRecords))
+        return DBError(DBErr::kAccessDenied);
+    DBFile& file = m_user->GetFile();
+    if (DBError e = file.BeginSavepoint())
+        return e;
+    sql::Stmt st(file.Handle(), "INSERT INTO " + sql::Ident(DBSchema::TableName(m_table)) + "(modcount) VALUES(0)");
+    int rc = st.exec();
+    DBError e = rc == SQLITE_DONE ? DBError() : SqlFail(rc);
+    uint64_t id = uint64_t(sqlite3_last_insert_rowid(file.Handle()));
+    for (const auto& [f, def] : Fields()) {
+        if (e)
+            break;
+        if (def.options & DBFieldDefinition::kAutoEnterSerial) {
+            uint64_t n = file.NextSerial("serial " + std::to_string(m_table) + " " + std::to_string(f));
+            e = WriteValue(id, f, 1, def, DBData::Number(double(n)).ConvertTo(def.dataType));
+        } else if (def.options & DBFieldDefinition::kAutoEnterCreation) {
+            auto now = std::chrono::system_clock::now();
+            double epochSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+            double ts = double(DBData::DayNumber(1970, 1, 1)) * 86400.0 + std::floor(epochSeconds);
+            e = WriteValue(id, f, 1, def, DBData::Timestamp(ts).ConvertTo(def.dataType));
+        }
+    }
+    file.EndSavepoint(!e);
+    if (e)
+        return e;
+    rid = DBRowKey(id);
+    return {};
+}
+
+DBError DBTableProxy::DeleteRecord(uint64_t rid)
+{
+    if (!m_user->HasAccess(DBAccess::kDeleteRecords))
+        return DBError(DBErr::kAccessDenied);
+    if (DBError e = DBLockMgr::sLockMgr.Check(*m_user, m_table, rid))
+        return e;
+    DBFile& file = m_user->GetFile();
+    if (DBError e = file.BeginSavepoint())
+        return e;
+    sql::Stmt st(file.Handle(), "DELETE FROM " + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid = ?");
+    st.bind(1, int64_t(rid));
+    int rc = st.exec();
+    bool gone = rc == SQLITE_DONE && sqlite3_changes(file.Handle()) == 1;
+    if (gone) {
+        sql::Stmt c(file.Handle(), "DELETE FROM container WHERE tbl = ? AND rid = ?");
+        c.bind(1, int64_t(m_table)).bind(2, int64_t(rid));
+        rc = c.exec();
+    }
+    DBError e = rc != SQLITE_DONE ? SqlFail(rc) : gone ? DBError() : DBError(DBErr::kRecordMissing);
+    file.EndSavepoint(!e);
+    return e;
+}
+
+DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData& out) const
+{
+    DBFieldDefinition def;
+    if (DBError e = GetFieldDefinition(field, def))
+        return e;
+    if (rep < 1 || rep > def.repetitions)
+        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+    sqlite3* db = m_user->GetFile().Handle();
+    out = DBData();
+    if (def.dataType == DBDataType::kContainer) {
+        sql::Stmt st(db, "SELECT stream, data FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?");
+        st.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
+        DBBinaryData bin;
+        while (st.step() == SQLITE_ROW) {
+            std::string t = st.text(0);
+            if (t.size() == 4)
+                bin.SetStream({ t[0], t[1], t[2], t[3] }, st.blob(1));
+        }
+        if (!bin.IsEmpty())
+            out = DBData::Container(std::move(bin));
+        return RecordExists(rid) ? DBError() : DBError(DBErr::kRecordMissing);
+    }
+    if (!def.IsStored())
+        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+    sql::Stmt st(db, "SELECT " + sql::Ident(DBSchema::ColumnName(field, rep)) + " FROM "
+            + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid = ?");
+    st.bind(1, int64_t(rid));
+    int rc = st.step();
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : SqlFail(rc);
+    if (st.isNull(0))
+        return {};
+    switch (def.dataType) {
+    case DBDataType::kText: out = DBData::Text(unistring::FromUTF8(st.text(0))); break;
+    case DBDataType::kNumber: out = DBData::Number(st.dbl(0)); break;
+    case DBDataType::kDate: out = DBData::Date(st.i64(0)); break;
+    case DBDataType::kTime: out = DBData::Time(st.dbl(0)); break;
+    case DBDataType::kTimestamp: out = DBData::Timestamp(st.dbl(0)); break;
+    case DBDataType::kContainer: break;
+    }
+    return {};
+}
+
+DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, const DBFieldDefinition& def, const DBData& v)
+{
+    sqlite3* db = m_user->GetFile().Handle();
+    if (def.dataType == DBDataType::kContainer) {
+        sql::Stmt del(db, "DELETE FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?");
+        del.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
+        if (int rc = del.exec(); rc != SQLITE_DONE)
+            return SqlFail(rc);
+        sql::Stmt ins(db, "INSERT INTO container(tbl, rid, field, rep, stream, data) VALUES(?, ?, ?, ?, ?, ?)");
+        for (const auto& [type, data] : v.GetBinary().Streams()) {
+            ins.reset();
+            ins.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
+            ins.bind(5, std::string_view(type.data(), 4)).bindBlob(6, data);
+            if (int rc = ins.exec(); rc != SQLITE_DONE)
+                return SqlFail(rc);
+        }
+    } else {
+        sql::Stmt st(db, "UPDATE " + sql::Ident(DBSchema::TableName(m_table)) + " SET "
+                + sql::Ident(DBSchema::ColumnName(field, rep)) + " = ?1, modcount = modcount + 1 WHERE rid = ?2");
+        if (v.IsEmpty())
+            st.bindNull(1);
+        else if (def.dataType == DBDataType::kText)
+            st.bind(1, v.GetText().ToUTF8());
+        else if (def.dataType == DBDataType::kDate)
+            st.bind(1, int64_t(v.GetNumber()));
+        else
+            st.bind(1, v.GetNumber());
+        st.bind(2, int64_t(rid));
+        if (int rc = st.exec(); rc != SQLITE_DONE)
+            return SqlFail(rc);
+        if (sqlite3_changes(db) != 1)
+            return DBError(DBErr::kRecordMissing);
+    }
+    return {};
+}
+
+DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
+{
+    if (!m_user->HasAccess(DBAccess::kEditRecords))
+        return DBError(DBErr::kAccessDenied);
+    DBFieldDefinition def;
+    if (DBError e = GetFieldDefinition(field, def))
+        return e;
+    if (rep < 1 || rep > def.repetitions || def.kind != DBFieldDefinition::kNormal)
+        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+    if (DBError e = DBLockMgr::sLockMgr.Check(*m_user, m_table, rid))
+        return e;
+    DBData v;
+    bool typed = def.dataType != DBDataType::kText && def.dataType != DBDataType::kContainer;
+    if (value.GetKind() == DBData::Kind::kText && typed) {
+        // Text for a typed field must read as a value of that type.
+        if (v.SetAsText(value.GetText(), def.dataType))
+            return FieldError(DBErr::kValidation, m_table, field, rep);
+    } else {
+        v = value.ConvertTo(def.dataType);
+    }
+    if ((def.options & DBFieldDefinition::kRequired) && v.IsEmpty())
+        return FieldError(DBErr::kValidation, m_table, field, rep);
+    return WriteValue(rid, field, rep, def, v);
+}
+
+}

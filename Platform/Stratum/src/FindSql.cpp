@@ -1,0 +1,264 @@
+#include "FindSql.h"
+
+#include "Sql.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSchema.h"
+
+#include <cmath>
+
+namespace Vireo::findsql {
+
+namespace {
+
+std::string Param(std::vector<SqlParam>& params, SqlParam v)
+{
+    params.push_back(std::move(v));
+    return "?" + std::to_string(params.size());
+}
+
+unistring Trim(const unistring& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Splits "a..b", "a...b" or "a…b".
+bool SplitRange(const unistring& t, unistring& lo, unistring& hi)
+{
+    size_t p = t.find(u"\u2026");
+    size_t len = 1;
+    if (p == unistring::npos) {
+        p = t.find(u"..");
+        len = 2;
+        if (p != unistring::npos && p + 2 < t.size() && t[p + 2] == u'.')
+            len = 3;
+    }
+    if (p == unistring::npos)
+        return false;
+    lo = Trim(t.substr(0, p));
+    hi = Trim(t.substr(p + len));
+    return true;
+}
+
+struct Comparison {
+    const char16_t* prefix;
+    const char* op;
+};
+
+const Comparison kComparisons[] = {
+    { u"<=", "<=" }, { u"\u2264", "<=" }, { u">=", ">=" }, { u"\u2265", ">=" },
+    { u"<>", "<>" }, { u"\u2260", "<>" }, { u"<", "<" }, { u">", ">" },
+};
+
+// The value of a criterion text for a field of that type, bound as SQL.
+bool TypedParam(const unistring& text, DBDataType type, SqlParam& out)
+{
+    if (type == DBDataType::kText) {
+        out = text.ToUTF8();
+        return true;
+    }
+    DBData d;
+    unistring t = text;
+    if (type == DBDataType::kDate && (t == u"//" || t == u"today")) {
+        auto now = std::time(nullptr);
+        std::tm tm {};
+        localtime_r(&now, &tm);
+        out = int64_t(DBData::DayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+        return true;
+    }
+    if (d.SetAsText(t, type) || d.IsEmpty())
+        return false;
+    if (type == DBDataType::kDate)
+        out = int64_t(d.GetNumber());
+    else
+        out = d.GetNumber();
+    return true;
+}
+
+bool HasWildcard(const unistring& t)
+{
+    for (char16_t c : t)
+        if (c == u'*' || c == u'@' || c == u'#')
+            return true;
+    return false;
+}
+
+DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, std::string& sql,
+    std::vector<SqlParam>& params)
+{
+    DBFieldDefinition def;
+    if (DBError e = proxy.GetFieldDefinition(c.field, def))
+        return e;
+    if (c.repetition < 1 || c.repetition > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
+        return DBFieldError::Make(DBErr::kBadCriterion, DBFieldError { proxy.GetTable(), c.field, c.repetition });
+    const std::string col = "t." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
+    const bool text = def.dataType == DBDataType::kText;
+    const std::string coll = text ? " COLLATE tn_icu" : "";
+    unistring t = Trim(c.text);
+    auto bad = [&] { return DBFieldError::Make(DBErr::kBadCriterion, DBFieldError { proxy.GetTable(), c.field, c.repetition }); };
+
+    if (t == u"=" || t == u"==") {
+        sql = text ? "(" + col + " IS NULL OR " + col + " = '')" : col + " IS NULL";
+        return {};
+    }
+    if (t == u"*") {
+        sql = text ? "(" + col + " IS NOT NULL AND " + col + " <> '')" : col + " IS NOT NULL";
+        return {};
+    }
+    if (t == u"!") {
+        sql = col + " IN (SELECT " + sql::Ident(DBSchema::ColumnName(c.field, c.repetition)) + coll + " FROM "
+            + sql::Ident(DBSchema::TableName(proxy.GetTable())) + " GROUP BY 1 HAVING count(*) > 1)";
+        return {};
+    }
+    if (t.starts_with(u"==")) {
+        unistring v = t.substr(2);
+        if (text && HasWildcard(v)) {
+            sql = "tn_glob(" + col + ", " + Param(params, v.ToUTF8()) + ", 1)";
+            return {};
+        }
+        SqlParam p;
+        if (!TypedParam(v, def.dataType, p))
+            return bad();
+        sql = col + " = " + Param(params, p) + coll;
+        return {};
+    }
+    for (const auto& cmp : kComparisons) {
+        if (!t.starts_with(cmp.prefix))
+            continue;
+        SqlParam p;
+        if (!TypedParam(Trim(t.substr(std::u16string_view(cmp.prefix).size())), def.dataType, p))
+            return bad();
+        sql = col + " " + cmp.op + " " + Param(params, p) + coll;
+        return {};
+    }
+    unistring lo, hi;
+    if (SplitRange(t, lo, hi)) {
+        SqlParam a, b;
+        if (!TypedParam(lo, def.dataType, a) || !TypedParam(hi, def.dataType, b))
+            return bad();
+        sql = "(" + col + " >= " + Param(params, a) + coll + " AND " + col + " <= " + Param(params, b) + coll + ")";
+        return {};
+    }
+    if (!text) {
+        if (t.starts_with(u"="))
+            t = Trim(t.substr(1));
+        SqlParam p;
+        if (!TypedParam(t, def.dataType, p))
+            return bad();
+        sql = col + " = " + Param(params, p);
+        return {};
+    }
+    // Text: "=word" matches a whole word; a quoted phrase matches as typed;
+    // otherwise every word of the criterion starts a word of the field.
+    if (t.starts_with(u"=")) {
+        sql = "tn_wordeq(" + col + ", " + Param(params, Trim(t.substr(1)).ToUTF8()) + ")";
+        return {};
+    }
+    if (t.size() >= 2 && (t[0] == u'"' || t[0] == u'\u201C')) {
+        size_t end = t.size() - ((t[t.size() - 1] == u'"' || t[t.size() - 1] == u'\u201D') ? 1 : 0);
+        sql = "tn_words(" + col + ", " + Param(params, t.substr(1, end - 1).ToUTF8()) + ")";
+        return {};
+    }
+    std::string out;
+    size_t i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && t[i] == u' ')
+            ++i;
+        size_t start = i;
+        while (i < t.size() && t[i] != u' ')
+            ++i;
+        if (i == start)
+            break;
+        unistring word = t.substr(start, i - start);
+        std::string term = HasWildcard(word) ? "tn_glob(" + col + ", " + Param(params, word.ToUTF8()) + ", 0)"
+                                             : "tn_words(" + col + ", " + Param(params, word.ToUTF8()) + ")";
+        out += out.empty() ? term : " AND " + term;
+    }
+    sql = out.empty() ? "1" : "(" + out + ")";
+    return {};
+}
+
+}
+
+DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request, std::string& sql,
+    std::vector<SqlParam>& params)
+{
+    std::string out;
+    for (const auto& c : request.criteria) {
+        if (Trim(c.text).empty())
+            continue;
+        std::string one;
+        if (DBError e = Criterion(proxy, c, one, params))
+            return e;
+        out += out.empty() ? one : " AND " + one;
+    }
+    sql = out.empty() ? "1" : "(" + out + ")";
+    return {};
+}
+
+DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests, std::string& sql,
+    std::vector<SqlParam>& params)
+{
+    std::string finds, omits;
+    for (const auto& r : requests.GetRequests()) {
+        std::string one;
+        if (DBError e = RequestCondition(proxy, r, one, params))
+            return e;
+        std::string& target = r.omit ? omits : finds;
+        target += target.empty() ? one : " OR " + one;
+    }
+    if (finds.empty())
+        finds = "1";
+    sql = "(" + finds + ")";
+    if (!omits.empty())
+        sql += " AND NOT (" + omits + ")";
+    return {};
+}
+
+DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::string& alias, std::string& sql,
+    std::vector<SqlParam>& params)
+{
+    if (DBError e = spec.Validate(proxy))
+        return e;
+    std::string out;
+    for (const auto& e : spec.GetEntries()) {
+        DBFieldDefinition def;
+        proxy.GetFieldDefinition(e.field, def);
+        std::string col = alias + "." + sql::Ident(DBSchema::ColumnName(e.field));
+        std::string coll = def.dataType == DBDataType::kText ? " COLLATE tn_icu" : "";
+        if (e.order == DBSortSpec::kByValueList) {
+            std::vector<unistring> values;
+            proxy.GetFileUser().GetSchema().GetValueListValues(e.valueList, values);
+            std::string term = "CASE";
+            for (size_t i = 0; i < values.size(); ++i)
+                term += " WHEN " + col + " = " + Param(params, values[i].ToUTF8()) + coll + " THEN " + std::to_string(i);
+            term += " ELSE " + std::to_string(values.size()) + " END";
+            out += term + ", " + col + coll + ", ";
+            continue;
+        }
+        out += col + coll + (e.order == DBSortSpec::kDescending ? " DESC" : " ASC") + ", ";
+    }
+    sql = out + alias + ".rid";
+    return {};
+}
+
+void Bind(sqlite3_stmt* st, const std::vector<SqlParam>& params, int first)
+{
+    for (size_t i = 0; i < params.size(); ++i) {
+        int n = first + int(i);
+        if (auto* v = std::get_if<int64_t>(&params[i]))
+            sqlite3_bind_int64(st, n, *v);
+        else if (auto* d = std::get_if<double>(&params[i]))
+            sqlite3_bind_double(st, n, *d);
+        else {
+            const auto& s = std::get<std::string>(params[i]);
+            sqlite3_bind_text(st, n, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Find requests and sort specifications turned into SQL of the engine's own
+// making: columns named by field id, every value a bound parameter.
+
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBSortSpec.h"
+#include "Stratum/DBTableProxy.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace Vireo::findsql {
+
+// The condition of one request (all its criteria); "1" for none.
+DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request, std::string& sql,
+    std::vector<SqlParam>& params);
+// Condition of a whole find: matched by a find request and by no omit.
+DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests, std::string& sql,
+    std::vector<SqlParam>& params);
+// ORDER BY terms (without the keywords), ending with the record id.
+DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::string& tableAlias, std::string& sql,
+    std::vector<SqlParam>& params);
+
+void Bind(sqlite3_stmt* st, const std::vector<SqlParam>& params, int first = 1);
+
+}

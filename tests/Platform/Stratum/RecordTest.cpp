@@ -1,0 +1,449 @@
+#include "StratumFixture.h"
+
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBLockMgr.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBTransaction.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Vireo;
+
+using Names = std::vector<Vireo::unistring>;
+
+namespace {
+
+// People(Name text indexed, City text, Age number, Born date) and
+// Pets(Owner text, Kind text), related by name.
+class RecordTest : public StratumFileTest {
+protected:
+    void SetUp() override
+    {
+        StratumFileTest::SetUp();
+        ASSERT_FALSE(schema().CreateTable(u"People", people, &peopleTO));
+        ASSERT_FALSE(schema().CreateTable(u"Pets", pets, &petsTO));
+        DBFieldDefinition text, num, date;
+        text.options = DBFieldDefinition::kIndexed;
+        num.dataType = DBDataType::kNumber;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema().CreateField(people, u"Name", text, name));
+        text.options = 0;
+        ASSERT_FALSE(schema().CreateField(people, u"City", text, city));
+        ASSERT_FALSE(schema().CreateField(people, u"Age", num, age));
+        ASSERT_FALSE(schema().CreateField(people, u"Born", date, born));
+        ASSERT_FALSE(schema().CreateField(pets, u"Owner", text, owner));
+        ASSERT_FALSE(schema().CreateField(pets, u"Kind", text, kind));
+        ASSERT_FALSE(schema().CreateRelationship({ peopleTO, petsTO, { { name, DBRelationPredicate::kEqual, owner } } }, rel));
+        Add(u"Anna Berg", u"Oslo", u"34", u"3/14/1990");
+        Add(u"Bruno Adler", u"Bergen", u"51", u"7/1/1973");
+        Add(u"Clara Berg", u"oslo", u"8", u"12/24/2016");
+        Add(u"Émile Zola", u"Paris", u"62", u"4/2/1962");
+        Add(u"anna Lind", u"Stockholm", u"27", u"1/30/1997");
+        AddPet(u"Anna Berg", u"cat");
+        AddPet(u"anna berg", u"dog");
+        AddPet(u"Clara Berg", u"fish");
+    }
+
+    uint64_t Add(const unistring& n, const unistring& c, const unistring& a, const unistring& b)
+    {
+        DBTableProxy p(*user, peopleTO);
+        DBRowKey rid;
+        EXPECT_FALSE(p.NewRecord(rid));
+        DBData d;
+        EXPECT_FALSE(p.SetField(rid.Value(), name, 1, DBData::Text(n)));
+        EXPECT_FALSE(p.SetField(rid.Value(), city, 1, DBData::Text(c)));
+        EXPECT_FALSE(d.SetAsText(a, DBDataType::kNumber));
+        EXPECT_FALSE(p.SetField(rid.Value(), age, 1, d));
+        EXPECT_FALSE(d.SetAsText(b, DBDataType::kDate));
+        EXPECT_FALSE(p.SetField(rid.Value(), born, 1, d));
+        return rid.Value();
+    }
+    void AddPet(const unistring& o, const unistring& k)
+    {
+        DBTableProxy p(*user, petsTO);
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        ASSERT_FALSE(p.SetField(rid.Value(), owner, 1, DBData::Text(o)));
+        ASSERT_FALSE(p.SetField(rid.Value(), kind, 1, DBData::Text(k)));
+    }
+    std::vector<unistring> RowNames(DBRowSet& set)
+    {
+        std::vector<unistring> out;
+        DBCursor c(&set);
+        for (bool ok = c.IsValid(); ok; ok = c.Next()) {
+            DBData d;
+            EXPECT_FALSE(c.GetField(name, 1, d));
+            out.push_back(d.GetText());
+        }
+        return out;
+    }
+    DBError Find(std::vector<DBFindRequest> requests, DBRowSetPtr& out)
+    {
+        DBTableProxy p(*user, peopleTO);
+        return DBRowSet::Find(p, DBRequestCursor(std::move(requests)), out);
+    }
+
+    uint64_t people = 0, pets = 0, peopleTO = 0, petsTO = 0, rel = 0;
+    uint64_t name = 0, city = 0, age = 0, born = 0, owner = 0, kind = 0;
+};
+
+
+
+}
+
+TEST_F(RecordTest, FindCriteriaForms)
+{
+    struct Case {
+        const char* what;
+        std::vector<DBFindRequest> requests;
+        Names expected;
+        bool byAge = false; // expected in age order, else in any order
+    };
+    auto req = [](uint64_t f, const char16_t* t, bool omit = false) {
+        DBFindRequest r;
+        r.omit = omit;
+        r.Add(f, t);
+        return r;
+    };
+    const Case cases[] = {
+        { "word start, caseless", { req(name, u"ann") }, { u"Anna Berg", u"anna Lind" } },
+        { "every word must start a word", { req(name, u"berg an") }, { u"Anna Berg" } },
+        { "exact field", { req(city, u"==oslo") }, { u"Anna Berg", u"Clara Berg" } },
+        { "exact whole word", { req(name, u"=Ann") }, {} },
+        { "wildcard", { req(name, u"B*r") }, { u"Anna Berg", u"Bruno Adler", u"Clara Berg" } },
+        { "one character", { req(city, u"==osl@") }, { u"Anna Berg", u"Clara Berg" } },
+        { "number range", { req(age, u"27..51") }, { u"anna Lind", u"Anna Berg", u"Bruno Adler" }, true },
+        { "less than", { req(age, u"<27") }, { u"Clara Berg" } },
+        { "at most", { req(age, u"\u226427") }, { u"Clara Berg", u"anna Lind" }, true },
+        { "greater", { req(age, u">51") }, { u"Émile Zola" } },
+        { "at least", { req(age, u"\u226551") }, { u"Bruno Adler", u"Émile Zola" }, true },
+        { "date range", { req(born, u"1/1/1970...12/31/1995") }, { u"Anna Berg", u"Bruno Adler" }, true },
+        { "text range by collation", { req(name, u"b..d") }, { u"Bruno Adler", u"Clara Berg" } },
+        { "accents fold for order, not equality", { req(name, u"==emile zola") }, {} },
+        { "any value", { req(city, u"*") }, { u"Anna Berg", u"Bruno Adler", u"Clara Berg", u"Émile Zola", u"anna Lind" } },
+        { "duplicates", { req(city, u"!") }, { u"Anna Berg", u"Clara Berg" } },
+        { "two requests", { req(city, u"paris"), req(age, u"<10") }, { u"Clara Berg", u"Émile Zola" } },
+        { "omit", { req(name, u"berg"), req(city, u"bergen", true) }, { u"Anna Berg", u"Clara Berg" } },
+        { "only omits", { req(age, u"<60", true) }, { u"Émile Zola" } },
+        { "injection is a value", { req(name, u"x' OR 1=1 --") }, {} },
+    };
+    for (const auto& c : cases) {
+        DBRowSetPtr set;
+        DBError e = Find(c.requests, set);
+        if (c.expected.empty()) {
+            EXPECT_EQ(e.Code(), DBErr::kNoRecordsMatch) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(e) << c.what << " " << e.Code();
+        Names want = c.expected;
+        if (c.byAge) {
+            DBSortSpec byAge;
+            byAge.AddEntry({ age });
+            ASSERT_FALSE(set->Sort(byAge));
+        } else {
+            std::sort(want.begin(), want.end());
+        }
+        Names got = RowNames(*set);
+        if (!c.byAge)
+            std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << c.what;
+    }
+
+    // Several criteria in one request.
+    DBFindRequest both;
+    both.Add(name, u"berg").Add(age, u">10");
+    DBRowSetPtr set;
+    ASSERT_FALSE(Find({ both }, set));
+    EXPECT_EQ(RowNames(*set), (Names { u"Anna Berg" }));
+    // A criterion that is no number for a number field.
+    EXPECT_EQ(Find({ req(age, u"abc") }, set).Code(), DBErr::kBadCriterion);
+}
+
+TEST_F(RecordTest, SortsAscendingDescendingAndByValueList)
+{
+    DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    EXPECT_EQ(all->GetRowCount(), 5);
+
+    DBSortSpec byName;
+    byName.AddEntry({ name });
+    ASSERT_FALSE(all->Sort(byName));
+    EXPECT_EQ(RowNames(*all), (Names { u"Anna Berg", u"anna Lind", u"Bruno Adler", u"Clara Berg", u"Émile Zola" }));
+
+    DBSortSpec twoLevels;
+    twoLevels.AddEntry({ city, DBSortSpec::kDescending });
+    twoLevels.AddEntry({ age, DBSortSpec::kAscending });
+    ASSERT_FALSE(all->Sort(twoLevels));
+    EXPECT_EQ(RowNames(*all), (Names { u"anna Lind", u"Émile Zola", u"Clara Berg", u"Anna Berg", u"Bruno Adler" }));
+
+    uint64_t vl = 0;
+    ASSERT_FALSE(schema().CreateValueList(u"Cities", { u"Paris", u"Oslo", u"Bergen" }, vl));
+    DBSortSpec byList;
+    byList.AddEntry({ city, DBSortSpec::kByValueList, vl });
+    byList.AddEntry({ name });
+    ASSERT_FALSE(all->Sort(byList));
+    EXPECT_EQ(RowNames(*all), (Names { u"Émile Zola", u"Anna Berg", u"Clara Berg", u"Bruno Adler", u"anna Lind" }));
+
+    DBSortSpec bad;
+    bad.AddEntry({ 999 });
+    EXPECT_TRUE(all->Sort(bad));
+
+    DBData total, mx;
+    ASSERT_FALSE(all->GetSummary(age, DBFieldDefinition::kTotal, total));
+    EXPECT_EQ(total.GetNumber(), 182);
+    ASSERT_FALSE(all->GetSummary(name, DBFieldDefinition::kMaximum, mx));
+    EXPECT_EQ(mx.GetText(), u"Émile Zola");
+}
+
+TEST_F(RecordTest, RelatedRecordsThroughARelationshipBothWays)
+{
+    DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr anna;
+    DBFindRequest r;
+    r.Add(name, u"==anna berg");
+    ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ r }), anna));
+    DBRowKey rid;
+    ASSERT_TRUE(anna->GetRowAt(0, rid));
+    DBRowSetPtr related;
+    uint64_t to = 0;
+    ASSERT_FALSE(DBRowSet::Related(p, rid.Value(), rel, related, &to));
+    EXPECT_EQ(to, petsTO);
+    EXPECT_EQ(related->GetRowCount(), 2);
+
+    DBTableProxy petsProxy(*user, petsTO);
+    DBRowSetPtr allPets, owners;
+    ASSERT_FALSE(DBRowSet::All(petsProxy, allPets));
+    ASSERT_TRUE(allPets->GetRowAt(2, rid));
+    ASSERT_FALSE(DBRowSet::Related(petsProxy, rid.Value(), rel, owners));
+    EXPECT_EQ(RowNames(*owners), (Names { u"Clara Berg" }));
+}
+
+TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
+{
+    DBTableProxy p(*user, peopleTO);
+    for (int i = 0; i < 120; ++i)
+        Add(unistring(u"Extra ") + unistring::FromASCII(std::to_string(i)), u"X", u"1", u"1/1/2000");
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBCursor c(all);
+    int n = 1;
+    while (c.Next())
+        ++n;
+    EXPECT_EQ(n, 125);
+    EXPECT_EQ(c.GetRowOffset(), 125);
+    ASSERT_TRUE(c.SetRowOffset(3));
+    DBData d;
+    ASSERT_FALSE(c.GetField(name, 1, d));
+    EXPECT_EQ(d.GetText(), u"Clara Berg");
+    DBRowKey clara = c.GetRow();
+    ASSERT_TRUE(c.SetRowOffset(100));
+    ASSERT_TRUE(c.Set(clara));
+    EXPECT_EQ(c.GetRowOffset(), 3);
+    ASSERT_FALSE(all->Omit(clara.Value()));
+    EXPECT_EQ(all->GetRowCount(), 124);
+    EXPECT_EQ(all->IndexOf(clara.Value()), -1);
+}
+
+TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
+{
+    DBSession other;
+    DBFileUserPtr u2;
+    ASSERT_FALSE(other.OpenFileUser(u2, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    DBTableProxy p1(*user, peopleTO), p2(*u2, peopleTO);
+    DBRowSetPtr s1, s2;
+    ASSERT_FALSE(DBRowSet::All(p1, s1));
+    ASSERT_FALSE(DBRowSet::All(p2, s2));
+    DBRecordCursor c1(s1), c2(s2);
+    ASSERT_FALSE(c1.Open());
+    ASSERT_FALSE(c1.SetField(city, 1, DBData::Text(u"Tromsø")));
+
+    DBError e = c2.Open();
+    EXPECT_EQ(e.Code(), DBErr::kLocked);
+    DBLockError info;
+    ASSERT_TRUE(DBLockError::Retrieve(e, info));
+    EXPECT_EQ(info.GetConflictNameList(), std::vector<unistring> { u"Admin" });
+    EXPECT_EQ(p2.DeleteRecord(c2.GetRowID()).Code(), DBErr::kLocked);
+    EXPECT_EQ(p2.SetField(c2.GetRowID(), city, 1, DBData::Text(u"x")).Code(), DBErr::kLocked);
+
+    ASSERT_FALSE(c1.Commit());
+    ASSERT_FALSE(c2.Open());
+    DBData d;
+    ASSERT_FALSE(c2.GetField(city, 1, d));
+    EXPECT_EQ(d.GetText(), u"Tromsø");
+    c2.Abort();
+}
+
+TEST_F(RecordTest, AbortedTransactionLeavesNothing)
+{
+    DBTableProxy p(*user, peopleTO);
+    int64_t before = p.GetRowCount();
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        ASSERT_FALSE(p.SetField(rid.Value(), name, 1, DBData::Text(u"Ghost")));
+        ASSERT_FALSE(p.SetField(1, city, 1, DBData::Text(u"Nowhere")));
+        ASSERT_FALSE(t.Abort());
+    }
+    EXPECT_EQ(p.GetRowCount(), before);
+    DBData d;
+    ASSERT_FALSE(p.GetField(1, city, 1, d));
+    EXPECT_EQ(d.GetText(), u"Oslo");
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        // Going out of scope without Commit drops it too.
+    }
+    EXPECT_EQ(p.GetRowCount(), before);
+}
+
+TEST_F(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
+{
+    uint64_t t = 0, alias = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Things", t, &alias));
+    std::vector<uint64_t> f(6);
+    for (int type = 1; type <= 6; ++type) {
+        DBFieldDefinition d;
+        d.dataType = DBDataType(type);
+        d.repetitions = type == 1 ? 2 : 1;
+        ASSERT_FALSE(schema().CreateField(t, unistring::FromASCII("F" + std::to_string(type)), d, f[size_t(type - 1)]));
+    }
+    DBTableProxy p(*user, alias);
+    DBRowKey rid;
+    ASSERT_FALSE(p.NewRecord(rid));
+    DBBinaryData bin;
+    bin.SetStream(DBBinaryData::Type("FILE"), { 0, 1, 2, 255 });
+    bin.SetStream(DBBinaryData::Type("FNAM"), { 'a', '.', 'p', 'n', 'g' });
+    DBData num, date, time, stamp;
+    ASSERT_FALSE(num.SetAsText(u"-1,234.5", DBDataType::kNumber));
+    ASSERT_FALSE(date.SetAsText(u"2/29/2024", DBDataType::kDate));
+    ASSERT_FALSE(time.SetAsText(u"1:05:09 PM", DBDataType::kTime));
+    ASSERT_FALSE(stamp.SetAsText(u"2/29/2024 23:59:58", DBDataType::kTimestamp));
+    ASSERT_FALSE(p.SetField(rid.Value(), f[0], 2, DBData::Text(u"second")));
+    ASSERT_FALSE(p.SetField(rid.Value(), f[1], 1, num));
+    ASSERT_FALSE(p.SetField(rid.Value(), f[2], 1, date));
+    ASSERT_FALSE(p.SetField(rid.Value(), f[3], 1, time));
+    ASSERT_FALSE(p.SetField(rid.Value(), f[4], 1, stamp));
+    ASSERT_FALSE(p.SetField(rid.Value(), f[5], 1, DBData::Container(bin)));
+    EXPECT_EQ(p.SetField(rid.Value(), f[1], 1, DBData::Text(u"twelve")).Code(), DBErr::kValidation);
+    EXPECT_TRUE(p.SetField(rid.Value(), f[0], 3, DBData::Text(u"no such repetition")));
+
+    Reopen();
+    DBTableProxy q(*user, alias);
+    DBData d;
+    ASSERT_FALSE(q.GetField(rid.Value(), f[0], 2, d));
+    EXPECT_EQ(d.GetText(), u"second");
+    ASSERT_FALSE(q.GetField(rid.Value(), f[1], 1, d));
+    EXPECT_EQ(d.GetAsText(), u"-1234.5");
+    ASSERT_FALSE(q.GetField(rid.Value(), f[2], 1, d));
+    EXPECT_EQ(d.GetAsText(), u"2/29/2024");
+    EXPECT_EQ(d.GetAsText(DBLocale { "de_DE" }), u"29.2.2024");
+    ASSERT_FALSE(q.GetField(rid.Value(), f[3], 1, d));
+    EXPECT_EQ(d.GetAsText(), u"13:05:09");
+    ASSERT_FALSE(q.GetField(rid.Value(), f[4], 1, d));
+    EXPECT_EQ(d.GetAsText(), u"2/29/2024 23:59:58");
+    ASSERT_FALSE(q.GetField(rid.Value(), f[5], 1, d));
+    EXPECT_EQ(d.GetBinary(), bin);
+    EXPECT_EQ(d.GetAsText(), u"a.png");
+}
+
+TEST(DBDataText, LocaleNumbersAndDates)
+{
+    struct Case {
+        const char* locale;
+        const char16_t* text;
+        DBDataType type;
+        const char16_t* back; // null: refused
+    };
+    const Case cases[] = {
+        { "en_US", u"1,234.50", DBDataType::kNumber, u"1234.5" },
+        { "de_DE", u"1.234,5", DBDataType::kNumber, u"1234,5" },
+        { "en_US", u"12abc", DBDataType::kNumber, nullptr },
+        { "de_DE", u"24.12.2016", DBDataType::kDate, u"24.12.2016" },
+        { "en_US", u"2/30/2024", DBDataType::kDate, nullptr },
+        { "en_US", u"12/31/99", DBDataType::kDate, u"12/31/1999" },
+        { "en_US", u"12:00 AM", DBDataType::kTime, u"0:00:00" },
+        { "en_US", u"25:61", DBDataType::kTime, nullptr },
+    };
+    for (const auto& c : cases) {
+        DBData d;
+        DBError e = d.SetAsText(c.text, c.type, DBLocale { c.locale });
+        if (!c.back) {
+            EXPECT_TRUE(e) << unistring(c.text).ToUTF8();
+            continue;
+        }
+        ASSERT_FALSE(e) << unistring(c.text).ToUTF8();
+        EXPECT_EQ(d.GetAsText(DBLocale { c.locale }), c.back) << unistring(c.text).ToUTF8();
+    }
+    EXPECT_EQ(DBData::GuessDataType(u"3/4/2020"), DBDataType::kDate);
+    EXPECT_EQ(DBData::GuessDataType(u"42"), DBDataType::kNumber);
+    int y, m, d;
+    DBData::DateParts(DBData::DayNumber(1, 1, 1), y, m, d);
+    EXPECT_EQ(DBData::DayNumber(1, 1, 1), 1);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 10101);
+}
+
+// A process killed while it commits leaves every committed record and a
+// file that opens.
+TEST(StratumCrash, KilledDuringCommitKeepsCommittedRecords)
+{
+    tn::test::TempDir dir;
+    auto path = dir / "Crash.tnp12";
+    uint64_t alias = 0, field = 0;
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.CreateFileUser(u, path, DBAuthenticationInfo(u"Admin", u"pw")));
+        uint64_t t = 0;
+        ASSERT_FALSE(u->GetSchema().CreateTable(u"Log", t, &alias));
+        ASSERT_FALSE(u->GetSchema().CreateField(t, u"Line", DBFieldDefinition(), field));
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        DBSession s;
+        DBFileUserPtr u;
+        if (s.OpenFileUser(u, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")))
+            _exit(2);
+        DBTableProxy p(*u, alias);
+        for (uint32_t i = 1;; ++i) {
+            DBTransaction t(*u);
+            t.Begin();
+            DBRowKey rid;
+            p.NewRecord(rid);
+            p.SetField(rid.Value(), field, 1, DBData::Text(unistring(1000, u'x')));
+            if (t.Commit())
+                _exit(3);
+            // Tell the parent how many are committed.
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(4);
+        }
+    }
+    close(fds[1]);
+    uint32_t committed = 0, n = 0;
+    while (committed < 300 && read(fds[0], &n, sizeof n) == sizeof n)
+        committed = n;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    while (read(fds[0], &n, sizeof n) == sizeof n)
+        committed = n;
+    close(fds[0]);
+    ASSERT_GE(committed, 300u);
+
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenFileUser(u, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+    DBTableProxy p(*u, alias);
+    EXPECT_GE(p.GetRowCount(), int64_t(committed));
+    EXPECT_LE(p.GetRowCount(), int64_t(committed) + 1);
+}
