@@ -1,0 +1,198 @@
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSNotificationQueue.h"
+#include "AppKit/NSTimer.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+#include "HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::HeadlessApp;
+
+class Recorder : public NSObject, public NSApplicationDelegate {
+public:
+    std::vector<std::string> log;
+    NSApplicationTerminateReply reply = NSTerminateNow;
+    bool stopOnLaunch = false;
+    void applicationWillFinishLaunching(NSNotification&) override { log.push_back("will-finish"); }
+    void applicationDidFinishLaunching(NSNotification&) override
+    {
+        log.push_back("did-finish");
+        if (stopOnLaunch)
+            NSApp->terminate(nullptr);
+    }
+    void applicationDidBecomeActive(NSNotification&) override { log.push_back("active"); }
+    NSApplicationTerminateReply applicationShouldTerminate(NSApplication&) override
+    {
+        log.push_back("should-terminate");
+        return reply;
+    }
+};
+
+class KeyView : public NSView {
+public:
+    std::vector<std::string> keys;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(NSEvent& e) override { keys.push_back(e.characters()); }
+    void mouseDown(NSEvent&) override { keys.push_back("click"); }
+};
+
+NSRef<NSEvent> Wake() { return NSEvent::otherEvent(NSEventTypeApplicationDefined, {}, 0, 0, 0, 0, 0, 0); }
+
+TEST(NSApplicationTest, RunLaunchesThroughTheDelegateAndStopsAtTheNextEvent)
+{
+    HeadlessApp app;
+    auto delegate = NSMake<Recorder>();
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    nsapp.setDelegate(delegate.get());
+    // stop: from a timer takes effect only when an event comes through.
+    app.at(1, [&] { nsapp.stop(nullptr); });
+    app.at(2, [&] { nsapp.postEvent(Wake(), false); });
+    nsapp.run();
+    EXPECT_EQ(delegate->log, (std::vector<std::string> { "will-finish", "did-finish", "active" }));
+    EXPECT_DOUBLE_EQ(app.now(), 2);
+    EXPECT_FALSE(app.horizonReached());
+}
+
+TEST(NSApplicationTest, TerminateAsksTheDelegate)
+{
+    HeadlessApp app;
+    auto delegate = NSMake<Recorder>();
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    nsapp.setDelegate(delegate.get());
+    delegate->reply = NSTerminateCancel;
+    app.at(1, [&] { nsapp.terminate(nullptr); });
+    app.at(2, [&] { delegate->reply = NSTerminateNow; nsapp.terminate(nullptr); });
+    nsapp.run();
+    EXPECT_DOUBLE_EQ(app.now(), 2);
+    EXPECT_TRUE(nsapp.isTerminating());
+    EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "should-terminate"), 2);
+}
+
+TEST(NSApplicationTest, InjectedKeysReachTheKeyWindowsFirstResponder)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 200, 100));
+    auto view = NSMake<KeyView>();
+    view->setFrame(CGRectMake(10, 10, 50, 50));
+    window->contentView()->addSubview(view);
+    window->makeKeyAndOrderFront();
+    app.mouseDown(*window, CGPointMake(20, 20));
+    app.keyDown("a", 0);
+    app.keyDown("b", 11);
+    app.runUntil([&] { return nsapp.queuedEventCount() == 0; }, 1);
+    EXPECT_EQ(view->keys, (std::vector<std::string> { "click", "a", "b" }));
+    EXPECT_EQ(window->firstResponder(), view.get());
+}
+
+TEST(NSApplicationTest, ModalSessionRunsModalTimersAndEndsByStopOrAbort)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto panel = NSMake<NSWindow>(CGRectMake(0, 0, 100, 100));
+    int modalTicks = 0, defaultTicks = 0;
+    auto modalTimer = NSTimer::timerWithTimeInterval(0.1, true, [&](NSTimer&) { ++modalTicks; });
+    NSRunLoop::currentRunLoop().addTimer(modalTimer, NSModalPanelRunLoopMode);
+    NSRunLoop::currentRunLoop().addTimer(
+        NSTimer::timerWithTimeInterval(0.1, true, [&](NSTimer&) { ++defaultTicks; }), NSDefaultRunLoopMode);
+
+    // stopModal from a timer waits for the next event.
+    app.at(1.05, [&] { nsapp.stopModalWithCode(7); });
+    app.at(1.55, [&] { nsapp.postEvent(Wake(), false); });
+    EXPECT_EQ(nsapp.runModalForWindow(panel.get()), 7);
+    EXPECT_DOUBLE_EQ(app.now(), 1.55);
+    EXPECT_EQ(modalTicks, 15);
+    EXPECT_EQ(defaultTicks, 0);
+
+    // abortModal from a timer ends the session at once.
+    app.at(0.3, [&] { nsapp.abortModal(); });
+    EXPECT_EQ(nsapp.runModalForWindow(panel.get()), NSModalResponseAbort);
+    EXPECT_DOUBLE_EQ(app.now(), 1.85);
+    EXPECT_EQ(nsapp.modalWindow(), nullptr);
+}
+
+TEST(NSApplicationTest, ModalSessionDropsInputForOtherWindows)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto main = NSMake<NSWindow>(CGRectMake(0, 0, 100, 100));
+    auto mainView = NSMake<KeyView>();
+    mainView->setFrame(CGRectMake(0, 0, 100, 100));
+    main->contentView()->addSubview(mainView);
+    main->makeKeyAndOrderFront();
+    auto panel = NSMake<NSWindow>(CGRectMake(0, 0, 100, 100));
+    auto panelView = NSMake<KeyView>();
+    panelView->setFrame(CGRectMake(0, 0, 100, 100));
+    panel->contentView()->addSubview(panelView);
+    panel->makeFirstResponder(panelView.get());
+
+    app.at(0.1, [&] {
+        app.mouseDown(*main, CGPointMake(5, 5));
+        app.mouseDown(*panel, CGPointMake(5, 5));
+        app.keyDown("k");
+    });
+    app.answerModal({ NSModalResponseOK, 0.5, nullptr });
+    EXPECT_EQ(nsapp.runModalForWindow(panel.get()), NSModalResponseOK);
+    EXPECT_TRUE(mainView->keys.empty());
+    EXPECT_EQ(panelView->keys, (std::vector<std::string> { "click", "k" }));
+    EXPECT_EQ(nsapp.keyWindow(), main.get());
+}
+
+TEST(NSApplicationTest, ScriptedAnswerRunsItsActionWithTheModalWindow)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto panel = NSMake<NSWindow>();
+    NSWindow* seen = nullptr;
+    app.answerModal({ NSAlertSecondButtonReturn, 2, [&](NSWindow* w) { seen = w; } });
+    EXPECT_EQ(nsapp.runModalForWindow(panel.get()), NSAlertSecondButtonReturn);
+    EXPECT_EQ(seen, panel.get());
+    EXPECT_DOUBLE_EQ(app.now(), 2);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+TEST(NSApplicationTest, HorizonEndsAModalSessionThatNothingEnds)
+{
+    HeadlessApp app(10);
+    auto panel = NSMake<NSWindow>();
+    EXPECT_EQ(NSApplication::sharedApplication().runModalForWindow(panel.get()), NSModalResponseAbort);
+    EXPECT_TRUE(app.horizonReached());
+}
+
+class ActionTarget : public NSResponder {
+    NS_DECLARE_CLASS(ActionTarget)
+public:
+    void act(NSObject* sender) { senders.push_back(sender); }
+    std::vector<NSObject*> senders;
+};
+void ActionTargetActions(NSClass& cls) { cls.addMethod<ActionTarget>("act:", &ActionTarget::act); }
+NS_DEFINE_CLASS(ActionTarget, NSResponder, ActionTargetActions)
+
+TEST(NSApplicationTest, NilTargetedActionsGoAlongTheChainToTheDelegate)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto delegate = NSMake<ActionTarget>();
+    nsapp.setDelegate(delegate.get());
+    auto sender = NSMake<NSObject>();
+    EXPECT_TRUE(nsapp.sendAction("act:", nullptr, sender.get()));
+    EXPECT_FALSE(nsapp.sendAction("nobody:", nullptr, sender.get()));
+
+    // A window's view chain comes before the delegate.
+    auto window = NSMake<NSWindow>();
+    auto inChain = NSMake<ActionTarget>();
+    window->setNextResponder(inChain.get());
+    window->makeKeyAndOrderFront();
+    EXPECT_TRUE(nsapp.sendAction("act:", nullptr, sender.get()));
+    EXPECT_EQ(delegate->senders.size(), 1u);
+    EXPECT_EQ(inChain->senders.size(), 1u);
+}
+
+}
