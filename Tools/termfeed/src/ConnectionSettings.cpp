@@ -175,6 +175,13 @@ bool ConnectionSettings::ConnectionString(std::string& out, std::string& problem
         return false;
     }
     DriverKind kind = Kind();
+    // psqlODBC's Unicode library takes 2-byte wide characters; iODBC hands
+    // drivers 4-byte ones, so only the ANSI library connects.
+    if (kind == DriverKind::PostgreSQL && Lower(driver).find("psqlodbcw") != std::string::npos) {
+        problem = "The driver " + driver + " is psqlODBC's Unicode library, which the iODBC driver manager "
+                  "cannot use: name its ANSI library psqlodbca.so in termfeed.conf.";
+        return false;
+    }
     std::string port = Value("port");
     if (!port.empty()) {
         bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -63,6 +63,8 @@ TEST(ConnectionSettings, BadValuesAndUnknownKeysAreRefused)
     EXPECT_EQ(Build(std::string(kPg) + "pasword = x\n", &problem), "REFUSED");
     EXPECT_NE(problem.find("line 6"), std::string::npos) << problem;
     EXPECT_EQ(Build("server = h\n", &problem), "REFUSED");
+    EXPECT_EQ(Build("driver = /usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n", &problem), "REFUSED");
+    EXPECT_NE(problem.find("psqlodbca.so"), std::string::npos) << problem;
 }
 
 TEST(ConnectionSettings, FileReadableByOthersIsRefused)

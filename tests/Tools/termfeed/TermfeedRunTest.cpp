@@ -199,7 +199,8 @@ public:
                             {"RAPIDAPP_BACKEND=headless", "RAPIDAPP_FOLDER=" + m_dir.path().string(),
                              "RAPIDAPP_SCRIPT=" + (m_dir / "script.txt").string(),
                              "RAPIDAPP_TRANSCRIPT=" + transcript.string(),
-                             "XDG_CONFIG_HOME=" + (m_dir / "no-config").string()});
+                             "XDG_CONFIG_HOME=" + (m_dir / "no-config").string(),
+                             std::string("LSAN_OPTIONS=suppressions=") + TERMFEED_LSAN_SUPP + ":print_suppressions=0"});
         RunResult result;
         result.status = r.status;
         result.output = r.output;
@@ -409,6 +410,27 @@ TEST_P(TermfeedRun, ConnectionFailureIsToldAndTheRunEnds)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "The connection failed.");
     EXPECT_EQ(run.feedback, "0, \n");
+}
+
+TEST_P(TermfeedRun, StatementsThatFailAreToldNotCrashed)
+{
+    Db().Exec("DROP TABLE Termin");
+    Folder().Termin(Line("1Xtnp12", {"7", "A1", "WGKK", "2026-01-05", "L1", "1", "M", "D", "Anna, Bäck"}));
+    auto run = Folder().Run();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Of("msgbox"),
+              (std::vector<std::string>{"Cur = NIL, Anna, Bäck konnte nicht eingereicht werden, Dantanbank Error bei "
+                                        "SQL Str Abfrage'", kNone}));
+    EXPECT_EQ(run.feedback, "0, \n");
+
+    Folder().Termin(Line("5Xtnp12", {"7", "1", "2026-01-01", "2026-12-31"}));
+    run = Folder().Run();
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Of("msgbox").size(), 1u);
+    EXPECT_EQ(run.Of("msgbox")[0].rfind("Database Error: ", 0), 0u) << run.Of("msgbox")[0];
+    EXPECT_NE(run.Of("msgbox")[0].find("\\n\\n["), std::string::npos) << run.Of("msgbox")[0];
+    EXPECT_EQ(run.feedback, "0, \n");
+    EXPECT_EQ(run.Of("launch").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TermfeedRun, ::testing::Values("PostgreSQL", "SQLite"),
