@@ -1,4 +1,6 @@
-#include "CGObjects.h"
+#include "CFMutableData.h"
+#include "CGDataConsumer.h"
+#include "CGDataProvider.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
-#include "CGObjects.h"
+#include "CFMutableData.h"
+#include "CGDataConsumer.h"
+#include "CGDataProvider.h"
 #include "GhostscriptJob.h"
 
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
@@ -42,6 +45,11 @@ CGPSConverterRef CGPSConverterCreate(void*, const CGPSConverterCallbacks* callba
         std::fprintf(stderr, "CGPSConverter: cannot run %s\n", limits.ghostscript.c_str());
         return nullptr;
     }
+    // Feeding a converter that stopped reading must fail the write, not end
+    // the process.
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
     auto* converter = new CGPSConverter(std::move(limits));
     converter->Retain();
     return converter;

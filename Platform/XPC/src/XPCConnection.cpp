@@ -2,7 +2,9 @@
 
 #include "XPCFrame.h"
 #include "XPCSocket.h"
-#include "XPCValue.h"
+#include "XPCData.h"
+#include "XPCObjectCast.h"
+#include "XPCString.h"
 
 #include <cstdio>
 #include <future>

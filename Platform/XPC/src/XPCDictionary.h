@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace XPC {
 
@@ -32,13 +33,6 @@ private:
     uint64_t m_messageID = 0;
     bool m_wantsReply = false;
     uint64_t m_replyTo = 0;
-};
-
-// The fixed error events; they are never freed.
-class ErrorEvent final : public Dictionary {
-public:
-    explicit ErrorEvent(const char* description);
-    xpc_type_t Type() const override { return XPC_TYPE_ERROR; }
 };
 
 }

@@ -1,6 +1,8 @@
 #include "XPCFrame.h"
 
-#include "XPCValue.h"
+#include "XPCData.h"
+#include "XPCObjectCast.h"
+#include "XPCString.h"
 
 #include <cstring>
 

@@ -1,5 +1,8 @@
 #include "XPCDictionary.h"
-#include "XPCValue.h"
+#include "XPCErrorEvent.h"
+#include "XPCData.h"
+#include "XPCObjectCast.h"
+#include "XPCString.h"
 
 #include <cstring>
 

@@ -100,6 +100,11 @@ struct ExampleCase {
     const char* text; // expected in the PDF's text, or empty
 };
 
+void PrintTo(const ExampleCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 class PsBridgeExampleTest : public PsBridgeTest, public ::testing::WithParamInterface<ExampleCase> { };
 
 TEST_P(PsBridgeExampleTest, ConvertsGhostscriptProgramToValidPDF)
@@ -300,6 +305,11 @@ struct LimitCase {
     const char* name;
     std::vector<std::string> options;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PsBridgeLimitTest : public ::testing::TestWithParam<LimitCase> { };
 
