@@ -38,6 +38,26 @@ std::filesystem::path GhostscriptFile(const std::string& name)
     return found;
 }
 
+class FolderUnderTmp {
+public:
+    FolderUnderTmp()
+    {
+        std::string pattern = "/tmp/psbridge-test-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~FolderUnderTmp()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 bool IsError(xpc_object_t object)
 {
     return xpc_get_type(object) == XPC_TYPE_ERROR;
@@ -87,6 +107,7 @@ protected:
 
     tn::test::TempDir m_files;
 
+private:
     static tn::test::TempDir* s_folder;
     static ServiceProcess* s_service;
 };
@@ -240,16 +261,28 @@ TEST_F(PsBridgeTest, DamagedFramesCloseTheirConnectionOnly)
     EXPECT_EQ(ReplyPDF(client.Convert(kHello).get()).substr(0, 5), "%PDF-");
 }
 
-TEST_F(PsBridgeTest, ConnectionFromAnotherUserIsRefused)
+TEST_F(PsBridgeTest, MessageOverTheFrameCapIsNotSent)
+{
+    Client client(socket());
+    EXPECT_TRUE(IsError(client.Convert(std::string(XPC_MAX_FRAME_BYTES, '%')).get()));
+    EXPECT_EQ(ReplyPDF(client.Convert(kHello).get()).substr(0, 5), "%PDF-");
+}
+
+TEST(PsBridgeServiceTest, ConnectionFromAnotherUserIsRefused)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a client as another user";
     passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
 
-    // Open the way to the socket, so that only the service's own check stands.
-    ASSERT_EQ(chmod(s_folder->path().c_str(), 0711), 0);
-    ASSERT_EQ(chmod(socket().c_str(), 0666), 0);
+    // A folder under /tmp itself, whatever TMPDIR says, so that the other
+    // user can reach it; with the socket opened up too, only the service's
+    // own check of its peer stands in the way.
+    FolderUnderTmp folder;
+    ASSERT_FALSE(folder.path().empty());
+    ASSERT_EQ(chmod(folder.path().c_str(), 0711), 0);
+    ServiceProcess service(folder.path() / "s.sock");
+    ASSERT_EQ(chmod(service.socket().c_str(), 0666), 0);
     std::string frame = Frame(1, 1, { { 1, "msg", "convert" }, { 2, "PSData", kHello } });
 
     pid_t child = fork();
@@ -258,7 +291,7 @@ TEST_F(PsBridgeTest, ConnectionFromAnotherUserIsRefused)
         // Exit codes: 0 refused, 1 could not become nobody, 2 not reached, 3 answered.
         if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
             _exit(1);
-        RawPeer peer(socket());
+        RawPeer peer(service.socket().string());
         if (!peer.connected())
             _exit(2);
         peer.Write(frame);
@@ -267,13 +300,11 @@ TEST_F(PsBridgeTest, ConnectionFromAnotherUserIsRefused)
     }
     int status = -1;
     waitpid(child, &status, 0);
-    chmod(socket().c_str(), 0600);
-    chmod(s_folder->path().c_str(), 0700);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     // The owner is still served.
-    Client client(socket());
+    Client client(service.socket().string());
     EXPECT_EQ(ReplyPDF(client.Convert(kHello).get()).substr(0, 5), "%PDF-");
 }
 
