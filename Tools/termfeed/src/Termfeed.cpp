@@ -183,6 +183,9 @@ void Termfeed::ProgressBar1_Open()
 
 void Termfeed::Datenuebertragen_Action()
 {
+    if (m_running)
+        return;
+    m_running = true;
     BringToFront();
     m_listBox1.DeleteAllRows();
 

@@ -273,12 +273,12 @@ TEST_P(TermfeedRun, StoredAppointmentAskedJaAddsToTheOpenRowOnly)
     Db().Exec("INSERT INTO Termin (Therapeut, SvNr, VTraeger, Datum, Leistung, Menge, Methode, Diagnose, Status) "
               "VALUES (7, 'A1', 'WGKK', '2026-01-05', 'L1', 1, 'M', 'open', '0'), "
               "(7, 'A1', 'WGKK', '2026-01-05', 'L1', 5, 'M', 'done', '1')");
-    Folder().Termin(Line("2Xtnp12", {"7", "A1", "WGKK", "2026-01-05", "L1", "2", "M", "D", "Anna Bäck"}));
+    Folder().Termin(Line("2Xtnp12", {"7", "A1", "WGKK", "2026-01-05", "L1", "2", "M", "D", "Bäck, Anna"}));
     auto run = Folder().Run({"press Datenuebertragen", "answer JA"});
     ASSERT_EQ(run.status, 0) << run.output;
 
     EXPECT_EQ(run.Of("question"),
-              std::vector<std::string>{"Klient Anna Bäck hat am selben Tag (2026-01-05) schon einen Eintrag "
+              std::vector<std::string>{"Klient Bäck, Anna hat am selben Tag (2026-01-05) schon einen Eintrag "
                                        "gespeichert!\\tSoll dieser noch zusätzlich eingereicht werden? "});
     EXPECT_EQ(Db().Rows(), "7|A1|WGKK|2026-01-05|L1|3|M|open|0\n7|A1|WGKK|2026-01-05|L1|5|M|done|1\n");
     EXPECT_EQ(run.feedback, "12,7,A1,WGKK,2026-01-05,L1,2,M,D,\n");
@@ -431,6 +431,17 @@ TEST_P(TermfeedRun, StatementsThatFailAreToldNotCrashed)
     EXPECT_NE(run.Of("msgbox")[0].find("\\n\\n["), std::string::npos) << run.Of("msgbox")[0];
     EXPECT_EQ(run.feedback, "0, \n");
     EXPECT_EQ(run.Of("launch").size(), 1u);
+}
+
+TEST_P(TermfeedRun, MacRomanTerminCsvWhenConfigured)
+{
+    WriteFile(Folder().Path() / "termfeed.conf", Db().Settings() + "csv_fallback_encoding = mac-roman\n", 0600);
+    // "Größe" and "Jörg" in Mac Roman.
+    Folder().Termin("\"1Xtnp12\",\"7\",\"A1\",\"WGKK\",\"2026-01-05\",\"L1\",\"1\",\"M\",\"Gr\x9A\xA7" "e\",\"J\x9Arg\"\r");
+    auto run = Folder().Run();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Db().Rows(), "7|A1|WGKK|2026-01-05|L1|1|M|Größe|0\n");
+    EXPECT_EQ(run.feedback, "11,7,A1,WGKK,2026-01-05,L1,1,M,Größe,\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TermfeedRun, ::testing::Values("PostgreSQL", "SQLite"),

@@ -10,7 +10,6 @@
 #include "termfeed/TerminCsv.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace RapidApp {
@@ -55,4 +54,7 @@ private:
     RapidApp::PushButton& m_datenuebertragen;
     RapidApp::ProgressBar& m_progressBar1;
     RapidApp::Label& m_label1;
+    // A run ends by quitting; presses while it runs (a toolkit may deliver
+    // them while a message box is up) start nothing.
+    bool m_running = false;
 };
