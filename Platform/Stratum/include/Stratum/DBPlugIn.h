@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Plinth/RefCountedObj.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace Vireo {
+
+// A calculation plug-in. This build loads no plug-in code: AddPlugIn keeps
+// a record of a plug-in file that exists, so lists and preferences work,
+// and no external functions are offered.
+class DBPlugIn : public RefCountedObj {
+public:
+    enum Status : int16_t { kOff = 0, kOn = 1 };
+
+    int32_t GetID() const { return m_id; }
+    int16_t GetStatus() const { return m_status; }
+    const unistring& GetName() const { return m_name; }
+    const std::filesystem::path& GetPath() const { return m_path; }
+
+    static void SetCallbacks(void* callbacks) { sCallbacks = callbacks; }
+    // The record of the plug-in at path, or none when there is no such file.
+    static RefCountedObjPtr<DBPlugIn> AddPlugIn(const std::filesystem::path& path, bool enable);
+    static void RemovePlugIn(const std::filesystem::path& path);
+    static void SetStatus(int16_t status) { sStatus = status; }
+    static int16_t GetGlobalStatus() { return sStatus; }
+    static void ShutdownAll();
+    static void DoApplicationPreferences(int32_t) {}
+
+    static std::vector<RefCountedObjPtr<DBPlugIn>> sPlugIns;
+
+private:
+    static void* sCallbacks;
+    static int16_t sStatus;
+    int32_t m_id = 0;
+    int16_t m_status = kOff;
+    unistring m_name;
+    std::filesystem::path m_path;
+};
+
+}

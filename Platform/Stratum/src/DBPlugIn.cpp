@@ -1,0 +1,36 @@
+#include "Stratum/DBPlugIn.h"
+
+#include <algorithm>
+
+namespace Vireo {
+
+std::vector<RefCountedObjPtr<DBPlugIn>> DBPlugIn::sPlugIns;
+void* DBPlugIn::sCallbacks = nullptr;
+int16_t DBPlugIn::sStatus = 0;
+
+RefCountedObjPtr<DBPlugIn> DBPlugIn::AddPlugIn(const std::filesystem::path& path, bool enable)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {};
+    for (const auto& p : sPlugIns)
+        if (p->m_path == path)
+            return p;
+    RefCountedObjPtr<DBPlugIn> p(new DBPlugIn);
+    p->m_path = path;
+    p->m_name = unistring::FromUTF8(path.stem().string());
+    p->m_status = enable ? kOn : kOff;
+    p->m_id = sPlugIns.empty() ? 1 : sPlugIns.back()->m_id + 1;
+    sPlugIns.push_back(p);
+    return p;
+}
+
+void DBPlugIn::RemovePlugIn(const std::filesystem::path& path)
+{
+    sPlugIns.erase(std::remove_if(sPlugIns.begin(), sPlugIns.end(), [&](const auto& p) { return p->m_path == path; }),
+        sPlugIns.end());
+}
+
+void DBPlugIn::ShutdownAll() { sPlugIns.clear(); }
+
+}

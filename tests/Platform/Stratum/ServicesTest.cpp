@@ -1,0 +1,95 @@
+#include "StratumFixture.h"
+
+#include "Stratum/DBCatalogMember.h"
+#include "Stratum/DBFileConverter.h"
+#include "Stratum/DBFontManager.h"
+#include "Stratum/DBPlugIn.h"
+#include "Stratum/HBEngine.h"
+
+#include <fstream>
+
+using namespace Vireo;
+
+TEST_F(StratumFileTest, CatalogMemberEditsAreKeptOnlyOnCommit)
+{
+    DBCatalog layouts(file(), KLayoutDefs);
+    DBCatalogMember m(layouts);
+    ASSERT_FALSE(m.Create(u"Form"));
+    ASSERT_FALSE(m.SetData(KItems, { 1, 2, 3 }));
+    ASSERT_FALSE(m.Commit());
+
+    DBCatalogMember a(layouts, m.GetKey()), b(layouts, m.GetKey());
+    ASSERT_FALSE(a.Open());
+    EXPECT_EQ(b.Open().Code(), DBErr::kInUse);
+    ASSERT_FALSE(a.SetName(u"List"));
+    ASSERT_FALSE(a.SetData(KItems, { 9 }));
+    a.Abort();
+    EXPECT_EQ(m.GetName(), u"Form");
+    std::vector<uint8_t> data;
+    ASSERT_FALSE(m.GetData(KItems, data));
+    EXPECT_EQ(data, (std::vector<uint8_t> { 1, 2, 3 }));
+
+    ASSERT_FALSE(b.Open());
+    ASSERT_FALSE(b.SetName(u"List"));
+    ASSERT_FALSE(b.Commit());
+    EXPECT_EQ(m.GetName(), u"List");
+
+    HBAbstractKey copy;
+    ASSERT_FALSE(m.Duplicate(copy));
+    DBCatalogMember c(layouts, copy);
+    EXPECT_EQ(c.GetName(), u"List Copy");
+    ASSERT_FALSE(c.GetData(KItems, data));
+    EXPECT_EQ(data.size(), 3u);
+    ASSERT_FALSE(c.Delete());
+    EXPECT_FALSE(c.Exists());
+    EXPECT_EQ(layouts.GetMemberCount(), 1);
+}
+
+TEST_F(StratumFileTest, FontCatalogNumbersNames)
+{
+    DBFontMapper fonts(file());
+    int32_t id = fonts.GetFontID(u"DejaVu Sans");
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(fonts.GetFontID(u"dejavu sans"), id);
+    EXPECT_EQ(fonts.GetFontName(id), u"DejaVu Sans");
+}
+
+TEST(StratumServices, ConverterBringsOldFilesToTheCurrentFormat)
+{
+    tn::test::TempDir dir;
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.CreateFileUser(u, dir / "old.tnp12", DBAuthenticationInfo(u"Admin", u"pw")));
+        ASSERT_FALSE(u->GetHBFile().SetVersion(1207));
+    }
+    DBFileConverter conv(dir / "old.tnp12", dir / "new.tnp12");
+    ASSERT_FALSE(conv.Convert());
+    int16_t version = 0;
+    ASSERT_FALSE(HBFile::ReadVersion(dir / "old.tnp12", version));
+    EXPECT_EQ(version, 1207);
+    ASSERT_FALSE(HBFile::ReadVersion(dir / "new.tnp12", version));
+    EXPECT_EQ(version, HBFile::kCurrentVersion);
+    EXPECT_EQ(DBFileConverter(dir / "new.tnp12", dir / "again.tnp12").Convert().Code(), 806);
+    std::ofstream(dir / "junk.tnp12") << std::string(200, 'j');
+    EXPECT_EQ(DBFileConverter(dir / "junk.tnp12", dir / "x.tnp12").Convert().Code(), 806);
+    EXPECT_EQ(DBFileConverter(dir / "old.tnp12", dir / "new.tnp12").Convert().Code(), 807);
+}
+
+TEST(StratumServices, PlugInsAndEngineTemporaryFolder)
+{
+    tn::test::TempDir dir;
+    std::ofstream(dir / "Charts.plugin") << "x";
+    EXPECT_FALSE(DBPlugIn::AddPlugIn(dir / "missing.plugin", true));
+    auto p = DBPlugIn::AddPlugIn(dir / "Charts.plugin", true);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetName(), u"Charts");
+    EXPECT_EQ(DBPlugIn::sPlugIns.size(), 1u);
+    DBPlugIn::ShutdownAll();
+    EXPECT_TRUE(DBPlugIn::sPlugIns.empty());
+
+    auto tmp = HBEngine::sEngine.GetTemporaryFolder();
+    EXPECT_TRUE(std::filesystem::is_directory(tmp));
+    HBEngine::sEngine.FinishTemporaryFile();
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+}
