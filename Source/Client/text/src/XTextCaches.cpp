@@ -4,6 +4,9 @@
 #include "text/XGraphicsTextLayout.h"
 #include "text/XText.h"
 
+XTextWidthCache::XTextWidthCache(XText& text) : m_text(text) {}
+XTextWidthCache::~XTextWidthCache() { DeleteTextLayouts(); }
+
 float XTextWidthCache::Lookup(uint32_t start, uint32_t length) const
 {
     for (auto& e : m_entries)

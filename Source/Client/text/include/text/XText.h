@@ -118,6 +118,15 @@ public:
     void Internal_ScrollDelta(int32_t delta);
     int32_t GetPendingScrollDelta() const { return m_pendingDelta; }
     bool IsLineTallerThanView() const { return m_tallLine; }
+    void OnSelectionDragScroll(const Vireo::CoordPoint& p) { if (m_notify) m_notify->OnSelectionDragScroll(p); }
+    void RequestSelectionScrolledIntoView(bool b)
+    {
+        if (!m_notify)
+            return;
+        int32_t start = m_imeStart;
+        m_notify->OnScrollSelectionIntoView(b);
+        m_imeStart = start;
+    }
     void MakeWidthRequest(double width, Vireo::ParagraphStyle::Justification j, bool flag);
     void MakeHeightRequest(double height, bool flag);
 

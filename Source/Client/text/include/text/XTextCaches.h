@@ -2,6 +2,7 @@
 
 #include "Plinth/CharacterStyle.h"
 #include "text/XFontMetric.h"
+#include "text/XGraphicsTextLayout.h"
 
 #include <deque>
 #include <map>
@@ -16,8 +17,8 @@ class XText;
 // for them until a line takes them over.
 class XTextWidthCache {
 public:
-    explicit XTextWidthCache(XText& text) : m_text(text) {}
-    ~XTextWidthCache() { DeleteTextLayouts(); }
+    explicit XTextWidthCache(XText& text);
+    ~XTextWidthCache();
 
     float MeasureText(XBasicFontMetric* metric, uint32_t start, uint32_t length, XGraphicsTextLayout& layout);
     float MeasureText(IGraphics* device, uint32_t start, uint32_t length, XGraphicsTextLayout& layout);
