@@ -1,10 +1,8 @@
 #include "XPCConnection.h"
 
 #include "XPCFrame.h"
-#include "XPCSocket.h"
-#include "XPCData.h"
 #include "XPCObjectCast.h"
-#include "XPCString.h"
+#include "XPCSocket.h"
 
 #include <cstdio>
 #include <future>
