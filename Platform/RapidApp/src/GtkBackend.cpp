@@ -157,7 +157,7 @@ void GtkBackend::ShowWindow(Window& window)
             gtk_label_set_markup(GTK_LABEL(widget), markup);
             g_free(markup);
             gtk_label_set_single_line_mode(GTK_LABEL(widget), TRUE);
-            gtk_widget_set_halign(widget, GTK_ALIGN_START);
+            gtk_label_set_xalign(GTK_LABEL(widget), 0.0f);
         }
         // A list box is the program's grid of results and is never shown.
         if (!widget || !control->Visible())
