@@ -27,15 +27,29 @@ ODBCConnection::~ODBCConnection()
 
 void ODBCConnection::Disconnect()
 {
+    for (ODBCStatement* statement : std::set<ODBCStatement*>(statements))
+        statement->Free();
     if (connected)
         SQLDisconnect(dbc);
     connected = false;
 }
 
+ODBCStatement::ODBCStatement(std::shared_ptr<ODBCConnection> owner) : connection(std::move(owner))
+{
+    connection->statements.insert(this);
+}
+
 ODBCStatement::~ODBCStatement()
+{
+    Free();
+    connection->statements.erase(this);
+}
+
+void ODBCStatement::Free()
 {
     if (stmt != SQL_NULL_HSTMT)
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    stmt = SQL_NULL_HSTMT;
 }
 
 ODBCDatabase::ODBCDatabase() = default;

@@ -20,8 +20,7 @@ std::shared_ptr<ODBCStatement> ODBCPreparedStatement::Run(const std::vector<std:
         m_database.SetError(0, "Not connected.");
         return nullptr;
     }
-    auto statement = std::make_shared<ODBCStatement>();
-    statement->connection = m_connection;
+    auto statement = std::make_shared<ODBCStatement>(m_connection);
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection->dbc, &statement->stmt))) {
         m_database.SetErrorFromHandle(SQL_HANDLE_DBC, m_connection->dbc, "No statement handle.");
         return nullptr;

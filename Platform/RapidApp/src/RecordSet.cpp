@@ -40,7 +40,7 @@ RecordSet::~RecordSet() = default;
 
 void RecordSet::MoveNext()
 {
-    if (!m_statement || !m_statement->connection->connected) {
+    if (!m_statement || m_statement->stmt == SQL_NULL_HSTMT) {
         m_eof = true;
         return;
     }
