@@ -3,6 +3,7 @@
 #include "text/XCoreTextLayout.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextLayout.h"
+#include "text/XColor.h"
 #include "text/XGraphicsTextStyle.h"
 
 #include <algorithm>
@@ -42,22 +43,28 @@ XFontMetric::XFontMetric(XGraphicsTextEmulation* emulation, XBasicFontMetric* ba
     const Vireo::DBFontMapper& mapper, bool vertical)
     : m_vertical(vertical)
 {
-    Measure(emulation, basic, style, mapper);
+    Measure(emulation, basic, style, XTextMapFileFont(mapper, style.font));
 }
 
 XFontMetric::XFontMetric(const Vireo::CharacterStyle& style, const Vireo::DBFontMapper& mapper, bool vertical)
     : m_vertical(vertical)
 {
-    Measure(nullptr, &XBasicFontMetric::GetXDefaultBasicFontMetric(), style, mapper);
+    Measure(nullptr, &XBasicFontMetric::GetXDefaultBasicFontMetric(), style, XTextMapFileFont(mapper, style.font));
+}
+
+XFontMetric::XFontMetric(const Vireo::CharacterStyle& style, Vireo::SystemFontID font, bool vertical)
+    : m_vertical(vertical)
+{
+    Measure(nullptr, &XBasicFontMetric::GetXDefaultBasicFontMetric(), style, font);
 }
 
 void XFontMetric::Measure(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
-    const Vireo::DBFontMapper& mapper)
+    Vireo::SystemFontID font)
 {
     if (!basic)
         basic = &XBasicFontMetric::GetXDefaultBasicFontMetric();
     auto measure = [&](const Vireo::CharacterStyle& cs) {
-        XGraphicsTextStyle gs(cs, mapper, m_vertical);
+        XGraphicsTextStyle gs(font, cs.size, cs.face, IgColorFromStyleColor(cs.color), m_vertical);
         XFontMetrics m;
         if (emulation) emulation->GetFontMetrics(gs, m);
         else basic->GetFontMetrics(gs, m);
@@ -91,6 +98,6 @@ void XFontMetric::Measure(XGraphicsTextEmulation* emulation, XBasicFontMetric* b
         m_descent = p.descent;
         m_leading = p.leading;
     }
-    if (Vireo::SystemFontManager::GetCodeSet(mapper.MapToSystem(style.font)) != 0)
+    if (Vireo::SystemFontManager::GetCodeSet(font) != 0)
         m_leading = std::max(m_leading, 4.f);
 }

@@ -14,6 +14,12 @@ uint32_t XTextTickCount()
     return static_cast<uint32_t>(us / 1000 * 6 / 100);
 }
 
+Vireo::SystemFontID XTextMapFileFont(const Vireo::DBFontMapper& mapper, uint16_t fileFontId)
+{
+    Vireo::unistring name = mapper.GetFontName(fileFontId);
+    return name.empty() ? 0 : Vireo::SystemFontManager::RegisterFamily(name.ToUTF8());
+}
+
 namespace {
 
 struct CacheEntry {
@@ -32,7 +38,7 @@ std::map<XGraphicsTextStyle, CacheEntry>& PlatformCache()
 XGraphicsTextStyle::XGraphicsTextStyle(const Vireo::CharacterStyle& style, const Vireo::DBFontMapper& mapper, bool vertical)
     : m_pointSize(style.size), m_color(IgColorFromStyleColor(style.color)), m_vertical(vertical)
 {
-    Vireo::SystemFontManager::MapToBestSystem(mapper.MapToSystem(style.font), style.face, m_fontID, m_face);
+    Vireo::SystemFontManager::MapToBestSystem(XTextMapFileFont(mapper, style.font), style.face, m_fontID, m_face);
 }
 
 XGraphicsTextStyle::XGraphicsTextStyle(Vireo::SystemFontID font, float size, uint16_t face, const igColor& color, bool vertical)

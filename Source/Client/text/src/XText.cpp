@@ -2,6 +2,7 @@
 
 #include "Lattice/IGraphics.h"
 #include "Plinth/UnicodeCategory.h"
+#include "text/XColor.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextLayout.h"
 
@@ -20,6 +21,19 @@ XText::XText(const Vireo::DBFontMapper& mapper, const Vireo::Text& text, IGraphi
 }
 
 XText::~XText() = default;
+
+Vireo::SystemFontID XText::MapFont(uint16_t fileFontId) const
+{
+    auto it = m_fonts.find(fileFontId);
+    if (it != m_fonts.end())
+        return it->second;
+    return m_fonts[fileFontId] = XTextMapFileFont(m_mapper, fileFontId);
+}
+
+XGraphicsTextStyle XText::MakeGraphicsStyle(const Vireo::CharacterStyle& s, bool vertical) const
+{
+    return XGraphicsTextStyle(MapFont(s.font), s.size, s.face, IgColorFromStyleColor(s.color), vertical);
+}
 
 bool XText::BeginChange(int kind)
 {
@@ -274,7 +288,7 @@ void XText::SetBackgroundTransparent()
 double XText::GetDefaultLineHeight()
 {
     Vireo::CharacterStyle s = GetStyle(0);
-    XFontMetric m(s, m_mapper, m_vertical);
+    XFontMetric m(s, MapFont(s.font), m_vertical);
     return m.GetHeight();
 }
 
@@ -533,7 +547,7 @@ bool XText::Truncate()
 float XText::Internal_MaskCharWidth()
 {
     std::u16string two(2, m_maskChar);
-    XGraphicsTextStyle s(GetStyle(0), m_mapper, m_vertical && !m_mask);
+    XGraphicsTextStyle s = MakeGraphicsStyle(GetStyle(0), m_vertical && !m_mask);
     XGraphicsTextLayout l(two.data(), 2, s, false);
     float w = m_graphics ? m_graphics->MeasureText(l, 2) : l.MeasureText(2);
     return w / 2;

@@ -68,7 +68,7 @@ const XTextStyleInfo& XTextStyleInfoCache::GetStyleInfo(uint32_t offset)
         return it->second;
     Vireo::CharacterStyle s = m_text.GetStyle(offset);
     bool vertical = m_text.IsVerticalWriting() && !m_text.IsMaskTextEnabled();
-    XTextStyleInfo info { s, XFontMetric(s, m_text.GetFontMapper(), vertical) };
+    XTextStyleInfo info { s, XFontMetric(s, m_text.MapFont(s.font), vertical) };
     return m_infos.emplace(key, info).first->second;
 }
 

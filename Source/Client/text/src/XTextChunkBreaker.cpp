@@ -584,7 +584,7 @@ void XTextChunkBreaker_Legacy::ProcessLineSynthesizedStyles(XTextLine& line)
                 u->AddUnderline(std::make_unique<XTextUnderline>(left, width, base + uo + 2, 1, c));
             }
             if ((st.face & S::kStrikethrough) && u->SupportsFace(S::kStrikethrough)) {
-                int p = int(XGraphicsTextStyle(st, text.GetFontMapper(), false).GetPointSize());
+                int p = int(text.MakeGraphicsStyle(st, false).GetPointSize());
                 float t = (p >= -11 && p <= 11) ? 1 : float(p / 12);
                 float r = (text.IsVerticalWriting() && !text.IsMaskTextEnabled()) ? 0
                     : u->GetAscent() * ((st.face & (S::kSuperscript | S::kSubscript)) ? 0.25f : 0.5f);

@@ -487,7 +487,7 @@ void XTextModel::GetScrollCoordinates(int32_t& max, int32_t& current) const
 
 XGraphicsTextStyle XTextModel::GetStyle(uint32_t offset) const
 {
-    return XGraphicsTextStyle(m_text.GetTextStyleInfoCache().GetStyleInfo(offset).GetCharacterStyle(), m_text.GetFontMapper(),
+    return m_text.MakeGraphicsStyle(m_text.GetTextStyleInfoCache().GetStyleInfo(offset).GetCharacterStyle(),
         m_text.IsVerticalWriting() && !m_text.IsMaskTextEnabled());
 }
 

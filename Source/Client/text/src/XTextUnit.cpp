@@ -9,7 +9,7 @@ namespace {
 
 XGraphicsTextStyle StyleFor(XText& t, const Vireo::CharacterStyle& s)
 {
-    return XGraphicsTextStyle(s, t.GetFontMapper(), t.IsVerticalWriting() && !t.IsMaskTextEnabled());
+    return t.MakeGraphicsStyle(s, t.IsVerticalWriting() && !t.IsMaskTextEnabled());
 }
 
 }

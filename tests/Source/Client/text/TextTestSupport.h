@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Lattice/IGraphics.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFontManager.h"
+#include "TempDir.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
 
@@ -8,6 +11,20 @@
 
 #include <memory>
 #include <string_view>
+
+// A database file whose font catalogue the texts use; font id 0 (unknown
+// to the catalogue) is the default font.
+struct TestFontFile {
+    TestFontFile()
+    {
+        Vireo::DBError err = Vireo::DBFile::Create(dir / "fonts.tnp12", u"Admin", u"", file);
+        if (err.IsOK() && file)
+            mapper = std::make_unique<Vireo::DBFontMapper>(*file);
+    }
+    tn::test::TempDir dir;
+    Vireo::RefCountedObjPtr<Vireo::DBFile> file;
+    std::unique_ptr<Vireo::DBFontMapper> mapper;
+};
 
 // A white Cairo surface with a device that draws text through the engine.
 struct TextSurface {
@@ -28,10 +45,7 @@ struct TextSurface {
     }
     static float Width(std::u16string_view s, uint16_t face = 0)
     {
-        Vireo::CharacterStyle cs;
-        cs.face = face;
-        Vireo::DBFontMapper mapper;
-        XGraphicsTextStyle st(cs, mapper, false);
+        XGraphicsTextStyle st(0, 12, face, igColor {}, false);
         return st.GetPlatformTextStyle().MeasureText(s.data(), 0, uint32_t(s.size()));
     }
 

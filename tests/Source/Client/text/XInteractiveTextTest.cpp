@@ -30,7 +30,8 @@ protected:
         return { p.x + t.GetDestinationRectangle().left, line->GetAbsoluteTop() + 3 + t.GetDestinationRectangle().top };
     }
 
-    Vireo::DBFontMapper m_mapper;
+    TestFontFile m_fonts;
+    Vireo::DBFontMapper& m_mapper = *m_fonts.mapper;
     TextSurface m_surface;
     uint32_t m_now = 1000;
 };

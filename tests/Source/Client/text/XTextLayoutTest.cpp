@@ -1,3 +1,4 @@
+#include "TextTestSupport.h"
 #include "Lattice/IGraphics.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
@@ -38,12 +39,7 @@ protected:
         t->Set(s);
         return t;
     }
-    float Width(const char16_t* s)
-    {
-        Vireo::CharacterStyle cs;
-        XGraphicsTextStyle st(cs, m_mapper, false);
-        return st.GetPlatformTextStyle().MeasureText(s, 0, uint32_t(std::u16string_view(s).size()));
-    }
+    float Width(const char16_t* s) { return TextSurface::Width(s); }
     std::vector<std::pair<uint32_t, uint32_t>> Lines(XText& t)
     {
         std::vector<std::pair<uint32_t, uint32_t>> out;
@@ -53,7 +49,8 @@ protected:
         return out;
     }
 
-    Vireo::DBFontMapper m_mapper;
+    TestFontFile m_fonts;
+    Vireo::DBFontMapper& m_mapper = *m_fonts.mapper;
     XGraphicsTextEmulation m_emulation;
     cairo_surface_t* m_surface = nullptr;
     std::unique_ptr<IGraphics> m_graphics;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "CoreText/SystemFontManager.h"
 #include "Lattice/IGraphicsText.h"
 #include "Plinth/CharacterStyle.h"
-#include "text/DBFontMapper.h"
+#include "Stratum/DBFontManager.h"
 #include "text/XCoreTextStyle.h"
 
 class XGraphicsTextEmulation;
@@ -31,6 +32,8 @@ public:
     XFontMetric(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
         const Vireo::DBFontMapper& mapper, bool vertical);
     XFontMetric(const Vireo::CharacterStyle& style, const Vireo::DBFontMapper& mapper, bool vertical);
+    // The same for a style whose font is already resolved to an installed one.
+    XFontMetric(const Vireo::CharacterStyle& style, Vireo::SystemFontID font, bool vertical);
 
     float GetHeight() const override { return m_ascent + m_descent + m_leading; }
     float GetAscentForLine(bool) const override { return m_ascent; }
@@ -43,7 +46,7 @@ public:
 
 private:
     void Measure(XGraphicsTextEmulation* emulation, XBasicFontMetric* basic, const Vireo::CharacterStyle& style,
-        const Vireo::DBFontMapper& mapper);
+        Vireo::SystemFontID font);
 
     float m_ascent = 0, m_descent = 0, m_leading = 0, m_lineAscent = 0, m_lineDescent = 0;
     bool m_vertical;

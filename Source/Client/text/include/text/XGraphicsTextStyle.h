@@ -4,7 +4,7 @@
 #include "Lattice/IGraphicsText.h"
 #include "Lattice/igColor.h"
 #include "Plinth/CharacterStyle.h"
-#include "text/DBFontMapper.h"
+#include "Stratum/DBFontManager.h"
 
 class XCoreTextStyle;
 
@@ -43,3 +43,7 @@ private:
 };
 
 uint32_t XTextTickCount();
+
+// The installed font of a file's font id: the file's font catalogue names
+// it; an id the catalogue does not know is the default font.
+Vireo::SystemFontID XTextMapFileFont(const Vireo::DBFontMapper& mapper, uint16_t fileFontId);

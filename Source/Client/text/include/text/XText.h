@@ -2,11 +2,14 @@
 
 #include "Lattice/igColor.h"
 #include "Plinth/Text.h"
-#include "text/DBFontMapper.h"
+#include "Stratum/DBFontManager.h"
 #include "text/ITextNotifications.h"
 #include "text/XTLineBreaker.h"
 #include "text/XTextCaches.h"
+#include "text/XGraphicsTextStyle.h"
 #include "text/XTextModel.h"
+
+#include <map>
 
 #include <memory>
 
@@ -30,6 +33,9 @@ public:
     void SetIGraphics(IGraphics* g) { m_graphics = g; }
     IGraphics* GetIGraphics() const { return m_graphics; }
     const Vireo::DBFontMapper& GetFontMapper() const { return m_mapper; }
+    // The drawing style of a character style, its font resolved once per text.
+    XGraphicsTextStyle MakeGraphicsStyle(const Vireo::CharacterStyle& s, bool vertical) const;
+    Vireo::SystemFontID MapFont(uint16_t fileFontId) const;
 
     bool IsDrawingEnabled() const { return m_drawingEnabled; }
     void SetDrawingEnabled(bool on);
@@ -204,6 +210,7 @@ protected:
     XTextWidthCache m_widthCache;
     XTextStyleInfoCache m_styleCache;
     const Vireo::DBFontMapper& m_mapper;
+    mutable std::map<uint16_t, Vireo::SystemFontID> m_fonts;
     XTLineBreaker m_breaker;
     uint32_t m_lineBreakFlags = 0;
     int32_t m_scroll = 0, m_pendingDelta = 0;
