@@ -7,7 +7,7 @@
 # root). The state file holds shell assignments: PGDIR, PGPORT, PGSOCK.
 set -euo pipefail
 cmd=${1:?start or stop}
-state=${2:?state file}
+state=$(realpath -m "${2:?state file}")
 
 bindir=""
 for d in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
@@ -43,6 +43,7 @@ as_owner() {
 
 stop() {
   [[ -f $state ]] || return 0
+  cd /
   # shellcheck disable=SC1090
   source "$state"
   if [[ -n ${PGDIR:-} && -d $PGDIR ]]; then
@@ -62,6 +63,8 @@ base=${TMPDIR:-/tmp}
 dir=$(mktemp -d "$base/termfeed-pg.XXXXXX")
 chmod 700 "$dir"
 [[ -n $owner ]] && chown "$owner" "$dir"
+# The server's owner may not reach the caller's folder.
+cd "$dir"
 as_owner mkdir -p "$dir/sock"
 
 as_owner "$bindir/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C \
