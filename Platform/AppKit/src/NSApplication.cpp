@@ -273,15 +273,14 @@ NSRef<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, double unt
 {
     NSClock& clock = NSClock::Current();
     NSRunLoop& loop = NSRunLoop::currentRunLoop();
-    for (bool first = true;; first = false) {
-        if (NSRef<NSEvent> event = takeEvent(mask, dequeue))
-            return event;
-        if (modalAbortPending() || (!first && clock.now() >= untilDate))
+    // Each call runs at least one pass, so due timers fire between events.
+    for (;;) {
+        if (modalAbortPending())
             return nullptr;
         bool mayContinue = loop.runModeBeforeDate(mode, untilDate);
         if (NSRef<NSEvent> event = takeEvent(mask, dequeue))
             return event;
-        if (!mayContinue)
+        if (!mayContinue || clock.now() >= untilDate)
             return nullptr;
     }
 }

@@ -51,7 +51,7 @@ double NSRunLoop::nextTimerDate(const NSRunLoopMode& mode) const
 {
     double next = NSClock::kDistantFuture;
     for (const Entry& e : m_timers) {
-        if (e.timer->isValid() && timerRunsInMode(e, mode))
+        if (e.timer->isValid() && !e.timer->isFiring() && timerRunsInMode(e, mode))
             next = std::min(next, e.timer->fireDate());
     }
     return next;
@@ -64,7 +64,7 @@ void NSRunLoop::fireDueTimers(const NSRunLoopMode& mode)
     double now = NSClock::Current().now();
     std::vector<std::pair<NSRef<NSTimer>, uint64_t>> due;
     for (const Entry& e : m_timers) {
-        if (e.timer->isValid() && timerRunsInMode(e, mode) && e.timer->fireDate() <= now) {
+        if (e.timer->isValid() && !e.timer->isFiring() && timerRunsInMode(e, mode) && e.timer->fireDate() <= now) {
             bool seen = std::any_of(due.begin(), due.end(), [&](const auto& d) { return d.first == e.timer; });
             if (!seen)
                 due.emplace_back(e.timer, e.sequence);
@@ -77,7 +77,7 @@ void NSRunLoop::fireDueTimers(const NSRunLoopMode& mode)
     });
     for (auto& [timer, sequence] : due) {
         // An earlier timer's action may have invalidated or moved this one.
-        if (timer->isValid() && timer->fireDate() <= now)
+        if (timer->isValid() && !timer->isFiring() && timer->fireDate() <= now)
             timer->fireScheduled(now);
     }
 }

@@ -53,6 +53,8 @@ void NSTimer::fire()
     if (!m_valid)
         return;
     NSRef<NSTimer> keepAlive(this);
+    bool wasFiring = m_firing;
+    m_firing = true;
     // The action may invalidate this timer, which drops the block and target.
     if (m_block) {
         Block block = m_block;
@@ -60,6 +62,7 @@ void NSTimer::fire()
     } else if (NSRef<NSObject> target = m_target) {
         target->performSelector(m_selector, this);
     }
+    m_firing = wasFiring;
     if (!m_repeats)
         invalidate();
 }

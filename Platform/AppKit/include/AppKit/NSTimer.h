@@ -26,6 +26,8 @@ public:
     void setFireDate(double date) { m_fireDate = date; }
     NSObject* userInfo() const { return m_userInfo.get(); }
     bool isValid() const { return m_valid; }
+    // True while its action runs; a nested run loop does not fire it again.
+    bool isFiring() const { return m_firing; }
     bool repeats() const { return m_repeats; }
 
     // Runs the action now without changing the schedule (a non-repeating
@@ -42,6 +44,7 @@ private:
     double m_fireDate = 0;
     bool m_repeats = false;
     bool m_valid = true;
+    bool m_firing = false;
     NSRef<NSObject> m_target;
     SEL m_selector;
     NSRef<NSObject> m_userInfo;

@@ -1,0 +1,3 @@
+#include "framework/TNXGradientAngleSliderTransformer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNXGradientAngleSliderTransformer, NSValueTransformer, nullptr)

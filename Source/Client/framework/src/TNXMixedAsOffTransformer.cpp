@@ -1,0 +1,3 @@
+#include "framework/TNXMixedAsOffTransformer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNXMixedAsOffTransformer, NSValueTransformer, nullptr)
