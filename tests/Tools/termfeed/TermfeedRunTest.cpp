@@ -544,6 +544,16 @@ TEST_F(TermfeedFiles, CompanionFileChecks)
     }
 }
 
+TEST_F(TermfeedFiles, FailedLaunchIsToldAndTheProgramStillQuits)
+{
+    folder.Termin(Line("6Xtnp12", {"7"}));
+    auto run = folder.Run({"press Datenuebertragen", "launch-result 3"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Of("msgbox"), (std::vector<std::string>{"Übertragungmodul:\\rKeine Daten für die Übertragung! (Strg<>1)",
+                                                          "Transak.tnp12: 3"}));
+    EXPECT_EQ(run.events.back().kind, "quit");
+}
+
 TEST_F(TermfeedFiles, EmptyOrUndecodableTerminCsv)
 {
     folder.Termin("");
