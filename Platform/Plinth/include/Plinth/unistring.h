@@ -70,6 +70,10 @@ public:
     size_t ReplaceAll(std::u16string_view from, std::u16string_view to);
     // Turns CR LF pairs into CR, the engine's paragraph separator.
     void ReduceCRLFtoCR();
+    // Readies a resource text for display: drops the mnemonic markers
+    // ("&" before a letter; "&&" stands for one "&"). The option is kept
+    // for the callers' sake and has no effect yet.
+    unistring& CleanupString(int option = 0);
 
 private:
     std::u16string m_s;

@@ -1,0 +1,7 @@
+#include "framework/XSysEnv.h"
+
+XSysEnv& XGetSysEnv()
+{
+    static XSysEnv env;
+    return env;
+}
