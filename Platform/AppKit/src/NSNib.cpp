@@ -117,9 +117,6 @@ NSUInteger ModifierAttr(const xmlNode* node)
 
 const NSClass& ClassAttr(const xmlNode* node, const NSClass& base)
 {
-    // Records register on first use; make sure the stand-in's own are there.
-    NSClass::Touch(NSView::Class());
-    NSClass::Touch(NSWindow::Class());
     std::string name = HasAttr(node, "class") ? Attr(node, "class") : base.name();
     const NSClass* cls = NSClassFromString(name);
     if (!cls)

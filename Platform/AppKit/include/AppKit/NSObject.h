@@ -48,7 +48,7 @@ class NSObject;
 
 // The run-time record of a class: name, superclass, the actions it answers
 // by selector, and a factory for classes made by name (nib loading). Every
-// record registers itself by name when it is first used.
+// record registers itself by name when its file's static initialisers run.
 class NSClass {
 public:
     using Action = std::function<void(NSObject& self, NSObject* argument)>;
@@ -76,8 +76,6 @@ public:
     // A new instance, or null when the class has no factory.
     NSRef<NSObject> createInstance() const { return m_factory ? m_factory() : nullptr; }
 
-    // Forces a class record into the registry (records register on first use).
-    static void Touch(const NSClass&) {}
 
 private:
     std::string m_name;
@@ -88,6 +86,10 @@ private:
 
 // The class registered under the name, or null.
 const NSClass* NSClassFromString(std::string_view name);
+
+// Every class whose file is linked is in the registry before main runs.
+#define NS_REGISTER_CLASS_AT_START_(Name) \
+    [[maybe_unused]] static const NSClass& nsClassRecord_##Name = Name::Class();
 
 // Declares the class record of an NSObject subclass.
 #define NS_DECLARE_CLASS(Name)                                 \
@@ -102,14 +104,16 @@ public:                                                        \
     {                                                                          \
         static const NSClass record(#Name, &Super::Class(), nullptr, ACTIONS); \
         return record;                                                         \
-    }
+    }                                                                          \
+    NS_REGISTER_CLASS_AT_START_(Name)
 #define NS_DEFINE_CLASS_FACTORY(Name, Super, ACTIONS)                          \
     const NSClass& Name::Class()                                               \
     {                                                                          \
         static const NSClass record(#Name, &Super::Class(),                    \
             []() -> NSRef<NSObject> { return NSRef<NSObject>(new Name()); }, ACTIONS); \
         return record;                                                         \
-    }
+    }                                                                          \
+    NS_REGISTER_CLASS_AT_START_(Name)
 
 class NSObject : public Vireo::RefCountedObj {
 public:
