@@ -38,8 +38,14 @@ function(tn_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tn_test_support GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TN_RESOURCE_DIR=${TN_RESOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;${A_ENV}" TIMEOUT 300)
+  # Leak suppressions are compiled into the harness; keep them linked.
+  target_link_options(${name} PRIVATE -Wl,--undefined=__lsan_default_suppressions)
+  # The environment goes through env(1): a list-valued ENVIRONMENT property
+  # does not survive test discovery.
+  if(A_ENV)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${A_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # tn_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program.

@@ -1,0 +1,6 @@
+// LeakSanitizer asks for this at start-up: caches that system libraries keep
+// for the life of the process are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
