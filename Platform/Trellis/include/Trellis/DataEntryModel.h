@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Trellis/ActiveObjectBase.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vireo {
+
+class TNWindowModel;
+
+// Entering and leaving objects and records of a window in browse and find
+// mode. The window creates the active object; this model decides when.
+class DataEntryModel {
+public:
+    explicit DataEntryModel(TNWindowModel& window) : m_window(window) {}
+
+    ActiveObjectBase* GetActiveObject() const { return m_active.get(); }
+    // Makes the object active (leaving the current one first, with its
+    // edit kept). Error 3 outside browse and find mode, 108 for an object
+    // the layout does not have or that takes no entry.
+    Error GotoObject(LayoutObject::Key key, int16_t repetition = 1);
+    // Leaves the active object; with commit its edit is kept.
+    Error ExitObject(bool commit);
+    // The object after (or before) the active one in the entry order:
+    // fields that take entry in the mode, top to bottom, then left to
+    // right, wrapping around. kNoObjectKey when the layout has none.
+    LayoutObject::Key NextObject(bool forward) const;
+    Error GotoNextObject(bool forward);
+
+    // Keeps the edits of the current record (leaving the active object).
+    Error CommitRecord();
+    // Drops them.
+    void AbortRecord();
+    bool IsRecordOpen() const { return m_openRid != 0; }
+    // Marks the current record as being edited (locking it).
+    Error OpenRecord();
+    // A new record after the others, made current.
+    Error CreateRow();
+    // Deletes the current record; the next (or last) becomes current.
+    Error DeleteRow();
+    Error SelectRow(int64_t index);
+
+private:
+    std::vector<LayoutObject::Key> EntryOrder() const;
+
+    TNWindowModel& m_window;
+    std::unique_ptr<ActiveObjectBase> m_active;
+    uint64_t m_openRid = 0;
+};
+
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Plinth/Geometry.h"
+#include "Stratum/DBFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNMenuCatalog.h"
+#include "Trellis/TNMenuSetCatalog.h"
+#include "Trellis/TNRowSet.h"
+#include "Trellis/TNScriptCatalog.h"
+
+#include <functional>
+#include <vector>
+
+namespace Vireo {
+
+class ScriptRuntimeBase;
+class TNSession;
+class TNWindowModel;
+
+// An open file as the solution model sees it: the engine's file user with
+// the layouts, scripts and menus stored in the file, and its windows.
+class TNFileUser : public DBFileUser {
+public:
+    enum StateFlags : uint32_t { kStateDisconnected = 0x1, kStateCanReconnect = 0x2, kStateClosing = 0x4,
+        kStateSolutionChanged = 0x8, kStateEditingScripts = 0x10 };
+
+    TNFileUser(TNSession& session, DBFile* file, HBFile* storage, uint8_t shareFlag = 0);
+    ~TNFileUser() override;
+
+    TNSession& GetTNSession() const { return m_session; }
+
+    uint32_t GetStateFlags() const { return m_state; }
+    bool HasStateFlag(uint32_t f) const { return (m_state & f) != 0; }
+    void SetStateFlags(uint32_t f) { m_state |= f; }
+    void ClearStateFlags(uint32_t f) { m_state &= ~f; }
+
+    TNLayoutCatalog& GetLayoutCatalog() { return m_layouts; }
+    TNScriptCatalog& GetScriptCatalog() { return m_scripts; }
+    TNMenuCatalog& GetMenuCatalog() { return m_menus; }
+    TNMenuSetCatalog& GetMenuSetCatalog() { return m_menuSets; }
+    ScriptRuntimeBase* GetScriptRuntime() const;
+
+    // Reads the layouts, scripts and menus from the file (a file without
+    // them has none); error 805 when what is stored is damaged.
+    Error LoadSolution();
+    // Writes them back in one savepoint.
+    Error SaveSolution();
+
+    // The records a window of a layout shows: all records of the layout's
+    // table; a layout without a table shows none.
+    virtual Error CreateRowSet(const TNLayout& layout, RefCountedObjPtr<TNRowSet>& out);
+
+    // Windows of this file, front to back as the session orders them.
+    void ForEachWindowDo(const std::function<void(TNWindowModel&)>& fn) const;
+    const std::vector<TNWindowModel*>& GetWindows() const { return m_windows; }
+    // The front window of the file, or null.
+    TNWindowModel* GetContextWindow() const { return m_windows.empty() ? nullptr : m_windows.front(); }
+    // The front visible window, else the front one; null when none.
+    TNWindowModel* GetDefaultWindow() const;
+    void RebuildWindowList();
+    // The layout opened in a new window: the first visible one.
+    uint32_t GetDefaultLayoutKey() const;
+
+    void Disconnect(bool closeWindows, const unistring& message, bool quiet);
+    // Bounds of a named object on the window's layout; false when absent.
+    bool GetLayoutObjectCoords(int attribute, const unistring& object, XRect& rect, int& result) const;
+
+    // Callbacks.
+    virtual void SetShareable(bool) {}
+    virtual Error GetValue(int, unistring&) { return Error(3); }
+    virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(3); }
+    virtual void OnCatalogChange(int) {}
+    // False when the file may not close now.
+    virtual bool OnCloseRequest() { return true; }
+    virtual void OnDisconnect() {}
+    virtual void SaveState() {}
+    virtual bool EditingScripts() const { return HasStateFlag(kStateEditingScripts); }
+    virtual int16_t GetMinFieldSize() const { return 4; }
+    virtual int16_t GetMinFieldHeight() const { return 8; }
+    virtual int16_t FontHeight(int16_t size) const { return int16_t(size + size / 4); }
+    virtual void FontAscentDescent(int16_t size, int16_t& ascent, int16_t& descent) const
+    {
+        ascent = int16_t(size - size / 5);
+        descent = int16_t(size / 5);
+    }
+
+private:
+    friend class TNSession;
+    TNSession& m_session;
+    uint32_t m_state = 0;
+    TNLayoutCatalog m_layouts;
+    TNScriptCatalog m_scripts;
+    TNMenuCatalog m_menus;
+    TNMenuSetCatalog m_menuSets;
+    std::vector<TNWindowModel*> m_windows;
+};
+
+using TNFileUserPtr = RefCountedObjPtr<TNFileUser>;
+
+}

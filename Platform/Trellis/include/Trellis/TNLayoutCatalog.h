@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Trellis/TNCatalogOrder.h"
+#include "Trellis/TNLayout.h"
+
+#include <map>
+
+namespace Vireo {
+
+// The layouts of a file, by key, with their custom order.
+class TNLayoutCatalog {
+public:
+    size_t Count() const { return m_layouts.size(); }
+    // Adds a layout at the end of the order; a key of 0 gets a new key.
+    // A name in use is error 13 (not unique).
+    Error AddLayout(RefCountedObjPtr<TNLayout> layout, bool hidden = false);
+    Error DeleteLayout(TNLayout::Key key);
+    RefCountedObjPtr<TNLayout> GetLayout(TNLayout::Key key) const;
+    RefCountedObjPtr<TNLayout> FindLayoutByName(const unistring& name) const;
+    bool IsLayoutHidden(TNLayout::Key key) const { return m_order.IsHidden(key); }
+    // Position of the layout among the members of the order, from 1; 0 when absent.
+    int GetLayoutIndex(TNLayout::Key key) const;
+    // The layout at a position from 1; 0 when there is none.
+    TNLayout::Key GetLayoutKey(int index) const;
+    TNCatalogOrder& GetOrder() { return m_order; }
+    const TNCatalogOrder& GetOrder() const { return m_order; }
+    TNLayout::Key GetNextKey() const { return m_nextKey; }
+    void SetNextKey(TNLayout::Key k) { m_nextKey = std::max(k, m_nextKey); }
+
+private:
+    std::map<TNLayout::Key, RefCountedObjPtr<TNLayout>> m_layouts;
+    TNCatalogOrder m_order;
+    TNLayout::Key m_nextKey = 1;
+};
+
+}

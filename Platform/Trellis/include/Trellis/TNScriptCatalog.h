@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Trellis/TNCatalogOrder.h"
+#include "Trellis/TNScript.h"
+
+#include <map>
+
+namespace Vireo {
+
+// The scripts of a file, by key, with their custom order.
+class TNScriptCatalog {
+public:
+    size_t Count() const { return m_scripts.size(); }
+    // A key of 0 gets a new key; a name in use is error 13.
+    Error AddScript(RefCountedObjPtr<TNScript> script, bool hidden = false);
+    Error DeleteScript(TNScript::Key key);
+    RefCountedObjPtr<TNScript> GetScript(TNScript::Key key) const;
+    RefCountedObjPtr<TNScript> FindScriptByName(const unistring& name) const;
+    // Hidden scripts stay out of the scripts menu.
+    bool IsScriptHidden(TNScript::Key key) const { return m_order.IsHidden(key); }
+    // The script at a position from 1 of the order; with visibleOnly the
+    // hidden ones are not counted. 0 when there is none.
+    TNScript::Key GetScriptKey(int index, bool visibleOnly) const;
+    TNCatalogOrder& GetOrder() { return m_order; }
+    const TNCatalogOrder& GetOrder() const { return m_order; }
+    TNScript::Key GetNextKey() const { return m_nextKey; }
+    void SetNextKey(TNScript::Key k) { m_nextKey = std::max(k, m_nextKey); }
+
+private:
+    std::map<TNScript::Key, RefCountedObjPtr<TNScript>> m_scripts;
+    TNCatalogOrder m_order;
+    TNScript::Key m_nextKey = 1;
+};
+
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Plinth/Geometry.h"
+#include "Stratum/DBSession.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+#include <vector>
+
+namespace Vireo {
+
+// The solution model's session: the engine session with the windows of
+// every open file, their order, and the script runtime.
+class TNSession : public DBSession {
+public:
+    // Notices queued for the next ProcessNotifications.
+    enum Notice : int { kLayoutListChanged = 1, kThemeChanged = 2, kDataChanged = 3, kPreferencesChanged = 4 };
+
+    explicit TNSession(const DBAuthenticationInfo& info = DBAuthenticationInfo::sEmptyInfo);
+    ~TNSession() override;
+
+    // Engine callbacks.
+    DBError CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out) override;
+    // Loads the file's solution; error 0 before the application's own steps.
+    DBError FinishFileUserObject(DBFileUser& fileUser, bool newFile) override;
+    DBError CloseFileUser(DBFileUserPtr& fileUser) override;
+    void CloseAllDeadFileUsers() override;
+    void OnIdle(bool debuggerOnly) override;
+
+    // Windows.
+    // Opens a window on a layout of the file (0: its default layout).
+    DBError OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags,
+        TNWindowModel** out = nullptr);
+    // Asks the window, then deletes it; false when it refused.
+    bool CloseWindow(TNWindowModel& window, bool force = false);
+    virtual void DeleteWindow(TNWindowModel& window);
+    virtual RefCountedObjPtr<TNWindowModel> CreateWindowObject(TNFileUser& fileUser, uint32_t layout,
+        const unistring* name, const XRect* frame, int flags);
+    virtual RefCountedObjPtr<TNWindowModel> CreateWindowObject(const TNWindowModel& source, uint32_t layout,
+        const unistring* name, const XRect* frame, int flags);
+    virtual void OnWindowListChange() {}
+    virtual void OnReallyClosingWindow(TNWindowModel&) {}
+
+    size_t GetWindowCount() const { return m_windows.size(); }
+    TNWindowModel* GetWindowByIndex(size_t i) const { return i < m_windows.size() ? m_windows[i].get() : nullptr; }
+    TNWindowModel* GetWindowByName(const unistring& name) const;
+    int GetModalDocWndCount() const;
+    // The most recently opened modal window still open, or null.
+    TNWindowModel* GetLastModalDocWnd() const;
+
+    // Window order: the shown windows front to back, and the hidden ones.
+    const std::vector<TNWindowModel*>& GetShownWindows() const { return m_shown; }
+    const std::vector<TNWindowModel*>& GetHiddenWindows() const { return m_hidden; }
+    int GetMinimizedCount() const { return m_minimized; }
+    void BringToFront(TNWindowModel& w);
+    void OrderWindowBehind(TNWindowModel& w, TNWindowModel& front);
+    void SetWindowVisible(TNWindowModel& w, bool visible);
+    void SetWindowMinimized(TNWindowModel& w, bool minimized);
+    // Rebuilds the shown and hidden lists from the windows' states.
+    void RebuildWindowOrder();
+    void TakeWindowsOrderSnapshot();
+    void ClearWindowsOrderSnapshot() { m_snapshot.clear(); }
+    const std::vector<TNWindowModel*>& GetWindowsOrderSnapshot() const { return m_snapshot; }
+    // A pair of shown windows in the opposite order to the snapshot: a
+    // should be behind b. With modalOnly, only modal windows are compared.
+    bool FindWrongOrder(TNWindowModel*& a, TNWindowModel*& b, bool modalOnly) const;
+    void ForEachVisibleWindowDo(const std::function<void(TNWindowModel&)>& fn) const;
+
+    // Files.
+    void SetFilesCanReconnect(const std::vector<TNFileUser*>& files, bool can);
+    // Sends queued notices to the windows concerned.
+    void PostNotification(TNFileUser* file, Notice notice, uint64_t rid = 0);
+    void ProcessNotifications();
+
+    // The script runtime, made on first use.
+    ScriptRuntimeBase* GetScriptRuntime();
+    virtual std::unique_ptr<ScriptRuntimeBase> CreateScriptRuntime();
+
+private:
+    void RemoveFromOrder(TNWindowModel& w);
+    struct Posted {
+        RefCountedObjPtr<TNFileUser> file;
+        Notice notice;
+        uint64_t rid;
+    };
+
+    mutable std::shared_mutex m_orderLock; // the sharing lock of the order lists
+    std::vector<RefCountedObjPtr<TNWindowModel>> m_windows; // in opening order
+    std::vector<TNWindowModel*> m_shown;
+    std::vector<TNWindowModel*> m_hidden;
+    int m_minimized = 0;
+    std::vector<TNWindowModel*> m_snapshot;
+    std::vector<Posted> m_notices;
+    std::unique_ptr<ScriptRuntimeBase> m_runtime;
+};
+
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Plinth/Geometry.h"
+#include "Plinth/RefCountedObj.h"
+#include "Plinth/unistring.h"
+#include "Trellis/CommandManagerBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/TNRowSet.h"
+
+#include <memory>
+#include <optional>
+
+namespace Vireo {
+
+class TNFileUser;
+class TNSession;
+
+// The model behind a document window: the layout it shows, the found set
+// and current record, its mode and view. The library does its own part of
+// each change first and then calls the window's callback.
+class TNWindowModel : public RefCountedObj, public DataEntryView {
+public:
+    // Style flags.
+    enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20 };
+    // State flags.
+    enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4 };
+
+    TNWindowModel(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
+    // A new window like source: same file, mode, view and found set.
+    TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
+    ~TNWindowModel() override;
+
+    // Loads the layout and makes the found set (all records of the
+    // layout's table). Error 108 when the file has no such layout.
+    virtual Error Init();
+    bool IsReady() const { return m_ready; }
+    bool IsValidActiveDocWindow() const { return m_ready && !HasStateFlag(kStateClosing); }
+
+    TNFileUser& GetFileUser() const { return *m_fileUser; }
+    TNSession& GetSession() const;
+    uint32_t GetLayoutKey() const { return m_layoutKey; }
+
+    // Modes and views.
+    Error SetUserMode(int16_t mode);
+    Error SetViewStyle(int16_t style);
+    void SetDataEntryScaleFactor(double scale);
+    Error GotoLayout(uint32_t layoutKey);
+
+    // Records.
+    const RefCountedObjPtr<TNRowSet>& GetRowSet() const { return m_rows; }
+    // Replaces the found set; the first record becomes current.
+    void SetRowSet(RefCountedObjPtr<TNRowSet> rows);
+    // Index of the current record from 0; -1 when the set is empty.
+    int64_t GetCursor() const { return m_cursor; }
+    uint64_t GetCurrentRecordID() const { return m_rows ? m_rows->GetRowAt(m_cursor) : 0; }
+    Error GotoRecord(int64_t index);
+    Error NextRecord() { return GotoRecord(m_cursor + 1); }
+    Error PrevRecord() { return GotoRecord(m_cursor - 1); }
+    DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
+    CommandManagerBase& GetCommandManager() { return m_commands; }
+    void ResetUndo() { m_commands.Clear(); }
+
+    // Name and places.
+    const unistring& GetWindowName() const { return m_name; }
+    void SetWindowName(unistring n) { m_name = std::move(n); }
+    const XRect& GetFrame() const { return m_frame; }
+    void SetFrame(const XRect& r) { m_frame = r; }
+    const XRect& GetZoomRect() const { return m_zoom; }
+    void SetZoomRect(const XRect& r) { m_zoom = r; }
+    // A rectangle of the window's content in desktop coordinates.
+    XRect ConvertToDesktopRect(const XRect& r) const;
+    bool IsVisible() const { return m_visible; }
+    void SetVisible(bool v) { m_visible = v; }
+
+    uint32_t GetFlags() const { return m_flags; }
+    bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
+    void SetFlag(uint32_t f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~f); }
+    uint32_t GetStateFlags() const { return m_state; }
+    bool HasStateFlag(uint32_t f) const { return (m_state & f) != 0; }
+    void SetStateFlag(uint32_t f, bool on) { m_state = on ? (m_state | f) : (m_state & ~f); }
+    bool IsStatusLocked() const { return HasStateFlag(kStateStatusLocked); }
+
+    // Card windows: a card is shown over its parent.
+    TNWindowModel* GetCardParent() const { return m_cardParent; }
+    TNWindowModel* GetCardChild() const { return m_cardChild; }
+    void SetCardParent(TNWindowModel* parent);
+
+    // Nesting of display updates and of data-change notices; callbacks of
+    // the second kind wait until it is back at zero.
+    void BeginUpdate() { ++m_updateNesting; }
+    void EndUpdate();
+    int GetUpdateNesting() const { return m_updateNesting; }
+    void BeginDataChange() { ++m_dataNesting; }
+    void EndDataChange();
+    int GetDataChangeNesting() const { return m_dataNesting; }
+    bool IsResizing() const { return m_resizing; }
+    void SetResizing(bool b) { m_resizing = b; }
+
+    // Closes through the session; false when the window refused.
+    bool CloseWindow();
+
+    // Notices from the file and session.
+    void NotifyDataChange(uint64_t rid);
+    void NotifyLayoutListChange() { OnLayoutListChange(); }
+    void NotifyThemeChange();
+    void NotifyIdle() { OnIdle(); }
+
+    // Callbacks into the window.
+    virtual void OnModeChange(int16_t oldMode) { (void)oldMode; }
+    virtual void ExitMode(int16_t mode) { (void)mode; }
+    virtual void OnLayoutChange() {}
+    virtual void OnViewChange() {}
+    virtual void OnLayoutListChange() {}
+    virtual void OnThemeChange() {}
+    virtual void OnPreferencesChange() {}
+    virtual void OnDataChange(uint64_t rid) { (void)rid; }
+    virtual void OnDataChange() {}
+    virtual void OnRowSetChange() {}
+    virtual void OnRowCountChange() {}
+    virtual void OnRowStateChange() {}
+    virtual void OnRowSelectionChange() {}
+    virtual void OnIdle() {}
+    virtual void RefreshWindow() {}
+    // A confirmation the library needs (delete record and others): 1 yes.
+    virtual int ConfirmRequest(int request) { (void)request; return 1; }
+    virtual std::unique_ptr<ActiveObjectBase> CreateActiveObject(ActiveObjectBase::Kind kind, LayoutObject::Key key,
+        int16_t repetition);
+    virtual void* CreateELOInstance(LayoutObject::Key) { return nullptr; }
+    // May refuse the close (false).
+    virtual bool OnCloseWindow() { return true; }
+    virtual void OnReallyClosingWindow() {}
+
+private:
+    friend class DataEntryModel;
+    Error LoadLayout(uint32_t key);
+    void NotifyRowCountChange() { OnRowCountChange(); }
+
+    RefCountedObjPtr<TNFileUser> m_fileUser;
+    uint32_t m_layoutKey;
+    unistring m_name;
+    XRect m_frame;
+    XRect m_zoom;
+    bool m_visible = true;
+    uint32_t m_flags = 0;
+    uint32_t m_state = 0;
+    RefCountedObjPtr<TNRowSet> m_rows;
+    int64_t m_cursor = -1;
+    DataEntryModel m_dataEntry;
+    CommandManagerBase m_commands;
+    TNWindowModel* m_cardParent = nullptr;
+    TNWindowModel* m_cardChild = nullptr;
+    int m_updateNesting = 0;
+    int m_dataNesting = 0;
+    bool m_pendingDataChange = false;
+    bool m_resizing = false;
+    bool m_ready = false;
+};
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+
+namespace Vireo {
+
+class TNWindowModel;
+
+// The event that started a trigger script, and what the script decided.
+struct TriggerState {
+    TNWindowModel* window = nullptr;
+    int16_t event = 0;
+    unistring value;
+    // False when the trigger script refused the event (its exit result).
+    bool allowed = true;
+};
+
+}

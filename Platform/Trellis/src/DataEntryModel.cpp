@@ -1,0 +1,192 @@
+#include "Trellis/DataEntryModel.h"
+
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+
+namespace Vireo {
+
+namespace {
+
+ActiveObjectBase::Kind KindFor(uint8_t objectKind)
+{
+    switch (objectKind) {
+    case LayoutObject::kField: return ActiveObjectBase::kFieldObject;
+    case LayoutObject::kButton: case LayoutObject::kPopoverButton: return ActiveObjectBase::kButtonObject;
+    case LayoutObject::kTabPanel: case LayoutObject::kSlidePanel: return ActiveObjectBase::kPanelObject;
+    case LayoutObject::kPopover: return ActiveObjectBase::kPopoverObject;
+    case LayoutObject::kExternal: return ActiveObjectBase::kWebViewerObject;
+    default: return ActiveObjectBase::Kind(0);
+    }
+}
+
+bool TakesEntry(const LayoutObject& o, int16_t mode)
+{
+    if (o.HasFlag(LayoutObject::kHidden))
+        return false;
+    if (o.GetKind() != LayoutObject::kField)
+        return KindFor(o.GetKind()) != 0;
+    auto& f = static_cast<const FieldLayoutObject&>(o);
+    return !(f.GetFieldFlags() & (mode == DataEntryView::kFindMode ? FieldLayoutObject::kNoEntryInFind : FieldLayoutObject::kNoEntryInBrowse));
+}
+
+}
+
+Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
+{
+    int16_t mode = m_window.GetUserMode();
+    if (mode != DataEntryView::kBrowseMode && mode != DataEntryView::kFindMode)
+        return Error(3);
+    const auto& layout = m_window.GetLayout();
+    const LayoutObject* o = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    if (!o || !TakesEntry(*o, mode))
+        return Error(108);
+    if (m_active && m_active->GetObjectKey() == key && m_active->GetRepetition() == repetition)
+        return {};
+    if (Error e = ExitObject(true))
+        return e;
+    if (o->GetKind() == LayoutObject::kField && mode == DataEntryView::kBrowseMode)
+        if (Error e = OpenRecord())
+            return e;
+    auto active = m_window.CreateActiveObject(KindFor(o->GetKind()), key, repetition);
+    if (!active)
+        return Error(3);
+    if (Error e = active->Enter())
+        return e;
+    m_active = std::move(active);
+    return {};
+}
+
+Error DataEntryModel::ExitObject(bool commit)
+{
+    if (!m_active)
+        return {};
+    m_active->SetStateFlags(ActiveObjectBase::kExiting);
+    Error e = m_active->GetKind() == ActiveObjectBase::kFieldObject ? m_active->Exit(commit) : m_active->ExitNonDataEntry();
+    if (e && commit) {
+        // A refused value keeps the object active.
+        m_active->ClearStateFlags(ActiveObjectBase::kExiting);
+        return e;
+    }
+    m_active.reset();
+    return {};
+}
+
+std::vector<LayoutObject::Key> DataEntryModel::EntryOrder() const
+{
+    std::vector<const LayoutObject*> objs;
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return {};
+    const auto& store = layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const LayoutObject& o = store.GetObjectAt(i);
+        if (o.GetKind() == LayoutObject::kField && TakesEntry(o, m_window.GetUserMode()))
+            objs.push_back(&o);
+    }
+    std::stable_sort(objs.begin(), objs.end(), [](const LayoutObject* a, const LayoutObject* b) {
+        if (a->GetBounds().top != b->GetBounds().top)
+            return a->GetBounds().top < b->GetBounds().top;
+        return a->GetBounds().left < b->GetBounds().left;
+    });
+    std::vector<LayoutObject::Key> out;
+    for (auto* o : objs)
+        out.push_back(o->GetKey());
+    return out;
+}
+
+LayoutObject::Key DataEntryModel::NextObject(bool forward) const
+{
+    auto order = EntryOrder();
+    if (order.empty())
+        return LayoutObject::kNoObjectKey;
+    auto it = m_active ? std::find(order.begin(), order.end(), m_active->GetObjectKey()) : order.end();
+    if (it == order.end())
+        return forward ? order.front() : order.back();
+    size_t i = size_t(it - order.begin());
+    size_t n = order.size();
+    return order[forward ? (i + 1) % n : (i + n - 1) % n];
+}
+
+Error DataEntryModel::GotoNextObject(bool forward)
+{
+    LayoutObject::Key k = NextObject(forward);
+    if (k == LayoutObject::kNoObjectKey)
+        return Error(108);
+    return GotoObject(k);
+}
+
+Error DataEntryModel::OpenRecord()
+{
+    uint64_t rid = m_window.GetCurrentRecordID();
+    if (!rid || m_openRid == rid)
+        return {};
+    if (Error e = m_window.GetRowSet()->BeginEdit(rid))
+        return e;
+    m_openRid = rid;
+    m_window.OnRowStateChange();
+    return {};
+}
+
+Error DataEntryModel::CommitRecord()
+{
+    if (Error e = ExitObject(true))
+        return e;
+    if (!m_openRid)
+        return {};
+    uint64_t rid = m_openRid;
+    if (Error e = m_window.GetRowSet()->CommitEdit(rid))
+        return e;
+    m_openRid = 0;
+    m_window.OnRowStateChange();
+    m_window.NotifyDataChange(rid);
+    return {};
+}
+
+void DataEntryModel::AbortRecord()
+{
+    ExitObject(false);
+    if (!m_openRid)
+        return;
+    m_window.GetRowSet()->AbortEdit(m_openRid);
+    m_openRid = 0;
+    m_window.OnRowStateChange();
+}
+
+Error DataEntryModel::CreateRow()
+{
+    if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !m_window.GetRowSet())
+        return Error(3);
+    if (Error e = CommitRecord())
+        return e;
+    uint64_t rid = 0;
+    if (Error e = m_window.GetRowSet()->CreateRow(rid))
+        return e;
+    m_window.m_cursor = m_window.GetRowSet()->IndexOf(rid);
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
+Error DataEntryModel::DeleteRow()
+{
+    uint64_t rid = m_window.GetCurrentRecordID();
+    if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !rid)
+        return Error(3);
+    AbortRecord();
+    if (Error e = m_window.GetRowSet()->DeleteRow(rid))
+        return e;
+    int64_t count = m_window.GetRowSet()->GetRowCount();
+    m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
+Error DataEntryModel::SelectRow(int64_t index)
+{
+    return m_window.GotoRecord(index);
+}
+
+}

@@ -1,0 +1,29 @@
+#include "Trellis/TNMenuSetCatalog.h"
+
+#include <algorithm>
+
+namespace Vireo {
+
+Error TNMenuSetCatalog::AddMenuSet(TNMenuSet set, uint32_t* outKey)
+{
+    for (const auto& [k, s] : m_sets)
+        if (s.name == set.name)
+            return Error(13);
+    if (set.key == 0)
+        set.key = m_nextKey;
+    if (m_sets.count(set.key))
+        return Error(13);
+    m_nextKey = std::max(m_nextKey, set.key + 1);
+    if (outKey)
+        *outKey = set.key;
+    m_sets[set.key] = std::move(set);
+    return {};
+}
+
+const TNMenuSet* TNMenuSetCatalog::GetMenuSet(uint32_t key) const
+{
+    auto it = m_sets.find(key);
+    return it == m_sets.end() ? nullptr : &it->second;
+}
+
+}

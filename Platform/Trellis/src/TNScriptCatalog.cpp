@@ -1,0 +1,56 @@
+#include "Trellis/TNScriptCatalog.h"
+
+namespace Vireo {
+
+Error TNScriptCatalog::AddScript(RefCountedObjPtr<TNScript> script, bool hidden)
+{
+    if (!script)
+        return Error(1);
+    if (FindScriptByName(script->GetName()))
+        return Error(13);
+    if (script->GetKey() == 0)
+        script->SetKey(m_nextKey);
+    if (m_scripts.count(script->GetKey()))
+        return Error(13);
+    m_nextKey = std::max(m_nextKey, script->GetKey() + 1);
+    m_order.AppendMember(script->GetKey(), hidden);
+    auto key = script->GetKey();
+    m_scripts[key] = std::move(script);
+    return {};
+}
+
+Error TNScriptCatalog::DeleteScript(TNScript::Key key)
+{
+    if (!m_scripts.erase(key))
+        return Error(108);
+    m_order.RemoveMember(key);
+    return {};
+}
+
+RefCountedObjPtr<TNScript> TNScriptCatalog::GetScript(TNScript::Key key) const
+{
+    auto it = m_scripts.find(key);
+    return it == m_scripts.end() ? nullptr : it->second;
+}
+
+RefCountedObjPtr<TNScript> TNScriptCatalog::FindScriptByName(const unistring& name) const
+{
+    for (const auto& [k, s] : m_scripts)
+        if (s->GetName() == name)
+            return s;
+    return nullptr;
+}
+
+TNScript::Key TNScriptCatalog::GetScriptKey(int index, bool visibleOnly) const
+{
+    int n = 0;
+    for (uint32_t key : m_order.MemberKeys()) {
+        if (visibleOnly && m_order.IsHidden(key))
+            continue;
+        if (++n == index)
+            return key;
+    }
+    return 0;
+}
+
+}

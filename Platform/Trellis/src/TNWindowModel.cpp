@@ -1,0 +1,215 @@
+#include "Trellis/TNWindowModel.h"
+
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
+
+namespace Vireo {
+
+TNWindowModel::TNWindowModel(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
+    int flags)
+    : m_fileUser(&fileUser), m_layoutKey(layoutKey), m_flags(uint32_t(flags)), m_dataEntry(*this)
+{
+    if (name)
+        m_name = *name;
+    if (frame)
+        m_frame = *frame;
+}
+
+TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, const unistring* name, const XRect* frame,
+    int flags)
+    : RefCountedObj(), DataEntryView(source), m_fileUser(source.m_fileUser), m_layoutKey(layoutKey),
+      m_name(name ? *name : source.m_name), m_frame(frame ? *frame : source.m_frame), m_zoom(source.m_zoom),
+      m_flags(uint32_t(flags)), m_rows(source.m_rows), m_cursor(source.m_cursor), m_dataEntry(*this)
+{
+    m_layout = nullptr;
+}
+
+TNWindowModel::~TNWindowModel()
+{
+    if (m_cardParent)
+        m_cardParent->m_cardChild = nullptr;
+    if (m_cardChild)
+        m_cardChild->m_cardParent = nullptr;
+}
+
+TNSession& TNWindowModel::GetSession() const
+{
+    return m_fileUser->GetTNSession();
+}
+
+Error TNWindowModel::LoadLayout(uint32_t key)
+{
+    auto stored = m_fileUser->GetLayoutCatalog().GetLayout(key);
+    if (!stored)
+        return Error(108);
+    if (stored->GetLayoutAccess() == TNLayout::kNoAccess)
+        return Error(200);
+    // The window works on its own copy; layout mode writes it back.
+    m_layout = MakeRefCounted<TNLayout>(*stored);
+    m_layoutKey = key;
+    if (!(m_layout->GetAllowedViews() & (1u << m_viewStyle)))
+        m_viewStyle = kFormView;
+    return {};
+}
+
+Error TNWindowModel::Init()
+{
+    uint32_t key = m_layoutKey ? m_layoutKey : m_fileUser->GetDefaultLayoutKey();
+    if (Error e = LoadLayout(key))
+        return e;
+    if (!m_rows) {
+        RefCountedObjPtr<TNRowSet> rows;
+        if (Error e = m_fileUser->CreateRowSet(*m_layout, rows))
+            return e;
+        m_rows = rows;
+        m_cursor = m_rows->GetRowCount() > 0 ? 0 : -1;
+    }
+    m_ready = true;
+    OnLayoutChange();
+    return {};
+}
+
+Error TNWindowModel::SetUserMode(int16_t mode)
+{
+    if (mode < kBrowseMode || mode > kPrintingMode)
+        return Error(3);
+    if (mode == m_mode)
+        return {};
+    if (m_mode == kBrowseMode || m_mode == kFindMode)
+        if (Error e = m_dataEntry.CommitRecord())
+            return e;
+    int16_t old = m_mode;
+    ExitMode(old);
+    m_mode = mode;
+    if (mode == kLayoutMode)
+        m_commands.Clear();
+    OnModeChange(old);
+    return {};
+}
+
+Error TNWindowModel::SetViewStyle(int16_t style)
+{
+    if (style < kFormView || style > kTableView)
+        return Error(3);
+    if (m_layout && !(m_layout->GetAllowedViews() & (1u << style)))
+        return Error(3);
+    if (style == m_viewStyle)
+        return {};
+    m_viewStyle = style;
+    OnViewChange();
+    return {};
+}
+
+void TNWindowModel::SetDataEntryScaleFactor(double scale)
+{
+    if (!(scale >= 0.25 && scale <= 4.0) || scale == m_scale)
+        return;
+    m_scale = scale;
+    OnViewChange();
+}
+
+Error TNWindowModel::GotoLayout(uint32_t layoutKey)
+{
+    if (m_mode == kBrowseMode || m_mode == kFindMode)
+        if (Error e = m_dataEntry.CommitRecord())
+            return e;
+    auto keepLayout = m_layout;
+    auto keepKey = m_layoutKey;
+    if (Error e = LoadLayout(layoutKey)) {
+        m_layout = keepLayout;
+        m_layoutKey = keepKey;
+        return e;
+    }
+    m_commands.Clear();
+    OnLayoutChange();
+    return {};
+}
+
+void TNWindowModel::SetRowSet(RefCountedObjPtr<TNRowSet> rows)
+{
+    m_dataEntry.CommitRecord();
+    m_rows = std::move(rows);
+    m_cursor = m_rows && m_rows->GetRowCount() > 0 ? 0 : -1;
+    OnRowSetChange();
+    OnRowSelectionChange();
+}
+
+Error TNWindowModel::GotoRecord(int64_t index)
+{
+    if (!m_rows || index < 0 || index >= m_rows->GetRowCount())
+        return Error(101);
+    if (index == m_cursor)
+        return {};
+    if (Error e = m_dataEntry.CommitRecord())
+        return e;
+    m_cursor = index;
+    OnRowSelectionChange();
+    return {};
+}
+
+XRect TNWindowModel::ConvertToDesktopRect(const XRect& r) const
+{
+    return XRect { int16_t(r.top + m_frame.top), int16_t(r.left + m_frame.left), int16_t(r.bottom + m_frame.top),
+        int16_t(r.right + m_frame.left) };
+}
+
+void TNWindowModel::SetCardParent(TNWindowModel* parent)
+{
+    if (m_cardParent)
+        m_cardParent->m_cardChild = nullptr;
+    m_cardParent = parent;
+    if (parent) {
+        if (parent->m_cardChild)
+            parent->m_cardChild->m_cardParent = nullptr;
+        parent->m_cardChild = this;
+        m_flags |= kFlagCard;
+    }
+}
+
+void TNWindowModel::EndUpdate()
+{
+    if (m_updateNesting > 0 && --m_updateNesting == 0)
+        RefreshWindow();
+}
+
+void TNWindowModel::EndDataChange()
+{
+    if (m_dataNesting > 0 && --m_dataNesting == 0 && m_pendingDataChange) {
+        m_pendingDataChange = false;
+        OnDataChange();
+    }
+}
+
+void TNWindowModel::NotifyDataChange(uint64_t rid)
+{
+    if (m_dataNesting > 0) {
+        m_pendingDataChange = true;
+        return;
+    }
+    if (rid)
+        OnDataChange(rid);
+    else
+        OnDataChange();
+}
+
+void TNWindowModel::NotifyThemeChange()
+{
+    if (m_layout) {
+        if (auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey))
+            m_layout->OnThemeChange(stored->GetThemeName());
+    }
+    OnThemeChange();
+}
+
+bool TNWindowModel::CloseWindow()
+{
+    return GetSession().CloseWindow(*this);
+}
+
+std::unique_ptr<ActiveObjectBase> TNWindowModel::CreateActiveObject(ActiveObjectBase::Kind kind, LayoutObject::Key key,
+    int16_t repetition)
+{
+    return std::make_unique<ActiveObjectBase>(*this, kind, key, repetition);
+}
+
+}

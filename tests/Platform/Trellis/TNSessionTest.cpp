@@ -1,0 +1,392 @@
+#include "LayoutTestUtil.h"
+#include "TempDir.h"
+#include "Stratum/HBFile.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayoutXML.h"
+#include "Trellis/TNMemoryRowSet.h"
+#include "Trellis/TNSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vireo;
+
+namespace {
+
+// A window that logs its callbacks.
+class LoggingWindow : public TNWindowModel {
+public:
+    using TNWindowModel::TNWindowModel;
+    std::vector<std::string>* log = nullptr;
+    bool refuseClose = false;
+
+    void Note(const std::string& s) { if (log) log->push_back(s + (GetLayout() ? "" : "?")); }
+    void OnModeChange(int16_t old) override { Note("mode " + std::to_string(old) + ">" + std::to_string(GetUserMode())); }
+    void ExitMode(int16_t m) override { Note("exit " + std::to_string(m)); }
+    void OnLayoutChange() override { Note("layout " + GetLayout()->GetName().ToUTF8()); }
+    void OnViewChange() override { Note("view " + std::to_string(GetViewStyle())); }
+    void OnRowSelectionChange() override { Note("row " + std::to_string(GetCursor())); }
+    void OnRowCountChange() override { Note("count " + std::to_string(GetRowSet()->GetRowCount())); }
+    void OnRowStateChange() override { Note(std::string("state ") + (GetDataEntryModel().IsRecordOpen() ? "open" : "closed")); }
+    void OnDataChange(uint64_t rid) override { Note("data " + std::to_string(rid)); }
+    void OnLayoutListChange() override { Note("layouts"); }
+    bool OnCloseWindow() override { Note("close?"); return !refuseClose; }
+    void OnReallyClosingWindow() override { Note("closing"); }
+};
+
+class TestSession : public TNSession {
+public:
+    std::vector<std::string> log;
+    std::vector<uint32_t> authFlags;
+    std::vector<DBAuthenticationInfo> answers;
+
+    RefCountedObjPtr<TNWindowModel> CreateWindowObject(TNFileUser& fu, uint32_t layout, const unistring* name,
+        const XRect* frame, int flags) override
+    {
+        auto w = MakeRefCounted<LoggingWindow>(fu, layout, name, frame, flags);
+        w->log = &log;
+        return w;
+    }
+    DBError Authenticate(const DBError&, LoginFlags flags, const std::filesystem::path&, DBAuthenticationInfo& info,
+        unistring*&, int) override
+    {
+        authFlags.push_back(flags);
+        if (answers.empty())
+            return DBError(1);
+        info = answers.front();
+        answers.erase(answers.begin());
+        return {};
+    }
+};
+
+// Fills a file user with a solution: two layouts, a folder, scripts, menus.
+void FillSolution(TNFileUser& fu)
+{
+    auto form = tn::test::MakeSampleLayout();
+    form->SetKey(0);
+    ASSERT_FALSE(fu.GetLayoutCatalog().AddLayout(form));
+    auto list = MakeRefCounted<TNLayout>();
+    list->SetName(u"Patient List");
+    list->GetPartList().AddPart(LayoutPart(LayoutPart::kBody, 20));
+    list->OnThemeChange(TNTheme::kClassicName);
+    fu.GetLayoutCatalog().GetOrder().AppendFolder(u"Lists");
+    ASSERT_FALSE(fu.GetLayoutCatalog().AddLayout(list));
+    fu.GetLayoutCatalog().GetOrder().AppendEndFolder();
+    fu.GetLayoutCatalog().GetOrder().AppendSeparator();
+    auto hidden = MakeRefCounted<TNLayout>();
+    hidden->SetName(u"Print Invoice");
+    ASSERT_FALSE(fu.GetLayoutCatalog().AddLayout(hidden, true));
+
+    auto s = MakeRefCounted<TNScript>();
+    s->SetName(u"Show Layout");
+    s->GetSteps() = { { 6, true, u"layout=Patient List" }, { 89, false, u"" }, { 16, true, u"\"Done\"" } };
+    ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s));
+    auto s2 = MakeRefCounted<TNScript>();
+    s2->SetName(u"Export Appointments");
+    s2->SetRunsWithFullAccess(true);
+    ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s2, true));
+
+    uint32_t menu = 0;
+    ASSERT_FALSE(fu.GetMenuCatalog().AddMenu({ 0, u"Practice", u"Practice",
+        { { u"Show Patients", 0, s->GetKey(), false }, { {}, 0, 0, true }, { u"Quit", 57665, 0, false } } }, &menu));
+    uint32_t set = 0;
+    ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Practice Menus", { menu } }, &set));
+    fu.GetMenuSetCatalog().SetDefaultSet(set);
+}
+
+void ExpectSameSolution(TNFileUser& a, TNFileUser& b)
+{
+    auto& la = a.GetLayoutCatalog();
+    auto& lb = b.GetLayoutCatalog();
+    ASSERT_EQ(la.Count(), lb.Count());
+    EXPECT_EQ(la.GetOrder(), lb.GetOrder());
+    for (uint32_t k : la.GetOrder().MemberKeys()) {
+        ASSERT_TRUE(lb.GetLayout(k)) << k;
+        EXPECT_TRUE(la.GetLayout(k)->SameAs(*lb.GetLayout(k))) << TNLayoutXML::Write(*lb.GetLayout(k));
+    }
+    EXPECT_EQ(la.GetNextKey(), lb.GetNextKey());
+    EXPECT_EQ(a.GetScriptCatalog().GetOrder(), b.GetScriptCatalog().GetOrder());
+    for (uint32_t k : a.GetScriptCatalog().GetOrder().MemberKeys())
+        EXPECT_TRUE(a.GetScriptCatalog().GetScript(k)->SameAs(*b.GetScriptCatalog().GetScript(k)));
+    EXPECT_EQ(a.GetMenuCatalog(), b.GetMenuCatalog());
+    EXPECT_EQ(a.GetMenuSetCatalog(), b.GetMenuSetCatalog());
+}
+
+TNFileUser& AsTN(const DBFileUserPtr& p) { return *dynamic_cast<TNFileUser*>(p.get()); }
+
+class TrellisFile : public ::testing::Test {
+protected:
+    tn::test::TempDir dir;
+    std::filesystem::path path = dir / "Praxis.tnp12";
+    DBAuthenticationInfo admin { u"Admin", u"secret" };
+};
+
+}
+
+TEST_F(TrellisFile, SolutionIsStoredAndReadBackIdentically)
+{
+    DBFileUserPtr created;
+    {
+        TestSession session;
+        ASSERT_FALSE(session.CreateFileUser(created, path, admin));
+        FillSolution(AsTN(created));
+        ASSERT_FALSE(AsTN(created).SaveSolution());
+        session.CloseFileUser(created);
+    }
+    TestSession session;
+    session.answers = { { u"Admin", u"wrong" }, admin };
+    DBFileUserPtr reopened;
+    ASSERT_FALSE(session.OpenFileUser(reopened, { path }));
+    // Credentials asked on each attempt, the retry bit after the failure.
+    EXPECT_EQ(session.authFlags, (std::vector<uint32_t> { 0, 0 | DBSession::kLoginRetry }));
+    TNFileUser& fu = AsTN(reopened);
+    EXPECT_EQ(fu.GetLayoutCatalog().Count(), 3u);
+    EXPECT_TRUE(fu.GetLayoutCatalog().IsLayoutHidden(fu.GetLayoutCatalog().FindLayoutByName(u"Print Invoice")->GetKey()));
+    EXPECT_TRUE(fu.GetLayoutCatalog().FindLayoutByName(u"Patient List")->IsClassicTheme());
+    EXPECT_TRUE(fu.GetScriptCatalog().IsScriptHidden(fu.GetScriptCatalog().FindScriptByName(u"Export Appointments")->GetKey()));
+    EXPECT_EQ(fu.GetScriptCatalog().GetScriptKey(2, true), 0u) << "the hidden script is not counted";
+
+    // Compare with a file user filled the same way.
+    TestSession other;
+    DBFileUserPtr fresh;
+    ASSERT_FALSE(other.CreateFileUser(fresh, dir / "Other.tnp12", admin));
+    FillSolution(AsTN(fresh));
+    ExpectSameSolution(AsTN(fresh), fu);
+    session.CloseFileUser(reopened);
+    other.CloseFileUser(fresh);
+}
+
+TEST_F(TrellisFile, DamagedSolutionRecordFailsTheOpen)
+{
+    {
+        TestSession session;
+        DBFileUserPtr fu;
+        ASSERT_FALSE(session.CreateFileUser(fu, path, admin));
+        FillSolution(AsTN(fu));
+        ASSERT_FALSE(AsTN(fu).SaveSolution());
+        // A stored layout turned into hostile XML, and a truncated script.
+        std::string evil = "<!DOCTYPE l [<!ENTITY a \"a\">]><layout name=\"&a;\"/>";
+        ASSERT_FALSE(fu->GetHBFile().Put(KLayoutDefs + KItems + HBAbstractKey::Serial(1),
+            std::vector<uint8_t>(evil.begin(), evil.end())));
+        session.CloseFileUser(fu);
+    }
+    TestSession session;
+    session.answers = { admin };
+    DBFileUserPtr fu;
+    EXPECT_EQ(session.OpenFileUser(fu, { path }).Code(), 805);
+    EXPECT_FALSE(fu);
+}
+
+TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+    TNFileUser& fu = AsTN(p);
+    FillSolution(fu);
+    TNWindowModel* w = nullptr;
+    unistring name(u"Patients");
+    ASSERT_FALSE(session.OpenWindow(fu, 0, &name, nullptr, 0, &w));
+    auto& log = session.log;
+    EXPECT_EQ(log, (std::vector<std::string> { "layout Patient Form \xC3\x9C" })) << "the layout is loaded before the callback";
+    w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 11, 12, 13 }));
+    EXPECT_EQ(w->GetCurrentRecordID(), 11u);
+    log.clear();
+
+    ASSERT_FALSE(w->NextRecord());
+    ASSERT_FALSE(w->NextRecord());
+    EXPECT_EQ(w->NextRecord().Code(), 101) << "past the last record";
+    EXPECT_EQ(w->GetCurrentRecordID(), 13u);
+    ASSERT_FALSE(w->GetDataEntryModel().GotoNextObject(true));
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    ASSERT_FALSE(w->SetViewStyle(DataEntryView::kTableView));
+    EXPECT_TRUE(w->SetViewStyle(7));
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kBrowseMode));
+    ASSERT_FALSE(w->GetDataEntryModel().CreateRow());
+    ASSERT_FALSE(w->GetDataEntryModel().DeleteRow());
+    auto list = fu.GetLayoutCatalog().FindLayoutByName(u"Patient List");
+    ASSERT_FALSE(w->GotoLayout(list->GetKey()));
+    EXPECT_EQ(w->GotoLayout(999).Code(), 108);
+    EXPECT_EQ(w->GetLayout()->GetName(), u"Patient List") << "a failed switch keeps the layout";
+    EXPECT_EQ(log, (std::vector<std::string> { "row 1", "row 2", "state open", "state closed", "data 13", "exit 0",
+        "mode 0>1", "view 2", "exit 1", "mode 1>0", "count 4", "row 3", "count 3", "row 2", "layout Patient List" }));
+    EXPECT_EQ(w->GetCurrentRecordID(), 13u);
+    EXPECT_EQ(w->GetViewStyle(), DataEntryView::kTableView);
+    EXPECT_TRUE(w->ShouldDisplayMultiRowViewHeader());
+    session.CloseFileUser(p);
+}
+
+TEST(DataEntryModelWalk, NextObjectFollowsPositionsAndSkipsNoEntry)
+{
+    TestSession session;
+    tn::test::TempDir dir;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, dir / "walk.tnp12", DBAuthenticationInfo(u"Admin", u"")));
+    TNFileUser& fu = AsTN(p);
+    auto l = MakeRefCounted<TNLayout>();
+    l->SetName(u"Walk");
+    std::vector<LayoutObject::Key> keys;
+    const XRect places[] = { { 50, 10, 60, 20 }, { 10, 200, 20, 220 }, { 10, 10, 20, 20 }, { 30, 10, 40, 20 } };
+    for (size_t i = 0; i < 4; ++i) {
+        auto f = std::make_unique<FieldLayoutObject>();
+        f->SetBounds(places[i]);
+        if (i == 3)
+            f->SetFieldFlags(FieldLayoutObject::kNoEntryInBrowse);
+        LayoutObject::Key k;
+        l->GetObjectStore().AddObject(std::move(f), 0, &k);
+        keys.push_back(k);
+    }
+    fu.GetLayoutCatalog().AddLayout(l);
+    TNWindowModel* w = nullptr;
+    ASSERT_FALSE(session.OpenWindow(fu, l->GetKey(), nullptr, nullptr, 0, &w));
+    w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 1 }));
+    auto& de = w->GetDataEntryModel();
+    std::vector<LayoutObject::Key> seen;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_FALSE(de.GotoNextObject(true));
+        seen.push_back(de.GetActiveObject()->GetObjectKey());
+    }
+    EXPECT_EQ(seen, (std::vector<LayoutObject::Key> { keys[2], keys[1], keys[0], keys[2] }));
+    ASSERT_FALSE(de.GotoNextObject(false));
+    EXPECT_EQ(de.GetActiveObject()->GetObjectKey(), keys[0]);
+    EXPECT_EQ(de.GotoObject(keys[3]).Code(), 108);
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    EXPECT_EQ(de.GetActiveObject(), nullptr) << "leaving browse mode leaves the object";
+    ASSERT_FALSE(de.GotoObject(keys[3])) << "enterable in find mode";
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kLayoutMode));
+    EXPECT_EQ(de.GotoObject(keys[0]).Code(), 3);
+    session.CloseFileUser(p);
+}
+
+TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+    TNFileUser& fu = AsTN(p);
+    FillSolution(fu);
+    TNWindowModel *a, *b, *c, *m;
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &a));
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &b));
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &c));
+    EXPECT_EQ(session.GetShownWindows(), (std::vector<TNWindowModel*> { c, b, a }));
+    EXPECT_EQ(fu.GetContextWindow(), c);
+    EXPECT_EQ(session.GetModalDocWndCount(), 0);
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, TNWindowModel::kFlagModal, &m));
+    EXPECT_EQ(session.GetModalDocWndCount(), 1);
+    EXPECT_EQ(session.GetLastModalDocWnd(), m);
+
+    session.TakeWindowsOrderSnapshot();
+    TNWindowModel *x = nullptr, *y = nullptr;
+    EXPECT_FALSE(session.FindWrongOrder(x, y, false));
+    session.BringToFront(*a);
+    ASSERT_TRUE(session.FindWrongOrder(x, y, false));
+    EXPECT_EQ(x, a);
+    EXPECT_EQ(y, b);
+    // Restoring: order each misplaced window behind its predecessor until none is left.
+    for (size_t pass = 0; pass < session.GetShownWindows().size() && session.FindWrongOrder(x, y, false); ++pass)
+        session.OrderWindowBehind(*x, *y);
+    EXPECT_EQ(session.GetShownWindows(), (std::vector<TNWindowModel*> { m, c, b, a }));
+    EXPECT_FALSE(session.FindWrongOrder(x, y, true)) << "one modal window is always in order";
+
+    session.SetWindowMinimized(*b, true);
+    session.SetWindowVisible(*c, false);
+    EXPECT_EQ(session.GetMinimizedCount(), 1);
+    EXPECT_EQ(session.GetHiddenWindows(), (std::vector<TNWindowModel*> { c }));
+    std::vector<TNWindowModel*> visible;
+    session.ForEachVisibleWindowDo([&](TNWindowModel& w) { visible.push_back(&w); });
+    EXPECT_EQ(visible, (std::vector<TNWindowModel*> { m, a }));
+    session.SetWindowVisible(*c, true);
+    EXPECT_EQ(session.GetShownWindows().front(), c) << "a window shown again comes to the front";
+
+    static_cast<LoggingWindow*>(m)->refuseClose = true;
+    EXPECT_FALSE(m->CloseWindow());
+    EXPECT_EQ(session.GetModalDocWndCount(), 1);
+    static_cast<LoggingWindow*>(m)->refuseClose = false;
+    EXPECT_TRUE(m->CloseWindow());
+    EXPECT_EQ(session.GetModalDocWndCount(), 0);
+    EXPECT_EQ(session.GetLastModalDocWnd(), nullptr);
+    EXPECT_EQ(session.GetWindowsOrderSnapshot().size(), 3u) << "a closed window leaves the snapshot";
+    EXPECT_EQ(session.GetWindowCount(), 3u);
+
+    session.PostNotification(&fu, TNSession::kLayoutListChanged);
+    session.PostNotification(&fu, TNSession::kLayoutListChanged);
+    session.log.clear();
+    session.ProcessNotifications();
+    EXPECT_EQ(std::count(session.log.begin(), session.log.end(), "layouts"), 3) << "once per window";
+
+    session.CloseFileUser(p);
+    EXPECT_EQ(session.GetWindowCount(), 0u) << "closing the file closes its windows";
+}
+
+TEST_F(TrellisFile, DeadFileUsersAreClosedUnlessTheyMayReconnect)
+{
+    TestSession session;
+    DBFileUserPtr p1, p2;
+    ASSERT_FALSE(session.CreateFileUser(p1, path, admin));
+    ASSERT_FALSE(session.CreateFileUser(p2, dir / "Second.tnp12", admin));
+    AsTN(p1).Disconnect(false, {}, true);
+    AsTN(p2).Disconnect(false, {}, true);
+    session.SetFilesCanReconnect({ &AsTN(p2) }, true);
+    session.CloseAllDeadFileUsers();
+    EXPECT_EQ(session.GetFileUserCount(), 1u);
+    session.CloseFileUser(p2);
+}
+
+namespace {
+
+struct RecordingAction : TriggerAction {
+    std::vector<std::string>* log;
+    explicit RecordingAction(std::vector<std::string>* l) : log(l) {}
+    void PerformAction(TNWindowModel& w) override { log->push_back("perform " + w.GetLayout()->GetName().ToUTF8()); }
+    void PerformAction(TNFileUser*) override { log->push_back("perform file"); }
+    void Cleanup(const TriggerState&) override { log->push_back("cleanup"); }
+};
+
+}
+
+TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+    TNFileUser& fu = AsTN(p);
+    FillSolution(fu);
+    TNWindowModel* w;
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
+    ScriptRuntimeBase& rt = *session.GetScriptRuntime();
+    EXPECT_EQ(fu.GetScriptRuntime(), &rt);
+    auto script = fu.GetScriptCatalog().FindScriptByName(u"Show Layout");
+    ASSERT_FALSE(rt.CallScript(w, script->GetKey(), u"x", 0, false, nullptr, nullptr, false));
+    EXPECT_EQ(rt.GetPerformedSteps(), (std::vector<int16_t> { 6, 16 })) << "the disabled step is skipped";
+    EXPECT_FALSE(rt.IsScript());
+    EXPECT_EQ(rt.CallScript(w, 999, u"", 0, false, nullptr, nullptr, false).Code(), 104);
+
+    auto full = fu.GetScriptCatalog().FindScriptByName(u"Export Appointments");
+    EXPECT_FALSE(rt.IsRunningWithFullAccess());
+    ASSERT_FALSE(rt.CallScript(w, full->GetKey(), u"", 0, false, nullptr, nullptr, false));
+    EXPECT_FALSE(rt.IsRunningWithFullAccess()) << "full access ends with the script";
+
+    std::vector<std::string> log;
+    rt.CaptureTriggerAction(std::make_unique<RecordingAction>(&log), nullptr, true);
+    rt.CaptureTriggerAction(std::make_unique<RecordingAction>(&log), nullptr, true);
+    EXPECT_TRUE(rt.IsTriggerPending());
+    TriggerState allowed;
+    rt.PerformTriggerActions(w, &fu, allowed);
+    EXPECT_FALSE(rt.IsTriggerPending());
+    rt.CaptureTriggerAction(std::make_unique<RecordingAction>(&log), nullptr, false);
+    rt.PerformTriggerActions(nullptr, &fu, allowed);
+    TriggerState refused;
+    refused.allowed = false;
+    rt.CaptureTriggerAction(std::make_unique<RecordingAction>(&log), nullptr, true);
+    rt.PerformTriggerActions(w, &fu, refused);
+    EXPECT_EQ(log, (std::vector<std::string> { "perform Patient Form \xC3\x9C", "perform Patient Form \xC3\x9C",
+        "perform file", "cleanup" }));
+    EXPECT_EQ(rt.FindTriggerState(false), nullptr);
+    EXPECT_NE(rt.FindTriggerState(true), nullptr);
+
+    rt.SetMasterTriggerSwitch(false);
+    EXPECT_FALSE(rt.TriggersEnabled());
+    rt.SetLastError(Error(825));
+    EXPECT_EQ(rt.GetLastError().Code(), 825);
+    session.CloseFileUser(p);
+}
