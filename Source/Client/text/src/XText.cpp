@@ -92,8 +92,9 @@ bool XText::Add_End()
 void XText::Insert_Begin(uint32_t) { BeginChange(4); }
 void XText::Insert_End(uint32_t pos, uint32_t len)
 {
+    (void)len;
     if (m_changeKind == 4)
-        m_model.AddPatch(pos, 0, int32_t(len));
+        m_model.Invalidate(pos);
     EndChange(4);
 }
 void XText::Replace_Begin(uint32_t) { BeginChange(5); }
@@ -106,8 +107,9 @@ void XText::Replace_End(uint32_t pos)
 void XText::Delete_Begin(uint32_t, uint32_t) { BeginChange(6); }
 void XText::Delete_End(uint32_t pos, uint32_t len)
 {
+    (void)len;
     if (m_changeKind == 6)
-        m_model.AddPatch(pos, len, -int32_t(len));
+        m_model.Invalidate(pos);
     EndChange(6);
 }
 void XText::SetStyle_Begin(const Vireo::CharacterStyle&, uint32_t, uint32_t) { BeginChange(8); }

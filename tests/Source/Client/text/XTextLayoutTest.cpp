@@ -3,6 +3,7 @@
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
 #include "text/XGraphicsTextLayout.h"
+#include "text/XInteractiveText.h"
 #include "text/XText.h"
 #include "text/XTextChunkBreaker.h"
 
@@ -151,16 +152,25 @@ TEST_F(TextOnSurface, IncrementalRelayoutEqualsFullRelayout)
     std::u16string base;
     for (int i = 0; i < 40; ++i)
         base += u"word" + std::u16string(1, char16_t(u'a' + i % 26)) + (i % 7 == 6 ? u"\r" : u" ");
-    auto t = MakeText(base.c_str(), 150, 2000);
+    XInteractiveText edited(m_mapper, m_graphics.get());
+    edited.SetDestinationRectangle({ 0, 0, 150, 2000 });
+    edited.SetViewport({ 0, 0, 150, 2000 });
+    edited.Set(base);
+    auto* t = &edited;
+    auto plain = MakeText(base.c_str(), 150, 2000);
     std::mt19937 rng(7);
     for (int step = 0; step < 60; ++step) {
         uint32_t len = t->GetLength();
         uint32_t pos = rng() % (len + 1);
         if (rng() % 2 && len > 0) {
-            t->Delete(std::min(pos, len - 1), 1 + rng() % 3);
+            uint32_t n = 1 + rng() % 3;
+            t->Delete(std::min(pos, len - 1), n);
+            plain->Delete(std::min(pos, len - 1), n);
         } else {
             const char16_t* ins[] = { u"x", u"yy ", u"\r", u" zzz" };
-            t->Insert(pos, ins[rng() % 4]);
+            const char16_t* s = ins[rng() % 4];
+            t->Insert(pos, s);
+            plain->Insert(pos, s);
         }
         auto incremental = Lines(*t);
         XText full(m_mapper, *t, m_graphics.get());
@@ -169,6 +179,8 @@ TEST_F(TextOnSurface, IncrementalRelayoutEqualsFullRelayout)
         full.Recalculate();
         ASSERT_EQ(incremental, Lines(full)) << "after step " << step;
         ASSERT_NEAR(t->GetTextHeight(), full.GetTextHeight(), 1e-3);
+        // A plain text relays out from the edited paragraph on.
+        ASSERT_EQ(Lines(*plain), Lines(full)) << "after step " << step;
     }
 }
 
