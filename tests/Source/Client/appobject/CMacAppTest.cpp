@@ -137,3 +137,32 @@ TEST(CMacAppTest, ChangingTheRateReplacesTheTimer)
 }
 
 }
+
+namespace {
+
+TEST(CMacAppTest, RunTimeClassesMessageMapsAndTheRegistry)
+{
+    HeadlessApp headless(60);
+    TestApplication app;
+    CMacRuntimeClass* xapp = MacStrToClass("XApp");
+    ASSERT_NE(xapp, nullptr);
+    EXPECT_EQ(xapp->m_pBaseClass, MacStrToClass("CMacApp"));
+    EXPECT_EQ(MacStrToClass("CMacApp")->m_pBaseClass, MAC_RUNTIME_CLASS(CMacCmdTarget));
+    EXPECT_EQ(MacStrToClass("CMacApp")->m_pfnCreateObject, nullptr);
+    EXPECT_TRUE(app.IsKindOf(MAC_RUNTIME_CLASS(CMacApp)));
+    // XApp's quit entry (taking the request) hides CMacApp's.
+    const MAC_MSGMAP_ENTRY* quit = app.FindCmdMsg(57665, 0);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->nSig, uint32_t(MacSig_vp));
+    EXPECT_EQ(app.FindCmdMsg(57666, 0), nullptr);
+
+    XRegistry* during = nullptr;
+    headless.at(0.5, [&] {
+        during = XGetAppRegistry();
+        ChooseQuit();
+    });
+    app.Main(0, nullptr);
+    EXPECT_EQ(during, &app.GetRegistry());
+}
+
+}

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framework/CMacApp.h"
+#include "framework/XRegistry.h"
 
 struct XCmdRequest;
 
-// The cross-platform layer of the application object.
+// The cross-platform layer of the application object; it owns the
+// application's preference store.
 class XApp : public CMacApp {
     MAC_DECLARE_DYNAMIC(XApp)
     MAC_DECLARE_MESSAGE_MAP()
@@ -20,7 +22,15 @@ public:
     // Quit: the same as CMacApp::OnAppExit.
     void OnAppQuit(XCmdRequest* request);
     int GetSystemMRUFilesPolicy() const { return 0; }
+    XRegistry& GetRegistry() { return m_registry; }
 
 protected:
     XApp() = default;
+
+private:
+    XRegistry m_registry;
 };
+
+// The registry of the application object (gCMacApp is an XApp in the
+// program); null before CMacApp::Main.
+XRegistry* XGetAppRegistry();
