@@ -1,6 +1,7 @@
 #include "TestApplication.h"
 
 #include "framework/MFAppDelegate.h"
+#include "framework/XResString.h"
 
 #include "AppKit/NSValueTransformer.h"
 #include "AppKit/NSView.h"
@@ -163,6 +164,37 @@ TEST(CMacAppTest, RunTimeClassesMessageMapsAndTheRegistry)
     });
     app.Main(0, nullptr);
     EXPECT_EQ(during, &app.GetRegistry());
+}
+
+}
+
+namespace {
+
+TEST(XAppTest, ReplaceFileExtensionsExpandsTokensOnce)
+{
+    const Vireo::unistring current = XGetResString(229, 5);
+    const Vireo::unistring convertible = XGetResString(229, 6);
+    ASSERT_FALSE(current.empty());
+    struct Case {
+        const char16_t* in;
+        bool patterns;
+        Vireo::unistring out;
+    };
+    const Case cases[] = {
+        { u"no tokens here", false, u"no tokens here" },
+        { u"Files (%CURRENT%)", false, Vireo::unistring(u"Files (") + current + u")" },
+        { u"%CURRENT%", true, Vireo::unistring(u"*") + current },
+        { u"a %CONVERT%", false, Vireo::unistring(u"a ") + convertible },
+        { u"%CURRENT%;%CONVERT%", true, Vireo::unistring(u"*") + current + u";" + XApp::ExtensionPatterns(convertible) },
+    };
+    for (const Case& c : cases) {
+        Vireo::unistring text(c.in);
+        XApp::ReplaceFileExtensions(text, c.patterns);
+        EXPECT_EQ(text, c.out) << text.ToUTF8();
+    }
+    EXPECT_EQ(XApp::ExtensionPatterns(u".tnp7.tnp5"), Vireo::unistring(u"*.tnp7;*.tnp5"));
+    EXPECT_EQ(XApp::ExtensionPatterns(u".tnp7"), Vireo::unistring(u"*.tnp7"));
+    EXPECT_EQ(XApp::ExtensionPatterns(u""), Vireo::unistring(u""));
 }
 
 }

@@ -22,6 +22,14 @@ public:
     // Quit: the same as CMacApp::OnAppExit.
     void OnAppQuit(XCmdRequest* request);
     int GetSystemMRUFilesPolicy() const { return 0; }
+
+    // Expands "%CURRENT%" (the file extension, resource 229/5) and
+    // "%CONVERT%" (the convertible extensions, 229/6) in a file-type list;
+    // with patterns, each extension becomes a "*" pattern and several are
+    // separated by ";". Inserted text is not expanded again.
+    static void ReplaceFileExtensions(Vireo::unistring& text, bool patterns);
+    // ".a.b" -> "*.a;*.b".
+    static Vireo::unistring ExtensionPatterns(const Vireo::unistring& extensions);
     XRegistry& GetRegistry() { return m_registry; }
 
 protected:
