@@ -289,14 +289,19 @@ void DBResource::GetAllCalcFunctStrings(std::vector<DBCalcFunctStrings>& out)
 {
     out.clear();
     const DBResourceCacher* cacher = &DBResourceCacher::sDefaultResourceCacher.Get();
-    for (int16_t index : cacher->GetIndexes(kCalcFunctionList)) {
-        DBCalcFunctStrings row;
-        row.name = cacher->GetResourceString(kCalcFunctionList, index, 1);
-        row.prototype = cacher->GetResourceString(kCalcFunctionList, index, 2);
-        row.category = int16_t(std::atoi(cacher->GetResourceString(kCalcFunctionList, index, 3).ToUTF8().c_str()));
-        row.description = cacher->GetResourceString(kCalcFunctionList, index, 4);
-        out.push_back(std::move(row));
-    }
+    auto row = [&](int16_t list, int16_t index) {
+        DBCalcFunctStrings r;
+        r.name = cacher->GetResourceString(list, index, 1);
+        r.prototype = cacher->GetResourceString(list, index, 2);
+        r.category = int16_t(std::atoi(cacher->GetResourceString(list, index, 3).ToUTF8().c_str()));
+        r.description = cacher->GetResourceString(list, index, 4);
+        if (!r.name.empty())
+            out.push_back(std::move(r));
+    };
+    for (int16_t list : kCalcFunctionTables)
+        for (int16_t index : cacher->GetIndexes(list))
+            row(list, index);
+    row(229, kGetFunctionRow);
 }
 
 }

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+namespace Vireo {
+// Readable test output for texts.
+inline void PrintTo(const unistring& s, std::ostream* os) { *os << '"' << s.ToUTF8() << '"'; }
+}
+
 // A session with one new file open as its full-access account.
 class StratumFileTest : public ::testing::Test {
 protected:

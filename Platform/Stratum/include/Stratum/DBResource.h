@@ -82,7 +82,11 @@ public:
     // Every built-in calculation function the evaluator implements.
     static void GetAllCalcFunctStrings(std::vector<DBCalcFunctStrings>& out);
 
-    static constexpr int16_t kCalcFunctionList = 230;
+    // Tables of the built-in functions (name, prototype, category,
+    // description), in the order the function lists read them.
+    static constexpr int16_t kCalcFunctionTables[] = { 130, 139, 140, 142, 143, 144, 145, 141, 134, 156 };
+    static constexpr int16_t kGetParameterTable = 131;
+    static constexpr int16_t kGetFunctionRow = 10; // in list 229
     static constexpr int16_t kCalcCategoryList = 135;
     static constexpr const char* kResourceFileName = "StratumResources";
 };

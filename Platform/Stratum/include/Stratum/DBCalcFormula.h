@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+#include "Stratum/HBAbstractKey.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Vireo {
+
+class DBFileUser;
+class DBSchema;
+class HBPosition;
+
+namespace calc {
+struct Node;
+}
+
+// A parsed formula: fields resolved to keys, functions checked against the
+// catalogue of the evaluator (DBResource::GetAllCalcFunctStrings lists the
+// same functions).
+class DBCalcFormula {
+public:
+    enum Option : uint32_t { kNoOption = 0, kAllowUnqualified = 0x10 };
+
+    DBCalcFormula();
+    ~DBCalcFormula();
+    DBCalcFormula(const DBCalcFormula&);
+    DBCalcFormula& operator=(const DBCalcFormula&);
+
+    // Parses text in the context occurrence (0 or KUnknown: none, so every
+    // field must name its occurrence). Error 1200 (syntax), 1201 (unknown
+    // name), 102 (field), 106 (occurrence), 1202 (arguments), each with a
+    // DBScanError range.
+    DBError Parse(const unistring& text, uint64_t contextAlias, const DBSchema& catalog, const DBLocale& locale = {});
+    // Checks a formula; on success text becomes its normalised form.
+    static DBError IsValid(unistring& text, uint64_t contextAlias, const DBSchema& catalog, const DBLocale& locale = {},
+        uint32_t options = 0);
+    // Parses and stores the formula's text under pos + key.
+    static DBError Set(HBPosition& pos, const HBAbstractKey& key, const unistring& text, uint64_t contextAlias,
+        const DBSchema& catalog, const DBLocale& locale = {}, uint32_t options = 0);
+    // Reads back and parses a stored formula.
+    static DBError GetAlways(DBFileUser& user, HBPosition& pos, const HBAbstractKey& key, DBCalcFormula& out,
+        uint64_t contextAlias = 0);
+    // True when a calculation with this formula cannot be stored: it reads
+    // the clock, the account, related or unstored fields, or summaries.
+    static DBError CalcMustBeUnstored(const unistring& text, uint64_t contextAlias, const DBSchema& catalog,
+        const DBLocale& locale, bool& mustBeUnstored);
+
+    bool IsParsed() const { return m_root != nullptr; }
+    const unistring& GetText() const { return m_text; }
+    unistring GetNormalizedText() const;
+    uint64_t GetContext() const { return m_context; }
+    bool MustBeUnstored() const;
+
+    // Evaluates on a record of the context occurrence (rid 0: no record).
+    DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out) const;
+
+private:
+    unistring m_text;
+    uint64_t m_context = 0;
+    DBLocale m_locale;
+    std::shared_ptr<const calc::Node> m_root;
+    const DBSchema* m_schema = nullptr;
+};
+
+}

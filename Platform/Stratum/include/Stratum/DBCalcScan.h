@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vireo {
+
+class DBSchema;
+
+// A token of a formula; offsets are UTF-16 units into the formula text.
+struct DBCalcToken {
+    enum Kind : int16_t {
+        kEnd, kNumber, kText, kName, kQuotedName, kScope, // ::
+        kLParen, kRParen, kLBracket, kRBracket, kSeparator, // ;
+        kOperator, kPilcrow, kError
+    };
+    Kind kind = kEnd;
+    int32_t start = 0;
+    int32_t end = 0;
+    unistring text; // name, operator (canonical form), or the text constant's value
+    double number = 0;
+};
+
+// The lexer of formulas: text constants in straight or curly double quotes
+// (\" and \\ inside), // and /* */ comments, numbers with the locale's
+// decimal separator, names, the quoted name form ${...}, "::", ";" between
+// arguments (also "," when the locale's decimal separator is "."), every
+// operator (& = ≠ <> < ≤ <= > ≥ >= + - * / ^ and not or xor), and ¶.
+class DBCalcScan {
+public:
+    DBCalcScan(const DBLocale& locale = {}, const DBSchema* catalog = nullptr);
+
+    // Error 1200 with a DBScanError range for an unreadable part.
+    DBError Tokenize(const unistring& formula, std::vector<DBCalcToken>& out) const;
+
+    // True when the name can stand unquoted in a formula for a table
+    // occurrence (before "::") or a field.
+    bool ValidTableName(const unistring& name) const;
+    bool ValidFieldName(const unistring& name) const;
+    // The name as a formula writes it: as it is when valid, else ${name}
+    // with "}" and "\" escaped.
+    unistring QuoteName(const unistring& name) const;
+    // Prototypes and descriptions of a plug-in's functions (none here: no
+    // plug-in code is loaded).
+    void GetAllExternalPrototypes(const std::string& plugInID, uint32_t options,
+        std::vector<std::pair<unistring, unistring>>& out) const;
+
+    const DBLocale& GetLocale() const { return m_locale; }
+    const DBSchema* GetCatalog() const { return m_catalog; }
+    static bool IsReservedWord(const unistring& name);
+    // Names of the functions the evaluator implements (Get included).
+    static std::vector<unistring> GetBuiltInFunctionNames();
+    // Parameters Get accepts.
+    static std::vector<unistring> GetGetParameters();
+
+private:
+    DBLocale m_locale;
+    const DBSchema* m_catalog;
+};
+
+}

@@ -1,0 +1,293 @@
+#include "StratumFixture.h"
+
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBCalcScan.h"
+#include "Stratum/DBFunction.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/HBPosition.h"
+
+#include <set>
+
+using namespace Vireo;
+
+namespace {
+
+class CalcTest : public StratumFileTest {
+protected:
+    void SetUp() override
+    {
+        StratumFileTest::SetUp();
+        ASSERT_FALSE(schema().CreateTable(u"Invoices", invoices, &invoicesTO));
+        ASSERT_FALSE(schema().CreateTable(u"Line Items", lines, &linesTO));
+        DBFieldDefinition text, num, date;
+        num.dataType = DBDataType::kNumber;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema().CreateField(invoices, u"Customer", text, customer));
+        ASSERT_FALSE(schema().CreateField(invoices, u"Due Date", date, due));
+        ASSERT_FALSE(schema().CreateField(invoices, u"Number", num, number));
+        ASSERT_FALSE(schema().CreateField(lines, u"InvoiceNumber", num, lineInvoice));
+        ASSERT_FALSE(schema().CreateField(lines, u"Amount", num, amount));
+        ASSERT_FALSE(schema().CreateRelationship(
+            { invoicesTO, linesTO, { { number, DBRelationPredicate::kEqual, lineInvoice } } }, rel));
+        DBTableProxy inv(*user, invoicesTO);
+        ASSERT_FALSE(inv.NewRecord(rid));
+        DBData d;
+        ASSERT_FALSE(inv.SetField(rid.Value(), customer, 1, DBData::Text(u"Acme \"Tools\"")));
+        ASSERT_FALSE(d.SetAsText(u"3/31/2024", DBDataType::kDate));
+        ASSERT_FALSE(inv.SetField(rid.Value(), due, 1, d));
+        ASSERT_FALSE(inv.SetField(rid.Value(), number, 1, DBData::Number(7)));
+        DBTableProxy li(*user, linesTO);
+        DBRowKey l;
+        ASSERT_FALSE(li.NewRecord(l));
+        ASSERT_FALSE(li.SetField(l.Value(), lineInvoice, 1, DBData::Number(7)));
+        ASSERT_FALSE(li.SetField(l.Value(), amount, 1, DBData::Number(120.5)));
+    }
+
+    DBError Eval(const unistring& text, DBData& out, uint64_t context = 0)
+    {
+        DBCalcFormula f;
+        if (DBError e = f.Parse(text, context ? context : invoicesTO, schema()))
+            return e;
+        return f.Evaluate(*user, rid.Value(), out);
+    }
+    unistring EvalText(const unistring& text)
+    {
+        DBData d;
+        DBError e = Eval(text, d);
+        EXPECT_FALSE(e) << text.ToUTF8() << " " << e.Code();
+        return d.GetAsText();
+    }
+
+    uint64_t invoices = 0, invoicesTO = 0, lines = 0, linesTO = 0, rel = 0;
+    uint64_t customer = 0, due = 0, number = 0, lineInvoice = 0, amount = 0;
+    DBRowKey rid;
+};
+
+}
+
+TEST(DBCalcScanTest, TokensOfEveryKind)
+{
+    DBCalcScan scan;
+    std::vector<DBCalcToken> t;
+    unistring f = u"Left ( \u201Ca\\\"b\u201D ; 2 ) // note\n & ${Line Items}::Amount /* x */ \u2264 3.5e2 <> \u00B6 and not x";
+    ASSERT_FALSE(scan.Tokenize(f, t));
+    std::vector<DBCalcToken::Kind> kinds;
+    for (const auto& k : t)
+        kinds.push_back(k.kind);
+    using K = DBCalcToken;
+    EXPECT_EQ(kinds, (std::vector<DBCalcToken::Kind> { K::kName, K::kLParen, K::kText, K::kSeparator, K::kNumber,
+                         K::kRParen, K::kOperator, K::kQuotedName, K::kScope, K::kName, K::kOperator, K::kNumber,
+                         K::kOperator, K::kPilcrow, K::kOperator, K::kOperator, K::kName, K::kEnd }));
+    EXPECT_EQ(t[2].text, u"a\"b");
+    EXPECT_EQ(t[7].text, u"Line Items");
+    EXPECT_EQ(t[11].number, 350);
+    EXPECT_EQ(t[12].text, u"\u2260");
+
+    DBCalcScan german(DBLocale { "de_DE" });
+    ASSERT_FALSE(german.Tokenize(u"Round ( 2,5 ; 0 )", t));
+    EXPECT_EQ(t[2].number, 2.5);
+
+    struct Bad {
+        const char16_t* text;
+        int32_t start, end;
+    };
+    for (const Bad& b : { Bad { u"1 + \"open", 4, 9 }, Bad { u"a /* open", 2, 9 }, Bad { u"2 # 3", 2, 3 }, Bad { u"a : b", 2, 3 } }) {
+        DBError e = scan.Tokenize(b.text, t);
+        DBScanError range;
+        ASSERT_TRUE(DBScanError::Retrieve(e, range)) << unistring(b.text).ToUTF8();
+        EXPECT_EQ(range.start, b.start) << unistring(b.text).ToUTF8();
+        EXPECT_EQ(range.end, b.end) << unistring(b.text).ToUTF8();
+    }
+}
+
+TEST(DBCalcScanTest, QuotedNamesRoundTrip)
+{
+    DBCalcScan scan;
+    for (const char16_t* name : { u"Amount", u"Line Items", u"2nd", u"If", u"and", u"a}b\\c", u"Ünïcode_9", u"x::y" }) {
+        unistring q = scan.QuoteName(name);
+        std::vector<DBCalcToken> t;
+        ASSERT_FALSE(scan.Tokenize(q, t)) << q.ToUTF8();
+        ASSERT_EQ(t.size(), 2u) << q.ToUTF8();
+        EXPECT_EQ(t[0].text, name) << q.ToUTF8();
+        EXPECT_EQ(scan.ValidFieldName(name), t[0].kind == DBCalcToken::kName) << q.ToUTF8();
+    }
+    EXPECT_TRUE(scan.ValidTableName(u"Invoices"));
+    EXPECT_FALSE(scan.ValidTableName(u"Line Items"));
+}
+
+TEST_F(CalcTest, ParseErrorsCarryTheFaultyRange)
+{
+    struct Case {
+        const char16_t* text;
+        int16_t code;
+        int32_t start, end;
+        uint64_t context;
+    };
+    const Case cases[] = {
+        { u"Lefty ( Customer ; 2 )", DBErr::kUnknownName, 0, 5, 1 },
+        { u"Left ( Customer )", DBErr::kArgCount, 0, 17, 1 },
+        { u"1 + Nobody", DBErr::kFieldMissing, 4, 10, 1 },
+        { u"Nowhere::Customer", DBErr::kTableMissing, 0, 7, 1 },
+        { u"Invoices::Nothing", DBErr::kFieldMissing, 10, 17, 1 },
+        { u"( 1 + 2", DBErr::kSyntax, 7, 8, 1 },
+        { u"1 + * 2", DBErr::kSyntax, 4, 5, 1 },
+        { u"Customer", DBErr::kFieldMissing, 0, 8, 0 },
+        { u"Get ( Weather )", DBErr::kUnknownName, 6, 13, 1 },
+        { u"Customer[2]", DBErr::kFieldMissing, 0, 11, 1 },
+    };
+    for (const auto& c : cases) {
+        DBCalcFormula f;
+        DBError e = f.Parse(c.text, c.context ? invoicesTO : 0, schema());
+        EXPECT_EQ(e.Code(), c.code) << unistring(c.text).ToUTF8();
+        DBScanError range;
+        ASSERT_TRUE(DBScanError::Retrieve(e, range)) << unistring(c.text).ToUTF8();
+        EXPECT_EQ(range.start, c.start) << unistring(c.text).ToUTF8();
+        EXPECT_EQ(range.end, c.end) << unistring(c.text).ToUTF8();
+    }
+}
+
+TEST_F(CalcTest, NormalisedTextIsStableAndMeansTheSame)
+{
+    const char16_t* formulas[] = {
+        u"left(customer;3)&\"x\"",
+        u"1+2*3^2^0.5-(4-1)-2",
+        u"not a = b or Number>=3 and Number<>4",
+        u"-2^2 + ${Line Items}::amount",
+        u"If(Number=7;\"seven\u00B6\";Case(Number<0;\"neg\";\"pos\"))",
+        u"\"a\\\"b\" & \u00B6 & Get(currentdate)",
+        u"Sum(1;2;3)/0",
+    };
+    for (const char16_t* text : formulas) {
+        unistring t = text;
+        if (unistring(text).find(u"not a") != unistring::npos)
+            t = u"not Customer = Customer or Number>=3 and Number<>4";
+        unistring once = t;
+        ASSERT_FALSE(DBCalcFormula::IsValid(once, invoicesTO, schema())) << t.ToUTF8();
+        unistring twice = once;
+        ASSERT_FALSE(DBCalcFormula::IsValid(twice, invoicesTO, schema())) << once.ToUTF8();
+        EXPECT_EQ(twice, once);
+        if (t.find(u"Get") == unistring::npos) {
+            EXPECT_EQ(EvalText(once), EvalText(t)) << once.ToUTF8();
+        }
+    }
+    unistring t = u"left(customer;3)&${Line Items}::amount";
+    ASSERT_FALSE(DBCalcFormula::IsValid(t, invoicesTO, schema()));
+    EXPECT_EQ(t, u"Left ( Customer ; 3 ) & ${Line Items}::Amount");
+}
+
+TEST_F(CalcTest, EvaluatesOperatorsFunctionsAndFields)
+{
+    struct Case {
+        const char16_t* formula;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        { u"1 + 2 * 3", u"7" },
+        { u"2 ^ 3 ^ 2", u"512" },
+        { u"-2 ^ 2", u"-4" },
+        { u"7 / 2", u"3.5" },
+        { u"1 / 0", u"?" },
+        { u"\"a\" & 1 & \u00B6", u"a1\r" },
+        { u"\"abc\" = \"ABC\"", u"1" },
+        { u"\"b\" > \"A\"", u"1" },
+        { u"10 > 9", u"1" },
+        { u"3 \u2260 3", u"0" },
+        { u"1 and 0 or 1 xor 1", u"0" },
+        { u"not 0", u"1" },
+        { u"Left ( Customer ; 4 )", u"Acme" },
+        { u"Upper ( Middle ( \"hello\" ; 2 ; 3 ) )", u"ELL" },
+        { u"Position ( \"banana\" ; \"AN\" ; 1 ; 2 )", u"4" },
+        { u"PatternCount ( \"banana\" ; \"a\" )", u"3" },
+        { u"Substitute ( \"a-b-c\" ; \"-\" ; \"+\" )", u"a+b+c" },
+        { u"WordCount ( \"one two  three\" )", u"3" },
+        { u"MiddleWords ( \"one two three four\" ; 2 ; 2 )", u"two three" },
+        { u"Proper ( \"john o'neil\" )", u"John O'neil" },
+        { u"Quote ( Customer )", u"\"Acme \\\"Tools\\\"\"" },
+        { u"Round ( 2.345 ; 2 ) + Truncate ( 9.99 ; 0 )", u"11.35" },
+        { u"Mod ( -7 ; 3 ) & Div ( 7 ; 2 )", u"23" },
+        { u"Max ( 3 ; 9 ; 4 ) - Min ( 3 ; 9 ; 4 ) + Average ( 2 ; 4 )", u"9" },
+        { u"Month ( Invoices::${Due Date} )", u"3" },
+        { u"Month ( ${Due Date} ) & \"/\" & Year ( ${Due Date} )", u"3/2024" },
+        { u"${Due Date} + 1", u"4/1/2024" },
+        { u"DayName ( Date ( 12 ; 25 ; 2023 ) )", u"Monday" },
+        { u"Date ( 13 ; 1 ; 2023 )", u"1/1/2024" },
+        { u"Date ( 3 ; 1 ; 2024 ) - Date ( 2 ; 1 ; 2024 )", u"29" },
+        { u"Hour ( Time ( 13 ; 5 ; 0 ) ) & Minute ( Time ( 13 ; 5 ; 0 ) )", u"135" },
+        { u"Timestamp ( Date ( 1 ; 2 ; 2020 ) ; Time ( 3 ; 4 ; 5 ) )", u"1/2/2020 3:04:05" },
+        { u"If ( Number = 7 ; \"seven\" ; 1 / 0 )", u"seven" },
+        { u"Case ( Number < 0 ; \"neg\" ; Number = 0 ; \"zero\" ; \"pos\" )", u"pos" },
+        { u"Choose ( 2 ; \"a\" ; \"b\" ; \"c\" )", u"c" },
+        { u"IsEmpty ( \"\" ) and not IsEmpty ( Customer )", u"1" },
+        { u"${Line Items}::Amount * 2", u"241" },
+        { u"Invoices::Number & Get ( RecordID )", u"71" },
+        { u"GetAsNumber ( \"abc12.5x\" ) + 1", u"13.5" },
+        { u"Int ( Pi * 100 )", u"314" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EvalText(c.formula), c.result) << unistring(c.formula).ToUTF8();
+    EXPECT_EQ(EvalText(u"Get ( AccountName )"), u"Admin");
+}
+
+TEST_F(CalcTest, UnstoredCalculationsAndCustomFunctions)
+{
+    struct Case {
+        const char16_t* text;
+        bool unstored;
+    };
+    for (const auto& c : { Case { u"Customer & Number", false }, Case { u"Get ( CurrentDate )", true },
+             Case { u"${Line Items}::Amount", true } }) {
+        bool unstored = false;
+        ASSERT_FALSE(DBCalcFormula::CalcMustBeUnstored(c.text, invoicesTO, schema(), {}, unstored));
+        EXPECT_EQ(unstored, c.unstored) << unistring(c.text).ToUTF8();
+    }
+
+    HBAbstractKey fn;
+    ASSERT_FALSE(DBFunction::Create(file(), u"Twice", { u"x" }, u"x * 2", fn));
+    EXPECT_EQ(DBFunction(file(), fn).GetPrototype(), u"Twice ( x )");
+    EXPECT_EQ(EvalText(u"Twice ( Number ) + 1"), u"15");
+    DBCalcFormula f;
+    EXPECT_EQ(f.Parse(u"Twice ( 1 ; 2 )", invoicesTO, schema()).Code(), DBErr::kArgCount);
+    HBAbstractKey loop;
+    ASSERT_FALSE(DBFunction::Create(file(), u"Loop", { u"n" }, u"Loop ( n )", loop));
+    EXPECT_TRUE(f.Parse(u"Loop ( 1 )", invoicesTO, schema()));
+
+    // Stored under a key and read back.
+    HBPosition pos(user->GetHBFile(), HBAbstractKey::Byte(77));
+    ASSERT_FALSE(DBCalcFormula::Set(pos, KOne, u"Number + 1", invoicesTO, schema()));
+    DBCalcFormula back;
+    ASSERT_FALSE(DBCalcFormula::GetAlways(*user, pos, KOne, back));
+    DBData d;
+    ASSERT_FALSE(back.Evaluate(*user, rid.Value(), d));
+    EXPECT_EQ(d.GetNumber(), 8);
+
+    // A deeply nested formula is refused, not a stack overflow.
+    unistring deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += u"(";
+    deep += u"1";
+    for (int i = 0; i < 5000; ++i)
+        deep += u")";
+    EXPECT_TRUE(f.Parse(deep, invoicesTO, schema()));
+}
+
+TEST(DBCalcCatalogue, ListsExactlyWhatTheEvaluatorImplements)
+{
+    std::vector<DBCalcFunctStrings> rows;
+    DBResource::GetAllCalcFunctStrings(rows);
+    std::set<unistring> listed;
+    for (const auto& r : rows) {
+        EXPECT_TRUE(r.prototype.starts_with(r.name.str())) << r.name.ToUTF8();
+        EXPECT_NE(r.description.find(u'|'), unistring::npos) << r.name.ToUTF8();
+        EXPECT_FALSE(DBResource::GetCategoryName(135, 1, int16_t(r.category - 1)).empty()) << r.name.ToUTF8();
+        EXPECT_TRUE(listed.insert(r.name).second) << r.name.ToUTF8();
+    }
+    auto implemented = DBCalcScan::GetBuiltInFunctionNames();
+    EXPECT_EQ(listed, std::set<unistring>(implemented.begin(), implemented.end()));
+
+    std::set<unistring> params;
+    for (int16_t i : DBResourceCacher::sDefaultResourceCacher->GetIndexes(DBResource::kGetParameterTable))
+        params.insert(DBResource::GetResourceString(DBResource::kGetParameterTable, i, 1));
+    auto gets = DBCalcScan::GetGetParameters();
+    EXPECT_EQ(params, std::set<unistring>(gets.begin(), gets.end()));
+}
