@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ Cache& TheCache()
     static Cache* cache = [] {
         auto* c = new Cache;
         FT_Init_FreeType(&c->ft);
+        FcInit();
+        // Fontconfig keeps its configuration until told to let it go.
+        std::atexit([] { FcFini(); });
         return c;
     }();
     return *cache;

@@ -222,8 +222,7 @@ TEST_F(TextOnSurface, DecorationsMatchGoldenImage)
     t->Recalculate();
     t->Draw();
     cairo_surface_flush(m_surface);
-    std::string dir = std::getenv("TN_TEXT_GOLDEN_DIR") ? std::getenv("TN_TEXT_GOLDEN_DIR") : ".";
-    std::string golden = dir + "/decorations.png";
+    std::string golden = std::string(TN_TEXT_GOLDEN_DIR) + "/decorations.png";
     if (std::getenv("TN_REGENERATE_GOLDEN")) {
         ASSERT_EQ(cairo_surface_write_to_png(m_surface, golden.c_str()), CAIRO_STATUS_SUCCESS);
         return;
