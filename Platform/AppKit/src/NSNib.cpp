@@ -66,7 +66,9 @@ long IntAttr(const xmlNode* node, const char* name, long fallback)
     std::string text = Attr(node, name);
     errno = 0;
     char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 0);
+    // Decimal, or hexadecimal after "0x"; a leading zero is not octal.
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    long long value = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
     if (text.empty() || *end != '\0' || errno == ERANGE)
         throw NibError { Where(node) + ": \"" + name + "\" is not a whole number" };
     // Tags hold command ids as signed 32-bit values (0x80280000 is negative).

@@ -43,6 +43,7 @@ const char* kNib = R"(<?xml version="1.0" encoding="UTF-8"?>
   <window name="IDD_TEST" title="Test" x="10" y="20" width="300" height="200" outlet="panel">
     <view class="NSView" tag="5" x="10" y="10" width="100" height="50">
       <view tag="6" x="1" y="2" width="10" height="10" hidden="true"/>
+      <view tag="010"/>
     </view>
   </window>
 </nib>)";
@@ -80,6 +81,7 @@ TEST(NSNibTest, LoadsMenusWindowsViewsAndConnectsOutlets)
     EXPECT_TRUE(inner->isHidden());
     EXPECT_EQ(inner->superview()->tag(), 5);
     EXPECT_EQ(inner->window(), window);
+    EXPECT_NE(window->contentView()->viewWithTag(10), nullptr);
 }
 
 TEST(NSNibTest, BadInputIsRefusedWithAReasonAndConnectsNothing)
