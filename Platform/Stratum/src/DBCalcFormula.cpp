@@ -565,10 +565,17 @@ private:
         if (DBError e = proxy.GetFieldDefinition(n.field, def))
             return e;
         if (def.kind == DBFieldDefinition::kCalculation && !def.IsStored()) {
+            // Unstored calculations may refer to each other; a cycle ends here.
+            static thread_local int nested = 0;
+            if (nested >= 32)
+                return RangeError(DBErr::kCalcTooDeep, n.start, n.end);
             DBCalcFormula f;
             if (f.Parse(def.calculations[0], n.alias, m_user.GetSchema(), m_ctx.locale))
                 return {};
-            return f.Evaluate(m_user, rid, out);
+            ++nested;
+            DBError e = f.Evaluate(m_user, rid, out);
+            --nested;
+            return e;
         }
         if (def.kind == DBFieldDefinition::kSummary)
             return {};
@@ -690,12 +697,50 @@ private:
             }
             return Eval(*n.kids[size_t(k) + 1], out, params);
         }
-        std::vector<DBData> args(n.kids.size());
-        for (size_t i = 0; i < n.kids.size(); ++i)
-            if (DBError e = Eval(*n.kids[i], args[i], params))
+        bool aggregate = name == u"Sum" || name == u"Count" || name == u"Average" || name == u"Max" || name == u"Min";
+        std::vector<DBData> args;
+        for (const auto& kid : n.kids) {
+            // An aggregate of a related field takes every related record.
+            if (aggregate && kid->kind == Node::kField && kid->alias != m_ctx.alias) {
+                if (DBError e = RelatedValues(*kid, args))
+                    return e;
+                continue;
+            }
+            args.emplace_back();
+            if (DBError e = Eval(*kid, args.back(), params))
                 return e;
+        }
+        if (aggregate && args.empty()) {
+            out = name == u"Sum" || name == u"Count" ? DBData::Number(0) : DBData();
+            return {};
+        }
         out = n.function->impl(args, m_ctx);
         return {};
+    }
+
+    DBError RelatedValues(const Node& n, std::vector<DBData>& out)
+    {
+        if (!m_ctx.rid)
+            return {};
+        auto rels = m_user.GetSchema().FindRelationships(m_ctx.alias, n.alias);
+        if (rels.empty())
+            return {};
+        DBTableProxy from(m_user, m_ctx.alias);
+        DBRowSetPtr related;
+        if (DBRowSet::Related(from, m_ctx.rid, rels[0], related))
+            return {};
+        DBTableProxy proxy(m_user, n.alias);
+        std::vector<uint64_t> rows;
+        for (int64_t at = 0;; at += 500) {
+            if (DBError e = related->GetRows(at, 500, rows))
+                return e;
+            for (uint64_t r : rows) {
+                out.emplace_back();
+                proxy.GetField(r, n.field, n.repetition, out.back());
+            }
+            if (rows.size() < 500)
+                return {};
+        }
     }
 
     DBFileUser& m_user;

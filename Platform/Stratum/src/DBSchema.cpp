@@ -1,6 +1,7 @@
 #include "Stratum/DBSchema.h"
 
 #include "Bytes.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Sql.h"
 #include "Stratum/DBFile.h"
 
@@ -237,6 +238,23 @@ DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
         c.bind(1, int64_t(table)).bind(2, int64_t(field)).exec();
         return GetFieldCatalog(table).DeleteMember(HBAbstractKey::Serial(field));
     });
+}
+
+DBError DBSchema::SetCalculation(uint64_t table, uint64_t field, int16_t which, const unistring& text, uint64_t alias)
+{
+    if (which < 0 || which > 3)
+        return DBError(DBErr::kValidation);
+    DBFieldDefinition def;
+    if (DBError e = GetFieldDefinition(table, field, def))
+        return e;
+    if (GetAliasTable(alias) != table)
+        return DBError(DBErr::kTableMissing);
+    unistring normalised = text;
+    if (!text.empty() || which == DBFieldDefinition::kFormula)
+        if (DBError e = DBCalcFormula::IsValid(normalised, alias, *this))
+            return e;
+    def.calculations[size_t(which)] = normalised;
+    return SetFieldDefinition(table, field, def);
 }
 
 uint64_t DBSchema::FindField(uint64_t table, const unistring& name) const

@@ -1,6 +1,7 @@
 #include "Stratum/DBTableProxy.h"
 
 #include "Sql.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBSchema.h"
@@ -91,12 +92,44 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid)
             double epochSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
             double ts = double(DBData::DayNumber(1970, 1, 1)) * 86400.0 + std::floor(epochSeconds);
             e = WriteValue(id, f, 1, def, DBData::Timestamp(ts).ConvertTo(def.dataType));
+        } else if (def.kind == DBFieldDefinition::kNormal && !def.calculations[DBFieldDefinition::kAutoEnter].empty()) {
+            DBData v;
+            e = EvaluateFormula(def.calculations[DBFieldDefinition::kAutoEnter], id, v);
+            if (!e)
+                e = WriteValue(id, f, 1, def, v.ConvertTo(def.dataType));
         }
     }
+    if (!e)
+        e = UpdateCalculations(id);
     file.EndSavepoint(!e);
     if (e)
         return e;
     rid = DBRowKey(id);
+    return {};
+}
+
+DBError DBTableProxy::EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const
+{
+    DBCalcFormula f;
+    if (DBError e = f.Parse(formula, m_alias, m_user->GetSchema()))
+        return e;
+    return f.Evaluate(*m_user, rid, out);
+}
+
+DBError DBTableProxy::UpdateCalculations(uint64_t rid)
+{
+    for (const auto& [f, def] : Fields()) {
+        if (def.kind != DBFieldDefinition::kCalculation || !def.IsStored() || def.calculations[0].empty())
+            continue;
+        DBData v;
+        if (DBError e = EvaluateFormula(def.calculations[0], rid, v))
+            return e;
+        DBData typed = v.ConvertTo(def.dataType);
+        if (typed.GetKind() == DBData::Kind::kText && def.dataType != DBDataType::kText)
+            typed = DBData();
+        if (DBError e = WriteValue(rid, f, 1, def, typed))
+            return e;
+    }
     return {};
 }
 
@@ -224,7 +257,22 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
     }
     if ((def.options & DBFieldDefinition::kRequired) && v.IsEmpty())
         return FieldError(DBErr::kValidation, m_table, field, rep);
-    return WriteValue(rid, field, rep, def, v);
+    // Written in a savepoint, so a failed validation formula leaves the old value.
+    DBFile& file = m_user->GetFile();
+    if (DBError e = file.BeginSavepoint())
+        return e;
+    DBError e = WriteValue(rid, field, rep, def, v);
+    const unistring& validation = def.calculations[DBFieldDefinition::kValidation];
+    if (!e && !validation.empty()) {
+        DBData ok;
+        e = EvaluateFormula(validation, rid, ok);
+        if (!e && !ok.AsBoolean())
+            e = FieldError(DBErr::kValidation, m_table, field, rep);
+    }
+    if (!e)
+        e = UpdateCalculations(rid);
+    file.EndSavepoint(!e);
+    return e;
 }
 
 }

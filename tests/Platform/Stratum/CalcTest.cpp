@@ -291,3 +291,56 @@ TEST(DBCalcCatalogue, ListsExactlyWhatTheEvaluatorImplements)
     auto gets = DBCalcScan::GetGetParameters();
     EXPECT_EQ(params, std::set<unistring>(gets.begin(), gets.end()));
 }
+
+TEST_F(CalcTest, CalculationAutoEnterAndValidationFields)
+{
+    DBFieldDefinition calc;
+    calc.kind = DBFieldDefinition::kCalculation;
+    calc.dataType = DBDataType::kText;
+    uint64_t label = 0, live = 0, code = 0, total = 0;
+    ASSERT_FALSE(schema().CreateField(invoices, u"Label", calc, label));
+    ASSERT_FALSE(schema().SetCalculation(invoices, label, 0, u"customer & \" #\" & number", invoicesTO));
+    DBFieldDefinition def;
+    ASSERT_FALSE(schema().GetFieldDefinition(invoices, label, def));
+    EXPECT_EQ(def.calculations[0], u"Customer & \" #\" & Number");
+    EXPECT_EQ(schema().SetCalculation(invoices, label, 0, u"Customer &", invoicesTO).Code(), DBErr::kSyntax);
+
+    calc.options = DBFieldDefinition::kUnstored;
+    calc.dataType = DBDataType::kNumber;
+    ASSERT_FALSE(schema().CreateField(invoices, u"Total", calc, total));
+    ASSERT_FALSE(schema().SetCalculation(invoices, total, 0, u"Sum ( ${Line Items}::Amount ) + 0", invoicesTO));
+
+    DBFieldDefinition text;
+    ASSERT_FALSE(schema().CreateField(invoices, u"Code", text, code));
+    ASSERT_FALSE(schema().SetCalculation(invoices, code, 1, u"\"INV-\" & Get ( RecordID )", invoicesTO));
+    ASSERT_FALSE(schema().SetCalculation(invoices, number, 2, u"Number > 0", invoicesTO));
+    (void)live;
+
+    DBTableProxy p(*user, invoicesTO);
+    p.Invalidate();
+    DBData d;
+    // Stored calculation follows its fields.
+    ASSERT_FALSE(p.SetField(rid.Value(), number, 1, DBData::Number(8)));
+    ASSERT_FALSE(p.GetField(rid.Value(), label, 1, d));
+    EXPECT_EQ(d.GetText(), u"Acme \"Tools\" #8");
+    // Validation refuses and keeps the old value.
+    EXPECT_EQ(p.SetField(rid.Value(), number, 1, DBData::Number(-1)).Code(), DBErr::kValidation);
+    ASSERT_FALSE(p.GetField(rid.Value(), number, 1, d));
+    EXPECT_EQ(d.GetNumber(), 8);
+    // Auto-enter on a new record.
+    DBRowKey second;
+    ASSERT_FALSE(p.NewRecord(second));
+    ASSERT_FALSE(p.GetField(second.Value(), code, 1, d));
+    EXPECT_EQ(d.GetText(), unistring(u"INV-") + unistring::FromASCII(std::to_string(second.Value())).str());
+    // Unstored calculation over every related record.
+    ASSERT_FALSE(p.SetField(rid.Value(), number, 1, DBData::Number(7)));
+    DBTableProxy li(*user, linesTO);
+    DBRowKey l;
+    ASSERT_FALSE(li.NewRecord(l));
+    ASSERT_FALSE(li.SetField(l.Value(), lineInvoice, 1, DBData::Number(7)));
+    ASSERT_FALSE(li.SetField(l.Value(), amount, 1, DBData::Number(10)));
+    DBCalcFormula f;
+    ASSERT_FALSE(f.Parse(u"Total * 2", invoicesTO, schema()));
+    ASSERT_FALSE(f.Evaluate(*user, rid.Value(), d));
+    EXPECT_EQ(d.GetNumber(), 261);
+}

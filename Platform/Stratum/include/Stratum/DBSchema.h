@@ -58,6 +58,11 @@ public:
     DBError SetFieldDefinition(uint64_t table, uint64_t field, const DBFieldDefinition& def);
     DBError GetFieldDefinition(uint64_t table, uint64_t field, DBFieldDefinition& out) const;
     DBError DeleteField(uint64_t table, uint64_t field);
+    // Sets one formula of a field (DBFieldDefinition::Calculation: 0 the
+    // field's formula, 1 auto-enter, 2 validation, 3 storage) after checking
+    // it in the context of the occurrence alias (a formula error keeps the
+    // field as it was); an empty text removes an auto-enter or validation.
+    DBError SetCalculation(uint64_t table, uint64_t field, int16_t which, const unistring& text, uint64_t alias);
     uint64_t FindField(uint64_t table, const unistring& name) const;
     std::vector<uint64_t> GetFields(uint64_t table) const;
 

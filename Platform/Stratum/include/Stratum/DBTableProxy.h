@@ -44,6 +44,9 @@ public:
     void Invalidate() { m_fieldsLoaded = false; }
 
 private:
+    // Stored calculations of the record, from its other fields.
+    DBError UpdateCalculations(uint64_t rid);
+    DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
     DBError WriteValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v);
     DBFileUser* m_user;
     uint64_t m_alias;
