@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using C = XInteractiveText::Command;
@@ -49,6 +51,9 @@ TEST_F(Interactive, CommandSequences)
         { u"abc def ghi", 6, { { C::kNoEffect1, 6, 6, 0 }, { C::kNoEffect2, 6, 6, 0 }, { C::kMoveLineStart, 0, 0, 0 }, { C::kMoveLineEnd, 11, 11, 0 }, { C::kMoveUp, 0, 0, 0 } } },
         { u"abc def ghi", 6, { { C::kMoveDown, 11, 11, 0 }, { C::kExtendLineStart, 0, 11, 0 } } },
         { u"ab\rcd", 4, { { C::kMoveUp, 1, 1, 0 }, { C::kMoveDown, 4, 4, 0 }, { C::kExtendUp, 1, 4, 0 } } },
+        { u"ab\rcd", 1, { { C::kExtendDown, 1, 4, 0 }, { C::kExtendLineEnd, 1, 5, 0 }, { C::kExtendTextStart, 0, 1, 0 } } },
+        { u"abc def", 7, { { C::kExtendWordLeft, 4, 7, 0 }, { C::kExtendWordLeft, 0, 7, 0 }, { C::kExtendWordRight, 4, 7, 0 } } },
+        { u"abc def", 2, { { C::kExtendLineEnd, 2, 7, 0 }, { C::kExtendLineStart, 0, 2, 0 } } },
     };
     for (const auto& c : cases) {
         auto t = Make(c.text);
@@ -217,6 +222,40 @@ TEST_F(Interactive, InputMethodAreas)
     Vireo::CharacterStyle typing;
     t->GetStyleSelection(typing);
     EXPECT_EQ(typing.font, 7);
+}
+
+TEST_F(Interactive, SelectionSquigglesAndClausesMatchGoldenImage)
+{
+    auto t = Make(u"A misspeled word, a selection and kana");
+    t->Activate();
+    t->MarkMisspelling(2, 9, false);
+    t->SetSelection(18, 29);
+    t->Draw();
+    auto ime = Make(u"");
+    ime->SetDestinationRectangle({ 10, 40, 280, 40 });
+    ime->SetViewport({ 0, 0, 280, 40 });
+    ime->StartInputArea(0, false);
+    IMEStyleBuffer runs;
+    runs.Add(0, 3, IMEStyleRecord::kSelectedClause);
+    runs.Add(4, 8, IMEStyleRecord::kClause);
+    ime->UpdateInputArea(u"kana clause", runs, -1, 0, -1);
+    ime->Draw();
+    cairo_surface_flush(m_surface.surface);
+    std::string golden = std::string(TN_TEXT_GOLDEN_DIR) + "/interactive.png";
+    if (std::getenv("TN_REGENERATE_GOLDEN")) {
+        ASSERT_EQ(cairo_surface_write_to_png(m_surface.surface, golden.c_str()), CAIRO_STATUS_SUCCESS);
+        return;
+    }
+    cairo_surface_t* ref = cairo_image_surface_create_from_png(golden.c_str());
+    ASSERT_EQ(cairo_surface_status(ref), CAIRO_STATUS_SUCCESS) << golden;
+    int bad = 0, stride = cairo_image_surface_get_stride(ref);
+    unsigned char* a = cairo_image_surface_get_data(m_surface.surface);
+    unsigned char* b = cairo_image_surface_get_data(ref);
+    for (int y = 0; y < cairo_image_surface_get_height(ref); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(ref) * 4; ++x)
+            if (std::abs(a[y * stride + x] - b[y * stride + x]) > 24) ++bad;
+    EXPECT_LT(bad, 20);
+    cairo_surface_destroy(ref);
 }
 
 TEST_F(Interactive, SmartQuotes)
