@@ -2,7 +2,9 @@
 
 #include "Stratum/DBFile.h"
 #include "Stratum/HBFile.h"
+#include "Stratum/DBSchema.h"
 #include "TNSolutionCodec.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TNMemoryRowSet.h"
 #include "Trellis/TNSession.h"
@@ -312,9 +314,17 @@ Error TNFileUser::SaveSolution()
     return e ? e : end;
 }
 
-Error TNFileUser::CreateRowSet(const TNLayout&, RefCountedObjPtr<TNRowSet>& out)
+Error TNFileUser::CreateRowSet(const TNLayout& layout, RefCountedObjPtr<TNRowSet>& out)
 {
-    out = MakeRefCounted<TNMemoryRowSet>();
+    uint64_t alias = layout.GetTableAliasKey().empty() ? 0 : GetSchema().FindTableAlias(layout.GetTableAliasKey());
+    if (!alias) {
+        out = MakeRefCounted<TNMemoryRowSet>();
+        return {};
+    }
+    RefCountedObjPtr<TNEngineRowSet> rows;
+    if (Error e = TNEngineRowSet::All(*this, alias, rows))
+        return e;
+    out = rows;
     return {};
 }
 

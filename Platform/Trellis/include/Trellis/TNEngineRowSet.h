@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNRowSet.h"
+
+#include <memory>
+
+namespace Vireo {
+
+// A window's found set over the engine's row set of one occurrence.
+class TNEngineRowSet : public TNRowSet {
+public:
+    // All records of the occurrence; error 106 when it does not exist.
+    static Error All(DBFileUser& user, uint64_t alias, RefCountedObjPtr<TNEngineRowSet>& out);
+    // The records of a find.
+    static Error Find(DBFileUser& user, uint64_t alias, const DBRequestCursor& requests, RefCountedObjPtr<TNEngineRowSet>& out);
+
+    int64_t GetRowCount() const override;
+    uint64_t GetRowAt(int64_t index) const override;
+    int64_t IndexOf(uint64_t rid) const override;
+    Error CreateRow(uint64_t& rid) override;
+    Error DeleteRow(uint64_t rid) override;
+    Error BeginEdit(uint64_t rid) override;
+    Error CommitEdit(uint64_t rid) override;
+    void AbortEdit(uint64_t rid) override;
+
+    DBRowSet& GetDBRowSet() const { return *m_rows; }
+    DBTableProxy& GetProxy() const { return m_rows->GetProxy(); }
+    // The record being edited, or null.
+    DBRecordCursor* GetEditCursor() const { return m_edit.get(); }
+
+private:
+    TNEngineRowSet(DBRowSetPtr rows, bool all) : m_rows(std::move(rows)), m_all(all) {}
+    Error Reload();
+
+    DBRowSetPtr m_rows;
+    bool m_all;
+    // Records made in a found set, after its own.
+    std::vector<uint64_t> m_added;
+    std::unique_ptr<DBRecordCursor> m_edit;
+};
+
+}

@@ -1,0 +1,148 @@
+#include "TempDir.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNSolutionBuilder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace Vireo;
+
+namespace {
+
+TNFileUser& AsTN(const DBFileUserPtr& p) { return *dynamic_cast<TNFileUser*>(p.get()); }
+
+class WalkWindow : public TNWindowModel {
+public:
+    using TNWindowModel::TNWindowModel;
+    std::vector<std::string> log;
+    void OnRowSelectionChange() override { log.push_back("row " + std::to_string(GetCursor())); }
+    void OnRowCountChange() override { log.push_back("count " + std::to_string(GetRowSet()->GetRowCount())); }
+};
+
+class WalkSession : public TNSession {
+public:
+    DBError Authenticate(const DBError& error, LoginFlags, const std::filesystem::path&, DBAuthenticationInfo& info,
+        unistring*&, int) override
+    {
+        if (error)
+            return DBError(1);
+        info.SetToUserNamePassword(u"Admin", u"");
+        return {};
+    }
+    RefCountedObjPtr<TNWindowModel> CreateWindowObject(TNFileUser& fu, uint32_t layout, const unistring* name,
+        const XRect* frame, int flags) override
+    {
+        return MakeRefCounted<WalkWindow>(fu, layout, name, frame, flags);
+    }
+};
+
+}
+
+TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
+{
+    EXPECT_EQ(std::filesystem::path(TN_PRIMARY_FILE).filename().string(), TNSolutionBuilder::PrimaryFileName());
+    EXPECT_EQ(TNSolutionBuilder::PrimaryFileName(), "Praxis.tnp12");
+    // Work on a copy: the program's file stays as built.
+    tn::test::TempDir dir;
+    auto copy = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+    WalkSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    TNFileUser& fu = AsTN(p);
+    auto& layouts = fu.GetLayoutCatalog();
+    ASSERT_EQ(layouts.Count(), 5u);
+    EXPECT_EQ(layouts.GetLayout(layouts.GetLayoutKey(1))->GetName(), u"Patient Form");
+    EXPECT_TRUE(layouts.IsLayoutHidden(layouts.FindLayoutByName(u"Invoice")->GetKey()));
+    EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
+    EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
+    EXPECT_EQ(fu.GetScriptCatalog().Count(), 3u);
+    EXPECT_TRUE(fu.GetScriptCatalog().FindScriptByName(u"Export Appointments")->RunsWithFullAccess());
+    ASSERT_NE(fu.GetMenuSetCatalog().GetMenuSet(fu.GetMenuSetCatalog().GetDefaultSet()), nullptr);
+
+    DBSchema& schema = fu.GetSchema();
+    struct Count { const char16_t* table; int64_t rows; };
+    for (auto c : { Count { u"Patients", 4 }, Count { u"Therapists", 2 }, Count { u"Appointments", 5 }, Count { u"Invoices", 2 } }) {
+        DBTableProxy proxy(fu, schema.FindTableAlias(c.table));
+        ASSERT_TRUE(proxy.IsValid());
+        EXPECT_EQ(proxy.GetRowCount(), c.rows);
+    }
+    std::vector<unistring> carriers;
+    ASSERT_FALSE(schema.GetValueListValues(schema.GetValueListCatalog().FindByName(u"Carriers").GetSerialKeyValue(), carriers));
+    EXPECT_EQ(carriers.size(), 5u);
+
+    // A window over the engine's found set of the layout's table.
+    TNWindowModel* w = nullptr;
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
+    auto* walk = static_cast<WalkWindow*>(w);
+    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 4);
+    DBTableProxy patients(fu, schema.FindTableAlias(u"Patients"));
+    uint64_t last = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
+    auto nameOf = [&](uint64_t rid) {
+        DBData d;
+        patients.GetField(rid, last, 1, d);
+        return d.GetAsText().ToUTF8();
+    };
+    std::vector<std::string> names;
+    do
+        names.push_back(nameOf(w->GetCurrentRecordID()));
+    while (!w->NextRecord());
+    EXPECT_EQ(names, (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+    ASSERT_FALSE(w->GetDataEntryModel().CreateRow());
+    EXPECT_EQ(patients.GetRowCount(), 5) << "the record is made in the file";
+    EXPECT_EQ(w->GetCursor(), 4);
+    ASSERT_FALSE(w->GetDataEntryModel().GotoObject(4));
+    ASSERT_FALSE(w->GetDataEntryModel().CommitRecord());
+    ASSERT_FALSE(w->GetDataEntryModel().DeleteRow());
+    EXPECT_EQ(patients.GetRowCount(), 4);
+    EXPECT_EQ(w->GetCursor(), 3);
+    EXPECT_EQ(walk->log, (std::vector<std::string> { "row 1", "row 2", "row 3", "count 5", "row 4", "count 4", "row 3" }));
+    session.CloseFileUser(p);
+}
+
+TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
+{
+    tn::test::TempDir dir;
+    struct Case { const char* what; std::string xml; };
+    const Case cases[] = {
+        { "not XML", "<solution>" },
+        { "document type", "<!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><solution>&x;</solution>" },
+        { "wrong root", "<layouts/>" },
+        { "unknown element", "<solution><view/></solution>" },
+        { "unknown field type", "<solution><table name=\"T\"><field name=\"F\" type=\"blob\"/></table></solution>" },
+        { "records of no table", "<solution><records table=\"Nowhere\"><record/></records></solution>" },
+        { "bad value", "<solution><table name=\"T\"><field name=\"N\" type=\"number\"/></table><records table=\"T\"><record><v field=\"N\">abc</v></record></records></solution>" },
+        { "bad layout", "<solution><layout name=\"L\" width=\"wide\"/></solution>" },
+        { "duplicate layout", "<solution><layout name=\"L\"/><layout name=\"L\"/></solution>" },
+        { "menu of unknown script", "<solution><menu name=\"M\"><item title=\"x\" script=\"none\"/></menu></solution>" },
+    };
+    for (const auto& c : cases) {
+        auto desc = dir / "d.xml";
+        std::ofstream(desc, std::ios::binary | std::ios::trunc) << c.xml;
+        auto out = dir / "out.tnp12";
+        std::string msg;
+        EXPECT_TRUE(TNSolutionBuilder::Build(desc, out, msg)) << c.what;
+        EXPECT_FALSE(msg.empty()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.tnp12.building")) << c.what;
+    }
+    std::string msg;
+    EXPECT_EQ(TNSolutionBuilder::Build(dir / "missing.xml", dir / "x.tnp12", msg).Code(), 100);
+}
+
+TEST(TNSolutionBuilder, RebuildReplacesTheFile)
+{
+    tn::test::TempDir dir;
+    auto out = dir / "Praxis.tnp12";
+    std::string msg;
+    ASSERT_FALSE(TNSolutionBuilder::Build(TN_SOLUTION_DESCRIPTION, out, msg)) << msg;
+    ASSERT_FALSE(TNSolutionBuilder::Build(TN_SOLUTION_DESCRIPTION, out, msg)) << msg;
+    WalkSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.OpenFileUser(p, { out }));
+    EXPECT_EQ(AsTN(p).GetLayoutCatalog().Count(), 5u);
+    session.CloseFileUser(p);
+}
