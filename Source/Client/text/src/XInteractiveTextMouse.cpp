@@ -237,7 +237,10 @@ void XInteractiveText::MouseUp(const Vireo::CoordPoint&)
             while (b < GetLength() && !stop(GetBuffer().At(b))) ++b;
         }
         Vireo::unistring url = GetString().substr(a, b - a);
-        if (url.find(u"://") != Vireo::unistring::npos || url.starts_with(u"mailto:"))
+        // Only web and mail addresses open straight from a click; any other
+        // scheme would need the user's confirmation, which a click does not give.
+        Vireo::unistring lower = url.Lowercase();
+        if (lower.starts_with(u"http://") || lower.starts_with(u"https://") || lower.starts_with(u"mailto:"))
             m_openURL(url);
     }
     if (GetSelectionStart() == GetSelectionEnd())

@@ -130,8 +130,10 @@ void XText::SetStyle_End(const Vireo::ParagraphStyle&, uint32_t start, uint32_t)
 void XText::SetDrawingEnabled(bool on)
 {
     m_drawingEnabled = on;
-    if (on && m_relayoutPending)
+    if (on && m_relayoutPending) {
         Recalculate();
+        CheckPageBreak();
+    }
 }
 
 void XText::Recalculate()
@@ -188,10 +190,41 @@ void XText::Draw()
     if (m_model.WasInvalidated())
         Recalculate();
     LineLocator first = m_model.GetFirstVisibleLineLocator(), last = m_model.GetLastVisibleLineLocator();
+    if (m_pageBreak && m_pageBreak->IsPrinting()) {
+        LineLocator a, b;
+        if (ScanPageBreak(a, b))
+            Internal_DrawLines(a, b, true);
+        return;
+    }
     if (first.IsValid() && last.IsValid())
         Internal_DrawLines(first, last, false);
     else
         Internal_DrawLines(m_model.GetFirstLineLocator(), m_model.GetLastLineLocator(), true);
+}
+
+bool XText::ScanPageBreak(LineLocator& first, LineLocator& last) const
+{
+    first = last = LineLocator();
+    if (!m_pageBreak || !m_pageBreak->IsPrinting())
+        return false;
+    for (LineLocator l = m_model.GetFirstVisibleLineLocator(); l.IsValid() && l <= m_model.GetLastVisibleLineLocator();
+         l = m_model.GetNextLineLocator(l)) {
+        XTextLine* line = m_model.GetLine(l);
+        float top = float(m_pageBreakOffset + m_dest.top + line->GetAbsoluteTop());
+        float bottom = float(m_pageBreakOffset + m_dest.top + std::min(line->GetAbsoluteBottom(), m_dest.top + m_dest.height));
+        if (m_pageBreak->CheckPageBreak(top, bottom)) {
+            if (!first.IsValid())
+                first = l;
+            last = l;
+        }
+    }
+    return first.IsValid();
+}
+
+void XText::CheckPageBreak()
+{
+    LineLocator a, b;
+    ScanPageBreak(a, b);
 }
 
 void XText::Internal_DrawLines(const LineLocator& first, const LineLocator& last, bool page)

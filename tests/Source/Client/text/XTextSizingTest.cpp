@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class Recorder : public ITextNotifications {
@@ -228,4 +230,45 @@ TEST_F(Sizing, StaticHelpers)
     double l = 50, r = 60, f = 0;
     XText::AdjustMargins(100, l, r, f);
     EXPECT_EQ(l + r + f, 0);
+}
+
+TEST_F(Sizing, PrintingDrawsOnlyTheLinesOnThePage)
+{
+    struct Page : IPageBreakFunctor {
+        bool CheckPageBreak(const Vireo::Coord& top, const Vireo::Coord& bottom) const override { return top >= 0 && bottom <= 30; }
+        bool IsPrinting() const override { return true; }
+    } page;
+    auto t = Make(u"one\rtwo\rthree\rfour", { 0, 0, 200, 100 });
+    t->SetPageBreakFunction(&page);
+    LineLocator a, b;
+    ASSERT_TRUE(t->ScanPageBreak(a, b));
+    EXPECT_EQ(a, LineLocator(0, 0));
+    EXPECT_EQ(b, LineLocator(1, 0));
+    t->SetPageBreakOffset(-200);
+    EXPECT_FALSE(t->ScanPageBreak(a, b));
+}
+
+TEST_F(Sizing, VerticalStylesRotateOnlyUprightCharacters)
+{
+    EXPECT_TRUE(XCoreTextStyle::IsSideways(u'A'));
+    EXPECT_FALSE(XCoreTextStyle::IsSideways(u'\u6f22'));
+    XGraphicsTextStyle v(0, 12, 0, igColor {}, true), h(0, 12, 0, igColor {}, false);
+    XFontMetrics vm, hm;
+    v.GetPlatformTextStyle().GetFontMetrics(vm);
+    h.GetPlatformTextStyle().GetFontMetrics(hm);
+    float shift = v.GetPlatformTextStyle().GetVerticalShift();
+    EXPECT_EQ(shift, std::round((hm.ascent - hm.descent) * 0.5f));
+    EXPECT_EQ(vm.ascent, hm.ascent - shift);
+    // A Han character is drawn rotated, glyph by glyph, and leaves ink.
+    cairo_t* cr = cairo_create(m_surface.surface);
+    v.GetPlatformTextStyle().RenderText(cr, u"\u6f22", 0, 1, { 50, 50 });
+    cairo_destroy(cr);
+    cairo_surface_flush(m_surface.surface);
+    int ink = 0;
+    unsigned char* d = cairo_image_surface_get_data(m_surface.surface);
+    int stride = cairo_image_surface_get_stride(m_surface.surface);
+    for (int y = 30; y < 70; ++y)
+        for (int x = 30; x < 80; ++x)
+            if (d[y * stride + x * 4] < 128) ++ink;
+    EXPECT_GT(ink, 10);
 }

@@ -136,6 +136,12 @@ public:
     void MakeWidthRequest(double width, Vireo::ParagraphStyle::Justification j, bool flag);
     void MakeHeightRequest(double height, bool flag);
 
+    void SetPageBreakFunction(const IPageBreakFunctor* f) { m_pageBreak = f; }
+    void SetPageBreakOffset(const Vireo::Coord& o) { m_pageBreakOffset = o; }
+    void CheckPageBreak();
+    // The visible lines on the page being printed; false when none is.
+    bool ScanPageBreak(LineLocator& first, LineLocator& last) const;
+
     bool Truncate();
     bool AdjustMaskText();
     float Internal_MaskCharWidth();
@@ -224,6 +230,8 @@ protected:
     uint32_t m_imeLength = 0;
     CaretSide m_caretSide = kCaretNone;
     bool m_korean = false;
+    const IPageBreakFunctor* m_pageBreak = nullptr;
+    Vireo::Coord m_pageBreakOffset = 0;
     int32_t m_maxMask = 8;
     char16_t m_maskChar = 0x25CF;
 };
