@@ -1,6 +1,6 @@
 #include "app/CTNRegistry.h"
 
-#include "framework/XAppRegistry.h"
+#include "framework/XApp.h"
 #include "framework/XRegistry.h"
 
 #include "Stratum/DBPlugIn.h"
@@ -56,8 +56,23 @@ const ColorField kColorFields[] = {
 
 }
 
+namespace {
+
+// The application object's registry. Without one (tools, tests) a registry
+// of this process stands in; registries keep no data of their own, so both
+// read and write the same preference domain.
+XRegistry& AppRegistry()
+{
+    if (XRegistry* registry = XGetAppRegistry())
+        return *registry;
+    static XRegistry standIn;
+    return standIn;
+}
+
+}
+
 CTNRegistry::CTNRegistry()
-    : m_registry(XGetAppRegistry())
+    : m_registry(AppRegistry())
 {
 }
 
@@ -238,6 +253,6 @@ int32_t MemOptionFlushDelay(uint8_t option)
 bool PREFS_GettingStartedState()
 {
     int32_t state = 0;
-    bool stored = XGetAppRegistry().Read(kPreferencesSection, u"Launched Getting Started", state, 0);
+    bool stored = AppRegistry().Read(kPreferencesSection, u"Launched Getting Started", state, 0);
     return !(stored && state == 1);
 }

@@ -1,6 +1,5 @@
 #include "app/CTNRegistry.h"
 
-#include "framework/XAppRegistry.h"
 #include "framework/XRegistry.h"
 
 #include "TempDir.h"
@@ -111,7 +110,7 @@ TEST_F(PrefsStorage, CacheSizeIsBoundedButTheRecordKeepsTheStoredValue)
     } cases[] = { { 999999, 999999 }, { 1000000, 131072 }, { -1, 131072 }, { 4096, 4096 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ASSERT_TRUE(XGetAppRegistry().Write(u"Preferences", u"FileCacheSize", c.stored));
+        ASSERT_TRUE(reg.Write(u"Preferences", u"FileCacheSize", c.stored));
         EXPECT_EQ(GetCacheSize(), c.cache);
         EXPECT_EQ(gGenPrefs.fileCacheSize, c.stored);
     }
@@ -183,7 +182,7 @@ TEST_F(PrefsStorage, DeviceGuidesAndGettingStarted)
         bool state;
     } cases[] = { { 1, false }, { 0, true }, { 2, true } };
     for (const Case& c : cases) {
-        ASSERT_TRUE(XGetAppRegistry().Write(u"Preferences", u"Launched Getting Started", c.stored));
+        ASSERT_TRUE(reg.Write(u"Preferences", u"Launched Getting Started", c.stored));
         EXPECT_EQ(PREFS_GettingStartedState(), c.state) << c.stored;
     }
 }
