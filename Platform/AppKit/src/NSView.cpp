@@ -1,5 +1,6 @@
 #include "AppKit/NSView.h"
 
+#include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@ NS_DEFINE_CLASS_FACTORY(NSView, NSResponder, nullptr)
 
 NSView::~NSView()
 {
+    if (m_window && m_window->m_firstResponder == this)
+        m_window->m_firstResponder = nullptr;
     for (const NSRef<NSView>& v : m_subviews)
         v->m_superview = nullptr;
 }
@@ -46,6 +49,9 @@ bool NSView::isDescendantOf(const NSView* view) const
 
 void NSView::setWindow(NSWindow* window)
 {
+    // A view that leaves its window stops being its first responder.
+    if (m_window && m_window != window && m_window->m_firstResponder == this)
+        m_window->m_firstResponder = nullptr;
     m_window = window;
     for (const NSRef<NSView>& v : m_subviews)
         v->setWindow(window);

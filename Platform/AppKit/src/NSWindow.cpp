@@ -128,9 +128,6 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
 
 void NSWindow::sendEvent(NSEvent& event)
 {
-    // A responder removed from the window since it became first is dropped.
-    if (auto* view = NSDynamicCast<NSView>(m_firstResponder); view && view->window() != this)
-        m_firstResponder = nullptr;
     switch (event.type()) {
     case NSEventTypeKeyDown:
         firstResponder()->keyDown(event);

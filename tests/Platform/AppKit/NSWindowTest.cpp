@@ -60,9 +60,14 @@ TEST(NSWindowTest, HitTestingAndTagsFollowTheViewTree)
     // A view cannot be added inside itself.
     inner->addSubview(outer);
     EXPECT_EQ(outer->superview(), content);
+    inner->setHidden(false);
+    EXPECT_TRUE(window->makeFirstResponder(inner.get()));
     inner->removeFromSuperview();
     EXPECT_EQ(content->viewWithTag(2), nullptr);
     EXPECT_EQ(inner->window(), nullptr);
+    // A view that left the window no longer receives its keys.
+    EXPECT_EQ(window->firstResponder(), window.get());
+    EXPECT_FALSE(window->makeFirstResponder(inner.get()));
 }
 
 }

@@ -55,6 +55,7 @@ public:
     static NSWindow* windowWithNumber(NSInteger number);
 
 private:
+    friend class NSView;
     void detachFirstResponder();
 
     NSInteger m_windowNumber;
