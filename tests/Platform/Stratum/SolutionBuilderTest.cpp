@@ -1,0 +1,99 @@
+#include "StratumFixture.h"
+
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBSolutionBuilder.h"
+
+using namespace Vireo;
+
+namespace {
+
+const char* kSolution = R"(<?xml version="1.0"?>
+<solution account="Owner" password="pw">
+  <table name="People">
+    <field name="Name" type="text" indexed="yes"/>
+    <field name="Id" type="number" serial="yes"/>
+    <field name="Age" type="number" validation="Age &lt; 150"/>
+    <field name="Photo" type="container"/>
+    <field name="Label" kind="calculation" type="text" formula="Name &amp; &quot; (&quot; &amp; Age &amp; &quot;)&quot;"/>
+    <field name="Oldest" kind="summary" op="maximum" of="Age"/>
+    <record><value field="Name">Anna</value><value field="Age">34</value></record>
+    <record><value field="Name">Bruno</value><value field="Age">51</value></record>
+  </table>
+  <table name="Pets">
+    <field name="Owner" type="text"/>
+    <record><value field="Owner">Anna</value></record>
+  </table>
+  <occurrence name="Owners" table="People"/>
+  <relationship left="People" right="Pets"><match left="Name" op="=" right="Owner"/></relationship>
+  <valuelist name="Kinds"><value>cat</value><value>dog</value></valuelist>
+  <account name="clerk" password="c" privileges="[Data Entry Only]"/>
+  <function name="Twice" parameters="x">x * 2</function>
+  <note text="handled by a registered element"/>
+</solution>)";
+
+}
+
+TEST(DBSolutionBuilderTest, MakesAFileFromADescription)
+{
+    tn::test::TempDir dir;
+    DBSolutionBuilder b;
+    int notes = 0;
+    b.RegisterElement("note", [&](DBSolutionBuilder&, const DBSolutionBuilder::Element& e) -> DBError {
+        notes += e.Attr("text").size() > 0;
+        return {};
+    });
+    ASSERT_FALSE(b.BuildFromText(kSolution, dir / "s.tnp12")) << b.GetMessage();
+    EXPECT_EQ(notes, 1);
+
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenFileUser(u, { dir / "s.tnp12" }, nullptr, DBAuthenticationInfo(u"clerk", u"c")));
+    EXPECT_FALSE(u->HasGlobalAccess());
+    DBSchema& schema = u->GetSchema();
+    uint64_t people = schema.FindTableAlias(u"People");
+    DBTableProxy p(*u, people);
+    EXPECT_EQ(p.GetRowCount(), 2);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBData d;
+    uint64_t label = schema.FindField(p.GetTable(), u"Label");
+    ASSERT_FALSE(p.GetField(1, label, 1, d));
+    EXPECT_EQ(d.GetText(), u"Anna (34)");
+    ASSERT_FALSE(p.GetField(2, schema.FindField(p.GetTable(), u"Id"), 1, d));
+    EXPECT_EQ(d.GetNumber(), 2);
+    ASSERT_FALSE(all->GetSummary(schema.FindField(p.GetTable(), u"Oldest"), d));
+    EXPECT_EQ(d.GetNumber(), 51);
+    EXPECT_TRUE(schema.FindTableAlias(u"Owners"));
+    DBCalcFormula f;
+    ASSERT_FALSE(f.Parse(u"Twice ( Age ) & Count ( Pets::Owner )", people, schema));
+    ASSERT_FALSE(f.Evaluate(*u, 1, d));
+    EXPECT_EQ(d.GetAsText(), u"681");
+}
+
+TEST(DBSolutionBuilderTest, ErrorsNameTheLineAndLeaveNoFile)
+{
+    struct Case {
+        const char* xml;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "<solution><table name=\"T\"><field name=\"F\" type=\"colour\"/></table></solution>", "line 1: unknown field type" },
+        { "<solution>\n<table name=\"T\"><field name=\"F\" formula=\"F &amp;\" kind=\"calculation\"/></table></solution>", "line 2: formula" },
+        { "<solution><table name=\"T\"><field name=\"N\" type=\"number\"/><record><value field=\"N\">abc</value></record></table></solution>", "does not fit" },
+        { "<solution><relationship left=\"A\" right=\"B\"/></solution>", "unknown occurrence" },
+        { "<solution><layout/></solution>", "unknown element <layout>" },
+        { "<solution><table name=\"T\"></solution>", "not well-formed" },
+        { "<other/>", "root element" },
+        // Entities are never expanded: a DTD is refused.
+        { "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><solution><table name=\"&b;\"/></solution>", "DTD" },
+    };
+    for (const auto& c : cases) {
+        tn::test::TempDir dir;
+        DBSolutionBuilder b;
+        DBError e = b.BuildFromText(c.xml, dir / "x.tnp12");
+        EXPECT_TRUE(e) << c.xml;
+        EXPECT_NE(b.GetMessage().find(c.message), std::string::npos) << b.GetMessage();
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.tnp12")) << c.xml;
+    }
+}
