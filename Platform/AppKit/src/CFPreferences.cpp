@@ -1,3 +1,9 @@
+// The domain's file, <config>/<domain>.prefs, is UTF-8 text: a first line
+// "# preferences 1", then one line per key, sorted by key:
+//   key<TAB>kind<TAB>value
+// where kind is s (text), i (integer), r (real number) or b (boolean, 0 or
+// 1). In keys and texts a backslash escapes \\, \t, \n, \r and \xHH (other
+// control characters). Lines starting with "#" are ignored.
 #include "AppKit/CFPreferences.h"
 
 #include <algorithm>

@@ -330,3 +330,17 @@ TEST(RegistryChild, ReadsWhatTheParentWrote)
     EXPECT_TRUE(reg.ReadEncrypted(U("LDAPHostInfo"), U("AttribBindings"), text));
     EXPECT_EQ(text, U("pässword"));
 }
+
+TEST_F(Registry, StoreFileIsPrivateAndNoTemporaryFileStays)
+{
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(reg.Write(U("S"), U("k"), int32_t(i)));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "RegistryTest.prefs").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "RegistryTest.prefs" || name == "RegistryTest.prefs.lock") << name;
+    }
+    EXPECT_EQ(FileText(dir / "RegistryTest.prefs"), "# preferences 1\nS:k\ti\t4\n");
+}
