@@ -20,7 +20,45 @@ XText::XText(const Vireo::DBFontMapper& mapper, const Vireo::Text& text, IGraphi
     m_model.Invalidate(0);
 }
 
+XText::XText(const XText& o)
+    : Vireo::Text(o), m_graphics(o.m_graphics), m_background(o.m_background), m_highlight(o.m_highlight),
+      m_wantsScrollBar(o.m_wantsScrollBar), m_reserveDescenders(o.m_reserveDescenders), m_relayoutPending(o.m_relayoutPending),
+      m_vertical(o.m_vertical), m_mask(o.m_mask), m_scrollToSelectionPending(o.m_scrollToSelectionPending),
+      m_drawingEnabled(o.m_drawingEnabled), m_dest(o.m_dest), m_savedDest(o.m_savedDest), m_frame(o.m_frame), m_margins(o.m_margins),
+      m_opaque(o.m_opaque), m_vjust(o.m_vjust), m_baselineOffset(o.m_baselineOffset), m_ignoreLeading(o.m_ignoreLeading),
+      m_expand(o.m_expand), m_model(*this), m_widthCache(*this), m_styleCache(*this), m_mapper(o.m_mapper),
+      m_afterRelayout(o.m_afterRelayout), m_afterRelayoutCtx(o.m_afterRelayoutCtx), m_changeKind(o.m_changeKind),
+      m_imeStart(o.m_imeStart), m_imeCaret(o.m_imeCaret), m_imeLength(o.m_imeLength), m_pageBreak(o.m_pageBreak),
+      m_errorHandler(o.m_errorHandler), m_errorCtx(o.m_errorCtx), m_pendingError(o.m_pendingError), m_maskChar(o.m_maskChar)
+{
+    m_model.SetViewport(o.GetViewport());
+    m_model.Invalidate(0);
+}
+
 XText::~XText() = default;
+
+bool XText::InternalHandleError(bool)
+{
+    InternalError e = m_pendingError;
+    m_pendingError = kNoError;
+    return m_errorHandler ? m_errorHandler(m_errorCtx, e) : false;
+}
+
+double XText::GetShrinkWidth(bool first, bool second)
+{
+    if (!m_mask)
+        return GetWidth(first, second);
+    float cw = Internal_MaskCharWidth();
+    double vw = GetViewport().width;
+    double n = std::min<double>(m_maxMask, std::floor(vw / (cw > 0 ? cw : 1)));
+    double r = std::ceil(cw * n);
+    if (first)
+        return r;
+    Vireo::ParagraphStyle ps = GetParagraphStyle(0);
+    if (ps.justification == Vireo::ParagraphStyle::kFull || ps.HasMargins())
+        return std::ceil(vw);
+    return r;
+}
 
 Vireo::SystemFontID XText::MapFont(uint16_t fileFontId) const
 {

@@ -1,6 +1,7 @@
 #include "TextTestSupport.h"
 #include "text/XText.h"
 #include "text/XTextChunkBreaker.h"
+#include "text/XTextMisc.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,33 @@ TEST_F(Sizing, VerticalStylesRotateOnlyUprightCharacters)
         for (int x = 30; x < 80; ++x)
             if (d[y * stride + x * 4] < 128) ++ink;
     EXPECT_GT(ink, 10);
+}
+
+TEST_F(Sizing, CopiesErrorsAndMaskedWidth)
+{
+    auto t = Make(u"abc def", { 5, 6, 200, 50 });
+    t->SetExpandOption(XText::kShrinkV);
+    struct Seen { int kind = -1; } seen;
+    t->SetErrorHandler([](void* ctx, XText::InternalError e) { static_cast<Seen*>(ctx)->kind = e; return true; }, &seen);
+    t->SetPendingError(XText::InternalError(7));
+    XText copy(*t);
+    EXPECT_EQ(copy.GetString(), u"abc def");
+    EXPECT_EQ(copy.GetExpandOption(), XText::kShrinkV);
+    EXPECT_EQ(copy.GetDestinationRectangle().left, 5);
+    EXPECT_TRUE(copy.InternalHandleError(false));
+    EXPECT_EQ(seen.kind, 7);
+    seen.kind = -1;
+    copy.InternalHandleError(false);
+    EXPECT_EQ(seen.kind, 0);
+    copy.Recalculate();
+    EXPECT_EQ(copy.GetModel().GetParagraphCount(), 1u);
+    t->EnableMaskText(true);
+    float cw = t->Internal_MaskCharWidth();
+    t->SetViewport({ 0, 0, cw * 5.5, 20 });
+    EXPECT_EQ(t->GetShrinkWidth(true, false), std::ceil(cw * 5));
+    XTextMisc::InitFontWidthCache();
+    ASSERT_TRUE(XTextMisc::GetFontWidthCache());
+    EXPECT_EQ(XTextMisc::GetFontWidthCache()->GetLimit(), 10u);
+    XTextMisc::DeleteFontWidthCache();
+    EXPECT_FALSE(XTextMisc::GetFontWidthCache());
 }

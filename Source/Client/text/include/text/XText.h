@@ -26,7 +26,16 @@ public:
 
     XText(const Vireo::DBFontMapper& mapper, IGraphics* g);
     XText(const Vireo::DBFontMapper& mapper, const Vireo::Text& text, IGraphics* g);
+    // Copies the text, its settings and callbacks; the layout starts afresh.
+    XText(const XText& o);
     ~XText() override;
+
+    enum InternalError : int32_t { kNoError = 0 };
+    using ErrorHandler = bool (*)(void*, InternalError);
+    void SetErrorHandler(ErrorHandler f, void* ctx) { m_errorHandler = f; m_errorCtx = ctx; }
+    void SetPendingError(InternalError e) { m_pendingError = e; }
+    // Hands the pending error to the handler and clears it.
+    bool InternalHandleError(bool);
 
     void SetTextNotification(ITextNotifications* n) { m_notify = n; }
     ITextNotifications* GetTextNotification() const { return m_notify; }
@@ -99,6 +108,8 @@ public:
     double GetTextHeight() const { return m_model.GetTextHeight(); }
     double GetDefaultLineHeight();
     double GetWidth(bool justification, bool margins);
+    double GetShrinkWidth(bool first, bool second);
+    Vireo::CoordRect GetViewportInDocument() const { return m_notify ? m_notify->GetViewportInDocument() : Vireo::CoordRect {}; }
     double GetMaxVisibleLineWidth();
     std::vector<int32_t> GetVisibleBaselines();
     double ClosestFullLineHeight(double height);
@@ -231,6 +242,9 @@ protected:
     CaretSide m_caretSide = kCaretNone;
     bool m_korean = false;
     const IPageBreakFunctor* m_pageBreak = nullptr;
+    ErrorHandler m_errorHandler = nullptr;
+    void* m_errorCtx = nullptr;
+    InternalError m_pendingError = kNoError;
     Vireo::Coord m_pageBreakOffset = 0;
     int32_t m_maxMask = 8;
     char16_t m_maskChar = 0x25CF;
