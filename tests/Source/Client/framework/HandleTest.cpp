@@ -1,3 +1,4 @@
+#include "framework/CMacPlex.h"
 #include "framework/XMemory.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +119,21 @@ TEST(Handle, PlainBlocks)
     XDisposePtr(q);
     EXPECT_EQ(XNewPtr(-1), nullptr);
     EXPECT_EQ(XMemError(), kXMemFullErr);
+}
+
+TEST(Plex, BlocksChainAtTheHeadAndFreeTogether)
+{
+    CMacPlex* head = nullptr;
+    CMacPlex* first = CMacPlex::Create(head, 4, sizeof(long));
+    CMacPlex* second = CMacPlex::Create(head, 8, sizeof(long));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(head, second);
+    EXPECT_EQ(second->pNext, first);
+    EXPECT_EQ(first->pNext, nullptr);
+    long* room = static_cast<long*>(second->data());
+    for (int i = 0; i < 8; ++i)
+        room[i] = i;
+    EXPECT_EQ(room[7], 7);
+    head->FreeDataChain(); // the sanitizer reports a block left behind
 }
