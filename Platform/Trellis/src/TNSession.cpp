@@ -60,22 +60,56 @@ void TNSession::OnIdle(bool debuggerOnly)
     ForEachVisibleWindowDo([](TNWindowModel& w) { w.NotifyIdle(); });
 }
 
-RefCountedObjPtr<TNWindowModel> TNSession::CreateWindowObject(TNFileUser& fileUser, uint32_t layout,
+RefCountedObjPtr<TNWindowModel> TNSession::CreateWindowObject(const TNFileUser& fileUser, const HBAbstractKey& layout,
     const unistring* name, const XRect* frame, int flags)
 {
-    return MakeRefCounted<TNWindowModel>(fileUser, layout, name, frame, flags);
+    return MakeRefCounted<TNWindowModel>(fileUser, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
 }
 
-RefCountedObjPtr<TNWindowModel> TNSession::CreateWindowObject(const TNWindowModel& source, uint32_t layout,
+RefCountedObjPtr<TNWindowModel> TNSession::CreateWindowObject(const TNWindowModel& source, const HBAbstractKey& layout,
     const unistring* name, const XRect* frame, int flags)
 {
-    return MakeRefCounted<TNWindowModel>(source, layout, name, frame, flags);
+    return MakeRefCounted<TNWindowModel>(source, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
+}
+
+void TNSession::RestoreWindowsOrder(bool modalOnly)
+{
+    if (m_snapshot.empty())
+        return;
+    TNWindowModel *a = nullptr, *b = nullptr;
+    for (size_t pass = 0; pass < m_shown.size() && FindWrongOrder(a, b, modalOnly); ++pass)
+        OrderWindowBehind(*a, *b);
+}
+
+Error TNSession::ReconnectDeadFiles(bool)
+{
+    std::vector<DBFileUserPtr> users;
+    GetFileUserListCopy(users);
+    Error result;
+    for (auto& u : users) {
+        auto* tn = dynamic_cast<TNFileUser*>(u.get());
+        if (!tn || !tn->HasStateFlag(TNFileUser::kStateDisconnected))
+            continue;
+        if (tn->HasStateFlag(TNFileUser::kStateCanReconnect))
+            tn->ClearStateFlags(TNFileUser::kStateDisconnected);
+        else
+            result = Error(802);
+    }
+    return result;
+}
+
+bool TNSession::ConfirmFullAccess(const DBFileUser& fileUser, unistring& accountName)
+{
+    if (!fileUser.HasGlobalAccess())
+        return false;
+    accountName = fileUser.GetAccountName();
+    return true;
 }
 
 DBError TNSession::OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
     int flags, TNWindowModel** out)
 {
-    auto w = CreateWindowObject(fileUser, layoutKey, name, frame, flags);
+    auto w = CreateWindowObject(fileUser, layoutKey ? HBAbstractKey::Serial(layoutKey) : HBAbstractKey(), name, frame, flags);
     if (!w)
         return DBError(1);
     if (Error e = w->Init())

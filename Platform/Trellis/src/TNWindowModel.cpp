@@ -5,9 +5,10 @@
 
 namespace Vireo {
 
-TNWindowModel::TNWindowModel(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
+TNWindowModel::TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
     int flags)
-    : m_fileUser(&fileUser), m_layoutKey(layoutKey), m_flags(uint32_t(flags)), m_dataEntry(*this)
+    // The window shares the file user; const only in the engine's callback signature.
+    : m_fileUser(const_cast<TNFileUser*>(&fileUser)), m_layoutKey(layoutKey), m_flags(uint32_t(flags)), m_dataEntry(*this)
 {
     if (name)
         m_name = *name;

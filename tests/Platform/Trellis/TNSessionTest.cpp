@@ -39,10 +39,10 @@ public:
     std::vector<uint32_t> authFlags;
     std::vector<DBAuthenticationInfo> answers;
 
-    RefCountedObjPtr<TNWindowModel> CreateWindowObject(TNFileUser& fu, uint32_t layout, const unistring* name,
+    RefCountedObjPtr<TNWindowModel> CreateWindowObject(const TNFileUser& fu, const HBAbstractKey& layout, const unistring* name,
         const XRect* frame, int flags) override
     {
-        auto w = MakeRefCounted<LoggingWindow>(fu, layout, name, frame, flags);
+        auto w = MakeRefCounted<LoggingWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
         w->log = &log;
         return w;
     }
@@ -282,9 +282,8 @@ TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
     ASSERT_TRUE(session.FindWrongOrder(x, y, false));
     EXPECT_EQ(x, a);
     EXPECT_EQ(y, b);
-    // Restoring: order each misplaced window behind its predecessor until none is left.
-    for (size_t pass = 0; pass < session.GetShownWindows().size() && session.FindWrongOrder(x, y, false); ++pass)
-        session.OrderWindowBehind(*x, *y);
+    session.BringToFront(*b);
+    session.RestoreWindowsOrder(false);
     EXPECT_EQ(session.GetShownWindows(), (std::vector<TNWindowModel*> { m, c, b, a }));
     EXPECT_FALSE(session.FindWrongOrder(x, y, true)) << "one modal window is always in order";
 

@@ -32,10 +32,10 @@ public:
         info.SetToUserNamePassword(u"Admin", u"");
         return {};
     }
-    RefCountedObjPtr<TNWindowModel> CreateWindowObject(TNFileUser& fu, uint32_t layout, const unistring* name,
+    RefCountedObjPtr<TNWindowModel> CreateWindowObject(const TNFileUser& fu, const HBAbstractKey& layout, const unistring* name,
         const XRect* frame, int flags) override
     {
-        return MakeRefCounted<WalkWindow>(fu, layout, name, frame, flags);
+        return MakeRefCounted<WalkWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
     }
 };
 

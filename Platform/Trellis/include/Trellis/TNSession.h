@@ -36,13 +36,24 @@ public:
     DBError OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags,
         TNWindowModel** out = nullptr);
     // Asks the window, then deletes it; false when it refused.
-    bool CloseWindow(TNWindowModel& window, bool force = false);
+    virtual bool CloseWindow(TNWindowModel& window, bool force = false);
     virtual void DeleteWindow(TNWindowModel& window);
-    virtual RefCountedObjPtr<TNWindowModel> CreateWindowObject(TNFileUser& fileUser, uint32_t layout,
+    // Layout keys are the layout's serial key; a null key is the file's default layout.
+    virtual RefCountedObjPtr<TNWindowModel> CreateWindowObject(const TNFileUser& fileUser, const HBAbstractKey& layout,
         const unistring* name, const XRect* frame, int flags);
-    virtual RefCountedObjPtr<TNWindowModel> CreateWindowObject(const TNWindowModel& source, uint32_t layout,
+    virtual RefCountedObjPtr<TNWindowModel> CreateWindowObject(const TNWindowModel& source, const HBAbstractKey& layout,
         const unistring* name, const XRect* frame, int flags);
     virtual void OnWindowListChange() {}
+    // Puts the shown windows back in the snapshot's order, one move at a
+    // time, at most as many moves as there are shown windows.
+    virtual void RestoreWindowsOrder(bool modalOnly);
+    // Lost connections: true when the files could be reconnected.
+    virtual bool HandleReconnect() { return ReconnectDeadFiles(false) == 0; }
+    // Reconnects the files that may reconnect (clearing their disconnected state).
+    virtual Error ReconnectDeadFiles(bool interactive);
+    // Asks for an account with full access to the file; the base grants it
+    // only to a file user that has it already.
+    virtual bool ConfirmFullAccess(const DBFileUser& fileUser, unistring& accountName);
     virtual void OnReallyClosingWindow(TNWindowModel&) {}
 
     size_t GetWindowCount() const { return m_windows.size(); }

@@ -26,7 +26,7 @@ public:
     // State flags.
     enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4 };
 
-    TNWindowModel(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
+    TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
     // A new window like source: same file, mode, view and found set.
     TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
     ~TNWindowModel() override;
