@@ -2,6 +2,9 @@
 
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBSchema.h"
+
+#include "Sql.h"
 
 namespace Vireo {
 
@@ -21,6 +24,8 @@ bool DBCursor::Load(int64_t index)
             return false;
         m_page = std::move(page);
         m_pageStart = index;
+        m_values.clear();
+        m_stamp = -1;
     }
     m_index = index;
     m_rid = m_page[size_t(index - m_pageStart)];
@@ -38,10 +43,68 @@ bool DBCursor::Set(const DBRowKey& rid)
 bool DBCursor::Next() { return Load(m_index + 1); }
 bool DBCursor::Prev() { return Load(m_index - 1); }
 
+namespace {
+
+// Changes when this connection or another one writes the file.
+int64_t ChangeStamp(sqlite3* db)
+{
+    sql::Stmt st(db, "PRAGMA data_version");
+    int64_t version = st.step() == SQLITE_ROW ? st.i64(0) : 0;
+    return (version << 32) ^ sqlite3_total_changes64(db);
+}
+
+}
+
+bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) const
+{
+    DBTableProxy& proxy = GetProxy();
+    sqlite3* db = proxy.GetFileUser().GetFile().Handle();
+    int64_t stamp = ChangeStamp(db);
+    if (m_stamp != stamp) {
+        m_values.clear();
+        m_columns.clear();
+        std::string cols;
+        for (const auto& [f, def] : proxy.Fields()) {
+            if (!def.IsStored() || def.dataType == DBDataType::kContainer)
+                continue;
+            for (int16_t r = 1; r <= def.repetitions; ++r) {
+                m_columns.emplace_back(f, r);
+                cols += ", " + sql::Ident(DBSchema::ColumnName(f, r));
+            }
+        }
+        std::string q = "SELECT rid" + cols + " FROM " + sql::Ident(DBSchema::TableName(proxy.GetTable()))
+            + " WHERE rid IN (";
+        for (size_t i = 0; i < m_page.size(); ++i)
+            q += i ? ",?" : "?";
+        sql::Stmt st(db, q + ")");
+        for (size_t i = 0; i < m_page.size(); ++i)
+            st.bind(int(i + 1), int64_t(m_page[i]));
+        while (st.step() == SQLITE_ROW) {
+            std::vector<DBData> row;
+            row.reserve(m_columns.size());
+            for (size_t c = 0; c < m_columns.size(); ++c)
+                row.push_back(DBTableProxy::ColumnValue(st.raw(), int(c + 1), proxy.Fields().at(m_columns[c].first).dataType));
+            m_values.emplace(uint64_t(st.i64(0)), std::move(row));
+        }
+        m_stamp = stamp;
+    }
+    auto row = m_values.find(m_rid);
+    if (row == m_values.end())
+        return false;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c] == std::make_pair(field, repetition)) {
+            out = row->second[c];
+            return true;
+        }
+    return false;
+}
+
 DBError DBCursor::GetField(uint64_t field, int16_t repetition, DBData& out) const
 {
     if (!IsValid())
         return DBError(DBErr::kRecordMissing);
+    if (CachedValue(field, repetition, out))
+        return {};
     return GetProxy().GetField(m_rid, field, repetition, out);
 }
 

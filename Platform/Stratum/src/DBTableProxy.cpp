@@ -186,14 +186,23 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
     int rc = st.step();
     if (rc != SQLITE_ROW)
         return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : SqlFail(rc);
-    if (st.isNull(0))
+    out = ColumnValue(st.raw(), 0, def.dataType);
+    return {};
+}
+
+DBData DBTableProxy::ColumnValue(sqlite3_stmt* st, int c, DBDataType type)
+{
+    if (sqlite3_column_type(st, c) == SQLITE_NULL)
         return {};
-    switch (def.dataType) {
-    case DBDataType::kText: out = DBData::Text(unistring::FromUTF8(st.text(0))); break;
-    case DBDataType::kNumber: out = DBData::Number(st.dbl(0)); break;
-    case DBDataType::kDate: out = DBData::Date(st.i64(0)); break;
-    case DBDataType::kTime: out = DBData::Time(st.dbl(0)); break;
-    case DBDataType::kTimestamp: out = DBData::Timestamp(st.dbl(0)); break;
+    switch (type) {
+    case DBDataType::kText: {
+        const unsigned char* p = sqlite3_column_text(st, c);
+        return DBData::Text(unistring::FromUTF8(std::string_view(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c)))));
+    }
+    case DBDataType::kNumber: return DBData::Number(sqlite3_column_double(st, c));
+    case DBDataType::kDate: return DBData::Date(sqlite3_column_int64(st, c));
+    case DBDataType::kTime: return DBData::Time(sqlite3_column_double(st, c));
+    case DBDataType::kTimestamp: return DBData::Timestamp(sqlite3_column_double(st, c));
     case DBDataType::kContainer: break;
     }
     return {};

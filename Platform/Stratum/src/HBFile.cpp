@@ -54,8 +54,11 @@ DBError HBFile::ReadVersion(const std::filesystem::path& path, int16_t& version)
     return e.Code() == DBErr::kNewerVersion ? DBError() : e;
 }
 
-// Looks at the file read-only: nothing in it changes, whatever it holds.
-DBError HBFile::Check(int16_t& version) const
+// Looks at the file's header without SQLite: a file that is not an engine
+// file is refused before SQLite could touch it (a foreign hot journal would
+// be rolled back). stale is set while a write-ahead journal holds pages, as
+// the header on disk may then be out of date.
+DBError HBFile::CheckHeader(bool& stale) const
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_path, ec))
@@ -71,74 +74,78 @@ DBError HBFile::Check(int16_t& version) const
         return FileError(DBErr::kNotEngineFile, m_path);
     std::filesystem::path wal = m_path;
     wal += "-wal";
-    // While a journal holds pages, the header on disk may be stale.
-    bool journal = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
-    if (!journal) {
-        if (BE32(header + 68) != kApplicationId)
-            return FileError(DBErr::kNotEngineFile, m_path);
-        uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];
-        if (pageSize == 1)
-            pageSize = 65536;
-        uint32_t pages = BE32(header + 28);
-        if (pages && uint64_t(pageSize) * pages > size)
-            return FileError(DBErr::kDamaged, m_path);
-    }
+    stale = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+    if (stale)
+        return {};
+    if (BE32(header + 68) != kApplicationId)
+        return FileError(DBErr::kNotEngineFile, m_path);
+    uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    uint32_t pages = BE32(header + 28);
+    if (pages && uint64_t(pageSize) * pages > size)
+        return FileError(DBErr::kDamaged, m_path);
+    return {};
+}
 
+// Reads the application id and the version through a connection.
+DBError HBFile::CheckContent(sqlite3* db, int16_t& version) const
+{
+    sql::Stmt app(db, "PRAGMA application_id");
+    int rc = app.step();
+    if (rc != SQLITE_ROW)
+        return FileError(SqliteToError(rc), m_path);
+    if (uint32_t(app.i64(0)) != kApplicationId)
+        return FileError(DBErr::kNotEngineFile, m_path);
+    sql::Stmt st(db, "SELECT v FROM store WHERE k = ?");
+    if (!st.ok()) {
+        rc = st.prepareCode();
+        return FileError(rc == SQLITE_ERROR ? DBErr::kDamaged : SqliteToError(rc), m_path);
+    }
+    st.bindBlob(1, VersionKey().Bytes());
+    rc = st.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return FileError(SqliteToError(rc), m_path);
+    std::vector<uint8_t> v = rc == SQLITE_ROW ? st.blob(0) : std::vector<uint8_t>();
+    if (v.size() != 2)
+        return FileError(DBErr::kDamaged, m_path);
+    version = int16_t(v[0] << 8 | v[1]);
+    if (version > kCurrentVersion)
+        return FileError(DBErr::kNewerVersion, m_path);
+    return {};
+}
+
+DBError HBFile::Check(int16_t& version) const
+{
+    bool stale = false;
+    if (DBError e = CheckHeader(stale))
+        return e;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    DBError result;
-    if (rc == SQLITE_OK) {
-        sql::Stmt app(db, "PRAGMA application_id");
-        rc = app.step();
-        if (rc != SQLITE_ROW) {
-            sqlite3_close_v2(db);
-            return FileError(SqliteToError(rc), m_path);
-        }
-        if (uint32_t(app.i64(0)) != kApplicationId) {
-            app = sql::Stmt();
-            sqlite3_close_v2(db);
-            return FileError(DBErr::kNotEngineFile, m_path);
-        }
-    }
-    if (rc == SQLITE_ROW || rc == SQLITE_OK) {
-        sql::Stmt st(db, "SELECT v FROM store WHERE k = ?");
-        if (!st.ok()) {
-            rc = st.prepareCode();
-            result = FileError(rc == SQLITE_ERROR ? DBErr::kDamaged : SqliteToError(rc), m_path);
-        } else {
-            st.bindBlob(1, VersionKey().Bytes());
-            rc = st.step();
-            std::vector<uint8_t> v = rc == SQLITE_ROW ? st.blob(0) : std::vector<uint8_t>();
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                result = FileError(SqliteToError(rc), m_path);
-            else if (v.size() != 2)
-                result = FileError(DBErr::kDamaged, m_path);
-            else {
-                version = int16_t(v[0] << 8 | v[1]);
-                if (version > kCurrentVersion)
-                    result = FileError(DBErr::kNewerVersion, m_path);
-            }
-        }
-    } else {
-        result = FileError(SqliteToError(rc), m_path);
-    }
+    DBError e = rc == SQLITE_OK ? CheckContent(db, version) : FileError(SqliteToError(rc), m_path);
     sqlite3_close_v2(db);
-    return result;
+    return e;
 }
 
 DBError HBFile::Open(int permission)
 {
     if (m_db)
         return {};
-    int16_t version = 0;
-    if (DBError e = Check(version))
+    bool stale = false;
+    if (DBError e = CheckHeader(stale))
         return e;
+    int16_t version = 0;
     m_readOnly = permission == kReadOnly;
+    // Behind a stale header, look through a read-only connection first.
+    if (stale)
+        if (DBError e = Check(version))
+            return e;
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
         nullptr);
-    if (rc != SQLITE_OK) {
+    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version) : FileError(SqliteToError(rc), m_path);
+    if (e) {
         Close();
-        return FileError(SqliteToError(rc), m_path);
+        return e;
     }
     sqlite3_busy_timeout(m_db, 5000);
     sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16000;"

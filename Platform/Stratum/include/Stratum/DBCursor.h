@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,13 @@ public:
 
 private:
     bool Load(int64_t index);
+    // Stored values of the page's records, read in one query and kept while
+    // the file is unchanged.
+    bool CachedValue(uint64_t field, int16_t repetition, DBData& out) const;
     DBRowSetPtr m_rows;
+    mutable std::vector<std::pair<uint64_t, int16_t>> m_columns;
+    mutable std::map<uint64_t, std::vector<DBData>> m_values;
+    mutable int64_t m_stamp = -1;
     int64_t m_index = -1;
     uint64_t m_rid = 0;
     int64_t m_pageStart = 0;

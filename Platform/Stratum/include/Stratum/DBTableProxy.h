@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace Vireo {
 
 class DBFileUser;
@@ -38,6 +40,9 @@ public:
     // (wrong type text, a required field left empty), 8003 while locked.
     DBError SetField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
     DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
+
+    // The value of a result column holding a field of that type.
+    static DBData ColumnValue(sqlite3_stmt* st, int column, DBDataType type);
 
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;

@@ -61,6 +61,8 @@ public:
 
 private:
     DBError Check(int16_t& version) const;
+    DBError CheckHeader(bool& stale) const;
+    DBError CheckContent(sqlite3* db, int16_t& version) const;
     std::filesystem::path m_path;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
