@@ -1,6 +1,11 @@
 #include "Trellis/DataEntryModel.h"
 
+#include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -187,6 +192,103 @@ Error DataEntryModel::DeleteRow()
 Error DataEntryModel::SelectRow(int64_t index)
 {
     return m_window.GotoRecord(index);
+}
+
+namespace {
+
+uint64_t LayoutAlias(TNWindowModel& w)
+{
+    const auto& layout = w.GetLayout();
+    if (!layout || layout->GetTableAliasKey().empty())
+        return 0;
+    return w.GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey());
+}
+
+}
+
+Error DataEntryModel::FindRecords()
+{
+    return FindRecords(m_requests);
+}
+
+Error DataEntryModel::FindRecords(const DBRequestCursor& requests)
+{
+    if (Error e = CommitRecord())
+        return e;
+    uint64_t alias = LayoutAlias(m_window);
+    if (!alias)
+        return Error(106);
+    RefCountedObjPtr<TNEngineRowSet> found;
+    if (Error e = TNEngineRowSet::Find(m_window.GetFileUser(), alias, requests, found))
+        return e;
+    if (m_window.GetUserMode() == DataEntryView::kFindMode)
+        if (Error e = m_window.SetUserMode(DataEntryView::kBrowseMode))
+            return e;
+    m_window.SetRowSet(found);
+    return {};
+}
+
+Error DataEntryModel::QuickFind(const unistring& text)
+{
+    const auto& layout = m_window.GetLayout();
+    uint64_t alias = LayoutAlias(m_window);
+    if (!alias)
+        return Error(106);
+    DBSchema& schema = m_window.GetFileUser().GetSchema();
+    uint64_t table = schema.GetAliasTable(alias);
+    unistring prefix = layout->GetTableAliasKey() + u"::";
+    DBRequestCursor requests;
+    const auto& store = layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const LayoutObject& o = store.GetObjectAt(i);
+        if (o.GetKind() != LayoutObject::kField)
+            continue;
+        const unistring& name = static_cast<const FieldLayoutObject&>(o).GetFieldName();
+        if (!name.starts_with(prefix))
+            continue;
+        uint64_t field = schema.FindField(table, name.substr(prefix.size()));
+        DBFieldDefinition def;
+        if (!field || schema.GetFieldDefinition(table, field, def))
+            continue;
+        // Only fields that can hold the text: a date field is not searched for a word.
+        DBData probe;
+        if (def.dataType == DBDataType::kContainer || probe.SetAsText(text, def.dataType))
+            continue;
+        requests.AddRequest().Add(field, text);
+    }
+    if (requests.GetRequestCount() == 0)
+        return Error(401);
+    return FindRecords(requests);
+}
+
+Error DataEntryModel::ShowAllRecords()
+{
+    if (Error e = CommitRecord())
+        return e;
+    uint64_t alias = LayoutAlias(m_window);
+    if (!alias)
+        return Error(106);
+    RefCountedObjPtr<TNEngineRowSet> all;
+    if (Error e = TNEngineRowSet::All(m_window.GetFileUser(), alias, all))
+        return e;
+    m_window.SetRowSet(all);
+    return {};
+}
+
+Error DataEntryModel::SortRecords(const DBSortSpec& spec)
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (!rows)
+        return Error(3);
+    if (Error e = CommitRecord())
+        return e;
+    uint64_t current = m_window.GetCurrentRecordID();
+    if (Error e = rows->Sort(spec))
+        return e;
+    m_window.m_cursor = current ? rows->IndexOf(current) : (rows->GetRowCount() > 0 ? 0 : -1);
+    m_window.OnRowSetChange();
+    m_window.OnRowSelectionChange();
+    return {};
 }
 
 }

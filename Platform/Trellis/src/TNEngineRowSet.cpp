@@ -130,4 +130,13 @@ void TNEngineRowSet::AbortEdit(uint64_t rid)
     m_edit.reset();
 }
 
+Error TNEngineRowSet::Sort(const DBSortSpec& spec)
+{
+    if (Error e = m_rows->Sort(spec))
+        return e;
+    // A sorted set keeps its order: new records are added after it.
+    m_all = false;
+    return {};
+}
+
 }

@@ -82,6 +82,10 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     int16_t old = m_mode;
     ExitMode(old);
     m_mode = mode;
+    if (mode == kFindMode) {
+        m_dataEntry.m_requests = DBRequestCursor();
+        m_dataEntry.m_requests.AddRequest();
+    }
     if (mode == kLayoutMode)
         m_commands.Clear();
     OnModeChange(old);

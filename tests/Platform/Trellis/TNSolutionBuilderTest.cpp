@@ -146,3 +146,59 @@ TEST(TNSolutionBuilder, RebuildReplacesTheFile)
     EXPECT_EQ(AsTN(p).GetLayoutCatalog().Count(), 5u);
     session.CloseFileUser(p);
 }
+
+TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
+{
+    tn::test::TempDir dir;
+    auto copy = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+    WalkSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    TNFileUser& fu = AsTN(p);
+    TNWindowModel* w = nullptr;
+    auto list = fu.GetLayoutCatalog().FindLayoutByName(u"Appointments");
+    ASSERT_FALSE(session.OpenWindow(fu, list->GetKey(), nullptr, nullptr, 0, &w));
+    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 5);
+    DBSchema& schema = fu.GetSchema();
+    uint64_t table = schema.FindTable(u"Appointments");
+    uint64_t status = schema.FindField(table, u"TransferStatus");
+    uint64_t date = schema.FindField(table, u"Date");
+    uint64_t method = schema.FindField(table, u"Method");
+    DBTableProxy proxy(fu, schema.FindTableAlias(u"Appointments"));
+    auto text = [&](uint64_t field) {
+        DBData d;
+        proxy.GetField(w->GetCurrentRecordID(), field, 1, d);
+        return d.GetAsText().ToUTF8();
+    };
+
+    auto& de = w->GetDataEntryModel();
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    ASSERT_EQ(de.GetFindRequests().GetRequestCount(), 1u);
+    DBRequestCursor open;
+    open.AddRequest().Add(status, u"0");
+    ASSERT_FALSE(de.FindRecords(open));
+    EXPECT_EQ(w->GetUserMode(), DataEntryView::kBrowseMode);
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 3) << "the appointments not yet transferred";
+
+    DBSortSpec byDate;
+    byDate.AddEntry({ date, DBSortSpec::kDescending });
+    ASSERT_FALSE(w->GotoRecord(1));
+    uint64_t before = w->GetCurrentRecordID();
+    ASSERT_FALSE(de.SortRecords(byDate));
+    EXPECT_EQ(w->GetCurrentRecordID(), before) << "the current record stays current";
+    ASSERT_FALSE(w->GotoRecord(0));
+    EXPECT_EQ(text(date), "1/19/2027");
+
+    DBRequestCursor none;
+    none.AddRequest().Add(status, u"7");
+    EXPECT_EQ(de.FindRecords(none).Code(), 401);
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 3) << "a find without result keeps the found set";
+
+    ASSERT_FALSE(de.QuickFind(u"Home visit"));
+    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 1);
+    EXPECT_EQ(text(method), "Home visit");
+    ASSERT_FALSE(de.ShowAllRecords());
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 5);
+    session.CloseFileUser(p);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBSortSpec.h"
 #include "Trellis/ActiveObjectBase.h"
 
 #include <memory>
@@ -42,12 +44,29 @@ public:
     Error DeleteRow();
     Error SelectRow(int64_t index);
 
+    // Find mode's requests; entering find mode starts with one empty request.
+    DBRequestCursor& GetFindRequests() { return m_requests; }
+    void SetOmitRequest(bool omit) { m_requests.SetOmitState(m_requests.GetRequestCount() - 1, omit); }
+    // Performs the requests on the layout's table; the window shows the
+    // records found in browse mode. Error 401 when none matches (the found
+    // set stays), 106 when the layout has no table.
+    Error FindRecords();
+    Error FindRecords(const DBRequestCursor& requests);
+    // Finds records with text in any field of the layout's table shown on
+    // the layout whose type can hold the text.
+    Error QuickFind(const unistring& text);
+    Error ShowAllRecords();
+    // Sorts the found set; the current record stays current.
+    Error SortRecords(const DBSortSpec& spec);
+
 private:
     std::vector<LayoutObject::Key> EntryOrder() const;
 
     TNWindowModel& m_window;
     std::unique_ptr<ActiveObjectBase> m_active;
     uint64_t m_openRid = 0;
+    DBRequestCursor m_requests;
+    friend class TNWindowModel;
 };
 
 }

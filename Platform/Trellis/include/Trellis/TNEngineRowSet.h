@@ -26,6 +26,9 @@ public:
     Error CommitEdit(uint64_t rid) override;
     void AbortEdit(uint64_t rid) override;
 
+    // Sorts the set; records added to it since the find stay last.
+    Error Sort(const DBSortSpec& spec);
+
     DBRowSet& GetDBRowSet() const { return *m_rows; }
     DBTableProxy& GetProxy() const { return m_rows->GetProxy(); }
     // The record being edited, or null.
