@@ -1,12 +1,10 @@
-#include "text/XGraphicsTextEmulation.h"
-
 #include "Lattice/IGraphics.h"
+#include "text/ReferenceGraphicsContextForXText.h"
 #include "text/XCoreTextLayout.h"
+#include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextLayout.h"
 #include "text/XGraphicsTextStyle.h"
-
 #include <cairo.h>
-
 #include <cmath>
 
 namespace {
@@ -123,21 +121,4 @@ void XGraphicsTextEmulation::GetFontMetrics(const XGraphicsTextStyle& style, XFo
 float XGraphicsTextEmulation::GraphemeWidth(const XGraphicsTextStyle& style, const char16_t* chars, uint32_t start, uint32_t count)
 {
     return style.GetPlatformTextStyle().MeasureText(chars, start, count);
-}
-
-ReferenceGraphicsContextForXText::ReferenceGraphicsContextForXText()
-{
-    cairo_surface_t* s = cairo_image_surface_create_for_data(m_pixels, CAIRO_FORMAT_ARGB32, 1, 1, 4);
-    cairo_t* cr = cairo_create(s);
-    m_graphics = std::make_unique<IGraphics>(cr, 1, 1, 1);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    m_emulation = std::make_unique<XGraphicsTextEmulation>();
-    m_graphics->SetTextImplementation(m_emulation.get());
-}
-
-ReferenceGraphicsContextForXText::~ReferenceGraphicsContextForXText()
-{
-    m_graphics.reset();
-    m_emulation.reset();
 }

@@ -1,6 +1,6 @@
-#include "text/XInteractiveText.h"
-
 #include "Plinth/UnicodeCategory.h"
+#include "text/XInteractiveText.h"
+#include "text/XTextUnderline.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "text/XTextMisc.h"
-
 #include "text/XText.h"
+#include "text/XTextMetricCache.h"
+#include "text/XTextMisc.h"
 
 namespace {
 std::unique_ptr<XTextMetricCache> gFontWidthCache;

@@ -5,7 +5,7 @@
 #include "text/XGraphicsTextLayout.h"
 #include "text/XInteractiveText.h"
 #include "text/XText.h"
-#include "text/XTextChunkBreaker.h"
+#include "text/XTextChunkBreaker_Legacy.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "TextTestSupport.h"
+#include "text/XTabUnit.h"
 #include "text/XText.h"
-#include "text/XTextChunkBreaker.h"
+#include "text/XTextChunkBreaker_Legacy.h"
+#include "text/XTextMetricCache.h"
 #include "text/XTextMisc.h"
 
 #include <gtest/gtest.h>

@@ -29,16 +29,3 @@ public:
 private:
     Vireo::CoordPoint CoreText_Start(const Vireo::CoordPoint& p) const { return p; }
 };
-
-// A 1x1 device on which text is measured where nothing is drawn.
-class ReferenceGraphicsContextForXText {
-public:
-    ReferenceGraphicsContextForXText();
-    ~ReferenceGraphicsContextForXText();
-    IGraphics* GetGraphicsContext() const { return m_graphics.get(); }
-
-private:
-    std::unique_ptr<XGraphicsTextEmulation> m_emulation;
-    std::unique_ptr<IGraphics> m_graphics;
-    unsigned char m_pixels[4] = {};
-};

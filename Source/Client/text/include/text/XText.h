@@ -3,11 +3,13 @@
 #include "Lattice/igColor.h"
 #include "Plinth/Text.h"
 #include "Stratum/DBFontManager.h"
+#include "text/IPageBreakFunctor.h"
 #include "text/ITextNotifications.h"
-#include "text/XTLineBreaker.h"
-#include "text/XTextCaches.h"
 #include "text/XGraphicsTextStyle.h"
+#include "text/XTLineBreaker.h"
 #include "text/XTextModel.h"
+#include "text/XTextStyleInfoCache.h"
+#include "text/XTextWidthCache.h"
 
 #include <map>
 
@@ -45,6 +47,8 @@ public:
     // The drawing style of a character style, its font resolved once per text.
     XGraphicsTextStyle MakeGraphicsStyle(const Vireo::CharacterStyle& s, bool vertical) const;
     Vireo::SystemFontID MapFont(uint16_t fileFontId) const;
+    // The drawing style of the units of this text: vertical unless masked.
+    XGraphicsTextStyle MakeUnitStyle(const Vireo::CharacterStyle& s) const { return MakeGraphicsStyle(s, m_vertical && !m_mask); }
 
     bool IsDrawingEnabled() const { return m_drawingEnabled; }
     void SetDrawingEnabled(bool on);

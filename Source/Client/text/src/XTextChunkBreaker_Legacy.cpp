@@ -1,9 +1,15 @@
-#include "text/XTextChunkBreaker.h"
-
 #include "Lattice/IGraphics.h"
 #include "Plinth/UnicodeCategory.h"
 #include "text/XGraphicsTextLayout.h"
+#include "text/XCoreTextStyle.h"
+#include "text/XTabUnit.h"
 #include "text/XText.h"
+#include "text/XTextChunkBreaker.h"
+#include "text/XTextChunkBreaker_Legacy.h"
+#include "text/XTextHighlight.h"
+#include "text/XTextUnderline.h"
+#include "text/XTextUnit.h"
+#include "text/XWordBreakUnit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "text/XTextCaches.h"
+#include "text/XTextWidthCache.h"
 
 #include "Lattice/IGraphics.h"
+#include "text/XBasicFontMetric.h"
 #include "text/XGraphicsTextLayout.h"
-#include "text/XText.h"
 
 XTextWidthCache::XTextWidthCache(XText& text) : m_text(text) {}
 XTextWidthCache::~XTextWidthCache() { DeleteTextLayouts(); }
@@ -55,30 +55,3 @@ void XTextWidthCache::FlushToPosition(uint32_t offset)
     while (!m_entries.empty() && m_entries.front().start + m_entries.front().length <= offset)
         m_entries.pop_front();
 }
-
-uint32_t XTextStyleInfoCache::RunKey(uint32_t offset) const
-{
-    return m_text.CharacterStyles().IsEmpty() ? 0 : m_text.CharacterStyles().RunStartAt(offset);
-}
-
-const XTextStyleInfo& XTextStyleInfoCache::GetStyleInfo(uint32_t offset)
-{
-    uint32_t key = RunKey(offset);
-    if (auto it = m_infos.find(key); it != m_infos.end())
-        return it->second;
-    Vireo::CharacterStyle s = m_text.GetStyle(offset);
-    bool vertical = m_text.IsVerticalWriting() && !m_text.IsMaskTextEnabled();
-    XTextStyleInfo info { s, XFontMetric(s, m_text.MapFont(s.font), vertical) };
-    return m_infos.emplace(key, info).first->second;
-}
-
-float XTextStyleInfoCache::GetSpaceWidth(uint32_t offset) const
-{
-    uint32_t key = RunKey(offset);
-    for (auto& s : m_spaces)
-        if (s.first == key)
-            return s.second;
-    return -1;
-}
-
-void XTextStyleInfoCache::SaveSpaceWidth(uint32_t offset, float width) { m_spaces.push_back({ RunKey(offset), width }); }
