@@ -79,6 +79,10 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (m_mode == kBrowseMode || m_mode == kFindMode)
         if (Error e = m_dataEntry.CommitRecord())
             return e;
+    if (m_mode == kLayoutMode && HasStateFlag(kStateLayoutChanged))
+        if (Error e = SaveLayout())
+            return e;
+    SetStateFlag(kStateLayoutOpen, false);
     int16_t old = m_mode;
     ExitMode(old);
     m_mode = mode;
@@ -128,6 +132,60 @@ Error TNWindowModel::GotoLayout(uint32_t layoutKey)
     m_commands.Clear();
     OnLayoutChange();
     return {};
+}
+
+bool TNWindowModel::HasDesignAccess() const
+{
+    return m_fileUser->HasGlobalAccess() && !m_fileUser->IsReadOnly() && m_layout
+        && m_layout->GetLayoutAccess() == TNLayout::kFullAccess;
+}
+
+Error TNWindowModel::OpenLayout(bool forEditing, bool)
+{
+    if (!forEditing)
+        return {};
+    if (m_mode != kLayoutMode)
+        return Error(3);
+    if (!HasDesignAccess())
+        return Error(200);
+    SetStateFlag(kStateLayoutOpen, true);
+    return {};
+}
+
+Error TNWindowModel::SaveLayout()
+{
+    if (!HasStateFlag(kStateLayoutChanged))
+        return {};
+    auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey);
+    if (!stored)
+        return Error(108);
+    TNLayout saved = *stored;
+    *stored = *m_layout;
+    stored->GetObjectStore().ClearChangeFlags();
+    if (Error e = m_fileUser->SaveSolution()) {
+        *stored = saved;
+        return e;
+    }
+    SetStateFlag(kStateLayoutChanged, false);
+    GetSession().PostNotification(m_fileUser.get(), TNSession::kLayoutListChanged);
+    return {};
+}
+
+Error TNWindowModel::RevertLayout()
+{
+    SetStateFlag(kStateLayoutChanged, false);
+    if (Error e = LoadLayout(m_layoutKey))
+        return e;
+    OnLayoutChange();
+    return {};
+}
+
+bool TNWindowModel::NeedLayoutReload() const
+{
+    if (HasStateFlag(kStateLayoutChanged))
+        return false;
+    auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey);
+    return stored && m_layout && !stored->SameAs(*m_layout);
 }
 
 void TNWindowModel::SetRowSet(RefCountedObjPtr<TNRowSet> rows)
@@ -195,6 +253,13 @@ void TNWindowModel::NotifyDataChange(uint64_t rid)
         OnDataChange(rid);
     else
         OnDataChange();
+}
+
+void TNWindowModel::NotifyLayoutListChange()
+{
+    if (NeedLayoutReload() && !LoadLayout(m_layoutKey))
+        OnLayoutChange();
+    OnLayoutListChange();
 }
 
 void TNWindowModel::NotifyThemeChange()

@@ -389,3 +389,46 @@ TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
     EXPECT_EQ(rt.GetLastError().Code(), 825);
     session.CloseFileUser(p);
 }
+
+TEST_F(TrellisFile, LayoutEditsAreSavedToTheFileAndReachOtherWindows)
+{
+    {
+        TestSession session;
+        DBFileUserPtr p;
+        ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+        TNFileUser& fu = AsTN(p);
+        FillSolution(fu);
+        ASSERT_FALSE(fu.SaveSolution());
+        TNWindowModel *editor, *viewer;
+        ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &editor));
+        ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &viewer));
+        EXPECT_EQ(editor->OpenLayout(true).Code(), 3) << "only in layout mode";
+        ASSERT_FALSE(editor->SetUserMode(DataEntryView::kLayoutMode));
+        ASSERT_FALSE(editor->OpenLayout(true));
+        auto key = editor->GetLayout()->GetObjectStore().FindObjectByName(u"lastName")->GetKey();
+        editor->GetLayout()->GetObjectStore().SetBounds(key, { 1, 2, 3, 4 });
+        editor->LayoutEdited();
+        EXPECT_FALSE(viewer->NeedLayoutReload()) << "nothing is stored before the save";
+        session.log.clear();
+        ASSERT_FALSE(editor->SetUserMode(DataEntryView::kBrowseMode)) << "leaving layout mode saves";
+        EXPECT_TRUE(viewer->NeedLayoutReload());
+        session.ProcessNotifications();
+        EXPECT_FALSE(viewer->NeedLayoutReload());
+        EXPECT_EQ(viewer->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), (XRect { 1, 2, 3, 4 }));
+        EXPECT_NE(std::find(session.log.begin(), session.log.end(), "layout Patient Form \xC3\x9C"), session.log.end());
+
+        ASSERT_FALSE(editor->SetUserMode(DataEntryView::kLayoutMode));
+        editor->GetLayout()->GetObjectStore().SetBounds(key, { 9, 9, 9, 9 });
+        editor->LayoutEdited();
+        ASSERT_FALSE(editor->RevertLayout());
+        EXPECT_EQ(editor->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), (XRect { 1, 2, 3, 4 }));
+        session.CloseFileUser(p);
+    }
+    TestSession session;
+    session.answers = { admin };
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.OpenFileUser(p, { path }));
+    auto l = AsTN(p).GetLayoutCatalog().GetLayout(AsTN(p).GetDefaultLayoutKey());
+    EXPECT_EQ(l->GetObjectStore().FindObjectByName(u"lastName")->GetBounds(), (XRect { 1, 2, 3, 4 }));
+    session.CloseFileUser(p);
+}

@@ -24,7 +24,8 @@ public:
     // Style flags.
     enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20 };
     // State flags.
-    enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4 };
+    enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4,
+        kStateLayoutOpen = 0x8, kStateLayoutChanged = 0x10 };
 
     TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
     // A new window like source: same file, mode, view and found set.
@@ -46,6 +47,20 @@ public:
     Error SetViewStyle(int16_t style);
     void SetDataEntryScaleFactor(double scale);
     Error GotoLayout(uint32_t layoutKey);
+
+    // Layout editing (layout mode). Opening needs design access (a full
+    // access account): error 200 without it, 3 outside layout mode.
+    bool HasDesignAccess() const;
+    Error OpenLayout(bool forEditing, bool confirm = false);
+    bool IsLayoutOpen() const { return HasStateFlag(kStateLayoutOpen); }
+    // Marks the window's copy of the layout as edited.
+    void LayoutEdited() { SetStateFlag(kStateLayoutChanged, true); }
+    // Writes the edited copy back into the file; the other windows on the
+    // layout reload it at the next notification pass.
+    Error SaveLayout();
+    // Drops the edits and reloads the stored layout.
+    Error RevertLayout();
+    bool NeedLayoutReload() const;
 
     // Records.
     const RefCountedObjPtr<TNRowSet>& GetRowSet() const { return m_rows; }
@@ -102,7 +117,8 @@ public:
 
     // Notices from the file and session.
     void NotifyDataChange(uint64_t rid);
-    void NotifyLayoutListChange() { OnLayoutListChange(); }
+    // Reloads a layout changed elsewhere, then tells the window.
+    void NotifyLayoutListChange();
     void NotifyThemeChange();
     void NotifyIdle() { OnIdle(); }
 
