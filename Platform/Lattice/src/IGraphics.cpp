@@ -14,6 +14,7 @@ IGraphics::~IGraphics()
 {
     if (m_text)
         m_text->SetIGraphics(nullptr);
+    ReleaseGradient();
     cairo_destroy(m_cr);
 }
 
@@ -44,8 +45,21 @@ double IGraphics::GetDrawingScale() const
 }
 
 void IGraphics::Scale(double sx, double sy) { cairo_scale(m_cr, sx, sy); }
-void IGraphics::SaveState() { cairo_save(m_cr); }
-void IGraphics::RestoreState() { cairo_restore(m_cr); }
+void IGraphics::SaveState()
+{
+    cairo_save(m_cr);
+    m_savedColors.push_back({ m_stroke, m_fill });
+}
+
+void IGraphics::RestoreState()
+{
+    cairo_restore(m_cr);
+    if (m_savedColors.empty())
+        return;
+    m_stroke = m_savedColors.back().stroke;
+    m_fill = m_savedColors.back().fill;
+    m_savedColors.pop_back();
+}
 void IGraphics::SetLineWidth(double w) { cairo_set_line_width(m_cr, w); }
 void IGraphics::SetStrokeColor(const igColor& c) { m_stroke = c; }
 void IGraphics::SetFillColor(const igColor& c) { m_fill = c; }

@@ -2,8 +2,12 @@
 
 #include "Lattice/IGraphicsText.h"
 #include "Lattice/igColor.h"
+#include "Lattice/igGradient.h"
+#include "Lattice/IImage.h"
+#include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/CoordGeometry.h"
 
+#include <memory>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -18,7 +22,7 @@ public:
     IGraphics(cairo_t* cr, double width, double height, double scale = 1.0);
     IGraphics(const IGraphics&) = delete;
     IGraphics& operator=(const IGraphics&) = delete;
-    ~IGraphics();
+    virtual ~IGraphics();
 
     cairo_t* GetCairoContext() const { return m_cr; }
     double GetWidth() const { return m_width; }
@@ -34,18 +38,91 @@ public:
     void Scale(double sx, double sy);
     bool SnapsByItself() const { return false; }
 
-    void SaveState();
-    void RestoreState();
-    void SetLineWidth(double w);
-    void SetStrokeColor(const igColor& c);
-    void SetFillColor(const igColor& c);
-    void SetLineDash(double phase, const std::vector<double>& dashes);
-    void StrokeLine(const Vireo::CoordPoint& a, const Vireo::CoordPoint& b);
-    void FillRect(const Vireo::CoordRect& r);
+    virtual void SaveState();
+    virtual void RestoreState();
+    virtual void SetLineWidth(double w);
+    virtual void SetStrokeColor(const igColor& c);
+    virtual void SetFillColor(const igColor& c);
+    virtual void SetLineDash(double phase, const std::vector<double>& dashes);
+    virtual void StrokeLine(const Vireo::CoordPoint& a, const Vireo::CoordPoint& b);
+    virtual void FillRect(const Vireo::CoordRect& r);
 
     Vireo::CoordRect SnapRectToPhysicalPixels_ToEnsureAbuttment(const Vireo::CoordRect& r, bool snapOrigin, bool snapSize) const;
     Vireo::CoordPoint SnapPointToPhysicalPixelBoundary_Nearest(const Vireo::CoordPoint& p) const;
     Vireo::CoordPoint SnapToPixelSweetSpot(const Vireo::CoordPoint& p, double lineWidth);
+
+    // Shapes, paths, clips, gradients and images (IGraphicsPaths.cpp).
+    // A border image: the image is cut by the slice rect (x, y, width,
+    // height hold the left, top, right and bottom insets) into nine parts;
+    // repeat modes: 0 stretch, 1 repeat, 2 round.
+    struct ImagedBox {
+        std::unique_ptr<IImage> image;
+        Vireo::CoordRect slice;
+        Vireo::CoordRect widths;
+        Vireo::Coord outsetLeft = 0, outsetTop = 0, outsetRight = 0, outsetBottom = 0;
+        int32_t repeatH = 2, repeatV = 2;
+    };
+
+    const igColor& GetFillColor() const { return m_fill; }
+    const igColor& GetStrokeColor() const { return m_stroke; }
+    virtual void SetLineDash(double phase, const double* lengths, int count);
+    virtual void SetDrawingMode(int mode);
+    int GetDrawingMode() const { return m_drawingMode; }
+
+    // Device flags read by the box painter.
+    void SetDrawsBlack(bool on) { m_drawsBlack = on; }
+    bool DrawsBlack() const { return m_drawsBlack; }
+    void SetExactOutput(bool on) { m_exactOutput = on; }
+    bool IsExactOutput() const { return m_exactOutput; }
+    void SetPrefersBitmaps(bool on) { m_prefersBitmaps = on; }
+    bool PrefersBitmaps() const { return m_prefersBitmaps; }
+
+    virtual Vireo::Coord3x3Matrix GetCTM() const;
+    virtual void ConcatCTM(const Vireo::Coord3x3Matrix& m);
+    virtual void Translate(double tx, double ty);
+
+    virtual void BeginPath();
+    virtual void MoveTo(const Vireo::CoordPoint& p);
+    virtual void AddLineTo(const Vireo::CoordPoint& p);
+    virtual void AddCurveTo(const Vireo::CoordPoint& c1, const Vireo::CoordPoint& c2, const Vireo::CoordPoint& end);
+    virtual void ClosePath();
+    virtual void AddRect(const Vireo::CoordRect& r);
+    virtual void AddEllipseInRect(const Vireo::CoordRect& r);
+    // Radii in the order top left, top right, bottom left, bottom right.
+    virtual void EmitRoundedRectPath(const Vireo::CoordRect& r, const Vireo::CoordSize& tl, const Vireo::CoordSize& tr,
+        const Vireo::CoordSize& bl, const Vireo::CoordSize& br);
+    // The inner edge of a border of those widths around the rounded rect.
+    virtual void EmitRoundedRectPathInsideBorder(const Vireo::CoordRect& r, double left, double top, double right,
+        double bottom, const Vireo::CoordSize& tl, const Vireo::CoordSize& tr, const Vireo::CoordSize& bl,
+        const Vireo::CoordSize& br);
+    static double RoundedRectPathLength(const Vireo::CoordRect& r, const Vireo::CoordSize& tl,
+        const Vireo::CoordSize& tr, const Vireo::CoordSize& bl, const Vireo::CoordSize& br);
+
+    virtual void StrokePath();
+    virtual void FillPath(bool evenOdd = false);
+    virtual void FillAndStrokePath();
+    virtual void ClipToPath(bool evenOdd = false);
+    virtual void ClipToRect(const Vireo::CoordRect& r);
+    virtual void ClipToPolygon(const std::vector<Vireo::CoordPoint>& points);
+    virtual void StrokeRect(const Vireo::CoordRect& r);
+    virtual void FillRoundedRect(const Vireo::CoordRect& r, double rx, double ry);
+
+    // The gradient stays set until the next one; painting fills the clip.
+    virtual void SetLinearGradient(const igGradient& g, const Vireo::CoordPoint& start, const Vireo::CoordPoint& end);
+    virtual void SetRadialGradient(const igGradient& g, const Vireo::CoordPoint& centre, const Vireo::CoordPoint& rim);
+    virtual void PaintGradient();
+    virtual void FillRectWithGradient(const Vireo::CoordRect& r);
+    virtual void FillLinearGradientRoundedRect(const Vireo::CoordRect& r, double rx, double ry, const igGradient& g,
+        const Vireo::CoordPoint& start, const Vireo::CoordPoint& end);
+    virtual void FillRadialGradientRoundedRect(const Vireo::CoordRect& r, double rx, double ry, const igGradient& g,
+        const Vireo::CoordPoint& centre, const Vireo::CoordPoint& rim);
+
+    virtual void DrawImage(const IImage& image, const Vireo::CoordRect& r);
+    // Tiles image (its source rect src, in pixels) at tile rects the size
+    // of tile, stepped from tile's origin, over area.
+    virtual void DrawTiledImage(const IImage& image, const Vireo::CoordRect& area, const Vireo::CoordRect& tile,
+        const Vireo::CoordRect& src);
+    virtual void DrawImagedBox(const ImagedBox& box, const Vireo::CoordRect& r);
 
     // Text, through the attached implementation; 0 and nothing without one.
     float MeasureText(IGraphicsTextLayout& layout);
@@ -56,8 +133,18 @@ public:
     float GetAverageGraphemeWidth(const IGraphicsTextStyle& style);
 
 private:
+    void ReleaseGradient();
+    void SetSource(const igColor& c);
+
     cairo_t* m_cr;
     double m_width, m_height, m_baseScale;
     igColor m_stroke, m_fill;
     IGraphicsTextImplementation* m_text = nullptr;
+    struct SavedColors {
+        igColor stroke, fill;
+    };
+    std::vector<SavedColors> m_savedColors;
+    struct _cairo_pattern* m_gradient = nullptr;
+    int m_drawingMode = 0;
+    bool m_drawsBlack = false, m_exactOutput = false, m_prefersBitmaps = false;
 };

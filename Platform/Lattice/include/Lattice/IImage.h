@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+typedef struct _cairo_surface cairo_surface_t;
+class IGraphics;
+
+// A bitmap of the view library: a Cairo ARGB32 image surface.
+class IImage {
+public:
+    explicit IImage(cairo_surface_t* adopted);
+    IImage(const IImage&) = delete;
+    IImage& operator=(const IImage&) = delete;
+    ~IImage();
+
+    // A transparent bitmap of the size in points at the scale; null for an
+    // empty or oversized request.
+    static std::unique_ptr<IImage> CreateWithSize(const Vireo::CoordRect& size, bool opaque, bool mask, double scale);
+    // Decodes PNG bytes; null when they are not a readable image.
+    static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length);
+
+    int GetPixelWidth() const;
+    int GetPixelHeight() const;
+    double GetScale() const { return m_scale; }
+    cairo_surface_t* GetSurface() const { return m_surface; }
+
+    // A device drawing into the bitmap, y down, in points.
+    std::unique_ptr<IGraphics> CreateGraphics();
+
+private:
+    cairo_surface_t* m_surface;
+    double m_scale = 1;
+};
