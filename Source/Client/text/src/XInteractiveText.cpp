@@ -306,6 +306,19 @@ void XInteractiveText::Internal_Recalculate_After()
         m_caretRect = Internal_CalculateCaretRectangle(GetAdjustedSelectionStart(), m_caretSide);
 }
 
+void XInteractiveText::Internal_SetExpandOption_Before()
+{
+    m_selectionHighlighted = false;
+    Internal_HideSelection();
+}
+
+void XInteractiveText::Internal_SetExpandOption_After()
+{
+    XText::SetSelection(GetAdjustedSelectionStart(), GetAdjustedSelectionEnd(), kCaretNone);
+    ScrollToSelection(false);
+    ScrollToSelection(false);
+}
+
 void XInteractiveText::Internal_Scroll_Before()
 {
     Internal_HideSelection();

@@ -340,8 +340,32 @@ void XText::SetExpandOption(uint16_t f)
     m_expand = f;
     m_model.Invalidate(0);
     m_relayoutPending = true;
-    if (m_drawingEnabled)
-        Recalculate();
+    if (!m_drawingEnabled)
+        return;
+    Internal_SetExpandOption_Before();
+    Recalculate();
+    LineLocator first = m_model.GetFirstVisibleLineLocator(), last = m_model.GetLastVisibleLineLocator();
+    if (first.IsValid() && last.IsValid()) {
+        Vireo::CoordRect vp = GetViewport();
+        double top = m_model.GetLine(first)->GetAbsoluteTop(), bottom = m_model.GetLine(last)->GetAbsoluteBottom();
+        if (vp.Bottom() > m_dest.height)
+            bottom = std::max(bottom, vp.Bottom());
+        Vireo::CoordRect band { vp.left, top, vp.width, bottom - top };
+        Vireo::CoordRect erase = vp.Intersect(band);
+        erase.Offset(m_dest.left, m_dest.top);
+        Internal_EraseBackground(erase);
+        if (GetLength() > 0)
+            Internal_DrawLines(first, last, false);
+    }
+    Internal_SetExpandOption_After();
+}
+
+void XText::Internal_EraseBackground(const Vireo::CoordRect& r)
+{
+    if (!m_opaque || !m_graphics || r.IsEmpty())
+        return;
+    m_graphics->SetFillColor(m_background);
+    m_graphics->FillRect(r);
 }
 
 void XText::SetLineBreakOption(int32_t option)

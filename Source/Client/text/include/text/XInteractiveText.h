@@ -109,6 +109,8 @@ protected:
     void SetStyle_End(const Vireo::ParagraphStyle&, uint32_t, uint32_t) override;
     void Internal_Recalculate_After() override;
     void Internal_Scroll_Before() override;
+    void Internal_SetExpandOption_Before() override;
+    void Internal_SetExpandOption_After() override;
     void Internal_Scroll_After() override;
     void Internal_DrawLines_Before(const LineLocator& first, const LineLocator& last) override;
 

@@ -207,6 +207,9 @@ protected:
     virtual void Internal_Recalculate_After() {}
     virtual void Internal_DrawLines_Before(const LineLocator&, const LineLocator&) {}
     virtual void Internal_DrawLines_After() {}
+    virtual void Internal_SetExpandOption_Before() {}
+    virtual void Internal_SetExpandOption_After() {}
+    void Internal_EraseBackground(const Vireo::CoordRect& r);
     virtual void Internal_Scroll_Before() {}
     virtual void Internal_Scroll_After() {}
     void Internal_ResetDataMembers();
