@@ -11,8 +11,6 @@ namespace Vireo {
 
 namespace {
 
-std::atomic<uint64_t> gTempCounter { 0 };
-
 DBError SqlFail(int rc)
 {
     return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
@@ -27,39 +25,45 @@ const char* kReversed[] = { "=", "=", "<>", ">", ">=", "<", "<=" };
 
 DBRowSet::DBRowSet(DBTableProxy& proxy) : m_proxy(proxy) {}
 
-DBRowSet::~DBRowSet()
+DBRowSet::~DBRowSet() { FreeRows(); }
+
+void DBRowSet::FreeRows()
 {
-    if (!m_temp.empty())
-        sql::Exec(m_proxy.GetFileUser().GetFile().Handle(), "DROP TABLE IF EXISTS temp." + m_temp);
+    if (!m_materialized || m_size == 0)
+        return;
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), "DELETE FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2");
+    st.bind(1, m_base).bind(2, m_base + m_size - 1).exec();
 }
 
 std::string DBRowSet::RidSource() const
 {
-    return m_temp.empty() ? "SELECT rid FROM " + Table(m_proxy) : "SELECT rid FROM temp." + m_temp;
+    return m_materialized ? "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN " + std::to_string(m_base) + " AND "
+            + std::to_string(m_base + m_size - 1)
+                          : "SELECT rid FROM " + Table(m_proxy);
 }
 
 DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam>& params)
 {
     sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
-    std::string name = "rs" + std::to_string(++gTempCounter);
-    int rc = sql::Exec(db, "CREATE TEMP TABLE " + name + "(pos INTEGER PRIMARY KEY, rid INTEGER NOT NULL)");
+    // One table for every set of the connection; a set's rows are inserted
+    // in one statement, so their row ids are consecutive.
+    int rc = sql::Exec(db, "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rid INTEGER NOT NULL)");
     if (rc != SQLITE_OK)
         return SqlFail(rc);
-    sql::Stmt st(db, "INSERT INTO temp." + name + "(rid) " + selectRids);
-    if (!st.ok()) {
-        sql::Exec(db, "DROP TABLE temp." + name);
+    sql::Stmt st(db, "INSERT INTO temp.tn_rows(rid) " + selectRids);
+    if (!st.ok())
         return SqlFail(st.prepareCode());
-    }
     findsql::Bind(st.raw(), params);
     rc = st.exec();
-    if (rc != SQLITE_DONE) {
-        sql::Exec(db, "DROP TABLE temp." + name);
+    if (rc != SQLITE_DONE)
         return SqlFail(rc);
-    }
-    if (!m_temp.empty())
-        sql::Exec(db, "DROP TABLE temp." + m_temp);
-    m_temp = name;
-    m_count.reset();
+    int64_t added = sqlite3_changes64(db);
+    int64_t last = sqlite3_last_insert_rowid(db);
+    FreeRows();
+    m_materialized = true;
+    m_size = added;
+    m_base = added ? last - added + 1 : 0;
+    m_count = added;
     m_lastIndex = -1;
     return {};
 }
@@ -133,9 +137,10 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
 
 int64_t DBRowSet::GetRowCount() const
 {
+    if (m_materialized)
+        return m_size;
     if (!m_count) {
-        sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(),
-            "SELECT count(*) FROM " + (m_temp.empty() ? Table(m_proxy) : "temp." + m_temp));
+        sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), "SELECT count(*) FROM " + Table(m_proxy));
         m_count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
     }
     return *m_count;
@@ -157,9 +162,11 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
         return {};
     sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
     sql::Stmt st;
-    if (!m_temp.empty()) {
-        st = sql::Stmt(db, "SELECT rid FROM temp." + m_temp + " WHERE pos > ?1 ORDER BY pos LIMIT ?2");
-        st.bind(1, from).bind(2, count);
+    if (m_materialized) {
+        if (from >= m_size)
+            return {};
+        st = sql::Stmt(db, "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+        st.bind(1, m_base + from).bind(2, m_base + std::min(m_size, from + count) - 1);
     } else if (from == m_lastIndex + 1 && m_lastIndex >= 0) {
         // Reading on from the last row: seek by record id, not by offset.
         st = sql::Stmt(db, "SELECT rid FROM " + Table(m_proxy) + " WHERE rid > ?1 ORDER BY rid LIMIT ?2");
@@ -183,15 +190,16 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
 int64_t DBRowSet::IndexOf(uint64_t rid) const
 {
     sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
-    sql::Stmt st(db, m_temp.empty() ? "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid < ?1 AND EXISTS "
-                                          "(SELECT 1 FROM " + Table(m_proxy) + " WHERE rid = ?1)"
-                                    : "SELECT pos - 1 FROM temp." + m_temp + " WHERE rid = ?1");
+    if (m_materialized) {
+        sql::Stmt st(db, "SELECT rowid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid = ?1 LIMIT 1");
+        st.bind(1, int64_t(rid)).bind(2, m_base).bind(3, m_base + m_size - 1);
+        return st.step() == SQLITE_ROW ? st.i64(0) - m_base : -1;
+    }
+    if (!m_proxy.RecordExists(rid))
+        return -1;
+    sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid < ?1");
     st.bind(1, int64_t(rid));
-    if (st.step() != SQLITE_ROW)
-        return -1;
-    if (m_temp.empty() && !m_proxy.RecordExists(rid))
-        return -1;
-    return st.i64(0);
+    return st.step() == SQLITE_ROW ? st.i64(0) : -1;
 }
 
 DBError DBRowSet::Sort(const DBSortSpec& spec)
@@ -200,9 +208,9 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
     std::vector<SqlParam> params;
     if (DBError e = findsql::OrderBy(m_proxy, spec, "t", order, params))
         return e;
-    std::string q = m_temp.empty()
+    std::string q = !m_materialized
         ? "SELECT t.rid FROM " + Table(m_proxy) + " t ORDER BY " + order
-        : "SELECT t.rid FROM temp." + m_temp + " o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid ORDER BY " + order;
+        : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid ORDER BY " + order;
     if (DBError e = Fill(q, params))
         return e;
     m_sorted = !spec.GetEntries().empty();
@@ -211,16 +219,15 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
 
 DBError DBRowSet::Omit(uint64_t rid)
 {
-    if (m_temp.empty())
-        if (DBError e = Fill(RidSource() + " ORDER BY rid", {}))
-            return e;
-    sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), "DELETE FROM temp." + m_temp + " WHERE rid = ?");
-    st.bind(1, int64_t(rid));
-    if (int rc = st.exec(); rc != SQLITE_DONE)
-        return SqlFail(rc);
-    m_count.reset();
-    m_lastIndex = -1;
-    return {};
+    // Copied without the record, so positions stay consecutive.
+    std::string source = m_materialized ? "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid"
+                                        : "SELECT rid FROM " + Table(m_proxy) + " WHERE rid <> ?1 ORDER BY rid";
+    std::vector<SqlParam> params { int64_t(rid) };
+    if (m_materialized) {
+        params.push_back(m_base);
+        params.push_back(m_base + m_size - 1);
+    }
+    return Fill(source, params);
 }
 
 DBError DBRowSet::GetSummary(uint64_t field, DBData& out) const
@@ -246,7 +253,7 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
     std::string col = "t." + sql::Ident(DBSchema::ColumnName(field));
     std::string arg = def.dataType == DBDataType::kText && (op == 4 || op == 5) ? col + " COLLATE tn_icu" : col;
     std::string q = "SELECT " + std::string(fn[op]) + "(" + arg + ") FROM "
-        + (m_temp.empty() ? Table(m_proxy) + " t" : "temp." + m_temp + " o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid");
+        + (!m_materialized ? Table(m_proxy) + " t" : "(" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid");
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), q);
     int rc = st.step();
     if (rc != SQLITE_ROW)

@@ -20,8 +20,9 @@ using DBRowSetPtr = RefCountedObjPtr<DBRowSet>;
 
 // An ordered set of records of one occurrence: all records, a found set,
 // or the records related to one record. The record ids of a found or
-// sorted set live in a temporary SQLite table, never all in memory; the
-// set of all records reads the table itself.
+// sorted set are a run of rows of the connection's temporary table
+// tn_rows (positions are row ids from m_base), never all in memory; the set
+// of all records reads the table itself.
 class DBRowSet : public RefCountedObj {
 public:
     static DBError All(DBTableProxy& proxy, DBRowSetPtr& out);
@@ -56,8 +57,11 @@ private:
     DBError Fill(const std::string& selectRids, const std::vector<SqlParam>& params);
     std::string RidSource() const;
 
+    void FreeRows();
     DBTableProxy m_proxy;
-    std::string m_temp; // empty for the lazy set of all records
+    bool m_materialized = false; // false: the lazy set of all records
+    int64_t m_base = 0;
+    int64_t m_size = 0;
     bool m_sorted = false;
     mutable std::optional<int64_t> m_count;
     mutable int64_t m_lastIndex = -1;
