@@ -105,6 +105,16 @@ TEST_F(Interactive, LineEndOnAWrappedLineShowsTheCaretOnTheUpperLine)
 
 TEST_F(Interactive, ReturnKeepsTheTypingStyle)
 {
+    auto plain = Make(u"ab");
+    plain->SetSelection(1, 1);
+    EXPECT_TRUE(plain->InputCommand(C::kInsertReturn).IsOK());
+    EXPECT_EQ(plain->GetString(), u"a\rb");
+    EXPECT_EQ(Sel(*plain), std::make_tuple(2u, 2u, 0));
+    EXPECT_EQ(plain->GetModel().GetParagraphCount(), 2u);
+    plain->SetMaxLength(3);
+    EXPECT_TRUE(plain->InputCommand(C::kInsertReturn).IsError());
+    EXPECT_EQ(plain->InputCommand(C::kInsertReturn).TextIndex(), 0);
+
     auto t = Make(u"boldplain");
     Vireo::CharacterStyle bold;
     bold.face = Vireo::BaseCharacterStyle::kBold;
