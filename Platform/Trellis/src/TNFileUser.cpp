@@ -354,6 +354,13 @@ void TNFileUser::RebuildWindowList()
             m_windows.push_back(w);
 }
 
+bool TNFileUser::CloseAllWindows(bool force)
+{
+    bool all = true;
+    ForEachWindowDo([&](TNWindowModel& w) { all = m_session.CloseWindow(w, force) && all; });
+    return all;
+}
+
 uint32_t TNFileUser::GetDefaultLayoutKey() const
 {
     for (uint32_t k : m_layouts.GetOrder().MemberKeys())
@@ -366,7 +373,7 @@ void TNFileUser::Disconnect(bool closeWindows, const unistring&, bool)
 {
     SetStateFlags(kStateDisconnected);
     if (closeWindows)
-        ForEachWindowDo([&](TNWindowModel& w) { m_session.CloseWindow(w, true); });
+        CloseAllWindows(true);
     OnDisconnect();
 }
 

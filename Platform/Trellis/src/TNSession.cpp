@@ -114,6 +114,7 @@ DBError TNSession::OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const un
         return DBError(1);
     if (Error e = w->Init())
         return e;
+    w->m_id = m_nextWindowID++;
     {
         std::unique_lock lock(m_orderLock);
         m_windows.push_back(w);
@@ -171,6 +172,14 @@ TNWindowModel* TNSession::GetWindowByName(const unistring& name) const
 {
     for (const auto& w : m_windows)
         if (w->GetWindowName() == name)
+            return w.get();
+    return nullptr;
+}
+
+TNWindowModel* TNSession::FindWindowByID(uint32_t id) const
+{
+    for (const auto& w : m_windows)
+        if (w->GetWindowID() == id)
             return w.get();
     return nullptr;
 }

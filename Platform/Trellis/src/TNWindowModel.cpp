@@ -229,6 +229,16 @@ void TNWindowModel::SetCardParent(TNWindowModel* parent)
     }
 }
 
+void TNWindowModel::UpdateCardWindowPosition()
+{
+    if (!m_cardParent)
+        return;
+    const XRect& p = m_cardParent->GetFrame();
+    int w = m_frame.Width(), h = m_frame.Height();
+    int left = p.left + (p.Width() - w) / 2, top = p.top + (p.Height() - h) / 2;
+    m_frame = XRect { int16_t(top), int16_t(left), int16_t(top + h), int16_t(left + w) };
+}
+
 void TNWindowModel::EndUpdate()
 {
     if (m_updateNesting > 0 && --m_updateNesting == 0)

@@ -2,6 +2,7 @@
 #include "TempDir.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/MultiPartIter.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TNMemoryRowSet.h"
 #include "Trellis/TNSession.h"
@@ -297,6 +298,17 @@ TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
     session.SetWindowVisible(*c, true);
     EXPECT_EQ(session.GetShownWindows().front(), c) << "a window shown again comes to the front";
 
+    EXPECT_EQ(session.FindWindowByID(c->GetWindowID()), c);
+    EXPECT_EQ(session.FindWindowByID(999), nullptr);
+    b->SetFrame({ 100, 100, 500, 700 });
+    a->SetFrame({ 0, 0, 100, 200 });
+    a->SetCardParent(b);
+    EXPECT_TRUE(a->HasFlag(TNWindowModel::kFlagCard));
+    b->CalibrateChildCardWindow();
+    EXPECT_EQ(a->GetFrame(), (XRect { 250, 300, 350, 500 }));
+    a->SetCardParent(nullptr);
+    EXPECT_EQ(b->GetCardChild(), nullptr);
+
     static_cast<LoggingWindow*>(m)->refuseClose = true;
     EXPECT_FALSE(m->CloseWindow());
     EXPECT_EQ(session.GetModalDocWndCount(), 1);
@@ -430,5 +442,38 @@ TEST_F(TrellisFile, LayoutEditsAreSavedToTheFileAndReachOtherWindows)
     ASSERT_FALSE(session.OpenFileUser(p, { path }));
     auto l = AsTN(p).GetLayoutCatalog().GetLayout(AsTN(p).GetDefaultLayoutKey());
     EXPECT_EQ(l->GetObjectStore().FindObjectByName(u"lastName")->GetBounds(), (XRect { 1, 2, 3, 4 }));
+    session.CloseFileUser(p);
+}
+
+TEST_F(TrellisFile, MultiPartIterStepsThroughPartsAndRows)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+    TNFileUser& fu = AsTN(p);
+    auto l = MakeRefCounted<TNLayout>();
+    l->SetName(u"Report");
+    for (auto [t, h] : { std::pair { LayoutPart::kHeader, 30 }, { LayoutPart::kBody, 20 },
+             { LayoutPart::kTrailingGrandSummary, 15 }, { LayoutPart::kFooter, 10 }, { LayoutPart::kTitleHeader, 40 } })
+        l->GetPartList().AddPart(LayoutPart(t, int16_t(h)));
+    fu.GetLayoutCatalog().AddLayout(l);
+    TNWindowModel* w;
+    ASSERT_FALSE(session.OpenWindow(fu, l->GetKey(), nullptr, nullptr, 0, &w));
+    w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 5, 6, 7 }));
+    auto walk = [&] {
+        std::vector<std::string> out;
+        for (MultiPartIter it(*w); it.Next();)
+            out.push_back(std::to_string(l->GetPartList().GetPart(it.GetPartIndex()).GetType()) + ":"
+                + std::to_string(it.GetRow()) + "@" + std::to_string(it.GetTop()));
+        return out;
+    };
+    ASSERT_FALSE(w->SetViewStyle(DataEntryView::kListView));
+    EXPECT_EQ(walk(), (std::vector<std::string> { "0:-1@0", "1:-1@40", "4:0@70", "4:1@90", "4:2@110", "6:-1@130" }));
+    ASSERT_FALSE(w->SetViewStyle(DataEntryView::kFormView));
+    ASSERT_FALSE(w->GotoRecord(2));
+    EXPECT_EQ(walk(), (std::vector<std::string> { "4:2@0" }));
+    w->SetRowSet(MakeRefCounted<TNMemoryRowSet>());
+    ASSERT_FALSE(w->SetViewStyle(DataEntryView::kTableView));
+    EXPECT_EQ(walk(), (std::vector<std::string> { "0:-1@0", "1:-1@40", "6:-1@70" }));
     session.CloseFileUser(p);
 }

@@ -58,6 +58,8 @@ public:
     // The front visible window, else the front one; null when none.
     TNWindowModel* GetDefaultWindow() const;
     void RebuildWindowList();
+    // Closes every window of the file; false when one refused.
+    bool CloseAllWindows(bool force = false);
     // The layout opened in a new window: the first visible one.
     uint32_t GetDefaultLayoutKey() const;
 

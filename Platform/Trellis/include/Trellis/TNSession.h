@@ -59,6 +59,7 @@ public:
     size_t GetWindowCount() const { return m_windows.size(); }
     TNWindowModel* GetWindowByIndex(size_t i) const { return i < m_windows.size() ? m_windows[i].get() : nullptr; }
     TNWindowModel* GetWindowByName(const unistring& name) const;
+    TNWindowModel* FindWindowByID(uint32_t id) const;
     int GetModalDocWndCount() const;
     // The most recently opened modal window still open, or null.
     TNWindowModel* GetLastModalDocWnd() const;
@@ -107,6 +108,7 @@ private:
     std::vector<TNWindowModel*> m_snapshot;
     std::vector<Posted> m_notices;
     std::unique_ptr<ScriptRuntimeBase> m_runtime;
+    uint32_t m_nextWindowID = 1;
 };
 
 }

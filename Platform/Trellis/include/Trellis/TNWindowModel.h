@@ -39,6 +39,8 @@ public:
     bool IsValidActiveDocWindow() const { return m_ready && !HasStateFlag(kStateClosing); }
 
     TNFileUser& GetFileUser() const { return *m_fileUser; }
+    // A number unique among the session's windows, given when it opens.
+    uint32_t GetWindowID() const { return m_id; }
     TNSession& GetSession() const;
     uint32_t GetLayoutKey() const { return m_layoutKey; }
 
@@ -100,6 +102,10 @@ public:
     TNWindowModel* GetCardParent() const { return m_cardParent; }
     TNWindowModel* GetCardChild() const { return m_cardChild; }
     void SetCardParent(TNWindowModel* parent);
+    // Centres a card window over its parent's frame, keeping its size.
+    void UpdateCardWindowPosition();
+    // The same for this window's card.
+    void CalibrateChildCardWindow() { if (m_cardChild) m_cardChild->UpdateCardWindowPosition(); }
 
     // Nesting of display updates and of data-change notices; callbacks of
     // the second kind wait until it is back at zero.
@@ -149,6 +155,8 @@ public:
 
 private:
     friend class DataEntryModel;
+    friend class TNSession;
+    uint32_t m_id = 0;
     Error LoadLayout(uint32_t key);
     void NotifyRowCountChange() { OnRowCountChange(); }
 
