@@ -31,6 +31,10 @@ public:
     void OnDataChange(uint64_t rid) override { Note("data " + std::to_string(rid)); }
     void OnLayoutListChange() override { Note("layouts"); }
     bool OnCloseWindow() override { Note("close?"); return !refuseClose; }
+    struct Busy : ELOInstance {
+        int16_t TestOperation(int op) const override { return op == 2 ? 301 : 0; }
+    };
+    std::unique_ptr<ELOInstance> CreateELOInstance(LayoutObject::Key) override { return std::make_unique<Busy>(); }
     void OnReallyClosingWindow() override { Note("closing"); }
 };
 
@@ -300,6 +304,14 @@ TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
 
     EXPECT_EQ(session.FindWindowByID(c->GetWindowID()), c);
     EXPECT_EQ(session.FindWindowByID(999), nullptr);
+    EXPECT_EQ(ELOManager::GetInstance(*c, 11, 4), nullptr);
+    ELOInstance* elo = ELOManager::CreateInstance(*c, 11, 4);
+    ASSERT_NE(elo, nullptr);
+    EXPECT_EQ(ELOManager::CreateInstance(*c, 11, 4), elo);
+    EXPECT_EQ(ELOManager::GetInstance(*c, 11, 4)->TestOperation(2), 301);
+    EXPECT_EQ(ELOManager::GetInstance(*b, 11, 4), nullptr) << "instances are per window";
+    ELOManager::Release(*c, 11);
+    EXPECT_EQ(ELOManager::GetInstance(*c, 11, 4), nullptr);
     b->SetFrame({ 100, 100, 500, 700 });
     a->SetFrame({ 0, 0, 100, 200 });
     a->SetCardParent(b);

@@ -6,6 +6,7 @@
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
+#include "Trellis/ELOManager.h"
 #include "Trellis/TNRowSet.h"
 
 #include <memory>
@@ -77,6 +78,7 @@ public:
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
     CommandManagerBase& GetCommandManager() { return m_commands; }
     void ResetUndo() { m_commands.Clear(); }
+    ELOManager& GetELOManager() { return m_elo; }
 
     // Name and places.
     const unistring& GetWindowName() const { return m_name; }
@@ -148,7 +150,7 @@ public:
     virtual int ConfirmRequest(int request) { (void)request; return 1; }
     virtual std::unique_ptr<ActiveObjectBase> CreateActiveObject(ActiveObjectBase::Kind kind, LayoutObject::Key key,
         int16_t repetition);
-    virtual void* CreateELOInstance(LayoutObject::Key) { return nullptr; }
+    virtual std::unique_ptr<ELOInstance> CreateELOInstance(LayoutObject::Key) { return nullptr; }
     // May refuse the close (false).
     virtual bool OnCloseWindow() { return true; }
     virtual void OnReallyClosingWindow() {}
@@ -172,6 +174,7 @@ private:
     int64_t m_cursor = -1;
     DataEntryModel m_dataEntry;
     CommandManagerBase m_commands;
+    ELOManager m_elo;
     TNWindowModel* m_cardParent = nullptr;
     TNWindowModel* m_cardChild = nullptr;
     int m_updateNesting = 0;
