@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppKit/NSView.h"
+
+#include <string>
+
+// A view that sends an action to a target when the user works it. The
+// target is not retained (the nib's owner or a controller owns both).
+class NSControl : public NSView {
+    NS_DECLARE_CLASS(NSControl)
+public:
+    NSControl() = default;
+    explicit NSControl(CGRect frame) : NSView(frame) {}
+
+    NSObject* target() const { return m_target; }
+    void setTarget(NSObject* target) { m_target = target; }
+    SEL action() const { return m_action; }
+    void setAction(SEL action) { m_action = action; }
+
+    bool isEnabled() const { return m_enabled; }
+    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+
+    // Texts are UTF-8.
+    virtual std::string stringValue() const { return m_stringValue; }
+    virtual void setStringValue(std::string value) { m_stringValue = std::move(value); }
+    int intValue() const;
+
+    // Sends the action to the target, or along the responder chain when
+    // there is none; false when nobody answered it.
+    bool sendAction(SEL action, NSObject* target);
+    // Works the control as a click would (enabled controls only).
+    virtual void performClick(NSObject* sender);
+
+    void mouseDown(NSEvent& event) override;
+    bool acceptsFirstResponder() const override { return m_enabled; }
+
+private:
+    NSObject* m_target = nullptr;
+    SEL m_action;
+    bool m_enabled = true;
+    std::string m_stringValue;
+};

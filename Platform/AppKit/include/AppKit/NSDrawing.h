@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CoreGraphics/CGGeometry.h"
+
+#include <string>
+
+class CGContext;
+
+// Simple drawing shared by the controls, so a window snapshot shows them.
+// Texts are UTF-8, drawn in DejaVu Sans; rectangles are in the context's
+// user space (origin lower left).
+void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size = 12, bool centred = false,
+    double grey = 0);
+void NSDrawBezel(CGContext& context, CGRect rect, double fill = 0.97, double edge = 0.45);

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "AppKit/NSControl.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class NSPasteboard;
+class NSTableView;
+
+enum NSTextAlignment { NSTextAlignmentLeft = 0, NSTextAlignmentRight = 1, NSTextAlignmentCenter = 2 };
+enum NSTableViewDropOperation { NSTableViewDropOn = 0, NSTableViewDropAbove = 1 };
+enum NSDragOperation : unsigned { NSDragOperationNone = 0, NSDragOperationMove = 16 };
+
+using NSIndexSet = std::set<NSInteger>;
+
+// What kind of cell a column shows.
+enum class NSTableCellKind { text, checkBox, breakpoint };
+
+class NSTableColumn : public NSObject {
+    NS_DECLARE_CLASS(NSTableColumn)
+public:
+    explicit NSTableColumn(std::string identifier = {}) : m_identifier(std::move(identifier)) {}
+    const std::string& identifier() const { return m_identifier; }
+    void setIdentifier(std::string identifier) { m_identifier = std::move(identifier); }
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    double width() const { return m_width; }
+    void setWidth(double width) { m_width = width < m_minWidth ? m_minWidth : width; }
+    double minWidth() const { return m_minWidth; }
+    void setMinWidth(double width) { m_minWidth = width; }
+    bool autoResizing() const { return m_autoResizing; }
+    void setAutoResizing(bool on) { m_autoResizing = on; }
+    NSTextAlignment alignment() const { return m_alignment; }
+    void setAlignment(NSTextAlignment alignment) { m_alignment = alignment; }
+    NSTableCellKind cellKind() const { return m_cellKind; }
+    void setCellKind(NSTableCellKind kind) { m_cellKind = kind; }
+    // The image shown in the header (the sort indicator), by name.
+    const std::string& indicatorImage() const { return m_indicator; }
+    void setIndicatorImage(std::string name) { m_indicator = std::move(name); }
+
+private:
+    std::string m_identifier;
+    std::string m_title;
+    double m_width = 100;
+    double m_minWidth = 10;
+    bool m_autoResizing = false;
+    NSTextAlignment m_alignment = NSTextAlignmentLeft;
+    NSTableCellKind m_cellKind = NSTableCellKind::text;
+    std::string m_indicator;
+};
+
+// The dragging information a drop receives.
+class NSDraggingInfo {
+public:
+    virtual NSPasteboard& draggingPasteboard() = 0;
+    virtual NSObject* draggingSource() { return nullptr; }
+
+protected:
+    ~NSDraggingInfo() = default;
+};
+
+class NSTableViewDataSource {
+public:
+    virtual NSInteger numberOfRowsInTableView(NSTableView&) = 0;
+    // An NSString, an NSNumber (check boxes) or null.
+    virtual NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger) = 0;
+    virtual void tableViewSetObjectValueForTableColumnRow(NSTableView&, NSObject*, NSTableColumn*, NSInteger) {}
+    virtual bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&)
+    {
+        return false;
+    }
+    virtual NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&,
+        NSInteger, NSTableViewDropOperation)
+    {
+        return NSDragOperationNone;
+    }
+    virtual bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger, NSTableViewDropOperation)
+    {
+        return false;
+    }
+
+protected:
+    ~NSTableViewDataSource() = default;
+};
+
+class NSTableViewDelegate {
+public:
+    virtual bool tableViewShouldSelectRow(NSTableView&, NSInteger) { return true; }
+    virtual bool selectionShouldChangeInTableView(NSTableView&) { return true; }
+    virtual void tableViewSelectionDidChange(NSTableView&) {}
+    virtual void tableViewDidClickTableColumn(NSTableView&, NSTableColumn*) {}
+
+protected:
+    ~NSTableViewDelegate() = default;
+};
+
+// A table of rows and columns over a data source. Neither the data source
+// nor the delegate is retained. A click selects a row through the delegate
+// and sends the action; a double click sends the double action; a click
+// in a check-box column hands the new value to the data source.
+class NSTableView : public NSControl {
+    NS_DECLARE_CLASS(NSTableView)
+public:
+    NSTableView();
+
+    NSTableViewDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(NSTableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    NSTableViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(NSTableViewDelegate* delegate) { m_delegate = delegate; }
+    SEL doubleAction() const { return m_doubleAction; }
+    void setDoubleAction(SEL action) { m_doubleAction = action; }
+
+    const std::vector<NSRef<NSTableColumn>>& tableColumns() const { return m_columns; }
+    void addTableColumn(NSRef<NSTableColumn> column);
+    void removeTableColumn(NSTableColumn* column);
+    NSTableColumn* tableColumnWithIdentifier(const std::string& identifier) const;
+    NSInteger columnWithIdentifier(const std::string& identifier) const;
+    NSTableColumn* highlightedTableColumn() const { return m_highlighted; }
+    void setHighlightedTableColumn(NSTableColumn* column) { m_highlighted = column; }
+    void sizeLastColumnToFit();
+
+    void reloadData();
+    NSInteger numberOfRows() const { return m_rowCount; }
+
+    const NSIndexSet& selectedRowIndexes() const { return m_selection; }
+    NSInteger selectedRow() const { return m_selection.empty() ? -1 : *m_selection.begin(); }
+    NSInteger numberOfSelectedRows() const { return NSInteger(m_selection.size()); }
+    bool isRowSelected(NSInteger row) const { return m_selection.count(row) != 0; }
+    // Tells the delegate when the selection changed.
+    void selectRowIndexes(const NSIndexSet& rows, bool extend);
+    void deselectAll();
+    bool allowsMultipleSelection() const { return m_multiple; }
+    void setAllowsMultipleSelection(bool on) { m_multiple = on; }
+
+    virtual NSInteger clickedRow() const { return m_clickedRow; }
+    virtual NSInteger clickedColumn() const { return m_clickedColumn; }
+    void scrollRowToVisible(NSInteger row) { m_lastScrolledRow = row; }
+    NSInteger lastScrolledRow() const { return m_lastScrolledRow; }
+
+    const std::vector<std::string>& registeredDraggedTypes() const { return m_dragTypes; }
+    void registerForDraggedTypes(std::vector<std::string> types) { m_dragTypes = std::move(types); }
+    void unregisterDraggedTypes() { m_dragTypes.clear(); }
+    // A drag of rows from this table dropped on it: the data source writes,
+    // validates and accepts; false when any step refuses.
+    bool dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation);
+
+    double rowHeight() const { return 18; }
+    static constexpr double kHeaderHeight = 20;
+    NSInteger rowAtPoint(CGPoint pointInView) const;
+    NSInteger columnAtPoint(CGPoint pointInView) const;
+
+    // Clicks the cell as the mouse would (row and column of -1 allowed).
+    void clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount = 1);
+    void mouseDown(NSEvent& event) override;
+    void keyDown(NSEvent& event) override;
+    virtual bool performKeyEquivalent(NSEvent&) { return false; }
+    bool acceptsFirstResponder() const override { return isEnabled(); }
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+
+private:
+    NSTableViewDataSource* m_dataSource = nullptr;
+    NSTableViewDelegate* m_delegate = nullptr;
+    SEL m_doubleAction;
+    std::vector<NSRef<NSTableColumn>> m_columns;
+    NSTableColumn* m_highlighted = nullptr;
+    NSInteger m_rowCount = 0;
+    NSIndexSet m_selection;
+    bool m_multiple = true;
+    NSInteger m_clickedRow = -1;
+    NSInteger m_clickedColumn = -1;
+    NSInteger m_lastScrolledRow = -1;
+    std::vector<std::string> m_dragTypes;
+};
+
+// An outline is a table whose rows may hold children; the dialogs use it
+// only as a table.
+class NSOutlineView : public NSTableView {
+    NS_DECLARE_CLASS(NSOutlineView)
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "AppKit/NSControl.h"
+#include "AppKit/NSFormatter.h"
+
+#include <string>
+
+class NSTextFieldDelegate;
+
+// A one-line text field. While it is the first responder it is its own
+// field editor: typed text replaces the selection after the formatter has
+// checked the proposed text, and the delegate hears of each step.
+class NSTextField : public NSControl {
+    NS_DECLARE_CLASS(NSTextField)
+public:
+    NSTextField() = default;
+    explicit NSTextField(CGRect frame) : NSControl(frame) {}
+
+    std::string stringValue() const override;
+    void setStringValue(std::string value) override;
+    const std::u16string& text() const { return m_text; }
+
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isBezeled() const { return m_editable; }
+
+    NSFormatter* formatter() const { return m_formatter.get(); }
+    void setFormatter(NSRef<NSFormatter> formatter) { m_formatter = std::move(formatter); }
+    NSTextFieldDelegate* delegate() const { return m_delegate; }
+    void setDelegate(NSTextFieldDelegate* delegate) { m_delegate = delegate; }
+
+    // The field editor.
+    bool isEditing() const { return m_editing; }
+    NSRange selectedRange() const { return m_selection; }
+    void setSelectedRange(NSRange range);
+    // Replaces the selection as typing would; false when the formatter
+    // refused the edit.
+    bool insertText(const std::u16string& text);
+    bool deleteBackward();
+    // Ends editing unless the delegate refuses; answers whether it ended.
+    bool endEditing();
+    // Ends editing without asking anybody (the field was disabled).
+    void abortEditing() { m_editing = false; }
+
+    virtual bool becomeFirstResponder();
+    // Editing ended (the delegate agreed).
+    virtual void textDidEndEditing() {}
+
+    void keyDown(NSEvent& event) override;
+    bool acceptsFirstResponder() const override { return isEnabled() && m_editable; }
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+
+private:
+    bool applyEdit(std::u16string proposed, NSRange selection);
+
+    std::u16string m_text;
+    bool m_editable = true;
+    NSRef<NSFormatter> m_formatter;
+    NSTextFieldDelegate* m_delegate = nullptr;
+    bool m_editing = false;
+    NSRange m_selection;
+};
+
+// A label: a text field that cannot be edited.
+class NSStaticText : public NSTextField {
+    NS_DECLARE_CLASS(NSStaticText)
+public:
+    NSStaticText() { setEditable(false); }
+};

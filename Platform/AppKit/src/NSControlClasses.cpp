@@ -1,0 +1,17 @@
+#include "AppKit/NSControlClasses.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSComboBox.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTabView.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
+
+void NSRegisterControlClasses()
+{
+    // Naming the records links their files, which register them at start.
+    for (const NSClass* cls : { &NSView::Class(), &NSControl::Class(), &NSButton::Class(), &NSCheckBoxButton::Class(),
+             &NSTextField::Class(), &NSStaticText::Class(), &NSPopUpButton::Class(), &NSComboBox::Class(),
+             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class() })
+        (void)cls;
+}

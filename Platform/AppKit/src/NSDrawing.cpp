@@ -1,0 +1,39 @@
+#include "AppKit/NSDrawing.h"
+
+#include "CoreGraphics/CGContext.h"
+
+#include <cairo.h>
+
+void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey)
+{
+    if (text.empty())
+        return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    double x = rect.origin.x + 3;
+    if (centred)
+        x = rect.origin.x + (rect.size.width - extents.x_advance) / 2;
+    // User space runs up; glyphs must stand upright, so flip around the baseline.
+    double baseline = rect.origin.y + (rect.size.height - size) / 2 + size * 0.2;
+    cairo_translate(cr, x, baseline);
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+}
+
+void NSDrawBezel(CGContext& context, CGRect rect, double fill, double edge)
+{
+    context.SetRGBFillColor(fill, fill, fill);
+    context.FillRect(rect);
+    context.SetRGBStrokeColor(edge, edge, edge);
+    context.SetLineWidth(1);
+    context.StrokeRect(CGRectMake(rect.origin.x + 0.5, rect.origin.y + 0.5, rect.size.width - 1, rect.size.height - 1));
+}

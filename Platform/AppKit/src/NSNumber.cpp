@@ -1,0 +1,3 @@
+#include "AppKit/NSNumber.h"
+
+NS_DEFINE_CLASS(NSNumber, NSObject, nullptr)

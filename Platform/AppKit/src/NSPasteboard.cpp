@@ -1,0 +1,48 @@
+#include "AppKit/NSPasteboard.h"
+
+#include <algorithm>
+
+NS_DEFINE_CLASS(NSPasteboard, NSObject, nullptr)
+
+namespace {
+
+std::map<std::string, NSRef<NSPasteboard>>& Boards()
+{
+    static std::map<std::string, NSRef<NSPasteboard>> boards;
+    return boards;
+}
+
+}
+
+NSPasteboard& NSPasteboard::pasteboardWithName(const std::string& name)
+{
+    NSRef<NSPasteboard>& board = Boards()[name];
+    if (!board)
+        board = NSMake<NSPasteboard>();
+    return *board;
+}
+
+void NSPasteboard::releaseAll()
+{
+    Boards().clear();
+}
+
+void NSPasteboard::declareTypes(std::vector<std::string> types)
+{
+    m_types = std::move(types);
+    m_data.clear();
+}
+
+bool NSPasteboard::setDataForType(std::string data, const std::string& type)
+{
+    if (std::find(m_types.begin(), m_types.end(), type) == m_types.end())
+        return false;
+    m_data[type] = std::move(data);
+    return true;
+}
+
+const std::string* NSPasteboard::dataForType(const std::string& type) const
+{
+    auto it = m_data.find(type);
+    return it == m_data.end() ? nullptr : &it->second;
+}

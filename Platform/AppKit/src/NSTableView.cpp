@@ -1,0 +1,221 @@
+#include "AppKit/NSTableView.h"
+
+#include "AppKit/NSDrawing.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSString.h"
+#include "CoreGraphics/CGContext.h"
+
+NS_DEFINE_CLASS(NSTableColumn, NSObject, nullptr)
+NS_DEFINE_CLASS_FACTORY(NSTableView, NSControl, nullptr)
+NS_DEFINE_CLASS_FACTORY(NSOutlineView, NSTableView, nullptr)
+
+namespace {
+
+class DragInfo final : public NSDraggingInfo {
+public:
+    explicit DragInfo(NSObject* source) : m_source(source) {}
+    NSPasteboard& draggingPasteboard() override { return NSPasteboard::pasteboardWithName("drag"); }
+    NSObject* draggingSource() override { return m_source; }
+
+private:
+    NSObject* m_source;
+};
+
+}
+
+NSTableView::NSTableView()
+{
+    // A table of a window description starts with one column.
+    addTableColumn(NSMake<NSTableColumn>("0"));
+}
+
+void NSTableView::addTableColumn(NSRef<NSTableColumn> column)
+{
+    if (column)
+        m_columns.push_back(std::move(column));
+}
+
+void NSTableView::removeTableColumn(NSTableColumn* column)
+{
+    if (m_highlighted == column)
+        m_highlighted = nullptr;
+    std::erase_if(m_columns, [column](const NSRef<NSTableColumn>& c) { return c.get() == column; });
+}
+
+NSTableColumn* NSTableView::tableColumnWithIdentifier(const std::string& identifier) const
+{
+    NSInteger index = columnWithIdentifier(identifier);
+    return index < 0 ? nullptr : m_columns[size_t(index)].get();
+}
+
+NSInteger NSTableView::columnWithIdentifier(const std::string& identifier) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i]->identifier() == identifier)
+            return NSInteger(i);
+    }
+    return -1;
+}
+
+void NSTableView::sizeLastColumnToFit()
+{
+    if (m_columns.empty())
+        return;
+    double used = 0;
+    for (size_t i = 0; i + 1 < m_columns.size(); ++i)
+        used += m_columns[i]->width();
+    m_columns.back()->setWidth(frame().size.width - used);
+}
+
+void NSTableView::reloadData()
+{
+    m_rowCount = m_dataSource ? m_dataSource->numberOfRowsInTableView(*this) : 0;
+    if (m_rowCount < 0)
+        m_rowCount = 0;
+    std::erase_if(m_selection, [this](NSInteger row) { return row >= m_rowCount; });
+}
+
+void NSTableView::selectRowIndexes(const NSIndexSet& rows, bool extend)
+{
+    NSIndexSet next = extend ? m_selection : NSIndexSet {};
+    for (NSInteger row : rows) {
+        if (row >= 0 && row < m_rowCount)
+            next.insert(row);
+    }
+    if (next == m_selection)
+        return;
+    m_selection = std::move(next);
+    NSRef<NSTableView> keepAlive(this);
+    if (m_delegate)
+        m_delegate->tableViewSelectionDidChange(*this);
+}
+
+void NSTableView::deselectAll()
+{
+    selectRowIndexes({}, false);
+}
+
+bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation)
+{
+    if (!m_dataSource || rows.empty())
+        return false;
+    NSPasteboard& board = NSPasteboard::pasteboardWithName("drag");
+    if (!m_dataSource->tableViewWriteRowsWithIndexesToPasteboard(*this, rows, board))
+        return false;
+    // A table takes only the types it registered for.
+    bool registered = false;
+    for (const std::string& type : board.types()) {
+        for (const std::string& mine : m_dragTypes)
+            registered = registered || type == mine;
+    }
+    if (!registered)
+        return false;
+    DragInfo info(this);
+    if (m_dataSource->tableViewValidateDropProposedRowProposedDropOperation(*this, info, row, operation)
+        != NSDragOperationMove)
+        return false;
+    return m_dataSource->tableViewAcceptDropRowDropOperation(*this, info, row, operation);
+}
+
+NSInteger NSTableView::rowAtPoint(CGPoint p) const
+{
+    double fromTop = frame().size.height - kHeaderHeight - p.y;
+    if (fromTop < 0)
+        return -1;
+    auto row = NSInteger(fromTop / rowHeight());
+    return row < m_rowCount ? row : -1;
+}
+
+NSInteger NSTableView::columnAtPoint(CGPoint p) const
+{
+    double x = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (p.x >= x && p.x < x + m_columns[i]->width())
+            return NSInteger(i);
+        x += m_columns[i]->width();
+    }
+    return -1;
+}
+
+void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount)
+{
+    if (!isEnabled())
+        return;
+    NSRef<NSTableView> keepAlive(this);
+    m_clickedRow = row;
+    m_clickedColumn = column;
+    NSTableColumn* col = column >= 0 && column < NSInteger(m_columns.size()) ? m_columns[size_t(column)].get() : nullptr;
+    if (row < 0 && col) {
+        if (m_delegate)
+            m_delegate->tableViewDidClickTableColumn(*this, col);
+        return;
+    }
+    if (col && col->cellKind() != NSTableCellKind::text && row >= 0 && m_dataSource) {
+        NSRef<NSObject> value = m_dataSource->tableViewObjectValueForTableColumnRow(*this, col, row);
+        auto* number = NSDynamicCast<NSNumber>(value.get());
+        long next = number && number->intValue() != 0 ? 0 : 1;
+        m_dataSource->tableViewSetObjectValueForTableColumnRow(*this, NSNumber::numberWithInt(next).get(), col, row);
+    } else if (row >= 0) {
+        bool may = !m_delegate || (m_delegate->selectionShouldChangeInTableView(*this)
+                                     && m_delegate->tableViewShouldSelectRow(*this, row));
+        if (may)
+            selectRowIndexes({ row }, false);
+    }
+    if (clickCount >= 2)
+        sendAction(m_doubleAction, target());
+    else
+        sendAction(action(), target());
+}
+
+void NSTableView::mouseDown(NSEvent& event)
+{
+    CGPoint p = convertPointFromWindow(event.locationInWindow());
+    NSInteger column = columnAtPoint(p);
+    bool inHeader = p.y >= frame().size.height - kHeaderHeight;
+    clickRowColumn(inHeader ? -1 : rowAtPoint(p), column, event.clickCount());
+}
+
+void NSTableView::keyDown(NSEvent& event)
+{
+    if (performKeyEquivalent(event))
+        return;
+    NSControl::keyDown(event);
+}
+
+void NSTableView::drawRect(CGContext& context, CGRect)
+{
+    CGRect b = bounds();
+    NSDrawBezel(context, b, 1, 0.5);
+    double x = 0;
+    double top = b.size.height - kHeaderHeight;
+    for (const NSRef<NSTableColumn>& column : m_columns) {
+        CGRect header = CGRectMake(x, top, column->width(), kHeaderHeight);
+        NSDrawBezel(context, header, column.get() == m_highlighted ? 0.8 : 0.9, 0.5);
+        NSDrawText(context, column->title(), header, 11);
+        for (NSInteger row = 0; row < m_rowCount; ++row) {
+            CGRect cell = CGRectMake(x, top - double(row + 1) * rowHeight(), column->width(), rowHeight());
+            if (cell.origin.y < 0)
+                break;
+            if (isRowSelected(row)) {
+                context.SetRGBFillColor(0.72, 0.82, 0.96);
+                context.FillRect(cell);
+            }
+            NSRef<NSObject> value = m_dataSource ? m_dataSource->tableViewObjectValueForTableColumnRow(*this, column.get(), row)
+                                                 : nullptr;
+            if (column->cellKind() != NSTableCellKind::text) {
+                auto* number = NSDynamicCast<NSNumber>(value.get());
+                NSDrawBezel(context, CGRectMake(cell.origin.x + 3, cell.origin.y + 3, 12, 12), 1, 0.3);
+                if (number && number->intValue() != 0) {
+                    context.SetRGBFillColor(0.1, 0.1, 0.1);
+                    context.FillRect(CGRectMake(cell.origin.x + 6, cell.origin.y + 6, 6, 6));
+                }
+            } else if (auto* text = NSDynamicCast<NSString>(value.get())) {
+                NSDrawText(context, text->UTF8String(), cell, 12, column->alignment() == NSTextAlignmentCenter,
+                    isEnabled() ? 0 : 0.6);
+            }
+        }
+        x += column->width();
+    }
+}

@@ -1,0 +1,129 @@
+#include "AppKit/NSTextField.h"
+
+#include "AppKit/NSDrawing.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSString.h"
+#include "AppKit/NSTextFieldDelegate.h"
+#include "CoreGraphics/CGContext.h"
+#include "Plinth/unistring.h"
+
+namespace {
+
+void AddFieldActions(NSClass& cls)
+{
+    cls.addAction("setTitle:", [](NSObject& self, NSObject* arg) {
+        if (auto* text = NSDynamicCast<NSString>(arg))
+            static_cast<NSTextField&>(self).setStringValue(text->UTF8String());
+    });
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(NSTextField, NSControl, AddFieldActions)
+NS_DEFINE_CLASS_FACTORY(NSStaticText, NSTextField, nullptr)
+
+std::string NSTextField::stringValue() const
+{
+    return Vireo::unistring(m_text).ToUTF8();
+}
+
+void NSTextField::setStringValue(std::string value)
+{
+    m_text = Vireo::unistring::FromUTF8(value).str();
+    if (m_selection.location > m_text.size())
+        m_selection = { m_text.size(), 0 };
+    else if (m_selection.location + m_selection.length > m_text.size())
+        m_selection.length = m_text.size() - m_selection.location;
+}
+
+void NSTextField::setSelectedRange(NSRange range)
+{
+    if (range.location > m_text.size())
+        range.location = m_text.size();
+    if (range.location + range.length > m_text.size())
+        range.length = m_text.size() - range.location;
+    m_selection = range;
+}
+
+bool NSTextField::becomeFirstResponder()
+{
+    if (!acceptsFirstResponder())
+        return false;
+    m_selection = { 0, m_text.size() };
+    return true;
+}
+
+bool NSTextField::applyEdit(std::u16string proposed, NSRange selection)
+{
+    if (!m_editing) {
+        m_editing = true;
+        if (m_delegate)
+            m_delegate->controlTextDidBeginEditing(*this);
+    }
+    bool accepted = true;
+    if (m_formatter)
+        accepted = m_formatter->isPartialStringValid(proposed, selection, m_text, m_selection);
+    // A refusing formatter leaves in the arguments what the field shows.
+    m_text = std::move(proposed);
+    setSelectedRange(selection);
+    if (accepted && m_delegate)
+        m_delegate->controlTextDidChange(*this);
+    return accepted;
+}
+
+bool NSTextField::insertText(const std::u16string& text)
+{
+    if (!isEnabled() || !m_editable)
+        return false;
+    std::u16string proposed = m_text;
+    proposed.replace(m_selection.location, m_selection.length, text);
+    return applyEdit(std::move(proposed), { m_selection.location + text.size(), 0 });
+}
+
+bool NSTextField::deleteBackward()
+{
+    if (!isEnabled() || !m_editable)
+        return false;
+    NSRange range = m_selection;
+    if (range.length == 0) {
+        if (range.location == 0)
+            return false;
+        range = { range.location - 1, 1 };
+    }
+    std::u16string proposed = m_text;
+    proposed.erase(range.location, range.length);
+    return applyEdit(std::move(proposed), { range.location, 0 });
+}
+
+bool NSTextField::endEditing()
+{
+    if (!m_editing)
+        return true;
+    if (m_delegate && !m_delegate->controlTextShouldEndEditing(*this))
+        return false;
+    m_editing = false;
+    textDidEndEditing();
+    return true;
+}
+
+void NSTextField::keyDown(NSEvent& event)
+{
+    const std::string& chars = event.characters();
+    if (chars == "\x7f" || chars == "\b") {
+        deleteBackward();
+        return;
+    }
+    if (chars == "\t" || chars == "\r" || chars.empty()) {
+        NSControl::keyDown(event);
+        return;
+    }
+    insertText(Vireo::unistring::FromUTF8(chars).str());
+}
+
+void NSTextField::drawRect(CGContext& context, CGRect)
+{
+    CGRect b = bounds();
+    if (m_editable)
+        NSDrawBezel(context, b, 1, 0.55);
+    NSDrawText(context, stringValue(), b, 12, false, isEnabled() ? 0 : 0.6);
+}

@@ -1,0 +1,3 @@
+#include "cocoa/MFPopUpButton.h"
+
+NS_DEFINE_CLASS_FACTORY(MFPopUpButton, NSPopUpButton, nullptr)

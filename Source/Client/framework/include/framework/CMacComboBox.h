@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/CMacControlBase.h"
+
+#include "Plinth/unistring.h"
+
+// A pop-up button or combo box of a dialog.
+class CMacComboBox : public CMacControlBase {
+    MAC_DECLARE_DYNCREATE(CMacComboBox)
+public:
+    CMacComboBox() = default;
+
+    void AddString(const Vireo::unistring& text);
+    void SetItemTitle(int index, const Vireo::unistring& text);
+    void EnableItemByPosition(int index, signed char enable);
+    void ResetContent();
+    int SetCurSel(int index);
+    int GetCurSel() const;
+    int GetCount() const;
+    // The first item from start on (negative: from 0) whose title equals
+    // the text ignoring case; -1 when none does.
+    int FindStringExact(int start, const char16_t* text) const;
+
+protected:
+    NSView* Control() const;
+};
+
+class XDropListCtl : public CMacComboBox, public XWndViewAttachment {
+    MAC_DECLARE_DYNCREATE(XDropListCtl)
+public:
+    explicit XDropListCtl(signed char deleteOnDestroy = true) : m_deleteOnDestroy(deleteOnDestroy != 0) {}
+    void PostNcDestroy() override;
+    void SetSelection(int index) { SetCurSel(index); }
+    int GetSelection() const { return GetCurSel(); }
+    void AddItem(const Vireo::unistring& text) { AddString(text); }
+
+private:
+    bool m_deleteOnDestroy;
+};

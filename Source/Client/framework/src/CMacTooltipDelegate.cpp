@@ -1,0 +1,6 @@
+#include "framework/CMacTooltipDelegate.h"
+
+std::optional<Vireo::unistring> CMacTooltipDelegate::ToolTipForRow(int, int)
+{
+    return std::nullopt;
+}

@@ -1,0 +1,243 @@
+#include "DialogFixture.h"
+
+#include "framework/CMacCmdUI.h"
+#include "framework/CMacDialogNibNames.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNib.h"
+#include "AppKit/NSTimer.h"
+#include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowFrameAutosave.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// Records the calls the dialog layer makes around its window.
+class TracingDialog : public XDialog {
+    MAC_DECLARE_MESSAGE_MAP()
+public:
+    explicit TracingDialog(unsigned templateId = kNumberDialog) : XDialog(templateId, nullptr, nullptr) {}
+
+    bool OnInitDialog() override
+    {
+        calls.push_back("init");
+        XDialog::OnInitDialog();
+        if (endInInit)
+            EndDialog(endInInit);
+        if (timerTicks)
+            timer = CocoaStartTimer(GetCocoaDialog(), 7, timerTicks);
+        return true;
+    }
+    void OnShowWindow(signed char show, unsigned) override { calls.push_back(show ? "show" : "hide"); }
+    void OnDestroy() override
+    {
+        calls.push_back("destroy");
+        if (timer)
+            timer->invalidate();
+        timer = nullptr;
+        XDialog::OnDestroy();
+    }
+    void OnTimer(unsigned long id) override
+    {
+        timerIds.push_back(id);
+        if (timerIds.size() == 3)
+            EndDialog(4);
+    }
+    void OnUpdateCancel(CMacCmdUI* ui) { ui->Enable(!cancelDisabled); }
+
+    std::vector<std::string> calls;
+    std::vector<unsigned long> timerIds;
+    int endInInit = 0;
+    long timerTicks = 0;
+    bool cancelDisabled = false;
+    NSRef<NSTimer> timer;
+};
+
+MAC_BEGIN_MESSAGE_MAP(TracingDialog, XDialog)
+    MAC_ON_UPDATE_COMMAND_UI(2, OnUpdateCancel)
+MAC_END_MESSAGE_MAP()
+
+TEST(DialogModalTest, OkAndCancelButtonsEndTheModalRunWithTheirCodes)
+{
+    struct Case {
+        NSInteger button;
+        long code;
+    };
+    for (Case c : { Case { 1, 1 }, Case { 2, 2 } }) {
+        DialogFixture f;
+        TracingDialog dialog;
+        f.clickLater(0.5, c.button);
+        EXPECT_EQ(dialog.DoModal(), c.code) << "button " << c.button;
+        EXPECT_EQ(dialog.calls, (std::vector<std::string> { "init", "show", "destroy", "hide" }));
+        EXPECT_EQ(dialog.GetCocoaDialog(), nullptr);
+        EXPECT_FALSE(f.app().horizonReached());
+    }
+}
+
+TEST(DialogModalTest, ReturnAndEscapeKeysReachTheDefaultAndCancelButtons)
+{
+    struct Case {
+        const char* key;
+        long code;
+    };
+    for (Case c : { Case { "\r", 1 }, Case { "\x1b", 2 } }) {
+        DialogFixture f;
+        TracingDialog dialog;
+        f.during(0.5, [&] { f.app().keyDown(c.key); });
+        EXPECT_EQ(dialog.DoModal(), c.code);
+    }
+}
+
+TEST(DialogModalTest, EndDialogDuringInitReturnsTheCodeWithoutRunning)
+{
+    DialogFixture f;
+    TracingDialog dialog;
+    dialog.endInInit = 5;
+    // A modal run would take this scripted answer.
+    f.app().answerModal({ NSModalResponseOK, 0.1, nullptr });
+    EXPECT_EQ(dialog.DoModal(), 5);
+    EXPECT_EQ(NSModalAnswers::count(), 1u);
+    EXPECT_EQ(dialog.calls, (std::vector<std::string> { "init", "destroy", "hide" }));
+    NSModalAnswers::clear();
+}
+
+TEST(DialogModalTest, MissingDescriptionsEndWithThreeAndDoNotInitialise)
+{
+    DialogFixture f;
+    // 42 names no dialog; 1502 names one whose description is not in the resources.
+    for (unsigned id : { 42u, 1502u }) {
+        TracingDialog dialog(id);
+        EXPECT_EQ(dialog.DoModal(), 3) << id;
+        EXPECT_EQ(std::count(dialog.calls.begin(), dialog.calls.end(), "init"), 0) << id;
+        EXPECT_EQ(dialog.GetCocoaDialog(), nullptr);
+    }
+    ASSERT_TRUE(MapIDtoNibName(1502).has_value());
+    EXPECT_FALSE(std::filesystem::exists(NSNib::resourceDirectory() + "/nibs/IDD_PERFORM_SCRIPT.xml"));
+}
+
+TEST(DialogModalTest, ModelessCreationReportsFailureWhenTheDescriptionCannotLoad)
+{
+    DialogFixture f;
+    TracingDialog unknown(42);
+    EXPECT_EQ(unknown.CreateDialog(), 2);
+    TracingDialog broken(1502);
+    EXPECT_EQ(broken.CreateDialog(), 3);
+    EXPECT_EQ(broken.GetCocoaDialog(), nullptr);
+    TracingDialog good;
+    EXPECT_EQ(good.CreateDialog(), 1);
+    ASSERT_NE(good.GetNativeWindow(), nullptr);
+    EXPECT_TRUE(good.GetNativeWindow()->isVisible());
+    EXPECT_EQ(CMacDialog::LookupDialogByWindowRef(good.GetNativeWindow()), &good);
+    NSWindow* window = good.GetNativeWindow();
+    EXPECT_TRUE(good.DestroyWindow());
+    EXPECT_EQ(CMacDialog::LookupDialogByWindowRef(window), nullptr);
+    EXPECT_FALSE(good.DestroyWindow());
+}
+
+TEST(DialogModalTest, TimerTicksReachTheDialogAndAnEndCodeAbortsTheRun)
+{
+    DialogFixture f;
+    TracingDialog dialog;
+    dialog.timerTicks = 6; // a tenth of a second
+    EXPECT_EQ(dialog.DoModal(), 4);
+    EXPECT_EQ(dialog.timerIds, (std::vector<unsigned long> { 7, 7, 7 }));
+    EXPECT_FALSE(f.app().horizonReached());
+}
+
+TEST(DialogModalTest, ADisabledCommandIsNotRunButCountsAsDone)
+{
+    DialogFixture f;
+    TracingDialog dialog;
+    dialog.cancelDisabled = true;
+    f.during(0.5, [&] {
+        EXPECT_TRUE(dialog.SendCommandMsg(2, 0));
+        EXPECT_EQ(CocoaDialogGetResult(dialog.GetCocoaDialog()), 0);
+        dialog.cancelDisabled = false;
+        EXPECT_TRUE(dialog.SendCommandMsg(2, 0));
+        EXPECT_EQ(CocoaDialogGetResult(dialog.GetCocoaDialog()), 2);
+    });
+    // The end code stops the run at the next control event.
+    f.clickLater(1.0, 1002);
+    EXPECT_EQ(dialog.DoModal(), 2);
+}
+
+TEST(DialogModalTest, DefaultAndCancelButtonsFollowTheKeyEquivalents)
+{
+    DialogFixture f;
+    TracingDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    auto* ok = NSDynamicCast<NSButton>(ControlOf(dialog, 1));
+    auto* cancel = NSDynamicCast<NSButton>(ControlOf(dialog, 2));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->keyEquivalent(), "\r");
+    EXPECT_EQ(cancel->keyEquivalent(), "\x1b");
+    // The Return button cannot become the Escape button too.
+    dialog.SetCancelID(1);
+    EXPECT_EQ(ok->keyEquivalent(), "\r");
+    // Without force a button with Return keeps it.
+    dialog.SetDefID(2, false);
+    EXPECT_EQ(ok->keyEquivalent(), "\r");
+    dialog.SetDefID(2, true);
+    EXPECT_EQ(cancel->keyEquivalent(), "\r");
+    EXPECT_EQ(ok->keyEquivalent(), "");
+    dialog.DestroyWindow();
+}
+
+TEST(DialogModalTest, TheWindowReopensWhereItWasLeft)
+{
+    DialogFixture f;
+    TracingDialog first;
+    ASSERT_EQ(first.CreateDialog(), 1);
+    CGRect moved = CGRectMake(300, 200, first.GetNativeWindow()->frame().size.width,
+        first.GetNativeWindow()->frame().size.height);
+    first.GetNativeWindow()->setFrame(moved);
+    first.DestroyWindow();
+    ASSERT_TRUE(NSUserDefaultsFrameForKey("NSWindow Frame IDD_SPECIFY_NUMBER").has_value());
+    TracingDialog second;
+    ASSERT_EQ(second.CreateDialog(), 1);
+    EXPECT_EQ(second.GetNativeWindow()->frame(), moved);
+    second.DestroyWindow();
+    NSUserDefaultsRemoveFrameKey("NSWindow Frame IDD_SPECIFY_NUMBER");
+}
+
+TEST(DialogModalTest, TheSnapshotShowsTheControls)
+{
+    DialogFixture f;
+    TracingDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    dialog.SetCtlText(1000, Vireo::unistring::FromUTF8("12"));
+    dialog.SetCtlCheck(1002, 1);
+    NSWindow* window = dialog.GetNativeWindow();
+    CGContext& image = window->display();
+    std::string path = testing::TempDir() + "/specify-number.png";
+    std::string error;
+    ASSERT_TRUE(tn::test::HeadlessApp::writePNG(*window, path, &error)) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    int height = image.Height();
+    auto pixel = [&](double x, double y) { return image.PixelAt(int(x), height - 1 - int(y)); };
+    uint32_t background = pixel(5, 5);
+    // The default OK button is drawn darker than the window, the edit field white.
+    EXPECT_NE(pixel(365, 20), background);
+    EXPECT_EQ(pixel(215, 236) & 0xFFFFFF, 0xFFFFFFu);
+    // The check box mark is dark.
+    uint32_t mark = pixel(247, 243);
+    EXPECT_LT(mark & 0xFF, 0x40u);
+    // Some text is drawn in the static text line.
+    bool dark = false;
+    for (int x = 22; x < 200 && !dark; ++x) {
+        for (int y = 292; y < 308 && !dark; ++y)
+            dark = (pixel(x, y) & 0xFF) < 0x80;
+    }
+    EXPECT_TRUE(dark);
+    dialog.DestroyWindow();
+}
+
+}
