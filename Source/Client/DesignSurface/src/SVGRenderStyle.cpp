@@ -1,5 +1,6 @@
 #include "DesignSurface/SVGRenderStyle.h"
 
+#include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SVGGradient.h"
 
 SVGRenderStyle::SVGRenderStyle() = default;
@@ -10,3 +11,26 @@ SVGRenderStyle::SVGRenderStyle(igColor c, std::unique_ptr<SVGGradient> g)
 }
 
 SVGRenderStyle::~SVGRenderStyle() = default;
+
+SVGRenderStyle::SVGRenderStyle(const RenderStyle& style)
+    : SVGRenderStyle(style.IconColor(), TNStyleGradient_To_SVGGradient(style.IconGradient()))
+{
+}
+
+std::unique_ptr<SVGGradient> TNStyleGradient_To_SVGGradient(const StyleValues::Gradient& g)
+{
+    if (g.kind == StyleValues::Gradient::kNone || g.kind == StyleValues::Gradient::kRadial)
+        return nullptr;
+    auto out = std::make_unique<SVGLinearGradient>();
+    out->x1 = g.start.x / 100;
+    out->y1 = g.start.y / 100;
+    out->x2 = g.end.x / 100;
+    out->y2 = g.end.y / 100;
+    for (const auto& s : g.stops) {
+        auto stop = std::make_shared<SVGGradientStop>();
+        stop->offset = s.position;
+        stop->color = s.color;
+        out->AppendStop(std::move(stop));
+    }
+    return out;
+}

@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include "DesignSurface/StyleValues.h"
+
 class SVGGradient;
+class RenderStyle;
 
 // The fill override of recolourable icons, taken from an object's style.
 class SVGRenderStyle {
@@ -13,6 +16,8 @@ public:
 
     SVGRenderStyle();
     SVGRenderStyle(igColor color, std::unique_ptr<SVGGradient> gradient);
+    // The icon colour and icon gradient of the style.
+    explicit SVGRenderStyle(const RenderStyle& style);
     ~SVGRenderStyle();
 
     // Forces a plain colour fill.
@@ -26,3 +31,7 @@ public:
     igColor color = igColor::kBlack;
     std::unique_ptr<SVGGradient> gradient;
 };
+
+// A linear SVG gradient in box units from a style gradient; null for none
+// and for radial gradients.
+std::unique_ptr<SVGGradient> TNStyleGradient_To_SVGGradient(const StyleValues::Gradient& g);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "DesignSurface/StyleConverter.h"
+
+#include <memory>
+#include <optional>
+
+// What a render style needs to know of the window and object it serves.
+struct RenderStyleContext {
+    int32_t userMode = 0;        // 0 browse, 1 find, 2 layout, 3 preview, 4 printing
+    int32_t viewStyle = 0;       // 0 form, 1 list, 2 table
+    uint32_t stateFlags = 0;     // of the window model: 512 field outlines, 1024 text outlines
+    bool hasView = false;        // built for a layout view
+    uint32_t layoutViewFlags = 0; // 0x4000 boxed fields, 0x800 underlined fields
+    bool borrowedStyle = false;
+    bool isField = false, isPopUpMenuField = false, isTextBox = false, isPortal = false;
+    bool isObjectStyle = true;
+    StyleValues repeatBorder;    // the repeat-border component's values
+    StyleValues selfComponent;   // the self component's values, for fill effect and alignment
+};
+
+// The resolved drawing style of one component of one object in one state,
+// for one box rect.
+class RenderStyle {
+public:
+    RenderStyle(const Vireo::CoordRect& rect, const StyleValues& values, Vireo::TNStyle::Component component,
+        RenderBoxShape shape, const RenderStyleContext& context);
+
+    // Moves the style to a new rect; radii are rescaled when the size changes.
+    void SetRect(const Vireo::CoordRect& rect);
+    static bool ScaleRadii(Vireo::CoordSize& tl, Vireo::CoordSize& tr, Vireo::CoordSize& br, Vireo::CoordSize& bl,
+        const Vireo::CoordRect& rect);
+    float RepeatBorderWidth() const;
+    void SetCachedFrame(const Vireo::CoordRect& frame, const Vireo::CoordSize& size);
+
+    const Vireo::CoordRect& GetRect() const { return m_rect; }
+    const Vireo::CoordRect& GetContentRect() const { return m_contentRect; }
+    BorderData& Borders() { return m_borders; }
+    const BorderData& Borders() const { return m_borders; }
+    const BorderValue& StyledTopBorder() const { return m_styledTopBorder; }
+    const BorderValue& RepeatBorder() const { return m_repeatBorder; }
+    BackgroundData& Background() { return m_background; }
+    const BackgroundData& Background() const { return m_background; }
+    const RenderLength& Width() const { return m_width; }
+    const RenderLength& Height() const { return m_height; }
+    const RenderLength& PaddingLeft() const { return m_padding[3]; }
+    const igColor& IconColor() const { return m_iconColor; }
+    const StyleValues::Gradient& IconGradient() const { return m_iconGradient; }
+    int32_t GraphicFillType() const { return m_graphicFillType; }
+    bool HasShadow() const { return m_hasShadow; }
+    bool ShadowIsRaised() const { return m_shadowRaised; }
+    const ShadowData& Shadow() const { return m_shadow; }
+    RenderBoxShape BoxShape() const { return m_shape; }
+    bool IsSizeDependent() const { return m_sizeDependent; }
+    bool BuiltWithoutView() const { return m_builtWithoutView; }
+    bool HasOutlineOverride() const { return m_outlineOverride; }
+    bool RadiiScaled() const { return m_radiiScaled; }
+    Vireo::TNStyle::Component GetComponent() const { return m_component; }
+
+private:
+    void SetFromStyle();
+    void AdjustBordersAndPadding(const StyleConverter& c);
+    void ComputeContentRect(const StyleConverter& c);
+    void ReadRadii();
+    void BuildBackgroundFillLayers(const StyleConverter& c);
+    void GetDrawSettings();
+
+    StyleValues m_values;
+    Vireo::TNStyle::Component m_component;
+    RenderStyleContext m_context;
+    Vireo::CoordRect m_rect, m_contentRect;
+    BorderData m_borders;
+    BorderValue m_styledTopBorder, m_repeatBorder;
+    BackgroundData m_background;
+    RenderLength m_width, m_height, m_left, m_right, m_top, m_bottom;
+    RenderLength m_margin[4], m_padding[4]; // top, right, bottom, left
+    Vireo::Coord m_marginPoints[4] {};
+    igColor m_iconColor = igColor::kBlack;
+    StyleValues::Gradient m_iconGradient;
+    int32_t m_graphicFillType = 0;
+    bool m_hasShadow = false, m_shadowRaised = false;
+    ShadowData m_shadow;
+    RenderBoxShape m_shape;
+    bool m_sizeDependent = false, m_builtWithoutView = true, m_outlineOverride = false, m_radiiScaled = false;
+    struct CachedFrame {
+        Vireo::CoordRect frame;
+        Vireo::CoordSize size;
+    };
+    std::unique_ptr<CachedFrame> m_cachedFrame;
+};

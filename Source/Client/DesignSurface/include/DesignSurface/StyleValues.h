@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Lattice/igColor.h"
+#include "Trellis/BaseStyleConverter.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The style values of one component in one state, as the box drawing
+// reads them. The solution model's styles hold colours, one gradient,
+// border colour, width and radius, and paddings; the further values of a
+// box (border styles per side, background-image lists, sizes, repeats,
+// shadows, border images, fill effects, margins) are kept here at their
+// defaults until the model stores them.
+struct StyleValues {
+    struct Length {
+        enum Unit : int32_t { kPoints = 0, kPercent = 1 };
+        double value = 0;
+        Unit unit = kPoints;
+        bool isAuto = false;
+    };
+    struct Position {
+        double x = 0, y = 0; // percent of the box
+    };
+    struct GradientStop {
+        float position = 0;
+        igColor color;
+    };
+    struct Gradient {
+        enum Kind : int32_t { kNone = 0, kLinear = 1, kRadial = 2 };
+        Kind kind = kNone;
+        double angle = 90; // degrees, 90 runs top to bottom
+        Position start { 0, 0 }, end { 0, 100 };
+        std::vector<GradientStop> stops;
+    };
+    struct Image {
+        enum Kind : int32_t { kNone = 0, kGradient = 1, kStored = 2 };
+        Kind kind = kNone;
+        Gradient gradient;
+        std::string key; // a stored image
+    };
+    struct Side {
+        igColor color = igColor::kBlack;
+        double width = 0;
+        int32_t style = 1;
+    };
+    struct BoxShadow {
+        int32_t kind = 0; // 1: a shadow
+        igColor color = igColor::kBlack;
+        Length offsetX, offsetY, blur, spread;
+        bool inset = false;
+    };
+
+    igColor backgroundColor { 0, 0, 0, 0 };
+    bool backgroundHasColorFill = false;
+    std::vector<Image> backgroundImages;
+    int32_t backgroundSizeKind = 0;  // of the first image: 3 contain, 4 cover
+    int32_t backgroundRepeatX = 1, backgroundRepeatY = 1;
+    int32_t borderImageKind = 0;
+    int32_t fillEffect = 0;          // of the self component
+    std::array<Side, 4> sides;       // top, right, bottom, left
+    std::array<double, 4> radii {};  // top left, top right, bottom left, bottom right
+    std::array<Length, 4> paddings;  // top, right, bottom, left
+    std::array<Length, 4> margins;   // top, right, bottom, left
+    BoxShadow shadow;
+    igColor iconColor = igColor::kBlack;
+    Gradient iconGradient;
+    int32_t textAlign = 1, verticalAlign = 0;
+
+    // Reads the values a solution-model style gives for the component and state.
+    static StyleValues FromStyle(const Vireo::ObjectStyle& style, const Vireo::TNTheme& theme, uint8_t kind,
+        Vireo::TNStyle::Component component, Vireo::TNStyle::State state);
+};

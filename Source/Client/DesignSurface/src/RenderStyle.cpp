@@ -1,0 +1,226 @@
+#include "DesignSurface/RenderStyle.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr BorderValue kOutline { igColor::kBlack, 0.25, 5 };
+const igColor kTransparentWhite { 1, 1, 1, 0 };
+
+BorderValue ToBorder(const StyleValues::Side& s) { return { s.color, s.width, s.style }; }
+
+bool IsBoxComponent(Vireo::TNStyle::Component c)
+{
+    using T = Vireo::TNStyle;
+    return c == T::kSelf || c == T::kInnerBorder || c == T::kTabPanel || c == T::kPortalRow || c == T::kPortalRowAlternate;
+}
+
+}
+
+RenderStyle::RenderStyle(const Vireo::CoordRect& rect, const StyleValues& values, Vireo::TNStyle::Component component,
+    RenderBoxShape shape, const RenderStyleContext& context)
+    : m_values(values), m_component(component), m_context(context), m_rect(rect), m_shape(shape)
+{
+    SetFromStyle();
+}
+
+bool RenderStyle::ScaleRadii(Vireo::CoordSize& tl, Vireo::CoordSize& tr, Vireo::CoordSize& br, Vireo::CoordSize& bl,
+    const Vireo::CoordRect& r)
+{
+    double f = 1;
+    auto limit = [&f](double total, double sum) {
+        double q = total / sum;
+        if (!std::isnan(q))
+            f = std::min(f, q);
+    };
+    limit(r.width, tl.width + tr.width);
+    limit(r.width, bl.width + br.width);
+    limit(r.height, tl.height + bl.height);
+    limit(r.height, tr.height + br.height);
+    if (f >= 1)
+        return false;
+    for (Vireo::CoordSize* s : { &tl, &tr, &br, &bl }) {
+        s->width *= f;
+        s->height *= f;
+    }
+    tr.width = std::min(tr.width, r.width - tl.width);
+    br.width = std::min(br.width, r.width - bl.width);
+    bl.height = std::min(bl.height, r.height - tl.height);
+    br.height = std::min(br.height, r.height - tr.height);
+    return true;
+}
+
+void RenderStyle::ReadRadii()
+{
+    if (m_shape == kRenderBoxOval)
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_borders.radii[i] = { m_values.radii[size_t(i)], m_values.radii[size_t(i)] };
+    m_radiiScaled = ScaleRadii(m_borders.radii[0], m_borders.radii[1], m_borders.radii[3], m_borders.radii[2], m_rect);
+}
+
+void RenderStyle::SetFromStyle()
+{
+    using T = Vireo::TNStyle;
+    m_builtWithoutView = !m_context.hasView;
+    StyleConverter c(m_rect, m_values);
+    StyleConverter repeat(m_rect, m_context.repeatBorder);
+    if (IsBoxComponent(m_component)) {
+        m_width = m_height = {};
+        m_left = m_top = m_right = m_bottom = { 0, RenderLength::kFixed };
+    } else if (m_component == T::kContents && !m_context.isPortal) {
+        m_width = m_height = { 100, RenderLength::kPercent };
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_margin[i] = c.GetValueRenderLength(m_values.margins[size_t(i)]);
+        m_marginPoints[i] = c.ConvertLength(m_values.margins[size_t(i)], i % 2 == 1);
+        m_padding[i] = c.GetValueRenderLength(m_values.paddings[size_t(i)]);
+    }
+    m_iconColor = m_values.iconColor;
+    m_iconGradient = m_values.iconGradient;
+
+    bool outlineModes = m_context.isObjectStyle && m_context.isField && m_context.hasView && !m_context.borrowedStyle;
+    bool boxed = outlineModes && (m_context.layoutViewFlags & 0x4000);
+    bool underlined = outlineModes && (m_context.layoutViewFlags & 0x800);
+    bool tableView = m_context.viewStyle == 2 && m_context.userMode != 2;
+    bool readStyle = true;
+    if (boxed || underlined) {
+        if (m_component == T::kSelf) {
+            if (boxed)
+                m_borders.left = m_borders.right = m_borders.top = m_borders.bottom = kOutline;
+            else if (tableView)
+                m_borders.bottom = kOutline;
+            m_background.color = kTransparentWhite;
+            m_outlineOverride = true;
+            readStyle = false;
+        } else if (m_component == T::kInnerBorder) {
+            m_background.color = kTransparentWhite;
+            if (boxed)
+                m_repeatBorder = kOutline;
+            m_outlineOverride = true;
+            readStyle = false;
+        }
+    }
+    if (readStyle) {
+        ReadRadii();
+        m_borders.top = ToBorder(m_values.sides[0]);
+        m_borders.right = ToBorder(m_values.sides[1]);
+        m_borders.bottom = ToBorder(m_values.sides[2]);
+        m_borders.left = ToBorder(m_values.sides[3]);
+        m_styledTopBorder = m_borders.top;
+        m_repeatBorder = ToBorder(m_context.repeatBorder.sides[2]);
+        AdjustBordersAndPadding(c);
+        m_background.color = m_values.backgroundColor;
+        BuildBackgroundFillLayers(c);
+    }
+    ComputeContentRect(c);
+    m_graphicFillType = c.GetGraphicFillType();
+    m_hasShadow = m_values.shadow.kind == 1;
+    if (m_hasShadow) {
+        m_shadow = c.Convert(m_values.shadow);
+        m_shadowRaised = m_context.selfComponent.fillEffect == 4;
+    }
+    if (m_context.isObjectStyle && m_context.userMode == 2
+        && (m_component == T::kSelf || (m_component == T::kInnerBorder && m_context.isField))) {
+        int32_t effect = m_context.selfComponent.fillEffect;
+        if (m_component == T::kSelf || effect == 1 || effect == 2)
+            GetDrawSettings();
+        else if ((m_context.stateFlags & 512) && m_repeatBorder.style == 1)
+            m_repeatBorder = { igColor::kBlack, 1, 5 };
+    }
+    m_sizeDependent = c.DependsOnRect() || repeat.DependsOnRect();
+}
+
+void RenderStyle::BuildBackgroundFillLayers(const StyleConverter& c)
+{
+    m_background.ClearFillLayers();
+    for (size_t i = 0; i < m_values.backgroundImages.size(); ++i) {
+        if (m_values.backgroundImages[i].kind != StyleValues::Image::kGradient)
+            continue; // stored images are added by their owner through AddImageLayer
+        auto layer = std::make_unique<FillLayer>();
+        layer->SetGradient(std::make_unique<GradientData>(c.GetValueGradient(i)));
+        layer->originRect = layer->clipRect = m_rect;
+        m_background.AddFillLayer(std::move(layer));
+    }
+}
+
+void RenderStyle::GetDrawSettings()
+{
+    BorderValue fallback { igColor::kBlack, 1.0, 5 };
+    if ((m_context.stateFlags & 512) && m_context.isField && !m_context.isPopUpMenuField)
+        fallback.color = igColor::kBlack;
+    else if ((m_context.stateFlags & 1024) && m_context.isTextBox)
+        fallback.color = { 0.8f, 0.8f, 0.8f, 1 };
+    else
+        return;
+    SetForBorderStyleNone(fallback, m_borders);
+}
+
+void RenderStyle::AdjustBordersAndPadding(const StyleConverter&)
+{
+    if (m_component != Vireo::TNStyle::kInnerBorder || !m_context.isTextBox)
+        return;
+    const StyleValues& self = m_context.selfComponent;
+    bool centred = self.textAlign == 2 || self.verticalAlign == 1;
+    auto fixed = [](double v) { return RenderLength { v, RenderLength::kFixed }; };
+    if (self.fillEffect == 1 || self.fillEffect == 2) {
+        ScaleWidthsToFit(m_borders.left.width, m_borders.right.width, m_rect.width);
+        ScaleWidthsToFit(m_borders.top.width, m_borders.bottom.width, m_rect.height);
+        if (centred) {
+            m_padding[0] = fixed(-m_borders.top.width);
+            m_padding[1] = fixed(-m_borders.right.width);
+            m_padding[2] = fixed(-m_borders.bottom.width);
+            m_padding[3] = fixed(-m_borders.left.width);
+        }
+    } else if (self.fillEffect == 4 && centred) {
+        m_padding[0] = fixed(0);
+        m_padding[1] = fixed(-m_borders.right.width);
+        m_padding[2] = fixed(-m_borders.bottom.width);
+        m_padding[3] = fixed(0);
+    }
+}
+
+void RenderStyle::ComputeContentRect(const StyleConverter& c)
+{
+    auto points = [&](const RenderLength& l, bool horizontal) {
+        if (l.type == RenderLength::kFixed)
+            return l.value;
+        if (l.type == RenderLength::kPercent)
+            return c.ConvertLength({ l.value, StyleValues::Length::kPercent, false }, horizontal);
+        return 0.0;
+    };
+    double l = m_borders.BorderLeftWidth() + points(m_padding[3], true);
+    double t = m_borders.BorderTopWidth() + points(m_padding[0], false);
+    double r = m_borders.BorderRightWidth() + points(m_padding[1], true);
+    double b = m_borders.BorderBottomWidth() + points(m_padding[2], false);
+    m_contentRect = { m_rect.left + l, m_rect.top + t, std::max(0.0, m_rect.width - l - r),
+        std::max(0.0, m_rect.height - t - b) };
+}
+
+void RenderStyle::SetRect(const Vireo::CoordRect& rect)
+{
+    bool sameSize = rect.width == m_rect.width && rect.height == m_rect.height;
+    m_rect = rect;
+    StyleConverter c(m_rect, m_values);
+    AdjustBordersAndPadding(c);
+    ComputeContentRect(c);
+    if (!m_outlineOverride)
+        BuildBackgroundFillLayers(c); // gradient points follow the box
+    if (!sameSize && m_shape != kRenderBoxOval && !m_outlineOverride)
+        ReadRadii();
+}
+
+float RenderStyle::RepeatBorderWidth() const
+{
+    if (m_borders.ImagedBox().image || (m_repeatBorder.style != 1 && m_repeatBorder.style != 2))
+        return float(m_repeatBorder.width);
+    return 0;
+}
+
+void RenderStyle::SetCachedFrame(const Vireo::CoordRect& frame, const Vireo::CoordSize& size)
+{
+    if (!m_cachedFrame)
+        m_cachedFrame = std::make_unique<CachedFrame>();
+    m_cachedFrame->frame = frame;
+    m_cachedFrame->size = size;
+}

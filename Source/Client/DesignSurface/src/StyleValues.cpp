@@ -1,0 +1,65 @@
+#include "DesignSurface/StyleValues.h"
+
+#include <cmath>
+
+namespace {
+
+igColor ToColor(const Vireo::TNStyle::Color& c) { return { c.red, c.green, c.blue, c.none ? 0.f : c.alpha }; }
+
+// Start and end positions (percent of the box) of a CSS-style angle.
+void PositionsForAngle(double angle, StyleValues::Position& start, StyleValues::Position& end)
+{
+    double rad = angle * M_PI / 180;
+    double dx = std::cos(rad), dy = std::sin(rad);
+    double scale = 50 / std::max(std::fabs(dx), std::fabs(dy));
+    start = { 50 - dx * scale, 50 - dy * scale };
+    end = { 50 + dx * scale, 50 + dy * scale };
+}
+
+StyleValues::Length ToLength(const Vireo::TNStyle::Length& l)
+{
+    StyleValues::Length out;
+    out.value = l.value;
+    out.unit = l.unit == Vireo::TNStyle::Length::kPercent ? StyleValues::Length::kPercent : StyleValues::Length::kPoints;
+    return out;
+}
+
+}
+
+StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo::TNTheme& theme, uint8_t kind,
+    Vireo::TNStyle::Component component, Vireo::TNStyle::State state)
+{
+    using P = Vireo::TNStyle;
+    Vireo::BaseStyleConverter c(style, theme, kind, component, state);
+    StyleValues v;
+    Vireo::TNStyle::Color bg = c.GetColor(P::kBackgroundColor);
+    v.backgroundColor = ToColor(bg);
+    v.backgroundHasColorFill = !bg.none && bg.alpha > 0;
+    Vireo::TNStyle::Gradient g = c.GetGradient(P::kBackgroundGradient);
+    if (!g.stops.empty()) {
+        Image img;
+        img.kind = Image::kGradient;
+        img.gradient.kind = Gradient::kLinear;
+        img.gradient.angle = g.angle;
+        PositionsForAngle(g.angle, img.gradient.start, img.gradient.end);
+        for (const auto& s : g.stops)
+            img.gradient.stops.push_back({ s.position, ToColor(s.color) });
+        v.backgroundImages.push_back(std::move(img));
+    }
+    Vireo::TNStyle::Color border = c.GetColor(P::kBorderColor);
+    Vireo::TNStyle::Length width = c.GetLength(P::kBorderWidth);
+    for (Side& s : v.sides) {
+        s.color = ToColor(border);
+        s.width = width.value;
+        s.style = (width.value > 0 && !border.none) ? 5 : 1;
+    }
+    double radius = c.GetLength(P::kBorderRadius).value;
+    v.radii = { radius, radius, radius, radius };
+    v.paddings = { ToLength(c.GetLength(P::kPaddingTop)), ToLength(c.GetLength(P::kPaddingRight)),
+        ToLength(c.GetLength(P::kPaddingBottom)), ToLength(c.GetLength(P::kPaddingLeft)) };
+    Vireo::BaseStyleConverter icon(style, theme, kind, P::kIcon, state);
+    v.iconColor = ToColor(icon.GetColor(P::kTextColor));
+    std::string align = c.GetText(P::kTextAlign);
+    v.textAlign = align == "center" ? 2 : align == "right" ? 3 : align == "justify" ? 4 : 1;
+    return v;
+}

@@ -1,0 +1,222 @@
+#include "DesignSurface/RenderStyleManager.h"
+#include "DesignSurface/SVGGradient.h"
+#include "DesignSurface/SVGRenderStyle.h"
+#include "Trellis/TNTheme.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StyleValues WithGradient(StyleValues::Gradient::Kind kind, double angle)
+{
+    StyleValues v;
+    StyleValues::Image img;
+    img.kind = StyleValues::Image::kGradient;
+    img.gradient.kind = kind;
+    img.gradient.angle = angle;
+    v.backgroundImages.push_back(img);
+    return v;
+}
+
+TEST(StyleConverter, GradientTypes)
+{
+    using K = StyleValues::Gradient;
+    struct Case {
+        K::Kind kind;
+        double angle;
+        int32_t type;
+    } cases[] = { { K::kLinear, 0, 1 }, { K::kLinear, 180, 1 }, { K::kLinear, 360.5, 1 }, { K::kLinear, 90, 2 },
+        { K::kLinear, 270, 2 }, { K::kLinear, 45, 3 }, { K::kRadial, 0, 3 }, { K::kLinear, -90, 2 },
+        { K::kLinear, -180, 1 }, { K::kLinear, -45, 3 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleConverter(WithGradient(c.kind, c.angle)).GetGradientType(), c.type) << c.angle;
+    StyleValues solid;
+    solid.backgroundHasColorFill = true;
+    StyleConverter s(solid);
+    EXPECT_EQ(s.GetGradientType(), 0);
+    EXPECT_EQ(s.GetGraphicFillType(), 1);
+}
+
+TEST(StyleConverter, Classifications)
+{
+    StyleValues v = WithGradient(StyleValues::Gradient::kLinear, 0);
+    v.borderImageKind = 2;
+    EXPECT_EQ(StyleConverter(v).GetGraphicFillType(), 3);
+    EXPECT_EQ(StyleConverter(v).GetImageSizingType(), 3);
+    StyleValues d;
+    d.sides[2].style = 3;
+    EXPECT_EQ(StyleConverter(d).GetLineStyleType(2), 3);
+    d.fillEffect = 1;
+    EXPECT_EQ(StyleConverter(d).GetLineStyleType(2), 4) << "fill effect overrides the border style";
+    EXPECT_EQ(StyleConverter(d).GetTextBaselineStyleType(2), 3);
+    d.backgroundSizeKind = 4;
+    EXPECT_EQ(StyleConverter(d).GetImageSizingType(), 2);
+}
+
+TEST(StyleConverter, LengthsAndGradientPoints)
+{
+    StyleValues v;
+    StyleConverter c({ 10, 20, 200, 100 }, v);
+    EXPECT_EQ(c.GetValueRenderLength({ 50, StyleValues::Length::kPercent, false }), (RenderLength { 50, RenderLength::kPercent }));
+    EXPECT_EQ(c.GetValueRenderLength({ 4, StyleValues::Length::kPoints, false }), (RenderLength { 4, RenderLength::kFixed }));
+    EXPECT_EQ(c.GetValueRenderLength({ 4, StyleValues::Length::kPoints, true }), (RenderLength {}));
+    StyleValues::Gradient g;
+    g.kind = StyleValues::Gradient::kLinear;
+    g.start = { 50, 0 };
+    g.end = { 50, 100 };
+    g.stops = { { 0, igColor::kWhite }, { 1, igColor::kBlack } };
+    GradientData d = c.Convert(g);
+    EXPECT_EQ(d.start, (Vireo::CoordPoint { 110, 20 }));
+    EXPECT_EQ(d.end, (Vireo::CoordPoint { 110, 120 }));
+    EXPECT_EQ(d.gradient.Count(), 2u);
+    EXPECT_TRUE(c.DependsOnRect());
+}
+
+TEST(RenderValues, BordersAndHelpers)
+{
+    BorderData b;
+    b.top = { igColor::kBlack, 3, 2 };
+    b.left = b.right = b.bottom = { igColor::kBlack, 0, 1 };
+    EXPECT_EQ(b.BorderTopWidth(), 0.f);
+    EXPECT_TRUE(b.HasBorder()) << "a hidden side of some width counts";
+    double x = 6, y = 4;
+    ScaleWidthsToFit(x, y, 5);
+    EXPECT_DOUBLE_EQ(x, 3);
+    EXPECT_DOUBLE_EQ(y, 2);
+    ScaleWidthsToFit(x, y, 10);
+    EXPECT_DOUBLE_EQ(x, 3);
+    b.right = { igColor::kWhite, 2, 4 };
+    SetForBorderStyleNone({ igColor::kBlack, 1, 5 }, b);
+    EXPECT_EQ(b.right.style, 4);
+    EXPECT_EQ(b.left, (BorderValue { igColor::kBlack, 1, 5 })) << "a none side of width 0 is replaced too";
+}
+
+TEST(RenderStyle, RadiiScaleToFit)
+{
+    StyleValues v;
+    v.radii = { 20, 20, 20, 20 };
+    RenderStyle narrow({ 0, 0, 30, 100 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, {});
+    EXPECT_TRUE(narrow.RadiiScaled());
+    EXPECT_DOUBLE_EQ(narrow.Borders().radii[0].width, 15);
+    RenderStyle square({ 0, 0, 100, 100 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, {});
+    EXPECT_FALSE(square.RadiiScaled());
+    EXPECT_DOUBLE_EQ(square.Borders().radii[3].height, 20);
+}
+
+TEST(RenderStyle, ContentRectAndComponents)
+{
+    StyleValues v;
+    for (auto& s : v.sides)
+        s = { igColor::kBlack, 2, 5 };
+    v.paddings = { StyleValues::Length { 3 }, StyleValues::Length { 4 }, StyleValues::Length { 3 }, StyleValues::Length { 4 } };
+    RenderStyle s({ 10, 10, 100, 50 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, {});
+    EXPECT_EQ(s.GetContentRect(), (Vireo::CoordRect { 16, 15, 88, 40 }));
+    RenderStyle tiny({ 0, 0, 5, 5 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, {});
+    EXPECT_EQ(tiny.GetContentRect().width, 0);
+    RenderStyle contents({ 0, 0, 5, 5 }, v, Vireo::TNStyle::kContents, kRenderBoxNormal, {});
+    EXPECT_EQ(contents.Width(), (RenderLength { 100, RenderLength::kPercent }));
+    RenderStyleContext portal;
+    portal.isPortal = true;
+    RenderStyle portalContents({ 0, 0, 5, 5 }, v, Vireo::TNStyle::kContents, kRenderBoxNormal, portal);
+    EXPECT_EQ(portalContents.Width().type, RenderLength::kAuto);
+}
+
+TEST(RenderStyle, OutlineModes)
+{
+    StyleValues v;
+    v.sides[2] = { igColor::kWhite, 1, 4 };
+    RenderStyleContext layout;
+    layout.userMode = 2;
+    layout.stateFlags = 512;
+    layout.isField = true;
+    RenderStyle s({ 0, 0, 50, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, layout);
+    EXPECT_EQ(s.Borders().bottom.style, 4) << "the field's own dashed side stays";
+    EXPECT_EQ(s.Borders().top, (BorderValue { igColor::kBlack, 1, 5 }));
+    EXPECT_EQ(s.Borders().left.style, 5);
+
+    RenderStyleContext boxed;
+    boxed.isField = boxed.hasView = true;
+    boxed.layoutViewFlags = 0x4000;
+    RenderStyle p({ 0, 0, 50, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, boxed);
+    EXPECT_TRUE(p.HasOutlineOverride());
+    EXPECT_EQ(p.Borders().bottom, (BorderValue { igColor::kBlack, 0.25, 5 }));
+    EXPECT_EQ(p.Background().color.alpha, 0.f);
+}
+
+TEST(RenderStyleManager, RebuildsOnlyWhenItMust)
+{
+    RenderStyleManager m;
+    int built = 0;
+    RenderStyleManager::ValueSource source = [&](Vireo::TNStyle::Component, Vireo::TNStyle::State) {
+        ++built;
+        StyleValues v;
+        v.radii = { 20, 20, 20, 20 };
+        return v;
+    };
+    RenderStyleContext noView, withView;
+    withView.hasView = true;
+    using T = Vireo::TNStyle;
+    EXPECT_EQ(m.GetStyleFor(1, 1, source, T::kSelf, T::kNormal, nullptr, noView), nullptr);
+    EXPECT_EQ(built, 0);
+    Vireo::CoordRect r { 0, 0, 100, 100 };
+    bool created = false;
+    auto a = m.GetStyleFor(1, 1, source, T::kSelf, T::kNormal, &r, noView, &created);
+    EXPECT_TRUE(created);
+    auto b = m.GetStyleFor(1, 1, source, T::kSelf, T::kNormal, &r, withView, &created);
+    EXPECT_TRUE(created) << "a style built without a view is rebuilt for one";
+    EXPECT_NE(a, b);
+    Vireo::CoordRect narrow { 5, 5, 30, 100 };
+    auto c = m.GetStyleFor(1, 1, source, T::kSelf, T::kNormal, &narrow, withView, &created);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(c, b) << "not size dependent: moved, not rebuilt";
+    EXPECT_DOUBLE_EQ(c->Borders().radii[0].width, 15);
+    EXPECT_EQ(m.GetStyleFor(2, 7, source, T::kSelf, T::kNormal, &r, withView)->BoxShape(), kRenderBoxOval);
+    m.ObjectStyleDirtyFor(1);
+    EXPECT_EQ(m.GetStyleFor(1, 1, source, T::kSelf, T::kNormal, nullptr, withView), nullptr);
+    EXPECT_EQ(b->GetRect(), narrow) << "a dropped style stays valid for its holders";
+
+    m.GetPartStyleFor(3, true, source, T::kSelf, T::kNormal, &r, withView);
+    m.GetPartStyleFor(3, false, source, T::kSelf, T::kNormal, &r, withView);
+    m.PartStyleDirtyFor(3, true);
+    EXPECT_EQ(m.PartCount(), 1u);
+    EXPECT_EQ(RenderStyleManager::PartKey(3, true), 0x10003u);
+    m.PartStyleDirtyFor(-1, false);
+    EXPECT_EQ(m.PartCount(), 0u);
+}
+
+TEST(SVGRenderStyle, FromIconValues)
+{
+    StyleValues v;
+    v.iconColor = { 0, 0, 1, 1 };
+    v.iconGradient.kind = StyleValues::Gradient::kRadial;
+    RenderStyle radial({ 0, 0, 10, 10 }, v, Vireo::TNStyle::kIcon, kRenderBoxNormal, {});
+    SVGRenderStyle a(radial);
+    EXPECT_EQ(a.kind, SVGRenderStyle::kColorFill);
+    EXPECT_EQ(a.color, v.iconColor);
+    v.iconGradient.kind = StyleValues::Gradient::kLinear;
+    v.iconGradient.start = { 50, 0 };
+    v.iconGradient.stops = { { 0, igColor::kWhite } };
+    RenderStyle linear({ 0, 0, 10, 10 }, v, Vireo::TNStyle::kIcon, kRenderBoxNormal, {});
+    SVGRenderStyle b(linear);
+    ASSERT_EQ(b.kind, SVGRenderStyle::kGradientFill);
+    auto* g = static_cast<SVGLinearGradient*>(b.gradient.get());
+    EXPECT_DOUBLE_EQ(g->x1, 0.5);
+    EXPECT_DOUBLE_EQ(g->y1, 0);
+    EXPECT_EQ(g->GetStops().size(), 1u);
+}
+
+TEST(StyleValues, ReadFromTheSolutionModel)
+{
+    auto theme = Vireo::TNTheme::Modern();
+    Vireo::ObjectStyle style;
+    Vireo::TNStyle::Color red;
+    ASSERT_TRUE(red.InitFromCSS("#ff0000"));
+    style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderColor, red);
+    style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderWidth, Vireo::TNStyle::Length { 2 });
+    StyleValues v = StyleValues::FromStyle(style, *theme, 1, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
+    EXPECT_EQ(v.sides[0].color, (igColor { 1, 0, 0, 1 }));
+    EXPECT_EQ(v.sides[3].width, 2);
+    EXPECT_EQ(v.sides[1].style, 5);
+}
+
+}
