@@ -14,6 +14,7 @@
 
 namespace Vireo {
 
+class ScriptRuntimeBase;
 class TNFileUser;
 class TNSession;
 
