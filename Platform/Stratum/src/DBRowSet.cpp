@@ -222,10 +222,11 @@ DBError DBRowSet::Omit(uint64_t rid)
     // Copied without the record, so positions stay consecutive.
     std::string source = m_materialized ? "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid"
                                         : "SELECT rid FROM " + Table(m_proxy) + " WHERE rid <> ?1 ORDER BY rid";
-    std::vector<SqlParam> params { int64_t(rid) };
+    std::vector<SqlParam> params(m_materialized ? 3 : 1);
+    params[0] = int64_t(rid);
     if (m_materialized) {
-        params.push_back(m_base);
-        params.push_back(m_base + m_size - 1);
+        params[1] = m_base;
+        params[2] = m_base + m_size - 1;
     }
     return Fill(source, params);
 }
@@ -252,8 +253,9 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
         return DBError(DBErr::kValidation);
     std::string col = "t." + sql::Ident(DBSchema::ColumnName(field));
     std::string arg = def.dataType == DBDataType::kText && (op == 4 || op == 5) ? col + " COLLATE tn_icu" : col;
-    std::string q = "SELECT " + std::string(fn[op]) + "(" + arg + ") FROM "
-        + (!m_materialized ? Table(m_proxy) + " t" : "(" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid");
+    std::string from = m_materialized ? sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid")
+                                      : sql::Cat(Table(m_proxy), " t");
+    std::string q = sql::Cat("SELECT ", fn[op], "(", arg, ") FROM ", from);
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), q);
     int rc = st.step();
     if (rc != SQLITE_ROW)

@@ -42,11 +42,13 @@ DBSchema::DBSchema(DBFile& file)
 {
 }
 
-std::string DBSchema::TableName(uint64_t table) { return "r" + std::to_string(table); }
+std::string DBSchema::TableName(uint64_t table) { return sql::Cat("r", std::to_string(table)); }
 
 std::string DBSchema::ColumnName(uint64_t field, int16_t repetition)
 {
-    return repetition <= 1 ? "f" + std::to_string(field) : "f" + std::to_string(field) + "_" + std::to_string(repetition);
+    if (repetition <= 1)
+        return sql::Cat("f", std::to_string(field));
+    return sql::Cat("f", std::to_string(field), "_", std::to_string(repetition));
 }
 
 DBFieldCatalog DBSchema::GetFieldCatalog(uint64_t table) const { return DBFieldCatalog(*m_file, table); }
@@ -153,7 +155,7 @@ uint64_t DBSchema::FindTable(const unistring& name) const { return AsId(m_tables
 DBError DBSchema::UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def)
 {
     for (int16_t r = 1; r <= def.repetitions; ++r) {
-        std::string index = sql::Ident("i" + std::to_string(table) + "_" + ColumnName(field, r));
+        std::string index = sql::Ident(sql::Cat("i", std::to_string(table), "_", ColumnName(field, r)));
         int rc = sql::Exec(m_file->Handle(), "DROP INDEX IF EXISTS " + index);
         if (rc == SQLITE_OK && def.IsIndexed() && HasColumn(def)) {
             std::string coll = def.dataType == DBDataType::kText ? " COLLATE tn_icu" : "";

@@ -13,7 +13,7 @@ namespace {
 std::string Param(std::vector<SqlParam>& params, SqlParam v)
 {
     params.push_back(std::move(v));
-    return "?" + std::to_string(params.size());
+    return sql::Cat("?", std::to_string(params.size()));
 }
 
 unistring Trim(const unistring& s)
@@ -211,9 +211,7 @@ DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests
         std::string& target = r.omit ? omits : finds;
         target += target.empty() ? one : " OR " + one;
     }
-    if (finds.empty())
-        finds = "1";
-    sql = "(" + finds + ")";
+    sql = sql::Cat("(", finds.empty() ? std::string("1") : finds, ")");
     if (!omits.empty())
         sql += " AND NOT (" + omits + ")";
     return {};

@@ -51,6 +51,16 @@ private:
 // Runs statements without results; answers the SQLite code.
 int Exec(sqlite3* db, std::string_view text);
 
+// Concatenates texts (appending, which also avoids a false warning of
+// g++ 12 about "literal" + std::string).
+template <typename... Parts>
+std::string Cat(const Parts&... parts)
+{
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 // A quoted identifier of the engine's own making: only [A-Za-z0-9_].
 std::string Ident(std::string_view name);
 
