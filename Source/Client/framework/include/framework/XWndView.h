@@ -78,7 +78,7 @@ public:
     NSWindow* GetNativeDialogWindowPtr() const;
     CMacDialog* GetDialog() const { return m_dialog; }
     void SetDialog(CMacDialog* dialog) { m_dialog = dialog; }
-    CMacPropertyPage* GetPage() const { return m_page; }
+    CMacPropertyPage* GetPropertyPage() const { return m_page; }
     CMacCmdTarget* GetCmdTarget() const;
     NSView* GetRootView() const { return m_rootView; }
     virtual int OnInitWnd() { return 0; }
