@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Trellis/TNWindowModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class NotificationConsolidator;
+class NovaLayoutObjectRenderProxyManager;
+
+// The platform-neutral layer between the library's window model and the
+// program's document window. Layout rendering talks only to this class;
+// most of its queries are answered by the derived window.
+class DSDocWindow : public Vireo::TNWindowModel {
+public:
+    // The transition flag of the model's flags word, held set while the
+    // window initialises or changes mode or scale.
+    static constexpr uint32_t kTransitionFlag = 0x40000;
+    static constexpr double kUndefinedLength = -1.0;
+
+    DSDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, const Vireo::unistring* name,
+        const Vireo::XRect* frame, int options);
+    DSDocWindow(const DSDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
+        const Vireo::XRect* frame, int options);
+    ~DSDocWindow() override;
+
+    NotificationConsolidator& GetConsolidator() const { return *m_consolidator; }
+
+    // Model callbacks this layer handles first.
+    void OnLayoutChange() override;
+    void OnReallyClosingWindow() override;
+    Vireo::Error SetUserMode(int16_t mode);
+    // The window shows normally again (state 0): refresh everything.
+    void OnWindowVisibleStateChange(int first, int second);
+
+    // Answered by the document window.
+    virtual void RecalcLayoutDisplayBoundsIfNeeded();
+    virtual bool IsContentVisible() const { return true; }
+    virtual void RebuildLayoutViewIfNeeded() {}
+    virtual bool GetLayoutViewNeedsUpdate() const { return false; }
+    virtual bool IsUpdatingWindow() const { return false; }
+    virtual NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManager() const { return nullptr; }
+    virtual NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManagerForPrinting() const { return nullptr; }
+    virtual void DoApplyScaleFactor() {}
+    virtual double GetPartWidth() const { return 20.0; }
+    virtual bool TableViewShouldShowCreateNewFieldColumn() const { return false; }
+    virtual void ScrollWindow(int command) { (void)command; }
+    virtual void SetRowSelectionInView();
+
+    Vireo::ScriptRuntimeBase* GetScriptRuntime() const;
+    bool IsUpdatingFrozenByScript() const;
+    bool IsMultiRowView() const { return GetViewStyle() != kFormView; }
+    bool IsTableView() const { return GetViewStyle() == kTableView && GetUserMode() != kLayoutMode; }
+
+    // The layout's width for display; cached outside layout mode until the
+    // layout or the mode changes.
+    int16_t GetLayoutWidth();
+    int16_t ComputeLayoutWidth(bool* hasAutoresizingObject) const;
+    bool HasCachedLayoutWidth() const { return m_layoutWidth.has_value(); }
+
+    void RowDataChange(uint64_t row);
+
+    // Line-break option of a file's options word (low two bits).
+    static int LineBreakOptionFromFileOptions(uint32_t options);
+
+protected:
+    void DropCachedLayoutWidth() { m_layoutWidth.reset(); }
+
+private:
+    uint32_t m_layoutObjectKey = Vireo::LayoutObject::kNoObjectKey;
+    std::unique_ptr<NotificationConsolidator> m_consolidator;
+    int32_t m_pageNumber = 0;
+    std::optional<int16_t> m_layoutWidth;
+};

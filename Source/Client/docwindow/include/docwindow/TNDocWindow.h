@@ -1,0 +1,138 @@
+#pragma once
+
+#include "docwindow/ControlMgr.h"
+#include "docwindow/DSDocWindow.h"
+#include "docwindow/TNDocWindowProxy.h"
+#include "layoutmode/DocWindowPropMgr.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "Plinth/Error.h"
+
+#include <cstdint>
+#include <memory>
+
+class DocWinControllerMac;
+class DocWindowStatusController;
+class DocWindowStatusModel;
+class LMU_CommandFactory;
+class NovaLayoutObjectRenderProxyManager;
+
+// The application's document window: one per open window of a file. It
+// creates and owns its controls, status toolbar, property managers, render
+// proxies and undo factory, and frees them in a fixed order.
+class TNDocWindow : public DSDocWindow, public TNDocWindowProxy {
+public:
+    // Status flags consumed by the display pass.
+    enum StatusFlags : uint32_t {
+        kRulerInvalid = 0x002, kErrorPending = 0x008, kStatusRefresh = 0x010, kStatusFontChanged = 0x020,
+        kStatusRefreshInScript = 0x040, kStatusShownChanged = 0x080, kGutterRedraw = 0x100, kNavChanged = 0x200,
+    };
+
+    TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, const Vireo::unistring* name,
+        const Vireo::XRect* frame, int options);
+    // The New Window command: a window like source.
+    TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
+        const Vireo::XRect* frame, int options);
+    ~TNDocWindow() override;
+
+    Vireo::Error Init() override;
+
+    uint64_t GetSerialNumber() const { return m_serial; }
+    uint32_t GetStatusFlags() const { return m_statusFlags; }
+    void ClearStatusFlags(uint32_t f) { m_statusFlags &= ~f; }
+    // Marks the status area for a full refresh.
+    void MarkStatusArea();
+
+    ControlMgr& GetControlMgr() { return m_controlMgr; }
+    DocWindowStatusModel* GetStatusModel() const { return m_statusModel.get(); }
+    DocWindowStatusController* GetStatusController() const { return m_statusController.get(); }
+    DocWinControllerMac* GetWindowController() const { return m_controller.get(); }
+    SelectionPropMgr& GetSelectionPropMgr() { return m_selectionPropMgr; }
+    DocWindowPropMgr& GetDocWindowPropMgr() { return m_windowPropMgr; }
+    LMU_CommandFactory* GetCommandFactory() const { return m_commandFactory; }
+    NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManager() const override { return m_screenProxies.get(); }
+    NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManagerForPrinting() const override
+    {
+        return m_printProxies.get();
+    }
+
+    // Modes and layouts.
+    void ExitMode(int16_t mode) override;
+    void OnModeChange(int16_t previousMode) override;
+    void OnLayoutChange() override;
+    void OnViewChange() override;
+    void OnLayoutListChange() override;
+    void OnThemeChange() override;
+    void RestoreDefaultVisiblePanelIndexes();
+    float GetPreviewScale() const { return m_previewScale; }
+    float GetOtherModesScale() const { return m_otherScale; }
+    bool IsInPreview() const { return m_inPreview; }
+    int GetSelectedPartIndex() const { return m_selectedPart; }
+    int GetPanelResets() const { return m_panelResets; }
+
+    // Data changes go to the consolidator.
+    void OnDataChange(uint64_t rid) override;
+    void OnDataChange() override;
+    void OnRowSetChange() override;
+    void OnRowCountChange() override;
+    void OnRowSelectionChange() override;
+
+    void OnReallyClosingWindow() override;
+    void ResizeControlsToWindow();
+
+    // Layout view through the document view controller.
+    void RebuildLayoutViewIfNeeded() override;
+    bool GetLayoutViewNeedsUpdate() const override;
+    bool IsUpdatingWindow() const override { return m_updating; }
+    void DoApplyScaleFactor() override;
+    void ScrollWindow(int command) override { m_lastScrollCommand = command; }
+    int GetLastScrollCommand() const { return m_lastScrollCommand; }
+
+    // TNDocWindowProxy.
+    int16_t GetDocUserMode() const override { return GetUserMode(); }
+    int16_t GetCoreUserMode() const override { return GetUserMode(); }
+    bool IsMultiRowView() const override { return DSDocWindow::IsMultiRowView(); }
+    int16_t GetViewStyle() const override { return DSDocWindow::GetViewStyle(); }
+    bool IsTableView() const override { return DSDocWindow::IsTableView(); }
+    float GetDocViewScaleFactor() const override { return m_controlMgr.GetScaleSetting(); }
+    float GetScaleSetting() const override { return m_controlMgr.GetScaleSetting(); }
+    bool ShouldPostponeUpdate() const override;
+    void UpdateWindow() override;
+
+    // Error to show at the next idle.
+    void SetPendingError(const Vireo::Error& e);
+    const Vireo::Error& GetPendingError() const { return m_pendingError; }
+
+    static uint64_t PeekNextSerialNumber() { return m_nextID + 1; }
+
+private:
+    void InstallCommandFactory();
+    void CreateOwnerWindow();
+    void DisconnectOwnerWindow();
+    bool HoldTransitionFlag();
+
+    static uint64_t m_nextID;
+
+    uint32_t m_statusFlags = 0;
+    bool m_keepFlag = true;
+    int32_t m_partLabelState = 0;
+    bool m_objectCreation = false;
+    int16_t m_selectedPart = -1;
+    bool m_inPreview = false;
+    std::unique_ptr<DocWinControllerMac> m_controller;
+    bool m_updating = false;
+    ControlMgr m_controlMgr;
+    std::unique_ptr<DocWindowStatusModel> m_statusModel;
+    std::unique_ptr<DocWindowStatusController> m_statusController;
+    SelectionPropMgr m_selectionPropMgr;
+    DocWindowPropMgr m_windowPropMgr;
+    float m_previewScale = 1.0f;
+    float m_otherScale = 1.0f;
+    Vireo::Error m_pendingError;
+    uint64_t m_serial = 0;
+    std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_screenProxies;
+    std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_printProxies;
+    // Owned by the model's undo command manager.
+    LMU_CommandFactory* m_commandFactory = nullptr;
+    int m_panelResets = 0;
+    int m_lastScrollCommand = 0;
+};

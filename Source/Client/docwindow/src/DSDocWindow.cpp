@@ -1,0 +1,110 @@
+#include "docwindow/DSDocWindow.h"
+
+#include "docwindow/NotificationConsolidator.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
+
+#include <algorithm>
+
+DSDocWindow::DSDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, const Vireo::unistring* name,
+    const Vireo::XRect* frame, int options)
+    : Vireo::TNWindowModel(fileUser, layoutKey, name, frame, options),
+      m_consolidator(std::make_unique<NotificationConsolidator>(*this))
+{
+}
+
+DSDocWindow::DSDocWindow(const DSDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
+    const Vireo::XRect* frame, int options)
+    : Vireo::TNWindowModel(source, layoutKey, name, frame, options),
+      m_consolidator(std::make_unique<NotificationConsolidator>(*this)), m_pageNumber(source.m_pageNumber)
+{
+}
+
+DSDocWindow::~DSDocWindow()
+{
+    m_consolidator.reset();
+    m_layoutWidth.reset();
+}
+
+void DSDocWindow::OnLayoutChange()
+{
+    DropCachedLayoutWidth();
+    Vireo::TNWindowModel::OnLayoutChange();
+}
+
+Vireo::Error DSDocWindow::SetUserMode(int16_t mode)
+{
+    DropCachedLayoutWidth();
+    return Vireo::TNWindowModel::SetUserMode(mode);
+}
+
+void DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded()
+{
+    DropCachedLayoutWidth();
+}
+
+void DSDocWindow::OnReallyClosingWindow()
+{
+    SetStateFlag(kStateClosing, true);
+    m_consolidator->SetHasPendingNotifications(false);
+}
+
+void DSDocWindow::OnWindowVisibleStateChange(int, int second)
+{
+    if (second == 0)
+        m_consolidator->OnAllChange();
+}
+
+void DSDocWindow::SetRowSelectionInView()
+{
+    if (!IsMultiRowView())
+        return;
+    // Without a list view to scroll, the request waits for the next pass.
+    m_consolidator->NeedsToSetRowSelectionInView();
+}
+
+Vireo::ScriptRuntimeBase* DSDocWindow::GetScriptRuntime() const
+{
+    return GetFileUser().GetScriptRuntime();
+}
+
+bool DSDocWindow::IsUpdatingFrozenByScript() const
+{
+    Vireo::ScriptRuntimeBase* rt = GetScriptRuntime();
+    return rt && rt->IsScriptRunning() && rt->IsWindowUpdatingFrozen();
+}
+
+int16_t DSDocWindow::GetLayoutWidth()
+{
+    if (!m_layoutWidth || GetUserMode() == kLayoutMode)
+        m_layoutWidth = ComputeLayoutWidth(nullptr);
+    return *m_layoutWidth;
+}
+
+int16_t DSDocWindow::ComputeLayoutWidth(bool* hasAutoresizingObject) const
+{
+    if (!GetLayout())
+        return 0;
+    const Vireo::TNLayout& layout = *GetLayout();
+    int16_t width = layout.GetLayoutWidth();
+    bool autoresizing = false;
+    const auto& store = layout.GetObjectStore();
+    for (size_t i = 0; i < store.Count() && !autoresizing; ++i) {
+        uint32_t f = store.GetObjectAt(i).GetConstrainedAutoresizingFlags();
+        autoresizing = (f & Vireo::LayoutObject::kAnchorRight) && (f & Vireo::LayoutObject::kAnchorLeft);
+    }
+    if (hasAutoresizingObject)
+        *hasAutoresizingObject = autoresizing;
+    return width;
+}
+
+void DSDocWindow::RowDataChange(uint64_t row)
+{
+    m_consolidator->OnDataChange(row);
+}
+
+int DSDocWindow::LineBreakOptionFromFileOptions(uint32_t options)
+{
+    static constexpr int kMap[4] = { 3, 1, 2, 0 };
+    return kMap[options & 3];
+}

@@ -1,0 +1,367 @@
+#include "docwindow/TNDocWindow.h"
+
+#include "app/Globals.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "dialogs/CursorStack.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusController.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/NotificationConsolidator.h"
+#include "layoutmode/LMU_CommandFactory.h"
+#include "Trellis/TNFileUser.h"
+
+uint64_t TNDocWindow::m_nextID = 0;
+
+namespace {
+
+// Menus and the layouts menu must be rebuilt.
+constexpr uint8_t kNeedsMenusAndLayouts = kNeedsMenuUpdate | kNeedsViewMenuReinstall;
+
+// Raises the count of reasons to postpone display updates for a scope.
+class SuppressUpdates {
+public:
+    SuppressUpdates() { ++gSuppressUpdates; }
+    ~SuppressUpdates() { --gSuppressUpdates; }
+    SuppressUpdates(const SuppressUpdates&) = delete;
+    SuppressUpdates& operator=(const SuppressUpdates&) = delete;
+};
+
+}
+
+TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, const Vireo::unistring* name,
+    const Vireo::XRect* frame, int options)
+    : DSDocWindow(fileUser, layoutKey, name, frame, options), m_controlMgr(*this),
+      m_statusModel(std::make_unique<DocWindowStatusModel>(*this)),
+      m_statusController(std::make_unique<DocWindowStatusController>(*this)), m_selectionPropMgr(*this),
+      m_windowPropMgr(*this), m_serial(++m_nextID),
+      m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
+      m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
+{
+    m_selectionPropMgr.ResetDefaultSelectionAttrs();
+    InstallCommandFactory();
+    CreateOwnerWindow();
+    m_controlMgr.Initialize();
+}
+
+TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
+    const Vireo::XRect* frame, int options)
+    : DSDocWindow(source, layoutKey, name, frame, options), m_keepFlag(source.m_keepFlag), m_controlMgr(*this),
+      m_statusModel(std::make_unique<DocWindowStatusModel>(*this)),
+      m_statusController(std::make_unique<DocWindowStatusController>(*this)), m_selectionPropMgr(*this),
+      m_windowPropMgr(*this), m_previewScale(source.m_previewScale), m_otherScale(source.m_otherScale),
+      m_serial(++m_nextID),
+      m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
+      m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
+{
+    m_controlMgr.CopyStateFrom(source.m_controlMgr);
+    InstallCommandFactory();
+    if (GetUserMode() == kPreviewMode)
+        m_previewScale = m_controlMgr.GetScaleSetting();
+    else
+        m_otherScale = m_controlMgr.GetScaleSetting();
+    CreateOwnerWindow();
+    m_controlMgr.Initialize();
+}
+
+TNDocWindow::~TNDocWindow()
+{
+    SetCardParent(nullptr);
+    bool card = HasFlag(kFlagCard);
+    if (!card)
+        PushCursor(kCursorBusy);
+    m_selectionPropMgr.StopUsingPropGroup();
+    m_windowPropMgr.StopUsingPropGroup();
+    DisconnectOwnerWindow();
+    m_statusController.reset();
+    m_statusModel.reset();
+    GlobalNeeds |= kNeedsViewMenuReinstall;
+    if (!card)
+        PopCursor();
+    ChangeCursor(kCursorArrow);
+    m_screenProxies.reset();
+    m_printProxies.reset();
+    // The factory goes with the undo manager of the base; it must not
+    // outlive the members it was made for.
+    GetCommandManager().SetUndoCommandFactory(nullptr);
+    m_commandFactory = nullptr;
+}
+
+void TNDocWindow::InstallCommandFactory()
+{
+    auto factory = std::make_shared<LMU_CommandFactory>(*this);
+    m_commandFactory = factory.get();
+    GetCommandManager().SetUndoCommandFactory(
+        [factory](int commandID) { return factory->MakeCommand(commandID); });
+}
+
+void TNDocWindow::CreateOwnerWindow()
+{
+    if (m_controller)
+        DisconnectOwnerWindow();
+    m_controller = std::make_unique<DocWinControllerMac>(*this);
+}
+
+void TNDocWindow::DisconnectOwnerWindow()
+{
+    if (!m_controller)
+        return;
+    SuppressUpdates suppress;
+    m_controller.reset();
+}
+
+bool TNDocWindow::HoldTransitionFlag()
+{
+    bool wasClear = !HasFlag(kTransitionFlag);
+    if (wasClear)
+        SetFlag(kTransitionFlag, true);
+    return wasClear;
+}
+
+Vireo::Error TNDocWindow::Init()
+{
+    if (Vireo::Error e = DSDocWindow::Init())
+        return e;
+    bool wasClear = HoldTransitionFlag();
+    PushCursor(kCursorBusy);
+    m_statusModel->EntireModelChanged();
+    m_controller->SetWindowBounds("model frame");
+    MarkStatusArea();
+    m_controller->SetScaleFactor(GetDataEntryScaleFactor());
+    ResizeControlsToWindow();
+    PopCursor();
+    if (wasClear)
+        SetFlag(kTransitionFlag, false);
+    if (GetUserMode() == kPreviewMode)
+        m_inPreview = true;
+    m_controller->UpdateTitlebarButtons();
+    return {};
+}
+
+void TNDocWindow::MarkStatusArea()
+{
+    m_statusFlags |= kStatusRefresh;
+    if (IsReady())
+        m_statusFlags |= kGutterRedraw;
+}
+
+void TNDocWindow::ResizeControlsToWindow()
+{
+    if (!m_controller)
+        return;
+    m_controller->WindowViewChangeNotification(false);
+    m_controlMgr.ResizeToWindow();
+}
+
+void TNDocWindow::ExitMode(int16_t mode)
+{
+    switch (mode) {
+    case kBrowseMode:
+    case kFindMode:
+    case kLayoutMode:
+        m_otherScale = m_controlMgr.GetScaleSetting();
+        break;
+    case kPreviewMode:
+        m_previewScale = m_controlMgr.GetScaleSetting();
+        break;
+    default:
+        break;
+    }
+    DSDocWindow::ExitMode(mode);
+}
+
+void TNDocWindow::OnModeChange(int16_t previous)
+{
+    bool wasClear = HoldTransitionFlag();
+    DSDocWindow::OnModeChange(previous);
+    DropCachedLayoutWidth();
+    int16_t current = GetUserMode();
+    if (current == kPrintingMode) {
+        if (wasClear)
+            SetFlag(kTransitionFlag, false);
+        return;
+    }
+    PushCursor(kCursorBusy);
+    if (m_controller)
+        m_controller->CloseSystemColorPicker();
+    GlobalNeeds |= kNeedsMenusAndLayouts;
+    m_controlMgr.SetScaleSetting(current == kPreviewMode ? m_previewScale : m_otherScale);
+    MarkStatusArea();
+    bool scrollTop = false;
+    if (IsMultiRowView()) {
+        if (m_controller)
+            m_controller->LayoutViewNeedsUpdate(true);
+        scrollTop = current >= kFindMode && current <= kPreviewMode;
+        if (m_controller)
+            m_controller->WindowViewChangeNotification(false);
+        GetConsolidator().OnHeaderFooterRowChange();
+    } else if (previous <= kFindMode && current <= kFindMode) {
+        GetConsolidator().OnRowDataChange(GetCurrentRecordID(), false, false);
+    } else {
+        GetConsolidator().OnAllChange();
+        bool previousKeeps = previous == kBrowseMode || previous == kLayoutMode;
+        scrollTop = !previousKeeps || (current != kBrowseMode && current != kLayoutMode);
+    }
+    if (previous == kLayoutMode)
+        RestoreDefaultVisiblePanelIndexes();
+    bool reallyChanged = previous != current;
+    bool layoutLike = previous == kLayoutMode || previous == kPreviewMode || current == kLayoutMode
+        || current == kPreviewMode;
+    if (reallyChanged && layoutLike && m_controller)
+        m_controller->LayoutViewNeedsUpdate(true);
+    if (current == kBrowseMode || current == kFindMode)
+        SetRowSelectionInView();
+    if (current == kPreviewMode)
+        m_inPreview = true;
+    else if (previous == kPreviewMode)
+        m_inPreview = false;
+    ResizeControlsToWindow();
+    if (scrollTop)
+        m_controlMgr.ScrollTo(1, 1, 1);
+    PopCursor();
+    if (current == kLayoutMode)
+        m_windowPropMgr.UpdateValues();
+    if (wasClear)
+        SetFlag(kTransitionFlag, false);
+}
+
+void TNDocWindow::RestoreDefaultVisiblePanelIndexes()
+{
+    // The panel containers show their default panel; the library keeps no
+    // shown panel of its own yet, so only the reset is counted.
+    ++m_panelResets;
+}
+
+void TNDocWindow::OnLayoutChange()
+{
+    // The library reports a layout switch and a reload alike.
+    m_screenProxies->InvalidateAllImages();
+    {
+        SuppressUpdates suppress;
+        DSDocWindow::OnLayoutChange();
+    }
+    RestoreDefaultVisiblePanelIndexes();
+    m_selectedPart = -1;
+    m_objectCreation = false;
+    m_partLabelState = 0;
+    if (m_controller)
+        m_controller->LayoutViewNeedsUpdate(true);
+    ResizeControlsToWindow();
+    if (GetUserMode() == kLayoutMode) {
+        GetCommandManager().Clear();
+        m_controlMgr.ScrollTo(1, 1, 1);
+    } else {
+        if (!IsMultiRowView())
+            m_controlMgr.ScrollTo(1, 1, 1);
+        SetRowSelectionInView();
+    }
+    m_inPreview = m_inPreview && GetUserMode() == kPreviewMode;
+    GlobalNeeds |= kNeedsMenusAndLayouts;
+    MarkStatusArea();
+    GetConsolidator().OnAllChange();
+    m_windowPropMgr.UpdateValues();
+}
+
+void TNDocWindow::OnViewChange()
+{
+    MarkStatusArea();
+    ResizeControlsToWindow();
+    if (m_controller)
+        m_controller->LayoutViewNeedsUpdate(true);
+    if (!IsMultiRowView() && GetUserMode() != kLayoutMode)
+        m_controlMgr.ScrollTo(1, 1, 1);
+    GlobalNeeds |= kNeedsMenusAndLayouts;
+}
+
+void TNDocWindow::OnLayoutListChange()
+{
+    if (GetUserMode() == kLayoutMode)
+        MarkStatusArea();
+    GlobalNeeds |= kNeedsMenusAndLayouts;
+}
+
+void TNDocWindow::OnThemeChange()
+{
+    DSDocWindow::OnThemeChange();
+    if (m_controller)
+        m_controller->LayoutViewNeedsUpdate(true);
+    m_selectionPropMgr.PropertiesMayHaveChanged(false);
+}
+
+void TNDocWindow::OnDataChange(uint64_t rid)
+{
+    GetConsolidator().OnDataChange(rid);
+}
+
+void TNDocWindow::OnDataChange()
+{
+    GetConsolidator().OnAllChange();
+}
+
+void TNDocWindow::OnRowSetChange()
+{
+    GetConsolidator().OnAllChange();
+}
+
+void TNDocWindow::OnRowCountChange()
+{
+    MarkStatusArea();
+    GetConsolidator().OnAllChange();
+}
+
+void TNDocWindow::OnRowSelectionChange()
+{
+    m_statusFlags |= kNavChanged;
+    if (IsMultiRowView())
+        GetConsolidator().NeedsToSetRowSelectionInView();
+    else
+        GetConsolidator().OnAllChange();
+}
+
+void TNDocWindow::OnReallyClosingWindow()
+{
+    DSDocWindow::OnReallyClosingWindow();
+}
+
+void TNDocWindow::RebuildLayoutViewIfNeeded()
+{
+    if (!m_controller || !m_controller->GetLayoutViewNeedsUpdate())
+        return;
+    m_controller->RebuildLayoutViewIfNeeded();
+    GetConsolidator().OnLayoutViewRebuild();
+}
+
+bool TNDocWindow::GetLayoutViewNeedsUpdate() const
+{
+    return m_controller && m_controller->GetLayoutViewNeedsUpdate();
+}
+
+void TNDocWindow::DoApplyScaleFactor()
+{
+    bool wasClear = HoldTransitionFlag();
+    if (m_controller)
+        m_controller->SetScaleFactor(m_controlMgr.GetScaleSetting());
+    if (wasClear)
+        SetFlag(kTransitionFlag, false);
+}
+
+bool TNDocWindow::ShouldPostponeUpdate() const
+{
+    return gSuppressUpdates > 0 || GetUpdateNesting() > 0;
+}
+
+void TNDocWindow::UpdateWindow()
+{
+    if (ShouldPostponeUpdate())
+        return;
+    m_updating = true;
+    RebuildLayoutViewIfNeeded();
+    GetConsolidator().HandlePendingScale();
+    GetConsolidator().SendPendingNotifications(true);
+    m_updating = false;
+}
+
+void TNDocWindow::SetPendingError(const Vireo::Error& e)
+{
+    m_pendingError = e;
+    m_statusFlags |= kErrorPending;
+}

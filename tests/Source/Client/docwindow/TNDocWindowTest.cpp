@@ -1,0 +1,215 @@
+#include "DocWindowFixture.h"
+
+#include "app/Globals.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "dialogs/CursorStack.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/NotificationConsolidator.h"
+
+#include <algorithm>
+
+using namespace tn::test;
+using Vireo::DataEntryView;
+
+namespace {
+
+uint64_t gFirstSerialOfRun = 0;
+
+class SerialEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { gFirstSerialOfRun = TNDocWindow::PeekNextSerialNumber(); }
+};
+const auto* gSerialEnv = ::testing::AddGlobalTestEnvironment(new SerialEnvironment);
+
+bool Has(const std::vector<std::string>& calls, const std::string& s)
+{
+    return std::find(calls.begin(), calls.end(), s) != calls.end();
+}
+
+}
+
+TEST(DocWindowSerial, TheFirstWindowOfARunIsNumberOne)
+{
+    EXPECT_EQ(gFirstSerialOfRun, 1u);
+}
+
+TEST_F(DocWindowTest, BuildsItsMembersInOrderAndFreesThemInOrder)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsReady());
+    const std::vector<std::string> built = {
+        "new ControlMgr",
+        "new DocWindowStatusModel",
+        "new DocWindowStatusController",
+        "new SelectionPropMgr",
+        "new DocWindowPropMgr",
+        "new screen render proxies",
+        "new printing render proxies",
+        "new LMU_CommandFactory",
+        "new DocWinControllerMac",
+    };
+    EXPECT_EQ(m_life, built);
+    EXPECT_FALSE(w->HasFlag(DSDocWindow::kTransitionFlag)) << "held only while Init runs";
+    EXPECT_EQ(CursorStackDepth(), 1) << "Init pops what it pushed";
+    EXPECT_TRUE(w->GetStatusFlags() & TNDocWindow::kStatusRefresh);
+    EXPECT_TRUE(w->GetStatusFlags() & TNDocWindow::kGutterRedraw) << "the model is ready";
+    // The undo manager reaches the window's factory.
+    EXPECT_EQ(w->GetCommandManager().ExecuteID(42).Code(), 3);
+
+    m_life.clear();
+    ASSERT_TRUE(m_session.CloseWindow(*w));
+    const std::vector<std::string> freed = {
+        "delete DocWinControllerMac",
+        "delete DocWindowStatusController",
+        "delete DocWindowStatusModel",
+        "delete screen render proxies",
+        "delete printing render proxies",
+        "delete LMU_CommandFactory",
+        "delete DocWindowPropMgr",
+        "delete SelectionPropMgr",
+        "delete ControlMgr",
+    };
+    EXPECT_EQ(m_life, freed);
+    EXPECT_EQ(CursorStackDepth(), 1);
+    EXPECT_EQ(CursorShownKind(), kCursorArrow);
+}
+
+TEST_F(DocWindowTest, SerialNumbersAreNeverReused)
+{
+    TNDocWindow* a = Open();
+    TNDocWindow* b = Open();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->GetSerialNumber(), a->GetSerialNumber() + 1);
+    uint64_t last = b->GetSerialNumber();
+    ASSERT_TRUE(m_session.CloseWindow(*b));
+    TNDocWindow* c = Open();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetSerialNumber(), last + 1);
+}
+
+TEST_F(DocWindowTest, EachModeGroupKeepsItsOwnScale)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->GetControlMgr().SetScaleSetting(1.5f);
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kPreviewMode));
+    EXPECT_FLOAT_EQ(w->GetScaleSetting(), 1.0f);
+    EXPECT_TRUE(w->IsInPreview());
+    EXPECT_FLOAT_EQ(w->GetOtherModesScale(), 1.5f);
+    w->GetControlMgr().SetScaleSetting(0.75f);
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kBrowseMode));
+    EXPECT_FLOAT_EQ(w->GetScaleSetting(), 1.5f);
+    EXPECT_FALSE(w->IsInPreview());
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    EXPECT_FLOAT_EQ(w->GetScaleSetting(), 1.5f) << "find shares the scale of browse and layout";
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kLayoutMode));
+    EXPECT_FLOAT_EQ(w->GetScaleSetting(), 1.5f);
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kPreviewMode));
+    EXPECT_FLOAT_EQ(w->GetScaleSetting(), 0.75f);
+    EXPECT_FALSE(w->HasFlag(DSDocWindow::kTransitionFlag));
+    EXPECT_EQ(CursorStackDepth(), 1);
+}
+
+TEST_F(DocWindowTest, ModeSwitchesInAFormView)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto& cm = w->GetControlMgr();
+    auto* rp = w->GetLayoutObjectRenderProxyManager();
+    w->UpdateWindow();
+    rp->ClearCalls();
+    cm.ClearCalls();
+
+    // Browse to find re-renders the current row only and keeps the scroll position.
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    EXPECT_FALSE(Has(cm.Calls(), "ScrollTo 1 1 1"));
+    EXPECT_FALSE(w->GetLayoutViewNeedsUpdate());
+    // Find to preview redraws all and scrolls to the top.
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kPreviewMode));
+    EXPECT_TRUE(Has(cm.Calls(), "ScrollTo 1 1 1"));
+    EXPECT_TRUE(w->GetLayoutViewNeedsUpdate());
+
+    // Leaving layout mode resets the panel containers to their default panels.
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kLayoutMode));
+    int resets = w->GetPanelResets();
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kBrowseMode));
+    EXPECT_EQ(w->GetPanelResets(), resets + 1);
+}
+
+TEST_F(DocWindowTest, ModeFourDoesNoModeWork)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->GetControlMgr().ClearCalls();
+    uint8_t needs = GlobalNeeds = 0;
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kPrintingMode));
+    EXPECT_TRUE(w->GetControlMgr().Calls().empty());
+    EXPECT_EQ(GlobalNeeds, needs);
+    EXPECT_FALSE(w->HasFlag(DSDocWindow::kTransitionFlag));
+}
+
+TEST_F(DocWindowTest, SwitchingLayouts)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    uint32_t other = LayoutKey(u"Appointments");
+    ASSERT_NE(other, 0u);
+    auto* rp = w->GetLayoutObjectRenderProxyManager();
+    rp->ClearCalls();
+    GlobalNeeds = 0;
+    int before = gSuppressUpdates;
+    ASSERT_FALSE(w->GotoLayout(other));
+    EXPECT_EQ(w->GetLayoutKey(), other);
+    EXPECT_EQ(gSuppressUpdates, before);
+    EXPECT_TRUE(Has(rp->Calls(), "images invalidated"));
+    EXPECT_EQ(w->GetSelectedPartIndex(), -1);
+    EXPECT_EQ(GlobalNeeds & 0x18, 0x18);
+    EXPECT_TRUE(w->GetConsolidator().IsFullUpdatePending());
+    EXPECT_FALSE(w->HasCachedLayoutWidth());
+
+    // In layout mode a layout switch empties the undo history and scrolls home.
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kLayoutMode));
+    struct Edit : Vireo::UndoCommand {
+        Vireo::Error Do() override { return {}; }
+        void Undo() override {}
+    };
+    ASSERT_FALSE(w->GetCommandManager().Execute(std::make_unique<Edit>()));
+    ASSERT_TRUE(w->GetCommandManager().CanUndo());
+    w->GetControlMgr().ClearCalls();
+    ASSERT_FALSE(w->GotoLayout(LayoutKey(u"Patient Form")));
+    EXPECT_FALSE(w->GetCommandManager().CanUndo());
+    EXPECT_TRUE(Has(w->GetControlMgr().Calls(), "ScrollTo 1 1 1"));
+}
+
+TEST_F(DocWindowTest, LayoutWidthIsCachedOutsideLayoutMode)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    int16_t width = w->GetLayoutWidth();
+    EXPECT_EQ(width, w->GetLayout()->GetLayoutWidth());
+    EXPECT_TRUE(w->HasCachedLayoutWidth());
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    EXPECT_FALSE(w->HasCachedLayoutWidth()) << "a mode change drops it";
+}
+
+TEST(DocWindowLineBreak, FileOptionBits)
+{
+    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(0), 3);
+    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(1), 1);
+    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(2), 2);
+    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(0xff), 0);
+}
+
+TEST_F(DocWindowTest, AClosingWindowSendsNothingMore)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->UpdateWindow();
+    w->GetConsolidator().OnChartCacheFlushed();
+    w->OnReallyClosingWindow();
+    EXPECT_FALSE(w->GetConsolidator().HasPendingNotifications());
+    // Showing normally again makes everything pending.
+    w->OnWindowVisibleStateChange(2, 0);
+    EXPECT_TRUE(w->GetConsolidator().IsFullUpdatePending());
+}
