@@ -113,10 +113,12 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
         { "wrong root", "<layouts/>" },
         { "unknown element", "<solution><view/></solution>" },
         { "unknown field type", "<solution><table name=\"T\"><field name=\"F\" type=\"blob\"/></table></solution>" },
-        { "records of no table", "<solution><records table=\"Nowhere\"><record/></records></solution>" },
-        { "bad value", "<solution><table name=\"T\"><field name=\"N\" type=\"number\"/></table><records table=\"T\"><record><v field=\"N\">abc</v></record></records></solution>" },
+        { "bad value", "<solution><table name=\"T\"><field name=\"N\" type=\"number\"/><record><value field=\"N\">abc</value></record></table></solution>" },
         { "bad layout", "<solution><layout name=\"L\" width=\"wide\"/></solution>" },
+        { "hostile layout", "<solution><layout name=\"L\"><script/></layout></solution>" },
+        { "layout of an unknown table", "<solution><layout name=\"L\" table=\"Nowhere\"/></solution>" },
         { "duplicate layout", "<solution><layout name=\"L\"/><layout name=\"L\"/></solution>" },
+        { "bad step", "<solution><script name=\"S\"><step id=\"0\"/></script></solution>" },
         { "menu of unknown script", "<solution><menu name=\"M\"><item title=\"x\" script=\"none\"/></menu></solution>" },
     };
     for (const auto& c : cases) {
@@ -130,7 +132,8 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
         EXPECT_FALSE(std::filesystem::exists(dir / "out.tnp12.building")) << c.what;
     }
     std::string msg;
-    EXPECT_EQ(TNSolutionBuilder::Build(dir / "missing.xml", dir / "x.tnp12", msg).Code(), 100);
+    EXPECT_TRUE(TNSolutionBuilder::Build(dir / "missing.xml", dir / "x.tnp12", msg));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.tnp12"));
 }
 
 TEST(TNSolutionBuilder, RebuildReplacesTheFile)

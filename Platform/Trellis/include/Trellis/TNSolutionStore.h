@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Stratum/DBFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNMenuCatalog.h"
+#include "Trellis/TNMenuSetCatalog.h"
+#include "Trellis/TNScriptCatalog.h"
+
+namespace Vireo {
+
+// The solution part of a file in the engine's keyed storage: layouts (in
+// their XML form) under KLayoutDefs, scripts under KScriptDefs, each
+// member under KItems by its key with the custom order under KDescription,
+// and the custom menus and menu sets under KMenuDefs.
+class TNSolutionStore {
+public:
+    // Reads everything or nothing; error 805 when what is stored is damaged.
+    static Error Load(DBFileUser& user, TNLayoutCatalog& layouts, TNScriptCatalog& scripts, TNMenuCatalog& menus,
+        TNMenuSetCatalog& sets);
+    // Replaces what is stored, in one savepoint.
+    static Error Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
+        const TNMenuCatalog& menus, const TNMenuSetCatalog& sets);
+};
+
+}

@@ -1,0 +1,305 @@
+#include "Trellis/TNSolutionStore.h"
+
+#include "Stratum/DBFile.h"
+#include "Stratum/HBFile.h"
+#include "TNSolutionCodec.h"
+#include "Trellis/TNLayoutXML.h"
+
+#include <map>
+
+namespace Vireo {
+
+namespace {
+
+constexpr int16_t kDamaged = 805;
+
+void WriteOrder(solution::Writer& w, const TNCatalogOrder& order)
+{
+    w.U32(uint32_t(order.Count()));
+    for (const auto& e : order.Entries()) {
+        w.U8(e.kind);
+        w.U32(e.key);
+        w.Text(e.name);
+        w.U8(e.hidden);
+    }
+}
+
+bool ReadOrder(solution::Reader& r, TNCatalogOrder& order)
+{
+    uint32_t n;
+    if (!r.Count(n, 10))
+        return false;
+    std::vector<TNCatalogOrder::Entry> entries(n);
+    for (auto& e : entries) {
+        uint8_t kind, hidden;
+        if (!r.U8(kind) || !r.U32(e.key) || !r.Text(e.name) || !r.U8(hidden) || kind > TNCatalogOrder::kSeparator)
+            return false;
+        e.kind = TNCatalogOrder::EntryKind(kind);
+        e.hidden = hidden != 0;
+    }
+    order.SetEntries(std::move(entries));
+    return order.IsWellFormed();
+}
+
+std::vector<uint8_t> EncodeScript(const TNScript& s)
+{
+    solution::Writer w;
+    w.Text(s.GetName());
+    w.U8(s.RunsWithFullAccess());
+    w.U32(uint32_t(s.GetSteps().size()));
+    for (const auto& st : s.GetSteps()) {
+        w.U16(uint16_t(st.id));
+        w.U8(st.enabled);
+        w.Text(st.options);
+    }
+    return w.Data();
+}
+
+bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
+{
+    solution::Reader r(b);
+    unistring name;
+    uint8_t full;
+    uint32_t n;
+    if (!r.Text(name) || !r.U8(full) || !r.Count(n, 7))
+        return false;
+    s.SetName(name);
+    s.SetRunsWithFullAccess(full);
+    for (uint32_t i = 0; i < n; ++i) {
+        TNScriptStep st;
+        uint16_t id;
+        uint8_t en;
+        if (!r.U16(id) || !r.U8(en) || !r.Text(st.options))
+            return false;
+        st.id = int16_t(id);
+        st.enabled = en;
+        s.GetSteps().push_back(std::move(st));
+    }
+    return r.AtEnd();
+}
+
+std::vector<uint8_t> EncodeMenus(const TNMenuCatalog& menus, const TNMenuSetCatalog& sets)
+{
+    solution::Writer w;
+    w.U32(uint32_t(menus.Menus().size()));
+    for (const auto& [k, m] : menus.Menus()) {
+        w.U32(k);
+        w.Text(m.name);
+        w.Text(m.title);
+        w.U32(uint32_t(m.items.size()));
+        for (const auto& it : m.items) {
+            w.Text(it.title);
+            w.U32(it.commandID);
+            w.U32(it.scriptKey);
+            w.U8(it.separator);
+        }
+    }
+    w.U32(uint32_t(sets.MenuSets().size()));
+    for (const auto& [k, s] : sets.MenuSets()) {
+        w.U32(k);
+        w.Text(s.name);
+        w.U32(uint32_t(s.menuKeys.size()));
+        for (auto mk : s.menuKeys)
+            w.U32(mk);
+    }
+    w.U32(sets.GetDefaultSet());
+    return w.Data();
+}
+
+bool DecodeMenus(const std::vector<uint8_t>& b, TNMenuCatalog& menus, TNMenuSetCatalog& sets)
+{
+    solution::Reader r(b);
+    uint32_t n;
+    if (!r.Count(n, 16))
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        TNCustomMenu m;
+        uint32_t items;
+        if (!r.U32(m.key) || !r.Text(m.name) || !r.Text(m.title) || !r.Count(items, 13))
+            return false;
+        for (uint32_t j = 0; j < items; ++j) {
+            TNCustomMenuItem it;
+            uint8_t sep;
+            if (!r.Text(it.title) || !r.U32(it.commandID) || !r.U32(it.scriptKey) || !r.U8(sep))
+                return false;
+            it.separator = sep;
+            m.items.push_back(std::move(it));
+        }
+        if (m.key == 0 || menus.AddMenu(std::move(m)))
+            return false;
+    }
+    if (!r.Count(n, 12))
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        TNMenuSet s;
+        uint32_t count;
+        if (!r.U32(s.key) || !r.Text(s.name) || !r.Count(count, 4))
+            return false;
+        s.menuKeys.resize(count);
+        for (auto& mk : s.menuKeys)
+            if (!r.U32(mk))
+                return false;
+        if (s.key == 0 || sets.AddMenuSet(std::move(s)))
+            return false;
+    }
+    uint32_t def;
+    if (!r.U32(def))
+        return false;
+    sets.SetDefaultSet(def);
+    return r.AtEnd();
+}
+
+std::vector<uint8_t> EncodeOrder(const TNCatalogOrder& order, uint32_t nextKey)
+{
+    solution::Writer w;
+    w.U32(nextKey);
+    WriteOrder(w, order);
+    return w.Data();
+}
+
+bool DecodeOrder(const std::vector<uint8_t>& b, TNCatalogOrder& order, uint32_t& nextKey)
+{
+    solution::Reader r(b);
+    return r.U32(nextKey) && ReadOrder(r, order) && r.AtEnd();
+}
+
+HBAbstractKey ItemKey(const HBAbstractKey& defs, uint32_t key)
+{
+    return defs + KItems + HBAbstractKey::Serial(key);
+}
+
+// Keys of the stored members under defs + KItems, in key order.
+std::vector<HBAbstractKey> StoredItems(const HBFile& f, const HBAbstractKey& defs)
+{
+    std::vector<HBAbstractKey> out;
+    HBAbstractKey prefix = defs + KItems, k;
+    const HBAbstractKey* after = nullptr;
+    while (f.NextKey(prefix, after, k)) {
+        out.push_back(k);
+        after = &out.back();
+    }
+    return out;
+}
+
+uint32_t ItemNumber(const HBAbstractKey& full, size_t prefixLen)
+{
+    HBAbstractKey s = full.Suffix(prefixLen);
+    return s.IsSerial() ? uint32_t(s.GetSerialKeyValue()) : 0;
+}
+
+}
+
+Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScriptCatalog& outScripts,
+    TNMenuCatalog& outMenus, TNMenuSetCatalog& outSets)
+{
+    HBFile& f = user.GetHBFile();
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+    TNMenuCatalog menus;
+    TNMenuSetCatalog sets;
+    std::vector<uint8_t> bytes;
+
+    std::map<uint32_t, RefCountedObjPtr<TNLayout>> loadedLayouts;
+    size_t prefixLen = (KLayoutDefs + KItems).Length();
+    for (const auto& k : StoredItems(f, KLayoutDefs)) {
+        uint32_t n = ItemNumber(k, prefixLen);
+        if (!n || f.Get(k, bytes))
+            return Error(kDamaged);
+        auto layout = MakeRefCounted<TNLayout>();
+        if (TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *layout)
+            || layout->GetKey() != n)
+            return Error(kDamaged);
+        loadedLayouts[n] = layout;
+    }
+    TNCatalogOrder order;
+    uint32_t next = 1;
+    if (f.Exists(KLayoutDefs + KDescription)) {
+        if (f.Get(KLayoutDefs + KDescription, bytes) || !DecodeOrder(bytes, order, next))
+            return Error(kDamaged);
+    }
+    // The order names each stored layout once; members in the order come first.
+    for (const auto& e : order.Entries()) {
+        if (e.kind != TNCatalogOrder::kMember)
+            continue;
+        auto it = loadedLayouts.find(e.key);
+        if (it == loadedLayouts.end() || layouts.AddLayout(it->second, e.hidden))
+            return Error(kDamaged);
+        loadedLayouts.erase(it);
+    }
+    if (!loadedLayouts.empty())
+        return Error(kDamaged);
+    layouts.GetOrder() = order;
+    layouts.SetNextKey(next);
+
+    std::map<uint32_t, RefCountedObjPtr<TNScript>> loadedScripts;
+    prefixLen = (KScriptDefs + KItems).Length();
+    for (const auto& k : StoredItems(f, KScriptDefs)) {
+        uint32_t n = ItemNumber(k, prefixLen);
+        auto script = MakeRefCounted<TNScript>();
+        if (!n || f.Get(k, bytes) || !DecodeScript(bytes, *script))
+            return Error(kDamaged);
+        script->SetKey(n);
+        loadedScripts[n] = script;
+    }
+    order = {};
+    next = 1;
+    if (f.Exists(KScriptDefs + KDescription)) {
+        if (f.Get(KScriptDefs + KDescription, bytes) || !DecodeOrder(bytes, order, next))
+            return Error(kDamaged);
+    }
+    for (const auto& e : order.Entries()) {
+        if (e.kind != TNCatalogOrder::kMember)
+            continue;
+        auto it = loadedScripts.find(e.key);
+        if (it == loadedScripts.end() || scripts.AddScript(it->second, e.hidden))
+            return Error(kDamaged);
+        loadedScripts.erase(it);
+    }
+    if (!loadedScripts.empty())
+        return Error(kDamaged);
+    scripts.GetOrder() = order;
+    scripts.SetNextKey(next);
+
+    if (f.Exists(KMenuDefs + KDescription)) {
+        if (f.Get(KMenuDefs + KDescription, bytes) || !DecodeMenus(bytes, menus, sets))
+            return Error(kDamaged);
+    }
+    outLayouts = std::move(layouts);
+    outScripts = std::move(scripts);
+    outMenus = std::move(menus);
+    outSets = std::move(sets);
+    return {};
+}
+
+Error TNSolutionStore::Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
+    const TNMenuCatalog& menus, const TNMenuSetCatalog& sets)
+{
+    HBFile& f = user.GetHBFile();
+    DBFile& file = user.GetFile();
+    if (Error e = file.BeginSavepoint(); e)
+        return e;
+    auto write = [&]() -> Error {
+        if (Error e = f.DeleteTree(KLayoutDefs))
+            return e;
+        for (uint32_t key : layouts.GetOrder().MemberKeys()) {
+            std::string xml = TNLayoutXML::Write(*layouts.GetLayout(key));
+            if (Error e = f.Put(ItemKey(KLayoutDefs, key), std::vector<uint8_t>(xml.begin(), xml.end())))
+                return e;
+        }
+        if (Error e = f.Put(KLayoutDefs + KDescription, EncodeOrder(layouts.GetOrder(), layouts.GetNextKey())))
+            return e;
+        if (Error e = f.DeleteTree(KScriptDefs))
+            return e;
+        for (uint32_t key : scripts.GetOrder().MemberKeys())
+            if (Error e = f.Put(ItemKey(KScriptDefs, key), EncodeScript(*scripts.GetScript(key))))
+                return e;
+        if (Error e = f.Put(KScriptDefs + KDescription, EncodeOrder(scripts.GetOrder(), scripts.GetNextKey())))
+            return e;
+        return f.Put(KMenuDefs + KDescription, EncodeMenus(menus, sets));
+    };
+    Error e = write();
+    Error end = file.EndSavepoint(!e);
+    return e ? e : end;
+}
+
+}
