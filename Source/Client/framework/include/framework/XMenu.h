@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/CMacMenu.h"
+
+class CMacWnd;
+
+// The platform-neutral menu: made from a menu id (shared per id), or empty
+// with a title; indexed command groups; context-command holding.
+class XMenu : public CMacMenu {
+    MAC_DECLARE_DYNCREATE(XMenu)
+
+public:
+    XMenu() = default;
+
+    // The menu of a menu id, shared per id; null when there is no resource.
+    static XMenu* Create(short id);
+    static XMenu* Create(short id, const Vireo::unistring& title, const char* className = nullptr);
+
+    void Destroy() override;
+    // Destroys whatever the use count; for the end of the module state.
+    void ForceDestroy();
+    void OnMenuAdded() override { ++m_useCount; }
+    void OnMenuRemoved() override { --m_useCount; }
+    virtual bool OnCreate();
+    virtual int FindIndexedCmdPosition(unsigned int group, int index) const;
+    int64_t GetUseCount() const { return m_useCount; }
+
+    bool GetItemString(int position, Vireo::unistring& text) const { return GetItemText(short(position), text); }
+    bool SetCmdString(unsigned int id, const Vireo::unistring& text);
+    bool MarkItemByCmd(unsigned int id, XMarkType mark);
+    int GetFirstMarkedItemIndex() const;
+    bool DeleteItemByPosition(int position);
+
+    // Indexed groups, by group id (the id with the low 16 bits cleared).
+    int FindFirstIndexedCmd(unsigned int group) const;
+    int GetIndexedCmdCountInMenu(unsigned int group, int position) const;
+    int GetIndexedCmdCount(unsigned int group) const;
+    bool EnableIndexedItem(unsigned int group, int index, signed char enable);
+    bool MarkIndexedItem(unsigned int group, int index, XMarkType mark);
+    bool SetIndexedItemString(unsigned int group, int index, const Vireo::unistring& text);
+    bool InsertIndexedCmdItem(unsigned int group, int index, const Vireo::unistring& text);
+    bool DeleteIndexedCmd(unsigned int group);
+
+    // Holding the command chosen in a window's context menu.
+    static void HoldContextCommand(CMacWnd* window);
+    static bool DischargeContextCommand();
+    static unsigned int ReleaseContextCommand();
+    static void EnableContextMenus();
+    static void DisableContextMenus();
+    static bool ContextMenusAllowed();
+    // The command a context menu of the target chose: held, or sent.
+    static bool DeliverContextCommand(CMacWnd* target, unsigned int id);
+
+protected:
+    ~XMenu() override;
+
+private:
+    int64_t m_useCount = 0;
+    bool m_inMap = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/CMacMenuBar.h"
+#include "Plinth/unistring.h"
+
+class XMenu;
+
+// The platform-neutral menu bar: its menus are XMenus by menu id.
+class XMenuBar : public CMacMenuBar {
+    MAC_DECLARE_DYNCREATE(XMenuBar)
+
+public:
+    XMenuBar() = default;
+    static XMenuBar* Create(short id);
+
+    CMacMenu* CreateSubMenu(short id) override;
+    XMenu* RemoveMenuByID(short id);
+    bool SetItemText(unsigned int id, const Vireo::unistring& text);
+    void EnableMenu(short, signed char) {}
+};

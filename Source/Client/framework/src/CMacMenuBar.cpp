@@ -1,0 +1,271 @@
+#include "framework/CMacMenuBar.h"
+
+#include "framework/CMacApp.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "framework/CMacMenu.h"
+#include "framework/CMacUserModuleState.h"
+#include "framework/CocoaMenu.h"
+#include "framework/XMenuBar.h"
+
+#include <algorithm>
+#include <cctype>
+
+MAC_IMPLEMENT_DYNAMIC(CMacMenuBar, CMacObject)
+
+CMacRuntimeClass* CMacMenuBar::m_defaultMenuBarClass = nullptr;
+int CMacMenuBar::rebuildingMenu = 0;
+
+void IncrementRebuildingMenu() { ++CMacMenuBar::rebuildingMenu; }
+void DecrementRebuildingMenu() { --CMacMenuBar::rebuildingMenu; }
+
+CMacMenuBar* CMacMenuBar::Create(short id)
+{
+    CMacRuntimeClass* cls = m_defaultMenuBarClass ? m_defaultMenuBarClass : MAC_RUNTIME_CLASS(XMenuBar);
+    CMacObject* object = cls->CreateObject();
+    auto* bar = object ? MAC_DYNAMIC_DOWNCAST(CMacMenuBar, object) : nullptr;
+    if (!bar) {
+        delete object;
+        return nullptr;
+    }
+    if (!bar->LoadResource(id))
+        return nullptr;
+    return bar;
+}
+
+bool CMacMenuBar::LoadResource(short id)
+{
+    NSMenu* native = CocoaGetMenuBar(id);
+    if (!native) {
+        delete this;
+        return false;
+    }
+    m_native = NSRef<NSMenu>(native);
+    m_resourceID = id;
+    Initialize();
+    for (const auto& item : native->itemArray()) {
+        CMacMenu* menu = CreateSubMenu(short(item->tag()));
+        if (!menu || !InstallMenu(menu, 0, nullptr)) {
+            if (menu && std::find(m_menus.begin(), m_menus.end(), menu) == m_menus.end())
+                menu->Destroy();
+            Destroy();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMacMenuBar::Initialize()
+{
+    auto& bars = XGetMacUserModuleState().menuBars;
+    if (std::find(bars.begin(), bars.end(), this) == bars.end())
+        bars.push_back(this);
+}
+
+bool CMacMenuBar::InstallMenu(CMacMenu* menu, short before, CMacMenu* parent)
+{
+    if (!menu)
+        return false;
+    bool current = GetCurrentMenuBar() == this;
+    if (!GetMenuByID(menu->GetMenuID())) {
+        if (before == -1) {
+            m_menus.push_back(menu);
+        } else {
+            int at = m_lastTop + 1;
+            if (before > 0) {
+                for (int i = m_lastTop; i >= 0; --i)
+                    if (m_menus[size_t(i)]->GetMenuID() == before)
+                        at = i;
+            }
+            m_menus.insert(m_menus.begin() + at, menu);
+            ++m_lastTop;
+        }
+        menu->OnMenuAdded();
+        if (current) {
+            if (before == -1) {
+                // Sub-menus hang in their parents' native items already.
+                (void)parent;
+            } else {
+                CocoaInsertMenu(menu->GetNativeMenu(), menu->GetMenuID(), before);
+            }
+        }
+    }
+    bool result = true;
+    for (int i = menu->GetItemCount() - 1; i >= 0 && result; --i) {
+        if (!CocoaMenuHasSubMenu(menu->GetNativeMenu(), i))
+            continue;
+        short tag = short(CocoaMenuGetMenuItemTag(menu->GetNativeMenu(), i));
+        if (GetMenuByID(tag))
+            continue;
+        CMacMenu* sub = menu->GetSubMenuByID(tag);
+        if (!sub)
+            sub = CreateSubMenu(tag);
+        result = sub && InstallMenu(sub, -1, menu);
+    }
+    return result;
+}
+
+void CMacMenuBar::UninstallMenu(CMacMenu* menu)
+{
+    auto it = std::find(m_menus.begin(), m_menus.end(), menu);
+    if (it == m_menus.end())
+        return;
+    int index = int(it - m_menus.begin());
+    if (GetCurrentMenuBar() == this && index <= m_lastTop)
+        CocoaMenuDeleteMenu(menu->GetMenuID());
+    m_menus.erase(it);
+    if (index <= m_lastTop)
+        --m_lastTop;
+    menu->OnMenuRemoved();
+    for (int i = menu->GetItemCount() - 1; i >= 0; --i) {
+        CMacMenu* sub = menu->GetSubMenu(i);
+        if (sub && GetMenuByID(sub->GetMenuID()) == sub)
+            UninstallMenu(sub);
+    }
+}
+
+void CMacMenuBar::Destroy()
+{
+    while (!m_menus.empty()) {
+        CMacMenu* menu = m_menus.back();
+        m_menus.pop_back();
+        menu->OnMenuRemoved();
+        menu->Destroy();
+    }
+    m_lastTop = -1;
+    auto& state = XGetMacUserModuleState();
+    state.menuBars.erase(std::remove(state.menuBars.begin(), state.menuBars.end(), this), state.menuBars.end());
+    if (state.currentMenuBar == this)
+        state.currentMenuBar = nullptr;
+    for (CMacMenu** owned : { &m_help, &m_accelerators }) {
+        if (*owned) {
+            (*owned)->OnMenuRemoved();
+            (*owned)->Destroy();
+            *owned = nullptr;
+        }
+    }
+    delete this;
+}
+
+CMacMenu* CMacMenuBar::GetMenuByID(short id) const
+{
+    for (CMacMenu* menu : m_menus)
+        if (menu->GetMenuID() == id)
+            return menu;
+    return nullptr;
+}
+
+CMacMenu* CMacMenuBar::GetSubMenu(int index) const
+{
+    return index >= 0 && index < int(m_menus.size()) ? m_menus[size_t(index)] : nullptr;
+}
+
+bool CMacMenuBar::MenuItemIDToMenu(unsigned int id, const CMacMenu*& menu, int& position) const
+{
+    std::vector<CMacMenu*> all = m_menus;
+    if (m_help)
+        all.push_back(m_help);
+    for (CMacMenu* m : all) {
+        int at = m->GetCommandList().Find(id);
+        if (at >= 0) {
+            menu = m;
+            position = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+CMacMenu* CMacMenuBar::FetchParentMenu(CMacMenu* menu) const
+{
+    for (CMacMenu* m : m_menus)
+        if (m->GetSubMenuByID(menu->GetMenuID()) == menu)
+            return m;
+    return nullptr;
+}
+
+void CMacMenuBar::InstallAcceleratorMenu(CMacMenu* menu)
+{
+    if (m_accelerators == menu)
+        return;
+    if (m_accelerators) {
+        m_accelerators->OnMenuRemoved();
+        m_accelerators->Destroy();
+    }
+    m_accelerators = menu;
+    if (menu)
+        menu->OnMenuAdded();
+}
+
+void CMacMenuBar::InstallHelpMenu(CMacMenu* menu)
+{
+    if (m_help == menu)
+        return;
+    if (m_help) {
+        m_help->OnMenuRemoved();
+        m_help->Destroy();
+    }
+    m_help = menu;
+    if (menu) {
+        menu->OnMenuAdded();
+        menu->SetFlags(menu->GetFlags() | CMacMenuBase::kHelpMenu);
+    }
+}
+
+bool CMacMenuBar::DispatchAcceleratorMenu(const CMacKeyDownEvent& event)
+{
+    char16_t ch = event.GetInputChar();
+    unsigned int bits = 0;
+    if (event.IsShiftKeyDown())
+        bits |= 1;
+    if (event.IsOptionKeyDown())
+        bits |= 2;
+    if (event.IsControlKeyDown())
+        bits |= 4;
+    if (!event.IsCommandKeyDown())
+        bits |= 8;
+    auto lower = [](char16_t c) { return c < 128 ? char16_t(std::tolower(int(c))) : c; };
+    if (m_accelerators) {
+        NSMenu* native = m_accelerators->GetNativeMenu();
+        for (int i = 0; i < m_accelerators->GetItemCount(); ++i) {
+            char16_t key = CocoaMenuGetKeyEquivalent(native, i);
+            if (!key || lower(key) != lower(ch) || CocoaMenuGetModifiers(native, i) != bits)
+                continue;
+            return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, m_accelerators->GetCommand(i), false, true);
+        }
+    }
+    if (bits == (4 | 8) && (ch == 0xF700 || ch == 0xF701))
+        return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, ch == 0xF700 ? 49250 : 49249, false, true);
+    return false;
+}
+
+CMacMenuBar* CMacMenuBar::GetCurrentMenuBar() { return XGetMacUserModuleState().currentMenuBar; }
+
+CMacMenuBar* CMacMenuBar::SetCurrentMenuBar(CMacMenuBar* bar)
+{
+    auto& state = XGetMacUserModuleState();
+    CMacMenuBar* old = state.currentMenuBar;
+    if (old == bar)
+        return old;
+    if (old)
+        CocoaMenuClearMenuBar();
+    state.currentMenuBar = bar;
+    if (bar)
+        bar->AddMenusToMacMenuBar();
+    return old;
+}
+
+const std::vector<CMacMenuBar*>& CMacMenuBar::GetGlobalMenuBarList() { return XGetMacUserModuleState().menuBars; }
+
+void CMacMenuBar::AddMenusToMacMenuBar()
+{
+    for (int i = 0; i <= m_lastTop && i < int(m_menus.size()); ++i)
+        CocoaInsertMenu(m_menus[size_t(i)]->GetNativeMenu(), m_menus[size_t(i)]->GetMenuID(), 0);
+}
+
+bool CMacMenuBar::DeleteMenu(short id)
+{
+    CMacMenuBar* current = GetCurrentMenuBar();
+    if (!current || !current->GetMenuByID(id))
+        return false;
+    return CocoaMenuDeleteMenu(id);
+}

@@ -1,0 +1,7 @@
+#include "framework/CMacUserModuleState.h"
+
+CMacUserModuleState& XGetMacUserModuleState()
+{
+    static CMacUserModuleState state;
+    return state;
+}

@@ -1,0 +1,3 @@
+#include "framework/XMDIFrameWnd.h"
+
+MAC_IMPLEMENT_DYNAMIC(XMDIFrameWnd, CMacDesktopFrameWnd)

@@ -1,0 +1,30 @@
+#include "framework/XMenuBar.h"
+
+#include "framework/XMenu.h"
+
+MAC_IMPLEMENT_DYNCREATE(XMenuBar, CMacMenuBar)
+
+XMenuBar* XMenuBar::Create(short id)
+{
+    auto* bar = new XMenuBar;
+    return bar->LoadResource(id) ? bar : nullptr;
+}
+
+CMacMenu* XMenuBar::CreateSubMenu(short id) { return XMenu::Create(id); }
+
+XMenu* XMenuBar::RemoveMenuByID(short id)
+{
+    auto* menu = dynamic_cast<XMenu*>(GetMenuByID(id));
+    if (menu)
+        UninstallMenu(menu);
+    return menu;
+}
+
+bool XMenuBar::SetItemText(unsigned int id, const Vireo::unistring& text)
+{
+    const CMacMenu* menu = nullptr;
+    int position = 0;
+    if (!MenuItemIDToMenu(id, menu, position))
+        return false;
+    return const_cast<CMacMenu*>(menu)->SetItemText(short(position), text);
+}

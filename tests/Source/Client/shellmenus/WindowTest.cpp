@@ -1,0 +1,76 @@
+#include "framework/CMacFrameWnd.h"
+#include "framework/XMLWindow.h"
+
+#include "AppKit/NSWindow.h"
+#include "HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class LoggingWnd : public CMacFrameWnd {
+    MAC_DECLARE_MESSAGE_MAP()
+public:
+    int64_t createResult = 0;
+    uint32_t lastCommand = 0;
+    int64_t OnCreate(MAC_CREATESTRUCT*) { gLog.push_back("create"); return createResult; }
+    void OnDestroy() { gLog.push_back("destroy"); }
+    void OnNcDestroyMsg() { gLog.push_back("ncdestroy"); CMacWnd::OnNcDestroy(); }
+    void OnCommand(uint32_t id) { lastCommand = id; }
+    void PostNcDestroy() override { gLog.push_back("post"); }
+};
+
+MAC_BEGIN_MESSAGE_MAP(LoggingWnd, CMacFrameWnd)
+    MAC_ON_MESSAGE_L(MAC_WM_CREATE, OnCreate)
+    MAC_ON_MESSAGE_VV(MAC_WM_DESTROY, OnDestroy)
+    MAC_ON_MESSAGE_VV(MAC_WM_NCDESTROY, OnNcDestroyMsg)
+    MAC_ON_CONTROL_RANGE(7, 40000, 40010, OnCommand)
+MAC_END_MESSAGE_MAP()
+
+TEST(WindowTest, CreationDestructionAndCommandMessages)
+{
+    gLog.clear();
+    LoggingWnd wnd;
+    EXPECT_TRUE(wnd.LoadFrame(0x10005, nullptr));
+    EXPECT_EQ(wnd.GetResourceID(), 5);
+    wnd.createResult = -1;
+    EXPECT_FALSE(wnd.LoadFrame(5, nullptr));
+    // Message 273: the id in the low half of wParam, the code in the high.
+    uintptr_t wParam = (uintptr_t(7) << 16) | 40003;
+    EXPECT_EQ(wnd.SendWndMsg(MAC_WM_COMMAND, reinterpret_cast<void*>(wParam), nullptr), 1);
+    EXPECT_EQ(wnd.lastCommand, 40003u);
+    EXPECT_EQ(wnd.SendWndMsg(MAC_WM_COMMAND, reinterpret_cast<void*>(uintptr_t(40003)), nullptr), 0);
+    EXPECT_TRUE(wnd.DestroyWindow());
+    EXPECT_EQ(gLog, (std::vector<std::string> { "create", "create", "destroy", "ncdestroy", "post" }));
+    // The second destruction finds the entries in the message cache.
+    gLog.clear();
+    wnd.DestroyWindow();
+    EXPECT_EQ(gLog, (std::vector<std::string> { "destroy", "ncdestroy", "post" }));
+}
+
+TEST(WindowTest, WindowListWalksWithAndWithoutWrap)
+{
+    tn::test::HeadlessApp headless;
+    EXPECT_EQ(XMLWindow::GetWindowList(), nullptr);
+    auto a = NSMake<NSWindow>(CGRect { { 0, 0 }, { 100, 100 } });
+    auto b = NSMake<NSWindow>(CGRect { { 0, 0 }, { 100, 100 } });
+    a->orderFront();
+    b->orderFront();
+    NSWindow* front = XMLWindow::GetWindowList();
+    ASSERT_NE(front, nullptr);
+    NSWindow* back = front == a.get() ? b.get() : a.get();
+    EXPECT_EQ(XMLWindow::GetNextWindowPtr(front, false, false), back);
+    EXPECT_EQ(XMLWindow::GetNextWindowPtr(back, false, false), nullptr);
+    EXPECT_EQ(XMLWindow::GetNextWindowPtr(back, false, true), front);
+    EXPECT_EQ(XMLWindow::GetNextWindowPtr(front, true, true), back);
+    EXPECT_EQ(XMLWindow::GetNextWindowPtrInCreationOrder(a.get(), false, false), b.get());
+    b->orderOut();
+    EXPECT_EQ(XMLWindow::GetNextWindowPtrInCreationOrder(a.get(), false, false), nullptr);
+}
+
+}
