@@ -1,0 +1,275 @@
+#include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/SVGParser.h"
+#include "PixelCompare.h"
+#include "RecordingGraphics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Canvas {
+    SurfacePtr surface;
+    std::unique_ptr<RecordingGraphics> g;
+    Canvas(int w, int h) : surface(MakeSurface(w, h))
+    {
+        cairo_t* cr = cairo_create(surface.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        g = std::make_unique<RecordingGraphics>(cr, w, h);
+        cairo_destroy(cr);
+    }
+};
+
+StyleValues Sides(int32_t style, double width, igColor color, double radius = 0)
+{
+    StyleValues v;
+    for (auto& s : v.sides)
+        s = { color, width, style };
+    v.radii = { radius, radius, radius, radius };
+    return v;
+}
+
+RenderStyle Make(const Vireo::CoordRect& r, const StyleValues& v, RenderBoxShape shape = kRenderBoxNormal)
+{
+    return RenderStyle(r, v, Vireo::TNStyle::kSelf, shape, {});
+}
+
+void Paint(IGraphics& g, const RenderStyle& s)
+{
+    CSSBoxRenderer r(g, s, false, false, false, false);
+    r.RenderBox();
+}
+
+const igColor kRed { 1, 0, 0, 1 }, kBlue { 0, 0, 1, 1 }, kGreen { 0, 0.6f, 0, 1 };
+
+TEST(CSSBoxRenderer, UniformBordersPaintInOnePass)
+{
+    Canvas square(60, 60);
+    Paint(*square.g, Make({ 10, 10, 40, 40 }, Sides(5, 2, kRed)));
+    EXPECT_EQ(square.g->Count("StrokePath"), 4u) << "four centred lines";
+    EXPECT_EQ(square.g->Count("ClipTo"), 0u);
+    EXPECT_EQ(PixelAt(square.surface.get(), 30, 10), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(square.surface.get(), 30, 12), 0xFFFFFFFFu);
+
+    Canvas round(60, 60);
+    Paint(*round.g, Make({ 10, 10, 40, 40 }, Sides(5, 2, kRed, 8)));
+    EXPECT_EQ(round.g->Count("FillPathEvenOdd"), 1u) << "one ring fill";
+    EXPECT_EQ(round.g->Count("ClipToPolygon"), 0u);
+}
+
+TEST(CSSBoxRenderer, MixedSidesClipPerEdge)
+{
+    StyleValues v = Sides(5, 3, kRed, 8);
+    v.sides[1].color = kBlue;
+    Canvas c(60, 60);
+    Paint(*c.g, Make({ 10, 10, 40, 40 }, v));
+    EXPECT_EQ(c.g->Count("ClipToPolygon"), 4u) << "mitred quadrants on a rounded box";
+    EXPECT_EQ(PixelAt(c.surface.get(), 49, 30), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 30, 11), 0xFFFF0000u);
+
+    StyleValues tb = Sides(1, 3, kRed, 8);
+    tb.sides[0] = { kRed, 3, 5 };
+    tb.sides[2] = { kBlue, 3, 5 };
+    Canvas d(60, 60);
+    Paint(*d.g, Make({ 10, 10, 40, 40 }, tb));
+    // Neighbours without border: each side owns both of its corners.
+    EXPECT_EQ(d.g->Count("ClipToRect -10 -10 80 40"), 1u);
+    EXPECT_EQ(d.g->Count("ClipToRect -10 30 80 40"), 1u);
+}
+
+TEST(CSSBoxRenderer, DashedLinePhaseAndEnds)
+{
+    Canvas c(60, 20);
+    CSSBoxRenderer::DrawLine(*c.g, 4, kRed, 1, { 10, 10 }, { 50, 10 }, false);
+    EXPECT_TRUE(std::count(c.g->calls.begin(), c.g->calls.end(), "SetLineDash 2 3 3") == 1);
+    EXPECT_EQ(c.g->Count("FillRect 9 9 2 2"), 1u);
+    EXPECT_EQ(c.g->Count("FillRect 49 9 2 2"), 1u);
+}
+
+TEST(CSSBoxRenderer, PathDashesFillTheLength)
+{
+    Canvas c(10, 10);
+    CSSBoxRenderer::SetLineDash(*c.g, 3, 1, 10);
+    CSSBoxRenderer::SetLineDash(*c.g, 3, 1, 3);
+    CSSBoxRenderer::SetLineDash(*c.g, 4, 1, 21);
+    EXPECT_EQ(c.g->calls, (std::vector<std::string> { "SetLineDash 0 1 1", "SetLineDash 0 3 4" }));
+}
+
+TEST(CSSBoxRenderer, ThinBordersSurviveZoomingOut)
+{
+    Canvas c(40, 40);
+    c.g->Scale(0.5, 0.5);
+    RenderStyle s = Make({ 0, 0, 40, 40 }, Sides(5, 0.5, kRed));
+    CSSBoxRenderer r(*c.g, s, false, false, false, false);
+    double px, py;
+    r.SmallRenderPadding(px, py);
+    EXPECT_NEAR(px, 0.9, 1e-6);
+    c.g->calls.clear();
+    r.EmitPaddingEdgePath(false);
+    ASSERT_EQ(c.g->calls.size(), 1u);
+    EXPECT_EQ(c.g->calls[0].substr(0, 46), "EmitRoundedRectPathInsideBorder 0 0 40 40 1.4 ");
+    c.g->SetExactOutput(true);
+    r.SmallRenderPadding(px, py);
+    EXPECT_EQ(px, 0);
+}
+
+std::unique_ptr<IImage> Tile(int w, int h, igColor c)
+{
+    auto img = IImage::CreateWithSize({ 0, 0, double(w), double(h) }, false, false, 1);
+    auto g = img->CreateGraphics();
+    g->SetFillColor(c);
+    g->FillRect({ 0, 0, double(w), double(h) });
+    return img;
+}
+
+std::unique_ptr<FillLayer> ImageLayer(const Vireo::CoordRect& box, double w, double h, int32_t rx, int32_t ry)
+{
+    auto layer = std::make_unique<FillLayer>();
+    layer->SetImage(Tile(int(w), int(h), kBlue));
+    layer->width = w;
+    layer->height = h;
+    layer->originRect = layer->clipRect = box;
+    layer->repeatX = rx;
+    layer->repeatY = ry;
+    return layer;
+}
+
+TEST(CSSBoxRenderer, SpacedTilesShareTheGaps)
+{
+    StyleValues v = Sides(1, 0, kRed);
+    v.backgroundColor = { 0, 0, 0, 0 };
+    RenderStyle s = Make({ 0, 0, 100, 20 }, v);
+    s.Background().AddFillLayer(ImageLayer({ 0, 0, 100, 20 }, 30, 20, 2, 4));
+    Canvas c(100, 20);
+    Paint(*c.g, s);
+    // Three 30-point tiles, gaps of 5: tiles at 0, 35 and 70.
+    EXPECT_EQ(PixelAt(c.surface.get(), 1, 10), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 32, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 36, 10), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 67, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 98, 10), 0xFF0000FFu);
+
+    RenderStyle once = Make({ 0, 0, 50, 20 }, v);
+    once.Background().AddFillLayer(ImageLayer({ 0, 0, 50, 20 }, 30, 20, 2, 4));
+    Canvas d(50, 20);
+    Paint(*d.g, once);
+    EXPECT_EQ(PixelAt(d.surface.get(), 29, 10), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(d.surface.get(), 31, 10), 0xFFFFFFFFu) << "fits less than twice: drawn once";
+}
+
+TEST(CSSBoxRenderer, FirstLayerEndsOnTop)
+{
+    StyleValues v = Sides(1, 0, kRed);
+    RenderStyle s = Make({ 0, 0, 20, 20 }, v);
+    s.Background().color = { 0, 0, 0, 0 };
+    auto red = std::make_unique<FillLayer>();
+    auto gd = std::make_unique<GradientData>();
+    gd->gradient.AddColorStop(kRed, 0);
+    gd->gradient.AddColorStop(kRed, 1);
+    gd->end = { 0, 20 };
+    red->SetGradient(std::move(gd));
+    s.Background().AddFillLayer(std::move(red));
+    s.Background().AddFillLayer(ImageLayer({ 0, 0, 20, 20 }, 20, 20, 1, 1));
+    Canvas c(20, 20);
+    Paint(*c.g, s);
+    EXPECT_EQ(PixelAt(c.surface.get(), 10, 10), 0xFFFF0000u);
+    auto tiled = std::find_if(c.g->calls.begin(), c.g->calls.end(), [](auto& s) { return s.rfind("DrawTiledImage", 0) == 0; });
+    auto grad = std::find_if(c.g->calls.begin(), c.g->calls.end(), [](auto& s) { return s.rfind("SetLinearGradient", 0) == 0; });
+    EXPECT_LT(tiled, grad);
+}
+
+TEST(CSSBoxRenderer, BorderImageReplacesTheSides)
+{
+    RenderStyle s = Make({ 0, 0, 30, 30 }, Sides(4, 3, kRed));
+    auto& box = s.Borders().ImagedBox();
+    box.image = Tile(9, 9, kGreen);
+    box.slice = { 3, 3, 3, 3 };
+    box.widths = { 3, 3, 3, 3 };
+    Canvas c(30, 30);
+    Paint(*c.g, s);
+    EXPECT_EQ(c.g->Count("DrawImagedBox"), 1u);
+    EXPECT_EQ(c.g->Count("SetLineDash"), 0u);
+    EXPECT_EQ(PixelAt(c.surface.get(), 1, 15) & 0xFF00FF00u, 0xFF009900u);
+}
+
+TEST(CSSBoxRenderer, InsetAndOutsetShades)
+{
+    Canvas c(60, 30);
+    Paint(*c.g, Make({ 0, 0, 30, 30 }, Sides(9, 4, kRed)));
+    Paint(*c.g, Make({ 30, 0, 30, 30 }, Sides(10, 4, kRed)));
+    EXPECT_EQ(PixelAt(c.surface.get(), 15, 1), 0xFF800000u);
+    EXPECT_EQ(PixelAt(c.surface.get(), 15, 28), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(c.surface.get(), 45, 1), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(c.surface.get(), 58, 15), 0xFF800000u);
+}
+
+TEST(CSSBoxRenderer, Geometry)
+{
+    Canvas c(10, 10);
+    RenderStyle s = Make({ 5, 5, 100, 50 }, Sides(1, 0, kRed, 10));
+    CSSBoxRenderer r(*c.g, s, false, false, false, false);
+    EXPECT_EQ(r.HomogeneousRect(false), (Vireo::CoordRect { 15, 15, 80, 30 }));
+    r.SetFlag(CSSBoxRenderer::kSuppressLeft, true);
+    EXPECT_EQ(r.TopLeftRadii(), (Vireo::CoordSize {}));
+    EXPECT_EQ(r.BorderForEdge(3).width, 0);
+    ShadowData sh;
+    sh.offsetX = -2;
+    sh.spread = 1;
+    EXPECT_EQ(r.GetMaxShadowRect(sh, nullptr, false), (Vireo::CoordRect { 1, 1, 108, 58 }));
+    RenderStyle oval = Make({ 0, 0, 100, 50 }, Sides(5, 1, kRed), kRenderBoxOval);
+    CSSBoxRenderer o(*c.g, oval, false, false, false, false);
+    EXPECT_TRUE(o.IsRounded());
+    EXPECT_NEAR(o.HomogeneousRect(false).width, 100 / std::sqrt(2.0), 1e-9);
+}
+
+// A sheet of boxes compared with its golden image.
+TEST(CSSBoxRenderer, GoldenSheet)
+{
+    Canvas c(240, 120);
+    Paint(*c.g, Make({ 10, 10, 50, 40 }, Sides(5, 2, kRed)));
+    Paint(*c.g, Make({ 70, 10, 50, 40 }, Sides(5, 3, kBlue, 12)));
+    StyleValues mixed = Sides(5, 4, kRed, 10);
+    mixed.sides[1].color = kBlue;
+    mixed.sides[2].color = kGreen;
+    mixed.backgroundColor = { 1, 0.9f, 0.6f, 1 };
+    Paint(*c.g, Make({ 130, 10, 50, 40 }, mixed));
+    Paint(*c.g, Make({ 190, 10, 40, 40 }, Sides(4, 2, kGreen, 8)));
+    Paint(*c.g, Make({ 10, 60, 50, 50 }, Sides(3, 2, kBlue)));
+    Paint(*c.g, Make({ 70, 60, 50, 50 }, Sides(9, 5, { 0.2f, 0.6f, 0.9f, 1 })));
+    StyleValues grad = Sides(5, 1, igColor::kBlack, 6);
+    StyleValues::Image img;
+    img.kind = StyleValues::Image::kGradient;
+    img.gradient.kind = StyleValues::Gradient::kLinear;
+    img.gradient.start = { 0, 0 };
+    img.gradient.end = { 100, 100 };
+    img.gradient.stops = { { 0, { 1, 1, 0, 1 } }, { 1, { 0.5f, 0, 0.5f, 1 } } };
+    grad.backgroundImages.push_back(img);
+    Paint(*c.g, Make({ 130, 60, 50, 50 }, grad));
+    Paint(*c.g, Make({ 190, 60, 40, 50 }, Sides(5, 2, kRed), kRenderBoxOval));
+    std::string failure = CheckGolden(c.surface.get(), "box-sheet");
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
+TEST(CSSBoxRenderer, SVGLayerTakesTheIconOverride)
+{
+    SVGParser p("<svg width='10' height='10'><rect class='tn_fill' width='10' height='10'/></svg>");
+    auto svg = p.Parse();
+    ASSERT_TRUE(svg);
+    RenderStyle s = Make({ 0, 0, 20, 20 }, Sides(1, 0, kRed));
+    s.Background().color = { 0, 0, 0, 0 };
+    auto layer = std::make_unique<FillLayer>();
+    layer->SetSVGImage(svg.get());
+    layer->x = layer->y = 5;
+    layer->width = layer->height = 10;
+    s.Background().AddFillLayer(std::move(layer));
+    Canvas c(20, 20);
+    CSSBoxRenderer r(*c.g, s, false, false, false, false);
+    r.SetIconColorOverride(kBlue);
+    r.RenderBox();
+    EXPECT_EQ(PixelAt(c.surface.get(), 10, 10), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 2, 2), 0xFFFFFFFFu);
+}
+
+}
