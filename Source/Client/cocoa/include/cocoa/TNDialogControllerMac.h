@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSWindowController.h"
+
+#include <string>
+
+class NSWindow;
+
+// The base of the window controllers of the model/UI dialogs and palettes:
+// keeps the model, restores and saves its window's place under the nib
+// name, runs modally with OK (1) and Cancel (2), or shows and hides itself
+// as a palette. Buttons tagged 1 and 2 without an action of their own run
+// OnOK: and OnCancel:.
+class TNDialogControllerMac : public NSWindowController {
+    NS_DECLARE_CLASS(TNDialogControllerMac)
+public:
+    TNDialogControllerMac() = default;
+
+    void initWithModelNibNamedIsModalIsDisabledOnScriptRun(NSRef<NSObject> model, const std::string& nibName,
+        bool isModal, bool isDisabledOnScriptRun);
+    void initWithModelNibNamedIsModal(NSRef<NSObject> model, const std::string& nibName, bool isModal)
+    {
+        initWithModelNibNamedIsModalIsDisabledOnScriptRun(std::move(model), nibName, isModal, true);
+    }
+    void initWithNibNamedIsModal(const std::string& nibName, bool isModal)
+    {
+        initWithModelNibNamedIsModal(nullptr, nibName, isModal);
+    }
+
+    // Hands the controller the dialog's model (its address, not owned).
+    virtual void setModel(void*) {}
+    NSObject* model() const { return m_model.get(); }
+    virtual std::string windowPositionSaveName() { return windowNibName(); }
+    bool isModeless() const { return m_isModeless; }
+    bool isDisabledOnScriptRun() const { return m_isDisabledOnScriptRun; }
+
+    void windowDidLoad() override;
+    void close() override;
+
+    // Modal use. A modeless controller refuses these (answering -1).
+    NSModalResponse doModal();
+    void endModal(NSModalResponse code);
+    void OnOK(NSObject* sender);
+    void OnCancel(NSObject* sender);
+
+    // Modeless use.
+    void setVisible(bool visible);
+    bool isVisible() const { return m_isVisible; }
+    bool isActive() const;
+
+private:
+    NSRef<NSObject> m_model;
+    bool m_isModeless = false;
+    bool m_isDisabledOnScriptRun = true;
+    bool m_isVisible = false;
+    bool m_running = false;
+    NSWindow* m_keyWindowToRestore = nullptr;
+};

@@ -1,0 +1,22 @@
+#include "cocoa/Bindables.h"
+
+NS_DEFINE_CLASS(BindableUnistring, NSObject, nullptr)
+NS_DEFINE_CLASS(NSNumberBackedByInt, NSObject, nullptr)
+NS_DEFINE_CLASS(BindableCoordSize, NSObject, nullptr)
+NS_DEFINE_CLASS(BindableInt, NSObject, nullptr)
+NS_DEFINE_CLASS(BindableFloat, NSObject, nullptr)
+NS_DEFINE_CLASS(BindableBool, NSObject, nullptr)
+
+NSRef<NSString> BindableUnistring::value() const
+{
+    if (!m_unistringP)
+        return nullptr;
+    return NSString::stringWithUTF8String(m_unistringP->ToUTF8());
+}
+
+void BindableUnistring::setValue(const NSString* value)
+{
+    if (!m_unistringP)
+        return;
+    *m_unistringP = value ? Vireo::unistring::FromUTF8(value->UTF8String()) : Vireo::unistring();
+}

@@ -1,0 +1,113 @@
+#include "cocoa/TNDialogControllerMac.h"
+
+#include "cocoa/ScreenGeometry.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowFrameAutosave.h"
+
+#include <cstdio>
+
+namespace {
+
+void AddControllerActions(NSClass& cls)
+{
+    cls.addMethod<TNDialogControllerMac>("OnOK:", &TNDialogControllerMac::OnOK);
+    cls.addMethod<TNDialogControllerMac>("OnCancel:", &TNDialogControllerMac::OnCancel);
+}
+
+void HookButton(NSView* content, NSInteger tag, NSObject* target, SEL action)
+{
+    auto* button = content ? NSDynamicCast<NSButton>(content->viewWithTag(tag)) : nullptr;
+    if (!button || button->action())
+        return;
+    button->setTarget(target);
+    button->setAction(action);
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(TNDialogControllerMac, NSWindowController, AddControllerActions)
+
+void TNDialogControllerMac::initWithModelNibNamedIsModalIsDisabledOnScriptRun(NSRef<NSObject> model,
+    const std::string& nibName, bool isModal, bool isDisabledOnScriptRun)
+{
+    initWithWindowNibName(nibName);
+    m_isModeless = !isModal;
+    m_model = std::move(model);
+    m_isDisabledOnScriptRun = isDisabledOnScriptRun;
+}
+
+void TNDialogControllerMac::windowDidLoad()
+{
+    NSWindow* w = window();
+    std::string name = windowPositionSaveName();
+    if (!NSWindowSetFrameUsingName(*w, name))
+        NSWindowCenter(*w);
+    NSWindowSetFrameAutosaveName(*w, name);
+    HookButton(w->contentView(), 1, this, "OnOK:");
+    HookButton(w->contentView(), 2, this, "OnCancel:");
+    RepositionWholeWindowToScreen(*w);
+}
+
+void TNDialogControllerMac::close()
+{
+    if (isWindowLoaded())
+        NSWindowSaveFrameUsingName(*window(), windowPositionSaveName());
+    NSWindowController::close();
+    m_isVisible = false;
+}
+
+NSModalResponse TNDialogControllerMac::doModal()
+{
+    if (m_isModeless) {
+        std::fprintf(stderr, "TNDialogControllerMac: doModal sent to a palette\n");
+        return -1;
+    }
+    NSWindow* w = window();
+    if (!w)
+        return -1;
+    NSApplication& app = NSApplication::sharedApplication();
+    m_keyWindowToRestore = app.keyWindow() != w ? app.keyWindow() : nullptr;
+    NSRef<TNDialogControllerMac> keepAlive(this);
+    m_running = true;
+    NSModalResponse result = app.runModalForWindow(w);
+    m_running = false;
+    return result;
+}
+
+void TNDialogControllerMac::endModal(NSModalResponse code)
+{
+    if (m_isModeless)
+        return;
+    if (m_running)
+        NSApplication::sharedApplication().stopModalWithCode(code);
+    close();
+    if (NSWindow* restore = m_keyWindowToRestore) {
+        m_keyWindowToRestore = nullptr;
+        if (restore->isVisible())
+            restore->makeKeyAndOrderFront(nullptr);
+    }
+}
+
+void TNDialogControllerMac::OnOK(NSObject*) { endModal(1); }
+void TNDialogControllerMac::OnCancel(NSObject*) { endModal(2); }
+
+void TNDialogControllerMac::setVisible(bool visible)
+{
+    if (!m_isModeless)
+        return;
+    if (visible && !m_isVisible)
+        showWindow(this);
+    else if (!visible && m_isVisible)
+        close();
+    m_isVisible = visible;
+}
+
+bool TNDialogControllerMac::isActive() const
+{
+    auto* self = const_cast<TNDialogControllerMac*>(this);
+    return self->isWindowLoaded() && self->window()->isKeyWindow();
+}

@@ -1,0 +1,164 @@
+#include "HeadlessApp.h"
+
+#include "cocoa/Bindables.h"
+#include "cocoa/ModalDialogUIWrapperMac.h"
+#include "cocoa/PaletteUIWrapperMac.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct SizeModel {
+    int size = 12;
+};
+
+// A controller that binds its one field to the model's size.
+class TestSizeControllerMac : public TNDialogControllerMac {
+    NS_DECLARE_CLASS(TestSizeControllerMac)
+public:
+    void setModel(void* model) override
+    {
+        m_size = NSMake<BindableInt>(&static_cast<SizeModel*>(model)->size);
+    }
+    void windowDidLoad() override
+    {
+        TNDialogControllerMac::windowDidLoad();
+        field()->setStringValue(std::to_string(m_size->value()));
+    }
+    NSTextField* field() { return NSDynamicCast<NSTextField>(window()->contentView()->viewWithTag(10)); }
+    void commit() { m_size->setValue(field()->intValue()); }
+
+private:
+    NSRef<BindableInt> m_size;
+};
+NS_DEFINE_CLASS_FACTORY(TestSizeControllerMac, TNDialogControllerMac, nullptr)
+
+// What a derived wrapper does: create the controller, hand it the model.
+class SizeUIWrapperMac : public ModalDialogUIWrapperMac {
+public:
+    SizeUIWrapperMac(SizeModel& model, const char* className)
+        : ModalDialogUIWrapperMac(className, "CustomFontSize", false)
+    {
+        if (GetController())
+            GetController()->setModel(&model);
+    }
+};
+
+void ClickLater(tn::test::HeadlessApp& app, double after, NSInteger tag, std::function<void()> before = {})
+{
+    app.at(after, [&app, tag, before] {
+        if (before)
+            before();
+        NSWindow* window = NSApp->modalWindow();
+        NSView* view = window->contentView()->viewWithTag(tag);
+        CGPoint p { view->frame().origin.x + 5, view->frame().origin.y + 5 };
+        app.mouseDown(*window, p);
+        app.mouseUp(*window, p);
+    });
+}
+
+TEST(ModelUIWrapperTest, WithoutAControllerDoModalAnswersMinusOneAndCountsNothing)
+{
+    tn::test::HeadlessApp app(60);
+    SizeModel model;
+    SizeUIWrapperMac wrapper(model, "NoSuchControllerMac");
+    EXPECT_EQ(wrapper.GetController(), nullptr);
+    EXPECT_EQ(wrapper.DoModal(), -1);
+    EXPECT_EQ(ModalDialogUIWrapperMac::OpenDialogCount(), 0);
+    EXPECT_EQ(ModalDialogUIWrapperMac::SuppressUpdatesCount(), 0);
+    // A class that is not a dialog controller is refused too.
+    SizeUIWrapperMac notAController(model, "NSObject");
+    EXPECT_EQ(notAController.DoModal(), -1);
+}
+
+TEST(ModelUIWrapperTest, OkAndCancelEndTheRunAndTheModelKeepsWhatTheControlsWrote)
+{
+    struct Case {
+        NSInteger button;
+        long code;
+        int size;
+    };
+    for (Case c : { Case { 1, 1, 18 }, Case { 2, 2, 12 } }) {
+        tn::test::HeadlessApp app(60);
+        SizeModel model;
+        auto wrapper = std::make_unique<SizeUIWrapperMac>(model, "TestSizeControllerMac");
+        auto* controller = static_cast<TestSizeControllerMac*>(wrapper->GetController());
+        ASSERT_NE(controller, nullptr);
+        int openWhileRunning = 0;
+        ClickLater(app, 0.5, c.button, [&] {
+            openWhileRunning = ModalDialogUIWrapperMac::OpenDialogCount();
+            EXPECT_EQ(controller->field()->stringValue(), "12");
+            controller->field()->setStringValue("18");
+            if (c.button == 1)
+                controller->commit();
+        });
+        EXPECT_EQ(wrapper->DoModal(), c.code);
+        EXPECT_EQ(openWhileRunning, 1);
+        EXPECT_EQ(ModalDialogUIWrapperMac::OpenDialogCount(), 0);
+        EXPECT_EQ(model.size, c.size);
+        EXPECT_FALSE(app.horizonReached());
+        EXPECT_FALSE(controller->window()->isVisible());
+    }
+}
+
+TEST(ModelUIWrapperTest, APaletteShowsAndHidesThroughItsWrapper)
+{
+    tn::test::HeadlessApp app(60);
+    NSApplication::sharedApplication();
+    auto controller = NSMake<TestSizeControllerMac>();
+    controller->initWithNibNamedIsModal("CustomFontSize", false);
+    SizeModel model;
+    controller->setModel(&model);
+    PaletteUIWrapperMac palette(controller);
+    EXPECT_FALSE(palette.IsVisible());
+    palette.SetVisible(true);
+    EXPECT_TRUE(palette.IsVisible());
+    ASSERT_NE(palette.GetDialogWindowPtr(), nullptr);
+    EXPECT_TRUE(palette.GetDialogWindowPtr()->isVisible());
+    EXPECT_TRUE(palette.IsActive());
+    // A palette cannot be run modally.
+    EXPECT_EQ(controller->doModal(), -1);
+    palette.SetVisible(false);
+    EXPECT_FALSE(palette.GetDialogWindowPtr()->isVisible());
+}
+
+TEST(BindablesTest, WrappersWriteThroughToTheirStorage)
+{
+    bool flag = false;
+    BindableBool b(&flag);
+    b.setValue(2);
+    EXPECT_TRUE(flag);
+    b.setValue(0);
+    EXPECT_FALSE(b.value());
+
+    CoordSize size { 3, 4 };
+    BindableCoordSize s(&size);
+    s.setWidth(*NSNumber::numberWithDouble(10));
+    EXPECT_EQ(size.height, 4);
+    s.setHeight(*NSNumber::numberWithDouble(20));
+    EXPECT_EQ(size.width, 10);
+    BindableCoordSize none;
+    EXPECT_EQ(none.width()->doubleValue(), 0);
+    none.setWidth(*NSNumber::numberWithDouble(1));
+
+    Vireo::unistring text(u"Größe");
+    BindableUnistring t(&text);
+    EXPECT_EQ(t.value()->UTF8String(), "Größe");
+    t.setValue(NSString::stringWithUTF8String("Maß").get());
+    EXPECT_EQ(text, Vireo::unistring(u"Maß"));
+    EXPECT_EQ(BindableUnistring().value(), nullptr);
+
+    int n = 0;
+    NSNumberBackedByInt i(&n);
+    i.setValue(*NSNumber::numberWithInt(-7));
+    EXPECT_EQ(i.value()->intValue(), -7);
+}
+
+}
