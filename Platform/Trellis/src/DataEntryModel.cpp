@@ -219,8 +219,11 @@ Error DataEntryModel::FindRecords(const DBRequestCursor& requests)
     if (!alias)
         return Error(106);
     RefCountedObjPtr<TNEngineRowSet> found;
-    if (Error e = TNEngineRowSet::Find(m_window.GetFileUser(), alias, requests, found))
-        return e;
+    if (Error e = TNEngineRowSet::Find(m_window.GetFileUser(), alias, requests, found)) {
+        DBError answer(e);
+        m_window.ConfirmQueryResult(answer);
+        return answer;
+    }
     if (m_window.GetUserMode() == DataEntryView::kFindMode)
         if (Error e = m_window.SetUserMode(DataEntryView::kBrowseMode))
             return e;
@@ -287,6 +290,40 @@ Error DataEntryModel::SortRecords(const DBSortSpec& spec)
         return e;
     m_window.m_cursor = current ? rows->IndexOf(current) : (rows->GetRowCount() > 0 ? 0 : -1);
     m_window.OnRowSetChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
+Error DataEntryModel::SortRecords()
+{
+    DBSortSpec spec;
+    DataEntryView::SortAction action = DataEntryView::kSort;
+    if (!m_window.SpecifySortSpec(spec, action))
+        return Error(1);
+    if (action == DataEntryView::kUnsort)
+        return ShowAllRecords();
+    return SortRecords(spec);
+}
+
+Error DataEntryModel::OmitMultiple()
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (!rows || m_window.GetCursor() < 0)
+        return Error(3);
+    long long count = 1;
+    if (!m_window.SpecifyOmitCount(count))
+        return Error(1);
+    if (Error e = CommitRecord())
+        return e;
+    std::vector<uint64_t> doomed;
+    for (int64_t i = m_window.GetCursor(); i < rows->GetRowCount() && int64_t(doomed.size()) < count; ++i)
+        doomed.push_back(rows->GetRowAt(i));
+    for (uint64_t rid : doomed)
+        if (Error e = rows->Omit(rid))
+            return e;
+    int64_t n = rows->GetRowCount();
+    m_window.m_cursor = n == 0 ? -1 : std::min(m_window.m_cursor, n - 1);
+    m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
     return {};
 }

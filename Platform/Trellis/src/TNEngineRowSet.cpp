@@ -139,4 +139,17 @@ Error TNEngineRowSet::Sort(const DBSortSpec& spec)
     return {};
 }
 
+Error TNEngineRowSet::Omit(uint64_t rid)
+{
+    if (std::erase(m_added, rid))
+        return {};
+    if (m_rows->IndexOf(rid) < 0)
+        return Error(101);
+    if (Error e = m_rows->Omit(rid))
+        return e;
+    // The set is no longer every record: new ones are added after it.
+    m_all = false;
+    return {};
+}
+
 }

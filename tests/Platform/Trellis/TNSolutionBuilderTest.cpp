@@ -20,6 +20,20 @@ public:
     std::vector<std::string> log;
     void OnRowSelectionChange() override { log.push_back("row " + std::to_string(GetCursor())); }
     void OnRowCountChange() override { log.push_back("count " + std::to_string(GetRowSet()->GetRowCount())); }
+    // Answers of the data-entry questions.
+    DBSortSpec sortSpec;
+    SortAction sortAction = kSort;
+    bool cancelSort = false;
+    long long omitCount = 2;
+    std::vector<int16_t> queryResults;
+    bool SpecifySortSpec(DBSortSpec& spec, SortAction& action) override
+    {
+        spec = sortSpec;
+        action = sortAction;
+        return !cancelSort;
+    }
+    bool SpecifyOmitCount(long long& count) override { count = omitCount; return true; }
+    void ConfirmQueryResult(DBError& error) override { queryResults.push_back(error.Code()); }
 };
 
 class WalkSession : public TNSession {
@@ -197,6 +211,23 @@ TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
     none.AddRequest().Add(status, u"7");
     EXPECT_EQ(de.FindRecords(none).Code(), 401);
     EXPECT_EQ(w->GetRowSet()->GetRowCount(), 3) << "a find without result keeps the found set";
+    auto* walk = static_cast<WalkWindow*>(w);
+    EXPECT_EQ(walk->queryResults, std::vector<int16_t> { 401 }) << "the window sees the find's result";
+
+    // The sort asked of the window; its cancel sorts nothing.
+    walk->sortSpec.AddEntry({ date, DBSortSpec::kAscending });
+    walk->cancelSort = true;
+    EXPECT_EQ(de.SortRecords().Code(), 1);
+    ASSERT_FALSE(w->GotoRecord(0));
+    EXPECT_EQ(text(date), "1/19/2027");
+    walk->cancelSort = false;
+    ASSERT_FALSE(de.SortRecords());
+    ASSERT_FALSE(w->GotoRecord(0));
+    EXPECT_EQ(text(date), "1/12/2027");
+    ASSERT_FALSE(de.OmitMultiple());
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 1) << "two omitted from the first";
+    EXPECT_EQ(text(date), "1/19/2027");
+    EXPECT_EQ(proxy.GetRowCount(), 5) << "omitting keeps the records in the file";
 
     ASSERT_FALSE(de.QuickFind(u"Home visit"));
     ASSERT_EQ(w->GetRowSet()->GetRowCount(), 1);

@@ -58,6 +58,11 @@ public:
     Error ShowAllRecords();
     // Sorts the found set; the current record stays current.
     Error SortRecords(const DBSortSpec& spec);
+    // Asks the window for the sort (SpecifySortSpec) and sorts, or shows
+    // the records unsorted; error 1 when the window cancelled.
+    Error SortRecords();
+    // Omits the current record and the count-1 after it (count asked of the window).
+    Error OmitMultiple();
 
 private:
     std::vector<LayoutObject::Key> EntryOrder() const;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSortSpec.h"
 #include "Trellis/LayoutPart.h"
+#include "Trellis/ReplaceSettings.h"
 #include "Trellis/TNLayout.h"
 
 #include <cstdint>
@@ -13,6 +18,8 @@ class DataEntryView {
 public:
     enum UserMode : int16_t { kBrowseMode = 0, kFindMode = 1, kLayoutMode = 2, kPreviewMode = 3, kPrintingMode = 4 };
     enum ViewStyle : int16_t { kFormView = 0, kListView = 1, kTableView = 2 };
+    // What the sort dialog ended with: sort, or keep the records unsorted.
+    enum SortAction : int16_t { kSort = 0, kUnsort = 1 };
 
     virtual ~DataEntryView() = default;
 
@@ -25,6 +32,26 @@ public:
     bool ShouldDisplayMultiRowViewHeader() const;
     // Type of the part that holds a layout object (by its top), or -1.
     int FindOwningViewPartType(LayoutObject::Key key) const;
+
+    // Questions of data-entry commands, answered by the window. The base
+    // answers as a user who accepts what is proposed.
+    // A find's result: the window may turn an error into a cancel (1).
+    virtual void ConfirmQueryResult(DBError& error) { (void)error; }
+    virtual bool SpecifySortSpec(DBSortSpec& spec, SortAction& action) { (void)spec; action = kSort; return true; }
+    virtual bool SpecifyOmitCount(long long& count) { (void)count; return true; }
+    virtual Error SpecifyReplace(ReplaceSettings& settings, DBData& data, const DBField& field)
+    {
+        (void)settings; (void)data; (void)field;
+        return {};
+    }
+    virtual bool ConfirmRelookup(DBField& field) { (void)field; return true; }
+    virtual void SetBulkError(DBError& error, const unistring& text1, const unistring& text2)
+    {
+        (void)text1; (void)text2;
+        error = DBError(2040);
+    }
+    virtual void AskUseSystemFormat() {}
+    virtual void SetUseSystemFormats(bool toggle, bool value) { (void)toggle; (void)value; }
 
 protected:
     int16_t m_mode = kBrowseMode;

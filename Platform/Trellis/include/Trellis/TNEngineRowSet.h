@@ -26,6 +26,8 @@ public:
     Error CommitEdit(uint64_t rid) override;
     void AbortEdit(uint64_t rid) override;
 
+    // Takes a record out of the set (not out of the file).
+    Error Omit(uint64_t rid);
     // Sorts the set; records added to it since the find stay last.
     Error Sort(const DBSortSpec& spec);
 
