@@ -53,9 +53,11 @@ void IGraphics::SaveState()
 
 void IGraphics::RestoreState()
 {
-    cairo_restore(m_cr);
+    // An unbalanced restore would put the context into an error state that
+    // silently ends all later drawing.
     if (m_savedColors.empty())
         return;
+    cairo_restore(m_cr);
     m_stroke = m_savedColors.back().stroke;
     m_fill = m_savedColors.back().fill;
     m_savedColors.pop_back();

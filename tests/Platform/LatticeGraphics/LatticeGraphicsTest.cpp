@@ -1,0 +1,178 @@
+#include "Lattice/IGraphics.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A white image device of the size, with one pixel per point.
+struct Device {
+    std::unique_ptr<IImage> image;
+    std::unique_ptr<IGraphics> g;
+    explicit Device(int w, int h = -1)
+    {
+        image = IImage::CreateWithSize({ 0, 0, double(w), double(h < 0 ? w : h) }, false, false, 1);
+        g = image->CreateGraphics();
+        g->SetFillColor(igColor::kWhite);
+        g->FillRect({ 0, 0, double(w), double(h < 0 ? w : h) });
+    }
+    uint32_t At(int x, int y) const
+    {
+        cairo_surface_flush(image->GetSurface());
+        const unsigned char* p = cairo_image_surface_get_data(image->GetSurface())
+            + y * cairo_image_surface_get_stride(image->GetSurface()) + x * 4;
+        return *reinterpret_cast<const uint32_t*>(p);
+    }
+};
+
+const igColor kRed { 1, 0, 0, 1 }, kBlue { 0, 0, 1, 1 };
+
+TEST(LatticeGraphics, SaveAndRestoreKeepColours)
+{
+    Device d(10);
+    d.g->SetFillColor(kRed);
+    d.g->SaveState();
+    d.g->SetFillColor(kBlue);
+    d.g->RestoreState();
+    EXPECT_EQ(d.g->GetFillColor(), kRed);
+    d.g->RestoreState(); // unbalanced: ignored
+    d.g->FillRect({ 0, 0, 10, 10 });
+    EXPECT_EQ(d.At(5, 5), 0xFFFF0000u) << "the device still draws";
+}
+
+TEST(LatticeGraphics, EvenOddRingClip)
+{
+    Device d(40);
+    d.g->SaveState();
+    d.g->BeginPath();
+    d.g->AddRect({ 0, 0, 40, 40 });
+    d.g->AddRect({ 10, 10, 20, 20 });
+    d.g->ClipToPath(true);
+    d.g->SetFillColor(kRed);
+    d.g->FillRect({ 0, 0, 40, 40 });
+    d.g->RestoreState();
+    EXPECT_EQ(d.At(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(d.At(20, 20), 0xFFFFFFFFu);
+}
+
+TEST(LatticeGraphics, RoundedRectsAndTheirBorderEdges)
+{
+    Device d(40);
+    d.g->SetFillColor(kRed);
+    d.g->FillRoundedRect({ 0, 0, 40, 40 }, 10, 10);
+    EXPECT_EQ(d.At(1, 1), 0xFFFFFFFFu) << "corner outside the curve";
+    EXPECT_EQ(d.At(20, 1), 0xFFFF0000u);
+    d.g->BeginPath();
+    d.g->EmitRoundedRectPathInsideBorder({ 0, 0, 40, 40 }, 5, 5, 5, 5, { 10, 10 }, { 10, 10 }, { 10, 10 }, { 10, 10 });
+    d.g->SetFillColor(kBlue);
+    d.g->FillPath();
+    EXPECT_EQ(d.At(20, 3), 0xFFFF0000u);
+    EXPECT_EQ(d.At(20, 7), 0xFF0000FFu);
+    EXPECT_NEAR(IGraphics::RoundedRectPathLength({ 0, 0, 30, 20 }, {}, {}, {}, {}), 100, 1e-9);
+    Vireo::CoordSize r { 50, 50 };
+    EXPECT_NEAR(IGraphics::RoundedRectPathLength({ 0, 0, 100, 100 }, r, r, r, r), M_PI * 100, 1e-6);
+}
+
+TEST(LatticeGraphics, Gradients)
+{
+    Device d(100, 10);
+    igGradient g;
+    g.AddColorStop(kRed, 0);
+    g.AddColorStop(kBlue, 1);
+    d.g->SetLinearGradient(g, { 0, 0 }, { 100, 0 });
+    d.g->FillRectWithGradient({ 0, 0, 100, 10 });
+    uint32_t left = d.At(0, 5), mid = d.At(50, 5);
+    EXPECT_GT((left >> 16) & 0xFF, 0xF0u);
+    EXPECT_NEAR(double((mid >> 16) & 0xFF), 127, 4);
+    EXPECT_NEAR(double(mid & 0xFF), 127, 4);
+    Device r(20);
+    r.g->SetRadialGradient(g, { 10, 10 }, { 20, 10 });
+    r.g->PaintGradient();
+    EXPECT_GT((r.At(10, 10) >> 16) & 0xFF, 0xE0u);
+    EXPECT_GT(r.At(0, 0) & 0xFF, 0xE0u) << "outside the radius the last stop extends";
+}
+
+TEST(LatticeGraphics, TransformsConcatenate)
+{
+    Device d(10);
+    d.g->Translate(2, 3);
+    d.g->ConcatCTM(Vireo::Coord3x3Matrix::Scaling(2, 2));
+    EXPECT_EQ(d.g->GetCTM(), (Vireo::Coord3x3Matrix { 2, 0, 0, 2, 2, 3 }));
+    d.g->SetFillColor(kRed);
+    d.g->FillRect({ 0, 0, 1, 1 });
+    EXPECT_EQ(d.At(3, 4), 0xFFFF0000u);
+    EXPECT_EQ(d.At(1, 1), 0xFFFFFFFFu);
+}
+
+std::unique_ptr<IImage> Checker()
+{
+    // 4 × 2: left half red, right half blue.
+    auto img = IImage::CreateWithSize({ 0, 0, 4, 2 }, false, false, 1);
+    auto g = img->CreateGraphics();
+    g->SetFillColor(kRed);
+    g->FillRect({ 0, 0, 2, 2 });
+    g->SetFillColor(kBlue);
+    g->FillRect({ 2, 0, 2, 2 });
+    return img;
+}
+
+TEST(LatticeGraphics, TiledImages)
+{
+    auto img = Checker();
+    Device d(16, 4);
+    d.g->DrawTiledImage(*img, { 0, 0, 16, 4 }, { 0, 0, 8, 4 }, { 0, 0, 4, 2 });
+    EXPECT_EQ(d.At(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(d.At(6, 1), 0xFF0000FFu);
+    EXPECT_EQ(d.At(9, 1), 0xFFFF0000u) << "second tile";
+    // A wider source leaves transparent space after each tile.
+    Device s(16, 2);
+    s.g->DrawTiledImage(*img, { 0, 0, 16, 2 }, { 0, 0, 8, 2 }, { 0, 0, 8, 2 });
+    EXPECT_EQ(s.At(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(s.At(6, 1), 0xFFFFFFFFu);
+}
+
+TEST(LatticeGraphics, NineSliceLeavesTheMiddleEmpty)
+{
+    auto img = IImage::CreateWithSize({ 0, 0, 9, 9 }, false, false, 1);
+    {
+        auto g = img->CreateGraphics();
+        g->SetFillColor(kRed);
+        g->FillRect({ 0, 0, 9, 9 });
+    }
+    IGraphics::ImagedBox box;
+    box.image = std::move(img);
+    box.slice = { 3, 3, 3, 3 };
+    box.widths = { 4, 4, 4, 4 };
+    Device d(40);
+    d.g->DrawImagedBox(box, { 0, 0, 40, 40 });
+    EXPECT_EQ(d.At(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(d.At(20, 2), 0xFFFF0000u);
+    EXPECT_EQ(d.At(20, 20), 0xFFFFFFFFu);
+}
+
+TEST(LatticeGraphics, DecodingImageBytes)
+{
+    auto img = Checker();
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        img->GetSurface(),
+        [](void* c, const unsigned char* data, unsigned int len) {
+            auto* v = static_cast<std::vector<uint8_t>*>(c);
+            v->insert(v->end(), data, data + len);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    auto back = IImage::CreateFromEncodedRawBits(png.data(), png.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetPixelWidth(), 4);
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(png.data(), png.size() / 2), nullptr) << "truncated";
+    const uint8_t junk[] = "not an image at all";
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk), nullptr);
+    EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 0, 5 }, false, false, 1), nullptr);
+    EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 1e9, 5 }, false, false, 1), nullptr);
+}
+
+}
