@@ -109,7 +109,30 @@ bool TNSession::ConfirmFullAccess(const DBFileUser& fileUser, unistring& account
 DBError TNSession::OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
     int flags, TNWindowModel** out)
 {
-    auto w = CreateWindowObject(fileUser, layoutKey ? HBAbstractKey::Serial(layoutKey) : HBAbstractKey(), name, frame, flags);
+    return AddWindow(
+        CreateWindowObject(fileUser, layoutKey ? HBAbstractKey::Serial(layoutKey) : HBAbstractKey(), name, frame, flags), out);
+}
+
+TNWindowModel* TNSession::OpenWindow(TNFileUser& fileUser, bool hidden, bool)
+{
+    TNWindowModel* w = nullptr;
+    if (DBError e = OpenWindow(fileUser, 0, nullptr, nullptr, hidden ? int(TNWindowModel::kFlagHidden) : 0, &w)) {
+        HandleError(e);
+        return nullptr;
+    }
+    return w;
+}
+
+DBError TNSession::OpenWindowLike(const TNWindowModel& source, uint32_t layoutKey, const unistring* name,
+    const XRect* frame, int flags, TNWindowModel** out)
+{
+    return AddWindow(CreateWindowObject(source, HBAbstractKey::Serial(layoutKey ? layoutKey : source.GetLayoutKey()),
+                         name, frame, flags),
+        out);
+}
+
+DBError TNSession::AddWindow(RefCountedObjPtr<TNWindowModel> w, TNWindowModel** out)
+{
     if (!w)
         return DBError(1);
     if (Error e = w->Init())
@@ -125,7 +148,7 @@ DBError TNSession::OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const un
             m_shown.insert(m_shown.begin(), w.get());
         }
     }
-    fileUser.RebuildWindowList();
+    w->GetFileUser().RebuildWindowList();
     OnWindowListChange();
     if (out)
         *out = w.get();

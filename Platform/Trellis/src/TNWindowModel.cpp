@@ -281,9 +281,9 @@ void TNWindowModel::NotifyThemeChange()
     OnThemeChange();
 }
 
-bool TNWindowModel::CloseWindow()
+Error TNWindowModel::CloseWindow()
 {
-    return GetSession().CloseWindow(*this);
+    return GetSession().CloseWindow(*this) ? Error() : Error(1);
 }
 
 std::unique_ptr<ActiveObjectBase> TNWindowModel::CreateActiveObject(ActiveObjectBase::Kind kind, LayoutObject::Key key,

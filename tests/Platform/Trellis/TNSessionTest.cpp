@@ -303,6 +303,22 @@ TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
     EXPECT_EQ(session.GetShownWindows().front(), c) << "a window shown again comes to the front";
 
     EXPECT_EQ(session.FindWindowByID(c->GetWindowID()), c);
+    // A window like another shares its found set, mode and view.
+    c->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 4, 5 }));
+    ASSERT_FALSE(c->NextRecord());
+    ASSERT_FALSE(c->SetViewStyle(DataEntryView::kListView));
+    TNWindowModel* like = nullptr;
+    ASSERT_FALSE(session.OpenWindowLike(*c, 0, nullptr, nullptr, 0, &like));
+    EXPECT_EQ(like->GetRowSet(), c->GetRowSet());
+    EXPECT_EQ(like->GetCurrentRecordID(), 5u);
+    EXPECT_EQ(like->GetViewStyle(), DataEntryView::kListView);
+    EXPECT_EQ(like->GetLayout()->GetName(), c->GetLayout()->GetName());
+    EXPECT_NE(like->GetLayout(), c->GetLayout()) << "each window has its own copy";
+    EXPECT_FALSE(like->CloseWindow());
+    TNWindowModel* hidden = session.OpenWindow(fu, true, true);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(session.GetHiddenWindows().front(), hidden);
+    EXPECT_FALSE(hidden->CloseWindow());
     EXPECT_EQ(session.FindWindowByID(999), nullptr);
     EXPECT_EQ(ELOManager::GetInstance(*c, 11, 4), nullptr);
     ELOInstance* elo = ELOManager::CreateInstance(*c, 11, 4);
@@ -322,10 +338,10 @@ TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
     EXPECT_EQ(b->GetCardChild(), nullptr);
 
     static_cast<LoggingWindow*>(m)->refuseClose = true;
-    EXPECT_FALSE(m->CloseWindow());
+    EXPECT_EQ(m->CloseWindow().Code(), 1);
     EXPECT_EQ(session.GetModalDocWndCount(), 1);
     static_cast<LoggingWindow*>(m)->refuseClose = false;
-    EXPECT_TRUE(m->CloseWindow());
+    EXPECT_FALSE(m->CloseWindow());
     EXPECT_EQ(session.GetModalDocWndCount(), 0);
     EXPECT_EQ(session.GetLastModalDocWnd(), nullptr);
     EXPECT_EQ(session.GetWindowsOrderSnapshot().size(), 3u) << "a closed window leaves the snapshot";

@@ -35,6 +35,12 @@ public:
     // Opens a window on a layout of the file (0: its default layout).
     DBError OpenWindow(TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags,
         TNWindowModel** out = nullptr);
+    // Opens the file's default window (hidden or shown); null when it could
+    // not, after reporting the error through HandleError.
+    TNWindowModel* OpenWindow(TNFileUser& fileUser, bool hidden, bool activate);
+    // Opens a window like source (its file, mode, view and found set).
+    DBError OpenWindowLike(const TNWindowModel& source, uint32_t layoutKey, const unistring* name, const XRect* frame,
+        int flags, TNWindowModel** out = nullptr);
     // Asks the window, then deletes it; false when it refused.
     virtual bool CloseWindow(TNWindowModel& window, bool force = false);
     virtual void DeleteWindow(TNWindowModel& window);
@@ -94,6 +100,7 @@ public:
 
 private:
     void RemoveFromOrder(TNWindowModel& w);
+    DBError AddWindow(RefCountedObjPtr<TNWindowModel> w, TNWindowModel** out);
     struct Posted {
         RefCountedObjPtr<TNFileUser> file;
         Notice notice;

@@ -121,8 +121,8 @@ public:
     bool IsResizing() const { return m_resizing; }
     void SetResizing(bool b) { m_resizing = b; }
 
-    // Closes through the session; false when the window refused.
-    bool CloseWindow();
+    // Closes through the session; error 1 when the window refused.
+    Error CloseWindow();
 
     // Notices from the file and session.
     void NotifyDataChange(uint64_t rid);
