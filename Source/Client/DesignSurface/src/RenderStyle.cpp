@@ -1,5 +1,7 @@
 #include "DesignSurface/RenderStyle.h"
 
+#include "DesignSurface/SVGCacheMgr.h"
+
 #include <cmath>
 
 namespace {
@@ -128,19 +130,147 @@ void RenderStyle::SetFromStyle()
         else if ((m_context.stateFlags & 512) && m_repeatBorder.style == 1)
             m_repeatBorder = { igColor::kBlack, 1, 5 };
     }
+    if (m_context.isPart)
+        ApplyPartBorders();
     m_sizeDependent = c.DependsOnRect() || repeat.DependsOnRect();
 }
 
 void RenderStyle::BuildBackgroundFillLayers(const StyleConverter& c)
 {
     m_background.ClearFillLayers();
+    if (m_component == Vireo::TNStyle::kIcon && m_context.isButton) {
+        StyleValues::Image icon;
+        icon.kind = StyleValues::Image::kStored;
+        icon.key = m_context.iconKey;
+        m_background.AddFillLayer(StoredImageLayer(icon, true));
+        return;
+    }
     for (size_t i = 0; i < m_values.backgroundImages.size(); ++i) {
-        if (m_values.backgroundImages[i].kind != StyleValues::Image::kGradient)
-            continue; // stored images are added by their owner through AddImageLayer
+        const StyleValues::Image& image = m_values.backgroundImages[i];
+        if (image.kind == StyleValues::Image::kStored) {
+            m_background.AddFillLayer(StoredImageLayer(image, false));
+            continue;
+        }
+        if (image.kind != StyleValues::Image::kGradient)
+            continue;
         auto layer = std::make_unique<FillLayer>();
         layer->SetGradient(std::make_unique<GradientData>(c.GetValueGradient(i)));
         layer->originRect = layer->clipRect = m_rect;
         m_background.AddFillLayer(std::move(layer));
+    }
+}
+
+int32_t RenderStyle::IconPositionCode(int32_t textAlign, int32_t verticalAlign)
+{
+    if (verticalAlign < 0 || verticalAlign > 2)
+        return 0;
+    switch (textAlign) {
+    case 2:
+        return 8 + verticalAlign;
+    case 3:
+        return 5 + verticalAlign;
+    case 1:
+    case 4:
+        return 2 + verticalAlign;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<IImage> RenderStyle::CreateImage(const Vireo::DBBinaryData* data, Vireo::CoordSize& size)
+{
+    size = {};
+    if (!data)
+        return nullptr;
+    const std::vector<uint8_t>* png = data->GetStream(Vireo::DBBinaryData::Type("PNGf"));
+    if (!png)
+        return nullptr;
+    auto image = IImage::CreateFromEncodedRawBits(png->data(), png->size());
+    if (image)
+        size = { double(image->GetPixelWidth()), double(image->GetPixelHeight()) };
+    return image;
+}
+
+std::unique_ptr<FillLayer> RenderStyle::StoredImageLayer(const StyleValues::Image& image, bool iconMode)
+{
+    if (!m_context.imageData || image.key.empty())
+        return nullptr;
+    const Vireo::DBBinaryData* data = m_context.imageData(image.key);
+    if (!data)
+        return nullptr;
+    auto layer = std::make_unique<FillLayer>();
+    Vireo::CoordSize natural;
+    if (data->HasStream(SVGCacheMgr::SVGStreamType())) {
+        const SVGImage* svg = SVGCacheMgr::sharedInstance().GenerateAndCacheSVGImage(*data, m_context.fileUser);
+        if (!svg)
+            return nullptr;
+        layer->SetSVGImage(svg);
+    } else {
+        auto bitmap = CreateImage(data, natural);
+        if (!bitmap)
+            return nullptr;
+        layer->SetImage(std::move(bitmap));
+    }
+    // Background box 2 is the padding box, box 1 the border box.
+    Vireo::CoordRect padding { m_rect.left + m_borders.BorderLeftWidth(), m_rect.top + m_borders.BorderTopWidth(),
+        m_rect.width - m_borders.BorderLeftWidth() - m_borders.BorderRightWidth(),
+        m_rect.height - m_borders.BorderTopWidth() - m_borders.BorderBottomWidth() };
+    if (!iconMode) {
+        layer->width = image.width > 0 ? image.width : natural.width;
+        layer->height = image.height > 0 ? image.height : natural.height;
+        layer->x = image.x;
+        layer->y = image.y;
+        layer->originRect = padding;
+        layer->clipRect = m_rect;
+        layer->repeatX = image.repeatX;
+        layer->repeatY = image.repeatY;
+        return layer;
+    }
+    double s = m_context.iconSize;
+    int32_t code = IconPositionCode(m_context.selfComponent.textAlign, m_context.selfComponent.verticalAlign);
+    double fx = code >= 8 ? 0.5 : code >= 5 ? 1 : 0;
+    double fy = code == 0 ? 0 : ((code - 2) % 3) * 0.5;
+    layer->width = layer->height = s;
+    layer->x = (padding.width - s) * fx;
+    layer->y = (padding.height - s) * fy;
+    layer->originRect = padding;
+    layer->clipRect = m_rect;
+    layer->repeatX = layer->repeatY = 4;
+    if (layer->GetImage() && natural.height > 0) {
+        double r = natural.width / natural.height;
+        if (r < 1) {
+            double w = r * layer->width;
+            layer->x += (layer->width - w) / 2;
+            layer->width = w;
+        } else if (r > 1) {
+            double h = layer->height / r;
+            layer->y += (layer->height - h) / 2;
+            layer->height = h;
+        }
+    }
+    return layer;
+}
+
+void RenderStyle::ApplyPartBorders()
+{
+    const BorderValue line { igColor::kBlack, 1, 5 };
+    if (m_context.userMode != 3 && m_context.userMode != 4) {
+        if (m_context.coreTableView) {
+            if (m_context.isHeaderPart && m_borders.bottom.style == 1)
+                m_borders.bottom = line;
+            if (m_context.isFooterPart && m_borders.top.style == 1)
+                m_borders.top = line;
+        } else if (m_context.classicTheme && m_context.viewStyle == 1 && m_context.userMode != 2) {
+            if (m_context.isHeaderPart)
+                m_borders.bottom = line;
+            if (m_context.isFooterPart)
+                m_borders.top = line;
+        }
+    }
+    if (m_component == Vireo::TNStyle::kSelf && m_context.innerBorderComponent.shadow.kind == 1) {
+        StyleConverter c(m_rect, m_context.innerBorderComponent);
+        m_hasShadow = true;
+        m_shadow = c.Convert(m_context.innerBorderComponent.shadow);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "DesignSurface/RenderStyleManager.h"
+#include "DesignSurface/SVGCacheMgr.h"
 #include "DesignSurface/SVGGradient.h"
 #include "DesignSurface/SVGRenderStyle.h"
 #include "Trellis/TNTheme.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +219,91 @@ TEST(StyleValues, ReadFromTheSolutionModel)
     EXPECT_EQ(v.sides[0].color, (igColor { 1, 0, 0, 1 }));
     EXPECT_EQ(v.sides[3].width, 2);
     EXPECT_EQ(v.sides[1].style, 5);
+}
+
+}
+
+namespace {
+
+std::vector<uint8_t> PngBytes(int w, int h)
+{
+    auto img = IImage::CreateWithSize({ 0, 0, double(w), double(h) }, false, false, 1);
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        img->GetSurface(),
+        [](void* c, const unsigned char* data, unsigned int len) {
+            auto* v = static_cast<std::vector<uint8_t>*>(c);
+            v->insert(v->end(), data, data + len);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    return png;
+}
+
+TEST(RenderStyle, StoredImagesBecomeLayers)
+{
+    Vireo::DBBinaryData png, svg, broken;
+    png.SetStream(Vireo::DBBinaryData::Type("PNGf"), PngBytes(8, 4));
+    std::string text = "<svg width='4' height='4'><rect width='4' height='4' fill='red'/></svg>";
+    svg.SetStream(SVGCacheMgr::SVGStreamType(), std::vector<uint8_t>(text.begin(), text.end()));
+    broken.SetStream(Vireo::DBBinaryData::Type("PNGf"), { 1, 2, 3 });
+    RenderStyleContext ctx;
+    ctx.fileUser = reinterpret_cast<const Vireo::DBFileUser*>(0x77);
+    ctx.imageData = [&](const std::string& key) -> const Vireo::DBBinaryData* {
+        return key == "png" ? &png : key == "svg" ? &svg : key == "broken" ? &broken : nullptr;
+    };
+    StyleValues v;
+    for (const char* key : { "png", "svg", "broken", "missing" }) {
+        StyleValues::Image img;
+        img.kind = StyleValues::Image::kStored;
+        img.key = key;
+        v.backgroundImages.push_back(img);
+    }
+    RenderStyle s({ 0, 0, 40, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, ctx);
+    const auto& layers = s.Background().GetFillLayers();
+    ASSERT_EQ(layers.size(), 2u) << "undecodable and missing images give no layer";
+    ASSERT_TRUE(layers[0]->GetImage());
+    EXPECT_EQ(layers[0]->width, 8);
+    EXPECT_TRUE(layers[1]->GetSVGImage());
+    SVGCacheMgr::sharedInstance().ClearCaches(ctx.fileUser);
+}
+
+TEST(RenderStyle, ButtonIconsArePlacedByAlignment)
+{
+    EXPECT_EQ(RenderStyle::IconPositionCode(3, 1), 6);
+    EXPECT_EQ(RenderStyle::IconPositionCode(2, 0), 8);
+    EXPECT_EQ(RenderStyle::IconPositionCode(7, 1), 0);
+    Vireo::DBBinaryData tall;
+    tall.SetStream(Vireo::DBBinaryData::Type("PNGf"), PngBytes(8, 16));
+    RenderStyleContext ctx;
+    ctx.isButton = true;
+    ctx.iconKey = "icon";
+    ctx.iconSize = 20;
+    ctx.selfComponent.textAlign = 2;
+    ctx.selfComponent.verticalAlign = 1;
+    ctx.imageData = [&](const std::string&) { return &tall; };
+    RenderStyle s({ 0, 0, 100, 40 }, StyleValues {}, Vireo::TNStyle::kIcon, kRenderBoxNormal, ctx);
+    ASSERT_EQ(s.Background().GetFillLayers().size(), 1u);
+    const FillLayer& l = *s.Background().GetFillLayers()[0];
+    // Centred 20 × 20 box at (40, 10), narrowed to the image's 1:2 shape.
+    EXPECT_DOUBLE_EQ(l.width, 10);
+    EXPECT_DOUBLE_EQ(l.height, 20);
+    EXPECT_DOUBLE_EQ(l.x, 45);
+    EXPECT_DOUBLE_EQ(l.y, 10);
+    EXPECT_EQ(l.repeatX, 4);
+}
+
+TEST(RenderStyle, PartBorders)
+{
+    RenderStyleContext header;
+    header.isPart = header.isHeaderPart = header.coreTableView = true;
+    header.isObjectStyle = false;
+    header.viewStyle = 2;
+    RenderStyle h({ 0, 0, 100, 20 }, StyleValues {}, Vireo::TNStyle::kSelf, kRenderBoxNormal, header);
+    EXPECT_EQ(h.Borders().bottom, (BorderValue { igColor::kBlack, 1, 5 }));
+    header.userMode = 3;
+    RenderStyle preview({ 0, 0, 100, 20 }, StyleValues {}, Vireo::TNStyle::kSelf, kRenderBoxNormal, header);
+    EXPECT_EQ(preview.Borders().bottom.style, 1);
 }
 
 }

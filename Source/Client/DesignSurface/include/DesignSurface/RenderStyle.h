@@ -2,8 +2,16 @@
 
 #include "DesignSurface/StyleConverter.h"
 
+#include "Stratum/DBBinaryData.h"
+
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+
+namespace Vireo {
+class DBFileUser;
+}
 
 // What a render style needs to know of the window and object it serves.
 struct RenderStyleContext {
@@ -17,6 +25,16 @@ struct RenderStyleContext {
     bool isObjectStyle = true;
     StyleValues repeatBorder;    // the repeat-border component's values
     StyleValues selfComponent;   // the self component's values, for fill effect and alignment
+    // Stored images: the file that shows them and its container data by key.
+    const Vireo::DBFileUser* fileUser = nullptr;
+    std::function<const Vireo::DBBinaryData*(const std::string& key)> imageData;
+    // The icon of a button object (kinds 10 and 14), drawn by its icon component.
+    bool isButton = false;
+    std::string iconKey;
+    int32_t iconSize = 16;
+    // Part styles.
+    bool isPart = false, isHeaderPart = false, isFooterPart = false, coreTableView = false, classicTheme = false;
+    StyleValues innerBorderComponent; // of a part: its shadow replaces the part's
 };
 
 // The resolved drawing style of one component of one object in one state,
@@ -28,6 +46,11 @@ public:
 
     // Moves the style to a new rect; radii are rescaled when the size changes.
     void SetRect(const Vireo::CoordRect& rect);
+    // Background-position code of a button icon: 2 to 4 left, 5 to 7 right,
+    // 8 to 10 centred, each top, middle, bottom; 0 for an unknown alignment.
+    static int32_t IconPositionCode(int32_t textAlign, int32_t verticalAlign);
+    // Decodes a stored bitmap; null when the data holds none.
+    static std::unique_ptr<IImage> CreateImage(const Vireo::DBBinaryData* data, Vireo::CoordSize& size);
     static bool ScaleRadii(Vireo::CoordSize& tl, Vireo::CoordSize& tr, Vireo::CoordSize& br, Vireo::CoordSize& bl,
         const Vireo::CoordRect& rect);
     float RepeatBorderWidth() const;
@@ -63,6 +86,8 @@ private:
     void ComputeContentRect(const StyleConverter& c);
     void ReadRadii();
     void BuildBackgroundFillLayers(const StyleConverter& c);
+    std::unique_ptr<FillLayer> StoredImageLayer(const StyleValues::Image& image, bool iconMode);
+    void ApplyPartBorders();
     void GetDrawSettings();
 
     StyleValues m_values;

@@ -39,6 +39,10 @@ struct StyleValues {
         Kind kind = kNone;
         Gradient gradient;
         std::string key; // a stored image
+        // Placement of a stored image in the padding box, in points; a zero
+        // size takes the image's natural size.
+        double x = 0, y = 0, width = 0, height = 0;
+        int32_t repeatX = 1, repeatY = 1; // 1 repeat, 2 space, 3 round, 4 no repeat
     };
     struct Side {
         igColor color = igColor::kBlack;
