@@ -1,5 +1,7 @@
 #include "Trellis/LayoutObject.h"
 
+#include "Trellis/LayoutObjectStore.h"
+
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -26,6 +28,49 @@ uint32_t LayoutObject::GetConstrainedAutoresizingFlags() const
     if ((a & kAnchorBottom) && !(a & kAnchorTop) && m_bounds.Height() <= 0)
         a &= ~uint32_t(kAnchorBottom);
     return a;
+}
+
+LayoutObject* LayoutObject::GetContainerObject() const
+{
+    return m_store && m_container != kNoObjectKey ? m_store->GetObject(m_container) : nullptr;
+}
+
+namespace {
+
+template <typename Pred>
+LayoutObject* FindAncestor(const LayoutObject& o, Pred pred)
+{
+    for (LayoutObject* c = o.GetContainerObject(); c; c = c->GetContainerObject())
+        if (pred(*c))
+            return c;
+    return nullptr;
+}
+
+}
+
+LayoutObject* LayoutObject::GetOwningGroup() const
+{
+    return FindAncestor(*this, [](const LayoutObject& c) { return c.GetKind() == kGroup; });
+}
+
+LayoutObject* LayoutObject::GetOwningGroupButton() const
+{
+    return FindAncestor(*this, [](const LayoutObject& c) {
+        return c.GetKind() == kGroup && static_cast<const GroupLayoutObject&>(c).IsButton();
+    });
+}
+
+LayoutObject* LayoutObject::GetOwningPopover() const
+{
+    return FindAncestor(*this, [](const LayoutObject& c) { return c.GetKind() == kPopover; });
+}
+
+const LayoutObject* LayoutObject::GetRoot() const
+{
+    const LayoutObject* o = this;
+    while (LayoutObject* c = o->GetContainerObject())
+        o = c;
+    return o;
 }
 
 bool LayoutObject::SameAs(const LayoutObject& o) const

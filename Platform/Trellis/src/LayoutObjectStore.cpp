@@ -18,6 +18,7 @@ LayoutObjectStore& LayoutObjectStore::operator=(const LayoutObjectStore& o)
     m_byKey.clear();
     for (const auto& obj : o.m_order) {
         m_order.push_back(obj->Clone());
+        m_order.back()->m_store = this;
         m_byKey[m_order.back()->GetKey()] = m_order.back().get();
     }
     m_changes = o.m_changes;
@@ -74,6 +75,7 @@ Error LayoutObjectStore::AddObject(std::unique_ptr<LayoutObject> obj, LayoutObje
         return Error(1);
     m_nextKey = std::max(m_nextKey, obj->m_key + 1);
     obj->m_container = container;
+    obj->m_store = this;
     LayoutObject::Key key = obj->m_key;
     m_byKey[key] = obj.get();
     m_order.push_back(std::move(obj));
@@ -118,6 +120,7 @@ Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
     for (auto& p : placed) {
         p.object->m_key = p.key;
         p.object->m_container = p.container;
+        p.object->m_store = this;
         m_nextKey = std::max(m_nextKey, p.key + 1);
         m_changes[p.key] |= kAdded;
         m_byKey[p.key] = p.object.get();

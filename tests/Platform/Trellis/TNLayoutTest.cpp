@@ -1,5 +1,6 @@
 #include "LayoutTestUtil.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/TabLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -126,4 +127,29 @@ TEST(TNLayout, CopyIsDeepAndEqual)
     auto key = copy.GetObjectStore().GetObjectAt(1).GetKey();
     copy.GetObjectStore().SetBounds(key, { 0, 0, 1, 1 });
     EXPECT_FALSE(copy.SameAs(*l));
+}
+
+TEST(LayoutObject, OwningGroupPopoverAndRootThroughTheStore)
+{
+    LayoutObjectStore store;
+    LayoutObject::Key popover, group, buttonGroup, field, plain;
+    store.AddObject(LayoutObject::Create(LayoutObject::kPopover), 0, &popover);
+    store.AddObject(LayoutObject::Create(LayoutObject::kGroup), popover, &group);
+    auto bg = std::make_unique<GroupLayoutObject>();
+    bg->SetScriptName(u"Open");
+    store.AddObject(std::move(bg), group, &buttonGroup);
+    store.AddObject(LayoutObject::Create(LayoutObject::kField), buttonGroup, &field);
+    store.AddObject(LayoutObject::Create(LayoutObject::kText), 0, &plain);
+    const LayoutObject* f = store.GetObject(field);
+    EXPECT_EQ(f->GetOwningGroup()->GetKey(), buttonGroup);
+    EXPECT_EQ(f->GetOwningGroupButton()->GetKey(), buttonGroup);
+    EXPECT_EQ(store.GetObject(buttonGroup)->GetOwningGroupButton(), nullptr) << "the plain group is no button";
+    EXPECT_EQ(f->GetOwningPopover()->GetKey(), popover);
+    EXPECT_EQ(f->GetRoot()->GetKey(), popover);
+    EXPECT_EQ(store.GetObject(plain)->GetRoot(), store.GetObject(plain));
+    EXPECT_EQ(store.GetObject(plain)->GetOwningGroup(), nullptr);
+    // Copies answer through their own store; a loose clone through none.
+    LayoutObjectStore copy(store);
+    EXPECT_EQ(copy.GetObject(field)->GetOwningPopover(), copy.GetObject(popover));
+    EXPECT_EQ(f->Clone()->GetContainerObject(), nullptr);
 }

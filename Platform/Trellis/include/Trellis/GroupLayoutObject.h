@@ -4,10 +4,20 @@
 
 namespace Vireo {
 
+// Objects grouped to move as one; a group with a script acts as one button.
 class GroupLayoutObject : public LayoutObject {
 public:
     GroupLayoutObject() : LayoutObject(kGroup) {}
+    const unistring& GetScriptName() const { return m_script; }
+    void SetScriptName(unistring s) { m_script = std::move(s); }
+    bool IsButton() const { return !m_script.empty(); }
+
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<GroupLayoutObject>(*this); }
+    void GetKindAttributes(Attributes& a) const override;
+    bool SetKindAttribute(std::string_view name, std::string_view value) override;
+
+private:
+    unistring m_script;
 };
 
 }

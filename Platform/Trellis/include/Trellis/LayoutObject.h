@@ -13,6 +13,8 @@
 
 namespace Vireo {
 
+class LayoutObjectStore;
+
 // An object placed on a layout. The kind says which subclass it is.
 class LayoutObject {
 public:
@@ -60,6 +62,15 @@ public:
     // is missing and the object does not stretch.
     uint32_t GetConstrainedAutoresizingFlags() const;
 
+    // Containment, through the store that holds the object (none outside one).
+    LayoutObject* GetContainerObject() const;
+    // The innermost group, group acting as a button, or popover around the object; null when none.
+    LayoutObject* GetOwningGroup() const;
+    LayoutObject* GetOwningGroupButton() const;
+    LayoutObject* GetOwningPopover() const;
+    // The top-level object the object is inside (itself when top-level).
+    const LayoutObject* GetRoot() const;
+
     virtual std::unique_ptr<LayoutObject> Clone() const = 0;
     virtual void GetKindAttributes(Attributes&) const {}
     // False for an unknown name or a value that does not parse.
@@ -71,13 +82,18 @@ public:
     static std::unique_ptr<LayoutObject> Create(uint8_t kind);
 
 protected:
-    LayoutObject(const LayoutObject&) = default;
+    // A copy belongs to no store until one adopts it.
+    LayoutObject(const LayoutObject& o)
+        : m_key(o.m_key), m_kind(o.m_kind), m_container(o.m_container), m_flags(o.m_flags), m_bounds(o.m_bounds),
+          m_rotation(o.m_rotation), m_name(o.m_name), m_tooltip(o.m_tooltip), m_hideCondition(o.m_hideCondition),
+          m_style(o.m_style) {}
 
 private:
     friend class LayoutObjectStore;
     Key m_key = kNoObjectKey;
     uint8_t m_kind;
     Key m_container = kNoObjectKey;
+    const LayoutObjectStore* m_store = nullptr;
     uint32_t m_flags = 0;
     XRect m_bounds;
     int16_t m_rotation = 0;
