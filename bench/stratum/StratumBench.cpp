@@ -93,11 +93,13 @@ Layout Generate(int64_t records)
         return seed >> 33;
     };
     for (int64_t i = 0; i < records; ++i) {
-        std::string name = "Name" + std::to_string(rnd() % 100000);
-        std::string city = "City" + std::to_string(rnd() % 1000);
-        std::string street = std::to_string(rnd() % 500) + " Main Street";
-        std::string note = "note " + std::to_string(i);
-        std::string code = "C" + std::to_string(rnd() % 10000);
+        // Appended rather than "literal" + string, which g++ 12 warns about wrongly.
+        auto text = [](const char* prefix, uint64_t n) { return std::string(prefix).append(std::to_string(n)); };
+        std::string name = text("Name", rnd() % 100000);
+        std::string city = text("City", rnd() % 1000);
+        std::string street = std::to_string(rnd() % 500).append(" Main Street");
+        std::string note = text("note ", uint64_t(i));
+        std::string code = text("C", rnd() % 10000);
         sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, city.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, street.c_str(), -1, SQLITE_TRANSIENT);
@@ -161,18 +163,23 @@ Engine& TheEngine()
     return e;
 }
 
-// Steps a query to the end, keeping the record ids.
-size_t Collect(sqlite3* db, const std::string& sql, const std::string& text)
+// Steps a prepared query to the end, keeping the record ids.
+size_t Collect(sqlite3_stmt* st, const std::string& text)
 {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     if (!text.empty())
         sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<int64_t> rids;
     while (sqlite3_step(st) == SQLITE_ROW)
         rids.push_back(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return rids.size();
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    return st;
 }
 
 void EngineFind(benchmark::State& state, uint64_t field, const char16_t* criterion)
@@ -195,8 +202,10 @@ void DirectFind(benchmark::State& state, uint64_t field, const std::string& valu
     sqlite3* db = OpenDirect(CachePath(kRecords));
     std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " WHERE " + DBSchema::ColumnName(field)
         + " = ?1 COLLATE tn_icu ORDER BY rid";
+    sqlite3_stmt* st = Prepare(db, sql);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Collect(db, sql, value));
+        benchmark::DoNotOptimize(Collect(st, value));
+    sqlite3_finalize(st);
     sqlite3_close(db);
 }
 
@@ -227,8 +236,10 @@ void BM_SortTwoLevels_Direct(benchmark::State& state)
     sqlite3* db = OpenDirect(CachePath(kRecords));
     std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " t ORDER BY t."
         + DBSchema::ColumnName(Big().name) + " COLLATE tn_icu ASC, t." + DBSchema::ColumnName(Big().amount) + " DESC, t.rid";
+    sqlite3_stmt* st = Prepare(db, sql);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Collect(db, sql, {}));
+        benchmark::DoNotOptimize(Collect(st, {}));
+    sqlite3_finalize(st);
     sqlite3_close(db);
 }
 
@@ -290,16 +301,17 @@ void BM_Login(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FindIndexed_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindIndexed_Direct)->Unit(benchmark::kMicrosecond);
+// The machine's load varies: fast cases are repeated and their medians compared.
+BENCHMARK(BM_FindIndexed_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindIndexed_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindUnindexed_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindUnindexed_Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTwoLevels_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortTwoLevels_Direct)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Open50_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Open50_Direct)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Open50_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Open50_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time to print the ratios after the table.
@@ -323,18 +335,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nengine / direct SQLite (goal: at most 1.5)\n");
     for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels", "Open50", "Open50Small" }) {
+        // The median of repeated cases, else the single run.
         auto find = [&](const std::string& suffix) {
-            for (const auto& [name, t] : reporter.times)
-                if (name.rfind(std::string("BM_") + pair + suffix, 0) == 0)
-                    return t;
+            std::string base = std::string("BM_") + pair + suffix;
+            for (const std::string& name : { base + "/repeats:5_median", base, base + "/iterations:3" }) {
+                auto it = reporter.times.find(name);
+                if (it != reporter.times.end())
+                    return it->second;
+            }
             return 0.0;
         };
         double e = find("_Engine"), d = find("_Direct");
         if (e > 0 && d > 0)
             std::printf("  %-14s %6.2f\n", pair, e / d);
     }
-    auto big = reporter.times.find("BM_Open50_Engine");
-    auto small = reporter.times.find("BM_Open50Small_Engine");
+    auto big = reporter.times.find("BM_Open50_Engine/repeats:5_median");
+    auto small = reporter.times.find("BM_Open50Small_Engine/repeats:5_median");
     if (big != reporter.times.end() && small != reporter.times.end())
         std::printf("  open 1M / open 1k records: %.2f\n", big->second / small->second);
     return 0;

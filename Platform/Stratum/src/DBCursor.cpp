@@ -48,9 +48,9 @@ namespace {
 // Changes when this connection or another one writes the file.
 int64_t ChangeStamp(sqlite3* db)
 {
-    sql::Stmt st(db, "PRAGMA data_version");
-    int64_t version = st.step() == SQLITE_ROW ? st.i64(0) : 0;
-    return (version << 32) ^ sqlite3_total_changes64(db);
+    unsigned int version = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return (int64_t(version) << 32) ^ sqlite3_total_changes64(db);
 }
 
 }
@@ -76,7 +76,7 @@ bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) cons
             + " WHERE rid IN (";
         for (size_t i = 0; i < m_page.size(); ++i)
             q += i ? ",?" : "?";
-        sql::Stmt st(db, q + ")");
+        sql::Stmt st(proxy.GetFileUser().GetFile().Statements(), q + ")");
         for (size_t i = 0; i < m_page.size(); ++i)
             st.bind(int(i + 1), int64_t(m_page[i]));
         while (st.step() == SQLITE_ROW) {

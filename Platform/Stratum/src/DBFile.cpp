@@ -24,7 +24,8 @@ const char* kEngineSchema =
 
 }
 
-DBFile::DBFile(std::unique_ptr<HBFile> file) : m_file(std::move(file))
+DBFile::DBFile(std::unique_ptr<HBFile> file)
+    : m_file(std::move(file)), m_statements(std::make_unique<sql::StmtCache>(m_file->GetHandle()))
 {
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
@@ -35,6 +36,7 @@ DBFile::~DBFile()
 {
     while (m_depth > 0)
         EndSavepoint(false);
+    m_statements->Clear();
 }
 
 DBError DBFile::Prepare()
@@ -71,10 +73,9 @@ DBError DBFile::Create(const std::filesystem::path& path, const unistring& accou
     if (DBError e = hb->Create())
         return e;
     RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
-    f->Prepare();
     sql::Exec(f->Handle(), "BEGIN");
     int rc = sql::Exec(f->Handle(), kEngineSchema);
-    DBError e = rc == SQLITE_OK ? DBError() : DBError(DBErr::kDiskIO);
+    DBError e = rc == SQLITE_OK ? f->Prepare() : DBError(DBErr::kDiskIO);
     if (!e)
         e = DBUserAccountCatalog::CreateStandardSets(*f);
     if (!e)

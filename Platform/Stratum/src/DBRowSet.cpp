@@ -31,7 +31,7 @@ void DBRowSet::FreeRows()
 {
     if (!m_materialized || m_size == 0)
         return;
-    sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), "DELETE FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2");
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), "DELETE FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2");
     st.bind(1, m_base).bind(2, m_base + m_size - 1).exec();
 }
 
@@ -47,14 +47,18 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
     sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
     // One table for every set of the connection; a set's rows are inserted
     // in one statement, so their row ids are consecutive.
-    int rc = sql::Exec(db, "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rid INTEGER NOT NULL)");
-    if (rc != SQLITE_OK)
-        return SqlFail(rc);
-    sql::Stmt st(db, "INSERT INTO temp.tn_rows(rid) " + selectRids);
-    if (!st.ok())
-        return SqlFail(st.prepareCode());
+    std::string insert = sql::Cat("INSERT INTO temp.tn_rows(rid) ", selectRids);
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), insert);
+    if (!st.ok()) {
+        // Made on first use (again after a rollback took it away).
+        if (sql::Exec(db, "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rid INTEGER NOT NULL)") != SQLITE_OK)
+            return DBError(DBErr::kDiskIO);
+        st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(), insert);
+        if (!st.ok())
+            return SqlFail(st.prepareCode());
+    }
     findsql::Bind(st.raw(), params);
-    rc = st.exec();
+    int rc = st.exec();
     if (rc != SQLITE_DONE)
         return SqlFail(rc);
     int64_t added = sqlite3_changes64(db);
@@ -160,19 +164,21 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     out.clear();
     if (from < 0 || count <= 0)
         return {};
-    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
     sql::Stmt st;
     if (m_materialized) {
         if (from >= m_size)
             return {};
-        st = sql::Stmt(db, "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+        st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
+            "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
         st.bind(1, m_base + from).bind(2, m_base + std::min(m_size, from + count) - 1);
     } else if (from == m_lastIndex + 1 && m_lastIndex >= 0) {
         // Reading on from the last row: seek by record id, not by offset.
-        st = sql::Stmt(db, "SELECT rid FROM " + Table(m_proxy) + " WHERE rid > ?1 ORDER BY rid LIMIT ?2");
+        st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
+            sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid > ?1 ORDER BY rid LIMIT ?2"));
         st.bind(1, int64_t(m_lastRid)).bind(2, count);
     } else {
-        st = sql::Stmt(db, "SELECT rid FROM " + Table(m_proxy) + " ORDER BY rid LIMIT ?2 OFFSET ?1");
+        st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
+            sql::Cat("SELECT rid FROM ", Table(m_proxy), " ORDER BY rid LIMIT ?2 OFFSET ?1"));
         st.bind(1, from).bind(2, count);
     }
     int rc;

@@ -33,16 +33,28 @@ DBTableProxy::DBTableProxy(DBFileUser& user, uint64_t alias) : m_user(&user), m_
 
 const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
 {
-    if (!m_fieldsLoaded) {
-        m_fields.clear();
-        DBSchema& s = m_user->GetSchema();
-        for (uint64_t f : s.GetFields(m_table)) {
-            DBFieldDefinition d;
-            if (!s.GetFieldDefinition(m_table, f, d))
-                m_fields.emplace(f, std::move(d));
-        }
-        m_fieldsLoaded = true;
+    if (m_fieldsLoaded)
+        return m_fields;
+    m_fields.clear();
+    // Every definition in one range of the keyed storage: they sit below
+    // the field catalogue's members, under the definition key.
+    DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
+    HBAbstractKey prefix = fields.MemberStorageKey(KNull);
+    std::vector<uint8_t> end = prefix.PrefixEnd();
+    sql::Stmt st(m_user->GetFile().Statements(), "SELECT k, v FROM store WHERE k > ?1 AND k < ?2");
+    st.bindBlob(1, prefix.Bytes()).bindBlob(2, end);
+    while (st.step() == SQLITE_ROW) {
+        HBAbstractKey member = HBAbstractKey(st.blob(0)).Suffix(prefix.Length());
+        // member is the serial key followed by the data key (1: definition).
+        const auto& b = member.Bytes();
+        if (b.empty() || size_t(b[0]) + 2 != b.size() || b.back() != 1)
+            continue;
+        HBAbstractKey key(std::vector<uint8_t>(b.begin(), b.end() - 1));
+        DBFieldDefinition d;
+        if (DBFieldDefinition::Decode(st.blob(1), d))
+            m_fields.emplace(key.GetSerialKeyValue(), std::move(d));
     }
+    m_fieldsLoaded = true;
     return m_fields;
 }
 

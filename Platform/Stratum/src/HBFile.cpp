@@ -89,24 +89,26 @@ DBError HBFile::CheckHeader(bool& stale) const
 }
 
 // Reads the application id and the version through a connection.
-DBError HBFile::CheckContent(sqlite3* db, int16_t& version) const
+DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
 {
-    sql::Stmt app(db, "PRAGMA application_id");
-    int rc = app.step();
-    if (rc != SQLITE_ROW)
-        return FileError(SqliteToError(rc), m_path);
-    if (uint32_t(app.i64(0)) != kApplicationId)
-        return FileError(DBErr::kNotEngineFile, m_path);
-    sql::Stmt st(db, "SELECT v FROM store WHERE k = ?");
+    // The header check has seen the id unless the header was stale.
+    sql::Stmt st(db, checkId ? "SELECT a.application_id, (SELECT v FROM store WHERE k = ?1) FROM pragma_application_id() a"
+                             : "SELECT 1414418481, (SELECT v FROM store WHERE k = ?1)");
     if (!st.ok()) {
-        rc = st.prepareCode();
-        return FileError(rc == SQLITE_ERROR ? DBErr::kDamaged : SqliteToError(rc), m_path);
+        // No keyed storage: another program's database, or a damaged one.
+        sql::Stmt app(db, "PRAGMA application_id");
+        int rc = app.step();
+        if (rc != SQLITE_ROW)
+            return FileError(SqliteToError(rc), m_path);
+        return FileError(uint32_t(app.i64(0)) == kApplicationId ? DBErr::kDamaged : DBErr::kNotEngineFile, m_path);
     }
     st.bindBlob(1, VersionKey().Bytes());
-    rc = st.step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    int rc = st.step();
+    if (rc != SQLITE_ROW)
         return FileError(SqliteToError(rc), m_path);
-    std::vector<uint8_t> v = rc == SQLITE_ROW ? st.blob(0) : std::vector<uint8_t>();
+    if (uint32_t(st.i64(0)) != kApplicationId)
+        return FileError(DBErr::kNotEngineFile, m_path);
+    std::vector<uint8_t> v = st.blob(1);
     if (v.size() != 2)
         return FileError(DBErr::kDamaged, m_path);
     version = int16_t(v[0] << 8 | v[1]);
@@ -122,7 +124,7 @@ DBError HBFile::Check(int16_t& version) const
         return e;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    DBError e = rc == SQLITE_OK ? CheckContent(db, version) : FileError(SqliteToError(rc), m_path);
+    DBError e = rc == SQLITE_OK ? CheckContent(db, version, true) : FileError(SqliteToError(rc), m_path);
     sqlite3_close_v2(db);
     return e;
 }
@@ -142,14 +144,13 @@ DBError HBFile::Open(int permission)
             return e;
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
         nullptr);
-    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version) : FileError(SqliteToError(rc), m_path);
+    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale) : FileError(SqliteToError(rc), m_path);
     if (e) {
         Close();
         return e;
     }
     sqlite3_busy_timeout(m_db, 5000);
-    sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16000;"
-                    "PRAGMA temp_store = MEMORY;");
+    sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
     return {};
 }
 

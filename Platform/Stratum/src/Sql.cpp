@@ -11,19 +11,33 @@ Stmt::Stmt(sqlite3* db, std::string_view text)
     }
 }
 
-Stmt::~Stmt()
+Stmt::Stmt(StmtCache& cache, const std::string& text) : m_cache(&cache), m_text(text)
 {
-    if (m_st)
+    m_st = cache.Take(text);
+    m_rc = m_st ? SQLITE_OK : SQLITE_ERROR;
+}
+
+Stmt::~Stmt() { Drop(); }
+
+void Stmt::Drop()
+{
+    if (!m_st)
+        return;
+    if (m_cache)
+        m_cache->Give(m_text, m_st);
+    else
         sqlite3_finalize(m_st);
+    m_st = nullptr;
 }
 
 Stmt& Stmt::operator=(Stmt&& o) noexcept
 {
     if (this != &o) {
-        if (m_st)
-            sqlite3_finalize(m_st);
+        Drop();
         m_st = o.m_st;
         m_rc = o.m_rc;
+        m_cache = o.m_cache;
+        m_text = std::move(o.m_text);
         o.m_st = nullptr;
     }
     return *this;
@@ -80,6 +94,44 @@ std::vector<uint8_t> Stmt::blob(int c) const
     const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(m_st, c));
     int n = sqlite3_column_bytes(m_st, c);
     return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+}
+
+StmtCache::~StmtCache() { Clear(); }
+
+void StmtCache::Clear()
+{
+    for (auto& [text, st] : m_free)
+        sqlite3_finalize(st);
+    m_free.clear();
+}
+
+sqlite3_stmt* StmtCache::Take(const std::string& text)
+{
+    for (size_t i = 0; i < m_free.size(); ++i)
+        if (m_free[i].first == text) {
+            sqlite3_stmt* st = m_free[i].second;
+            m_free.erase(m_free.begin() + long(i));
+            return st;
+        }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(m_db, text.data(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void StmtCache::Give(const std::string& text, sqlite3_stmt* st)
+{
+    if (!st)
+        return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (m_free.size() >= 64) {
+        sqlite3_finalize(m_free.front().second);
+        m_free.erase(m_free.begin());
+    }
+    m_free.emplace_back(text, st);
 }
 
 int Exec(sqlite3* db, std::string_view text)

@@ -11,12 +11,16 @@
 
 namespace Vireo::sql {
 
+class StmtCache;
+
 class Stmt {
 public:
     Stmt() = default;
     Stmt(sqlite3* db, std::string_view text);
+    // A statement of the cache, given back when this goes.
+    Stmt(StmtCache& cache, const std::string& text);
     ~Stmt();
-    Stmt(Stmt&& o) noexcept : m_st(o.m_st), m_rc(o.m_rc) { o.m_st = nullptr; }
+    Stmt(Stmt&& o) noexcept : m_st(o.m_st), m_rc(o.m_rc), m_cache(o.m_cache), m_text(std::move(o.m_text)) { o.m_st = nullptr; }
     Stmt& operator=(Stmt&& o) noexcept;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -44,8 +48,27 @@ public:
     sqlite3_stmt* raw() const { return m_st; }
 
 private:
+    void Drop();
     sqlite3_stmt* m_st = nullptr;
     int m_rc = SQLITE_OK;
+    StmtCache* m_cache = nullptr;
+    std::string m_text;
+};
+
+// A prepared statement kept by a connection for reuse: reset and unbound
+// when it is handed out again. A statement in use may not be asked for
+// again until it goes (the cache then prepares a fresh one).
+class StmtCache {
+public:
+    explicit StmtCache(sqlite3* db) : m_db(db) {}
+    ~StmtCache();
+    sqlite3_stmt* Take(const std::string& text);
+    void Give(const std::string& text, sqlite3_stmt* st);
+    void Clear();
+
+private:
+    sqlite3* m_db;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_free;
 };
 
 // Runs statements without results; answers the SQLite code.

@@ -11,6 +11,10 @@
 
 namespace Vireo {
 
+namespace sql {
+class StmtCache;
+}
+
 // An engine file open in one session: its SQLite connection, the engine's
 // own tables and the savepoints of edits and transactions in progress.
 class DBFile : public RefCountedObj {
@@ -36,6 +40,9 @@ public:
     DBError EndSavepoint(bool commit);
     int SavepointDepth() const { return m_depth; }
 
+    // Prepared statements kept for reuse on this connection.
+    sql::StmtCache& Statements() { return *m_statements; }
+
     // Next free serial number of a counter kept in the file.
     uint64_t NextSerial(const std::string& counter);
 
@@ -45,6 +52,7 @@ private:
     explicit DBFile(std::unique_ptr<HBFile> file);
     DBError Prepare();
     std::unique_ptr<HBFile> m_file;
+    std::unique_ptr<sql::StmtCache> m_statements;
     std::string m_identity;
     int m_depth = 0;
 };

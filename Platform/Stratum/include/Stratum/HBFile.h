@@ -62,7 +62,7 @@ public:
 private:
     DBError Check(int16_t& version) const;
     DBError CheckHeader(bool& stale) const;
-    DBError CheckContent(sqlite3* db, int16_t& version) const;
+    DBError CheckContent(sqlite3* db, int16_t& version, bool checkId) const;
     std::filesystem::path m_path;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
