@@ -1,29 +1,389 @@
 #include "app/CTNNovaApp.h"
 
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "app/CTNMainFrame.h"
+#include "app/CTNRegistry.h"
+#include "app/Globals.h"
+#include "app/KeyStoreSecret.h"
+#include "app/MenuState.h"
+#include "app/ScriptState.h"
+#include "app/ShellTrace.h"
+#include "app/TNAppSession.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/MFAppDelegate.h"
+#include "framework/XKeyState.h"
+#include "framework/XMenu.h"
+#include "framework/XMenuBar.h"
+#include "framework/XResString.h"
+#include "framework/XUserModuleState.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
+#include "Stratum/HBEncryptionHandler.h"
+#include "Stratum/StratumController.h"
+#include "Stratum/StratumServices.h"
+#include "Trellis/ScriptRuntimeBase.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 MAC_IMPLEMENT_DYNAMIC(CTNNovaApp, XApp)
 
 MAC_BEGIN_MESSAGE_MAP(CTNNovaApp, XApp)
+    MAC_ON_COMMAND_RANGE(0xC000, 0xEFFF, OnCommandRange)
+    MAC_ON_UPDATE_COMMAND_UI_RANGE(0xC000, 0xEFFF, OnUpdateCommand)
+    MAC_ON_UPDATE_COMMAND_UI_RANGE(0xFF00, 0xFFFF, OnUpdateCommand)
+#define TN_GROUP(gg)                                                                                              \
+    MAC_ON_COMMAND_RANGE(0x80000000u | (gg << 16), 0x8000FFFFu | (gg << 16), OnCommandRange)                    \
+    MAC_ON_UPDATE_COMMAND_UI_RANGE(0x80000000u | (gg << 16), 0x8000FFFFu | (gg << 16), OnUpdateCommand)
+    TN_GROUP(0x00u) TN_GROUP(0x07u) TN_GROUP(0x23u) TN_GROUP(0x01u) TN_GROUP(0x05u) TN_GROUP(0x06u)
+    TN_GROUP(0x09u) TN_GROUP(0x04u) TN_GROUP(0x22u) TN_GROUP(0x21u) TN_GROUP(0x20u) TN_GROUP(0x24u)
+    TN_GROUP(0x08u) TN_GROUP(0x0Au) TN_GROUP(0x0Bu) TN_GROUP(0x0Du) TN_GROUP(0x0Cu) TN_GROUP(0x0Eu)
+    TN_GROUP(0x0Fu) TN_GROUP(0x10u) TN_GROUP(0x11u) TN_GROUP(0x12u) TN_GROUP(0x13u) TN_GROUP(0x14u)
+    TN_GROUP(0x15u) TN_GROUP(0x16u) TN_GROUP(0x17u) TN_GROUP(0x18u) TN_GROUP(0x1Cu)
+    MAC_ON_COMMAND_RANGE(0xC467, 0xFFFF, OnCommandRange)
+    TN_GROUP(0x27u)
+    MAC_ON_COMMAND_RANGE(0x80340000u, 0x80347FFFu, OnCommandRange)
+    MAC_ON_UPDATE_COMMAND_UI_RANGE(0x80340000u, 0x80347FFFu, OnUpdateCommand)
+#undef TN_GROUP
 MAC_END_MESSAGE_MAP()
 
-bool CTNNovaApp::InitInstance()
+bool CTNNovaApp::sExitNutshell = false;
+short CTNNovaApp::sCustomTextSize = 0;
+
+namespace {
+
+bool KeyProvider(void*, const Vireo::unistring&, Vireo::unistring&)
 {
-    if (!XApp::InitInstance())
-        return false;
-    // For smoke tests and scripted runs: quit as soon as the run loop runs.
-    const char* quit = std::getenv("TN_QUIT_AFTER_LAUNCH");
-    if (quit && std::strcmp(quit, "1") == 0) {
-        NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(0, false, [this](NSTimer&) {
-            CMacAPP_AppExecuteCommand(this, nullptr, 57665, false, true);
-        });
-        NSRunLoop::currentRunLoop().addTimer(timer, NSDefaultRunLoopMode);
-    }
+    // The user-interface provider supplies no key.
+    return false;
+}
+
+bool KeyStoragePathProvider(void*, Vireo::unistring& path)
+{
+    path = Vireo::unistring::FromUTF8((KSS_DefaultSecretPath().parent_path() / "keystore").string());
     return true;
 }
 
-void CTNNovaApp::ShowHelpFor(const Vireo::unistring&) const {}
+}
+
+CTNNovaApp::CTNNovaApp() = default;
+
+CTNNovaApp::~CTNNovaApp()
+{
+    Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(nullptr, nullptr);
+    Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(nullptr, nullptr);
+    if (gpScriptRuntime && m_session && gpScriptRuntime == m_session->GetScriptRuntime())
+        gpScriptRuntime = nullptr;
+    m_session.reset();
+}
+
+bool CTNNovaApp::MinimumSystemEnvironment()
+{
+    SHELL_Trace("MinimumSystemEnvironment");
+    if (XApp::MinimumSystemEnvironment())
+        return true;
+    std::fputs("Tablinum Nova could not be launched because of incorrect installation, missing system components, "
+               "or insufficient memory.\nPlease see the Tablinum Nova documentation.\n",
+        stderr);
+    return false;
+}
+
+std::unique_ptr<TNAppSession> CTNNovaApp::CreateSession() { return std::make_unique<TNAppSession>(); }
+
+bool CTNNovaApp::InitApplication()
+{
+    SHELL_Trace("Thread::InitializeSupport");
+    m_noUpdateNotification = false;
+    m_developerMode = false;
+    if (!XApp::InitApplication())
+        return false;
+    SHELL_Trace("XApp::InitApplication");
+    try {
+        SHELL_Trace("KeyProviders");
+        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(&KeyProvider, this);
+        Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(&KeyStoragePathProvider, this);
+
+        SHELL_Trace("StratumController");
+        m_controller = std::make_unique<Vireo::StratumController>();
+        m_controller->Initialize(0, int64_t(GetCacheSize()), 0, 0);
+
+        SHELL_Trace("RCNetworkStack::Initialize");
+        Vireo::RCNetworkStack::Initialize(nullptr, false);
+
+        SHELL_Trace("TNAppSession");
+        m_session = CreateSession();
+        if (!m_session)
+            return false;
+        gpScriptRuntime = m_session->GetScriptRuntime();
+        // No script runs yet: the user may interrupt whatever starts.
+        if (gpScriptRuntime)
+            gpScriptRuntime->SetUserAbort(true);
+    } catch (...) {
+        return false;
+    }
+    m_noNewDatabases = false;
+    m_pluginsLocked = m_xdbcLocked = m_sharingItemRemoved = false;
+    GlobalNeeds = kNeedsViewMenuReinstall;
+
+    SHELL_Trace("PlugIns");
+    std::vector<Vireo::QuadChar> disabled;
+    if (XGetAppRegistry())
+        CTNRegistry().ReadPlugInPrefs(disabled);
+
+    gAppInForeground = true;
+
+    SHELL_Trace("MainFrame");
+    bool loaded = LoadMainFrame();
+    if (loaded) {
+        SHELL_Trace("GlobalsInit");
+        GlobalsInit();
+        if (XGetAppRegistry())
+            GetPreferences(0);
+        gSaveCopyChoice = 0;
+    }
+
+    SHELL_Trace("SetIdleTimer");
+    SetIdleTimer();
+
+    SHELL_Trace("SetSSLContext");
+    std::string secret;
+    std::string error;
+    if (KSS_LoadOrCreateSecret(KSS_ConfiguredSecretPath(), secret, &error)) {
+        m_controller->SetSSLContext(Vireo::OpenSSL::GetDefaultPemDirectory(2, 12), Vireo::unistring::FromUTF8(secret),
+            nullptr);
+        std::fill(secret.begin(), secret.end(), '\0');
+    } else {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    return loaded;
+}
+
+bool CTNNovaApp::LoadMainFrame()
+{
+    auto* frame = new CTNMainFrame;
+    if (!frame->LoadFrame(1, nullptr)) {
+        frame->DestroyWindow();
+        return false;
+    }
+    frame->MakeMainFrame();
+    return true;
+}
+
+CTNMainFrame* CTNNovaApp::GetMainFrameWnd() const { return MAC_DYNAMIC_DOWNCAST(CTNMainFrame, m_pMainWnd); }
+
+bool CTNNovaApp::InitInstance()
+{
+    if (m_instanceDone)
+        return true;
+    m_instanceDone = true;
+    // For smoke tests and scripted runs: quit as soon as the run loop runs.
+    const char* quit = std::getenv("TN_QUIT_AFTER_LAUNCH");
+    if (quit && std::strcmp(quit, "1") == 0) {
+        NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(0, false, [](NSTimer&) {
+            AppExecuteCommand(nullptr, 57665, false, true);
+        });
+        NSRunLoop::currentRunLoop().addTimer(timer, NSDefaultRunLoopMode);
+    }
+    if (!XApp::InitInstance())
+        return false;
+    SHELL_Trace("XApp::InitInstance");
+    CMacApp_SetCommandHandlers(&AppExecuteCommand, &AppCommandEnabled);
+    CMacMenuBar::m_defaultMenuBarClass = MAC_RUNTIME_CLASS(XMenuBar);
+
+    SHELL_Trace("MenuBar");
+    CTNMainFrame* frame = GetMainFrameWnd();
+    bool installed = frame && frame->SwitchMenuBar(1);
+    if (!installed)
+        return false;
+    MENU::Init();
+    SHELL_Trace("TN_XML::Startup");
+    MoreInits();
+    SHELL_Trace("OpenPrimaryFile");
+    OpenPrimaryFile(true);
+    if (!gRuntimeOpenedAFile) {
+        AskOpenOrCreateDatabase();
+        if (!gOpenedPrimaryFileOnLaunch)
+            return false;
+    }
+    return installed;
+}
+
+void CTNNovaApp::MoreInits()
+{
+    SHELL_Trace("MoreInits");
+    gHasForeignMenu = false;
+    gNeedToExit = false;
+    MENU::Update(nullptr, 0);
+    if (XKeyState(58) && XKeyState(55)) {
+        m_launchRecovery = true;
+        // The recovery clears the flag when the user cancels it.
+        for (int guard = 0; m_launchRecovery && guard < 1000; ++guard) {
+            AppHandleCommand(nullptr, 49223, true);
+            m_launchRecovery = false;
+        }
+    }
+}
+
+bool CTNNovaApp::OpenPrimaryFile(bool)
+{
+    SHELL_Trace("OpenPrimaryFile:none");
+    return false;
+}
+
+void CTNNovaApp::AskOpenOrCreateDatabase() { SHELL_Trace("AskOpenOrCreateDatabase"); }
+
+void CTNNovaApp::ShowHelpFor(const Vireo::unistring&) const { SHELL_Trace("ShowHelpFor"); }
+
+unsigned long CTNNovaApp::IdleInterval()
+{
+    if (SCRIPT_IsRunning() || SCRIPT_IsTriggerPending())
+        return 10;
+    return gAppInForeground ? 50 : 250;
+}
+
+void CTNNovaApp::SetIdleTimer() { CMacApp_SetTimer(IdleInterval()); }
+
+void CTNNovaApp::DispatchNullEvent()
+{
+    static bool sInsideIdle = false;
+    if (m_session)
+        m_session->ProcessNotificationsWithDialogs();
+    bool modal = HasModalWindow();
+    if (!sInsideIdle) {
+        sInsideIdle = true;
+        Idle(modal);
+        sInsideIdle = false;
+    } else if (modal) {
+        if ((GlobalNeeds & kNeedsMenuUpdate) && !(GlobalNeeds & kNeedsInCommand))
+            MENU::Update(nullptr, 0);
+    }
+    XApp::DispatchNullEvent();
+}
+
+void CTNNovaApp::Idle(bool modal)
+{
+    if (m_session)
+        m_session->OnIdle(modal);
+    if (sExitNutshell)
+        return;
+    if (SCRIPT_IsRunning() && !modal)
+        return;
+    if ((GlobalNeeds & kNeedsMenuUpdate) && !(GlobalNeeds & kNeedsInCommand))
+        MENU::Update(nullptr, 0);
+    if (gNeedToExit && !modal && !SCRIPT_IsPaused())
+        AppExecuteCommand(nullptr, 57665, false, true);
+    OpenRedirectedHostedFiles();
+}
+
+void CTNNovaApp::QueueRedirectedHostedFile(const std::filesystem::path& path)
+{
+    Vireo::MutexLocker lock(m_redirectLock);
+    m_redirected.push_back(path);
+}
+
+void CTNNovaApp::OpenRedirectedHostedFiles()
+{
+    Vireo::MutexLocker lock(m_redirectLock);
+    if (m_redirected.empty())
+        return;
+    std::filesystem::path copy = m_redirected.front();
+    std::string ext = copy.extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".tnp12")
+        copy = copy.filename();
+    SHELL_Trace("BatchOpen:" + copy.string());
+    m_redirected.pop_front();
+}
+
+bool CTNNovaApp::ExitInstance()
+{
+    SHELL_Trace("DestroyImportPopup");
+    SHELL_Trace("ChangeCursor:4");
+    SHELL_Trace("xDBCSupport::Shutdown");
+    SHELL_Trace("DBPlugIn::ShutdownAll");
+    SHELL_Trace("TNCustomMenusDirector::KillDirector");
+    SHELL_Trace("SPELL_ShutDown");
+    SHELL_Trace("ControlMgr::Shutdown");
+    SHELL_Trace("XTextMisc::DeleteFontWidthCache");
+    SHELL_Trace("AssistsShutdown");
+    SHELL_Trace("TaskHandler:clear");
+    SHELL_Trace("GlobalsDestroy");
+    GlobalsDestroy();
+    SHELL_Trace("TN_XML::Shutdown");
+    SHELL_Trace("Thread::ShutdownSupport");
+    SHELL_Trace("XApp::ExitInstance");
+    CMacApp_SetCommandHandlers(nullptr, nullptr);
+    if (CTNMainFrame* frame = GetMainFrameWnd())
+        frame->DestroyWindow();
+    XDestroyAllModuleStates();
+    return XApp::ExitInstance();
+}
+
+void CTNNovaApp::DispatchApplicationWillSwitch(bool toFront)
+{
+    SHELL_Trace(toFront ? "EnableFloatingDocWnds:1" : "EnableFloatingDocWnds:0");
+    XApp::DispatchApplicationWillSwitch(toFront);
+}
+
+void CTNNovaApp::DispatchApplicationSwitch()
+{
+    SetIdleTimer();
+    if (gApplicationIsForeground)
+        SHELL_Trace("ClearCachedSystemLocale");
+    XApp::DispatchApplicationSwitch();
+}
+
+void CTNNovaApp::DispatchApplicationWillHide()
+{
+    SHELL_Trace("EnableFloatingDocWnds:0");
+    XApp::DispatchApplicationWillHide();
+}
+
+void CTNNovaApp::DispatchApplicationDidUnhide()
+{
+    SHELL_Trace("DocWindowsReordered");
+    XApp::DispatchApplicationDidUnhide();
+}
+
+void CTNNovaApp::HandleSleepEvent() { m_sleepTime = time_t(NSClock::Current().now()); }
+
+void CTNNovaApp::HandleWakeEvent()
+{
+    if (m_session)
+        m_session->SetSecondsAsleep(long(time_t(NSClock::Current().now()) - m_sleepTime));
+    m_sleepTime = 0;
+}
+
+void CTNNovaApp::SwitchToNextWindow(bool)
+{
+    // Document windows come with the document window; other windows are not
+    // cycled.
+    if (HasModalWindow())
+        return;
+}
+
+void CTNNovaApp::OnCommandRange(uint32_t id)
+{
+    if (id == 57665) {
+        if (m_closing)
+            return;
+        if (m_pMainWnd)
+            m_pMainWnd->SendWndMsg(MAC_WM_CLOSE, nullptr, nullptr);
+        else
+            OnAppExit();
+        return;
+    }
+    if (id == 57670) {
+        ShowHelpFor(Vireo::unistring());
+        return;
+    }
+    AppHandleCommand(nullptr, id, true);
+}
+
+void CTNNovaApp::OnUpdateCommand(CMacCmdUI* ui) { AppUpdateCommand(nullptr, ui, false); }

@@ -28,11 +28,19 @@ CMacMenu* CMacMenu::GetSubMenuByID(int id) const
     return nullptr;
 }
 
+void CMacMenu::AddSubMenu(CMacMenu* menu)
+{
+    m_subMenus.push_back(menu);
+    menu->OnMenuAdded();
+}
+
 CMacMenu* CMacMenu::DetachSubMenu(int position)
 {
     CMacMenu* sub = GetSubMenu(position);
-    if (sub)
+    if (sub) {
         m_subMenus.erase(std::find(m_subMenus.begin(), m_subMenus.end(), sub));
+        sub->OnMenuRemoved();
+    }
     return sub;
 }
 
@@ -41,6 +49,7 @@ void CMacMenu::DeleteSubMenus()
     while (!m_subMenus.empty()) {
         CMacMenu* sub = m_subMenus.back();
         m_subMenus.pop_back();
+        sub->OnMenuRemoved();
         sub->Destroy();
     }
 }

@@ -102,7 +102,16 @@ void XMenu::Destroy()
 void XMenu::ForceDestroy()
 {
     m_useCount = 0;
-    // Sub-menus shared through the map are destroyed by the map.
+    for (CMacMenu* sub : m_subMenus)
+        sub->OnMenuRemoved();
+    m_subMenus.clear();
+    delete this;
+}
+
+void XMenu::DestroyFromModuleState()
+{
+    // The map is going: the sub-menus it holds go with it.
+    m_inMap = false;
     m_subMenus.clear();
     delete this;
 }

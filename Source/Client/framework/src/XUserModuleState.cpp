@@ -18,7 +18,7 @@ XUserModuleState::~XUserModuleState()
     while (!menuMap.empty()) {
         XMenu* menu = menuMap.begin()->second;
         menuMap.erase(menuMap.begin());
-        menu->ForceDestroy();
+        menu->DestroyFromModuleState();
     }
 }
 

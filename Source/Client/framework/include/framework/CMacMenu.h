@@ -21,7 +21,9 @@ public:
     CMacMenu* GetSubMenu(int position) const;
     CMacMenu* GetSubMenuByID(int id) const;
     const std::vector<CMacMenu*>& GetSubMenus() const { return m_subMenus; }
-    void AddSubMenu(CMacMenu* menu) { m_subMenus.push_back(menu); }
+    // The list holds its sub-menus through their use counts.
+    void AddSubMenu(CMacMenu* menu);
+    // Takes the sub-menu out of the list (no longer held by it).
     CMacMenu* DetachSubMenu(int position);
     void DeleteSubMenus();
 
@@ -29,7 +31,6 @@ protected:
     CMacMenu() = default;
     ~CMacMenu() override = default;
 
-    // Sub-menus are owned through their own life cycle (use counts and
-    // Destroy), not by this list.
+    // Sub-menus live through their use counts, raised while listed here.
     std::vector<CMacMenu*> m_subMenus;
 };

@@ -17,8 +17,10 @@ public:
     static XMenu* Create(short id, const Vireo::unistring& title, const char* className = nullptr);
 
     void Destroy() override;
-    // Destroys whatever the use count; for the end of the module state.
+    // Destroys whatever the use count, leaving the sub-menus alone; for
+    // failed creation and the end of the module state.
     void ForceDestroy();
+    void DestroyFromModuleState();
     void OnMenuAdded() override { ++m_useCount; }
     void OnMenuRemoved() override { --m_useCount; }
     virtual bool OnCreate();

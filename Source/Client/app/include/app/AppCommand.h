@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+class NSWindow;
+class TNDocWindow;
+
+// The one entry of every command: by the id's range to the application's
+// message map, to the Cocoa responder chain, or (when enabled) to the
+// command switch. scripted: a script or another internal caller runs it;
+// confirm: record-deleting commands may ask.
+bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
+bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
+// Runs the command without an enabled test.
+void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm);
+// The real id of an alias.
+unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow* window = nullptr);
+void DoFile(NSWindow* cocoaWindow, TNDocWindow* window, unsigned int id);
+// Runs the script at a catalogue position in the window.
+void DoScript(TNDocWindow* window, int position, bool flag);
+// The handler the switch gives an id (after alias mapping), "" for none.
+const char* AppCommandHandlerName(unsigned int id);

@@ -1,0 +1,115 @@
+#include "app/CTNMainFrame.h"
+
+#include "app/AppQuitTrigger.h"
+#include "app/CTNNovaApp.h"
+#include "app/Globals.h"
+#include "app/ScriptState.h"
+#include "app/ShellTrace.h"
+#include "app/TNAppSession.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/XMenu.h"
+
+#include "Trellis/ScriptRuntimeBase.h"
+
+MAC_IMPLEMENT_DYNAMIC(CTNMainFrame, XMDIFrameWnd)
+
+MAC_BEGIN_MESSAGE_MAP(CTNMainFrame, XMDIFrameWnd)
+    MAC_ON_MESSAGE_VV(MAC_WM_CLOSE, OnClose)
+MAC_END_MESSAGE_MAP()
+
+CTNMainFrame::~CTNMainFrame()
+{
+    for (auto& [id, bar] : m_bars) {
+        if (CMacMenuBar::GetCurrentMenuBar() == bar)
+            CMacMenuBar::SetCurrentMenuBar(nullptr);
+        bar->Destroy();
+    }
+}
+
+void CTNMainFrame::PostNcDestroy()
+{
+    // The frame's own bar goes with the base; the others with this object.
+    for (auto it = m_bars.begin(); it != m_bars.end(); ++it) {
+        if (it->second == m_menuBar) {
+            m_bars.erase(it);
+            break;
+        }
+    }
+    XMDIFrameWnd::PostNcDestroy();
+}
+
+short CTNMainFrame::AcceleratorMenuFor(short barID)
+{
+    switch (barID) {
+    case 1001: return 1670;
+    case 1002: return 1671;
+    case 1009: return 1672;
+    default: return 23;
+    }
+}
+
+CMacMenuBar* CTNMainFrame::GetModeMenuBar(short barID) const
+{
+    auto it = m_bars.find(barID);
+    return it == m_bars.end() ? nullptr : it->second;
+}
+
+bool CTNMainFrame::SwitchMenuBar(short barID)
+{
+    CMacMenuBar* bar = GetModeMenuBar(barID);
+    if (!bar) {
+        bar = CMacMenuBar::Create(barID);
+        if (!bar)
+            return false;
+        if (XMenu* keys = XMenu::Create(AcceleratorMenuFor(barID)))
+            bar->InstallAcceleratorMenu(keys);
+        m_bars[barID] = bar;
+    }
+    return SetMenuBar(bar);
+}
+
+void CTNMainFrame::OnClose()
+{
+    auto* app = static_cast<CTNNovaApp*>(gCMacApp);
+    if (!app) {
+        CMacFrameWnd::OnClose();
+        return;
+    }
+    app->SetClosing(true);
+    TNAppSession* session = app->GetSession();
+    Vireo::ScriptRuntimeBase* runtime = gpScriptRuntime;
+    bool modal = SCRIPT_IsDialogMode() || (session && session->GetLastModalDocWnd());
+    if (modal) {
+        SHELL_Trace("SysBeep");
+        app->SetClosing(false);
+        return;
+    }
+    if (!SCRIPT_IsAbortable()) {
+        app->SetClosing(false);
+        return;
+    }
+    int16_t error = session ? session->CloseAllFilesForQuit() : 0;
+    SHELL_Trace(error == 0 ? "CloseAllFileUsers:0" : error == 104 ? "CloseAllFileUsers:104"
+                            : error == 3000                       ? "CloseAllFileUsers:3000"
+                                                                  : "CloseAllFileUsers:other");
+    switch (error) {
+    case 0:
+        CTNNovaApp::sExitNutshell = true;
+        gNeedToExit = false;
+        if (runtime)
+            runtime->Shutdown();
+        app->SetClosing(false);
+        CMacFrameWnd::OnClose();
+        return;
+    case 104:
+        gNeedToExit = true;
+        break;
+    case 3000:
+        if (runtime)
+            runtime->CaptureTriggerAction(std::make_unique<AppQuitTrigger>(), nullptr, true);
+        break;
+    default:
+        break;
+    }
+    app->SetClosing(false);
+}

@@ -1,0 +1,83 @@
+#include "app/MenuState.h"
+
+#include "app/Globals.h"
+#include "app/ShellTrace.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacFrameWnd.h"
+#include "framework/CMacMenu.h"
+#include "framework/CMacMenuBar.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSWindow.h"
+
+namespace {
+
+bool HasItem(NSMenu* menu, unsigned int id)
+{
+    if (!menu)
+        return false;
+    for (const auto& item : menu->itemArray()) {
+        if (!item->hasSubmenu() && uint32_t(int32_t(item->tag())) == id)
+            return true;
+        if (HasItem(item->submenu(), id))
+            return true;
+    }
+    return false;
+}
+
+}
+
+namespace MENU {
+
+int gCurMenuKind = 1;
+bool gUserMenuUpdate = false;
+
+NSWindow* SetupMenuUpdate(TNDocWindow*, bool user)
+{
+    gUserMenuUpdate = user;
+    NSWindow* front = NSApp ? NSApp->keyWindow() : nullptr;
+    if (NSApp && NSApp->modalWindow()) {
+        gCurMenuKind = 4;
+        return NSApp->modalWindow();
+    }
+    // Document windows come with the document window; until then only
+    // other windows can be in front.
+    bool anyVisible = false;
+    for (NSWindow* w : NSWindow::allWindows())
+        anyVisible = anyVisible || w->isVisible();
+    gCurMenuKind = anyVisible ? 2 : 1;
+    return front;
+}
+
+bool DoesMenuItemExist(unsigned int id)
+{
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    const CMacMenu* menu = nullptr;
+    int position = 0;
+    if (bar && bar->MenuItemIDToMenu(id, menu, position))
+        return true;
+    // The application menu's and the help menu's own items.
+    return NSApp && HasItem(NSApp->mainMenu(), id);
+}
+
+void Update(TNDocWindow*, int)
+{
+    SHELL_Trace("MENU::Update");
+    GlobalNeeds &= uint8_t(~kNeedsMenuUpdate);
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    CMacCmdTarget* target = gCMacApp ? static_cast<CMacCmdTarget*>(gCMacApp->GetMainFrame()) : nullptr;
+    if (!bar || !target)
+        return;
+    IncrementRebuildingMenu();
+    for (int i = 0; i < bar->GetMenuCount(); ++i)
+        if (CMacMenu* menu = bar->GetSubMenu(i); menu && !bar->FetchParentMenu(menu))
+            menu->DoUpdateMenus(target);
+    DecrementRebuildingMenu();
+}
+
+void Init() { SHELL_Trace("MENU::Init"); }
+
+}
+
+bool IsModalMenuKind() { return MENU::gCurMenuKind == 4 || MENU::gCurMenuKind == 7; }

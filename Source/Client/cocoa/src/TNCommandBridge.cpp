@@ -1,0 +1,22 @@
+#include "cocoa/TNCommandBridge.h"
+
+#include "framework/CMacApp.h"
+
+bool TNCommandBridge::executeCommandID(unsigned int id)
+{
+    return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, id, false, true);
+}
+
+bool TNCommandBridge::executeCommandIDForWindow(unsigned int id, NSWindow*)
+{
+    // Document windows come with the document window: until then the
+    // command goes to the focused window.
+    return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, id, false, true);
+}
+
+bool TNXApplicationExecuteCommandIDWithTarget(unsigned int id, void* target)
+{
+    if (target)
+        return false;
+    return TNCommandBridge::executeCommandID(id);
+}

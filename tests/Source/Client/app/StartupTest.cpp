@@ -1,0 +1,230 @@
+#include "ShellTestApp.h"
+
+#include "app/AppCommand.h"
+#include "app/CTNMainFrame.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/MFAppDelegate.h"
+
+#include "Trellis/ScriptRuntimeBase.h"
+#include "HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using tn::test::HeadlessApp;
+
+const std::vector<std::string> kStartUp = {
+    "MinimumSystemEnvironment",
+    "Thread::InitializeSupport",
+    "XApp::InitApplication",
+    "KeyProviders",
+    "StratumController",
+    "RCNetworkStack::Initialize",
+    "TNAppSession",
+    "PlugIns",
+    "MainFrame",
+    "GlobalsInit",
+    "SetIdleTimer",
+    "SetSSLContext",
+    "XApp::InitInstance",
+    "MenuBar",
+    "MENU::Init",
+    "TN_XML::Startup",
+    "MoreInits",
+    "MENU::Update",
+    "OpenPrimaryFile",
+    "OpenPrimaryFile:opened",
+};
+
+const std::vector<std::string> kShutDown = {
+    "DestroyImportPopup",
+    "ChangeCursor:4",
+    "xDBCSupport::Shutdown",
+    "DBPlugIn::ShutdownAll",
+    "TNCustomMenusDirector::KillDirector",
+    "SPELL_ShutDown",
+    "ControlMgr::Shutdown",
+    "XTextMisc::DeleteFontWidthCache",
+    "AssistsShutdown",
+    "TaskHandler:clear",
+    "GlobalsDestroy",
+    "TN_XML::Shutdown",
+    "Thread::ShutdownSupport",
+    "XApp::ExitInstance",
+};
+
+std::vector<std::string> Prefix(const std::vector<std::string>& log, size_t n)
+{
+    return std::vector<std::string>(log.begin(), log.begin() + long(std::min(n, log.size())));
+}
+
+TEST(ShellStartUpTest, StartsInOrderAndQuitShutsDownInOrder)
+{
+    HeadlessApp headless(60);
+    ShellTestApp app;
+    headless.at(0.5, [&] { EXPECT_TRUE(ChooseMenuItem(57665)); });
+    EXPECT_EQ(app.Main(0, nullptr), 0);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_EQ(Prefix(app.log, kStartUp.size()), kStartUp);
+    EXPECT_TRUE(app.Logged("CloseAllFileUsers:0"));
+    EXPECT_EQ(app.From("DestroyImportPopup"), kShutDown);
+    EXPECT_TRUE(CTNNovaApp::sExitNutshell);
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(CMacMenuBar::GetCurrentMenuBar(), nullptr);
+}
+
+TEST(ShellStartUpTest, AFalseStepTerminatesBeforeRunning)
+{
+    struct Case {
+        const char* what;
+        bool session, opens;
+        const char* lastStartStep;
+    };
+    const Case cases[] = {
+        { "no session", false, true, "TNAppSession" },
+        { "nothing opened", true, false, "AskOpenOrCreateDatabase" },
+    };
+    for (const Case& c : cases) {
+        HeadlessApp headless(60);
+        ShellTestApp app;
+        app.makesSession = c.session;
+        app.opensPrimaryFile = c.opens;
+        EXPECT_EQ(app.Main(0, nullptr), 0) << c.what;
+        EXPECT_DOUBLE_EQ(headless.now(), 0) << c.what;
+        ASSERT_FALSE(app.log.empty());
+        auto failed = std::find(app.log.begin(), app.log.end(), c.lastStartStep);
+        auto shut = std::find(app.log.begin(), app.log.end(), "DestroyImportPopup");
+        ASSERT_NE(shut, app.log.end()) << c.what;
+        EXPECT_LT(failed, shut) << c.what;
+        // Nothing of the start-up after the failed step ran.
+        EXPECT_FALSE(app.Logged(c.session ? "NoSuchStep" : "MainFrame")) << c.what;
+        EXPECT_TRUE(app.ticks.empty()) << c.what;
+    }
+}
+
+TEST(ShellStartUpTest, IdleRunsAtItsThreeRates)
+{
+    HeadlessApp headless(60);
+    ShellTestApp app;
+    headless.at(1.0, [&] {
+        // A trigger action waiting: the fast rate.
+        gpScriptRuntime->CaptureTriggerAction(std::make_unique<Vireo::TriggerAction>(), nullptr, true);
+        CTNNovaApp::SetIdleTimer();
+    });
+    headless.at(2.0, [&] {
+        Vireo::TriggerState state;
+        gpScriptRuntime->PerformTriggerActions(nullptr, nullptr, state);
+        NSApp->deactivate();
+    });
+    headless.at(3.0, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_EQ(app.TicksBetween(0.0, 1.0), 19);   // 50 ms in front
+    EXPECT_EQ(app.TicksBetween(1.0, 2.0), 99);   // 10 ms with a trigger pending
+    EXPECT_EQ(app.TicksBetween(2.0, 3.0), 3);    // 250 ms behind
+}
+
+TEST(ShellStartUpTest, ARefusedQuitIsRetriedAtIdleAndATriggerDefersIt)
+{
+    struct Case {
+        int16_t answer;
+    };
+    for (int16_t answer : { int16_t(104), int16_t(3000) }) {
+        HeadlessApp headless(60);
+        ShellTestApp app;
+        app.quitAnswers = { answer };
+        headless.at(0.5, [&] { EXPECT_TRUE(ChooseMenuItem(57665)); });
+        headless.at(0.5001, [&] {
+            // Refused: still running, nothing shut down yet.
+            EXPECT_FALSE(app.Logged("DestroyImportPopup"));
+            EXPECT_EQ(answer == 104, gNeedToExit);
+            EXPECT_EQ(answer == 3000, gpScriptRuntime->IsTriggerPending());
+        });
+        if (answer == 3000) {
+            headless.at(1.0, [&] {
+                Vireo::TriggerState state;
+                gpScriptRuntime->PerformTriggerActions(nullptr, nullptr, state);
+            });
+        }
+        app.Main(0, nullptr);
+        EXPECT_FALSE(headless.horizonReached()) << answer;
+        EXPECT_EQ(app.From("DestroyImportPopup"), kShutDown) << answer;
+        EXPECT_FALSE(gNeedToExit);
+        // 104: the next idle tick (at 0.55) quit again; 3000: after the trigger.
+        EXPECT_NEAR(headless.now(), answer == 104 ? 0.55 : 1.0, 1e-6) << answer;
+    }
+}
+
+TEST(ShellStartUpTest, ModeMenuBarsSwitchAndMenuItemsReachTheirHandlers)
+{
+    HeadlessApp headless(60);
+    ShellTestApp app;
+    std::vector<NSInteger> browseTop, findTop;
+    headless.at(0.2, [&] {
+        auto top = [] {
+            std::vector<NSInteger> tags;
+            for (const auto& item : NSApp->mainMenu()->itemArray())
+                tags.push_back(item->tag());
+            return tags;
+        };
+        browseTop = top();
+        CTNMainFrame* frame = app.GetMainFrameWnd();
+        ASSERT_TRUE(frame->SwitchMenuBar(1002));
+        findTop = top();
+        ASSERT_TRUE(frame->SwitchMenuBar(1));
+        EXPECT_EQ(top(), browseTop);
+        // Preferences and a help page run from their menu items.
+        EXPECT_TRUE(ChooseMenuItem(49153));
+        EXPECT_TRUE(ChooseMenuItem(49312));
+        // Previous mode has no window to act on: its item is refused.
+        EXPECT_TRUE(ChooseMenuItem(49326));
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    auto has = [](const std::vector<NSInteger>& v, NSInteger t) { return std::find(v.begin(), v.end(), t) != v.end(); };
+    EXPECT_TRUE(has(browseTop, 7));
+    EXPECT_FALSE(has(browseTop, 12));
+    EXPECT_TRUE(has(findTop, 12));
+    EXPECT_FALSE(has(findTop, 7));
+    // The application menu and the help menu stay in every bar.
+    EXPECT_EQ(browseTop.back(), 51);
+    EXPECT_EQ(findTop.back(), 51);
+    EXPECT_TRUE(app.Logged("Cmd:DoPrefs:49153"));
+    EXPECT_TRUE(app.Logged("Cmd:HelpPage:49312"));
+    EXPECT_FALSE(app.Logged("Cmd:RecordsAndModes:49326"));
+}
+
+TEST(ShellStartUpTest, RenderWorkFromAnotherThreadRunsUnderAModalWindow)
+{
+    HeadlessApp headless(60);
+    ShellTestApp app;
+    bool ran = false;
+    bool ranUnderModal = false;
+    bool workerDone = false;
+    headless.at(0.2, [&] {
+        TNAppSession* session = app.GetSession();
+        EXPECT_FALSE(session->PerformFunctionOnRenderThreadIfNeeded([] {}));
+        std::thread worker([&] {
+            session->PerformFunctionOnRenderThreadIfNeeded([&] { ran = true; });
+            workerDone = true;
+        });
+        while (session->QueuedRenderWork() == 0)
+            std::this_thread::yield();
+        auto window = NSMake<NSWindow>(CGRect { { 0, 0 }, { 200, 100 } });
+        headless.at(0.5, [] { NSApp->abortModal(); });
+        NSApp->runModalForWindow(window.get());
+        ranUnderModal = ran;
+        // Never leave the worker waiting, also when the test fails.
+        session->DrainRenderQueue();
+        worker.join();
+    });
+    headless.at(1.0, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_TRUE(ranUnderModal);
+    EXPECT_TRUE(workerDone);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+}
