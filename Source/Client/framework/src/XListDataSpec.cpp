@@ -116,6 +116,9 @@ void XListDataSpec::AddListCtrl(CMacListCtrl* control)
     if (!control)
         return;
     control->SetListData(this);
+    // A control attached again moves to the front; twice in the list it
+    // would be left behind when it detaches.
+    std::erase(m_controls, control);
     m_controls.insert(m_controls.begin(), control);
 }
 
