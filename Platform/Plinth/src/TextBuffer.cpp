@@ -2,6 +2,8 @@
 
 #include "Plinth/UnicodeCategory.h"
 
+#include <algorithm>
+
 #include <unicode/ubrk.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
@@ -130,7 +132,8 @@ uint32_t TextBuffer::FindNextWordBegin(uint32_t offset, Locale::Type) const
         Segment s = SegmentAt(p);
         if (s.word && s.start >= offset)
             return s.start;
-        p = s.end;
+        // Always move on, also where a boundary falls inside a surrogate pair.
+        p = std::max(s.end, p + 1);
     }
     return kNone;
 }
@@ -141,7 +144,8 @@ uint32_t TextBuffer::FindNextWordEnd(uint32_t offset, Locale::Type) const
         Segment s = SegmentAt(p);
         if (s.word && s.end - 1 >= offset)
             return s.end - 1;
-        p = s.end;
+        // Always move on, also where a boundary falls inside a surrogate pair.
+        p = std::max(s.end, p + 1);
     }
     return kNone;
 }
@@ -155,9 +159,10 @@ uint32_t TextBuffer::FindPrevWordBegin(uint32_t offset, Locale::Type) const
         Segment s = SegmentAt(p);
         if (s.word && s.start <= offset)
             return s.start;
-        if (s.start == 0)
+        uint32_t from = std::min(s.start, p);
+        if (from == 0)
             return kNone;
-        p = s.start - 1;
+        p = from - 1;
     }
 }
 
@@ -170,9 +175,10 @@ uint32_t TextBuffer::FindPrevWordEnd(uint32_t offset, Locale::Type) const
         Segment s = SegmentAt(p);
         if (s.word && s.end - 1 <= offset)
             return s.end - 1;
-        if (s.start == 0)
+        uint32_t from = std::min(s.start, p);
+        if (from == 0)
             return kNone;
-        p = s.start - 1;
+        p = from - 1;
     }
 }
 

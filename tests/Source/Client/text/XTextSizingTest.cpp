@@ -1,5 +1,6 @@
 #include "TextTestSupport.h"
 #include "text/XTabUnit.h"
+#include "text/XInteractiveText.h"
 #include "text/XText.h"
 #include "text/XTextChunkBreaker_Legacy.h"
 #include "text/XTextMetricCache.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -303,4 +305,37 @@ TEST_F(Sizing, CopiesErrorsAndMaskedWidth)
     EXPECT_EQ(XTextMisc::GetFontWidthCache()->GetLimit(), 10u);
     XTextMisc::DeleteFontWidthCache();
     EXPECT_FALSE(XTextMisc::GetFontWidthCache());
+}
+
+// Odd input must lay out, draw and edit without faults: unpaired
+// surrogates, controls, tabs, empty and zero-width boxes, mixed styles.
+TEST_F(Sizing, SurvivesOddTextsAndBoxes)
+{
+    std::mt19937 rng(11);
+    const char16_t pool[] = { u'a', u' ', u'\t', u'\r', u'\n', 0xD800, 0xDC00, 0x0301, 0x4E00, 0x00A0, 0x2029, 0x0E01, 0xFFFD, 0x0000, u'-', u'(' };
+    for (int round = 0; round < 120; ++round) {
+        std::u16string s;
+        int len = int(rng() % 60);
+        for (int i = 0; i < len; ++i)
+            s += pool[rng() % (sizeof(pool) / sizeof(pool[0]))];
+        double width = double(rng() % 4 == 0 ? 0 : rng() % 120);
+        XInteractiveText t(*m_fonts.mapper, m_surface.graphics.get());
+        t.SetDestinationRectangle({ 0, 0, width, 60 });
+        t.SetViewport({ 0, 0, width, 60 });
+        t.SetExpandOption(uint16_t(rng() % 32));
+        t.Set(s);
+        Vireo::CharacterStyle st;
+        st.face = uint16_t(rng() & 0x7FFF);
+        st.size = float(1 + rng() % 30);
+        if (len > 2)
+            t.SetStyle(1, uint32_t(len / 2), st, Vireo::Text::kReplaceStyle);
+        t.Draw();
+        for (int k = 0; k < 10; ++k) {
+            t.InputCommand(XInteractiveText::Command(1 + rng() % 29));
+            t.Draw();
+        }
+        t.MouseClick({ double(rng() % 100), double(rng() % 60) }, rng() % 2, 0);
+        t.MouseUp({ 0, 0 });
+        EXPECT_LE(t.GetSelectionEnd(), t.GetLength());
+    }
 }
