@@ -3,6 +3,7 @@
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/MFFormatter.h"
 #include "cocoa/MFRadioButton.h"
+#include "cocoa/MFView.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
 
@@ -544,4 +545,17 @@ NSRef<NSImage> CocoaCopyNSImage(const std::string& name)
 CGRect CocoaScreenWithMenuBarFrame()
 {
     return GetBoundsForScreenWithMenuBar();
+}
+
+void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacStatic* control, bool isStatic)
+{
+    if (auto* mf = NSDynamicCast<MFView>(view))
+        mf->setCmdTargetSetGraphicCntlIsStaticView(target, control, isStatic);
+}
+
+void CocoaReleaseGraphicControl(NSView* view, CMacStatic* control)
+{
+    auto* mf = NSDynamicCast<MFView>(view);
+    if (mf && mf->graphicControl() == control)
+        mf->forgetGraphicControl();
 }

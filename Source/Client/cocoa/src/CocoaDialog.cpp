@@ -4,6 +4,8 @@
 #include "cocoa/MFPopUpButton.h"
 #include "cocoa/MFRadioButton.h"
 #include "cocoa/MFTextField.h"
+#include "cocoa/MFCancelButton.h"
+#include "cocoa/MFView.h"
 #include "cocoa/MFTableView.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
@@ -62,7 +64,8 @@ void CocoaRegisterDialogClasses()
 {
     NSRegisterControlClasses();
     for (const NSClass* cls : { &MFWindow::Class(), &MFPanel::Class(), &MFRadioButton::Class(),
-             &MFPopUpButton::Class(), &MFTextField::Class(), &MFTableView::Class() })
+             &MFPopUpButton::Class(), &MFTextField::Class(), &MFTableView::Class(), &MFCancelButton::Class(),
+             &MFView::Class(), &MFBox::Class() })
         (void)cls;
 }
 
@@ -95,6 +98,7 @@ NSWindow* CocoaDialog::loaddialogCmdtargetToplevelobjects(const std::string& nib
         mf->setController(this);
         mf->setNibName(nibName);
     }
+    MFAdoptToolTipTags(window->contentView());
     HookControls(window->contentView(), this);
     RepositionWholeWindowToScreen(*window);
     return window;

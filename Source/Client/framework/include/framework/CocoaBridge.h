@@ -128,3 +128,8 @@ NSRef<NSImage> CocoaCopyNSImage(const std::string& name);
 
 // The frame of the screen with the menu bar (Cocoa coordinates).
 CGRect CocoaScreenWithMenuBarFrame();
+
+// Drawn controls: binds an MFView to its control object, and unbinds it.
+class CMacStatic;
+void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacStatic* control, bool isStatic);
+void CocoaReleaseGraphicControl(NSView* view, CMacStatic* control);

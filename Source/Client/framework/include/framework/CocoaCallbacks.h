@@ -59,3 +59,9 @@ void CocoaSortList(CMacListCtrl* control, int column);
 bool CocoaCanSelectListRow(CMacListCtrl* control, int row);
 bool CocoaListIsItemMoveable(CMacListCtrl* control, int row);
 bool CocoaListMoveItem(CMacListCtrl* control, int from, int to);
+
+// Drawn controls.
+class CGContext;
+class CMacStatic;
+struct CGRect;
+void CocoaMacStaticDraw(CMacStatic* control, CGContext& context, CGRect dirty);
