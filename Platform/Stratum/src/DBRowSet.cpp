@@ -5,7 +5,7 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 
-#include <atomic>
+#include <algorithm>
 
 namespace Vireo {
 
@@ -29,6 +29,11 @@ DBRowSet::~DBRowSet() { FreeRows(); }
 
 void DBRowSet::FreeRows()
 {
+    if (m_isInMemory) {
+        m_isInMemory = false;
+        m_inMemory.clear();
+        return;
+    }
     if (!m_materialized || m_size == 0)
         return;
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), "DELETE FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2");
@@ -72,6 +77,90 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
     return {};
 }
 
+DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
+{
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    const std::string insert = "INSERT INTO temp.tn_rows(rid) VALUES(?1)";
+    sql::Stmt st(file.Statements(), insert);
+    if (!st.ok()) {
+        if (sql::Exec(file.Handle(), "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rid INTEGER NOT NULL)") != SQLITE_OK)
+            return DBError(DBErr::kDiskIO);
+        st = sql::Stmt(file.Statements(), insert);
+    }
+    first = 0;
+    for (uint64_t rid : rids) {
+        st.reset();
+        st.bind(1, int64_t(rid));
+        if (int rc = st.exec(); rc != SQLITE_DONE)
+            return SqlFail(rc);
+        if (!first)
+            first = sqlite3_last_insert_rowid(file.Handle());
+    }
+    return {};
+}
+
+DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params)
+{
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    sql::Stmt st(file.Statements(), selectRids);
+    if (!st.ok())
+        return SqlFail(st.prepareCode());
+    findsql::Bind(st.raw(), params);
+    std::vector<uint64_t> rids;
+    int64_t first = 0, count = 0;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        rids.push_back(uint64_t(st.i64(0)));
+        // Past the limit the rows go to tn_rows, a batch at a time.
+        if (rids.size() > kInMemory) {
+            int64_t at = 0;
+            if (DBError e = InsertRows(rids, at))
+                return e;
+            if (!first)
+                first = at;
+            count += int64_t(rids.size());
+            rids.clear();
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return SqlFail(rc);
+    if (first) {
+        int64_t at = 0;
+        if (DBError e = InsertRows(rids, at))
+            return e;
+        count += int64_t(rids.size());
+    }
+    FreeRows();
+    m_lastIndex = -1;
+    if (!first) {
+        m_isInMemory = true;
+        m_inMemory = std::move(rids);
+        m_materialized = false;
+        m_count = int64_t(m_inMemory.size());
+        return {};
+    }
+    m_materialized = true;
+    m_base = first;
+    m_size = count;
+    m_count = count;
+    return {};
+}
+
+DBError DBRowSet::Materialize()
+{
+    if (!m_isInMemory)
+        return {};
+    int64_t first = 0;
+    if (DBError e = InsertRows(m_inMemory, first))
+        return e;
+    m_size = int64_t(m_inMemory.size());
+    m_base = first;
+    m_isInMemory = false;
+    m_inMemory.clear();
+    m_materialized = true;
+    return {};
+}
+
 DBError DBRowSet::All(DBTableProxy& proxy, DBRowSetPtr& out)
 {
     if (!proxy.IsValid())
@@ -89,7 +178,7 @@ DBError DBRowSet::Find(DBTableProxy& proxy, const DBRequestCursor& requests, DBR
     if (DBError e = findsql::FindCondition(proxy, requests, cond, params))
         return e;
     DBRowSetPtr set(new DBRowSet(proxy));
-    if (DBError e = set->Fill("SELECT t.rid FROM " + Table(proxy) + " t WHERE " + cond + " ORDER BY t.rid", params))
+    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", cond, " ORDER BY t.rid"), params))
         return e;
     if (set->GetRowCount() == 0)
         return DBError(DBErr::kNoRecordsMatch);
@@ -131,7 +220,7 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
         cond += " AND t." + sql::Ident(DBSchema::ColumnName(dstField)) + " " + op + " " + src + coll;
     }
     DBRowSetPtr set(new DBRowSet(proxy));
-    if (DBError e = set->Fill("SELECT t.rid FROM " + Table(proxy) + " t WHERE " + cond + " ORDER BY t.rid", params))
+    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", cond, " ORDER BY t.rid"), params))
         return e;
     if (relatedAlias)
         *relatedAlias = target;
@@ -141,6 +230,8 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
 
 int64_t DBRowSet::GetRowCount() const
 {
+    if (m_isInMemory)
+        return int64_t(m_inMemory.size());
     if (m_materialized)
         return m_size;
     if (!m_count) {
@@ -164,6 +255,11 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     out.clear();
     if (from < 0 || count <= 0)
         return {};
+    if (m_isInMemory) {
+        for (int64_t i = from; i < from + count && i < int64_t(m_inMemory.size()); ++i)
+            out.push_back(m_inMemory[size_t(i)]);
+        return {};
+    }
     sql::Stmt st;
     if (m_materialized) {
         if (from >= m_size)
@@ -195,6 +291,10 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
 
 int64_t DBRowSet::IndexOf(uint64_t rid) const
 {
+    if (m_isInMemory) {
+        auto it = std::find(m_inMemory.begin(), m_inMemory.end(), rid);
+        return it == m_inMemory.end() ? -1 : int64_t(it - m_inMemory.begin());
+    }
     sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
     if (m_materialized) {
         sql::Stmt st(db, "SELECT rowid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid = ?1 LIMIT 1");
@@ -210,6 +310,8 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
 
 DBError DBRowSet::Sort(const DBSortSpec& spec)
 {
+    if (DBError e = Materialize())
+        return e;
     std::string order;
     std::vector<SqlParam> params;
     if (DBError e = findsql::OrderBy(m_proxy, spec, "t", order, params))
@@ -225,6 +327,12 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
 
 DBError DBRowSet::Omit(uint64_t rid)
 {
+    if (m_isInMemory) {
+        m_inMemory.erase(std::remove(m_inMemory.begin(), m_inMemory.end(), rid), m_inMemory.end());
+        m_count = int64_t(m_inMemory.size());
+        m_lastIndex = -1;
+        return {};
+    }
     // Copied without the record, so positions stay consecutive.
     std::string source = m_materialized ? "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid"
                                         : "SELECT rid FROM " + Table(m_proxy) + " WHERE rid <> ?1 ORDER BY rid";
@@ -257,6 +365,8 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
     static const char* fn[] = { "", "total", "avg", "count", "min", "max" };
     if (op < 1 || op > 5)
         return DBError(DBErr::kValidation);
+    if (DBError e = const_cast<DBRowSet*>(this)->Materialize())
+        return e;
     std::string col = "t." + sql::Ident(DBSchema::ColumnName(field));
     std::string arg = def.dataType == DBDataType::kText && (op == 4 || op == 5) ? col + " COLLATE tn_icu" : col;
     std::string from = m_materialized ? sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid")

@@ -33,9 +33,9 @@ DBTableProxy::DBTableProxy(DBFileUser& user, uint64_t alias) : m_user(&user), m_
 
 const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
 {
-    if (m_fieldsLoaded)
-        return m_fields;
-    m_fields.clear();
+    if (m_fields)
+        return *m_fields;
+    auto fieldsOut = std::make_shared<std::map<uint64_t, DBFieldDefinition>>();
     // Every definition in one range of the keyed storage: they sit below
     // the field catalogue's members, under the definition key.
     DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
@@ -52,10 +52,10 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
         HBAbstractKey key(std::vector<uint8_t>(b.begin(), b.end() - 1));
         DBFieldDefinition d;
         if (DBFieldDefinition::Decode(st.blob(1), d))
-            m_fields.emplace(key.GetSerialKeyValue(), std::move(d));
+            fieldsOut->emplace(key.GetSerialKeyValue(), std::move(d));
     }
-    m_fieldsLoaded = true;
-    return m_fields;
+    m_fields = std::move(fieldsOut);
+    return *m_fields;
 }
 
 DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const

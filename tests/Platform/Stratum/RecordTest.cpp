@@ -224,9 +224,51 @@ TEST_F(RecordTest, RelatedRecordsThroughARelationshipBothWays)
 TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
 {
     DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr all;
     for (int i = 0; i < 120; ++i)
         Add(unistring(u"Extra ") + unistring::FromASCII(std::to_string(i)), u"X", u"1", u"1/1/2000");
-    DBRowSetPtr all;
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        for (int i = 0; i < 300; ++i)
+            Add(unistring(u"Bulk ") + unistring::FromASCII(std::to_string(i)), u"Y", unistring::FromASCII(std::to_string(i)), u"1/1/2000");
+        ASSERT_FALSE(t.Commit());
+    }
+    // A found set too large to keep in memory, then sorted and cut.
+    DBRowSetPtr bulk;
+    DBFindRequest r;
+    r.Add(city, u"==y");
+    ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ r }), bulk));
+    EXPECT_EQ(bulk->GetRowCount(), 300);
+    DBSortSpec byAgeDown;
+    byAgeDown.AddEntry({ age, DBSortSpec::kDescending });
+    ASSERT_FALSE(bulk->Sort(byAgeDown));
+    DBRowKey top;
+    ASSERT_TRUE(bulk->GetRowAt(0, top));
+    ASSERT_FALSE(bulk->Omit(top.Value()));
+    EXPECT_EQ(bulk->GetRowCount(), 299);
+    EXPECT_EQ(RowNames(*bulk).front(), u"Bulk 298");
+    EXPECT_EQ(RowNames(*bulk).back(), u"Bulk 0");
+    for (int i = 0; i < 300; ++i) {
+        DBRowKey last;
+        ASSERT_TRUE(bulk->GetRowAt(bulk->GetRowCount() - 1, last));
+        if (bulk->GetRowCount() == 1)
+            break;
+        ASSERT_FALSE(bulk->Omit(last.Value()));
+    }
+    EXPECT_EQ(bulk->GetRowCount(), 1);
+    DBFindRequest none;
+    none.Add(city, u"==nowhere");
+    DBRowSetPtr empty;
+    EXPECT_EQ(DBRowSet::Find(p, DBRequestCursor({ none }), empty).Code(), DBErr::kNoRecordsMatch);
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    ASSERT_EQ(all->GetRowCount(), 425);
+    {
+        std::vector<uint64_t> rows;
+        ASSERT_FALSE(all->GetRows(0, 1000, rows));
+        for (size_t i = 125; i < rows.size(); ++i)
+            ASSERT_FALSE(p.DeleteRecord(rows[i]));
+    }
     ASSERT_FALSE(DBRowSet::All(p, all));
     DBCursor c(all);
     int n = 1;

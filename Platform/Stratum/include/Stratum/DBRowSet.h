@@ -55,11 +55,19 @@ private:
     explicit DBRowSet(DBTableProxy& proxy);
     // Replaces the set's rows by those of a query answering rids in order.
     DBError Fill(const std::string& selectRids, const std::vector<SqlParam>& params);
+    // The same in one pass, keeping a small result in memory.
+    DBError FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params);
+    // Moves a set kept in memory into tn_rows.
+    DBError Materialize();
+    DBError InsertRows(const std::vector<uint64_t>& rids, int64_t& first);
     std::string RidSource() const;
 
     void FreeRows();
     DBTableProxy m_proxy;
-    bool m_materialized = false; // false: the lazy set of all records
+    static constexpr size_t kInMemory = 256;
+    bool m_materialized = false; // false: the lazy set of all records, or m_inMemory
+    bool m_isInMemory = false;
+    std::vector<uint64_t> m_inMemory;
     int64_t m_base = 0;
     int64_t m_size = 0;
     bool m_sorted = false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -46,7 +47,7 @@ public:
 
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
-    void Invalidate() { m_fieldsLoaded = false; }
+    void Invalidate() { m_fields.reset(); }
 
 private:
     // Stored calculations of the record, from its other fields.
@@ -56,8 +57,8 @@ private:
     DBFileUser* m_user;
     uint64_t m_alias;
     uint64_t m_table = 0;
-    mutable std::map<uint64_t, DBFieldDefinition> m_fields;
-    mutable bool m_fieldsLoaded = false;
+    // Shared by copies of the proxy (row sets keep one each).
+    mutable std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> m_fields;
 };
 
 }
