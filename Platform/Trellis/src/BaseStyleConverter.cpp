@@ -53,4 +53,11 @@ std::string BaseStyleConverter::GetText(TNStyle::Property p) const
     return s ? *s : std::string();
 }
 
+TNStyle::Image BaseStyleConverter::GetImage(TNStyle::Property p) const
+{
+    const auto* v = Resolve(p);
+    const auto* i = v ? std::get_if<TNStyle::Image>(v) : nullptr;
+    return i ? *i : TNStyle::Image {};
+}
+
 }

@@ -18,7 +18,7 @@ const char* const kComponentNames[] = { "self", "inner_border", "text", "icon", 
 const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "checked", "placeholder", "drop_target" };
 const char* const kPropertyNames[] = { "background-color", "background-gradient", "color", "border-color",
     "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",
-    "font-size", "font-weight", "text-align", "opacity" };
+    "font-size", "font-weight", "text-align", "opacity", "background-image", "icon" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);
 static_assert(std::size(kPropertyNames) == TNStyle::kPropertyCount);
@@ -164,6 +164,8 @@ std::string TNStyle::ValueToText(const Value& v)
         return "length:" + FormatFloat(l->value) + (l->unit == Length::kPercent ? "%" : "pt");
     if (auto* s = std::get_if<std::string>(&v))
         return "text:" + *s;
+    if (auto* i = std::get_if<Image>(&v))
+        return "image:" + std::to_string(int(i->scaling)) + ";" + i->name;
     const auto& g = std::get<Gradient>(v);
     std::string out = "gradient:" + FormatFloat(g.angle);
     for (const auto& stop : g.stops)
@@ -179,6 +181,12 @@ std::optional<TNStyle::Value> TNStyle::ValueFromText(std::string_view text)
     std::string_view kind = text.substr(0, colon), rest = text.substr(colon + 1);
     if (kind == "text")
         return Value(std::string(rest));
+    if (kind == "image") {
+        size_t semi = rest.find(';');
+        if (semi != 1 || rest[0] < '0' || rest[0] > '4')
+            return std::nullopt;
+        return Value(Image { std::string(rest.substr(2)), Image::Scaling(rest[0] - '0') });
+    }
     if (kind == "color") {
         Color c;
         if (!c.InitFromCSS(rest))

@@ -29,6 +29,8 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kFontWeight, std::string("normal"));
         s.Set(comp, S::kNormal, S::kTextAlign, std::string("left"));
         s.Set(comp, S::kNormal, S::kOpacity, S::Length { 100, S::Length::kPercent });
+        s.Set(comp, S::kNormal, S::kBackgroundImage, S::Image {});
+        s.Set(comp, S::kNormal, S::kIconImage, S::Image {});
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));

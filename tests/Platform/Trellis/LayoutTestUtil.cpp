@@ -100,6 +100,8 @@ RefCountedObjPtr<TNLayout> MakeSampleLayout()
     auto pb = std::make_unique<ButtonLayoutObject>(LayoutObject::kPopoverButton);
     pb->SetPopoverKey(popover);
     pb->SetLabel(u"More");
+    pb->GetStyle().local.Set(TNStyle::kIcon, TNStyle::kNormal, TNStyle::kIconImage,
+        TNStyle::Image { "IDB_MORE", TNStyle::Image::kFit });
     store.AddObject(std::move(pb), 0);
     store.AddObject(std::make_unique<SlideLayoutObject>(), 0, &slide);
     store.AddObject(std::make_unique<PanelLayoutObject>(LayoutObject::kSlidePanel), slide);

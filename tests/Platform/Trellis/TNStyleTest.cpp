@@ -50,13 +50,13 @@ TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
     TNStyle::Gradient g { 90, { { 0, { 1, 0, 0, 1, false } }, { 0.5f, TNStyle::kNoColor } } };
     const TNStyle::Value values[] = { TNStyle::Color { 0, 1, 0, 1, false }, g,
         TNStyle::Length { 2.5f, TNStyle::Length::kPoints }, TNStyle::Length { 50, TNStyle::Length::kPercent },
-        std::string("DejaVu Sans") };
+        std::string("DejaVu Sans"), TNStyle::Image { "IDB_ICON;x", TNStyle::Image::kTile } };
     for (const auto& v : values) {
         auto back = TNStyle::ValueFromText(TNStyle::ValueToText(v));
         ASSERT_TRUE(back) << TNStyle::ValueToText(v);
         EXPECT_EQ(*back, v);
     }
-    for (const char* bad : { "color:#zz", "length:3", "length:xpt", "gradient:", "gradient:90;0", "foo:1", "nocolon" })
+    for (const char* bad : { "color:#zz", "length:3", "length:xpt", "gradient:", "gradient:90;0", "foo:1", "nocolon", "image:9;x", "image:x" })
         EXPECT_FALSE(TNStyle::ValueFromText(bad)) << bad;
 }
 

@@ -20,6 +20,8 @@ public:
     // The gradient of the background; empty stops when there is none.
     TNStyle::Gradient GetGradient(TNStyle::Property p) const;
     std::string GetText(TNStyle::Property p) const;
+    // An image with an empty name when there is none.
+    TNStyle::Image GetImage(TNStyle::Property p) const;
 
 private:
     const TNStyle::Value* Lookup(const TNStyle& s, TNStyle::Property p) const;

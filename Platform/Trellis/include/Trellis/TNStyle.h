@@ -24,7 +24,7 @@ public:
     enum Property : uint8_t {
         kBackgroundColor = 0, kBackgroundGradient, kTextColor, kBorderColor, kBorderWidth, kBorderRadius,
         kPaddingTop, kPaddingLeft, kPaddingBottom, kPaddingRight, kFontFamily, kFontSize, kFontWeight,
-        kTextAlign, kOpacity, kPropertyCount
+        kTextAlign, kOpacity, kBackgroundImage, kIconImage, kPropertyCount
     };
 
     struct Color {
@@ -57,7 +57,14 @@ public:
         Unit unit = kPoints;
         friend bool operator==(const Length&, const Length&) = default;
     };
-    using Value = std::variant<Color, Gradient, Length, std::string>;
+    // A background or icon image by name, with how it fills the box.
+    struct Image {
+        enum Scaling : uint8_t { kOriginal = 0, kFit = 1, kFill = 2, kTile = 3, kSlice = 4 };
+        std::string name;
+        Scaling scaling = kOriginal;
+        friend bool operator==(const Image&, const Image&) = default;
+    };
+    using Value = std::variant<Color, Gradient, Length, std::string, Image>;
 
     void Set(Component c, State s, Property p, Value v) { m_values[KeyOf(c, s, p)] = std::move(v); }
     void Clear(Component c, State s, Property p) { m_values.erase(KeyOf(c, s, p)); }
