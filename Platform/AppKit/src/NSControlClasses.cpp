@@ -6,12 +6,13 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSTextView.h"
 
 void NSRegisterControlClasses()
 {
     // Naming the records links their files, which register them at start.
     for (const NSClass* cls : { &NSView::Class(), &NSControl::Class(), &NSButton::Class(), &NSCheckBoxButton::Class(),
              &NSTextField::Class(), &NSStaticText::Class(), &NSPopUpButton::Class(), &NSComboBox::Class(),
-             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class() })
+             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class(), &NSTextView::Class() })
         (void)cls;
 }

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/MFFormatter.h"
 #include "cocoa/MFRadioButton.h"
+#include "cocoa/MFTextView.h"
 #include "cocoa/MFView.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
@@ -17,6 +18,7 @@
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSTextView.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSViewFinding.h"
 #include "AppKit/NSWindowFrameAutosave.h"
@@ -211,6 +213,8 @@ std::vector<NSRef<NSView>> CocoaControlCopyList(NSView* rootView)
 
 Vireo::unistring CocoaControlCopyStringValue(NSView* control)
 {
+    if (auto* textView = NSDynamicCast<NSTextView>(control))
+        return LinesAsReturns(Vireo::unistring(textView->text()));
     auto* c = NSDynamicCast<NSControl>(control);
     if (!c)
         return {};
@@ -219,6 +223,14 @@ Vireo::unistring CocoaControlCopyStringValue(NSView* control)
 
 void CocoaControlSetStringValue(NSView* control, const Vireo::unistring& text)
 {
+    if (auto* textView = NSDynamicCast<NSTextView>(control)) {
+        textView->setString(UTF8(text));
+        auto* window = NSDynamicCast<MFWindow>(textView->window());
+        CocoaDialog* dialog = window ? window->controller() : nullptr;
+        if (dialog)
+            CocoaControlEvent(dialog->commandTarget(textView), unsigned(textView->tag()), 273, 768, nullptr);
+        return;
+    }
     if (auto* field = NSDynamicCast<NSTextField>(control)) {
         if (auto* formatter = NSDynamicCast<MFFormatter>(field->formatter())) {
             formatter->setText(text.str());
@@ -231,12 +243,22 @@ void CocoaControlSetStringValue(NSView* control, const Vireo::unistring& text)
 
 bool CocoaControlIsEnabled(NSView* control)
 {
+    if (auto* textView = NSDynamicCast<NSTextView>(control))
+        return textView->isSelectable();
     auto* c = NSDynamicCast<NSControl>(control);
     return c ? c->isEnabled() : true;
 }
 
 void CocoaControlSetEnabled(NSView* control, bool enabled)
 {
+    if (auto* textView = NSDynamicCast<NSTextView>(control)) {
+        textView->setSelectable(enabled);
+        textView->setEditable(enabled);
+        NSWindow* window = textView->window();
+        if (!enabled && window && window->firstResponder() == textView)
+            window->makeFirstResponder(nullptr);
+        return;
+    }
     auto* c = NSDynamicCast<NSControl>(control);
     if (!c)
         return;
@@ -307,6 +329,10 @@ void CocoaMakeFirstResponder(CocoaDialog* cocoaDialog, unsigned id)
         return;
     if (auto* field = NSDynamicCast<NSTextField>(view)) {
         if (!field->becomeFirstResponder())
+            return;
+    }
+    if (auto* textView = NSDynamicCast<NSTextView>(view)) {
+        if (!textView->becomeFirstResponder())
             return;
     }
     cocoaDialog->getwindow()->makeFirstResponder(view);
@@ -479,6 +505,10 @@ int CocoaFindMenu(NSView* control, int start, const Vireo::unistring& text)
 
 bool CocoaAddEditCtlFormatter(CMacCmdTarget* target, CMacEdit* editControl, NSView* control)
 {
+    if (auto* textView = NSDynamicCast<MFTextView>(control)) {
+        textView->setupdialogEditctl(target, editControl);
+        return true;
+    }
     auto* field = NSDynamicCast<NSTextField>(control);
     if (!field)
         return false;
@@ -490,6 +520,10 @@ bool CocoaAddEditCtlFormatter(CMacCmdTarget* target, CMacEdit* editControl, NSVi
 
 void CocoaEditCtlDropFormatter(NSView* control)
 {
+    if (auto* textView = NSDynamicCast<MFTextView>(control)) {
+        textView->detachdialog();
+        return;
+    }
     auto* field = NSDynamicCast<NSTextField>(control);
     if (!field)
         return;
@@ -501,6 +535,10 @@ void CocoaEditCtlDropFormatter(NSView* control)
 
 void CocoaEditCtlSetLimitText(NSView* control, long limit)
 {
+    if (auto* textView = NSDynamicCast<MFTextView>(control)) {
+        textView->setlimittext(int(limit));
+        return;
+    }
     auto* field = NSDynamicCast<NSTextField>(control);
     if (auto* formatter = field ? NSDynamicCast<MFFormatter>(field->formatter()) : nullptr)
         formatter->setlimittext(int(limit));
@@ -509,6 +547,11 @@ void CocoaEditCtlSetLimitText(NSView* control, long limit)
 void CocoaEditCtlGetSelection(NSView* control, int& start, int& length)
 {
     start = length = 0;
+    if (auto* textView = NSDynamicCast<NSTextView>(control)) {
+        start = int(textView->selectedRange().location);
+        length = int(textView->selectedRange().length);
+        return;
+    }
     auto* field = NSDynamicCast<NSTextField>(control);
     if (!field)
         return;
@@ -521,6 +564,10 @@ void CocoaEditCtlGetSelection(NSView* control, int& start, int& length)
 
 void CocoaEditCtlSetSelection(NSView* control, int start, int length)
 {
+    if (auto* textView = NSDynamicCast<NSTextView>(control); textView && start >= 0 && length >= 0) {
+        textView->setSelectedRange({ NSUInteger(start), NSUInteger(length) });
+        return;
+    }
     auto* field = NSDynamicCast<NSTextField>(control);
     if (!field || start < 0 || length < 0)
         return;
@@ -533,6 +580,10 @@ void CocoaEditCtlSetSelection(NSView* control, int start, int length)
 
 void CocoaEditCtlInsertText(NSView* control, const Vireo::unistring& text)
 {
+    if (auto* textView = NSDynamicCast<NSTextView>(control)) {
+        textView->insertText(text.str());
+        return;
+    }
     if (auto* field = NSDynamicCast<NSTextField>(control))
         field->insertText(text.str());
 }

@@ -5,6 +5,7 @@
 #include "cocoa/MFRadioButton.h"
 #include "cocoa/MFTextField.h"
 #include "cocoa/MFCancelButton.h"
+#include "cocoa/MFTextView.h"
 #include "cocoa/MFView.h"
 #include "cocoa/MFTableView.h"
 #include "cocoa/MFWindow.h"
@@ -65,7 +66,7 @@ void CocoaRegisterDialogClasses()
     NSRegisterControlClasses();
     for (const NSClass* cls : { &MFWindow::Class(), &MFPanel::Class(), &MFRadioButton::Class(),
              &MFPopUpButton::Class(), &MFTextField::Class(), &MFTableView::Class(), &MFCancelButton::Class(),
-             &MFView::Class(), &MFBox::Class() })
+             &MFView::Class(), &MFBox::Class(), &MFTextView::Class() })
         (void)cls;
 }
 

@@ -1,5 +1,7 @@
 #include "cocoa/MFView.h"
 
+#include "cocoa/MFTextView.h"
+
 #include "framework/CocoaCallbacks.h"
 
 #include "AppKit/NSDrawing.h"
@@ -31,7 +33,8 @@ void MFAdoptToolTipTags(NSView* root)
 {
     if (!root)
         return;
-    if (root->isKindOfClass(MFView::Class()) || root->isKindOfClass(MFBox::Class())) {
+    if (root->isKindOfClass(MFView::Class()) || root->isKindOfClass(MFBox::Class())
+        || root->isKindOfClass(MFTextView::Class())) {
         const std::string& tip = root->toolTip();
         errno = 0;
         char* end = nullptr;

@@ -4,6 +4,7 @@
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSTextView.h"
 #include "AppKit/NSView.h"
 
 NS_DEFINE_CLASS_FACTORY(MFWindow, NSWindow, nullptr)
@@ -41,6 +42,12 @@ void MFWindow::sendEvent(NSEvent& event)
     if (event.type() == NSEventTypeKeyDown) {
         if (m_controller && m_controller->keyDown(event))
             return;
+        // Text being edited takes every key but Escape before the buttons do.
+        auto* textView = NSDynamicCast<NSTextView>(firstResponder());
+        if (textView && textView->isEditable() && event.characters() != "\x1b") {
+            NSWindow::sendEvent(event);
+            return;
+        }
         if (PerformKeyEquivalent(contentView(), event))
             return;
     }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AppKit/NSFormatter.h"
+#include "AppKit/NSView.h"
+
+#include <string>
+#include <vector>
+
+class NSTextView;
+
+class NSTextViewDelegate {
+public:
+    // False refuses the change of the ranges to the replacement texts.
+    virtual bool textViewShouldChangeTextInRangesReplacementStrings(NSTextView&, const std::vector<NSRange>&,
+        const std::vector<std::u16string>&)
+    {
+        return true;
+    }
+    virtual void textDidBeginEditing(NSTextView&) {}
+    virtual void textDidChange(NSTextView&) {}
+    virtual void textDidEndEditing(NSTextView&) {}
+    // True when the delegate handled the command ("insertNewline:", ...).
+    virtual bool textViewDoCommandBySelector(NSTextView&, SEL) { return false; }
+
+protected:
+    ~NSTextViewDelegate() = default;
+};
+
+// Multi-line text. Return inserts a line break (through the command
+// "insertNewline:"), Tab a tab (through "insertTab:") unless the delegate
+// handles the command.
+class NSTextView : public NSView {
+    NS_DECLARE_CLASS(NSTextView)
+public:
+    const std::u16string& text() const { return m_text; }
+    std::string string() const;
+    void setString(const std::string& text);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isSelectable() const { return m_selectable; }
+    void setSelectable(bool selectable) { m_selectable = selectable; }
+    NSRange selectedRange() const { return m_selection; }
+    void setSelectedRange(NSRange range);
+    NSTextViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(NSTextViewDelegate* delegate) { m_delegate = delegate; }
+
+    virtual bool insertText(const std::u16string& text);
+    bool deleteBackward();
+    // Runs a command: the delegate first, then the view's own.
+    virtual void doCommandBySelector(SEL command);
+    virtual bool becomeFirstResponder() { return m_selectable; }
+    virtual bool resignFirstResponder();
+
+    void keyDown(NSEvent& event) override;
+    bool acceptsFirstResponder() const override { return m_selectable; }
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+
+protected:
+    bool replace(NSRange range, const std::u16string& with);
+
+private:
+    std::u16string m_text;
+    bool m_editable = true;
+    bool m_selectable = true;
+    bool m_editing = false;
+    NSRange m_selection;
+    NSTextViewDelegate* m_delegate = nullptr;
+};

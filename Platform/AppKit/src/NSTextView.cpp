@@ -1,0 +1,129 @@
+#include "AppKit/NSTextView.h"
+
+#include "AppKit/NSDrawing.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSString.h"
+#include "CoreGraphics/CGContext.h"
+#include "Plinth/unistring.h"
+
+namespace {
+
+void AddTextViewActions(NSClass& cls)
+{
+    cls.addAction("setTitle:", [](NSObject& self, NSObject* arg) {
+        if (auto* text = NSDynamicCast<NSString>(arg))
+            static_cast<NSTextView&>(self).setString(text->UTF8String());
+    });
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(NSTextView, NSView, AddTextViewActions)
+
+std::string NSTextView::string() const
+{
+    return Vireo::unistring(m_text).ToUTF8();
+}
+
+void NSTextView::setString(const std::string& text)
+{
+    m_text = Vireo::unistring::FromUTF8(text).str();
+    setSelectedRange(m_selection);
+}
+
+void NSTextView::setSelectedRange(NSRange range)
+{
+    if (range.location > m_text.size())
+        range.location = m_text.size();
+    if (range.location + range.length > m_text.size())
+        range.length = m_text.size() - range.location;
+    m_selection = range;
+}
+
+bool NSTextView::replace(NSRange range, const std::u16string& with)
+{
+    if (!m_editable)
+        return false;
+    if (m_delegate && !m_delegate->textViewShouldChangeTextInRangesReplacementStrings(*this, { range }, { with }))
+        return false;
+    if (!m_editing) {
+        m_editing = true;
+        if (m_delegate)
+            m_delegate->textDidBeginEditing(*this);
+    }
+    m_text.replace(range.location, range.length, with);
+    m_selection = { range.location + with.size(), 0 };
+    if (m_delegate)
+        m_delegate->textDidChange(*this);
+    return true;
+}
+
+bool NSTextView::insertText(const std::u16string& text)
+{
+    return replace(m_selection, text);
+}
+
+bool NSTextView::deleteBackward()
+{
+    NSRange range = m_selection;
+    if (range.length == 0) {
+        if (range.location == 0)
+            return false;
+        range = { range.location - 1, 1 };
+    }
+    return replace(range, {});
+}
+
+void NSTextView::doCommandBySelector(SEL command)
+{
+    if (m_delegate && m_delegate->textViewDoCommandBySelector(*this, command))
+        return;
+    if (command == SEL("insertNewline:"))
+        insertText(u"\n");
+    else if (command == SEL("insertTab:"))
+        insertText(u"\t");
+}
+
+bool NSTextView::resignFirstResponder()
+{
+    if (m_editing) {
+        m_editing = false;
+        if (m_delegate)
+            m_delegate->textDidEndEditing(*this);
+    }
+    return true;
+}
+
+void NSTextView::keyDown(NSEvent& event)
+{
+    const std::string& chars = event.characters();
+    if (chars == "\r" || chars == "\x03")
+        doCommandBySelector("insertNewline:");
+    else if (chars == "\t")
+        doCommandBySelector("insertTab:");
+    else if (chars == "\x19")
+        doCommandBySelector("insertBacktab:");
+    else if (chars == "\x7f")
+        deleteBackward();
+    else if (!chars.empty())
+        insertText(Vireo::unistring::FromUTF8(chars).str());
+}
+
+void NSTextView::drawRect(CGContext& context, CGRect)
+{
+    CGRect b = bounds();
+    NSDrawBezel(context, b, 1, 0.55);
+    // One line per paragraph, from the top.
+    std::string all = string();
+    double y = b.size.height - 16;
+    size_t start = 0;
+    while (start <= all.size() && y > -16) {
+        size_t end = all.find('\n', start);
+        std::string line = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        NSDrawText(context, line, CGRectMake(0, y, b.size.width, 16), 12, false, m_selectable ? 0 : 0.6);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+        y -= 16;
+    }
+}
