@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+
+#include <string>
+#include <vector>
+
+class IGraphics;
+class IView;
+
+// What the view system needs of the window that shows a tree: dirty
+// rectangles to present, coordinates of the screen, the cursor and the
+// tooltip. The root view of the tree holds its back end.
+class ITopLevelViewBackEnd {
+public:
+    ITopLevelViewBackEnd() = default;
+    ITopLevelViewBackEnd(const ITopLevelViewBackEnd&) = delete;
+    ITopLevelViewBackEnd& operator=(const ITopLevelViewBackEnd&) = delete;
+    virtual ~ITopLevelViewBackEnd() = default;
+
+    // The root view of the tree.
+    virtual IView* GetRootIView() = 0;
+
+    // A rectangle of the root view to redraw; the default schedules it as
+    // it stands.
+    virtual void ScheduleRectForPresentation(const Vireo::CoordRect& rect) { ScheduleDisplayRect(rect); }
+    // Adds the rectangle to the pending ones, merging those that overlap or
+    // touch; past kMaxDirtyRects the pending ones become their union.
+    void ScheduleDisplayRect(const Vireo::CoordRect& rect);
+    const std::vector<Vireo::CoordRect>& GetPendingDisplayRects() const { return m_dirty; }
+    bool HasPendingDisplay() const { return !m_dirty.empty(); }
+    // Draws the tree in every pending rectangle and clears them; false when
+    // nothing was pending.
+    bool DisplayIfNeeded(IGraphics& graphics);
+    static constexpr size_t kMaxDirtyRects = 8;
+
+    // Called before an event enters the tree and before pending display is
+    // drawn.
+    virtual void DoPreEventDispatchBehavior() {}
+    virtual void DoPreUpdateBehavior() {}
+    virtual void OnResizeComplete() {}
+
+    virtual ITopLevelViewBackEnd* GetTopMostViewBackEnd() { return this; }
+    virtual void SetToolTip(const std::string& text) { (void)text; }
+    virtual void SetCurrentVisibleCursor(int32_t cursorType) { (void)cursorType; }
+    // Screen coordinates have their origin at the top left of the main screen.
+    virtual Vireo::CoordPoint GetScreenCoordinatesFromLocal(const Vireo::CoordPoint& p) const { return p; }
+    virtual Vireo::CoordPoint GetLocalCoordinatesFromScreenPoint(const Vireo::CoordPoint& p) const { return p; }
+    virtual double GetPhysicalToLogicalPixelRatio() const { return 1.0; }
+
+private:
+    std::vector<Vireo::CoordRect> m_dirty;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Lattice/IView.h"
+
+#include <cstdint>
+#include <vector>
+
+// Process-wide services of the view tree: the autorelease pool of new views,
+// the message queues and the view timers. Everything runs on the main thread
+// and on the run loop's clock.
+class ViewSystem {
+public:
+    // Hands a new view over: it is released at the next flush unless it was
+    // retained or added to a parent meanwhile.
+    static void AutoReleaseView(IView* view);
+    static void RetainView(IView* view);
+    static void ForceFlushAutoReleasedViews();
+    static size_t AutoReleasedViewCount();
+
+    // Queued SendMessage calls, in order; a view gets one copy of a message
+    // however often it was queued before the dispatch.
+    static void QueueImmediateMessage(IView::ViewID id, int32_t message);
+    static void DispatchImmediateMessages();
+    static size_t PendingImmediateMessageCount();
+    static void PostMessage(IView::ViewID id, std::vector<uint8_t> data, int32_t message, double delaySeconds);
+    static size_t PendingPostedMessageCount();
+
+    static uint64_t AcquireTimer(IView::ViewID id, double seconds);
+    static void ReleaseTimer(uint64_t timerID);
+    static void ReleaseTimersOfView(IView::ViewID id);
+    static size_t TimerCount();
+
+    // Drops every queue, timer and pooled view (tests start clean).
+    static void Reset();
+};
