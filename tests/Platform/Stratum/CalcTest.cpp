@@ -2,7 +2,9 @@
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCalcScan.h"
+#include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBFunction.h"
+#include "Stratum/DBNameIterator.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/HBPosition.h"
@@ -343,4 +345,24 @@ TEST_F(CalcTest, CalculationAutoEnterAndValidationFields)
     ASSERT_FALSE(f.Parse(u"Total * 2", invoicesTO, schema()));
     ASSERT_FALSE(f.Evaluate(*user, rid.Value(), d));
     EXPECT_EQ(d.GetNumber(), 261);
+}
+
+TEST_F(CalcTest, FieldSpecNamesAndNameOrder)
+{
+    DBFieldSpec spec { linesTO, amount, 1 };
+    EXPECT_EQ(spec.GetName(schema()), u"${Line Items}::Amount");
+    DBFieldSpec own { invoicesTO, due, 2 };
+    EXPECT_EQ(own.GetName(schema(), DBFieldSpec::kUnqualifiedInContext, invoicesTO), u"${Due Date}[2]");
+    EXPECT_FALSE(own.IsValid(schema()));
+    // A name the spec writes reads back as the same field.
+    DBCalcFormula f;
+    EXPECT_FALSE(f.Parse(spec.GetName(schema()), invoicesTO, schema()));
+
+    DBNameIterator it(schema().GetTableAliasCatalog());
+    std::vector<unistring> names;
+    HBAbstractKey k;
+    unistring n;
+    while (it.Next(k, n))
+        names.push_back(n);
+    EXPECT_EQ(names, (std::vector<unistring> { u"Invoices", u"Line Items" }));
 }
