@@ -5,6 +5,8 @@
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
 
+#include "AppKit/NSWorkspace.h"
+
 #include "Trellis/ScriptRuntimeBase.h"
 #include "HeadlessApp.h"
 
@@ -225,6 +227,47 @@ TEST(ShellStartUpTest, RenderWorkFromAnotherThreadRunsUnderAModalWindow)
     EXPECT_TRUE(ranUnderModal);
     EXPECT_TRUE(workerDone);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+}
+
+namespace {
+
+TEST(ShellIdleTest, MenusUpdateAtIdleOnlyOutsideACommandSleepIsTimedAndQuitIsNotReentered)
+{
+    HeadlessApp headless(1200);
+    ShellTestApp app;
+    size_t updatesBefore = 0;
+    headless.at(0.2, [&] {
+        // InitInstance runs once.
+        EXPECT_TRUE(app.InitInstance());
+        updatesBefore = size_t(std::count(app.log.begin(), app.log.end(), "MENU::Update"));
+        GlobalNeeds |= kNeedsMenuUpdate | kNeedsInCommand;
+    });
+    headless.at(0.4, [&] {
+        // Held while a command runs.
+        EXPECT_EQ(size_t(std::count(app.log.begin(), app.log.end(), "MENU::Update")), updatesBefore);
+        GlobalNeeds &= uint8_t(~kNeedsInCommand);
+    });
+    headless.at(0.5, [&] {
+        EXPECT_EQ(size_t(std::count(app.log.begin(), app.log.end(), "MENU::Update")), updatesBefore + 1);
+        EXPECT_EQ(GlobalNeeds & kNeedsMenuUpdate, 0);
+        // A quit while the close handler runs is ignored.
+        app.SetClosing(true);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57665, false, true));
+        EXPECT_FALSE(app.Logged("CloseAllFileUsers:0"));
+        app.SetClosing(false);
+        NSWorkspace::sharedWorkspace().notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification, nullptr);
+    });
+    headless.at(600.5, [&] {
+        NSWorkspace::sharedWorkspace().notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification, nullptr);
+        EXPECT_EQ(app.GetSession()->GetSecondsAsleep(), 600);
+        EXPECT_EQ(app.GetSleepTime(), 0);
+        ChooseMenuItem(57665);
+    });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_TRUE(app.Logged("CloseAllFileUsers:0"));
 }
 
 }
