@@ -6,6 +6,8 @@
 
 #include "Sql.h"
 
+#include <algorithm>
+
 namespace Vireo {
 
 DBCursor::DBCursor(DBRowSetPtr rows) : m_rows(std::move(rows))
@@ -72,13 +74,25 @@ bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) cons
                 cols += ", " + sql::Ident(DBSchema::ColumnName(f, r));
             }
         }
-        std::string q = "SELECT rid" + cols + " FROM " + sql::Ident(DBSchema::TableName(proxy.GetTable()))
-            + " WHERE rid IN (";
-        for (size_t i = 0; i < m_page.size(); ++i)
-            q += i ? ",?" : "?";
-        sql::Stmt st(proxy.GetFileUser().GetFile().Statements(), q + ")");
-        for (size_t i = 0; i < m_page.size(); ++i)
-            st.bind(int(i + 1), int64_t(m_page[i]));
+        // A page of records in id order reads as one range of the table.
+        bool ascending = std::is_sorted(m_page.begin(), m_page.end());
+        bool dense = ascending && !m_page.empty() && m_page.back() - m_page.front() < 4 * m_page.size();
+        std::string q = sql::Cat("SELECT rid", cols, " FROM ", sql::Ident(DBSchema::TableName(proxy.GetTable())));
+        if (dense) {
+            q += " WHERE rid BETWEEN ?1 AND ?2";
+        } else {
+            q += " WHERE rid IN (";
+            for (size_t i = 0; i < m_page.size(); ++i)
+                q += i ? ",?" : "?";
+            q += ")";
+        }
+        sql::Stmt st(proxy.GetFileUser().GetFile().Statements(), q);
+        if (dense) {
+            st.bind(1, int64_t(m_page.front())).bind(2, int64_t(m_page.back()));
+        } else {
+            for (size_t i = 0; i < m_page.size(); ++i)
+                st.bind(int(i + 1), int64_t(m_page[i]));
+        }
         while (st.step() == SQLITE_ROW) {
             std::vector<DBData> row;
             row.reserve(m_columns.size());
