@@ -1,6 +1,7 @@
 #include "cocoa/CocoaDialog.h"
 
 #include "cocoa/CocoaTableDataSource.h"
+#include "cocoa/CocoaZoom.h"
 #include "cocoa/MFPopUpButton.h"
 #include "cocoa/MFRadioButton.h"
 #include "cocoa/MFTextField.h"
@@ -265,6 +266,19 @@ void CocoaDialog::windowWillClose()
     m_closing = true;
     CocoaWindowWillClose(m_cmdTarget);
     CocoaDialogUpdate();
+}
+
+bool CocoaDialog::windowShouldZoomToFrame(NSWindow& window, CGRect)
+{
+    m_previousZoomFrame = window.frame();
+    return true;
+}
+
+CGRect CocoaDialog::windowWillUseStandardFrameDefaultFrame(NSWindow& window, CGRect defaultFrame)
+{
+    auto* mf = NSDynamicCast<MFWindow>(&window);
+    CGSize minSize = mf ? mf->minSize() : window.frame().size;
+    return CocoaZoomStandardFrame(window.frame(), defaultFrame, m_previousZoomFrame, minSize);
 }
 
 void CocoaDialog::tabViewWillSelectTabViewItem(NSTabView& tabView, NSTabViewItem*)

@@ -4,6 +4,8 @@
 #include "framework/CMacDialogNibNames.h"
 #include "framework/CocoaBridge.h"
 
+#include "cocoa/CocoaDialog.h"
+
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNib.h"
@@ -238,6 +240,48 @@ TEST(DialogModalTest, TheSnapshotShowsTheControls)
     }
     EXPECT_TRUE(dark);
     dialog.DestroyWindow();
+}
+
+}
+
+namespace {
+
+TEST(DialogWindowTest, ASecondModelessTwinCascadesAndZoomTogglesBack)
+{
+    DialogFixture f;
+    TracingDialog first;
+    TracingDialog second;
+    ASSERT_EQ(first.CreateDialog(), 1);
+    ASSERT_EQ(second.CreateDialog(), 1);
+    CGRect a = first.GetNativeWindow()->frame();
+    CGRect b = second.GetNativeWindow()->frame();
+    EXPECT_EQ(b.origin.x, a.origin.x + 23);
+    EXPECT_EQ(b.origin.y, a.origin.y - 23);
+
+    NSWindow& window = *first.GetNativeWindow();
+    CocoaDialog* cocoa = first.GetCocoaDialog();
+    CGRect standard = window.frame();
+    // At its standard size with no earlier frame: the minimum size, centred.
+    cocoa->windowShouldZoomToFrame(window, standard);
+    CGRect small = cocoa->windowWillUseStandardFrameDefaultFrame(window, standard);
+    EXPECT_EQ(small.size, CGSizeMake(100, 60));
+    EXPECT_EQ(small.origin.x, standard.origin.x + (standard.size.width - 100) / 2);
+    EXPECT_EQ(small.origin.y, standard.origin.y + (standard.size.height - 60) * 0.75);
+    // From another size it zooms to the standard frame.
+    window.setFrame(small);
+    EXPECT_EQ(cocoa->windowWillUseStandardFrameDefaultFrame(window, standard), standard);
+    first.DestroyWindow();
+    second.DestroyWindow();
+}
+
+TEST(DialogWindowTest, TheStandardAlertAnswersThePositionOfTheChosenTitle)
+{
+    DialogFixture f;
+    Vireo::unistring ok(u"OK"), cancel(u"Cancel");
+    const Vireo::unistring* titles[3] = { &ok, nullptr, &cancel };
+    f.app().answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_EQ(CocoaStandardAlert(0, u"Title", u"Message", nullptr, titles, nullptr, 3), 3);
+    EXPECT_EQ(CocoaStandardAlert(0, u"Title", u"Message", nullptr, titles, nullptr, 3), 1);
 }
 
 }

@@ -54,6 +54,10 @@ public:
     void setFocusToOnClose(NSWindow* window) { m_focusOnClose = window; }
     NSWindow* focusToOnClose() const { return m_focusOnClose; }
 
+    // The zoom toggle.
+    bool windowShouldZoomToFrame(NSWindow& window, CGRect frame);
+    CGRect windowWillUseStandardFrameDefaultFrame(NSWindow& window, CGRect defaultFrame);
+
     // Tab view delegate: a page that refuses to be left is selected again.
     void tabViewWillSelectTabViewItem(NSTabView& tabView, NSTabViewItem* item) override;
     void tabViewDidSelectTabViewItem(NSTabView& tabView, NSTabViewItem* item) override;
@@ -78,5 +82,6 @@ private:
     bool m_closing = false;
     NSWindow* m_focusOnClose = nullptr;
     NSTabViewItem* m_forceTabViewItem = nullptr;
+    CGRect m_previousZoomFrame {};
     NSNibContents m_topLevelObjects;
 };

@@ -18,6 +18,9 @@ public:
     bool mouseDownHasBeenProcessed() const { return m_mouseDownProcessed; }
     void setMouseDownHasBeenProcessed(bool on) { m_mouseDownProcessed = on; }
 
+    CGSize minSize() const { return m_minSize; }
+    void setMinSize(CGSize size) { m_minSize = size; }
+
     void sendEvent(NSEvent& event) override;
     void close() override;
 
@@ -26,6 +29,7 @@ private:
     std::string m_nibName;
     bool m_lastMouseInBreakpoint = false;
     bool m_mouseDownProcessed = false;
+    CGSize m_minSize { 100, 60 };
 };
 
 // A panel of the dialog layer.
