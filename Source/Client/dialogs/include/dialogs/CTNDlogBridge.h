@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/XResString.h"
+#include "framework/XWndView.h"
+#include "Plinth/ParamText.h"
+#include "Plinth/unistring.h"
+
+#include <utility>
+
+// What every dialog of the application adds to its class-library base: four
+// parameter texts put into the title and every control when it opens, and a
+// default title for a nib without one.
+template<class Base>
+class CTNDlogBridge : public Base {
+public:
+    template<class... Args>
+    explicit CTNDlogBridge(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+    }
+
+    void ParamText(const Vireo::unistring& p1, const Vireo::unistring& p2, const Vireo::unistring& p3,
+        const Vireo::unistring& p4)
+    {
+        m_params[0] = p1;
+        m_params[1] = p2;
+        m_params[2] = p3;
+        m_params[3] = p4;
+        m_paramsSet = true;
+    }
+    bool HasParams() const { return m_paramsSet; }
+    const Vireo::unistring& GetParam(int i) const { return m_params[i]; }
+
+    void InsertParamText(Vireo::unistring& text) const
+    {
+        Vireo::Unicode::ParamText(text, m_params[0], m_params[1], m_params[2], m_params[3]);
+    }
+
+    // The title up to its first NUL.
+    void DLOG_SetWindowTitle(const Vireo::unistring& title)
+    {
+        auto nul = title.find(char16_t(0));
+        this->SetWindowText(nul == Vireo::unistring::npos ? title : title.substr(0, nul));
+    }
+
+    void OnInitBridge()
+    {
+        Vireo::unistring title;
+        this->GetWindowText(title);
+        bool defaulted = false;
+        if (title.empty()) {
+            DLOG_SetWindowTitle(XGetResString(329, 1001, 2));
+            defaulted = true;
+        }
+        if (!m_paramsSet)
+            return;
+        if (!defaulted) {
+            InsertParamText(title);
+            DLOG_SetWindowTitle(title);
+        }
+        this->XWndView::SetParamText(m_params[0], m_params[1], m_params[2], m_params[3]);
+    }
+
+private:
+    bool m_paramsSet = false;
+    Vireo::unistring m_params[4];
+};
