@@ -14,6 +14,7 @@ MAC_IMPLEMENT_DYNAMIC(CMacMenuBar, CMacObject)
 
 CMacRuntimeClass* CMacMenuBar::m_defaultMenuBarClass = nullptr;
 int CMacMenuBar::rebuildingMenu = 0;
+int CMacMenuBar::m_nHelpMenuBase = -1;
 
 void IncrementRebuildingMenu() { ++CMacMenuBar::rebuildingMenu; }
 void DecrementRebuildingMenu() { --CMacMenuBar::rebuildingMenu; }
@@ -125,6 +126,7 @@ void CMacMenuBar::UninstallMenu(CMacMenu* menu)
 
 void CMacMenuBar::Destroy()
 {
+    RemoveHelpItems();
     while (!m_menus.empty()) {
         CMacMenu* menu = m_menus.back();
         m_menus.pop_back();
@@ -204,10 +206,63 @@ void CMacMenuBar::InstallHelpMenu(CMacMenu* menu)
         m_help->OnMenuRemoved();
         m_help->Destroy();
     }
+    m_help = nullptr;
+    if (menu)
+        InstallHelpItems(menu);
     m_help = menu;
     if (menu) {
         menu->OnMenuAdded();
         menu->SetFlags(menu->GetFlags() | CMacMenuBase::kHelpMenu);
+    }
+}
+
+NSMenu* CMacMenuBar::GetHelpMenuHandle() { return GetApplicationHelpMenu(); }
+
+int CMacMenuBar::GetHelpMenuBase()
+{
+    if (m_nHelpMenuBase < 0) {
+        NSMenu* help = GetHelpMenuHandle();
+        if (!help)
+            return 0;
+        m_nHelpMenuBase = int(help->numberOfItems());
+    }
+    return m_nHelpMenuBase;
+}
+
+void CMacMenuBar::RemoveHelpItems()
+{
+    if (GetCurrentMenuBar() != this)
+        return;
+    NSMenu* help = GetHelpMenuHandle();
+    int base = GetHelpMenuBase();
+    while (help && help->numberOfItems() > base)
+        help->removeItem(help->itemAtIndex(help->numberOfItems() - 1));
+}
+
+void CMacMenuBar::InstallHelpItems(CMacMenu* menu)
+{
+    RemoveHelpItems();
+    NSMenu* help = GetHelpMenuHandle();
+    if (GetCurrentMenuBar() != this || !help || !menu)
+        return;
+    GetHelpMenuBase();
+    NSMenu* source = menu->GetNativeMenu();
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        NSMenuItem* item = source->itemAtIndex(i);
+        if (item->isSeparatorItem()) {
+            help->addItem(NSMenuItem::separatorItem());
+            continue;
+        }
+        auto copy = NSMake<NSMenuItem>(item->title(), SEL("dispatchMenuCommand:"), std::string());
+        copy->setTag(item->tag());
+        if (CMacMenu* sub = menu->GetSubMenuByID(int(item->tag())); sub && item->hasSubmenu()) {
+            copy->setAction(SEL());
+            copy->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
+        } else {
+            copy->setKeyEquivalent(item->keyEquivalent());
+            copy->setKeyEquivalentModifierMask(item->keyEquivalentModifierMask());
+        }
+        help->addItem(copy);
     }
 }
 
@@ -246,11 +301,16 @@ CMacMenuBar* CMacMenuBar::SetCurrentMenuBar(CMacMenuBar* bar)
     CMacMenuBar* old = state.currentMenuBar;
     if (old == bar)
         return old;
-    if (old)
+    if (old) {
+        old->RemoveHelpItems();
         CocoaMenuClearMenuBar();
+    }
     state.currentMenuBar = bar;
-    if (bar)
-        bar->AddMenusToMacMenuBar();
+    if (!bar)
+        return old;
+    bar->AddMenusToMacMenuBar();
+    if (bar->m_help && (!old || old->m_help != bar->m_help))
+        bar->InstallHelpItems(bar->m_help);
     return old;
 }
 

@@ -4,6 +4,7 @@
 #include "app/CTNMainFrame.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
+#include "framework/XMenu.h"
 
 #include "AppKit/NSWorkspace.h"
 
@@ -268,6 +269,45 @@ TEST(ShellIdleTest, MenusUpdateAtIdleOnlyOutsideACommandSleepIsTimedAndQuitIsNot
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
     EXPECT_TRUE(app.Logged("CloseAllFileUsers:0"));
+}
+
+}
+
+namespace {
+
+TEST(ShellMenuBarTest, HelpItemsFollowTheCurrentBar)
+{
+    HeadlessApp headless(60);
+    ShellTestApp app;
+    headless.at(0.2, [&] {
+        NSMenu* help = CMacMenuBar::GetHelpMenuHandle();
+        ASSERT_NE(help, nullptr);
+        NSInteger base = help->numberOfItems();
+        CTNMainFrame* frame = app.GetMainFrameWnd();
+        CMacMenuBar* browse = CMacMenuBar::GetCurrentMenuBar();
+        XMenu* extra = XMenu::Create(300, u"Solution Help");
+        extra->InsertCommand(u"Solution Guide", 49316, 0);
+        extra->InsertCommand(u"-", 0, 1);
+        browse->InstallHelpMenu(extra);
+        ASSERT_EQ(help->numberOfItems(), base + 2);
+        EXPECT_EQ(help->itemAtIndex(base)->tag(), 49316);
+        EXPECT_TRUE(help->itemAtIndex(base + 1)->isSeparatorItem());
+        ASSERT_TRUE(frame->SwitchMenuBar(1002));
+        EXPECT_EQ(help->numberOfItems(), base);
+        ASSERT_TRUE(frame->SwitchMenuBar(1));
+        EXPECT_EQ(help->numberOfItems(), base + 2);
+        // No bar: the application menu's own items and the help menu stay.
+        CMacMenuBar::SetCurrentMenuBar(nullptr);
+        NSMenu* main = NSApp->mainMenu();
+        ASSERT_EQ(main->numberOfItems(), 2);
+        EXPECT_EQ(main->itemAtIndex(0)->submenu()->itemAtIndex(0)->tag(), 49153);
+        EXPECT_EQ(main->itemAtIndex(1)->tag(), 51);
+        EXPECT_EQ(help->numberOfItems(), base);
+        ASSERT_TRUE(frame->SwitchMenuBar(1));
+        ChooseMenuItem(57665);
+    });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
 }
 
 }

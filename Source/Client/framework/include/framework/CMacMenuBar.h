@@ -36,8 +36,17 @@ public:
     void InstallAcceleratorMenu(CMacMenu* menu);
     CMacMenu* GetAcceleratorMenu() const { return m_accelerators; }
     bool DispatchAcceleratorMenu(const CMacKeyDownEvent& event);
+    // The help menu's items are added to the application's help menu
+    // while this bar is current.
     void InstallHelpMenu(CMacMenu* menu);
+    void InstallHelpItems(CMacMenu* menu);
+    void RemoveHelpItems();
     CMacMenu* GetHelpMenu() const { return m_help; }
+    // The number of items the application's help menu had before the
+    // program added any.
+    static int GetHelpMenuBase();
+    static NSMenu* GetHelpMenuHandle();
+    static int m_nHelpMenuBase;
     short GetResourceID() const { return m_resourceID; }
 
     static CMacMenuBar* GetCurrentMenuBar();
