@@ -655,3 +655,10 @@ void CSSBoxRenderer::RenderMaskForInnerBorder(bool ring, const RenderStyle* shad
     m_g.FillPath(ring);
     m_g.RestoreState();
 }
+
+void CSSBoxRenderer::RenderMaskForInnerBorder(const CoordRect& rect, bool ring, const RenderStyle* shadowStyle)
+{
+    m_rectOverride = rect;
+    RenderMaskForInnerBorder(ring, shadowStyle);
+    m_rectOverride.reset();
+}

@@ -132,6 +132,12 @@ void RenderStyle::SetFromStyle()
     }
     if (m_context.isPart)
         ApplyPartBorders();
+    if (m_context.hasScrollBar) {
+        if (m_component == T::kScrollbarTrack)
+            m_width = { 12, RenderLength::kFixed };
+        if ((m_context.isPortal && m_component == T::kContents) || (m_context.isField && m_component == T::kText))
+            m_right = { 0, RenderLength::kFixed };
+    }
     m_sizeDependent = c.DependsOnRect() || repeat.DependsOnRect();
 }
 
@@ -330,12 +336,18 @@ void RenderStyle::ComputeContentRect(const StyleConverter& c)
 void RenderStyle::SetRect(const Vireo::CoordRect& rect)
 {
     bool sameSize = rect.width == m_rect.width && rect.height == m_rect.height;
+    double dx = rect.left - m_rect.left, dy = rect.top - m_rect.top;
     m_rect = rect;
     StyleConverter c(m_rect, m_values);
     AdjustBordersAndPadding(c);
     ComputeContentRect(c);
-    if (!m_outlineOverride)
-        BuildBackgroundFillLayers(c); // gradient points follow the box
+    if (!m_outlineOverride) {
+        // Layers follow the box: a move shifts them, a new size places them again.
+        if (sameSize)
+            m_background.OffsetFillLayers(dx, dy);
+        else
+            BuildBackgroundFillLayers(c);
+    }
     if (!sameSize && m_shape != kRenderBoxOval && !m_outlineOverride)
         ReadRadii();
 }

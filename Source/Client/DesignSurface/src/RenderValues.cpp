@@ -23,3 +23,13 @@ void SetForBorderStyleNone(const BorderValue& value, BorderData& data)
         if (v->style == 1)
             *v = value;
 }
+
+void BackgroundData::OffsetFillLayers(Vireo::Coord dx, Vireo::Coord dy)
+{
+    for (auto& l : m_layers) {
+        l->originRect.Offset(dx, dy);
+        l->clipRect.Offset(dx, dy);
+        if (l->GetGradient())
+            l->OffsetGradient(dx, dy);
+    }
+}

@@ -273,3 +273,87 @@ TEST(CSSBoxRenderer, SVGLayerTakesTheIconOverride)
 }
 
 }
+
+namespace {
+
+TEST(CSSBoxRenderer, DeviceAndPainterFlags)
+{
+    StyleValues v = Sides(5, 2, kRed);
+    v.backgroundColor = kBlue;
+    RenderStyle s = Make({ 0, 0, 20, 20 }, v);
+    Canvas black(20, 20);
+    black.g->SetDrawsBlack(true);
+    Paint(*black.g, s);
+    EXPECT_EQ(PixelAt(black.surface.get(), 10, 10), 0xFF000000u) << "a black-drawing device paints black";
+    Canvas keep(20, 20);
+    keep.g->SetDrawsBlack(true);
+    CSSBoxRenderer r(*keep.g, s, false, false, false, true);
+    r.RenderBox();
+    EXPECT_EQ(PixelAt(keep.surface.get(), 10, 10), 0xFF0000FFu);
+
+    Canvas over(20, 20);
+    CSSBoxRenderer o(*over.g, s, false, false, false, false);
+    o.SetBackgroundColorOverride(kGreen);
+    o.SetBorderColorOverride(kBlue);
+    o.SetFlag(CSSBoxRenderer::kSuppressTop, true);
+    o.RenderBox();
+    EXPECT_EQ(PixelAt(over.surface.get(), 10, 10), 0xFF009900u);
+    EXPECT_EQ(PixelAt(over.surface.get(), 0, 10), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(over.surface.get(), 10, 0), 0xFF009900u) << "suppressed top: background runs to the edge";
+}
+
+TEST(CSSBoxRenderer, ActiveOutlineIsWhiteAndDotted)
+{
+    RenderStyle s = Make({ 0, 0, 20, 20 }, Sides(1, 0, kRed));
+    s.Background().color = { 0, 0, 0, 0 };
+    Canvas c(20, 20);
+    cairo_t* cr = cairo_create(c.surface.get());
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    CSSBoxRenderer r(*c.g, s, false, false, false, false);
+    r.SetFlag(CSSBoxRenderer::kDrawActiveOutline, true);
+    r.RenderBox();
+    EXPECT_GT(c.g->Count("SetLineDash"), 0u);
+    EXPECT_FALSE(r.HasFlag(CSSBoxRenderer::kDrawingActiveOutline));
+    bool white = false, black = false;
+    for (int x = 0; x < 20; ++x) {
+        white = white || PixelAt(c.surface.get(), x, 0) == 0xFFFFFFFFu;
+        black = black || PixelAt(c.surface.get(), x, 0) == 0xFF000000u;
+    }
+    EXPECT_TRUE(white && black);
+}
+
+TEST(CSSBoxRenderer, RepeatBorderOnTheRight)
+{
+    StyleValues v = Sides(5, 1, kRed);
+    RenderStyleContext ctx;
+    ctx.repeatBorder.sides[2] = { kBlue, 3, 5 };
+    RenderStyle s(Vireo::CoordRect { 0, 0, 30, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, ctx);
+    Canvas c(30, 20);
+    CSSBoxRenderer r(*c.g, s, false, false, false, false);
+    r.SetFlag(CSSBoxRenderer::kRightUsesRepeatBorder, true);
+    EXPECT_EQ(r.BorderRightWidth(), 3.f);
+    EXPECT_EQ(r.BorderForEdge(1).color, kBlue);
+    r.RenderBox();
+    EXPECT_EQ(PixelAt(c.surface.get(), 28, 10), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(c.surface.get(), 0, 10), 0xFFFF0000u);
+}
+
+TEST(CSSBoxRenderer, InnerBorderMasks)
+{
+    StyleValues v = Sides(5, 4, kRed);
+    RenderStyle s = Make({ 10, 10, 20, 20 }, v);
+    Canvas inside(40, 40);
+    CSSBoxRenderer a(*inside.g, s, false, true, false, false);
+    a.RenderMaskForInnerBorder(false);
+    EXPECT_EQ(PixelAt(inside.surface.get(), 20, 20), 0xFF000000u);
+    EXPECT_EQ(PixelAt(inside.surface.get(), 11, 20), 0xFFFFFFFFu);
+    Canvas ring(40, 40);
+    CSSBoxRenderer b(*ring.g, s, false, true, false, false);
+    b.RenderMaskForInnerBorder(true);
+    EXPECT_EQ(PixelAt(ring.surface.get(), 20, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(ring.surface.get(), 9, 20), 0xFF000000u) << "from the shadow's reach to the padding edge";
+}
+
+}

@@ -307,3 +307,36 @@ TEST(RenderStyle, PartBorders)
 }
 
 }
+
+namespace {
+
+TEST(RenderStyle, MovedStylesKeepTheirLayersInPlace)
+{
+    StyleValues v;
+    StyleValues::Image img;
+    img.kind = StyleValues::Image::kGradient;
+    img.gradient.kind = StyleValues::Gradient::kLinear;
+    img.gradient.start = { 0, 0 };
+    img.gradient.end = { 100, 0 };
+    img.gradient.stops = { { 0, igColor::kWhite }, { 1, igColor::kBlack } };
+    v.backgroundImages.push_back(img);
+    RenderStyle s({ 0, 0, 50, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, {});
+    s.SetRect({ 30, 40, 50, 20 });
+    const GradientData* g = s.Background().GetFillLayers()[0]->GetGradient();
+    EXPECT_EQ(g->start, (Vireo::CoordPoint { 30, 40 }));
+    EXPECT_EQ(g->end, (Vireo::CoordPoint { 80, 40 }));
+    s.SetRect({ 0, 0, 100, 20 });
+    EXPECT_EQ(s.Background().GetFillLayers()[0]->GetGradient()->end, (Vireo::CoordPoint { 100, 0 }));
+}
+
+TEST(RenderStyle, ScrollBarGeometry)
+{
+    RenderStyleContext ctx;
+    ctx.hasScrollBar = ctx.isField = true;
+    RenderStyle track({ 0, 0, 50, 20 }, StyleValues {}, Vireo::TNStyle::kScrollbarTrack, kRenderBoxNormal, ctx);
+    EXPECT_EQ(track.Width(), (RenderLength { 12, RenderLength::kFixed }));
+    RenderStyle text({ 0, 0, 50, 20 }, StyleValues {}, Vireo::TNStyle::kText, kRenderBoxNormal, ctx);
+    EXPECT_EQ(text.Right(), (RenderLength { 0, RenderLength::kFixed }));
+}
+
+}

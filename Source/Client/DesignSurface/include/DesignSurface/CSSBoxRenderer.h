@@ -38,6 +38,7 @@ public:
     // Fills black inside the padding edge, or with ring set between the
     // largest shadow rect of the style's shadow and the padding edge.
     virtual void RenderMaskForInnerBorder(bool ring, const RenderStyle* shadowStyle = nullptr);
+    virtual void RenderMaskForInnerBorder(const Vireo::CoordRect& rect, bool ring, const RenderStyle* shadowStyle = nullptr);
 
     virtual Vireo::CoordSize TopLeftRadii() const;
     virtual Vireo::CoordSize TopRightRadii() const;

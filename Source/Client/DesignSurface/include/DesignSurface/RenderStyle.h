@@ -33,6 +33,8 @@ struct RenderStyleContext {
     std::string iconKey;
     int32_t iconSize = 16;
     // Part styles.
+    // A portal or field that shows a scroll bar.
+    bool hasScrollBar = false;
     bool isPart = false, isHeaderPart = false, isFooterPart = false, coreTableView = false, classicTheme = false;
     StyleValues innerBorderComponent; // of a part: its shadow replaces the part's
 };
@@ -67,6 +69,7 @@ public:
     const RenderLength& Width() const { return m_width; }
     const RenderLength& Height() const { return m_height; }
     const RenderLength& PaddingLeft() const { return m_padding[3]; }
+    const RenderLength& Right() const { return m_right; }
     const igColor& IconColor() const { return m_iconColor; }
     const StyleValues::Gradient& IconGradient() const { return m_iconGradient; }
     int32_t GraphicFillType() const { return m_graphicFillType; }

@@ -58,6 +58,11 @@ public:
     const SVGImage* GetSVGImage() const { return m_svg; }
     void SetGradient(std::unique_ptr<GradientData> g) { m_gradient = std::move(g); }
     const GradientData* GetGradient() const { return m_gradient.get(); }
+    void OffsetGradient(Vireo::Coord dx, Vireo::Coord dy)
+    {
+        m_gradient->start.x += dx, m_gradient->start.y += dy;
+        m_gradient->end.x += dx, m_gradient->end.y += dy;
+    }
 
     Vireo::Coord x = 0, y = 0, width = 0, height = 0;
     Vireo::CoordRect originRect, clipRect;
@@ -77,6 +82,7 @@ public:
             m_layers.push_back(std::move(layer));
     }
     void ClearFillLayers() { m_layers.clear(); }
+    void OffsetFillLayers(Vireo::Coord dx, Vireo::Coord dy);
     // Painted from the last to the first: the first ends on top.
     const std::vector<std::unique_ptr<FillLayer>>& GetFillLayers() const { return m_layers; }
 
