@@ -372,3 +372,26 @@ NSMenu* GetApplicationHelpMenu()
     NSMenuItem* item = mainMenu ? mainMenu->itemWithTag(51) : nullptr;
     return item ? item->submenu() : nullptr;
 }
+
+void CocoaMenuSetActionGeneralUsage(NSMenu* menu, unsigned int id)
+{
+    if (NSMenuItem* item = menu ? menu->itemWithTag(NSInteger(int32_t(id))) : nullptr)
+        item->setAction("dispatchMenuCommand:");
+}
+
+void CocoaMenuSetActionForModalDialog(NSMenu* menu, unsigned int id)
+{
+    NSMenuItem* item = menu ? menu->itemWithTag(NSInteger(int32_t(id))) : nullptr;
+    if (!item)
+        return;
+    switch (id) {
+    case 49320: item->setAction("undo:"); break;
+    case 49321: item->setAction("redo:"); break;
+    case 57632: item->setAction("clear:"); break;
+    case 57634: item->setAction("copy:"); break;
+    case 57635: item->setAction("cut:"); break;
+    case 57637: item->setAction("paste:"); break;
+    case 57642: item->setAction("selectAll:"); break;
+    default: item->setAction(SEL()); break;
+    }
+}

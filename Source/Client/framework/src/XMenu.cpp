@@ -4,6 +4,7 @@
 #include "framework/CocoaMenu.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XRTClassInfo.h"
+#include "framework/XResString.h"
 #include "framework/XUserModuleState.h"
 
 MAC_IMPLEMENT_DYNCREATE(XMenu, CMacMenu)
@@ -117,6 +118,62 @@ void XMenu::DestroyFromModuleState()
 }
 
 int XMenu::FindIndexedCmdPosition(unsigned int group, int index) const { return FindFirstIndexedCmd(group) + index; }
+
+XMenu* XMenu::Clone(short id, signed char noKeys, signed char, signed char, signed char) const
+{
+    XMenu* copy = Create(id, GetTitle(), GetRuntimeClass()->m_lpszClassName);
+    if (!copy)
+        return nullptr;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        Vireo::unistring text;
+        GetItemText(short(i), text);
+        copy->InsertCommand(text, GetCommand(i), short(i));
+        copy->MarkItem(short(i), GetMark(short(i)));
+        NSMenuItem* from = m_native->itemAtIndex(i);
+        NSMenuItem* to = copy->GetNativeMenu()->itemAtIndex(i);
+        if (!noKeys && from && to) {
+            to->setKeyEquivalent(from->keyEquivalent());
+            to->setKeyEquivalentModifierMask(from->keyEquivalentModifierMask());
+        }
+    }
+    return copy;
+}
+
+bool XMenu::BuildMenuFromStringList(short list, short first, short last, unsigned int group, int16_t cleanup)
+{
+    for (short index = first; index <= last; ++index) {
+        Vireo::unistring text;
+        XGetResString(text, list, index, cleanup);
+        if (!InsertIndexedCmdItem(group, GetIndexedCmdCount(group), text))
+            return false;
+    }
+    return true;
+}
+
+bool XMenu::SetCmdID(int position, unsigned int id)
+{
+    if (position < 0 || position >= GetItemCount())
+        return false;
+    SetCommand(short(position), id);
+    return true;
+}
+
+bool XMenu::FindSubMenu(short id, XMenu*& holder, int& position)
+{
+    for (int i = GetItemCount() - 1; i >= 0; --i) {
+        auto* sub = dynamic_cast<XMenu*>(GetSubMenu(i));
+        if (!sub)
+            continue;
+        if (sub->GetMenuID() == id) {
+            holder = this;
+            position = i;
+            return true;
+        }
+        if (sub->FindSubMenu(id, holder, position))
+            return true;
+    }
+    return false;
+}
 
 bool XMenu::SetCmdString(unsigned int id, const Vireo::unistring& text)
 {

@@ -140,6 +140,31 @@ TEST_F(MenuTest, UpdateWalkEnablesByHandlersAndSurvivesDeletedItems)
     EXPECT_FALSE(native->itemAtIndex(4)->isEnabled());
 }
 
+TEST_F(MenuTest, ClonesCopyItemsAndStringListsFillAGroup)
+{
+    XMenu* menu = Make({ 1, 2 });
+    menu->MarkItem(1, kMarkRadio);
+    menu->GetNativeMenu()->itemAtIndex(0)->setKeyEquivalent("k");
+    XMenu* copy = menu->Clone(201, 0, 0, 0, 0);
+    XMenu* bare = menu->Clone(202, 1, 0, 0, 0);
+    made.push_back(copy);
+    made.push_back(bare);
+    EXPECT_EQ(Ids(*copy), Ids(*menu));
+    EXPECT_EQ(copy->GetMark(1), kMarkRadio);
+    EXPECT_EQ(copy->GetNativeMenu()->itemAtIndex(0)->keyEquivalent(), "k");
+    EXPECT_EQ(bare->GetNativeMenu()->itemAtIndex(0)->keyEquivalent(), "");
+
+    ASSERT_TRUE(menu->BuildMenuFromStringList(129, 731, 733, kGroup, 0));
+    EXPECT_EQ(Ids(*menu), (std::vector<uint32_t> { 1, 2, kGroup + 0, kGroup + 1, kGroup + 2 }));
+    unistring text;
+    ASSERT_TRUE(menu->GetItemText(3, text));
+    EXPECT_EQ(text, unistring(u"\u2260"));
+    EXPECT_TRUE(menu->BuildMenuFromStringList(129, 3, 2, kGroup, 0));
+    EXPECT_TRUE(menu->SetCmdID(0, 9));
+    EXPECT_FALSE(menu->SetCmdID(9, 9));
+    EXPECT_EQ(menu->GetCommand(0), 9u);
+}
+
 TEST_F(MenuTest, SharedMenusByIdAndContextCommandHolding)
 {
     XMenu* keys = XMenu::Create(23);

@@ -43,3 +43,10 @@ void CocoaInsertMenu(NSMenu* menu, short id, short before);
 void CocoaMenuClearMenuBar();
 bool CocoaMenuDeleteMenu(short id);
 NSMenu* GetApplicationHelpMenu();
+
+// The action of the item with a command id: the program's own, or while a
+// modal dialog runs, the standard edit actions that act on its text
+// fields (undo, redo, clear, copy, cut, paste, select all; none for other
+// ids).
+void CocoaMenuSetActionGeneralUsage(NSMenu* menu, unsigned int id);
+void CocoaMenuSetActionForModalDialog(NSMenu* menu, unsigned int id);

@@ -27,6 +27,17 @@ public:
     virtual int FindIndexedCmdPosition(unsigned int group, int index) const;
     int64_t GetUseCount() const { return m_useCount; }
 
+    // A new empty menu of this class with the new id and this title, holding
+    // a copy of every item (text, command id, mark); key equivalents unless
+    // noKeys. Sub-menus are not copied.
+    XMenu* Clone(short id, signed char noKeys, signed char, signed char, signed char) const;
+    // Appends resource strings (list, first to last) as the next items of
+    // an indexed group; true when last is below first.
+    bool BuildMenuFromStringList(short list, short first, short last, unsigned int group, int16_t cleanup);
+    bool SetCmdID(int position, unsigned int id);
+    // Depth-first from the last item: the sub-menu with an id, the menu
+    // that holds it and its position.
+    bool FindSubMenu(short id, XMenu*& holder, int& position);
     bool GetItemString(int position, Vireo::unistring& text) const { return GetItemText(short(position), text); }
     bool SetCmdString(unsigned int id, const Vireo::unistring& text);
     bool MarkItemByCmd(unsigned int id, XMarkType mark);
