@@ -3,9 +3,13 @@
 // Key-value wrappers that bind a controller's controls to storage owned by
 // a model or the controller; none owns its storage.
 
+#include "AppKit/NSKeyValueObservable.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
+
+class NotificationObserverBridge;
 
 class BindableUnistring : public NSObject {
     NS_DECLARE_CLASS(BindableUnistring)
@@ -88,4 +92,20 @@ public:
 
 private:
     bool* m_boolP;
+};
+
+// A bool subject of the support library bound to a control: setting it
+// through the binding notifies the subject's observers (only on a change),
+// and the subject's notices make bound controls read "value" again.
+class BindableBoolSubject : public NSObject, public NSKeyValueObservable {
+    NS_DECLARE_CLASS(BindableBoolSubject)
+public:
+    BindableBoolSubject(Vireo::Subject<bool>* subject, NotificationObserverBridge* bridge);
+    bool value() const { return m_bsP->Get(); }
+    void setValue(int value) { m_bsP->Set(value != 0); }
+    void updated(NSObject*);
+
+private:
+    Vireo::Subject<bool>* m_bsP;
+    NotificationObserverBridge* m_bridgeP;
 };
