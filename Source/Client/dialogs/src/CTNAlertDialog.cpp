@@ -77,7 +77,7 @@ bool CTNAlertDialog::DoOSXAlert(long& result)
             req.buttons[i] = XGetResString(329, set->buttons[i], set->cleanup1[i] ? kXCleanupDisplay : kXCleanupAsStored);
     if (GetTemplateID() == 14159)
         req.escapeButton = 2;
-    result = ALERT_MapButton(*set, CocoaStandardAlert(req));
+    result = ALERT_MapButton(*set, ALERT_ShowStandardAlert(req));
     return true;
 }
 

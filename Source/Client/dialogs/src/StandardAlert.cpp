@@ -1,33 +1,32 @@
 #include "dialogs/StandardAlert.h"
 
-#include "AppKit/NSModalAnswers.h"
+#include "framework/CocoaBridge.h"
 
 namespace {
 
 std::optional<StandardAlertRequest> sLast;
 
+// The bridge's alert styles.
+constexpr int kPlainStyle = 1;
+constexpr int kCriticalStyle = 2;
+
 }
 
-int CocoaStandardAlert(const StandardAlertRequest& request)
+int ALERT_ShowStandardAlert(const StandardAlertRequest& request)
 {
     sLast = request;
-    // The n-th button shown answers the n-th alert return.
-    int shown[3] = { 0, 0, 0 };
-    int count = 0;
-    for (int i = 0; i < 3; ++i)
+    const Vireo::unistring* titles[3] = {};
+    const Vireo::unistring* keys[3] = {};
+    const Vireo::unistring escape(u"\x1b");
+    for (int i = 0; i < 3; ++i) {
         if (request.buttons[i])
-            shown[count++] = i + 1;
-    if (count == 0)
-        return 1;
-    auto answer = NSModalAnswers::pop();
-    if (!answer)
-        return shown[0];
-    if (answer->response == NSModalResponseCancel || answer->response == NSModalResponseAbort)
-        return request.escapeButton ? request.escapeButton : shown[count > 1 ? 1 : 0];
-    NSInteger n = answer->response - NSAlertFirstButtonReturn;
-    if (n < 0 || n >= count)
-        return shown[0];
-    return shown[n];
+            titles[i] = &*request.buttons[i];
+        if (request.escapeButton == i + 1)
+            keys[i] = &escape;
+    }
+    const Vireo::unistring* informative = request.informative ? &*request.informative : nullptr;
+    return CocoaStandardAlert(request.critical ? kCriticalStyle : kPlainStyle, request.title, request.message,
+        informative, titles, keys, 3);
 }
 
 const std::optional<StandardAlertRequest>& LastStandardAlert()

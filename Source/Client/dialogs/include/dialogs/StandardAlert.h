@@ -6,9 +6,8 @@
 
 // The system's standard alert as the alerts use it: a title, a message, an
 // optional informative text and up to three buttons tagged with their
-// positions. Answers the pressed position. Headless runs take the answer
-// from the scripted modal answers (first, second or third button return);
-// without one the default (first present) button is pressed.
+// positions. Answers the pressed position; the last request is kept so
+// that scripted runs can read what was asked.
 struct StandardAlertRequest {
     Vireo::unistring title;
     Vireo::unistring message;
@@ -20,7 +19,7 @@ struct StandardAlertRequest {
     int escapeButton = 0;
 };
 
-int CocoaStandardAlert(const StandardAlertRequest& request);
+int ALERT_ShowStandardAlert(const StandardAlertRequest& request);
 
 // The last alert shown, for the alert answerer of tests and scripts.
 const std::optional<StandardAlertRequest>& LastStandardAlert();

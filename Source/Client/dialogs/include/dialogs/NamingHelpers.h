@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Plinth/Coord3x3Matrix.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+
+struct GenPrefsType;
+
+// Removes leading, then trailing spaces; true when anything was removed.
+bool CleanName(Vireo::unistring& name);
+// Replaces the first occurrence of the two-character placeholder by value.
+void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const Vireo::unistring& placeholder);
+// The user name of the preferences when they ask for it, else the login
+// account's full name; empty when the system has none.
+Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs);
+
+// A process-wide source of temporary keys, from 1000001 on.
+class KeyGeneratorSingleton {
+public:
+    static KeyGeneratorSingleton& Instance();
+    uint64_t GetNextKey() { return ++m_counter; }
+
+private:
+    KeyGeneratorSingleton() = default;
+    uint64_t m_counter = 1000000;
+};
+
+// Thumbnails the application can make: no side longer than 8192.
+class NovaImageConstraint {
+public:
+    static constexpr float kMaxSide = 8192.0f;
+
+    Vireo::CoordSize ConstrainThumbnailDimensions(Vireo::CoordSize size, uint32_t type, bool& constrained) const;
+    Vireo::CoordSize MaximumThumbnailDimensions(uint32_t type) const;
+    bool ImageSizeCanBeRendered() const { return true; }
+    float ScreenScale() const { return 1.0f; }
+};

@@ -1,0 +1,84 @@
+#include "dialogs/NamingHelpers.h"
+
+#include "app/GenPrefsType.h"
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kUseUserName = 0x0008;
+
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000;
+}
+
+}
+
+bool CleanName(Vireo::unistring& name)
+{
+    const std::u16string& s = name.str();
+    size_t first = 0;
+    while (first < s.size() && IsSpace(s[first]))
+        ++first;
+    size_t last = s.size();
+    while (last > first && IsSpace(s[last - 1]))
+        --last;
+    if (first == 0 && last == s.size())
+        return false;
+    name = name.substr(first, last - first);
+    return true;
+}
+
+void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const Vireo::unistring& placeholder)
+{
+    if (placeholder.size() > text.size() || placeholder.empty())
+        return;
+    size_t at = text.str().find(placeholder.str());
+    if (at == std::u16string::npos)
+        return;
+    std::u16string s = text.str();
+    s.replace(at, 2, value.str());
+    text = Vireo::unistring(s);
+}
+
+Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs)
+{
+    if (prefs && (prefs->options & kUseUserName))
+        return prefs->userName;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? size_t(size) : 16384);
+    passwd pw {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_gecos)
+        return {};
+    // The real name is the first comma-separated field.
+    std::string gecos(found->pw_gecos);
+    return Vireo::unistring::FromUTF8(gecos.substr(0, gecos.find(',')));
+}
+
+KeyGeneratorSingleton& KeyGeneratorSingleton::Instance()
+{
+    static KeyGeneratorSingleton* instance = new KeyGeneratorSingleton;
+    return *instance;
+}
+
+Vireo::CoordSize NovaImageConstraint::ConstrainThumbnailDimensions(Vireo::CoordSize size, uint32_t, bool& constrained) const
+{
+    constrained = false;
+    float larger = std::max(float(size.width), float(size.height));
+    if (larger <= kMaxSide)
+        return size;
+    constrained = true;
+    float factor = kMaxSide / larger;
+    return { Vireo::Coord(float(size.width) * factor), Vireo::Coord(float(size.height) * factor) };
+}
+
+Vireo::CoordSize NovaImageConstraint::MaximumThumbnailDimensions(uint32_t type) const
+{
+    bool constrained = false;
+    return ConstrainThumbnailDimensions({ 32768, 32768 }, type, constrained);
+}
