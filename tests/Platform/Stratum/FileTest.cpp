@@ -1,5 +1,6 @@
 #include "StratumFixture.h"
 
+#include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
 
@@ -187,6 +188,40 @@ TEST_F(StratumFileTest, LoginAsksAgainAndRefusesWrongPasswords)
 
     // The file stores no password in clear.
     EXPECT_EQ(ReadAll(path).find("secret"), std::string::npos);
+
+    ScriptedSession stubborn;
+    for (int i = 0; i < 10; ++i)
+        stubborn.answers.push_back(DBAuthenticationInfo(u"Admin", u"guess"));
+    EXPECT_EQ(stubborn.OpenFileUser(none, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"x")).Code(),
+        DBErr::kTooManyLogins);
+}
+
+TEST_F(StratumFileTest, GuestAndReadOnlyAccountsHaveTheirRights)
+{
+    uint64_t t = 0, alias = 0, f = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Notes", t, &alias));
+    ASSERT_FALSE(schema().CreateField(t, u"Text", DBFieldDefinition(), f));
+    DBTableProxy p(*user, alias);
+    DBRowKey rid;
+    ASSERT_FALSE(p.NewRecord(rid));
+    DBUserAccountCatalog accounts(file());
+    ASSERT_FALSE(accounts.SetActive(DBUserAccount::sGuestAccountName, true));
+    ASSERT_FALSE(session.CloseFileUser(user));
+
+    DBSession s;
+    DBAuthenticationInfo guest;
+    guest.SetToPredefined(DBAuthenticationInfo::kGuest);
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenFileUser(u, { path }, nullptr, guest));
+    EXPECT_FALSE(u->HasGlobalAccess());
+    EXPECT_TRUE(u->HasAccess(DBAccess::kViewRecords));
+    EXPECT_FALSE(u->HasAccess(DBAccess::kEditRecords));
+    DBTableProxy q(*u, alias);
+    DBData d;
+    EXPECT_FALSE(q.GetField(rid.Value(), f, 1, d));
+    EXPECT_EQ(q.SetField(rid.Value(), f, 1, DBData::Text(u"x")).Code(), DBErr::kAccessDenied);
+    EXPECT_EQ(q.NewRecord(rid).Code(), DBErr::kAccessDenied);
+    EXPECT_EQ(q.DeleteRecord(rid.Value()).Code(), DBErr::kAccessDenied);
 }
 
 TEST_F(StratumFileTest, SecondSessionOpensTheSameFile)
