@@ -1,5 +1,8 @@
 #include "DesignSurface/RenderStyleManager.h"
 
+#include "Trellis/LayoutObject.h"
+#include "Trellis/TNTheme.h"
+
 RenderStyleManager::RenderStyleManager()
 {
     m_objects.max_load_factor(1.0f);
@@ -13,6 +16,25 @@ std::shared_ptr<RenderStyle> RenderStyleManager::GetStyleFor(uint64_t objectKey,
     auto& slot = m_objects[objectKey][StyleKey(state, component)];
     return GetStyleImpl(slot, objectKind == 7 ? kRenderBoxOval : kRenderBoxNormal, source, component, state, rect,
         context, created);
+}
+
+std::shared_ptr<RenderStyle> RenderStyleManager::GetStyleFor(const Vireo::LayoutObject& object,
+    const Vireo::TNTheme& theme, Vireo::TNStyle::Component component, Vireo::TNStyle::State state,
+    const Vireo::CoordRect* rect, RenderStyleContext context, bool* created)
+{
+    using K = Vireo::LayoutObject;
+    uint8_t kind = object.GetKind();
+    context.isObjectStyle = true;
+    context.isField = kind == K::kField;
+    context.isPortal = kind == K::kPortal;
+    context.isButton = kind == K::kButton || kind == K::kPopoverButton;
+    const Vireo::ObjectStyle& style = object.GetStyle();
+    ValueSource source = [&style, &theme, kind](Vireo::TNStyle::Component c, Vireo::TNStyle::State s) {
+        return StyleValues::FromStyle(style, theme, kind, c, s);
+    };
+    if (rect)
+        context.selfComponent = source(Vireo::TNStyle::kSelf, state);
+    return GetStyleFor(object.GetKey(), kind, source, component, state, rect, context, created);
 }
 
 std::shared_ptr<RenderStyle> RenderStyleManager::GetPartStyleFor(int16_t partIndex, bool partFlag,

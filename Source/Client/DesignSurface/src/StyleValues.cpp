@@ -40,7 +40,9 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
         Image img;
         img.kind = Image::kGradient;
         img.gradient.kind = Gradient::kLinear;
-        img.gradient.angle = g.angle;
+        // The model's angles run from the x axis (90 is top to bottom); the
+        // box painter's classes count from the top, as CSS does.
+        img.gradient.angle = std::fmod(g.angle + 90, 360.0);
         PositionsForAngle(g.angle, img.gradient.start, img.gradient.end);
         for (const auto& s : g.stops)
             img.gradient.stops.push_back({ s.position, ToColor(s.color) });

@@ -2,6 +2,7 @@
 #include "DesignSurface/SVGCacheMgr.h"
 #include "DesignSurface/SVGGradient.h"
 #include "DesignSurface/SVGRenderStyle.h"
+#include "Trellis/LayoutObject.h"
 #include "Trellis/TNTheme.h"
 
 #include <cairo.h>
@@ -337,6 +338,32 @@ TEST(RenderStyle, ScrollBarGeometry)
     EXPECT_EQ(track.Width(), (RenderLength { 12, RenderLength::kFixed }));
     RenderStyle text({ 0, 0, 50, 20 }, StyleValues {}, Vireo::TNStyle::kText, kRenderBoxNormal, ctx);
     EXPECT_EQ(text.Right(), (RenderLength { 0, RenderLength::kFixed }));
+}
+
+}
+
+namespace {
+
+TEST(RenderStyleManager, StylesOfLayoutObjects)
+{
+    auto theme = Vireo::TNTheme::Modern();
+    auto button = Vireo::LayoutObject::Create(Vireo::LayoutObject::kButton);
+    ASSERT_TRUE(button);
+    RenderStyleManager m;
+    Vireo::CoordRect r { 0, 0, 80, 24 };
+    auto s = m.GetStyleFor(*button, *theme, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, &r, {});
+    ASSERT_TRUE(s);
+    // The theme's button has a top-to-bottom gradient: one vertical gradient layer.
+    ASSERT_EQ(s->Background().GetFillLayers().size(), 1u);
+    const GradientData* g = s->Background().GetFillLayers()[0]->GetGradient();
+    EXPECT_NEAR(g->start.x, g->end.x, 1e-9);
+    EXPECT_LT(g->start.y, g->end.y);
+    StyleConverter c(StyleValues::FromStyle(button->GetStyle(), *theme, button->GetKind(), Vireo::TNStyle::kSelf,
+        Vireo::TNStyle::kNormal));
+    EXPECT_EQ(c.GetGradientType(), 1) << "along the vertical axis";
+    auto oval = Vireo::LayoutObject::Create(Vireo::LayoutObject::kOval);
+    RenderStyleManager other; // both objects are outside a store and share key 0
+    EXPECT_EQ(other.GetStyleFor(*oval, *theme, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, &r, {})->BoxShape(), kRenderBoxOval);
 }
 
 }

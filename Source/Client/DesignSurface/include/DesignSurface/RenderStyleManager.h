@@ -7,6 +7,11 @@
 #include <functional>
 #include <memory>
 
+namespace Vireo {
+class LayoutObject;
+class TNTheme;
+}
+
 // The render styles of one window, by object and by part, each under
 // state << 32 | component. A style is rebuilt only when it must.
 class RenderStyleManager {
@@ -22,6 +27,11 @@ public:
     std::shared_ptr<RenderStyle> GetStyleFor(uint64_t objectKey, uint8_t objectKind, const ValueSource& source,
         Vireo::TNStyle::Component component, Vireo::TNStyle::State state, const Vireo::CoordRect* rect,
         const RenderStyleContext& context, bool* created = nullptr);
+    // The style of a layout object, read from its own style and the theme;
+    // the context's object-kind answers come from the object.
+    std::shared_ptr<RenderStyle> GetStyleFor(const Vireo::LayoutObject& object, const Vireo::TNTheme& theme,
+        Vireo::TNStyle::Component component, Vireo::TNStyle::State state, const Vireo::CoordRect* rect,
+        RenderStyleContext context, bool* created = nullptr);
     std::shared_ptr<RenderStyle> GetPartStyleFor(int16_t partIndex, bool partFlag, const ValueSource& source,
         Vireo::TNStyle::Component component, Vireo::TNStyle::State state, const Vireo::CoordRect* rect,
         const RenderStyleContext& context, bool* created = nullptr);
