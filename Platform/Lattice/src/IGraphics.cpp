@@ -44,7 +44,13 @@ double IGraphics::GetDrawingScale() const
     return sy;
 }
 
-void IGraphics::Scale(double sx, double sy) { cairo_scale(m_cr, sx, sy); }
+void IGraphics::Scale(double sx, double sy)
+{
+    // A zero or non-finite scale would end all drawing of the context.
+    if (!IsDrawableTransform(Vireo::Coord3x3Matrix::Scaling(sx, sy)))
+        return;
+    cairo_scale(m_cr, sx, sy);
+}
 void IGraphics::SaveState()
 {
     cairo_save(m_cr);
@@ -68,7 +74,7 @@ void IGraphics::SetFillColor(const igColor& c) { m_fill = c; }
 
 void IGraphics::SetLineDash(double phase, const std::vector<double>& dashes)
 {
-    cairo_set_dash(m_cr, dashes.data(), static_cast<int>(dashes.size()), phase);
+    SetLineDash(phase, dashes.data(), static_cast<int>(dashes.size()));
 }
 
 void IGraphics::StrokeLine(const Vireo::CoordPoint& a, const Vireo::CoordPoint& b)

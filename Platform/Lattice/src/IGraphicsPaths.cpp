@@ -103,7 +103,19 @@ void IGraphics::SetSource(const igColor& c) { cairo_set_source_rgba(m_cr, c.red,
 
 void IGraphics::SetLineDash(double phase, const double* lengths, int count)
 {
-    cairo_set_dash(m_cr, lengths, lengths ? std::max(0, count) : 0, phase);
+    // A pattern Cairo refuses (a negative length, nothing but zeros) would
+    // leave the context in an error state: it draws solid instead.
+    double sum = 0;
+    bool valid = lengths && count > 0 && std::isfinite(phase);
+    for (int i = 0; valid && i < count; ++i) {
+        valid = std::isfinite(lengths[i]) && lengths[i] >= 0;
+        sum += valid ? lengths[i] : 0;
+    }
+    if (!valid || sum <= 0) {
+        cairo_set_dash(m_cr, nullptr, 0, 0);
+        return;
+    }
+    cairo_set_dash(m_cr, lengths, count, phase);
 }
 
 void IGraphics::SetDrawingMode(int mode) { m_drawingMode = mode; }
@@ -117,11 +129,27 @@ Vireo::Coord3x3Matrix IGraphics::GetCTM() const
 
 void IGraphics::ConcatCTM(const Vireo::Coord3x3Matrix& t)
 {
+    // A matrix that cannot be inverted would end all drawing of the context.
+    if (!IsDrawableTransform(t))
+        return;
     cairo_matrix_t m { t.a, t.b, t.c, t.d, t.e, t.f };
     cairo_transform(m_cr, &m);
 }
 
-void IGraphics::Translate(double tx, double ty) { cairo_translate(m_cr, tx, ty); }
+bool IGraphics::IsDrawableTransform(const Vireo::Coord3x3Matrix& t)
+{
+    for (double v : { t.a, t.b, t.c, t.d, t.e, t.f })
+        if (!std::isfinite(v))
+            return false;
+    double det = t.a * t.d - t.b * t.c;
+    return std::isfinite(det) && std::fabs(det) > 1e-12;
+}
+
+void IGraphics::Translate(double tx, double ty)
+{
+    if (std::isfinite(tx) && std::isfinite(ty))
+        cairo_translate(m_cr, tx, ty);
+}
 void IGraphics::BeginPath() { cairo_new_path(m_cr); }
 void IGraphics::MoveTo(const Vireo::CoordPoint& p) { cairo_move_to(m_cr, p.x, p.y); }
 void IGraphics::AddLineTo(const Vireo::CoordPoint& p) { cairo_line_to(m_cr, p.x, p.y); }

@@ -176,3 +176,26 @@ TEST(LatticeGraphics, DecodingImageBytes)
 }
 
 }
+
+namespace {
+
+// Values from outside (SVG attributes) must not put the context into an
+// error state that silently ends every later drawing.
+TEST(LatticeGraphics, RefusedValuesKeepTheDeviceDrawing)
+{
+    Device d(10);
+    double zeros[2] = { 0, 0 }, negative[2] = { 3, -1 };
+    d.g->SetLineDash(0, zeros, 2);
+    d.g->SetLineDash(0, negative, 2);
+    d.g->SetLineDash(0, std::vector<double> { 0 });
+    d.g->ConcatCTM(Vireo::Coord3x3Matrix::Scaling(0, 1));
+    d.g->ConcatCTM({ INFINITY, 0, 0, 1, 0, 0 });
+    d.g->Scale(0, 0);
+    d.g->Translate(NAN, 1);
+    d.g->SetFillColor(kRed);
+    d.g->FillRect({ 0, 0, 10, 10 });
+    EXPECT_EQ(d.At(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(cairo_status(d.g->GetCairoContext()), CAIRO_STATUS_SUCCESS);
+}
+
+}

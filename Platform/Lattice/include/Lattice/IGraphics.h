@@ -79,6 +79,8 @@ public:
 
     virtual Vireo::Coord3x3Matrix GetCTM() const;
     virtual void ConcatCTM(const Vireo::Coord3x3Matrix& m);
+    // Finite and invertible: a matrix the device can draw through.
+    static bool IsDrawableTransform(const Vireo::Coord3x3Matrix& m);
     virtual void Translate(double tx, double ty);
 
     virtual void BeginPath();

@@ -29,6 +29,8 @@ public:
     void ScheduleDisplayRect(const Vireo::CoordRect& rect);
     const std::vector<Vireo::CoordRect>& GetPendingDisplayRects() const { return m_dirty; }
     bool HasPendingDisplay() const { return !m_dirty.empty(); }
+    // After the whole tree was drawn by other means.
+    void DiscardPendingDisplay() { m_dirty.clear(); }
     // Draws the tree in every pending rectangle and clears them; false when
     // nothing was pending.
     bool DisplayIfNeeded(IGraphics& graphics);

@@ -58,6 +58,9 @@ bool SVGShape::ParseAttributeImpl(const std::string& name, const std::string& va
 
 void SVGShape::Render(IGraphics& g, SVGImageRendererState& state, const SVGRenderStyle* rs) const
 {
+    // A degenerate transform (scale(0)) shows nothing of the shape.
+    if (m_transform && !IGraphics::IsDrawableTransform(m_transform->matrix))
+        return;
     bool override = IsRecolorable()
         || (state.fillOverride && (!m_style || m_style->fillType == SVGStyle::kUnset));
     bool saveGraphics = m_style || m_transform || override;

@@ -262,3 +262,19 @@ INSTANTIATE_TEST_SUITE_P(Icons, SVGCorpus,
     });
 
 }
+
+namespace {
+
+TEST(SVGDrawing, HostileValuesDrawNothingOfTheirShape)
+{
+    auto img = ParseText(Svg("<rect width='20' height='20' fill='red' transform='scale(0)'/>"
+                             "<path d='M0 0h1e999v5z' stroke='blue' stroke-dasharray='0 0'/>"
+                             "<rect x='5' y='5' width='10' height='10' fill='lime'/>"));
+    ASSERT_TRUE(img);
+    Drawing d(20, 20);
+    img->Render(*d.g, { 0, 0, 20, 20 }, nullptr);
+    EXPECT_EQ(PixelAt(d.surface.get(), 10, 10), 0xFF00FF00u) << "later shapes still draw";
+    EXPECT_EQ(PixelAt(d.surface.get(), 1, 18), 0u);
+}
+
+}
