@@ -56,6 +56,13 @@ void NSButton::drawRect(CGContext& context, CGRect)
 {
     CGRect b = bounds();
     double textGrey = isEnabled() ? 0 : 0.6;
+    if (m_linkStyle) {
+        NSDrawText(context, m_title, b, 13, false, 0);
+        // The text is drawn black; the link's colour and underline go over it.
+        context.SetRGBFillColor(0, 0, 0.9);
+        context.FillRect(CGRectMake(3, (b.size.height - 13) / 2, b.size.width - 6, 1));
+        return;
+    }
     if (m_type == NSButtonTypeMomentaryPushIn) {
         bool isDefault = m_keyEquivalent == "\r";
         NSDrawBezel(context, b, isDefault ? 0.80 : 0.95, 0.4);

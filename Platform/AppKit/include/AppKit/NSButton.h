@@ -33,6 +33,13 @@ public:
     bool allowsMixedState() const { return m_allowsMixed; }
     void setAllowsMixedState(bool allows) { m_allowsMixed = allows; }
 
+    // Drawn as a link: blue, underlined, without a bezel.
+    bool isLinkStyle() const { return m_linkStyle; }
+    void setLinkStyle(bool on) { m_linkStyle = on; }
+    // The bundle image shown on the button, by name.
+    const std::string& imageName() const { return m_imageName; }
+    void setImageName(std::string name) { m_imageName = std::move(name); }
+
     // One character ("\r" Return, "\x1b" Escape) or empty.
     const std::string& keyEquivalent() const { return m_keyEquivalent; }
     void setKeyEquivalent(std::string key) { m_keyEquivalent = std::move(key); }
@@ -48,6 +55,8 @@ private:
     NSInteger m_state = NSControlStateValueOff;
     bool m_allowsMixed = false;
     std::string m_keyEquivalent;
+    bool m_linkStyle = false;
+    std::string m_imageName;
 };
 
 // A button made as a check box, for window descriptions (which name a

@@ -1,5 +1,6 @@
 #include "framework/CocoaBridge.h"
 
+#include "cocoa/ButtonClickHandler.h"
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/MFFormatter.h"
 #include "cocoa/MFRadioButton.h"
@@ -8,12 +9,14 @@
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
 
+#include "framework/CMacMenuBase.h"
 #include "framework/CocoaCallbacks.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSComboBox.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSScreen.h"
@@ -609,4 +612,64 @@ void CocoaReleaseGraphicControl(NSView* view, CMacStatic* control)
     auto* mf = NSDynamicCast<MFView>(view);
     if (mf && mf->graphicControl() == control)
         mf->forgetGraphicControl();
+}
+
+void CocoaAttachMenu(CMacMenuBase* menu, NSView* control)
+{
+    NSMenu* native = menu ? menu->GetNativeMenu() : nullptr;
+    if (!native)
+        return;
+    if (auto* popUp = NSDynamicCast<NSPopUpButton>(control)) {
+        std::vector<NSPopUpButton::Item> items;
+        for (NSInteger i = 0; i < native->numberOfItems(); ++i) {
+            NSMenuItem* source = native->itemAtIndex(i);
+            NSPopUpButton::Item item;
+            item.separator = source->isSeparatorItem();
+            item.enabled = !item.separator && source->isEnabled();
+            if (!item.separator) {
+                item.title = source->title();
+                item.keyEquivalent = source->keyEquivalent();
+            }
+            items.push_back(std::move(item));
+        }
+        popUp->setItems(std::move(items));
+        return;
+    }
+    if (auto* combo = NSDynamicCast<NSComboBox>(control)) {
+        for (NSInteger i = 0; i < native->numberOfItems(); ++i)
+            combo->addItemWithObjectValue(native->itemAtIndex(i)->title());
+    }
+}
+
+NSRef<NSObject> CocoaAddLinkCtlButtonHandler(CMacLinkControl* linkControl, NSView* control)
+{
+    auto* c = NSDynamicCast<NSControl>(control);
+    if (!c)
+        return nullptr;
+    auto handler = NSMake<ButtonClickHandler>(linkControl);
+    c->setTarget(handler.get());
+    c->setAction("buttonClick:");
+    return handler;
+}
+
+void CocoaSetLinkText(NSView* control, const char16_t* characters, size_t length)
+{
+    auto* button = NSDynamicCast<NSButton>(control);
+    if (!button || !characters)
+        return;
+    button->setTitle(Vireo::unistring(characters, length).ToUTF8());
+    button->setLinkStyle(true);
+}
+
+void CocoaAddColorButtonHandler(CMacColorButton*, NSView* control)
+{
+    auto* c = NSDynamicCast<NSControl>(control);
+    if (c && c->target() && c->target()->respondsToSelector("colorButtonEvent:"))
+        c->setAction("colorButtonEvent:");
+}
+
+void CocoaSetImage(NSView* control, const std::string& name)
+{
+    if (auto* button = NSDynamicCast<NSButton>(control))
+        button->setImageName(name);
 }

@@ -12,7 +12,9 @@
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
 
+#include "framework/CMacColorButton.h"
 #include "framework/CMacDialog.h"
+#include "framework/CocoaBridge.h"
 #include "framework/CMacPropertyPage.h"
 #include "framework/CocoaCallbacks.h"
 
@@ -33,6 +35,7 @@ void AddDialogActions(NSClass& cls)
 {
     cls.addMethod<CocoaDialog>("controlevent:", &CocoaDialog::controlevent);
     cls.addMethod<CocoaDialog>("dblclickevent:", &CocoaDialog::dblclickevent);
+    cls.addMethod<CocoaDialog>("colorButtonEvent:", &CocoaDialog::colorButtonEvent);
     cls.addMethod<CocoaDialog>("timerevent:", &CocoaDialog::timerevent);
 }
 
@@ -214,6 +217,22 @@ void CocoaDialog::dblclickevent(NSObject* sender)
         CocoaControlEvent(target, unsigned(view->tag()), 0, 0, nullptr);
     }
     stopIfEnded();
+}
+
+void CocoaDialog::colorButtonEvent(NSObject* sender)
+{
+    NSRef<CocoaDialog> keepAlive(this);
+    auto* view = NSDynamicCast<NSView>(sender);
+    if (!view)
+        return;
+    CGRect r;
+    if (CocoaGetCtlBounds(view, r)) {
+        auto left = short(r.origin.x);
+        auto top = short(r.origin.y);
+        CocoaDoColorButtonClick(commandTarget(view), unsigned(view->tag()), left, top, short(left + r.size.width),
+            short(top + r.size.height));
+    }
+    controlevent(sender);
 }
 
 void CocoaDialog::timerevent(NSObject* timerObject)

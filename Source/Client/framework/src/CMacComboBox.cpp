@@ -1,5 +1,6 @@
 #include "framework/CMacComboBox.h"
 
+#include "framework/CMacMenu.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XWndView.h"
 
@@ -14,6 +15,13 @@ NSView* CMacComboBox::Control() const
     if (NSView* popUp = view->GetCocoaControl(GetDlgCtrlID(), "NSPopUpButton"))
         return popUp;
     return view->GetCocoaControl(GetDlgCtrlID(), "NSComboBox");
+}
+
+void CMacComboBox::AttachMenu(CMacMenu* menu)
+{
+    m_menu = menu;
+    if (NSView* c = Control(); c && menu)
+        CocoaAttachMenu(menu, c);
 }
 
 void CMacComboBox::AddString(const Vireo::unistring& text)

@@ -43,6 +43,7 @@ public:
     // Actions.
     void controlevent(NSObject* sender);
     void dblclickevent(NSObject* sender);
+    void colorButtonEvent(NSObject* sender);
     void timerevent(NSObject* timer);
     void hooktableviewdblclick(NSTableView* table);
     NSRef<NSTimer> scheduledtimerUserdata(double seconds, unsigned long id);

@@ -5,10 +5,16 @@
 #include "Plinth/unistring.h"
 
 // A pop-up button or combo box of a dialog.
+class CMacMenu;
+
 class CMacComboBox : public CMacControlBase {
     MAC_DECLARE_DYNCREATE(CMacComboBox)
 public:
     CMacComboBox() = default;
+
+    // Copies the menu's items into the control; the menu is not owned.
+    void AttachMenu(CMacMenu* menu);
+    CMacMenu* GetAttachedMenu() const { return m_menu; }
 
     void AddString(const Vireo::unistring& text);
     void SetItemTitle(int index, const Vireo::unistring& text);
@@ -23,6 +29,9 @@ public:
 
 protected:
     NSView* Control() const;
+
+private:
+    CMacMenu* m_menu = nullptr;
 };
 
 class XDropListCtl : public CMacComboBox, public XWndViewAttachment {

@@ -133,3 +133,18 @@ CGRect CocoaScreenWithMenuBarFrame();
 class CMacStatic;
 void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacStatic* control, bool isStatic);
 void CocoaReleaseGraphicControl(NSView* view, CMacStatic* control);
+
+// A copy of a class-library menu's items in a pop-up button, or its titles
+// as a combo box's values.
+class CMacMenuBase;
+void CocoaAttachMenu(CMacMenuBase* menu, NSView* control);
+
+// Link and colour buttons.
+class CMacLinkControl;
+class CMacColorButton;
+// The handler, retained for its link control.
+NSRef<NSObject> CocoaAddLinkCtlButtonHandler(CMacLinkControl* linkControl, NSView* control);
+void CocoaSetLinkText(NSView* control, const char16_t* characters, size_t length);
+void CocoaAddColorButtonHandler(CMacColorButton* colorButton, NSView* control);
+// Shows the named image on a button.
+void CocoaSetImage(NSView* control, const std::string& name);
