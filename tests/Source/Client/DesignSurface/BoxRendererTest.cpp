@@ -357,3 +357,37 @@ TEST(CSSBoxRenderer, InnerBorderMasks)
 }
 
 }
+
+namespace {
+
+TEST(CSSBoxRenderer, SVGLayersAsBitmapsWhenTheDevicePrefersThem)
+{
+    SVGParser p("<svg width='10' height='10'><rect width='10' height='10' fill='red'/></svg>");
+    auto svg = p.Parse();
+    ASSERT_TRUE(svg);
+    RenderStyle s = Make({ 0, 0, 20, 20 }, Sides(1, 0, kRed));
+    s.Background().color = { 0, 0, 0, 0 };
+    auto layer = std::make_unique<FillLayer>();
+    layer->SetSVGImage(svg.get());
+    layer->width = layer->height = 10;
+    s.Background().AddFillLayer(std::move(layer));
+    Canvas c(20, 20);
+    c.g->SetPrefersBitmaps(true);
+    Paint(*c.g, s);
+    EXPECT_EQ(c.g->Count("DrawImage 0 0 10 10"), 1u);
+    EXPECT_EQ(PixelAt(c.surface.get(), 5, 5), 0xFFFF0000u);
+}
+
+TEST(CSSBoxRenderer, LineDashesFitTheirLength)
+{
+    Canvas c(10, 10);
+    CSSBoxRenderer::SetLineDashForLines(*c.g, 3, 2, 20, 1, false);
+    CSSBoxRenderer::SetLineDashForLines(*c.g, 4, 1, 20, 0, true);
+    CSSBoxRenderer::SetLineDashForLines(*c.g, 5, 1, 20, 0, true);
+    // Fitted: k = floor(20 / 6) + 0.5 = 3.5, so e = 20 / 3.5 / 2.
+    ASSERT_EQ(c.g->calls.size(), 2u);
+    EXPECT_EQ(c.g->calls[0], "SetLineDash 1 2 2");
+    EXPECT_EQ(c.g->calls[1].rfind("SetLineDash 0 2.857", 0), 0u) << c.g->calls[1];
+}
+
+}
