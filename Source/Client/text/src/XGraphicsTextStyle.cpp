@@ -1,18 +1,11 @@
 #include "text/XGraphicsTextStyle.h"
 
+#include "framework/XKeyState.h"
 #include "text/XColor.h"
 #include "text/XCoreTextStyle.h"
 
-#include <chrono>
 #include <map>
 #include <memory>
-
-uint32_t XTextTickCount()
-{
-    using namespace std::chrono;
-    auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<uint32_t>(us / 1000 * 6 / 100);
-}
 
 Vireo::SystemFontID XTextMapFileFont(const Vireo::DBFontMapper& mapper, uint16_t fileFontId)
 {
@@ -75,7 +68,7 @@ bool XGraphicsTextStyle::operator<(const XGraphicsTextStyle& o) const
 XCoreTextStyle& XGraphicsTextStyle::GetPlatformTextStyle() const
 {
     auto& cache = PlatformCache();
-    uint32_t now = XTextTickCount();
+    uint32_t now = XEvt::TickCount();
     if (auto it = cache.find(*this); it != cache.end()) {
         it->second.lastUsed = now;
         return *it->second.style;
@@ -91,7 +84,7 @@ XCoreTextStyle& XGraphicsTextStyle::GetPlatformTextStyle() const
 void XGraphicsTextStyle::Purge()
 {
     auto& cache = PlatformCache();
-    uint32_t now = XTextTickCount();
+    uint32_t now = XEvt::TickCount();
     for (auto it = cache.begin(); it != cache.end();) {
         if (now - it->second.lastUsed >= 54001) it = cache.erase(it);
         else ++it;

@@ -1,6 +1,7 @@
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IGraphics.h"
+#include "framework/XKeyState.h"
 #include "Plinth/UnicodeCategory.h"
 #include "text/XColor.h"
 #include "text/XGraphicsTextLayout.h"
@@ -27,7 +28,7 @@ void XInteractiveText::Init()
 {
     m_activeEnd = 1;
     ResetTracking();
-    m_ticks = [] { return XTextTickCount(); };
+    m_ticks = [] { return XEvt::TickCount(); };
 }
 
 void XInteractiveText::ResetTracking()

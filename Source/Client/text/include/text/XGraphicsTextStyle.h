@@ -42,8 +42,6 @@ private:
     bool m_vertical = false;
 };
 
-uint32_t XTextTickCount();
-
 // The installed font of a file's font id: the file's font catalogue names
 // it; an id the catalogue does not know is the default font.
 Vireo::SystemFontID XTextMapFileFont(const Vireo::DBFontMapper& mapper, uint16_t fileFontId);
