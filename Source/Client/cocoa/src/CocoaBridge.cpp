@@ -4,6 +4,7 @@
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/MFFormatter.h"
 #include "cocoa/MFRadioButton.h"
+#include "cocoa/MFTableView.h"
 #include "cocoa/MFTextView.h"
 #include "cocoa/MFView.h"
 #include "cocoa/MFWindow.h"
@@ -336,6 +337,10 @@ void CocoaMakeFirstResponder(CocoaDialog* cocoaDialog, unsigned id)
     }
     if (auto* textView = NSDynamicCast<NSTextView>(view)) {
         if (!textView->becomeFirstResponder())
+            return;
+    }
+    if (auto* table = NSDynamicCast<MFTableView>(view)) {
+        if (!table->becomeFirstResponder())
             return;
     }
     cocoaDialog->getwindow()->makeFirstResponder(view);

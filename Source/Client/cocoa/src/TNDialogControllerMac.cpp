@@ -1,5 +1,7 @@
 #include "cocoa/TNDialogControllerMac.h"
 
+#include "cocoa/CocoaZoom.h"
+#include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
 
 #include "AppKit/NSApplication.h"
@@ -110,4 +112,16 @@ bool TNDialogControllerMac::isActive() const
 {
     auto* self = const_cast<TNDialogControllerMac*>(this);
     return self->isWindowLoaded() && self->window()->isKeyWindow();
+}
+
+bool TNDialogControllerMac::windowShouldZoomToFrame(NSWindow& w, CGRect)
+{
+    m_previousZoomFrame = w.frame();
+    return true;
+}
+
+CGRect TNDialogControllerMac::windowWillUseStandardFrameDefaultFrame(NSWindow& w, CGRect defaultFrame)
+{
+    auto* mf = NSDynamicCast<MFWindow>(&w);
+    return CocoaZoomStandardFrame(w.frame(), defaultFrame, m_previousZoomFrame, mf ? mf->minSize() : w.frame().size);
 }

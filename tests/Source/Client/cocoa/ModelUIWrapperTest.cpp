@@ -162,3 +162,25 @@ TEST(BindablesTest, WrappersWriteThroughToTheirStorage)
 }
 
 }
+
+namespace {
+
+TEST(ModelUIWrapperTest, AModalDialogFromAKeyPaletteGivesTheFocusBackAfterOk)
+{
+    tn::test::HeadlessApp app(60);
+    NSApplication::sharedApplication();
+    auto palette = NSMake<TestSizeControllerMac>();
+    palette->initWithNibNamedIsModal("CustomFontSize", false);
+    SizeModel paletteModel;
+    palette->setModel(&paletteModel);
+    palette->setVisible(true);
+    ASSERT_TRUE(palette->isActive());
+    SizeModel model;
+    SizeUIWrapperMac wrapper(model, "TestSizeControllerMac");
+    ClickLater(app, 0.5, 1, [&] { EXPECT_FALSE(palette->isActive()); });
+    EXPECT_EQ(wrapper.DoModal(), 1);
+    EXPECT_TRUE(palette->isActive());
+    palette->setVisible(false);
+}
+
+}

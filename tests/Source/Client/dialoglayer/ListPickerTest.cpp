@@ -81,6 +81,10 @@ TEST(ListPickerTest, ButtonsFollowTheActiveListAndItsSelection)
     EXPECT_EQ(dialog.picker.moves, 1);
     src->clickRowColumn(2, 0, 2); // a double click moves
     EXPECT_EQ(dialog.picker.moves, 2);
+    // Moving put the focus on the destination; a click makes the source active again.
+    EXPECT_EQ(dialog.picker.ActiveList(), 1031);
+    src->clickRowColumn(2, 0);
+    EXPECT_EQ(dialog.picker.ActiveList(), 1030);
 
     dialog.destination.InsertItem(0, U("City"), -2, {}, false);
     dst->clickRowColumn(0, 0);

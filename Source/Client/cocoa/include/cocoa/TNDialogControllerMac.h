@@ -2,6 +2,7 @@
 
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSWindowController.h"
+#include "CoreGraphics/CGGeometry.h"
 
 #include <string>
 
@@ -44,6 +45,10 @@ public:
     void OnOK(NSObject* sender);
     void OnCancel(NSObject* sender);
 
+    // The zoom toggle, as the dialog windows have it.
+    bool windowShouldZoomToFrame(NSWindow& window, CGRect frame);
+    CGRect windowWillUseStandardFrameDefaultFrame(NSWindow& window, CGRect defaultFrame);
+
     // Modeless use.
     void setVisible(bool visible);
     bool isVisible() const { return m_isVisible; }
@@ -56,4 +61,5 @@ private:
     bool m_isVisible = false;
     bool m_running = false;
     NSWindow* m_keyWindowToRestore = nullptr;
+    CGRect m_previousZoomFrame {};
 };
