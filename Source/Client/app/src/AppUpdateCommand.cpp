@@ -8,6 +8,8 @@
 #include "app/TNAppSession.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CMacMenu.h"
+#include "framework/CocoaMenu.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XIndexedCmdUI.h"
 #include "framework/XMLWindow.h"
@@ -236,6 +238,15 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (IsEditGroupID(id)) {
+        // The standard edit items act on a modal dialog's text fields while
+        // one runs, and are the program's commands otherwise.
+        if (ui->m_pMenu && OneOf(id, { 49320, 49321, 57632, 57634, 57635, 57637, 57642 })) {
+            NSMenu* native = ui->m_pMenu->GetNativeMenu();
+            if (modal && !XMLWindow::IsTablinumModalDialogDisplayed())
+                CocoaMenuSetActionForModalDialog(native, id);
+            else
+                CocoaMenuSetActionGeneralUsage(native, id);
+        }
         if (kind != 3 || !window)
             ui->Enable(0);
         return;

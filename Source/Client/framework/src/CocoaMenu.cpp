@@ -4,7 +4,10 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNib.h"
 #include "Plinth/unistring.h"
+#include "framework/ContextualMenuDelegate.h"
 #include "framework/MFAppDelegate.h"
+
+#include "AppKit/NSModalAnswers.h"
 
 #include <cctype>
 #include <map>
@@ -394,4 +397,53 @@ void CocoaMenuSetActionForModalDialog(NSMenu* menu, unsigned int id)
     case 57642: item->setAction("selectAll:"); break;
     default: item->setAction(SEL()); break;
     }
+}
+
+void SetupContextualMenu(NSMenu* menu, ContextualMenuDelegate* delegate)
+{
+    if (!menu)
+        return;
+    for (const auto& item : menu->itemArray()) {
+        if (item->submenu()) {
+            item->setAction(SEL());
+            SetupContextualMenu(item->submenu(), delegate);
+            continue;
+        }
+        if (item->isSeparatorItem())
+            continue;
+        item->setTarget(delegate);
+        item->setAction(delegate ? SEL("dispatchContextualMenuCommand:") : SEL("dispatchMenuCommand:"));
+    }
+}
+
+namespace {
+
+NSMenuItem* FindByTag(NSMenu* menu, NSInteger tag)
+{
+    for (const auto& item : menu->itemArray()) {
+        if (item->submenu()) {
+            if (NSMenuItem* found = FindByTag(item->submenu(), tag))
+                return found;
+        } else if (item->tag() == tag && !item->isSeparatorItem()) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+}
+
+int CocoaMenuContextualMenu(NSMenu* menu, int, NSWindow*, double, double, short, short)
+{
+    if (!menu)
+        return 0;
+    auto delegate = NSMake<ContextualMenuDelegate>();
+    SetupContextualMenu(menu, delegate.get());
+    if (std::optional<NSModalAnswer> answer = NSModalAnswers::pop()) {
+        NSMenuItem* item = FindByTag(menu, NSInteger(answer->response));
+        if (item && item->isEnabled())
+            item->target()->performSelector(item->action(), item);
+    }
+    SetupContextualMenu(menu, nullptr);
+    return delegate->lastCommandSelected();
 }

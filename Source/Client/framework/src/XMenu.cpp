@@ -1,5 +1,7 @@
 #include "framework/XMenu.h"
 
+#include "framework/CMacApp.h"
+#include "framework/CMacMenuBar.h"
 #include "framework/CMacWnd.h"
 #include "framework/CocoaMenu.h"
 #include "framework/XIndexedCmd.h"
@@ -267,6 +269,40 @@ bool XMenu::DeleteIndexedCmd(unsigned int group)
         if (!DeleteItemByPosition(i))
             break;
     }
+    return true;
+}
+
+bool XMenu::TrackContextMenu(double x, double y, CMacWnd* target, NSWindow* window, int index)
+{
+    if (!ContextMenusAllowed())
+        return true;
+    if (!CMacMenuBar::GetCurrentMenuBar())
+        return false;
+    ++m_useCount;
+    if (target)
+        DoUpdateMenus(target);
+    if (gCMacApp)
+        gCMacApp->KludgeUpdateDisplayForTableView();
+    int chosen = CocoaMenuContextualMenu(m_native.get(), index, window, x, y, m_fontSize, m_minimumWidth);
+    --m_useCount;
+    if (chosen)
+        DeliverContextCommand(target, unsigned(chosen));
+    return false;
+}
+
+bool XMenu::TrackPopupMenu(double x, double y, CMacWnd* target, NSWindow* window)
+{
+    if (GetItemCount() == 0)
+        return false;
+    ++m_useCount;
+    if (target)
+        DoUpdateMenus(target);
+    int chosen = CocoaMenuContextualMenu(m_native.get(), GetFirstMarkedItemIndex(), window, x, y, m_fontSize,
+        m_minimumWidth);
+    --m_useCount;
+    if (!chosen)
+        return false;
+    DeliverContextCommand(target, unsigned(chosen));
     return true;
 }
 

@@ -50,3 +50,17 @@ NSMenu* GetApplicationHelpMenu();
 // ids).
 void CocoaMenuSetActionGeneralUsage(NSMenu* menu, unsigned int id);
 void CocoaMenuSetActionForModalDialog(NSMenu* menu, unsigned int id);
+
+class ContextualMenuDelegate;
+class NSWindow;
+
+// Points every item, through the sub-menus, at the delegate's
+// "dispatchContextualMenuCommand:" (null delegate: back to the program's
+// action along the responder chain).
+void SetupContextualMenu(NSMenu* menu, ContextualMenuDelegate* delegate);
+// Shows the menu as a contextual menu at a point and answers the chosen
+// command (0 when dismissed). Headless, the choice is the next scripted
+// modal answer: its response is the tag of the item chosen; without an
+// answer the menu is dismissed.
+int CocoaMenuContextualMenu(NSMenu* menu, int itemIndex, NSWindow* window, double x, double y, short fontSize,
+    short minimumWidth);

@@ -3,6 +3,7 @@
 #include "framework/CMacMenu.h"
 
 class CMacWnd;
+class NSWindow;
 
 // The platform-neutral menu: made from a menu id (shared per id), or empty
 // with a title; indexed command groups; context-command holding.
@@ -53,6 +54,15 @@ public:
     bool SetIndexedItemString(unsigned int group, int index, const Vireo::unistring& text);
     bool InsertIndexedCmdItem(unsigned int group, int index, const Vireo::unistring& text);
     bool DeleteIndexedCmd(unsigned int group);
+
+    // Shows the menu as a contextual menu of the target: its items are
+    // updated against the target, the chosen command is held for the
+    // target or sent to it. True, showing nothing, when context menus are
+    // not allowed; false otherwise.
+    bool TrackContextMenu(double x, double y, CMacWnd* target, NSWindow* window, int index);
+    // A pop-up of the target's: false without items or when nothing was
+    // chosen.
+    bool TrackPopupMenu(double x, double y, CMacWnd* target, NSWindow* window);
 
     // Holding the command chosen in a window's context menu.
     static void HoldContextCommand(CMacWnd* window);
