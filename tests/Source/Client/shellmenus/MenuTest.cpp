@@ -181,3 +181,25 @@ TEST_F(MenuTest, SharedMenusByIdAndContextCommandHolding)
 }
 
 }
+
+#include "framework/TNXRefconMenuItem.h"
+
+namespace {
+
+TEST(RefconMenuItemTest, TheToolTipCarriesTheReferenceValue)
+{
+    auto menu = NSMake<NSMenu>("Refs");
+    auto item = NSMake<TNXRefconMenuItem>("Ref", SEL("dispatchMenuCommand:"), std::string());
+    item->setToolTip("4711");
+    menu->addItem(item);
+    menu->addItem(NSMake<NSMenuItem>("Plain", SEL(), std::string()));
+    EXPECT_EQ(CocoaMenuGetRefconData(menu.get(), 0), 4711);
+    EXPECT_EQ(CocoaMenuGetRefconData(menu.get(), 1), 0);
+    EXPECT_EQ(CocoaMenuGetRefconData(menu.get(), 5), 0);
+    EXPECT_EQ(item->copy()->refconData(), 4711);
+    unsigned long value = 0;
+    EXPECT_TRUE(GetMenuItemRefCon2(menu.get(), 1, &value));
+    EXPECT_EQ(value, 4711u);
+}
+
+}
