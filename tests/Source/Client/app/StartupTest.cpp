@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "app/CTNMainFrame.h"
+#include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XMenu.h"
@@ -18,6 +19,21 @@
 namespace {
 
 using tn::test::HeadlessApp;
+
+class ShellKey : public CMacKeyDownEvent {
+public:
+    ShellKey(char16_t c, uint16_t modifiers) : m_c(c), m_modifiers(modifiers) {}
+    Vireo::unistring GetInputText() const override { return Vireo::unistring(1, m_c); }
+    char16_t GetInputChar() const override { return m_c; }
+    bool GetVirtualKeyCode(unsigned int&) const override { return false; }
+    bool GetCocoaEvent(void**) const override { return false; }
+    uint16_t GetModifiers() const override { return m_modifiers; }
+    std::unique_ptr<CMacKeyDownEvent> Duplicate() const override { return std::make_unique<ShellKey>(*this); }
+
+private:
+    char16_t m_c;
+    uint16_t m_modifiers;
+};
 
 const std::vector<std::string> kStartUp = {
     "MinimumSystemEnvironment",
@@ -183,6 +199,10 @@ TEST(ShellStartUpTest, ModeMenuBarsSwitchAndMenuItemsReachTheirHandlers)
         EXPECT_TRUE(ChooseMenuItem(49312));
         // Previous mode has no window to act on: its item is refused.
         EXPECT_TRUE(ChooseMenuItem(49326));
+        // Key equivalents of the bar's accelerator menu.
+        CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+        EXPECT_TRUE(bar->DispatchAcceleratorMenu(ShellKey(u'H', kMacCmdKey | kMacShiftKey)));
+        EXPECT_FALSE(bar->DispatchAcceleratorMenu(ShellKey(u'b', kMacCmdKey)));  // browse mode: no window
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
@@ -195,8 +215,9 @@ TEST(ShellStartUpTest, ModeMenuBarsSwitchAndMenuItemsReachTheirHandlers)
     EXPECT_EQ(browseTop.back(), 51);
     EXPECT_EQ(findTop.back(), 51);
     EXPECT_TRUE(app.Logged("Cmd:DoPrefs:49153"));
-    EXPECT_TRUE(app.Logged("Cmd:HelpPage:49312"));
+    EXPECT_EQ(std::count(app.log.begin(), app.log.end(), "Cmd:HelpPage:49312"), 2);
     EXPECT_FALSE(app.Logged("Cmd:RecordsAndModes:49326"));
+    EXPECT_FALSE(app.Logged("Cmd:RecordsAndModes:49155"));
 }
 
 TEST(ShellStartUpTest, RenderWorkFromAnotherThreadRunsUnderAModalWindow)
