@@ -10,6 +10,7 @@
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
+#include "cocoa/NSApplicationBridge.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
@@ -193,6 +194,7 @@ bool CTNNovaApp::InitInstance()
         return false;
     SHELL_Trace("XApp::InitInstance");
     CMacApp_SetCommandHandlers(&AppExecuteCommand, &AppCommandEnabled);
+    NSApplicationBridgeCPP::SetScriptStateSource(&SCRIPT_IsRunning, &SCRIPT_IsPaused);
     CMacMenuBar::m_defaultMenuBarClass = MAC_RUNTIME_CLASS(XMenuBar);
 
     SHELL_Trace("MenuBar");
@@ -319,6 +321,7 @@ bool CTNNovaApp::ExitInstance()
     SHELL_Trace("Thread::ShutdownSupport");
     SHELL_Trace("XApp::ExitInstance");
     CMacApp_SetCommandHandlers(nullptr, nullptr);
+    NSApplicationBridgeCPP::SetScriptStateSource(nullptr, nullptr);
     if (CTNMainFrame* frame = GetMainFrameWnd())
         frame->DestroyWindow();
     XDestroyAllModuleStates();

@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "app/CTNMainFrame.h"
+#include "cocoa/NSApplicationBridge.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
@@ -129,6 +130,8 @@ TEST(ShellStartUpTest, IdleRunsAtItsThreeRates)
     HeadlessApp headless(60);
     ShellTestApp app;
     headless.at(1.0, [&] {
+        EXPECT_FALSE(NSApplicationBridge::isScriptRunning());
+        EXPECT_FALSE(NSApplicationBridge::isScriptPaused());
         // A trigger action waiting: the fast rate.
         gpScriptRuntime->CaptureTriggerAction(std::make_unique<Vireo::TriggerAction>(), nullptr, true);
         CTNNovaApp::SetIdleTimer();
