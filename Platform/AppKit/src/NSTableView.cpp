@@ -139,7 +139,7 @@ NSInteger NSTableView::columnAtPoint(CGPoint p) const
     return -1;
 }
 
-void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount)
+void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount, double x)
 {
     if (!isEnabled())
         return;
@@ -152,7 +152,9 @@ void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clic
             m_delegate->tableViewDidClickTableColumn(*this, col);
         return;
     }
-    if (col && col->cellKind() != NSTableCellKind::text && row >= 0 && m_dataSource) {
+    bool toggles = col && col->cellKind() != NSTableCellKind::text
+        && !(col->toggleLimit() > 0 && x >= 0 && x > col->toggleLimit());
+    if (toggles && row >= 0 && m_dataSource) {
         NSRef<NSObject> value = m_dataSource->tableViewObjectValueForTableColumnRow(*this, col, row);
         auto* number = NSDynamicCast<NSNumber>(value.get());
         long next = number && number->intValue() != 0 ? 0 : 1;
@@ -174,7 +176,7 @@ void NSTableView::mouseDown(NSEvent& event)
     CGPoint p = convertPointFromWindow(event.locationInWindow());
     NSInteger column = columnAtPoint(p);
     bool inHeader = p.y >= frame().size.height - kHeaderHeight;
-    clickRowColumn(inHeader ? -1 : rowAtPoint(p), column, event.clickCount());
+    clickRowColumn(inHeader ? -1 : rowAtPoint(p), column, event.clickCount(), p.x);
 }
 
 void NSTableView::keyDown(NSEvent& event)

@@ -51,6 +51,13 @@ TEST(TableViewTest, ClicksSelectAllowedRowsAndToggleCheckBoxes)
     table->clickRowColumn(0, 1);
     EXPECT_EQ(rows.checks, (std::vector<int> { 1, 0, 0 }));
     EXPECT_EQ(table->selectedRow(), 2);
+    // With a toggle limit, a click further right selects the row instead.
+    check->setToggleLimit(18);
+    table->clickRowColumn(0, 1, 1, 130);
+    EXPECT_EQ(rows.checks, (std::vector<int> { 1, 0, 0 }));
+    EXPECT_EQ(table->selectedRow(), 0);
+    table->clickRowColumn(2, 1, 1, 110);
+    EXPECT_EQ(rows.checks, (std::vector<int> { 1, 0, 0 }));
     // Rows past a reload that shrank the table drop out of the selection.
     rows.checks.resize(2);
     table->reloadData();

@@ -36,6 +36,10 @@ public:
     void setAlignment(NSTextAlignment alignment) { m_alignment = alignment; }
     NSTableCellKind cellKind() const { return m_cellKind; }
     void setCellKind(NSTableCellKind kind) { m_cellKind = kind; }
+    // A check box cell toggles only for clicks left of this position in the
+    // table (0: anywhere); elsewhere a click selects the row.
+    double toggleLimit() const { return m_toggleLimit; }
+    void setToggleLimit(double x) { m_toggleLimit = x; }
     // The image shown in the header (the sort indicator), by name.
     const std::string& indicatorImage() const { return m_indicator; }
     void setIndicatorImage(std::string name) { m_indicator = std::move(name); }
@@ -49,6 +53,7 @@ private:
     NSTextAlignment m_alignment = NSTextAlignmentLeft;
     NSTableCellKind m_cellKind = NSTableCellKind::text;
     std::string m_indicator;
+    double m_toggleLimit = 0;
 };
 
 // The dragging information a drop receives.
@@ -151,8 +156,9 @@ public:
     NSInteger rowAtPoint(CGPoint pointInView) const;
     NSInteger columnAtPoint(CGPoint pointInView) const;
 
-    // Clicks the cell as the mouse would (row and column of -1 allowed).
-    void clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount = 1);
+    // Clicks the cell as the mouse would (row and column of -1 allowed); x is
+    // the click's position in the table, negative when not known.
+    void clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount = 1, double x = -1);
     void mouseDown(NSEvent& event) override;
     void keyDown(NSEvent& event) override;
     virtual bool performKeyEquivalent(NSEvent&) { return false; }

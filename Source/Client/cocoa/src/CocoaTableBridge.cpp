@@ -65,8 +65,11 @@ void CocoaAddColumn(NSView* view, const CocoaColumnSpec& spec)
         column = table->tableColumns().front().get();
         column->setIdentifier(identifier);
     }
-    if (spec.checkBox)
+    if (spec.checkBox) {
         column->setCellKind(NSTableCellKind::checkBox);
+        // The list's check box answers clicks near the table's left edge only.
+        column->setToggleLimit(18);
+    }
     else if (spec.breakpoint)
         column->setCellKind(NSTableCellKind::breakpoint);
     else
