@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
-#include "dialogs/CTNAlertDialog.h"
+#include "dialogs/CFindAlertDialog.h"
 #include "framework/XKeyState.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
@@ -461,8 +461,7 @@ void TNError::HandleQueryResult(TNError& error)
     }
     if (gSuppressAlerts)
         return;
-    CTNAlertDialog dlg(2585, 1, 0, 2);
-    dlg.ParamText(Vireo::DBResource::GetResourceString(329, error.Code() == 401 ? 641 : 642), {}, {}, {});
+    CFindAlertDialog dlg(error);
     long result = dlg.DoModal();
     if (result == 2)
         error = TNError(int16_t(1));

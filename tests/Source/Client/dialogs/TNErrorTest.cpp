@@ -1,6 +1,9 @@
 #include "HeadlessApp.h"
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
+#include "framework/CocoaBridge.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
 #include "dialogs/StandardAlert.h"
 #include "dialogs/TNError.h"
 #include "Stratum/DBError.h"
@@ -228,4 +231,37 @@ TEST(TNErrorOS, SystemErrorNumbers)
     for (Case c : { Case { 0, 0 }, Case { 20402, 300 }, Case { -34, 800 }, Case { -5000, 4003 }, Case { -49, 803 },
              Case { -41, 814 }, Case { -43, 100 }, Case { 17, 802 } })
         EXPECT_EQ(TNError::OSErrorToTNError(c.os).Code(), c.code) << c.os;
+}
+
+namespace {
+
+// Clicks a button of the modal dialog as its modal run starts.
+NSModalAnswer Click(NSInteger tag)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponseStop;
+    a.action = [tag](NSWindow* w) {
+        NSView* v = w ? w->contentView()->viewWithTag(tag) : nullptr;
+        if (v)
+            CocoaPerformClick(v);
+    };
+    return a;
+}
+
+}
+
+TEST_F(TNErrorTest, AFindThatFoundNothing)
+{
+    struct Case { NSInteger button; int16_t result; };
+    for (Case c : { Case { 1, 16 }, Case { 2, 1 } }) {
+        TNError e(int16_t(401));
+        app.answerModal(Click(c.button));
+        TNError::HandleQueryResult(e);
+        EXPECT_EQ(e.Code(), c.result) << c.button;
+    }
+    // Other codes are not a find's result.
+    TNError other(int16_t(402));
+    TNError::HandleQueryResult(other);
+    EXPECT_EQ(other.Code(), 402);
+    NSModalAnswers::clear();
 }

@@ -213,3 +213,20 @@ TEST_F(DocWindowTest, AClosingWindowSendsNothingMore)
     w->OnWindowVisibleStateChange(2, 0);
     EXPECT_TRUE(w->GetConsolidator().IsFullUpdatePending());
 }
+
+TEST_F(DocWindowTest, UpdatesWaitWhileSuppressed)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->UpdateWindow();
+    auto* rp = w->GetLayoutObjectRenderProxyManager();
+    rp->ClearCalls();
+    w->GetConsolidator().OnChartCacheFlushed();
+    ++gSuppressUpdates;
+    EXPECT_TRUE(w->ShouldPostponeUpdate());
+    w->UpdateWindow();
+    EXPECT_TRUE(rp->Calls().empty());
+    --gSuppressUpdates;
+    w->UpdateWindow();
+    EXPECT_EQ(rp->Calls(), (std::vector<std::string> { "chart cache flushed" }));
+}

@@ -1,0 +1,22 @@
+#include "dialogs/CFindAlertDialog.h"
+
+#include "app/Globals.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/ScriptRuntimeBase.h"
+
+CFindAlertDialog::CFindAlertDialog(const Vireo::Error& error) : CTNAlertDialog(2585, 1, 0, 2)
+{
+    ParamText(Vireo::DBResource::GetResourceString(329, error.Code() == 401 ? 641 : 642), {}, {}, {});
+}
+
+bool CFindAlertDialog::OnInitDialog()
+{
+    bool result = CTNAlertDialog::OnInitDialog();
+    Vireo::ScriptRuntimeBase* rt = gpScriptRuntime;
+    bool inScript = rt && rt->IsScriptRunning();
+    if (!inScript)
+        ShowCtl(3, 0, 0);
+    else if (!rt->IsUserAbort())
+        ShowCtl(2, 0, 0);
+    return result;
+}

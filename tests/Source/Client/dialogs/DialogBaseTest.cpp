@@ -1,0 +1,71 @@
+#include "HeadlessApp.h"
+#include "app/Globals.h"
+#include "dialogs/CTNDialog.h"
+#include "framework/CocoaBridge.h"
+#include "AppKit/NSControl.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The find alert's window: an empty title, a message item 100 and buttons 1 to 3.
+constexpr uint32_t kTemplate = 2585;
+
+struct Seen {
+    int dialogs = -1;
+    int suppress = -1;
+    std::string title;
+    std::string message;
+};
+
+NSModalAnswer LookThenClick(Seen& seen, NSInteger tag)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponseStop;
+    a.action = [&seen, tag](NSWindow* w) {
+        seen.dialogs = CTNDialog::m_nDlogCount;
+        seen.suppress = gSuppressUpdates;
+        if (!w)
+            return;
+        seen.title = w->title();
+        if (auto* c = dynamic_cast<NSControl*>(w->contentView()->viewWithTag(100)))
+            seen.message = c->stringValue();
+        if (NSView* v = w->contentView()->viewWithTag(tag))
+            CocoaPerformClick(v);
+    };
+    return a;
+}
+
+}
+
+TEST(CTNDialog, CountsItselfAndSuspendsUpdatesWhileItRuns)
+{
+    tn::test::HeadlessApp app;
+    int before = gSuppressUpdates;
+    for (signed char suspend : { 0, 1 }) {
+        Seen seen;
+        CTNDialog dlg(kTemplate, nullptr, nullptr, suspend);
+        dlg.ParamText(Vireo::unistring(u"Nothing matched"), {}, {}, {});
+        app.answerModal(LookThenClick(seen, 2));
+        EXPECT_EQ(dlg.DoModal(), 2);
+        EXPECT_EQ(seen.dialogs, 1);
+        EXPECT_EQ(seen.suppress, before + suspend);
+        // The empty title is defaulted and takes no parameter texts; the controls do.
+        EXPECT_EQ(seen.title, "Tablinum Nova");
+        EXPECT_EQ(seen.message, "Nothing matched");
+        EXPECT_EQ(CTNDialog::m_nDlogCount, 0);
+        EXPECT_EQ(gSuppressUpdates, before);
+    }
+}
+
+TEST(CTNDialog, ATemplateWithoutAWindowStillPairsItsCounts)
+{
+    tn::test::HeadlessApp app;
+    CTNDialog dlg(42, nullptr, nullptr, 1);
+    int before = gSuppressUpdates;
+    EXPECT_EQ(dlg.DoModal(), 3);
+    EXPECT_EQ(CTNDialog::m_nDlogCount, 0);
+    EXPECT_EQ(gSuppressUpdates, before);
+}
