@@ -26,7 +26,6 @@ bool DBCursor::Load(int64_t index)
             return false;
         m_page = std::move(page);
         m_pageStart = index;
-        m_values.clear();
         m_stamp = -1;
     }
     m_index = index;
@@ -57,59 +56,92 @@ int64_t ChangeStamp(sqlite3* db)
 
 }
 
-bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) const
+void DBCursor::ReadPage() const
 {
     DBTableProxy& proxy = GetProxy();
-    sqlite3* db = proxy.GetFileUser().GetFile().Handle();
-    int64_t stamp = ChangeStamp(db);
-    if (m_stamp != stamp) {
-        m_values.clear();
-        m_columns.clear();
-        std::string cols;
-        for (const auto& [f, def] : proxy.Fields()) {
-            if (!def.IsStored() || def.dataType == DBDataType::kContainer)
+    m_columns.clear();
+    m_cachedRids.clear();
+    m_cells.clear();
+    std::string cols;
+    for (const auto& [f, def] : proxy.Fields()) {
+        if (!def.IsStored() || def.dataType == DBDataType::kContainer)
+            continue;
+        for (int16_t r = 1; r <= def.repetitions; ++r) {
+            m_columns.push_back({ f, r, def.dataType });
+            cols += ", " + sql::Ident(DBSchema::ColumnName(f, r));
+        }
+    }
+    // A page of records in id order reads as one range of the table.
+    bool ascending = std::is_sorted(m_page.begin(), m_page.end());
+    bool dense = ascending && !m_page.empty() && m_page.back() - m_page.front() < 4 * m_page.size();
+    std::string q = sql::Cat("SELECT rid", cols, " FROM ", sql::Ident(DBSchema::TableName(proxy.GetTable())));
+    if (dense) {
+        q += " WHERE rid BETWEEN ?1 AND ?2";
+    } else {
+        q += " WHERE rid IN (";
+        for (size_t i = 0; i < m_page.size(); ++i)
+            q += i ? ",?" : "?";
+        q += ")";
+    }
+    q += " ORDER BY rid";
+    sql::Stmt st(proxy.GetFileUser().GetFile().Statements(), q);
+    if (dense) {
+        st.bind(1, int64_t(m_page.front())).bind(2, int64_t(m_page.back()));
+    } else {
+        for (size_t i = 0; i < m_page.size(); ++i)
+            st.bind(int(i + 1), int64_t(m_page[i]));
+    }
+    m_cachedRids.reserve(m_page.size());
+    m_cells.reserve(m_page.size() * m_columns.size());
+    sqlite3_stmt* raw = st.raw();
+    while (st.step() == SQLITE_ROW) {
+        m_cachedRids.push_back(uint64_t(st.i64(0)));
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            Cell& cell = m_cells.emplace_back();
+            int col = int(c + 1);
+            cell.null = sqlite3_column_type(raw, col) == SQLITE_NULL;
+            if (cell.null)
                 continue;
-            for (int16_t r = 1; r <= def.repetitions; ++r) {
-                m_columns.emplace_back(f, r);
-                cols += ", " + sql::Ident(DBSchema::ColumnName(f, r));
-            }
+            if (m_columns[c].type == DBDataType::kText)
+                cell.utf8.assign(reinterpret_cast<const char*>(sqlite3_column_text(raw, col)),
+                    size_t(sqlite3_column_bytes(raw, col)));
+            else if (m_columns[c].type == DBDataType::kDate)
+                cell.number = double(sqlite3_column_int64(raw, col));
+            else
+                cell.number = sqlite3_column_double(raw, col);
         }
-        // A page of records in id order reads as one range of the table.
-        bool ascending = std::is_sorted(m_page.begin(), m_page.end());
-        bool dense = ascending && !m_page.empty() && m_page.back() - m_page.front() < 4 * m_page.size();
-        std::string q = sql::Cat("SELECT rid", cols, " FROM ", sql::Ident(DBSchema::TableName(proxy.GetTable())));
-        if (dense) {
-            q += " WHERE rid BETWEEN ?1 AND ?2";
-        } else {
-            q += " WHERE rid IN (";
-            for (size_t i = 0; i < m_page.size(); ++i)
-                q += i ? ",?" : "?";
-            q += ")";
-        }
-        sql::Stmt st(proxy.GetFileUser().GetFile().Statements(), q);
-        if (dense) {
-            st.bind(1, int64_t(m_page.front())).bind(2, int64_t(m_page.back()));
-        } else {
-            for (size_t i = 0; i < m_page.size(); ++i)
-                st.bind(int(i + 1), int64_t(m_page[i]));
-        }
-        while (st.step() == SQLITE_ROW) {
-            std::vector<DBData> row;
-            row.reserve(m_columns.size());
-            for (size_t c = 0; c < m_columns.size(); ++c)
-                row.push_back(DBTableProxy::ColumnValue(st.raw(), int(c + 1), proxy.Fields().at(m_columns[c].first).dataType));
-            m_values.emplace(uint64_t(st.i64(0)), std::move(row));
-        }
+    }
+}
+
+bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) const
+{
+    int64_t stamp = ChangeStamp(GetProxy().GetFileUser().GetFile().Handle());
+    if (m_stamp != stamp) {
+        ReadPage();
         m_stamp = stamp;
     }
-    auto row = m_values.find(m_rid);
-    if (row == m_values.end())
+    auto row = std::lower_bound(m_cachedRids.begin(), m_cachedRids.end(), m_rid);
+    if (row == m_cachedRids.end() || *row != m_rid)
         return false;
-    for (size_t c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c] == std::make_pair(field, repetition)) {
-            out = row->second[c];
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const Column& col = m_columns[c];
+        if (col.field != field || col.repetition != repetition)
+            continue;
+        const Cell& cell = m_cells[size_t(row - m_cachedRids.begin()) * m_columns.size() + c];
+        if (cell.null) {
+            out = DBData();
             return true;
         }
+        switch (col.type) {
+        case DBDataType::kText: out = DBData::Text(unistring::FromUTF8(cell.utf8)); break;
+        case DBDataType::kNumber: out = DBData::Number(cell.number); break;
+        case DBDataType::kDate: out = DBData::Date(int64_t(cell.number)); break;
+        case DBDataType::kTime: out = DBData::Time(cell.number); break;
+        case DBDataType::kTimestamp: out = DBData::Timestamp(cell.number); break;
+        case DBDataType::kContainer: return false;
+        }
+        return true;
+    }
     return false;
 }
 

@@ -48,16 +48,15 @@ DBError DBFile::Prepare()
 DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)
 {
     auto hb = std::make_unique<HBFile>(path);
-    if (DBError e = hb->Open(permission))
-        return e;
     int16_t version = 0;
-    if (DBError e = hb->GetVersion(version))
-        return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
+    if (DBError e = hb->Open(permission, &version))
+        return e;
     if (version <= HBFile::kLastOldVersion)
         return DBFileError::Make(DBErr::kNeedsConversion,
             DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(path.string())));
-    sql::Stmt check(hb->GetHandle(), "SELECT count(*) FROM catalog");
-    if (!check.ok() || check.step() != SQLITE_ROW)
+    // The engine's tables are there when a statement on them compiles.
+    sql::Stmt check(hb->GetHandle(), "SELECT 1 FROM catalog");
+    if (!check.ok())
         return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
     RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
     if (DBError e = f->Prepare())

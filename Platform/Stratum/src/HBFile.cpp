@@ -2,8 +2,12 @@
 
 #include "Sql.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vireo {
 
@@ -60,21 +64,23 @@ DBError HBFile::ReadVersion(const std::filesystem::path& path, int16_t& version)
 // the header on disk may then be out of date.
 DBError HBFile::CheckHeader(bool& stale) const
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_path, ec))
-        return FileError(DBErr::kFileMissing, m_path);
-    auto size = std::filesystem::file_size(m_path, ec);
+    // One descriptor for the type, the size and the header.
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileError(errno == ENOENT || errno == ENOTDIR ? DBErr::kFileMissing : DBErr::kNotEngineFile, m_path);
+    struct stat info = {};
     unsigned char header[100] = {};
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(header), sizeof header))
-            return FileError(DBErr::kNotEngineFile, m_path);
-    }
-    if (std::memcmp(header, "SQLite format 3", 16) != 0)
+    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool complete = regular && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+    ::close(fd);
+    if (!regular)
+        return FileError(DBErr::kFileMissing, m_path);
+    if (!complete || std::memcmp(header, "SQLite format 3", 16) != 0)
         return FileError(DBErr::kNotEngineFile, m_path);
     std::filesystem::path wal = m_path;
     wal += "-wal";
-    stale = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+    struct stat walInfo = {};
+    stale = ::stat(wal.c_str(), &walInfo) == 0 && walInfo.st_size > 0;
     if (stale)
         return {};
     if (BE32(header + 68) != kApplicationId)
@@ -83,7 +89,7 @@ DBError HBFile::CheckHeader(bool& stale) const
     if (pageSize == 1)
         pageSize = 65536;
     uint32_t pages = BE32(header + 28);
-    if (pages && uint64_t(pageSize) * pages > size)
+    if (pages && uint64_t(pageSize) * pages > uint64_t(info.st_size))
         return FileError(DBErr::kDamaged, m_path);
     return {};
 }
@@ -129,7 +135,7 @@ DBError HBFile::Check(int16_t& version) const
     return e;
 }
 
-DBError HBFile::Open(int permission)
+DBError HBFile::Open(int permission, int16_t* versionOut)
 {
     if (m_db)
         return {};
@@ -151,6 +157,8 @@ DBError HBFile::Open(int permission)
     }
     sqlite3_busy_timeout(m_db, 5000);
     sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
+    if (versionOut)
+        *versionOut = version;
     return {};
 }
 

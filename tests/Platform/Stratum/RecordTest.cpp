@@ -289,6 +289,40 @@ TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
     EXPECT_EQ(all->IndexOf(clara.Value()), -1);
 }
 
+// The page cache keeps each record's values with its own record, whatever
+// the order of the set, and sees a write made after the page was read.
+TEST_F(RecordTest, CursorPageValuesFollowTheirRecords)
+{
+    uint64_t blank = Add(u"Nobody", u"", u"", u"");
+    DBTableProxy p(*user, peopleTO);
+    ASSERT_FALSE(p.SetField(blank, city, 1, DBData()));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBSortSpec byAgeDown;
+    byAgeDown.AddEntry({ age, DBSortSpec::kDescending });
+    ASSERT_FALSE(all->Sort(byAgeDown));
+    std::vector<std::pair<unistring, double>> seen;
+    DBCursor c(all);
+    for (bool ok = c.IsValid(); ok; ok = c.Next()) {
+        DBData n, a;
+        ASSERT_FALSE(c.GetField(name, 1, n));
+        ASSERT_FALSE(c.GetField(age, 1, a));
+        seen.emplace_back(n.GetText(), a.GetNumber());
+    }
+    std::vector<std::pair<unistring, double>> expected { { u"Émile Zola", 62 }, { u"Bruno Adler", 51 },
+        { u"Anna Berg", 34 }, { u"anna Lind", 27 }, { u"Clara Berg", 8 }, { u"Nobody", 0 } };
+    EXPECT_EQ(seen, expected);
+    ASSERT_TRUE(c.Set(DBRowKey(blank)));
+    DBData d;
+    ASSERT_FALSE(c.GetField(city, 1, d));
+    EXPECT_TRUE(d.IsEmpty());
+    ASSERT_FALSE(c.GetField(born, 1, d));
+    EXPECT_TRUE(d.IsEmpty());
+    ASSERT_FALSE(p.SetField(blank, city, 1, DBData::Text(u"Tromsø")));
+    ASSERT_FALSE(c.GetField(city, 1, d));
+    EXPECT_EQ(d.GetText(), u"Tromsø");
+}
+
 TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
 {
     DBSession other;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
 
 #include <cstdint>
@@ -38,11 +39,24 @@ public:
 private:
     bool Load(int64_t index);
     // Stored values of the page's records, read in one query and kept while
-    // the file is unchanged.
+    // the file is unchanged. Text stays UTF-8 until a field is asked for.
     bool CachedValue(uint64_t field, int16_t repetition, DBData& out) const;
+    void ReadPage() const;
+    struct Cell {
+        bool null = true;
+        double number = 0;
+        std::string utf8;
+    };
+    struct Column {
+        uint64_t field;
+        int16_t repetition;
+        DBDataType type;
+    };
     DBRowSetPtr m_rows;
-    mutable std::vector<std::pair<uint64_t, int16_t>> m_columns;
-    mutable std::map<uint64_t, std::vector<DBData>> m_values;
+    mutable std::vector<Column> m_columns;
+    // Record ids of the page in ascending order, with their cells row by row.
+    mutable std::vector<uint64_t> m_cachedRids;
+    mutable std::vector<Cell> m_cells;
     mutable int64_t m_stamp = -1;
     int64_t m_index = -1;
     uint64_t m_rid = 0;

@@ -28,8 +28,9 @@ public:
 
     // Checks the file without changing it, then opens it. Error 100 when it
     // is missing, 802 when it is not an engine file, 805 when it is damaged,
-    // 804 when it is newer; an older format opens (read its version).
-    DBError Open(int permission = kReadWrite);
+    // 804 when it is newer; an older format opens. The version the check
+    // read is given back when asked for.
+    DBError Open(int permission = kReadWrite, int16_t* version = nullptr);
     // Makes a new, empty engine file; error 817 when the path exists.
     DBError Create();
     void Close();
