@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/ISndData.h"
+
+// A standard sound header (encode 0) with its samples inline at offset 22. The
+// header must have at least kHeaderSize bytes available.
+class CSndStandardBufferCommandData : public ISndData {
+public:
+    static constexpr size_t kHeaderSize = 22;
+
+    CSndStandardBufferCommandData(const uint8_t* header, size_t available) : m_header(header), m_available(available) {}
+
+    uint32_t GetNumOfChannels() const override;
+    uint32_t GetSampleRate() const override;
+    uint32_t GetBitsPerSample() const override;
+    uint32_t GetNumOfFrames() const override;
+    uint32_t GetFormatType() const override;
+    const uint8_t* GetSoundData() const override;
+    size_t GetSoundDataAvailable() const override;
+
+private:
+    const uint8_t* m_header;
+    size_t m_available;
+};
