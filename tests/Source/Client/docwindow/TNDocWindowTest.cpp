@@ -230,3 +230,28 @@ TEST_F(DocWindowTest, UpdatesWaitWhileSuppressed)
     w->UpdateWindow();
     EXPECT_EQ(rp->Calls(), (std::vector<std::string> { "chart cache flushed" }));
 }
+
+TEST_F(DocWindowTest, ANewWindowLikeAnotherTakesItsScalesAndControlState)
+{
+    TNDocWindow* source = Open();
+    ASSERT_NE(source, nullptr);
+    source->GetControlMgr().SetScaleSetting(1.25f);
+    ASSERT_FALSE(source->SetUserMode(DataEntryView::kPreviewMode));
+    source->GetControlMgr().SetScaleSetting(0.5f);
+    source->GetControlMgr().SetCurrentTool(3);
+    m_life.clear();
+    {
+        auto clone = Vireo::MakeRefCounted<TNDocWindow>(*source, source->GetLayoutKey(), nullptr, nullptr, 0);
+        EXPECT_EQ(clone->GetSerialNumber(), source->GetSerialNumber() + 1);
+        EXPECT_EQ(clone->GetUserMode(), DataEntryView::kPreviewMode);
+        EXPECT_FLOAT_EQ(clone->GetScaleSetting(), 0.5f);
+        EXPECT_FLOAT_EQ(clone->GetPreviewScale(), 0.5f) << "the scale in use is the clone's preview scale";
+        EXPECT_FLOAT_EQ(clone->GetOtherModesScale(), 1.25f);
+        EXPECT_EQ(clone->GetControlMgr().GetCurrentTool(), 3);
+        EXPECT_TRUE(clone->GetSelectionPropMgr().Calls().empty()) << "the clone keeps no reset of selection defaults";
+        ASSERT_FALSE(clone->Init());
+        EXPECT_TRUE(clone->IsInPreview());
+    }
+    EXPECT_EQ(std::count(m_life.begin(), m_life.end(), "delete ControlMgr"), 1);
+    EXPECT_EQ(m_life.back(), "delete ControlMgr");
+}
