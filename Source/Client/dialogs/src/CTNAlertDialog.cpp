@@ -12,6 +12,10 @@
 
 int32_t CTNAlertDialog::m_nAlertCount = 0;
 
+MAC_BEGIN_MESSAGE_MAP(CTNAlertDialog, CTNDlogBridge<XAlertDialog>)
+MAC_ON_COMMAND(3, OnNoClicked)
+MAC_END_MESSAGE_MAP()
+
 namespace {
 
 // Templates whose nib form always shows the default title.

@@ -1,5 +1,6 @@
 #include "HeadlessApp.h"
 #include "app/Globals.h"
+#include "dialogs/CConfirmAlertDialog.h"
 #include "dialogs/CTNDialog.h"
 #include "framework/CocoaBridge.h"
 #include "AppKit/NSControl.h"
@@ -68,4 +69,38 @@ TEST(CTNDialog, ATemplateWithoutAWindowStillPairsItsCounts)
     EXPECT_EQ(dlg.DoModal(), 3);
     EXPECT_EQ(CTNDialog::m_nDlogCount, 0);
     EXPECT_EQ(gSuppressUpdates, before);
+}
+
+namespace {
+
+NSModalAnswer CheckThenClick(NSInteger tag, bool check)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponseStop;
+    a.action = [tag, check](NSWindow* w) {
+        if (!w)
+            return;
+        if (check)
+            if (NSView* box = w->contentView()->viewWithTag(101))
+                CocoaPerformClick(box);
+        if (NSView* v = w->contentView()->viewWithTag(tag))
+            CocoaPerformClick(v);
+    };
+    return a;
+}
+
+}
+
+TEST(CConfirmAlertDialog, TheCheckBoxIsReadHoweverItEnds)
+{
+    tn::test::HeadlessApp app;
+    Vireo::unistring message(u"Replace the field contents?"), detail(u"Do not ask again");
+    struct Case { NSInteger button; bool check; long result; bool checked; };
+    const Case cases[] = { { 1, true, 1, true }, { 3, true, 3, true }, { 1, false, 1, false }, { 2, true, 2, false } };
+    for (const Case& c : cases) {
+        CConfirmAlertDialog dlg(CConfirmAlertDialog::kTemplate, &message, &detail);
+        app.answerModal(CheckThenClick(c.button, c.check));
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.button;
+        EXPECT_EQ(dlg.GetCheckState(), c.checked) << c.button << " " << c.check;
+    }
 }

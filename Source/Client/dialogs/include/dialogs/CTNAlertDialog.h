@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/CTNDlogBridge.h"
+#include "framework/CMacMessageMap.h"
 #include "framework/XDialog.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 // template has a native button set, else the template's nib dialog.
 // Results: 1 first (default) button, 2 Cancel, 3 the third button.
 class CTNAlertDialog : public CTNDlogBridge<XAlertDialog> {
+    MAC_DECLARE_MESSAGE_MAP()
 public:
     CTNAlertDialog(uint32_t templateID, uint32_t alertKind, signed char focusRequested = 0, short focusItem = 0);
     ~CTNAlertDialog() override;
