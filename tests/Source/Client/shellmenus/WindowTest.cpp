@@ -1,5 +1,7 @@
 #include "framework/CMacFrameWnd.h"
 #include "framework/XMLWindow.h"
+#include "framework/XNWindowListIter.h"
+#include "framework/XNWindowListSnapshotIter.h"
 
 #include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
@@ -71,6 +73,37 @@ TEST(WindowTest, WindowListWalksWithAndWithoutWrap)
     EXPECT_EQ(XMLWindow::GetNextWindowPtrInCreationOrder(a.get(), false, false), b.get());
     b->orderOut();
     EXPECT_EQ(XMLWindow::GetNextWindowPtrInCreationOrder(a.get(), false, false), nullptr);
+}
+
+TEST(WindowTest, IteratorsAndSnapshots)
+{
+    tn::test::HeadlessApp headless;
+    EXPECT_EQ(*XNWindowListBegin(), nullptr);
+    auto a = NSMake<NSWindow>(CGRect { { 0, 0 }, { 100, 100 } });
+    auto b = NSMake<NSWindow>(CGRect { { 0, 0 }, { 100, 100 } });
+    a->orderFront();
+    b->orderFront();
+    int n = 0;
+    for (XNWindowListIter it = XNWindowListBegin(); *it; ++it)
+        ++n;
+    EXPECT_EQ(n, 2);
+
+    std::vector<NSWindow*> list { a.get(), b.get() };
+    XNWindowListSnapshotIter it = XNWindowListSnapshot(&list, b.get());
+    EXPECT_EQ(*it, b.get());
+    ++it;
+    EXPECT_EQ(*it, nullptr);
+    ++it;
+    EXPECT_EQ(*it, nullptr);
+    it.CycleBackward();
+    EXPECT_EQ(*it, b.get());
+    it.CycleBackward();
+    EXPECT_EQ(*it, a.get());
+    it.CycleBackward();
+    EXPECT_EQ(*it, b.get());
+    auto c = NSMake<NSWindow>(CGRect { { 0, 0 }, { 10, 10 } });
+    EXPECT_EQ(*XNWindowListSnapshot(&list, c.get()), nullptr);
+    EXPECT_EQ(*XNWindowListSnapshot(&list, nullptr), a.get());
 }
 
 }

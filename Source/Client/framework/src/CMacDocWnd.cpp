@@ -1,0 +1,3 @@
+#include "framework/CMacDocWnd.h"
+
+MAC_IMPLEMENT_DYNAMIC(CMacDocWnd, CMacFrameWnd)
