@@ -2,8 +2,16 @@
 
 #include "AppKit/NSValueTransformer.h"
 
-// Registered by name at start-up for the nib bindings. It passes values
-// through until the bindings that use it are built.
+#include <functional>
+
+// A point size shown as text with the unit suffix: a custom size as its
+// number, a standard size as "0" and the suffix. One way only.
 class TNXPointSizetoStringTransformer : public NSValueTransformer {
     NS_DECLARE_CLASS(TNXPointSizetoStringTransformer)
+public:
+    NSRef<NSObject> transformedValue(NSObject* value) const override;
+
+    // Whether a size is none of the Size menu's standard sizes; the shell
+    // installs its test at start-up. Without one every size is custom.
+    static void SetCustomFontSizeTest(std::function<bool(short)> test);
 };

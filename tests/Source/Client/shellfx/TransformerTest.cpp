@@ -1,0 +1,65 @@
+#include "framework/TNXGradientAngleSliderTransformer.h"
+#include "framework/TNXMixedAsOffTransformer.h"
+#include "framework/TNXNegateBooleanTransformer.h"
+#include "framework/TNXPointSizetoStringTransformer.h"
+
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// -1000 stands for no value in and out.
+constexpr long kNil = -1000;
+
+long Apply(const NSValueTransformer& t, long in, bool reverse = false)
+{
+    NSRef<NSNumber> number = in == kNil ? NSRef<NSNumber>() : NSNumber::numberWithInt(in);
+    NSRef<NSObject> out = reverse ? t.reverseTransformedValue(number.get()) : t.transformedValue(number.get());
+    if (!out)
+        return kNil;
+    auto* n = NSDynamicCast<NSNumber>(out.get());
+    return n ? n->intValue() : -2000;
+}
+
+struct TransformCase {
+    long in, out;
+};
+
+TEST(Transformers, NegateBooleanMixedAsOffAndGradientAngleTables)
+{
+    TNXNegateBooleanTransformer negate;
+    TNXMixedAsOffTransformer mixed;
+    TNXGradientAngleSliderTransformer angle;
+    const TransformCase negateCases[] = { { 0, 1 }, { 1, 0 }, { 5, 0 }, { -1, -1 }, { kNil, kNil } };
+    const TransformCase mixedCases[] = { { 0, 0 }, { 1, 1 }, { 7, 7 }, { -1, kNil }, { kNil, kNil } };
+    const TransformCase angleCases[] = { { 0, 90 }, { 90, 0 }, { 45, 45 }, { 180, 270 }, { 359, 91 }, { 360, 90 },
+        { -10, 460 }, { kNil, kNil } };
+    for (bool reverse : { false, true }) {
+        for (const TransformCase& c : negateCases)
+            EXPECT_EQ(Apply(negate, c.in, reverse), c.out) << "negate " << c.in;
+        for (const TransformCase& c : mixedCases)
+            EXPECT_EQ(Apply(mixed, c.in, reverse), c.out) << "mixed " << c.in;
+        for (const TransformCase& c : angleCases)
+            EXPECT_EQ(Apply(angle, c.in, reverse), c.out) << "angle " << c.in;
+    }
+    EXPECT_TRUE(negate.allowsReverseTransformation());
+    EXPECT_TRUE(mixed.allowsReverseTransformation());
+    EXPECT_TRUE(angle.allowsReverseTransformation());
+}
+
+TEST(Transformers, PointSizeShowsCustomSizesWithTheirNumber)
+{
+    TNXPointSizetoStringTransformer sizes;
+    EXPECT_FALSE(sizes.allowsReverseTransformation());
+    TNXPointSizetoStringTransformer::SetCustomFontSizeTest([](short size) { return size != 12 && size != 18; });
+    auto text = [&](NSObject* v) { return NSDynamicCast<NSString>(sizes.transformedValue(v).get())->UTF8String(); };
+    EXPECT_EQ(text(NSNumber::numberWithInt(13).get()), "13 pt");
+    EXPECT_EQ(text(NSNumber::numberWithInt(12).get()), "0 pt");
+    EXPECT_EQ(text(NSString::stringWithUTF8String("17").get()), "17 pt");
+    EXPECT_EQ(text(nullptr), "0 pt");
+    TNXPointSizetoStringTransformer::SetCustomFontSizeTest(nullptr);
+}
+
+} // namespace
