@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
+#include "dialogs/TNError.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
@@ -364,4 +365,16 @@ void TNDocWindow::SetPendingError(const Vireo::Error& e)
 {
     m_pendingError = e;
     m_statusFlags |= kErrorPending;
+}
+
+void TNDocWindow::OnIdle()
+{
+    DSDocWindow::OnIdle();
+    if (m_statusFlags & kErrorPending) {
+        m_statusFlags &= ~kErrorPending;
+        Vireo::Error e = m_pendingError;
+        m_pendingError = Vireo::Error();
+        TNError::HandleError(e);
+    }
+    UpdateWindow();
 }

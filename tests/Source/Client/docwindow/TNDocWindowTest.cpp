@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "dialogs/CTNAlert.h"
 #include "dialogs/CursorStack.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NotificationConsolidator.h"
@@ -254,4 +255,21 @@ TEST_F(DocWindowTest, ANewWindowLikeAnotherTakesItsScalesAndControlState)
     }
     EXPECT_EQ(std::count(m_life.begin(), m_life.end(), "delete ControlMgr"), 1);
     EXPECT_EQ(m_life.back(), "delete ControlMgr");
+}
+
+TEST_F(DocWindowTest, APendingErrorIsShownOnceAtTheNextIdle)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    sAlert.ClearLastRequest();
+    w->SetPendingError(Vireo::Error(200));
+    EXPECT_EQ(sAlert.GetLastRequest(), std::nullopt) << "not before the idle";
+    w->NotifyIdle();
+    ASSERT_TRUE(sAlert.GetLastRequest());
+    EXPECT_EQ(sAlert.GetLastRequest()->templateID, 10000);
+    EXPECT_EQ(w->GetPendingError().Code(), 0);
+    EXPECT_FALSE(w->GetStatusFlags() & TNDocWindow::kErrorPending);
+    sAlert.ClearLastRequest();
+    w->NotifyIdle();
+    EXPECT_FALSE(sAlert.GetLastRequest());
 }

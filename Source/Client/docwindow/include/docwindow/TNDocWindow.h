@@ -100,6 +100,8 @@ public:
 
     // Error to show at the next idle.
     void SetPendingError(const Vireo::Error& e);
+    // Shows a pending error, then the display pass.
+    void OnIdle() override;
     const Vireo::Error& GetPendingError() const { return m_pendingError; }
 
     static uint64_t PeekNextSerialNumber() { return m_nextID + 1; }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "docwindow/TNBaseTopLevelView.h"
+#include "docwindow/TNNativeGestureEvent.h"
+#include "docwindow/TNTextInputContext.h"
+#include "docwindow/TopLevelViewMac.h"
+#include "docwindow/TopLevelViewMacIMESupport.h"
+
+#include <map>
+#include <string>
+
+// The native root view: the one entry of the window's mouse, gesture,
+// keyboard and text-input events into its view tree, through its back end
+// (which is the tree's root view) and its text-input client.
+class TNTopLevelView : public TNBaseTopLevelView {
+    NS_DECLARE_CLASS(TNTopLevelView)
+public:
+    // A root view with its back end and text-input client.
+    static NSRef<TNTopLevelView> create(CGRect frame);
+    ~TNTopLevelView() override;
+
+    IView* getTopLevelView() const override;
+    TopLevelViewMac* backEnd() const { return _tlview.get(); }
+    TopLevelViewMacIMESupport* textInputClient() const { return _tlviewIMESupport.get(); }
+    TNTextInputContext& inputContext() { return mInputContext; }
+    // Drops the client and the back end; every event method then does nothing.
+    void disconnectTopLevelView();
+
+    void aWindowDidBecomeKey();
+    void aWindowDidResignKey();
+    void aWindowWillClose();
+    void ourFrameDidChange();
+
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+    bool acceptsFirstResponder() const override { return true; }
+
+    // Whether the window takes mouse events now; a press asks with true.
+    virtual bool allowMouseEvent(bool isPress);
+    void setAllowNextMouseEvent() { mAllowNextMouseEvent = true; }
+    void setAcceptNextFirstMouse(bool accept) { mAcceptNextFirstMouse = accept; }
+    bool acceptNextFirstMouse() const { return mAcceptNextFirstMouse; }
+    bool acceptsFirstMouse();
+    NSEvent* getLastMouseEvent() const { return mLastMouseEvent.get(); }
+
+    void mouseDown(NSEvent& event) override;
+    void rightMouseDown(NSEvent& event) override;
+    void otherMouseDown(NSEvent& event);
+    void mouseUp(NSEvent& event) override;
+    void rightMouseUp(NSEvent& event) override;
+    void otherMouseUp(NSEvent& event);
+    void mouseMoved(NSEvent& event);
+    void mouseDragged(NSEvent& event) override;
+    void rightMouseDragged(NSEvent& event);
+    void otherMouseDragged(NSEvent& event);
+    void mouseEntered(NSEvent& event);
+    void mouseExited(NSEvent& event);
+
+    void swipeWithEvent(const TNNativeGestureEvent& event);
+    void magnifyWithEvent(const TNNativeGestureEvent& event);
+    void beginGestureWithEvent(const TNNativeGestureEvent& event);
+    void endGestureWithEvent(const TNNativeGestureEvent& event);
+    // A horizontal trackpad scroll is tracked as a swipe; every other scroll
+    // goes up the responder chain (answers false then).
+    bool scrollWheelWithGesture(const TNNativeGestureEvent& event);
+    bool twoFingerSwipeGestureEnabled() const { return true; }
+
+    void keyDown(NSEvent& event) override;
+    void keyUp(NSEvent& event) override;
+    void flagsChanged(NSEvent& event) override;
+    bool performKeyEquivalent(NSEvent& event);
+
+protected:
+    // Subclasses make themselves, then call commonInit so that their own
+    // back end and client are created.
+    explicit TNTopLevelView(CGRect frame) : TNBaseTopLevelView(frame) {}
+    virtual NSRef<TopLevelViewMac> createTopLevelView();
+    virtual NSRef<TopLevelViewMacIMESupport> newTopLevelVIewIMESupport(IView* root);
+    void commonInit();
+
+private:
+    void dispatchMouseEvent(NSEvent& event, unsigned type);
+    void passGestureToTLV(const TNNativeGestureEvent& event, int32_t kind);
+    bool refusedPress();
+
+    NSRef<TopLevelViewMac> _tlview;
+    NSRef<TopLevelViewMacIMESupport> _tlviewIMESupport;
+    TNTextInputContext mInputContext;
+    bool mAllowNextMouseEvent = false;
+    bool mWasLMouseDown = false;
+    bool mWasRMouseDown = false;
+    NSRef<NSEvent> mLastMouseEvent;
+    std::map<std::string, CGPoint> mTouchDictionary;
+    CGSize mLastFrameSize;
+    bool mAcceptNextFirstMouse = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "docwindow/TNNativeGestureEvent.h"
+#include "docwindow/TopLevelViewBackEndMac.h"
+
+#include "AppKit/NSEvent.h"
+
+class TNTopLevelView;
+
+// The back end of a TNTopLevelView: turns its native events into events of
+// the view system addressed to this root view.
+class TopLevelViewMac : public TopLevelViewBackEndMac {
+public:
+    explicit TopLevelViewMac(TNTopLevelView* view);
+
+    TNTopLevelView* GetTopLevelNSView() const { return m_view; }
+    void DetachTopLevelNSView();
+
+    // The event's own type decides; the type passed is what the caller expected.
+    void DispatchMouseEvent(NSEvent& event, unsigned type);
+    void DispatchGestureEvent(const TNNativeGestureEvent& event, int32_t kind);
+    void SetAllowNextMouseEvent();
+    // The gesture state is shared by every window.
+    static void ResetGestureState();
+
+    void ScheduleRectForPresentation(const Vireo::CoordRect& rect) override;
+    uint64_t GetPresentationTimerID() const { return m_presentationTimer; }
+    void OnTimer(uint64_t timerID) override;
+
+    virtual void OnKeyboardFocusRestored();
+    virtual void OnKeyboardFocusKilled();
+    void OnWindowWillClose();
+    void OnGesture(const IGestureEvent* event) override;
+    void AbandonIMETextInput() override;
+    void BeginForceRomanInputSourcesOnly() override;
+    void EndForceRomanInputSourcesOnly() override;
+    virtual void UpdateMousePointOnDrag() {}
+    virtual bool beginDrawing() { return true; }
+    virtual void endDrawing() {}
+    virtual bool shouldSuppressUpdating() { return false; }
+
+    Vireo::CoordPoint GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const;
+    Vireo::CoordPoint GetLocalCoordinatesFromWindow(const Vireo::CoordPoint& p) const;
+    uint32_t GetAutoresizingMask() const override { return 18; }
+    std::string DebugStr() const override { return "TopLevelViewMac"; }
+
+protected:
+    ~TopLevelViewMac() override;
+
+private:
+    Vireo::CoordPoint LocationInView(CGPoint locationInWindow) const;
+
+    TNTopLevelView* m_view;
+    bool m_lastLeftDownWasControlClick = false;
+    uint64_t m_presentationTimer = 0;
+};

@@ -1,0 +1,3 @@
+#include "docwindow/TNInputAttributedString.h"
+
+NS_DEFINE_CLASS(TNInputAttributedString, NSObject, nullptr)

@@ -1,0 +1,331 @@
+#include "docwindow/TNTopLevelView.h"
+
+#include "docwindow/TNTopLevelViewHost.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSUserDefaults.h"
+#include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/IGraphics.h"
+
+#include <cairo.h>
+#include <cmath>
+
+NS_DEFINE_CLASS(TNTopLevelView, TNBaseTopLevelView, nullptr)
+
+namespace {
+
+constexpr NSUInteger kCommandKeyFlag = 0x100000;
+constexpr NSUInteger kControlKeyFlag = 0x40000;
+constexpr double kSwipeMaxVerticalDrift = 0.2;
+constexpr double kSwipeMinHorizontalTravel = 0.33;
+
+}
+
+NSRef<TNTopLevelView> TNTopLevelView::create(CGRect frame)
+{
+    NSRef<TNTopLevelView> view(new TNTopLevelView(frame));
+    view->commonInit();
+    return view;
+}
+
+void TNTopLevelView::commonInit()
+{
+    _tlview = createTopLevelView();
+    _tlviewIMESupport = newTopLevelVIewIMESupport(getTopLevelView());
+    mWasLMouseDown = false;
+    mWasRMouseDown = false;
+    mTouchDictionary.clear();
+    CGSize size = frame().size;
+    if (_tlview && size.width > 0 && size.height > 0) {
+        _tlview->SetExplicitBounds({ 0, 0, size.width, size.height });
+        mLastFrameSize = size;
+    }
+}
+
+TNTopLevelView::~TNTopLevelView()
+{
+    disconnectTopLevelView();
+}
+
+NSRef<TopLevelViewMac> TNTopLevelView::createTopLevelView()
+{
+    return NSRef<TopLevelViewMac>(new TopLevelViewMac(this));
+}
+
+NSRef<TopLevelViewMacIMESupport> TNTopLevelView::newTopLevelVIewIMESupport(IView* root)
+{
+    return NSRef<TopLevelViewMacIMESupport>(new TopLevelViewMacIMESupport(this, root, IView::m_pEventSystem));
+}
+
+IView* TNTopLevelView::getTopLevelView() const
+{
+    return _tlview.get();
+}
+
+void TNTopLevelView::disconnectTopLevelView()
+{
+    if (_tlviewIMESupport)
+        _tlviewIMESupport->disconnect();
+    _tlviewIMESupport.reset();
+    if (_tlview)
+        _tlview->DetachTopLevelNSView();
+    _tlview.reset();
+}
+
+void TNTopLevelView::aWindowDidBecomeKey()
+{
+    if (_tlview)
+        _tlview->OnKeyboardFocusRestored();
+}
+
+void TNTopLevelView::aWindowDidResignKey()
+{
+    if (_tlview)
+        _tlview->OnKeyboardFocusKilled();
+}
+
+void TNTopLevelView::aWindowWillClose()
+{
+    if (_tlview)
+        _tlview->OnWindowWillClose();
+}
+
+void TNTopLevelView::ourFrameDidChange()
+{
+    CGSize size = frame().size;
+    if (!_tlview || size.width <= 0 || size.height <= 0)
+        return;
+    if (size.width == mLastFrameSize.width && size.height == mLastFrameSize.height)
+        return;
+    onChangeInHostFrameOrBackingSize(size);
+    mLastFrameSize = size;
+}
+
+void TNTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
+{
+    if (!_tlview)
+        return;
+    context.SetRGBFillColor(0.9f, 0.9f, 0.9f, 1);
+    context.FillRect(dirtyRect);
+    // The context runs y up from the view's lower left; the tree draws
+    // flipped.
+    cairo_t* cr = context.cairo();
+    double height = bounds().size.height;
+    cairo_save(cr);
+    cairo_translate(cr, 0, height);
+    cairo_scale(cr, 1, -1);
+    {
+        IGraphics graphics(cr, bounds().size.width, height);
+        IViewReference keep(_tlview.get());
+        _tlview->DoPreUpdateBehavior();
+        _tlview->DrawTree(graphics, _tlview->GetBounds());
+        _tlview->DiscardPendingDisplay();
+    }
+    cairo_restore(cr);
+}
+
+bool TNTopLevelView::allowMouseEvent(bool isPress)
+{
+    (void)isPress;
+    return true;
+}
+
+bool TNTopLevelView::acceptsFirstMouse()
+{
+    if (!mAcceptNextFirstMouse)
+        return false;
+    mAcceptNextFirstMouse = false;
+    return true;
+}
+
+void TNTopLevelView::dispatchMouseEvent(NSEvent& event, unsigned type)
+{
+    if (!_tlview)
+        return;
+    mLastMouseEvent = NSRef<NSEvent>(&event);
+    IViewReference keep(_tlview.get());
+    _tlview->DispatchMouseEvent(event, type);
+}
+
+bool TNTopLevelView::refusedPress()
+{
+    if (allowMouseEvent(true) || mAllowNextMouseEvent)
+        return false;
+    TNTopLevelViewHost::Get().SysBeep();
+    return true;
+}
+
+void TNTopLevelView::mouseDown(NSEvent& event)
+{
+    if (!_tlview || refusedPress())
+        return;
+    mInputContext.handleEvent(event);
+    dispatchMouseEvent(event, 1);
+    mWasLMouseDown = true;
+    mAllowNextMouseEvent = false;
+}
+
+void TNTopLevelView::rightMouseDown(NSEvent& event)
+{
+    if (!_tlview)
+        return;
+    NSApplication& app = NSApplication::sharedApplication();
+    if (!app.isActive())
+        app.activateIgnoringOtherApps(true);
+    if (refusedPress())
+        return;
+    NSWindow* w = window();
+    if (w && !w->isKeyWindow() && !w->isMainWindow()) {
+        w->makeKeyAndOrderFront(nullptr);
+        mAllowNextMouseEvent = false;
+        return;
+    }
+    dispatchMouseEvent(event, 3);
+    mWasRMouseDown = true;
+    mAllowNextMouseEvent = false;
+}
+
+void TNTopLevelView::otherMouseDown(NSEvent& event) { dispatchMouseEvent(event, 25); }
+
+void TNTopLevelView::mouseUp(NSEvent& event)
+{
+    if (!mWasLMouseDown)
+        return;
+    mWasLMouseDown = false;
+    dispatchMouseEvent(event, 2);
+}
+
+void TNTopLevelView::rightMouseUp(NSEvent& event)
+{
+    if (!mWasRMouseDown)
+        return;
+    mWasRMouseDown = false;
+    dispatchMouseEvent(event, 4);
+}
+
+void TNTopLevelView::otherMouseUp(NSEvent& event) { dispatchMouseEvent(event, 26); }
+
+void TNTopLevelView::mouseMoved(NSEvent& event)
+{
+    if (allowMouseEvent(false))
+        dispatchMouseEvent(event, 5);
+}
+
+void TNTopLevelView::mouseDragged(NSEvent& event) { dispatchMouseEvent(event, 6); }
+void TNTopLevelView::rightMouseDragged(NSEvent& event) { dispatchMouseEvent(event, 7); }
+void TNTopLevelView::otherMouseDragged(NSEvent& event) { dispatchMouseEvent(event, 27); }
+
+void TNTopLevelView::mouseEntered(NSEvent& event)
+{
+    if (allowMouseEvent(false))
+        dispatchMouseEvent(event, 8);
+}
+
+void TNTopLevelView::mouseExited(NSEvent& event)
+{
+    if (allowMouseEvent(false))
+        dispatchMouseEvent(event, 9);
+}
+
+void TNTopLevelView::passGestureToTLV(const TNNativeGestureEvent& event, int32_t kind)
+{
+    if (!_tlview)
+        return;
+    IViewReference keep(_tlview.get());
+    _tlview->DispatchGestureEvent(event, kind);
+}
+
+void TNTopLevelView::swipeWithEvent(const TNNativeGestureEvent& event) { passGestureToTLV(event, -1); }
+void TNTopLevelView::magnifyWithEvent(const TNNativeGestureEvent& event) { passGestureToTLV(event, -1); }
+
+void TNTopLevelView::beginGestureWithEvent(const TNNativeGestureEvent& event)
+{
+    if (twoFingerSwipeGestureEnabled() && event.touches.size() > 1) {
+        mTouchDictionary.clear();
+        for (const auto& touch : event.touches)
+            mTouchDictionary[touch.identity] = touch.normalizedPosition;
+    }
+    passGestureToTLV(event, -1);
+}
+
+void TNTopLevelView::endGestureWithEvent(const TNNativeGestureEvent& event)
+{
+    int32_t kind = 0;
+    if (twoFingerSwipeGestureEnabled() && event.touches.size() >= 2) {
+        double sumX = 0, sumY = 0;
+        int n = 0;
+        for (const auto& touch : event.touches) {
+            auto it = mTouchDictionary.find(touch.identity);
+            if (it == mTouchDictionary.end())
+                continue;
+            sumX += touch.normalizedPosition.x - it->second.x;
+            sumY += touch.normalizedPosition.y - it->second.y;
+            ++n;
+        }
+        if (n > 0 && std::fabs(sumY / n) < kSwipeMaxVerticalDrift) {
+            double m = sumX / n;
+            bool natural = NSUserDefaults::standardUserDefaults().boolForKey("com.apple.swipescrolldirection");
+            if (m > kSwipeMinHorizontalTravel)
+                kind = natural ? 2 : 1;
+            else if (m < -kSwipeMinHorizontalTravel)
+                kind = natural ? 1 : 2;
+        }
+    }
+    if (_tlview) {
+        IViewReference keep(_tlview.get());
+        _tlview->DispatchGestureEvent(event, kind);
+    }
+}
+
+bool TNTopLevelView::scrollWheelWithGesture(const TNNativeGestureEvent& event)
+{
+    bool horizontal = std::fabs(event.scrollingDeltaX) > std::fabs(event.scrollingDeltaY);
+    if (event.phase == 0 || !horizontal || !TNTopLevelViewHost::Get().IsSwipeTrackingFromScrollEventsEnabled())
+        return false;
+    // Tracked as a swipe: it counts once the gesture has ended, in the
+    // direction the fingers went.
+    constexpr NSUInteger kPhaseEnded = 8;
+    if (event.phase == kPhaseEnded && _tlview) {
+        double amount = event.scrollingDeltaX;
+        int32_t kind = amount < 0 ? 1 : amount > 0 ? 2 : 0;
+        IViewReference keep(_tlview.get());
+        _tlview->DispatchGestureEvent(event, kind);
+    }
+    return true;
+}
+
+void TNTopLevelView::keyDown(NSEvent& event)
+{
+    if (!_tlview || !_tlviewIMESupport)
+        return;
+    NSRef<TopLevelViewMacIMESupport> client = _tlviewIMESupport;
+    client->keyDown(event);
+    TNTopLevelViewHost::Get().ScriptRuntimeOnIdle();
+}
+
+void TNTopLevelView::keyUp(NSEvent& event)
+{
+    if (_tlview && _tlviewIMESupport)
+        _tlviewIMESupport->keyUp(event);
+}
+
+void TNTopLevelView::flagsChanged(NSEvent& event)
+{
+    if (_tlview && _tlviewIMESupport)
+        _tlviewIMESupport->flagsChanged(event);
+}
+
+bool TNTopLevelView::performKeyEquivalent(NSEvent& event)
+{
+    TNTopLevelViewHost& host = TNTopLevelViewHost::Get();
+    if (mWasLMouseDown || mWasRMouseDown)
+        return true;
+    if ((event.modifierFlags() & (kCommandKeyFlag | kControlKeyFlag)) && host.IsKioskModeEnabled())
+        return true;
+    if (event.type() == NSEventTypeKeyDown && _tlviewIMESupport && !_tlviewIMESupport->hasMarkedText()
+        && host.DispatchAcceleratorMenu(event))
+        return true;
+    return false;
+}

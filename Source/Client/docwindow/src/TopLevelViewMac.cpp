@@ -1,0 +1,237 @@
+#include "docwindow/TopLevelViewMac.h"
+
+#include "docwindow/TNTopLevelView.h"
+#include "docwindow/TNTopLevelViewHost.h"
+
+#include "AppKit/NSWindow.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/ViewSystemSupportMac.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Shared by every root view, as the system's gesture recogniser is.
+struct GestureState {
+    bool finished = false;
+    bool zoomInProgress = false;
+    double zoomFactor = 0;
+};
+
+GestureState g_gesture;
+
+constexpr NSUInteger kControlKeyFlag = 0x40000;
+constexpr double kMagnifyThreshold = 0.0015;
+
+}
+
+TopLevelViewMac::TopLevelViewMac(TNTopLevelView* view) : TopLevelViewBackEndMac(view), m_view(view) {}
+
+TopLevelViewMac::~TopLevelViewMac()
+{
+    if (m_presentationTimer)
+        ReleaseTimer(m_presentationTimer);
+}
+
+void TopLevelViewMac::DetachTopLevelNSView()
+{
+    m_view = nullptr;
+    DetachNativeView();
+}
+
+void TopLevelViewMac::ResetGestureState()
+{
+    g_gesture = {};
+}
+
+Vireo::CoordPoint TopLevelViewMac::LocationInView(CGPoint locationInWindow) const
+{
+    if (!m_view)
+        return { locationInWindow.x, locationInWindow.y };
+    CGPoint p = m_view->convertPointFromWindow(locationInWindow);
+    return { static_cast<float>(p.x), static_cast<float>(m_view->bounds().size.height - p.y) };
+}
+
+void TopLevelViewMac::DispatchMouseEvent(NSEvent& event, unsigned type)
+{
+    (void)type;
+    EventSystem& es = *m_pEventSystem;
+    Vireo::CoordPoint where = LocationInView(event.locationInWindow());
+    uint32_t modifiers = ViewSystemSupportMac::GetModifiersFromOSModifierFlags(event.modifierFlags());
+    double ts = event.timestamp();
+    int32_t clicks = static_cast<int32_t>(event.clickCount());
+    IViewReference keep(this);
+    switch (static_cast<unsigned>(event.type())) {
+    case 1:
+        m_lastLeftDownWasControlClick = (event.modifierFlags() & kControlKeyFlag) != 0;
+        es.SystemEventRelativeToView_MouseDown(this, where, modifiers, m_lastLeftDownWasControlClick ? 1 : 0, ts, clicks, false);
+        return;
+    case 2:
+        es.SystemEventRelativeToView_MouseUp(this, where, modifiers, m_lastLeftDownWasControlClick ? 1 : 0, ts, clicks, false);
+        return;
+    case 3:
+        es.SystemEventRelativeToView_MouseDown(this, where, modifiers, 1, ts, clicks, false);
+        return;
+    case 4:
+        es.SystemEventRelativeToView_MouseUp(this, where, modifiers, 1, ts, clicks, false);
+        return;
+    case 5:
+        es.SystemEventRelativeToView_MouseMove(this, where, modifiers, ts, true);
+        return;
+    case 6:
+    case 7:
+        es.SystemEventRelativeToView_MouseMove(this, where, modifiers, ts, false);
+        return;
+    case 8:
+        es.SystemEventRelativeToView_MouseEnter(this, where, modifiers, ts);
+        return;
+    case 9:
+        es.SystemEventRelativeToView_MouseLeave(this, where, modifiers, ts);
+        return;
+    case 22:
+        // The application's scroll events carry no deltas.
+        es.SystemEventRelativeToView_ScrollWheel(this, where, modifiers, ts, 0, 0, 0, IEvent::kPhaseNone, IEvent::kPhaseNone);
+        return;
+    default:
+        return;
+    }
+}
+
+void TopLevelViewMac::DispatchGestureEvent(const TNNativeGestureEvent& event, int32_t kind)
+{
+    Vireo::CoordPoint where = LocationInView(event.locationInWindow);
+    if (kind == -1)
+        kind = 0;
+    switch (event.type) {
+    case TNNativeGestureEvent::kBeginGesture:
+        g_gesture.finished = false;
+        break;
+    case TNNativeGestureEvent::kEndGesture:
+        g_gesture.finished = true;
+        break;
+    case TNNativeGestureEvent::kMagnify:
+        if (!(event.magnification == 0 && g_gesture.zoomFactor != 0))
+            g_gesture.zoomFactor = event.magnification;
+        g_gesture.zoomInProgress = true;
+        break;
+    case TNNativeGestureEvent::kSwipe: {
+        double dx = event.deltaX, dy = event.deltaY;
+        if (std::fabs(dx) > std::fabs(dy)) {
+            if (dx > 0)
+                kind = 2;
+            else if (dx < 0)
+                kind = 1;
+        } else if (dy > 0) {
+            kind = 2;
+        } else if (dy < 0) {
+            kind = 1;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (g_gesture.zoomInProgress && g_gesture.finished) {
+        if (g_gesture.zoomFactor > kMagnifyThreshold)
+            kind = 3;
+        else if (g_gesture.zoomFactor < -kMagnifyThreshold)
+            kind = 4;
+        g_gesture.zoomFactor = 0;
+        g_gesture.zoomInProgress = false;
+    }
+    if (kind < 1 || kind > 4)
+        return;
+    IViewReference keep(this);
+    m_pEventSystem->SystemEventRelativeToView_Gesture(this, kind, where, event.timestamp, 2, {});
+}
+
+void TopLevelViewMac::SetAllowNextMouseEvent()
+{
+    if (m_view)
+        m_view->setAllowNextMouseEvent();
+}
+
+void TopLevelViewMac::ScheduleRectForPresentation(const Vireo::CoordRect& rect)
+{
+    if (!m_presentationTimer)
+        m_presentationTimer = AcquireTimer(1.0f / 30.0f);
+    double left = std::floor(rect.left), top = std::floor(rect.top);
+    double right = std::ceil(rect.Right()), bottom = std::ceil(rect.Bottom());
+    ScheduleDisplayRect({ left, top, right - left, bottom - top });
+}
+
+void TopLevelViewMac::OnTimer(uint64_t timerID)
+{
+    (void)timerID;
+}
+
+void TopLevelViewMac::OnKeyboardFocusRestored()
+{
+    m_pEventSystem->SystemEventRelativeToView_KeyboardFocusRestored(this);
+}
+
+void TopLevelViewMac::OnKeyboardFocusKilled()
+{
+    m_pEventSystem->SystemEventRelativeToView_KeyboardFocusLost(this);
+}
+
+void TopLevelViewMac::OnWindowWillClose()
+{
+    auto ours = [this](IView* v) { return v && v->GetTopLevelBackEnd() && v->GetTopLevelBackEnd()->GetTopMostViewBackEnd() == this; };
+    if (ours(GetKeyboardCapture()))
+        m_pEventSystem->CaptureKeyboardForView(nullptr, false);
+    if (ours(GetMouseCapture()))
+        m_pEventSystem->CaptureMouseForView(nullptr, false);
+}
+
+void TopLevelViewMac::OnGesture(const IGestureEvent* event)
+{
+    TNTopLevelViewHost::Get().DoGesture(*event);
+}
+
+void TopLevelViewMac::AbandonIMETextInput()
+{
+    if (m_view && m_view->textInputClient())
+        m_view->textInputClient()->abandonIMETextInput();
+}
+
+void TopLevelViewMac::BeginForceRomanInputSourcesOnly()
+{
+    if (m_view && m_view->textInputClient())
+        m_view->textInputClient()->beginForceRomanInputSourcesOnly();
+}
+
+void TopLevelViewMac::EndForceRomanInputSourcesOnly()
+{
+    if (m_view && m_view->textInputClient())
+        m_view->textInputClient()->endForceRomanInputSourcesOnly();
+}
+
+Vireo::CoordPoint TopLevelViewMac::GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const
+{
+    if (!m_view)
+        return p;
+    // The window's content is flipped like this view: y runs down from the
+    // top of the content view.
+    CGPoint inWindow { static_cast<float>(p.x), m_view->bounds().size.height - static_cast<float>(p.y) };
+    for (const NSView* v = m_view; v; v = v->superview()) {
+        inWindow.x += v->frame().origin.x;
+        inWindow.y += v->frame().origin.y;
+    }
+    double contentHeight = 0;
+    if (m_view->window() && m_view->window()->contentView())
+        contentHeight = m_view->window()->contentView()->frame().size.height;
+    return { inWindow.x, contentHeight - inWindow.y };
+}
+
+Vireo::CoordPoint TopLevelViewMac::GetLocalCoordinatesFromWindow(const Vireo::CoordPoint& p) const
+{
+    if (!m_view)
+        return p;
+    double contentHeight = 0;
+    if (m_view->window() && m_view->window()->contentView())
+        contentHeight = m_view->window()->contentView()->frame().size.height;
+    CGPoint inView = m_view->convertPointFromWindow({ static_cast<float>(p.x), static_cast<float>(contentHeight - p.y) });
+    return { inView.x, m_view->bounds().size.height - inView.y };
+}
