@@ -1,6 +1,7 @@
 #include "AppKit/NSApplication.h"
 
 #include "AppKit/NSClock.h"
+#include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSTimer.h"
@@ -287,6 +288,7 @@ NSRef<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, double unt
 
 void NSApplication::sendEvent(NSEvent& event)
 {
+    NSKeyboardState::noteEvent(event);
     if (IsKeyEvent(event)) {
         if (m_keyWindow)
             m_keyWindow->sendEvent(event);

@@ -1,6 +1,7 @@
 #include "AppKit/NSProcessState.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNotificationQueue.h"
@@ -17,4 +18,5 @@ void NSResetProcessState()
     NSWorkspace::sharedWorkspace().notificationCenter().reset();
     NSValueTransformer::removeAll();
     NSModalAnswers::clear();
+    NSKeyboardState::reset();
 }

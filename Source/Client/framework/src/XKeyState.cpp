@@ -1,5 +1,6 @@
 #include "framework/XKeyState.h"
 
+#include "AppKit/NSKeyboardState.h"
 #include "Plinth/MicroTick.h"
 #include "Plinth/UnicodeCategory.h"
 
@@ -37,11 +38,15 @@ unsigned TypeOfChar(char16_t c)
     return Vireo::Unicode::GetCategory(c) == Vireo::Unicode::kSpaceSeparator ? kXKeySpace : kXKeyOrdinary;
 }
 
-// The keys held now. The headless platform keeps no keyboard state of its
-// own yet, so no key reads as held.
+// The keys held now, as the platform's keyboard state has them.
 XKeyMap ReadKeyMap()
 {
-    return XKeyMap {};
+    XKeyMap map {};
+    for (unsigned short code = 0; code < map.size() * 8; ++code) {
+        if (NSKeyboardState::isKeyDown(code))
+            map[code / 8] |= uint8_t(1u << (code % 8));
+    }
+    return map;
 }
 
 struct ModifierKey {

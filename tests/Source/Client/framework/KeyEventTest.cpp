@@ -2,6 +2,9 @@
 #include "framework/XKeyState.h"
 #include "framework/XTextInputEvent.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSProcessState.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +161,34 @@ TEST(KeyEvent, ModifierConversionsAndKeyMapBits)
     EXPECT_TRUE(XKeyMapHasKey(map, 55)) << "Command: bit 7 of byte 6";
     EXPECT_FALSE(XKeyMapHasKey(map, 58));
     EXPECT_FALSE(XKeyMapHasKey(map, 200)) << "outside the 128 keys";
+}
+
+TEST(KeyEvent, HeldKeysFollowTheEventsTheApplicationSaw)
+{
+    NSResetProcessState();
+    NSApplication& app = NSApplication::sharedApplication();
+    auto flags = [&](NSUInteger modifiers, unsigned short keyCode) {
+        app.sendEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, CGPoint {}, modifiers, 0, 0, "", "", false, keyCode));
+    };
+
+    EXPECT_FALSE(XKeyState(58));
+    flags(NSEventModifierFlagOption, 58);
+    EXPECT_TRUE(XKeyState(58));
+    EXPECT_EQ(GetCurrentModifierKeys(), kXOptionKey);
+    EXPECT_EQ(GetKeyEventModifierKeys(), kMacOptionKey);
+
+    flags(NSEventModifierFlagOption | NSEventModifierFlagShift, 56);
+    EXPECT_EQ(GetCurrentModifierKeys(), kXOptionKey | kXShiftKey);
+
+    app.sendEvent(*KeyDown(0, "a"));
+    EXPECT_TRUE(XKeyState(0));
+    app.sendEvent(*NSEvent::keyEvent(NSEventTypeKeyUp, CGPoint {}, 0, 0, 0, "a", "a", false, 0));
+    EXPECT_FALSE(XKeyState(0));
+
+    flags(0, 58);
+    EXPECT_EQ(GetCurrentModifierKeys(), 0);
+    NSResetProcessState();
+    EXPECT_FALSE(XKeyState(56));
 }
 
 TEST(KeyEvent, TickCountDoesNotGoBack)
