@@ -6,6 +6,7 @@
 #include "AppKit/NSWindow.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ViewSystemSupportMac.h"
+#include "framework/ScreenConversions.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -234,4 +235,28 @@ Vireo::CoordPoint TopLevelViewMac::GetLocalCoordinatesFromWindow(const Vireo::Co
         contentHeight = m_view->window()->contentView()->frame().size.height;
     CGPoint inView = m_view->convertPointFromWindow({ static_cast<float>(p.x), static_cast<float>(contentHeight - p.y) });
     return { inView.x, m_view->bounds().size.height - inView.y };
+}
+
+Vireo::CoordPoint TopLevelViewMac::GetNativeScreenCoordinatesFromViewSystemScreenCoordinates(const Vireo::CoordPoint& p) const
+{
+    return { static_cast<float>(p.x), FlipScreenY(static_cast<float>(p.y)) };
+}
+
+Vireo::CoordPoint TopLevelViewMac::GetViewSystemScreenCoordinatesFromNativeScreenCoordinates(const Vireo::CoordPoint& p) const
+{
+    return { static_cast<float>(p.x), FlipScreenY(static_cast<float>(p.y)) };
+}
+
+Vireo::CoordRect TopLevelViewMac::GetNativeScreenBoundingRectFromViewSystemScreenBoundingRect(const Vireo::CoordRect& r) const
+{
+    Vireo::CoordPoint a = GetNativeScreenCoordinatesFromViewSystemScreenCoordinates({ r.left, r.top + r.height });
+    Vireo::CoordPoint b = GetNativeScreenCoordinatesFromViewSystemScreenCoordinates({ r.left + r.width, r.top });
+    return { a.x, a.y, b.x - a.x, b.y - a.y };
+}
+
+Vireo::CoordRect TopLevelViewMac::GetViewSystemScreenBoundingRectFromNativeScreenBoundingRect(const Vireo::CoordRect& r) const
+{
+    Vireo::CoordPoint a = GetViewSystemScreenCoordinatesFromNativeScreenCoordinates({ r.left, r.top + r.height });
+    Vireo::CoordPoint b = GetViewSystemScreenCoordinatesFromNativeScreenCoordinates({ r.left + r.width, r.top });
+    return { a.x, a.y, b.x - a.x, b.y - a.y };
 }

@@ -1,6 +1,9 @@
 #include "TopViewFixture.h"
 
+#include "AppKit/NSScreen.h"
 #include "AppKit/NSString.h"
+#include "docwindow/ITNDocTextInputSource.h"
+#include "docwindow/TNDocWindowTopLevelViewMacIMESupport.h"
 
 using namespace tn::test;
 
@@ -197,6 +200,86 @@ TEST_F(TopLevelTextInputTest, RomanOnlyInputIsSetAndRestoredAndAnEndWithoutABegi
 
     a->AbandonIMETextInput();
     EXPECT_EQ(context.discardedMarkedTextCount, 1);
+}
+
+}
+
+namespace {
+
+class DocTextSource : public ITNDocTextInputSource {
+public:
+    bool activeText = false;
+    IView* textView = nullptr;
+    bool HasActiveText() const override { return activeText; }
+    IView* GetActiveTextView() const override { return textView; }
+};
+
+class DocTopLevelView : public TNTopLevelView {
+public:
+    static NSRef<TNTopLevelView> create(CGRect frame, DocTextSource* source)
+    {
+        NSRef<DocTopLevelView> v(new DocTopLevelView(frame));
+        v->m_source = source;
+        v->commonInit();
+        return v;
+    }
+
+protected:
+    NSRef<TopLevelViewMacIMESupport> newTopLevelVIewIMESupport(IView* root) override
+    {
+        NSRef<TNDocWindowTopLevelViewMacIMESupport> client(
+            new TNDocWindowTopLevelViewMacIMESupport(this, root, IView::m_pEventSystem));
+        client->setTNDocTopLevelView(m_source);
+        return client;
+    }
+
+private:
+    using TNTopLevelView::TNTopLevelView;
+    DocTextSource* m_source = nullptr;
+};
+
+class DocTopViewTest : public TopViewTest {
+protected:
+    NSRef<TNTopLevelView> MakeView() override { return DocTopLevelView::create({ { 0, 0 }, { 200, 100 } }, &source); }
+    DocTextSource source;
+};
+
+TEST_F(DocTopViewTest, WhileTheWindowEditsTextTheActiveTextViewAnswersTheInputMethod)
+{
+    TopLevelViewMacIMESupport& client = *view->textInputClient();
+    source.textView = a.get();
+    a->markedText = true;
+    EXPECT_EQ(client.getKeyboardView(), root());
+    EXPECT_FALSE(client.hasMarkedText());
+    source.activeText = true;
+    EXPECT_EQ(client.getKeyboardView(), a.get());
+    EXPECT_TRUE(client.hasMarkedText());
+    // A view holding the keyboard keeps it.
+    EventSystem::Get().CaptureKeyboardForView(base.get(), false);
+    EXPECT_EQ(client.getKeyboardView(), base.get());
+}
+
+TEST_F(TopViewTest, ScreenCoordinatesRunDownFromTheTopOfTheMenuBarScreen)
+{
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1000, 800 } }, CGRect { { 0, 0 }, { 1000, 780 } }, 1) });
+    Vireo::CoordPoint screen = root()->GetScreenCoordinatesFromLocal({ 10, 20 });
+    EXPECT_DOUBLE_EQ(screen.x, 110);
+    EXPECT_DOUBLE_EQ(screen.y, 620);
+    Vireo::CoordPoint back = root()->GetLocalCoordinatesFromScreen(screen);
+    EXPECT_DOUBLE_EQ(back.x, 10);
+    EXPECT_DOUBLE_EQ(back.y, 20);
+
+    EventSystem::Get().CaptureKeyboardForView(a.get(), false);
+    CGRect first = view->textInputClient()->firstRectForCharacterRange({ 0, 2 });
+    EXPECT_DOUBLE_EQ(first.origin.x, 112);
+    EXPECT_DOUBLE_EQ(first.origin.y, 175);
+    EXPECT_DOUBLE_EQ(first.size.height, 12);
+
+    Vireo::CoordRect native = view->backEnd()->GetNativeScreenBoundingRectFromViewSystemScreenBoundingRect({ 100, 600, 20, 10 });
+    EXPECT_EQ(native, (Vireo::CoordRect { 100, 190, 20, 10 }));
+    EXPECT_EQ(view->backEnd()->GetViewSystemScreenBoundingRectFromNativeScreenBoundingRect(native),
+        (Vireo::CoordRect { 100, 600, 20, 10 }));
+    NSScreen::resetScreens();
 }
 
 }

@@ -41,6 +41,12 @@ public:
 
     Vireo::CoordPoint GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const;
     Vireo::CoordPoint GetLocalCoordinatesFromWindow(const Vireo::CoordPoint& p) const;
+    // Between the view system's screen (down from the top of the menu-bar
+    // screen) and the native one (up from its bottom); both ways flip y.
+    Vireo::CoordPoint GetNativeScreenCoordinatesFromViewSystemScreenCoordinates(const Vireo::CoordPoint& p) const;
+    Vireo::CoordPoint GetViewSystemScreenCoordinatesFromNativeScreenCoordinates(const Vireo::CoordPoint& p) const;
+    Vireo::CoordRect GetNativeScreenBoundingRectFromViewSystemScreenBoundingRect(const Vireo::CoordRect& r) const;
+    Vireo::CoordRect GetViewSystemScreenBoundingRectFromNativeScreenBoundingRect(const Vireo::CoordRect& r) const;
     uint32_t GetAutoresizingMask() const override { return 18; }
     std::string DebugStr() const override { return "TopLevelViewMac"; }
 

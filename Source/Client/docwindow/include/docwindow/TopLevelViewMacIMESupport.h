@@ -59,8 +59,10 @@ public:
     NSEvent* currentKeyDownEvent() const { return pTempKeyDownEvent.get(); }
     void disconnect() { ourNSView = nullptr; }
 
-private:
+protected:
     IView* rootView() const { return pIView.get(); }
+
+private:
 
     TNTopLevelView* ourNSView;
     IView::weak_ptr<> pIView;
