@@ -188,3 +188,23 @@ TEST_F(ViewTreeTest, AutoresizingChildrenFollowTheParentsSize)
 }
 
 }
+
+namespace {
+
+TEST(ViewVisibleBounds, AncestorsClipTheVisiblePart)
+{
+    auto root = Vireo::MakeRefCounted<TestRootView>(nullptr);
+    root->SetFrame({ 0, 0, 200, 200 });
+    auto panel = Vireo::MakeRefCounted<RecordingView>("panel", nullptr);
+    panel->SetFrame({ 150, 100, 100, 100 });
+    root->AddChild(panel.get());
+    auto inner = Vireo::MakeRefCounted<RecordingView>("inner", nullptr);
+    inner->SetFrame({ -20, 80, 100, 60 });
+    panel->AddChild(inner.get());
+    EXPECT_EQ(panel->GetVisibleBounds(), (CoordRect { 0, 0, 50, 100 }));
+    EXPECT_EQ(inner->GetVisibleBounds(), (CoordRect { 20, 0, 50, 20 }));
+    inner->SetFrame({ 60, 0, 10, 10 });
+    EXPECT_TRUE(inner->GetVisibleBounds().IsEmpty());
+}
+
+}
