@@ -44,18 +44,6 @@ bool DBCursor::Set(const DBRowKey& rid)
 bool DBCursor::Next() { return Load(m_index + 1); }
 bool DBCursor::Prev() { return Load(m_index - 1); }
 
-namespace {
-
-// Changes when this connection or another one writes the file.
-int64_t ChangeStamp(sqlite3* db)
-{
-    unsigned int version = 0;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return (int64_t(version) << 32) ^ sqlite3_total_changes64(db);
-}
-
-}
-
 void DBCursor::ReadPage() const
 {
     DBTableProxy& proxy = GetProxy();
@@ -115,7 +103,7 @@ void DBCursor::ReadPage() const
 
 bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) const
 {
-    int64_t stamp = ChangeStamp(GetProxy().GetFileUser().GetFile().Handle());
+    int64_t stamp = sql::ChangeStamp(GetProxy().GetFileUser().GetFile().Handle());
     if (m_stamp != stamp) {
         ReadPage();
         m_stamp = stamp;

@@ -234,9 +234,13 @@ int64_t DBRowSet::GetRowCount() const
         return int64_t(m_inMemory.size());
     if (m_materialized)
         return m_size;
-    if (!m_count) {
-        sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), "SELECT count(*) FROM " + Table(m_proxy));
+    // Every record of the table: counted again after any write to the file.
+    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    int64_t stamp = sql::ChangeStamp(db);
+    if (!m_count || m_countStamp != stamp) {
+        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy));
         m_count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
+        m_countStamp = stamp;
     }
     return *m_count;
 }
@@ -343,6 +347,52 @@ DBError DBRowSet::Omit(uint64_t rid)
         params[2] = m_base + m_size - 1;
     }
     return Fill(source, params);
+}
+
+DBError DBRowSet::NewRecord(DBRowKey& rid)
+{
+    DBRowKey made;
+    if (DBError e = m_proxy.NewRecord(made))
+        return e;
+    if (DBError e = AddRecord(made.Value())) {
+        m_proxy.DeleteRecord(made.Value());
+        return e;
+    }
+    rid = made;
+    return {};
+}
+
+DBError DBRowSet::AddRecord(uint64_t rid)
+{
+    if (!m_materialized && !m_isInMemory)
+        return {}; // the table is the set
+    if (IndexOf(rid) >= 0)
+        return {};
+    m_lastIndex = -1;
+    if (m_isInMemory) {
+        m_inMemory.push_back(rid);
+        m_count = int64_t(m_inMemory.size());
+        return m_inMemory.size() > kInMemory ? Materialize() : DBError();
+    }
+    // The set's rows must stay one run of tn_rows: when another set's rows
+    // follow, the run is copied to the end first.
+    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Stmt last(db, "SELECT max(rowid) FROM temp.tn_rows");
+    if (last.step() != SQLITE_ROW)
+        return DBError(DBErr::kDiskIO);
+    if (m_size && last.i64(0) != m_base + m_size - 1) {
+        std::vector<SqlParam> params { m_base, m_base + m_size - 1 };
+        if (DBError e = Fill("SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid", params))
+            return e;
+    }
+    int64_t at = 0;
+    if (DBError e = InsertRows({ rid }, at))
+        return e;
+    if (!m_size)
+        m_base = at;
+    ++m_size;
+    m_count = m_size;
+    return {};
 }
 
 DBError DBRowSet::GetSummary(uint64_t field, DBData& out) const

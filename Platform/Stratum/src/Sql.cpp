@@ -134,6 +134,13 @@ void StmtCache::Give(const std::string& text, sqlite3_stmt* st)
     m_free.emplace_back(text, st);
 }
 
+int64_t ChangeStamp(sqlite3* db)
+{
+    unsigned int version = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return (int64_t(version) << 32) ^ sqlite3_total_changes64(db);
+}
+
 int Exec(sqlite3* db, std::string_view text)
 {
     std::string s(text);

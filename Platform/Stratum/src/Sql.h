@@ -71,6 +71,9 @@ private:
     std::vector<std::pair<std::string, sqlite3_stmt*>> m_free;
 };
 
+// Changes when this connection or another one writes the file.
+int64_t ChangeStamp(sqlite3* db);
+
 // Runs statements without results; answers the SQLite code.
 int Exec(sqlite3* db, std::string_view text);
 

@@ -323,6 +323,61 @@ TEST_F(RecordTest, CursorPageValuesFollowTheirRecords)
     EXPECT_EQ(d.GetText(), u"Tromsø");
 }
 
+// A record made in a set goes to its end, in memory or in the row table,
+// also when another set's rows follow; the set of all records counts it
+// however it was made.
+TEST_F(RecordTest, NewRecordsJoinTheirSet)
+{
+    DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    EXPECT_EQ(all->GetRowCount(), 5);
+    DBRowKey made;
+    ASSERT_FALSE(p.NewRecord(made));
+    EXPECT_EQ(all->GetRowCount(), 6);
+    ASSERT_FALSE(all->NewRecord(made));
+    EXPECT_EQ(all->GetRowCount(), 7);
+    EXPECT_EQ(all->IndexOf(made.Value()), 6);
+    ASSERT_FALSE(p.DeleteRecord(made.Value()));
+    EXPECT_EQ(all->GetRowCount(), 6);
+
+    for (int i = 0; i < 300; ++i)
+        Add(unistring(u"Bulk ") + unistring::FromASCII(std::to_string(i)), u"Y", u"1", u"1/1/2000");
+    struct Case {
+        const char16_t* city;
+        int64_t count;
+        bool sorted; // sorted sets live in the row table
+    };
+    for (Case c : { Case { u"==oslo", 2, false }, Case { u"==oslo", 2, true }, Case { u"==y", 300, false } }) {
+        DBRowSetPtr found, later;
+        DBFindRequest r;
+        r.Add(city, c.city);
+        ASSERT_FALSE(Find({ r }, found));
+        DBSortSpec byName;
+        byName.AddEntry({ name, DBSortSpec::kDescending });
+        if (c.sorted) {
+            ASSERT_FALSE(found->Sort(byName));
+        }
+        ASSERT_FALSE(Find({ r }, later)); // its rows follow the first set's
+        if (c.sorted) {
+            ASSERT_FALSE(later->Sort(byName));
+        }
+        std::vector<uint64_t> before;
+        ASSERT_FALSE(found->GetRows(0, 1000, before));
+        ASSERT_FALSE(found->NewRecord(made));
+        ASSERT_FALSE(found->AddRecord(made.Value()));
+        EXPECT_EQ(found->GetRowCount(), c.count + 1);
+        std::vector<uint64_t> after;
+        ASSERT_FALSE(found->GetRows(0, 1000, after));
+        before.push_back(made.Value());
+        EXPECT_EQ(after, before);
+        DBCursor cursor(found);
+        EXPECT_TRUE(cursor.Set(made));
+        EXPECT_EQ(later->GetRowCount(), c.count);
+        EXPECT_EQ(later->IndexOf(made.Value()), -1);
+    }
+}
+
 TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
 {
     DBSession other;

@@ -46,6 +46,12 @@ public:
     DBError Sort(const DBSortSpec& spec);
     bool IsSorted() const { return m_sorted; }
     DBError Omit(uint64_t rid);
+    // Makes a record of the occurrence's table and adds it to the end of the
+    // set; when it cannot be added, the record is deleted again.
+    DBError NewRecord(DBRowKey& rid);
+    // Adds an existing record after the set's own (nothing when it is in
+    // the set, or when the set is every record of the table).
+    DBError AddRecord(uint64_t rid);
     // Summary of a summary field (or a normal field with op) over the set.
     DBError GetSummary(uint64_t field, DBData& out) const;
     DBError GetSummary(uint64_t field, int16_t op, DBData& out) const;
@@ -72,6 +78,8 @@ private:
     int64_t m_size = 0;
     bool m_sorted = false;
     mutable std::optional<int64_t> m_count;
+    // The file's change stamp m_count of the set of all records was read at.
+    mutable int64_t m_countStamp = -1;
     mutable int64_t m_lastIndex = -1;
     mutable uint64_t m_lastRid = 0;
 };

@@ -28,7 +28,7 @@ public:
 
     // Takes a record out of the set (not out of the file).
     Error Omit(uint64_t rid);
-    // Sorts the set; records added to it since the find stay last.
+    // Sorts the set; records made in it later come after its own.
     Error Sort(const DBSortSpec& spec);
 
     DBRowSet& GetDBRowSet() const { return *m_rows; }
@@ -38,12 +38,9 @@ public:
 
 private:
     TNEngineRowSet(DBRowSetPtr rows, bool all) : m_rows(std::move(rows)), m_all(all) {}
-    Error Reload();
-
     DBRowSetPtr m_rows;
+    // Still the set of every record, read from the table.
     bool m_all;
-    // Records made in a found set, after its own.
-    std::vector<uint64_t> m_added;
     std::unique_ptr<DBRecordCursor> m_edit;
 };
 
