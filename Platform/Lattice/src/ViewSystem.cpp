@@ -46,9 +46,14 @@ void ViewSystem::AutoReleaseView(IView* view)
 {
     if (!view)
         return;
+    bool first = S().pool.empty();
     S().pool.emplace_back(view);
-    if (S().poolFlush && S().poolFlush->isValid())
+    // A fresh timer for every filling of the pool: one from an earlier run
+    // loop may never fire.
+    if (!first)
         return;
+    if (S().poolFlush)
+        S().poolFlush->invalidate();
     S().poolFlush = Schedule(0, false, [](NSTimer&) { ViewSystem::ForceFlushAutoReleasedViews(); });
 }
 
@@ -76,13 +81,16 @@ size_t ViewSystem::AutoReleasedViewCount()
 void ViewSystem::QueueImmediateMessage(IView::ViewID id, int32_t message)
 {
     auto& queue = S().immediate;
+    bool first = queue.empty();
     bool queued = std::any_of(queue.begin(), queue.end(), [&](const State::Immediate& m) {
         return m.id == id && m.message == message;
     });
     if (!queued)
         queue.push_back({ id, message });
-    if (S().immediateFlush && S().immediateFlush->isValid())
+    if (!first)
         return;
+    if (S().immediateFlush)
+        S().immediateFlush->invalidate();
     S().immediateFlush = Schedule(0, false, [](NSTimer&) { ViewSystem::DispatchImmediateMessages(); });
 }
 

@@ -147,6 +147,15 @@ void TopLevelViewMac::DispatchGestureEvent(const TNNativeGestureEvent& event, in
     m_pEventSystem->SystemEventRelativeToView_Gesture(this, kind, where, event.timestamp, 2, {});
 }
 
+void TopLevelViewMac::DispatchScrollWheelEvent(const TNNativeGestureEvent& event)
+{
+    IViewReference keep(this);
+    m_pEventSystem->SystemEventRelativeToView_ScrollWheel(this, LocationInView(event.locationInWindow),
+        ViewSystemSupportMac::GetModifiersFromOSModifierFlags(event.modifierFlags), event.timestamp, event.deltaX,
+        event.deltaY, event.deltaZ, ViewSystemSupportMac::NSEventPhaseToIEventPhase(event.phase),
+        ViewSystemSupportMac::NSEventPhaseToIEventPhase(event.momentumPhase));
+}
+
 void TopLevelViewMac::SetAllowNextMouseEvent()
 {
     if (m_view)

@@ -109,4 +109,27 @@ TEST_F(TopViewTest, HorizontalTrackpadScrollsAreTrackedAsSwipesAndOthersGoUpTheC
     EXPECT_EQ(host.gestures, (Kinds { 1 }));
 }
 
+TEST_F(TopViewTest, ScrollsHandedToTheRootReachTheViewUnderTheMouseWithTheirDeltasAndPhases)
+{
+    struct ScrollProbe : TopViewProbe {
+        using TopViewProbe::TopViewProbe;
+        std::vector<IScrollWheelEvent> scrolls;
+        void OnScrollWheel(const IScrollWheelEvent* e) override { scrolls.push_back(*e); }
+    };
+    auto probe = Vireo::MakeRefCounted<ScrollProbe>("probe", &log);
+    probe->SetFrame({ 100, 50, 50, 50 });
+    base->AddChild(probe.get());
+    TNNativeGestureEvent scroll = Gesture(TNNativeGestureEvent::kScrollWheel);
+    scroll.locationInWindow = { 110, 40 };
+    scroll.deltaY = -3;
+    scroll.phase = 4;
+    scroll.modifierFlags = NSEventModifierFlagShift;
+    view->backEnd()->DispatchScrollWheelEvent(scroll);
+    ASSERT_EQ(probe->scrolls.size(), 1u);
+    EXPECT_EQ(probe->scrolls[0].deltaY, -3);
+    EXPECT_EQ(probe->scrolls[0].phase, IEvent::kPhaseChanged);
+    EXPECT_EQ(probe->scrolls[0].modifiers, IEvent::kShiftKey);
+    EXPECT_EQ(probe->scrolls[0].location, (Vireo::CoordPoint { 10, 10 }));
+}
+
 }
