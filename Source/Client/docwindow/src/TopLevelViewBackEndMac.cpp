@@ -7,6 +7,8 @@
 #include "AppKit/NSWindow.h"
 #include "framework/ScreenConversions.h"
 
+#include <cairo.h>
+
 TopLevelViewBackEndMac::TopLevelViewBackEndMac(TNBaseTopLevelView* nativeView) : m_nativeView(nativeView)
 {
     SetNativeView(nativeView);
@@ -64,4 +66,38 @@ Vireo::CoordPoint TopLevelViewBackEndMac::GetLocalCoordinatesFromScreenPoint(con
     CGPoint inWindow { p.x - windowFrame.origin.x, nativeY - windowFrame.origin.y };
     CGPoint inView = m_nativeView->convertPointFromWindow(inWindow);
     return { inView.x, m_nativeView->bounds().size.height - inView.y };
+}
+
+void TopLevelViewBackEndMac::SetBackBuffer(CGContextRef buffer)
+{
+    m_backBuffer = std::move(buffer);
+    m_backBufferWidth = m_backBuffer ? m_backBuffer->Width() : 0;
+    m_backBufferHeight = m_backBuffer ? m_backBuffer->Height() : 0;
+}
+
+void TopLevelViewBackEndMac::UpdateBackBufferToScreen_Software(CGContext& destination, const Vireo::CoordRect& rect, bool flip)
+{
+    if (!m_backBuffer)
+        return;
+    float r = static_cast<float>(GetPhysicalToLogicalPixelRatio());
+    float x = static_cast<float>(rect.left) * r, y = static_cast<float>(rect.top) * r;
+    float w = static_cast<float>(rect.width) * r, h = static_cast<float>(rect.height) * r;
+    float bufferHeight = static_cast<float>(m_backBufferHeight);
+    cairo_surface_flush(m_backBuffer->surface());
+    cairo_t* cr = destination.cairo();
+    cairo_save(cr);
+    if (flip) {
+        cairo_scale(cr, 1, -1);
+        cairo_translate(cr, 0, -bufferHeight / r);
+    }
+    cairo_scale(cr, 1 / r, 1 / r);
+    // The destination runs y up: the cut's top row goes to the top of its
+    // place, which lies at bufferHeight - y - h counted up.
+    float placeY = bufferHeight - y - h;
+    cairo_translate(cr, x, placeY + h);
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_surface(cr, m_backBuffer->surface(), -x, -y);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }

@@ -230,4 +230,31 @@ TEST_F(TopViewTest, TooltipShowsOnceAndAnEmptyTextRemovesIt)
     EXPECT_FALSE(view->toolTip().has_value());
 }
 
+TEST_F(TopViewTest, TheSoftwareBackBufferIsCopiedUprightOrFlipped)
+{
+    TopLevelViewMac* backEnd = view->backEnd();
+    CGContextRef screen = CGContext::CreateImage(40, 40);
+    backEnd->UpdateBackBufferToScreen_Software(*screen, { 0, 0, 20, 20 }, false);
+    EXPECT_EQ(screen->PixelAt(5, 5), 0u); // no buffer, nothing copied
+
+    CGContextRef buffer = CGContext::CreateImage(40, 40);
+    buffer->SetRGBFillColor(1, 0, 0);
+    buffer->FillRect({ { 0, 30 }, { 20, 10 } }); // rows 0 to 9 from the top: red
+    buffer->SetRGBFillColor(0, 0, 1);
+    buffer->FillRect({ { 0, 20 }, { 20, 10 } }); // rows 10 to 19: blue
+    backEnd->SetBackBuffer(buffer);
+
+    backEnd->UpdateBackBufferToScreen_Software(*screen, { 0, 0, 20, 20 }, false);
+    EXPECT_EQ(screen->PixelAt(5, 2), 0xffff0000u);
+    EXPECT_EQ(screen->PixelAt(5, 15), 0xff0000ffu);
+    EXPECT_EQ(screen->PixelAt(25, 5), 0u);
+    EXPECT_EQ(screen->PixelAt(5, 30), 0u);
+
+    CGContextRef flipped = CGContext::CreateImage(40, 40);
+    backEnd->UpdateBackBufferToScreen_Software(*flipped, { 0, 0, 20, 20 }, true);
+    EXPECT_EQ(flipped->PixelAt(5, 37), 0xffff0000u);
+    EXPECT_EQ(flipped->PixelAt(5, 25), 0xff0000ffu);
+    EXPECT_EQ(flipped->PixelAt(5, 5), 0u);
+}
+
 }

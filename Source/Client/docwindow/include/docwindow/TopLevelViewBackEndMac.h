@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreGraphics/CGContext.h"
 #include "Lattice/BaseBackedView.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 
@@ -23,9 +24,20 @@ public:
     Vireo::CoordPoint GetLocalCoordinatesFromScreenPoint(const Vireo::CoordPoint& p) const override;
     std::string DebugStr() const override { return "TopLevelViewBackEndMac"; }
 
+    // Copies the rectangle (points, from the top) of the software back
+    // buffer into the destination, upright; with flip, into a destination
+    // whose y runs down. Nothing without a back buffer.
+    void UpdateBackBufferToScreen_Software(CGContext& destination, const Vireo::CoordRect& rect, bool flip);
+    // The back buffer, in pixels; only a control's root view draws into one.
+    void SetBackBuffer(CGContextRef buffer);
+    CGContext* GetBackBuffer() const { return m_backBuffer.get(); }
+
 protected:
     ~TopLevelViewBackEndMac() override;
 
 private:
     TNBaseTopLevelView* m_nativeView;
+    CGContextRef m_backBuffer;
+    int32_t m_backBufferWidth = 0;
+    int32_t m_backBufferHeight = 0;
 };
