@@ -1,0 +1,41 @@
+#include "AppKit/NSPasteboardTypes.h"
+
+#include <cstdio>
+
+namespace {
+
+struct KnownType {
+    char code[5];
+    const char* identifier;
+};
+
+constexpr KnownType kKnownTypes[] = {
+    { "TEXT", "public.plain-text" },
+    { "utxt", "public.utf16-plain-text" },
+    { "JPEG", "public.jpeg" },
+    { "GIFf", "com.compuserve.gif" },
+    { "PNGf", "public.png" },
+    { "BMP ", "com.microsoft.bmp" },
+    { "TIFF", "public.tiff" },
+    { "PDF ", "com.adobe.pdf" },
+    { "EPS ", "com.adobe.encapsulated-postscript" },
+};
+
+uint32_t Code(const char* c)
+{
+    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8
+        | uint32_t(uint8_t(c[3]));
+}
+
+} // namespace
+
+std::string UTTypeCreatePreferredIdentifierForOSType(uint32_t osType)
+{
+    for (const KnownType& t : kKnownTypes) {
+        if (Code(t.code) == osType)
+            return t.identifier;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "dyn.ostype.%08X", unsigned(osType));
+    return buf;
+}
