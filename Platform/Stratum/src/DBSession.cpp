@@ -4,12 +4,39 @@
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace Vireo {
 
-DBSession::DBSession(const DBAuthenticationInfo& defaultInfo) : m_defaultInfo(defaultInfo) {}
+struct DBSession::QueuedFunction {
+    std::function<void()> fn;
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
 
-DBSession::~DBSession() { CloseAllFileUsers(); }
+    void Finish()
+    {
+        std::lock_guard guard(lock);
+        done = true;
+        doneChanged.notify_all();
+    }
+};
+
+DBSession::DBSession(const DBAuthenticationInfo& defaultInfo)
+    : m_defaultInfo(defaultInfo), m_mainThread(std::this_thread::get_id())
+{
+}
+
+DBSession::~DBSession()
+{
+    CloseAllFileUsers();
+    // Nothing runs any more: callers still waiting are let go.
+    MutexLocker lock(m_mutex);
+    for (const auto& q : m_functions)
+        q->Finish();
+    m_functions.clear();
+}
 
 DBError DBSession::CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out)
 {
@@ -187,25 +214,65 @@ size_t DBSession::GetFileUserCount() const
     return m_fileUsers.size();
 }
 
-void DBSession::PerformFunction(std::function<void()> fn)
+void DBSession::PerformFunction(bool wait, std::function<void()> fn, std::thread::id callingThread)
 {
-    MutexLocker lock(m_mutex);
-    m_functions.push_back(std::move(fn));
+    if (wait && callingThread == m_mainThread) {
+        fn(); // waiting for itself would never end
+        return;
+    }
+    auto q = std::make_shared<QueuedFunction>();
+    q->fn = std::move(fn);
+    {
+        MutexLocker lock(m_mutex);
+        m_functions.push_back(q);
+    }
+    if (!wait)
+        return;
+    std::unique_lock guard(q->lock);
+    q->doneChanged.wait(guard, [&] { return q->done; });
 }
 
-void DBSession::ProcessFunctions(int)
+bool DBSession::PerformFunctionOnRenderThreadIfNeeded(bool wait, std::function<void()> fn)
 {
-    while (true) {
-        std::function<void()> fn;
+    if (IsMainThread())
+        return false;
+    PerformFunction(wait, std::move(fn), std::this_thread::get_id());
+    return true;
+}
+
+std::unique_ptr<DBSession::ShouldExecuteContext> DBSession::CreateExecuteContext(FunctionType)
+{
+    return std::make_unique<ShouldExecuteContext>();
+}
+
+void DBSession::ProcessFunctionsImpl(const ShouldExecuteContext& context)
+{
+    while (context.ShouldProcessFunctions()) {
+        std::shared_ptr<QueuedFunction> q;
         {
             MutexLocker lock(m_mutex);
             if (m_functions.empty())
                 return;
-            fn = std::move(m_functions.front());
+            q = std::move(m_functions.front());
             m_functions.pop_front();
         }
-        fn();
+        q->fn();
+        q->Finish();
     }
+}
+
+void DBSession::ProcessFunctions(int type)
+{
+    std::unique_ptr<ShouldExecuteContext> context = CreateExecuteContext(FunctionType(type));
+    if (!context)
+        context = std::make_unique<ShouldExecuteContext>();
+    ProcessFunctionsImpl(*context);
+}
+
+size_t DBSession::GetQueuedFunctionCount() const
+{
+    MutexLocker lock(m_mutex);
+    return m_functions.size();
 }
 
 DBError DBSession::CheckFilesAndAuthentication(double) { return {}; }

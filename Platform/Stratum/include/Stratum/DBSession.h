@@ -8,6 +8,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace Vireo {
@@ -63,10 +65,30 @@ public:
     virtual void OnIdle(bool) {}
     virtual void CloseAllDeadFileUsers() {}
 
-    // Idle work: queued functions run on the calling (main) thread.
-    void PerformFunction(std::function<void()> fn);
+    // Work handed to the main thread (the thread that made the session).
+    enum FunctionType : int { kAnyFunction = 0 };
+    // Asked before each queued function runs; the shell answers false
+    // while a modal window is open.
+    class ShouldExecuteContext {
+    public:
+        virtual ~ShouldExecuteContext() = default;
+        virtual bool ShouldProcessFunctions() const { return true; }
+    };
+    // Queues fn for the main thread; with wait the caller is held until it
+    // has run (never wait on the main thread itself).
+    void PerformFunction(bool wait, std::function<void()> fn, std::thread::id callingThread);
+    void PerformFunction(std::function<void()> fn) { PerformFunction(false, std::move(fn), std::this_thread::get_id()); }
+    // False on the main thread: the caller runs fn itself. Elsewhere fn is
+    // queued (see PerformFunction) and the answer is true.
+    virtual bool PerformFunctionOnRenderThreadIfNeeded(bool wait, std::function<void()> fn);
+    virtual std::unique_ptr<ShouldExecuteContext> CreateExecuteContext(FunctionType type);
+    // Runs queued functions in order while the context allows.
+    virtual void ProcessFunctionsImpl(const ShouldExecuteContext& context);
     void ProcessMessages() { ++m_messagesProcessed; }
+    // Idle processing on the main thread drains the queue through the hooks.
     void ProcessFunctions(int type = 0);
+    size_t GetQueuedFunctionCount() const;
+    bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
     DBError CheckFilesAndAuthentication(double minutes);
     void IndicateNotIdle() { ++m_notIdle; }
     static void LoginDelay() {}
@@ -79,7 +101,9 @@ private:
     DBAuthenticationInfo m_defaultInfo;
     mutable Mutex m_mutex;
     std::vector<DBFileUserPtr> m_fileUsers;
-    std::deque<std::function<void()>> m_functions;
+    struct QueuedFunction;
+    std::deque<std::shared_ptr<QueuedFunction>> m_functions;
+    std::thread::id m_mainThread;
     int m_messagesProcessed = 0;
     int m_notIdle = 0;
 };
