@@ -132,6 +132,8 @@ DBSolutionBuilder::DBSolutionBuilder()
 
 void DBSolutionBuilder::RegisterElement(const std::string& name, Handler handler) { m_handlers[name] = std::move(handler); }
 
+void DBSolutionBuilder::AddFinishHandler(FinishHandler handler) { m_finishers.push_back(std::move(handler)); }
+
 uint64_t DBSolutionBuilder::FindTable(const std::string& name) const { return m_user->GetSchema().FindTable(U(name)); }
 uint64_t DBSolutionBuilder::FindAlias(const std::string& name) const { return m_user->GetSchema().FindTableAlias(U(name)); }
 
@@ -240,6 +242,11 @@ DBError DBSolutionBuilder::Run(const Element& root, const std::filesystem::path&
             break;
         auto h = m_handlers.find(child.name);
         e = h == m_handlers.end() ? Fail(child, "unknown element <" + child.name + ">") : h->second(*this, child);
+    }
+    for (const auto& finish : m_finishers) {
+        if (e)
+            break;
+        e = finish(*this, root);
     }
     if (!e)
         e = t.Commit();

@@ -46,18 +46,21 @@ void Write(const Element& e, std::string& out)
     out += "</" + e.name + ">";
 }
 
-// What the elements have made so far; stored after each element, inside
-// the build's transaction.
+// What the elements have made, stored once at the end of the build, inside
+// its transaction.
 struct Model {
     TNLayoutCatalog layouts;
     TNScriptCatalog scripts;
     TNMenuCatalog menus;
     TNMenuSetCatalog sets;
+    bool used = false;
 
-    DBError Store(DBSolutionBuilder& b, const Element& e)
+    DBError Store(DBSolutionBuilder& b, const Element& root)
     {
+        if (!used)
+            return {};
         if (Error err = TNSolutionStore::Save(b.GetFileUser(), layouts, scripts, menus, sets))
-            return b.Fail(e, "cannot store the solution", err.Code());
+            return b.Fail(root, "cannot store the solution", err.Code());
         return {};
     }
 };
@@ -148,11 +151,11 @@ void TNSolutionBuilder::RegisterElements(DBSolutionBuilder& builder)
     auto model = std::make_shared<Model>();
     auto add = [&](const char* name, DBError (*fn)(DBSolutionBuilder&, Model&, const Element&)) {
         builder.RegisterElement(name, [model, fn](DBSolutionBuilder& b, const Element& e) -> DBError {
-            if (DBError err = fn(b, *model, e))
-                return err;
-            return model->Store(b, e);
+            model->used = true;
+            return fn(b, *model, e);
         });
     };
+    builder.AddFinishHandler([model](DBSolutionBuilder& b, const Element& root) { return model->Store(b, root); });
     add("layout", Layout);
     add("script", Script);
     add("menu", Menu);

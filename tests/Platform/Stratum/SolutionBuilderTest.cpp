@@ -71,6 +71,45 @@ TEST(DBSolutionBuilderTest, MakesAFileFromADescription)
     EXPECT_EQ(d.GetAsText(), u"681");
 }
 
+// Finish handlers run once, after every element, inside the build: what
+// they write is kept, and their error leaves no file.
+TEST(DBSolutionBuilderTest, FinishHandlersRunOnceAtTheEnd)
+{
+    tn::test::TempDir dir;
+    for (bool fail : { false, true }) {
+        DBSolutionBuilder b;
+        int notes = 0;
+        std::vector<int> seen;
+        b.RegisterElement("note", [&](DBSolutionBuilder&, const DBSolutionBuilder::Element&) -> DBError {
+            ++notes;
+            return {};
+        });
+        b.AddFinishHandler([&](DBSolutionBuilder& builder, const DBSolutionBuilder::Element&) -> DBError {
+            seen.push_back(notes);
+            uint64_t table = 0;
+            return builder.GetFileUser().GetSchema().CreateTable(u"Made at the end", table);
+        });
+        b.AddFinishHandler([&](DBSolutionBuilder& builder, const DBSolutionBuilder::Element& root) -> DBError {
+            seen.push_back(-notes);
+            return fail ? builder.Fail(root, "refused at the end") : DBError();
+        });
+        std::filesystem::path out = dir / (fail ? "refused.tnp12" : "kept.tnp12");
+        DBError e = b.BuildFromText(kSolution, out);
+        EXPECT_EQ(seen, (std::vector<int> { 1, -1 }));
+        if (fail) {
+            EXPECT_TRUE(e);
+            EXPECT_NE(b.GetMessage().find("refused at the end"), std::string::npos) << b.GetMessage();
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        ASSERT_FALSE(e) << b.GetMessage();
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.OpenFileUser(u, { out }, nullptr, DBAuthenticationInfo(u"Owner", u"pw")));
+        EXPECT_TRUE(u->GetSchema().FindTable(u"Made at the end"));
+    }
+}
+
 TEST(DBSolutionBuilderTest, ErrorsNameTheLineAndLeaveNoFile)
 {
     struct Case {

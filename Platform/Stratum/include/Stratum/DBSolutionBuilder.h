@@ -28,8 +28,14 @@ public:
     };
     using Handler = std::function<DBError(DBSolutionBuilder&, const Element&)>;
 
+    // Called once every element is handled, before the build commits, with
+    // the root element; an error ends the build like an element's would.
+    using FinishHandler = std::function<DBError(DBSolutionBuilder&, const Element& root)>;
+
     DBSolutionBuilder();
     void RegisterElement(const std::string& name, Handler handler);
+    // Finish handlers run in the order they were added.
+    void AddFinishHandler(FinishHandler handler);
 
     // Reads the description and writes a new file at path (which must not
     // exist). On an error the file is removed and GetMessage tells why.
@@ -49,6 +55,7 @@ private:
     DBError Run(const Element& root, const std::filesystem::path& path);
     DBError Table(const Element& e);
     std::map<std::string, Handler> m_handlers;
+    std::vector<FinishHandler> m_finishers;
     DBFileUserPtr m_user;
     std::string m_message;
 };
