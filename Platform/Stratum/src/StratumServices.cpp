@@ -126,6 +126,8 @@ unistring OpenSSL::GetDefaultPemDirectory(int32_t type, int32_t version)
     return unistring::FromUTF8(p.string());
 }
 
+HCacheMgr HCacheMgr::gHCacheMgr;
+
 void HCacheMgr::FlushEntireCache() { ++gFlushes; }
 int HCacheMgr::GetFlushCount() { return gFlushes; }
 

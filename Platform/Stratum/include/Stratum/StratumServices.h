@@ -5,6 +5,7 @@
 
 #include "Plinth/unistring.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Vireo {
@@ -21,10 +22,19 @@ namespace OpenSSL {
 unistring GetDefaultPemDirectory(int32_t applicationType, int32_t version);
 }
 
+// The engine's page cache. The flush delay (in the engine's units; 0
+// writes changes at once) is kept as given: SQLite writes each commit.
 class HCacheMgr {
 public:
+    static HCacheMgr gHCacheMgr;
+
     static void FlushEntireCache();
     static int GetFlushCount();
+    void SetFlushDelay(int32_t delay) { m_flushDelay = delay; }
+    int32_t GetFlushDelay() const { return m_flushDelay; }
+
+private:
+    std::atomic<int32_t> m_flushDelay = 0;
 };
 
 }
