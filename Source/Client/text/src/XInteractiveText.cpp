@@ -72,7 +72,7 @@ bool XInteractiveText::IsBreakAt(uint32_t pos) const
 void XInteractiveText::Reset_Begin()
 {
     m_changeKind = 1;
-    m_notify = nullptr;
+    SetTextNotification(nullptr);
     Internal_HideSelection();
     StoreSelection(0, 0);
     m_region = {};
@@ -333,6 +333,28 @@ void XInteractiveText::Internal_Scroll_After()
     Internal_CalculateSelection();
 }
 
+void XInteractiveText::Internal_OffsetView_After(double dx, double dy)
+{
+    m_region.left += dx;
+    m_region.top += dy;
+}
+
+void XInteractiveText::Internal_SetVertJustification_Before()
+{
+    if (GetSelectionStart() != GetSelectionEnd())
+        Internal_HideSelection();
+}
+
+void XInteractiveText::Internal_SetVertJustification_After()
+{
+    if (GetSelectionStart() != GetSelectionEnd()) {
+        Internal_CalculateSelection();
+        return;
+    }
+    Internal_ClearCaret();
+    Internal_CalculateTheCaretRectangle(GetAdjustedSelectionStart(), m_caretSide);
+}
+
 void XInteractiveText::Internal_DrawLines_Before(const LineLocator& first, const LineLocator& last)
 {
     if (m_visualSpellingPending) {
@@ -501,9 +523,11 @@ bool XInteractiveText::GetAbsoluteSelectionRects(Vireo::CoordRect& first, Vireo:
 
 igColor XInteractiveText::GetSelectionBackgroundColour() const
 {
-    // A plain contrast rule stands in for the system highlight colour: the
-    // active highlight is light blue, the inactive one light grey.
-    return m_active ? igColor { 0.70f, 0.84f, 1.0f, 1.0f } : igColor { 0.85f, 0.85f, 0.85f, 1.0f };
+    const Vireo::CharacterStyle& def = GetDefaultStyle();
+    igColor background = m_notify ? m_notify->GetTextBackgroundColor() : m_background;
+    XRGBColor chosen = XRGBColor::ChooseHighlightColor(XRGBColorFromigColor(IgColorFromStyleColor(def.color)),
+        XRGBColorFromigColor(background), m_active);
+    return IgColorFromXRGBColor(chosen);
 }
 
 void XInteractiveText::ScrollToSelection(bool)

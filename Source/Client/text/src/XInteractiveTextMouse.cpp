@@ -1,5 +1,8 @@
 #include "text/XInteractiveText.h"
 
+#include "framework/CocoaAssists.h"
+#include "framework/XURL.h"
+
 #include <algorithm>
 
 namespace {
@@ -67,7 +70,7 @@ void XInteractiveText::MouseClick(const Vireo::CoordPoint& p, bool extend, uint6
     LineLocator line;
     m_mouseAtLineEnd = GetMousePosition(m_mousePos, line, p, &m_mouseRaw);
     uint32_t now = m_ticks();
-    bool repeated = m_mousePos == m_lastClickPos && m_clickCount > 0 && m_clickTick + m_dblTime >= now;
+    bool repeated = m_mousePos == m_lastClickPos && m_clickCount > 0 && m_clickTick + XEvt::GetDblTime() >= now;
     if (repeated) {
         int before = m_clickCount;
         m_clickCount = std::min(m_clickCount + 1, 5);
@@ -228,21 +231,11 @@ void XInteractiveText::MouseUp(const Vireo::CoordPoint&)
         return;
     if (!m_dragStored)
         StoreDragRange();
-    if (m_openURLOnUp && m_openURL) {
-        uint32_t s = GetSelectionStart(), e = GetSelectionEnd();
-        uint32_t a = s, b = e;
-        if (a == b) {
-            auto stop = [&](char16_t c) { return c == u' ' || c == u'\t' || c == u'<' || c == u'>' || c == 0x0D || c == 0x0A; };
-            while (a > 0 && !stop(GetBuffer().At(a - 1))) --a;
-            while (b < GetLength() && !stop(GetBuffer().At(b))) ++b;
-        }
-        Vireo::unistring url = GetString().substr(a, b - a);
-        // Only web and mail addresses open straight from a click; any other
-        // scheme would need the user's confirmation, which a click does not give.
-        Vireo::unistring lower = url.Lowercase();
-        if (lower.starts_with(u"http://") || lower.starts_with(u"https://") || lower.starts_with(u"mailto:"))
-            m_openURL(url);
-    }
+    // XSendURL opens web and mail addresses directly and any other scheme
+    // only once the user confirms.
+    Vireo::unistring url;
+    if (m_openURLOnUp && XFindURL(url, GetBuffer(), GetSelectionStart(), GetSelectionEnd()))
+        XSendURL(url);
     if (GetSelectionStart() == GetSelectionEnd())
         ScrollToSelection(false);
     m_mouseDown = m_waitingForDelay = m_dragging = false;

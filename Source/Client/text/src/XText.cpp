@@ -15,13 +15,13 @@ XText::XText(const Vireo::DBFontMapper& mapper, IGraphics* g)
 }
 
 XText::XText(const Vireo::DBFontMapper& mapper, const Vireo::Text& text, IGraphics* g)
-    : Vireo::Text(text), m_graphics(g), m_model(*this), m_widthCache(*this), m_styleCache(*this), m_mapper(mapper)
+    : DSText(text), m_graphics(g), m_model(*this), m_widthCache(*this), m_styleCache(*this), m_mapper(mapper)
 {
     m_model.Invalidate(0);
 }
 
 XText::XText(const XText& o)
-    : Vireo::Text(o), m_graphics(o.m_graphics), m_background(o.m_background), m_highlight(o.m_highlight),
+    : DSText(o), m_graphics(o.m_graphics), m_background(o.m_background), m_highlight(o.m_highlight),
       m_wantsScrollBar(o.m_wantsScrollBar), m_reserveDescenders(o.m_reserveDescenders), m_relayoutPending(o.m_relayoutPending),
       m_vertical(o.m_vertical), m_mask(o.m_mask), m_scrollToSelectionPending(o.m_scrollToSelectionPending),
       m_drawingEnabled(o.m_drawingEnabled), m_dest(o.m_dest), m_savedDest(o.m_savedDest), m_frame(o.m_frame), m_margins(o.m_margins),
@@ -35,7 +35,29 @@ XText::XText(const XText& o)
     m_model.Invalidate(0);
 }
 
-XText::~XText() = default;
+XText::~XText()
+{
+    SetTextNotification(nullptr);
+}
+
+void XText::SetTextNotification(ITextNotifications* n)
+{
+    if (n == m_notify)
+        return;
+    if (m_notify)
+        m_notify->UnRegister(this);
+    m_notify = n;
+    if (m_notify)
+        m_notify->Register(this, true, nullptr);
+}
+
+void XText::Update(Vireo::NotificationSubject* subject, void*)
+{
+    if (!m_notify || subject != static_cast<Vireo::NotificationSubject*>(m_notify))
+        return;
+    m_notify->UnRegister(this);
+    m_notify = nullptr;
+}
 
 bool XText::InternalHandleError(bool)
 {
@@ -105,7 +127,7 @@ void XText::Internal_ResetDataMembers()
     m_baselineOffset = 0;
     m_mask = false;
     m_maskChar = 0x25CF;
-    m_notify = nullptr;
+    SetTextNotification(nullptr);
     m_model.Invalidate(0);
 }
 
@@ -308,9 +330,11 @@ void XText::SetVerticalJustification(VerticalJustification v)
     if (v == m_vjust)
         return;
     m_vjust = v;
+    Internal_SetVertJustification_Before();
     m_model.Invalidate(0);
     Recalculate();
     DrawOrNotifyForRefresh(nullptr);
+    Internal_SetVertJustification_After();
 }
 
 void XText::SetBaselineOffset(int16_t o)
@@ -328,9 +352,11 @@ void XText::SetIgnoreLeading(bool on)
     if (on == m_ignoreLeading)
         return;
     m_ignoreLeading = on;
+    Internal_SetIgnoreLeading_Before();
     m_model.Invalidate(0);
     Recalculate();
     DrawOrNotifyForRefresh(nullptr);
+    Internal_SetIgnoreLeading_After();
 }
 
 void XText::SetExpandOption(uint16_t f)

@@ -2,15 +2,17 @@
 
 #include "Lattice/igColor.h"
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/ParagraphStyle.h"
 
 class XText;
 
 // How a styled text tells its view what to redraw, which size it wants and
 // where to scroll.
-class ITextNotifications {
+class ITextNotifications : public Vireo::NotificationSubject {
 public:
-    virtual ~ITextNotifications() = default;
+    // Tells the texts that watch it that it ends.
+    ~ITextNotifications() override { Notify(); }
     virtual void OnDrawNotification(const Vireo::CoordRect* rect) = 0; // null: everything
     virtual void HeightChangeRequest(double height, bool flag) = 0;
     virtual void WidthChangeRequest(double width, const Vireo::ParagraphStyle::Justification& j, bool flag) = 0;

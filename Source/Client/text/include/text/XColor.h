@@ -2,6 +2,7 @@
 
 #include "Lattice/igColor.h"
 #include "Plinth/CharacterStyle.h"
+#include "framework/XRGBColor.h"
 
 #include <cstdint>
 
@@ -14,11 +15,6 @@ struct XGraphicsColor {
         : red(((c >> 24) & 0xFF) / 255.f), green(((c >> 16) & 0xFF) / 255.f), blue(((c >> 8) & 0xFF) / 255.f), alpha((c & 0xFF) / 255.f)
     {
     }
-};
-
-struct XRGBColor {
-    uint16_t red = 0, green = 0, blue = 0;
-    friend bool operator==(const XRGBColor&, const XRGBColor&) = default;
 };
 
 XRGBColor XRGBColorFromigColor(const igColor& c);

@@ -73,9 +73,6 @@ public:
     bool IsDropCaretShown() const { return m_dropCaretShown; }
     int GetClickCount() const { return m_clickCount; }
     void SetTickSource(std::function<uint32_t()> ticks) { m_ticks = std::move(ticks); }
-    void SetDoubleClickTime(uint32_t ticks) { m_dblTime = ticks; }
-    using URLOpener = std::function<int(const Vireo::unistring&)>;
-    void SetURLOpener(URLOpener f) { m_openURL = std::move(f); }
 
     // Misspelling marks.
     void MarkMisspelling(uint32_t start, uint32_t length, bool redraw);
@@ -85,8 +82,8 @@ public:
     void ClearMisspellingAtPosition(int64_t position);
     void CheckVisibleTextSpelling(bool clearFirst);
     void CheckSpelling(const LineLocator& first, const LineLocator& last, bool redraw);
-    void SetUpdateVisualSpelling() { m_visualSpellingPending = true; }
-    bool GetUpdateVisualSpelling() const { return m_visualSpellingPending; }
+    void SetUpdateVisualSpelling() override { m_visualSpellingPending = true; }
+    bool GetUpdateVisualSpelling() const override { return m_visualSpellingPending; }
 
 protected:
     void Reset_Begin() override;
@@ -112,6 +109,9 @@ protected:
     void Internal_SetExpandOption_Before() override;
     void Internal_SetExpandOption_After() override;
     void Internal_Scroll_After() override;
+    void Internal_OffsetView_After(double dx, double dy) override;
+    void Internal_SetVertJustification_Before() override;
+    void Internal_SetVertJustification_After() override;
     void Internal_DrawLines_Before(const LineLocator& first, const LineLocator& last) override;
 
 private:
@@ -169,6 +169,4 @@ private:
     uint16_t m_imeFont = 0;
     bool m_visualSpellingPending = false;
     std::function<uint32_t()> m_ticks;
-    uint32_t m_dblTime = 30;
-    URLOpener m_openURL;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Lattice/igColor.h"
-#include "Plinth/Text.h"
+#include "Plinth/DSText.h"
+#include "Plinth/NotificationSubject.h"
 #include "Stratum/DBFontManager.h"
 #include "text/IPageBreakFunctor.h"
 #include "text/ITextNotifications.h"
@@ -20,9 +21,8 @@ class IGraphics;
 // A styled text that lays itself out into paragraphs, lines and units and
 // draws itself on a graphics device. Every edit goes through the text's
 // own operations; the change hooks keep the layout current.
-class XText : public Vireo::Text {
+class XText : public DSText, public Vireo::NotificationObserver {
 public:
-    enum VerticalJustification : int32_t { kTop = 0, kCenter = 1, kBottom = 2 };
     enum CaretSide : int32_t { kCaretNone = 0, kCaretAtLineEnd = 1 };
     enum ExpandOption : uint16_t { kGrowH = 0x1, kGrowV = 0x2, kShrinkH = 0x4, kShrinkV = 0x8, kShrinkNotBelowViewport = 0x10 };
 
@@ -39,7 +39,10 @@ public:
     // Hands the pending error to the handler and clears it.
     bool InternalHandleError(bool);
 
-    void SetTextNotification(ITextNotifications* n) { m_notify = n; }
+    // The text watches the subject while it is set, so that it forgets a
+    // subject announcing its own end.
+    void SetTextNotification(ITextNotifications* n);
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
     ITextNotifications* GetTextNotification() const { return m_notify; }
     void SetIGraphics(IGraphics* g) { m_graphics = g; }
     IGraphics* GetIGraphics() const { return m_graphics; }
@@ -50,19 +53,19 @@ public:
     // The drawing style of the units of this text: vertical unless masked.
     XGraphicsTextStyle MakeUnitStyle(const Vireo::CharacterStyle& s) const { return MakeGraphicsStyle(s, m_vertical && !m_mask); }
 
-    bool IsDrawingEnabled() const { return m_drawingEnabled; }
-    void SetDrawingEnabled(bool on);
-    void Recalculate();
-    void EnsureModelIsUpToDate();
-    void ForceRecalculate(bool pending);
+    bool IsDrawingEnabled() const override { return m_drawingEnabled; }
+    void SetDrawingEnabled(bool on) override;
+    void Recalculate() override;
+    void EnsureModelIsUpToDate() override;
+    void ForceRecalculate(bool pending) override;
     void Draw();
     void Inval(const Vireo::CoordRect& r);
     void DrawOrNotifyForRefresh(const Vireo::CoordRect* r);
 
-    void SetDestinationRectangle(const Vireo::CoordRect& r) { m_dest = r; m_savedDest = r; }
+    void SetDestinationRectangle(const Vireo::CoordRect& r) override { m_dest = r; m_savedDest = r; }
     const Vireo::CoordRect& GetDestinationRectangle() const { return m_dest; }
     void SetDestinationRectangleInternal(const Vireo::CoordRect& r) { m_dest = r; }
-    virtual void SetViewport(const Vireo::CoordRect& r) { m_model.SetViewport(r); }
+    void SetViewport(const Vireo::CoordRect& r) override { m_model.SetViewport(r); }
     Vireo::CoordRect GetViewport() const { return m_model.GetViewport(); }
     void SetFrameRectangle(const Vireo::CoordRect& r) { m_frame = r; }
     const Vireo::CoordRect& GetFrameRectangle() const { return m_frame; }
@@ -70,25 +73,25 @@ public:
     const Vireo::CoordRect& GetBorderMargins() const { return m_margins; }
     void SetSavedDestination(const Vireo::CoordRect& r) { m_savedDest = r; }
 
-    void SetVerticalJustification(VerticalJustification v);
-    VerticalJustification GetVerticalJustification() const { return m_vjust; }
-    void SetBaselineOffset(int16_t o);
+    void SetVerticalJustification(VerticalJustification v) override;
+    VerticalJustification GetVerticalJustification() const override { return m_vjust; }
+    void SetBaselineOffset(int16_t o) override;
     int16_t GetBaselineOffset() const { return m_baselineOffset; }
     void SetIgnoreLeading(bool on);
     bool GetIgnoreLeading() const { return m_ignoreLeading; }
-    void SetExpandOption(uint16_t f);
+    void SetExpandOption(uint16_t f) override;
     uint16_t GetExpandOption() const { return m_expand; }
     void SetLineBreakOption(int32_t option);
     uint32_t GetLineBreakFlags() const { return m_lineBreakFlags; }
-    void SetGeumchikLineBreak(bool on) { m_korean = on; }
+    void SetGeumchikLineBreak(bool on) override { m_korean = on; }
     bool GetGeumchikLineBreak() const { return m_korean; }
-    void SetVerticalWriting(bool on) { m_vertical = on; }
+    void SetVerticalWriting(bool on) override { m_vertical = on; }
     bool IsVerticalWriting() const { return m_vertical; }
-    void EnableMaskText(bool on) { m_mask = on; }
-    bool IsMaskTextEnabled() const { return m_mask; }
+    void EnableMaskText(bool on) override { m_mask = on; }
+    bool IsMaskTextEnabled() const override { return m_mask; }
     char16_t GetMaskCharacter() const { return m_maskChar; }
     void SetBackgroundColor(const igColor& c) { m_background = c; m_opaque = 1; }
-    void SetBackgroundTransparent();
+    void SetBackgroundTransparent() override;
     bool IsBackgroundOpaque() const { return m_opaque != 0; }
     const igColor& GetBackgroundColor() const { return m_background; }
     const igColor& GetHighlightColor() const { return m_highlight; }
@@ -108,16 +111,16 @@ public:
     static std::pair<double, double> GetEffectiveScaleFactor() { return { 1.0, 1.0 }; }
 
     bool IsMultiLine() const { return m_model.IsMultiLine(); }
-    bool IsWordWrap() const { return m_model.IsWordWrap(); }
-    double GetTextHeight() const { return m_model.GetTextHeight(); }
-    double GetDefaultLineHeight();
-    double GetWidth(bool justification, bool margins);
-    double GetShrinkWidth(bool first, bool second);
+    bool IsWordWrap() const override { return m_model.IsWordWrap(); }
+    double GetTextHeight() const override { return m_model.GetTextHeight(); }
+    double GetDefaultLineHeight() override;
+    double GetWidth(bool justification, bool margins) override;
+    double GetShrinkWidth(bool first, bool second) override;
     Vireo::CoordRect GetViewportInDocument() const { return m_notify ? m_notify->GetViewportInDocument() : Vireo::CoordRect {}; }
-    double GetMaxVisibleLineWidth();
+    double GetMaxVisibleLineWidth() override;
     std::vector<int32_t> GetVisibleBaselines();
-    double ClosestFullLineHeight(double height);
-    bool HasCustomMargin() const { return HasCustomMargin(0, GetLength()); }
+    double ClosestFullLineHeight(double height) override;
+    bool HasCustomMargin() const override { return HasCustomMargin(0, GetLength()); }
     bool HasCustomMargin(uint32_t from, uint32_t to) const;
     void GetLineMetrics(const Vireo::ParagraphStyle& style, bool firstLine, float& width, float& leftInset, float& rightInset) const;
 
@@ -152,12 +155,12 @@ public:
     void MakeHeightRequest(double height, bool flag);
 
     void SetPageBreakFunction(const IPageBreakFunctor* f) { m_pageBreak = f; }
-    void SetPageBreakOffset(const Vireo::Coord& o) { m_pageBreakOffset = o; }
+    void SetPageBreakOffset(const Vireo::Coord& o) override { m_pageBreakOffset = o; }
     void CheckPageBreak();
     // The visible lines on the page being printed; false when none is.
     bool ScanPageBreak(LineLocator& first, LineLocator& last) const;
 
-    bool Truncate();
+    bool Truncate() override;
     bool AdjustMaskText();
     float Internal_MaskCharWidth();
 
@@ -212,6 +215,12 @@ protected:
     void Internal_EraseBackground(const Vireo::CoordRect& r);
     virtual void Internal_Scroll_Before() {}
     virtual void Internal_Scroll_After() {}
+    virtual void Internal_OffsetView_Before() {}
+    virtual void Internal_OffsetView_After(double, double) {}
+    virtual void Internal_SetVertJustification_Before() {}
+    virtual void Internal_SetVertJustification_After() {}
+    virtual void Internal_SetIgnoreLeading_Before() {}
+    virtual void Internal_SetIgnoreLeading_After() {}
     void Internal_ResetDataMembers();
 
     IGraphics* m_graphics;
