@@ -4,6 +4,7 @@
 #include "Stratum/DBFileConverter.h"
 #include "Stratum/DBFontManager.h"
 #include "Stratum/DBPlugIn.h"
+#include "Stratum/DBVarMap.h"
 #include "Stratum/HBEngine.h"
 
 #include <fstream>
@@ -92,4 +93,34 @@ TEST(StratumServices, PlugInsAndEngineTemporaryFolder)
     EXPECT_TRUE(std::filesystem::is_directory(tmp));
     HBEngine::sEngine.FinishTemporaryFile();
     EXPECT_FALSE(std::filesystem::exists(tmp));
+}
+
+TEST(DBVarMapTest, ValuesAsTextOrTypedAndMovedIntoAScript)
+{
+    DBVarMap url;
+    url.SetVariableValue(u"$count", u"12", true);
+    url.SetVariableValue(u"$day", u"3/14/1990", false);
+    url.SetVariableValue(u"$word", u"twelve", false);
+    DBData d;
+    ASSERT_TRUE(url.GetVariableValue(u"$count", d));
+    EXPECT_EQ(d.GetKind(), DBData::Kind::kText);
+    EXPECT_EQ(d.GetText(), u"12");
+    ASSERT_TRUE(url.GetVariableValue(u"$day", d));
+    EXPECT_EQ(d.GetKind(), DBData::Kind::kDate);
+    ASSERT_TRUE(url.GetVariableValue(u"$word", d));
+    EXPECT_EQ(d.GetText(), u"twelve");
+    EXPECT_FALSE(url.GetVariableValue(u"$none", d));
+
+    DBVarMap script;
+    script.SetVariableValue(u"$count", DBData::Number(1));
+    script.SetVariableValue(u"$kept", DBData::Number(2));
+    script.MoveVariablesFrom(url);
+    EXPECT_TRUE(url.IsEmpty());
+    EXPECT_EQ(script.GetCount(), 4u);
+    ASSERT_TRUE(script.GetVariableValue(u"$count", d));
+    EXPECT_EQ(d.GetText(), u"12") << "the moved value replaces the script's";
+    ASSERT_TRUE(script.GetVariableValue(u"$kept", d));
+    EXPECT_EQ(d.GetNumber(), 2);
+    script.MoveVariablesFrom(script);
+    EXPECT_EQ(script.GetCount(), 4u);
 }
