@@ -83,6 +83,30 @@ public:
     bool RadiiScaled() const { return m_radiiScaled; }
     Vireo::TNStyle::Component GetComponent() const { return m_component; }
 
+    // Box-model values of the block layout (Parts 7.111, 7.121): lengths by
+    // side (0 top, 1 right, 2 bottom, 3 left), the layout enumerations in the
+    // solution model's numbering, and the used margins a layout stores.
+    struct BlockLayoutValues {
+        int32_t position = 0;   // 2 relative, 3 absolute, 4 fixed
+        int32_t floatValue = 3; // 1 left, 3 none, else right
+        int32_t clear = 1;      // 1 none, 2 left, 3 right, 4 both
+        int32_t boxSizing = 1;  // 0 content box, 1 border box
+        Vireo::Coord usedMargins[4] {};
+    };
+    BlockLayoutValues& BlockLayout() { return m_blockLayout; }
+    const BlockLayoutValues& BlockLayout() const { return m_blockLayout; }
+    const RenderLength& Left() const { return m_left; }
+    const RenderLength& Top() const { return m_top; }
+    const RenderLength& Bottom() const { return m_bottom; }
+    const RenderLength& MarginLength(int side) const { return m_margin[side]; }
+    const RenderLength& PaddingLength(int side) const { return m_padding[side]; }
+    void SetWidthLength(const RenderLength& l) { m_width = l; }
+    void SetHeightLength(const RenderLength& l) { m_height = l; }
+    void SetOffsetLengths(const RenderLength& left, const RenderLength& top, const RenderLength& right,
+        const RenderLength& bottom) { m_left = left; m_top = top; m_right = right; m_bottom = bottom; }
+    void SetMarginLength(int side, const RenderLength& l) { m_margin[side] = l; }
+    void SetPaddingLength(int side, const RenderLength& l) { m_padding[side] = l; }
+
 private:
     void SetFromStyle();
     void AdjustBordersAndPadding(const StyleConverter& c);
@@ -115,4 +139,5 @@ private:
         Vireo::CoordSize size;
     };
     std::unique_ptr<CachedFrame> m_cachedFrame;
+    BlockLayoutValues m_blockLayout;
 };

@@ -1,0 +1,169 @@
+// Drawing of block views on a Cairo surface (Part 7.112).
+#include "TestHost.h"
+
+#include "Lattice/IGraphics.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using T = Vireo::TNStyle;
+
+struct Surface {
+    cairo_surface_t* s;
+    explicit Surface(cairo_surface_t* p) : s(p) {}
+    ~Surface() { cairo_surface_destroy(s); }
+};
+
+// Matches the golden image within a per-channel tolerance, or writes it when
+// TN_UPDATE_GOLDEN=1.
+::testing::AssertionResult MatchesGolden(cairo_surface_t* s, const std::string& name, int tolerance = 8)
+{
+    const char* dir = std::getenv("TN_GOLDEN_DIR");
+    if (!dir)
+        return ::testing::AssertionFailure() << "TN_GOLDEN_DIR unset";
+    std::string path = std::string(dir) + "/" + name + ".png";
+    const char* update = std::getenv("TN_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        cairo_surface_write_to_png(s, path.c_str());
+        return ::testing::AssertionSuccess();
+    }
+    Surface g(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(g.s) != CAIRO_STATUS_SUCCESS)
+        return ::testing::AssertionFailure() << "no golden image " << path;
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    if (w != cairo_image_surface_get_width(g.s) || h != cairo_image_surface_get_height(g.s))
+        return ::testing::AssertionFailure() << "size differs";
+    cairo_surface_flush(s);
+    int over = 0;
+    for (int y = 0; y < h; ++y) {
+        auto* a = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        auto* b = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(g.s) + y * cairo_image_surface_get_stride(g.s));
+        for (int x = 0; x < w; ++x)
+            for (int sh = 0; sh < 32; sh += 8)
+                if (std::abs(int((a[x] >> sh) & 0xFF) - int((b[x] >> sh) & 0xFF)) > tolerance) {
+                    ++over;
+                    break;
+                }
+    }
+    if (over > 0)
+        return ::testing::AssertionFailure() << over << " pixels differ from " << path;
+    return ::testing::AssertionSuccess();
+}
+
+StyleValues Box(igColor fill, igColor border, double width, double radius)
+{
+    StyleValues v;
+    v.backgroundColor = fill;
+    v.backgroundHasColorFill = true;
+    for (auto& s : v.sides)
+        s = { border, width, 5 };
+    v.radii = { radius, radius, radius, radius };
+    return v;
+}
+
+// The host re-makes each style for the rect it is asked for, as the render
+// style manager does, keeping the layout values.
+class DrawingHost : public TestHost {
+public:
+    std::map<Component, StyleValues> values;
+    const RenderStyle* GetStyle(const Vireo::CoordRect& r, Component c, State s) const override
+    {
+        RenderStyle* st = const_cast<DrawingHost*>(this)->GetWritableStyle(r, c, s);
+        if (st && r.width > 0 && r.height > 0)
+            st->SetRect(r);
+        return st;
+    }
+};
+
+uint32_t Pixel(cairo_surface_t* s, int x, int y)
+{
+    cairo_surface_flush(s);
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
+TEST(BlockDrawing, NestedBoxesMatchGolden)
+{
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 80));
+    cairo_t* cr = cairo_create(surface.s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, 120, 80);
+        DrawingHost outerHost, innerHost;
+        outerHost.bounds = { 0, 0, 120, 80 };
+        RenderStyle& o = outerHost.Add(T::kSelf, Box({ 0.2f, 0.4f, 0.8f, 1 }, igColor::kBlack, 2, 10));
+        o.SetHeightLength(Fixed(80));
+        for (int i = 0; i < 4; ++i) {
+            o.SetPaddingLength(i, Fixed(8));
+            o.SetMarginLength(i, Fixed(0));
+        }
+        RenderStyle& in = innerHost.Add(T::kSelf, Box({ 1, 0.8f, 0.2f, 1 }, { 0.6f, 0, 0, 1 }, 3, 6));
+        in.SetHeightLength(Fixed(30));
+        in.SetWidthLength(Fixed(60));
+        for (int i = 0; i < 4; ++i) {
+            in.SetPaddingLength(i, Fixed(0));
+            in.SetMarginLength(i, Fixed(0));
+        }
+        in.SetMarginLength(1, AutoLength());
+        in.SetMarginLength(3, AutoLength());
+        Vireo::RefCountedObjPtr<CSSBlockView> outer(new CSSBlockView), inner(new CSSBlockView);
+        outer->Init(&outerHost, T::kSelf, {}, nullptr, false);
+        inner->Init(&innerHost, T::kSelf, {}, nullptr, false);
+        outer->AddChild(inner.get());
+        outer->Layout();
+        EXPECT_EQ(inner->Frame(), (Vireo::CoordRect { 30, 10, 60, 30 }));
+        outer->DrawTree(g, { 0, 0, 120, 80 });
+    }
+    cairo_destroy(cr);
+    EXPECT_TRUE(MatchesGolden(surface.s, "nested_boxes"));
+    EXPECT_EQ(Pixel(surface.s, 60, 25), 0xFFFFCC33u); // inner fill
+    EXPECT_EQ(Pixel(surface.s, 15, 60), 0xFF3366CCu); // outer fill
+}
+
+TEST(BlockDrawing, SilhouettePaintsSelfBackgroundBlack)
+{
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40));
+    cairo_t* cr = cairo_create(surface.s);
+    {
+        IGraphics g(cr, 40, 40);
+        DrawingHost host;
+        host.bounds = { 0, 0, 40, 40 };
+        host.Add(T::kSelf, Box({ 1, 0, 0, 1 }, igColor::kBlack, 0, 0)).SetHeightLength(Fixed(40));
+        Vireo::RefCountedObjPtr<CSSBlockView> b(new CSSBlockView);
+        b->Init(&host, T::kSelf, {}, nullptr, false);
+        b->Layout();
+        b->SetDrawingShadowSilhouette(true);
+        b->DrawView(g, { 0, 0, 40, 40 });
+    }
+    cairo_destroy(cr);
+    EXPECT_EQ(Pixel(surface.s, 20, 20), 0xFF000000u);
+}
+
+TEST(BlockDrawing, ShadowScaleFollowsSpreadAndSize)
+{
+    TestHost host;
+    host.Add(T::kSelf);
+    Vireo::RefCountedObjPtr<CSSBlockView> b(new CSSBlockView);
+    b->Init(&host, T::kSelf, { 0, 0, 100, 50 }, nullptr, false);
+    ShadowData sd;
+    sd.spread = 5;
+    Vireo::CoordSize outer = b->ShadowScaleForRect(sd);
+    EXPECT_DOUBLE_EQ(outer.width, 1.1);
+    EXPECT_DOUBLE_EQ(outer.height, 1.2);
+    sd.inset = true;
+    Vireo::CoordSize inset = b->ShadowScaleForRect(sd);
+    EXPECT_DOUBLE_EQ(inset.width, 0.9);
+    EXPECT_DOUBLE_EQ(inset.height, 0.8);
+    Vireo::RefCountedObjPtr<CSSBlockView> empty(new CSSBlockView);
+    empty->Init(&host, T::kSelf, { 0, 0, 0, 50 }, nullptr, false);
+    EXPECT_EQ(empty->ShadowScaleForRect(sd).width, 1);
+    EXPECT_EQ(empty->ShadowScaleForRect(sd).height, 1);
+}
+
+} // namespace
