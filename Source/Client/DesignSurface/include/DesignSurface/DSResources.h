@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IImage;
+
+// Files of the application bundle's resources, found by bare name. The
+// folder is $TN_RESOURCE_DIR/images, else the build's Resources/images.
+using ByteBuffer = std::vector<uint8_t>;
+
+// A name with a separator, "..", a control character or nothing is no
+// resource name and is refused.
+bool DSIsValidResourceName(const char* name);
+std::filesystem::path DSResourceImageFolder();
+// The first of name.png, .tif, .tiff, .jpg, .jpeg, .bmp, .gif that exists.
+std::optional<std::filesystem::path> PathForImageResourceIfExists(const char* name);
+// The whole file, or none when it cannot be opened or read whole.
+std::unique_ptr<ByteBuffer> CreateMemoryImageFromExistingFile(const std::filesystem::path& path);
+std::unique_ptr<IImage> DSCreateResourceImageFromName(const char* name);
+std::unique_ptr<ByteBuffer> DSCreateResourceByteBufferFromName(const char* name);

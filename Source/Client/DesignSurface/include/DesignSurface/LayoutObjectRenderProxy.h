@@ -1,0 +1,119 @@
+#pragma once
+
+#include "DesignSurface/RenderStyle.h"
+#include "Lattice/IView.h"
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
+#include "Trellis/TNStyle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Vireo {
+class DBCursor;
+class LayoutObject;
+class TNWindowModel;
+}
+class IRenderProxyView;
+class NovaLayoutObjectRenderProxyManager;
+
+// What one layout object view needs to draw its object in one repetition
+// and row: resolved styles, the display text and the container data. The
+// proxy reaches its view only by id.
+class LayoutObjectRenderProxy {
+public:
+    enum CacheBits : uint8_t {
+        kTextValid = 0x02,
+        kContainerDataValid = 0x04,
+        kPlaceholderShown = 0x08,
+        kFetchError = 0x10,
+        kCanUseDirtyText = 0x20,
+    };
+    // Engine access flag held on the main cursor while a container page is made.
+    static constexpr uint32_t kContainerPageAccessFlag = 0x4000;
+
+    LayoutObjectRenderProxy(NovaLayoutObjectRenderProxyManager& manager, Vireo::TNWindowModel& window,
+        IView& view, uint32_t repetition);
+    ~LayoutObjectRenderProxy();
+    LayoutObjectRenderProxy(const LayoutObjectRenderProxy&) = delete;
+    LayoutObjectRenderProxy& operator=(const LayoutObjectRenderProxy&) = delete;
+
+    uint64_t GetID() const { return m_id; }
+    uint32_t GetRepetition() const { return m_repetition; }
+    uint32_t GetObjectKey() const { return m_objectKey; }
+    IView::ViewID GetViewID() const { return m_viewID; }
+    NovaLayoutObjectRenderProxyManager& GetManager() const { return m_manager; }
+    Vireo::TNWindowModel& GetWindow() const { return m_window; }
+    // The view while it lives.
+    IRenderProxyView* GetView() const;
+
+    // Styles and frames.
+    std::shared_ptr<RenderStyle> GetRenderStyle(const Vireo::CoordRect* rect, Vireo::TNStyle::Component component,
+        Vireo::TNStyle::State state, const Vireo::LayoutObject* object = nullptr, bool borrowed = false);
+    void SetRenderDirty();
+
+    const Vireo::LayoutObject* GetLayoutObject() const;
+    uint8_t GetType() const;
+
+    // Text of the object in the view's row. Without force an invalid text
+    // is answered as it stands (possibly stale); with force it is fetched.
+    const Vireo::unistring& GetText(bool force, bool* placeholder = nullptr, bool* fetchError = nullptr);
+    const Vireo::DBData& GetTextData(bool force);
+    bool IsTextEmpty();
+    // The stored text, never fetching (the fetch itself fills these).
+    Vireo::unistring& GetTextFromTextProxy() { return m_text; }
+    Vireo::DBData& GetTextDataFromTextProxy() { return m_textData; }
+    bool IsTextDirty() const { return !(m_cacheBits & kTextValid); }
+    void SetTextDirty(bool dirty);
+    void ClearTextCache() { m_cacheBits &= uint8_t(~(kTextValid | kCanUseDirtyText)); }
+    bool CanUseDirtyText() const { return m_cacheBits & kCanUseDirtyText; }
+    void SetFieldDataDirty();
+    void SetFetchResult(bool placeholder, bool error);
+    uint8_t GetCacheBits() const { return m_cacheBits; }
+
+    // Cursors and data.
+    // The manager's cursor on the view's main row, or null in find mode
+    // and when the window's records are not the engine's.
+    Vireo::DBCursor* GetMainCursor();
+    // The container field's value for the view's row and repetition.
+    const Vireo::DBData& GetContainerData();
+    bool IsContainerDataEmpty() { return GetContainerData().IsEmpty(); }
+    // The page of an interactive container; browse mode holds the cursor's
+    // access flag while the data is read.
+    std::string CreateWebContainerContents(const Vireo::CoordRect& rect, const Vireo::unistring& title);
+
+    // Portal views set this when they dropped their related set.
+    bool NeedsRelatedSet() const { return m_needsRelatedSet; }
+    void SetNeedsRelatedSet(bool needs) { m_needsRelatedSet = needs; }
+
+    // From the manager.
+    void NotifyChangeInLayoutObjectRenderStyle();
+    void NotifyChangeInLayoutObjectFieldData();
+    void NotifyRefreshObject();
+    void NotifyChangeInLayoutObjectModel(bool immediately);
+    void NotifyViews_WithMessage(int32_t message, bool queued);
+
+    // The last id given; ids count up from 1 for the program's life.
+    static uint64_t m_nextID;
+
+private:
+    // The field's stored value in the view's row, or an error.
+    Vireo::DBError FetchFieldValue(Vireo::DBData& out);
+
+    uint64_t m_id;
+    uint32_t m_repetition;
+    NovaLayoutObjectRenderProxyManager& m_manager;
+    uint32_t m_objectKey;
+    Vireo::TNWindowModel& m_window;
+    IView::ViewID m_viewID;
+    std::shared_ptr<RenderStyle> m_lastRenderStyle;
+    bool m_needsRelatedSet = false;
+    uint8_t m_cacheBits = kCanUseDirtyText;
+    Vireo::unistring m_text;
+    Vireo::DBData m_textData;
+    Vireo::DBData m_containerData;
+
+    friend class TextDataFetchRequest;
+};

@@ -1,0 +1,230 @@
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+
+#include "DesignSurface/CursorAccessFlagGuard.h"
+#include "DesignSurface/IRenderProxyView.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/RenderStyleManager.h"
+#include "DesignSurface/TextDataFetchRequest.h"
+#include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+uint64_t LayoutObjectRenderProxy::m_nextID = 0;
+
+namespace {
+
+uint32_t ObjectKeyOf(IView& view)
+{
+    auto* v = dynamic_cast<IRenderProxyView*>(&view);
+    const Vireo::LayoutObject* object = v ? v->GetLayoutObject() : nullptr;
+    return object ? object->GetKey() : Vireo::LayoutObject::kNoObjectKey;
+}
+
+}
+
+LayoutObjectRenderProxy::LayoutObjectRenderProxy(NovaLayoutObjectRenderProxyManager& manager,
+    Vireo::TNWindowModel& window, IView& view, uint32_t repetition)
+    : m_id(++m_nextID), m_repetition(repetition), m_manager(manager), m_objectKey(ObjectKeyOf(view)),
+      m_window(window), m_viewID(view.GetViewID())
+{
+}
+
+LayoutObjectRenderProxy::~LayoutObjectRenderProxy() = default;
+
+IRenderProxyView* LayoutObjectRenderProxy::GetView() const
+{
+    return dynamic_cast<IRenderProxyView*>(IView::ViewByIDIfExists(m_viewID));
+}
+
+const Vireo::LayoutObject* LayoutObjectRenderProxy::GetLayoutObject() const
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || m_objectKey == Vireo::LayoutObject::kNoObjectKey)
+        return nullptr;
+    return layout->GetObjectStore().GetObject(m_objectKey);
+}
+
+uint8_t LayoutObjectRenderProxy::GetType() const
+{
+    const auto* object = GetLayoutObject();
+    return object ? object->GetKind() : 0;
+}
+
+std::shared_ptr<RenderStyle> LayoutObjectRenderProxy::GetRenderStyle(const Vireo::CoordRect* rect,
+    Vireo::TNStyle::Component component, Vireo::TNStyle::State state, const Vireo::LayoutObject* object,
+    bool borrowed)
+{
+    if (!object)
+        object = GetLayoutObject();
+    const auto& layout = m_window.GetLayout();
+    if (!object || !layout)
+        return m_lastRenderStyle;
+    RenderStyleContext context;
+    context.userMode = m_window.GetUserMode();
+    context.viewStyle = m_window.GetViewStyle();
+    context.stateFlags = m_window.GetStateFlags();
+    context.hasView = true;
+    context.borrowedStyle = borrowed;
+    context.fileUser = &m_window.GetFileUser();
+    bool created = false;
+    auto style = m_manager.GetRenderStyleManager().GetStyleFor(*object, layout->GetTheme(), component, state, rect,
+        context, &created);
+    if (!style)
+        return m_lastRenderStyle;
+    m_lastRenderStyle = std::move(style);
+    if (created)
+        if (auto* view = GetView())
+            view->OnNewRenderStyleCreated(*m_lastRenderStyle, component, state);
+    return m_lastRenderStyle;
+}
+
+void LayoutObjectRenderProxy::SetRenderDirty()
+{
+    if (m_objectKey == Vireo::LayoutObject::kNoObjectKey)
+        return;
+    m_manager.GetRenderStyleManager().ObjectStyleDirtyFor(m_objectKey);
+}
+
+const Vireo::unistring& LayoutObjectRenderProxy::GetText(bool force, bool* placeholder, bool* fetchError)
+{
+    if (IsTextDirty() && force)
+        TextDataFetchRequest(*this, m_objectKey, m_viewID).ProcessImmediately();
+    if (placeholder)
+        *placeholder = m_cacheBits & kPlaceholderShown;
+    if (fetchError)
+        *fetchError = m_cacheBits & kFetchError;
+    return m_text;
+}
+
+const Vireo::DBData& LayoutObjectRenderProxy::GetTextData(bool force)
+{
+    GetText(force);
+    return m_textData;
+}
+
+bool LayoutObjectRenderProxy::IsTextEmpty()
+{
+    return GetTextData(true).IsEmpty();
+}
+
+void LayoutObjectRenderProxy::SetTextDirty(bool dirty)
+{
+    if (dirty)
+        m_cacheBits &= uint8_t(~kTextValid);
+    else
+        m_cacheBits |= kTextValid | kCanUseDirtyText;
+}
+
+void LayoutObjectRenderProxy::SetFieldDataDirty()
+{
+    m_cacheBits &= uint8_t(~(kTextValid | kContainerDataValid));
+}
+
+void LayoutObjectRenderProxy::SetFetchResult(bool placeholder, bool error)
+{
+    m_cacheBits &= uint8_t(~(kPlaceholderShown | kFetchError));
+    if (placeholder)
+        m_cacheBits |= kPlaceholderShown;
+    if (error)
+        m_cacheBits |= kFetchError;
+}
+
+Vireo::DBCursor* LayoutObjectRenderProxy::GetMainCursor()
+{
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode)
+        return nullptr;
+    auto* view = GetView();
+    if (!view)
+        return nullptr;
+    return m_manager.GetMainRecordCursor(view->GetMainRow());
+}
+
+Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
+{
+    const auto* object = GetLayoutObject();
+    if (!object || object->GetKind() != Vireo::LayoutObject::kField)
+        return Vireo::DBError(3);
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode) {
+        out = Vireo::DBData();
+        return {};
+    }
+    Vireo::DBCursor* cursor = GetMainCursor();
+    if (!cursor)
+        return Vireo::DBError(101);
+    const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
+    // Fields are named "occurrence::field"; only the layout's own occurrence
+    // is read here.
+    const Vireo::unistring& name = field.GetFieldName();
+    Vireo::unistring prefix = m_window.GetLayout()->GetTableAliasKey() + u"::";
+    if (!name.starts_with(prefix))
+        return Vireo::DBError(102);
+    Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
+    uint64_t fieldID = schema.FindField(cursor->GetProxy().GetTable(), name.substr(prefix.size()));
+    if (!fieldID)
+        return Vireo::DBError(102);
+    return cursor->GetField(fieldID, int16_t(m_repetition ? m_repetition : 1), out);
+}
+
+const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
+{
+    if (m_cacheBits & kContainerDataValid)
+        return m_containerData;
+    m_containerData = Vireo::DBData();
+    if (!FetchFieldValue(m_containerData))
+        m_cacheBits |= kContainerDataValid;
+    else
+        m_containerData = Vireo::DBData();
+    return m_containerData;
+}
+
+std::string LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,
+    const Vireo::unistring& title)
+{
+    bool browse = m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
+    CursorAccessFlagGuard access(m_manager.MainCursorAccessFlags(), kContainerPageAccessFlag, browse);
+    m_cacheBits &= uint8_t(~kContainerDataValid);
+    const Vireo::DBData& data = GetContainerData();
+    return GenerateWebContainerContents(data, rect, title);
+}
+
+void LayoutObjectRenderProxy::NotifyChangeInLayoutObjectRenderStyle()
+{
+    SetRenderDirty();
+    NotifyViews_WithMessage(10001, true);
+    NotifyViews_WithMessage(10006, true);
+}
+
+void LayoutObjectRenderProxy::NotifyChangeInLayoutObjectFieldData()
+{
+    SetFieldDataDirty();
+    NotifyViews_WithMessage(10019, true);
+    NotifyViews_WithMessage(10003, true);
+}
+
+void LayoutObjectRenderProxy::NotifyRefreshObject()
+{
+    SetFieldDataDirty();
+    NotifyViews_WithMessage(10018, true);
+}
+
+void LayoutObjectRenderProxy::NotifyChangeInLayoutObjectModel(bool immediately)
+{
+    for (int32_t message : { 10016, 10000, 10001 })
+        NotifyViews_WithMessage(message, !immediately);
+}
+
+void LayoutObjectRenderProxy::NotifyViews_WithMessage(int32_t message, bool queued)
+{
+    if (queued) {
+        Vireo::ScriptRuntimeBase* runtime = m_window.GetFileUser().GetScriptRuntime();
+        if (runtime && runtime->IsWindowUpdatingFrozen() && runtime->IsScriptRunning())
+            queued = false;
+    }
+    IView::SendMessage(m_viewID, message, !queued);
+}

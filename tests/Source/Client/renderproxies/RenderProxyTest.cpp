@@ -1,0 +1,157 @@
+#include "RenderProxyFixture.h"
+
+#include "DesignSurface/CursorAccessFlagGuard.h"
+#include "DesignSurface/WebContainerContents.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/TNLayout.h"
+
+#include <stdexcept>
+
+namespace tn::test {
+
+namespace {
+
+const Vireo::unistring& Text(LayoutObjectRenderProxy& p, bool force = true)
+{
+    return p.GetText(force);
+}
+
+}
+
+TEST_F(RenderProxyTest, ProxyIdsCountUpAndNeverRepeat)
+{
+    Open(u"Patient Form");
+    uint32_t key = FieldObjectKey(u"Patients::LastName");
+    auto a = AddView("a", key, m_window->GetCurrentRecordID());
+    auto b = AddView("b", key, m_window->GetCurrentRecordID());
+    EXPECT_EQ(b->GetProxy()->GetID(), a->GetProxy()->GetID() + 1);
+    uint64_t last = b->GetProxy()->GetID();
+    b->Detach();
+    auto c = AddView("c", key, m_window->GetCurrentRecordID());
+    EXPECT_EQ(c->GetProxy()->GetID(), last + 1) << "an id of a destroyed proxy is not given again";
+}
+
+TEST_F(RenderProxyTest, TextIsFetchedOnlyWhenForcedAndFormattedByLocale)
+{
+    Open(u"Appointments");
+    ASSERT_GE(m_window->GetRowSet()->GetRowCount(), 3);
+    uint64_t third = m_window->GetRowSet()->GetRowAt(2);
+    auto date = AddView("date", FieldObjectKey(u"Appointments::Date"), third);
+    auto quantity = AddView("qty", FieldObjectKey(u"Appointments::Quantity"), third);
+    LayoutObjectRenderProxy& p = *date->GetProxy();
+
+    EXPECT_TRUE(p.IsTextDirty());
+    EXPECT_EQ(Text(p, false), Vireo::unistring()) << "without force nothing is fetched";
+    EXPECT_TRUE(p.IsTextDirty());
+    EXPECT_EQ(Text(p).ToUTF8(), "1/13/2027");
+    EXPECT_FALSE(p.IsTextDirty());
+    EXPECT_TRUE(p.CanUseDirtyText());
+    EXPECT_EQ(Text(*quantity->GetProxy()).ToUTF8(), "2");
+
+    // A field-data change leaves the old text to draw until the next forced fetch.
+    p.SetFieldDataDirty();
+    m_manager->SetLocale({ "de_DE" });
+    EXPECT_EQ(Text(p, false).ToUTF8(), "1/13/2027");
+    std::string german = Text(p).ToUTF8();
+    EXPECT_NE(german, "1/13/2027");
+    EXPECT_EQ(german.substr(0, 3), "13.") << german;
+    EXPECT_NE(german.find("2027"), std::string::npos) << german;
+}
+
+TEST_F(RenderProxyTest, NumbersFollowTheLocaleAndEmptyFieldsShowThePlaceholder)
+{
+    Open(u"Patient Form");
+    uint32_t lastName = FieldObjectKey(u"Patients::LastName");
+    auto shown = AddView("shown", lastName, m_window->GetCurrentRecordID());
+    bool placeholder = true, error = true;
+    EXPECT_EQ(shown->GetProxy()->GetText(true, &placeholder, &error).ToUTF8(), "Becker");
+    EXPECT_FALSE(placeholder);
+    EXPECT_FALSE(error);
+
+    ASSERT_FALSE(m_window->GetDataEntryModel().CreateRow());
+    ASSERT_FALSE(m_window->GetDataEntryModel().CommitRecord());
+    auto empty = AddView("empty", lastName, m_window->GetCurrentRecordID());
+    EXPECT_EQ(empty->GetProxy()->GetText(true, &placeholder, &error).ToUTF8(), "Last name");
+    EXPECT_TRUE(placeholder);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(empty->GetProxy()->GetCacheBits() & LayoutObjectRenderProxy::kPlaceholderShown);
+}
+
+TEST_F(RenderProxyTest, DecimalNumbersUseTheLocaleSeparator)
+{
+    Open(u"Invoice");
+    auto amount = AddView("amount", FieldObjectKey(u"Invoices::Amount"), m_window->GetRowSet()->GetRowAt(0));
+    EXPECT_EQ(Text(*amount->GetProxy()).ToUTF8(), "84.6");
+    amount->GetProxy()->SetFieldDataDirty();
+    m_manager->SetLocale({ "de_DE" });
+    EXPECT_EQ(Text(*amount->GetProxy()).ToUTF8(), "84,6");
+}
+
+TEST_F(RenderProxyTest, AGoneObjectAnswersEmptyAndRecordsTheFetchError)
+{
+    Open(u"Patient Form");
+    uint32_t key = FieldObjectKey(u"Patients::FirstName");
+    auto view = AddView("v", key, m_window->GetCurrentRecordID());
+    Vireo::CoordRect rect { 0, 0, 100, 20 };
+    auto style = view->GetProxy()->GetRenderStyle(&rect, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
+    ASSERT_TRUE(style);
+    m_window->GetLayout()->GetObjectStore().RemoveObject(key);
+    EXPECT_EQ(view->GetProxy()->GetType(), 0);
+    EXPECT_EQ(view->GetProxy()->GetRenderStyle(&rect, Vireo::TNStyle::kSelf, Vireo::TNStyle::kHover), style)
+        << "the last style it had";
+    bool error = false;
+    EXPECT_TRUE(view->GetProxy()->GetText(true, nullptr, &error).empty());
+    EXPECT_TRUE(error);
+}
+
+TEST(CursorAccessFlagGuard, ClearsTheFlagOnEveryWayOutAndKeepsOneRaisedBefore)
+{
+    uint32_t flags = 0x1;
+    {
+        CursorAccessFlagGuard guard(flags, 0x4000);
+        EXPECT_EQ(flags, 0x4001u);
+    }
+    EXPECT_EQ(flags, 0x1u);
+    try {
+        CursorAccessFlagGuard guard(flags, 0x4000);
+        throw std::runtime_error("fetch failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(flags, 0x1u) << "cleared when the work throws";
+    flags = 0x4000;
+    { CursorAccessFlagGuard guard(flags, 0x4000); }
+    EXPECT_EQ(flags, 0x4000u) << "a flag raised by someone else stays";
+    flags = 0;
+    { CursorAccessFlagGuard guard(flags, 0x4000, false); EXPECT_EQ(flags, 0u); }
+}
+
+TEST_F(RenderProxyTest, ContainerPageHoldsTheAccessFlagOnlyWhileItIsMade)
+{
+    Open(u"Patient Form");
+    auto view = AddView("v", FieldObjectKey(u"Patients::LastName"), m_window->GetCurrentRecordID());
+    std::string page = view->GetProxy()->CreateWebContainerContents({ 0, 0, 100, 80 }, u"<b>Scan</b>");
+    EXPECT_EQ(m_manager->MainCursorAccessFlags() & LayoutObjectRenderProxy::kContainerPageAccessFlag, 0u);
+    EXPECT_NE(page.find("&lt;b&gt;Scan&lt;/b&gt;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+
+    auto gone = AddView("gone", 9999, m_window->GetCurrentRecordID());
+    gone->GetProxy()->CreateWebContainerContents({ 0, 0, 10, 10 }, u"x");
+    EXPECT_EQ(m_manager->MainCursorAccessFlags(), 0u) << "cleared after a failed fetch too";
+}
+
+TEST(WebContainerContents, EveryTextFromTheDataIsEscaped)
+{
+    Vireo::DBBinaryData binary;
+    std::string name = "a\"><script>alert('x')</script>&.pdf";
+    binary.SetStream(Vireo::DBBinaryData::Type("FNAM"), std::vector<uint8_t>(name.begin(), name.end()));
+    binary.SetStream(Vireo::DBBinaryData::Type("PDF "), std::vector<uint8_t>(10, 1));
+    std::string page = GenerateWebContainerContents(Vireo::DBData::Container(binary), { 0, 0, 50, 40 }, u"T&T");
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+    EXPECT_NE(page.find("title=\"a&quot;&gt;"), std::string::npos) << "no attribute is closed by the data";
+    EXPECT_NE(page.find("a&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;.pdf"), std::string::npos);
+    EXPECT_NE(page.find("<title>T&amp;T</title>"), std::string::npos);
+    EXPECT_NE(page.find(">10<"), std::string::npos) << "the size of the stored data";
+    EXPECT_EQ(HTMLEscapeForPage("plain \xC3\xBC"), "plain \xC3\xBC");
+}
+
+}
