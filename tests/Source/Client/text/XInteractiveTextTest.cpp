@@ -2,9 +2,16 @@
 #include "text/SpellCheckHelper.h"
 #include "text/XInteractiveText.h"
 
+#include "AppKit/NSModalAnswers.h"
+#include "framework/CocoaAssists.h"
+#include "framework/XURL.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -326,4 +333,111 @@ TEST_F(Interactive, SpellingWordsAndMarks)
     EXPECT_EQ(seen.start, 0u);
     EXPECT_EQ(seen.end, 12u);
     EXPECT_FALSE(t->GetUpdateVisualSpelling());
+}
+
+TEST_F(Interactive, VerticalJustificationMovesSelectionAndDropsTheDrawnCaret)
+{
+    auto t = Make(u"short text");
+    t->Activate();
+    t->SetSelection(0, 5);
+    double top = t->GetAbsoluteSelectionBounds().top;
+    t->SetVerticalJustification(XText::kBottom);
+    double bottom = t->GetAbsoluteSelectionBounds().top;
+    EXPECT_GT(bottom, top + 40);
+
+    t->SetSelection(2, 2);
+    ASSERT_TRUE(t->IsCaretDrawn());
+    t->SetVerticalJustification(XText::kTop);
+    // The caret drawn at the old place is gone; the next blink draws it anew.
+    EXPECT_FALSE(t->IsCaretDrawn());
+    EXPECT_DOUBLE_EQ(t->GetAbsoluteCaretRect().top, top);
+}
+
+TEST_F(Interactive, SelectionBackgroundIsTheSystemHighlightForActiveAndInactiveText)
+{
+    RGBColor primary, secondary, window;
+    GetSystemPrimaryHighlightColor(primary);
+    GetSystemSecondaryHighlightColor(secondary);
+    GetSystemWindowBackGroundColor(window);
+    auto t = Make(u"abc");
+    auto expect = [&](const RGBColor& c) {
+        igColor got = t->GetSelectionBackgroundColour();
+        EXPECT_NEAR(got.red, c.red / 65535.0, 1e-4);
+        EXPECT_NEAR(got.green, c.green / 65535.0, 1e-4);
+        EXPECT_NEAR(got.blue, c.blue / 65535.0, 1e-4);
+    };
+    t->Activate();
+    expect(primary);
+    t->Deactivate(false);
+    expect(secondary);
+    // A change of appearance reaches the next drawing.
+    AssistsSetSystemColors(secondary, primary, window);
+    t->Activate();
+    expect(secondary);
+    AssistsSetSystemColors(primary, secondary, window);
+}
+
+TEST_F(Interactive, DoubleClickWithinTheSystemInterval)
+{
+    const struct { uint32_t gap; int clicks; } cases[] = { { XEvt::GetDblTime(), 2 }, { XEvt::GetDblTime() + 1, 1 } };
+    for (const auto& c : cases) {
+        auto t = Make(u"one two");
+        Vireo::CoordPoint p = PointAt(*t, 1, LineLocator(0, 0));
+        m_now += 1000;
+        t->MouseClick(p, false, 0);
+        t->MouseUp(p);
+        m_now += c.gap;
+        t->MouseClick(p, false, 0);
+        t->MouseUp(p);
+        EXPECT_EQ(t->GetClickCount(), c.clicks) << c.gap;
+    }
+}
+
+// A click with the address modifier opens the address under it: web and mail
+// addresses directly, any other only when the user confirms.
+TEST_F(Interactive, ClickedAddressesOpenSafely)
+{
+    tn::test::TempDir dir;
+    std::filesystem::path script = dir / "opener.sh", log = dir / "opened.txt";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::string saved = XURLGetOpener();
+    XURLSetOpener(script.string());
+    auto opened = [&] {
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::filesystem::remove(log);
+        return s.str();
+    };
+    const struct {
+        const char16_t* text;
+        uint64_t modifiers;
+        NSModalResponse answer; // 0: no alert expected
+        const char* expected;
+    } cases[] = {
+        { u"see http://example.com/a;b now", 1u << 4, 0, "1|http://example.com/a;b\n" },
+        { u"see mailto:a@b.org now", 1u << 4, 0, "1|mailto:a@b.org\n" },
+        { u"see http://example.com now", 0, 0, "" },
+        { u"see ftp://f.net/z now", 1u << 4, NSAlertSecondButtonReturn, "" },
+        { u"see ftp://f.net/z now", 1u << 4, NSAlertFirstButtonReturn, "1|ftp://f.net/z\n" },
+        { u"see nothing here", 1u << 4, 0, "" },
+    };
+    for (const auto& c : cases) {
+        NSModalAnswers::clear();
+        if (c.answer) {
+            NSModalAnswer a;
+            a.response = c.answer;
+            NSModalAnswers::push(a);
+        }
+        auto t = Make(c.text);
+        Vireo::CoordPoint p = PointAt(*t, 8, LineLocator(0, 0));
+        m_now += 1000;
+        t->MouseClick(p, false, c.modifiers);
+        t->MouseUp(p);
+        EXPECT_EQ(opened(), c.expected) << Vireo::unistring(c.text).ToUTF8();
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the scripted answer is used exactly when an alert is expected";
+    }
+    NSModalAnswers::clear();
+    XURLSetOpener(saved);
 }
