@@ -2,7 +2,7 @@
 
 #include "DesignSurface/CursorAccessFlagGuard.h"
 #include "DesignSurface/IRenderProxyView.h"
-#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
@@ -28,7 +28,7 @@ uint32_t ObjectKeyOf(IView& view)
 
 }
 
-LayoutObjectRenderProxy::LayoutObjectRenderProxy(NovaLayoutObjectRenderProxyManager& manager,
+LayoutObjectRenderProxy::LayoutObjectRenderProxy(LayoutObjectRenderProxyManager& manager,
     Vireo::TNWindowModel& window, IView& view, uint32_t repetition)
     : m_id(++m_nextID), m_repetition(repetition), m_manager(manager), m_objectKey(ObjectKeyOf(view)),
       m_window(window), m_viewID(view.GetViewID())

@@ -1,4 +1,4 @@
-#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -8,7 +8,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
-std::vector<std::string>* NovaLayoutObjectRenderProxyManager::sLifeLog = nullptr;
+std::vector<std::string>* LayoutObjectRenderProxyManager::sLifeLog = nullptr;
 
 namespace {
 
@@ -19,14 +19,14 @@ std::string RowSuffix(uint64_t row)
 
 }
 
-NovaLayoutObjectRenderProxyManager::NovaLayoutObjectRenderProxyManager(Vireo::TNWindowModel& window, const char* role)
+LayoutObjectRenderProxyManager::LayoutObjectRenderProxyManager(Vireo::TNWindowModel& window, const char* role)
     : m_window(window), m_styles(std::make_unique<RenderStyleManager>()), m_role(role)
 {
     if (sLifeLog)
         sLifeLog->push_back("new " + m_role);
 }
 
-NovaLayoutObjectRenderProxyManager::~NovaLayoutObjectRenderProxyManager()
+LayoutObjectRenderProxyManager::~LayoutObjectRenderProxyManager()
 {
     while (!m_proxies.empty()) {
         ProxySet set = std::move(m_proxies.begin()->second);
@@ -40,14 +40,14 @@ NovaLayoutObjectRenderProxyManager::~NovaLayoutObjectRenderProxyManager()
         sLifeLog->push_back("delete " + m_role);
 }
 
-void NovaLayoutObjectRenderProxyManager::SetLayoutViewHooks(std::function<bool()> needsUpdate,
+void LayoutObjectRenderProxyManager::SetLayoutViewHooks(std::function<bool()> needsUpdate,
     std::function<void()> rebuildIfNeeded)
 {
     m_layoutViewNeedsUpdate = std::move(needsUpdate);
     m_rebuildLayoutView = std::move(rebuildIfNeeded);
 }
 
-LayoutObjectRenderProxy* NovaLayoutObjectRenderProxyManager::CreateProxy(IView& view, uint32_t repetition)
+LayoutObjectRenderProxy* LayoutObjectRenderProxyManager::CreateProxy(IView& view, uint32_t repetition)
 {
     auto owned = std::make_unique<LayoutObjectRenderProxy>(*this, m_window, view, repetition);
     LayoutObjectRenderProxy* proxy = owned.get();
@@ -56,7 +56,7 @@ LayoutObjectRenderProxy* NovaLayoutObjectRenderProxyManager::CreateProxy(IView& 
     return proxy;
 }
 
-void NovaLayoutObjectRenderProxyManager::DestroyProxy(LayoutObjectRenderProxy* proxy)
+void LayoutObjectRenderProxyManager::DestroyProxy(LayoutObjectRenderProxy* proxy)
 {
     if (!proxy)
         return;
@@ -71,25 +71,25 @@ void NovaLayoutObjectRenderProxyManager::DestroyProxy(LayoutObjectRenderProxy* p
         m_owned.erase(owner);
 }
 
-size_t NovaLayoutObjectRenderProxyManager::GetProxyCount(uint32_t objectKey) const
+size_t LayoutObjectRenderProxyManager::GetProxyCount(uint32_t objectKey) const
 {
     auto it = m_proxies.find(objectKey);
     return it == m_proxies.end() ? 0 : it->second.size();
 }
 
-bool NovaLayoutObjectRenderProxyManager::IsProxiesDisabled() const
+bool LayoutObjectRenderProxyManager::IsProxiesDisabled() const
 {
     if (m_forPrinting)
         return false;
     return m_layoutViewNeedsUpdate && m_layoutViewNeedsUpdate();
 }
 
-IRenderProxyView* NovaLayoutObjectRenderProxyManager::LiveView(const LayoutObjectRenderProxy& proxy)
+IRenderProxyView* LayoutObjectRenderProxyManager::LiveView(const LayoutObjectRenderProxy& proxy)
 {
     return dynamic_cast<IRenderProxyView*>(IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(proxy.GetViewID()));
 }
 
-void NovaLayoutObjectRenderProxyManager::ProcessFilteredProxySetForKeyWith(const Action& action, const Filter& filter,
+void LayoutObjectRenderProxyManager::ProcessFilteredProxySetForKeyWith(const Action& action, const Filter& filter,
     uint32_t objectKey)
 {
     if (m_rebuildLayoutView)
@@ -109,7 +109,7 @@ void NovaLayoutObjectRenderProxyManager::ProcessFilteredProxySetForKeyWith(const
     }
 }
 
-void NovaLayoutObjectRenderProxyManager::ProcessFilteredProxySetWith(const Action& action, const Filter& filter)
+void LayoutObjectRenderProxyManager::ProcessFilteredProxySetWith(const Action& action, const Filter& filter)
 {
     std::vector<ProxyPair> kept;
     for (const auto& [key, set] : m_proxies)
@@ -123,7 +123,7 @@ void NovaLayoutObjectRenderProxyManager::ProcessFilteredProxySetWith(const Actio
     }
 }
 
-NovaLayoutObjectRenderProxyManager::Action NovaLayoutObjectRenderProxyManager::Guarded(Action action) const
+LayoutObjectRenderProxyManager::Action LayoutObjectRenderProxyManager::Guarded(Action action) const
 {
     return [this, action = std::move(action)](LayoutObjectRenderProxy& proxy) {
         if (!IsProxiesDisabled())
@@ -131,20 +131,20 @@ NovaLayoutObjectRenderProxyManager::Action NovaLayoutObjectRenderProxyManager::G
     };
 }
 
-NovaLayoutObjectRenderProxyManager::Action NovaLayoutObjectRenderProxyManager::Message(int32_t message,
+LayoutObjectRenderProxyManager::Action LayoutObjectRenderProxyManager::Message(int32_t message,
     bool queued) const
 {
     return Guarded([message, queued](LayoutObjectRenderProxy& p) { p.NotifyViews_WithMessage(message, queued); });
 }
 
-bool NovaLayoutObjectRenderProxyManager::RowConditions(const IRenderProxyView& view) const
+bool LayoutObjectRenderProxyManager::RowConditions(const IRenderProxyView& view) const
 {
     if (view.GetMainRow() != m_filterRow)
         return false;
     return !m_hasFilterRelatedRow || (view.GetPortalRow() && view.GetPortalRow() == m_filterRelatedRow);
 }
 
-NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::RowFilter() const
+LayoutObjectRenderProxyManager::Filter LayoutObjectRenderProxyManager::RowFilter() const
 {
     return [this](const ProxyPair& pair) {
         auto* view = LiveView(*pair.second);
@@ -152,7 +152,7 @@ NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::R
     };
 }
 
-NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::RowDataFilter() const
+LayoutObjectRenderProxyManager::Filter LayoutObjectRenderProxyManager::RowDataFilter() const
 {
     return [this](const ProxyPair& pair) {
         auto* view = LiveView(*pair.second);
@@ -169,7 +169,7 @@ NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::R
     };
 }
 
-NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::HiddenConditionInRowFilter() const
+LayoutObjectRenderProxyManager::Filter LayoutObjectRenderProxyManager::HiddenConditionInRowFilter() const
 {
     return [this](const ProxyPair& pair) {
         auto* view = LiveView(*pair.second);
@@ -180,7 +180,7 @@ NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::H
     };
 }
 
-NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::RepetitionFilter(bool inRow) const
+LayoutObjectRenderProxyManager::Filter LayoutObjectRenderProxyManager::RepetitionFilter(bool inRow) const
 {
     return [this, inRow](const ProxyPair& pair) {
         auto* view = LiveView(*pair.second);
@@ -195,12 +195,12 @@ NovaLayoutObjectRenderProxyManager::Filter NovaLayoutObjectRenderProxyManager::R
     };
 }
 
-void NovaLayoutObjectRenderProxyManager::SetProxyNeedsComponentLayout(const LayoutObjectRenderProxy& proxy)
+void LayoutObjectRenderProxyManager::SetProxyNeedsComponentLayout(const LayoutObjectRenderProxy& proxy)
 {
     m_pendingComponentLayout.insert(proxy.GetViewID());
 }
 
-void NovaLayoutObjectRenderProxyManager::MakeViewsDoComponentLayoutIfNeeded()
+void LayoutObjectRenderProxyManager::MakeViewsDoComponentLayoutIfNeeded()
 {
     boost::unordered_set<IView::ViewID> pending;
     pending.swap(m_pendingComponentLayout);
@@ -208,7 +208,7 @@ void NovaLayoutObjectRenderProxyManager::MakeViewsDoComponentLayoutIfNeeded()
         IView::SendMessage(id, 10005, true);
 }
 
-void NovaLayoutObjectRenderProxyManager::MakeViewsRebuildRelatedSetIfNeeded()
+void LayoutObjectRenderProxyManager::MakeViewsRebuildRelatedSetIfNeeded()
 {
     ProcessFilteredProxySetWith(
         [](LayoutObjectRenderProxy& p) {
@@ -219,19 +219,19 @@ void NovaLayoutObjectRenderProxyManager::MakeViewsRebuildRelatedSetIfNeeded()
     m_viewsNeedRelatedSet = false;
 }
 
-void NovaLayoutObjectRenderProxyManager::InvalidateAllStyles()
+void LayoutObjectRenderProxyManager::InvalidateAllStyles()
 {
     m_styles->ObjectStyleDirtyFor(RenderStyleManager::kAllObjects);
     m_styles->PartStyleDirtyFor(-1, false);
     InvalidateAllImages();
 }
 
-void NovaLayoutObjectRenderProxyManager::InvalidatePartStyles()
+void LayoutObjectRenderProxyManager::InvalidatePartStyles()
 {
     m_styles->PartStyleDirtyFor(-1, false);
 }
 
-IView::ViewID NovaLayoutObjectRenderProxyManager::GetLayoutObjectViewID(uint32_t objectKey, uint64_t row)
+IView::ViewID LayoutObjectRenderProxyManager::GetLayoutObjectViewID(uint32_t objectKey, uint64_t row)
 {
     m_filterRow = row;
     m_foundViewID = IView::kNullViewID;
@@ -240,7 +240,7 @@ IView::ViewID NovaLayoutObjectRenderProxyManager::GetLayoutObjectViewID(uint32_t
     return m_foundViewID;
 }
 
-const std::vector<IView::ViewID>& NovaLayoutObjectRenderProxyManager::GetLayoutObjectViewIDs(uint32_t objectKey,
+const std::vector<IView::ViewID>& LayoutObjectRenderProxyManager::GetLayoutObjectViewIDs(uint32_t objectKey,
     uint64_t row)
 {
     m_filterRow = row;
@@ -250,7 +250,7 @@ const std::vector<IView::ViewID>& NovaLayoutObjectRenderProxyManager::GetLayoutO
     return m_foundViewIDs;
 }
 
-void NovaLayoutObjectRenderProxyManager::ForceCreateAncestorViews(uint32_t objectKey, bool filterByRow)
+void LayoutObjectRenderProxyManager::ForceCreateAncestorViews(uint32_t objectKey, bool filterByRow)
 {
     const auto& layout = m_window.GetLayout();
     if (!layout)
@@ -266,7 +266,7 @@ void NovaLayoutObjectRenderProxyManager::ForceCreateAncestorViews(uint32_t objec
         }), filterByRow ? RowFilter() : Filter(), *it);
 }
 
-Vireo::DBCursor* NovaLayoutObjectRenderProxyManager::GetMainRecordCursor(uint64_t row)
+Vireo::DBCursor* LayoutObjectRenderProxyManager::GetMainRecordCursor(uint64_t row)
 {
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_window.GetRowSet().get());
     if (!rows || !row)
@@ -279,7 +279,7 @@ Vireo::DBCursor* NovaLayoutObjectRenderProxyManager::GetMainRecordCursor(uint64_
     return m_mainCursor.get();
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle(uint32_t objectKey)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle(uint32_t objectKey)
 {
     InvalidateImagesFor(objectKey);
     if (IsProxiesDisabled())
@@ -288,7 +288,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle(u
         Guarded([](LayoutObjectRenderProxy& p) { p.NotifyChangeInLayoutObjectRenderStyle(); }), {}, objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle()
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle()
 {
     if (IsProxiesDisabled())
         return;
@@ -296,7 +296,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle()
         Guarded([](LayoutObjectRenderProxy& p) { p.NotifyChangeInLayoutObjectRenderStyle(); }), {});
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectState(uint32_t objectKey)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectState(uint32_t objectKey)
 {
     if (objectKey == Vireo::LayoutObject::kNoObjectKey || IsProxiesDisabled())
         return;
@@ -304,7 +304,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectState(uint32_
     ProcessFilteredProxySetForKeyWith(Message(10006, true), {}, objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldData()
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldData()
 {
     Note("field data all");
     if (IsProxiesDisabled())
@@ -315,7 +315,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldData()
         Guarded([](LayoutObjectRenderProxy& p) { p.NotifyChangeInLayoutObjectFieldData(); }), {});
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldData(uint32_t objectKey, uint64_t row)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldData(uint32_t objectKey, uint64_t row)
 {
     Note("field data " + std::to_string(objectKey) + RowSuffix(row));
     if (IsProxiesDisabled())
@@ -332,7 +332,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldData(uin
     ProcessFilteredProxySetForKeyWith(change, RowDataFilter(), objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInObjectRendering()
+void LayoutObjectRenderProxyManager::NotifyChangeInObjectRendering()
 {
     Note("rendering all");
     if (IsProxiesDisabled())
@@ -340,7 +340,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInObjectRendering()
     ProcessFilteredProxySetWith(Message(10001, true), {});
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInObjectRendering(uint32_t objectKey, uint64_t row)
+void LayoutObjectRenderProxyManager::NotifyChangeInObjectRendering(uint32_t objectKey, uint64_t row)
 {
     if (IsProxiesDisabled())
         return;
@@ -348,7 +348,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInObjectRendering(uint32_t 
     ProcessFilteredProxySetForKeyWith(Message(10001, true), row ? RowFilter() : Filter(), objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInRowRendering(uint64_t row)
+void LayoutObjectRenderProxyManager::NotifyChangeInRowRendering(uint64_t row)
 {
     Note("rendering row " + std::to_string(row));
     if (IsProxiesDisabled())
@@ -358,7 +358,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInRowRendering(uint64_t row
     ProcessFilteredProxySetWith(Message(10001, true), RowFilter());
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChartCacheFlushed()
+void LayoutObjectRenderProxyManager::NotifyChartCacheFlushed()
 {
     Note("chart cache flushed");
     if (IsProxiesDisabled())
@@ -369,7 +369,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChartCacheFlushed()
     }), {});
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldRenderState()
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldRenderState()
 {
     if (IsProxiesDisabled())
         return;
@@ -380,7 +380,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectFieldRenderSt
     });
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectPosition(uint32_t objectKey)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectPosition(uint32_t objectKey)
 {
     Note("position " + std::to_string(objectKey));
     if (IsProxiesDisabled())
@@ -388,7 +388,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectPosition(uint
     ProcessFilteredProxySetForKeyWith(Message(10004, false), {}, objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectSize(uint32_t objectKey)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectSize(uint32_t objectKey)
 {
     Note("size " + std::to_string(objectKey));
     if (IsProxiesDisabled())
@@ -396,7 +396,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectSize(uint32_t
     ProcessFilteredProxySetForKeyWith(Message(10004, true), {}, objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInScrollSettings(uint64_t row)
+void LayoutObjectRenderProxyManager::NotifyChangeInScrollSettings(uint64_t row)
 {
     Note(row ? "scroll settings row " + std::to_string(row) : std::string("scroll settings all"));
     if (IsProxiesDisabled())
@@ -410,7 +410,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInScrollSettings(uint64_t r
     ProcessFilteredProxySetWith(Message(10010, true), RowDataFilter());
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInActiveRelatedRow(uint32_t objectKey, uint64_t row)
+void LayoutObjectRenderProxyManager::NotifyChangeInActiveRelatedRow(uint32_t objectKey, uint64_t row)
 {
     if (IsProxiesDisabled())
         return;
@@ -418,7 +418,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInActiveRelatedRow(uint32_t
     ProcessFilteredProxySetForKeyWith(Message(10011, false), RowFilter(), objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyRefreshObject(uint32_t objectKey, int repetition, uint64_t row,
+void LayoutObjectRenderProxyManager::NotifyRefreshObject(uint32_t objectKey, int repetition, uint64_t row,
     uint64_t relatedRow)
 {
     Note("refresh " + std::to_string(objectKey) + " " + std::to_string(repetition) + RowSuffix(row));
@@ -434,7 +434,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyRefreshObject(uint32_t objectKey,
     m_hasFilterRelatedRow = false;
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyRefreshVisibility(uint32_t objectKey, uint64_t row,
+void LayoutObjectRenderProxyManager::NotifyRefreshVisibility(uint32_t objectKey, uint64_t row,
     uint64_t relatedRow)
 {
     if (IsProxiesDisabled())
@@ -446,7 +446,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyRefreshVisibility(uint32_t object
     m_hasFilterRelatedRow = false;
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInRowData(uint64_t row, bool rowState, bool fieldsOnly)
+void LayoutObjectRenderProxyManager::NotifyChangeInRowData(uint64_t row, bool rowState, bool fieldsOnly)
 {
     Note("row data " + std::to_string(row) + (rowState ? " a" : "") + (fieldsOnly ? " b" : ""));
     if (IsProxiesDisabled())
@@ -462,7 +462,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInRowData(uint64_t row, boo
     m_fieldsOnly = false;
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectModel(uint32_t objectKey, uint64_t row)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectModel(uint32_t objectKey, uint64_t row)
 {
     Note("model " + std::to_string(objectKey) + " row " + std::to_string(row));
     if (IsProxiesDisabled())
@@ -474,7 +474,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectModel(uint32_
         row ? RowFilter() : Filter(), objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectModelImmediately(uint32_t objectKey)
+void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectModelImmediately(uint32_t objectKey)
 {
     if (IsProxiesDisabled())
         return;
@@ -483,12 +483,12 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectModelImmediat
         Guarded([](LayoutObjectRenderProxy& p) { p.NotifyChangeInLayoutObjectModel(true); }), {}, objectKey);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForView(const char* view)
+void LayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForView(const char* view)
 {
     Note(std::string("represented row ") + view);
 }
 
-void NovaLayoutObjectRenderProxyManager::VisitDescendants(IView* view, const Action& action)
+void LayoutObjectRenderProxyManager::VisitDescendants(IView* view, const Action& action)
 {
     std::vector<IViewReference> views;
     IView::TraverseViewAndDescendants(view, [&views](IView* v) {
@@ -500,7 +500,7 @@ void NovaLayoutObjectRenderProxyManager::VisitDescendants(IView* view, const Act
             action(*proxy);
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForView(IView* view)
+void LayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForView(IView* view)
 {
     if (!view || IsProxiesDisabled())
         return;
@@ -511,7 +511,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForView(IVi
     VisitDescendants(view, Message(10008, true));
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForViewWhenPaginating(IView* view)
+void LayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForViewWhenPaginating(IView* view)
 {
     if (!view || IsProxiesDisabled())
         return;
@@ -520,7 +520,7 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInRepresentedRowForViewWhen
     VisitDescendants(view, Guarded([](LayoutObjectRenderProxy& p) { p.NotifyChangeInLayoutObjectFieldData(); }));
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyChangeInDescendentBoundsForView(IView* view)
+void LayoutObjectRenderProxyManager::NotifyChangeInDescendentBoundsForView(IView* view)
 {
     if (!view || IsProxiesDisabled())
         return;
@@ -537,16 +537,16 @@ void NovaLayoutObjectRenderProxyManager::NotifyChangeInDescendentBoundsForView(I
     }));
 }
 
-void NovaLayoutObjectRenderProxyManager::NotifyDecendentsOfInitialAdditionToLayout(IView* view)
+void LayoutObjectRenderProxyManager::NotifyDecendentsOfInitialAdditionToLayout(IView* view)
 {
     if (!view || IsProxiesDisabled())
         return;
     VisitDescendants(view, Message(10004, true));
 }
 
-void NovaLayoutObjectRenderProxyManager::InvalidateAllImages() { Note("images invalidated"); }
+void LayoutObjectRenderProxyManager::InvalidateAllImages() { Note("images invalidated"); }
 
-void NovaLayoutObjectRenderProxyManager::InvalidateImagesFor(uint32_t objectKey)
+void LayoutObjectRenderProxyManager::InvalidateImagesFor(uint32_t objectKey)
 {
     Note("images invalidated " + std::to_string(objectKey));
 }

@@ -1,7 +1,7 @@
 #include "DesignSurface/TextDataFetchRequest.h"
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
-#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 

@@ -24,7 +24,7 @@ public:
         : m_name(std::move(name)), m_log(log), m_window(window), m_objectKey(objectKey), m_row(row),
           m_repetition(repetition) {}
 
-    void Attach(NovaLayoutObjectRenderProxyManager& manager)
+    void Attach(LayoutObjectRenderProxyManager& manager)
     {
         m_manager = &manager;
         m_proxy = manager.CreateProxy(*this, uint32_t(m_repetition));
@@ -57,7 +57,7 @@ private:
     uint32_t m_objectKey;
     uint64_t m_row;
     int16_t m_repetition;
-    NovaLayoutObjectRenderProxyManager* m_manager = nullptr;
+    LayoutObjectRenderProxyManager* m_manager = nullptr;
     LayoutObjectRenderProxy* m_proxy = nullptr;
 };
 

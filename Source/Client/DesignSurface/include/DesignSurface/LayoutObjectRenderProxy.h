@@ -17,7 +17,7 @@ class LayoutObject;
 class TNWindowModel;
 }
 class IRenderProxyView;
-class NovaLayoutObjectRenderProxyManager;
+class LayoutObjectRenderProxyManager;
 
 // What one layout object view needs to draw its object in one repetition
 // and row: resolved styles, the display text and the container data. The
@@ -34,7 +34,7 @@ public:
     // Engine access flag held on the main cursor while a container page is made.
     static constexpr uint32_t kContainerPageAccessFlag = 0x4000;
 
-    LayoutObjectRenderProxy(NovaLayoutObjectRenderProxyManager& manager, Vireo::TNWindowModel& window,
+    LayoutObjectRenderProxy(LayoutObjectRenderProxyManager& manager, Vireo::TNWindowModel& window,
         IView& view, uint32_t repetition);
     ~LayoutObjectRenderProxy();
     LayoutObjectRenderProxy(const LayoutObjectRenderProxy&) = delete;
@@ -44,7 +44,7 @@ public:
     uint32_t GetRepetition() const { return m_repetition; }
     uint32_t GetObjectKey() const { return m_objectKey; }
     IView::ViewID GetViewID() const { return m_viewID; }
-    NovaLayoutObjectRenderProxyManager& GetManager() const { return m_manager; }
+    LayoutObjectRenderProxyManager& GetManager() const { return m_manager; }
     Vireo::TNWindowModel& GetWindow() const { return m_window; }
     // The view while it lives.
     IRenderProxyView* GetView() const;
@@ -104,7 +104,7 @@ private:
 
     uint64_t m_id;
     uint32_t m_repetition;
-    NovaLayoutObjectRenderProxyManager& m_manager;
+    LayoutObjectRenderProxyManager& m_manager;
     uint32_t m_objectKey;
     Vireo::TNWindowModel& m_window;
     IView::ViewID m_viewID;

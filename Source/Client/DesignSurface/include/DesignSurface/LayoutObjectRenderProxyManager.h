@@ -27,17 +27,17 @@ class LayoutObjectRenderProxy;
 // Change notifications select the proxies concerned and send their views
 // numbered messages, at once or queued (10000 to 10021). Every notification
 // does nothing while the proxies are disabled.
-class NovaLayoutObjectRenderProxyManager {
+class LayoutObjectRenderProxyManager {
 public:
     using ProxyPair = std::pair<uint64_t, LayoutObjectRenderProxy*>;
     using ProxySet = std::set<ProxyPair>;
     using Filter = std::function<bool(const ProxyPair&)>;
     using Action = std::function<void(LayoutObjectRenderProxy&)>;
 
-    explicit NovaLayoutObjectRenderProxyManager(Vireo::TNWindowModel& window, const char* role = "render proxies");
-    ~NovaLayoutObjectRenderProxyManager();
-    NovaLayoutObjectRenderProxyManager(const NovaLayoutObjectRenderProxyManager&) = delete;
-    NovaLayoutObjectRenderProxyManager& operator=(const NovaLayoutObjectRenderProxyManager&) = delete;
+    explicit LayoutObjectRenderProxyManager(Vireo::TNWindowModel& window, const char* role = "render proxies");
+    virtual ~LayoutObjectRenderProxyManager();
+    LayoutObjectRenderProxyManager(const LayoutObjectRenderProxyManager&) = delete;
+    LayoutObjectRenderProxyManager& operator=(const LayoutObjectRenderProxyManager&) = delete;
 
     Vireo::TNWindowModel& GetWindow() const { return m_window; }
     // The window's answers on its layout view: a rebuild pending, and the
