@@ -26,7 +26,7 @@ void CSSBlockView::DoRender(IGraphics& graphics)
     // which does not exist yet: off.
     CSSBoxRenderer r(graphics, *style, m_host->IsCoreTableView(), false, m_host->IsInHeaderOrFooterOrNav(), false);
     InitBoxRenderer(r);
-    if (m_component == T::kSelf && m_drawingSilhouette && m_host->DrawBordersAndBackground(m_component))
+    if (m_component == T::kSelf && (m_drawingSilhouette || graphics.DrawsBlack()) && m_host->DrawBordersAndBackground(m_component))
         r.SetBackgroundColorOverride(igColor::kBlack);
     r.RenderBox();
 }

@@ -911,11 +911,16 @@ void CSSBlockView::LayoutPositionedObjects(bool relayoutChildren)
     }
 }
 
+void CSSBlockView::UpdateShadowTransform()
+{
+    if (const RenderStyle* s = GetStyle(); s && s->HasShadow())
+        m_shadowScale = ShadowScaleForRect(s->Shadow());
+}
+
 void CSSBlockView::UpdateViewFrame()
 {
     m_viewRect = m_frame;
-    if (const RenderStyle* s = GetStyle(); s && s->HasShadow())
-        m_shadowScale = ShadowScaleForRect(s->Shadow());
+    UpdateShadowTransform();
     if (m_overflowClip) {
         SetFrame(m_frame);
         return;

@@ -180,6 +180,9 @@ protected:
     ~CSSBlockView() override;
 
     void SetBlockFrame(const Vireo::CoordRect& r) { m_frame = r; }
+    void SetViewRect(const Vireo::CoordRect& r) { m_viewRect = r; }
+    // Re-scales the shadow for the view rect (UpdateViewFrame's second step).
+    void UpdateShadowTransform();
     IBlockViewDelegate* m_delegate = nullptr;
 
 private:

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "DesignSurface/NonStandardShapeBoxView.h"
+
+// The self block of a popover: positioned by a transform, its bounds those
+// of the popover's containing view (Part 7.113).
+class PopoverBlockView : public NonStandardShapeBoxView {
+public:
+    CSSBoxRenderer* CreateBoxRenderer(IGraphics* graphics) const override;
+    void UpdateViewFrame() override;
+
+protected:
+    ~PopoverBlockView() override = default;
+};

@@ -1,0 +1,13 @@
+#include "DesignSurface/TabPanelBlockView.h"
+
+#include "DesignSurface/TabBoxRenderer.h"
+
+CSSBoxRenderer* TabPanelBlockView::CreateBoxRenderer(IGraphics* graphics) const
+{
+    auto* panel = dynamic_cast<const ITabPanelGeometry*>(GetHostView());
+    const RenderStyle* outer = GetStyle();
+    const RenderStyle* inner = GetInnerStyle();
+    if (!graphics || !panel || !outer || !inner)
+        return nullptr;
+    return new TabBoxRenderer(*graphics, *outer, *inner, *panel);
+}
