@@ -21,6 +21,13 @@ bool DBCursor::Load(int64_t index)
         return false;
     }
     if (m_page.empty() || index < m_pageStart || index >= m_pageStart + int64_t(m_page.size())) {
+        if (m_rows->IsAllRecords()) {
+            if (!ReadTablePage(index))
+                return false;
+            m_index = index;
+            m_rid = m_page[0];
+            return true;
+        }
         std::vector<uint64_t> page;
         if (m_rows->GetRows(index, kPrefetch, page) || page.empty())
             return false;
@@ -44,14 +51,11 @@ bool DBCursor::Set(const DBRowKey& rid)
 bool DBCursor::Next() { return Load(m_index + 1); }
 bool DBCursor::Prev() { return Load(m_index - 1); }
 
-void DBCursor::ReadPage() const
+std::string DBCursor::ColumnList() const
 {
-    DBTableProxy& proxy = GetProxy();
     m_columns.clear();
-    m_cachedRids.clear();
-    m_cells.clear();
     std::string cols;
-    for (const auto& [f, def] : proxy.Fields()) {
+    for (const auto& [f, def] : GetProxy().Fields()) {
         if (!def.IsStored() || def.dataType == DBDataType::kContainer)
             continue;
         for (int16_t r = 1; r <= def.repetitions; ++r) {
@@ -59,6 +63,62 @@ void DBCursor::ReadPage() const
             cols += ", " + sql::Ident(DBSchema::ColumnName(f, r));
         }
     }
+    return cols;
+}
+
+void DBCursor::ReadCells(sql::Stmt& st) const
+{
+    m_cachedRids.clear();
+    m_cells.clear();
+    m_cachedRids.reserve(size_t(kPrefetch));
+    m_cells.reserve(size_t(kPrefetch) * m_columns.size());
+    sqlite3_stmt* raw = st.raw();
+    while (st.step() == SQLITE_ROW) {
+        m_cachedRids.push_back(uint64_t(st.i64(0)));
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            Cell& cell = m_cells.emplace_back();
+            int col = int(c + 1);
+            cell.null = sqlite3_column_type(raw, col) == SQLITE_NULL;
+            if (cell.null)
+                continue;
+            if (m_columns[c].type == DBDataType::kText)
+                cell.utf8.assign(reinterpret_cast<const char*>(sqlite3_column_text(raw, col)),
+                    size_t(sqlite3_column_bytes(raw, col)));
+            else if (m_columns[c].type == DBDataType::kDate)
+                cell.number = double(sqlite3_column_int64(raw, col));
+            else
+                cell.number = sqlite3_column_double(raw, col);
+        }
+    }
+}
+
+// The set of all records is the table: a page's ids and values come in one
+// query, onward from the last page by record id.
+bool DBCursor::ReadTablePage(int64_t index)
+{
+    DBTableProxy& proxy = GetProxy();
+    DBFile& file = proxy.GetFileUser().GetFile();
+    bool onward = !m_page.empty() && index == m_pageStart + int64_t(m_page.size());
+    std::string q = sql::Cat("SELECT rid", ColumnList(), " FROM ", sql::Ident(DBSchema::TableName(proxy.GetTable())),
+        onward ? " WHERE rid > ?1 ORDER BY rid LIMIT ?2" : " ORDER BY rid LIMIT ?2 OFFSET ?1");
+    int64_t stamp = sql::ChangeStamp(file.Handle());
+    sql::Stmt st(file.Statements(), q);
+    st.bind(1, onward ? int64_t(m_page.back()) : index).bind(2, kPrefetch);
+    ReadCells(st);
+    if (m_cachedRids.empty()) {
+        m_stamp = -1;
+        return false;
+    }
+    m_page = m_cachedRids;
+    m_pageStart = index;
+    m_stamp = stamp;
+    return true;
+}
+
+void DBCursor::ReadPage() const
+{
+    DBTableProxy& proxy = GetProxy();
+    std::string cols = ColumnList();
     // A page of records in id order reads as one range of the table.
     bool ascending = std::is_sorted(m_page.begin(), m_page.end());
     bool dense = ascending && !m_page.empty() && m_page.back() - m_page.front() < 4 * m_page.size();
@@ -79,26 +139,7 @@ void DBCursor::ReadPage() const
         for (size_t i = 0; i < m_page.size(); ++i)
             st.bind(int(i + 1), int64_t(m_page[i]));
     }
-    m_cachedRids.reserve(m_page.size());
-    m_cells.reserve(m_page.size() * m_columns.size());
-    sqlite3_stmt* raw = st.raw();
-    while (st.step() == SQLITE_ROW) {
-        m_cachedRids.push_back(uint64_t(st.i64(0)));
-        for (size_t c = 0; c < m_columns.size(); ++c) {
-            Cell& cell = m_cells.emplace_back();
-            int col = int(c + 1);
-            cell.null = sqlite3_column_type(raw, col) == SQLITE_NULL;
-            if (cell.null)
-                continue;
-            if (m_columns[c].type == DBDataType::kText)
-                cell.utf8.assign(reinterpret_cast<const char*>(sqlite3_column_text(raw, col)),
-                    size_t(sqlite3_column_bytes(raw, col)));
-            else if (m_columns[c].type == DBDataType::kDate)
-                cell.number = double(sqlite3_column_int64(raw, col));
-            else
-                cell.number = sqlite3_column_double(raw, col);
-        }
-    }
+    ReadCells(st);
 }
 
 bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) const
@@ -155,6 +196,8 @@ DBError DBRecordCursor::Open()
         return e;
     m_open = true;
     m_openRid = GetRowID();
+    // Edits start from the record as it is now, not as the page was read.
+    ForgetValues();
     return {};
 }
 

@@ -11,6 +11,10 @@
 
 namespace Vireo {
 
+namespace sql {
+class Stmt;
+}
+
 // A position in a row set. Rows are read a page at a time (kPrefetch
 // record ids), never the whole set.
 class DBCursor {
@@ -36,12 +40,21 @@ public:
     // Forgets prefetched rows (after the set changed).
     void Refresh() { m_page.clear(); }
 
+protected:
+    // The next read of a value reads the page again (another connection's
+    // commit shows only in a new read of this one).
+    void ForgetValues() const { m_stamp = -1; }
+
 private:
     bool Load(int64_t index);
     // Stored values of the page's records, read in one query and kept while
     // the file is unchanged. Text stays UTF-8 until a field is asked for.
     bool CachedValue(uint64_t field, int16_t repetition, DBData& out) const;
     void ReadPage() const;
+    bool ReadTablePage(int64_t index);
+    // The stored columns (setting m_columns) as a select list after rid.
+    std::string ColumnList() const;
+    void ReadCells(sql::Stmt& st) const;
     struct Cell {
         bool null = true;
         double number = 0;

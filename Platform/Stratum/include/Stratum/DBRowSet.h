@@ -43,6 +43,8 @@ public:
     // Index of a record in the set, or -1.
     int64_t IndexOf(uint64_t rid) const;
 
+    // Every record of the table in id order, read from the table itself.
+    bool IsAllRecords() const { return !m_materialized && !m_isInMemory; }
     DBError Sort(const DBSortSpec& spec);
     bool IsSorted() const { return m_sorted; }
     DBError Omit(uint64_t rid);
