@@ -2,7 +2,14 @@
 
 #include "framework/XRGBColor.h"
 
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/Geometry.h"
+
 #include <cstdint>
+#include <string>
+#include <vector>
+
+class NSWindow;
 
 using RGBColor = XRGBColor;
 
@@ -24,3 +31,19 @@ namespace XEvt {
 // The double-click time in ticks of 1/60 second.
 uint32_t GetDblTime();
 }
+
+// The visible frame of the screen holding the rectangle (program
+// coordinates): the first screen containing it, else the one with the
+// largest part of it (the later on a tie; the first even with none).
+// Empty without screens.
+Vireo::CoordRect GetFrameForScreenContainingRect_Cocoa(const Vireo::CoordRect& rect);
+// The main screen's visible frame in screen coordinates; empty without one.
+Vireo::XRect GetMainDeviceRect();
+enum : int { kNSScreenDepth = 1023, kNSScreenHeight = 1024, kNSScreenWidth = 1025 };
+// A property of the window's screen (the main screen without a window);
+// 0 for other properties or without a screen.
+int GetNSScreenProperty(int property, NSWindow* window);
+
+// Starts the program at path with the arguments (an argument vector, no
+// shell); false when it could not be started.
+bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& arguments);
