@@ -85,3 +85,11 @@ Vireo::CoordSize CSSBlockView::ShadowScaleForRect(const ShadowData& shadow) cons
     double s = 2 * shadow.spread;
     return shadow.inset ? Vireo::CoordSize { 1 - s / w, 1 - s / h } : Vireo::CoordSize { 1 + s / w, 1 + s / h };
 }
+
+bool CSSBlockView::ShadowNeedsOuterClip(const RenderStyle& style)
+{
+    if (style.Shadow().inset)
+        return false;
+    bool opaque = style.GraphicFillType() == 1 && style.Background().color.alpha == 1.0f;
+    return !opaque;
+}

@@ -125,4 +125,24 @@ TEST(BlockDrawing, ShadowScaleFollowsSpreadAndSize)
     EXPECT_EQ(empty->ShadowScaleForRect(sd).height, 1);
 }
 
+TEST(BlockDrawing, OuterShadowClipsUnlessTheBoxIsOpaqueColour)
+{
+    auto style = [](igColor fill, bool gradient) {
+        StyleValues v = Box(fill, igColor::kBlack, 1, 0);
+        if (gradient) {
+            StyleValues::Image img;
+            img.kind = StyleValues::Image::kGradient;
+            img.gradient.kind = StyleValues::Gradient::kLinear;
+            img.gradient.stops = { { 0, igColor::kBlack }, { 1, igColor::kWhite } };
+            v.backgroundImages.push_back(img);
+        }
+        v.shadow.kind = 1;
+        v.shadow.blur = { 4 };
+        return RenderStyle({ 0, 0, 50, 50 }, v, T::kSelf, kRenderBoxNormal, {});
+    };
+    EXPECT_FALSE(CSSBlockView::ShadowNeedsOuterClip(style({ 1, 0, 0, 1 }, false)));
+    EXPECT_TRUE(CSSBlockView::ShadowNeedsOuterClip(style({ 1, 0, 0, 0.5f }, false)));
+    EXPECT_TRUE(CSSBlockView::ShadowNeedsOuterClip(style({ 1, 0, 0, 1 }, true)));
+}
+
 } // namespace

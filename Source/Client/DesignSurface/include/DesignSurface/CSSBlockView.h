@@ -156,6 +156,8 @@ public:
     // The scale of a shadow for the view rect (Part 7.112).
     Vireo::CoordSize ShadowScaleForRect(const ShadowData& shadow) const;
     const Vireo::CoordSize& ShadowScale() const { return m_shadowScale; }
+    // An outer shadow is clipped unless the box is an opaque colour box.
+    static bool ShadowNeedsOuterClip(const RenderStyle& style);
     // Set while a shadow silhouette is drawn: the self box paints black.
     void SetDrawingShadowSilhouette(bool on) { m_drawingSilhouette = on; }
 
