@@ -1,5 +1,8 @@
 #include "CoreText/SystemFontManager.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <strings.h>
 #include <vector>
 
 namespace Vireo {
@@ -10,6 +13,40 @@ std::vector<std::string>& Families()
 {
     static std::vector<std::string> f { SystemFontManager::kDefaultFamily };
     return f;
+}
+
+const char* LanguageOfCodeSet(int32_t codeSet)
+{
+    switch (codeSet) {
+    case 4: return "ja";
+    case 5: return "zh-tw";
+    case 6: return "zh-cn";
+    case 11: return "ko";
+    default: return nullptr;
+    }
+}
+
+// The best installed font for the pattern, which this takes over.
+FcPattern* Match(FcPattern* pattern, const char* language)
+{
+    if (language)
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+bool CoversLanguage(FcPattern* font, const char* language)
+{
+    if (!language)
+        return true;
+    FcLangSet* langs = nullptr;
+    if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch)
+        return false;
+    return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(language)) != FcLangDifferentLang;
 }
 
 }
@@ -36,6 +73,45 @@ void SystemFontManager::MapToBestSystem(SystemFontID id, uint16_t face, SystemFo
 {
     outId = id < Families().size() ? id : 0;
     outFace = face;
+}
+
+SystemFontID SystemFontManager::GetFontByName(const std::string& name, int32_t codeSet)
+{
+    if (name.empty())
+        return kNoFont;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    const char* language = LanguageOfCodeSet(codeSet);
+    FcPattern* match = Match(pattern, language);
+    if (!match)
+        return kNoFont;
+    // Font matching always answers something; only the family asked for counts.
+    std::string family;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (strcasecmp(reinterpret_cast<const char*>(value), name.c_str()) == 0) {
+            family = reinterpret_cast<const char*>(value);
+            break;
+        }
+    }
+    bool usable = !family.empty() && CoversLanguage(match, language);
+    FcPatternDestroy(match);
+    return usable ? RegisterFamily(family) : kNoFont;
+}
+
+SystemFontID SystemFontManager::GetInputMethodFont(int32_t codeSet, bool serif)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(serif ? "serif" : "sans-serif"));
+    FcPattern* match = Match(pattern, LanguageOfCodeSet(codeSet));
+    if (!match)
+        return kNoFont;
+    FcChar8* value = nullptr;
+    std::string family;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
+        family = reinterpret_cast<const char*>(value);
+    FcPatternDestroy(match);
+    return family.empty() ? kNoFont : RegisterFamily(family);
 }
 
 }

@@ -1,3 +1,4 @@
+#include "CoreText/SystemFontManager.h"
 #include "CoreText/CTFont.h"
 #include "CoreText/CTLine.h"
 
@@ -64,4 +65,33 @@ TEST(CTLine, DrawsInkOnACairoSurface)
     EXPECT_GT(inked, 20);
     cairo_destroy(cr);
     cairo_surface_destroy(surf);
+}
+
+TEST(SystemFontManager, FontsByNameAndTheInputMethodFont)
+{
+    using M = Vireo::SystemFontManager;
+    const struct { const char* name; int32_t codeSet; const char* family; } byName[] = {
+        { "DejaVu Sans", 0, "DejaVu Sans" },
+        { "dejavu serif", 0, "DejaVu Serif" },
+        { "HiraKakuProN-W3", 4, nullptr },
+        { "No Such Family", 0, nullptr },
+        // Installed, but without the glyphs of Japanese.
+        { "DejaVu Sans", 4, nullptr },
+        { "", 0, nullptr },
+    };
+    for (const auto& c : byName) {
+        Vireo::SystemFontID id = M::GetFontByName(c.name, c.codeSet);
+        if (!c.family)
+            EXPECT_EQ(id, M::kNoFont) << c.name;
+        else
+            EXPECT_EQ(M::GetFamily(id), c.family) << c.name;
+    }
+
+    // With only the pinned fonts, input-method text of every language is
+    // shown in the pinned family of the layout font's kind.
+    const struct { int32_t codeSet; bool serif; const char* family; } ime[] = {
+        { 4, false, "DejaVu Sans" }, { 4, true, "DejaVu Serif" }, { 11, false, "DejaVu Sans" }, { 0, true, "DejaVu Serif" },
+    };
+    for (const auto& c : ime)
+        EXPECT_EQ(M::GetFamily(M::GetInputMethodFont(c.codeSet, c.serif)), c.family) << c.codeSet << c.serif;
 }

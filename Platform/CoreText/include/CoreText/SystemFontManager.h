@@ -21,6 +21,16 @@ public:
     // is what the font does not have; Core Text decides that per trait, so
     // the face is passed through.
     static void MapToBestSystem(SystemFontID id, uint16_t face, SystemFontID& outId, uint16_t& outFace);
+
+    static constexpr SystemFontID kNoFont = 0xFFFFFFFF;
+    // The installed family of that name (case ignored) that covers the code
+    // set's language (4 Japanese, 5 traditional and 6 simplified Chinese,
+    // 11 Korean; any other: no language); kNoFont when none is installed.
+    static SystemFontID GetFontByName(const std::string& name, int32_t codeSet);
+    // The font this system shows input-method text in: the family the font
+    // configuration chooses for the code set's language, serif or sans
+    // serif; kNoFont when it knows no font at all.
+    static SystemFontID GetInputMethodFont(int32_t codeSet, bool serif);
 };
 
 }
