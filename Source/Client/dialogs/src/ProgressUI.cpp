@@ -1,5 +1,7 @@
 #include "dialogs/ProgressUI.h"
 
+#include "dialogs/ProgressUIWrapperMac.h"
+
 namespace {
 ProgressUI::Maker& TheMaker()
 {
@@ -10,9 +12,11 @@ ProgressUI::Maker& TheMaker()
 
 std::unique_ptr<ProgressUI> ProgressUI::Create(ProgressModel* model)
 {
-    if (!TheMaker() || !model)
+    if (!model)
         return nullptr;
-    return TheMaker()(model);
+    if (TheMaker())
+        return TheMaker()(model);
+    return std::make_unique<ProgressUIWrapperMac>(model);
 }
 
 void ProgressUI::SetMaker(Maker maker) { TheMaker() = std::move(maker); }

@@ -16,8 +16,8 @@ public:
     virtual void RunModalSession() = 0;
     virtual bool HasModalSession() const = 0;
 
-    // A dialog over the model (which outlives it), or null when no maker is
-    // installed.
+    // A dialog over the model (which outlives it): the Cocoa one, or what an
+    // installed maker builds.
     static std::unique_ptr<ProgressUI> Create(ProgressModel* model);
     using Maker = std::function<std::unique_ptr<ProgressUI>(ProgressModel*)>;
     static void SetMaker(Maker maker);
