@@ -138,6 +138,45 @@ TEST_F(TaskHandlerTest, CursorAfterOneSecondAndDialogAfterTwo)
     }
 }
 
+TEST_F(TaskHandlerTest, HiddenApplicationOpensNoDialogUntilShown)
+{
+    handler.SetDialogDelay(0);
+    NSApp->hide(nullptr);
+    Task task(&handler, 2400, true, 0, 10);
+    task.Begin();
+    RunFor(task, 2.0);
+    EXPECT_EQ(shown.opened, 0);
+    NSApp->unhide(nullptr);
+    RunFor(task, 0.8);
+    EXPECT_EQ(shown.opened, 1);
+    task.End();
+}
+
+TEST_F(TaskHandlerTest, ResetReplacesTheMessageOfTheTopTask)
+{
+    handler.SetDialogDelay(0);
+    Task closing(&handler, 145, true);
+    closing.Begin();
+    RunFor(closing, 0.8);
+    ProgressModel* model = handler.GetProgressModel();
+    ASSERT_NE(model, nullptr);
+    unistring file = Text("Clients");
+    closing.Reset(&file);
+    unistring expected = XGetResString(329, 2636);
+    ASSERT_NE(expected.find(u'\u007F'), unistring::npos);
+    expected = expected.substr(0, expected.find(u'\u007F')) + std::u16string_view(file)
+        + std::u16string_view(expected.substr(expected.find(u'\u007F') + 2));
+    EXPECT_EQ(handler.GetTopMessage(), expected);
+    EXPECT_EQ(model->GetMessage(), expected);
+    unistring empty;
+    closing.Reset(&empty);
+    EXPECT_EQ(model->GetMessage(), XGetResString(329, 2635));
+    // Without a text nothing changes.
+    closing.Reset(nullptr);
+    EXPECT_EQ(handler.GetTopMessage(), XGetResString(329, 2635));
+    closing.End();
+}
+
 TEST_F(TaskHandlerTest, ShortTaskShowsNeitherCursorNorDialog)
 {
     Task task(&handler, 150, true, 0, 10);
