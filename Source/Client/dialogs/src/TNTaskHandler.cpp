@@ -346,11 +346,14 @@ void TNTaskHandler::End(Vireo::Task* task)
             m_uiStale = true;
         }
         m_itemName = {};
-    } else if (task->GetType() == 5 && m_model) {
-        if (main)
-            SetDialogButtonTitle(Res(329, 117));
+    } else if (task->GetType() == 5 && m_progressUI) {
+        // The stop button shows again; another thread leaves the dialog to
+        // the main thread.
         ClearAbort();
-        m_model->mAbortRequest.Set(false);
+        if (main) {
+            SetDialogButtonTitle(Res(329, 117));
+            m_model->mAbortRequest.Set(false);
+        }
     }
     const int32_t type = task->GetType();
     if (SuppressesUpdates(type))

@@ -177,6 +177,29 @@ TEST_F(TaskHandlerTest, ResetReplacesTheMessageOfTheTopTask)
     closing.End();
 }
 
+TEST_F(TaskHandlerTest, TaskOfTypeFiveShowsTheStopButtonAgainWhenItEnds)
+{
+    handler.SetDialogDelay(0);
+    Task import(&handler, 2300, true, 0, 10);
+    import.Begin();
+    RunFor(import, 0.8);
+    ProgressModel* model = handler.GetProgressModel();
+    ASSERT_NE(model, nullptr);
+    model->mAbortRequest.Set(true);
+    EXPECT_FALSE(RunFor(import, 0.6));
+    {
+        Task confirm(&handler, 5, false);
+        confirm.Begin();
+        EXPECT_EQ(model->GetButtonTitle(), XGetResString(329, 117));
+        EXPECT_EQ(handler.GetStackDepth(), 1u);
+    }
+    EXPECT_FALSE(handler.IsAborted());
+    EXPECT_FALSE(model->mAbortRequest.Get());
+    EXPECT_FALSE(model->IsAbortButtonHidden());
+    EXPECT_TRUE(RunFor(import, 0.6));
+    import.End();
+}
+
 TEST_F(TaskHandlerTest, ShortTaskShowsNeitherCursorNorDialog)
 {
     Task task(&handler, 150, true, 0, 10);
