@@ -231,13 +231,7 @@ void CTNNovaApp::MoreInits()
     }
 }
 
-bool CTNNovaApp::OpenPrimaryFile(bool)
-{
-    SHELL_Trace("OpenPrimaryFile:none");
-    return false;
-}
-
-void CTNNovaApp::AskOpenOrCreateDatabase() { SHELL_Trace("AskOpenOrCreateDatabase"); }
+// OpenPrimaryFile and AskOpenOrCreateDatabase live in CTNNovaAppOpen.cpp.
 
 void CTNNovaApp::ShowHelpFor(const Vireo::unistring&) const { SHELL_Trace("ShowHelpFor"); }
 

@@ -1,11 +1,60 @@
 #include "app/TNAppSession.h"
 
+#include "app/CTNNovaApp.h"
+#include "app/Globals.h"
+#include "app/ScriptState.h"
+#include "app/TNAppFileUser.h"
+#include "framework/MFAppDelegate.h"
+#include "framework/XKeyState.h"
+#include "Stratum/DBUserAccountCatalog.h"
+
+#include <algorithm>
+
+int32_t gAuthState = 0;
+
+namespace {
+
+constexpr size_t kMaxCredentialLength = 100;
+
+// Raises gSuppressUpdates for one scope.
+class SuppressUpdates {
+public:
+    SuppressUpdates() { ++gSuppressUpdates; }
+    ~SuppressUpdates() { --gSuppressUpdates; }
+    SuppressUpdates(const SuppressUpdates&) = delete;
+    SuppressUpdates& operator=(const SuppressUpdates&) = delete;
+};
+
+Vireo::unistring Cut(const Vireo::unistring& s)
+{
+    return s.size() > kMaxCredentialLength ? s.substr(0, kMaxCredentialLength) : s;
+}
+
+// Overwrites a text that held a secret before it is let go.
+void Wipe(Vireo::unistring& s)
+{
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0;
+    s.clear();
+}
+
+CTNNovaApp* App() { return dynamic_cast<CTNNovaApp*>(gCMacApp); }
+
+}
+
 TNAppSession::TNAppSession()
-    : m_mainThread(std::this_thread::get_id())
+    : Vireo::TNSession(Vireo::DBAuthenticationInfo::sEmptyInfo)
+    , m_ui(std::make_unique<TNAppSessionUI>())
+    , m_mainThread(std::this_thread::get_id())
 {
 }
 
 TNAppSession::~TNAppSession() { DrainRenderQueue(); }
+
+void TNAppSession::SetUI(std::unique_ptr<TNAppSessionUI> ui)
+{
+    m_ui = ui ? std::move(ui) : std::make_unique<TNAppSessionUI>();
+}
 
 int16_t TNAppSession::CloseAllFilesForQuit()
 {
@@ -13,13 +62,17 @@ int16_t TNAppSession::CloseAllFilesForQuit()
     return 0;
 }
 
-void TNAppSession::OnIdle(bool modal)
+void TNAppSession::OnIdle(bool debuggerOnly)
 {
     DrainRenderQueue();
-    Vireo::TNSession::OnIdle(modal);
+    Vireo::TNSession::OnIdle(debuggerOnly);
 }
 
-void TNAppSession::ProcessNotificationsWithDialogs() { ProcessNotifications(); }
+void TNAppSession::ProcessNotificationsWithDialogs()
+{
+    DrainRenderQueue();
+    ProcessNotifications();
+}
 
 bool TNAppSession::PerformFunctionOnRenderThreadIfNeeded(const std::function<void()>& work)
 {
@@ -49,11 +102,238 @@ void TNAppSession::DrainRenderQueue()
             item = m_queue.front();
             m_queue.pop_front();
         }
-        item->fn();
+        {
+            SuppressUpdates suppress;
+            item->fn();
+        }
         {
             std::lock_guard lock(m_queueLock);
             item->done = true;
         }
         m_queueDone.notify_all();
     }
+}
+
+Vireo::DBError TNAppSession::CreateFileUserObject(Vireo::DBFile* file, Vireo::HBFile* storage,
+    Vireo::DBFileUserPtr& out)
+{
+    IndicateNotIdle();
+    out = Vireo::MakeRefCounted<TNAppFileUser>(*this, file, storage, false);
+    return {};
+}
+
+Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, bool newFile)
+{
+    if (Vireo::DBError e = Vireo::TNSession::FinishFileUserObject(fileUser, newFile))
+        return e;
+    CTNNovaApp* app = App();
+    if (newFile && app && app->GetNoNewDatabases())
+        return Vireo::DBError(2022);
+    if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser))
+        user->SetVisualSpellingOption(true);
+    return {};
+}
+
+Vireo::DBError TNAppSession::CloseFileUser(Vireo::DBFileUserPtr& fileUser)
+{
+    Vireo::DBError error = Vireo::TNSession::CloseFileUser(fileUser);
+    // The last file gone: the application quits at the next idle.
+    if (!error && GetFileUserCount() == 0)
+        OnWindowListChange();
+    return error;
+}
+
+void TNAppSession::CloseAllDeadFileUsers() { Vireo::TNSession::CloseAllDeadFileUsers(); }
+
+bool TNAppSession::OverrideDefaultAuthentication() { return XKeyState(58); }
+
+Vireo::DBError TNAppSession::Authenticate(const Vireo::DBError& error, LoginFlags flags,
+    const std::filesystem::path& path, Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword, int)
+{
+    SuppressUpdates suppress;
+    if (!(flags & kLoginRetry))
+        gAuthState = 0;
+    for (;;) {
+        switch (gAuthState) {
+        case 0:
+            if (info.IsPredefined() && (info.GetKind() & 1))
+                gAuthState = 6;
+            else
+                gAuthState = OverrideDefaultAuthentication() ? 5 : 3;
+            break;
+        case 1:
+        case 2:
+        case 4:
+            gAuthState = gAuthState == 4 ? 5 : 3;
+            break;
+        case 3: {
+            if (!(flags & kUseKeychain)) {
+                gAuthState = 5;
+                break;
+            }
+            Vireo::unistring name, password;
+            if (!m_ui->CheckKeyChain(path, name, password)) {
+                gAuthState = 5;
+                break;
+            }
+            if (name == Vireo::DBUserAccount::sGuestAccountName)
+                info.SetToPredefined(Vireo::DBAuthenticationInfo::kGuest);
+            else
+                info.SetToUserNamePassword(name, password);
+            Wipe(password);
+            gAuthState = 4;
+            return {};
+        }
+        case 5:
+            info.SetToUserNamePassword(m_userName, Vireo::unistring());
+            gAuthState = 6;
+            break;
+        case 6: {
+            Vireo::unistring name = Cut(info.GetAccountName());
+            Vireo::unistring password = Cut(info.GetPassword());
+            gAuthState = 7;
+            if (flags & kNoDialog)
+                return Vireo::DBError(1);
+            bool keychain = (flags & 0x14) == 0x10;
+            bool ok = m_ui->AskPassword(path, name, password, !(flags & kNoGuest), keychain);
+            if (ok)
+                info.SetToUserNamePassword(name, password);
+            Wipe(password);
+            return ok ? Vireo::DBError() : Vireo::DBError(1);
+        }
+        case 7:
+        default: {
+            if (error.Code() != Vireo::DBErr::kPasswordMustChange) {
+                HandleError(error);
+                gAuthState = 6;
+                break;
+            }
+            Vireo::unistring oldPassword = info.GetPassword();
+            Vireo::unistring fresh;
+            if (!m_ui->ChangePassword(info.GetAccountName(), oldPassword, fresh)) {
+                Wipe(oldPassword);
+                gAuthState = 6;
+                return {};
+            }
+            newPassword = new Vireo::unistring(fresh);
+            Wipe(fresh);
+            Vireo::unistring account = info.GetAccountName();
+            info.SecureClear();
+            info.SetToUserNamePassword(account, oldPassword);
+            Wipe(oldPassword);
+            return {};
+        }
+        }
+    }
+}
+
+Vireo::DBError TNAppSession::Reauthenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path& path,
+    Vireo::DBAuthenticationInfo& info)
+{
+    if (error)
+        HandleError(error);
+    Vireo::unistring name, password;
+    if (!m_ui->AskReauthenticate(Vireo::unistring::FromUTF8(path.string()), 0, name, password))
+        return Vireo::DBError(1);
+    info.SetToUserNamePassword(name, password);
+    Wipe(password);
+    return {};
+}
+
+void TNAppSession::HandleError(const Vireo::DBError& error)
+{
+    if (!error)
+        return;
+    m_ui->ShowError(error);
+}
+
+void TNAppSession::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
+    const Vireo::unistring& p3, const Vireo::unistring& p4)
+{
+    m_ui->ErrorParamText(p1, p2, p3, p4);
+}
+
+int TNAppSession::ConfirmAction(const Vireo::DBError& error) { return m_ui->ConfirmAlert(error); }
+
+Vireo::RefCountedObjPtr<Vireo::TNWindowModel> TNAppSession::CreateWindowObject(const Vireo::TNFileUser& fileUser,
+    const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
+{
+    uint32_t key = layout.IsNull() ? 0 : uint32_t(layout.GetSerialKeyValue());
+    return m_ui->CreateDocWindow(fileUser, key, name, frame, flags);
+}
+
+Vireo::RefCountedObjPtr<Vireo::TNWindowModel> TNAppSession::CreateWindowObject(const Vireo::TNWindowModel& source,
+    const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
+{
+    uint32_t key = layout.IsNull() ? 0 : uint32_t(layout.GetSerialKeyValue());
+    return m_ui->CreateDocWindowLike(source, key, name, frame, flags);
+}
+
+void TNAppSession::DeleteWindow(Vireo::TNWindowModel& window)
+{
+    if (window.HasFlag(Vireo::TNWindowModel::kFlagModal) || GetModalDocWndCount() > 0)
+        TakeWindowsOrderSnapshot();
+    Vireo::TNSession::DeleteWindow(window);
+    RestoreWindowsOrder(true);
+    if (GetModalDocWndCount() > 0)
+        TakeWindowsOrderSnapshot();
+    else
+        ClearWindowsOrderSnapshot();
+}
+
+// The library has rebuilt the order lists (under its sharing lock) and the
+// file users' lists when it calls this.
+void TNAppSession::OnWindowListChange()
+{
+    bool scripting = SCRIPT_IsRunning() || SCRIPT_IsPaused();
+    if (!gAppInForeground && !scripting)
+        return;
+    GlobalNeeds |= 0x08 | 0x20;
+    if (GetFileUserCount() == 0)
+        gNeedToExit = true;
+}
+
+void TNAppSession::RestoreWindowsOrder(bool modalOnly)
+{
+    if (GetWindowsOrderSnapshot().empty())
+        return;
+    RebuildWindowOrder();
+    Vireo::TNWindowModel* a = nullptr;
+    Vireo::TNWindowModel* b = nullptr;
+    for (size_t pass = 0; pass < GetShownWindows().size() && FindWrongOrder(a, b, modalOnly); ++pass) {
+        OrderWindowBehind(*a, *b);
+        RebuildWindowOrder();
+    }
+}
+
+bool TNAppSession::HandleReconnect()
+{
+    if (m_reconnecting)
+        return true;
+    m_reconnecting = true;
+    // The first try goes at once: the main thread is not put to sleep
+    // waiting for the network to come back.
+    Vireo::DBError error = ReconnectDeadFiles(false);
+    if (!error) {
+        error = ReauthenticateIfNeeded(0);
+    } else if (m_ui->AskReconnect()) {
+        Vireo::DBError again = ReconnectDeadFiles(true);
+        if (again)
+            HandleError(again);
+        else
+            again = ReauthenticateIfNeeded(0);
+        error = again;
+    }
+    m_reconnecting = false;
+    return !error;
+}
+
+Vireo::DBError TNAppSession::ReauthenticateIfNeeded(double elapsedSeconds)
+{
+    double seconds = std::max(elapsedSeconds, double(m_secondsAsleep));
+    m_secondsAsleep = 0;
+    Vireo::DBError error = CheckFilesAndAuthentication(seconds / 60.0);
+    if (error && error.Code() != 20400)
+        HandleError(error);
+    return error;
 }

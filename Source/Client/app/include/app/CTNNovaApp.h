@@ -15,6 +15,9 @@ class TNAppSession;
 
 namespace Vireo {
 class StratumController;
+class DBError;
+class TNFileUser;
+class TNWindowModel;
 }
 
 // The desktop client's application object: start-up, idle processing,
@@ -64,10 +67,36 @@ public:
     CTNMainFrame* GetMainFrameWnd() const;
     time_t GetSleepTime() const { return m_sleepTime; }
 
-    // Opening the solution's files (the session's opening comes with the
-    // open-file object): until then nothing is opened and this says so.
+    // Opening the solution's primary file at launch, and asking for a file
+    // when that did not deal with it (CTNNovaAppOpen.cpp).
     virtual bool OpenPrimaryFile(bool onLaunch);
     virtual void AskOpenOrCreateDatabase();
+
+    // ---- Opening databases and the window list (CTNNovaAppOpen.cpp) ----
+    // The solution's primary file in the program's folder.
+    static std::filesystem::path GetPrimaryFilePath();
+    // The program's folder; empty means the folder of the running program.
+    static std::filesystem::path sApplicationFolder;
+    // Opens a file and its default window; null with the error set.
+    static Vireo::TNWindowModel* OpenDatabaseWindow(const std::filesystem::path& path, Vireo::DBError& error,
+        const Vireo::unistring& account, const Vireo::unistring& password, bool hidden, bool allowConversion,
+        const std::filesystem::path* convertedPath = nullptr);
+    static Vireo::TNWindowModel* OpenDatabaseWindow(Vireo::TNFileUser& fileUser, bool hidden);
+    // Converts an older file into destination (chosen beside the source
+    // when empty).
+    static Vireo::DBError AttemptFileConversion(const std::filesystem::path& source,
+        std::filesystem::path& destination, bool option);
+    // Document windows front to back; a card window stands for its parent.
+    static Vireo::TNWindowModel* TopDocumentWindow(bool includeHidden, bool mainOnly);
+    static Vireo::TNWindowModel* TopWindow(bool documentsOnly);
+    static Vireo::TNWindowModel* TopWindowWithFocus();
+    static Vireo::TNWindowModel* WindowHead();
+    static Vireo::TNWindowModel* ContextDocumentWindow();
+    static Vireo::TNWindowModel* GetDatabaseWindowByName(const Vireo::unistring& name);
+    static void CloseWindow(Vireo::TNWindowModel& window);
+    // Bit 0x02 is passed on when each file closes its windows.
+    static int16_t CloseAllDocWindows(int options);
+    // ---- end of opening databases ----
 
     static bool sExitNutshell;
     static short sCustomTextSize;

@@ -1,21 +1,31 @@
 #pragma once
 
+#include "app/TNAppSessionUI.h"
 #include "Trellis/TNSession.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
-// The application's session: what the shell needs of it so far (closing
-// for a quit, idle work, the time asleep, and work handed to the render
-// thread, which is the main thread).
+// The state of the login dialogue, kept between the engine's calls for
+// one login (0 start, 3 keychain, 4 keychain answer given, 5 user name of
+// the preferences, 6 password dialog, 7 dialog answer given).
+extern int32_t gAuthState;
+
+// The application's one database session: it makes the file users and
+// windows, logs in, reconnects, and hands work to the main thread.
 class TNAppSession : public Vireo::TNSession {
 public:
     TNAppSession();
     ~TNAppSession() override;
+
+    // The user interface the session asks; never null.
+    TNAppSessionUI& GetUI() const { return *m_ui; }
+    void SetUI(std::unique_ptr<TNAppSessionUI> ui);
 
     // Closes every file for a quit: 0 all closed, 104 a file refused,
     // 3000 the close waits for a trigger script.
@@ -23,7 +33,7 @@ public:
     // Idle work of the session; also drains the render-thread queue, with
     // or without a modal window, so a caller waiting on another thread
     // cannot be kept waiting by a modal dialog.
-    void OnIdle(bool modal) override;
+    void OnIdle(bool debuggerOnly) override;
     virtual void ProcessNotificationsWithDialogs();
 
     void SetSecondsAsleep(long seconds) { m_secondsAsleep = seconds; }
@@ -37,15 +47,50 @@ public:
     size_t QueuedRenderWork() const;
     void DrainRenderQueue();
 
+    // Engine callbacks.
+    Vireo::DBError CreateFileUserObject(Vireo::DBFile* file, Vireo::HBFile* storage,
+        Vireo::DBFileUserPtr& out) override;
+    Vireo::DBError FinishFileUserObject(Vireo::DBFileUser& fileUser, bool newFile) override;
+    Vireo::DBError CloseFileUser(Vireo::DBFileUserPtr& fileUser) override;
+    void CloseAllDeadFileUsers() override;
+    bool OverrideDefaultAuthentication() override;
+    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags flags, const std::filesystem::path& path,
+        Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword, int connectionType) override;
+    Vireo::DBError Reauthenticate(const Vireo::DBError& error, LoginFlags flags, const std::filesystem::path& path,
+        Vireo::DBAuthenticationInfo& info) override;
+    void HandleError(const Vireo::DBError& error) override;
+    void ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2, const Vireo::unistring& p3,
+        const Vireo::unistring& p4) override;
+    int ConfirmAction(const Vireo::DBError& error) override;
+
+    // Windows.
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fileUser,
+        const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame,
+        int flags) override;
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNWindowModel& source,
+        const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame,
+        int flags) override;
+    void DeleteWindow(Vireo::TNWindowModel& window) override;
+    void OnWindowListChange() override;
+    void RestoreWindowsOrder(bool modalOnly) override;
+
+    // Lost connections: reconnects, asking the user when the first try
+    // fails, then checks the logins against the time away.
+    bool HandleReconnect() override;
+    Vireo::DBError ReauthenticateIfNeeded(double elapsedSeconds);
+    bool IsReconnecting() const { return m_reconnecting; }
+
 private:
     struct Work {
         std::function<void()> fn;
         bool done = false;
     };
+    std::unique_ptr<TNAppSessionUI> m_ui;
     std::thread::id m_mainThread;
     mutable std::mutex m_queueLock;
     std::condition_variable m_queueDone;
     std::deque<Work*> m_queue;
     long m_secondsAsleep = 0;
     Vireo::unistring m_userName;
+    bool m_reconnecting = false;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <string>
+#include <vector>
+
+class TNAppSessionUI;
+
+// What a file open learns of the host's certificate, and the decision
+// whether to go on. Verification errors are kept; a certificate with
+// errors goes on only when the user accepts it (or accepted it before for
+// the same host); the product's shared default certificate never does.
+class CertInfo {
+public:
+    explicit CertInfo(TNAppSessionUI& ui) : m_ui(ui) {}
+
+    void SetCertVerifyError(int code, const std::string& text) { m_errors.push_back({ code, text }); }
+    // The host and the SHA-256 fingerprint (hex) of the certificate it showed.
+    void SetPeerCert(const Vireo::unistring& host, const std::string& fingerprint);
+    bool BlockTNDefaultCertificate() const { return true; }
+    bool HasErrors() const { return !m_errors.empty(); }
+
+    // True when the connection may go on.
+    bool Verify();
+
+    // The fingerprint of the certificate every copy of the product ships with.
+    static std::string sDefaultCertificateFingerprint;
+    // Forgets the certificates the user accepted.
+    static void ForgetAcceptedCertificates();
+
+private:
+    struct VerifyError {
+        int code;
+        std::string text;
+    };
+    TNAppSessionUI& m_ui;
+    std::vector<VerifyError> m_errors;
+    Vireo::unistring m_host;
+    std::string m_fingerprint;
+};

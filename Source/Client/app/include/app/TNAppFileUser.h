@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/DSFileUser.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <vector>
+
+class TNAppSession;
+class XMenu;
+namespace Vireo {
+class TNLayout;
+}
+
+// The application's object for one open database file: its layouts and
+// scripts menus, options and quick-find history.
+class TNAppFileUser : public DSFileUser {
+public:
+    enum : uint32_t { kStateScriptsMenuStale = 0x20, kStateScriptsMenuShortcuts = 0x200 };
+    static constexpr size_t kMaxQuickFindHistory = 10;
+
+    TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::HBFile* storage, bool shareRestricted);
+    ~TNAppFileUser() override;
+
+    // The file's scripts menu, refilled when the script catalog changed or
+    // the shortcut request differs from the last fill; kept by the file user.
+    XMenu* GetScriptsMenu(bool assignShortcuts);
+    // Fills menu (a new menu 10202 when null) with the file's layouts; null
+    // when a new menu cannot be made.
+    XMenu* CreateLayoutsMenu(bool showHidden, bool addManageItem, bool, const Vireo::TNLayout* current, XMenu* menu);
+    // The scripts catalog changed: the scripts menu is refilled on next use.
+    void InvalidateScriptsMenu() { SetStateFlags(kStateScriptsMenuStale); }
+
+    bool EditingScripts() const override { return m_scriptsBeingEdited != 0; }
+    void BeginScriptEditing() { ++m_scriptsBeingEdited; }
+    void EndScriptEditing() { if (m_scriptsBeingEdited) --m_scriptsBeingEdited; }
+
+    bool GetVisualSpellingOption() const { return m_visualSpelling; }
+    void SetVisualSpellingOption(bool on) { m_visualSpelling = on; }
+    int32_t GetIdleTimeoutSeconds() const { return m_idleTimeoutSeconds; }
+    void SetIdleTimeoutSeconds(int32_t s) { m_idleTimeoutSeconds = s; }
+    bool IsShareRestricted() const { return m_shareRestricted; }
+
+    size_t GetCountOfQuickFindHistory() const { return m_quickFindHistory.size(); }
+    Vireo::unistring GetQuickFindHistoryAt(size_t index) const { return m_quickFindHistory.at(index); }
+    void AddToQuickFindHistory(const Vireo::unistring& text);
+    void ClearQuickFindHistory();
+    void InvalAllWindows();
+
+private:
+    XMenu* m_scriptsMenu = nullptr;
+    bool m_visualSpelling = false;
+    int32_t m_idleTimeoutSeconds = 0;
+    std::vector<Vireo::unistring> m_quickFindHistory;
+    uint32_t m_scriptsBeingEdited = 0;
+    bool m_shareRestricted = false;
+};

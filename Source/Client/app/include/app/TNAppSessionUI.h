@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Plinth/Geometry.h"
+#include "Plinth/RefCountedObj.h"
+#include "Plinth/unistring.h"
+#include "Stratum/DBError.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <filesystem>
+#include <string>
+
+namespace Vireo {
+class TNFileUser;
+}
+
+// What the session asks of the user interface above the shell: alerts,
+// the login dialogs, the open panel, the certificate alert and the
+// document windows. The dialog and document-window layers build on the
+// shell, so they install their own answers at start-up; this base answers
+// as a program with no dialogs would (nothing chosen, nothing accepted).
+class TNAppSessionUI {
+public:
+    virtual ~TNAppSessionUI() = default;
+
+    // The parameter texts of the next alert.
+    virtual void ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2 = {},
+        const Vireo::unistring& p3 = {}, const Vireo::unistring& p4 = {});
+    const Vireo::unistring& GetParamText(int i) const { return m_params[i & 3]; }
+    // Shows an engine error with the parameter texts set before.
+    virtual void ShowError(const Vireo::DBError& error);
+    // 1 to go ahead.
+    virtual int ConfirmAlert(const Vireo::DBError&) { return 2; }
+    // A stored entry for the file: false when there is none.
+    virtual bool CheckKeyChain(const std::filesystem::path&, Vireo::unistring&, Vireo::unistring&) { return false; }
+    // The password dialog: name and password in and out; false on cancel.
+    virtual bool AskPassword(const std::filesystem::path&, Vireo::unistring&, Vireo::unistring&, bool, bool)
+    {
+        return false;
+    }
+    // The change-password dialog: false on cancel.
+    virtual bool ChangePassword(const Vireo::unistring&, Vireo::unistring&, Vireo::unistring&) { return false; }
+    // The re-login dialog after a reconnect: false on cancel.
+    virtual bool AskReauthenticate(const Vireo::unistring&, int, Vireo::unistring&, Vireo::unistring&)
+    {
+        return false;
+    }
+    // The connection-lost dialog: true to try again.
+    virtual bool AskReconnect() { return false; }
+    // The open panel for one database file: false on cancel.
+    virtual bool AskOpenFilePath(int, std::filesystem::path&) { return false; }
+    // The certificate alert: true when the user accepts the certificate.
+    virtual bool AskAcceptCertificate(const Vireo::unistring&, const std::string&, const std::string&) { return false; }
+
+    // The window of an opened file; this base makes the library's model.
+    virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,
+        uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
+    virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
+        uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
+
+private:
+    Vireo::unistring m_params[4];
+};

@@ -1,0 +1,266 @@
+#include "app/CTNNovaApp.h"
+
+#include "app/CertInfo.h"
+#include "app/Globals.h"
+#include "app/ShellTrace.h"
+#include "app/TNAppSession.h"
+#include "framework/XResString.h"
+#include "Stratum/DBFileConverter.h"
+#include "Stratum/HBEngine.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <system_error>
+
+std::filesystem::path CTNNovaApp::sApplicationFolder;
+
+namespace {
+
+constexpr int16_t kPrimaryMissingAlert = 4546;
+constexpr int16_t kPrimaryOpenAlert = 4547;
+constexpr int kOpenPanelOptions = 130;
+
+CTNNovaApp* App() { return dynamic_cast<CTNNovaApp*>(gCMacApp); }
+
+TNAppSession* Session()
+{
+    CTNNovaApp* app = App();
+    return app ? app->GetSession() : nullptr;
+}
+
+Vireo::unistring PathText(const std::filesystem::path& p) { return Vireo::unistring::FromUTF8(p.string()); }
+
+Vireo::unistring PrimaryFileName() { return XGetResString(329, 1937); }
+
+// A card window stands for the window that shows it.
+Vireo::TNWindowModel* WithCard(Vireo::TNWindowModel* w)
+{
+    return w && w->GetCardChild() ? w->GetCardChild() : w;
+}
+
+}
+
+std::filesystem::path CTNNovaApp::GetPrimaryFilePath()
+{
+    std::filesystem::path folder = sApplicationFolder;
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    }
+    Vireo::unistring name = PrimaryFileName() + std::u16string_view(Vireo::HBEngine::sEngine.GetFileExtension().data(),
+                                                   Vireo::HBEngine::sEngine.GetFileExtension().size());
+    return folder / name.ToUTF8();
+}
+
+bool CTNNovaApp::OpenPrimaryFile(bool atLaunch)
+{
+    std::filesystem::path path = GetPrimaryFilePath();
+    if (atLaunch) {
+        gRuntimeOpenedAFile = false;
+        gOpenedPrimaryFileOnLaunch = false;
+    }
+    TNAppSession* session = GetSession();
+    if (!session)
+        return false;
+    TNAppSessionUI& ui = session->GetUI();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ui.ErrorParamText(PrimaryFileName());
+        ui.ShowError(Vireo::DBError(kPrimaryMissingAlert));
+        return false;
+    }
+    Vireo::DBError error;
+    Vireo::TNWindowModel* window = OpenDatabaseWindow(path, error, {}, {}, false, false, nullptr);
+    if (!window || error) {
+        if (error.Code() == Vireo::DBErr::kTooManyLogins)
+            ui.ShowError(error);
+        int16_t code = error.Code();
+        if (code == Vireo::DBErr::kCancelled || code == Vireo::DBErr::kTooManyLogins || code == -1) {
+            gRuntimeOpenedAFile = true;
+            gNeedToExit = true;
+            return false;
+        }
+        ui.ErrorParamText(PrimaryFileName());
+        ui.ShowError(code == 806 ? error : Vireo::DBError(kPrimaryOpenAlert));
+        return false;
+    }
+    gRuntimeOpenedAFile = true;
+    if (atLaunch)
+        gOpenedPrimaryFileOnLaunch = true;
+    return true;
+}
+
+void CTNNovaApp::AskOpenOrCreateDatabase()
+{
+    SHELL_Trace("AskOpenOrCreateDatabase");
+    if (gOpenedPrimaryFileOnLaunch)
+        return;
+    TNAppSession* session = GetSession();
+    if (!session)
+        return;
+    std::filesystem::path path;
+    if (!session->GetUI().AskOpenFilePath(kOpenPanelOptions, path))
+        return;
+    Vireo::DBError error;
+    if (OpenDatabaseWindow(path, error, {}, {}, false, true, nullptr))
+        gOpenedPrimaryFileOnLaunch = true;
+    else
+        session->HandleError(error);
+}
+
+Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path& path, Vireo::DBError& error,
+    const Vireo::unistring& account, const Vireo::unistring& password, bool hidden, bool allowConversion,
+    const std::filesystem::path* convertedPath)
+{
+    error = Vireo::DBError();
+    TNAppSession* session = Session();
+    if (!session) {
+        error = Vireo::DBError(2022);
+        return nullptr;
+    }
+    // No account given: the session's login dialogue decides.
+    Vireo::DBAuthenticationInfo info;
+    if (!account.empty())
+        info.SetToUserNamePassword(account, password);
+    Vireo::DBFileUserPtr user;
+    if (!convertedPath) {
+        CertInfo cert(session->GetUI());
+        error = session->OpenFileUser(user, { path }, nullptr, info, 0, &cert);
+    }
+    if (allowConversion && (convertedPath || error.Code() == Vireo::DBErr::kNeedsConversion)) {
+        std::filesystem::path converted = convertedPath ? *convertedPath : std::filesystem::path();
+        error = AttemptFileConversion(path, converted, false);
+        if (!error) {
+            CertInfo cert(session->GetUI());
+            error = session->OpenFileUser(user, { converted }, nullptr, info, 0, &cert);
+        }
+    }
+    Vireo::TNWindowModel* window = nullptr;
+    if (error) {
+        CTNNovaApp* app = App();
+        if (error.Code() == Vireo::DBErr::kNeedsConversion && !allowConversion && (!app || app->GetNoNewDatabases()))
+            error = Vireo::DBError(2022);
+    } else if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(user.get())) {
+        window = session->OpenWindow(*fileUser, hidden, true);
+        if (!window)
+            error = Vireo::DBError(1);
+    }
+    if (error.Code() == Vireo::DBErr::kNotUnique)
+        error = Vireo::DBError();
+    if (error)
+        session->ErrorParamText(PathText(path), {}, {}, {});
+    return window;
+}
+
+Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(Vireo::TNFileUser& fileUser, bool hidden)
+{
+    TNAppSession* session = Session();
+    return session ? session->OpenWindow(fileUser, hidden, true) : nullptr;
+}
+
+Vireo::DBError CTNNovaApp::AttemptFileConversion(const std::filesystem::path& source,
+    std::filesystem::path& destination, bool)
+{
+    if (destination.empty()) {
+        // Beside the source, never over an existing file.
+        std::filesystem::path base = source.parent_path() / (source.stem().string() + " Converted");
+        std::error_code ec;
+        destination = base;
+        destination += source.extension();
+        for (int n = 2; std::filesystem::exists(destination, ec) && n < 1000; ++n) {
+            destination = base;
+            destination += " " + std::to_string(n);
+            destination += source.extension();
+        }
+    }
+    Vireo::DBError error = Vireo::DBFileConverter(source, destination).Convert();
+    switch (error.Code()) {
+    case 0:
+        return {};
+    case 1:
+        return Vireo::DBError(Vireo::DBErr::kAlreadyExists);
+    case 805:
+        return Vireo::DBError(2000);
+    case 806:
+    case 807: {
+        Vireo::DBFileError nested;
+        Vireo::unistring message = Vireo::DBFileError::Retrieve(error, nested) ? nested.text : Vireo::unistring();
+        return Vireo::DBFileError::Make(error.Code(), Vireo::DBFileError(error.Code(), PathText(source), message));
+    }
+    default:
+        return error;
+    }
+}
+
+Vireo::TNWindowModel* CTNNovaApp::TopDocumentWindow(bool includeHidden, bool mainOnly)
+{
+    TNAppSession* session = Session();
+    if (!session)
+        return nullptr;
+    (void)mainOnly; // the front shown window is the main one
+    for (Vireo::TNWindowModel* w : session->GetShownWindows())
+        if (w->IsVisible())
+            return WithCard(w);
+    if (!includeHidden)
+        return nullptr;
+    if (!session->GetShownWindows().empty())
+        return WithCard(session->GetShownWindows().front());
+    const auto& hidden = session->GetHiddenWindows();
+    return hidden.empty() ? nullptr : WithCard(hidden.front());
+}
+
+Vireo::TNWindowModel* CTNNovaApp::TopWindow(bool) { return TopDocumentWindow(false, true); }
+
+Vireo::TNWindowModel* CTNNovaApp::TopWindowWithFocus() { return TopDocumentWindow(false, true); }
+
+Vireo::TNWindowModel* CTNNovaApp::WindowHead() { return TopDocumentWindow(true, false); }
+
+Vireo::TNWindowModel* CTNNovaApp::ContextDocumentWindow()
+{
+    if (Vireo::TNWindowModel* w = TopDocumentWindow(false, true))
+        return w;
+    return TopDocumentWindow(true, false);
+}
+
+Vireo::TNWindowModel* CTNNovaApp::GetDatabaseWindowByName(const Vireo::unistring& name)
+{
+    TNAppSession* session = Session();
+    return session ? session->GetWindowByName(name) : nullptr;
+}
+
+void CTNNovaApp::CloseWindow(Vireo::TNWindowModel& window)
+{
+    if (TNAppSession* session = Session())
+        session->CloseWindow(window, true);
+    GlobalNeeds |= 0x08;
+}
+
+int16_t CTNNovaApp::CloseAllDocWindows(int options)
+{
+    TNAppSession* session = Session();
+    if (!session)
+        return 0;
+    std::vector<Vireo::DBFileUserPtr> users;
+    session->GetFileUserListCopy(users);
+    if (options & 0x01)
+        return 0;
+    Vireo::TNWindowModel* last = nullptr;
+    while (session->GetModalDocWndCount() > 0) {
+        Vireo::TNWindowModel* modal = WithCard(session->GetLastModalDocWnd());
+        if (!modal || modal == last)
+            break;
+        last = modal;
+        if (modal->CloseWindow().Code() == 3000)
+            return 3000;
+    }
+    for (auto& u : users) {
+        auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(u.get());
+        if (!fileUser)
+            continue;
+        if (!fileUser->CloseAllWindows((options & 0x02) != 0))
+            continue;
+        if (fileUser->GetWindows().empty())
+            session->CloseFileUser(u);
+    }
+    return 0;
+}

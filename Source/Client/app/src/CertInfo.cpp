@@ -1,0 +1,69 @@
+#include "app/CertInfo.h"
+
+#include "app/TNAppSessionUI.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+#include <utility>
+
+std::string CertInfo::sDefaultCertificateFingerprint;
+
+namespace {
+
+std::string Normalized(const std::string& fingerprint)
+{
+    std::string out;
+    for (char c : fingerprint)
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            out.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+
+std::mutex gAcceptedLock;
+std::set<std::pair<std::u16string, std::string>>& Accepted()
+{
+    static std::set<std::pair<std::u16string, std::string>> accepted;
+    return accepted;
+}
+
+}
+
+void CertInfo::SetPeerCert(const Vireo::unistring& host, const std::string& fingerprint)
+{
+    m_host = host;
+    m_fingerprint = Normalized(fingerprint);
+}
+
+bool CertInfo::Verify()
+{
+    if (!m_fingerprint.empty() && BlockTNDefaultCertificate()
+        && m_fingerprint == Normalized(sDefaultCertificateFingerprint))
+        return false;
+    if (m_errors.empty())
+        return true;
+    // Without a certificate to name there is nothing the user could accept.
+    if (m_fingerprint.empty())
+        return false;
+    std::pair key { std::u16string(m_host.data(), m_host.size()), m_fingerprint };
+    {
+        std::lock_guard lock(gAcceptedLock);
+        if (Accepted().count(key))
+            return true;
+    }
+    std::string reasons;
+    for (const auto& e : m_errors)
+        reasons += (reasons.empty() ? "" : "; ") + e.text;
+    if (!m_ui.AskAcceptCertificate(m_host, m_fingerprint, reasons))
+        return false;
+    std::lock_guard lock(gAcceptedLock);
+    Accepted().insert(std::move(key));
+    return true;
+}
+
+void CertInfo::ForgetAcceptedCertificates()
+{
+    std::lock_guard lock(gAcceptedLock);
+    Accepted().clear();
+}

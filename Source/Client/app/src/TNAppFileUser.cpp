@@ -1,0 +1,235 @@
+#include "app/TNAppFileUser.h"
+
+#include "app/ScriptMenuCommand.h"
+#include "app/TNAppSession.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
+#include "AppKit/NSMenu.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr short kLayoutsMenuID = 10202;
+constexpr short kScriptsMenuID = 8;
+constexpr uint32_t kManageLayoutsCommand = 51187;
+constexpr uint32_t kLayoutGroup = 0x80060000u;
+constexpr int kMaxFolderDepth = 20;
+constexpr int kMaxShortcuts = 10;
+
+// Fills a menu from a catalog's custom order: members become items,
+// separators separator items, folders sub-menus while group menu ids and
+// depth last (past either, a folder's items go into its parent).
+class CatalogMenuPopulator {
+public:
+    using Order = Vireo::TNCatalogOrder;
+    struct Variant {
+        short firstGroupID;
+        short lastGroupID;
+        std::function<bool(uint32_t key, bool hidden)> show;
+        std::function<Vireo::unistring(uint32_t key)> name;
+        std::function<uint32_t(int itemCount)> command;
+        std::function<void(XMenu& menu, int position)> added;
+    };
+
+    CatalogMenuPopulator(const Order& order, XMenu& menu, Variant variant)
+        : m_order(order)
+        , m_variant(std::move(variant))
+        , m_nextGroupID(m_variant.firstGroupID)
+    {
+        size_t at = 0;
+        Populate(menu, at);
+    }
+
+private:
+    void Populate(XMenu& menu, size_t& at)
+    {
+        const auto& entries = m_order.Entries();
+        while (at < entries.size()) {
+            const Order::Entry& e = entries[at++];
+            switch (e.kind) {
+            case Order::kEndFolder:
+                if (m_depth > 0) {
+                    --m_depth;
+                    return;
+                }
+                break;
+            case Order::kSeparator:
+                AddSeparator(menu);
+                break;
+            case Order::kFolder:
+                ++m_depth;
+                if (XMenu* group = AddNewMenuGroup(e.name, menu))
+                    Populate(*group, at);
+                break;
+            case Order::kMember:
+                if (m_variant.show(e.key, e.hidden))
+                    AddItemToMenu(e.key, menu);
+                break;
+            }
+        }
+    }
+
+    XMenu* AddNewMenuGroup(const Vireo::unistring& name, XMenu& parent)
+    {
+        if (m_nextGroupID > m_variant.lastGroupID || m_depth > kMaxFolderDepth)
+            return &parent;
+        short id = m_nextGroupID++;
+        XMenu* group = XMenu::Create(id, name);
+        if (!group)
+            return &parent;
+        parent.InsertCommand(name, uint32_t(id), short(parent.GetItemCount()));
+        parent.AddSubMenu(group);
+        return group;
+    }
+
+    void AddSeparator(XMenu& menu)
+    {
+        menu.InsertCommand(Vireo::unistring(u"-"), 0, short(menu.GetItemCount()));
+        ++m_itemCount;
+    }
+
+    void AddItemToMenu(uint32_t key, XMenu& menu)
+    {
+        Vireo::unistring name = m_variant.name(key);
+        if (name == u"-") {
+            AddSeparator(menu);
+            return;
+        }
+        // A leading "-" would make the menu draw a separator.
+        if (name.size() > 1 && name[0] == u'-')
+            name = Vireo::unistring(std::u16string(1, char16_t(0))) + std::u16string_view(name.data(), name.size());
+        int position = menu.GetItemCount();
+        menu.InsertCommand(name, m_variant.command(m_itemCount), short(position));
+        if (m_variant.added)
+            m_variant.added(menu, position);
+        ++m_itemCount;
+    }
+
+    const Order& m_order;
+    Variant m_variant;
+    short m_nextGroupID;
+    int m_itemCount = 0;
+    int m_depth = 0;
+};
+
+}
+
+TNAppFileUser::TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::HBFile* storage, bool shareRestricted)
+    : DSFileUser(session, file, storage, shareRestricted ? 1 : 0)
+    , m_shareRestricted(shareRestricted)
+{
+}
+
+TNAppFileUser::~TNAppFileUser()
+{
+    if (m_scriptsMenu) {
+        m_scriptsMenu->OnMenuRemoved();
+        m_scriptsMenu->Destroy();
+    }
+}
+
+XMenu* TNAppFileUser::CreateLayoutsMenu(bool showHidden, bool addManageItem, bool, const Vireo::TNLayout* current,
+    XMenu* menu)
+{
+    if (!menu)
+        menu = XMenu::Create(kLayoutsMenuID, XGetResString(329, 1035));
+    if (!menu)
+        return nullptr;
+    if (addManageItem) {
+        menu->InsertCommand(XGetResString(329, 701), kManageLayoutsCommand, short(menu->GetItemCount()));
+        menu->InsertCommand(Vireo::unistring(u"-"), 0, short(menu->GetItemCount()));
+    }
+    Vireo::TNLayoutCatalog& layouts = GetLayoutCatalog();
+    CatalogMenuPopulator::Variant variant {
+        30150,
+        30200,
+        [showHidden](uint32_t, bool hidden) { return showHidden || !hidden; },
+        [&layouts, current](uint32_t key) {
+            if (current && current->GetKey() == key)
+                return current->GetName();
+            auto layout = layouts.GetLayout(key);
+            return layout ? layout->GetName() : Vireo::unistring();
+        },
+        [](int count) { return kLayoutGroup + uint32_t(std::min(count, 0x7FFF)); },
+        nullptr,
+    };
+    CatalogMenuPopulator(layouts.GetOrder(), *menu, std::move(variant));
+    return menu;
+}
+
+XMenu* TNAppFileUser::GetScriptsMenu(bool assignShortcuts)
+{
+    if (!m_scriptsMenu) {
+        m_scriptsMenu = XMenu::Create(kScriptsMenuID, XGetResString(329, 1036));
+        if (!m_scriptsMenu)
+            return nullptr;
+        m_scriptsMenu->OnMenuAdded();
+        SetStateFlags(kStateScriptsMenuStale);
+    }
+    bool shortcutsNow = HasStateFlag(kStateScriptsMenuShortcuts);
+    if (!HasStateFlag(kStateScriptsMenuStale) && shortcutsNow == assignShortcuts)
+        return m_scriptsMenu;
+    ClearStateFlags(kStateScriptsMenuStale);
+    if (assignShortcuts)
+        SetStateFlags(kStateScriptsMenuShortcuts);
+    else
+        ClearStateFlags(kStateScriptsMenuShortcuts);
+    m_scriptsMenu->DeleteSubMenus();
+    for (int i = m_scriptsMenu->GetItemCount() - 1; i >= 0; --i)
+        m_scriptsMenu->RemoveItem(short(i));
+
+    Vireo::TNScriptCatalog& scripts = GetScriptCatalog();
+    int shortcuts = 0;
+    CatalogMenuPopulator::Variant variant {
+        29400,
+        29899,
+        [](uint32_t, bool hidden) { return !hidden; },
+        [&scripts](uint32_t key) {
+            auto script = scripts.GetScript(key);
+            return script ? script->GetName() : Vireo::unistring();
+        },
+        [](int count) {
+            uint32_t id = 0;
+            // Positions past the last encodable one share the last id.
+            if (!SMC_EncodeScriptCommand(std::min(count, kMaxScriptMenuPosition), id))
+                id = kMacNoCommand;
+            return id;
+        },
+        [&](XMenu& menu, int position) {
+            if (!assignShortcuts || shortcuts >= kMaxShortcuts)
+                return;
+            // Command-1 to Command-9, then Command-0.
+            if (NSMenuItem* item = menu.GetNativeMenu()->itemAtIndex(position))
+                item->setKeyEquivalent(std::string(1, char('0' + (shortcuts + 1) % 10)));
+            ++shortcuts;
+        },
+    };
+    CatalogMenuPopulator(scripts.GetOrder(), *m_scriptsMenu, std::move(variant));
+    return m_scriptsMenu;
+}
+
+void TNAppFileUser::AddToQuickFindHistory(const Vireo::unistring& text)
+{
+    auto it = std::find(m_quickFindHistory.begin(), m_quickFindHistory.end(), text);
+    if (it != m_quickFindHistory.end())
+        m_quickFindHistory.erase(it);
+    else if (m_quickFindHistory.size() >= kMaxQuickFindHistory)
+        m_quickFindHistory.erase(m_quickFindHistory.begin());
+    m_quickFindHistory.push_back(text);
+    InvalAllWindows();
+}
+
+void TNAppFileUser::ClearQuickFindHistory()
+{
+    m_quickFindHistory.clear();
+    InvalAllWindows();
+}
+
+void TNAppFileUser::InvalAllWindows()
+{
+    ForEachWindowDo([](Vireo::TNWindowModel& w) { w.RefreshWindow(); });
+}

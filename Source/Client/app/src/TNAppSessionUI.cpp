@@ -1,0 +1,38 @@
+#include "app/TNAppSessionUI.h"
+
+#include "Trellis/TNFileUser.h"
+
+#include <cstdio>
+
+void TNAppSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
+    const Vireo::unistring& p3, const Vireo::unistring& p4)
+{
+    m_params[0] = p1;
+    m_params[1] = p2;
+    m_params[2] = p3;
+    m_params[3] = p4;
+}
+
+void TNAppSessionUI::ShowError(const Vireo::DBError& error)
+{
+    Vireo::unistring message = Vireo::DBError::GetErrorString(error);
+    if (message.empty())
+        message = Vireo::unistring::FromUTF8("Error " + std::to_string(error.Code()));
+    // Without the alert layer installed the message goes to standard error.
+    std::string text = message.ToUTF8();
+    if (!m_params[0].empty())
+        text += " (" + m_params[0].ToUTF8() + ")";
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+Vireo::RefCountedObjPtr<Vireo::TNWindowModel> TNAppSessionUI::CreateDocWindow(const Vireo::TNFileUser& fileUser,
+    uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
+{
+    return Vireo::MakeRefCounted<Vireo::TNWindowModel>(fileUser, layoutKey, name, frame, flags);
+}
+
+Vireo::RefCountedObjPtr<Vireo::TNWindowModel> TNAppSessionUI::CreateDocWindowLike(const Vireo::TNWindowModel& source,
+    uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
+{
+    return Vireo::MakeRefCounted<Vireo::TNWindowModel>(source, layoutKey, name, frame, flags);
+}

@@ -1,0 +1,185 @@
+#include "HeadlessApp.h"
+#include "SessionTestUI.h"
+#include "TempDir.h"
+#include "app/AppCommand.h"
+#include "app/CTNNovaApp.h"
+#include "app/Globals.h"
+#include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
+#include "framework/XMenu.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/HBFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using tn::test::ScriptedSessionUI;
+using tn::test::TempDir;
+
+// The real application object over a private folder, its session asking
+// scripted questions; it quits by itself or at the test's quit.
+class OpeningApp : public CTNNovaApp {
+public:
+    explicit OpeningApp(const std::filesystem::path& folder)
+    {
+        setenv("XDG_CONFIG_HOME", m_home.path().c_str(), 1);
+        gNeedToExit = false;
+        CTNNovaApp::sExitNutshell = false;
+        gRuntimeOpenedAFile = gOpenedPrimaryFileOnLaunch = false;
+        GlobalNeeds = 0;
+        CTNNovaApp::sApplicationFolder = folder;
+        ui = new ScriptedSessionUI;
+    }
+    ~OpeningApp() override { CTNNovaApp::sApplicationFolder.clear(); }
+
+    // Owned by the session once it is made.
+    ScriptedSessionUI* ui;
+    size_t filesAtIdle = 0;
+    size_t windowsAtIdle = 0;
+    int layoutItems = -1;
+    int scriptItems = -1;
+
+    void Probe()
+    {
+        TNAppSession* s = GetSession();
+        if (!s)
+            return;
+        filesAtIdle = s->GetFileUserCount();
+        windowsAtIdle = s->GetWindowCount();
+        Vireo::TNWindowModel* top = TopDocumentWindow(false, true);
+        if (!top)
+            return;
+        auto& user = dynamic_cast<TNAppFileUser&>(top->GetFileUser());
+        XMenu* layouts = user.CreateLayoutsMenu(false, false, false, nullptr, nullptr);
+        layoutItems = layouts->GetItemCount();
+        layouts->Destroy();
+        scriptItems = user.GetScriptsMenu(false)->GetItemCount();
+    }
+
+protected:
+    std::unique_ptr<TNAppSession> CreateSession() override
+    {
+        auto s = std::make_unique<TNAppSession>();
+        s->SetUI(std::unique_ptr<TNAppSessionUI>(ui));
+        return s;
+    }
+
+private:
+    TempDir m_home;
+};
+
+class OpenDatabaseTest : public ::testing::Test {
+protected:
+    std::filesystem::path Primary() const { return m_dir / "Praxis.tnp12"; }
+    void CopyPrimary(const std::filesystem::path& to) { std::filesystem::copy_file(TN_PRIMARY_FILE, to); }
+    void MakeOlder(const std::filesystem::path& path)
+    {
+        Vireo::RefCountedObjPtr<Vireo::DBFile> file;
+        ASSERT_FALSE(Vireo::DBFile::Open(path, Vireo::HBFile::kReadWrite, file));
+        ASSERT_FALSE(file->GetHBFile().SetVersion(Vireo::HBFile::kLastOldVersion));
+    }
+    // Runs the program; quits after idle when it has not quit by itself.
+    static int Run(HeadlessApp& headless, OpeningApp& app, bool* quitByItself = nullptr)
+    {
+        bool quit = false;
+        headless.at(0.5, [&] {
+            app.Probe();
+            quit = true;
+            AppHandleCommand(nullptr, 57665, true);
+        });
+        int rc = app.Main(0, nullptr);
+        if (quitByItself)
+            *quitByItself = !quit;
+        return rc;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(OpenDatabaseTest, AtLaunchThePrimaryFileOpensWithItsWindowAndMenus)
+{
+    CopyPrimary(Primary());
+    HeadlessApp headless(60);
+    OpeningApp app(m_dir.path());
+    app.ui->logins = { { u"Admin", u"" } };
+    Run(headless, app);
+    EXPECT_TRUE(gOpenedPrimaryFileOnLaunch);
+    EXPECT_EQ(app.filesAtIdle, 1u);
+    EXPECT_EQ(app.windowsAtIdle, 1u);
+    // Three layouts (one a folder of two), one hidden; three scripts.
+    EXPECT_EQ(app.layoutItems, 3);
+    EXPECT_EQ(app.scriptItems, 3);
+    EXPECT_TRUE(app.ui->errors.empty());
+}
+
+TEST_F(OpenDatabaseTest, AMissingPrimaryFileShowsItsAlertAndAsksForAFileWhichMayBeOlder)
+{
+    auto other = m_dir / "Elsewhere.tnp12";
+    CopyPrimary(other);
+    MakeOlder(other);
+    HeadlessApp headless(60);
+    OpeningApp app(m_dir.path());
+    app.ui->logins = { { u"Admin", u"" } };
+    app.ui->panelAnswer = other;
+    Run(headless, app);
+    EXPECT_EQ(app.ui->errors, std::vector<int>({ 4546 }));
+    EXPECT_EQ(app.ui->GetParamText(0), Vireo::unistring(u"Praxis"));
+    EXPECT_EQ(app.ui->panelsShown, 1);
+    // The older file was converted beside itself and opened.
+    EXPECT_TRUE(gOpenedPrimaryFileOnLaunch);
+    EXPECT_EQ(app.filesAtIdle, 1u);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Elsewhere Converted.tnp12"));
+}
+
+TEST_F(OpenDatabaseTest, ACancelledLoginOrTooManyWrongPasswordsQuitAtTheNextIdle)
+{
+    struct Case {
+        const char* what;
+        size_t wrongLogins;
+        std::vector<int> errors;
+    } cases[] = {
+        { "cancelled", 0, {} },
+        { "too many", size_t(Vireo::DBSession::kMaxLoginAttempts), std::vector<int>(4, 212) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::copy_file(TN_PRIMARY_FILE, dir / "Praxis.tnp12");
+        HeadlessApp headless(60);
+        OpeningApp app(dir.path());
+        for (size_t i = 0; i < c.wrongLogins; ++i)
+            app.ui->logins.push_back({ u"Admin", u"wrong" });
+        bool quitByItself = false;
+        Run(headless, app, &quitByItself);
+        EXPECT_TRUE(quitByItself);
+        EXPECT_TRUE(gRuntimeOpenedAFile);
+        EXPECT_FALSE(gOpenedPrimaryFileOnLaunch);
+        std::vector<int> expected = c.errors;
+        if (c.wrongLogins)
+            expected.push_back(214);
+        EXPECT_EQ(app.ui->errors, expected);
+        EXPECT_EQ(app.ui->panelsShown, 0);
+    }
+}
+
+TEST_F(OpenDatabaseTest, AnOlderPrimaryFileIsNotConvertedAtLaunchAndShowsTheOpenAlert)
+{
+    CopyPrimary(Primary());
+    MakeOlder(Primary());
+    HeadlessApp headless(60);
+    OpeningApp app(m_dir.path());
+    app.ui->logins = { { u"Admin", u"" } };
+    bool quitByItself = false;
+    Run(headless, app, &quitByItself);
+    EXPECT_EQ(app.ui->errors, std::vector<int>({ 4547 }));
+    EXPECT_EQ(app.ui->GetParamText(0), Vireo::unistring(u"Praxis"));
+    // Then asked for a file: none chosen, so the program does not start.
+    EXPECT_EQ(app.ui->panelsShown, 1);
+    EXPECT_FALSE(gOpenedPrimaryFileOnLaunch);
+}
+
+}

@@ -1,0 +1,219 @@
+#include "SessionTestUI.h"
+#include "TempDir.h"
+#include "app/TNAppFileUser.h"
+#include "app/CertInfo.h"
+#include "app/TNAppSession.h"
+#include "Stratum/DBUserAccountCatalog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tn::test::ScriptedSessionUI;
+using tn::test::TempDir;
+
+// Notes the login flags of every call the engine makes.
+class FlagRecordingSession : public TNAppSession {
+public:
+    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags flags, const std::filesystem::path& path,
+        Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword, int type) override
+    {
+        calls.push_back(flags);
+        return TNAppSession::Authenticate(error, flags, path, info, newPassword, type);
+    }
+    std::vector<LoginFlags> calls;
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, m_path);
+        auto ui = std::make_unique<ScriptedSessionUI>();
+        m_ui = ui.get();
+        m_session.SetUI(std::move(ui));
+    }
+    Vireo::DBError Open(Vireo::DBFileUserPtr& out) { return m_session.OpenFileUser(out, { m_path }); }
+
+    TempDir m_dir;
+    std::filesystem::path m_path;
+    FlagRecordingSession m_session;
+    ScriptedSessionUI* m_ui = nullptr;
+};
+
+TEST_F(SessionTest, AWrongPasswordAsksAgainAsARetryAndTheRightOneOpensTheFileAndItsWindow)
+{
+    m_session.SetUserName(u"Admin");
+    m_ui->logins = { { u"Admin", u"wrong" }, { u"Admin", u"" } };
+    Vireo::DBFileUserPtr user;
+    ASSERT_FALSE(Open(user));
+    ASSERT_EQ(m_session.calls.size(), 2u);
+    EXPECT_EQ(m_session.calls[0] & Vireo::DBSession::kLoginRetry, 0u);
+    EXPECT_NE(m_session.calls[1] & Vireo::DBSession::kLoginRetry, 0u);
+    // The first dialog comes prefilled with the session's user name.
+    ASSERT_EQ(m_ui->asked.size(), 2u);
+    EXPECT_EQ(m_ui->asked[0].name, u"Admin");
+    EXPECT_EQ(m_ui->asked[0].password, u"");
+    EXPECT_EQ(m_ui->errors, std::vector<int>({ Vireo::DBErr::kLoginInvalid }));
+
+    auto* fileUser = dynamic_cast<TNAppFileUser*>(user.get());
+    ASSERT_NE(fileUser, nullptr);
+    EXPECT_TRUE(fileUser->GetVisualSpellingOption());
+    EXPECT_EQ(m_session.GetFileUserCount(), 1u);
+    Vireo::TNWindowModel* window = m_session.OpenWindow(*fileUser, false, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(m_session.GetWindowCount(), 1u);
+    EXPECT_EQ(fileUser->GetWindows().size(), 1u);
+    m_session.CloseFileUser(user);
+}
+
+TEST_F(SessionTest, ACancelledLoginIsError1)
+{
+    Vireo::DBFileUserPtr user;
+    EXPECT_EQ(Open(user).Code(), Vireo::DBErr::kCancelled);
+    EXPECT_EQ(m_ui->asked.size(), 1u);
+    EXPECT_EQ(m_session.GetFileUserCount(), 0u);
+}
+
+TEST_F(SessionTest, CredentialsLongerThan100CharactersAreCutBeforeTheDialog)
+{
+    m_session.SetUserName(Vireo::unistring(std::u16string(150, u'n')));
+    Vireo::DBFileUserPtr user;
+    Open(user);
+    ASSERT_EQ(m_ui->asked.size(), 1u);
+    EXPECT_EQ(m_ui->asked[0].name.size(), 100u);
+}
+
+TEST_F(SessionTest, KeychainEntriesLogInAndTheGuestNameMeansTheGuestAccount)
+{
+    struct Case {
+        std::u16string name;
+        bool guest;
+    } cases[] = { { u"Admin", false }, { std::u16string(Vireo::DBUserAccount::sGuestAccountName.data(),
+                                             Vireo::DBUserAccount::sGuestAccountName.size()),
+                                             true } };
+    for (const Case& c : cases) {
+        m_ui->keychain = std::make_pair(Vireo::unistring(c.name), Vireo::unistring(u"pw"));
+        Vireo::DBAuthenticationInfo info;
+        Vireo::unistring* fresh = nullptr;
+        EXPECT_FALSE(m_session.Authenticate({}, Vireo::DBSession::kUseKeychain, m_path, info, fresh, 0));
+        EXPECT_EQ(info.IsPredefined(), c.guest);
+        if (!c.guest)
+            EXPECT_EQ(info.GetAccountName(), Vireo::unistring(c.name));
+        EXPECT_EQ(gAuthState, 4);
+        EXPECT_TRUE(m_ui->asked.empty());
+    }
+}
+
+TEST_F(SessionTest, AnExpiredPasswordAsksForANewOneAndCancellingReturnsToThePasswordDialog)
+{
+    m_ui->logins = { { u"Admin", u"old" }, { u"Admin", u"old" } };
+    Vireo::DBAuthenticationInfo info;
+    Vireo::unistring* fresh = nullptr;
+    ASSERT_FALSE(m_session.Authenticate({}, 0, m_path, info, fresh, 0));
+    EXPECT_EQ(gAuthState, 7);
+    Vireo::DBError expired(Vireo::DBErr::kPasswordMustChange);
+    // Cancelled: the info stays, the next call shows the password dialog.
+    EXPECT_FALSE(m_session.Authenticate(expired, Vireo::DBSession::kLoginRetry, m_path, info, fresh, 0));
+    EXPECT_EQ(fresh, nullptr);
+    EXPECT_EQ(m_ui->changeAsked, 1);
+    EXPECT_EQ(gAuthState, 6);
+    ASSERT_FALSE(m_session.Authenticate(expired, Vireo::DBSession::kLoginRetry, m_path, info, fresh, 0));
+    EXPECT_EQ(m_ui->asked.size(), 2u);
+    m_ui->newPassword = u"new";
+    ASSERT_FALSE(m_session.Authenticate(expired, Vireo::DBSession::kLoginRetry, m_path, info, fresh, 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(*fresh, Vireo::unistring(u"new"));
+    EXPECT_EQ(info.GetPassword(), Vireo::unistring(u"old"));
+    EXPECT_EQ(gAuthState, 7);
+    delete fresh;
+}
+
+TEST_F(SessionTest, NoDialogMayBeShownGivesCancelWithoutAsking)
+{
+    Vireo::DBAuthenticationInfo info;
+    Vireo::unistring* fresh = nullptr;
+    EXPECT_EQ(m_session.Authenticate({}, 0x40, m_path, info, fresh, 0).Code(), 1);
+    EXPECT_TRUE(m_ui->asked.empty());
+}
+
+TEST_F(SessionTest, ASecondReconnectWhileTheDialogIsUpReturnsAtOnceAndTheUserCanReconnect)
+{
+    m_session.SetUserName(u"Admin");
+    m_ui->logins = { { u"Admin", u"" } };
+    Vireo::DBFileUserPtr user;
+    ASSERT_FALSE(Open(user));
+    auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(user.get());
+    fileUser->SetStateFlags(Vireo::TNFileUser::kStateDisconnected);
+    bool nested = false;
+    m_ui->onReconnect = [&] {
+        nested = m_session.HandleReconnect();
+        EXPECT_TRUE(m_session.IsReconnecting());
+        fileUser->SetStateFlags(Vireo::TNFileUser::kStateCanReconnect);
+        return true;
+    };
+    EXPECT_TRUE(m_session.HandleReconnect());
+    EXPECT_TRUE(nested);
+    EXPECT_FALSE(m_session.IsReconnecting());
+    EXPECT_FALSE(fileUser->HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+
+    // Declined: the files stay lost.
+    fileUser->SetStateFlags(Vireo::TNFileUser::kStateDisconnected);
+    fileUser->ClearStateFlags(Vireo::TNFileUser::kStateCanReconnect);
+    m_ui->onReconnect = [] { return false; };
+    EXPECT_FALSE(m_session.HandleReconnect());
+    m_session.CloseFileUser(user);
+}
+
+}
+
+namespace {
+
+class AnsweringUI : public TNAppSessionUI {
+public:
+    bool AskAcceptCertificate(const Vireo::unistring&, const std::string&, const std::string& reasons) override
+    {
+        ++asked;
+        lastReasons = reasons;
+        return accept;
+    }
+    bool accept = false;
+    int asked = 0;
+    std::string lastReasons;
+};
+
+TEST(CertInfoTest, ErrorsAreAskedAboutAcceptedCertificatesAreRememberedByHostAndTheDefaultIsBlocked)
+{
+    CertInfo::ForgetAcceptedCertificates();
+    AnsweringUI ui;
+    auto verify = [&](const char16_t* host, const std::string& print, bool withError) {
+        CertInfo info(ui);
+        info.SetPeerCert(host, print);
+        if (withError)
+            info.SetCertVerifyError(18, "self-signed certificate");
+        return info.Verify();
+    };
+    EXPECT_TRUE(verify(u"db.example", "AA:BB", false));
+    EXPECT_FALSE(verify(u"db.example", "AA:BB", true));
+    EXPECT_EQ(ui.asked, 1);
+    EXPECT_EQ(ui.lastReasons, "self-signed certificate");
+    ui.accept = true;
+    EXPECT_TRUE(verify(u"db.example", "aabb", true));
+    ui.accept = false;
+    EXPECT_TRUE(verify(u"db.example", "AA:BB", true));
+    EXPECT_EQ(ui.asked, 2);
+    // The same certificate from another host is asked about again.
+    EXPECT_FALSE(verify(u"other.example", "AA:BB", true));
+    EXPECT_EQ(ui.asked, 3);
+
+    CertInfo::sDefaultCertificateFingerprint = "CC:DD";
+    ui.accept = true;
+    EXPECT_FALSE(verify(u"db.example", "ccdd", false));
+    EXPECT_FALSE(verify(u"db.example", "ccdd", true));
+    EXPECT_EQ(ui.asked, 3);
+    CertInfo::sDefaultCertificateFingerprint.clear();
+    CertInfo::ForgetAcceptedCertificates();
+}
+
+}

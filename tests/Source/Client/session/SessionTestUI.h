@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/TNAppSessionUI.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tn::test {
+
+// Answers the session's questions from scripts and notes what was asked.
+class ScriptedSessionUI : public TNAppSessionUI {
+public:
+    struct Asked {
+        std::u16string name;
+        std::u16string password;
+    };
+    void ShowError(const Vireo::DBError& e) override { errors.push_back(e.Code()); }
+    bool CheckKeyChain(const std::filesystem::path&, Vireo::unistring& n, Vireo::unistring& p) override
+    {
+        if (!keychain)
+            return false;
+        n = keychain->first;
+        p = keychain->second;
+        return true;
+    }
+    bool AskPassword(const std::filesystem::path&, Vireo::unistring& n, Vireo::unistring& p, bool, bool) override
+    {
+        asked.push_back({ std::u16string(n.data(), n.size()), std::u16string(p.data(), p.size()) });
+        if (logins.empty())
+            return false;
+        auto [name, password] = logins.front();
+        logins.pop_front();
+        n = name;
+        p = password;
+        return true;
+    }
+    bool ChangePassword(const Vireo::unistring&, Vireo::unistring&, Vireo::unistring& fresh) override
+    {
+        ++changeAsked;
+        if (newPassword.empty())
+            return false;
+        fresh = newPassword;
+        return true;
+    }
+    bool AskReconnect() override { return onReconnect ? onReconnect() : false; }
+    bool AskOpenFilePath(int, std::filesystem::path& out) override
+    {
+        ++panelsShown;
+        if (panelAnswer.empty())
+            return false;
+        out = panelAnswer;
+        return true;
+    }
+
+    std::vector<int> errors;
+    std::vector<Asked> asked;
+    std::deque<std::pair<Vireo::unistring, Vireo::unistring>> logins;
+    std::optional<std::pair<Vireo::unistring, Vireo::unistring>> keychain;
+    Vireo::unistring newPassword;
+    int changeAsked = 0;
+    int panelsShown = 0;
+    std::filesystem::path panelAnswer;
+    std::function<bool()> onReconnect;
+};
+
+}
