@@ -63,3 +63,32 @@ TEST(Transformers, PointSizeShowsCustomSizesWithTheirNumber)
 }
 
 } // namespace
+
+#include "cocoa/NSColorXColorRef.h"
+#include "cocoa/TNXTextColorTransformer.h"
+
+namespace {
+
+TEST(Transformers, TextColourFollowsTheEnabledState)
+{
+    TNXTextColorTransformer t;
+    auto alpha = [&](long v) {
+        NSRef<NSObject> out = t.transformedValue(NSNumber::numberWithInt(v).get());
+        auto* c = NSDynamicCast<NSColor>(out.get());
+        return c ? c->alphaComponent() : -1.0;
+    };
+    EXPECT_EQ(t.transformedValue(nullptr), nullptr);
+    EXPECT_DOUBLE_EQ(alpha(1), NSColor::controlTextColor()->alphaComponent());
+    for (long v : { 0L, 2L, -1L })
+        EXPECT_DOUBLE_EQ(alpha(v), NSColor::disabledControlTextColor()->alphaComponent());
+}
+
+TEST(Transformers, ColourReferencesSurviveTheRoundTrip)
+{
+    for (uint32_t b = 0; b < 256; ++b) {
+        XColorRef ref = b | (255 - b) << 8 | ((b * 7) & 0xFF) << 16;
+        EXPECT_EQ(NSColorXColorRef(*NSColorWithXColorRef(ref)), ref) << b;
+    }
+}
+
+} // namespace

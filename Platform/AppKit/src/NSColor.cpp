@@ -1,0 +1,18 @@
+#include "AppKit/NSColor.h"
+
+NS_DEFINE_CLASS(NSColor, NSObject, nullptr)
+
+NSRef<NSColor> NSColor::colorWithDeviceRed(double red, double green, double blue, double alpha)
+{
+    return NSRef<NSColor>(new NSColor(red, green, blue, alpha));
+}
+
+NSRef<NSColor> NSColor::controlTextColor()
+{
+    return colorWithDeviceRed(0, 0, 0, 0.85);
+}
+
+NSRef<NSColor> NSColor::disabledControlTextColor()
+{
+    return colorWithDeviceRed(0, 0, 0, 0.25);
+}
