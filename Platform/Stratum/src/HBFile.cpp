@@ -144,17 +144,27 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
         return e;
     int16_t version = 0;
     m_readOnly = permission == kReadOnly;
-    // Behind a stale header, look through a read-only connection first.
-    if (stale)
+    // Behind a stale header the content is checked through the connection
+    // itself, which must then not checkpoint another program's journal into
+    // its file when it closes. A rollback journal could be rolled back on
+    // the first read: then a read-only connection looks first.
+    std::filesystem::path journal = m_path;
+    journal += "-journal";
+    std::error_code ec;
+    if (stale && std::filesystem::exists(journal, ec))
         if (DBError e = Check(version))
             return e;
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
         nullptr);
+    if (rc == SQLITE_OK && stale)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale) : FileError(SqliteToError(rc), m_path);
     if (e) {
         Close();
         return e;
     }
+    if (stale)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(m_db, 5000);
     sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
     if (versionOut)

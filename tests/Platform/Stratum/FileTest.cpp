@@ -265,6 +265,18 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
     sqlite3_close(db);
     expectError(dir / "other.db", DBErr::kNotEngineFile);
 
+    // Another program's database with changes still in its journal: refused,
+    // and the journal is not written into its file.
+    sqlite3_open((dir / "journaled.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE t(x); PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
+        nullptr, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "INSERT INTO t VALUES(zeroblob(20000));", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(dir / "journaled.db-wal"), 0u);
+    expectError(dir / "journaled.db", DBErr::kNotEngineFile);
+    EXPECT_GT(std::filesystem::file_size(dir / "journaled.db-wal"), 0u);
+
     auto make = [&](const std::string& name, int16_t version) {
         DBSession s;
         DBFileUserPtr u;
