@@ -1,5 +1,7 @@
 #include "app/TNAppFileUser.h"
 
+#include "app/CNotifyCloseDlog.h"
+#include "app/CReceiveMsgDlg.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/TNAppSession.h"
 #include "framework/XMenu.h"
@@ -232,4 +234,19 @@ void TNAppFileUser::ClearQuickFindHistory()
 void TNAppFileUser::InvalAllWindows()
 {
     ForEachWindowDo([](Vireo::TNWindowModel& w) { w.RefreshWindow(); });
+}
+
+void TNAppFileUser::OnCloseRequest(int kind, const HostPackage& package)
+{
+    switch (kind) {
+    case 48:
+        m_idleTimeoutSeconds = HasAccess(2) ? 0 : package.number;
+        break;
+    case 64:
+        CNotifyCloseDlog::AskCloseFile(*this, package.sender, package.message);
+        break;
+    default:
+        CReceiveMsgDlg::Attention(package.message, package.sender);
+        break;
+    }
 }

@@ -1,12 +1,18 @@
 #include "app/TNAppSession.h"
 
+#include "app/CNotifyCloseDlog.h"
+#include "app/CReceiveMsgDlg.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/ScriptState.h"
 #include "app/TNAppFileUser.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
+#include "framework/XResString.h"
+#include "Plinth/ParamText.h"
 #include "Stratum/DBUserAccountCatalog.h"
+
+#include "AppKit/NSClock.h"
 
 #include <algorithm>
 
@@ -46,6 +52,7 @@ TNAppSession::TNAppSession()
     : Vireo::TNSession(Vireo::DBAuthenticationInfo::sEmptyInfo)
     , m_ui(std::make_unique<TNAppSessionUI>())
     , m_mainThread(std::this_thread::get_id())
+    , m_lastActivity(NSClock::Current().now())
 {
 }
 
@@ -68,10 +75,53 @@ void TNAppSession::OnIdle(bool debuggerOnly)
     Vireo::TNSession::OnIdle(debuggerOnly);
 }
 
+double TNAppSession::SecondsIdle() const { return NSClock::Current().now() - m_lastActivity; }
+
+void TNAppSession::NoteUserActivity()
+{
+    IndicateNotIdle();
+    m_lastActivity = NSClock::Current().now();
+}
+
 void TNAppSession::ProcessNotificationsWithDialogs()
 {
-    DrainRenderQueue();
+    double idle = SecondsIdle();
+    if (idle >= kIdleScanFrom) {
+        // Local files have no host of their own: this computer stands for it.
+        const Vireo::unistring host(u"localhost");
+        std::vector<Vireo::DBFileUserPtr> users;
+        GetFileUserListCopy(users);
+        std::vector<TNAppFileUser*> lost;
+        for (auto& u : users) {
+            auto* user = dynamic_cast<TNAppFileUser*>(u.get());
+            if (!user || user->HasStateFlag(Vireo::TNFileUser::kStateDisconnected))
+                continue;
+            int32_t timeout = user->GetIdleTimeoutSeconds();
+            if (timeout <= 0)
+                continue;
+            if (idle > timeout + kIdleWarningSeconds) {
+                if (lost.empty()) {
+                    Vireo::unistring text = XGetResString(329, 648);
+                    Vireo::Unicode::ParamText(text, {}, host, {}, {});
+                    CReceiveMsgDlg::Attention(text, host);
+                }
+                user->SetStateFlags(TNAppFileUser::kStateIdleDisconnected);
+                lost.push_back(user);
+            } else if (idle + kIdleWarningSeconds > timeout && !user->HasStateFlag(0x4)) {
+                Vireo::unistring text = XGetResString(329, 852);
+                Vireo::Unicode::ParamText(
+                    text, Vireo::unistring::FromUTF8(user->GetFile().GetPath().string()), {}, {}, {});
+                CNotifyCloseDlog::AskCloseFile(*user, host, text);
+            }
+        }
+        for (TNAppFileUser* user : lost)
+            user->Disconnect(false, Vireo::unistring(), false);
+    }
     ProcessNotifications();
+    ProcessMessages();
+    DrainRenderQueue();
+    CReceiveMsgDlg::DoDialogIfNeeded(*this);
+    CNotifyCloseDlog::DoDialogIfNeeded(*this);
 }
 
 bool TNAppSession::PerformFunctionOnRenderThreadIfNeeded(const std::function<void()>& work)

@@ -1,5 +1,7 @@
 #include "app/TNAppSessionUI.h"
 
+#include "app/CReceiveMsgDlg.h"
+
 #include "Trellis/TNFileUser.h"
 
 #include <cstdio>
@@ -35,4 +37,10 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> TNAppSessionUI::CreateDocWindowLik
     uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
 {
     return Vireo::MakeRefCounted<Vireo::TNWindowModel>(source, layoutKey, name, frame, flags);
+}
+
+void TNAppSessionUI::RunHostMessage(TNAppSession&)
+{
+    std::fprintf(stderr, "%s: %s\n", CReceiveMsgDlg::GetPendingSender().ToUTF8().c_str(),
+        CReceiveMsgDlg::GetPendingMessage().ToUTF8().c_str());
 }

@@ -16,7 +16,18 @@ class TNLayout;
 // scripts menus, options and quick-find history.
 class TNAppFileUser : public DSFileUser {
 public:
-    enum : uint32_t { kStateScriptsMenuStale = 0x20, kStateScriptsMenuShortcuts = 0x200 };
+    enum : uint32_t { kStateScriptsMenuStale = 0x20, kStateScriptsMenuShortcuts = 0x200,
+        kStateIdleDisconnected = 0x800 };
+    // What a host sends with a request.
+    struct HostPackage {
+        Vireo::unistring sender;
+        Vireo::unistring message;
+        int32_t number = 0;
+    };
+    // Host requests: 48 sets the idle time-out (none for an account with
+    // access right 2), 64 asks to close this file, others are messages.
+    void OnCloseRequest(int kind, const HostPackage& package);
+    using DSFileUser::OnCloseRequest;
     static constexpr size_t kMaxQuickFindHistory = 10;
 
     TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::HBFile* storage, bool shareRestricted);

@@ -36,6 +36,13 @@ public:
     void OnIdle(bool debuggerOnly) override;
     virtual void ProcessNotificationsWithDialogs();
 
+    // Seconds since the user last did something, on the application's clock.
+    double SecondsIdle() const;
+    void NoteUserActivity();
+    // Warned this long before a host's idle time-out; scanned from 566 s.
+    static constexpr double kIdleWarningSeconds = 30;
+    static constexpr double kIdleScanFrom = 566;
+
     void SetSecondsAsleep(long seconds) { m_secondsAsleep = seconds; }
     long GetSecondsAsleep() const { return m_secondsAsleep; }
     void SetUserName(const Vireo::unistring& name) { m_userName = name; }
@@ -93,4 +100,5 @@ private:
     long m_secondsAsleep = 0;
     Vireo::unistring m_userName;
     bool m_reconnecting = false;
+    double m_lastActivity = 0;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+class TNAppSession;
 namespace Vireo {
 class TNFileUser;
 }
@@ -51,6 +52,12 @@ public:
     virtual bool AskOpenFilePath(int, std::filesystem::path&) { return false; }
     // The certificate alert: true when the user accepts the certificate.
     virtual bool AskAcceptCertificate(const Vireo::unistring&, const std::string&, const std::string&) { return false; }
+
+    // The host-message and close-request count-down dialogs, run modally;
+    // each reads what is pending as it counts down. The close dialog
+    // answers true to close (OK or the count-down ran out).
+    virtual void RunHostMessage(TNAppSession& session);
+    virtual bool RunCloseRequest(TNAppSession&) { return true; }
 
     // The window of an opened file; this base makes the library's model.
     virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,

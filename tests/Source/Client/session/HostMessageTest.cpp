@@ -1,0 +1,140 @@
+#include "HeadlessApp.h"
+#include "SessionTestUI.h"
+#include "TempDir.h"
+#include "app/CNotifyCloseDlog.h"
+#include "app/CReceiveMsgDlg.h"
+#include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using tn::test::ScriptedSessionUI;
+using tn::test::TempDir;
+
+// Notes what the count-down dialogs showed and answers the close dialog.
+class HostUI : public ScriptedSessionUI {
+public:
+    void RunHostMessage(TNAppSession&) override
+    {
+        messages.push_back(CReceiveMsgDlg::GetPendingMessage());
+        senders.push_back(CReceiveMsgDlg::GetPendingSender());
+    }
+    bool RunCloseRequest(TNAppSession&) override
+    {
+        closeFiles.push_back(CNotifyCloseDlog::GetRequests().size());
+        return closeAnswer;
+    }
+    std::vector<Vireo::unistring> messages;
+    std::vector<Vireo::unistring> senders;
+    std::vector<size_t> closeFiles;
+    bool closeAnswer = true;
+};
+
+class HostMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ui = std::make_unique<HostUI>();
+        m_ui = ui.get();
+        m_session = std::make_unique<TNAppSession>();
+        m_session->SetUI(std::move(ui));
+        for (const char* name : { "A.tnp12", "B.tnp12" }) {
+            std::filesystem::copy_file(TN_PRIMARY_FILE, m_dir / name);
+            m_ui->logins.push_back({ u"Admin", u"" });
+            Vireo::DBFileUserPtr user;
+            ASSERT_FALSE(m_session->OpenFileUser(user, { m_dir / name }));
+            m_users.push_back(user);
+        }
+    }
+    void TearDown() override
+    {
+        for (auto& u : m_users)
+            m_session->CloseFileUser(u);
+    }
+    TNAppFileUser& User(size_t i) { return dynamic_cast<TNAppFileUser&>(*m_users[i]); }
+    void IdleFor(double seconds)
+    {
+        m_headless.clock().advanceTo(m_start + seconds);
+        m_session->ProcessNotificationsWithDialogs();
+    }
+
+    HeadlessApp m_headless { 3600 };
+    double m_start = m_headless.now();
+    TempDir m_dir;
+    std::unique_ptr<TNAppSession> m_session;
+    HostUI* m_ui = nullptr;
+    std::vector<Vireo::DBFileUserPtr> m_users;
+};
+
+TEST_F(HostMessageTest, IdleFilesAreWarnedWithinThirtySecondsAndDisconnectedAfterTheirTimeOut)
+{
+    // Admin has every access right, so the host's time-out goes on by hand.
+    User(0).SetIdleTimeoutSeconds(600);
+    User(1).SetIdleTimeoutSeconds(600);
+    IdleFor(565);
+    IdleFor(570);
+    EXPECT_TRUE(m_ui->closeFiles.empty());
+    m_ui->closeAnswer = false;
+    IdleFor(571);
+    ASSERT_EQ(m_ui->closeFiles, std::vector<size_t>({ 2 }));
+    // Cancel counts as activity: the next warning comes a full period later.
+    EXPECT_LT(m_session->SecondsIdle(), 1);
+    m_start = m_headless.now();
+    m_ui->closeAnswer = true;
+    IdleFor(575);
+    ASSERT_EQ(m_ui->closeFiles.size(), 2u);
+    // Closed for the host: no further requests, and nothing left to disconnect.
+    EXPECT_TRUE(User(0).HasStateFlag(0x1 | 0x4));
+    IdleFor(600);
+    IdleFor(640);
+    EXPECT_EQ(m_ui->closeFiles.size(), 2u);
+    EXPECT_TRUE(m_ui->messages.empty());
+}
+
+TEST_F(HostMessageTest, FilesIdlePastTheirTimeOutAreDisconnectedWithOneHostMessage)
+{
+    // Already asked once (state 0x4): no close request comes between.
+    for (size_t i = 0; i < 2; ++i) {
+        User(i).SetIdleTimeoutSeconds(600);
+        User(i).SetStateFlags(0x4);
+    }
+    IdleFor(630);
+    EXPECT_TRUE(m_ui->messages.empty());
+    IdleFor(631);
+    EXPECT_TRUE(m_ui->closeFiles.empty());
+    ASSERT_EQ(m_ui->messages.size(), 1u);
+    EXPECT_EQ(m_ui->senders[0], Vireo::unistring(u"localhost"));
+    EXPECT_NE(m_ui->messages[0].ToUTF8().find("localhost"), std::string::npos);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(User(i).HasStateFlag(TNAppFileUser::kStateIdleDisconnected));
+        EXPECT_TRUE(User(i).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    }
+}
+
+TEST_F(HostMessageTest, HostRequestsSetTheTimeOutAskToCloseOnceAndReplaceThePendingMessage)
+{
+    TNAppFileUser& user = User(0);
+    user.OnCloseRequest(48, { u"host", u"", 900 });
+    // The full-access account is never timed out.
+    EXPECT_EQ(user.GetIdleTimeoutSeconds(), user.HasAccess(2) ? 0 : 900);
+
+    user.OnCloseRequest(64, { u"host", u"Closing for backup", 0 });
+    user.OnCloseRequest(64, { u"host", u"Closing for backup", 0 });
+    ASSERT_EQ(CNotifyCloseDlog::GetRequests().size(), 1u);
+    User(1).OnCloseRequest(64, { u"host", u"Closing too", 0 });
+    Vireo::unistring joined = CNotifyCloseDlog::JoinedMessages();
+    EXPECT_EQ(joined.ToUTF8(), "Closing too\r----Closing for backup\r----");
+
+    user.OnCloseRequest(16, { u"first", u"one", 0 });
+    user.OnCloseRequest(16, { u"second", u"two", 0 });
+    m_session->ProcessNotificationsWithDialogs();
+    EXPECT_EQ(m_ui->messages, std::vector<Vireo::unistring>({ u"two" }));
+    EXPECT_EQ(m_ui->closeFiles, std::vector<size_t>({ 2 }));
+    EXPECT_FALSE(CReceiveMsgDlg::IsPending());
+    EXPECT_TRUE(CNotifyCloseDlog::GetRequests().empty());
+}
+
+}
