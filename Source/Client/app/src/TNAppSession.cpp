@@ -366,13 +366,18 @@ bool TNAppSession::HandleReconnect()
     Vireo::DBError error = ReconnectDeadFiles(false);
     if (!error) {
         error = ReauthenticateIfNeeded(0);
-    } else if (m_ui->AskReconnect()) {
-        Vireo::DBError again = ReconnectDeadFiles(true);
-        if (again)
-            HandleError(again);
-        else
-            again = ReauthenticateIfNeeded(0);
-        error = again;
+    } else {
+        double shown = NSClock::Current().now();
+        bool again = m_ui->AskReconnect();
+        double elapsed = NSClock::Current().now() - shown;
+        if (again) {
+            Vireo::DBError retry = ReconnectDeadFiles(true);
+            if (retry)
+                HandleError(retry);
+            else
+                retry = ReauthenticateIfNeeded(elapsed);
+            error = retry;
+        }
     }
     m_reconnecting = false;
     return !error;
@@ -382,7 +387,8 @@ Vireo::DBError TNAppSession::ReauthenticateIfNeeded(double elapsedSeconds)
 {
     double seconds = std::max(elapsedSeconds, double(m_secondsAsleep));
     m_secondsAsleep = 0;
-    Vireo::DBError error = CheckFilesAndAuthentication(seconds / 60.0);
+    m_lastCheckMinutes = seconds / 60.0;
+    Vireo::DBError error = CheckFilesAndAuthentication(m_lastCheckMinutes);
     if (error && error.Code() != 20400)
         HandleError(error);
     return error;

@@ -114,6 +114,29 @@ TEST_F(HostMessageTest, FilesIdlePastTheirTimeOutAreDisconnectedWithOneHostMessa
     }
 }
 
+TEST_F(HostMessageTest, AfterAnIdleDisconnectTheUserReconnectsAndTheLoginsAreCheckedForTheTimeAway)
+{
+    for (size_t i = 0; i < 2; ++i) {
+        User(i).SetIdleTimeoutSeconds(600);
+        User(i).SetStateFlags(0x4);
+    }
+    IdleFor(631);
+    ASSERT_TRUE(User(0).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    // Two hours asleep, and the connection-lost dialog up for five minutes.
+    m_session->SetSecondsAsleep(7200);
+    m_ui->onReconnect = [&] {
+        m_headless.clock().advance(300);
+        std::vector<Vireo::TNFileUser*> files { &User(0), &User(1) };
+        m_session->SetFilesCanReconnect(files, true);
+        return true;
+    };
+    EXPECT_TRUE(m_session->HandleReconnect());
+    EXPECT_FALSE(User(0).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    EXPECT_FALSE(User(1).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    EXPECT_DOUBLE_EQ(m_session->GetLastCheckMinutes(), 120.0);
+    EXPECT_EQ(m_session->GetSecondsAsleep(), 0);
+}
+
 TEST_F(HostMessageTest, HostRequestsSetTheTimeOutAskToCloseOnceAndReplaceThePendingMessage)
 {
     TNAppFileUser& user = User(0);

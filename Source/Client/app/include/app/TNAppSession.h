@@ -84,7 +84,10 @@ public:
     // Lost connections: reconnects, asking the user when the first try
     // fails, then checks the logins against the time away.
     bool HandleReconnect() override;
+    // Checks the files' logins against the longer of the time given and the
+    // time asleep (which it consumes).
     Vireo::DBError ReauthenticateIfNeeded(double elapsedSeconds);
+    double GetLastCheckMinutes() const { return m_lastCheckMinutes; }
     bool IsReconnecting() const { return m_reconnecting; }
 
 private:
@@ -101,4 +104,5 @@ private:
     Vireo::unistring m_userName;
     bool m_reconnecting = false;
     double m_lastActivity = 0;
+    double m_lastCheckMinutes = 0;
 };
