@@ -99,8 +99,9 @@ TEST_F(SessionTest, KeychainEntriesLogInAndTheGuestNameMeansTheGuestAccount)
         Vireo::unistring* fresh = nullptr;
         EXPECT_FALSE(m_session.Authenticate({}, Vireo::DBSession::kUseKeychain, m_path, info, fresh, 0));
         EXPECT_EQ(info.IsPredefined(), c.guest);
-        if (!c.guest)
+        if (!c.guest) {
             EXPECT_EQ(info.GetAccountName(), Vireo::unistring(c.name));
+        }
         EXPECT_EQ(gAuthState, 4);
         EXPECT_TRUE(m_ui->asked.empty());
     }
