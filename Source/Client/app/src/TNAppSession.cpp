@@ -383,6 +383,38 @@ bool TNAppSession::HandleReconnect()
     return !error;
 }
 
+bool TNAppSession::ConfirmFullAccess(const Vireo::DBFileUser& fileUser, Vireo::unistring& accountName)
+{
+    if (fileUser.HasGlobalAccess()) {
+        accountName = fileUser.GetAccountName();
+        return true;
+    }
+    constexpr int kAttempts = 3;
+    Vireo::unistring base = Vireo::unistring::FromUTF8(fileUser.GetFile().GetPath().stem().string());
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        Vireo::unistring first = XGetResString(329, 40);
+        Vireo::unistring second = XGetResString(329, 41);
+        Vireo::Unicode::ParamText(first, base, {}, {}, {});
+        Vireo::Unicode::ParamText(second, base, {}, {}, {});
+        Vireo::unistring password;
+        if (!m_ui->AskUserNamePassword(first, second, accountName, password))
+            return false;
+        Vireo::DBAuthenticationInfo info(accountName, password);
+        Wipe(password);
+        Vireo::HBAbstractKey privileges;
+        Vireo::DBUserAccountCatalog accounts(fileUser.GetFile());
+        if (Vireo::DBError error = accounts.LoginValid(info, privileges)) {
+            HandleError(attempt == kAttempts ? Vireo::DBError(Vireo::DBErr::kTooManyLogins) : error);
+            LoginDelay();
+            continue;
+        }
+        if (privileges == Vireo::KIndex)
+            return true;
+        HandleError(Vireo::DBError(714));
+    }
+    return false;
+}
+
 Vireo::DBError TNAppSession::ReauthenticateIfNeeded(double elapsedSeconds)
 {
     double seconds = std::max(elapsedSeconds, double(m_secondsAsleep));

@@ -167,6 +167,46 @@ TEST_F(SessionTest, ASecondReconnectWhileTheDialogIsUpReturnsAtOnceAndTheUserCan
     m_session.CloseFileUser(user);
 }
 
+TEST_F(SessionTest, FullAccessIsConfirmedByAFullAccessAccountWithinThreeTries)
+{
+    m_ui->logins = { { u"Admin", u"" } };
+    Vireo::DBFileUserPtr user;
+    ASSERT_FALSE(Open(user));
+    Vireo::DBUserAccountCatalog accounts(user->GetFile());
+    ASSERT_FALSE(accounts.CreateAccount(u"Clerk", u"pw", Vireo::KOne));
+    ASSERT_FALSE(accounts.CreateAccount(u"Boss", u"pw", Vireo::KIndex));
+    // Logged in without full access.
+    Vireo::DBFileUserPtr clerk;
+    Vireo::TNSession other;
+    ASSERT_FALSE(other.OpenFileUser(clerk, { m_path }, nullptr, Vireo::DBAuthenticationInfo(u"Clerk", u"pw")));
+    ASSERT_FALSE(clerk->HasGlobalAccess());
+
+    struct Case {
+        const char* what;
+        std::deque<std::pair<Vireo::unistring, Vireo::unistring>> logins;
+        bool confirmed;
+        std::vector<int> errors;
+    } cases[] = {
+        { "full access at the second try", { { u"Boss", u"no" }, { u"Boss", u"pw" } }, true, { 212 } },
+        { "no full access, then wrong twice", { { u"Clerk", u"pw" }, { u"Boss", u"x" }, { u"Boss", u"y" } }, false,
+            { 714, 212, 214 } },
+        { "cancelled", {}, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui->logins = c.logins;
+        m_ui->errors.clear();
+        Vireo::unistring account;
+        EXPECT_EQ(m_session.ConfirmFullAccess(*clerk, account), c.confirmed);
+        EXPECT_EQ(m_ui->errors, c.errors);
+    }
+    Vireo::unistring admin;
+    EXPECT_TRUE(m_session.ConfirmFullAccess(*user, admin));
+    EXPECT_EQ(admin, Vireo::unistring(u"Admin"));
+    other.CloseFileUser(clerk);
+    m_session.CloseFileUser(user);
+}
+
 }
 
 namespace {

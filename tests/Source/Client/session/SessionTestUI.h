@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,16 @@ public:
         p = password;
         return true;
     }
+    bool AskUserNamePassword(const Vireo::unistring&, const Vireo::unistring&, Vireo::unistring& n,
+        Vireo::unistring& p) override
+    {
+        ++accountAsked;
+        if (logins.empty())
+            return false;
+        std::tie(n, p) = logins.front();
+        logins.pop_front();
+        return true;
+    }
     bool ChangePassword(const Vireo::unistring&, Vireo::unistring&, Vireo::unistring& fresh) override
     {
         ++changeAsked;
@@ -62,6 +73,7 @@ public:
     std::optional<std::pair<Vireo::unistring, Vireo::unistring>> keychain;
     Vireo::unistring newPassword;
     int changeAsked = 0;
+    int accountAsked = 0;
     int panelsShown = 0;
     std::filesystem::path panelAnswer;
     std::function<bool()> onReconnect;

@@ -89,6 +89,8 @@ public:
     Vireo::DBError ReauthenticateIfNeeded(double elapsedSeconds);
     double GetLastCheckMinutes() const { return m_lastCheckMinutes; }
     bool IsReconnecting() const { return m_reconnecting; }
+    // Asks for a full-access account of the file, three tries at most.
+    bool ConfirmFullAccess(const Vireo::DBFileUser& fileUser, Vireo::unistring& accountName) override;
 
 private:
     struct Work {

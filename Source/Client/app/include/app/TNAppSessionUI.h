@@ -41,6 +41,12 @@ public:
     }
     // The change-password dialog: false on cancel.
     virtual bool ChangePassword(const Vireo::unistring&, Vireo::unistring&, Vireo::unistring&) { return false; }
+    // The account dialog that confirms full access, with its two texts.
+    virtual bool AskUserNamePassword(const Vireo::unistring&, const Vireo::unistring&, Vireo::unistring&,
+        Vireo::unistring&)
+    {
+        return false;
+    }
     // The re-login dialog after a reconnect: false on cancel.
     virtual bool AskReauthenticate(const Vireo::unistring&, int, Vireo::unistring&, Vireo::unistring&)
     {
