@@ -38,8 +38,10 @@ function(tn_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tn_test_support GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-  # Leak suppressions are compiled into the harness; keep them linked.
-  target_link_options(${name} PRIVATE -Wl,--undefined=__lsan_default_suppressions)
+  # The harness sets up leak suppressions and private settings folders
+  # from objects nothing else refers to; keep them linked.
+  target_link_options(${name} PRIVATE -Wl,--undefined=__lsan_default_suppressions
+    -Wl,--undefined=tn_test_private_home_anchor)
   # The environment goes through env(1): a list-valued ENVIRONMENT property
   # does not survive test discovery.
   if(A_ENV)

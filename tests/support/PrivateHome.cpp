@@ -1,0 +1,48 @@
+// Every test program runs with settings and data folders of its own, so
+// tests running side by side never share a preference file. A program a
+// test starts inherits its parent's folders.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+class PrivateHome {
+public:
+    PrivateHome()
+    {
+        if (std::getenv("TN_TEST_PRIVATE_HOME"))
+            return;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tn-home-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            return;
+        m_dir = tmpl;
+        m_owner = getpid();
+        std::filesystem::create_directories(m_dir / "config");
+        std::filesystem::create_directories(m_dir / "data");
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("TN_TEST_PRIVATE_HOME", m_dir.c_str(), 1);
+    }
+
+    ~PrivateHome()
+    {
+        if (m_dir.empty() || getpid() != m_owner)
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+private:
+    std::filesystem::path m_dir;
+    pid_t m_owner = 0;
+};
+
+PrivateHome gPrivateHome;
+
+}
+
+// Referenced at link time so the folders are set up in every test program.
+extern "C" void tn_test_private_home_anchor() {}
