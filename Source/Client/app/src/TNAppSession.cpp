@@ -10,6 +10,7 @@
 #include "framework/XKeyState.h"
 #include "framework/XResString.h"
 #include "Plinth/ParamText.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include "AppKit/NSClock.h"
@@ -179,6 +180,12 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
     CTNNovaApp* app = App();
     if (newFile && app && app->GetNoNewDatabases())
         return Vireo::DBError(2022);
+    if (newFile) {
+        // A new file starts with one table; failing that is not an error of the open.
+        Vireo::DBSchema& schema = fileUser.GetSchema();
+        if (!schema.CreateDefaultTable())
+            schema.Commit();
+    }
     if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser))
         user->SetVisualSpellingOption(true);
     return {};

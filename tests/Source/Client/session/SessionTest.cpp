@@ -3,6 +3,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/CertInfo.h"
 #include "app/TNAppSession.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,14 @@ TEST_F(SessionTest, ASecondReconnectWhileTheDialogIsUpReturnsAtOnceAndTheUserCan
     fileUser->ClearStateFlags(Vireo::TNFileUser::kStateCanReconnect);
     m_ui->onReconnect = [] { return false; };
     EXPECT_FALSE(m_session.HandleReconnect());
+    m_session.CloseFileUser(user);
+}
+
+TEST_F(SessionTest, ANewFileStartsWithItsDefaultTable)
+{
+    Vireo::DBFileUserPtr user;
+    ASSERT_FALSE(m_session.CreateFileUser(user, m_dir / "New.tnp12", Vireo::DBAuthenticationInfo(u"Admin", u"pw")));
+    EXPECT_NE(user->GetSchema().FindTable(u"Table"), 0u);
     m_session.CloseFileUser(user);
 }
 
