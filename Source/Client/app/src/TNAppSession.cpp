@@ -297,6 +297,35 @@ Vireo::DBError TNAppSession::Reauthenticate(const Vireo::DBError& error, LoginFl
     return {};
 }
 
+Vireo::DBError TNAppSession::OpenFileUserFailed(const Vireo::DBError& error, const Vireo::HBAbstractKey&,
+    const Vireo::DBFileUser& fromFile, Vireo::DBFileUserPtr& out)
+{
+    constexpr int16_t kScriptOnlyError = 825;
+    constexpr int kLocatePanel = 134;
+    SuppressUpdates suppress;
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (error.Code() == kScriptOnlyError) {
+        if (runtime)
+            runtime->SetLastError(error);
+        return error;
+    }
+    HandleError(error);
+    int16_t code = error.Code();
+    if (code == 1 || code == 816 || code == 20604)
+        return error;
+    if (runtime && runtime->SuppressesErrorDialogs())
+        return error;
+    std::filesystem::path chosen;
+    if (!m_ui->AskOpenFilePath(kLocatePanel, chosen))
+        return Vireo::DBError(Vireo::DBErr::kFileMissing);
+    Vireo::DBError result = OpenFileUser(out, { chosen }, const_cast<Vireo::DBFileUser*>(&fromFile));
+    if (result && result.Code() != kScriptOnlyError)
+        HandleError(result);
+    if (runtime)
+        runtime->SetLastError(result);
+    return result;
+}
+
 void TNAppSession::HandleError(const Vireo::DBError& error)
 {
     if (!error)

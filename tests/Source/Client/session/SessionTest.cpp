@@ -168,6 +168,29 @@ TEST_F(SessionTest, ASecondReconnectWhileTheDialogIsUpReturnsAtOnceAndTheUserCan
     m_session.CloseFileUser(user);
 }
 
+TEST_F(SessionTest, AReferencedFileThatDidNotOpenCanBeLocatedByTheUser)
+{
+    m_ui->logins = { { u"Admin", u"" }, { u"Admin", u"" } };
+    Vireo::DBFileUserPtr from;
+    ASSERT_FALSE(Open(from));
+    auto other = m_dir / "Other.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, other);
+    Vireo::DBFileUserPtr out;
+    // Cancelled panel: 100; conversion-only and cancel errors never ask.
+    for (int16_t code : { 816, 1 })
+        EXPECT_EQ(m_session.OpenFileUserFailed(Vireo::DBError(code), {}, *from, out).Code(), code);
+    EXPECT_EQ(m_ui->panelsShown, 0);
+    EXPECT_EQ(m_session.OpenFileUserFailed(Vireo::DBError(100), {}, *from, out).Code(), 100);
+    EXPECT_EQ(m_ui->panelsShown, 1);
+    m_ui->panelAnswer = other;
+    EXPECT_FALSE(m_session.OpenFileUserFailed(Vireo::DBError(100), {}, *from, out));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(m_session.GetFileUserCount(), 2u);
+    EXPECT_EQ(m_ui->errors, std::vector<int>({ 816, 1, 100, 100 }));
+    m_session.CloseFileUser(out);
+    m_session.CloseFileUser(from);
+}
+
 TEST_F(SessionTest, ANewFileStartsWithItsDefaultTable)
 {
     Vireo::DBFileUserPtr user;

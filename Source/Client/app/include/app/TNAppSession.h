@@ -65,6 +65,10 @@ public:
         Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword, int connectionType) override;
     Vireo::DBError Reauthenticate(const Vireo::DBError& error, LoginFlags flags, const std::filesystem::path& path,
         Vireo::DBAuthenticationInfo& info) override;
+    // A file that another file refers to did not open: the user may point
+    // at it (100 when cancelled).
+    Vireo::DBError OpenFileUserFailed(const Vireo::DBError& error, const Vireo::HBAbstractKey& key,
+        const Vireo::DBFileUser& fromFile, Vireo::DBFileUserPtr& out) override;
     void HandleError(const Vireo::DBError& error) override;
     void ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2, const Vireo::unistring& p3,
         const Vireo::unistring& p4) override;
