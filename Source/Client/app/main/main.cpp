@@ -1,7 +1,27 @@
+#include "ProgramSessionUI.h"
+
 #include "app/CTNNovaApp.h"
+#include "app/TNAppSession.h"
+
+namespace {
+
+// The application object of the program: its session answers through the
+// program's alerts and document windows.
+class TNProgramApp : public CTNNovaApp {
+protected:
+    std::unique_ptr<TNAppSession> CreateSession() override
+    {
+        auto session = CTNNovaApp::CreateSession();
+        if (session)
+            session->SetUI(std::make_unique<ProgramSessionUI>());
+        return session;
+    }
+};
+
+}
 
 int main(int argc, char** argv)
 {
-    CTNNovaApp app;
+    TNProgramApp app;
     return app.Main(argc, const_cast<const char**>(argv));
 }

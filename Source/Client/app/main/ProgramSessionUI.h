@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/TNAppSessionUI.h"
+
+// The program's answers to the session: engine errors and confirmations as
+// the application's alerts, and document windows for opened files. It lives
+// with the program because the alert and window layers build on the shell.
+class ProgramSessionUI : public TNAppSessionUI {
+public:
+    void ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2, const Vireo::unistring& p3,
+        const Vireo::unistring& p4) override;
+    void ShowError(const Vireo::DBError& error) override;
+    int ConfirmAlert(const Vireo::DBError& error) override;
+
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,
+        uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
+        uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
+};
