@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/HBAbstractKey.h"
 
 namespace Vireo {
 
@@ -21,6 +22,13 @@ const char* kEngineSchema =
     " must_change INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE container(tbl INTEGER NOT NULL, rid INTEGER NOT NULL, field INTEGER NOT NULL, rep INTEGER NOT NULL,"
     " stream TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY(tbl, rid, field, rep, stream)) WITHOUT ROWID;";
+
+// The status record naming the account a file opens with by itself.
+const HBAbstractKey& AutoLoginKey()
+{
+    static const HBAbstractKey k = KStatus + HBAbstractKey::Byte(11);
+    return k;
+}
 
 }
 
@@ -121,6 +129,20 @@ uint64_t DBFile::NextSerial(const std::string& counter)
     uint64_t v = uint64_t(st.i64(0));
     st.exec();
     return v;
+}
+
+unistring DBFile::GetAutoLoginAccount() const
+{
+    std::vector<uint8_t> value;
+    if (m_file->Get(AutoLoginKey(), value))
+        return {};
+    return unistring::FromUTF8(std::string_view(reinterpret_cast<const char*>(value.data()), value.size()));
+}
+
+DBError DBFile::SetAutoLoginAccount(const unistring& account)
+{
+    std::string utf8 = account.ToUTF8();
+    return m_file->Put(AutoLoginKey(), std::vector<uint8_t>(utf8.begin(), utf8.end()));
 }
 
 }

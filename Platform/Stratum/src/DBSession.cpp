@@ -68,6 +68,24 @@ DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, co
 {
     DBUserAccountCatalog accounts(user.GetFile());
     DBAuthenticationInfo info = given.IsEmpty() ? m_defaultInfo : given;
+    auto loginWith = [&](const DBAuthenticationInfo& attempt) {
+        HBAbstractKey privileges;
+        unistring account;
+        DBError e = accounts.LoginValid(attempt, privileges, &account);
+        if (!e) {
+            uint32_t access = 0;
+            DBPrivileges::GetAccess(user.GetFile(), privileges, access);
+            user.SetLogin(account, privileges, access);
+        }
+        return e;
+    };
+    if (info.IsEmpty()) {
+        // A file that opens by itself does so only while its account has no
+        // password; otherwise the login goes on as if it named none.
+        unistring automatic = user.GetFile().GetAutoLoginAccount();
+        if (!automatic.empty() && !loginWith(DBAuthenticationInfo(automatic, unistring())))
+            return {};
+    }
     DBError error;
     LoginFlags flags = 0;
     for (int attempt = 0; attempt < kMaxLoginAttempts; ++attempt) {
@@ -87,15 +105,9 @@ DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, co
                 info.SetToUserNamePassword(info.GetAccountName(), *owned);
             }
         }
-        HBAbstractKey privileges;
-        unistring account;
-        error = accounts.LoginValid(info, privileges, &account);
-        if (!error) {
-            uint32_t access = 0;
-            DBPrivileges::GetAccess(user.GetFile(), privileges, access);
-            user.SetLogin(account, privileges, access);
+        error = loginWith(info);
+        if (!error)
             return {};
-        }
     }
     return DBError(DBErr::kTooManyLogins);
 }

@@ -237,6 +237,12 @@ DBError DBSolutionBuilder::Run(const Element& root, const std::filesystem::path&
     }
     DBTransaction t(*m_user);
     DBError e = t.Begin();
+    if (!e && Yes(root.Attr("autologin"))) {
+        if (!info.GetPassword().empty())
+            e = Fail(root, "a file can open by itself only with an account that has no password");
+        else
+            e = m_user->GetFile().SetAutoLoginAccount(info.GetAccountName());
+    }
     for (const auto& child : root.children) {
         if (e)
             break;

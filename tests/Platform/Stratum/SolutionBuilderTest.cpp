@@ -3,6 +3,7 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSolutionBuilder.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 using namespace Vireo;
 
@@ -135,4 +136,56 @@ TEST(DBSolutionBuilderTest, ErrorsNameTheLineAndLeaveNoFile)
         EXPECT_NE(b.GetMessage().find(c.message), std::string::npos) << b.GetMessage();
         EXPECT_FALSE(std::filesystem::exists(dir / "x.tnp12")) << c.xml;
     }
+}
+
+namespace {
+
+// Counts the times the engine asked for credentials.
+class CountingSession : public DBSession {
+public:
+    int asked = 0;
+    DBAuthenticationInfo answer;
+    DBError Authenticate(const DBError&, LoginFlags, const std::filesystem::path&, DBAuthenticationInfo& info,
+        unistring*&, int) override
+    {
+        ++asked;
+        if (answer.IsEmpty())
+            return DBError(DBErr::kCancelled);
+        info = answer;
+        return {};
+    }
+};
+
+}
+
+TEST(DBSolutionBuilderTest, AFileThatOpensByItselfAsksOnlyOnceItsAccountHasAPassword)
+{
+    tn::test::TempDir dir;
+    auto path = dir / "auto.tnp12";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(R"(<solution account="Admin" password="" autologin="yes"/>)", path)) << b.GetMessage();
+
+    CountingSession s;
+    DBFileUserPtr user;
+    ASSERT_FALSE(s.OpenFileUser(user, { path }));
+    EXPECT_EQ(s.asked, 0);
+    EXPECT_EQ(user->GetAccountName(), u"Admin");
+    EXPECT_TRUE(user->HasGlobalAccess());
+
+    // Once its account has a password, the file no longer opens by itself.
+    DBUserAccountCatalog accounts(user->GetFile());
+    ASSERT_FALSE(accounts.SetPassword(u"Admin", u"now-secret"));
+    ASSERT_FALSE(s.CloseFileUser(user));
+
+    CountingSession later;
+    EXPECT_EQ(later.OpenFileUser(user, { path }).Code(), DBErr::kCancelled);
+    EXPECT_EQ(later.asked, 1) << "a failed automatic login is not shown as a wrong password";
+    later.answer = DBAuthenticationInfo(u"Admin", u"now-secret");
+    ASSERT_FALSE(later.OpenFileUser(user, { path }));
+    later.CloseFileUser(user);
+
+    tn::test::TempDir other;
+    DBSolutionBuilder refused;
+    EXPECT_TRUE(refused.BuildFromText(R"(<solution account="Admin" password="pw" autologin="yes"/>)", other / "x.tnp12"));
+    EXPECT_FALSE(std::filesystem::exists(other / "x.tnp12"));
 }

@@ -46,6 +46,12 @@ public:
     // Next free serial number of a counter kept in the file.
     uint64_t NextSerial(const std::string& counter);
 
+    // The account the file opens with when no credentials are given; only
+    // the name is kept, so it serves only an account without a password.
+    // Empty: none.
+    unistring GetAutoLoginAccount() const;
+    DBError SetAutoLoginAccount(const unistring& account);
+
     ~DBFile() override;
 
 private:

@@ -105,7 +105,7 @@ TEST_F(OpenDatabaseTest, AtLaunchThePrimaryFileOpensWithItsWindowAndMenus)
     CopyPrimary(Primary());
     HeadlessApp headless(60);
     OpeningApp app(m_dir.path());
-    app.ui->logins = { { u"Admin", u"" } };
+    // The primary file opens by itself: no login is asked for.
     Run(headless, app);
     EXPECT_TRUE(gOpenedPrimaryFileOnLaunch);
     EXPECT_EQ(app.filesAtIdle, 1u);
@@ -149,6 +149,7 @@ TEST_F(OpenDatabaseTest, ACancelledLoginOrTooManyWrongPasswordsQuitAtTheNextIdle
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::filesystem::copy_file(TN_PRIMARY_FILE, dir / "Praxis.tnp12");
+        tn::test::RequireLogin(dir / "Praxis.tnp12");
         HeadlessApp headless(60);
         OpeningApp app(dir.path());
         for (size_t i = 0; i < c.wrongLogins; ++i)

@@ -31,6 +31,7 @@ protected:
     {
         m_path = m_dir / "Praxis.tnp12";
         std::filesystem::copy_file(TN_PRIMARY_FILE, m_path);
+        tn::test::RequireLogin(m_path);
         auto ui = std::make_unique<ScriptedSessionUI>();
         m_ui = ui.get();
         m_session.SetUI(std::move(ui));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Stratum/DBFile.h"
 #include "app/TNAppSessionUI.h"
+
+#include <filesystem>
 
 #include <deque>
 #include <functional>
@@ -78,5 +81,13 @@ public:
     std::filesystem::path panelAnswer;
     std::function<bool()> onReconnect;
 };
+
+// The primary file opens by itself; a copy made by this asks for a login.
+inline void RequireLogin(const std::filesystem::path& file)
+{
+    Vireo::RefCountedObjPtr<Vireo::DBFile> db;
+    if (!Vireo::DBFile::Open(file, Vireo::HBFile::kReadWrite, db))
+        db->SetAutoLoginAccount({});
+}
 
 }
