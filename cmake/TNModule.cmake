@@ -1,4 +1,3 @@
-# DEVELOPERS WORKING HERE NOW: read /work/main/LEAD-NOTES.md first (rules, commits, deadline 13:00 UTC).
 # Helpers shared by every module's CMakeLists.txt.
 
 # Adds every folder matching PATTERN (relative to the source root) that has a
