@@ -77,7 +77,7 @@ void CSSBlockView::WillRemoveFromHost()
 void CSSBlockView::OnWillRemoveFromHost()
 {
     // A positioned block leaving its host leaves its containing block's set,
-    // so no pointer to it stays behind (mended fault of Part 7.121).
+    // so no pointer to it stays behind.
     UnregisterFromContainers();
 }
 
@@ -457,7 +457,7 @@ void CSSBlockView::UpdateObjectStyleInfoIfNeeded(bool fromCache)
         UpdateBoxModelInfoFromStyle();
         ForEachChildBlock([](CSSBlockView* c) { c->UpdateObjectStyleInfoIfNeeded(false); });
     }
-    // Shadow views (Part 7.112) have no view-system counterpart here yet; the
+    // Shadow views have no view-system counterpart here yet; the
     // shadow's scale is kept up to date by UpdateViewFrame.
 }
 

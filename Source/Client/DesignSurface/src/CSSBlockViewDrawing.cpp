@@ -1,4 +1,4 @@
-// Drawing of CSSBlockView (Part 7.112).
+// Drawing of CSSBlockView.
 #include "DesignSurface/CSSBlockView.h"
 
 #include "DesignSurface/CSSBoxRenderer.h"
@@ -22,7 +22,7 @@ void CSSBlockView::DoRender(IGraphics& graphics)
     const RenderStyle* style = GetStyle();
     if (b.width <= 0 || b.height <= 0 || !style)
         return;
-    // The button-group flag needs the owning layout object view (Part 0.8),
+    // The button-group flag needs the owning layout object view,
     // which does not exist yet: off.
     CSSBoxRenderer r(graphics, *style, m_host->IsCoreTableView(), false, m_host->IsInHeaderOrFooterOrNav(), false);
     InitBoxRenderer(r);

@@ -1,4 +1,4 @@
-// Sizing (Part 7.111) and flow layout (Part 7.121) of CSSBlockView.
+// Sizing and flow layout of CSSBlockView.
 #include "DesignSurface/CSSBlockView.h"
 
 #include "DesignSurface/RenderStyle.h"

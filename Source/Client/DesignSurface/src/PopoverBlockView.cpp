@@ -3,8 +3,8 @@
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/RenderStyle.h"
 
-// The popover's arrow renderer belongs to the popover object view (Part
-// 0.8), not built yet; until then the box paints as a plain box.
+// The popover's arrow renderer belongs to the popover object view, not
+// built yet; until then the box paints as a plain box.
 CSSBoxRenderer* PopoverBlockView::CreateBoxRenderer(IGraphics* graphics) const
 {
     const RenderStyle* style = GetStyle();

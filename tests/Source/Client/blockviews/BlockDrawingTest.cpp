@@ -1,4 +1,4 @@
-// Drawing of block views on a Cairo surface (Part 7.112).
+// Drawing of block views on a Cairo surface.
 #include "GoldenImage.h"
 #include "TestHost.h"
 

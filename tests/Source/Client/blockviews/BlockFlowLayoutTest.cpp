@@ -1,4 +1,4 @@
-// The table of flow-layout cases of Part 7.121.
+// The table of flow-layout cases.
 #include "TestHost.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Hosting, invalidation and events (Part 7.114) and sizing (Part 7.111).
+// Hosting, invalidation and events, and sizing.
 #include "TestHost.h"
 
 #include "Lattice/IEvent.h"
@@ -217,7 +217,7 @@ TEST(BlockHosting, DestroyedPositionedBlockLeavesThePositionedSet)
     EXPECT_TRUE(root->PositionedObjects()->empty());
 }
 
-// ---- Sizing (Part 7.111) ----
+// ---- Sizing ----
 
 TEST(BlockSizing, AutoWidthFloatTakesContainingWidthPlusBordersForContentBox)
 {

@@ -1,4 +1,4 @@
-// Non-rectangular boxes: tab panels and popovers (Part 7.113).
+// Non-rectangular boxes: tab panels and popovers.
 #include "GoldenImage.h"
 #include "TestHost.h"
 

@@ -14,8 +14,8 @@ class IGraphics;
 class RenderStyle;
 
 // The view of one style component of a layout object, laid out by the block
-// rules of Parts 7.111 and 7.121 and painted by the box renderer (Part
-// 7.112). Hosted through IBlockHostView (Part 7.114).
+// sizing and flow rules and painted by the box renderer. Hosted through
+// IBlockHostView.
 class CSSBlockView : public BaseBackedView, public IEventPriorityView {
 public:
     using Coord = Vireo::Coord;
@@ -102,7 +102,7 @@ public:
     bool PositionedChildNeedsLayout() const { return m_posChildNeedsLayout; }
     void SetNeedsPositionedMovement(bool on) { m_needsPositionedMovement = on; }
 
-    // Sizing (Part 7.111).
+    // Sizing.
     void ComputeWidth();
     void ComputeHeight();
     Coord Left() const { return m_frame.left; }
@@ -123,7 +123,7 @@ public:
     void ComputeBlockDirectionMargins(const CSSBlockView* cb);
     void ComputeInlineDirectionMargins(Coord cw, Coord width);
 
-    // Layout requests (Part 7.114).
+    // Layout requests.
     bool NeedsLayout() const;
     void SetNeedsLayout(bool needs, bool markParents = true);
     void SetChildNeedsLayout(bool needs, bool markParents = true);
@@ -136,7 +136,7 @@ public:
     virtual void ObjectStyleChanged();
     virtual void UpdateObjectStyleInfoIfNeeded(bool fromCache);
 
-    // Flow layout (Part 7.121).
+    // Flow layout.
     virtual void LayoutBlock(bool relayoutChildren);
     Coord AvailableWidthForLine(Coord y, bool = false) const;
     virtual void UpdateViewFrame();
@@ -148,12 +148,12 @@ public:
     Coord MaxBottomPositiveMargin() const { return m_maxMargin[2]; }
     Coord MaxBottomNegativeMargin() const { return m_maxMargin[3]; }
 
-    // Drawing (Part 7.112).
+    // Drawing.
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     virtual void DoRender(IGraphics& graphics);
     virtual void InitBoxRenderer(CSSBoxRenderer& renderer) const;
     Vireo::CoordRect GetHomogeneousRect() const;
-    // The scale of a shadow for the view rect (Part 7.112).
+    // The scale of a shadow for the view rect.
     Vireo::CoordSize ShadowScaleForRect(const ShadowData& shadow) const;
     const Vireo::CoordSize& ShadowScale() const { return m_shadowScale; }
     // An outer shadow is clipped unless the box is an opaque colour box.

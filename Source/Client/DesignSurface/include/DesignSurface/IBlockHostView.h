@@ -20,7 +20,7 @@ struct RenderLength;
 
 class IBlockViewImageCacheable;
 
-// What a block view asks of the view that hosts it (Part 7.114). The
+// What a block view asks of the view that hosts it. The
 // defaults are the behaviour of a host that does not override.
 class IBlockHostView {
 public:

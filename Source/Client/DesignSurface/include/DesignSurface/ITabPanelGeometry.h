@@ -2,8 +2,8 @@
 
 #include "Plinth/CoordGeometry.h"
 
-// What the tab box renderer reads of its tab panel (Part 7.113); the tab
-// panel object view (Part 0.8) implements it beside IBlockHostView.
+// What the tab box renderer reads of its tab panel; the tab panel object
+// view implements it beside IBlockHostView.
 class ITabPanelGeometry {
 public:
     virtual ~ITabPanelGeometry() = default;

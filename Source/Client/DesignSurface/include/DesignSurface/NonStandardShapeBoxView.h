@@ -4,7 +4,7 @@
 
 // A block whose box is not a rounded rectangle: an outer style (the self
 // component) and an inner style (the inner border), painted by a renderer of
-// its own kind (Part 7.113).
+// its own kind.
 class NonStandardShapeBoxView : public CSSBlockView {
 public:
     void Init(IBlockHostView* host, const Vireo::CoordRect& frame, IBlockViewDelegate* delegate);

@@ -3,7 +3,7 @@
 #include "DesignSurface/NonStandardShapeBoxView.h"
 
 // The self block of a popover: positioned by a transform, its bounds those
-// of the popover's containing view (Part 7.113).
+// of the popover's containing view.
 class PopoverBlockView : public NonStandardShapeBoxView {
 public:
     CSSBoxRenderer* CreateBoxRenderer(IGraphics* graphics) const override;

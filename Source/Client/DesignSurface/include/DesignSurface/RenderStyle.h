@@ -83,7 +83,7 @@ public:
     bool RadiiScaled() const { return m_radiiScaled; }
     Vireo::TNStyle::Component GetComponent() const { return m_component; }
 
-    // Box-model values of the block layout (Parts 7.111, 7.121): lengths by
+    // Box-model values of the block layout: lengths by
     // side (0 top, 1 right, 2 bottom, 3 left), the layout enumerations in the
     // solution model's numbering, and the used margins a layout stores.
     struct BlockLayoutValues {

@@ -6,7 +6,7 @@
 
 // Paints a tab panel's box: its tab on top of the content area, the outer
 // style's background and outline, then the inner style's inset shadow and
-// outline (Part 7.113).
+// outline.
 class TabBoxRenderer : public CSSBoxRenderer, public ICompositeBoxRenderer {
 public:
     TabBoxRenderer(IGraphics& g, const RenderStyle& outer, const RenderStyle& inner, const ITabPanelGeometry& panel);
