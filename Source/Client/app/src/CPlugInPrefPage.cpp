@@ -1,0 +1,70 @@
+#include "app/CPlugInPrefPage.h"
+
+#include "app/CAppPrefModel.h"
+
+#include "framework/CMacListCtrl.h"
+#include "framework/XListDataSpec.h"
+
+#include "Stratum/DBPlugIn.h"
+
+MAC_IMPLEMENT_DYNAMIC(CPlugInPrefPage, CAppPrefPage)
+
+CPlugInPrefPage::CPlugInPrefPage()
+    : CAppPrefPage(1707)
+{
+    AddCtlDynamic(100, MAC_RUNTIME_CLASS(CMacListCtrl));
+}
+
+CPlugInPrefPage::~CPlugInPrefPage() = default;
+
+bool CPlugInPrefPage::OnInitDialog()
+{
+    CAppPrefPage::OnInitDialog();
+    // The list exists once the page's controls do; fill it then.
+    auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(100));
+    if (!list)
+        return true;
+    list->SingleColumn({}, kListAlignLeft, 300, 0, true);
+    m_listData = std::make_unique<XListData>(list);
+    UpdateData(false);
+    return true;
+}
+
+void CPlugInPrefPage::OnDestroy()
+{
+    m_listData.reset();
+    m_rowPlugIns.clear();
+    CAppPrefPage::OnDestroy();
+}
+
+void CPlugInPrefPage::DoDataExchange(CMacDataExchange* exchange)
+{
+    CAppPrefModel* model = GetPrefModel();
+    if (!model || !m_listData)
+        return;
+    const auto& plugIns = Vireo::DBPlugIn::sPlugIns;
+    if (!exchange->m_bSaveAndValidate) {
+        m_listData->DeleteAllItems();
+        m_rowPlugIns.clear();
+        for (size_t i = 0; i < plugIns.size() && i < model->m_enabled.size(); ++i) {
+            if (!plugIns[i])
+                continue;
+            const int row = m_listData->InsertItem(m_listData->GetItemCount(), plugIns[i]->GetName(), -2, {}, false);
+            m_listData->SetCheck(row, 0, model->m_enabled[i], false);
+            m_rowPlugIns.push_back(i);
+        }
+        SetCtlCheck(103, model->m_prefs.allowToUpdatePlugins ? 1 : 0);
+        SetCtlEnable(102, false);
+        SetCtlEnable(105, true);
+        return;
+    }
+    for (size_t row = 0; row < m_rowPlugIns.size(); ++row)
+        model->m_enabled[m_rowPlugIns[row]] = m_listData->GetCheck(int(row), 0);
+    model->m_prefs.allowToUpdatePlugins = GetCtlCheck(103) == 1 ? 1 : 0;
+    model->m_disabledPlugIns.clear();
+    for (size_t i = 0; i < plugIns.size() && i < model->m_enabled.size(); ++i) {
+        if (plugIns[i] && !model->m_enabled[i])
+            model->m_disabledPlugIns.emplace_back(static_cast<uint32_t>(plugIns[i]->GetID()));
+    }
+    model->m_dirty |= CAppPrefModel::kDirtyPlugIns;
+}

@@ -1,0 +1,301 @@
+#include "app/CAppPrefModel.h"
+#include "app/CAppPrefSheet.h"
+#include "app/CTNRegistry.h"
+#include "app/Globals.h"
+
+#include "framework/XListDataSpec.h"
+#include "framework/XRegistry.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSControl.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTabView.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBPlugIn.h"
+
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using Vireo::QuadChar;
+
+namespace {
+
+NSTabView* Tabs()
+{
+    NSWindow* window = NSApp ? NSApp->modalWindow() : nullptr;
+    if (!window)
+        return nullptr;
+    for (const auto& view : window->contentView()->subviews()) {
+        if (auto* tabs = NSDynamicCast<NSTabView>(view.get()))
+            return tabs;
+    }
+    return nullptr;
+}
+
+// A control of the page whose tab has the template id, in the modal sheet.
+NSView* Control(const std::string& page, NSInteger tag)
+{
+    NSTabView* tabs = Tabs();
+    if (!tabs)
+        return nullptr;
+    NSInteger index = tabs->indexOfTabViewItemWithIdentifier(page);
+    return index < 0 ? nullptr : tabs->tabViewItemAtIndex(index)->viewWithTag(tag);
+}
+
+class AppPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+        CFPreferencesSetCurrentApplicationID("AppPrefsDialogTest");
+        CFPreferencesResetAll();
+        saved = gGenPrefs;
+        saved2 = gGenPrefs2;
+        GenPrefsType prefs;
+        prefs.options = 0x0018; // a typed user name and the zoom star
+        prefs.userName = u"Ann";
+        prefs.fileCacheSize = 131072;
+        prefs.memOption = 2;
+        GenPrefs2Type prefs2;
+        prefs2.recentFileLimit = 7;
+        ASSERT_TRUE(CTNRegistry(registry).WriteGenPrefs(CTNRegistry::kGeneral, prefs, prefs2, prefs, prefs2));
+        gGenPrefs = prefs;
+        gGenPrefs2 = prefs2;
+        GlobalNeeds = 0;
+    }
+    void TearDown() override
+    {
+        Vireo::DBPlugIn::ShutdownAll();
+        gGenPrefs = saved;
+        gGenPrefs2 = saved2;
+        GlobalNeeds = 0;
+        CFPreferencesResetAll();
+    }
+
+    GenPrefsType Stored()
+    {
+        GenPrefsType prefs;
+        GenPrefs2Type prefs2;
+        CTNRegistry(registry).ReadGenPref(CTNRegistry::kGeneral, prefs, prefs2);
+        return prefs;
+    }
+    void Click(NSView* view)
+    {
+        ASSERT_NE(view, nullptr);
+        NSWindow* window = view->window();
+        CGPoint p { view->frame().size.width / 2, view->frame().size.height / 2 };
+        for (NSView* v = view; v; v = v->superview()) {
+            p.x += v->frame().origin.x;
+            p.y += v->frame().origin.y;
+        }
+        app.mouseDown(*window, p);
+        app.mouseUp(*window, p);
+    }
+    void ClickLater(double after, NSInteger tag)
+    {
+        app.at(after, [this, tag] {
+            NSWindow* window = NSApp ? NSApp->modalWindow() : nullptr;
+            ASSERT_NE(window, nullptr);
+            Click(window->contentView()->viewWithTag(tag));
+        });
+    }
+    void SetText(const std::string& page, NSInteger tag, const std::string& text)
+    {
+        auto* field = NSDynamicCast<NSControl>(Control(page, tag));
+        ASSERT_NE(field, nullptr) << page << "/" << tag;
+        field->setStringValue(text);
+    }
+
+    tn::test::TempDir home;
+    tn::test::HeadlessApp app { 600 };
+    XRegistry registry;
+    GenPrefsType saved;
+    GenPrefs2Type saved2;
+};
+
+TEST_F(AppPrefsTest, AnUntouchedOkReadsTheShownPagesAndWritesTheGeneralPreferences)
+{
+    bool memoryTabShown = true;
+    bool layoutTabShown = true;
+    app.at(0.5, [&] {
+        ASSERT_NE(Tabs(), nullptr);
+        EXPECT_EQ(Tabs()->selectedTabViewItem()->identifier(), "1701");
+        memoryTabShown = Tabs()->indexOfTabViewItemWithIdentifier("1704") >= 0;
+        layoutTabShown = Tabs()->indexOfTabViewItemWithIdentifier("1703") >= 0;
+        auto* name = NSDynamicCast<NSControl>(Control("1701", 103));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->stringValue(), "Ann");
+        EXPECT_TRUE(name->isEnabled());
+    });
+    ClickLater(1.0, 1);
+    EXPECT_EQ(EditPreferences(0, nullptr), 1);
+    EXPECT_FALSE(app.horizonReached());
+    EXPECT_TRUE(memoryTabShown);
+    EXPECT_FALSE(layoutTabShown) << "the layout page is not part of the dialog";
+    // Reading the general page clears bits 4 and 11 of the options.
+    EXPECT_EQ(gGenPrefs.options, 0x0008);
+    EXPECT_EQ(Stored().options, 0x0008);
+    EXPECT_EQ(Stored().userName, u"Ann");
+    EXPECT_EQ(gGenPrefs.fileCacheSize, 131072);
+    EXPECT_EQ(gGenPrefs2.recentFileLimit, 7);
+    EXPECT_TRUE(GlobalNeeds & 0x04);
+}
+
+TEST_F(AppPrefsTest, CancelLeavesTheLiveCopyAndTheStoredPreferences)
+{
+    app.at(0.5, [&] {
+        SetText("1701", 103, "Bob");
+        Tabs()->selectTabViewItemWithIdentifier("1704");
+        SetText("1704", 104, "64");
+        Tabs()->selectTabViewItemWithIdentifier("1701");
+    });
+    ClickLater(1.0, 2);
+    EXPECT_EQ(EditPreferences(0, nullptr), 2);
+    EXPECT_EQ(gGenPrefs.userName, u"Ann");
+    EXPECT_EQ(gGenPrefs.fileCacheSize, 131072) << "the cache size takes effect on OK only";
+    EXPECT_EQ(gGenPrefs.options, 0x0018);
+    EXPECT_EQ(Stored().userName, u"Ann");
+    EXPECT_EQ(Stored().fileCacheSize, 131072);
+    EXPECT_EQ(GlobalNeeds, 0);
+}
+
+TEST_F(AppPrefsTest, TheFileCacheSizeIsAWholeNumberOfKilobytesFrom64To512)
+{
+    struct Case {
+        const char* text;
+        bool accepted;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        { "64", true, 65536 },
+        { "512", true, 524288 },
+        { "63", false, 131072 },
+        { "513", false, 131072 },
+        { "1e2", false, 131072 },
+        { "", false, 131072 },
+    };
+    int running = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int run = ++running;
+        GlobalNeeds = 0;
+        bool stillOpen = false;
+        app.at(0.5, [&] {
+            Tabs()->selectTabViewItemWithIdentifier("1704");
+            auto* shown = NSDynamicCast<NSControl>(Control("1704", 104));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->stringValue(), std::to_string(gGenPrefs.fileCacheSize / 1024));
+            SetText("1704", 104, c.text);
+        });
+        ClickLater(1.0, 1);
+        app.at(1.5, [&, run] {
+            if (run != running)
+                return; // the dialog of an earlier case
+            stillOpen = NSApp->modalWindow() != nullptr;
+            if (stillOpen)
+                Click(NSApp->modalWindow()->contentView()->viewWithTag(2));
+        });
+        const int32_t before = gGenPrefs.fileCacheSize;
+        const long result = EditPreferences(0, nullptr);
+        EXPECT_EQ(result, c.accepted ? 1 : 2);
+        EXPECT_EQ(stillOpen, !c.accepted) << "a refused size keeps the dialog open";
+        EXPECT_EQ(gGenPrefs.fileCacheSize, c.accepted ? c.stored : before);
+        EXPECT_EQ(Stored().fileCacheSize, c.accepted ? c.stored : before);
+        EXPECT_EQ(gGenPrefs.memOption, 2) << "the memory option is kept";
+    }
+}
+
+TEST_F(AppPrefsTest, TheMemoryOptionFollowsTheRadiosAndThePopUp)
+{
+    app.at(0.5, [&] {
+        Tabs()->selectTabViewItemWithIdentifier("1704");
+        auto* popUp = NSDynamicCast<NSPopUpButton>(Control("1704", 102));
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_EQ(popUp->indexOfSelectedItem(), 1);
+        EXPECT_TRUE(popUp->isEnabled());
+        popUp->selectItemAtIndex(3);
+    });
+    ClickLater(1.0, 1);
+    ASSERT_EQ(EditPreferences(0, nullptr), 1);
+    EXPECT_EQ(gGenPrefs.memOption, 4);
+    EXPECT_EQ(Stored().memOption, 4);
+
+    app.at(0.5, [&] {
+        Tabs()->selectTabViewItemWithIdentifier("1704");
+        Click(Control("1704", 100));
+    });
+    app.at(0.8, [&] {
+        auto* popUp = NSDynamicCast<NSPopUpButton>(Control("1704", 102));
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_FALSE(popUp->isEnabled()) << "the pop-up only counts with the second radio";
+    });
+    ClickLater(1.0, 1);
+    ASSERT_EQ(EditPreferences(0, nullptr), 1);
+    EXPECT_EQ(gGenPrefs.memOption, 0);
+}
+
+class PlugInPrefsTest : public AppPrefsTest {
+protected:
+    void SetUp() override
+    {
+        AppPrefsTest::SetUp();
+        for (const char* name : { "Charts", "Mailer" }) {
+            std::ofstream(home.path() / name) << "plug-in";
+            plugIns.push_back(Vireo::DBPlugIn::AddPlugIn(home.path() / name, true));
+            ASSERT_TRUE(plugIns.back());
+        }
+    }
+    void TearDown() override
+    {
+        plugIns.clear();
+        AppPrefsTest::TearDown();
+    }
+    std::vector<QuadChar> StoredDisabled()
+    {
+        std::vector<QuadChar> ids;
+        CTNRegistry(registry).ReadPlugInPrefs(ids);
+        return ids;
+    }
+    // Runs the sheet, switching the first plug-in off, and ends with the button.
+    long RunSwitchingFirstOff(NSInteger button)
+    {
+        CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
+        CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
+        app.at(0.5, [&] {
+            Tabs()->selectTabViewItemWithIdentifier("1707");
+            XListData* rows = sheet.m_plugIns.GetListData();
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->GetItemCount(), 2);
+            EXPECT_EQ(rows->GetItemText(0, 0), u"Charts");
+            EXPECT_TRUE(rows->GetCheck(0, 0));
+            rows->SetCheck(0, 0, false, true);
+        });
+        ClickLater(1.0, button);
+        const long result = sheet.DoModal();
+        ApplyPreferences(result, model);
+        return result;
+    }
+    std::vector<Vireo::RefCountedObjPtr<Vireo::DBPlugIn>> plugIns;
+};
+
+TEST_F(PlugInPrefsTest, OkStoresTheSwitchedOffPlugIns)
+{
+    ASSERT_EQ(RunSwitchingFirstOff(1), 1);
+    EXPECT_EQ(StoredDisabled(), (std::vector<QuadChar> { QuadChar(uint32_t(plugIns[0]->GetID())) }));
+}
+
+TEST_F(PlugInPrefsTest, CancelKeepsTheStoredList)
+{
+    const std::vector<QuadChar> before = StoredDisabled();
+    ASSERT_EQ(RunSwitchingFirstOff(2), 2);
+    EXPECT_EQ(StoredDisabled(), before);
+}
+
+}
