@@ -1,28 +1,83 @@
 #pragma once
 
+#include "AppKit/NSMenu.h"
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class TNDocWindow;
 
-// A window's control state: the scale setting in use, the current tool and the scroll position. The zoom and scroll controls come later; this keeps the values and what was asked.
+// A window's controls that are not layout objects: zoom, the record or page
+// book, the layout tools, the mode pop-up, Continue and Cancel. It notes what
+// it was asked in Calls().
 class ControlMgr {
 public:
+    static constexpr float kMinZoom = 0.25f;
+    static constexpr float kMaxZoom = 4.0f;
+    static constexpr long long kMaxBookValue = 99999999;
+    static constexpr unsigned kZoomInCommand = 49254;
+    static constexpr unsigned kZoomOutCommand = 49255;
+    static constexpr unsigned kBrowseCommand = 49155;
+    static constexpr unsigned kFindCommand = 49158;
+    static constexpr unsigned kPreviewCommand = 49157;
+    static constexpr int kPointerTool = 1;
+    // Set in the window model's flags while zoom is locked.
+    static constexpr uint32_t kZoomLockedFlag = 0x8000000;
+
     explicit ControlMgr(TNDocWindow& window);
     ~ControlMgr();
     ControlMgr(const ControlMgr&) = delete;
     ControlMgr& operator=(const ControlMgr&) = delete;
 
     void Initialize() { Note("Initialize"); }
-    void ResizeToWindow() { Note("ResizeToWindow"); }
+    void ResizeToWindow();
     void AdjustScrollBars() { Note("AdjustScrollBars"); }
-    float GetScaleSetting() const { return m_scale; }
-    void SetScaleSetting(float scale);
     void ScrollTo(int h, int v, int how);
+    // Copies the source window's control state (not the line step).
+    void CopyStateFrom(const ControlMgr& source);
+    static void Shutdown();
+
+    // Zoom.
+    float GetScaleSetting() const { return m_scale; }
+    float GetToggleScale() const { return m_toggleScale; }
+    // 0 toggles; other factors are clamped to [0.25, 4.0]. Error 3 for NaN or
+    // a factor below 0, which change nothing.
+    Vireo::Error ScaleTo(float factor);
+    void SetScaleSetting(float scale);
+    void DoZoomCommand(unsigned command);
+    float CalcZoomInValue() const;
+    static float CalcZoomOutValue(float scale);
+    float GetMaxZoomFactorAllowed() const { return kMaxZoom; }
+    void DoZoomInCommand();
+    void DoZoomOutCommand();
+    void DoToggleZoomCommand();
+    void InvalZoomControls() { Note("InvalZoomControls"); }
+    bool IsZoomLocked() const;
+
+    // Book: current record (from 1) and count of the found set.
+    void GetBookValues(long long& current, long long& count) const;
+    void SetupMaxPage(long long& value, long long& count) const;
+    Vireo::Error ApplyBookValue(long long& value, bool setupMax);
+    void AdvanceBook(bool forward);
+
+    // Tools.
     int GetCurrentTool() const { return m_tool; }
     void SetCurrentTool(int tool) { m_tool = tool; }
-    // Copies the source window's control state.
-    void CopyStateFrom(const ControlMgr& source);
+    void ChangeCurrentTool(int tool, bool lock);
+    bool IsToolLocked() const { return m_toolLock; }
+
+    // Mode pop-up.
+    static NSMenu* GetModePopupMenu();
+    void GetModeText(Vireo::unistring& text) const;
+
+    // Continue: resumes a paused script of this window's file, or performs
+    // the find requests in find mode; error 3 when there is neither.
+    Vireo::Error ContinueButton(bool fromButton, bool constrain, bool extend);
+    void CancelButton(bool fromButton);
+
     const std::vector<std::string>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
 
@@ -31,9 +86,15 @@ public:
 
 private:
     void Note(std::string s) { m_calls.push_back(std::move(s)); }
+    Vireo::Error ExitActiveObject();
 
     TNDocWindow& m_window;
     std::vector<std::string> m_calls;
+    int32_t m_lineStep = 24;
+    int m_tool = kPointerTool;
+    bool m_toolLock = false;
     float m_scale = 1.0f;
-    int m_tool = 0;
+    float m_toggleScale = 1.0f;
+    int m_previousTool = 2;
+    bool m_previousToolLock = true;
 };

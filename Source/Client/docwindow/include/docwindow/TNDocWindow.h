@@ -43,6 +43,15 @@ public:
     void MarkStatusArea();
 
     ControlMgr& GetControlMgr() { return m_controlMgr; }
+    // Zoom, forwarded to the control manager.
+    Vireo::Error ScaleTo(float factor) { return m_controlMgr.ScaleTo(factor); }
+    void DoZoomInCommand() { m_controlMgr.DoZoomInCommand(); }
+    void DoZoomOutCommand() { m_controlMgr.DoZoomOutCommand(); }
+    void DoToggleZoomCommand() { m_controlMgr.DoToggleZoomCommand(); }
+    float GetMaxZoomFactorAllowed() const { return m_controlMgr.GetMaxZoomFactorAllowed(); }
+    float GetMinZoomFactorAllowed() const { return ControlMgr::kMinZoom; }
+    bool IsZoomLocked() const { return m_controlMgr.IsZoomLocked(); }
+    void GetUserModeString(Vireo::unistring& text) const { m_controlMgr.GetModeText(text); }
     DocWindowStatusModel* GetStatusModel() const { return m_statusModel.get(); }
     DocWindowStatusController* GetStatusController() const { return m_statusController.get(); }
     DocWinControllerMac* GetWindowController() const { return m_controller.get(); }

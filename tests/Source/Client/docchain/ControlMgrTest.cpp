@@ -1,0 +1,257 @@
+#include "DocWindowFixture.h"
+
+#include "docwindow/ControlMgr.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/NotificationConsolidator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace tn::test;
+using Vireo::DataEntryView;
+
+namespace {
+
+bool Has(const std::vector<std::string>& calls, const std::string& s)
+{
+    return std::find(calls.begin(), calls.end(), s) != calls.end();
+}
+
+class ControlMgrTest : public DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        m_w = Open();
+        ASSERT_NE(m_w, nullptr);
+    }
+    ControlMgr& Cm() { return m_w->GetControlMgr(); }
+    long long Current()
+    {
+        long long current = -7, count = -7;
+        Cm().GetBookValues(current, count);
+        return current;
+    }
+    long long Count()
+    {
+        long long current = -7, count = -7;
+        Cm().GetBookValues(current, count);
+        return count;
+    }
+
+    TNDocWindow* m_w = nullptr;
+};
+
+}
+
+TEST_F(ControlMgrTest, ZoomStepsUpAndDown)
+{
+    struct Case {
+        float from;
+        bool in;
+        float to;
+    };
+    const Case cases[] = {
+        { 0.6f, true, 0.75f }, { 2.5f, true, 3.0f }, { 3.0f, true, 4.0f }, { 4.0f, true, 4.0f },
+        { 0.25f, true, 0.5f }, { 1.0f, true, 1.5f }, { 0.3f, false, 0.25f }, { 4.0f, false, 3.0f },
+        { 2.5f, false, 2.0f }, { 1.0f, false, 0.75f }, { 0.5f, false, 0.25f }, { 0.25f, false, 0.25f },
+        { 1.5f, false, 1.0f },
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(Cm().ScaleTo(c.from));
+        ASSERT_FLOAT_EQ(Cm().GetScaleSetting(), c.from);
+        if (c.in)
+            Cm().DoZoomInCommand();
+        else
+            Cm().DoZoomOutCommand();
+        EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), c.to) << c.from << (c.in ? " in" : " out");
+    }
+}
+
+TEST_F(ControlMgrTest, ScaleToClampsAndRejectsBadFactors)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float factor;
+        bool rejected;
+        float result;
+    };
+    // Each case starts at 150 %.
+    const Case cases[] = {
+        { 0.1f, false, 0.25f }, { 1e-30f, false, 0.25f }, { 0.25f, false, 0.25f }, { 0.2499f, false, 0.25f },
+        { 0.26f, false, 0.26f }, { 4.0f, false, 4.0f }, { 4.0001f, false, 4.0f }, { 100.0f, false, 4.0f },
+        { inf, false, 4.0f }, { 0.0f, false, 1.0f }, { -0.0f, false, 1.0f }, { -0.5f, true, 1.5f },
+        { -inf, true, 1.5f }, { nan, true, 1.5f },
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(Cm().ScaleTo(1.5f));
+        Vireo::Error e = Cm().ScaleTo(c.factor);
+        EXPECT_EQ(bool(e), c.rejected) << c.factor;
+        EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), c.result) << c.factor;
+        EXPECT_GE(Cm().GetScaleSetting(), m_w->GetMinZoomFactorAllowed());
+        EXPECT_LE(Cm().GetScaleSetting(), Cm().GetMaxZoomFactorAllowed());
+    }
+}
+
+TEST_F(ControlMgrTest, ToggleZoomRemembersTheLastOtherFactor)
+{
+    Cm().ClearCalls();
+    Cm().DoToggleZoomCommand();
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.0f);
+    EXPECT_EQ(Cm().Calls(), std::vector<std::string>{ "InvalZoomControls" }) << "nothing to toggle to";
+
+    ASSERT_FALSE(Cm().ScaleTo(1.5f));
+    Cm().DoToggleZoomCommand();
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.0f);
+    EXPECT_FLOAT_EQ(Cm().GetToggleScale(), 1.5f);
+    Cm().DoToggleZoomCommand();
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.5f);
+    // A zoom request of 0 toggles too.
+    ASSERT_FALSE(Cm().ScaleTo(0.0f));
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.0f);
+    ASSERT_FALSE(Cm().ScaleTo(0.0f));
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.5f);
+}
+
+TEST_F(ControlMgrTest, ALockedZoomIgnoresEveryZoomCommand)
+{
+    ASSERT_FALSE(Cm().ScaleTo(1.5f));
+    m_w->SetFlag(ControlMgr::kZoomLockedFlag, true);
+    Cm().DoZoomInCommand();
+    Cm().DoZoomOutCommand();
+    Cm().DoToggleZoomCommand();
+    Cm().DoZoomCommand(ControlMgr::kZoomInCommand);
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.5f);
+    m_w->SetFlag(ControlMgr::kZoomLockedFlag, false);
+    Cm().DoZoomInCommand();
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 2.0f);
+}
+
+TEST_F(ControlMgrTest, AScaleChangeIsAppliedByTheNextDisplayPass)
+{
+    auto* controller = m_w->GetWindowController();
+    ASSERT_NE(controller, nullptr);
+    m_w->UpdateWindow();
+    controller->ClearCalls();
+    ASSERT_FALSE(Cm().ScaleTo(2.0f));
+    EXPECT_TRUE(m_w->GetConsolidator().IsScaleFactorPending());
+    EXPECT_FALSE(Has(controller->Calls(), "SetScaleFactor")) << "not before the pass";
+    m_w->UpdateWindow();
+    EXPECT_FALSE(m_w->GetConsolidator().IsScaleFactorPending());
+    EXPECT_EQ(std::count(controller->Calls().begin(), controller->Calls().end(), "SetScaleFactor"), 1);
+    EXPECT_FALSE(m_w->HasFlag(DSDocWindow::kTransitionFlag));
+
+    // The same factor again only redraws the zoom controls.
+    controller->ClearCalls();
+    Cm().ClearCalls();
+    ASSERT_FALSE(Cm().ScaleTo(2.0f));
+    EXPECT_FALSE(m_w->GetConsolidator().IsScaleFactorPending());
+    EXPECT_EQ(Cm().Calls(), std::vector<std::string>{ "InvalZoomControls" });
+}
+
+TEST_F(ControlMgrTest, RecordNavigationOverTheFoundSet)
+{
+    const long long count = Count();
+    ASSERT_GE(count, 3) << "the primary file's first layout shows several records";
+    EXPECT_EQ(count, m_w->GetRowSet()->GetRowCount());
+    EXPECT_EQ(Current(), 1);
+
+    Cm().AdvanceBook(false);
+    EXPECT_EQ(Current(), 1) << "previous on the first record does nothing";
+    Cm().AdvanceBook(true);
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(m_w->GetCursor(), 1);
+
+    long long last = count;
+    ASSERT_FALSE(Cm().ApplyBookValue(last, false));
+    EXPECT_EQ(Current(), count);
+    Cm().AdvanceBook(true);
+    EXPECT_EQ(Current(), count) << "next on the last record does nothing";
+    Cm().AdvanceBook(false);
+    EXPECT_EQ(Current(), count - 1);
+
+    struct Case {
+        long long asked;
+        long long shown;
+    };
+    const Case cases[] = { { 0, 1 }, { -5, 1 }, { 1, 1 }, { 2, 2 }, { count, count }, { count + 1, count },
+        { ControlMgr::kMaxBookValue, count } };
+    for (const Case& c : cases) {
+        long long value = c.asked;
+        EXPECT_FALSE(Cm().ApplyBookValue(value, true)) << c.asked;
+        EXPECT_EQ(value, c.shown) << "the clamped value is written back";
+        EXPECT_EQ(Current(), c.shown);
+        EXPECT_EQ(m_w->GetCursor(), c.shown - 1);
+    }
+    EXPECT_EQ(Count(), count);
+}
+
+TEST_F(ControlMgrTest, LayoutModeLeavesTheBookValues)
+{
+    ASSERT_FALSE(m_w->SetUserMode(DataEntryView::kLayoutMode));
+    long long current = -7, count = -7;
+    Cm().GetBookValues(current, count);
+    EXPECT_EQ(current, -7);
+    EXPECT_EQ(count, -7);
+}
+
+TEST_F(ControlMgrTest, ModePopupAndModeText)
+{
+    NSMenu* menu = ControlMgr::GetModePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ControlMgr::GetModePopupMenu(), menu) << "one menu shared by all windows";
+    ASSERT_EQ(menu->numberOfItems(), 3);
+    EXPECT_EQ(menu->itemAtIndex(0)->tag(), 49155);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "Browse");
+    EXPECT_EQ(menu->itemAtIndex(1)->tag(), 49158);
+    EXPECT_EQ(menu->itemAtIndex(1)->title(), "Find");
+    EXPECT_EQ(menu->itemAtIndex(2)->tag(), 49157);
+    EXPECT_EQ(menu->itemAtIndex(2)->title(), "Preview");
+
+    struct Case {
+        int16_t mode;
+        const char* text;
+    };
+    const Case cases[] = { { DataEntryView::kBrowseMode, "Browse" }, { DataEntryView::kFindMode, "Find" },
+        { DataEntryView::kLayoutMode, "Layout" }, { DataEntryView::kPreviewMode, "Preview" },
+        { DataEntryView::kPrintingMode, "unchanged" } };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        Vireo::unistring text = u"unchanged";
+        Cm().GetModeText(text);
+        EXPECT_EQ(text.ToUTF8(), c.text) << c.mode;
+    }
+    ControlMgr::Shutdown();
+    EXPECT_NE(ControlMgr::GetModePopupMenu(), nullptr) << "made again after a shutdown";
+    ControlMgr::Shutdown();
+}
+
+TEST_F(ControlMgrTest, ContinueWithNothingToContinueReportsError3)
+{
+    EXPECT_EQ(Cm().ContinueButton(false, false, false).Code(), 3);
+    EXPECT_EQ(m_w->GetUserMode(), DataEntryView::kBrowseMode);
+}
+
+TEST_F(ControlMgrTest, ContinueInFindModePerformsTheFind)
+{
+    ASSERT_FALSE(m_w->SetUserMode(DataEntryView::kFindMode));
+    Cm().ClearCalls();
+    Vireo::Error e = Cm().ContinueButton(false, false, false);
+    EXPECT_TRUE(Has(Cm().Calls(), "FindRecords"));
+    // An empty request finds every record and the window shows them in browse mode.
+    EXPECT_FALSE(e) << e.Code();
+    EXPECT_EQ(m_w->GetUserMode(), DataEntryView::kBrowseMode);
+}
+
+TEST_F(ControlMgrTest, ACloneCopiesTheControlState)
+{
+    ASSERT_FALSE(Cm().ScaleTo(1.5f));
+    ASSERT_FALSE(Cm().ScaleTo(1.0f));
+    Cm().ChangeCurrentTool(5, true);
+    auto clone = Vireo::MakeRefCounted<TNDocWindow>(*m_w, m_w->GetLayoutKey(), nullptr, nullptr, 0);
+    EXPECT_FLOAT_EQ(clone->GetControlMgr().GetToggleScale(), 1.5f);
+    EXPECT_EQ(clone->GetControlMgr().GetCurrentTool(), 5);
+    EXPECT_TRUE(clone->GetControlMgr().IsToolLocked());
+}
