@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Lattice/BaseBackedView.h"
+#include "Plinth/CoordGeometry.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace Vireo {
+class TNWindowModel;
+}
+class CSSBlockView;
+class LayoutObjectRenderProxyManager;
+class PartsView;
+
+// The root view of one layout shown in a window: holds the parts view, a
+// registry from layout objects to their views (kept only in layout mode and
+// while printing), and paints what lies behind and around the parts.
+class LayoutView : public BaseBackedView {
+public:
+    using ObjectKey = uint32_t;
+    using RegistryKey = std::pair<ObjectKey, int16_t>;
+    using LayoutObjectViewCache = std::map<int, CSSBlockView*>;
+
+    enum PrintFlags : uint32_t {
+        kPrinting = 0x100000, kBlankForm = 0x1000, kBoxedFields = 0x4000, kUnderlinedFields = 0x800
+    };
+
+    LayoutView();
+
+    void Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager);
+    Vireo::TNWindowModel* GetWindow() const { return m_window; }
+    LayoutObjectRenderProxyManager* GetRenderProxyManager() const { return m_manager; }
+
+    // Registry.
+    IView* GetView(ObjectKey key, int16_t repetition) const;
+    void SetView(ObjectKey key, int16_t repetition, IView* view);
+    void RemoveView(const IView* view);
+    size_t GetRegisteredViewCount() const { return m_objectViews.size(); }
+
+    // Building.
+    PartsView* GetPartsView() const { return m_partsView; }
+    void SetPartsView(PartsView* view) { m_partsView = view; }
+    // Clears the tree, the registry and the component-view cache.
+    void RemoveAllLayoutChildren();
+    void SetBackgroundRect(const Vireo::CoordRect& rect);
+    Vireo::CoordRect GetBackgroundRect(bool clampToPage) const;
+    bool NeedsComponentLayout() const { return m_needsComponentLayout; }
+    void ScheduleComponentLayout(bool layoutNeeded, bool styleChanged);
+    void LayoutComponentsIfNeeded(bool schedule);
+    void SetExplicitBounds(const Vireo::CoordRect& bounds) override;
+
+    // Printing state, set by the print side.
+    uint32_t GetPrintFlags() const { return m_printFlags; }
+    void SetPrintFlags(uint32_t flags) { m_printFlags = flags; }
+    bool IsPrinting() const { return (m_printFlags & kPrinting) != 0; }
+    void SetPrintArea(const Vireo::CoordRect& r) { m_printArea = r; }
+    void SetPrintedPartIndex(int16_t i) { m_printedPart = i; }
+    void SetPageNumber(int64_t n) { m_pageNumber = n; }
+    void SetSuppressBackgrounds(bool on) { m_suppressBackgrounds = on; }
+
+    bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }
+    bool OnKeyDown(const IKeyDownEvent*) override { return false; }
+    bool OnKeyUp(const IKeyUpEvent*) override { return false; }
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    std::string DebugStr() const override;
+
+protected:
+    ~LayoutView() override;
+
+private:
+    bool RegistryActive() const;
+    void DrawFiller(IGraphics& graphics);
+
+    Vireo::TNWindowModel* m_window = nullptr;
+    LayoutObjectRenderProxyManager* m_manager = nullptr;
+    std::map<RegistryKey, IView*> m_objectViews;
+    std::map<RegistryKey, LayoutObjectViewCache> m_componentViews;
+    PartsView* m_partsView = nullptr;
+    bool m_needsComponentLayout = true;
+    Vireo::CoordRect m_backgroundRect {};
+    Vireo::CoordRect m_printArea {};
+    int16_t m_printedPart = -1;
+    uint32_t m_printFlags = 0;
+    int64_t m_pageNumber = 0;
+    bool m_suppressBackgrounds = false;
+};

@@ -1,0 +1,204 @@
+#include "DesignSurface/LayoutView.h"
+
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/StyleValues.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/ViewSystem.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr igColor kLayoutBottomEdgeColor { 0.4f, 0.4f, 0.4f, 1 };
+constexpr igColor kPreviewBackgroundColor { 0.625f, 0.625f, 0.625f, 1 };
+
+}
+
+LayoutView::LayoutView() = default;
+
+LayoutView::~LayoutView()
+{
+    for (auto& [key, cache] : m_componentViews) {
+        auto it = cache.find(int(Vireo::TNStyle::kSelf));
+        if (it != cache.end() && it->second)
+            it->second->Release();
+    }
+}
+
+void LayoutView::Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager)
+{
+    m_window = &window;
+    m_manager = &manager;
+}
+
+bool LayoutView::RegistryActive() const
+{
+    return IsPrinting() || (m_window && m_window->GetUserMode() == Vireo::DataEntryView::kLayoutMode);
+}
+
+IView* LayoutView::GetView(ObjectKey key, int16_t repetition) const
+{
+    if (!RegistryActive())
+        return nullptr;
+    auto it = m_objectViews.find({ key, repetition });
+    return it == m_objectViews.end() ? nullptr : it->second;
+}
+
+void LayoutView::SetView(ObjectKey key, int16_t repetition, IView* view)
+{
+    if (!RegistryActive())
+        return;
+    m_objectViews[{ key, repetition }] = view;
+}
+
+void LayoutView::RemoveView(const IView* view)
+{
+    auto it = std::find_if(m_objectViews.begin(), m_objectViews.end(),
+        [view](const auto& entry) { return entry.second == view; });
+    if (it != m_objectViews.end())
+        m_objectViews.erase(it);
+}
+
+void LayoutView::RemoveAllLayoutChildren()
+{
+    m_partsView = nullptr;
+    RemoveAllChildren();
+    m_objectViews.clear();
+    for (auto& [key, cache] : m_componentViews) {
+        auto it = cache.find(int(Vireo::TNStyle::kSelf));
+        if (it != cache.end() && it->second)
+            it->second->Release();
+    }
+    m_componentViews.clear();
+}
+
+void LayoutView::SetBackgroundRect(const Vireo::CoordRect& rect)
+{
+    if (rect == m_backgroundRect)
+        return;
+    m_backgroundRect = rect;
+    m_needsComponentLayout = true;
+}
+
+Vireo::CoordRect LayoutView::GetBackgroundRect(bool) const
+{
+    // Page-sized layouts are not kept by the solution model: nothing to clamp to.
+    return m_backgroundRect;
+}
+
+void LayoutView::ScheduleComponentLayout(bool layoutNeeded, bool)
+{
+    m_needsComponentLayout = layoutNeeded;
+}
+
+void LayoutView::LayoutComponentsIfNeeded(bool schedule)
+{
+    if (schedule)
+        ScheduleComponentLayout(true, true);
+    if (!m_needsComponentLayout)
+        return;
+    m_needsComponentLayout = false;
+    if (m_partsView)
+        m_partsView->LayoutComponentsIfNeeded();
+    NeedsDisplay();
+}
+
+void LayoutView::SetExplicitBounds(const Vireo::CoordRect& bounds)
+{
+    BaseBackedView::SetExplicitBounds(bounds);
+    LayoutComponentsIfNeeded(true);
+}
+
+void LayoutView::DrawView(IGraphics& g, const Vireo::CoordRect& dirty)
+{
+    if (!m_window)
+        return;
+    const int16_t mode = m_window->GetUserMode();
+    const double scale = m_window->GetDataEntryScaleFactor() > 0 ? m_window->GetDataEntryScaleFactor() : 1.0;
+    const double halfPixel = 0.5 / scale;
+    const auto& layout = m_window->GetLayout();
+    if (mode == Vireo::DataEntryView::kLayoutMode && layout && layout->GetLayoutAccess() != 1 && m_partsView) {
+        g.SaveState();
+        g.SetLineWidth(1 / scale);
+        g.SetStrokeColor(kLayoutBottomEdgeColor);
+        const double y = m_partsView->GetTotalHeight(false, true) + halfPixel;
+        g.StrokeLine({ std::max(dirty.left, 0.0), y }, { dirty.Right(), y });
+        g.RestoreState();
+    }
+    if (mode == Vireo::DataEntryView::kPreviewMode && !IsPrinting()) {
+        g.SetFillColor(kPreviewBackgroundColor);
+        g.FillRect(dirty);
+        return;
+    }
+    if (m_suppressBackgrounds)
+        return;
+    const int16_t viewStyle = m_window->GetViewStyle();
+    if (viewStyle == Vireo::DataEntryView::kTableView && mode != Vireo::DataEntryView::kLayoutMode)
+        return;
+    if (!IsPrinting() && !(viewStyle == Vireo::DataEntryView::kListView && mode != Vireo::DataEntryView::kLayoutMode))
+        return;
+    DrawFiller(g);
+}
+
+void LayoutView::DrawFiller(IGraphics& g)
+{
+    const auto& layout = m_window->GetLayout();
+    if (!layout || !m_manager)
+        return;
+    Vireo::CoordRect rect { 0, 0, m_backgroundRect.width, 0 };
+    if (IsPrinting()) {
+        if (m_printArea.IsEmpty())
+            return;
+        rect.top = m_printArea.top;
+        rect.height = m_printArea.height;
+    } else {
+        // The filler covers what lies below the last row view.
+        double bottom = 0;
+        for (const auto& child : GetChildren())
+            if (dynamic_cast<PartsView*>(child.get()))
+                bottom = std::max(bottom, child->GetFrame().Bottom());
+        rect.top = bottom;
+        rect.height = GetBounds().Bottom() - bottom;
+    }
+    if (rect.height <= 0)
+        return;
+    // The filler is drawn in the style of the body part, or of the printed part.
+    const auto& parts = layout->GetPartList();
+    int index = IsPrinting() && m_printedPart >= 0 ? m_printedPart : parts.FindPart(Vireo::LayoutPart::kBody);
+    if (index < 0 || size_t(index) >= parts.Count())
+        return;
+    const Vireo::ObjectStyle& style = parts.GetPart(size_t(index)).GetStyle();
+    const Vireo::TNTheme& theme = layout->GetTheme();
+    RenderStyleContext context;
+    context.userMode = m_window->GetUserMode();
+    context.viewStyle = m_window->GetViewStyle();
+    context.isObjectStyle = false;
+    context.isPart = true;
+    RenderStyle self(rect, StyleValues::FromStyle(style, theme, 0, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal),
+        Vireo::TNStyle::kSelf, kRenderBoxNormal, context);
+    CSSBoxRenderer(g, self, false, true, false, false).RenderBox();
+    RenderStyle inner(self.GetContentRect(),
+        StyleValues::FromStyle(style, theme, 0, Vireo::TNStyle::kInnerBorder, Vireo::TNStyle::kNormal),
+        Vireo::TNStyle::kInnerBorder, kRenderBoxNormal, context);
+    CSSBoxRenderer(g, inner, false, true, false, false).RenderBox();
+}
+
+std::string LayoutView::DebugStr() const
+{
+    std::string s = BaseBackedView::DebugStr();
+    if (!IsPrinting())
+        return s + " isPrinting: NO";
+    s += " isPrinting: YES page#: " + std::to_string(m_pageNumber);
+    if (m_printFlags & kBlankForm) {
+        s += " blank-form: ";
+        s += (m_printFlags & kBoxedFields) ? "boxed-fields"
+            : (m_printFlags & kUnderlinedFields) ? "underline-fields" : "as-formatted";
+    }
+    return s;
+}

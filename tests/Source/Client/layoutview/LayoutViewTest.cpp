@@ -1,0 +1,347 @@
+// View trees of the practice solution's layouts and their drawing.
+#include "GoldenImage.h"
+#include "TempDir.h"
+
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/LayoutPartBlockView.h"
+#include "DesignSurface/LayoutPartBlockViewController.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewBuilder.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/PlainLayoutObjectView.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/ViewSystem.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNRowSet.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using Rect = Vireo::CoordRect;
+using DEV = Vireo::DataEntryView;
+
+class AdminSession : public Vireo::TNSession {
+public:
+    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
+        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
+    {
+        if (error)
+            return Vireo::DBError(1);
+        info.SetToUserNamePassword(u"Admin", u"");
+        return {};
+    }
+};
+
+template <class T>
+std::vector<T*> ChildrenOf(const IView& view)
+{
+    std::vector<T*> out;
+    for (const auto& c : view.GetChildren())
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            out.push_back(t);
+    return out;
+}
+
+size_t CountObjectViews(IView* root)
+{
+    size_t n = 0;
+    IView::TraverseViewAndDescendants(root, [&n](IView* v) { n += dynamic_cast<PlainLayoutObjectView*>(v) != nullptr; });
+    return n;
+}
+
+PlainLayoutObjectView* ObjectView(const IView& parent, uint32_t key)
+{
+    for (auto* v : ChildrenOf<PlainLayoutObjectView>(parent))
+        if (v->GetLayoutObject() && v->GetLayoutObject()->GetKey() == key)
+            return v;
+    return nullptr;
+}
+
+// A window over a copy of the primary file, with its layout view in a live root.
+class LayoutViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ViewSystem::Reset();
+        auto copy = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        ASSERT_NE(m_fu, nullptr);
+        m_root = Vireo::MakeRefCounted<IView>();
+        m_root->SetOrphaned(false);
+    }
+
+    void TearDown() override
+    {
+        // Object views give their proxies back before the manager goes.
+        if (m_layoutView) {
+            IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
+                if (auto* o = dynamic_cast<PlainLayoutObjectView*>(v))
+                    o->Uninstall();
+            });
+            m_layoutView->RemoveAllLayoutChildren();
+            m_layoutView->RemoveFromParent();
+        }
+        m_layoutView = nullptr;
+        m_manager.reset();
+        m_root = nullptr;
+        ViewSystem::Reset();
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+
+    void Open(const char16_t* layoutName, int16_t viewStyle = DEV::kFormView, int16_t mode = DEV::kBrowseMode)
+    {
+        auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(layoutName);
+        ASSERT_TRUE(layout);
+        ASSERT_FALSE(m_session.OpenWindow(*m_fu, layout->GetKey(), nullptr, nullptr, 0, &m_window));
+        if (viewStyle != DEV::kFormView) {
+            ASSERT_FALSE(m_window->SetViewStyle(viewStyle));
+        }
+        if (mode != DEV::kBrowseMode) {
+            ASSERT_FALSE(m_window->SetUserMode(mode));
+        }
+        m_manager = std::make_unique<NovaLayoutObjectRenderProxyManager>(*m_window, "screen");
+        m_layoutView = Vireo::MakeRefCounted<LayoutView>();
+        m_layoutView->Init(*m_window, *m_manager);
+        m_root->AddChild(m_layoutView.get());
+    }
+
+    void Build(double viewportHeight = 600)
+    {
+        LayoutViewBuilder builder(*m_window, *m_layoutView, *m_manager);
+        builder.SetViewportHeight(viewportHeight);
+        builder.RebuildView();
+        const Rect bg = m_layoutView->GetBackgroundRect(false);
+        m_layoutView->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
+    }
+
+    tn::test::TempDir m_dir;
+    AdminSession m_session;
+    Vireo::DBFileUserPtr m_file;
+    Vireo::TNFileUser* m_fu = nullptr;
+    Vireo::TNWindowModel* m_window = nullptr;
+    std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_manager;
+    Vireo::RefCountedObjPtr<IView> m_root;
+    Vireo::RefCountedObjPtr<LayoutView> m_layoutView;
+};
+
+TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
+{
+    Open(u"Patient Form");
+    Build();
+    auto partsViews = ChildrenOf<PartsView>(*m_layoutView);
+    ASSERT_EQ(partsViews.size(), 1u);
+    PartsView* pv = partsViews[0];
+    EXPECT_EQ(m_layoutView->GetPartsView(), pv);
+    EXPECT_EQ(pv->GetFrame(), (Rect { 0, 0, 720, 510 }));
+    EXPECT_EQ(pv->GetTotalHeight(false, true), 510);
+    EXPECT_EQ(m_layoutView->GetBackgroundRect(false), (Rect { 0, 0, 720, 510 }));
+
+    // Header, body and footer, each a block over the layout's width.
+    auto blocks = ChildrenOf<LayoutPartBlockView>(*pv);
+    ASSERT_EQ(blocks.size(), 3u);
+    std::sort(blocks.begin(), blocks.end(), [](auto* a, auto* b) { return a->GetPartIndex() < b->GetPartIndex(); });
+    const Rect expected[] = { { 0, 0, 720, 60 }, { 0, 60, 720, 420 }, { 0, 480, 720, 30 } };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(blocks[i]->GetController()->GetHostBounds(), expected[i]);
+        EXPECT_EQ(blocks[i]->Frame(), expected[i]);
+        ASSERT_NE(blocks[i]->GetController()->GetStyle(expected[i], Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal),
+            nullptr);
+        // A modern theme gives every part an inner-border block.
+        EXPECT_EQ(ChildrenOf<CSSBlockView>(*blocks[i]).size(), 1u);
+    }
+    EXPECT_TRUE(blocks[0]->GetController()->IsInHeaderOrFooterOrNav());
+    EXPECT_FALSE(blocks[1]->GetController()->IsInHeaderOrFooterOrNav());
+
+    // Fourteen top-level objects; the tab control holds its panels, portals and fields.
+    EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*pv).size(), 14u);
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()), m_window->GetLayout()->GetObjectStore().Count());
+    PlainLayoutObjectView* lastName = ObjectView(*pv, 4);
+    ASSERT_NE(lastName, nullptr);
+    EXPECT_EQ(lastName->GetFrame(), (Rect { 160, 80, 240, 20 }));
+    ASSERT_NE(lastName->GetSelfBlock(), nullptr);
+    EXPECT_EQ(lastName->GetSelfBlock()->Frame(), (Rect { 0, 0, 240, 20 }));
+    PlainLayoutObjectView* tabs = ObjectView(*pv, 13);
+    ASSERT_NE(tabs, nullptr);
+    PlainLayoutObjectView* panel = ObjectView(*tabs, 14);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetFrame(), (Rect { 0, 22, 680, 208 }));
+    PlainLayoutObjectView* portal = ObjectView(*panel, 15);
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->GetFrame(), (Rect { 10, 8, 660, 190 }));
+    EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*portal).size(), 6u);
+}
+
+TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)
+{
+    Open(u"Patient Form");
+    Build();
+    PlainLayoutObjectView* lastName = ObjectView(*m_layoutView->GetPartsView(), 4);
+    PlainLayoutObjectView* label = ObjectView(*m_layoutView->GetPartsView(), 3);
+    ASSERT_TRUE(lastName && label);
+    ASSERT_NE(lastName->GetProxy(), nullptr);
+    EXPECT_EQ(lastName->GetMainRow(), m_window->GetCurrentRecordID());
+    EXPECT_FALSE(lastName->GetDisplayText().empty());
+    EXPECT_TRUE(label->GetDisplayText().empty());
+}
+
+struct RowsCase {
+    const char16_t* layout;
+    int16_t viewStyle;
+    size_t objectsPerRow;
+    double width;
+};
+
+class RowsTest : public LayoutViewTest, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
+{
+    const RowsCase& c = GetParam();
+    Open(c.layout, c.viewStyle);
+    const double viewport = 200;
+    Build(viewport);
+    auto partsViews = ChildrenOf<PartsView>(*m_layoutView);
+    const int64_t records = m_window->GetRowSet()->GetRowCount();
+    ASSERT_GT(records, 0);
+    // Header of 30, then bodies of 24 while they start inside the viewport.
+    const size_t rows = size_t(std::min<int64_t>(records, (int64_t(viewport) - 30 + 23) / 24));
+    ASSERT_EQ(partsViews.size(), 1 + rows);
+    PartsView* header = partsViews[0];
+    EXPECT_FALSE(header->HasOwnRow());
+    EXPECT_EQ(header->GetFrame(), (Rect { 0, 0, c.width, 30 }));
+    EXPECT_EQ(ChildrenOf<LayoutPartBlockView>(*header).size(), 1u);
+    EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*header).size(), c.viewStyle == DEV::kListView ? 3u : 0u);
+    for (size_t i = 0; i < rows; ++i) {
+        SCOPED_TRACE(i);
+        PartsView* row = partsViews[1 + i];
+        ASSERT_TRUE(row->HasOwnRow());
+        EXPECT_EQ(row->GetRecOffset(), int64_t(i + 1));
+        EXPECT_EQ(row->GetRow().recordID, m_window->GetRowSet()->GetRowAt(int64_t(i)));
+        EXPECT_EQ(row->GetFrame(), (Rect { 0, 30 + 24.0 * double(i), c.width, 24 }));
+        auto blocks = ChildrenOf<LayoutPartBlockView>(*row);
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0]->Frame(), (Rect { 0, 0, c.width, 24 }));
+        auto objects = ChildrenOf<PlainLayoutObjectView>(*row);
+        ASSERT_EQ(objects.size(), c.objectsPerRow);
+        // Body objects sit at their place within the row, and show its record.
+        EXPECT_EQ(objects[0]->GetFrame().top, 2);
+        EXPECT_EQ(objects[0]->GetMainRow(), row->GetRow().recordID);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListAndTable, RowsTest,
+    ::testing::Values(RowsCase { u"Patient List", DEV::kListView, 3, 720 },
+        RowsCase { u"Appointments", DEV::kTableView, 9, 900 }));
+
+TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
+{
+    Open(u"Patient Form");
+    Build();
+    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), 0u);
+    EXPECT_EQ(m_layoutView->GetView(4, 1), nullptr);
+    m_layoutView->SetPrintFlags(LayoutView::kPrinting);
+    Build();
+    IView* v = m_layoutView->GetView(4, 1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v, ObjectView(*m_layoutView->GetPartsView(), 4));
+    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), m_window->GetLayout()->GetObjectStore().Count());
+    m_layoutView->RemoveView(v);
+    EXPECT_EQ(m_layoutView->GetView(4, 1), nullptr);
+    m_layoutView->RemoveAllLayoutChildren();
+    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), 0u);
+    EXPECT_EQ(m_layoutView->GetPartsView(), nullptr);
+}
+
+TEST_F(LayoutViewTest, PartsViewAnswersForItsParts)
+{
+    Open(u"Patient List", DEV::kListView);
+    Vireo::RefCountedObjPtr<PartsView> empty(new PartsView(*m_window, *m_manager, true));
+    empty->Init(*m_layoutView);
+    EXPECT_EQ(empty->GetTotalHeight(true, true), 0);
+    EXPECT_EQ(empty->GetLayoutPartOffset(), 0);
+    EXPECT_EQ(empty->GetLastLayoutPart(), nullptr);
+    EXPECT_EQ(empty->GetLayoutPart(-1), nullptr);
+
+    // A body of alternate rows styles even rows, and says so in the image key.
+    auto& body = m_window->GetLayout()->GetPartList().GetPart(1);
+    ASSERT_EQ(body.GetType(), Vireo::LayoutPart::kBody);
+    body.SetFlags(body.GetFlags() | Vireo::LayoutPart::kAlternateRows);
+    Vireo::RefCountedObjPtr<PartsView> row(new PartsView(*m_window, *m_manager, true));
+    row->Init(*m_layoutView);
+    row->AddPartIndex(1);
+    row->SetFrame({ 0, 0, 720, 24 });
+    row->InstallPartViewsIfNeeded();
+    auto* block = ChildrenOf<LayoutPartBlockView>(*row).at(0);
+    row->SetRow({ 11, 3 });
+    EXPECT_FALSE(row->IsAltInstance(nullptr));
+    EXPECT_EQ(row->GetPartStyle(1), &body.GetStyle());
+    EXPECT_EQ(block->GetImageCacheKey(), "LayoutPartBlockView;index:1");
+    row->SetRow({ 12, 4 });
+    EXPECT_TRUE(row->IsAltInstance(nullptr));
+    EXPECT_EQ(row->GetPartStyle(1), &body.GetAlternateStyle());
+    EXPECT_EQ(block->GetImageCacheKey(), "LayoutPartBlockView;index:1_Alt");
+    EXPECT_EQ(row->GetLayoutPartOffset(), 30);
+    EXPECT_EQ(block->GetController()->GetHostBounds(), (Rect { 0, 0, 720, 24 }));
+}
+
+TEST_F(LayoutViewTest, RetiringARowViewWhilePrintingTakesItOutOfTheTree)
+{
+    Open(u"Patient List", DEV::kListView);
+    Build();
+    auto rows = ChildrenOf<PartsView>(*m_layoutView);
+    ASSERT_GE(rows.size(), 3u);
+    rows[1]->SetRetiredToPool(true);
+    EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), rows.size());
+    m_layoutView->SetPrintFlags(LayoutView::kPrinting);
+    rows[2]->SetRetiredToPool(true);
+    EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), rows.size() - 1);
+}
+
+uint32_t Pixel(cairo_surface_t* s, int x, int y)
+{
+    cairo_surface_flush(s);
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
+TEST_F(LayoutViewTest, FormLayoutRendersToPngAndMatchesGolden)
+{
+    Open(u"Patient Form");
+    Build(510);
+    const int w = 720, h = 510;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(surface.s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, w, h);
+        m_layoutView->DrawTree(g, { 0, 0, double(w), double(h) });
+    }
+    cairo_destroy(cr);
+    auto png = m_dir / "form.png";
+    ASSERT_EQ(cairo_surface_write_to_png(surface.s, png.c_str()), CAIRO_STATUS_SUCCESS);
+    Surface back(cairo_image_surface_create_from_png(png.c_str()));
+    ASSERT_EQ(cairo_surface_status(back.s), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back.s), w);
+    // Something other than the white page was drawn.
+    int painted = 0;
+    for (int y = 0; y < h; y += 5)
+        for (int x = 0; x < w; x += 5)
+            painted += (Pixel(surface.s, x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(painted, 0);
+    EXPECT_TRUE(MatchesGolden(surface.s, "patient-form", 8));
+}
+
+}
