@@ -4,12 +4,15 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "layoutmode/LMU_CommandFactory.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "AppKit/NSApplication.h"
 
 uint64_t TNDocWindow::m_nextID = 0;
 
@@ -347,7 +350,33 @@ void TNDocWindow::DoApplyScaleFactor()
 
 bool TNDocWindow::ShouldPostponeUpdate() const
 {
-    return gSuppressUpdates > 0 || GetUpdateNesting() > 0;
+    if (GetUpdateNesting() > 0 || gSuppressUpdates > 0)
+        return true;
+    if (IsUpdatingWindow() || IsResizing())
+        return false;
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    NSWindow* progress = TNTaskHandler::GetDefaultHandler().GetProgressDialog();
+    if (!(runtime && runtime->IsScriptRunning()) && !progress)
+        return false;
+    if (runtime && runtime->IsWindowUpdatingFrozen())
+        return true;
+    // Another modal window (an alert over the progress dialog) lets updates through.
+    NSWindow* modal = NSApp ? NSApp->modalWindow() : nullptr;
+    return !modal || modal == progress;
+}
+
+bool TNDocWindow::BeginUpdate()
+{
+    if (!m_controller || ShouldPostponeUpdate() || !IsContentVisible())
+        return false;
+    Vireo::TNWindowModel::BeginUpdate();
+    return true;
+}
+
+void TNDocWindow::EndUpdate()
+{
+    Vireo::TNWindowModel::EndUpdate();
+    SetResizing(false);
 }
 
 void TNDocWindow::UpdateWindow()
@@ -355,10 +384,14 @@ void TNDocWindow::UpdateWindow()
     if (ShouldPostponeUpdate())
         return;
     m_updating = true;
-    RebuildLayoutViewIfNeeded();
     GetConsolidator().HandlePendingScale();
+    RebuildLayoutViewIfNeeded();
     GetConsolidator().SendPendingNotifications(true);
     m_updating = false;
+    if (BeginUpdate()) {
+        ++m_renderPasses;
+        EndUpdate();
+    }
 }
 
 void TNDocWindow::SetPendingError(const Vireo::Error& e)

@@ -105,7 +105,13 @@ public:
     float GetDocViewScaleFactor() const override { return m_controlMgr.GetScaleSetting(); }
     float GetScaleSetting() const override { return m_controlMgr.GetScaleSetting(); }
     bool ShouldPostponeUpdate() const override;
+    // The render pass: pending scale, layout view, notifications, then the
+    // drawing between BeginUpdate and EndUpdate.
     void UpdateWindow() override;
+    // Brackets the drawing of a pass; false when it must wait.
+    bool BeginUpdate();
+    void EndUpdate();
+    int GetRenderPassCount() const { return m_renderPasses; }
 
     // Error to show at the next idle.
     void SetPendingError(const Vireo::Error& e);
@@ -146,4 +152,5 @@ private:
     LMU_CommandFactory* m_commandFactory = nullptr;
     int m_panelResets = 0;
     int m_lastScrollCommand = 0;
+    int m_renderPasses = 0;
 };
