@@ -1,0 +1,137 @@
+#include "TempDir.h"
+#include "app/TNPlugIns.h"
+#include "Stratum/DBPlugIn.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using tn::test::TempDir;
+using Vireo::QuadChar;
+
+// Lays a built library out as the bundle "<name>.tnplugin/<name>.so".
+void InstallBundle(const std::filesystem::path& folder, const std::string& name, const char* library)
+{
+    auto bundle = folder / (name + ".tnplugin");
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy_file(library, bundle / (name + ".so"));
+}
+
+class PlugInLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = gTNPlugInFolders;
+        gTNPlugInFolders = { m_app / "Extensions", m_user / "Extensions", m_system / "Extensions" };
+    }
+    void TearDown() override
+    {
+        TNPlugInsShutdownAll();
+        gTNPlugInFolders = m_saved;
+    }
+
+    static const TNLoadedPlugIn* Find(const std::string& bundle)
+    {
+        for (const auto& p : TNPlugInsLoaded())
+            if (p.path.parent_path().filename() == bundle)
+                return &p;
+        return nullptr;
+    }
+    static const TNPlugInCallbacks* GivenCallbacks(const TNLoadedPlugIn& p)
+    {
+        using Fn = const TNPlugInCallbacks* (*)();
+        auto fn = reinterpret_cast<Fn>(dlsym(p.handle, "TNPlugInGivenCallbacks"));
+        return fn ? fn() : nullptr;
+    }
+
+    TempDir m_app, m_user, m_system;
+    TNPlugInFolders m_saved;
+};
+
+TEST_F(PlugInLoadTest, PlugInsOfTheThreeFoldersLoadInOrderHonouringTheSwitchedOffList)
+{
+    InstallBundle(gTNPlugInFolders.application, "Alpha", TN_PLUGIN_A);
+    InstallBundle(gTNPlugInFolders.user, "Beta", TN_PLUGIN_B);
+    InstallBundle(gTNPlugInFolders.system, "Gamma", TN_PLUGIN_A);
+
+    TNPlugInsLoadAll({ QuadChar('T', 'N', 'P', 'B') });
+
+    const auto& loaded = TNPlugInsLoaded();
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[0].path.parent_path().filename(), "Alpha.tnplugin");
+    EXPECT_EQ(loaded[1].path.parent_path().filename(), "Beta.tnplugin");
+    EXPECT_EQ(loaded[2].path.parent_path().filename(), "Gamma.tnplugin");
+    EXPECT_EQ(loaded[0].identifier, QuadChar('T', 'N', 'P', 'A'));
+    EXPECT_EQ(loaded[0].status, Vireo::DBPlugIn::kOn);
+    EXPECT_EQ(loaded[1].status, Vireo::DBPlugIn::kOff);
+    // The same plug-in from a second folder is offered to the engine again.
+    EXPECT_EQ(loaded[2].status, Vireo::DBPlugIn::kOn);
+    EXPECT_EQ(Vireo::DBPlugIn::sPlugIns.size(), 3u);
+
+    // Plug-ins that are on are handed the callbacks; a switched-off one is not.
+    EXPECT_NE(GivenCallbacks(loaded[0]), nullptr);
+    EXPECT_EQ(GivenCallbacks(loaded[1]), nullptr);
+
+    TNPlugInsShutdownAll();
+    EXPECT_TRUE(TNPlugInsLoaded().empty());
+    EXPECT_TRUE(Vireo::DBPlugIn::sPlugIns.empty());
+}
+
+TEST_F(PlugInLoadTest, TheRefusedIdentifierAndEntriesThatAreNoPlugInsAreNotKept)
+{
+    auto folder = gTNPlugInFolders.user;
+    InstallBundle(folder, "Refused", TN_PLUGIN_REFUSED);
+    InstallBundle(folder, "Good", TN_PLUGIN_A);
+    // A bundle without its library, a loose library, a text file as a
+    // library and a folder of another kind.
+    std::filesystem::create_directories(folder / "Empty.tnplugin");
+    std::filesystem::copy_file(TN_PLUGIN_A, folder / "Loose.so");
+    std::filesystem::create_directories(folder / "Text.tnplugin");
+    std::ofstream(folder / "Text.tnplugin" / "Text.so") << "not a library";
+    std::filesystem::create_directories(folder / "Other.bundle");
+
+    LoadTNPlugIns(folder, {});
+
+    ASSERT_EQ(TNPlugInsLoaded().size(), 1u);
+    EXPECT_NE(Find("Good.tnplugin"), nullptr);
+    ASSERT_EQ(Vireo::DBPlugIn::sPlugIns.size(), 1u);
+    EXPECT_EQ(Vireo::DBPlugIn::sPlugIns[0]->GetPath().parent_path().filename(), "Good.tnplugin");
+}
+
+TEST_F(PlugInLoadTest, MissingFoldersLoadNothing)
+{
+    LoadTNPlugIns(m_app / "nowhere", {});
+    LoadTNPlugIns({}, {});
+    TNPlugInsLoadAll({});
+    EXPECT_TRUE(TNPlugInsLoaded().empty());
+}
+
+TEST_F(PlugInLoadTest, TheStartScriptCallbackAnswersWithoutAFileOrASession)
+{
+    InstallBundle(gTNPlugInFolders.application, "Alpha", TN_PLUGIN_A);
+    TNPlugInsLoadAll({});
+    ASSERT_EQ(TNPlugInsLoaded().size(), 1u);
+    const TNPlugInCallbacks* cb = GivenCallbacks(TNPlugInsLoaded()[0]);
+    ASSERT_NE(cb, nullptr);
+    // No file name: 5; a file that is not open: 100.
+    EXPECT_EQ(cb->startScript(nullptr, "Show Patient List", 0, nullptr), 5);
+    EXPECT_EQ(cb->startScript("Praxis", "Show Patient List", 0, nullptr), 100);
+}
+
+TEST_F(PlugInLoadTest, InstallingAPlugInNeedsTheUsersConfirmation)
+{
+    // Without a session nobody can confirm: nothing is installed.
+    TempDir source;
+    InstallBundle(source.path(), "Delta", TN_PLUGIN_B);
+    EXPECT_EQ(TNPlugInInstall(source / "Delta.tnplugin").Code(), 1);
+    EXPECT_FALSE(std::filesystem::exists(gTNPlugInFolders.user / "Delta.tnplugin"));
+    // Something that is no plug-in bundle is refused before asking.
+    EXPECT_EQ(TNPlugInInstall(source.path()).Code(), 100);
+}
+
+}
