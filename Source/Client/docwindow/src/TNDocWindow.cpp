@@ -9,6 +9,7 @@
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "framework/ScreenConversions.h"
 #include "layoutmode/LMU_CommandFactory.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
@@ -392,6 +393,46 @@ void TNDocWindow::UpdateWindow()
         ++m_renderPasses;
         EndUpdate();
     }
+}
+
+namespace {
+
+void OffsetRect(Vireo::XRect& r, int dh, int dv)
+{
+    r.left = int16_t(r.left + dh);
+    r.right = int16_t(r.right + dh);
+    r.top = int16_t(r.top + dv);
+    r.bottom = int16_t(r.bottom + dv);
+}
+
+}
+
+void TNDocWindow::DesktopToGlobalWindowRect(Vireo::XRect& rect)
+{
+    Vireo::CoordRect origin = GetMenuScreenVisibleFrame();
+    OffsetRect(rect, int(origin.left), int(origin.top));
+}
+
+void TNDocWindow::GlobalToDesktopWindowRect(Vireo::XRect& rect)
+{
+    Vireo::CoordRect origin = GetMenuScreenVisibleFrame();
+    OffsetRect(rect, -int(origin.left), -int(origin.top));
+}
+
+void TNDocWindow::MapWindowRect(Vireo::XRect& rect, const Vireo::XRect& fromScreen, const Vireo::XRect& toScreen)
+{
+    const bool overhungBottom = rect.bottom > fromScreen.bottom;
+    const bool overhungRight = rect.right > fromScreen.right;
+    OffsetRect(rect, toScreen.left - fromScreen.left, toScreen.top - fromScreen.top);
+    DesktopToGlobalWindowRect(rect);
+    if (rect.bottom > toScreen.bottom - 2 && !overhungBottom)
+        rect.bottom = int16_t(toScreen.bottom - 2);
+    if (rect.right > toScreen.right - 2 && !overhungRight)
+        rect.right = int16_t(toScreen.right - 2);
+    if (rect.bottom < rect.top + 50)
+        rect.bottom = int16_t(rect.top + 50);
+    if (rect.right < rect.left + 50)
+        rect.right = int16_t(rect.left + 50);
 }
 
 void TNDocWindow::SetPendingError(const Vireo::Error& e)

@@ -113,6 +113,15 @@ public:
     void EndUpdate();
     int GetRenderPassCount() const { return m_renderPasses; }
 
+    // Window rectangles between desktop coordinates (from the top left of
+    // the menu-bar screen's visible frame) and global ones.
+    static void DesktopToGlobalWindowRect(Vireo::XRect& rect);
+    static void GlobalToDesktopWindowRect(Vireo::XRect& rect);
+    // Moves a desktop rectangle from one screen to another, in global
+    // coordinates, kept 2 points inside the target's right and bottom edges
+    // (unless it already overhung the source) and at least 50 by 50.
+    static void MapWindowRect(Vireo::XRect& rect, const Vireo::XRect& fromScreen, const Vireo::XRect& toScreen);
+
     // Error to show at the next idle.
     void SetPendingError(const Vireo::Error& e);
     // Shows a pending error, then the display pass.
