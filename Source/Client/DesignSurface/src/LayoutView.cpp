@@ -7,6 +7,7 @@
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/StyleValues.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/IGraphicsText.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -35,6 +36,12 @@ void LayoutView::Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManag
 {
     m_window = &window;
     m_manager = &manager;
+}
+
+void LayoutView::SetPlainTextStyle(std::unique_ptr<IGraphicsTextStyle> style)
+{
+    m_textStyle = std::move(style);
+    NeedsDisplay();
 }
 
 bool LayoutView::RegistryActive() const

@@ -3,10 +3,51 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IGraphicsText.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+
+namespace {
+
+// Draws a field's text over its block, in the layout view's plain text style.
+class PlainTextView : public IView {
+public:
+    explicit PlainTextView(const PlainLayoutObjectView& owner) : m_owner(owner) {}
+
+    void DrawView(IGraphics& g, const Vireo::CoordRect&) override
+    {
+        PartsView* partsView = m_owner.GetPartsView();
+        const IGraphicsTextStyle* style = partsView && partsView->GetLayoutView()
+            ? partsView->GetLayoutView()->GetPlainTextStyle() : nullptr;
+        IGraphicsTextImplementation* text = g.GetTextImplementation();
+        if (!style || !text)
+            return;
+        const Vireo::unistring value = m_owner.GetDisplayText();
+        if (value.empty())
+            return;
+        Vireo::CoordRect content = GetBounds();
+        if (const CSSBlockView* block = m_owner.GetSelfBlock())
+            if (const RenderStyle* rs = block->GetStyle())
+                content = rs->GetContentRect();
+        float ascent = 0, descent = 0, leading = 0;
+        text->GetFontMetrics_ig(*style, ascent, descent, leading);
+        const double baseline = content.top + (content.height + ascent - descent) / 2;
+        g.SaveState();
+        g.ClipToRect(GetBounds());
+        text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
+        g.RestoreState();
+    }
+
+private:
+    const PlainLayoutObjectView& m_owner;
+};
+
+}
 
 PlainLayoutObjectView::PlainLayoutObjectView(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager,
     uint32_t objectKey, int16_t repetition, PartsView* partsView)
@@ -31,6 +72,12 @@ void PlainLayoutObjectView::Install(const Vireo::CoordRect& frame)
     m_self->Init(this, Vireo::TNStyle::kSelf, GetHostBounds(), nullptr, false);
     AddChild(m_self.get());
     m_self->LayoutIfNeeded(false);
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (object && object->GetKind() == Vireo::LayoutObject::kField) {
+        Vireo::RefCountedObjPtr<PlainTextView> text(new PlainTextView(*this));
+        text->SetFrame(GetHostBounds());
+        AddChild(text.get());
+    }
 }
 
 void PlainLayoutObjectView::Uninstall()

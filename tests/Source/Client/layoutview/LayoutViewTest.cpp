@@ -18,14 +18,23 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "text/XGraphicsTextStyle.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+// Font lookup is pinned before any test looks a font up.
+const bool kFontsPinned = [] {
+    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
+    return true;
+}();
 
 using Rect = Vireo::CoordRect;
 using DEV = Vireo::DataEntryView;
@@ -318,8 +327,11 @@ uint32_t Pixel(cairo_surface_t* s, int x, int y)
 
 TEST_F(LayoutViewTest, FormLayoutRendersToPngAndMatchesGolden)
 {
+    ASSERT_TRUE(kFontsPinned);
     Open(u"Patient Form");
     Build(510);
+    m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    XGraphicsTextEmulation text;
     const int w = 720, h = 510;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_t* cr = cairo_create(surface.s);
@@ -327,7 +339,9 @@ TEST_F(LayoutViewTest, FormLayoutRendersToPngAndMatchesGolden)
     cairo_paint(cr);
     {
         IGraphics g(cr, w, h);
+        g.SetTextImplementation(&text);
         m_layoutView->DrawTree(g, { 0, 0, double(w), double(h) });
+        g.SetTextImplementation(nullptr);
     }
     cairo_destroy(cr);
     auto png = m_dir / "form.png";
@@ -341,6 +355,12 @@ TEST_F(LayoutViewTest, FormLayoutRendersToPngAndMatchesGolden)
         for (int x = 0; x < w; x += 5)
             painted += (Pixel(surface.s, x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(painted, 0);
+    // The last-name field (160, 80, 240 by 20) shows its record's text in dark glyphs.
+    int dark = 0;
+    for (int y = 82; y < 98; ++y)
+        for (int x = 164; x < 396; ++x)
+            dark += (Pixel(surface.s, x, y) & 0xFF) < 0x60;
+    EXPECT_GT(dark, 10);
     EXPECT_TRUE(MatchesGolden(surface.s, "patient-form", 8));
 }
 

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace Vireo {
 class TNWindowModel;
 }
 class CSSBlockView;
+class IGraphicsTextStyle;
 class LayoutObjectRenderProxyManager;
 class PartsView;
 
@@ -32,6 +34,10 @@ public:
     void Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager);
     Vireo::TNWindowModel* GetWindow() const { return m_window; }
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const { return m_manager; }
+
+    // The style of the plain text that object views show; none, no text is drawn.
+    void SetPlainTextStyle(std::unique_ptr<IGraphicsTextStyle> style);
+    const IGraphicsTextStyle* GetPlainTextStyle() const { return m_textStyle.get(); }
 
     // Registry.
     IView* GetView(ObjectKey key, int16_t repetition) const;
@@ -85,4 +91,5 @@ private:
     uint32_t m_printFlags = 0;
     int64_t m_pageNumber = 0;
     bool m_suppressBackgrounds = false;
+    std::unique_ptr<IGraphicsTextStyle> m_textStyle;
 };
