@@ -260,13 +260,16 @@ void OpenEngine(benchmark::State& state, int64_t records)
         DBRowSetPtr all;
         DBRowSet::All(p, all);
         DBCursor c(all);
-        size_t n = 0;
-        for (bool ok = c.IsValid(); ok && n < 50; ok = c.Next(), ++n)
+        // Stops on the 50th record: a step past it would read the next page.
+        for (size_t n = 0; c.IsValid(); ++n) {
             for (const auto& [f, def] : p.Fields()) {
                 DBData d;
                 c.GetField(f, 1, d);
                 benchmark::DoNotOptimize(d.GetNumber());
             }
+            if (n + 1 == 50 || !c.Next())
+                break;
+        }
     }
 }
 
