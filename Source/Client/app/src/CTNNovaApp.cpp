@@ -10,6 +10,7 @@
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
+#include "app/TNPlugIns.h"
 #include "cocoa/NSApplicationBridge.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
@@ -135,6 +136,7 @@ bool CTNNovaApp::InitApplication()
     std::vector<Vireo::QuadChar> disabled;
     if (XGetAppRegistry())
         CTNRegistry().ReadPlugInPrefs(disabled);
+    TNPlugInsLoadAll(disabled);
 
     gAppInForeground = true;
 
@@ -303,6 +305,7 @@ bool CTNNovaApp::ExitInstance()
     SHELL_Trace("ChangeCursor:4");
     SHELL_Trace("xDBCSupport::Shutdown");
     SHELL_Trace("DBPlugIn::ShutdownAll");
+    TNPlugInsShutdownAll();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
     SHELL_Trace("SPELL_ShutDown");
     SHELL_Trace("ControlMgr::Shutdown");
