@@ -3,6 +3,11 @@
 #include "app/CAppPrefModel.h"
 
 #include "framework/CMacMessageMap.h"
+#include "framework/CocoaBridge.h"
+#include "framework/XApp.h"
+#include "framework/XDialogPositionList.h"
+#include "framework/XRegistry.h"
+#include "framework/XResString.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,6 +16,7 @@ MAC_IMPLEMENT_DYNAMIC(CAppGeneralPrefPage, CAppPrefPage)
 
 MAC_BEGIN_MESSAGE_MAP(CAppGeneralPrefPage, CAppPrefPage)
     MAC_ON_COMMAND_RANGE(100, 101, OnRadioHit)
+    MAC_ON_COMMAND(116, OnResetHit)
 MAC_END_MESSAGE_MAP()
 
 namespace {
@@ -26,6 +32,15 @@ Vireo::unistring SystemAccountName()
     if (name.empty() && entry->pw_name)
         name = entry->pw_name;
     return Vireo::unistring::FromUTF8(name);
+}
+
+// Cancel is the first, default button.
+bool ConfirmReset()
+{
+    const Vireo::unistring cancel(u"Cancel");
+    const Vireo::unistring reset(u"Reset");
+    const Vireo::unistring* titles[3] = { &cancel, nullptr, &reset };
+    return CocoaStandardAlert(0, XGetResString(329, 1024), XGetResString(329, 1023), nullptr, titles, nullptr, 3) == 3;
 }
 
 }
@@ -66,4 +81,17 @@ void CAppGeneralPrefPage::OnRadioHit(uint32_t id)
     SetCtlEnable(103, id == 101);
     if (id == 101)
         SetCtlFocus(103);
+}
+
+void CAppGeneralPrefPage::OnResetHit()
+{
+    if (!ConfirmReset())
+        return;
+    XDialogPositionList::RemoveAllDialogs();
+    // Window frames, dividers and the column widths kept under "Dialogs\".
+    if (XRegistry* registry = XGetAppRegistry()) {
+        registry->DeleteKey(u"Dialogs");
+        return;
+    }
+    XRegistry().DeleteKey(u"Dialogs");
 }

@@ -8,6 +8,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSWindow.h"
@@ -296,6 +297,31 @@ TEST_F(PlugInPrefsTest, CancelKeepsTheStoredList)
     const std::vector<QuadChar> before = StoredDisabled();
     ASSERT_EQ(RunSwitchingFirstOff(2), 2);
     EXPECT_EQ(StoredDisabled(), before);
+}
+
+}
+
+namespace {
+
+TEST_F(AppPrefsTest, ResettingDialogSettingsAsksAndForgetsOnlyDialogKeys)
+{
+    for (bool confirmed : { false, true }) {
+        SCOPED_TRACE(confirmed);
+        registry.Write(u"Dialogs\\Viewer", u"Column1", int32_t(120));
+        CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
+        CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
+        app.at(0.5, [&] {
+            app.answerModal({ confirmed ? NSAlertSecondButtonReturn : NSAlertFirstButtonReturn, 0, nullptr });
+            sheet.m_general.ClickButton(116);
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the user was asked";
+            sheet.ClickButton(2);
+        });
+        EXPECT_EQ(sheet.DoModal(), 2);
+        int32_t width = 0;
+        registry.Read(u"Dialogs\\Viewer", u"Column1", width, 0);
+        EXPECT_EQ(width, confirmed ? 0 : 120);
+        EXPECT_EQ(Stored().userName, u"Ann") << "other preferences stay";
+    }
 }
 
 }

@@ -15,4 +15,6 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CMacDataExchange* exchange) override;
     void OnRadioHit(uint32_t id);
+    // Forgets every saved dialog frame, divider and column width, when confirmed.
+    void OnResetHit();
 };
