@@ -9,6 +9,8 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsText.h"
 #include "Lattice/ViewSystem.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -194,6 +196,52 @@ void LayoutView::DrawFiller(IGraphics& g)
         StyleValues::FromStyle(style, theme, 0, Vireo::TNStyle::kInnerBorder, Vireo::TNStyle::kNormal),
         Vireo::TNStyle::kInnerBorder, kRenderBoxNormal, context);
     CSSBoxRenderer(g, inner, false, true, false, false).RenderBox();
+}
+
+bool LayoutView::LayoutHasAutoresizingObject(bool* horizontal, bool* vertical) const
+{
+    if (horizontal)
+        *horizontal = false;
+    if (vertical)
+        *vertical = false;
+    if (!m_window || !m_window->GetLayout())
+        return false;
+    return DoesObjectInListHaveAutosizing(m_window->GetLayout()->GetObjectStore(), Vireo::LayoutObject::kNoObjectKey,
+        horizontal, vertical, false);
+}
+
+bool LayoutView::DoesObjectInListHaveAutosizing(const Vireo::LayoutObjectStore& store, uint32_t container,
+    bool* horizontal, bool* vertical, bool includePopovers)
+{
+    using O = Vireo::LayoutObject;
+    bool result = false;
+    auto decided = [&] { return result && (!horizontal || *horizontal) && (!vertical || *vertical); };
+    for (auto key : store.GetChildren(container)) {
+        const O* object = store.GetObject(key);
+        if (!object)
+            continue;
+        if (!includePopovers && (object->GetKind() == O::kPopover || object->GetOwningPopover()))
+            continue;
+        // Anchored other than left only, or top only, it moves or resizes.
+        const uint32_t anchors = object->GetConstrainedAutoresizingFlags();
+        if ((anchors & (O::kAnchorLeft | O::kAnchorRight)) != O::kAnchorLeft) {
+            result = true;
+            if (horizontal)
+                *horizontal = true;
+        }
+        if ((anchors & (O::kAnchorTop | O::kAnchorBottom)) != O::kAnchorTop) {
+            result = true;
+            if (vertical)
+                *vertical = true;
+        }
+        const bool undecided = (horizontal && !*horizontal) || (vertical && !*vertical) || !result;
+        if (undecided && !store.GetChildren(key).empty()
+            && DoesObjectInListHaveAutosizing(store, key, horizontal, vertical, includePopovers))
+            result = true;
+        if (decided())
+            break;
+    }
+    return result;
 }
 
 std::string LayoutView::DebugStr() const

@@ -138,7 +138,10 @@ Vireo::CoordRect PartsView::GetPartBounds(const Part& part, bool forPreview) con
     } else {
         if (part.GetType() == Part::kBody && viewStyle != DEV::kFormView && layout)
             r.height = layout->GetBodyHeight();
-        if (viewStyle == DEV::kTableView || (layout && !layout->IsClassicTheme()))
+        bool horizontal = false;
+        if (m_layoutView)
+            m_layoutView->LayoutHasAutoresizingObject(&horizontal, nullptr);
+        if (viewStyle == DEV::kTableView || (layout && !layout->IsClassicTheme() && !horizontal))
             SetPartWidth(r, part.GetType(), false);
         else if (viewStyle == DEV::kListView && layout && layout->GetLayoutWidth() >= r.width)
             SetPartWidth(r, part.GetType(), false);

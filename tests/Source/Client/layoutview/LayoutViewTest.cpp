@@ -12,6 +12,7 @@
 #include "DesignSurface/PlainLayoutObjectView.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -274,6 +275,47 @@ TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
     EXPECT_EQ(m_layoutView->GetPartsView(), nullptr);
 }
 
+struct AnchorCase {
+    const char* name;
+    uint32_t outer, inner; // inner 0: no nested object
+    bool popover;
+    bool result, horizontal, vertical;
+};
+
+TEST(LayoutViewAutosizing, AnchorsOtherThanLeftTopMoveOrResize)
+{
+    using O = Vireo::LayoutObject;
+    const uint32_t LT = O::kAnchorLeft | O::kAnchorTop;
+    const AnchorCase cases[] = {
+        { "left top", LT, 0, false, false, false, false },
+        { "left top right", LT | O::kAnchorRight, 0, false, true, true, false },
+        { "left top bottom", LT | O::kAnchorBottom, 0, false, true, false, true },
+        { "none", 0, 0, false, true, true, true },
+        { "nested right", LT, LT | O::kAnchorRight, false, true, true, false },
+        { "in a popover", LT, LT | O::kAnchorRight | O::kAnchorBottom, true, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vireo::LayoutObjectStore store;
+        auto outer = O::Create(c.popover ? O::kPopover : O::kRectangle);
+        outer->SetBounds({ 10, 10, 100, 200 });
+        outer->SetFlags(c.outer);
+        O::Key outerKey = 0;
+        ASSERT_FALSE(store.AddObject(std::move(outer), O::kNoObjectKey, &outerKey));
+        if (c.inner) {
+            auto inner = O::Create(O::kRectangle);
+            inner->SetBounds({ 20, 20, 40, 60 });
+            inner->SetFlags(c.inner);
+            ASSERT_FALSE(store.AddObject(std::move(inner), outerKey));
+        }
+        bool h = false, v = false;
+        EXPECT_EQ(LayoutView::DoesObjectInListHaveAutosizing(store, O::kNoObjectKey, &h, &v, false), c.result);
+        EXPECT_EQ(h, c.horizontal);
+        EXPECT_EQ(v, c.vertical);
+        EXPECT_EQ(LayoutView::DoesObjectInListHaveAutosizing(store, O::kNoObjectKey, nullptr, nullptr, false), c.result);
+    }
+}
+
 TEST_F(LayoutViewTest, PartsViewAnswersForItsParts)
 {
     Open(u"Patient List", DEV::kListView);
@@ -323,6 +365,83 @@ uint32_t Pixel(cairo_surface_t* s, int x, int y)
 {
     cairo_surface_flush(s);
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+constexpr uint32_t kGreen = 0xFF008000;
+
+// Gives the body part of the window's layout an opaque green background.
+void PaintBodyGreen(Vireo::TNWindowModel& window)
+{
+    auto& parts = window.GetLayout()->GetPartList();
+    auto& body = parts.GetPart(size_t(parts.FindPart(Vireo::LayoutPart::kBody)));
+    body.GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBackgroundColor,
+        Vireo::TNStyle::Color { 0, 128 / 255.0f, 0, 1 });
+}
+
+// Draws the layout view over a magenta page, so that what it leaves alone shows.
+std::unique_ptr<Surface> DrawOverMagenta(IView& view, int w, int h)
+{
+    auto surface = std::make_unique<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(surface->s);
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, w, h);
+        view.DrawTree(g, { 0, 0, double(w), double(h) });
+    }
+    cairo_destroy(cr);
+    return surface;
+}
+
+TEST_F(LayoutViewTest, PreviewModeFillsAroundThePagesInGrey)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kPreviewMode);
+    Build(600);
+    m_layoutView->SetFrame({ 0, 0, 800, 600 });
+    auto s = DrawOverMagenta(*m_layoutView, 800, 600);
+    EXPECT_EQ(Pixel(s->s, 780, 300), 0xFF9F9F9Fu);
+    EXPECT_EQ(Pixel(s->s, 300, 590), 0xFF9F9F9Fu);
+}
+
+TEST_F(LayoutViewTest, BrowseFormLeavesTheAreaBesideItsPartsAlone)
+{
+    Open(u"Patient Form");
+    PaintBodyGreen(*m_window);
+    Build(600);
+    m_layoutView->SetFrame({ 0, 0, 800, 600 });
+    auto s = DrawOverMagenta(*m_layoutView, 800, 600);
+    EXPECT_EQ(Pixel(s->s, 710, 300), kGreen);
+    EXPECT_EQ(Pixel(s->s, 780, 300), kMagenta);
+    EXPECT_EQ(Pixel(s->s, 300, 590), kMagenta);
+}
+
+TEST_F(LayoutViewTest, ListFillsBelowItsLastRowInTheBodyStyle)
+{
+    Open(u"Patient List", DEV::kListView);
+    PaintBodyGreen(*m_window);
+    const double viewport = 3000;
+    Build(viewport);
+    const int64_t records = m_window->GetRowSet()->GetRowCount();
+    const int bottom = int(30 + 24 * records);
+    ASSERT_LT(bottom + 20, int(viewport));
+    auto s = DrawOverMagenta(*m_layoutView, 720, int(viewport));
+    EXPECT_EQ(Pixel(s->s, 700, bottom - 10), kGreen);
+    EXPECT_EQ(Pixel(s->s, 360, bottom + 10), kGreen);
+    EXPECT_EQ(Pixel(s->s, 360, int(viewport) - 2), kGreen);
+    // The filler spans the background, not the view.
+    m_layoutView->SetFrame({ 0, 0, 760, viewport });
+    auto wide = DrawOverMagenta(*m_layoutView, 760, int(viewport));
+    EXPECT_EQ(Pixel(wide->s, 740, bottom + 10), kMagenta);
+}
+
+TEST_F(LayoutViewTest, LayoutModeDrawsTheBottomEdgeOfTheParts)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    Build(600);
+    auto s = DrawOverMagenta(*m_layoutView, 720, 600);
+    EXPECT_EQ(Pixel(s->s, 300, 510), 0xFF666666u);
+    EXPECT_EQ(Pixel(s->s, 300, 512), kMagenta);
 }
 
 TEST_F(LayoutViewTest, FormLayoutRendersToPngAndMatchesGolden)

@@ -9,6 +9,7 @@
 #include <utility>
 
 namespace Vireo {
+class LayoutObjectStore;
 class TNWindowModel;
 }
 class CSSBlockView;
@@ -56,6 +57,14 @@ public:
     void ScheduleComponentLayout(bool layoutNeeded, bool styleChanged);
     void LayoutComponentsIfNeeded(bool schedule);
     void SetExplicitBounds(const Vireo::CoordRect& bounds) override;
+
+    // Whether an object of the layout (popovers aside) moves or resizes with
+    // the window; each output, when given, says so for its direction.
+    bool LayoutHasAutoresizingObject(bool* horizontal, bool* vertical) const;
+    // The same over the objects of one container (0: the top level), searched
+    // into nested containers while anything is undecided.
+    static bool DoesObjectInListHaveAutosizing(const Vireo::LayoutObjectStore& store, uint32_t container,
+        bool* horizontal, bool* vertical, bool includePopovers);
 
     // Printing state, set by the print side.
     uint32_t GetPrintFlags() const { return m_printFlags; }
