@@ -6,10 +6,12 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/StyleValues.h"
+#include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsText.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -38,6 +40,17 @@ void LayoutView::Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManag
 {
     m_window = &window;
     m_manager = &manager;
+    SetHooksDescendantEvents(true);
+}
+
+bool LayoutView::OnHookedEvent(IView*, const IEvent& event)
+{
+    if (!m_window || m_window->GetUserMode() != Vireo::DataEntryView::kBrowseMode)
+        return false;
+    // A secondary click in browse mode needs the right to the context menu.
+    if (event.GetType() != IEvent::kMouseDown || static_cast<const IMouseEvent&>(event).button != 1)
+        return false;
+    return !m_window->GetFileUser().HasAccess(kContextMenuAccess);
 }
 
 void LayoutView::SetPlainTextStyle(std::unique_ptr<IGraphicsTextStyle> style)

@@ -10,6 +10,8 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/PlainLayoutObjectView.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -273,6 +275,41 @@ TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
     m_layoutView->RemoveAllLayoutChildren();
     EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), 0u);
     EXPECT_EQ(m_layoutView->GetPartsView(), nullptr);
+}
+
+// Counts the clicks that reach it, by button.
+class ClickCounter : public IView {
+public:
+    int clicks[2] = { 0, 0 };
+    void OnMouseDown(const IMouseButtonDownEvent* e) override { ++clicks[e->button == 1]; }
+};
+
+TEST_F(LayoutViewTest, SecondaryClickInBrowseModeNeedsTheContextMenuRight)
+{
+    Open(u"Patient Form");
+    Build(600);
+    Vireo::RefCountedObjPtr<ClickCounter> counter(new ClickCounter);
+    counter->SetFrame({ 600, 100, 50, 50 });
+    m_layoutView->AddChild(counter.get());
+    m_root->SetFrame({ 0, 0, 720, 600 });
+    auto click = [&](int button) {
+        EventSystem::Get().SystemEventRelativeToView_MouseDown(m_root.get(), { 620, 120 }, 0, button, 0, 1, true);
+        EventSystem::Get().SystemEventRelativeToView_MouseUp(m_root.get(), { 620, 120 }, 0, button, 0, 1, true);
+    };
+    ASSERT_TRUE(m_fu->HasAccess(LayoutView::kContextMenuAccess));
+    click(1);
+    click(0);
+    EXPECT_EQ(counter->clicks[1], 1);
+    EXPECT_EQ(counter->clicks[0], 1);
+    m_fu->SetLogin(m_fu->GetAccountName(), m_fu->GetPrivilegesKey(), 0);
+    click(1);
+    click(0);
+    EXPECT_EQ(counter->clicks[1], 1);
+    EXPECT_EQ(counter->clicks[0], 2);
+    // Outside browse mode the right does not matter.
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kFindMode));
+    click(1);
+    EXPECT_EQ(counter->clicks[1], 2);
 }
 
 struct AnchorCase {

@@ -75,6 +75,10 @@ public:
     void SetPageNumber(int64_t n) { m_pageNumber = n; }
     void SetSuppressBackgrounds(bool on) { m_suppressBackgrounds = on; }
 
+    // Vets every event of the tree below: answers true to swallow it.
+    bool OnHookedEvent(IView* target, const IEvent& event) override;
+    static constexpr uint32_t kContextMenuAccess = 0x6000;
+
     bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }
     bool OnKeyDown(const IKeyDownEvent*) override { return false; }
     bool OnKeyUp(const IKeyUpEvent*) override { return false; }
