@@ -4,6 +4,7 @@
 #include "DesignSurface/LayoutPartBlockView.h"
 #include "DesignSurface/LayoutPartBlockViewController.h"
 #include "DesignSurface/LayoutView.h"
+#include "Lattice/IEvent.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -278,6 +279,41 @@ void PartsView::SetRetiredToPool(bool retired)
     m_retired = retired;
     if (retired && m_layoutView && m_layoutView->IsPrinting())
         RemoveFromParent();
+}
+
+void PartsView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    const int16_t mode = m_window.GetUserMode();
+    if (mode == DEV::kPreviewMode)
+        return;
+    if (mode == DEV::kLayoutMode) {
+        PassEventToView(m_layoutView, *event);
+        return;
+    }
+    if (m_window.GetViewStyle() == DEV::kTableView && GetRecOffset() == 0)
+        return;
+    // The secondary button opens the context menu, which the window shows.
+    if (event->button == 1)
+        return;
+    SetShowFieldFrames(true);
+}
+
+void PartsView::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    SetShowFieldFrames(false);
+    if (m_window.GetUserMode() == DEV::kLayoutMode)
+        PassEventToView(m_layoutView, *event);
+}
+
+void PartsView::OnMouseDrag(const IMouseDragEvent* event)
+{
+    if (m_window.GetUserMode() == DEV::kLayoutMode)
+        PassEventToView(m_layoutView, *event);
+}
+
+void PartsView::OnEndMouseTracking()
+{
+    SetShowFieldFrames(false);
 }
 
 void PartsView::NeedsDisplayInRect(const Vireo::CoordRect& rect, bool fromChild)

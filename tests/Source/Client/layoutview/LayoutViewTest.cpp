@@ -312,6 +312,27 @@ TEST_F(LayoutViewTest, SecondaryClickInBrowseModeNeedsTheContextMenuRight)
     EXPECT_EQ(counter->clicks[1], 2);
 }
 
+TEST_F(LayoutViewTest, PressOnThePartBackgroundShowsFieldFramesUntilRelease)
+{
+    Open(u"Patient Form");
+    Build(600);
+    m_root->SetFrame({ 0, 0, 720, 600 });
+    PartsView* pv = m_layoutView->GetPartsView();
+    const Vireo::CoordPoint background { 600, 150 };
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(m_root.get(), background, 0, 0, 0, 1, true);
+    EXPECT_TRUE(pv->GetShowFieldFrames());
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(m_root.get(), background, 0, 0, 0, 1, true);
+    EXPECT_FALSE(pv->GetShowFieldFrames());
+    // Not for the secondary button, nor in preview mode.
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(m_root.get(), background, 0, 1, 0, 1, true);
+    EXPECT_FALSE(pv->GetShowFieldFrames());
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(m_root.get(), background, 0, 1, 0, 1, true);
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kPreviewMode));
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(m_root.get(), background, 0, 0, 0, 1, true);
+    EXPECT_FALSE(pv->GetShowFieldFrames());
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(m_root.get(), background, 0, 0, 0, 1, true);
+}
+
 struct AnchorCase {
     const char* name;
     uint32_t outer, inner; // inner 0: no nested object

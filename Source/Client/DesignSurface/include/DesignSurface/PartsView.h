@@ -78,6 +78,12 @@ public:
     void SetDescendantsAnnounced(bool on) { m_descendantsAnnounced = on; }
     bool GetDescendantsAnnounced() const { return m_descendantsAnnounced; }
 
+    // A press on the part background shows the field frames until release.
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
+    void OnEndMouseTracking() override;
+
     void NeedsDisplayInRect(const Vireo::CoordRect& rect, bool fromChild = false) override;
     void OnMessage(int32_t message, const std::vector<uint8_t>& data) override;
     std::string DebugStr() const override;
