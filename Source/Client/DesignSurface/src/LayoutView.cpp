@@ -3,6 +3,8 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/StyleValues.h"
@@ -36,11 +38,25 @@ LayoutView::~LayoutView()
     }
 }
 
-void LayoutView::Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager)
+void LayoutView::Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager,
+    LayoutViewController* controller)
 {
     m_window = &window;
     m_manager = &manager;
+    m_controller = controller;
+    m_layoutKey = window.GetLayoutKey();
     SetHooksDescendantEvents(true);
+}
+
+void LayoutView::Rebuild(LayoutViewBuilder& builder)
+{
+    builder.RebuildView();
+}
+
+void LayoutView::TakeModeChangedFlag()
+{
+    m_rebuiltAfterModeChange = m_modeChanged;
+    m_modeChanged = false;
 }
 
 bool LayoutView::OnHookedEvent(IView*, const IEvent& event)
@@ -89,6 +105,9 @@ void LayoutView::RemoveView(const IView* view)
 
 void LayoutView::RemoveAllLayoutChildren()
 {
+    if (m_controller)
+        if (MultiRowViewBuilder* rows = m_controller->GetExistingMultiRowViewBuilder())
+            rows->Clear();
     m_partsView = nullptr;
     RemoveAllChildren();
     m_objectViews.clear();

@@ -7,6 +7,8 @@
 #include "DesignSurface/LayoutPartBlockViewController.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/PlainLayoutObjectView.h"
@@ -79,6 +81,23 @@ PlainLayoutObjectView* ObjectView(const IView& parent, uint32_t key)
     return nullptr;
 }
 
+// The least controller a window gives its layout view.
+class TestController : public LayoutViewController {
+public:
+    TestController(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager)
+        : m_window(window), m_manager(manager)
+    {
+    }
+    IView* GetActiveObjectView() const override { return nullptr; }
+    Vireo::TNWindowModel* GetWindowModel() const override { return &m_window; }
+    LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override { return nullptr; }
+    LayoutObjectRenderProxyManager* GetRenderProxyManager() const override { return &m_manager; }
+
+private:
+    Vireo::TNWindowModel& m_window;
+    LayoutObjectRenderProxyManager& m_manager;
+};
+
 // A window over a copy of the primary file, with its layout view in a live root.
 class LayoutViewTest : public ::testing::Test {
 protected:
@@ -106,6 +125,7 @@ protected:
             m_layoutView->RemoveFromParent();
         }
         m_layoutView = nullptr;
+        m_controller.reset();
         m_manager.reset();
         m_root = nullptr;
         ViewSystem::Reset();
@@ -125,16 +145,18 @@ protected:
             ASSERT_FALSE(m_window->SetUserMode(mode));
         }
         m_manager = std::make_unique<NovaLayoutObjectRenderProxyManager>(*m_window, "screen");
-        m_layoutView = Vireo::MakeRefCounted<LayoutView>();
-        m_layoutView->Init(*m_window, *m_manager);
-        m_root->AddChild(m_layoutView.get());
+        m_controller = std::make_unique<TestController>(*m_window, *m_manager);
+        m_controller->Init(m_root.get());
+        m_layoutView = m_controller->GetView();
     }
 
     void Build(double viewportHeight = 600)
     {
-        LayoutViewBuilder builder(*m_window, *m_layoutView, *m_manager);
-        builder.SetViewportHeight(viewportHeight);
-        builder.RebuildView();
+        LayoutViewBuilder* builder = m_controller->GetLayoutViewBuilder();
+        ASSERT_NE(builder, nullptr);
+        if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
+            rows->SetViewportHeight(viewportHeight);
+        m_layoutView->Rebuild(*builder);
         const Rect bg = m_layoutView->GetBackgroundRect(false);
         m_layoutView->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
     }
@@ -145,6 +167,7 @@ protected:
     Vireo::TNFileUser* m_fu = nullptr;
     Vireo::TNWindowModel* m_window = nullptr;
     std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_manager;
+    std::unique_ptr<TestController> m_controller;
     Vireo::RefCountedObjPtr<IView> m_root;
     Vireo::RefCountedObjPtr<LayoutView> m_layoutView;
 };
@@ -195,6 +218,41 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     ASSERT_NE(portal, nullptr);
     EXPECT_EQ(portal->GetFrame(), (Rect { 10, 8, 660, 190 }));
     EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*portal).size(), 6u);
+}
+
+TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTree)
+{
+    Open(u"Patient List");
+    LayoutViewBuilder* form = m_controller->GetLayoutViewBuilder();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(dynamic_cast<MultiRowViewBuilder*>(form), nullptr);
+    EXPECT_EQ(m_controller->GetExistingMultiRowViewBuilder(), nullptr);
+    EXPECT_EQ(m_controller->GetLayoutBackgroundViewParent(), m_layoutView.get());
+    EXPECT_EQ(m_layoutView->GetParent(), m_root.get());
+    EXPECT_EQ(m_layoutView->GetController(), m_controller.get());
+
+    m_manager->SetCursorPrefetch(3);
+    Build();
+    EXPECT_EQ(m_manager->GetCursorPrefetch(), 25);
+    const size_t views = CountObjectViews(m_layoutView.get());
+    Build();
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()), views);
+    EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), 1u);
+
+    ASSERT_FALSE(m_window->SetViewStyle(DEV::kListView));
+    MultiRowViewBuilder* rows = m_controller->GetMultiRowViewBuilder();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(m_controller->GetLayoutViewBuilder(), rows);
+
+    // The view outlives its controller and forwards nothing.
+    Vireo::RefCountedObjPtr<LayoutView> keep = m_layoutView;
+    IView::TraverseViewAndDescendants(keep.get(), [](IView* v) {
+        if (auto* o = dynamic_cast<PlainLayoutObjectView*>(v))
+            o->Uninstall();
+    });
+    m_controller.reset();
+    EXPECT_EQ(keep->GetController(), nullptr);
+    keep->RemoveAllLayoutChildren();
 }
 
 TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)

@@ -15,6 +15,8 @@ class TNWindowModel;
 class CSSBlockView;
 class IGraphicsTextStyle;
 class LayoutObjectRenderProxyManager;
+class LayoutViewBuilder;
+class LayoutViewController;
 class PartsView;
 
 // The root view of one layout shown in a window: holds the parts view, a
@@ -32,7 +34,11 @@ public:
 
     LayoutView();
 
-    void Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager);
+    void Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager,
+        LayoutViewController* controller = nullptr);
+    LayoutViewController* GetController() const { return m_controller; }
+    // The controller's destructor calls it, so that a view outliving it forwards nothing.
+    void ClearController() { m_controller = nullptr; }
     Vireo::TNWindowModel* GetWindow() const { return m_window; }
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const { return m_manager; }
 
@@ -47,6 +53,13 @@ public:
     size_t GetRegisteredViewCount() const { return m_objectViews.size(); }
 
     // Building.
+    void Rebuild(LayoutViewBuilder& builder);
+    uint32_t GetLayoutKey() const { return m_layoutKey; }
+    void SetLayoutKey(uint32_t key) { m_layoutKey = key; }
+    // The document window sets it on every mode change; each rebuild takes it.
+    void SetModeChanged(bool changed) { m_modeChanged = changed; }
+    void TakeModeChangedFlag();
+    bool GetRebuiltAfterModeChange() const { return m_rebuiltAfterModeChange; }
     PartsView* GetPartsView() const { return m_partsView; }
     void SetPartsView(PartsView* view) { m_partsView = view; }
     // Clears the tree, the registry and the component-view cache.
@@ -92,8 +105,12 @@ private:
     bool RegistryActive() const;
     void DrawFiller(IGraphics& graphics);
 
+    LayoutViewController* m_controller = nullptr;
     Vireo::TNWindowModel* m_window = nullptr;
     LayoutObjectRenderProxyManager* m_manager = nullptr;
+    uint32_t m_layoutKey = 0;
+    bool m_modeChanged = true;
+    bool m_rebuiltAfterModeChange = true;
     std::map<RegistryKey, IView*> m_objectViews;
     std::map<RegistryKey, LayoutObjectViewCache> m_componentViews;
     PartsView* m_partsView = nullptr;

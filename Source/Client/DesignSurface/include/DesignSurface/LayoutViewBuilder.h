@@ -11,37 +11,63 @@ class TNWindowModel;
 }
 class IView;
 class LayoutObjectRenderProxyManager;
+class LayoutObjectViewFactory;
 class LayoutView;
+class LayoutViewController;
 class PartsView;
 
-// Turns the window's layout into the view tree of a layout view: a form as
-// one parts view over every part but the navigation parts; a list or table
-// as one parts view per fixed part and one per record row that fits in the
-// viewport, each with its object views.
+// Turns the window's layout into the view tree of a layout view. This
+// builder builds forms (and printed parts): one parts view over every part
+// but the navigation parts, with one view per object and repetition. The
+// step operations are public so that other builders and the print side can
+// compose their own trees from them.
 class LayoutViewBuilder {
 public:
-    LayoutViewBuilder(Vireo::TNWindowModel& window, LayoutView& layoutView, LayoutObjectRenderProxyManager& manager);
+    LayoutViewBuilder(Vireo::TNWindowModel& window, LayoutView& layoutView, LayoutObjectViewFactory* factory,
+        LayoutObjectRenderProxyManager& manager);
+    LayoutViewBuilder(const LayoutViewBuilder&) = delete;
+    LayoutViewBuilder& operator=(const LayoutViewBuilder&) = delete;
     virtual ~LayoutViewBuilder() = default;
 
     virtual void RebuildView();
     virtual bool ShouldCreateRepetitionViews() const { return true; }
-    // The height that the rows of a list or table fill; 0 shows no rows.
-    void SetViewportHeight(double height) { m_viewportHeight = height; }
+    virtual void InstallFrontLayers(IView&) {}
+    virtual void InstallBackLayers(IView&) {}
+    virtual void AddLayoutObjectViewToLayoutView(const Vireo::LayoutObject& object, int16_t repetition, IView* view);
+
+    void DoPreRebuildView();
+    void DoPostRebuildView();
+    // A parts view over every part but the navigation parts, remembered by the layout view.
+    PartsView* CreatePartsView();
+    // The views of every top-level object lying in the parts of partsView.
+    void CreateViewsForObjectList(PartsView& partsView, bool emptyRow);
+    // One view per displayed repetition under parent; answers the last.
+    IView* CreateViewsForObject(IView& parent, const Vireo::LayoutObject& object, bool emptyRow);
+    // Sizes the layout background to the parts view.
+    void RecalculateAutoresizingInfo(PartsView* partsView);
+
+    Vireo::TNWindowModel& GetWindow() const { return m_window; }
+    LayoutView& GetLayoutView() const { return m_layoutView; }
+    LayoutObjectRenderProxyManager& GetRenderProxyManager() const { return m_manager; }
+    LayoutObjectViewFactory* GetFactory() const { return m_factory; }
+    bool IsLayoutMode() const { return m_layoutMode; }
+    bool GetForceChildren() const { return m_forceChildren; }
+    void SetForceChildren(bool on) { m_forceChildren = on; }
+    PartsView* GetCurrentPartsView() const { return m_currentPartsView; }
 
 protected:
-    PartsView* CreatePartsView(const std::vector<int16_t>& parts, bool ownRow, double top);
-    void CreateViewsForObjectList(PartsView& partsView);
-    void CreateViewsForObject(IView& parent, const Vireo::LayoutObject& object, double originX, double originY);
-    virtual void AddLayoutObjectViewToLayoutView(const Vireo::LayoutObject& object, int16_t repetition, IView* view);
+    LayoutViewController* GetController() const;
 
     Vireo::TNWindowModel& m_window;
     LayoutView& m_layoutView;
+    LayoutObjectViewFactory* m_factory;
     LayoutObjectRenderProxyManager& m_manager;
     bool m_layoutMode;
+    bool m_forceChildren = false;
     PartsView* m_currentPartsView = nullptr;
-    double m_viewportHeight = 600;
 
 private:
-    void BuildForm();
-    void BuildRows();
+    IView* CreateObjectView(IView& parent, const Vireo::LayoutObject& object, int16_t repetition, double originX,
+        double originY);
+    void CreateChildViews(IView& view, const Vireo::LayoutObject& container);
 };
