@@ -1,0 +1,91 @@
+#include "app/TNScriptingPreferencesModel.h"
+
+#include "app/CTNRegistry.h"
+
+using Vireo::TNStyle;
+
+namespace {
+
+constexpr TNStyle::Color kDefaults[kColorPurposeCount] = {
+    { 0.1f, 0.51f, 0.875f, 1 }, // script flow
+    { 0, 0.6f, 0, 1 },          // comment
+    { 0.6f, 0.6f, 0.6f, 1 },    // disabled
+    { 0.6f, 0.6f, 0.6f, 1 },    // incompatible
+    { 0.6f, 0, 0.6f, 1 },       // table and field
+    { 0, 0, 0, 1 },             // regular step
+    { 0.9f, 0, 0, 1 },          // problem
+};
+
+}
+
+TNScriptingPreferencesModel::TNScriptingPreferencesModel()
+{
+    for (int purpose = 0; purpose < kColorPurposeCount; ++purpose)
+        *ColorSlot(purpose) = TNStyle::kDefaultColor;
+    m_prefs.calcDialogFunctionsFilter = 0;
+}
+
+TNStyle::Color TNScriptingPreferencesModel::DefaultColor(int purpose)
+{
+    if (purpose < 0 || purpose >= kColorPurposeCount)
+        return TNStyle::kDefaultColor;
+    return kDefaults[purpose];
+}
+
+TNStyle::Color* TNScriptingPreferencesModel::ColorSlot(int purpose)
+{
+    switch (purpose) {
+    case kColorPurpose_ScriptFlow: return &m_prefs.scriptFlowColor;
+    case kColorPurpose_Comment: return &m_prefs.commentColor;
+    case kColorPurpose_Disabled: return &m_prefs.disabledColor;
+    case kColorPurpose_Incompatible: return &m_prefs.incompatibleColor;
+    case kColorPurpose_TableField: return &m_prefs.tableFieldColor;
+    case kColorPurpose_RegularStep: return &m_prefs.regularStepColor;
+    case kColorPurpose_Problem: return &m_prefs.problemColor;
+    default: return nullptr;
+    }
+}
+
+void TNScriptingPreferencesModel::Load()
+{
+    ResetColorsToDefault();
+    CTNRegistry().ReadScriptingPreferences(m_prefs);
+    m_prefs.calcDialogFunctionsFilter = m_prefs.calcDialogFunctionsFilter != 0 ? 1 : 0;
+}
+
+void TNScriptingPreferencesModel::Save()
+{
+    CTNRegistry().WriteScriptingPreferences(m_prefs);
+}
+
+void TNScriptingPreferencesModel::ResetColorsToDefault()
+{
+    for (int purpose = 0; purpose < kColorPurposeCount; ++purpose)
+        *ColorSlot(purpose) = kDefaults[purpose];
+}
+
+void TNScriptingPreferencesModel::SetColor(int purpose, const TNStyle::Color& color)
+{
+    if (TNStyle::Color* slot = ColorSlot(purpose))
+        *slot = color;
+}
+
+TNStyle::Color TNScriptingPreferencesModel::GetColor(int purpose) const
+{
+    switch (purpose) {
+    case kColorPurpose_ScriptFlow: return m_prefs.scriptFlowColor;
+    case kColorPurpose_Comment: return m_prefs.commentColor;
+    case kColorPurpose_Disabled: return m_prefs.disabledColor;
+    case kColorPurpose_Incompatible: return m_prefs.incompatibleColor;
+    case kColorPurpose_TableField: return m_prefs.tableFieldColor;
+    case kColorPurpose_RegularStep: return m_prefs.regularStepColor;
+    case kColorPurpose_Problem: return m_prefs.problemColor;
+    default: return TNStyle::kDefaultColor;
+    }
+}
+
+int TNScriptingPreferencesModel::SetDefaultFunctionsFilter(int value)
+{
+    m_prefs.calcDialogFunctionsFilter = value != 0 ? 1 : 0;
+    return m_prefs.calcDialogFunctionsFilter;
+}
