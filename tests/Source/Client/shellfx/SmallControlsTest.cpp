@@ -1,9 +1,12 @@
 #include "cocoa/TNXDragButton.h"
 #include "cocoa/TNXFauxPopupButton.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
+#include "cocoa/TNXPopupMenuButton.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
@@ -110,6 +113,49 @@ TEST_F(SmallControls, KeyEquivalentButtonAnswersToItsListOfKeys)
     ASSERT_TRUE(m_window->makeFirstResponder(editor.get()));
     EXPECT_FALSE(button->performKeyEquivalent(*Key("y")));
     EXPECT_EQ(m_clicks.senders.size(), 3u);
+}
+
+TEST_F(SmallControls, PopupMenuButtonIsHighlightedWhileItsMenuIsOpen)
+{
+    TNXPopupMenuButton* button = Place<TNXPopupMenuButton>();
+    auto menu = NSMake<NSMenu>();
+    for (const char* title : { "One", "Two" }) {
+        auto item = NSMake<NSMenuItem>(title, SEL("clicked:"), "");
+        item->setTarget(&m_clicks);
+        menu->addItem(item);
+    }
+    button->setPopUpMenu(menu);
+    button->awakeFromNib();
+    ASSERT_TRUE(button->popUpCell() && button->popUpCell()->pullsDown());
+
+    struct Open {
+        std::function<void(TNXPopupMenuButton&)> open;
+        NSModalResponse choice; // the item chosen; -1 dismisses
+        size_t clicks;
+    };
+    const Open cases[] = {
+        { [&](TNXPopupMenuButton& b) { b.mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 })); }, 1, 1 },
+        { [&](TNXPopupMenuButton& b) { b.keyDown(*Key(" ")); }, -1, 1 },
+        { [](TNXPopupMenuButton& b) { b.cell().accessibilityPerformAction(NSAccessibilityPressAction); }, 0, 2 },
+    };
+    for (const Open& c : cases) {
+        bool highlightedWhileOpen = false;
+        NSModalAnswers::push({ c.choice, 0, [&](NSWindow*) { highlightedWhileOpen = button->isHighlighted(); } });
+        c.open(*button);
+        EXPECT_TRUE(highlightedWhileOpen);
+        EXPECT_FALSE(button->isHighlighted()) << "the highlight goes when the menu closes, chosen or not";
+        EXPECT_EQ(m_clicks.senders.size(), c.clicks);
+    }
+    EXPECT_EQ(m_clicks.senders.back(), menu->itemAtIndex(0));
+
+    // Other keys, a click outside and a disabled button open nothing.
+    NSModalAnswers::push({ 0, 0, nullptr });
+    button->keyDown(*Key("x"));
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
+    button->setEnabled(false);
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_EQ(NSModalAnswers::count(), 1u);
+    NSModalAnswers::clear();
 }
 
 } // namespace
