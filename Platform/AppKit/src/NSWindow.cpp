@@ -109,6 +109,15 @@ void NSWindow::orderOut(NSObject*)
         NSApp->windowWillGo(this, false);
 }
 
+void NSWindow::orderBack(NSObject*)
+{
+    m_visible = true;
+    auto& list = WindowList();
+    std::erase(list, this);
+    auto firstHidden = std::find_if(list.begin(), list.end(), [](NSWindow* w) { return !w->isVisible(); });
+    list.insert(firstHidden, this);
+}
+
 void NSWindow::close() { orderOut(nullptr); }
 
 void NSWindow::detachFirstResponder() { m_firstResponder = nullptr; }
@@ -177,7 +186,7 @@ CGContext& NSWindow::display()
         m_image = CGContext::CreateImage(width, height);
     CGContext& context = *m_image;
     context.SaveGState();
-    context.SetRGBFillColor(0.93, 0.93, 0.93);
+    context.SetRGBFillColor(m_background.red, m_background.green, m_background.blue);
     context.FillRect(CGRectMake(0, 0, width, height));
     if (m_contentView)
         m_contentView->displayInContext(context);

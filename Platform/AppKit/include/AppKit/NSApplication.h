@@ -103,6 +103,9 @@ public:
     bool isHidden() const { return m_hidden; }
     void hide(NSObject* sender);
     void unhide(NSObject* sender);
+    // Headless there are no other applications: the request is recorded.
+    void hideOtherApplications(NSObject* sender) { (void)sender; m_othersHidden = true; }
+    bool otherApplicationsHidden() const { return m_othersHidden; }
 
 private:
     struct DelegateLink;
@@ -122,6 +125,7 @@ private:
     bool m_terminating = false;
     bool m_active = false;
     bool m_hidden = false;
+    bool m_othersHidden = false;
 
     mutable std::mutex m_queueLock;
     std::deque<NSRef<NSEvent>> m_queue;

@@ -10,6 +10,12 @@
 class NSEvent;
 class NSView;
 
+// Window levels: the normal level is 0; lower levels stay behind it.
+inline constexpr NSInteger NSNormalWindowLevel = 0;
+inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
+// Key 4 names the normal level, the only one headless windows know.
+inline NSInteger CGWindowLevelForKey(int) { return NSNormalWindowLevel; }
+
 // A window, headless: its frame is in screen coordinates, its content view
 // fills it, and display() renders the views into the window's own image.
 class NSWindow : public NSResponder {
@@ -36,6 +42,15 @@ public:
     void makeMainWindow();
     void orderFront(NSObject* sender = nullptr);
     void orderOut(NSObject* sender = nullptr);
+    // Shows the window behind every other visible window.
+    void orderBack(NSObject* sender = nullptr);
+
+    NSUInteger styleMask() const { return m_styleMask; }
+    void setStyleMask(NSUInteger mask) { m_styleMask = mask; }
+    NSInteger level() const { return m_level; }
+    void setLevel(NSInteger level) { m_level = level; }
+    // The colour display() fills the window with before its views.
+    void setBackgroundColor(double red, double green, double blue) { m_background = { red, green, blue }; }
     virtual void close();
 
     NSResponder* firstResponder() const { return m_firstResponder ? m_firstResponder : const_cast<NSWindow*>(this); }
@@ -65,4 +80,7 @@ private:
     bool m_visible = false;
     NSResponder* m_firstResponder = nullptr;
     CGContextRef m_image;
+    NSUInteger m_styleMask = 15;
+    NSInteger m_level = NSNormalWindowLevel;
+    struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
 };

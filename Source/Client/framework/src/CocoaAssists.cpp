@@ -2,9 +2,13 @@
 
 #include "framework/ScreenConversions.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSCursor.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <spawn.h>
@@ -182,4 +186,152 @@ bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& a
         }
     }).detach();
     return true;
+}
+
+// ---- Kiosk backdrop
+
+NSWindow* gKioskWindow = nullptr;
+
+namespace {
+
+NSRef<NSWindow>& KioskWindow()
+{
+    static NSRef<NSWindow> window;
+    return window;
+}
+
+} // namespace
+
+void CreateKioskModeBackgroundWindow()
+{
+    if (gKioskWindow)
+        return;
+    CGRect all {};
+    bool first = true;
+    for (const NSRef<NSScreen>& screen : NSScreen::screens()) {
+        CGRect f = screen->frame();
+        if (first) {
+            all = f;
+            first = false;
+            continue;
+        }
+        double left = std::min(all.origin.x, f.origin.x);
+        double bottom = std::min(all.origin.y, f.origin.y);
+        double right = std::max(all.origin.x + all.size.width, f.origin.x + f.size.width);
+        double top = std::max(all.origin.y + all.size.height, f.origin.y + f.size.height);
+        all = { { left, bottom }, { right - left, top - bottom } };
+    }
+    auto window = NSMake<NSWindow>(all);
+    window->setStyleMask(NSWindowStyleMaskBorderless);
+    if (NSApp)
+        NSApp->hideOtherApplications(nullptr);
+    window->setBackgroundColor(0, 0, 0);
+    window->setLevel(CGWindowLevelForKey(4) - 1);
+    window->orderBack(nullptr);
+    KioskWindow() = window;
+    gKioskWindow = window.get();
+}
+
+void DestroyKioskModeBackgroundWindow()
+{
+    if (!gKioskWindow)
+        return;
+    gKioskWindow->orderOut(nullptr);
+    KioskWindow() = nullptr;
+    gKioskWindow = nullptr;
+}
+
+// ---- Cursors
+
+namespace {
+
+struct Cursors {
+    NSRef<NSCursor> busy, commandPeriod, formatPainter, formatPainterText, hotspot, newline, upperLeft, upperRight,
+        magnifyPlus, magnifyMinus;
+};
+
+Cursors& ProgramCursors()
+{
+    static Cursors cursors;
+    return cursors;
+}
+
+NSRef<NSCursor> MakeCursor(NSRef<NSImage> image, bool centred)
+{
+    if (!image)
+        return nullptr;
+    CGPoint hot { 1, 1 };
+    if (centred)
+        hot = { image->size().width / 2, image->size().height / 2 };
+    return NSMake<NSCursor>(std::move(image), hot);
+}
+
+} // namespace
+
+NSRef<NSImage> CreateMultiRepImageFromPDF(const std::string& name)
+{
+    // The bundle keeps bitmaps drawn for every scale; the ".pdf" of the
+    // name only says the image scales.
+    std::string base = name;
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".pdf") == 0)
+        base.resize(base.size() - 4);
+    return NSImage::imageNamed(base);
+}
+
+void InitCursors()
+{
+    Cursors& c = ProgramCursors();
+    if (c.busy)
+        return;
+    c.busy = MakeCursor(NSImage::imageNamed("busy_cursor"), false);
+    c.commandPeriod = MakeCursor(NSImage::imageNamed("command_period_cursor"), false);
+    c.formatPainter = MakeCursor(CreateMultiRepImageFromPDF("format_painter_cursor.pdf"), false);
+    c.formatPainterText = MakeCursor(CreateMultiRepImageFromPDF("format_painter_text_cursor.pdf"), false);
+    c.hotspot = MakeCursor(NSImage::imageNamed("hotspot_cursor"), false);
+    c.newline = MakeCursor(NSImage::imageNamed("new_line_cursor"), false);
+    c.upperLeft = MakeCursor(NSImage::imageNamed("upper_left_cursor"), true);
+    c.upperRight = MakeCursor(NSImage::imageNamed("upper_right_cursor"), true);
+    c.magnifyPlus = MakeCursor(NSImage::imageNamed("magnify_plus_cursor"), true);
+    c.magnifyMinus = MakeCursor(NSImage::imageNamed("magnify_minus_cursor"), true);
+}
+
+NSCursor* AssistsMapCocoaCursor(int id)
+{
+    const Cursors& c = ProgramCursors();
+    switch (id) {
+    case 0: return NSCursor::arrowCursor();
+    case 1: return NSCursor::IBeamCursor();
+    case 2: return NSCursor::crosshairCursor();
+    case 3: return c.commandPeriod.get();
+    case 4: case 5: case 6: case 7: return c.busy.get();
+    case 8: case 19: return NSCursor::resizeUpDownCursor();
+    case 9: case 13: case 18: return NSCursor::resizeLeftRightCursor();
+    case 11: return NSCursor::openHandCursor();
+    case 12: case 14: return NSCursor::closedHandCursor();
+    case 15: return NSCursor::pointingHandCursor();
+    case 16: return c.formatPainter.get();
+    case 17: return c.formatPainterText.get();
+    case 20: return c.upperLeft.get();
+    case 21: return c.upperRight.get();
+    case 22: return c.magnifyMinus.get();
+    case 23: return c.magnifyPlus.get();
+    case 24: return c.newline.get();
+    case 25: return c.hotspot.get();
+    case 26: return NSCursor::dragCopyCursor();
+    default: return nullptr;
+    }
+}
+
+bool AssistsSetCocoaCursor(int id)
+{
+    NSCursor* cursor = AssistsMapCocoaCursor(id);
+    if (!cursor)
+        return false;
+    cursor->set();
+    return true;
+}
+
+void SetSystemArrowCursor()
+{
+    NSCursor::arrowCursor()->set();
 }

@@ -1,7 +1,11 @@
 #include "framework/CocoaAssists.h"
 #include "framework/ScreenConversions.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSCursor.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSScreen.h"
+#include "AppKit/NSWindow.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +63,57 @@ TEST_F(Screens, ARectanglePlacesOnTheScreenHoldingMostOfIt)
     NSScreen::setScreens({});
     EXPECT_TRUE(GetFrameForScreenContainingRect_Cocoa({ 0, 0, 10, 10 }).IsEmpty());
     EXPECT_EQ(GetNSScreenProperty(kNSScreenWidth, nullptr), 0);
+}
+
+TEST_F(Screens, TheKioskBackdropCoversEveryScreenOnceBehindTheOtherWindows)
+{
+    auto document = NSMake<NSWindow>(CGRect { { 100, 100 }, { 300, 200 } });
+    document->orderFront();
+    CreateKioskModeBackgroundWindow();
+    NSWindow* backdrop = gKioskWindow;
+    ASSERT_NE(backdrop, nullptr);
+    CreateKioskModeBackgroundWindow();
+    EXPECT_EQ(gKioskWindow, backdrop) << "made once";
+    EXPECT_EQ(backdrop->frame(), (CGRect { { 0, 0 }, { 1800, 800 } }));
+    EXPECT_EQ(backdrop->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_LT(backdrop->level(), NSNormalWindowLevel);
+    EXPECT_TRUE(backdrop->isVisible());
+    std::vector<NSWindow*> order = NSWindow::allWindows();
+    auto at = [&](NSWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(at(document.get()), at(backdrop)) << "the document stays in front";
+    CGContext& pixels = backdrop->display();
+    EXPECT_EQ(pixels.PixelAt(900, 400), 0xFF000000u) << "black";
+
+    DestroyKioskModeBackgroundWindow();
+    EXPECT_EQ(gKioskWindow, nullptr);
+    order = NSWindow::allWindows();
+    EXPECT_EQ(std::find(order.begin(), order.end(), backdrop), order.end()) << "the backdrop is gone";
+}
+
+TEST(Cursors, EveryProgramCursorIdMapsAndOthersChangeNothing)
+{
+    InitCursors();
+    const int programCursors[] = { 3, 4, 7, 16, 17, 20, 21, 22, 23, 24, 25 };
+    for (int id : programCursors) {
+        NSCursor* cursor = AssistsMapCocoaCursor(id);
+        ASSERT_NE(cursor, nullptr) << id;
+        ASSERT_NE(cursor->image(), nullptr) << id;
+        bool centred = id >= 20 && id <= 23;
+        CGSize size = cursor->image()->size();
+        EXPECT_EQ(cursor->hotSpot().x, centred ? size.width / 2 : 1) << id;
+    }
+    EXPECT_EQ(AssistsMapCocoaCursor(4), AssistsMapCocoaCursor(7)) << "every busy id is the busy cursor";
+    EXPECT_EQ(AssistsMapCocoaCursor(12), NSCursor::closedHandCursor());
+    EXPECT_EQ(AssistsMapCocoaCursor(26), NSCursor::dragCopyCursor());
+
+    ASSERT_TRUE(AssistsSetCocoaCursor(1));
+    EXPECT_EQ(NSCursor::currentCursor(), NSCursor::IBeamCursor());
+    for (int id : { 10, 27, -1 }) {
+        EXPECT_FALSE(AssistsSetCocoaCursor(id)) << id;
+        EXPECT_EQ(NSCursor::currentCursor(), NSCursor::IBeamCursor()) << id;
+    }
+    SetSystemArrowCursor();
+    EXPECT_EQ(NSCursor::currentCursor(), NSCursor::arrowCursor());
 }
 
 TEST(Launching, StartsTheProgramWithItsArgumentsAsTheyStand)

@@ -2,6 +2,8 @@
 
 #include "framework/XRGBColor.h"
 
+#include "AppKit/NSObject.h"
+
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Geometry.h"
 
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class NSCursor;
+class NSImage;
 class NSWindow;
 
 using RGBColor = XRGBColor;
@@ -47,3 +51,21 @@ int GetNSScreenProperty(int property, NSWindow* window);
 // Starts the program at path with the arguments (an argument vector, no
 // shell); false when it could not be started.
 bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& arguments);
+
+// The black backdrop of kiosk mode: one borderless window over every
+// screen, behind the normal windows, with the other applications hidden.
+// Made once; null when there is none.
+extern NSWindow* gKioskWindow;
+void CreateKioskModeBackgroundWindow();
+void DestroyKioskModeBackgroundWindow();
+
+// The program's own cursors, made once from the bundle's images.
+void InitCursors();
+// The named image ready for any scale ("name.pdf" names the image
+// "name"); null when there is no such image.
+NSRef<NSImage> CreateMultiRepImageFromPDF(const std::string& name);
+// The cursor of one of the program's cursor ids; null for 10 and above 26.
+NSCursor* AssistsMapCocoaCursor(int id);
+// False (and nothing set) when the id has no cursor.
+bool AssistsSetCocoaCursor(int id);
+void SetSystemArrowCursor();
