@@ -21,17 +21,143 @@ bool IsTrailing(LayoutPart::PartType t)
 
 MultiPartIter::MultiPartIter(const TNWindowModel& window) : m_window(window)
 {
-    const auto& layout = window.GetLayout();
+    Reset();
+}
+
+void MultiPartIter::Reset()
+{
+    m_phase = kStart;
+    m_part = -1;
+    m_body = -1;
+    m_row = -1;
+    m_rowCount = 0;
+    m_top = 0;
+    m_nextTop = 0;
+    m_absolute = -1;
+    m_leadingParts.clear();
+    m_trailingParts.clear();
+    const auto& layout = m_window.GetLayout();
     if (!layout) {
         m_phase = kDone;
         return;
     }
     m_body = layout->GetPartList().FindPart(LayoutPart::kBody);
-    const auto& rows = window.GetRowSet();
-    if (window.GetViewStyle() == DataEntryView::kFormView)
-        m_rowCount = window.GetCursor() >= 0 ? 1 : 0;
+    const auto& rows = m_window.GetRowSet();
+    if (m_window.GetViewStyle() == DataEntryView::kFormView)
+        m_rowCount = m_window.GetCursor() >= 0 ? 1 : 0;
     else
         m_rowCount = rows ? rows->GetRowCount() : 0;
+    IndexParts();
+}
+
+void MultiPartIter::IndexParts()
+{
+    if (m_window.GetViewStyle() == DataEntryView::kFormView)
+        return;
+    for (int i = FindFrom(0, true); i >= 0; i = FindFrom(i + 1, true))
+        m_leadingParts.push_back(i);
+    for (int i = FindFrom(0, false); i >= 0; i = FindFrom(i + 1, false))
+        m_trailingParts.push_back(i);
+}
+
+int MultiPartIter::HeightOf(int part) const
+{
+    return part < 0 ? 0 : m_window.GetLayout()->GetPartList().GetPart(size_t(part)).GetHeight();
+}
+
+int64_t MultiPartIter::LeadingHeight() const
+{
+    int64_t h = 0;
+    for (int p : m_leadingParts)
+        h += HeightOf(p);
+    return h;
+}
+
+int64_t MultiPartIter::GetInstanceCount() const
+{
+    if (!m_window.GetLayout())
+        return 0;
+    return int64_t(m_leadingParts.size()) + (m_body >= 0 ? m_rowCount : 0) + int64_t(m_trailingParts.size());
+}
+
+int MultiPartIter::GetPartHeight() const
+{
+    return m_phase == kDone || m_phase == kStart ? 0 : HeightOf(m_part);
+}
+
+int64_t MultiPartIter::GetDocumentHeight() const
+{
+    if (!m_window.GetLayout())
+        return 0;
+    int64_t h = LeadingHeight() + (m_body >= 0 ? m_rowCount * HeightOf(m_body) : 0);
+    for (int p : m_trailingParts)
+        h += HeightOf(p);
+    return h;
+}
+
+bool MultiPartIter::SetAbsolute(int64_t index)
+{
+    if (index < 0 || index >= GetInstanceCount())
+        return false;
+    const int64_t leading = int64_t(m_leadingParts.size());
+    const int64_t bodies = m_body >= 0 ? m_rowCount : 0;
+    m_absolute = index;
+    if (index < leading) {
+        m_phase = kLeading;
+        m_part = m_leadingParts[size_t(index)];
+        m_row = -1;
+        m_top = 0;
+        for (int64_t i = 0; i < index; ++i)
+            m_top += HeightOf(m_leadingParts[size_t(i)]);
+    } else if (index < leading + bodies) {
+        m_phase = kBody;
+        m_part = m_body;
+        m_row = index - leading;
+        m_top = LeadingHeight() + m_row * HeightOf(m_body);
+    } else {
+        const size_t t = size_t(index - leading - bodies);
+        m_phase = kTrailing;
+        m_part = m_trailingParts[t];
+        m_row = -1;
+        m_top = LeadingHeight() + bodies * HeightOf(m_body);
+        for (size_t i = 0; i < t; ++i)
+            m_top += HeightOf(m_trailingParts[i]);
+    }
+    m_nextTop = m_top + HeightOf(m_part);
+    return true;
+}
+
+bool MultiPartIter::SetPosition(int64_t y)
+{
+    if (y < 0 || y >= GetDocumentHeight())
+        return false;
+    int64_t index = 0, top = 0;
+    for (int p : m_leadingParts) {
+        if (y < top + HeightOf(p))
+            return SetAbsolute(index);
+        top += HeightOf(p);
+        ++index;
+    }
+    const int body = m_body >= 0 ? HeightOf(m_body) : 0;
+    const int64_t bodies = m_body >= 0 ? m_rowCount : 0;
+    if (body > 0 && y < top + bodies * body)
+        return SetAbsolute(index + (y - top) / body);
+    top += bodies * body;
+    index += bodies;
+    for (int p : m_trailingParts) {
+        if (y < top + HeightOf(p))
+            return SetAbsolute(index);
+        top += HeightOf(p);
+        ++index;
+    }
+    return false;
+}
+
+bool MultiPartIter::SkipToBodyPartOfRow(int64_t row)
+{
+    if (m_body < 0 || row < 0 || row >= m_rowCount || m_window.GetViewStyle() == DataEntryView::kFormView)
+        return false;
+    return SetAbsolute(int64_t(m_leadingParts.size()) + row);
 }
 
 int MultiPartIter::FindFrom(int from, bool leading) const
@@ -93,6 +219,7 @@ bool MultiPartIter::Next()
     }
     if (m_phase == kBody && m_window.GetViewStyle() == DataEntryView::kFormView)
         m_row = m_window.GetCursor();
+    ++m_absolute;
     m_top = m_nextTop;
     m_nextTop += m_window.GetLayout()->GetPartList().GetPart(size_t(m_part)).GetHeight();
     return true;

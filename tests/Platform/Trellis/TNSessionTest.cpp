@@ -497,6 +497,32 @@ TEST_F(TrellisFile, MultiPartIterStepsThroughPartsAndRows)
     };
     ASSERT_FALSE(w->SetViewStyle(DataEntryView::kListView));
     EXPECT_EQ(walk(), (std::vector<std::string> { "0:-1@0", "1:-1@40", "4:0@70", "4:1@90", "4:2@110", "6:-1@130" }));
+    // Random access lands on the bands the walk gives, by index and by any position inside them.
+    {
+        MultiPartIter seek(*w);
+        EXPECT_EQ(seek.GetInstanceCount(), 6);
+        EXPECT_EQ(seek.GetDocumentHeight(), 145);
+        int64_t i = 0;
+        for (MultiPartIter it(*w); it.Next(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(it.GetAbsolute(), i);
+            for (int64_t y : { it.GetTop(), it.GetTop() + it.GetPartHeight() - 1 }) {
+                ASSERT_TRUE(seek.SetPosition(y));
+                EXPECT_EQ(seek.GetAbsolute(), i);
+            }
+            ASSERT_TRUE(seek.SetAbsolute(i));
+            EXPECT_EQ(seek.GetPartIndex(), it.GetPartIndex());
+            EXPECT_EQ(seek.GetRow(), it.GetRow());
+            EXPECT_EQ(seek.GetTop(), it.GetTop());
+        }
+        EXPECT_FALSE(seek.SetAbsolute(6));
+        EXPECT_FALSE(seek.SetPosition(145));
+        EXPECT_FALSE(seek.SetPosition(-1));
+        EXPECT_EQ(seek.GetAbsolute(), 5);
+        ASSERT_TRUE(seek.SkipToBodyPartOfRow(1));
+        EXPECT_EQ(seek.GetTop(), 90);
+        EXPECT_FALSE(seek.SkipToBodyPartOfRow(3));
+    }
     ASSERT_FALSE(w->SetViewStyle(DataEntryView::kFormView));
     ASSERT_FALSE(w->GotoRecord(2));
     EXPECT_EQ(walk(), (std::vector<std::string> { "4:2@0" }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Vireo {
 
@@ -14,6 +15,8 @@ class MultiPartIter {
 public:
     explicit MultiPartIter(const TNWindowModel& window);
 
+    // Back before the first band, with the window's parts and rows read anew.
+    void Reset();
     // Moves to the next band; false at the end.
     bool Next();
     // Index of the part in the layout's part list.
@@ -23,10 +26,31 @@ public:
     // Top of the band in view coordinates.
     int64_t GetTop() const { return m_top; }
 
+    // Random access over the bands, counted from 0 top to bottom; each move
+    // answers false, and leaves the iterator where it was, when there is no
+    // such band.
+    int64_t GetInstanceCount() const;
+    int64_t GetAbsolute() const { return m_absolute; }
+    bool SetAbsolute(int64_t index);
+    // The band holding the vertical position y.
+    bool SetPosition(int64_t y);
+    // The body band of a found-set row (from 0).
+    bool SkipToBodyPartOfRow(int64_t row);
+    int GetPartHeight() const;
+    // The height of every band together.
+    int64_t GetDocumentHeight() const;
+
 private:
     enum Phase { kStart, kLeading, kBody, kTrailing, kDone };
     bool Advance();
     int FindFrom(int from, bool leading) const;
+    void IndexParts();
+    int HeightOf(int part) const;
+    int64_t LeadingHeight() const;
+
+    std::vector<int> m_leadingParts;
+    std::vector<int> m_trailingParts;
+    int64_t m_absolute = -1;
 
     const TNWindowModel& m_window;
     Phase m_phase = kStart;

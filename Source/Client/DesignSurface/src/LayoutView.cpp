@@ -5,6 +5,7 @@
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
+#include "DesignSurface/MultiRowViewStackedViewProvider.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/StyleValues.h"
@@ -199,13 +200,13 @@ void LayoutView::DrawFiller(IGraphics& g)
         rect.top = m_printArea.top;
         rect.height = m_printArea.height;
     } else {
-        // The filler covers what lies below the last row view.
-        double bottom = 0;
-        for (const auto& child : GetChildren())
-            if (dynamic_cast<PartsView*>(child.get()))
-                bottom = std::max(bottom, child->GetFrame().Bottom());
-        rect.top = bottom;
-        rect.height = GetBounds().Bottom() - bottom;
+        // The filler covers what lies below the rows.
+        Vireo::CoordRect doc {};
+        if (MultiRowViewBuilder* rows = m_controller ? m_controller->GetExistingMultiRowViewBuilder() : nullptr)
+            if (MultiRowViewStackedViewProvider* provider = rows->GetProvider())
+                doc = provider->GetDocumentBounds();
+        rect.top = doc.Bottom();
+        rect.height = GetVisibleBounds().Bottom() - rect.top;
     }
     if (rect.height <= 0)
         return;

@@ -63,3 +63,8 @@ IView* LayoutViewController::GetLayoutBackgroundViewParent() const
 {
     return GetView();
 }
+
+Vireo::CoordRect LayoutViewController::GetScrollableViewportBoundsInTermsOfLayoutView() const
+{
+    return m_layoutView ? m_layoutView->GetVisibleBounds() : Vireo::CoordRect {};
+}

@@ -1,12 +1,18 @@
 #include "DesignSurface/MultiRowViewBuilder.h"
 
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
-#include "DesignSurface/PartsView.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/MultiRowViewStackedViewProvider.h"
+#include "DesignSurface/ScrollableViewStackManager.h"
 #include "Trellis/TNLayout.h"
-#include "Trellis/TNRowSet.h"
 #include "Trellis/TNWindowModel.h"
 
-#include <vector>
+MultiRowViewBuilder::MultiRowViewBuilder(Vireo::TNWindowModel& window, LayoutView& layoutView,
+    LayoutObjectViewFactory* factory, LayoutObjectRenderProxyManager& manager)
+    : LayoutViewBuilder(window, layoutView, factory, manager)
+{
+}
 
 MultiRowViewBuilder::~MultiRowViewBuilder()
 {
@@ -15,64 +21,109 @@ MultiRowViewBuilder::~MultiRowViewBuilder()
 
 void MultiRowViewBuilder::Clear()
 {
-}
-
-PartsView* MultiRowViewBuilder::CreateRowPartsView(int16_t part, bool ownRow, double top)
-{
-    const auto& layout = m_window.GetLayout();
-    Vireo::RefCountedObjPtr<PartsView> view(new PartsView(m_window, m_manager, ownRow));
-    view->Init(m_layoutView);
-    view->AddPartIndex(part);
-    view->SetFrame({ 0, top, double(layout->GetLayoutWidth()), view->GetTotalHeight(false, false) });
-    m_layoutView.AddChild(view.get());
-    view->SetDescendantsAnnounced(true);
-    return view.get();
+    if (m_manager)
+        m_manager->GetDocumentView()->RemoveFromParent();
+    // The manager's views go before the provider that made them.
+    m_manager.reset();
+    m_provider.reset();
 }
 
 void MultiRowViewBuilder::RebuildView()
 {
-    using Part = Vireo::LayoutPart;
     DoPreRebuildView();
     const auto& layout = m_window.GetLayout();
     if (layout && layout->GetLayoutAccess() != 1) {
-        const auto& parts = layout->GetPartList();
-        double top = 0;
-        int body = -1;
-        std::vector<int16_t> trailing;
-        auto place = [&](int16_t i) {
-            PartsView* v = CreateRowPartsView(i, false, top);
-            v->InstallPartViewsIfNeeded();
-            CreateViewsForObjectList(*v, false);
-            top += parts.GetPart(size_t(i)).GetHeight();
-        };
-        for (size_t i = 0; i < parts.Count(); ++i) {
-            const Part& p = parts.GetPart(i);
-            if (p.IsNavigationPart())
-                continue;
-            if (p.GetType() == Part::kBody)
-                body = int(i);
-            else if (body >= 0)
-                trailing.push_back(int16_t(i));
-            else
-                place(int16_t(i));
-        }
-        if (body >= 0) {
-            const auto& rows = m_window.GetRowSet();
-            const double bodyHeight = parts.GetPart(size_t(body)).GetHeight();
-            const int64_t count = rows ? rows->GetRowCount() : 0;
-            for (int64_t r = 0; r < count && bodyHeight > 0 && top < m_viewportHeight; ++r) {
-                PartsView* v = CreateRowPartsView(int16_t(body), true, top);
-                v->SetRow({ rows->GetRowAt(r), r + 1 });
-                v->InstallPartViewsIfNeeded();
-                CreateViewsForObjectList(*v, false);
-                top += bodyHeight;
-            }
-        }
-        for (int16_t i : trailing)
-            place(i);
-        m_layoutView.SetBackgroundRect({ 0, 0, double(layout->GetLayoutWidth()), top });
+        m_provider = std::make_unique<MultiRowViewStackedViewProvider>(m_window, *this);
+        m_manager = std::make_unique<ScrollableViewStackManager>(true);
+        m_rebuildMinimally = false;
+        m_manager->SetViewProvider(m_provider.get());
+        m_layoutView.AddChild(m_manager->GetDocumentView());
+        UpdateDocumentBoundsIfNeeded();
+        if (LayoutViewController* controller = GetController())
+            controller->NeedsToUpdateMultiRowView(false);
     }
     m_layoutView.LayoutComponentsIfNeeded(true);
     DoPostRebuildView();
     m_layoutView.NeedsDisplay();
+}
+
+void MultiRowViewBuilder::UpdateDocumentBoundsIfNeeded()
+{
+    if (!m_provider || !m_manager)
+        return;
+    const Vireo::CoordRect doc = m_provider->GetDocumentBounds();
+    if (doc == m_manager->GetDocumentRect())
+        return;
+    m_manager->SetDocumentRect(doc);
+    m_manager->GetDocumentView()->SetFrame(doc);
+    LayoutViewController* controller = GetController();
+    const Vireo::CoordRect viewport =
+        controller ? controller->GetScrollableViewportBoundsInTermsOfLayoutView() : Vireo::CoordRect {};
+    m_layoutView.SetBackgroundRect({ 0, 0, doc.width, viewport.height });
+    if (controller)
+        controller->SetDocumentBoundsInTermsOfLayoutView(doc);
+}
+
+void MultiRowViewBuilder::Refresh()
+{
+    m_rebuildMinimally = true;
+    if (m_provider)
+        m_provider->Reset();
+    UpdateDocumentBoundsIfNeeded();
+}
+
+void MultiRowViewBuilder::UpdateViewport()
+{
+    if (!m_manager)
+        return;
+    LayoutViewController* controller = GetController();
+    const double oldTop = m_manager->GetViewport().top;
+    const Vireo::CoordRect viewport =
+        controller ? controller->GetScrollableViewportBoundsInTermsOfLayoutView() : Vireo::CoordRect {};
+    if (viewport.width != m_manager->GetViewport().width) {
+        UpdateDocumentBoundsIfNeeded();
+        m_rebuildMinimally = true;
+    }
+    m_manager->SetViewport(viewport);
+    if (m_rebuildMinimally) {
+        m_manager->RebuildMinimally();
+        m_rebuildMinimally = false;
+    } else {
+        m_manager->BuildAsNeeded();
+    }
+    int16_t prefetch = GetViewPrefetchRowCount(m_window, viewport.height);
+    if (oldTop > viewport.top)
+        prefetch = int16_t(-prefetch);
+    GetRenderProxyManager().SetCursorPrefetch(prefetch);
+    if (controller)
+        controller->OnMultiRowViewportUpdated();
+}
+
+void MultiRowViewBuilder::EnsureCurrentRecordPartsViewsAreBuilt()
+{
+    if (!m_provider || !m_manager)
+        return;
+    const Vireo::CoordRect r = m_provider->CalcCurrentRecordBounds();
+    if (r.width > 0 && r.height > 0)
+        m_manager->BuildWithinRect(r);
+}
+
+Vireo::CoordRect MultiRowViewBuilder::GetCurrentRecordBodyPartBounds()
+{
+    return m_provider ? m_provider->GetCurrentRecordBodyPartBounds() : Vireo::CoordRect {};
+}
+
+void MultiRowViewBuilder::PurgeOrphanedViews()
+{
+    if (m_manager)
+        m_manager->ClearPool();
+}
+
+int16_t MultiRowViewBuilder::GetViewPrefetchRowCount(const Vireo::TNWindowModel& window, double viewportHeight)
+{
+    const auto& layout = window.GetLayout();
+    const int body = layout ? layout->GetBodyHeight() : 0;
+    if (body <= 0)
+        return 50;
+    return int16_t(int16_t(viewportHeight / body) + 2);
 }

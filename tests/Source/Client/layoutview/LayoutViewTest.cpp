@@ -9,9 +9,12 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
+#include "DesignSurface/MultiRowViewStackedViewProvider.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/PlainLayoutObjectView.h"
+#include "DesignSurface/ScrollableViewStackManager.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
@@ -92,6 +95,11 @@ public:
     Vireo::TNWindowModel* GetWindowModel() const override { return &m_window; }
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override { return nullptr; }
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override { return &m_manager; }
+    Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override { return viewport; }
+    void NeedsToUpdateMultiRowView(bool refresh) override { updates.push_back(refresh); }
+
+    Vireo::CoordRect viewport {};
+    std::vector<bool> updates;
 
 private:
     Vireo::TNWindowModel& m_window;
@@ -154,11 +162,24 @@ protected:
     {
         LayoutViewBuilder* builder = m_controller->GetLayoutViewBuilder();
         ASSERT_NE(builder, nullptr);
-        if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
-            rows->SetViewportHeight(viewportHeight);
+        const double width = m_window->GetLayout()->GetLayoutWidth();
+        m_controller->viewport = { 0, 0, width, viewportHeight };
+        m_root->SetFrame({ 0, 0, width, viewportHeight });
         m_layoutView->Rebuild(*builder);
+        if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
+            rows->UpdateViewport();
         const Rect bg = m_layoutView->GetBackgroundRect(false);
         m_layoutView->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
+    }
+
+    // The parts views that stand for the viewport's part instances, top to bottom.
+    std::vector<PartsView*> ViewportRows() const
+    {
+        std::vector<PartsView*> out;
+        if (auto* rows = m_controller->GetExistingMultiRowViewBuilder(); rows && rows->GetStackManager())
+            for (IView* v : rows->GetStackManager()->GetViewsInViewport())
+                out.push_back(dynamic_cast<PartsView*>(v));
+        return out;
     }
 
     tn::test::TempDir m_dir;
@@ -283,11 +304,12 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
     Open(c.layout, c.viewStyle);
     const double viewport = 200;
     Build(viewport);
-    auto partsViews = ChildrenOf<PartsView>(*m_layoutView);
+    auto partsViews = ViewportRows();
     const int64_t records = m_window->GetRowSet()->GetRowCount();
     ASSERT_GT(records, 0);
     // Header of 30, then bodies of 24 while they start inside the viewport.
     const size_t rows = size_t(std::min<int64_t>(records, (int64_t(viewport) - 30 + 23) / 24));
+    EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), 0u);
     ASSERT_EQ(partsViews.size(), 1 + rows);
     PartsView* header = partsViews[0];
     EXPECT_FALSE(header->HasOwnRow());
@@ -468,13 +490,14 @@ TEST_F(LayoutViewTest, RetiringARowViewWhilePrintingTakesItOutOfTheTree)
 {
     Open(u"Patient List", DEV::kListView);
     Build();
-    auto rows = ChildrenOf<PartsView>(*m_layoutView);
+    auto rows = ViewportRows();
     ASSERT_GE(rows.size(), 3u);
+    IView* document = rows[0]->GetParent();
     rows[1]->SetRetiredToPool(true);
-    EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), rows.size());
+    EXPECT_EQ(ChildrenOf<PartsView>(*document).size(), rows.size());
     m_layoutView->SetPrintFlags(LayoutView::kPrinting);
     rows[2]->SetRetiredToPool(true);
-    EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), rows.size() - 1);
+    EXPECT_EQ(ChildrenOf<PartsView>(*document).size(), rows.size() - 1);
 }
 
 uint32_t Pixel(cairo_surface_t* s, int x, int y)
@@ -560,43 +583,163 @@ TEST_F(LayoutViewTest, LayoutModeDrawsTheBottomEdgeOfTheParts)
     EXPECT_EQ(Pixel(s->s, 300, 512), kMagenta);
 }
 
-TEST_F(LayoutViewTest, FormLayoutRendersToPngAndMatchesGolden)
+// Draws the layout view with text into a white page of w by h.
+std::unique_ptr<Surface> Render(LayoutView& view, int w, int h)
 {
-    ASSERT_TRUE(kFontsPinned);
-    Open(u"Patient Form");
-    Build(510);
-    m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    view.SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
     XGraphicsTextEmulation text;
-    const int w = 720, h = 510;
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(surface.s);
+    auto surface = std::make_unique<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(surface->s);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     {
         IGraphics g(cr, w, h);
         g.SetTextImplementation(&text);
-        m_layoutView->DrawTree(g, { 0, 0, double(w), double(h) });
+        view.DrawTree(g, { 0, 0, double(w), double(h) });
         g.SetTextImplementation(nullptr);
     }
     cairo_destroy(cr);
-    auto png = m_dir / "form.png";
-    ASSERT_EQ(cairo_surface_write_to_png(surface.s, png.c_str()), CAIRO_STATUS_SUCCESS);
+    return surface;
+}
+
+// Counts dark pixels, those of glyphs, in a rectangle.
+int DarkPixels(cairo_surface_t* s, const Rect& r)
+{
+    int dark = 0;
+    for (int y = int(r.top); y < int(r.Bottom()); ++y)
+        for (int x = int(r.left); x < int(r.Right()); ++x)
+            dark += (Pixel(s, x, y) & 0xFF) < 0x60;
+    return dark;
+}
+
+struct GoldenCase {
+    const char* golden;
+    const char16_t* layout;
+    int16_t viewStyle;
+    int width, height;
+    Rect text; // a field of the first record, which shows its text
+};
+
+class LayoutGoldenTest : public LayoutViewTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(LayoutGoldenTest, RendersToPngAndMatchesGolden)
+{
+    ASSERT_TRUE(kFontsPinned);
+    const GoldenCase& c = GetParam();
+    Open(c.layout, c.viewStyle);
+    Build(c.height);
+    auto surface = Render(*m_layoutView, c.width, c.height);
+    auto png = m_dir / "layout.png";
+    ASSERT_EQ(cairo_surface_write_to_png(surface->s, png.c_str()), CAIRO_STATUS_SUCCESS);
     Surface back(cairo_image_surface_create_from_png(png.c_str()));
     ASSERT_EQ(cairo_surface_status(back.s), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(back.s), w);
-    // Something other than the white page was drawn.
-    int painted = 0;
-    for (int y = 0; y < h; y += 5)
-        for (int x = 0; x < w; x += 5)
-            painted += (Pixel(surface.s, x, y) & 0xFFFFFF) != 0xFFFFFF;
-    EXPECT_GT(painted, 0);
-    // The last-name field (160, 80, 240 by 20) shows its record's text in dark glyphs.
-    int dark = 0;
-    for (int y = 82; y < 98; ++y)
-        for (int x = 164; x < 396; ++x)
-            dark += (Pixel(surface.s, x, y) & 0xFF) < 0x60;
-    EXPECT_GT(dark, 10);
-    EXPECT_TRUE(MatchesGolden(surface.s, "patient-form", 8));
+    EXPECT_EQ(cairo_image_surface_get_width(back.s), c.width);
+    EXPECT_GT(DarkPixels(surface->s, c.text), 10);
+    EXPECT_TRUE(MatchesGolden(surface->s, c.golden, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(FormListAndTable, LayoutGoldenTest,
+    ::testing::Values(GoldenCase { "patient-form", u"Patient Form", DEV::kFormView, 720, 510, { 164, 82, 232, 16 } },
+        GoldenCase { "patient-list", u"Patient List", DEV::kListView, 720, 160, { 0, 32, 720, 20 } },
+        GoldenCase { "appointments-table", u"Appointments", DEV::kTableView, 900, 160, { 0, 32, 900, 20 } }),
+    [](const auto& info) { const std::string g = info.param.golden; return g.substr(g.rfind('-') + 1); });
+
+TEST_F(LayoutViewTest, ScrollingRecyclesRowViewsAndChangesReachOnlyTheirRecord)
+{
+    Open(u"Patient List", DEV::kListView);
+    // The header and two rows fit.
+    Build(60);
+    auto* builder = m_controller->GetExistingMultiRowViewBuilder();
+    ASSERT_NE(builder, nullptr);
+    const auto& records = *m_window->GetRowSet();
+    ASSERT_EQ(records.GetRowCount(), 4);
+    EXPECT_EQ(m_manager->GetCursorPrefetch(), 60 / 24 + 2);
+    EXPECT_EQ(builder->GetProvider()->GetDocumentBounds(), (Rect { 0, 0, 720, 30 + 4 * 24 }));
+    EXPECT_EQ(m_controller->updates, (std::vector<bool> { false }));
+    auto before = ViewportRows();
+    ASSERT_EQ(before.size(), 3u);
+    PartsView* firstRow = before[1];
+    EXPECT_EQ(firstRow->GetRow().recordID, records.GetRowAt(0));
+
+    // Down to rows 2 to 4: the header and row 1 leave, row 1's view comes back for a later row.
+    m_controller->viewport = { 0, 54, 720, 60 };
+    builder->UpdateViewport();
+    EXPECT_EQ(m_manager->GetCursorPrefetch(), 4);
+    auto after = ViewportRows();
+    ASSERT_EQ(after.size(), 3u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i]->GetRow(), (PartsView::Row { records.GetRowAt(int64_t(i) + 1), int64_t(i) + 2 }));
+        EXPECT_EQ(after[i]->GetFrame().top, 54 + 24.0 * double(i));
+    }
+    EXPECT_NE(std::find(after.begin(), after.end(), firstRow), after.end());
+    EXPECT_EQ(builder->GetStackManager()->GetDocumentViewCount(), 3u);
+    EXPECT_EQ(builder->GetStackManager()->GetPoolCount(), 1u);
+    EXPECT_EQ(ChildrenOf<PartsView>(*builder->GetStackManager()->GetDocumentView()).size(), 4u)
+        << "the header's view waits in the pool, hidden";
+
+    // A change of a field in one record reaches the views of that record only.
+    m_root->SetFrame({ 0, 0, 720, 200 });
+    m_layoutView->SetFrame({ 0, 0, 720, 200 });
+    Render(*m_layoutView, 720, 200);
+    PlainLayoutObjectView* field = nullptr;
+    for (auto* v : ChildrenOf<PlainLayoutObjectView>(*firstRow))
+        if (v->GetLayoutObject()->GetKind() == Vireo::LayoutObject::kField && !field)
+            field = v;
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->GetProxy(), nullptr);
+    EXPECT_EQ(field->GetMainRow(), firstRow->GetRow().recordID);
+    const uint32_t key = field->GetLayoutObject()->GetKey();
+    auto dirtyRows = [&] {
+        std::vector<uint64_t> out;
+        for (auto* row : after)
+            for (auto* v : ChildrenOf<PlainLayoutObjectView>(*row))
+                if (v->GetLayoutObject()->GetKey() == key && v->GetProxy()->IsTextDirty())
+                    out.push_back(row->GetRow().recordID);
+        return out;
+    };
+    // Drawing fetched every row's text.
+    EXPECT_EQ(dirtyRows(), std::vector<uint64_t> {});
+    m_manager->NotifyChangeInLayoutObjectFieldData(key, firstRow->GetRow().recordID);
+    EXPECT_EQ(dirtyRows(), (std::vector<uint64_t> { firstRow->GetRow().recordID }));
+
+    // Back up: the prefetch runs the other way.
+    m_controller->viewport = { 0, 0, 720, 60 };
+    builder->UpdateViewport();
+    EXPECT_EQ(m_manager->GetCursorPrefetch(), -4);
+    EXPECT_EQ(ViewportRows().front()->GetPartIndexes(), std::vector<int16_t> { 0 });
+    EXPECT_EQ(ViewportRows().front()->GetRecOffset(), 0);
+}
+
+TEST_F(LayoutViewTest, OddAndEvenRowsOfAnAlternatingBodyNeverShareAView)
+{
+    Open(u"Patient List", DEV::kListView);
+    auto& body = m_window->GetLayout()->GetPartList().GetPart(1);
+    body.SetFlags(body.GetFlags() | Vireo::LayoutPart::kAlternateRows);
+    Build(60);
+    auto* builder = m_controller->GetExistingMultiRowViewBuilder();
+    for (double top : { 24.0, 54.0, 78.0, 30.0, 0.0 }) {
+        m_controller->viewport = { 0, top, 720, 60 };
+        builder->UpdateViewport();
+        for (PartsView* row : ViewportRows()) {
+            if (row->GetRecOffset() == 0)
+                continue;
+            SCOPED_TRACE(row->GetRecOffset());
+            EXPECT_EQ(row->IsAltInstance(nullptr), row->GetRecOffset() % 2 == 0);
+            EXPECT_EQ(ChildrenOf<LayoutPartBlockView>(*row).at(0)->GetImageCacheKey(),
+                row->GetRecOffset() % 2 == 0 ? "LayoutPartBlockView;index:1_Alt" : "LayoutPartBlockView;index:1");
+        }
+    }
+}
+
+TEST_F(LayoutViewTest, PrefetchCoversTheViewportAndTwoRows)
+{
+    Open(u"Patient List", DEV::kListView);
+    EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 600 / 24 + 2);
+    m_window->GetLayout()->GetPartList().GetPart(1).SetHeight(40);
+    EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 17);
+    m_window->GetLayout()->GetPartList().GetPart(1).SetHeight(0);
+    EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 50);
 }
 
 }

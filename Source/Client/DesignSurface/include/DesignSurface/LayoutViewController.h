@@ -76,6 +76,16 @@ public:
     virtual void LayoutBackgroundDidChange(CSSBlockView*) {}
     virtual IView* GetLayoutBackgroundViewParent() const;
 
+    // What the window answers and is told about the rows of a list or table.
+    // The part of the layout that the window's scroll view shows, in layout
+    // coordinates; the base answers the layout view's visible bounds.
+    virtual Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const;
+    virtual void SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect&) {}
+    virtual void OnMultiRowViewportUpdated() {}
+    // Asks the window's next notification pass for a refresh of the rows
+    // (refresh) or for a viewport update alone.
+    virtual void NeedsToUpdateMultiRowView(bool) {}
+
 private:
     Vireo::RefCountedObjPtr<LayoutView> m_layoutView;
     std::unique_ptr<LayoutViewBuilder> m_builder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/IStackedViewObject.h"
 #include "Lattice/BaseBackedView.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/TNStyle.h"
@@ -20,7 +21,7 @@ class LayoutView;
 // A run of layout parts and the parent of the object views placed in them.
 // A form has one for all its parts but the navigation parts; each row of a
 // list or table is one holding a single part, with a row of its own.
-class PartsView : public BaseBackedView {
+class PartsView : public BaseBackedView, public IStackedViewObject {
 public:
     // A row of the found set: the record and its offset from 1 (0 no record).
     struct Row {
@@ -73,8 +74,8 @@ public:
     LayoutPartBlockViewController* GetPartController(int16_t index) const;
     size_t GetPartViewCount() const { return m_controllers.size(); }
 
-    virtual bool GetRetiredToPool() const { return m_retired; }
-    virtual void SetRetiredToPool(bool retired);
+    bool GetRetiredToPool() const override { return m_retired; }
+    void SetRetiredToPool(bool retired) override;
     void SetDescendantsAnnounced(bool on) { m_descendantsAnnounced = on; }
     bool GetDescendantsAnnounced() const { return m_descendantsAnnounced; }
 
