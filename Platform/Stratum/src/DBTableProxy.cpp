@@ -202,6 +202,23 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
     return {};
 }
 
+DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+{
+    out.clear();
+    DBFieldDefinition def;
+    if (DBError e = GetFieldDefinition(field, def))
+        return e;
+    if (rep < 1 || rep > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
+        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+    const std::string column = sql::Ident(DBSchema::ColumnName(field, rep));
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT DISTINCT " + column + " FROM " + sql::Ident(DBSchema::TableName(m_table))
+            + " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY 1");
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        out.push_back(ColumnValue(st.raw(), 0, def.dataType).GetAsText());
+    return rc == SQLITE_DONE ? DBError() : SqlFail(rc);
+}
+
 DBData DBTableProxy::ColumnValue(sqlite3_stmt* st, int c, DBDataType type)
 {
     if (sqlite3_column_type(st, c) == SQLITE_NULL)

@@ -51,12 +51,12 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
         return {};
     if (Error e = ExitObject(true))
         return e;
-    if (o->GetKind() == LayoutObject::kField && mode == DataEntryView::kBrowseMode)
-        if (Error e = OpenRecord())
-            return e;
     auto active = m_window.CreateActiveObject(KindFor(o->GetKind()), key, repetition);
     if (!active)
         return Error(3);
+    if (o->GetKind() == LayoutObject::kField && mode == DataEntryView::kBrowseMode && active->LocksOnEntry())
+        if (Error e = OpenRecord())
+            return e;
     if (Error e = active->Enter())
         return e;
     m_active = std::move(active);

@@ -41,6 +41,9 @@ public:
     // (wrong type text, a required field left empty), 8003 while locked.
     DBError SetField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
     DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
+    // The distinct non-empty stored values of a field as text, in the
+    // field's sort order (the values its index holds).
+    DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
 
     // The value of a result column holding a field of that type.
     static DBData ColumnValue(sqlite3_stmt* st, int column, DBDataType type);

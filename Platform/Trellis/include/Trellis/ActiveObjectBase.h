@@ -1,20 +1,38 @@
 #pragma once
 
+#include "Plinth/DSText.h"
 #include "Plinth/Error.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
+#include "Trellis/DBValueListIter.h"
 #include "Trellis/LayoutObject.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Vireo {
 
+class FieldLayoutObject;
 class TNWindowModel;
 
-// The object being edited in a window in browse or find mode.
+// The object being edited in a window in browse or find mode. A field goes
+// through set-up, load, enter, modifications, save and exit; the hooks let
+// the program attach its text engine and views to each step.
 class ActiveObjectBase {
 public:
     enum Kind : uint8_t { kFieldObject = 1, kButtonObject = 2, kPanelObject = 3, kPopoverObject = 4,
         kWebViewerObject = 5, kPortalRowObject = 6 };
     enum StateFlags : uint32_t { kModified = 0x1, kHasText = 0x2, kRefreshRelated = 0x4, kExiting = 0x8 };
+    // What is being edited now.
+    enum ActiveKind : int16_t { kActiveNothing = 0, kActiveText = 1, kActiveContainer = 2, kActiveControlSet = 3,
+        kActivePopupMenu = 4, kActivePortal = 6, kActiveLeft = 7, kActiveButton = 8, kActivePanel = 9,
+        kActiveExternal = 10, kActiveWebContainer = 12 };
+    // Who the activity belongs to.
+    enum Owner : int16_t { kOwnerNone = 0, kOwnerField = 1, kOwnerLayoutText = 2, kOwnerOtherText = 3,
+        kOwnerTabOrderTag = 5, kOwnerColumnHeader = 6 };
+    enum FlagValues : uint32_t { kFlagNoModify = 0x1, kFlagVerticalScroll = 0x4, kFlagNoReturn = 0x8,
+        kFlagOpenPopupAtIdle = 0x40, kFlagTrackingPopupMenu = 0x80, kFlagDeferredPopupClose = 0x100,
+        kFlagAutoComplete = 0x40000, kFlagValueListSubset = 0x200000 };
 
     ActiveObjectBase(TNWindowModel& owner, Kind kind, LayoutObject::Key key, int16_t repetition = 1)
         : m_owner(owner), m_kind(kind), m_key(key), m_repetition(repetition) {}
@@ -36,15 +54,72 @@ public:
     bool HasActiveText() const { return HasStateFlag(kHasText); }
     void SetRefreshRelated(bool b) { b ? SetStateFlags(kRefreshRelated) : ClearStateFlags(kRefreshRelated); }
 
+    int16_t GetActiveKind() const { return m_activeKind; }
+    int16_t GetActiveOwner() const { return m_activeOwner; }
+    void SetActiveOwner(int16_t owner) { m_activeOwner = owner; }
+    // Ends the current activity and sets what is active now.
+    void ResetState(int16_t kind);
+    uint32_t GetFlags() const { return m_flags; }
+    bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
+    void SetFlag(uint32_t f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~f); }
+    void SetFlagWord(uint32_t flags) { m_flags = flags; }
+    bool TypedSinceEntry() const { return m_typedSinceEntry; }
+    void SetTypedSinceEntry() { m_typedSinceEntry = true; }
+    int GetModifyNesting() const { return m_modifyNesting; }
+
+    // The active field: its layout object (null for other objects), its
+    // engine field and definition, and the value buffer.
+    const FieldLayoutObject* GetFieldLayoutObject() const;
+    uint64_t GetField() const { return m_field; }
+    const DBFieldDefinition& GetFieldDefinition() const { return m_fieldDef; }
+    DBData& GetData() { return m_data; }
+    const DBData& GetData() const { return m_data; }
+    // The text of the active field or text, made by CreateTextObject.
+    DSText* GetTextObj() const { return m_text.get(); }
+    void SetTextObj(std::unique_ptr<DSText> text) { m_text = std::move(text); }
+
     // Called when the object becomes active.
-    virtual Error Enter() { return {}; }
+    virtual Error Enter();
     // Leaving the object: with commit, its edit is kept (a validation
     // error keeps the object active); without, the edit is dropped.
-    virtual Error Exit(bool commit) { (void)commit; return {}; }
+    virtual Error Exit(bool commit);
     // Leaves an object that does not edit data (button, panel, popover).
     virtual Error ExitNonDataEntry() { return Exit(false); }
+    // Whether entering a field opens its record at once; otherwise the
+    // record is opened (and locked) by GrabWriteAccess before the first change.
+    virtual bool LocksOnEntry() const { return true; }
+
+    // Opens the record for editing before a change; a lock held by another
+    // user goes to the installed interactive error handler, which may ask
+    // for a retry. The flags are the caller's (silent, and whether the
+    // change may fire triggers) and are not used here.
+    virtual Error GrabWriteAccess(bool silent = false, bool triggers = true);
+    // Bracket one modification; only the outermost pair acts.
+    virtual Error BeginModify(int operation);
+    virtual Error EndModify(bool changed);
+    // The value from the record into the buffer and the text.
+    virtual Error LoadField();
+    // The text back into the buffer and the record (when it was changed).
+    virtual Error SaveField();
+
+    // The field's choices: the value list named on the layout object, or
+    // the field's index values.
+    DBValueListIter* GetValueListIter() const { return m_valueList.get(); }
+    bool HasValueListIter() const { return m_valueList != nullptr; }
+    void ResetValueListIter() { m_valueList.reset(); }
+    Error CreateValueListIter(bool fromIndex);
+
+protected:
+    virtual std::unique_ptr<DSText> CreateTextObject() { return nullptr; }
+    virtual void OnSetupField() {}
+    virtual void OnLoadField() {}
+    virtual void OnEnterField() {}
+    virtual void OnExitField() {}
+    virtual void OnEnterNonField() {}
 
 private:
+    Error SetupField();
+
     TNWindowModel& m_owner;
     Kind m_kind;
     LayoutObject::Key m_key;
@@ -52,6 +127,16 @@ private:
     LayoutObject::Key m_portal = LayoutObject::kNoObjectKey;
     int64_t m_portalRow = 0;
     uint32_t m_state = 0;
+    int16_t m_activeKind = kActiveNothing;
+    int16_t m_activeOwner = kOwnerNone;
+    uint32_t m_flags = 0;
+    bool m_typedSinceEntry = false;
+    int m_modifyNesting = 0;
+    uint64_t m_field = 0;
+    DBFieldDefinition m_fieldDef;
+    DBData m_data;
+    std::unique_ptr<DSText> m_text;
+    std::unique_ptr<DBValueListIter> m_valueList;
 };
 
 }

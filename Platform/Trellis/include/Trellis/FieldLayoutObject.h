@@ -11,7 +11,11 @@ public:
         kContainer = 6, kConcealed = 7
     };
     enum FieldFlags : uint32_t { kNoEntryInBrowse = 0x1, kNoEntryInFind = 0x2, kSelectAllOnEntry = 0x4,
-        kInteractiveContent = 0x8, kEmptyRow = 0x10 };
+        kInteractiveContent = 0x8, kEmptyRow = 0x10,
+        // Entry options: Tab, Return and Enter go to the next object.
+        kTabToNext = 0x20, kReturnToNext = 0x40, kEnterToNext = 0x80,
+        // Typing completes the value from the field's index.
+        kAutoComplete = 0x200 };
 
     FieldLayoutObject() : LayoutObject(kField) {}
 

@@ -2,6 +2,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
+#include "browse/BRWS.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ protected:
 
 int main(int argc, char** argv)
 {
+    // Document windows edit their records through the browse layer.
+    BRWS_Install();
     TNProgramApp app;
     return app.Main(argc, const_cast<const char**>(argv));
 }

@@ -441,9 +441,28 @@ void TNDocWindow::SetPendingError(const Vireo::Error& e)
     m_statusFlags |= kErrorPending;
 }
 
+TNDocWindow::DataEntryHooks TNDocWindow::sDataEntryHooks;
+
+void TNDocWindow::SetDataEntryHooks(const DataEntryHooks& hooks) { sDataEntryHooks = hooks; }
+
+std::unique_ptr<Vireo::ActiveObjectBase> TNDocWindow::CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
+    Vireo::LayoutObject::Key key, int16_t repetition)
+{
+    if (sDataEntryHooks.createActiveObject)
+        return sDataEntryHooks.createActiveObject(*this, kind, key, repetition);
+    return DSDocWindow::CreateActiveObject(kind, key, repetition);
+}
+
+bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
+{
+    return sDataEntryHooks.keyDown && sDataEntryHooks.keyDown(*this, event);
+}
+
 void TNDocWindow::OnIdle()
 {
     DSDocWindow::OnIdle();
+    if (sDataEntryHooks.idle)
+        sDataEntryHooks.idle(*this);
     if (m_statusFlags & kErrorPending) {
         m_statusFlags &= ~kErrorPending;
         Vireo::Error e = m_pendingError;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class CMacKeyDownEvent;
 class DocWinControllerMac;
 class DocWindowStatusController;
 class DocWindowStatusModel;
@@ -130,6 +131,21 @@ public:
 
     static uint64_t PeekNextSerialNumber() { return m_nextID + 1; }
 
+    // Data entry, installed by the browse layer: it makes the window's
+    // active objects, takes its key presses in browse and find mode and
+    // does its part of the idle pass.
+    struct DataEntryHooks {
+        std::unique_ptr<Vireo::ActiveObjectBase> (*createActiveObject)(TNDocWindow&, Vireo::ActiveObjectBase::Kind,
+            Vireo::LayoutObject::Key, int16_t) = nullptr;
+        bool (*keyDown)(TNDocWindow&, const CMacKeyDownEvent&) = nullptr;
+        void (*idle)(TNDocWindow&) = nullptr;
+    };
+    static void SetDataEntryHooks(const DataEntryHooks& hooks);
+    std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
+        Vireo::LayoutObject::Key key, int16_t repetition) override;
+    // The window's key entry: true when the key was consumed.
+    bool HandleKeyDown(const CMacKeyDownEvent& event);
+
 private:
     void InstallCommandFactory();
     void CreateOwnerWindow();
@@ -137,6 +153,7 @@ private:
     bool HoldTransitionFlag();
 
     static uint64_t m_nextID;
+    static DataEntryHooks sDataEntryHooks;
 
     uint32_t m_statusFlags = 0;
     bool m_keepFlag = true;

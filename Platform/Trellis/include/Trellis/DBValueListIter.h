@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace Vireo {
+
+class DBSchema;
+class DBTableProxy;
+
+// The values a field may choose from, in list order: a value list's own
+// values or the values of the field's index. A subset holds the items that
+// begin with a typed prefix (compared without regard to case).
+class DBValueListIter {
+public:
+    explicit DBValueListIter(std::vector<unistring> items) : m_items(std::move(items)) {}
+
+    // The field's index values in the table of the proxy.
+    static Error FromIndex(const DBTableProxy& proxy, uint64_t field, int16_t repetition,
+        std::unique_ptr<DBValueListIter>& out);
+    // The values of the file's value list of that name; error 3 without one.
+    static Error FromValueList(const DBSchema& schema, const unistring& name, std::unique_ptr<DBValueListIter>& out);
+
+    size_t GetCount() const { return m_items.size(); }
+    const unistring& GetItem(size_t index) const { return m_items[index]; }
+
+    // Restricts the subset to the items that begin with the prefix, at most
+    // cap of them (0: no cap); overflow tells that the search stopped at the cap.
+    bool FindSubset(const unistring& prefix, size_t cap = 0, bool* overflow = nullptr);
+    size_t GetSubsetCount() const { return m_subset.size(); }
+    bool GetSubsetItem(size_t index, DBData& out) const;
+    void ClearSubset() { m_subset.clear(); }
+    // How many leading characters of the item the typed text matches.
+    static size_t GetPrefixMatchLength(const unistring& typed, const unistring& item);
+
+private:
+    std::vector<unistring> m_items;
+    std::vector<size_t> m_subset;
+};
+
+}

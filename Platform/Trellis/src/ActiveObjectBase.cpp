@@ -1,0 +1,184 @@
+#include "Trellis/ActiveObjectBase.h"
+
+#include "Plinth/InteractiveErrorHandler.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
+
+namespace Vireo {
+
+namespace {
+
+constexpr int16_t kRecordLocked = 8003;
+
+TNEngineRowSet* EngineRows(const TNWindowModel& w) { return dynamic_cast<TNEngineRowSet*>(w.GetRowSet().get()); }
+
+}
+
+void ActiveObjectBase::ResetState(int16_t kind)
+{
+    m_activeKind = kind;
+    if (kind == kActiveNothing) {
+        m_activeOwner = kOwnerNone;
+        m_flags = 0;
+    }
+}
+
+const FieldLayoutObject* ActiveObjectBase::GetFieldLayoutObject() const
+{
+    const auto& layout = m_owner.GetLayout();
+    const LayoutObject* o = layout ? layout->GetObjectStore().GetObject(m_key) : nullptr;
+    return o && o->GetKind() == LayoutObject::kField ? static_cast<const FieldLayoutObject*>(o) : nullptr;
+}
+
+Error ActiveObjectBase::SetupField()
+{
+    m_field = 0;
+    const FieldLayoutObject* f = GetFieldLayoutObject();
+    const auto& layout = m_owner.GetLayout();
+    if (!f || !layout)
+        return Error(108);
+    // Only fields of the layout's own occurrence are edited here; a related
+    // field shows its value through its portal.
+    const unistring prefix = layout->GetTableAliasKey() + u"::";
+    if (layout->GetTableAliasKey().empty() || !f->GetFieldName().starts_with(prefix))
+        return {};
+    DBSchema& schema = m_owner.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
+    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
+    const uint64_t field = table ? schema.FindField(table, f->GetFieldName().substr(prefix.size())) : 0;
+    if (!field || schema.GetFieldDefinition(table, field, m_fieldDef))
+        return {};
+    m_field = field;
+    return {};
+}
+
+Error ActiveObjectBase::Enter()
+{
+    m_typedSinceEntry = false;
+    if (m_kind != kFieldObject) {
+        OnEnterNonField();
+        return {};
+    }
+    if (Error e = SetupField())
+        return e;
+    OnSetupField();
+    m_text = CreateTextObject();
+    if (m_text)
+        SetStateFlags(kHasText);
+    if (Error e = LoadField())
+        return e;
+    OnLoadField();
+    OnEnterField();
+    return {};
+}
+
+Error ActiveObjectBase::Exit(bool commit)
+{
+    if (m_kind != kFieldObject) {
+        ResetState(kActiveLeft);
+        return {};
+    }
+    if (commit)
+        if (Error e = SaveField())
+            return e;
+    OnExitField();
+    ResetState(kActiveLeft);
+    return {};
+}
+
+Error ActiveObjectBase::GrabWriteAccess(bool, bool)
+{
+    if (m_owner.GetUserMode() != DataEntryView::kBrowseMode || !m_field) {
+        SetStateFlags(kModified);
+        return {};
+    }
+    for (;;) {
+        Error e = m_owner.GetDataEntryModel().OpenRecord();
+        if (!e) {
+            SetStateFlags(kModified);
+            return {};
+        }
+        InteractiveErrorHandler* handler = InteractiveErrorHandler::GetCurrent();
+        if (e.Code() != kRecordLocked || !handler)
+            return e;
+        Error answer = e;
+        handler->Process(answer);
+        if (answer.Code() != InteractiveErrorHandler::kRetry)
+            return answer.Code() == InteractiveErrorHandler::kCancelled ? answer : e;
+    }
+}
+
+Error ActiveObjectBase::BeginModify(int)
+{
+    if (m_modifyNesting == 0)
+        if (Error e = GrabWriteAccess())
+            return e;
+    ++m_modifyNesting;
+    return {};
+}
+
+Error ActiveObjectBase::EndModify(bool changed)
+{
+    if (m_modifyNesting > 0)
+        --m_modifyNesting;
+    if (changed)
+        SetStateFlags(kModified);
+    return {};
+}
+
+Error ActiveObjectBase::LoadField()
+{
+    m_data = DBData();
+    TNEngineRowSet* rows = EngineRows(m_owner);
+    const uint64_t rid = m_owner.GetCurrentRecordID();
+    if (m_field && rows && rid && m_owner.GetUserMode() == DataEntryView::kBrowseMode) {
+        DBRecordCursor* edit = rows->GetEditCursor();
+        Error e = edit && edit->GetRowID() == rid ? Error(edit->GetField(m_field, m_repetition, m_data))
+                                                  : Error(rows->GetProxy().GetField(rid, m_field, m_repetition, m_data));
+        if (e)
+            return e;
+    }
+    if (m_text)
+        m_text->Set(m_data.GetAsText());
+    return {};
+}
+
+Error ActiveObjectBase::SaveField()
+{
+    if (!HasStateFlag(kModified) || !m_field)
+        return {};
+    if (m_text) {
+        DBData value;
+        if (Error e = value.SetAsText(m_text->GetString(), m_fieldDef.dataType))
+            return e;
+        m_data = value;
+    }
+    TNEngineRowSet* rows = EngineRows(m_owner);
+    DBRecordCursor* edit = rows ? rows->GetEditCursor() : nullptr;
+    if (!edit || edit->GetRowID() != m_owner.GetCurrentRecordID())
+        return {};
+    if (Error e = edit->SetField(m_field, m_repetition, m_data))
+        return e;
+    ClearStateFlags(kModified);
+    return {};
+}
+
+Error ActiveObjectBase::CreateValueListIter(bool fromIndex)
+{
+    m_valueList.reset();
+    if (fromIndex) {
+        TNEngineRowSet* rows = EngineRows(m_owner);
+        if (!rows || !m_field)
+            return Error(3);
+        return DBValueListIter::FromIndex(rows->GetProxy(), m_field, m_repetition, m_valueList);
+    }
+    const FieldLayoutObject* f = GetFieldLayoutObject();
+    if (!f || f->GetValueList().empty())
+        return Error(3);
+    return DBValueListIter::FromValueList(m_owner.GetFileUser().GetSchema(), f->GetValueList(), m_valueList);
+}
+
+}

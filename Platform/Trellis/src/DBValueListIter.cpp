@@ -1,0 +1,65 @@
+#include "Trellis/DBValueListIter.h"
+
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+
+namespace Vireo {
+
+Error DBValueListIter::FromIndex(const DBTableProxy& proxy, uint64_t field, int16_t repetition,
+    std::unique_ptr<DBValueListIter>& out)
+{
+    std::vector<unistring> values;
+    if (Error e = proxy.GetIndexValues(field, repetition, values))
+        return e;
+    out = std::make_unique<DBValueListIter>(std::move(values));
+    return {};
+}
+
+Error DBValueListIter::FromValueList(const DBSchema& schema, const unistring& name, std::unique_ptr<DBValueListIter>& out)
+{
+    const uint64_t key = const_cast<DBSchema&>(schema).GetValueListCatalog().FindByName(name).GetSerialKeyValue();
+    if (!key)
+        return Error(3);
+    std::vector<unistring> values;
+    if (Error e = schema.GetValueListValues(key, values))
+        return e;
+    out = std::make_unique<DBValueListIter>(std::move(values));
+    return {};
+}
+
+size_t DBValueListIter::GetPrefixMatchLength(const unistring& typed, const unistring& item)
+{
+    if (typed.size() > item.size())
+        return 0;
+    if (item.substr(0, typed.size()).Lowercase() != typed.Lowercase())
+        return 0;
+    return typed.size();
+}
+
+bool DBValueListIter::FindSubset(const unistring& prefix, size_t cap, bool* overflow)
+{
+    m_subset.clear();
+    if (overflow)
+        *overflow = false;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!prefix.empty() && GetPrefixMatchLength(prefix, m_items[i]) == 0)
+            continue;
+        if (cap && m_subset.size() == cap) {
+            if (overflow)
+                *overflow = true;
+            break;
+        }
+        m_subset.push_back(i);
+    }
+    return !m_subset.empty();
+}
+
+bool DBValueListIter::GetSubsetItem(size_t index, DBData& out) const
+{
+    if (index >= m_subset.size())
+        return false;
+    out = DBData::Text(m_items[m_subset[index]]);
+    return true;
+}
+
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "browse/ActiveTextInterface.h"
+#include "browse/DSActiveObjectBase.h"
+#include "browse/PopupWindow.h"
+
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+#include "text/IMEStyleBuffer.h"
+
+#include <cstdint>
+#include <memory>
+
+class CMacKeyDownEvent;
+class ReferenceGraphicsContextForXText;
+class TNDocWindow;
+class TNValueListPopupWindowMac;
+class XInteractiveText;
+namespace Vireo {
+class DBFontMapper;
+}
+
+// The object being edited in a document window: attaches the interactive
+// text to the active field, routes keys, commands, the clipboard and the
+// input method to it, and keeps the auto-complete list of the field.
+class ActiveObject : public DSActiveObjectBase {
+public:
+    // Commands of its own.
+    enum : int { kCmdOpenURL = 49170, kCmdPlay = 49251, kCmdRedraw = 49253 };
+
+    class ActiveTextProxy;
+
+    ActiveObject(TNDocWindow& window, Kind kind, Vireo::LayoutObject::Key key, int16_t repetition);
+    ~ActiveObject() override;
+
+    TNDocWindow& GetWindow() const { return m_window; }
+    XInteractiveText* GetText() const;
+    bool IsConcealed() const;
+    bool IsContentEntered() const { return m_contentEntered; }
+    bool LocksOnEntry() const override { return false; }
+
+    Vireo::Error SaveField() override;
+    Vireo::Error GrabWriteAccess(bool silent = false, bool triggers = true) override;
+    // True once an error of this object was shown to the user; cleared by reading.
+    bool TakeErrorShown();
+
+    // Keys.
+    bool HandleKeyDown(const CMacKeyDownEvent& event);
+    void DoTextKeyDown(const CMacKeyDownEvent& event);
+    Vireo::Error InputText(const Vireo::unistring& text);
+
+    // Auto-complete from the field's value list or index.
+    void DoAutoComplete();
+    bool FindSubset(const Vireo::unistring& prefix);
+    void UpdateTextFromAutoCompleteList(int index);
+    bool ReplaceAutoCompleteText();
+    bool IsAutoCompleteActive() const { return m_autoCompleteActive; }
+    bool IsTextFromList() const { return m_textFromList; }
+
+    // Drop-downs.
+    bool HasPopupWindow() const override { return m_popupWindow != nullptr; }
+    bool IsPopupWindowOpen() const override { return m_popupWindow && m_popupWindow->IsWindowOpen(); }
+    PopupWindow* GetPopupWindow() const { return m_popupWindow.get(); }
+    TNValueListPopupWindowMac* GetValueListPopup() const;
+    void CreatePopupWindow(bool setData);
+    void ClosePopupWindow(bool endAutoComplete, bool clearSubset) override;
+    bool ApplyPopupWindow();
+    // Writes the drop-down list's choice into the field; true when it may close.
+    bool ApplyPopupList();
+    bool RefreshPopupWindowIfOpen();
+    // The idle pass: opens a drop-down that entering the field asked for.
+    void OnIdle();
+
+    // Input methods.
+    void SetInputAreaText(const Vireo::unistring& text, const IMEStyleBuffer& styles);
+    void FinishInput();
+    void CancelIMEInput();
+    bool IsIMETyping() const;
+    ActiveTextInterface* GetActiveTextInterface() const;
+
+    // Editing commands and the clipboard (plain text).
+    Vireo::Error DoSelectAll();
+    Vireo::Error DoCut();
+    Vireo::Error DoCopy();
+    Vireo::Error DoPaste(bool plain, const Vireo::unistring* text = nullptr);
+    bool UpdateCommand(int command) const;
+    void HandleCommand(int command);
+    bool MouseClickInActiveText(bool flag) override;
+    void FinishMouseClickInActiveText(bool flag) override;
+
+protected:
+    std::unique_ptr<DSText> CreateTextObject() override;
+    void OnSetupField() override;
+    void OnLoadField() override;
+    void OnEnterField() override;
+    void OnExitField() override;
+    void OnEnterNonField() override;
+
+private:
+    void Beep() const;
+    void TypeText(const Vireo::unistring& text);
+    void DeleteKey(unsigned type, const CMacKeyDownEvent& event);
+    void ReturnKey(const CMacKeyDownEvent& event);
+    void EscapeKey();
+    bool EnsureValueList();
+    void ShowError(const Vireo::Error& e);
+    // The text of the paragraph at the selection start up to it.
+    Vireo::unistring TypedPrefix() const;
+
+    TNDocWindow& m_window;
+    std::unique_ptr<Vireo::DBFontMapper> m_fontMapper;
+    std::unique_ptr<ReferenceGraphicsContextForXText> m_reference;
+    std::unique_ptr<PopupWindow> m_popupWindow;
+    std::unique_ptr<ActiveTextProxy> m_textProxy;
+    bool m_autoCompleteActive = false;
+    bool m_textFromList = false;
+    bool m_subsetOverflow = false;
+    int m_autoCompleteIndex = 0;
+    bool m_deferredTriggerPending = false;
+    bool m_contentEntered = false;
+    bool m_errorShown = false;
+    friend class ActiveTextProxy;
+};

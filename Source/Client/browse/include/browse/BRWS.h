@@ -1,0 +1,18 @@
+#pragma once
+
+class ActiveObject;
+class CMacKeyDownEvent;
+class TNDocWindow;
+
+// A key press in a window in browse or find mode: Tab, Return and Enter
+// follow the active field's entry options, every other key goes to the
+// window's active object. True when the key was consumed.
+bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event);
+// Enter's commit: performs the find in find mode, else commits the record;
+// a commit that fails shows its error unless it was shown already.
+void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent& event);
+// The window's active object as the browse layer made it, or null.
+ActiveObject* BRWS_GetActive(TNDocWindow& window);
+// Makes document windows create their active objects here and hand their
+// keys and idle passes to this layer.
+void BRWS_Install();

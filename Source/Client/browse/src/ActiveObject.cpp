@@ -1,0 +1,412 @@
+#include "browse/ActiveObject.h"
+
+#include "browse/ActiveTextProxy.h"
+#include "browse/TNValueListPopupWindowMac.h"
+
+#include "dialogs/CTNAlert.h"
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "text/ReferenceGraphicsContextForXText.h"
+#include "text/XInteractiveText.h"
+
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFontManager.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+
+namespace {
+
+// Expand option and line-break option of a concealed field: it never wraps.
+constexpr uint16_t kConcealedExpand = 21;
+constexpr int32_t kConcealedLineBreak = 1;
+constexpr uint16_t kFieldExpand = 2;
+constexpr int16_t kMaxCompletionPrefix = 100;
+constexpr int16_t kValidationFailed = 500;
+constexpr int16_t kValidationMessage = 2650;
+constexpr short kValidationAlert = 10000;
+
+}
+
+ActiveObject::ActiveObject(TNDocWindow& window, Kind kind, Vireo::LayoutObject::Key key, int16_t repetition)
+    : DSActiveObjectBase(window, kind, key, repetition)
+    , m_window(window)
+    , m_fontMapper(std::make_unique<Vireo::DBFontMapper>(window.GetFileUser().GetFile()))
+    , m_reference(std::make_unique<ReferenceGraphicsContextForXText>())
+    , m_textProxy(std::make_unique<ActiveTextProxy>(*this))
+{
+}
+
+ActiveObject::~ActiveObject()
+{
+    // The drop-down refers to the iterator and to this object.
+    m_popupWindow.reset();
+    SetTextObj(nullptr);
+}
+
+XInteractiveText* ActiveObject::GetText() const { return static_cast<XInteractiveText*>(GetTextObj()); }
+
+bool ActiveObject::IsConcealed() const
+{
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    return f && f->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed;
+}
+
+bool ActiveObject::TakeErrorShown()
+{
+    bool shown = m_errorShown;
+    m_errorShown = false;
+    return shown;
+}
+
+void ActiveObject::ShowError(const Vireo::Error& e)
+{
+    if (!e)
+        return;
+    if (e.Code() == kValidationFailed) {
+        // The engine leaves a refused value to the field's own check.
+        TNError::ErrorParamText({});
+        TNError::PrepareParamText(329, kValidationMessage);
+        sAlert.RequestAlert(kValidationAlert, 0);
+    } else {
+        TNError::HandleError(TNError(e));
+    }
+    m_errorShown = true;
+}
+
+void ActiveObject::Beep() const { TNTopLevelViewHost::Get().SysBeep(); }
+
+std::unique_ptr<DSText> ActiveObject::CreateTextObject()
+{
+    auto text = std::make_unique<XInteractiveText>(*m_fontMapper, m_reference->GetGraphicsContext(), Vireo::Locale::kDefault);
+    text->EnableMaskText(IsConcealed());
+    return text;
+}
+
+void ActiveObject::OnSetupField()
+{
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    const bool popupMenu = f && f->GetDisplayType() == Vireo::FieldLayoutObject::kPopupMenu;
+    ResetState(popupMenu ? kActivePopupMenu : kActiveText);
+    SetActiveOwner(kOwnerField);
+    SetFlagWord(0);
+    if (f && (f->GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete))
+        SetFlag(kFlagAutoComplete, true);
+}
+
+void ActiveObject::OnLoadField()
+{
+    XInteractiveText* text = GetText();
+    if (!text)
+        return;
+    if (const Vireo::FieldLayoutObject* f = GetFieldLayoutObject()) {
+        const auto& b = f->GetBounds();
+        Vireo::CoordRect frame { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) };
+        text->SetFrameRectangle(frame);
+        text->SetDestinationRectangle(frame);
+    }
+    if (IsConcealed()) {
+        text->SetLineBreakOption(kConcealedLineBreak);
+        text->SetExpandOption(kConcealedExpand);
+    } else {
+        text->SetExpandOption(kFieldExpand);
+    }
+    text->SetSelection(text->GetLength(), text->GetLength());
+}
+
+void ActiveObject::OnEnterField()
+{
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    if (GetActiveKind() == kActiveText) {
+        m_contentEntered = true;
+        if (XInteractiveText* text = GetText()) {
+            if (f && (f->GetFieldFlags() & Vireo::FieldLayoutObject::kSelectAllOnEntry))
+                text->SetSelection(0, text->GetLength());
+            text->Activate();
+        }
+    }
+    // A drop-down list or calendar opens at the next idle pass, never
+    // inside the entry.
+    if (f && (f->GetDisplayType() == Vireo::FieldLayoutObject::kDropDownList
+            || f->GetDisplayType() == Vireo::FieldLayoutObject::kCalendar))
+        SetFlag(kFlagOpenPopupAtIdle, true);
+    m_window.MarkStatusArea();
+}
+
+void ActiveObject::OnExitField()
+{
+    if (GetActiveKind() == kActiveText) {
+        ClosePopupWindow(false, false);
+        m_contentEntered = false;
+        if (XInteractiveText* text = GetText()) {
+            FinishInput();
+            text->Deactivate(false);
+        }
+    }
+}
+
+void ActiveObject::OnEnterNonField()
+{
+    switch (GetKind()) {
+    case kButtonObject: ResetState(kActiveButton); break;
+    case kPanelObject: ResetState(kActivePanel); break;
+    case kPortalRowObject: ResetState(kActivePortal); break;
+    case kWebViewerObject: ResetState(kActiveExternal); break;
+    default: ResetState(kActiveLeft); break;
+    }
+    SetActiveOwner(kOwnerField);
+}
+
+Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
+{
+    return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
+}
+
+Vireo::Error ActiveObject::SaveField()
+{
+    ReplaceAutoCompleteText();
+    Vireo::Error e = DSActiveObjectBase::SaveField();
+    // The refused value is the validation's report: shown here, once.
+    ShowError(e);
+    return e;
+}
+
+// Drop-downs.
+
+TNValueListPopupWindowMac* ActiveObject::GetValueListPopup() const
+{
+    return dynamic_cast<TNValueListPopupWindowMac*>(m_popupWindow.get());
+}
+
+bool ActiveObject::EnsureValueList()
+{
+    if (HasValueListIter() && !HasFlag(kFlagValueListSubset))
+        return true;
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    const bool fromIndex = !f || f->GetValueList().empty();
+    return !CreateValueListIter(fromIndex);
+}
+
+void ActiveObject::CreatePopupWindow(bool setData)
+{
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    if (!f)
+        return;
+    const bool list = f->GetDisplayType() == Vireo::FieldLayoutObject::kDropDownList;
+    if (!list && !HasFlag(kFlagAutoComplete))
+        return;
+    if (m_popupWindow) {
+        m_popupWindow->Close(true);
+        m_popupWindow.reset();
+    }
+    if (!EnsureValueList())
+        return;
+    if (HasFlag(kFlagAutoComplete))
+        FindSubset(TypedPrefix());
+    auto window = std::make_unique<TNValueListPopupWindowMac>(*GetValueListIter(), *this);
+    const auto& b = f->GetBounds();
+    window->Open(Vireo::CoordRect { double(b.left), double(b.bottom), double(b.right - b.left), 0 }, true);
+    if (setData)
+        window->SetData();
+    m_popupWindow = std::move(window);
+}
+
+void ActiveObject::ClosePopupWindow(bool endAutoComplete, bool clearSubset)
+{
+    if (m_popupWindow) {
+        m_popupWindow->Close(false);
+        m_popupWindow.reset();
+    }
+    if (endAutoComplete) {
+        m_autoCompleteActive = false;
+        m_textFromList = false;
+    }
+    if (clearSubset && GetValueListIter())
+        GetValueListIter()->ClearSubset();
+}
+
+bool ActiveObject::ApplyPopupWindow()
+{
+    if (!IsPopupWindowOpen())
+        return true;
+    return m_popupWindow->ApplyData();
+}
+
+bool ActiveObject::ApplyPopupList()
+{
+    TNValueListPopupWindowMac* list = GetValueListPopup();
+    XInteractiveText* text = GetText();
+    if (!list || !text)
+        return true;
+    int item = list->GetNextSelection(-1);
+    if (item < 0)
+        return true;
+    Vireo::unistring value = list->GetItemText(size_t(item));
+    if (Vireo::Error e = BeginModify(m_autoCompleteActive ? 1 : 21)) {
+        ShowError(e);
+        return true;
+    }
+    if (m_autoCompleteActive && HasFlag(kFlagAutoComplete)) {
+        // The choice replaces the paragraph being completed.
+        uint32_t start = text->FindStartOfParagraph(text->GetSelectionStart(), true);
+        uint32_t end = text->FindEndOfParagraph(text->GetSelectionStart(), false);
+        text->SetSelection(start, end);
+        m_autoCompleteActive = false;
+    } else {
+        text->SetSelection(0, text->GetLength());
+    }
+    text->InputSelection(value);
+    SetTypedSinceEntry();
+    m_textFromList = false;
+    EndModify(true);
+    list->Close(true);
+    return true;
+}
+
+bool ActiveObject::RefreshPopupWindowIfOpen()
+{
+    if (!IsPopupWindowOpen())
+        return false;
+    CreatePopupWindow(false);
+    return true;
+}
+
+void ActiveObject::OnIdle()
+{
+    if (HasFlag(kFlagOpenPopupAtIdle)) {
+        SetFlag(kFlagOpenPopupAtIdle, false);
+        CreatePopupWindow(true);
+    }
+}
+
+// Auto-complete.
+
+Vireo::unistring ActiveObject::TypedPrefix() const
+{
+    XInteractiveText* text = GetText();
+    if (!text)
+        return {};
+    uint32_t start = text->GetSelectionStart();
+    uint32_t para = text->FindStartOfParagraph(start, true);
+    if (text->FindEndOfParagraph(text->GetSelectionEnd(), false) != text->GetSelectionEnd())
+        return {};
+    return text->GetString().substr(para, start - para);
+}
+
+bool ActiveObject::FindSubset(const Vireo::unistring& prefix)
+{
+    Vireo::DBValueListIter* iter = GetValueListIter();
+    if (!iter)
+        return false;
+    if (HasFlag(kFlagValueListSubset))
+        return iter->FindSubset(prefix, 100, &m_subsetOverflow);
+    m_subsetOverflow = false;
+    return iter->FindSubset(prefix);
+}
+
+void ActiveObject::DoAutoComplete()
+{
+    XInteractiveText* text = GetText();
+    if (!HasFlag(kFlagAutoComplete) || !text)
+        return;
+    const uint32_t caret = text->GetSelectionEnd();
+    const uint32_t para = text->FindStartOfParagraph(caret, true);
+    if (text->FindEndOfParagraph(caret, false) != caret || caret - para > uint32_t(kMaxCompletionPrefix)
+        || !EnsureValueList()) {
+        m_autoCompleteActive = m_textFromList = false;
+        return;
+    }
+    m_autoCompleteActive = true;
+    if (!FindSubset(text->GetString().substr(para, caret - para))) {
+        if (m_popupWindow)
+            m_popupWindow->Close(true);
+        m_autoCompleteActive = m_textFromList = false;
+        return;
+    }
+    m_textFromList = true;
+    if (GetValueListIter()->GetSubsetCount() < 2) {
+        if (m_popupWindow)
+            m_popupWindow->Close(true);
+    } else if (!RefreshPopupWindowIfOpen()) {
+        CreatePopupWindow(false);
+    }
+    if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && list->IsWindowOpen())
+        list->SelectItem(0);
+    UpdateTextFromAutoCompleteList(0);
+}
+
+void ActiveObject::UpdateTextFromAutoCompleteList(int index)
+{
+    XInteractiveText* text = GetText();
+    Vireo::DBValueListIter* iter = GetValueListIter();
+    Vireo::DBData item;
+    if (!text || !iter || index < 0 || !iter->GetSubsetItem(size_t(index), item)) {
+        m_autoCompleteIndex = 0;
+        return;
+    }
+    const uint32_t start = text->GetSelectionStart();
+    const uint32_t para = text->FindStartOfParagraph(start, true);
+    const Vireo::unistring typed = text->GetString().substr(para, start - para);
+    const Vireo::unistring value = item.GetText();
+    size_t matched = Vireo::DBValueListIter::GetPrefixMatchLength(typed, value);
+    if (matched == 0)
+        matched = typed.size();
+    const Vireo::unistring completion = matched < value.size() ? value.substr(matched) : Vireo::unistring();
+    m_autoCompleteIndex = index;
+    text->InputSelection(completion);
+    text->SetSelection(start, start + uint32_t(completion.size()));
+    if (completion.empty())
+        m_textFromList = false;
+}
+
+bool ActiveObject::ReplaceAutoCompleteText()
+{
+    XInteractiveText* text = GetText();
+    if (!text || !m_autoCompleteActive || !m_textFromList)
+        return false;
+    // The completion is accepted: the caret goes behind it.
+    text->SetSelection(text->GetSelectionEnd(), text->GetSelectionEnd());
+    m_autoCompleteActive = m_textFromList = false;
+    ClosePopupWindow(false, true);
+    return true;
+}
+
+// Input methods.
+
+bool ActiveObject::IsIMETyping() const
+{
+    XInteractiveText* text = GetText();
+    return text && text->GetInputAreaStart() >= 0;
+}
+
+void ActiveObject::SetInputAreaText(const Vireo::unistring& marked, const IMEStyleBuffer& styles)
+{
+    XInteractiveText* text = GetText();
+    if (!text)
+        return;
+    if (text->GetInputAreaStart() < 0 || text->GetInputAreaLength() == 0)
+        text->StartInputArea(text->GetStyle(text->GetSelectionStart()).font, text->GetInputAreaStart() >= 0);
+    text->UpdateInputArea(marked, styles, -1, 0, -1);
+    SetTypedSinceEntry();
+}
+
+void ActiveObject::FinishInput()
+{
+    XInteractiveText* text = GetText();
+    if (GetActiveKind() == kActiveText && text && text->GetInputAreaStart() >= 0)
+        text->FinishInputArea(false, true);
+}
+
+void ActiveObject::CancelIMEInput()
+{
+    XInteractiveText* text = GetText();
+    if (!HasActiveText() || !text || text->GetInputAreaStart() < 0 || text->GetInputAreaLength() == 0)
+        return;
+    if (!GrabWriteAccess(false, false))
+        text->UpdateInputArea({}, IMEStyleBuffer(), -1, 0, -1);
+}
+
+ActiveTextInterface* ActiveObject::GetActiveTextInterface() const
+{
+    return HasActiveText() && GetActiveKind() == kActiveText ? m_textProxy.get() : nullptr;
+}

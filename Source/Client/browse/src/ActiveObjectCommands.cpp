@@ -1,0 +1,149 @@
+#include "browse/ActiveObject.h"
+
+#include "app/TNURL.h"
+#include "framework/XURL.h"
+#include "text/XInteractiveText.h"
+
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
+#include "Stratum/DBField.h"
+#include "Trellis/FieldLayoutObject.h"
+
+#include <string>
+
+namespace {
+
+// Plain text on the general clipboard: UTF-16 under the 'utxt' type and
+// UTF-8 under the string type, which the desktop's clipboard carries.
+std::string UTF16Type() { return UTTypeCreatePreferredIdentifierForOSType(0x75747874); }
+
+void PutPlainText(const Vireo::unistring& text)
+{
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+    board.declareTypes({ UTF16Type(), NSStringPboardType });
+    board.setDataForType(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)), UTF16Type());
+    board.setDataForType(text.ToUTF8(), NSStringPboardType);
+}
+
+bool GetPlainText(Vireo::unistring& out)
+{
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+    if (const std::string* utf16 = board.dataForType(UTF16Type())) {
+        out = Vireo::unistring(reinterpret_cast<const char16_t*>(utf16->data()), utf16->size() / sizeof(char16_t));
+        return true;
+    }
+    if (const std::string* utf8 = board.dataForType(NSStringPboardType)) {
+        out = Vireo::unistring::FromUTF8(*utf8);
+        return true;
+    }
+    return false;
+}
+
+}
+
+Vireo::Error ActiveObject::DoSelectAll()
+{
+    XInteractiveText* text = GetText();
+    if (!HasActiveText() || !text)
+        return {};
+    FinishInput();
+    text->SelectAllCommand();
+    return {};
+}
+
+Vireo::Error ActiveObject::DoCopy()
+{
+    XInteractiveText* text = GetText();
+    if (!HasActiveText() || !text)
+        return {};
+    // A concealed field's text is a secret: it never reaches the clipboard.
+    if (IsConcealed()) {
+        Beep();
+        return {};
+    }
+    if (text->GetSelectionStart() == text->GetSelectionEnd())
+        return {};
+    PutPlainText(text->GetString().substr(text->GetSelectionStart(), text->GetSelectionEnd() - text->GetSelectionStart()));
+    return {};
+}
+
+Vireo::Error ActiveObject::DoCut()
+{
+    XInteractiveText* text = GetText();
+    if (!HasActiveText() || !text)
+        return {};
+    if (IsConcealed()) {
+        Beep();
+        return {};
+    }
+    if (text->GetSelectionStart() == text->GetSelectionEnd())
+        return {};
+    if (Vireo::Error e = GrabWriteAccess(false, true))
+        return e;
+    DoCopy();
+    text->EraseSelection(true);
+    SetTypedSinceEntry();
+    return {};
+}
+
+Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
+{
+    XInteractiveText* text = GetText();
+    if (!HasActiveText() || !text)
+        return {};
+    Vireo::unistring pasted;
+    if (given)
+        pasted = *given;
+    else if (!GetPlainText(pasted))
+        return {};
+    pasted.ReduceCRLFtoCR();
+    pasted.ReplaceAll(u"\n", u"\r");
+    if (Vireo::Error e = GrabWriteAccess(false, true))
+        return e;
+    FinishInput();
+    if (Vireo::Error e = text->InputSelection(pasted))
+        return e;
+    text->InternalHandleError(true);
+    SetTypedSinceEntry();
+    return {};
+}
+
+bool ActiveObject::UpdateCommand(int command) const
+{
+    XInteractiveText* text = GetText();
+    if (command != kCmdOpenURL || !text || GetFieldDefinition().dataType != Vireo::DBDataType::kText || text->GetLength() == 0)
+        return false;
+    Vireo::unistring url;
+    return XFindURL(url, text->GetBuffer(), text->GetSelectionStart(), text->GetSelectionEnd());
+}
+
+void ActiveObject::HandleCommand(int command)
+{
+    if (!UpdateCommand(command))
+        return;
+    XInteractiveText* text = GetText();
+    Vireo::unistring url;
+    XFindURL(url, text->GetBuffer(), text->GetSelectionStart(), text->GetSelectionEnd());
+    // An address in field data comes from outside: the product's own URLs
+    // open files and run scripts only after the user confirms, other
+    // schemes than http, https and mailto likewise (the opener asks).
+    TNURL product(url);
+    if (product.IsTNURL()) {
+        product.HandleOpen(TNURL::kFromOutside);
+        return;
+    }
+    XSendURL(url);
+}
+
+bool ActiveObject::MouseClickInActiveText(bool flag)
+{
+    FinishInput();
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    if (flag && f && (f->GetFieldFlags() & Vireo::FieldLayoutObject::kSelectAllOnEntry)) {
+        FinishMouseClickInActiveText(false);
+        return false;
+    }
+    return true;
+}
+
+void ActiveObject::FinishMouseClickInActiveText(bool) { m_textFromList = false; }

@@ -1,0 +1,132 @@
+#include "browse/BRWS.h"
+
+#include "browse/ActiveObject.h"
+
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/XKeyState.h"
+
+#include "Trellis/FieldLayoutObject.h"
+
+namespace {
+
+constexpr int16_t kNoRecord = 101;
+constexpr int16_t kNoRecordsToEnter = 2007;
+
+void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
+{
+    Vireo::Error e = window.GetDataEntryModel().GotoNextObject(!event.IsShiftKeyDown());
+    if (e.Code() == kNoRecord && (!window.GetRowSet() || window.GetRowSet()->GetRowCount() == 0))
+        TNError::HandleError(TNError(kNoRecordsToEnter));
+}
+
+std::unique_ptr<Vireo::ActiveObjectBase> Create(TNDocWindow& window, Vireo::ActiveObjectBase::Kind kind,
+    Vireo::LayoutObject::Key key, int16_t repetition)
+{
+    return std::make_unique<ActiveObject>(window, kind, key, repetition);
+}
+
+void Idle(TNDocWindow& window)
+{
+    if (ActiveObject* active = BRWS_GetActive(window))
+        active->OnIdle();
+}
+
+}
+
+ActiveObject* BRWS_GetActive(TNDocWindow& window)
+{
+    return dynamic_cast<ActiveObject*>(window.GetDataEntryModel().GetActiveObject());
+}
+
+void BRWS_Install() { TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle }); }
+
+void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)
+{
+    Vireo::DataEntryModel& model = window.GetDataEntryModel();
+    if (window.GetUserMode() == Vireo::DataEntryView::kFindMode) {
+        model.FindRecords();
+        return;
+    }
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active || active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveNothing)
+        return;
+    active->TakeErrorShown();
+    Vireo::Error e = model.CommitRecord();
+    // A refused value was shown by the field's own check; a failed commit
+    // of the record is shown here, so no failure passes silently.
+    ActiveObject* still = BRWS_GetActive(window);
+    const bool shown = still && still->TakeErrorShown();
+    if (e && !shown)
+        TNError::HandleError(TNError(e));
+}
+
+bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
+{
+    const int16_t mode = window.GetUserMode();
+    if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode)
+        return false;
+    const unsigned type = XGetKeyDownType(event);
+    ActiveObject* active = BRWS_GetActive(window);
+    const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
+    const bool optionOrControl = event.IsOptionKeyDown() || event.IsControlKeyDown();
+    bool consumed = false;
+    bool moveOn = false;
+    if (field) {
+        const uint32_t options = field->GetFieldFlags();
+        switch (type) {
+        case kXKeyEnter:
+            if (active->IsPopupWindowOpen()) {
+                if (active->ApplyPopupWindow())
+                    active->ClosePopupWindow(false, false);
+                consumed = true;
+            } else if (!optionOrControl) {
+                if (options & Vireo::FieldLayoutObject::kEnterToNext)
+                    moveOn = true;
+                else {
+                    HandleEnterKey(window, event);
+                    consumed = true;
+                }
+            }
+            break;
+        case kXKeyReturn:
+            if (active->IsPopupWindowOpen()) {
+                consumed = true;
+                if (active->ApplyPopupWindow()) {
+                    active->ClosePopupWindow(false, false);
+                    moveOn = !optionOrControl;
+                }
+            } else if (options & Vireo::FieldLayoutObject::kReturnToNext) {
+                moveOn = true;
+            } else if (mode == Vireo::DataEntryView::kFindMode) {
+                HandleEnterKey(window, event);
+                consumed = true;
+            }
+            break;
+        case kXKeyTab:
+            moveOn = (options & Vireo::FieldLayoutObject::kTabToNext) && !optionOrControl;
+            break;
+        default: break;
+        }
+    } else {
+        const int16_t kind = active ? active->GetActiveKind() : 0;
+        if (type == kXKeyTab) {
+            moveOn = true;
+        } else if (type == kXKeyEnter) {
+            HandleEnterKey(window, event);
+            consumed = true;
+        } else if (type == kXKeyReturn && mode == Vireo::DataEntryView::kFindMode
+            && kind != Vireo::ActiveObjectBase::kActivePanel && kind != Vireo::ActiveObjectBase::kActiveButton) {
+            HandleEnterKey(window, event);
+            consumed = true;
+        }
+    }
+    if (moveOn) {
+        GotoNext(window, event);
+        return true;
+    }
+    if (consumed)
+        return true;
+    active = BRWS_GetActive(window);
+    return active && active->HandleKeyDown(event);
+}

@@ -1,0 +1,263 @@
+#include "browse/ActiveObject.h"
+#include "browse/ActiveTextInterface.h"
+#include "browse/BRWS.h"
+
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include "app/Globals.h"
+#include "dialogs/CTNAlert.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacCocoaKeyDownEvent.h"
+#include "text/XInteractiveText.h"
+
+#include "AppKit/NSPasteboard.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using Vireo::FieldLayoutObject;
+using Vireo::unistring;
+
+constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6, kBirthDate = 8, kInsurance = 10;
+
+class Session : public Vireo::TNSession {
+public:
+    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
+        Vireo::DBAuthenticationInfo& info, unistring*&, int) override
+    {
+        if (error)
+            return Vireo::DBError(1);
+        info.SetToUserNamePassword(u"Admin", u"");
+        return {};
+    }
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fu,
+        const Vireo::HBAbstractKey& layout, const unistring* name, const Vireo::XRect* frame, int flags) override
+    {
+        return Vireo::MakeRefCounted<TNDocWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
+    }
+};
+
+// Keys as the keyboard makes them: characters with their virtual key code.
+struct Key {
+    std::string chars;
+    unsigned short code;
+    NSUInteger modifiers = 0;
+};
+const Key kTab { "\t", 48 }, kReturn { "\r", 36 }, kEnter { "\x03", 76 }, kBackspace { "\x7f", 51 };
+
+class DataEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gSuppressAlerts = false;
+        sAlert.Clear();
+        sAlert.ClearLastRequest();
+        BRWS_Install();
+        m_path = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, m_path);
+        OpenFile();
+    }
+    void TearDown() override
+    {
+        CloseFile();
+        TNDocWindow::SetDataEntryHooks({});
+    }
+    void OpenFile()
+    {
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { m_path }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        Vireo::TNWindowModel* w = nullptr;
+        ASSERT_FALSE(m_session.OpenWindow(*m_fu, 0, nullptr, nullptr, 0, &w));
+        m_window = dynamic_cast<TNDocWindow*>(w);
+        ASSERT_NE(m_window, nullptr);
+    }
+    void CloseFile()
+    {
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+        m_file = nullptr;
+        m_window = nullptr;
+    }
+    FieldLayoutObject& Field(Vireo::LayoutObject::Key key)
+    {
+        return *static_cast<FieldLayoutObject*>(m_window->GetLayout()->GetObjectStore().GetObject(key));
+    }
+    bool Press(const Key& k)
+    {
+        auto ev = NSEvent::keyEvent(NSEventTypeKeyDown, {}, k.modifiers, 0, 0, k.chars, k.chars, false, k.code);
+        CMacCocoaKeyDownEvent key(ev.get());
+        return m_window->HandleKeyDown(key);
+    }
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            Press({ std::string(1, c), 0 });
+    }
+    ActiveObject* Active() { return BRWS_GetActive(*m_window); }
+    std::string ActiveText() { return Active() && Active()->GetText() ? Active()->GetText()->GetString().ToUTF8() : "-"; }
+    // The stored value of a field of the first patient, read from the file.
+    std::string Stored(const char16_t* field)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        Vireo::DBData value;
+        EXPECT_FALSE(proxy.GetField(m_window->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), field), 1, value));
+        return value.GetAsText().ToUTF8();
+    }
+
+    tn::test::HeadlessApp m_app;
+    tn::test::TempDir m_dir;
+    std::filesystem::path m_path;
+    Session m_session;
+    Vireo::DBFileUserPtr m_file;
+    Vireo::TNFileUser* m_fu = nullptr;
+    TNDocWindow* m_window = nullptr;
+};
+
+TEST_F(DataEntryTest, TypedValueIsStoredInTheFileOnEnter)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(ActiveText(), "Becker");
+    EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen()) << "entering does not lock the record";
+    Press(kBackspace);
+    Type("rt");
+    EXPECT_EQ(ActiveText(), "Beckert");
+    EXPECT_TRUE(m_window->GetDataEntryModel().IsRecordOpen()) << "the first change locks it";
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
+    EXPECT_EQ(Active(), nullptr);
+    CloseFile();
+    OpenFile();
+    EXPECT_EQ(Stored(u"LastName"), "Beckert") << "the value is in the file after reopening it";
+}
+
+TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    // Without options, Tab and Return are typed into the field.
+    Press(kTab);
+    Press(kReturn);
+    EXPECT_EQ(ActiveText(), "Becker\t\r");
+    Press(kBackspace);
+    Press(kBackspace);
+    Field(kLastName).SetFieldFlags(FieldLayoutObject::kTabToNext | FieldLayoutObject::kReturnToNext);
+    EXPECT_TRUE(Press(kTab));
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    Field(kFirstName).SetFieldFlags(FieldLayoutObject::kTabToNext);
+    EXPECT_TRUE(Press({ "\t", 48, NSEventModifierFlagShift }));
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName) << "Shift-Tab goes back";
+    EXPECT_TRUE(Press({ "\t", 48, NSEventModifierFlagOption }));
+    EXPECT_EQ(ActiveText(), "Becker\t") << "Option-Tab types a tab";
+    Press(kBackspace);
+    EXPECT_TRUE(Press(kReturn));
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    Field(kFirstName).SetFieldFlags(FieldLayoutObject::kEnterToNext);
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Active()->GetObjectKey(), kBirthDate) << "Enter moves on with its option";
+    EXPECT_TRUE(Press({ "\x03", 76, NSEventModifierFlagOption }) || Active());
+    EXPECT_NE(Active(), nullptr) << "Option-Enter neither commits nor moves";
+}
+
+TEST_F(DataEntryTest, RefusedValueOnEnterIsShownOnceAndKeepsTheField)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    Press({ "\x7f", 51, NSEventModifierFlagCommand });
+    Type("not a date");
+    sAlert.ClearLastRequest();
+    EXPECT_TRUE(Press(kEnter));
+    ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the failed commit is reported " << ActiveText() << " " << Stored(u"BirthDate");
+    ASSERT_NE(Active(), nullptr) << "the field stays active with its text";
+    EXPECT_EQ(Active()->GetObjectKey(), kBirthDate);
+    EXPECT_EQ(Stored(u"BirthDate"), "3/14/1961") << "nothing reached the file";
+}
+
+TEST_F(DataEntryTest, AutoCompleteOffersTheFieldsIndexValues)
+{
+    Field(kLastName).SetFieldFlags(FieldLayoutObject::kAutoComplete);
+    ASSERT_FALSE(m_window->GetDataEntryModel().CreateRow());
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Type("h");
+    XInteractiveText* text = Active()->GetText();
+    EXPECT_EQ(ActiveText(), "hoffmann") << "the typed prefix is kept, the rest comes from the index";
+    EXPECT_EQ(text->GetSelectionStart(), 1u);
+    EXPECT_EQ(text->GetSelectionEnd(), 8u) << "the completed part is selected";
+    EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "one match shows no list";
+    Type("x");
+    EXPECT_EQ(ActiveText(), "hx") << "typing replaces the completion; nothing matches";
+    Press(kBackspace);
+    Press(kBackspace);
+    Press(kReturn);
+    // Two matches open the list, its first item selected.
+    Field(kInsurance).SetFieldFlags(FieldLayoutObject::kAutoComplete);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kInsurance));
+    Type("5");
+    EXPECT_EQ(ActiveText(), "53020984H117");
+    Press(kReturn);
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 12u) << "Return accepts the completion";
+}
+
+TEST_F(DataEntryTest, ClipboardMovesPlainTextAndRefusesConcealedText)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoCopy());
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(true));
+    EXPECT_EQ(ActiveText(), "Becker");
+    const unistring lines(u"a\r\nb");
+    ASSERT_FALSE(Active()->DoPaste(true, &lines));
+    EXPECT_EQ(ActiveText(), "Beckera\rb") << "line ends become the engine's";
+
+    Field(kInsurance).SetDisplayType(FieldLayoutObject::kConcealed);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kInsurance));
+    EXPECT_TRUE(Active()->GetText()->IsMaskTextEnabled());
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoCopy());
+    ASSERT_FALSE(Active()->DoCut());
+    EXPECT_EQ(ActiveText(), "12140361B004") << "cut of a concealed field removes nothing";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_FALSE(Active()->DoPaste(true));
+    EXPECT_EQ(ActiveText(), "BeckerBecker") << "the clipboard still holds the last plain copy";
+}
+
+TEST_F(DataEntryTest, InputMethodComposesThroughTheProxy)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ActiveTextInterface* proxy = Active()->GetActiveTextInterface();
+    ASSERT_NE(proxy, nullptr);
+    IMEStyleBuffer styles;
+    styles.Add(0, 1, IMEStyleRecord::Attribute(1));
+    proxy->SetMarkedText(u"´", styles, 1, 0, nullptr);
+    EXPECT_TRUE(proxy->HasMarkedText());
+    uint32_t start = 0, length = 0;
+    ASSERT_TRUE(proxy->GetMarkedRange(start, length));
+    EXPECT_EQ(start, 4u);
+    EXPECT_EQ(length, 1u);
+    proxy->SetMarkedText(u"é", styles, 1, 0, nullptr);
+    // Unmarking accepts the composition as it stands.
+    proxy->UnmarkText();
+    EXPECT_FALSE(proxy->HasMarkedText());
+    EXPECT_EQ(ActiveText(), "Anna\xC3\xA9");
+    proxy->SetMarkedText(u"x", styles, 1, 0, nullptr);
+    proxy->FinishTextInput();
+    EXPECT_EQ(ActiveText(), "Anna\xC3\xA9x");
+    EXPECT_EQ(proxy->GetCharacterIndexForPoint({ -100, -100 }), ActiveTextInterface::kNoCharacter);
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9x");
+}
+
+}
