@@ -210,7 +210,7 @@ DBError DBRecordCursor::SetField(uint64_t field, int16_t repetition, const DBDat
     if (DBError e = GetProxy().GetFieldDefinition(field, def))
         return e;
     if (repetition < 1 || repetition > def.repetitions)
-        return DBFieldError::Make(DBErr::kFieldMissing, DBFieldError { GetProxy().GetTable(), field, repetition });
+        return GetProxy().FieldError(DBErr::kFieldMissing, field, repetition);
     m_pending[{ field, repetition }] = value;
     return {};
 }

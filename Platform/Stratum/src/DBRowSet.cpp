@@ -401,7 +401,7 @@ DBError DBRowSet::GetSummary(uint64_t field, DBData& out) const
     if (DBError e = m_proxy.GetFieldDefinition(field, def))
         return e;
     if (def.kind != DBFieldDefinition::kSummary)
-        return DBFieldError::Make(DBErr::kFieldMissing, DBFieldError { m_proxy.GetTable(), field, 1 });
+        return m_proxy.FieldError(DBErr::kFieldMissing, field, 1);
     return GetSummary(def.summaryField, def.summaryOp, out);
 }
 
@@ -411,7 +411,7 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
     if (DBError e = m_proxy.GetFieldDefinition(field, def))
         return e;
     if (!def.IsStored() || def.dataType == DBDataType::kContainer)
-        return DBFieldError::Make(DBErr::kFieldMissing, DBFieldError { m_proxy.GetTable(), field, 1 });
+        return m_proxy.FieldError(DBErr::kFieldMissing, field, 1);
     static const char* fn[] = { "", "total", "avg", "count", "min", "max" };
     if (op < 1 || op > 5)
         return DBError(DBErr::kValidation);

@@ -22,10 +22,10 @@ DBError DBSortSpec::Validate(const DBTableProxy& proxy) const
             return err;
         if (!def.IsStored() || def.dataType == DBDataType::kContainer || e.summaryField || e.order < kAscending
             || e.order > kByValueList)
-            return DBFieldError::Make(DBErr::kValidation, DBFieldError { proxy.GetTable(), e.field, 1 });
+            return proxy.FieldError(DBErr::kValidation, e.field, 1);
         std::vector<unistring> values;
         if (e.order == kByValueList && proxy.GetFileUser().GetSchema().GetValueListValues(e.valueList, values))
-            return DBFieldError::Make(DBErr::kValidation, DBFieldError { proxy.GetTable(), e.field, 1 });
+            return proxy.FieldError(DBErr::kValidation, e.field, 1);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Sql.h"
 #include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBSchema.h"
@@ -19,11 +20,15 @@ DBError SqlFail(int rc)
     return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
 }
 
-DBError FieldError(int16_t code, uint64_t table, uint64_t field, int16_t rep)
-{
-    return DBFieldError::Make(code, DBFieldError { table, field, rep });
 }
 
+DBError DBTableProxy::FieldError(int16_t code, uint64_t field, int16_t repetition) const
+{
+    DBFieldError info { m_table, field, repetition, {} };
+    // A field that is not there has no name to give.
+    if (Fields().count(field))
+        info.name = DBFieldSpec { m_alias, field, repetition }.GetName(m_user->GetSchema());
+    return DBFieldError::Make(code, std::move(info));
 }
 
 DBTableProxy::DBTableProxy(DBFileUser& user, uint64_t alias) : m_user(&user), m_alias(alias)
@@ -62,7 +67,7 @@ DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out)
 {
     auto it = Fields().find(field);
     if (it == Fields().end())
-        return FieldError(DBErr::kFieldMissing, m_table, field, 1);
+        return FieldError(DBErr::kFieldMissing, field, 1);
     out = it->second;
     return {};
 }
@@ -174,7 +179,7 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
     if (DBError e = GetFieldDefinition(field, def))
         return e;
     if (rep < 1 || rep > def.repetitions)
-        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+        return FieldError(DBErr::kFieldMissing, field, rep);
     sqlite3* db = m_user->GetFile().Handle();
     out = DBData();
     if (def.dataType == DBDataType::kContainer) {
@@ -191,7 +196,7 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
         return RecordExists(rid) ? DBError() : DBError(DBErr::kRecordMissing);
     }
     if (!def.IsStored())
-        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+        return FieldError(DBErr::kFieldMissing, field, rep);
     sql::Stmt st(db, "SELECT " + sql::Ident(DBSchema::ColumnName(field, rep)) + " FROM "
             + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid = ?");
     st.bind(1, int64_t(rid));
@@ -281,7 +286,7 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
     if (DBError e = GetFieldDefinition(field, def))
         return e;
     if (rep < 1 || rep > def.repetitions || def.kind != DBFieldDefinition::kNormal)
-        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+        return FieldError(DBErr::kFieldMissing, field, rep);
     if (DBError e = DBLockMgr::sLockMgr.Check(*m_user, m_table, rid))
         return e;
     DBData v;
@@ -289,12 +294,12 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
     if (value.GetKind() == DBData::Kind::kText && typed) {
         // Text for a typed field must read as a value of that type.
         if (v.SetAsText(value.GetText(), def.dataType))
-            return FieldError(DBErr::kValidation, m_table, field, rep);
+            return FieldError(DBErr::kValidation, field, rep);
     } else {
         v = value.ConvertTo(def.dataType);
     }
     if ((def.options & DBFieldDefinition::kRequired) && v.IsEmpty())
-        return FieldError(DBErr::kValidation, m_table, field, rep);
+        return FieldError(DBErr::kValidation, field, rep);
     // Written in a savepoint, so a failed validation formula leaves the old value.
     DBFile& file = m_user->GetFile();
     if (DBError e = file.BeginSavepoint())
@@ -305,7 +310,7 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
         DBData ok;
         e = EvaluateFormula(validation, rid, ok);
         if (!e && !ok.AsBoolean())
-            e = FieldError(DBErr::kValidation, m_table, field, rep);
+            e = FieldError(DBErr::kValidation, field, rep);
     }
     if (!e)
         e = UpdateCalculations(rid);

@@ -94,12 +94,12 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
     if (DBError e = proxy.GetFieldDefinition(c.field, def))
         return e;
     if (c.repetition < 1 || c.repetition > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
-        return DBFieldError::Make(DBErr::kBadCriterion, DBFieldError { proxy.GetTable(), c.field, c.repetition });
+        return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
     const std::string col = "t." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
     const bool text = def.dataType == DBDataType::kText;
     const std::string coll = text ? " COLLATE tn_icu" : "";
     unistring t = Trim(c.text);
-    auto bad = [&] { return DBFieldError::Make(DBErr::kBadCriterion, DBFieldError { proxy.GetTable(), c.field, c.repetition }); };
+    auto bad = [&] { return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition); };
 
     if (t == u"=" || t == u"==") {
         sql = text ? "(" + col + " IS NULL OR " + col + " = '')" : col + " IS NULL";

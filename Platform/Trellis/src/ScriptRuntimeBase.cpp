@@ -64,7 +64,11 @@ Error ScriptRuntimeBase::Run(ScriptStackElement& frame)
         const TNScriptStep& step = steps[frame.nextStep++];
         if (!step.enabled)
             continue;
-        if (Error e = PerformStep(frame, step))
+        int16_t outer = m_currentStep;
+        m_currentStep = step.id;
+        Error e = PerformStep(frame, step);
+        m_currentStep = outer;
+        if (e)
             return e;
     }
     return {};

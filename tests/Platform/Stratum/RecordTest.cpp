@@ -462,7 +462,13 @@ TEST_F(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
     ASSERT_FALSE(p.SetField(rid.Value(), f[3], 1, time));
     ASSERT_FALSE(p.SetField(rid.Value(), f[4], 1, stamp));
     ASSERT_FALSE(p.SetField(rid.Value(), f[5], 1, DBData::Container(bin)));
-    EXPECT_EQ(p.SetField(rid.Value(), f[1], 1, DBData::Text(u"twelve")).Code(), DBErr::kValidation);
+    DBError refused = p.SetField(rid.Value(), f[1], 1, DBData::Text(u"twelve"));
+    EXPECT_EQ(refused.Code(), DBErr::kValidation);
+    DBFieldError named;
+    ASSERT_TRUE(DBFieldError::Retrieve(refused, named));
+    EXPECT_EQ(named.name, u"Things::F2") << "the error names the field for its message";
+    ASSERT_TRUE(DBFieldError::Retrieve(p.SetField(rid.Value(), 999, 1, DBData::Text(u"x")), named));
+    EXPECT_TRUE(named.name.empty()) << "a missing field has no name";
     EXPECT_TRUE(p.SetField(rid.Value(), f[0], 3, DBData::Text(u"no such repetition")));
 
     Reopen();

@@ -55,7 +55,8 @@ public:
 
     NSResponder* firstResponder() const { return m_firstResponder ? m_firstResponder : const_cast<NSWindow*>(this); }
     // False when the responder is not this window or one of its views.
-    bool makeFirstResponder(NSResponder* responder);
+    // Subclasses may refuse a change of first responder.
+    virtual bool makeFirstResponder(NSResponder* responder);
 
     // Key events go to the first responder, mouse events to the view under
     // the point.

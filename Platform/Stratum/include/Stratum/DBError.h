@@ -69,6 +69,9 @@ struct DBFieldError {
     uint64_t table = 0;
     uint64_t field = 0;
     int16_t repetition = 1;
+    // The field as DBFieldSpec::GetName names it, taken when the error is
+    // raised: the error outlives the file it was raised in.
+    unistring name;
 
     static DBError Make(int16_t code, DBFieldError info);
     static bool Retrieve(const Error& e, DBFieldError& out);

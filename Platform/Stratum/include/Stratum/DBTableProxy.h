@@ -52,6 +52,9 @@ public:
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
     void Invalidate() { m_fields.reset(); }
 
+    // An error about one of the occurrence's fields, carrying its name.
+    DBError FieldError(int16_t code, uint64_t field, int16_t repetition) const;
+
 private:
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);

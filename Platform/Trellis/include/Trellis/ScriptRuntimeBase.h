@@ -58,6 +58,9 @@ public:
     bool IsRunningWithFullAccess() const { return m_fullAccess; }
     void SetRunWithFullAccess(bool b) { m_fullAccess = b; }
 
+    // The id of the step being performed, 0 between steps.
+    int16_t GetCurrentStepID() const { return m_currentStep; }
+
     const Error& GetLastError() const { return m_lastError; }
     void SetLastError(const Error& e) { m_lastError = e; }
 
@@ -89,6 +92,9 @@ public:
 protected:
     // Performs one step; answers an error (0 to go on).
     virtual Error PerformStep(ScriptStackElement& frame, const TNScriptStep& step);
+    // For steps performed one at a time outside a script's run (a button's
+    // single step); Run sets it for the steps of a script.
+    void SetCurrentStepID(int16_t id) { m_currentStep = id; }
 
 private:
     Error Run(ScriptStackElement& frame);
@@ -107,6 +113,7 @@ private:
     std::vector<int16_t> m_performed;
     Error m_lastError;
     int m_frozen = 0;
+    int16_t m_currentStep = 0;
     bool m_paused = false;
     bool m_userAbort = false;
     bool m_abortRequested = false;

@@ -23,6 +23,7 @@ CursorScriptState ScriptState()
     if (gpScriptRuntime) {
         s.running = gpScriptRuntime->IsScriptRunning();
         s.allowAbort = gpScriptRuntime->IsUserAbort();
+        s.stepID = gpScriptRuntime->GetCurrentStepID();
     }
     return s;
 }

@@ -7,6 +7,8 @@
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/ScriptStep.h"
+#include "cocoa/NSLimitTextFormatter.h"
 #include "TNErrorTables.h"
 
 #include <algorithm>
@@ -76,10 +78,10 @@ Vireo::unistring ConflictNames(const Vireo::Error& e)
     return out;
 }
 
-// The field's name is read through the file; the error carries only keys.
-Vireo::unistring FieldName(const Vireo::Error&)
+Vireo::unistring FieldName(const Vireo::Error& e)
 {
-    return kUnknownText;
+    Vireo::DBFieldError fe;
+    return Vireo::DBFieldError::Retrieve(e, fe) ? OrUnknown(fe.name) : kUnknownText;
 }
 
 Vireo::ScriptRuntimeBase* Runtime()
@@ -87,10 +89,28 @@ Vireo::ScriptRuntimeBase* Runtime()
     return gpScriptRuntime;
 }
 
+int16_t CurrentStepID()
+{
+    return Runtime() ? Runtime()->GetCurrentStepID() : 0;
+}
+
+Vireo::unistring StepName()
+{
+    return OrUnknown(Vireo::ScriptStep::GetName(CurrentStepID(), 1));
+}
+
 short Request(short templateID, short kind)
 {
     return sAlert.RequestAlert(templateID, kind);
 }
+
+// Fields with a text limit report an edit past it as error 3951.
+[[maybe_unused]] const bool kOverLimitAlertInstalled = [] {
+    NSLimitTextFormatter::SetOverLimitAlert([](int64_t limit) {
+        TNError::HandleTextLengthError(TNError(int16_t(3951)), int(std::min<int64_t>(limit, INT32_MAX)));
+    });
+    return true;
+}();
 
 }
 
@@ -299,7 +319,7 @@ bool TNError::DisplayAlert(const TNError& error)
         Request(10001, 1);
         break;
     case 2045:
-        withAlert(129, 1190, kUnknownText, 10000);
+        withAlert(129, 1190, StepName(), 10000);
         break;
     case 3313: case 3314: case 3315:
         if (lockRead && lock.flag)
@@ -425,8 +445,9 @@ TNError TNError::OSErrorToTNError(short os)
     }
 }
 
-void TNError::CheckError(const TNError& error, int stepID)
+void TNError::CheckError(const TNError& error)
 {
+    const int stepID = CurrentStepID();
     Vireo::ScriptRuntimeBase* rt = Runtime();
     if (!rt || !rt->IsScript() || !rt->IsUserAbort() || rt->SuppressesErrorDialogs())
         return;
@@ -446,7 +467,7 @@ void TNError::CheckError(const TNError& error, int stepID)
     default:
         return;
     }
-    PrepareParamText(329, index, kUnknownText);
+    PrepareParamText(329, index, StepName());
     if (Request(2514, 0) != 1)
         rt->AbortScript();
 }

@@ -6,6 +6,7 @@
 #include "AppKit/NSWindow.h"
 #include "dialogs/StandardAlert.h"
 #include "dialogs/TNError.h"
+#include "cocoa/NSLimitTextFormatter.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -264,4 +265,62 @@ TEST_F(TNErrorTest, AFindThatFoundNothing)
     TNError::HandleQueryResult(other);
     EXPECT_EQ(other.Code(), 402);
     NSModalAnswers::clear();
+}
+
+namespace {
+
+// Performs each step by reporting one error while the step is current.
+class ReportingRuntime : public Vireo::ScriptRuntimeBase {
+public:
+    using ScriptRuntimeBase::ScriptRuntimeBase;
+    void Perform(int16_t stepID, const TNError& error, bool check)
+    {
+        SetCurrentStepID(stepID);
+        if (check)
+            TNError::CheckError(error);
+        else
+            TNError::DisplayAlert(error);
+        SetCurrentStepID(0);
+    }
+};
+
+Vireo::DBError FieldErrorNamed(int16_t code, const char* name)
+{
+    Vireo::DBFieldError info;
+    info.name = unistring::FromUTF8(name);
+    return Vireo::DBFieldError::Make(code, info);
+}
+
+}
+
+TEST_F(TNErrorTest, MessagesNameTheFieldAndTheStep)
+{
+    TNError::DisplayAlert(FieldErrorNamed(402, "Patients::Name"));
+    EXPECT_EQ(Last()->params[0].ToUTF8(), "The find request for \xe2\x80\x9cPatients::Name\xe2\x80\x9d is not valid.");
+    // A field the engine could not name, or no field record at all.
+    for (Vireo::Error e : { Vireo::Error(FieldErrorNamed(8203, "")), Vireo::Error(8203) }) {
+        TNError::DisplayAlert(e);
+        EXPECT_EQ(Last()->params[0].ToUTF8(), "The value of \xe2\x80\x9c?\xe2\x80\x9d is not valid.");
+    }
+
+    Vireo::TNSession session;
+    ReportingRuntime rt(session);
+    gpScriptRuntime = &rt;
+    rt.Perform(-99, TNError(int16_t(2045)), false);
+    EXPECT_EQ(Last()->params[0].ToUTF8(),
+        "The script step \xe2\x80\x9cGo to Portal Row\xe2\x80\x9d cannot be performed here.");
+    rt.Perform(7, TNError(int16_t(2045)), false);
+    EXPECT_EQ(Last()->params[0].ToUTF8(), "The script step \xe2\x80\x9c?\xe2\x80\x9d cannot be performed here.")
+        << "a step without a name";
+}
+
+TEST_F(TNErrorTest, AnEditPastATextLimitShowsTheLimit)
+{
+    NSLimitTextFormatter formatter(3);
+    std::u16string partial = u"abcd";
+    NSRange selection { 4, 0 };
+    EXPECT_FALSE(formatter.isPartialStringValid(partial, selection, u"abc", { 3, 0 }));
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->templateID, 10000);
+    EXPECT_EQ(Last()->params[0].ToUTF8(), "Text in this field is limited to 3 characters.");
 }

@@ -15,7 +15,7 @@ public:
     explicit TNXWindow(CGRect frame) : NSWindow(frame) {}
 
     TNXDeferredValidationManager& validationManager();
-    bool makeFirstResponder(NSResponder* responder);
+    bool makeFirstResponder(NSResponder* responder) override;
     bool performPendingValidation() { return validationManager().performPendingValidation(); }
 
     // The delegate's veto of a focus change (current, proposed).

@@ -33,8 +33,9 @@ public:
 
     static TNError OSErrorToTNError(short osError);
 
-    // After a failed script step: may ask whether the script goes on.
-    static void CheckError(const TNError& error, int stepID = 0);
+    // After a failed script step, while it is still the runtime's current
+    // step: may ask whether the script goes on.
+    static void CheckError(const TNError& error);
     // A failed find: rewritten to 1 (cancelled), 16 (go on) or left.
     static void HandleQueryResult(TNError& error);
     // Rewritten to 0 (go ahead) or 1 (cancelled).
