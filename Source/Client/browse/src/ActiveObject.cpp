@@ -1,6 +1,7 @@
 #include "browse/ActiveObject.h"
 
 #include "browse/ActiveTextProxy.h"
+#include "browse/LockConflictHandler.h"
 #include "browse/TNValueListPopupWindowMac.h"
 
 #include "dialogs/CTNAlert.h"
@@ -157,8 +158,15 @@ void ActiveObject::OnEnterNonField()
     SetActiveOwner(kOwnerField);
 }
 
+bool ActiveObject::sLockDialog = false;
+
 Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
 {
+    if (!sLockDialog || Vireo::InteractiveErrorHandler::GetCurrent())
+        return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
+    // A record another user holds asks the user, for this call.
+    LockConflictHandler handler(m_window.GetFileUser().GetAccountName());
+    Vireo::InteractiveErrorHandler::Installer installed(handler);
     return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
 }
 

@@ -39,7 +39,11 @@ ActiveObject* BRWS_GetActive(TNDocWindow& window)
     return dynamic_cast<ActiveObject*>(window.GetDataEntryModel().GetActiveObject());
 }
 
-void BRWS_Install() { TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle }); }
+void BRWS_Install(bool lockDialog)
+{
+    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle });
+    ActiveObject::SetLockDialogEnabled(lockDialog);
+}
 
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)
 {

@@ -1,6 +1,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
+#include "browse/LockConflictHandler.h"
 
 #include "HeadlessApp.h"
 #include "TempDir.h"
@@ -9,9 +10,12 @@
 #include "dialogs/CTNAlert.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
+#include "framework/CocoaBridge.h"
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSPasteboard.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -63,7 +67,7 @@ protected:
         gSuppressAlerts = false;
         sAlert.Clear();
         sAlert.ClearLastRequest();
-        BRWS_Install();
+        BRWS_Install(false);
         m_path = m_dir / "Praxis.tnp12";
         std::filesystem::copy_file(TN_PRIMARY_FILE, m_path);
         OpenFile();
@@ -258,6 +262,107 @@ TEST_F(DataEntryTest, InputMethodComposesThroughTheProxy)
     EXPECT_EQ(proxy->GetCharacterIndexForPoint({ -100, -100 }), ActiveTextInterface::kNoCharacter);
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9x");
+}
+
+}
+
+namespace {
+
+// A second session on the same file that holds the first patient's record.
+class LockTest : public DataEntryTest {
+protected:
+    void SetUp() override
+    {
+        DataEntryTest::SetUp();
+        ASSERT_FALSE(m_other.OpenFileUser(m_otherFile, { m_path }));
+        auto* fu = dynamic_cast<Vireo::TNFileUser*>(m_otherFile.get());
+        Vireo::TNWindowModel* w = nullptr;
+        ASSERT_FALSE(m_other.OpenWindow(*fu, 0, nullptr, nullptr, 0, &w));
+        m_otherWindow = w;
+        ASSERT_FALSE(m_otherWindow->GetDataEntryModel().OpenRecord());
+    }
+    void TearDown() override
+    {
+        if (m_otherFile)
+            m_other.CloseFileUser(m_otherFile);
+        DataEntryTest::TearDown();
+    }
+    Session m_other;
+    Vireo::DBFileUserPtr m_otherFile;
+    Vireo::TNWindowModel* m_otherWindow = nullptr;
+    LockConflictHandler m_handler { u"Admin" };
+};
+
+NSModalAnswer Click(NSInteger tag, double after = 0)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponseStop;
+    a.after = after;
+    a.action = [tag](NSWindow* w) {
+        if (NSView* v = w ? w->contentView()->viewWithTag(tag) : nullptr)
+            CocoaPerformClick(v);
+    };
+    return a;
+}
+
+TEST_F(LockTest, TheLockDialogRetriesWhenItsCountDownEnds)
+{
+    Vireo::InteractiveErrorHandler::Installer installed(m_handler);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    m_app.at(10, [&] { m_otherWindow->GetDataEntryModel().AbortRecord(); });
+    Type("x");
+    EXPECT_EQ(m_handler.GetShownCount(), 1);
+    EXPECT_GE(m_app.now(), 30.0) << "retried by the count-down, not before";
+    EXPECT_LT(m_app.now(), 31.0);
+    EXPECT_EQ(ActiveText(), "Beckerx");
+    EXPECT_TRUE(m_window->GetDataEntryModel().IsRecordOpen());
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"LastName"), "Beckerx");
+}
+
+TEST_F(LockTest, WithoutAnInstalledHandlerTheWindowAsksThroughTheDialog)
+{
+    BRWS_Install(true);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    m_app.at(5, [&] { m_otherWindow->GetDataEntryModel().AbortRecord(); });
+    Type("x");
+    EXPECT_EQ(ActiveText(), "Beckerx");
+    EXPECT_GE(m_app.now(), 30.0);
+}
+
+TEST_F(LockTest, MessagesToTheHoldersNameTheLoggedInAccount)
+{
+    LockConflictHandler handler(m_fu->GetAccountName());
+    Vireo::InteractiveErrorHandler::Installer installed(handler);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    m_app.answerModal(Click(102, 1));
+    m_app.at(5, [&] { m_otherWindow->GetDataEntryModel().AbortRecord(); });
+    Type("x");
+    EXPECT_EQ(handler.GetLastSender().ToUTF8(), "Admin");
+    EXPECT_GE(m_app.now(), 30.0) << "sending a message does not end the count-down";
+    EXPECT_EQ(ActiveText(), "Beckerx");
+}
+
+TEST_F(LockTest, CancelKeepsTheFieldUnchanged)
+{
+    Vireo::InteractiveErrorHandler::Installer installed(m_handler);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    m_app.answerModal(Click(2));
+    sAlert.ClearLastRequest();
+    Type("x");
+    EXPECT_EQ(m_handler.GetShownCount(), 1);
+    EXPECT_LT(m_app.now(), 30.0);
+    EXPECT_EQ(ActiveText(), "Becker") << "the key was not typed";
+    EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
+}
+
+TEST_F(LockTest, WithoutAHandlerTheLockIsReported)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    sAlert.ClearLastRequest();
+    Type("x");
+    EXPECT_TRUE(sAlert.GetLastRequest().has_value());
+    EXPECT_EQ(ActiveText(), "Becker");
 }
 
 }

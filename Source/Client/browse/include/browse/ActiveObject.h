@@ -42,6 +42,9 @@ public:
 
     Vireo::Error SaveField() override;
     Vireo::Error GrabWriteAccess(bool silent = false, bool triggers = true) override;
+    // Whether a lock held by another user shows the count-down dialog
+    // (when no other handler is installed); otherwise the lock is reported.
+    static void SetLockDialogEnabled(bool on) { sLockDialog = on; }
     // True once an error of this object was shown to the user; cleared by reading.
     bool TakeErrorShown();
 
@@ -120,5 +123,6 @@ private:
     bool m_deferredTriggerPending = false;
     bool m_contentEntered = false;
     bool m_errorShown = false;
+    static bool sLockDialog;
     friend class ActiveTextProxy;
 };

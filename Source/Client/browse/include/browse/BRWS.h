@@ -14,5 +14,6 @@ void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent& event);
 // The window's active object as the browse layer made it, or null.
 ActiveObject* BRWS_GetActive(TNDocWindow& window);
 // Makes document windows create their active objects here and hand their
-// keys and idle passes to this layer.
-void BRWS_Install();
+// keys and idle passes to this layer; with lockDialog, a record another
+// user holds shows the count-down dialog of the record lock.
+void BRWS_Install(bool lockDialog = true);

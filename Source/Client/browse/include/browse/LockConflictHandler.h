@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Plinth/InteractiveErrorHandler.h"
+#include "Plinth/unistring.h"
+
+// The answer to a record another user holds (error 8003): the count-down
+// dialog, Retry (16) or Cancel (1). Other errors pass unchanged. The
+// sender of a message to the holders is the account that logged in.
+class LockConflictHandler : public Vireo::InteractiveErrorHandler {
+public:
+    explicit LockConflictHandler(Vireo::unistring account) : m_account(std::move(account)) {}
+    void Process(Vireo::Error& error) override;
+    int GetShownCount() const { return m_shown; }
+    // The sender of the last message the user sent to the holders.
+    const Vireo::unistring& GetLastSender() const { return m_lastSender; }
+
+private:
+    Vireo::unistring m_account;
+    Vireo::unistring m_lastSender;
+    int m_shown = 0;
+};
