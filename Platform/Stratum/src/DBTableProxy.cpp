@@ -214,7 +214,7 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
     if (DBError e = GetFieldDefinition(field, def))
         return e;
     if (rep < 1 || rep > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
-        return FieldError(DBErr::kFieldMissing, m_table, field, rep);
+        return FieldError(DBErr::kFieldMissing, field, rep);
     const std::string column = sql::Ident(DBSchema::ColumnName(field, rep));
     sql::Stmt st(m_user->GetFile().Handle(), "SELECT DISTINCT " + column + " FROM " + sql::Ident(DBSchema::TableName(m_table))
             + " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY 1");
