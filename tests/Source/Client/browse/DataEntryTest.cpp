@@ -11,8 +11,10 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XURL.h"
 #include "text/XInteractiveText.h"
 
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -363,6 +367,82 @@ TEST_F(LockTest, WithoutAHandlerTheLockIsReported)
     Type("x");
     EXPECT_TRUE(sAlert.GetLastRequest().has_value());
     EXPECT_EQ(ActiveText(), "Becker");
+}
+
+}
+
+namespace {
+
+NSModalAnswer Answer(NSModalResponse response)
+{
+    NSModalAnswer a;
+    a.response = response;
+    return a;
+}
+
+// Addresses in field data: the opener records what it was given.
+class OpenURLTest : public DataEntryTest {
+protected:
+    void SetUp() override
+    {
+        DataEntryTest::SetUp();
+        m_script = m_dir / "opener.sh";
+        m_log = m_dir / "opened.txt";
+        std::ofstream(m_script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << m_log.string() << "'\n";
+        std::filesystem::permissions(m_script, std::filesystem::perms::owner_all);
+        m_saved = XURLGetOpener();
+        XURLSetOpener(m_script.string());
+        NSModalAnswers::clear();
+    }
+    void TearDown() override
+    {
+        XURLSetOpener(m_saved);
+        NSModalAnswers::clear();
+        DataEntryTest::TearDown();
+    }
+    std::string Opened() const
+    {
+        std::ifstream in(m_log);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void SetFieldText(const char16_t* text)
+    {
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+        Active()->DoSelectAll();
+        const unistring t(text);
+        ASSERT_FALSE(Active()->DoPaste(true, &t));
+        Active()->GetText()->SetSelection(6, 6);
+    }
+    std::filesystem::path m_script, m_log;
+    std::string m_saved;
+};
+
+TEST_F(OpenURLTest, WebAddressesOpenOtherSchemesAskFirst)
+{
+    SetFieldText(u"Anna <https://example.com/x> ");
+    ASSERT_TRUE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL));
+    Active()->HandleCommand(ActiveObject::kCmdOpenURL);
+    EXPECT_EQ(Opened(), "https://example.com/x\n");
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+    SetFieldText(u"Anna file:///etc/passwd");
+    Active()->GetText()->SetSelection(10, 10);
+    NSModalAnswers::push(Answer(NSAlertSecondButtonReturn));
+    Active()->HandleCommand(ActiveObject::kCmdOpenURL);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the user was asked";
+    EXPECT_EQ(Opened(), "https://example.com/x\n") << "and declined";
+
+}
+
+TEST_F(OpenURLTest, OnlyTextFieldsWithAnAddressOfferTheCommand)
+{
+    SetFieldText(u"Anna without address");
+    EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL)) << "a date field";
+    EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdPlay));
 }
 
 }
