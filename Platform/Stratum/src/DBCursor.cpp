@@ -99,11 +99,15 @@ bool DBCursor::ReadTablePage(int64_t index)
     DBTableProxy& proxy = GetProxy();
     DBFile& file = proxy.GetFileUser().GetFile();
     bool onward = !m_page.empty() && index == m_pageStart + int64_t(m_page.size());
+    // A deep position is found by the row set, then read on by record id.
+    std::vector<uint64_t> first;
+    const bool seek = !onward && index > 0 && !m_rows->GetRows(index, 1, first) && !first.empty();
     std::string q = sql::Cat("SELECT rid", ColumnList(), " FROM ", sql::Ident(DBSchema::TableName(proxy.GetTable())),
-        onward ? " WHERE rid > ?1 ORDER BY rid LIMIT ?2" : " ORDER BY rid LIMIT ?2 OFFSET ?1");
+        onward ? " WHERE rid > ?1 ORDER BY rid LIMIT ?2"
+        : seek ? " WHERE rid >= ?1 ORDER BY rid LIMIT ?2" : " ORDER BY rid LIMIT ?2 OFFSET ?1");
     int64_t stamp = sql::ChangeStamp(file.Handle());
     sql::Stmt st(file.Statements(), q);
-    st.bind(1, onward ? int64_t(m_page.back()) : index).bind(2, kPrefetch);
+    st.bind(1, onward ? int64_t(m_page.back()) : seek ? int64_t(first[0]) : index).bind(2, kPrefetch);
     ReadCells(st);
     if (m_cachedRids.empty()) {
         m_stamp = -1;

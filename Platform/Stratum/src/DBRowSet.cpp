@@ -276,6 +276,14 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
             sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid > ?1 ORDER BY rid LIMIT ?2"));
         st.bind(1, int64_t(m_lastRid)).bind(2, count);
+    } else if (from >= kMarkStride && RefreshMarks()) {
+        // From the nearest mark at or before the position.
+        const size_t mark = size_t(from / kMarkStride);
+        if (mark >= m_marks.size())
+            return {};
+        st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
+            sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid >= ?1 ORDER BY rid LIMIT ?2 OFFSET ?3"));
+        st.bind(1, int64_t(m_marks[mark])).bind(2, count).bind(3, from % kMarkStride);
     } else {
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
             sql::Cat("SELECT rid FROM ", Table(m_proxy), " ORDER BY rid LIMIT ?2 OFFSET ?1"));
@@ -307,9 +315,37 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
     }
     if (!m_proxy.RecordExists(rid))
         return -1;
+    if (GetRowCount() > kMarkStride && RefreshMarks() && !m_marks.empty() && rid >= m_marks[0]) {
+        // Counted from the last mark at or before the record.
+        const auto it = std::upper_bound(m_marks.begin(), m_marks.end(), rid) - 1;
+        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid >= ?1 AND rid < ?2");
+        st.bind(1, int64_t(*it)).bind(2, int64_t(rid));
+        return st.step() == SQLITE_ROW ? int64_t(it - m_marks.begin()) * kMarkStride + st.i64(0) : -1;
+    }
     sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid < ?1");
     st.bind(1, int64_t(rid));
     return st.step() == SQLITE_ROW ? st.i64(0) : -1;
+}
+
+bool DBRowSet::RefreshMarks() const
+{
+    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    const int64_t stamp = sql::ChangeStamp(db);
+    if (m_marksStamp == stamp)
+        return true;
+    m_marks.clear();
+    sql::Stmt st(db, "SELECT rid FROM " + Table(m_proxy) + " ORDER BY rid");
+    int rc;
+    for (int64_t i = 0; (rc = st.step()) == SQLITE_ROW; ++i)
+        if (i % kMarkStride == 0)
+            m_marks.push_back(uint64_t(st.i64(0)));
+    if (rc != SQLITE_DONE) {
+        m_marks.clear();
+        m_marksStamp = -1;
+        return false;
+    }
+    m_marksStamp = stamp;
+    return true;
 }
 
 DBError DBRowSet::Sort(const DBSortSpec& spec)

@@ -5,6 +5,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBTransaction.h"
 
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -287,6 +288,52 @@ TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
     ASSERT_FALSE(all->Omit(clara.Value()));
     EXPECT_EQ(all->GetRowCount(), 124);
     EXPECT_EQ(all->IndexOf(clara.Value()), -1);
+}
+
+// Far into a large set of all records, positions and record indexes agree
+// with a walk from the start, also once records with gaps were deleted.
+TEST_F(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
+{
+    DBTableProxy p(*user, peopleTO);
+    sqlite3* db = user->GetFile().Handle();
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 3000; ++i) {
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+    }
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto check = [&](const std::vector<int64_t>& positions) {
+        DBRowSetPtr all;
+        ASSERT_FALSE(DBRowSet::All(p, all));
+        std::vector<uint64_t> walk;
+        ASSERT_FALSE(all->GetRows(0, all->GetRowCount(), walk));
+        ASSERT_EQ(int64_t(walk.size()), all->GetRowCount());
+        DBCursor c(all);
+        for (int64_t i : positions) {
+            SCOPED_TRACE(i);
+            std::vector<uint64_t> one;
+            ASSERT_FALSE(all->GetRows(i, 3, one));
+            ASSERT_EQ(one.size(), std::min<size_t>(3, walk.size() - size_t(i)));
+            EXPECT_EQ(one[0], walk[size_t(i)]);
+            EXPECT_EQ(all->IndexOf(walk[size_t(i)]), i);
+            ASSERT_TRUE(c.SetRowOffset(i + 1));
+            EXPECT_EQ(c.GetRowID(), walk[size_t(i)]);
+            ASSERT_TRUE(c.Set(DBRowKey(walk[size_t(i)])));
+            EXPECT_EQ(c.GetRowOffset(), i + 1);
+        }
+        std::vector<uint64_t> past;
+        EXPECT_FALSE(all->GetRows(all->GetRowCount(), 1, past));
+        EXPECT_TRUE(past.empty());
+    };
+    check({ 1023, 1024, 1025, 2047, 2500, 3004 });
+    // Deleting records before a deep position moves it.
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    std::vector<uint64_t> rows;
+    ASSERT_FALSE(all->GetRows(0, 2000, rows));
+    for (size_t i = 10; i < 2000; i += 7)
+        ASSERT_FALSE(p.DeleteRecord(rows[i]));
+    check({ 1023, 1024, 1500, 2000, 2718 });
 }
 
 // The page cache keeps each record's values with its own record, whatever

@@ -69,6 +69,10 @@ private:
     DBError Materialize();
     DBError InsertRows(const std::vector<uint64_t>& rids, int64_t& first);
     std::string RidSource() const;
+    // The set of all records: the rid at every kMarkStride-th position, read
+    // again after a write, so that a deep position or a record's index costs
+    // a short run of the table instead of a walk from its start.
+    bool RefreshMarks() const;
 
     void FreeRows();
     DBTableProxy m_proxy;
@@ -84,6 +88,9 @@ private:
     mutable int64_t m_countStamp = -1;
     mutable int64_t m_lastIndex = -1;
     mutable uint64_t m_lastRid = 0;
+    static constexpr int64_t kMarkStride = 1024;
+    mutable std::vector<uint64_t> m_marks;
+    mutable int64_t m_marksStamp = -1;
 };
 
 }
