@@ -312,7 +312,7 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
     EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), 0u);
     ASSERT_EQ(partsViews.size(), 1 + rows);
     PartsView* header = partsViews[0];
-    EXPECT_FALSE(header->HasOwnRow());
+    EXPECT_EQ(header->GetRow(), PartsView::Row {});
     EXPECT_EQ(header->GetFrame(), (Rect { 0, 0, c.width, 30 }));
     EXPECT_EQ(ChildrenOf<LayoutPartBlockView>(*header).size(), 1u);
     EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*header).size(), c.viewStyle == DEV::kListView ? 3u : 0u);
@@ -336,7 +336,8 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
 
 INSTANTIATE_TEST_SUITE_P(ListAndTable, RowsTest,
     ::testing::Values(RowsCase { u"Patient List", DEV::kListView, 3, 720 },
-        RowsCase { u"Appointments", DEV::kTableView, 9, 900 }));
+        RowsCase { u"Appointments", DEV::kTableView, 9, 900 }),
+    [](const auto& info) { return std::string(info.param.viewStyle == DEV::kListView ? "list" : "table"); });
 
 TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
 {
