@@ -32,6 +32,9 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isSeparatorItem() const { return m_separator; }
+    // The check mark: 0 off, 1 on.
+    NSInteger state() const { return m_state; }
+    void setState(NSInteger state) { m_state = state; }
 
     NSMenu* submenu() const { return m_submenu.get(); }
     void setSubmenu(NSRef<NSMenu> menu);
@@ -48,6 +51,7 @@ private:
     NSUInteger m_keyMask = 1 << 20;
     bool m_enabled = true;
     bool m_separator = false;
+    NSInteger m_state = 0;
     NSRef<NSMenu> m_submenu;
     NSMenu* m_menu = nullptr;
 };

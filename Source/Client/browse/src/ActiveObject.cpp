@@ -3,6 +3,7 @@
 #include "browse/ActiveTextProxy.h"
 #include "browse/LockConflictHandler.h"
 #include "browse/TNValueListPopupWindowMac.h"
+#include "cocoa/TNFieldPopupMenu.h"
 
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNError.h"
@@ -126,6 +127,11 @@ void ActiveObject::OnEnterField()
             text->Activate();
         }
     }
+    if (GetActiveKind() == kActivePopupMenu) {
+        if (XInteractiveText* text = GetText())
+            text->Deactivate(false);
+        BuildPopupMenu();
+    }
     // A drop-down list or calendar opens at the next idle pass, never
     // inside the entry.
     if (f && (f->GetDisplayType() == Vireo::FieldLayoutObject::kDropDownList
@@ -136,6 +142,7 @@ void ActiveObject::OnEnterField()
 
 void ActiveObject::OnExitField()
 {
+    m_popupMenu.reset();
     if (GetActiveKind() == kActiveText) {
         ClosePopupWindow(false, false);
         m_contentEntered = false;
@@ -281,6 +288,10 @@ bool ActiveObject::RefreshPopupWindowIfOpen()
 
 void ActiveObject::OnIdle()
 {
+    if (GetActiveKind() == kActivePopupMenu && HasFlag(kFlagOpenPopupAtIdle)) {
+        TrackPopupMenu();
+        return;
+    }
     if (HasFlag(kFlagOpenPopupAtIdle)) {
         SetFlag(kFlagOpenPopupAtIdle, false);
         CreatePopupWindow(true);

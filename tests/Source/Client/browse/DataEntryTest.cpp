@@ -2,6 +2,7 @@
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 #include "browse/LockConflictHandler.h"
+#include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "HeadlessApp.h"
 #include "TempDir.h"
@@ -443,6 +444,81 @@ TEST_F(OpenURLTest, OnlyTextFieldsWithAnAddressOfferTheCommand)
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
     EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL)) << "a date field";
     EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdPlay));
+}
+
+}
+
+namespace {
+
+constexpr Vireo::LayoutObject::Key kCarrier = 12;
+
+NSModalAnswer Item(int number)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponse(number);
+    return a;
+}
+
+TEST_F(DataEntryTest, PopupMenuShowsTheValueListAndWritesTheChoice)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActivePopupMenu);
+    ASSERT_NE(Active()->GetPopupMenu(), nullptr);
+    EXPECT_EQ(Active()->GetPopupMenu()->GetMenuItemCount(), 5);
+    m_app.answerModal(Item(5));
+    Active()->TrackPopupMenu();
+    EXPECT_EQ(Active()->GetControlSetItem(), 1) << "the current value AOK is the first item";
+    EXPECT_EQ(ActiveText(), "TK");
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"InsuranceCarrier"), "TK");
+
+    // Dismissed: nothing changes.
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    Active()->TrackPopupMenu();
+    EXPECT_EQ(ActiveText(), "TK");
+}
+
+TEST_F(DataEntryTest, PopupMenuItemsOfSeparatorsEmptyValuesAndMissingLists)
+{
+    uint64_t key = 0;
+    ASSERT_FALSE(m_fu->GetSchema().CreateValueList(u"Mixed", { u"Word", u"-", u"", u"Other" }, key));
+    Field(kCarrier).SetValueList(u"Mixed");
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    auto& menu = static_cast<TNFieldPopupMenu_Mac*>(Active()->GetPopupMenu())->GetMenu();
+    ASSERT_EQ(menu.numberOfItems(), 4);
+    EXPECT_EQ(menu.itemAtIndex(0)->tag(), 1);
+    EXPECT_TRUE(menu.itemAtIndex(1)->isSeparatorItem());
+    EXPECT_EQ(menu.itemAtIndex(2)->title(), " ");
+    EXPECT_EQ(menu.itemAtIndex(2)->tag(), 3);
+    EXPECT_EQ(menu.itemAtIndex(3)->tag(), 4) << "a separator uses up its number";
+
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Field(kCarrier).SetValueList(u"No such list");
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    auto& missing = static_cast<TNFieldPopupMenu_Mac*>(Active()->GetPopupMenu())->GetMenu();
+    ASSERT_EQ(missing.numberOfItems(), 1);
+    EXPECT_EQ(missing.itemAtIndex(0)->tag(), 0);
+}
+
+TEST_F(DataEntryTest, ControlSetsToggleOrReplaceTheirValues)
+{
+    Field(kCarrier).SetDisplayType(FieldLayoutObject::kCheckBoxSet);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    ASSERT_FALSE(Active()->CreateValueListIter(false));
+    bool changed = true;
+    Active()->DoCtrlSelection(1, changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(ActiveText(), "AOK\rBARMER");
+    Active()->DoCtrlSelection(0, changed);
+    EXPECT_EQ(ActiveText(), "BARMER") << "a check box toggles";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Field(kCarrier).SetDisplayType(FieldLayoutObject::kRadioButtonSet);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    ASSERT_FALSE(Active()->CreateValueListIter(false));
+    Active()->DoCtrlSelection(2, changed);
+    EXPECT_EQ(ActiveText(), "DAK") << "a radio button replaces";
+    Active()->DoCtrlSelection(4, changed, true);
+    EXPECT_EQ(ActiveText(), "DAK\rTK") << "with Shift it adds";
 }
 
 }

@@ -15,6 +15,7 @@
 class CMacKeyDownEvent;
 class ReferenceGraphicsContextForXText;
 class TNDocWindow;
+class TNFieldPopupMenu;
 class TNValueListPopupWindowMac;
 class XInteractiveText;
 namespace Vireo {
@@ -72,6 +73,15 @@ public:
     // Writes the drop-down list's choice into the field; true when it may close.
     bool ApplyPopupList();
     bool RefreshPopupWindowIfOpen();
+    // Pop-up menus and check-box or radio-button sets.
+    void BuildPopupMenu();
+    void TrackPopupMenu();
+    TNFieldPopupMenu* GetPopupMenu() const { return m_popupMenu.get(); }
+    // Applies the value list's item (from 0) to the field; changed tells
+    // whether the list itself was edited.
+    void DoCtrlSelection(int item, bool& changed, bool extend = false);
+    int GetControlSetItem() const { return m_controlSetItem; }
+
     // The idle pass: opens a drop-down that entering the field asked for.
     void OnIdle();
 
@@ -115,6 +125,8 @@ private:
     std::unique_ptr<Vireo::DBFontMapper> m_fontMapper;
     std::unique_ptr<ReferenceGraphicsContextForXText> m_reference;
     std::unique_ptr<PopupWindow> m_popupWindow;
+    std::unique_ptr<TNFieldPopupMenu> m_popupMenu;
+    int16_t m_controlSetItem = 0;
     std::unique_ptr<ActiveTextProxy> m_textProxy;
     bool m_autoCompleteActive = false;
     bool m_textFromList = false;

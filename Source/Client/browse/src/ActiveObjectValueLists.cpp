@@ -1,0 +1,139 @@
+#include "browse/ActiveObject.h"
+
+#include "cocoa/TNFieldPopupMenu.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/XResString.h"
+#include "text/XInteractiveText.h"
+
+#include "Stratum/DBError.h"
+#include "Trellis/FieldLayoutObject.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int16_t kCannotReadList = 55, kNoValueList = 64, kNoItems = 69;
+constexpr int16_t kValueListMissing = 9;
+
+// The field's values: one a paragraph.
+std::vector<Vireo::unistring> Values(const Vireo::unistring& text)
+{
+    std::vector<Vireo::unistring> out;
+    size_t from = 0;
+    while (from <= text.size() && !text.empty()) {
+        size_t cr = text.find(u'\r', from);
+        out.push_back(text.substr(from, cr == Vireo::unistring::npos ? Vireo::unistring::npos : cr - from));
+        if (cr == Vireo::unistring::npos)
+            break;
+        from = cr + 1;
+    }
+    return out;
+}
+
+Vireo::unistring Join(const std::vector<Vireo::unistring>& values)
+{
+    Vireo::unistring out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            out += u'\r';
+        out += values[i];
+    }
+    return out;
+}
+
+}
+
+void ActiveObject::BuildPopupMenu()
+{
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    if (!f)
+        return;
+    const auto& b = f->GetBounds();
+    auto menu = TNFieldPopupMenu::CreateFieldPopupMenu(
+        { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) },
+        m_window.GetDataEntryScaleFactor(), 0, 12, 0xFFFFFFFF);
+    if (!menu)
+        return;
+    if (f->GetValueList().empty()) {
+        menu->AddItem(0, XGetResString(129, kNoValueList));
+    } else if (Vireo::Error e = CreateValueListIter(false)) {
+        menu->AddItem(0, e.Code() == kValueListMissing || e.Code() == 3 ? XGetResString(129, kCannotReadList)
+                                                                        : Vireo::DBError::GetErrorString(e));
+    } else {
+        Vireo::DBValueListIter& iter = *GetValueListIter();
+        for (size_t i = 0; i < iter.GetCount(); ++i) {
+            const Vireo::unistring& value = iter.GetItem(i);
+            if (value == u"-")
+                menu->AddSeparator();
+            else if (!menu->AddItem(int(i) + 1, value.empty() ? Vireo::unistring(u" ") : value))
+                break;
+        }
+    }
+    if (menu->GetMenuItemCount() == 0)
+        menu->AddItem(0, XGetResString(129, kNoItems));
+    m_popupMenu = std::move(menu);
+}
+
+void ActiveObject::TrackPopupMenu()
+{
+    if (!m_popupMenu)
+        BuildPopupMenu();
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    XInteractiveText* text = GetText();
+    if (!m_popupMenu || !f || !text)
+        return;
+    m_popupMenu->UncheckAllItems();
+    m_controlSetItem = 0;
+    if (Vireo::DBValueListIter* iter = GetValueListIter()) {
+        const auto current = Values(text->GetString());
+        for (size_t i = 0; i < iter->GetCount() && !m_controlSetItem; ++i)
+            for (const auto& v : current)
+                if (v == iter->GetItem(i)) {
+                    m_controlSetItem = int16_t(i + 1);
+                    m_popupMenu->CheckItemByPosition(int(i));
+                    break;
+                }
+    }
+    const auto& b = f->GetBounds();
+    // The menu never starts left of the screen.
+    const Vireo::CoordPoint topLeft { b.left < 0 ? 0.0 : double(b.left), double(b.top) };
+    SetFlag(kFlagTrackingPopupMenu, true);
+    const int chosen = m_popupMenu->PopupMenuSelect(topLeft, m_controlSetItem - 1,
+        { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) });
+    if (chosen > 0) {
+        bool changed = false;
+        DoCtrlSelection(chosen - 1, changed);
+    }
+    SetFlag(kFlagTrackingPopupMenu, false);
+    SetFlag(kFlagOpenPopupAtIdle, false);
+}
+
+void ActiveObject::DoCtrlSelection(int item, bool& changed, bool extend)
+{
+    changed = false;
+    Vireo::DBValueListIter* iter = GetValueListIter();
+    XInteractiveText* text = GetText();
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    if (!iter || !text || !f || item < 0 || size_t(item) >= iter->GetCount())
+        return;
+    const Vireo::unistring& value = iter->GetItem(size_t(item));
+    // A check-box set toggles its values; Shift adds to a radio-button set.
+    const bool exclusive = f->GetDisplayType() != Vireo::FieldLayoutObject::kCheckBoxSet && !extend;
+    if (Vireo::Error e = GrabWriteAccess(false, true)) {
+        ShowError(e);
+        return;
+    }
+    std::vector<Vireo::unistring> values = exclusive ? std::vector<Vireo::unistring>() : Values(text->GetString());
+    bool present = false;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (*it == value) {
+            values.erase(it);
+            present = true;
+            break;
+        }
+    if (!present)
+        values.push_back(value);
+    text->Set(Join(values));
+    text->SetSelection(text->GetLength(), text->GetLength());
+    SetTypedSinceEntry();
+}

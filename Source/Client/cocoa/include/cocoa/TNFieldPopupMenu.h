@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <memory>
+
+// The pop-up menu of a field shown as a pop-up menu: numbered items with
+// check marks, shown at the field in its text style.
+class TNFieldPopupMenu {
+public:
+    virtual ~TNFieldPopupMenu() = default;
+
+    // A new menu for a field frame drawn at the scale, or null.
+    static std::unique_ptr<TNFieldPopupMenu> CreateFieldPopupMenu(const Vireo::CoordRect& frame, double scale,
+        uint16_t font, double size, uint32_t backgroundColor);
+
+    // False when the menu refuses the item.
+    virtual bool AddItem(int number, const Vireo::unistring& text) = 0;
+    virtual void AddSeparator() = 0;
+    virtual int GetMenuItemCount() const = 0;
+    virtual void UncheckAllItems() = 0;
+    virtual void CheckItemByPosition(int position) = 0;
+    virtual bool IsItemMarked(int item) const = 0;
+    // Shows the menu; the chosen item's number, 0 for none.
+    virtual int PopupMenuSelect(const Vireo::CoordPoint& topLeft, int currentItem, const Vireo::CoordRect& rect) = 0;
+};
