@@ -9,7 +9,6 @@
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
-#include "DesignSurface/PlainLayoutObjectView.h"
 #include "DesignSurface/ScrollableViewStackManager.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
@@ -165,12 +164,10 @@ struct ListWindow {
 
     ~ListWindow()
     {
+        // The object views give their proxies back as they go, before the manager.
         LayoutView* view = controller->GetView();
-        IView::TraverseViewAndDescendants(view, [](IView* v) {
-            if (auto* o = dynamic_cast<PlainLayoutObjectView*>(v))
-                o->Uninstall();
-        });
         view->RemoveAllLayoutChildren();
+        ViewSystem::ForceFlushAutoReleasedViews();
         view->RemoveFromParent();
         controller.reset();
         manager.reset();

@@ -10,6 +10,7 @@
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/MultiRowViewStackedViewProvider.h"
+#include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
@@ -267,13 +268,9 @@ TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTre
 
     // The view outlives its controller and forwards nothing.
     Vireo::RefCountedObjPtr<LayoutView> keep = m_layoutView;
-    IView::TraverseViewAndDescendants(keep.get(), [](IView* v) {
-        if (auto* o = dynamic_cast<PlainLayoutObjectView*>(v))
-            o->Uninstall();
-    });
+    keep->RemoveAllLayoutChildren();
     m_controller.reset();
     EXPECT_EQ(keep->GetController(), nullptr);
-    keep->RemoveAllLayoutChildren();
 }
 
 TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)
@@ -683,8 +680,8 @@ TEST_F(LayoutViewTest, ScrollingRecyclesRowViewsAndChangesReachOnlyTheirRecord)
     m_root->SetFrame({ 0, 0, 720, 200 });
     m_layoutView->SetFrame({ 0, 0, 720, 200 });
     Render(*m_layoutView, 720, 200);
-    PlainLayoutObjectView* field = nullptr;
-    for (auto* v : ChildrenOf<PlainLayoutObjectView>(*firstRow))
+    IRenderProxyView* field = nullptr;
+    for (auto* v : ChildrenOf<IRenderProxyView>(*firstRow))
         if (v->GetLayoutObject()->GetKind() == Vireo::LayoutObject::kField && !field)
             field = v;
     ASSERT_NE(field, nullptr);
@@ -694,7 +691,7 @@ TEST_F(LayoutViewTest, ScrollingRecyclesRowViewsAndChangesReachOnlyTheirRecord)
     auto dirtyRows = [&] {
         std::vector<uint64_t> out;
         for (auto* row : after)
-            for (auto* v : ChildrenOf<PlainLayoutObjectView>(*row))
+            for (auto* v : ChildrenOf<IRenderProxyView>(*row))
                 if (v->GetLayoutObject()->GetKey() == key && v->GetProxy()->IsTextDirty())
                     out.push_back(row->GetRow().recordID);
         return out;
