@@ -2,6 +2,7 @@
 
 #include "browse/ActiveTextProxy.h"
 #include "browse/LockConflictHandler.h"
+#include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
 #include "cocoa/TNFieldPopupMenu.h"
 
@@ -208,11 +209,19 @@ void ActiveObject::CreatePopupWindow(bool setData)
     if (!f)
         return;
     const bool list = f->GetDisplayType() == Vireo::FieldLayoutObject::kDropDownList;
-    if (!list && !HasFlag(kFlagAutoComplete))
+    const bool calendar = f->GetDisplayType() == Vireo::FieldLayoutObject::kCalendar;
+    if (!list && !calendar && !HasFlag(kFlagAutoComplete))
         return;
     if (m_popupWindow) {
         m_popupWindow->Close(true);
         m_popupWindow.reset();
+    }
+    if (calendar) {
+        auto window = std::make_unique<PopupCalendarWindow>(*this);
+        const auto& b = f->GetBounds();
+        window->Open({ double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) }, true);
+        m_popupWindow = std::move(window);
+        return;
     }
     if (!EnsureValueList())
         return;

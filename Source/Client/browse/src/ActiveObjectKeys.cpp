@@ -1,5 +1,6 @@
 #include "browse/ActiveObject.h"
 
+#include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
 
 #include "dialogs/TNError.h"
@@ -64,6 +65,8 @@ int HomeEndCommand(unsigned type, const CMacKeyDownEvent& e)
 
 bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
 {
+    if (auto* calendar = dynamic_cast<PopupCalendarWindow*>(m_popupWindow.get()); calendar && calendar->HandleKeyDown(event))
+        return true;
     if (!HasFlag(kFlagAutoComplete))
         if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && list->IsWindowOpen()) {
             list->HandleKeyboardEvent(event);
@@ -156,7 +159,8 @@ void ActiveObject::EscapeKey()
     }
     if (f->GetDisplayType() == Vireo::FieldLayoutObject::kEditBox && HasFlag(kFlagAutoComplete)) {
         CreatePopupWindow(false);
-    } else if (f->GetDisplayType() == Vireo::FieldLayoutObject::kDropDownList) {
+    } else if (f->GetDisplayType() == Vireo::FieldLayoutObject::kDropDownList
+        || f->GetDisplayType() == Vireo::FieldLayoutObject::kCalendar) {
         CreatePopupWindow(true);
     }
     if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && list->IsWindowOpen() && m_textFromList)

@@ -522,3 +522,28 @@ TEST_F(DataEntryTest, ControlSetsToggleOrReplaceTheirValues)
 }
 
 }
+
+namespace {
+
+const Key kRight { "\xEF\x9C\x83", 124 }, kPageDown { "\xEF\x9C\xAD", 121 }, kEscape { "\x1b", 53 };
+
+TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "opened at the next idle pass, not during the entry";
+    Active()->OnIdle();
+    ASSERT_TRUE(Active()->IsPopupWindowOpen());
+    Press(kRight);
+    Press(kPageDown);
+    EXPECT_TRUE(Press(kEnter)) << "Enter applies the calendar's day";
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+    EXPECT_EQ(ActiveText(), "4/15/1961");
+    Press(kEscape);
+    EXPECT_TRUE(Active()->IsPopupWindowOpen()) << "Escape opens it again";
+    Press(kEscape);
+    EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "and closes it";
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"BirthDate"), "4/15/1961");
+}
+
+}
