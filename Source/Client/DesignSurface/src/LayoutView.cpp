@@ -32,6 +32,7 @@ LayoutView::LayoutView() = default;
 
 LayoutView::~LayoutView()
 {
+    StopAutoScrollTimer();
     for (auto& [key, cache] : m_componentViews) {
         auto it = cache.find(int(Vireo::TNStyle::kSelf));
         if (it != cache.end() && it->second)
@@ -106,10 +107,14 @@ void LayoutView::RemoveView(const IView* view)
 
 void LayoutView::RemoveAllLayoutChildren()
 {
+    m_popoverAnchor = nullptr;
     if (m_controller)
         if (MultiRowViewBuilder* rows = m_controller->GetExistingMultiRowViewBuilder())
             rows->Clear();
     m_partsView = nullptr;
+    if (m_activePopover)
+        m_activePopover->RemoveFromParent();
+    m_activePopover = nullptr;
     RemoveAllChildren();
     m_objectViews.clear();
     for (auto& [key, cache] : m_componentViews) {
@@ -118,6 +123,133 @@ void LayoutView::RemoveAllLayoutChildren()
             it->second->Release();
     }
     m_componentViews.clear();
+    ViewSystem::ForceFlushAutoReleasedViews();
+    Notify();
+}
+
+IView* LayoutView::GetActivePopoverView() const
+{
+    if (!m_window || !m_window->GetLayout())
+        return nullptr;
+    const bool active = m_window->GetLayout()->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey;
+    return active ? m_activePopover.get() : nullptr;
+}
+
+void LayoutView::SetActivePopoverView(IView* popover)
+{
+    m_activePopover = IViewReference(popover);
+}
+
+IView* LayoutView::GetActiveObjectView() const
+{
+    return m_controller ? m_controller->GetActiveObjectView() : nullptr;
+}
+
+ObjectViewDelegate* LayoutView::GetObjectViewDelegate() const
+{
+    return m_controller ? m_controller->GetObjectViewDelegate() : nullptr;
+}
+
+void LayoutView::StartAutoScrollTimer(LayoutViewController::TrackObjectType type)
+{
+    StopAutoScrollTimer();
+    m_trackedObject = type;
+    m_autoScrollTimer = AcquireTimer(0.1);
+}
+
+void LayoutView::StopAutoScrollTimer()
+{
+    if (!m_autoScrollTimer)
+        return;
+    ReleaseTimer(m_autoScrollTimer);
+    m_autoScrollTimer = 0;
+    m_trackedObject = LayoutViewController::kTrackNone;
+}
+
+bool LayoutView::IsTrackingDragForScrolling() const
+{
+    return m_autoScrollTimer && m_trackedObject == LayoutViewController::kTrackNone && m_window
+        && m_window->GetUserMode() == Vireo::DataEntryView::kBrowseMode;
+}
+
+void LayoutView::OnTimer(uint64_t timerID)
+{
+    if (timerID && timerID == m_autoScrollTimer) {
+        if (m_controller)
+            m_controller->AutoScroll(m_trackedObject);
+        return;
+    }
+    BaseBackedView::OnTimer(timerID);
+}
+
+bool LayoutView::OnDragTargetEntered(XInternalDragReference* drag)
+{
+    return m_controller && m_controller->OnDragTargetEntered(drag);
+}
+
+bool LayoutView::OnDragTargetUpdated(XInternalDragReference* drag)
+{
+    return m_controller && m_controller->OnDragTargetUpdated(drag);
+}
+
+bool LayoutView::OnDragTargetExited(XInternalDragReference* drag)
+{
+    return m_controller && m_controller->OnDragTargetExited(drag);
+}
+
+bool LayoutView::OnDragTargetDrop(XInternalDragReference* drag)
+{
+    return m_controller && m_controller->OnDragTargetDrop(drag);
+}
+
+bool LayoutView::CanBeDragTarget() const
+{
+    return m_window && m_window->GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+}
+
+bool LayoutView::HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers)
+{
+    if (m_controller)
+        m_controller->HandleDrag(from, to, modifiers);
+    return true;
+}
+
+// The view's own handling comes first, then the controller's, which layout
+// mode uses for selection and tracking.
+void LayoutView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    if (!m_controller || !m_controller->OnMouseDown(event))
+        BaseBackedView::OnMouseDown(event);
+}
+
+void LayoutView::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    if (!m_controller || !m_controller->OnMouseUp(event))
+        BaseBackedView::OnMouseUp(event);
+}
+
+void LayoutView::OnMouseDragBegin(const IMouseDragEvent* event)
+{
+    if (!m_controller || !m_controller->OnMouseDragBegin(event))
+        BaseBackedView::OnMouseDragBegin(event);
+}
+
+void LayoutView::OnMouseDragEnd(const IMouseDragEvent* event)
+{
+    if (!m_controller || !m_controller->OnMouseDragEnd(event))
+        BaseBackedView::OnMouseDragEnd(event);
+}
+
+bool LayoutView::OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event)
+{
+    if (m_controller && m_controller->OnKeyModifiersChanged(event))
+        return true;
+    return BaseBackedView::OnKeyModifiersChanged(event);
+}
+
+IView::CursorType LayoutView::GetDefaultCursor() const
+{
+    return m_controller ? m_controller->GetCursor() : BaseBackedView::GetDefaultCursor();
 }
 
 void LayoutView::SetBackgroundRect(const Vireo::CoordRect& rect)

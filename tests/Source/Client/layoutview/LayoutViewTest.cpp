@@ -16,6 +16,8 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/PlainLayoutObjectView.h"
 #include "DesignSurface/ScrollableViewStackManager.h"
+#include "AppKit/NSClock.h"
+#include "AppKit/NSRunLoop.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
@@ -98,9 +100,16 @@ public:
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override { return &m_manager; }
     Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override { return viewport; }
     void NeedsToUpdateMultiRowView(bool refresh) override { updates.push_back(refresh); }
+    void AutoScroll(TrackObjectType type) override { scrolls.push_back(type); }
+    bool OnDragTargetDrop(XInternalDragReference*&) override { return ++drops > 0; }
+    bool OnMouseDown(const IMouseButtonDownEvent*) override { return ++presses > 0; }
+    IView::CursorType GetCursor() const override { return IView::kCursorCrosshair; }
 
     Vireo::CoordRect viewport {};
     std::vector<bool> updates;
+    std::vector<TrackObjectType> scrolls;
+    int drops = 0;
+    int presses = 0;
 
 private:
     Vireo::TNWindowModel& m_window;
@@ -271,6 +280,72 @@ TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTre
     keep->RemoveAllLayoutChildren();
     m_controller.reset();
     EXPECT_EQ(keep->GetController(), nullptr);
+}
+
+class ClearingObserver : public Vireo::NotificationObserver {
+public:
+    int cleared = 0;
+    void Update(Vireo::NotificationSubject*, void*) override { ++cleared; }
+};
+
+TEST_F(LayoutViewTest, AutoScrollDragsAndPopoversGoThroughTheController)
+{
+    Open(u"Patient Form");
+    Build();
+    // Every tick of the auto-scroll timer scrolls for what is tracked, until it stops.
+    m_layoutView->StartAutoScrollTimer(LayoutViewController::kTrackNewField);
+    EXPECT_EQ(ViewSystem::TimerCount(), 1u);
+    EXPECT_FALSE(m_layoutView->IsTrackingDragForScrolling());
+    m_layoutView->StopAutoScrollTimer();
+    EXPECT_EQ(ViewSystem::TimerCount(), 0u);
+    m_layoutView->StartAutoScrollTimer(LayoutViewController::kTrackNone);
+    EXPECT_TRUE(m_layoutView->IsTrackingDragForScrolling()) << "a browse-mode drag";
+    {
+        auto clock = std::make_shared<NSVirtualClock>(100);
+        NSClock::Install(clock);
+        m_layoutView->StartAutoScrollTimer(LayoutViewController::kTrackNewPart);
+        EXPECT_EQ(ViewSystem::TimerCount(), 1u) << "a second start replaces the timer";
+        NSRunLoop::currentRunLoop().runUntilDate(100.35);
+        m_layoutView->StopAutoScrollTimer();
+        NSRunLoop::currentRunLoop().runUntilDate(101);
+        NSClock::Install(nullptr);
+        EXPECT_EQ(m_controller->scrolls, std::vector<LayoutViewController::TrackObjectType>(3,
+            LayoutViewController::kTrackNewPart));
+    }
+    m_root->SetFrame({ 0, 0, 720, 510 });
+
+    // Drops, presses on the background and the cursor are the controller's.
+    EXPECT_FALSE(m_layoutView->CanBeDragTarget());
+    EXPECT_TRUE(m_layoutView->OnDragTargetDrop(nullptr));
+    EXPECT_EQ(m_controller->drops, 1);
+    EXPECT_EQ(m_layoutView->GetDefaultCursor(), IView::kCursorCrosshair);
+    IMouseButtonDownEvent press;
+    m_layoutView->OnMouseDown(&press);
+    EXPECT_EQ(m_controller->presses, 1);
+
+    // A popover is active only while the layout says one is; clearing drops it.
+    Vireo::RefCountedObjPtr<IView> popover = Vireo::MakeRefCounted<IView>();
+    m_layoutView->AddChild(popover.get());
+    m_layoutView->SetActivePopoverView(popover.get());
+    m_layoutView->SetPopoverAnchor(popover.get());
+    EXPECT_EQ(m_layoutView->GetActivePopoverView(), nullptr);
+    EXPECT_EQ(m_layoutView->GetLastActivePopoverView(), popover.get());
+    auto& store = m_window->GetLayout()->GetObjectStore();
+    store.SetActivePopover(4);
+    EXPECT_EQ(m_layoutView->GetActivePopoverView(), popover.get());
+    ClearingObserver observer;
+    m_layoutView->Register(&observer, false, nullptr);
+    m_layoutView->RemoveAllLayoutChildren();
+    m_layoutView->UnRegister(&observer);
+    store.SetActivePopover(Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_EQ(observer.cleared, 1);
+    EXPECT_EQ(popover->GetParent(), nullptr);
+    EXPECT_EQ(m_layoutView->GetLastActivePopoverView(), nullptr);
+    EXPECT_EQ(m_layoutView->GetPopoverAnchor(), nullptr);
+
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kLayoutMode));
+    EXPECT_TRUE(m_layoutView->CanBeDragTarget());
+    EXPECT_FALSE(m_layoutView->IsTrackingDragForScrolling());
 }
 
 TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)

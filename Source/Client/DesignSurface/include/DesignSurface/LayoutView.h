@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DesignSurface/LayoutViewController.h"
 #include "Lattice/BaseBackedView.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/CoordGeometry.h"
 
 #include <cstdint>
@@ -16,13 +18,15 @@ class CSSBlockView;
 class IGraphicsTextStyle;
 class LayoutObjectRenderProxyManager;
 class LayoutViewBuilder;
-class LayoutViewController;
 class PartsView;
+class XInternalDragReference;
 
 // The root view of one layout shown in a window: holds the parts view, a
 // registry from layout objects to their views (kept only in layout mode and
-// while printing), and paints what lies behind and around the parts.
-class LayoutView : public BaseBackedView {
+// while printing), remembers the active popover, and paints what lies
+// behind and around the parts. Its observers hear when it loses all its
+// children.
+class LayoutView : public BaseBackedView, public Vireo::NotificationSubject {
 public:
     using ObjectKey = uint32_t;
     using RegistryKey = std::pair<ObjectKey, int16_t>;
@@ -51,6 +55,36 @@ public:
     void SetView(ObjectKey key, int16_t repetition, IView* view);
     void RemoveView(const IView* view);
     size_t GetRegisteredViewCount() const { return m_objectViews.size(); }
+
+    // Popovers.
+    // The last popover made active, while the layout says a popover is active.
+    IView* GetActivePopoverView() const;
+    void SetActivePopoverView(IView* popover);
+    IView* GetLastActivePopoverView() const { return m_activePopover.get(); }
+    // New popover views go below this child; cleared with the children.
+    void SetPopoverAnchor(IView* anchor) { m_popoverAnchor = anchor; }
+    IView* GetPopoverAnchor() const { return m_popoverAnchor; }
+
+    // The controller's, or null without one.
+    IView* GetActiveObjectView() const;
+    ObjectViewDelegate* GetObjectViewDelegate() const;
+
+    // Drag auto-scroll: every 0.1 s the controller scrolls for what is dragged.
+    void StartAutoScrollTimer(LayoutViewController::TrackObjectType type);
+    void StopAutoScrollTimer();
+    bool IsTrackingDragForScrolling() const;
+    LayoutViewController::TrackObjectType GetTrackedObject() const { return m_trackedObject; }
+
+    // Drags from other views and windows: handed to the controller; only
+    // layout mode takes drops.
+    bool OnDragTargetEntered(XInternalDragReference* drag);
+    bool OnDragTargetUpdated(XInternalDragReference* drag);
+    bool OnDragTargetExited(XInternalDragReference* drag);
+    bool OnDragTargetDrop(XInternalDragReference* drag);
+    bool CanBeDragTarget() const;
+    void SetCanBeDragTarget(bool) {}
+    // A drag inside the view: handed to the controller.
+    bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers);
 
     // Building.
     void Rebuild(LayoutViewBuilder& builder);
@@ -93,6 +127,13 @@ public:
     static constexpr uint32_t kContextMenuAccess = 0x6000;
 
     bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseDragBegin(const IMouseDragEvent* event) override;
+    void OnMouseDragEnd(const IMouseDragEvent* event) override;
+    bool OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event) override;
+    CursorType GetDefaultCursor() const override;
+    void OnTimer(uint64_t timerID) override;
     bool OnKeyDown(const IKeyDownEvent*) override { return false; }
     bool OnKeyUp(const IKeyUpEvent*) override { return false; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
@@ -106,6 +147,10 @@ private:
     void DrawFiller(IGraphics& graphics);
 
     LayoutViewController* m_controller = nullptr;
+    IViewReference m_activePopover;
+    IView* m_popoverAnchor = nullptr;
+    uint64_t m_autoScrollTimer = 0;
+    LayoutViewController::TrackObjectType m_trackedObject = LayoutViewController::kTrackNone;
     Vireo::TNWindowModel* m_window = nullptr;
     LayoutObjectRenderProxyManager* m_manager = nullptr;
     uint32_t m_layoutKey = 0;
