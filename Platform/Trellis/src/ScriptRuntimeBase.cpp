@@ -11,6 +11,16 @@ constexpr size_t kMaxCallDepth = 64;
 constexpr int16_t kErrTooDeep = 1215;
 }
 
+void ScriptRuntimeBase::FreezeWindowUpdating(bool freeze)
+{
+    const bool wasFrozen = m_frozen > 0;
+    m_frozen += freeze ? 1 : (m_frozen > 0 ? -1 : 0);
+    if (wasFrozen && m_frozen == 0) {
+        m_updatePending = false;
+        m_updateSubject.Notify();
+    }
+}
+
 Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptKey, const unistring& parameter,
     int16_t, bool queue, TriggerState* state, ScriptStackElement** outElement, bool)
 {

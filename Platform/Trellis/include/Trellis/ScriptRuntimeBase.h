@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
 #include "Trellis/ScriptRuntimeModel.h"
 #include "Trellis/TNScript.h"
@@ -54,7 +55,12 @@ public:
     bool SuppressesErrorDialogs() const { return m_suppressErrors; }
     void SetSuppressErrorDialogs(bool b) { m_suppressErrors = b; }
     bool IsWindowUpdatingFrozen() const { return m_frozen > 0; }
-    void FreezeWindowUpdating(bool freeze) { m_frozen += freeze ? 1 : (m_frozen > 0 ? -1 : 0); }
+    // Releasing the last freeze tells the update subject's observers.
+    void FreezeWindowUpdating(bool freeze);
+    // Set while updates wait for a freeze to end.
+    bool IsUpdatePending() const { return m_updatePending; }
+    void SetUpdatePending(bool pending) { m_updatePending = pending; }
+    NotificationSubject& GetUpdateSubject() { return m_updateSubject; }
     bool IsRunningWithFullAccess() const { return m_fullAccess; }
     void SetRunWithFullAccess(bool b) { m_fullAccess = b; }
 
@@ -114,6 +120,8 @@ private:
     Error m_lastError;
     int m_frozen = 0;
     int16_t m_currentStep = 0;
+    bool m_updatePending = false;
+    NotificationSubject m_updateSubject;
     bool m_paused = false;
     bool m_userAbort = false;
     bool m_abortRequested = false;

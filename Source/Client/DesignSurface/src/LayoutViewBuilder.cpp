@@ -5,7 +5,8 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/PartsView.h"
-#include "DesignSurface/PlainLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -128,12 +129,15 @@ IView* LayoutViewBuilder::CreateViewsForObject(IView& parent, const Vireo::Layou
 IView* LayoutViewBuilder::CreateObjectView(IView& parent, const Vireo::LayoutObject& object, int16_t repetition,
     double originX, double originY)
 {
-    const Vireo::XRect& b = object.GetBounds();
-    const Vireo::CoordRect frame { b.left - originX, b.top - originY, double(b.Width()), double(b.Height()) };
-    Vireo::RefCountedObjPtr<PlainLayoutObjectView> view(
-        new PlainLayoutObjectView(m_window, m_manager, object.GetKey(), repetition, m_currentPartsView));
+    (void)originX;
+    (void)originY;
+    static NovaLayoutObjectViewFactory sDefaultFactory;
+    LayoutObjectViewFactory& factory = m_factory ? *m_factory : sDefaultFactory;
+    // The view places itself in its parent from its object's bounds.
+    Vireo::RefCountedObjPtr<LayoutObjectView> view
+        = factory.CreateView(m_window, m_layoutView, object, nullptr, repetition, false, m_manager);
     parent.AddChild(view.get());
-    view->Install(frame);
+    view->AddedToLayoutView(false, false);
     return view.get();
 }
 

@@ -14,7 +14,8 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
-#include "DesignSurface/PlainLayoutObjectView.h"
+#include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ScrollableViewStackManager.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
@@ -75,13 +76,13 @@ std::vector<T*> ChildrenOf(const IView& view)
 size_t CountObjectViews(IView* root)
 {
     size_t n = 0;
-    IView::TraverseViewAndDescendants(root, [&n](IView* v) { n += dynamic_cast<PlainLayoutObjectView*>(v) != nullptr; });
+    IView::TraverseViewAndDescendants(root, [&n](IView* v) { n += dynamic_cast<LayoutObjectView*>(v) != nullptr; });
     return n;
 }
 
-PlainLayoutObjectView* ObjectView(const IView& parent, uint32_t key)
+LayoutObjectView* ObjectView(const IView& parent, uint32_t key)
 {
-    for (auto* v : ChildrenOf<PlainLayoutObjectView>(parent))
+    for (auto* v : ChildrenOf<LayoutObjectView>(parent))
         if (v->GetLayoutObject() && v->GetLayoutObject()->GetKey() == key)
             return v;
     return nullptr;
@@ -136,7 +137,7 @@ protected:
         // Object views give their proxies back before the manager goes.
         if (m_layoutView) {
             IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
-                if (auto* o = dynamic_cast<PlainLayoutObjectView*>(v))
+                if (auto* o = dynamic_cast<LayoutObjectView*>(v))
                     o->Uninstall();
             });
             m_layoutView->RemoveAllLayoutChildren();
@@ -233,22 +234,22 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     EXPECT_FALSE(blocks[1]->GetController()->IsInHeaderOrFooterOrNav());
 
     // Fourteen top-level objects; the tab control holds its panels, portals and fields.
-    EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*pv).size(), 14u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 14u);
     EXPECT_EQ(CountObjectViews(m_layoutView.get()), m_window->GetLayout()->GetObjectStore().Count());
-    PlainLayoutObjectView* lastName = ObjectView(*pv, 4);
+    LayoutObjectView* lastName = ObjectView(*pv, 4);
     ASSERT_NE(lastName, nullptr);
     EXPECT_EQ(lastName->GetFrame(), (Rect { 160, 80, 240, 20 }));
-    ASSERT_NE(lastName->GetSelfBlock(), nullptr);
-    EXPECT_EQ(lastName->GetSelfBlock()->Frame(), (Rect { 0, 0, 240, 20 }));
-    PlainLayoutObjectView* tabs = ObjectView(*pv, 13);
+    ASSERT_NE(lastName->GetSelfComponent(), nullptr);
+    EXPECT_EQ(lastName->GetSelfComponent()->Frame(), (Rect { 0, 0, 240, 20 }));
+    LayoutObjectView* tabs = ObjectView(*pv, 13);
     ASSERT_NE(tabs, nullptr);
-    PlainLayoutObjectView* panel = ObjectView(*tabs, 14);
+    LayoutObjectView* panel = ObjectView(*tabs, 14);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetFrame(), (Rect { 0, 22, 680, 208 }));
-    PlainLayoutObjectView* portal = ObjectView(*panel, 15);
+    LayoutObjectView* portal = ObjectView(*panel, 15);
     ASSERT_NE(portal, nullptr);
     EXPECT_EQ(portal->GetFrame(), (Rect { 10, 8, 660, 190 }));
-    EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*portal).size(), 6u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*portal).size(), 6u);
 }
 
 TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTree)
@@ -352,13 +353,15 @@ TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)
 {
     Open(u"Patient Form");
     Build();
-    PlainLayoutObjectView* lastName = ObjectView(*m_layoutView->GetPartsView(), 4);
-    PlainLayoutObjectView* label = ObjectView(*m_layoutView->GetPartsView(), 3);
+    LayoutObjectView* lastName = ObjectView(*m_layoutView->GetPartsView(), 4);
+    LayoutObjectView* label = ObjectView(*m_layoutView->GetPartsView(), 3);
     ASSERT_TRUE(lastName && label);
     ASSERT_NE(lastName->GetProxy(), nullptr);
     EXPECT_EQ(lastName->GetMainRow(), m_window->GetCurrentRecordID());
-    EXPECT_FALSE(lastName->GetDisplayText().empty());
-    EXPECT_TRUE(label->GetDisplayText().empty());
+    auto* field = dynamic_cast<FieldTextView*>(lastName);
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->GetTextData(true).empty());
+    EXPECT_EQ(dynamic_cast<FieldTextView*>(label), nullptr);
 }
 
 struct RowsCase {
@@ -387,7 +390,7 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
     EXPECT_EQ(header->GetRow(), PartsView::Row {});
     EXPECT_EQ(header->GetFrame(), (Rect { 0, 0, c.width, 30 }));
     EXPECT_EQ(ChildrenOf<LayoutPartBlockView>(*header).size(), 1u);
-    EXPECT_EQ(ChildrenOf<PlainLayoutObjectView>(*header).size(), c.viewStyle == DEV::kListView ? 3u : 0u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*header).size(), c.viewStyle == DEV::kListView ? 3u : 0u);
     for (size_t i = 0; i < rows; ++i) {
         SCOPED_TRACE(i);
         PartsView* row = partsViews[1 + i];
@@ -398,7 +401,7 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
         auto blocks = ChildrenOf<LayoutPartBlockView>(*row);
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0]->Frame(), (Rect { 0, 0, c.width, 24 }));
-        auto objects = ChildrenOf<PlainLayoutObjectView>(*row);
+        auto objects = ChildrenOf<LayoutObjectView>(*row);
         ASSERT_EQ(objects.size(), c.objectsPerRow);
         // Body objects sit at their place within the row, and show its record.
         EXPECT_EQ(objects[0]->GetFrame().top, 2);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DesignSurface/BrowseLayoutObjectBehavior.h"
+
+namespace Vireo {
+class FieldLayoutObject;
+}
+
+// Browse and find behaviour of a field shown as text: a click enters the
+// field (unless entry is switched off for the mode), repetitions know their
+// place, and a field of an empty found set answers error 2007.
+class BrowseFieldLayoutObjectBehavior : public BrowseLayoutObjectBehavior {
+public:
+    static constexpr int32_t kErrorNoRecords = 2007;
+    // Field flags: no entry in browse mode, no entry in find mode.
+    static constexpr uint32_t kNoBrowseEntry = 0x4, kNoFindEntry = 0x10;
+
+    BrowseFieldLayoutObjectBehavior(LayoutObjectView& view, Vireo::TNWindowModel& window,
+        const Vireo::LayoutObject& object, int16_t repetition, bool tableViewEmptyObject);
+
+    Vireo::CoordRect GetLayoutObjectFrame() const override;
+    Vireo::CoordRect GetLayoutObjectUnrotatedBounds() const override;
+    void SetLayoutObjectBoundsForViewFrame(const Vireo::CoordRect& rect, bool option) override;
+    int16_t GetRepetition() const override { return m_repetition; }
+    bool IsRepetition() const override;
+    bool IsHorizontalRepetition() const override;
+    bool IsPrimaryRepetition() const override;
+    bool IsFinalRepetition() const override;
+    bool IsTableViewEmptyObject() const override { return m_tableViewEmptyObject; }
+    bool BecomeActive(const IEvent* event) override;
+    void ResignActive(const IEvent* event) override;
+    bool ShouldDrawInnerShadow(Component component) const override;
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+
+    bool AllowFieldEntry() const;
+    const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
+    // Global fields hold one value for all records.
+    bool IsGlobalField() const;
+
+private:
+    int16_t m_repetition;
+    bool m_closePopupOnMouseDown = true;
+    bool m_tableViewEmptyObject;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Trellis/TNStyle.h"
+
+#include <cstdint>
+
+class IEvent;
+class IView;
+class LayoutObjectView;
+
+// The view that hosts the object being edited in browse and find mode. Object
+// views enter their objects only through it; the data-entry layer implements
+// it and the layout view controller hands it out.
+class IActiveObjectView {
+public:
+    virtual ~IActiveObjectView() = default;
+
+    // Makes the view's object the window's active object; answers an error
+    // code, 0 on success.
+    virtual int32_t EnterObject(LayoutObjectView& view, const IEvent* event, int64_t portalRowOffset,
+        Vireo::TNStyle::State state) = 0;
+    // The object view being edited and the view that edits it (its clone).
+    virtual LayoutObjectView* GetOriginalView() const = 0;
+    virtual LayoutObjectView* GetInteractiveView() const { return GetOriginalView(); }
+    // The view is the one being edited or lies inside the editing view.
+    virtual bool HostsView(const IView& view) const = 0;
+};

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "DesignSurface/DragHandlerView.h"
+#include "DesignSurface/IBlockHostView.h"
+#include "DesignSurface/IRenderProxyView.h"
+#include "Plinth/NotificationSubject.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+namespace Vireo {
+struct ObjectStyle;
+class ScriptRuntimeBase;
+class TNWindowModel;
+}
+class CSSBlockView;
+class ILayoutObjectViewDelegate;
+class LayoutObjectBehavior;
+class LayoutObjectRenderProxyManager;
+class LayoutView;
+class PartsView;
+
+// The base view of every layout object shown in a window: one per object,
+// repetition and row. Its behaviour decides what the mouse does and which
+// state the object shows; its render proxy supplies data and resolved
+// styles and tells it of model changes by numbered messages; its self and
+// inner-border block views draw the object's boxes.
+class LayoutObjectView : public DragHandlerView, public IBlockHostView, public IRenderProxyView,
+                         public IEventPriorityView, public Vireo::NotificationObserver {
+public:
+    enum Flags : uint8_t {
+        kComponentsInstalled = 0x01, kChildViewsCreated = 0x02, kVisibleMessagePending = 0x04,
+        kComponentsNeedLayout = 0x08, kLayoutModeText = 0x10, kUseGlobalBounds = 0x20, kDynamicGuides = 0x40,
+        kUseBlockViewCache = 0x80
+    };
+    enum Message : int32_t {
+        kModelChanged = 10000, kRenderingChanged = 10001, kFieldDataWillChange = 10002, kFieldDataChanged = 10003,
+        kPositionChanged = 10004, kDoComponentLayout = 10005, kStyleChanged = 10006, kToOneView = 10007,
+        kRowChanged = 10008, kFieldRenderStateChanged = 10009, kScrollSettingsChanged = 10010,
+        kActiveRelatedRowChanged = 10011, kRowStateChanged = 10012, kPressedOn = 10013, kPressedOff = 10014,
+        kChartCacheFlushed = 10015, kObjectMayBeDeleted = 10016, kBecameVisible = 10017, kRefresh = 10018,
+        kVisibilityChanged = 10019, kRemoveView = 10020, kRelatedSetCleared = 10021
+    };
+
+    LayoutObjectView();
+
+    // Called once, by the factory, before the view enters the tree: the view
+    // takes the behaviour and makes its render proxy through the manager.
+    void Init(std::shared_ptr<LayoutObjectBehavior> behavior, ILayoutObjectViewDelegate* delegate,
+        LayoutObjectRenderProxyManager& manager);
+    // Gives the proxy back; after it the view serves no proxy.
+    void Uninstall();
+    LayoutObjectBehavior* GetBehavior() const { return m_behavior.get(); }
+    const std::shared_ptr<LayoutObjectBehavior>& GetSharedBehavior() const { return m_behavior; }
+    ILayoutObjectViewDelegate* GetDelegate() const { return m_delegate; }
+    LayoutObjectRenderProxyManager* GetProxyManager() const { return m_manager; }
+    uint8_t GetFlags() const { return m_flags; }
+    void SetFlag(uint8_t flag, bool on) { m_flags = on ? uint8_t(m_flags | flag) : uint8_t(m_flags & ~flag); }
+
+    // Joining the tree: frame, visibility, and the components when visible,
+    // active or selected (else when first drawn).
+    virtual void AddedToLayoutView(bool newObject, bool forceComponents);
+    virtual void UpdateFrame();
+    Vireo::CoordRect CalculateFrame() const;
+    void SetHostBounds(const Vireo::CoordRect& rect) { m_hostBounds = rect; m_hasHostBounds = true; }
+    void SetFrame(const Vireo::CoordRect& frame) override;
+
+    // Components.
+    virtual CSSBlockView* InstallComponentViews();
+    void InstallComponentViewsIfNeeded();
+    CSSBlockView* GetSelfComponent() const { return m_self.get(); }
+    CSSBlockView* GetInnerBorderComponent() const { return m_innerBorder.get(); }
+    CSSBlockView* GetBorderComponent() const;
+    virtual bool ShouldHidePadding() const;
+    virtual void LayoutComponentsIfNeeded(bool force);
+    virtual void AdjustContentViewsBasedOnSelfComponent() {}
+    virtual void RecalcLayout(const Vireo::CoordRect&) {}
+    virtual void UpdateForStateChange() { NeedsDisplay(); }
+    virtual bool CanComponentsHaveDifferentStates() const { return false; }
+    virtual bool CanCreateChildLayoutObjectViews() const;
+
+    // Queries.
+    const Vireo::LayoutObject* GetLayoutObjectFresh() const;
+    const Vireo::ObjectStyle* GetLayoutObjectStyle() const;
+    uint8_t GetObjectKind() const;
+    bool IsTableView() const;
+    bool IsLocked() const;
+    bool IsSelected() const;
+    bool IsSelectable() const;
+    bool IsActiveView(bool orOriginal) const;
+    LayoutView* GetLayoutView() const;
+    PartsView* GetPartsView() const { return m_partsView; }
+    LayoutObjectView* GetParentLayoutObjectView() const;
+    int GetLabelingState() const;
+    std::shared_ptr<RenderStyle> GetRenderStyle() const;
+    Vireo::unistring GetToolTipUnistring() const;
+    bool HasToolTip() const;
+    bool IsRetiredToPool() const;
+
+    // Layout-mode selection and editing.
+    virtual bool SelectObject(bool select, bool extend);
+    virtual void MoveView(const Vireo::CoordPoint& offset, const double* grid);
+    bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const;
+
+    // Model-change messages and visibility.
+    void OnMessage(int32_t message, const std::vector<uint8_t>& data) override;
+    virtual void HandleMessage(int32_t message);
+    bool CanAcceptMessage() const;
+    // Some of the view can be seen; a tree whose ancestors are not sized yet
+    // cannot tell, and counts as visible.
+    bool HasAccuratelyVisibleArea() const;
+    void ProcessQueuedMessages();
+    const std::deque<uint64_t>& GetQueuedMessages() const { return m_queued; }
+    virtual void UpdateFromModel();
+    bool IsObjectVisible(bool evaluate) const;
+    void DoSetObjectVisible(bool force);
+    void SetObjectVisible(bool visible);
+    // The view system's notice that the view is about to be shown.
+    void ViewVisibleNotification();
+    bool WaitsForVisibility() const { return m_wantsVisibleNotice; }
+    // The script runtime released window updates.
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
+
+    // Drawing and hit testing.
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    virtual void PrepareToDrawView();
+    bool HitTest(const Vireo::CoordPoint& point) const override;
+    bool HitTestRect(const Vireo::CoordRect& rect, bool whollyInside) const;
+    bool HitTestBoxShape(const Vireo::CoordPoint& point) const;
+    bool IgnoreClickInFillArea(const RenderStyle& style) const;
+    // Rounded corners: a point in a corner zone must lie in that corner's ellipse.
+    static void HitRoundedRect(const RenderStyle& style, const Vireo::CoordPoint& point, const Vireo::CoordRect& rect,
+        bool& inside);
+    std::string CreateImageCacheKey() const;
+    bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    virtual bool CanAcceptEvent(const IEvent* event) const;
+
+    // Events, forwarded to the behaviour.
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseDragBegin(const IMouseDragEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
+    void OnMouseDragEnd(const IMouseDragEvent* event) override;
+    void OnMouseEnter(const IMouseEnterEvent* event) override;
+    void OnMouseLeave(const IMouseLeaveEvent* event) override;
+    void OnEndMouseTracking() override;
+    bool OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event) override;
+    bool IsEnterLeaveEventReceived(const Vireo::CoordPoint& point) const override;
+    CursorType GetDefaultCursor() const override;
+    bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
+    void ResignActive(const IEvent* event);
+    virtual void OnResignActive() {}
+
+    // IRenderProxyView
+    LayoutObjectRenderProxy* GetProxy() const override { return m_proxy; }
+    uint64_t GetMainRow() const override;
+    const Vireo::LayoutObject* GetLayoutObject() const override;
+    bool HasBehavior() const override { return m_behavior != nullptr; }
+    int16_t GetRepetition() const override;
+
+    // IBlockHostView
+    Vireo::CoordRect GetHostBounds() const override;
+    State GetState() const override;
+    void ScheduleComponentLayout(bool layoutNeeded, bool styleChanged) override;
+    RenderStyle* GetWritableStyle(const Vireo::CoordRect& rect, Component component, State state) override;
+    const RenderStyle* GetStyle(const Vireo::CoordRect& rect, Component component, State state) const override;
+    bool DrawActiveBorders() const override;
+    bool DrawBordersAndBackground(Component c) const override;
+    bool DrawInnerShadow(Component c) const override;
+    bool DrawOuterShadow(Component c) const override;
+    bool DrawRoundedCorners() const override { return true; }
+    bool DrawIconOrScrollbar() const override;
+    bool ReserveSpaceForOnePtBorder(bool isBottom) const override;
+    bool DrawContent() const override;
+    bool IsCoreTableView() const override;
+    bool IsInHeaderOrFooterOrNav() const override;
+    bool IsLayoutMode() const override;
+    bool ShouldUseCachedLayout(Component c) const override;
+
+    std::string DebugStr() const override;
+
+protected:
+    ~LayoutObjectView() override;
+    // Installs the self and inner-border blocks; answers the inner border.
+    CSSBlockView* InstallBaseComponentViews();
+    Vireo::ScriptRuntimeBase* GetScriptRuntime() const;
+    void RequestVisibilityNotice() { m_wantsVisibleNotice = true; }
+    bool OnMessageImpl(int32_t message);
+
+private:
+    bool LayoutViewAwaitsRebuild() const;
+    bool IsInPrintingLayoutView() const;
+    void Queue(int32_t message);
+    void RemoveFromLayoutView();
+
+    ILayoutObjectViewDelegate* m_delegate = nullptr;
+    std::shared_ptr<LayoutObjectBehavior> m_behavior;
+    std::deque<uint64_t> m_queued;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_self;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_innerBorder;
+    PartsView* m_partsView = nullptr;
+    Vireo::CoordRect m_hostBounds;
+    bool m_hasHostBounds = false;
+    uint8_t m_flags = kComponentsNeedLayout | kDynamicGuides;
+    int32_t m_messageDepth = 0;
+    bool m_wantsVisibleNotice = false;
+    bool m_observingRuntime = false;
+    LayoutObjectRenderProxyManager* m_manager = nullptr;
+    LayoutObjectRenderProxy* m_proxy = nullptr;
+};

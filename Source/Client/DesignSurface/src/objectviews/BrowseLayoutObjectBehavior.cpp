@@ -1,0 +1,144 @@
+#include "DesignSurface/BrowseLayoutObjectBehavior.h"
+
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+bool BrowseLayoutObjectBehavior::IgnoreMouseClick(const Vireo::CoordPoint& point) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || IsActiveObject(false))
+        return false;
+    // The group acting as a button takes the click.
+    if (object->GetOwningGroupButton())
+        return true;
+    return IgnoreMouseHover(point);
+}
+
+bool BrowseLayoutObjectBehavior::BecomeActive(const IEvent* event)
+{
+    SetState(Vireo::TNStyle::kFocus, true);
+    int32_t error = 0;
+    if (IActiveObjectView* active = GetActiveObjectView()) {
+        const LayoutObjectView* view = GetLayoutObjectView();
+        error = active->EnterObject(*GetLayoutObjectView(), event, view ? int64_t(view->GetPortalRow()) : 0,
+            GetState());
+    }
+    ReportError(GetWindow(), error);
+    SetState(Vireo::TNStyle::kFocus, IsActiveObject(false));
+    return error == 0;
+}
+
+bool BrowseLayoutObjectBehavior::ShouldDrawActiveBorders(bool fieldFrames) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || object->GetKind() != Vireo::LayoutObject::kField)
+        return false;
+    const PartsView* row = GetPartsView();
+    if (!row || !row->HasOwnRow() || !HasRecords())
+        return false;
+    const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
+    const bool modifiable = GetMode() == Vireo::DataEntryView::kFindMode
+        ? !(field.GetFieldFlags() & 0x10) : !(field.GetFieldFlags() & 0x4);
+    if (fieldFrames && row->GetShowFieldFrames())
+        return modifiable;
+    return false;
+}
+
+bool BrowseLayoutObjectBehavior::ShouldDrawBordersAndBackground(Component component) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || object->GetKind() != Vireo::LayoutObject::kField)
+        return true;
+    bool outside = false;
+    bool iconCase = false;
+    if (IsTableView()) {
+        outside = IsInPartOutsideOfMainScrollView();
+        if (component != Vireo::TNStyle::kIcon && component != Vireo::TNStyle::kScrollbarTrack)
+            return true;
+        iconCase = true;
+    }
+    const int16_t mode = GetMode();
+    if (mode == Vireo::DataEntryView::kPreviewMode || mode == Vireo::DataEntryView::kPrintingMode) {
+        const LayoutView* lv = GetLayoutView();
+        return !lv || (lv->GetPrintFlags() & LayoutView::kBlankForm) || outside;
+    }
+    const PartsView* row = GetPartsView();
+    if (!row || !row->HasOwnRow())
+        return true;
+    if (iconCase)
+        return row->IsCurrentRow();
+    return row->IsCurrentRow() || GetState() == Vireo::TNStyle::kDropTarget;
+}
+
+bool BrowseLayoutObjectBehavior::ShouldDrawOuterShadow(Component) const
+{
+    if (!IsTableView() || IsInPartOutsideOfMainScrollView())
+        return true;
+    const State s = GetState();
+    return s != Vireo::TNStyle::kNormal && s != Vireo::TNStyle::kHover;
+}
+
+void BrowseLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    if (event && event->button == 0)
+        SetState(Vireo::TNStyle::kPressed, true);
+    if (LayoutObjectView* view = GetLayoutObjectView(); view && view->GetParent() && event)
+        IView::PassEventToView(view->GetParent(), *event);
+}
+
+void BrowseLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    SetState(Vireo::TNStyle::kPressed, false);
+    if (LayoutObjectView* view = GetLayoutObjectView(); view && view->GetParent() && event)
+        IView::PassEventToView(view->GetParent(), *event);
+}
+
+bool BrowseLayoutObjectBehavior::HandleDrag(const Vireo::CoordPoint&, const Vireo::CoordPoint& current, uint64_t)
+{
+    LayoutObjectView* view = GetLayoutObjectView();
+    SetState(Vireo::TNStyle::kPressed, view && view->HitTest(current));
+    return true;
+}
+
+void BrowseLayoutObjectBehavior::OnMouseEnter(const IMouseEnterEvent*)
+{
+    if (GetWindow().IsValidActiveDocWindow())
+        SetState(Vireo::TNStyle::kHover, true);
+}
+
+void BrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent*)
+{
+    SetState(Vireo::TNStyle::kHover, false);
+}
+
+bool BrowseLayoutObjectBehavior::IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const
+{
+    const LayoutObjectView* view = GetLayoutObjectView();
+    if (!view || !view->HasEventPriority(nullptr, { -1, -1 }))
+        return false;
+    return true;
+}
+
+void BrowseLayoutObjectBehavior::OnEndMouseTracking()
+{
+    SetState(Vireo::TNStyle::kPressed, false);
+    LayoutObjectBehavior::OnEndMouseTracking();
+}
+
+bool BrowseLayoutObjectBehavior::IsVisible(bool) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object)
+        return true;
+    const int16_t mode = GetMode();
+    if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+        && (mode == Vireo::DataEntryView::kPreviewMode || mode == Vireo::DataEntryView::kPrintingMode))
+        return false;
+    return true;
+}

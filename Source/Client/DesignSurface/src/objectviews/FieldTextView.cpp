@@ -1,0 +1,197 @@
+#include "DesignSurface/FieldTextView.h"
+
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IGraphicsText.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+namespace {
+
+// Draws the field's text in the layout view's plain text style, centred on
+// one line of the text host.
+class FieldTextContentView : public IView {
+public:
+    explicit FieldTextContentView(FieldTextView& owner) : m_owner(owner) {}
+
+    void DrawView(IGraphics& g, const Vireo::CoordRect&) override
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        IGraphicsTextImplementation* text = g.GetTextImplementation();
+        if (!style || !text || !m_owner.CanAcquireTextObject())
+            return;
+        const Vireo::unistring value = m_owner.GetTextData(true);
+        if (value.empty())
+            return;
+        const Vireo::CoordRect content = GetBounds();
+        float ascent = 0, descent = 0, leading = 0;
+        text->GetFontMetrics_ig(*style, ascent, descent, leading);
+        const double baseline = content.top + (content.height + ascent - descent) / 2;
+        g.SaveState();
+        g.ClipToRect(content);
+        text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
+        g.RestoreState();
+    }
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    std::string DebugStr() const override { return "FieldTextContentView"; }
+
+private:
+    FieldTextView& m_owner;
+};
+
+}
+
+FieldTextView::FieldTextView() = default;
+
+FieldTextView::~FieldTextView()
+{
+    if (m_textHost)
+        m_textHost->SetHostView(nullptr);
+}
+
+const Vireo::FieldLayoutObject* FieldTextView::GetFieldLayoutObject() const
+{
+    return dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
+}
+
+CSSBlockView* FieldTextView::InstallComponentViews()
+{
+    CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    CSSBlockView* self = GetSelfComponent();
+    LayoutObjectBehavior* behavior = GetBehavior();
+    m_textHost = Vireo::MakeRefCounted<CSSBlockView>();
+    const bool padding = !ShouldHidePadding();
+    m_textHost->SetPaddingApplies(padding);
+    m_textHost->SetMarginsApply(padding);
+    m_textHost->Init(this, Vireo::TNStyle::kText, GetHostBounds(),
+        behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kText) : nullptr, true);
+    if (self)
+        self->AddChild(m_textHost.get());
+    if (behavior && behavior->IsTableViewEmptyObject())
+        return inner;
+    auto view = Vireo::MakeRefCounted<FieldTextContentView>(*this);
+    m_textView = view;
+    AddChild(view.get());
+    AdjustContentViewsBasedOnSelfComponent();
+    return inner;
+}
+
+void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
+{
+    if (!m_textView)
+        return;
+    // The text sits in the self box inside its padding.
+    Vireo::CoordRect r;
+    if (const CSSBlockView* self = GetSelfComponent(); self && self->GetStyle())
+        r = self->GetStyle()->GetContentRect();
+    if (r.IsEmpty())
+        r = GetHostBounds();
+    m_textView->SetFrame(r);
+}
+
+bool FieldTextView::ShouldHidePadding() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    return (behavior && behavior->IsTableViewEmptyObject()) || LayoutObjectView::ShouldHidePadding();
+}
+
+Vireo::unistring FieldTextView::GetTextFromProxy(bool force, bool* placeholderOut)
+{
+    LayoutObjectRenderProxy* proxy = GetProxy();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!proxy || !behavior || behavior->IsTableViewEmptyObject())
+        return {};
+    bool placeholder = false, failed = false;
+    Vireo::unistring text = proxy->GetText(force, &placeholder, &failed);
+    if (placeholderOut)
+        *placeholderOut = placeholder;
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    // The placeholder and the text of a failed fetch are not the value: never masked.
+    if (!IsLayoutMode() && field && field->GetDisplayType() == kConcealed && !placeholder && !failed)
+        text = Vireo::unistring(text.size(), kMaskCharacter);
+    return text;
+}
+
+bool FieldTextView::CanAcquireTextObject() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    return !(behavior && behavior->IsTableViewEmptyObject());
+}
+
+Vireo::unistring FieldTextView::GetTextData(bool force)
+{
+    return GetTextFromProxy(force);
+}
+
+bool FieldTextView::CanTextBecomeInteractive() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    if (!field || !dynamic_cast<const BrowseFieldLayoutObjectBehavior*>(GetBehavior()))
+        return false;
+    const uint8_t t = field->GetDisplayType();
+    return t == kEditBox || t == kDropDownList || t == kCalendar || t == kConcealed;
+}
+
+bool FieldTextView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+{
+    const auto* behavior = dynamic_cast<const BrowseFieldLayoutObjectBehavior*>(GetBehavior());
+    if (!behavior)
+        return false;
+    if (IsActiveView(false))
+        return true;
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if ((object && object->GetOwningGroupButton()) || !behavior->AllowFieldEntry())
+        return false;
+    if (!behavior->HasRecords())
+        return behavior->IsGlobalField();
+    return true;
+}
+
+bool FieldTextView::HasBackgroundColorOverride(Component c, State s, igColor* color) const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (behavior && behavior->IsTableViewEmptyObject() && c == Vireo::TNStyle::kSelf) {
+        // The empty row sits a shade darker than the table behind it.
+        if (color)
+            *color = igColor { 0.9f, 0.9f, 0.9f, 1.0f };
+        return true;
+    }
+    return LayoutObjectView::HasBackgroundColorOverride(c, s, color);
+}
+
+bool FieldTextView::HasBorderColorOverride(Component c, State) const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    return c == Vireo::TNStyle::kInnerBorder && behavior && behavior->IsTableViewEmptyObject();
+}
+
+igColor FieldTextView::GetBorderColor(Component c, State s) const
+{
+    return HasBorderColorOverride(c, s) ? igColor { 1, 1, 1, 0 } : igColor::kWhite;
+}
+
+void FieldTextView::HandleMessage(int32_t message)
+{
+    LayoutObjectView::HandleMessage(message);
+    if (message == kFieldDataChanged || message == kRefresh || (message == kModelChanged && IsLayoutMode())) {
+        NeedsDisplay();
+        if (m_textView)
+            m_textView->NeedsDisplay();
+    }
+}
+
+std::string FieldTextView::DebugStr() const
+{
+    std::string s = LayoutObjectView::DebugStr();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (behavior && behavior->IsTableViewEmptyObject())
+        s.insert(s.size() - 1, " tableViewEmptyObj");
+    return s;
+}

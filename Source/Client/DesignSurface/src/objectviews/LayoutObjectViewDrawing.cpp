@@ -1,0 +1,222 @@
+// Drawing, hit testing and image-cache keys of layout object views.
+#include "DesignSurface/LayoutObjectView.h"
+
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "Lattice/IGraphics.h"
+#include "Trellis/LayoutObject.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+bool InRect(const Vireo::CoordRect& r, const Vireo::CoordPoint& p)
+{
+    return p.x >= r.left && p.y >= r.top && p.x < r.left + r.width && p.y < r.top + r.height;
+}
+
+bool OvalContains(const Vireo::CoordRect& r, const Vireo::CoordPoint& p)
+{
+    if (r.width <= 0 || r.height <= 0)
+        return false;
+    const double dx = (p.x - (r.left + r.width / 2)) / (r.width / 2);
+    const double dy = (p.y - (r.top + r.height / 2)) / (r.height / 2);
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// Where a line of the given width is stroked so that it lands on whole pixels.
+Vireo::CoordRect AlignLine(Vireo::CoordRect r, double width)
+{
+    if (width < 1) {
+        if (r.width < r.height)
+            r.left += 0.5;
+        else
+            r.top += 0.5;
+    } else if (int(width) % 2 == 1) {
+        r.left += 0.5;
+        r.top += 0.5;
+    }
+    return r;
+}
+
+}
+
+void LayoutObjectView::PrepareToDrawView()
+{
+    if (m_self)
+        m_self->SetHostView(this);
+}
+
+void LayoutObjectView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
+{
+    // Drawn for the first time: the view is on screen now.
+    if (m_wantsVisibleNotice)
+        ViewVisibleNotification();
+    PrepareToDrawView();
+    if (GetObjectKind() != Vireo::LayoutObject::kLine || !m_proxy)
+        return;
+    const Vireo::XRect& b = GetLayoutObject()->GetBounds();
+    const Vireo::CoordRect origin { 0, 0, double(b.Width()), double(b.Height()) };
+    auto style = m_proxy->GetRenderStyle(&origin, Vireo::TNStyle::kSelf, GetState());
+    if (!style)
+        return;
+    const double w = style->Borders().BorderTopWidth();
+    if (w == 0)
+        return;
+    // The view is grown around the line by CalculateFrame.
+    const Vireo::CoordRect bounds = GetBounds();
+    Vireo::CoordRect r = AlignLine(origin, w);
+    r.left += (bounds.width - origin.width) / 2;
+    r.top += (bounds.height - origin.height) / 2;
+    Vireo::CoordPoint start { r.left, r.top }, end { r.left + r.width, r.top + r.height };
+    if (origin.height < 1)
+        end.y = start.y;
+    else if (origin.width < 1)
+        end.x = start.x;
+    graphics.SaveState();
+    graphics.SetLineWidth(w);
+    graphics.SetStrokeColor(style->Borders().top.color);
+    graphics.StrokeLine(start, end);
+    graphics.RestoreState();
+}
+
+void LayoutObjectView::HitRoundedRect(const RenderStyle& style, const Vireo::CoordPoint& p, const Vireo::CoordRect& r,
+    bool& inside)
+{
+    if (!inside)
+        return;
+    // Radii are kept top left, top right, bottom left, bottom right.
+    const Vireo::CoordSize* radii = style.Borders().radii;
+    const Vireo::CoordSize tl = radii[0], tr = radii[1], bl = radii[2], br = radii[3];
+    if (tl.width == 0 && tl.height == 0 && tr.width == 0 && tr.height == 0 && bl.width == 0 && bl.height == 0
+        && br.width == 0 && br.height == 0)
+        return;
+    const double right = r.left + r.width, bottom = r.top + r.height;
+    struct Corner {
+        Vireo::CoordSize radius;
+        bool inZone;
+        Vireo::CoordRect oval;
+    };
+    const Corner corners[4] = {
+        { tl, p.x <= r.left + tl.width && p.y <= r.top + tl.height, { r.left, r.top, 2 * tl.width, 2 * tl.height } },
+        { tr, p.x >= right - tr.width && p.y <= r.top + tr.height,
+            { right - 2 * tr.width, r.top, 2 * tr.width, 2 * tr.height } },
+        { br, p.x >= right - br.width && p.y >= bottom - br.height,
+            { right - 2 * br.width, bottom - 2 * br.height, 2 * br.width, 2 * br.height } },
+        { bl, p.x <= r.left + bl.width && p.y >= bottom - bl.height,
+            { r.left, bottom - 2 * bl.height, 2 * bl.width, 2 * bl.height } },
+    };
+    for (const Corner& c : corners) {
+        if (c.radius.width <= 0 || c.radius.height <= 0 || !c.inZone)
+            continue;
+        inside = OvalContains(c.oval, p);
+        return;
+    }
+}
+
+bool LayoutObjectView::IgnoreClickInFillArea(const RenderStyle& style) const
+{
+    return IsLayoutMode() && style.GraphicFillType() == 0 && GetObjectKind() != Vireo::LayoutObject::kGraphic;
+}
+
+bool LayoutObjectView::HitTestBoxShape(const Vireo::CoordPoint& point) const
+{
+    const Vireo::CoordRect host = GetHostBounds();
+    bool inside = IsVisible() && InRect(host, point);
+    if (!inside || !m_proxy)
+        return inside;
+    auto style = m_proxy->GetRenderStyle(&host, Vireo::TNStyle::kSelf, GetState());
+    if (!style)
+        return inside;
+    HitRoundedRect(*style, point, host, inside);
+    if (inside && IgnoreClickInFillArea(*style)) {
+        // An unfilled box in layout mode is hit only on its border ring.
+        const BorderData& b = style->Borders();
+        Vireo::CoordRect inner { host.left + b.BorderLeftWidth() + 2, host.top + b.BorderTopWidth() + 2,
+            host.width - b.BorderLeftWidth() - b.BorderRightWidth() - 4,
+            host.height - b.BorderTopWidth() - b.BorderBottomWidth() - 4 };
+        bool inInner = InRect(inner, point);
+        HitRoundedRect(*style, point, inner, inInner);
+        if (inInner)
+            return false;
+    }
+    return inside;
+}
+
+bool LayoutObjectView::HitTest(const Vireo::CoordPoint& point) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObjectFresh();
+    if (!object)
+        return false;
+    const uint8_t kind = object->GetKind();
+    if (kind != Vireo::LayoutObject::kLine && kind != Vireo::LayoutObject::kOval
+        && kind != Vireo::LayoutObject::kTabControl)
+        return HitTestBoxShape(point);
+    if (!IsVisible())
+        return false;
+    const Vireo::CoordRect bounds = GetBounds();
+    if (kind == Vireo::LayoutObject::kOval) {
+        if (!OvalContains(bounds, point))
+            return false;
+        if (IsLayoutMode() && m_proxy) {
+            auto style = m_proxy->GetRenderStyle(&bounds, Vireo::TNStyle::kSelf, GetState());
+            if (style && style->GraphicFillType() == 0) {
+                const BorderData& b = style->Borders();
+                const Vireo::CoordRect inner { b.BorderLeftWidth(), b.BorderTopWidth(),
+                    bounds.width - b.BorderLeftWidth() - b.BorderRightWidth(),
+                    bounds.height - b.BorderTopWidth() - b.BorderBottomWidth() };
+                return !OvalContains(inner, point);
+            }
+        }
+        return true;
+    }
+    if (kind == Vireo::LayoutObject::kLine) {
+        // Near the stroke, within half its width and at least two points.
+        const Vireo::XRect& ob = object->GetBounds();
+        const double gx = (bounds.width - ob.Width()) / 2, gy = (bounds.height - ob.Height()) / 2;
+        const Vireo::CoordPoint a { gx, gy };
+        Vireo::CoordPoint e { gx + ob.Width(), gy + ob.Height() };
+        const double dx = e.x - a.x, dy = e.y - a.y, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((point.x - a.x) * dx + (point.y - a.y) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double px = a.x + t * dx - point.x, py = a.y + t * dy - point.y;
+        const double reach = std::max(2.0, std::max(gx, gy));
+        return px * px + py * py <= reach * reach;
+    }
+    return InRect(bounds, point);
+}
+
+bool LayoutObjectView::HitTestRect(const Vireo::CoordRect& rect, bool whollyInside) const
+{
+    const Vireo::CoordRect h = GetHostBounds();
+    if (whollyInside)
+        return h.left >= rect.left && h.top >= rect.top && h.left + h.width < rect.left + rect.width
+            && h.top + h.height < rect.top + rect.height;
+    return h.left < rect.left + rect.width && rect.left < h.left + h.width && h.top < rect.top + rect.height
+        && rect.top < h.top + h.height;
+}
+
+std::string LayoutObjectView::CreateImageCacheKey() const
+{
+    std::ostringstream s;
+    s << "LOV[" << (m_behavior ? m_behavior->GetObjectKey() : 0) << "] state:" << int(GetState());
+    if (m_behavior && m_behavior->IsRepetition()) {
+        const bool last = m_behavior->IsFinalRepetition(), first = m_behavior->IsPrimaryRepetition();
+        if (last || first)
+            s << " rep:" << (last ? 0 : 1) << ":" << (first ? 0 : 1);
+        else
+            s << " rep:{" << float(GetFrame().height) << ", " << float(GetFrame().width) << "}";
+    }
+    if (DrawBordersAndBackground(Vireo::TNStyle::kSelf))
+        s << " bordersAndBg";
+    if (DrawActiveBorders())
+        s << " activeBorders";
+    if (DrawIconOrScrollbar())
+        s << " iconOrScrollbar";
+    return s.str();
+}

@@ -1,0 +1,61 @@
+#include "DesignSurface/LayoutObjectViewFactory.h"
+
+#include "DesignSurface/BrowseLayoutObjectBehavior.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/UnsupportedLayoutObjectView.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/TNWindowModel.h"
+
+Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vireo::TNWindowModel& window,
+    LayoutView&, const Vireo::LayoutObject& object, ILayoutObjectViewDelegate* delegate, int16_t, bool,
+    LayoutObjectRenderProxyManager& manager)
+{
+    using LO = Vireo::LayoutObject;
+    const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    Vireo::RefCountedObjPtr<LayoutObjectView> view;
+    switch (object.GetKind()) {
+    case LO::kText:
+    case LO::kLine:
+    case LO::kRectangle:
+    case LO::kRoundedRectangle:
+    case LO::kOval:
+    case LO::kGroup:
+    case LO::kPortal:
+    case LO::kButton:
+    case LO::kPopoverButton:
+    case LO::kTabControl:
+    case LO::kTabPanel:
+    case LO::kPopover:
+    case LO::kSlideControl:
+    case LO::kSlidePanel:
+    case LO::kSegmentedBar:
+        // These kinds draw their boxes through the base view until their own views exist.
+        view = Vireo::MakeRefCounted<LayoutObjectView>();
+        break;
+    default:
+        // Graphics and external objects reach here only past the program's factory.
+        view = Vireo::MakeRefCounted<UnsupportedLayoutObjectView>();
+        break;
+    }
+    std::unique_ptr<LayoutObjectBehavior> behavior;
+    if (layoutMode)
+        behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
+    else
+        behavior = std::make_unique<BrowseLayoutObjectBehavior>(*view, window, object);
+    return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
+}
+
+Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::Finish(Vireo::RefCountedObjPtr<LayoutObjectView> view,
+    std::unique_ptr<LayoutObjectBehavior> behavior, ILayoutObjectViewDelegate* delegate,
+    LayoutObjectRenderProxyManager& manager, bool layoutMode)
+{
+    view->Init(std::move(behavior), delegate, manager);
+    AttachSecondaryViews(*view, layoutMode);
+    return view;
+}
+
+void LayoutObjectViewFactory::AttachSecondaryViews(LayoutObjectView&, bool)
+{
+    // Layout-mode badges come with the layout-mode selection layer.
+}

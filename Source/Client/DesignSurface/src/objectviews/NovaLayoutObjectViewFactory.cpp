@@ -1,0 +1,30 @@
+#include "DesignSurface/NovaLayoutObjectViewFactory.h"
+
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
+#include "DesignSurface/FieldTextView.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <stdexcept>
+
+Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateView(Vireo::TNWindowModel& window,
+    LayoutView& layoutView, const Vireo::LayoutObject& object, ILayoutObjectViewDelegate* delegate, int16_t repetition,
+    bool emptyRow, LayoutObjectRenderProxyManager& manager)
+{
+    if (object.GetKind() != Vireo::LayoutObject::kField)
+        return LayoutObjectViewFactory::CreateView(window, layoutView, object, delegate, repetition, emptyRow, manager);
+    if (!dynamic_cast<const Vireo::FieldLayoutObject*>(&object))
+        throw std::logic_error("a field layout object of another class");
+    const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    // Containers and option sets get their own views later; until then they show as text.
+    auto view = Vireo::MakeRefCounted<FieldTextView>();
+    std::unique_ptr<LayoutObjectBehavior> behavior;
+    if (layoutMode) {
+        view->SetFlag(LayoutObjectView::kLayoutModeText, true);
+        behavior = std::make_unique<DesignFieldLayoutObjectBehavior>(*view, window, object, repetition);
+    } else {
+        behavior = std::make_unique<BrowseFieldLayoutObjectBehavior>(*view, window, object, repetition, emptyRow);
+    }
+    return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
+}
