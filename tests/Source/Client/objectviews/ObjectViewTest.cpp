@@ -1,0 +1,525 @@
+// Layout object views over the practice solution: the factory's choice,
+// field text, behaviours under synthetic events, hit tests and messages.
+#include "GoldenImage.h"
+#include "TempDir.h"
+
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
+#include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewBuilder.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/NovaLayoutObjectViewFactory.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/UnsupportedLayoutObjectView.h"
+#include "Lattice/IEvent.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/ViewSystem.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNRowSet.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const bool kFontsPinned = [] {
+    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
+    return true;
+}();
+
+using DEV = Vireo::DataEntryView;
+using Rect = Vireo::CoordRect;
+
+class AdminSession : public Vireo::TNSession {
+public:
+    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
+        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
+    {
+        if (error)
+            return Vireo::DBError(1);
+        info.SetToUserNamePassword(u"Admin", u"");
+        return {};
+    }
+};
+
+class TestController : public LayoutViewController {
+public:
+    TestController(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManager& manager)
+        : m_window(window), m_manager(manager)
+    {
+    }
+    IView* GetActiveObjectView() const override { return nullptr; }
+    Vireo::TNWindowModel* GetWindowModel() const override { return &m_window; }
+    LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override { return nullptr; }
+    LayoutObjectRenderProxyManager* GetRenderProxyManager() const override { return &m_manager; }
+    Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override { return viewport; }
+    void NeedsToUpdateMultiRowView(bool) override {}
+
+    Vireo::CoordRect viewport {};
+
+private:
+    Vireo::TNWindowModel& m_window;
+    LayoutObjectRenderProxyManager& m_manager;
+};
+
+// Records what the views ask of the layout's delegate.
+class RecordingDelegate : public ILayoutObjectViewDelegate {
+public:
+    bool WillSelectObject(LayoutObjectView&, bool, bool) override { ++selects; return true; }
+    void WillDeselectObject(LayoutObjectView&) override { ++deselects; }
+    void ObjectClicked(LayoutObjectView&, const Vireo::CoordPoint&, bool down) override { clicks += down ? 1 : 0; }
+    int selects = 0, deselects = 0, clicks = 0;
+};
+
+class ObjectViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ViewSystem::Reset();
+        auto copy = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, copy, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        ASSERT_NE(m_fu, nullptr);
+        m_root = Vireo::MakeRefCounted<IView>();
+        m_root->SetOrphaned(false);
+    }
+
+    void TearDown() override
+    {
+        if (m_layoutView) {
+            IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
+                if (auto* o = dynamic_cast<LayoutObjectView*>(v))
+                    o->Uninstall();
+            });
+            m_layoutView->RemoveAllLayoutChildren();
+            m_layoutView->RemoveFromParent();
+        }
+        m_layoutView = nullptr;
+        m_controller.reset();
+        m_manager.reset();
+        m_root = nullptr;
+        ViewSystem::Reset();
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+
+    void Open(const char16_t* layoutName, int16_t viewStyle = DEV::kFormView, int16_t mode = DEV::kBrowseMode)
+    {
+        auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(layoutName);
+        ASSERT_TRUE(layout);
+        ASSERT_FALSE(m_session.OpenWindow(*m_fu, layout->GetKey(), nullptr, nullptr, 0, &m_window));
+        if (viewStyle != DEV::kFormView) {
+            ASSERT_FALSE(m_window->SetViewStyle(viewStyle));
+        }
+        if (mode != DEV::kBrowseMode) {
+            ASSERT_FALSE(m_window->SetUserMode(mode));
+        }
+        m_manager = std::make_unique<NovaLayoutObjectRenderProxyManager>(*m_window, "screen");
+        m_controller = std::make_unique<TestController>(*m_window, *m_manager);
+        m_controller->Init(m_root.get());
+        m_layoutView = m_controller->GetView();
+    }
+
+    void Build(double viewportHeight = 600)
+    {
+        LayoutViewBuilder* builder = m_controller->GetLayoutViewBuilder();
+        ASSERT_NE(builder, nullptr);
+        const double width = m_window->GetLayout()->GetLayoutWidth();
+        m_controller->viewport = { 0, 0, width, viewportHeight };
+        m_root->SetFrame({ 0, 0, width, viewportHeight });
+        m_layoutView->Rebuild(*builder);
+        if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
+            rows->UpdateViewport();
+        const Rect bg = m_layoutView->GetBackgroundRect(false);
+        m_layoutView->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
+    }
+
+    LayoutObjectView* View(uint32_t key, const IView* under = nullptr) const
+    {
+        LayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(const_cast<IView*>(under ? under : m_layoutView.get()), [&](IView* v) {
+            if (auto* o = dynamic_cast<LayoutObjectView*>(v); o && !found && o->GetLayoutObject()
+                && o->GetLayoutObject()->GetKey() == key)
+                found = o;
+        });
+        return found;
+    }
+
+    Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
+
+    std::unique_ptr<Surface> Render(int w, int h)
+    {
+        m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+        XGraphicsTextEmulation text;
+        auto surface = std::make_unique<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        cairo_t* cr = cairo_create(surface->s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        {
+            IGraphics g(cr, w, h);
+            g.SetTextImplementation(&text);
+            m_layoutView->DrawTree(g, { 0, 0, double(w), double(h) });
+            g.SetTextImplementation(nullptr);
+        }
+        cairo_destroy(cr);
+        return surface;
+    }
+
+    tn::test::TempDir m_dir;
+    AdminSession m_session;
+    Vireo::DBFileUserPtr m_file;
+    Vireo::TNFileUser* m_fu = nullptr;
+    Vireo::TNWindowModel* m_window = nullptr;
+    std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_manager;
+    std::unique_ptr<TestController> m_controller;
+    Vireo::RefCountedObjPtr<IView> m_root;
+    Vireo::RefCountedObjPtr<LayoutView> m_layoutView;
+};
+
+TEST_F(ObjectViewTest, FactoryPicksViewAndBehaviourByKindAndMode)
+{
+    for (int16_t mode : { DEV::kBrowseMode, DEV::kLayoutMode }) {
+        SCOPED_TRACE(mode);
+        Open(u"Patient Form", DEV::kFormView, mode);
+        Build();
+        auto* field = dynamic_cast<FieldTextView*>(View(4));
+        ASSERT_NE(field, nullptr);
+        if (mode == DEV::kLayoutMode) {
+            EXPECT_NE(dynamic_cast<DesignFieldLayoutObjectBehavior*>(field->GetBehavior()), nullptr);
+            EXPECT_TRUE(field->GetFlags() & LayoutObjectView::kLayoutModeText);
+        } else {
+            EXPECT_NE(dynamic_cast<BrowseFieldLayoutObjectBehavior*>(field->GetBehavior()), nullptr);
+        }
+        // A text object is not a field view; every object has a proxy.
+        LayoutObjectView* label = View(3);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(dynamic_cast<FieldTextView*>(label), nullptr);
+        EXPECT_NE(label->GetProxy(), nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ObjectViewTest, SharedFactoryShowsGraphicsAsUnsupportedAndFieldsRefuseIt)
+{
+    Open(u"Patient Form");
+    Build();
+    Vireo::LayoutObject::Key key = 0;
+    ASSERT_FALSE(Store().AddObject(Vireo::LayoutObject::Create(Vireo::LayoutObject::kGraphic), 0, &key));
+    LayoutObjectViewFactory shared;
+    auto view = shared.CreateView(*m_window, *m_layoutView, *Store().GetObject(key), nullptr, 1, false, *m_manager);
+    EXPECT_NE(dynamic_cast<UnsupportedLayoutObjectView*>(view.get()), nullptr);
+    view->Uninstall();
+    NovaLayoutObjectViewFactory nova;
+    auto field = nova.CreateView(*m_window, *m_layoutView, *Store().GetObject(4), nullptr, 1, true, *m_manager);
+    auto* text = dynamic_cast<FieldTextView*>(field.get());
+    ASSERT_NE(text, nullptr);
+    // The empty row of a table shows no text.
+    EXPECT_TRUE(text->GetBehavior()->IsTableViewEmptyObject());
+    EXPECT_TRUE(text->GetTextData(true).empty());
+    field->Uninstall();
+}
+
+TEST_F(ObjectViewTest, ConcealedFieldMasksItsValueButNotItsPlaceholder)
+{
+    Open(u"Patient Form");
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4));
+    field.SetDisplayType(FieldTextView::kConcealed);
+    Build();
+    auto* view = dynamic_cast<FieldTextView*>(View(4));
+    ASSERT_NE(view, nullptr);
+    const Vireo::unistring raw = view->GetProxy()->GetText(true);
+    ASSERT_FALSE(raw.empty());
+    EXPECT_EQ(view->GetTextData(true), Vireo::unistring(raw.size(), FieldTextView::kMaskCharacter));
+    // An empty value shows the placeholder as it is.
+    field.SetFieldName(u"Patients::Notes");
+    view->GetProxy()->SetTextDirty(true);
+    bool placeholder = false;
+    const Vireo::unistring shown = view->GetTextFromProxy(true, &placeholder);
+    if (placeholder) {
+        EXPECT_EQ(shown, field.GetPlaceholder());
+    }
+}
+
+TEST_F(ObjectViewTest, HoverPressAndFocusFollowSyntheticEvents)
+{
+    Open(u"Patient Form");
+    Build();
+    LayoutObjectView* view = View(4);
+    ASSERT_NE(view, nullptr);
+    LayoutObjectBehavior& b = *view->GetBehavior();
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kNormal);
+    IMouseEnterEvent enter;
+    view->OnMouseEnter(&enter);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kHover);
+    IMouseButtonDownEvent down;
+    down.location = { 10, 10 };
+    view->OnMouseDown(&down);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kPressed);
+    // Dragged out of the box the press is not shown; back in, it is again.
+    IMouseDragEvent drag;
+    drag.downLocation = { 10, 10 };
+    drag.location = { 500, 10 };
+    view->OnMouseDrag(&drag);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kHover);
+    drag.location = { 12, 12 };
+    view->OnMouseDrag(&drag);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kPressed);
+    IMouseButtonUpEvent up;
+    view->OnMouseUp(&up);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kHover);
+    IMouseLeaveEvent leave;
+    view->OnMouseLeave(&leave);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kNormal);
+    // Focus follows the window's active object.
+    b.SetState(Vireo::TNStyle::kFocus, true);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kFocus);
+    b.ResignActive(nullptr);
+    EXPECT_EQ(view->GetState(), Vireo::TNStyle::kNormal);
+    // Messages 10013 and 10014 press and release.
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kPressedOn);
+    EXPECT_TRUE(b.HasStateOn(Vireo::TNStyle::kPressed));
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kPressedOff);
+    EXPECT_FALSE(b.HasStateOn(Vireo::TNStyle::kPressed));
+}
+
+TEST_F(ObjectViewTest, TableViewBodyFieldKeepsItsLookUnderHover)
+{
+    Open(u"Patient List", DEV::kTableView);
+    Build();
+    std::vector<LayoutObjectView*> fields;
+    IView::TraverseViewAndDescendants(m_layoutView.get(), [&](IView* v) {
+        if (auto* f = dynamic_cast<FieldTextView*>(v))
+            fields.push_back(f);
+    });
+    ASSERT_FALSE(fields.empty());
+    LayoutObjectBehavior& b = *fields.front()->GetBehavior();
+    b.SetState(Vireo::TNStyle::kHover, true);
+    EXPECT_EQ(b.GetState(), Vireo::TNStyle::kNormal);
+    b.SetState(Vireo::TNStyle::kFocus, true);
+    EXPECT_EQ(b.GetState(), Vireo::TNStyle::kFocus);
+}
+
+TEST_F(ObjectViewTest, ClickInEmptyFoundSetReportsNoRecords)
+{
+    Open(u"Patient Form");
+    Build();
+    std::vector<int32_t> errors;
+    LayoutObjectBehavior::sErrorHandler = [&](Vireo::TNWindowModel&, int32_t code) { errors.push_back(code); };
+    m_window->SetRowSet(nullptr);
+    IMouseButtonDownEvent down;
+    View(4)->OnMouseDown(&down);
+    LayoutObjectBehavior::sErrorHandler = nullptr;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], BrowseFieldLayoutObjectBehavior::kErrorNoRecords);
+}
+
+TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)
+{
+    // A 100 by 40 box with 10-point corners.
+    RenderStyleContext context;
+    StyleValues values;
+    RenderStyle style({ 0, 0, 100, 40 }, values, Vireo::TNStyle::kSelf, kRenderBoxNormal, context);
+    for (auto& r : style.Borders().radii)
+        r = { 10, 10 };
+    struct Case {
+        Vireo::CoordPoint p;
+        bool hit;
+    };
+    const Case cases[] = { { { 1, 1 }, false }, { { 5, 5 }, true }, { { 98, 1 }, false }, { { 98, 38 }, false },
+        { { 1, 38 }, false }, { { 50, 1 }, true }, { { 10, 0 }, true } };
+    for (const Case& c : cases) {
+        bool inside = true;
+        LayoutObjectView::HitRoundedRect(style, c.p, { 0, 0, 100, 40 }, inside);
+        EXPECT_EQ(inside, c.hit) << c.p.x << "," << c.p.y;
+    }
+    for (auto& r : style.Borders().radii)
+        r = { 0, 0 };
+    bool corner = true;
+    LayoutObjectView::HitRoundedRect(style, { 1, 1 }, { 0, 0, 100, 40 }, corner);
+    EXPECT_TRUE(corner);
+
+    // In layout mode an unfilled rectangle is hit on its border only; in browse mode anywhere.
+    for (int16_t mode : { DEV::kBrowseMode, DEV::kLayoutMode }) {
+        SCOPED_TRACE(mode);
+        Open(u"Patient Form", DEV::kFormView, mode);
+        Vireo::LayoutObject::Key key = 0;
+        auto rect = Vireo::LayoutObject::Create(Vireo::LayoutObject::kRectangle);
+        rect->SetBounds(Vireo::XRect { 300, 20, 400, 200 });
+        ASSERT_FALSE(Store().AddObject(std::move(rect), 0, &key));
+        Build();
+        LayoutObjectView* view = View(key);
+        ASSERT_NE(view, nullptr);
+        const Rect host = view->GetHostBounds();
+        auto s = view->GetProxy()->GetRenderStyle(&host, Vireo::TNStyle::kSelf, view->GetState());
+        ASSERT_TRUE(s);
+        if (s->GraphicFillType() != 0)
+            GTEST_SKIP() << "the theme fills rectangles";
+        EXPECT_EQ(view->HitTest({ 90, 50 }), mode != DEV::kLayoutMode);
+        EXPECT_TRUE(view->HitTest({ 0.5, 50 }));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)
+{
+    Open(u"Patient Form");
+    Build();
+    LayoutObjectView* view = View(4);
+    ASSERT_NE(view, nullptr);
+    view->SetVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        IView::SendMessage(view->GetViewID(), LayoutObjectView::kRenderingChanged);
+        IView::SendMessage(view->GetViewID(), LayoutObjectView::kStyleChanged);
+    }
+    ASSERT_EQ(view->GetQueuedMessages().size(), 2u);
+    EXPECT_EQ(view->GetQueuedMessages()[0], uint64_t(LayoutObjectView::kRenderingChanged));
+    EXPECT_EQ(view->GetQueuedMessages()[1], uint64_t(LayoutObjectView::kStyleChanged));
+    // Geometry is never deferred.
+    Store().SetBounds(4, Vireo::XRect { 80, 170, 100, 410 });
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kPositionChanged);
+    EXPECT_EQ(view->GetFrame().left, 170);
+    EXPECT_EQ(view->GetQueuedMessages().size(), 2u);
+    view->SetVisible(true);
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kBecameVisible);
+    EXPECT_TRUE(view->GetQueuedMessages().empty());
+}
+
+// Sends a second message to itself from inside the first.
+class ReentrantView : public FieldTextView {
+public:
+    void HandleMessage(int32_t message) override
+    {
+        handled.push_back(message);
+        if (message == kRenderingChanged) {
+            SendMessage(GetViewID(), kStyleChanged);
+            SendMessage(GetViewID(), kStyleChanged);
+        }
+        FieldTextView::HandleMessage(message);
+    }
+    std::vector<int32_t> handled;
+};
+
+TEST_F(ObjectViewTest, MessageSentDuringAnotherIsHandledAfterItOnce)
+{
+    Open(u"Patient Form");
+    Build();
+    auto view = Vireo::MakeRefCounted<ReentrantView>();
+    view->Init(std::make_shared<BrowseFieldLayoutObjectBehavior>(*view, *m_window, *Store().GetObject(6), 1, false),
+        nullptr, *m_manager);
+    m_layoutView->GetPartsView()->AddChild(view.get());
+    view->AddedToLayoutView(false, true);
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kRenderingChanged);
+    EXPECT_EQ(view->handled, (std::vector<int32_t> { LayoutObjectView::kRenderingChanged, LayoutObjectView::kStyleChanged }));
+    view->Uninstall();
+    view->RemoveFromParent();
+}
+
+TEST_F(ObjectViewTest, FrozenScriptHoldsMessagesUntilReleased)
+{
+    Open(u"Patient Form");
+    Build();
+    Vireo::ScriptRuntimeBase* runtime = m_session.GetScriptRuntime();
+    ASSERT_NE(runtime, nullptr);
+    LayoutObjectView* view = View(4);
+    runtime->FreezeWindowUpdating(true);
+    runtime->SetUpdatePending(true);
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kStyleChanged);
+    EXPECT_EQ(view->GetQueuedMessages().size(), 1u);
+    runtime->FreezeWindowUpdating(false);
+    EXPECT_TRUE(view->GetQueuedMessages().empty());
+    EXPECT_EQ(runtime->GetUpdateSubject().RegistrationCount(), 0u);
+}
+
+TEST_F(ObjectViewTest, RemovalMessagesTakeTheViewOutOfTreeAndRegistry)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    Build();
+    RecordingDelegate delegate;
+    LayoutObjectView* view = View(4);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(m_layoutView->GetView(4, 1), view);
+    // The object still exists: nothing happens.
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kObjectMayBeDeleted);
+    EXPECT_EQ(m_layoutView->GetView(4, 1), view);
+    Vireo::RefCountedObjPtr<LayoutObjectView> keep(view);
+    IView::SendMessage(view->GetViewID(), LayoutObjectView::kRemoveView);
+    EXPECT_EQ(keep->GetParent(), nullptr);
+    EXPECT_EQ(m_layoutView->GetView(4, 1), nullptr);
+    keep->Uninstall();
+    // A deleted object's view goes too.
+    LayoutObjectView* other = View(6);
+    ASSERT_NE(other, nullptr);
+    Vireo::RefCountedObjPtr<LayoutObjectView> keepOther(other);
+    Store().RemoveObject(6);
+    IView::SendMessage(other->GetViewID(), LayoutObjectView::kObjectMayBeDeleted);
+    EXPECT_EQ(keepOther->GetParent(), nullptr);
+    EXPECT_EQ(m_layoutView->GetView(6, 1), nullptr);
+    keepOther->Uninstall();
+}
+
+TEST_F(ObjectViewTest, LayoutModeClicksSelectThroughTheDelegate)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    RecordingDelegate delegate;
+    auto view = Vireo::MakeRefCounted<FieldTextView>();
+    view->Init(std::make_shared<DesignFieldLayoutObjectBehavior>(*view, *m_window, *Store().GetObject(6), 1), &delegate,
+        *m_manager);
+    IMouseButtonDownEvent down;
+    view->OnMouseDown(&down);
+    EXPECT_TRUE(view->IsSelected());
+    EXPECT_EQ(delegate.selects, 1);
+    EXPECT_EQ(delegate.clicks, 1);
+    // Shift-click on the selected object deselects it; a locked object does not move.
+    down.modifiers = IEvent::kShiftKey;
+    view->OnMouseDown(&down);
+    EXPECT_FALSE(view->IsSelected());
+    EXPECT_EQ(delegate.deselects, 1);
+    Store().SetFlags(6, Store().GetObject(6)->GetFlags() | Vireo::LayoutObject::kLocked);
+    const Vireo::XRect before = Store().GetObject(6)->GetBounds();
+    view->MoveView({ 10, 10 }, nullptr);
+    EXPECT_EQ(Store().GetObject(6)->GetBounds(), before);
+    view->Uninstall();
+}
+
+TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)
+{
+    struct Case {
+        const char16_t* layout;
+        int16_t style;
+        const char* golden;
+    };
+    for (const Case& c : { Case { u"Patient Form", DEV::kFormView, "form" }, Case { u"Patient List", DEV::kListView, "list" } }) {
+        SCOPED_TRACE(c.golden);
+        Open(c.layout, c.style);
+        Build(300);
+        auto s = Render(720, 300);
+        EXPECT_TRUE(MatchesGolden(s->s, c.golden, 8));
+        TearDown();
+        SetUp();
+    }
+}
+
+}
