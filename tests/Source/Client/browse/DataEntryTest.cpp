@@ -1,6 +1,9 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
+#include "browse/InsertFromIndexControllerMac.h"
+#include "browse/InsertFromIndexModel.h"
+#include "browse/InsertFromIndexUIWrapperMac.h"
 #include "browse/LockConflictHandler.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
@@ -15,6 +18,7 @@
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSView.h"
@@ -544,6 +548,70 @@ TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
     EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "and closes it";
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"BirthDate"), "4/15/1961");
+}
+
+}
+
+namespace {
+
+// Presses a button of the modal window once its run has started.
+void ClickLater(tn::test::HeadlessApp& app, NSInteger tag)
+{
+    app.at(0.1, [&app, tag] {
+        NSWindow* window = NSApp->modalWindow();
+        NSView* view = window ? window->contentView()->viewWithTag(tag) : nullptr;
+        ASSERT_NE(view, nullptr);
+        CGPoint p { view->frame().origin.x + 5, view->frame().origin.y + 5 };
+        app.mouseDown(*window, p);
+        app.mouseUp(*window, p);
+    });
+}
+
+TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    EXPECT_EQ(InsertFromIndexModel::OpenInsertFromIndexDialog(*Active()).Code(), 3) << "the field has no index";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Active()->DoSelectAll();
+    ClickLater(m_app, 1);
+    InsertFromIndexModel model(*Active());
+    ASSERT_EQ(model.GetValues().size(), 4u);
+    EXPECT_EQ(model.GetValues()[1].ToUTF8(), "Hoffmann");
+    {
+        InsertFromIndexUIWrapperMac wrapper(model);
+        auto* controller = NSDynamicCast<InsertFromIndexControllerMac>(wrapper.GetController());
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->indexModel(), &model);
+        controller->chooseRow(1);
+        EXPECT_EQ(wrapper.DoModal(), 1);
+    }
+    ASSERT_FALSE(model.Apply());
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "the chosen value replaces the selection";
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
+
+    // Cancel inserts nothing.
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ClickLater(m_app, 2);
+    EXPECT_EQ(InsertFromIndexModel::OpenInsertFromIndexDialog(*Active()).Code(), 1);
+    EXPECT_EQ(ActiveText(), "Hoffmann");
+}
+
+TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Active()->DoSelectAll();
+    const unistring name(u"van Wagner");
+    ASSERT_FALSE(Active()->DoPaste(true, &name));
+    ASSERT_TRUE(Press(kEnter));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    InsertFromIndexModel model(*Active());
+    EXPECT_EQ(model.GetValues().size(), 4u);
+    model.SetShowIndividualWords(true);
+    std::vector<std::string> words;
+    for (const auto& w : model.GetValues())
+        words.push_back(w.ToUTF8());
+    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "Schulz", "Wagner", "van" }));
 }
 
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+
+#include <vector>
+
+class ActiveObject;
+
+// The Insert from Index dialog's model: the active field's index values
+// (or the words in them), one chosen, pasted into the field on OK.
+class InsertFromIndexModel {
+public:
+    explicit InsertFromIndexModel(ActiveObject& active);
+
+    bool IsTextField() const { return m_textField; }
+    bool ShowsIndividualWords() const { return m_words; }
+    void SetShowIndividualWords(bool words);
+    // Only the field's own index is offered.
+    bool HasOtherIndex() const { return false; }
+
+    const std::vector<Vireo::unistring>& GetValues() const { return m_shown; }
+    void SetSelection(int row) { m_selection = row; }
+    int GetSelection() const { return m_selection; }
+    // Pastes the chosen value at the field's selection; nothing without a choice.
+    Vireo::Error Apply();
+
+    // Runs the dialog for the window's active field: error 3 without an
+    // indexed field, 1 when the user cancelled.
+    static Vireo::Error OpenInsertFromIndexDialog(ActiveObject& active);
+
+private:
+    ActiveObject& m_active;
+    bool m_textField = false;
+    bool m_words = false;
+    std::vector<Vireo::unistring> m_values;
+    std::vector<Vireo::unistring> m_shown;
+    int m_selection = -1;
+};
