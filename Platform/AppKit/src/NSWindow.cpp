@@ -2,6 +2,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSToolbar.h"
 #include "AppKit/NSView.h"
 
 #include <algorithm>
@@ -95,8 +96,10 @@ void NSWindow::makeMainWindow()
 void NSWindow::makeKeyAndOrderFront(NSObject* sender)
 {
     orderFront(sender);
-    makeKeyWindow();
-    makeMainWindow();
+    if (canBecomeKeyWindow())
+        makeKeyWindow();
+    if (canBecomeMainWindow())
+        makeMainWindow();
 }
 
 void NSWindow::orderOut(NSObject*)
@@ -203,4 +206,20 @@ NSWindow* NSWindow::windowWithNumber(NSInteger number)
             return w;
     }
     return nullptr;
+}
+
+void NSWindow::setToolbar(NSRef<NSToolbar> toolbar)
+{
+    m_toolbar = std::move(toolbar);
+}
+
+bool NSWindow::isStandardWindowButtonEnabled(int button) const
+{
+    return button >= 0 && button < 3 && m_buttonsEnabled[button];
+}
+
+void NSWindow::setStandardWindowButtonEnabled(int button, bool enabled)
+{
+    if (button >= 0 && button < 3)
+        m_buttonsEnabled[button] = enabled;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class NSEvent;
+class NSToolbar;
 class NSView;
 
 // Window levels: the normal level is 0; lower levels stay behind it.
@@ -37,7 +38,10 @@ public:
     bool isVisible() const { return m_visible; }
     bool isKeyWindow() const;
     bool isMainWindow() const;
-    void makeKeyAndOrderFront(NSObject* sender = nullptr);
+    virtual void makeKeyAndOrderFront(NSObject* sender = nullptr);
+    // makeKeyAndOrderFront makes the window key and main only when it may.
+    virtual bool canBecomeKeyWindow() const { return true; }
+    virtual bool canBecomeMainWindow() const { return true; }
     void makeKeyWindow();
     void makeMainWindow();
     void orderFront(NSObject* sender = nullptr);
@@ -52,6 +56,17 @@ public:
     // The colour display() fills the window with before its views.
     void setBackgroundColor(double red, double green, double blue) { m_background = { red, green, blue }; }
     virtual void close();
+
+    // The toolbar, standard title-bar buttons (0 close, 1 minimise, 2 zoom)
+    // and the minimised state.
+    NSToolbar* toolbar() const { return m_toolbar.get(); }
+    void setToolbar(NSRef<NSToolbar> toolbar);
+    bool isStandardWindowButtonEnabled(int button) const;
+    void setStandardWindowButtonEnabled(int button, bool enabled);
+    bool isMiniaturized() const { return m_miniaturized; }
+    void setMiniaturized(bool miniaturized) { m_miniaturized = miniaturized; }
+    bool viewsNeedDisplay() const { return m_viewsNeedDisplay; }
+    void setViewsNeedDisplay(bool needs) { m_viewsNeedDisplay = needs; }
 
     NSResponder* firstResponder() const { return m_firstResponder ? m_firstResponder : const_cast<NSWindow*>(this); }
     // False when the responder is not this window or one of its views.
@@ -83,5 +98,9 @@ private:
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
     NSInteger m_level = NSNormalWindowLevel;
+    NSRef<NSToolbar> m_toolbar;
+    bool m_buttonsEnabled[3] = { true, true, true };
+    bool m_miniaturized = false;
+    bool m_viewsNeedDisplay = false;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
 };

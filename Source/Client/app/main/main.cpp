@@ -3,6 +3,9 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "browse/BRWS.h"
+#include "dialogs/TNTaskHandler.h"
+
+#include <thread>
 
 namespace {
 
@@ -25,6 +28,8 @@ int main(int argc, char** argv)
 {
     // Document windows edit their records through the browse layer.
     BRWS_Install();
+    // Long engine tasks report to the client's handler; the interface work is this thread's.
+    TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());
     TNProgramApp app;
     return app.Main(argc, const_cast<const char**>(argv));
 }

@@ -2,6 +2,11 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/ContinueButtonTrigger.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "framework/XKeyState.h"
 #include "docwindow/NavigateTrigger.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScaleToTrigger.h"
@@ -58,9 +63,38 @@ void ControlMgr::ResizeToWindow()
     AdjustScrollBars();
 }
 
-void ControlMgr::ScrollTo(int h, int v, int how)
+void ControlMgr::ScrollTo(int h, int v, int multiplier)
 {
-    Note("ScrollTo " + std::to_string(h) + " " + std::to_string(v) + " " + std::to_string(how));
+    Note("ScrollTo " + std::to_string(h) + " " + std::to_string(v) + " " + std::to_string(multiplier));
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* view = scroller ? scroller->GetScrollView() : nullptr;
+    if (!view)
+        return;
+    const Vireo::CoordPoint now = view->GetScrollPosition();
+    const Vireo::CoordPoint lo = view->GetMinScrollPosition();
+    const Vireo::CoordPoint hi = view->GetMaxScrollPosition();
+    const Vireo::CoordRect frame = view->GetFrame();
+    auto step = [&](int setting, double at, double min, double max, double line, double page) {
+        switch (setting) {
+        case kScrollStart:
+            return min;
+        case kScrollEnd:
+            return max;
+        case kScrollLineBack:
+            return at - line * multiplier;
+        case kScrollLineForward:
+            return at + line * multiplier;
+        case kScrollPageBack:
+            return at - page * multiplier;
+        case kScrollPageForward:
+            return at + page * multiplier;
+        default:
+            return at;
+        }
+    };
+    view->ScrollTo({ step(h, now.x, lo.x, hi.x, m_lineStep, frame.width),
+                       step(v, now.y, lo.y, hi.y, m_lineStep, frame.height) },
+        true);
 }
 
 void ControlMgr::CopyStateFrom(const ControlMgr& source)
@@ -227,6 +261,82 @@ void ControlMgr::AdvanceBook(bool forward)
     if (value <= 0 || value > count)
         return;
     ApplyBookValue(value, false);
+}
+
+void ControlMgr::SetCurrentTool(int tool, bool lock)
+{
+    const int old = m_tool;
+    if (tool == kToggleTool) {
+        if (m_tool == kPointerTool) {
+            tool = m_previousTool;
+            lock = m_previousToolLock;
+            m_previousTool = kPointerTool;
+            m_previousToolLock = m_toolLock;
+        } else {
+            m_previousTool = m_tool;
+            m_previousToolLock = m_toolLock;
+            tool = kPointerTool;
+        }
+    } else if (tool != m_previousTool) {
+        m_previousTool = m_tool;
+        m_previousToolLock = m_toolLock;
+    }
+    m_toolLock = lock || tool == kPointerTool;
+    m_tool = tool;
+    if (tool == kFormatPainterTool || old == kFormatPainterTool)
+        m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+    Note("LayoutToolChanged");
+}
+
+bool ControlMgr::KeyDown(const CMacKeyDownEvent& event)
+{
+    ITNKeyboardOwner* owner = m_window.GetKeyboardOwner();
+    const bool text = owner && owner->HasActiveText();
+    const unsigned type = XGetKeyDownType(event);
+    if (type == kXKeyEscape) {
+        if (text)
+            owner->ExitNonDataEntry();
+        else if (DocWinControllerMac* controller = m_window.GetWindowController())
+            controller->IsFullScreen() ? controller->ToggleFullScreen() : controller->DoFocusNavigation();
+        return true;
+    }
+    bool taken = false;
+    const char16_t c = event.GetInputChar();
+    const bool digit = type == kXKeyOrdinary && c >= u'0' && c <= u'9';
+    const bool editKey = type == kXKeyLeftArrow || type == kXKeyUpArrow || type == kXKeyRightArrow
+        || type == kXKeyDownArrow || XIsDeleteKey(type);
+    if ((digit || editKey) && text) {
+        // A number entry holds at most 8 digits.
+        if (digit && owner->GetTextLengthLessSelection() >= 8)
+            TNTopLevelViewHost::Get().SysBeep();
+        else
+            owner->DoTextKeyDown(event);
+        taken = true;
+    }
+    if (type == kXKeyEnter || type == kXKeyReturn) {
+        ContinueButton(false, false, false);
+        return true;
+    }
+    return taken;
+}
+
+void ControlMgr::InsertSymbol(int16_t index)
+{
+    if (index == 0)
+        return;
+    ITNKeyboardOwner* owner = m_window.GetKeyboardOwner();
+    if (!owner) {
+        TNError::HandleError(Vireo::Error(3850));
+        return;
+    }
+    if (!owner->HasActiveText())
+        return;
+    const std::u16string text = XGetResString(kModeStrings, int16_t(2314 + index)).c_str();
+    if (text.empty() || text.front() == u' ')
+        return;
+    const std::u16string symbol = text.substr(0, text.find(u' '));
+    // A symbol ending in a quote leaves the insertion point inside the quotes.
+    owner->InputSelection(symbol.c_str(), symbol.back() == u'"' ? 1 : 0);
 }
 
 void ControlMgr::ChangeCurrentTool(int tool, bool lock)

@@ -1,23 +1,323 @@
 #include "docwindow/DocWinControllerMac.h"
 
+#include "docwindow/FormattingViewControllerMac.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/StatusViewControllerMac.h"
+#include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/TNDocWindowCocoa.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "app/Globals.h"
+#include "docwindow/TNOuterStatusViewCocoa.h"
+#include "Trellis/ScriptRuntimeBase.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSToolbar.h"
+#include "AppKit/NSView.h"
+
+#include <algorithm>
+#include <limits>
+
 std::vector<std::string>* DocWinControllerMac::sLifeLog = nullptr;
 
-DocWinControllerMac::DocWinControllerMac(TNDocWindow& window) : m_window(window)
+namespace {
+
+// The Cocoa controller of the window that is application-modal now.
+TNDocWindowControllerCocoa* sModalCocoaWindowController = nullptr;
+
+}
+
+DocWinControllerMac::DocWinControllerMac(TNDocWindow& window, const Vireo::unistring& title, bool closeButton,
+    bool kiosk)
+    : DocWindowController(window), m_kiosk(kiosk)
 {
-    if (sLifeLog)
-        sLifeLog->push_back("new DocWinControllerMac");
+    NoteLife("new DocWinControllerMac");
+    TNDocWindowCocoa::SetDefaultHasGoAwayButtonMakeKioskStyle(closeButton, kiosk);
+    auto cocoa = NSMake<TNDocWindowControllerCocoa>();
+    cocoa->initWithWindowNibName("DocWindow");
+    m_native = cocoa;
+    cocoa->ConnectToDocWinControllerMac(this);
+    SetWindowTitle(title);
+    SetResizable(!window.HasFlag(Vireo::TNWindowModel::kFlagCard));
+    m_status = std::make_unique<StatusViewControllerMac>(window, cocoa->GetOuterStatusView(), kiosk);
+    m_formatting = std::make_unique<FormattingViewControllerMac>(window, cocoa->GetFormattingBarView());
+    if (TNDocWindowTopLevelView* top = cocoa->getTopLevelCocoaView())
+        top->setDocumentWindow(&window);
+    SetTopLevelView(cocoa->getTopLevelView(), kiosk);
 }
 
 DocWinControllerMac::~DocWinControllerMac()
 {
-    if (sLifeLog)
-        sLifeLog->push_back("delete DocWinControllerMac");
+    TNDocWindowControllerCocoa* cocoa = GetCocoaController();
+    if (cocoa && sModalCocoaWindowController == cocoa)
+        sModalCocoaWindowController = nullptr;
+    if (cocoa) {
+        if (TNDocWindowTopLevelView* top = cocoa->getTopLevelCocoaView())
+            top->setDocumentWindow(nullptr);
+        if (NSWindow* w = GetNativeWindowPtr())
+            w->orderOut();
+        cocoa->close();
+        cocoa->ConnectToDocWinControllerMac(nullptr);
+        cocoa->disconnectTopLevelView();
+    }
+    m_status.reset();
+    m_formatting.reset();
+    // The scroller view controller goes now, while the window still exists.
+    SetTopLevelView(nullptr, false);
+    NoteLife("delete DocWinControllerMac");
 }
 
-void DocWinControllerMac::RebuildLayoutViewIfNeeded()
+TNDocWindowControllerCocoa* DocWinControllerMac::GetCocoaController() const
 {
-    if (!m_layoutViewNeedsUpdate)
+    return static_cast<TNDocWindowControllerCocoa*>(m_native.get());
+}
+
+TNDocWindowCocoa* DocWinControllerMac::GetTNDocWindowCocoa() const
+{
+    return dynamic_cast<TNDocWindowCocoa*>(GetNativeWindowPtr());
+}
+
+void DocWinControllerMac::UserModeHasChangedNotification()
+{
+    const int16_t mode = m_window.GetUserMode();
+    if (m_status)
+        m_status->UserModeHasChangedNotification(mode);
+    if (m_formatting)
+        m_formatting->UserModeHasChangedNotification(mode);
+    DocWindowController::UserModeHasChangedNotification();
+}
+
+void DocWinControllerMac::DoFocusNavigation()
+{
+    if (TNDocWindowControllerCocoa* cocoa = GetCocoaController())
+        cocoa->focusNavigation();
+}
+
+void DocWinControllerMac::DoCustomizeStatusArea()
+{
+    if (TNDocWindowControllerCocoa* cocoa = GetCocoaController())
+        cocoa->customizeStatusArea();
+}
+
+bool DocWinControllerMac::IsQuickFindControlVisible() const
+{
+    NSWindow* w = GetNativeWindowPtr();
+    if (!GetCocoaController() || !w || !w->toolbar() || !w->toolbar()->isVisible())
+        return false;
+    const auto& items = w->toolbar()->visibleItemIdentifiers();
+    return std::find(items.begin(), items.end(), TNBrowseToolbar::kQuickFindItem) != items.end();
+}
+
+float DocWinControllerMac::GetStatusViewHeight() const
+{
+    if (!m_status || !m_window.IsStatusAreaVisible())
+        return 0;
+    return float(m_status->GetFrame().height);
+}
+
+float DocWinControllerMac::GetFormattingBarHeight() const
+{
+    return m_formatting ? float(m_formatting->GetFrame().height) : 0;
+}
+
+float DocWinControllerMac::GetStatusToolbarHeight() const
+{
+    TNDocWindowControllerCocoa* cocoa = GetCocoaController();
+    return cocoa ? cocoa->statusToolbarHeight() : 0;
+}
+
+bool DocWinControllerMac::IsStatusAreaCustomizing() const
+{
+    NSWindow* w = GetNativeWindowPtr();
+    return w && w->toolbar() && w->toolbar()->customizationPaletteIsRunning();
+}
+
+void DocWinControllerMac::DismissAttachedSheet()
+{
+    if (TNDocWindowCocoa* w = GetTNDocWindowCocoa())
+        while (w->isModal())
+            w->sheetDown();
+}
+
+void DocWinControllerMac::DoQuickFindKeyboardActivate()
+{
+    if (TNDocWindowControllerCocoa* cocoa = GetCocoaController())
+        cocoa->focusQuickFind();
+}
+
+void DocWinControllerMac::DoQuickFindMouseActivate()
+{
+    if (TNDocWindowControllerCocoa* cocoa = GetCocoaController())
+        cocoa->focusQuickFind();
+}
+
+DocWinControllerMac* DocWinControllerMac::GetMainWindowController()
+{
+    auto* w = NSApp ? dynamic_cast<TNDocWindowCocoa*>(NSApp->mainWindow()) : nullptr;
+    TNDocWindowControllerCocoa* cocoa = w ? w->docWindowControllerCocoa() : nullptr;
+    return cocoa ? cocoa->GetDocWinControllerMac() : nullptr;
+}
+
+void DocWinControllerMac::SetAppModalWindowController(DocWinControllerMac* controller)
+{
+    sModalCocoaWindowController = controller ? controller->GetCocoaController() : nullptr;
+}
+
+TNDocWindowControllerCocoa* DocWinControllerMac::GetAppModalCocoaController()
+{
+    return sModalCocoaWindowController;
+}
+
+bool DocWinControllerMac::InDocumentModalState() const
+{
+    TNDocWindowCocoa* w = GetTNDocWindowCocoa();
+    return w && w->isModal();
+}
+
+bool DocWinControllerMac::OKToBecomeKeyWindow() const
+{
+    Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    if (runtime && runtime->IsScriptRunning())
+        return true;
+    if (runtime && runtime->IsScriptPaused()) {
+        // Only the window in front may take the keyboard while a script waits.
+        NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+        return !dynamic_cast<TNDocWindowCocoa*>(key) || key == GetNativeWindowPtr();
+    }
+    return !sModalCocoaWindowController || sModalCocoaWindowController == GetCocoaController();
+}
+
+bool DocWinControllerMac::OnWindowShouldClose() const
+{
+    return m_window.OnCloseWindow();
+}
+
+void DocWinControllerMac::OnActivate(bool active) const
+{
+    GlobalNeeds |= kNeedsMenuUpdate;
+    m_window.Activate(active);
+}
+
+void DocWinControllerMac::OnContentViewFrameDidChange() const
+{
+    m_window.ResizeControlsToWindow();
+}
+
+void DocWinControllerMac::RestoreWindowPosition()
+{
+    // The window that may not come forward goes back behind the key window.
+    NSWindow* w = GetNativeWindowPtr();
+    NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+    if (w && key && key != w)
+        key->orderFront();
+}
+
+bool DocWinControllerMac::SyncStatusAreaToolbar()
+{
+    TNDocWindowControllerCocoa* cocoa = GetCocoaController();
+    NSWindow* w = GetNativeWindowPtr();
+    if (!cocoa || !w || !m_window.IsStatusAreaVisible() || !cocoa->needNewToolbar())
+        return false;
+    NSToolbar* old = w->toolbar();
+    const bool wasShown = old && old->isVisible();
+    NSRef<NSToolbar> toolbar = cocoa->createToolbar();
+    if (toolbar && !wasShown)
+        toolbar->setVisible(false);
+    cocoa->setNeedNewToolbar(false);
+    m_window.Vireo::TNWindowModel::BeginUpdate();
+    w->setToolbar(toolbar);
+    m_window.Vireo::TNWindowModel::EndUpdate();
+    m_window.MarkStatusArea();
+    return true;
+}
+
+void DocWinControllerMac::UpdateStatusAreaToolbar()
+{
+    if (m_toolbarUpdateDepth > 0)
         return;
-    m_layoutViewNeedsUpdate = false;
-    Note("RebuildLayoutView");
+    ++m_toolbarUpdateDepth;
+    SyncStatusAreaToolbar();
+    NSWindow* w = GetNativeWindowPtr();
+    const bool shown = m_window.IsStatusAreaVisible();
+    if (w && w->toolbar() && w->toolbar()->isVisible() != shown) {
+        const float toolbarHeight = TNDocWindowControllerCocoa::kToolbarHeight;
+        CGRect f = w->frame();
+        if (!shown && f.size.height < toolbarHeight) {
+            f.origin.y -= toolbarHeight;
+            f.size.height += toolbarHeight;
+            w->setFrame(f);
+        }
+        w->toolbar()->setVisible(shown);
+    }
+    --m_toolbarUpdateDepth;
+}
+
+void DocWinControllerMac::UpdateTitlebarButtons()
+{
+    using WM = Vireo::TNWindowModel;
+    if (m_window.HasFlag(WM::kFlagCard))
+        return;
+    if (m_window.GetCardChild()) {
+        for (int button = 0; button < 3; ++button)
+            EnableButton(button, false);
+        return;
+    }
+    EnableButton(0, !m_window.HasFlag(WM::kFlagNoClose));
+    EnableButton(1, true);
+    EnableButton(2, true);
+}
+
+void DocWinControllerMac::ValidateVisibleToolbarItems() const
+{
+    NSWindow* w = GetNativeWindowPtr();
+    if (w && w->toolbar())
+        w->toolbar()->validateVisibleItems();
+}
+
+void DocWinControllerMac::ReconfigureWindowViews()
+{
+    TNDocWindowControllerCocoa* cocoa = GetCocoaController();
+    NSWindow* w = GetNativeWindowPtr();
+    if (!cocoa || !w || !w->contentView())
+        return;
+    const bool statusShown = m_window.IsStatusAreaVisible();
+    const bool barShown = m_window.IsFormattingBarVisible();
+    UpdateStatusAreaToolbar();
+    if (m_status)
+        m_status->SetIsHidden(!statusShown);
+    if (m_formatting)
+        m_formatting->SetIsHidden(!barShown);
+
+    // From the top of the content: status area, formatting bar, top-level view.
+    const CGRect content = w->contentView()->bounds();
+    double y = 0;
+    double height = content.size.height;
+    if (statusShown && m_status) {
+        const Vireo::CoordRect status = m_status->GetFrame();
+        if (TNOuterStatusViewCocoa* view = cocoa->GetOuterStatusView())
+            view->setFrame({ { 0, content.size.height - status.height }, { content.size.width, status.height } });
+        y += status.height;
+        height -= status.height;
+    }
+    if (barShown && m_formatting) {
+        const double bar = m_formatting->GetFrame().height;
+        m_formatting->SetFrame({ 0, content.size.height - y - bar, content.size.width, bar });
+        m_formatting->InvalViewBounds();
+        y += bar;
+        height -= bar;
+    }
+    height = std::max(0.0, height);
+    TNDocWindowTopLevelView* top = cocoa->getTopLevelCocoaView();
+    if (!top)
+        return;
+    const CGRect wanted { { 0, content.size.height - (y + height) }, { content.size.width, height } };
+    const CGRect now = top->frame();
+    if (now.origin.x == wanted.origin.x && now.origin.y == wanted.origin.y && now.size.width == wanted.size.width
+        && now.size.height == wanted.size.height)
+        return;
+    top->setFrame(wanted);
+    top->ourFrameDidChange();
+    if (ScrollerViewController* scroller = GetScrollerViewController())
+        scroller->SetFrame({ 0, 0, wanted.size.width, wanted.size.height });
 }

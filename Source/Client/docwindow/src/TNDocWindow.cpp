@@ -5,7 +5,10 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
@@ -44,6 +47,7 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
 {
     m_selectionPropMgr.ResetDefaultSelectionAttrs();
     InstallCommandFactory();
+    ConnectRenderProxies();
     CreateOwnerWindow();
     m_controlMgr.Initialize();
 }
@@ -64,6 +68,7 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
         m_previewScale = m_controlMgr.GetScaleSetting();
     else
         m_otherScale = m_controlMgr.GetScaleSetting();
+    ConnectRenderProxies();
     CreateOwnerWindow();
     m_controlMgr.Initialize();
 }
@@ -99,11 +104,46 @@ void TNDocWindow::InstallCommandFactory()
         [factory](int commandID) { return factory->MakeCommand(commandID); });
 }
 
+void TNDocWindow::ConnectRenderProxies()
+{
+    m_screenProxies->SetLayoutViewHooks([this] { return GetLayoutViewNeedsUpdate(); },
+        [this] { RebuildLayoutViewIfNeeded(); });
+    m_printProxies->SetForPrinting(true);
+}
+
 void TNDocWindow::CreateOwnerWindow()
 {
     if (m_controller)
         DisconnectOwnerWindow();
-    m_controller = std::make_unique<DocWinControllerMac>(*this);
+    m_controller = std::make_unique<DocWinControllerMac>(*this, GetWindowName(), true, false);
+}
+
+ScrollerViewController* TNDocWindow::GetScrollerViewController() const
+{
+    return m_controller ? m_controller->GetScrollerViewController() : nullptr;
+}
+
+DocViewController* TNDocWindow::GetDocViewController() const
+{
+    return m_controller ? m_controller->GetDocViewController() : nullptr;
+}
+
+void TNDocWindow::SetStatusAreaVisible(bool visible)
+{
+    if (visible == m_statusAreaVisible)
+        return;
+    m_statusAreaVisible = visible;
+    MarkStatusArea();
+    m_statusFlags |= kStatusShownChanged;
+    ResizeControlsToWindow();
+}
+
+void TNDocWindow::SetFormattingBarVisible(bool visible)
+{
+    if (visible == m_formattingBarVisible)
+        return;
+    m_formattingBarVisible = visible;
+    ResizeControlsToWindow();
 }
 
 void TNDocWindow::DisconnectOwnerWindow()
@@ -112,6 +152,12 @@ void TNDocWindow::DisconnectOwnerWindow()
         return;
     SuppressUpdates suppress;
     m_controller.reset();
+}
+
+void TNDocWindow::MarkLayoutViewForRebuild()
+{
+    if (DocViewController* doc = GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
 }
 
 bool TNDocWindow::HoldTransitionFlag()
@@ -129,9 +175,17 @@ Vireo::Error TNDocWindow::Init()
     bool wasClear = HoldTransitionFlag();
     PushCursor(kCursorBusy);
     m_statusModel->EntireModelChanged();
-    m_controller->SetWindowBounds("model frame");
+    Vireo::XRect frame = GetFrame();
+    if (frame.right > frame.left && frame.bottom > frame.top) {
+        DesktopToGlobalWindowRect(frame);
+        m_controller->SetWindowBounds(frame, false);
+    }
+    m_controller->GetWindowBounds(m_controller->StandardRect());
+    m_controller->UserStateRect() = m_controller->StandardRect();
     MarkStatusArea();
-    m_controller->SetScaleFactor(GetDataEntryScaleFactor());
+    MarkLayoutViewForRebuild();
+    if (ScrollerViewController* scroller = GetScrollerViewController())
+        scroller->SetScaleFactor(float(GetDataEntryScaleFactor()));
     ResizeControlsToWindow();
     PopCursor();
     if (wasClear)
@@ -139,6 +193,10 @@ Vireo::Error TNDocWindow::Init()
     if (GetUserMode() == kPreviewMode)
         m_inPreview = true;
     m_controller->UpdateTitlebarButtons();
+    if (TNDocWindowControllerCocoa* cocoa = m_controller->GetCocoaController())
+        cocoa->userModeChanged();
+    if (Vireo::TNWindowModel::IsVisible())
+        ShowWindow();
     return {};
 }
 
@@ -194,7 +252,7 @@ void TNDocWindow::OnModeChange(int16_t previous)
     bool scrollTop = false;
     if (IsMultiRowView()) {
         if (m_controller)
-            m_controller->LayoutViewNeedsUpdate(true);
+            MarkLayoutViewForRebuild();
         scrollTop = current >= kFindMode && current <= kPreviewMode;
         if (m_controller)
             m_controller->WindowViewChangeNotification(false);
@@ -212,7 +270,7 @@ void TNDocWindow::OnModeChange(int16_t previous)
     bool layoutLike = previous == kLayoutMode || previous == kPreviewMode || current == kLayoutMode
         || current == kPreviewMode;
     if (reallyChanged && layoutLike && m_controller)
-        m_controller->LayoutViewNeedsUpdate(true);
+        MarkLayoutViewForRebuild();
     if (current == kBrowseMode || current == kFindMode)
         SetRowSelectionInView();
     if (current == kPreviewMode)
@@ -225,6 +283,9 @@ void TNDocWindow::OnModeChange(int16_t previous)
     PopCursor();
     if (current == kLayoutMode)
         m_windowPropMgr.UpdateValues();
+    if (m_controller)
+        if (TNDocWindowControllerCocoa* cocoa = m_controller->GetCocoaController())
+            cocoa->userModeChanged();
     if (wasClear)
         SetFlag(kTransitionFlag, false);
 }
@@ -249,7 +310,7 @@ void TNDocWindow::OnLayoutChange()
     m_objectCreation = false;
     m_partLabelState = 0;
     if (m_controller)
-        m_controller->LayoutViewNeedsUpdate(true);
+        MarkLayoutViewForRebuild();
     ResizeControlsToWindow();
     if (GetUserMode() == kLayoutMode) {
         GetCommandManager().Clear();
@@ -271,7 +332,7 @@ void TNDocWindow::OnViewChange()
     MarkStatusArea();
     ResizeControlsToWindow();
     if (m_controller)
-        m_controller->LayoutViewNeedsUpdate(true);
+        MarkLayoutViewForRebuild();
     if (!IsMultiRowView() && GetUserMode() != kLayoutMode)
         m_controlMgr.ScrollTo(1, 1, 1);
     GlobalNeeds |= kNeedsMenusAndLayouts;
@@ -288,7 +349,7 @@ void TNDocWindow::OnThemeChange()
 {
     DSDocWindow::OnThemeChange();
     if (m_controller)
-        m_controller->LayoutViewNeedsUpdate(true);
+        MarkLayoutViewForRebuild();
     m_selectionPropMgr.PropertiesMayHaveChanged(false);
 }
 
@@ -329,22 +390,21 @@ void TNDocWindow::OnReallyClosingWindow()
 
 void TNDocWindow::RebuildLayoutViewIfNeeded()
 {
-    if (!m_controller || !m_controller->GetLayoutViewNeedsUpdate())
-        return;
-    m_controller->RebuildLayoutViewIfNeeded();
-    GetConsolidator().OnLayoutViewRebuild();
+    if (DocViewController* doc = GetDocViewController())
+        doc->RebuildLayoutViewIfNeeded();
 }
 
 bool TNDocWindow::GetLayoutViewNeedsUpdate() const
 {
-    return m_controller && m_controller->GetLayoutViewNeedsUpdate();
+    DocViewController* doc = GetDocViewController();
+    return doc && doc->GetLayoutViewNeedsUpdate();
 }
 
 void TNDocWindow::DoApplyScaleFactor()
 {
     bool wasClear = HoldTransitionFlag();
-    if (m_controller)
-        m_controller->SetScaleFactor(m_controlMgr.GetScaleSetting());
+    if (ScrollerViewController* scroller = GetScrollerViewController())
+        scroller->SetScaleFactor(m_controlMgr.GetScaleSetting());
     if (wasClear)
         SetFlag(kTransitionFlag, false);
 }
@@ -451,11 +511,6 @@ std::unique_ptr<Vireo::ActiveObjectBase> TNDocWindow::CreateActiveObject(Vireo::
     if (sDataEntryHooks.createActiveObject)
         return sDataEntryHooks.createActiveObject(*this, kind, key, repetition);
     return DSDocWindow::CreateActiveObject(kind, key, repetition);
-}
-
-bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
-{
-    return sDataEntryHooks.keyDown && sDataEntryHooks.keyDown(*this, event);
 }
 
 void TNDocWindow::OnIdle()

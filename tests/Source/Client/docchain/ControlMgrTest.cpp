@@ -1,7 +1,8 @@
 #include "DocWindowFixture.h"
 
 #include "docwindow/ControlMgr.h"
-#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
 
 #include <algorithm>
@@ -131,20 +132,19 @@ TEST_F(ControlMgrTest, ALockedZoomIgnoresEveryZoomCommand)
 
 TEST_F(ControlMgrTest, AScaleChangeIsAppliedByTheNextDisplayPass)
 {
-    auto* controller = m_w->GetWindowController();
-    ASSERT_NE(controller, nullptr);
+    DocViewController* doc = m_w->GetDocViewController();
+    ASSERT_NE(doc, nullptr);
+    auto scaleShown = [doc] { return doc->GetDocumentView()->GetAffineTransform().a; };
     m_w->UpdateWindow();
-    controller->ClearCalls();
     ASSERT_FALSE(Cm().ScaleTo(2.0f));
     EXPECT_TRUE(m_w->GetConsolidator().IsScaleFactorPending());
-    EXPECT_FALSE(Has(controller->Calls(), "SetScaleFactor")) << "not before the pass";
+    EXPECT_DOUBLE_EQ(scaleShown(), 1.0) << "not before the pass";
     m_w->UpdateWindow();
     EXPECT_FALSE(m_w->GetConsolidator().IsScaleFactorPending());
-    EXPECT_EQ(std::count(controller->Calls().begin(), controller->Calls().end(), "SetScaleFactor"), 1);
+    EXPECT_DOUBLE_EQ(scaleShown(), 2.0);
     EXPECT_FALSE(m_w->HasFlag(DSDocWindow::kTransitionFlag));
 
     // The same factor again only redraws the zoom controls.
-    controller->ClearCalls();
     Cm().ClearCalls();
     ASSERT_FALSE(Cm().ScaleTo(2.0f));
     EXPECT_FALSE(m_w->GetConsolidator().IsScaleFactorPending());

@@ -49,6 +49,12 @@ TEST_F(DocWindowTest, BuildsItsMembersInOrderAndFreesThemInOrder)
         "new printing render proxies",
         "new LMU_CommandFactory",
         "new DocWinControllerMac",
+        "new TNDocWindowControllerCocoa",
+        "new StatusViewControllerMac",
+        "new FormattingViewControllerMac",
+        "new ScrollerViewController",
+        "new DocViewController",
+        "new ToggleViewController",
     };
     EXPECT_EQ(m_life, built);
     EXPECT_FALSE(w->HasFlag(DSDocWindow::kTransitionFlag)) << "held only while Init runs";
@@ -60,8 +66,16 @@ TEST_F(DocWindowTest, BuildsItsMembersInOrderAndFreesThemInOrder)
 
     m_life.clear();
     ASSERT_TRUE(m_session.CloseWindow(*w));
+    // The chain goes from the chrome inwards; the Cocoa controller lives
+    // until its window is closed and released.
     const std::vector<std::string> freed = {
+        "delete StatusViewControllerMac",
+        "delete FormattingViewControllerMac",
+        "delete ToggleViewController",
+        "delete DocViewController",
+        "delete ScrollerViewController",
         "delete DocWinControllerMac",
+        "delete TNDocWindowControllerCocoa",
         "delete DocWindowStatusController",
         "delete DocWindowStatusModel",
         "delete screen render proxies",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CMacKeyDownEvent;
 class TNDocWindow;
 
 // A window's controls that are not layout objects: zoom, the record or page
@@ -23,7 +24,10 @@ public:
     static constexpr unsigned kBrowseCommand = 49155;
     static constexpr unsigned kFindCommand = 49158;
     static constexpr unsigned kPreviewCommand = 49157;
+    static constexpr unsigned kLayoutCommand = 49156;
+    static constexpr int kToggleTool = 0;
     static constexpr int kPointerTool = 1;
+    static constexpr int kFormatPainterTool = 11;
     // Set in the window model's flags while zoom is locked.
     static constexpr uint32_t kZoomLockedFlag = 0x8000000;
 
@@ -35,7 +39,12 @@ public:
     void Initialize() { Note("Initialize"); }
     void ResizeToWindow();
     void AdjustScrollBars() { Note("AdjustScrollBars"); }
-    void ScrollTo(int h, int v, int how);
+    // Scroll settings per direction: 0 stay, 1 to the start, 2 to the end,
+    // 3 and 4 a line back and forward, 5 and 6 a page back and forward;
+    // multiplier repeats the step.
+    enum ScrollSetting : int { kScrollStay = 0, kScrollStart = 1, kScrollEnd = 2, kScrollLineBack = 3,
+        kScrollLineForward = 4, kScrollPageBack = 5, kScrollPageForward = 6 };
+    void ScrollTo(int h, int v, int multiplier);
     // Copies the source window's control state (not the line step).
     void CopyStateFrom(const ControlMgr& source);
     static void Shutdown();
@@ -65,7 +74,8 @@ public:
 
     // Tools.
     int GetCurrentTool() const { return m_tool; }
-    void SetCurrentTool(int tool) { m_tool = tool; }
+    // Tool 0 toggles between the pointer and the previous tool.
+    void SetCurrentTool(int tool, bool lock = false);
     void ChangeCurrentTool(int tool, bool lock);
     bool IsToolLocked() const { return m_toolLock; }
 
@@ -77,6 +87,11 @@ public:
     // the find requests in find mode; error 3 when there is neither.
     Vireo::Error ContinueButton(bool fromButton, bool constrain, bool extend);
     void CancelButton(bool fromButton);
+    // Escape, digits, arrows, delete keys, Enter and Return routed here by
+    // the window's key handling.
+    bool KeyDown(const CMacKeyDownEvent& event);
+    // A choice from the find operator pop-up, from 1.
+    void InsertSymbol(int16_t index);
 
     const std::vector<std::string>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }

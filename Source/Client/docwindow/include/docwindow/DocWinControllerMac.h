@@ -1,40 +1,87 @@
 #pragma once
 
+#include "docwindow/DocWindowController.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
-class TNDocWindow;
+class FormattingViewControllerMac;
+class StatusViewControllerMac;
+class TNDocWindowCocoa;
+class TNDocWindowControllerCocoa;
+class TNDocWindowTopLevelView;
 
-// The controller of a document window's Cocoa window and its view controllers. Until the Cocoa side lands it keeps the rectangles and records what the window asks of it.
-class DocWinControllerMac {
+// The controller of every document window's Cocoa window. It builds the
+// Cocoa controller and window, the status area and formatting bar
+// controllers and the top-level view, lays them out in the content view,
+// swaps the status toolbar with the mode and decides when the window may
+// become key.
+class DocWinControllerMac : public DocWindowController {
 public:
-    explicit DocWinControllerMac(TNDocWindow& window);
-    ~DocWinControllerMac();
-    DocWinControllerMac(const DocWinControllerMac&) = delete;
-    DocWinControllerMac& operator=(const DocWinControllerMac&) = delete;
+    DocWinControllerMac(TNDocWindow& window, const Vireo::unistring& title, bool closeButton, bool kiosk);
+    ~DocWinControllerMac() override;
 
-    void SetWindowBounds(const char* what) { Note(std::string("SetWindowBounds ") + what); }
-    void UpdateTitlebarButtons() { Note("UpdateTitlebarButtons"); }
-    void WindowViewChangeNotification(bool b) { Note(b ? "WindowViewChangeNotification 1" : "WindowViewChangeNotification 0"); }
-    void CloseSystemColorPicker() { Note("CloseSystemColorPicker"); }
-    void DismissAttachedSheet() { Note("DismissAttachedSheet"); }
-    void SetWindowTitle(const std::string& t) { Note("SetWindowTitle " + t); }
-    void EnsureWindowRectsAreOnScreen() { Note("EnsureWindowRectsAreOnScreen"); }
-    // The document view controller's part.
-    void LayoutViewNeedsUpdate(bool b) { m_layoutViewNeedsUpdate = b; Note("LayoutViewNeedsUpdate"); }
-    bool GetLayoutViewNeedsUpdate() const { return m_layoutViewNeedsUpdate; }
-    void RebuildLayoutViewIfNeeded();
-    void SetScaleFactor(double) { Note("SetScaleFactor"); }
-    const std::vector<std::string>& Calls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); }
+    void UserModeHasChangedNotification() override;
+    void ReconfigureWindowViews() override;
+    void LayoutTextObjectChangeNotification() { WindowViewChangeNotification(false); }
+    void DoFocusNavigation() override;
+    void DoCustomizeStatusArea() override;
+    bool IsQuickFindControlVisible() const override;
+    float GetStatusViewHeight() const override;
+    float GetFormattingBarHeight() const override;
+    float GetStatusToolbarHeight() const override;
+    bool IsStatusAreaCustomizing() const;
+    void DismissAttachedSheet() override;
+    void DoQuickFindKeyboardActivate();
+    void DoQuickFindMouseActivate();
+    static constexpr float HeightOfTitleBar() { return 22.0f; }
 
-    // When set, construction and destruction are noted here.
+    TNDocWindowCocoa* GetTNDocWindowCocoa() const;
+    TNDocWindowControllerCocoa* GetCocoaController() const;
+    StatusViewControllerMac* GetStatusViewController() const { return m_status.get(); }
+    FormattingViewControllerMac* GetFormattingViewController() const { return m_formatting.get(); }
+
+    static DocWinControllerMac* GetMainWindowController();
+    static void SetAppModalWindowController(DocWinControllerMac* controller);
+    static TNDocWindowControllerCocoa* GetAppModalCocoaController();
+
+    bool InDocumentModalState() const;
+    bool OKToBecomeKeyWindow() const;
+    bool OKToBecomeMainWindow() const { return OKToBecomeKeyWindow(); }
+    bool OnWindowShouldClose() const;
+    void OnActivate(bool active) const;
+    void OnContentViewFrameDidChange() const;
+    void RestoreWindowPosition();
+
+    // Installs a new status toolbar when the Cocoa controller asks for one;
+    // true when it did.
+    bool SyncStatusAreaToolbar();
+    void UpdateStatusAreaToolbar();
+    void UpdateTitlebarButtons();
+    void ValidateVisibleToolbarItems() const;
+
+    // Rectangles in global coordinates: the zoomed one and the user's own.
+    Vireo::XRect& StandardRect() { return m_standardRect; }
+    Vireo::XRect& UserStateRect() { return m_userStateRect; }
+
+    // When set, construction and destruction of the window's controller
+    // chain are noted here, in order.
     static std::vector<std::string>* sLifeLog;
+    static void NoteLife(const std::string& what)
+    {
+        if (sLifeLog)
+            sLifeLog->push_back(what);
+    }
+
+protected:
+    void NativeFrameDidChange() override { OnContentViewFrameDidChange(); }
 
 private:
-    void Note(std::string s) { m_calls.push_back(std::move(s)); }
-
-    TNDocWindow& m_window;
-    std::vector<std::string> m_calls;
-    bool m_layoutViewNeedsUpdate = false;
+    Vireo::XRect m_standardRect;
+    Vireo::XRect m_userStateRect;
+    std::unique_ptr<StatusViewControllerMac> m_status;
+    std::unique_ptr<FormattingViewControllerMac> m_formatting;
+    int m_toolbarUpdateDepth = 0;
+    bool m_kiosk = false;
 };

@@ -5,14 +5,21 @@
 #include "docwindow/TNDocWindowProxy.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CMacKeyDownEvent;
+class DocViewController;
 class DocWinControllerMac;
 class DocWindowStatusController;
+class IKeyDownEvent;
+class ITNKeyboardOwner;
+class ITextInputInsertEvent;
+class ScrollerViewController;
 class DocWindowStatusModel;
 class LMU_CommandFactory;
 class NovaLayoutObjectRenderProxyManager;
@@ -56,6 +63,8 @@ public:
     DocWindowStatusModel* GetStatusModel() const { return m_statusModel.get(); }
     DocWindowStatusController* GetStatusController() const { return m_statusController.get(); }
     DocWinControllerMac* GetWindowController() const { return m_controller.get(); }
+    ScrollerViewController* GetScrollerViewController() const;
+    DocViewController* GetDocViewController() const;
     SelectionPropMgr& GetSelectionPropMgr() { return m_selectionPropMgr; }
     DocWindowPropMgr& GetDocWindowPropMgr() { return m_windowPropMgr; }
     LMU_CommandFactory* GetCommandFactory() const { return m_commandFactory; }
@@ -143,14 +152,71 @@ public:
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
         Vireo::LayoutObject::Key key, int16_t repetition) override;
-    // The window's key entry: true when the key was consumed.
+
+    // The status area and formatting bar along the window's top.
+    bool IsStatusAreaVisible() const { return m_statusAreaVisible; }
+    void SetStatusAreaVisible(bool visible);
+    bool IsFormattingBarVisible() const { return m_formattingBarVisible; }
+    void SetFormattingBarVisible(bool visible);
+
+    // Activation and visibility.
+    void Activate(bool activating);
+    bool IsWindowActive() const;
+    void ShowWindow();
+    void HideWindow();
+    void SelectWindow(bool bringToFront);
+    void MinimizeWindow();
+    bool IsVisible() const;
+    bool IsContentVisible() const override { return IsVisible(); }
+    TNDocWindow* GetNextDocWindowToBeFocused() const;
+    static void SelectDocWindow(TNDocWindow* window);
+    int GetActivationCount() const { return m_activations; }
+
+    // Geometry and zoom; rectangles in desktop coordinates unless said.
+    void GetWindowRects(Vireo::XRect& frame, Vireo::XRect& userState, bool evenIfMinimised, bool contentOnly) const;
+    void MoveResizeWindow(const Vireo::XRect& globalRect);
+    // The standard state of a window whose frame is rect on the screen.
+    void CalcZoomRect(Vireo::XRect& rect, const Vireo::XRect& screen) const;
+    void GetWindowZoomState(Vireo::XRect& userState, Vireo::XRect& standard, bool fullScreen) const;
+    // Part 8 or 0 (toggling) zooms to the standard state, others to the user state.
+    void ZoomWindow(int16_t part, bool fullScreen);
+    Vireo::CoordRect GetAvailableContentFrame() const;
+
+    // Keys. The object that owns the keyboard is installed by data entry;
+    // null when nothing owns it.
+    void SetKeyboardOwner(ITNKeyboardOwner* owner) { m_keyboardOwner = owner; }
+    ITNKeyboardOwner* GetKeyboardOwner() const { return m_keyboardOwner; }
     bool HandleKeyDown(const CMacKeyDownEvent& event);
+    bool PerformKeyEquivalent(const CMacKeyDownEvent& event);
+    bool OnIViewKeyDown(const IKeyDownEvent* event);
+    bool TriggerKeystrokeScript(const CMacKeyDownEvent& event);
+    bool HandleEditKey(const CMacKeyDownEvent& event);
+    bool HandleTextInsertion(const ITextInputInsertEvent* insert, const CMacKeyDownEvent& event);
+    void DoKeyMenu(unsigned command);
+    bool ShouldDoSpecialTabKeyHandling() const;
+    bool InModalState() const;
+    bool IsDocumentModal() const;
+    static void EnterApplicationModalState(TNDocWindow* front);
+    static void ExitApplicationModalState();
+    // The keystroke trigger: the window asks it first for every key; true
+    // takes the key (it waits for the trigger's script).
+    using KeystrokeTrigger = std::function<bool(TNDocWindow&, const CMacKeyDownEvent&)>;
+    static void SetKeystrokeTrigger(KeystrokeTrigger trigger);
+    static void SetAllowKeystrokeTrigger(bool allow);
+    // Errors key handling reported (3850 for a character nothing took), for
+    // tests; the errors also go to the alerts.
+    int GetLastKeyError() const { return m_lastKeyError; }
 
 private:
     void InstallCommandFactory();
+    void ConnectRenderProxies();
+    void MarkLayoutViewForRebuild();
     void CreateOwnerWindow();
     void DisconnectOwnerWindow();
     bool HoldTransitionFlag();
+    bool AskKeystrokeTrigger(const CMacKeyDownEvent& event);
+    bool BrowseKeyDown(const CMacKeyDownEvent& event);
+    void ReportKeyError(int16_t code);
 
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;
@@ -179,4 +245,9 @@ private:
     int m_panelResets = 0;
     int m_lastScrollCommand = 0;
     int m_renderPasses = 0;
+    bool m_statusAreaVisible = true;
+    bool m_formattingBarVisible = false;
+    ITNKeyboardOwner* m_keyboardOwner = nullptr;
+    int m_activations = 0;
+    int m_lastKeyError = 0;
 };

@@ -1,0 +1,3 @@
+#include "AppKit/NSToolbar.h"
+
+NS_DEFINE_CLASS(NSToolbar, NSObject, nullptr)

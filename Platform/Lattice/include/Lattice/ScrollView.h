@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Lattice/IView.h"
+
+// What a scroll view asks of its owner.
+class IScrollViewDelegate {
+public:
+    virtual ~IScrollViewDelegate() = default;
+    virtual bool AllowInteractiveScrolling() const { return true; }
+    // One line step, horizontally and vertically.
+    virtual Vireo::CoordSize GetLineScroll() const { return { 24, 24 }; }
+    virtual void ScrollPositionHasChanged() {}
+    virtual void DidRepositionSubviews() {}
+};
+
+// A view that shows part of a larger document: its content view is clipped
+// to the scroll view and its bounds origin is the scroll position, kept
+// inside the document bounds.
+class ScrollView : public IView {
+public:
+    // Height of the horizontal scroller (and width of the vertical one).
+    static constexpr double kScrollerSize = 15;
+
+    ScrollView();
+
+    void Init(IScrollViewDelegate* delegate, bool managesScrollers, IView* nativeView, bool clipsContent);
+    void SetDelegate(IScrollViewDelegate* delegate) { m_delegate = delegate; }
+    IScrollViewDelegate* GetDelegate() const { return m_delegate; }
+    // The view the document's views go into.
+    IView* GetDocumentView() const { return m_content.get(); }
+
+    void SetDocumentBounds(const Vireo::CoordRect& bounds);
+    const Vireo::CoordRect& GetDocumentBounds() const { return m_documentBounds; }
+    Vireo::CoordPoint GetScrollPosition() const;
+    Vireo::CoordPoint GetMinScrollPosition() const { return { m_documentBounds.left, m_documentBounds.top }; }
+    Vireo::CoordPoint GetMaxScrollPosition() const;
+    // Clamped to the document; notify tells the delegate.
+    void ScrollTo(const Vireo::CoordPoint& position, bool notify);
+    void ScrollBy(double dx, double dy) { ScrollTo({ GetScrollPosition().x + dx, GetScrollPosition().y + dy }, true); }
+
+    void SetKiosk(bool kiosk) { m_kiosk = kiosk; }
+    bool IsKiosk() const { return m_kiosk; }
+    // Fits the content view to the frame and keeps the position inside.
+    void RepositionSubviews();
+    void SetFrame(const Vireo::CoordRect& frame) override;
+    std::string DebugStr() const override { return "ScrollView"; }
+
+private:
+    IScrollViewDelegate* m_delegate = nullptr;
+    Vireo::RefCountedObjPtr<IView> m_content;
+    Vireo::CoordRect m_documentBounds;
+    bool m_kiosk = false;
+};

@@ -1,0 +1,61 @@
+#include "Lattice/ScrollView.h"
+
+#include <algorithm>
+
+ScrollView::ScrollView() : m_content(Vireo::MakeRefCounted<IView>())
+{
+    AddChild(m_content.get());
+}
+
+void ScrollView::Init(IScrollViewDelegate* delegate, bool, IView*, bool)
+{
+    m_delegate = delegate;
+    RepositionSubviews();
+}
+
+void ScrollView::SetDocumentBounds(const Vireo::CoordRect& bounds)
+{
+    m_documentBounds = bounds;
+    ScrollTo(GetScrollPosition(), false);
+}
+
+Vireo::CoordPoint ScrollView::GetScrollPosition() const
+{
+    Vireo::CoordRect b = m_content->GetBounds();
+    return { b.left, b.top };
+}
+
+Vireo::CoordPoint ScrollView::GetMaxScrollPosition() const
+{
+    const Vireo::CoordRect& f = GetFrame();
+    return { std::max(m_documentBounds.left, m_documentBounds.Right() - f.width),
+        std::max(m_documentBounds.top, m_documentBounds.top + m_documentBounds.height - f.height) };
+}
+
+void ScrollView::ScrollTo(const Vireo::CoordPoint& position, bool notify)
+{
+    Vireo::CoordPoint lo = GetMinScrollPosition();
+    Vireo::CoordPoint hi = GetMaxScrollPosition();
+    Vireo::CoordPoint p { std::clamp(position.x, lo.x, hi.x), std::clamp(position.y, lo.y, hi.y) };
+    const Vireo::CoordRect& f = GetFrame();
+    Vireo::CoordPoint old = GetScrollPosition();
+    m_content->SetExplicitBounds({ p.x, p.y, f.width, f.height });
+    m_content->NeedsDisplay();
+    if (notify && m_delegate && !(old == p))
+        m_delegate->ScrollPositionHasChanged();
+}
+
+void ScrollView::RepositionSubviews()
+{
+    const Vireo::CoordRect& f = GetFrame();
+    m_content->SetFrame({ 0, 0, f.width, f.height });
+    ScrollTo(GetScrollPosition(), false);
+    if (m_delegate)
+        m_delegate->DidRepositionSubviews();
+}
+
+void ScrollView::SetFrame(const Vireo::CoordRect& frame)
+{
+    IView::SetFrame(frame);
+    RepositionSubviews();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "docwindow/WinControllerMac.h"
+
+#include "Lattice/IView.h"
+
+#include <memory>
+
+class DocViewController;
+class ScrollerViewController;
+class TNDocWindow;
+
+// The document-window layer of a window controller: it owns the scroller
+// view controller of the window's top-level view and forwards mode and view
+// changes to it.
+class DocWindowController : public WinControllerMac {
+public:
+    explicit DocWindowController(TNDocWindow& window);
+    ~DocWindowController() override;
+
+    virtual void UserModeHasChangedNotification();
+    virtual void ReconfigureWindowViews() = 0;
+    virtual void WindowViewChangeNotification(bool skipToggleArea);
+    virtual float GetStatusViewHeight() const = 0;
+    virtual float GetFormattingBarHeight() const = 0;
+    virtual float GetStatusToolbarHeight() const = 0;
+    virtual bool IsFullScreen() const { return false; }
+    virtual void ToggleFullScreen() {}
+    virtual void DoFocusNavigation() = 0;
+    virtual void DoCustomizeStatusArea() = 0;
+    virtual bool IsQuickFindControlVisible() const = 0;
+    virtual void DismissAttachedSheet() = 0;
+    virtual float GetUserSpaceScaleFactor() const { return 1.0f; }
+
+    // Replaces the tree's root; a new root gets a new scroller view controller.
+    void SetTopLevelView(IView* view, bool kiosk);
+    void InstallViewsIntoTopLevelView(bool kiosk);
+    IView* GetTopLevelView() const { return m_topLevelView.get(); }
+    ScrollerViewController* GetScrollerViewController() const { return m_scroller.get(); }
+    DocViewController* GetDocViewController() const;
+    TNDocWindow& GetDocWindow() const { return m_window; }
+
+protected:
+    TNDocWindow& m_window;
+
+private:
+    IViewReference m_topLevelView;
+    std::unique_ptr<ScrollerViewController> m_scroller;
+};

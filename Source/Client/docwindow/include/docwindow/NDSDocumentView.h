@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Lattice/IView.h"
+
+class DocViewController;
+
+// The document view inside a window's scroll view; the layout view is its child.
+class NDSDocumentView : public IView {
+public:
+    void ConnectToDocViewController(DocViewController* controller) { m_controller = controller; }
+    DocViewController* GetDocViewController() const { return m_controller; }
+    std::string DebugStr() const override { return "NDSDocumentView"; }
+
+private:
+    DocViewController* m_controller = nullptr;
+};

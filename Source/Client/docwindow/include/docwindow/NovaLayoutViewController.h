@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DesignSurface/LayoutViewController.h"
+
+class TNDocWindow;
+
+// The layout view controller of a document window: the window's model and
+// screen render proxies, and a rebuild through the builder of the window's
+// view type.
+class NovaLayoutViewController : public LayoutViewController {
+public:
+    explicit NovaLayoutViewController(TNDocWindow& window);
+    ~NovaLayoutViewController() override;
+
+    void Init(IView* parent) override;
+    IView* GetActiveObjectView() const override { return nullptr; }
+    Vireo::TNWindowModel* GetWindowModel() const override;
+    LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override { return nullptr; }
+    LayoutObjectRenderProxyManager* GetRenderProxyManager() const override;
+    // Builds the layout's view tree for the height shown.
+    void Rebuild(double viewportHeight);
+    int GetRebuildCount() const { return m_rebuilds; }
+
+private:
+    TNDocWindow& m_window;
+    int m_rebuilds = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Lattice/ScrollView.h"
+
+#include <cstdint>
+#include <memory>
+
+class CVToggleArea;
+class DocViewController;
+class TNDocWindow;
+class ToggleViewController;
+
+// The scrolling area of a document window: the scroll view with the
+// document view, the document view controller, and the toggle area along
+// the bottom. It carries the window's scale to the document view and sizes
+// the document from the window's view extent.
+class ScrollerViewController : public IScrollViewDelegate {
+public:
+    ScrollerViewController(TNDocWindow& window, IView* parent, bool kiosk);
+    ~ScrollerViewController() override;
+    ScrollerViewController(const ScrollerViewController&) = delete;
+    ScrollerViewController& operator=(const ScrollerViewController&) = delete;
+
+    ScrollView* GetScrollView() const { return m_scrollView.get(); }
+    DocViewController* GetDocViewController() const { return m_docView.get(); }
+    ToggleViewController* GetToggleViewController() const { return m_toggle.get(); }
+    CVToggleArea* GetToggleArea() const;
+
+    // Scroll positions; vertical ones as 16.16 fixed point.
+    int32_t GetMinVertScrollValue() const;
+    int32_t GetMaxVertScrollValue() const;
+    int32_t GetCurVertScrollValue() const;
+    void SetCurVertScrollValue(int32_t value);
+    float GetMinHorzScrollValue() const;
+    float GetMaxHorzScrollValue() const;
+    float GetCurHorzScrollValue() const;
+    void SetCurHorzScrollValue(float value);
+
+    void UserModeHasChangedNotification(int16_t mode);
+    void WindowViewChangeNotification(bool skipToggleArea);
+    void AdjustScrollbars();
+    void SetScaleFactor(float scale);
+    void SetFrame(const Vireo::CoordRect& frame);
+
+    // IScrollViewDelegate.
+    bool AllowInteractiveScrolling() const override;
+    Vireo::CoordSize GetLineScroll() const override { return { 24, 24 }; }
+    void ScrollPositionHasChanged() override;
+    void DidRepositionSubviews() override;
+
+private:
+    void AdjustScrollersAccordingToToggleView();
+
+    TNDocWindow& m_window;
+    Vireo::RefCountedObjPtr<ScrollView> m_scrollView;
+    Vireo::RefCountedObjPtr<CVToggleArea> m_toggleArea;
+    std::unique_ptr<DocViewController> m_docView;
+    std::unique_ptr<ToggleViewController> m_toggle;
+    bool m_kiosk;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AppKit/NSWindow.h"
+
+class TNDocWindow;
+class TNDocWindowControllerCocoa;
+
+// The native window of every document window. A closed window drops its
+// events; its sheets make it application-modal; it becomes key and main
+// only when its controller allows, and refuses clicks while a script runs.
+class TNDocWindowCocoa : public NSWindow {
+    NS_DECLARE_CLASS(TNDocWindowCocoa)
+public:
+    TNDocWindowCocoa();
+
+    // The close-button and kiosk style of the next window the nib makes.
+    static void SetDefaultHasGoAwayButtonMakeKioskStyle(bool closeButton, bool kiosk);
+    static bool DefaultMakesKioskStyle();
+    // Applies the defaults to the style mask.
+    void initWithDefaults();
+
+    TNDocWindowControllerCocoa* docWindowControllerCocoa() const { return m_controller; }
+    void setDocWindowControllerCocoa(TNDocWindowControllerCocoa* controller) { m_controller = controller; }
+    TNDocWindow* documentWindow() const;
+
+    bool isClosed() const { return m_closed; }
+    void setClosed(bool closed) { m_closed = closed; }
+    void makeKeyAndOrderFront(NSObject* sender = nullptr) override;
+    void makeKeyAndOrderFrontSkipCheck(bool skip);
+    bool canBecomeKeyWindow() const override;
+    bool canBecomeMainWindow() const override;
+
+    // Sheets coming and going.
+    void sheetUp();
+    void sheetDown();
+    bool isModal() const { return m_modalCount > 0; }
+
+    void sendEvent(NSEvent& event) override;
+    void toggleToolbarShown();
+    // Counts the beeps of refused clicks.
+    int refusedClickCount() const { return m_refusedClicks; }
+
+private:
+    TNDocWindowControllerCocoa* m_controller = nullptr;
+    bool m_closed = false;
+    int m_modalCount = 0;
+    int m_lastClickCount = 0;
+    double m_lastClickTime = 0;
+    bool m_canBecomeKeyAndMain = false;
+    int m_refusedClicks = 0;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "AppKit/NSWindowController.h"
+#include "CoreGraphics/CGGeometry.h"
+
+#include <memory>
+
+class DocWinControllerMac;
+class IView;
+class NSToolbar;
+class NSView;
+class TNBrowseToolbar;
+class TNDocWindow;
+class TNDocWindowCocoa;
+class TNDocWindowTopLevelView;
+class TNFindToolbar;
+class TNOuterStatusViewCocoa;
+class TNPreviewToolbar;
+
+// The Cocoa controller of a document window, loaded from the nib
+// "DocWindow". It builds the window's top-level view, the formatting bar and
+// the status toolbar of the mode, is the window's delegate and turns the
+// toolbar's layout-mode actions into command ids. It lives until its window
+// closes.
+class TNDocWindowControllerCocoa : public NSWindowController {
+    NS_DECLARE_CLASS(TNDocWindowControllerCocoa)
+public:
+    // Tag of the outer status view in the nib.
+    static constexpr NSInteger kOuterStatusViewTag = 1;
+    static constexpr float kFormattingBarHeight = 28.0f;
+    // The toolbar's height above the content, headless.
+    static constexpr float kToolbarHeight = 38.0f;
+
+    TNDocWindowControllerCocoa();
+    ~TNDocWindowControllerCocoa() override;
+
+    // Connects (and loads the window) or, with null, disconnects.
+    void ConnectToDocWinControllerMac(DocWinControllerMac* controller);
+    DocWinControllerMac* GetDocWinControllerMac() const { return m_owner; }
+    TNDocWindowCocoa* docWindow();
+    void windowDidLoad() override;
+
+    IView* getTopLevelView() const;
+    TNDocWindowTopLevelView* getTopLevelCocoaView() const { return m_topLevelView.get(); }
+    void disconnectTopLevelView();
+    TNOuterStatusViewCocoa* GetOuterStatusView() const { return m_outerStatusView; }
+    NSView* GetFormattingBarView() const { return m_formattingBar.get(); }
+    float statusToolbarHeight();
+
+    bool needNewToolbar() const { return m_needNewToolbar; }
+    void setNeedNewToolbar(bool needs) { m_needNewToolbar = needs; }
+    bool doingLiveResize() const { return m_liveResize; }
+    bool isKioskStyleWindow() const { return m_kiosk; }
+    void setKioskStyleWindow(bool kiosk) { m_kiosk = kiosk; }
+
+    // The status toolbar: asks for a new one when the mode's differs, and
+    // builds a fresh one for the mode (none in layout mode).
+    void checkIfNeedNewToobar();
+    NSRef<NSToolbar> createToolbar();
+    TNBrowseToolbar* browseToolbar() const { return m_browse.get(); }
+    TNFindToolbar* findToolbar() const { return m_find.get(); }
+    TNPreviewToolbar* previewToolbar() const { return m_preview.get(); }
+    int toolbarsBuilt() const { return m_toolbarsBuilt; }
+
+    // The status model's changes.
+    void userModeChanged();
+    void menuStateChanged();
+
+    void focusQuickFind();
+    void focusNavigation();
+    void customizeStatusArea() {}
+
+    // Window delegate.
+    bool windowShouldClose();
+    void windowWillClose();
+    void windowDidBecomeKey();
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+    void windowWillStartLiveResize();
+    void windowDidEndLiveResize();
+    CGSize windowWillResizeToSize(CGSize proposed);
+    void contentViewFrameDidChange();
+    void close() override;
+
+    // Toolbar and menu actions of layout mode, by selector: the command id
+    // they execute, or 0.
+    static unsigned LayoutActionCommand(SEL action);
+
+private:
+    void releaseToolbars();
+    int16_t currentMode() const;
+
+    DocWinControllerMac* m_owner = nullptr;
+    TNOuterStatusViewCocoa* m_outerStatusView = nullptr;
+    NSRef<NSView> m_formattingBar;
+    NSRef<TNDocWindowTopLevelView> m_topLevelView;
+    std::unique_ptr<TNBrowseToolbar> m_browse;
+    std::unique_ptr<TNFindToolbar> m_find;
+    std::unique_ptr<TNPreviewToolbar> m_preview;
+    int m_toolbarsBuilt = 0;
+    bool m_needNewToolbar = false;
+    bool m_liveResize = false;
+    bool m_kiosk = false;
+};

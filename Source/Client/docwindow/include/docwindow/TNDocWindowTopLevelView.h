@@ -1,0 +1,34 @@
+#pragma once
+
+#include "docwindow/ITNDocTextInputSource.h"
+#include "docwindow/TNTopLevelView.h"
+
+#include <memory>
+
+class IGraphicsTextImplementation;
+class TNDocWindow;
+
+// The root view of a document window's content. Its tree's root hands key
+// presses that no view took to the document window and rebuilds the layout
+// view before events and drawing.
+class TNDocWindowTopLevelView : public TNTopLevelView, public ITNDocTextInputSource {
+    NS_DECLARE_CLASS(TNDocWindowTopLevelView)
+public:
+    static NSRef<TNDocWindowTopLevelView> create(CGRect frame);
+    ~TNDocWindowTopLevelView() override;
+
+    void setDocumentWindow(TNDocWindow* window) { m_window = window; }
+    TNDocWindow* documentWindow() const { return m_window; }
+
+    bool HasActiveText() const override;
+    IView* GetActiveTextView() const override { return nullptr; }
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+
+protected:
+    explicit TNDocWindowTopLevelView(CGRect frame);
+    NSRef<TopLevelViewMac> createTopLevelView() override;
+
+private:
+    TNDocWindow* m_window = nullptr;
+    std::unique_ptr<IGraphicsTextImplementation> m_text;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+
+class CVToggleArea;
+class NSMenu;
+class TNDocWindow;
+
+// The controller of the toggle area: the values it shows and its commands,
+// forwarded to the window.
+class ToggleViewController {
+public:
+    ToggleViewController(TNDocWindow& window, CVToggleArea* area);
+    ~ToggleViewController();
+    ToggleViewController(const ToggleViewController&) = delete;
+    ToggleViewController& operator=(const ToggleViewController&) = delete;
+
+    double GetToggleAreaWidth() const;
+    float GetDocViewScaleFactor() const;
+    float GetScaleSetting() const;
+    float GetMinZoomFactor() const;
+    float GetMaxZoomFactor() const;
+    void GetModeText(Vireo::unistring& text) const;
+
+    void DoZoomInCommand();
+    void DoZoomOutCommand();
+    void DoToggleZoomCommand();
+
+    void SetKioskMode(bool kiosk);
+    void EnableModePopup(bool enabled);
+    void UpdateModeMenu();
+    void UserModeHasChangedNotification(int16_t mode);
+    void WindowViewChangeNotification();
+    // The menu of the mode pop-up and the item a window in the mode shows
+    // chosen; none outside modes 0 to 3.
+    static NSMenu* GetModePopupMenu();
+    static unsigned ModeCommand(int16_t mode);
+
+private:
+    TNDocWindow& m_window;
+    CVToggleArea* m_area;
+    int16_t m_mode = 7;
+};

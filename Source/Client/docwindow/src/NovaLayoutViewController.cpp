@@ -1,0 +1,70 @@
+#include "docwindow/NovaLayoutViewController.h"
+
+#include "docwindow/TNDocWindow.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewBuilder.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PlainLayoutObjectView.h"
+#include "Lattice/igColor.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include <algorithm>
+
+namespace {
+
+// Object views give their proxies back before the views go.
+void UninstallObjectViews(LayoutView* view)
+{
+    if (!view)
+        return;
+    IView::TraverseViewAndDescendants(view, [](IView* v) {
+        if (auto* object = dynamic_cast<PlainLayoutObjectView*>(v))
+            object->Uninstall();
+    });
+    view->RemoveAllLayoutChildren();
+}
+
+}
+
+NovaLayoutViewController::NovaLayoutViewController(TNDocWindow& window) : m_window(window) {}
+
+NovaLayoutViewController::~NovaLayoutViewController()
+{
+    LayoutView* view = GetView();
+    UninstallObjectViews(view);
+    if (view)
+        view->RemoveFromParent();
+}
+
+void NovaLayoutViewController::Init(IView* parent)
+{
+    LayoutViewController::Init(parent);
+    if (LayoutView* view = GetView())
+        view->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+}
+
+Vireo::TNWindowModel* NovaLayoutViewController::GetWindowModel() const
+{
+    return &m_window;
+}
+
+LayoutObjectRenderProxyManager* NovaLayoutViewController::GetRenderProxyManager() const
+{
+    return m_window.GetLayoutObjectRenderProxyManager();
+}
+
+void NovaLayoutViewController::Rebuild(double viewportHeight)
+{
+    LayoutView* view = GetView();
+    LayoutViewBuilder* builder = GetLayoutViewBuilder();
+    if (!view || !builder)
+        return;
+    UninstallObjectViews(view);
+    if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
+        rows->SetViewportHeight(viewportHeight);
+    view->Rebuild(*builder);
+    const Vireo::CoordRect bg = view->GetBackgroundRect(false);
+    view->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
+    ++m_rebuilds;
+}

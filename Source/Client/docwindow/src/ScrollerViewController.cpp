@@ -1,0 +1,177 @@
+#include "docwindow/ScrollerViewController.h"
+
+#include "docwindow/CVToggleArea.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/NDSDocumentView.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/ToggleViewController.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFixedOne = 65536.0;
+
+}
+
+ScrollerViewController::ScrollerViewController(TNDocWindow& window, IView* parent, bool kiosk)
+    : m_window(window), m_scrollView(Vireo::MakeRefCounted<ScrollView>()), m_kiosk(kiosk)
+{
+    DocWinControllerMac::NoteLife("new ScrollerViewController");
+    const Vireo::CoordRect bounds = parent ? parent->GetBounds() : Vireo::CoordRect {};
+    m_scrollView->Init(this, true, nullptr, true);
+    m_scrollView->SetFrame({ 0, 0, bounds.width, bounds.height });
+    m_scrollView->SetAutoresizingMask(IView::kWidthSizable | IView::kHeightSizable);
+    if (parent)
+        parent->AddChild(m_scrollView.get());
+
+    auto documentView = Vireo::MakeRefCounted<NDSDocumentView>();
+    m_scrollView->GetDocumentView()->AddChild(documentView.get());
+    m_docView = std::make_unique<DocViewController>(window, documentView.get(), this);
+
+    const double scroller = ScrollView::kScrollerSize;
+    m_toggleArea = Vireo::MakeRefCounted<CVToggleArea>(window);
+    m_toggleArea->InitWithPositionAndSize({ bounds.left, bounds.height - scroller }, { CVToggleArea::kWidth, scroller });
+    if (parent)
+        parent->AddChild(m_toggleArea.get());
+    m_toggle = std::make_unique<ToggleViewController>(window, m_toggleArea.get());
+    if (!kiosk)
+        AdjustScrollersAccordingToToggleView();
+    m_scrollView->SetKiosk(kiosk);
+    m_scrollView->RepositionSubviews();
+    m_toggle->SetKioskMode(kiosk);
+}
+
+ScrollerViewController::~ScrollerViewController()
+{
+    m_scrollView->SetDelegate(nullptr);
+    m_toggle.reset();
+    m_docView.reset();
+    if (m_toggleArea)
+        m_toggleArea->RemoveFromParent();
+    m_scrollView->RemoveFromParent();
+    DocWinControllerMac::NoteLife("delete ScrollerViewController");
+}
+
+CVToggleArea* ScrollerViewController::GetToggleArea() const
+{
+    return m_toggleArea.get();
+}
+
+int32_t ScrollerViewController::GetMinVertScrollValue() const
+{
+    return int32_t(std::lround(m_scrollView->GetMinScrollPosition().y * kFixedOne));
+}
+
+int32_t ScrollerViewController::GetMaxVertScrollValue() const
+{
+    return int32_t(std::lround(m_scrollView->GetMaxScrollPosition().y * kFixedOne));
+}
+
+int32_t ScrollerViewController::GetCurVertScrollValue() const
+{
+    return int32_t(std::lround(m_scrollView->GetScrollPosition().y * kFixedOne));
+}
+
+void ScrollerViewController::SetCurVertScrollValue(int32_t value)
+{
+    m_scrollView->ScrollTo({ m_scrollView->GetScrollPosition().x, value / kFixedOne }, true);
+}
+
+float ScrollerViewController::GetMinHorzScrollValue() const
+{
+    return float(m_scrollView->GetMinScrollPosition().x);
+}
+
+float ScrollerViewController::GetMaxHorzScrollValue() const
+{
+    return float(m_scrollView->GetMaxScrollPosition().x);
+}
+
+float ScrollerViewController::GetCurHorzScrollValue() const
+{
+    return float(m_scrollView->GetScrollPosition().x);
+}
+
+void ScrollerViewController::SetCurHorzScrollValue(float value)
+{
+    m_scrollView->ScrollTo({ value, m_scrollView->GetScrollPosition().y }, true);
+}
+
+void ScrollerViewController::UserModeHasChangedNotification(int16_t mode)
+{
+    const double width = m_toggle->GetToggleAreaWidth();
+    m_toggle->UserModeHasChangedNotification(mode);
+    if (width == m_toggle->GetToggleAreaWidth())
+        AdjustScrollersAccordingToToggleView();
+    else
+        m_scrollView->RepositionSubviews();
+    m_docView->UserModeHasChangedNotification(mode);
+}
+
+void ScrollerViewController::WindowViewChangeNotification(bool skipToggleArea)
+{
+    m_docView->WindowViewChangeNotification();
+    if (!skipToggleArea)
+        m_toggle->WindowViewChangeNotification();
+}
+
+void ScrollerViewController::AdjustScrollbars()
+{
+    LayoutView* layout = m_docView->GetLayoutView();
+    if (!layout)
+        return;
+    const Vireo::CoordRect f = layout->GetFrame();
+    const double scale = m_window.GetScaleSetting();
+    // The document view spans the layout; its transform scales it into place.
+    if (NDSDocumentView* doc = m_docView->GetDocumentView()) {
+        doc->SetFrame({ 0, 0, f.width * scale, f.height * scale });
+        doc->SetExplicitBounds({ 0, 0, f.width, f.height });
+    }
+    m_scrollView->SetDocumentBounds({ 0, 0, f.width * scale, f.height * scale });
+}
+
+void ScrollerViewController::SetScaleFactor(float scale)
+{
+    m_docView->SetScaleFactor(scale);
+    AdjustScrollbars();
+}
+
+void ScrollerViewController::SetFrame(const Vireo::CoordRect& frame)
+{
+    m_scrollView->SetFrame(frame);
+    if (m_toggleArea)
+        m_toggleArea->InitWithPositionAndSize({ frame.left, frame.height - ScrollView::kScrollerSize },
+            { CVToggleArea::kWidth, ScrollView::kScrollerSize });
+    if (!m_kiosk)
+        AdjustScrollersAccordingToToggleView();
+}
+
+bool ScrollerViewController::AllowInteractiveScrolling() const
+{
+    return m_window.IsValidActiveDocWindow();
+}
+
+void ScrollerViewController::ScrollPositionHasChanged()
+{
+    if (m_window.IsMultiRowView())
+        m_window.GetLayoutObjectRenderProxyManager()->NotifyChangeInScrollSettings();
+}
+
+void ScrollerViewController::DidRepositionSubviews()
+{
+    if (!m_kiosk)
+        AdjustScrollersAccordingToToggleView();
+}
+
+void ScrollerViewController::AdjustScrollersAccordingToToggleView()
+{
+    // The horizontal scroller starts where the toggle area ends; headless
+    // there is no scroller view to move, so only the area is kept in front.
+    if (m_toggleArea && m_toggleArea->GetParent())
+        m_toggleArea->NeedsDisplay();
+}

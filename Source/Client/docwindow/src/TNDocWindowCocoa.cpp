@@ -1,0 +1,136 @@
+#include "docwindow/TNDocWindowCocoa.h"
+
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "Trellis/ScriptRuntimeBase.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+
+NS_DEFINE_CLASS_FACTORY(TNDocWindowCocoa, NSWindow, nullptr)
+
+namespace {
+
+bool sNextHasCloseButton = true;
+bool sNextIsKiosk = false;
+constexpr NSUInteger kClosableMask = 2;
+
+}
+
+TNDocWindowCocoa::TNDocWindowCocoa() = default;
+
+void TNDocWindowCocoa::SetDefaultHasGoAwayButtonMakeKioskStyle(bool closeButton, bool kiosk)
+{
+    sNextHasCloseButton = closeButton;
+    sNextIsKiosk = kiosk;
+}
+
+bool TNDocWindowCocoa::DefaultMakesKioskStyle()
+{
+    return sNextIsKiosk;
+}
+
+void TNDocWindowCocoa::initWithDefaults()
+{
+    if (sNextIsKiosk)
+        setStyleMask(NSWindowStyleMaskBorderless);
+    else
+        setStyleMask(sNextHasCloseButton ? (styleMask() | kClosableMask) : (styleMask() & ~kClosableMask));
+    m_closed = false;
+    m_modalCount = 0;
+    m_lastClickCount = 0;
+    m_lastClickTime = 0;
+}
+
+TNDocWindow* TNDocWindowCocoa::documentWindow() const
+{
+    DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
+    return owner ? &owner->GetDocWindow() : nullptr;
+}
+
+void TNDocWindowCocoa::makeKeyAndOrderFront(NSObject* sender)
+{
+    if (m_closed)
+        return;
+    NSWindow::makeKeyAndOrderFront(sender);
+}
+
+void TNDocWindowCocoa::makeKeyAndOrderFrontSkipCheck(bool skip)
+{
+    m_canBecomeKeyAndMain = skip;
+    makeKeyAndOrderFront();
+    m_canBecomeKeyAndMain = false;
+}
+
+bool TNDocWindowCocoa::canBecomeKeyWindow() const
+{
+    if (m_canBecomeKeyAndMain)
+        return true;
+    DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
+    return owner && owner->OKToBecomeKeyWindow();
+}
+
+bool TNDocWindowCocoa::canBecomeMainWindow() const
+{
+    TNDocWindow* doc = documentWindow();
+    if (!isVisible() || isModal() || !doc || doc->HasFlag(Vireo::TNWindowModel::kFlagCard))
+        return false;
+    if (m_canBecomeKeyAndMain || doc->GetCardChild())
+        return true;
+    DocWinControllerMac* owner = m_controller->GetDocWinControllerMac();
+    return owner && owner->OKToBecomeMainWindow();
+}
+
+void TNDocWindowCocoa::sheetUp()
+{
+    TNDocWindow* doc = documentWindow();
+    // A card's own sheet does not make its parent modal.
+    if (!doc || doc->GetCardChild())
+        return;
+    if (m_modalCount == 0)
+        DocWinControllerMac::SetAppModalWindowController(m_controller->GetDocWinControllerMac());
+    ++m_modalCount;
+}
+
+void TNDocWindowCocoa::sheetDown()
+{
+    if (m_modalCount <= 0)
+        return;
+    if (--m_modalCount == 0)
+        DocWinControllerMac::SetAppModalWindowController(nullptr);
+}
+
+void TNDocWindowCocoa::toggleToolbarShown()
+{
+    TNDocWindow* doc = documentWindow();
+    if (!doc || doc->IsStatusLocked())
+        return;
+    doc->SetStatusAreaVisible(!doc->IsStatusAreaVisible());
+}
+
+void TNDocWindowCocoa::sendEvent(NSEvent& event)
+{
+    if (m_closed)
+        return;
+    const NSEventType type = event.type();
+    if (type == NSEventTypeLeftMouseDown || type == NSEventTypeRightMouseDown) {
+        if (type == NSEventTypeLeftMouseDown) {
+            m_lastClickCount = int(event.clickCount());
+            m_lastClickTime = event.timestamp();
+        }
+        TNDocWindow* doc = documentWindow();
+        Vireo::ScriptRuntimeBase* runtime = doc ? doc->GetScriptRuntime() : nullptr;
+        const bool scriptRunning = runtime && runtime->IsScriptRunning();
+        if (!canBecomeKeyWindow() || (scriptRunning && NSApp && NSApp->isActive())) {
+            ++m_refusedClicks;
+            TNTopLevelViewHost::Get().SysBeep();
+            return;
+        }
+    } else if (type == NSEventTypeLeftMouseUp && !canBecomeKeyWindow()) {
+        if (DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr)
+            owner->RestoreWindowPosition();
+    }
+    NSWindow::sendEvent(event);
+}

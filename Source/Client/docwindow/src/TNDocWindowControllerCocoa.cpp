@@ -1,0 +1,318 @@
+#include "docwindow/TNDocWindowControllerCocoa.h"
+
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/TNDocWindowCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TNFindToolbar.h"
+#include "docwindow/TNOuterStatusViewCocoa.h"
+#include "docwindow/TNPreviewToolbar.h"
+#include "cocoa/TNCommandBridge.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSToolbar.h"
+#include "AppKit/NSView.h"
+
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Layout-mode actions of the toolbars and menus and the commands they run.
+struct LayoutAction {
+    std::string_view selector;
+    unsigned command;
+};
+
+constexpr LayoutAction kLayoutActions[] = {
+    { "alignSelectedObjectsOnLeftEdges:", 51286 }, { "alignSelectedObjectsOnHorizontalCenters:", 51287 },
+    { "alignSelectedObjectsOnRightEdges:", 51288 }, { "alignSelectedObjectsOnTopEdges:", 51289 },
+    { "alignSelectedObjectsOnVerticalCenters:", 51290 }, { "alignSelectedObjectsOnBottomEdges:", 51291 },
+    { "evenlySpaceSelectedObjectsHorizontally:", 51292 }, { "evenlySpaceSelectedObjectsVertically:", 51293 },
+    { "resizeSelectedObjectsToSmallestWidth:", 51294 }, { "resizeSelectedObjectsToSmallestHeight:", 51295 },
+    { "resizeSelectedObjectsToSmallestWidthAndHeight:", 51296 }, { "resizeSelectedObjectsToLargestWidth:", 51297 },
+    { "resizeSelectedObjectsToLargestHeight:", 51298 }, { "resizeSelectedObjectsToLargestWidthAndHeight:", 51299 },
+    { "groupSelectedObjects:", 51176 }, { "ungroupSelectedObjects:", 51177 }, { "lockSelectedObjects:", 51178 },
+    { "unlockSelectedObjects:", 51179 }, { "moveSelectedObjectsBackward:", 51182 },
+    { "moveSelectedObjectsForward:", 51183 }, { "moveSelectedObjectsToBack:", 51184 },
+    { "moveSelectedObjectsToFront:", 51185 }, { "specifyFieldForSelection:", 51221 }, { "manageValueLists:", 51359 },
+    { "cycleRulerUnits:", 49331 }, { "copyState:", 51405 }, { "pasteState:", 51406 }, { "copyStyle:", 51407 },
+    { "pasteStyle:", 51408 }, { "revertStyle:", 51409 }, { "createStyle:", 51412 }, { "renameStyle:", 51413 },
+    { "deleteStyle:", 51414 }, { "saveTheme:", 51415 }, { "saveNewTheme:", 51416 }, { "renameTheme:", 51417 },
+    { "revertTheme:", 51418 }, { "redefineStyle:", 51419 },
+};
+
+void AddActions(NSClass& cls)
+{
+    for (const LayoutAction& action : kLayoutActions) {
+        const unsigned command = action.command;
+        cls.addAction(SEL(action.selector), [command](NSObject&, NSObject*) { TNCommandBridge::executeCommandID(command); });
+    }
+}
+
+const char* ToolbarIdentifier(int16_t mode)
+{
+    switch (mode) {
+    case Vireo::DataEntryView::kBrowseMode:
+        return "mainToolbar";
+    case Vireo::DataEntryView::kFindMode:
+        return "findToolbar";
+    case Vireo::DataEntryView::kPreviewMode:
+        return "previewToolbar";
+    default:
+        return nullptr;
+    }
+}
+
+}
+
+NS_DEFINE_CLASS(TNDocWindowControllerCocoa, NSWindowController, AddActions)
+
+TNDocWindowControllerCocoa::TNDocWindowControllerCocoa()
+{
+    DocWinControllerMac::NoteLife("new TNDocWindowControllerCocoa");
+}
+
+TNDocWindowControllerCocoa::~TNDocWindowControllerCocoa()
+{
+    releaseToolbars();
+    DocWinControllerMac::NoteLife("delete TNDocWindowControllerCocoa");
+}
+
+unsigned TNDocWindowControllerCocoa::LayoutActionCommand(SEL action)
+{
+    for (const LayoutAction& entry : kLayoutActions)
+        if (SEL(entry.selector) == action)
+            return entry.command;
+    return 0;
+}
+
+TNDocWindowCocoa* TNDocWindowControllerCocoa::docWindow()
+{
+    return dynamic_cast<TNDocWindowCocoa*>(window());
+}
+
+void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMac* controller)
+{
+    m_owner = controller;
+    if (!controller)
+        return;
+    m_kiosk = TNDocWindowCocoa::DefaultMakesKioskStyle();
+    // The first access to the window loads the nib.
+    window();
+}
+
+void TNDocWindowControllerCocoa::windowDidLoad()
+{
+    auto* w = dynamic_cast<TNDocWindowCocoa*>(window());
+    if (!w || !w->contentView())
+        return;
+    w->setDocWindowControllerCocoa(this);
+    w->initWithDefaults();
+    NSView* content = w->contentView();
+    m_outerStatusView = dynamic_cast<TNOuterStatusViewCocoa*>(content->viewWithTag(kOuterStatusViewTag));
+    const CGRect bounds = content->bounds();
+    const double statusHeight = m_outerStatusView ? m_outerStatusView->frame().size.height : 0;
+    m_topLevelView = TNDocWindowTopLevelView::create({ { 0, 0 }, { bounds.size.width, bounds.size.height - statusHeight } });
+    content->addSubview(m_topLevelView);
+    w->makeFirstResponder(m_topLevelView.get());
+    if (m_kiosk)
+        return;
+    m_formattingBar = NSMake<NSView>(CGRect { { 0, bounds.size.height - kFormattingBarHeight },
+        { bounds.size.width, kFormattingBarHeight } });
+    m_formattingBar->setHidden(true);
+    content->addSubview(m_formattingBar);
+}
+
+IView* TNDocWindowControllerCocoa::getTopLevelView() const
+{
+    return m_topLevelView ? m_topLevelView->getTopLevelView() : nullptr;
+}
+
+void TNDocWindowControllerCocoa::disconnectTopLevelView()
+{
+    if (m_topLevelView)
+        m_topLevelView->disconnectTopLevelView();
+}
+
+float TNDocWindowControllerCocoa::statusToolbarHeight()
+{
+    NSWindow* w = window();
+    if (!w || !w->toolbar() || !w->toolbar()->isVisible())
+        return 0;
+    return kToolbarHeight;
+}
+
+int16_t TNDocWindowControllerCocoa::currentMode() const
+{
+    return m_owner ? m_owner->GetDocWindow().GetUserMode() : int16_t(-1);
+}
+
+void TNDocWindowControllerCocoa::checkIfNeedNewToobar()
+{
+    const char* identifier = ToolbarIdentifier(currentMode());
+    NSWindow* w = window();
+    if (identifier && w && (!w->toolbar() || w->toolbar()->identifier() != identifier))
+        m_needNewToolbar = true;
+    if (m_needNewToolbar && m_owner)
+        m_owner->UpdateStatusAreaToolbar();
+}
+
+void TNDocWindowControllerCocoa::releaseToolbars()
+{
+    for (TNStatusToolbar* t : { static_cast<TNStatusToolbar*>(m_browse.get()), static_cast<TNStatusToolbar*>(m_find.get()),
+             static_cast<TNStatusToolbar*>(m_preview.get()) })
+        if (t)
+            t->disconnect();
+    m_browse.reset();
+    m_find.reset();
+    m_preview.reset();
+}
+
+NSRef<NSToolbar> TNDocWindowControllerCocoa::createToolbar()
+{
+    // Every call builds a fresh toolbar.
+    releaseToolbars();
+    TNStatusToolbar* made = nullptr;
+    switch (currentMode()) {
+    case Vireo::DataEntryView::kPreviewMode:
+        m_preview = std::make_unique<TNPreviewToolbar>();
+        made = m_preview.get();
+        break;
+    case Vireo::DataEntryView::kFindMode:
+        m_find = std::make_unique<TNFindToolbar>();
+        made = m_find.get();
+        break;
+    case Vireo::DataEntryView::kBrowseMode:
+        m_browse = std::make_unique<TNBrowseToolbar>();
+        made = m_browse.get();
+        break;
+    default:
+        return nullptr;
+    }
+    ++m_toolbarsBuilt;
+    made->ConnectToDocWindowControllerCocoa(this);
+    return made->toolbarRef();
+}
+
+void TNDocWindowControllerCocoa::userModeChanged()
+{
+    NSWindow* w = window();
+    if (w && !w->toolbar() && ToolbarIdentifier(currentMode())) {
+        m_needNewToolbar = true;
+        if (m_owner)
+            m_owner->UpdateStatusAreaToolbar();
+    } else {
+        checkIfNeedNewToobar();
+    }
+    if (m_owner)
+        m_owner->UserModeHasChangedNotification();
+}
+
+void TNDocWindowControllerCocoa::menuStateChanged()
+{
+    m_needNewToolbar = true;
+    if (!m_owner)
+        return;
+    m_owner->UpdateStatusAreaToolbar();
+    m_owner->UserModeHasChangedNotification();
+    m_owner->UpdateTitlebarButtons();
+}
+
+void TNDocWindowControllerCocoa::focusQuickFind()
+{
+    if (m_browse)
+        m_browse->focusQuickFindControl();
+}
+
+void TNDocWindowControllerCocoa::focusNavigation()
+{
+    switch (currentMode()) {
+    case Vireo::DataEntryView::kPreviewMode:
+        if (m_preview)
+            m_preview->focusNavigationControl();
+        break;
+    case Vireo::DataEntryView::kFindMode:
+        if (m_find)
+            m_find->focusNavigationControl();
+        break;
+    case Vireo::DataEntryView::kBrowseMode:
+        if (m_browse)
+            m_browse->focusNavigationControl();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TNDocWindowControllerCocoa::windowShouldClose()
+{
+    // The document window closes itself through its own path.
+    if (m_owner)
+        m_owner->OnWindowShouldClose();
+    return false;
+}
+
+void TNDocWindowControllerCocoa::windowWillClose()
+{
+    if (TNDocWindowCocoa* w = dynamic_cast<TNDocWindowCocoa*>(window())) {
+        w->setViewsNeedDisplay(false);
+        w->setClosed(true);
+    }
+}
+
+void TNDocWindowControllerCocoa::close()
+{
+    windowWillClose();
+    NSWindowController::close();
+}
+
+void TNDocWindowControllerCocoa::windowDidBecomeKey()
+{
+    NSWindow* w = window();
+    if (m_owner && w && NSApp && NSApp->mainWindow() == w)
+        m_owner->OnActivate(true);
+}
+
+void TNDocWindowControllerCocoa::windowDidBecomeMain()
+{
+    if (m_owner)
+        m_owner->OnActivate(true);
+}
+
+void TNDocWindowControllerCocoa::windowDidResignMain()
+{
+    auto* w = dynamic_cast<TNDocWindowCocoa*>(window());
+    if (m_owner && w && !w->isClosed())
+        m_owner->OnActivate(false);
+}
+
+void TNDocWindowControllerCocoa::windowWillStartLiveResize()
+{
+    m_liveResize = true;
+}
+
+void TNDocWindowControllerCocoa::windowDidEndLiveResize()
+{
+    m_liveResize = false;
+}
+
+CGSize TNDocWindowControllerCocoa::windowWillResizeToSize(CGSize proposed)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    NSWindow* w = window();
+    if (!w)
+        return proposed;
+    if (proposed.width == kLargest)
+        proposed.width = w->frame().size.width;
+    if (proposed.height == kLargest)
+        proposed.height = w->frame().size.height;
+    return proposed;
+}
+
+void TNDocWindowControllerCocoa::contentViewFrameDidChange()
+{
+    if (m_owner)
+        m_owner->OnContentViewFrameDidChange();
+}

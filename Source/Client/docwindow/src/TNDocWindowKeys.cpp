@@ -1,0 +1,324 @@
+// Key handling of the document window: the keystroke trigger first, then
+// scrolling, the object that owns the keyboard and Continue.
+#include "docwindow/TNDocWindow.h"
+
+#include "dialogs/TNError.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "framework/XKeyState.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNSession.h"
+
+namespace {
+
+constexpr int16_t kErrNothingTookTheKey = 3850;
+
+TNDocWindow::KeystrokeTrigger& Trigger()
+{
+    static TNDocWindow::KeystrokeTrigger trigger;
+    return trigger;
+}
+
+bool sAllowKeystrokeTrigger = true;
+
+// Owner of the keyboard, 0 when nothing owns it.
+int OwnerOf(const ITNKeyboardOwner* owner)
+{
+    return owner ? int(owner->GetOwner()) : ITNKeyboardOwner::kNone;
+}
+
+// Every way out of the key path tells the selection's properties.
+class PropertiesNotice {
+public:
+    explicit PropertiesNotice(TNDocWindow& window) : m_window(window) {}
+    ~PropertiesNotice() { m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false); }
+    PropertiesNotice(const PropertiesNotice&) = delete;
+    PropertiesNotice& operator=(const PropertiesNotice&) = delete;
+
+private:
+    TNDocWindow& m_window;
+};
+
+}
+
+void TNDocWindow::SetKeystrokeTrigger(KeystrokeTrigger trigger)
+{
+    Trigger() = std::move(trigger);
+}
+
+void TNDocWindow::SetAllowKeystrokeTrigger(bool allow)
+{
+    sAllowKeystrokeTrigger = allow;
+}
+
+void TNDocWindow::ReportKeyError(int16_t code)
+{
+    m_lastKeyError = code;
+    TNError::HandleError(Vireo::Error(code));
+}
+
+bool TNDocWindow::AskKeystrokeTrigger(const CMacKeyDownEvent& event)
+{
+    if (GetUserMode() != kLayoutMode) {
+        ITNKeyboardOwner* owner = m_keyboardOwner;
+        if (owner && (owner->IsWebViewer() || owner->IsWebContainer()))
+            return false;
+        constexpr uint32_t kEither = ITNKeyboardOwner::kPopupPassesKeys | ITNKeyboardOwner::kPopupEditKeys;
+        if (owner && owner->IsPopupWindowOpen() && !(owner->GetStateFlags() & kEither))
+            return false;
+    }
+    return TriggerKeystrokeScript(event);
+}
+
+bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
+{
+    if (!sAllowKeystrokeTrigger || OwnerOf(m_keyboardOwner) == ITNKeyboardOwner::kColumnHeader)
+        return false;
+    if (!Trigger() || event.IsCommandKeyDown())
+        return false;
+    return Trigger()(*this, event);
+}
+
+bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
+{
+    PropertiesNotice notice(*this);
+    if (AskKeystrokeTrigger(event))
+        return true;
+    ITNKeyboardOwner* owner = m_keyboardOwner;
+    const uint32_t flags = owner ? owner->GetStateFlags() : 0;
+    const bool popupOpen = owner && owner->IsPopupWindowOpen();
+    const bool popupKey = popupOpen && !(flags & ITNKeyboardOwner::kPopupPassesKeys);
+    const unsigned type = XGetKeyDownType(event);
+    const int16_t mode = GetUserMode();
+
+    if (type < kXKeyPageUp || type > kXKeyTab) {
+        if (event.IsCommandKeyDown() || event.IsControlKeyDown())
+            return false;
+    } else {
+        switch (type) {
+        case kXKeyPageUp:
+        case kXKeyPageDown: {
+            if ((flags & ITNKeyboardOwner::kPopupEditKeys) && popupOpen) {
+                HandleEditKey(event);
+                return true;
+            }
+            const int setting = type == kXKeyPageUp ? ControlMgr::kScrollPageBack : ControlMgr::kScrollPageForward;
+            if (event.IsOptionKeyDown())
+                m_controlMgr.ScrollTo(setting, ControlMgr::kScrollStay, 1);
+            else
+                m_controlMgr.ScrollTo(ControlMgr::kScrollStay, setting, 1);
+            return true;
+        }
+        case kXKeyDelete:
+            if (event.IsControlKeyDown())
+                return true;
+            break;
+        case kXKeyEscape: {
+            const int who = OwnerOf(owner);
+            if (mode == kLayoutMode && (who == ITNKeyboardOwner::kLayoutObject || who == ITNKeyboardOwner::kNone)
+                && m_controlMgr.GetCurrentTool() != ControlMgr::kPointerTool)
+                m_controlMgr.SetCurrentTool(who == ITNKeyboardOwner::kLayoutObject ? 2 : ControlMgr::kToggleTool);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    bool used = false;
+    if (popupKey && !(flags & ITNKeyboardOwner::kPopupEditKeys))
+        used = owner->HandlePopupKeyDown(event);
+    else
+        used = HandleEditKey(event);
+    if (used)
+        return true;
+    if (event.IsControlKeyDown())
+        return false;
+    using CM = ControlMgr;
+    switch (type) {
+    case kXKeyEnd:
+        m_controlMgr.ScrollTo(CM::kScrollStart, CM::kScrollEnd, 1);
+        return true;
+    case kXKeyHome:
+        m_controlMgr.ScrollTo(CM::kScrollStart, CM::kScrollStart, 1);
+        return true;
+    case kXKeyLeftArrow:
+        m_controlMgr.ScrollTo(CM::kScrollLineBack, CM::kScrollStay, 1);
+        return true;
+    case kXKeyRightArrow:
+        m_controlMgr.ScrollTo(CM::kScrollLineForward, CM::kScrollStay, 1);
+        return true;
+    case kXKeyUpArrow:
+        m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollLineBack, 1);
+        return true;
+    case kXKeyDownArrow:
+        m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollLineForward, 1);
+        return true;
+    case kXKeyEnter:
+    case kXKeyReturn:
+        return m_controlMgr.KeyDown(event);
+    default:
+        break;
+    }
+    if (mode == kLayoutMode || mode == kPreviewMode)
+        return false;
+    ReportKeyError(kErrNothingTookTheKey);
+    return true;
+}
+
+bool TNDocWindow::HandleEditKey(const CMacKeyDownEvent& event)
+{
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (runtime && runtime->IsScriptRunning()) {
+        TNTopLevelViewHost::Get().SysBeep();
+        return true;
+    }
+    ITNKeyboardOwner* owner = m_keyboardOwner;
+    switch (OwnerOf(owner)) {
+    case ITNKeyboardOwner::kField:
+        return BrowseKeyDown(event);
+    case ITNKeyboardOwner::kNumericEntry:
+        return m_controlMgr.KeyDown(event);
+    case ITNKeyboardOwner::kColumnHeader:
+        return owner->BrowseKeyDown(event);
+    case ITNKeyboardOwner::kNone: {
+        const int16_t mode = GetUserMode();
+        if (XGetKeyDownType(event) == kXKeyEscape || mode == kPreviewMode)
+            return m_controlMgr.KeyDown(event);
+        return (mode == kBrowseMode || mode == kFindMode) && BrowseKeyDown(event);
+    }
+    default:
+        return false;
+    }
+}
+
+bool TNDocWindow::BrowseKeyDown(const CMacKeyDownEvent& event)
+{
+    // The installed keyboard owner moves between fields itself; otherwise
+    // the browse layer's key handling does.
+    if (m_keyboardOwner)
+        return m_keyboardOwner->BrowseKeyDown(event);
+    return sDataEntryHooks.keyDown && sDataEntryHooks.keyDown(*this, event);
+}
+
+bool TNDocWindow::HandleTextInsertion(const ITextInputInsertEvent*, const CMacKeyDownEvent& event)
+{
+    PropertiesNotice notice(*this);
+    if (AskKeystrokeTrigger(event))
+        return true;
+    const unsigned type = XGetKeyDownType(event);
+    if ((type >= kXKeyPageUp && type <= kXKeyTab && type != 10)
+        || !(event.IsCommandKeyDown() || event.IsControlKeyDown())) {
+        if (HandleEditKey(event))
+            return true;
+    } else {
+        return false;
+    }
+    if (event.IsControlKeyDown() || (type >= kXKeyEnd && type <= kXKeyDownArrow) || type == kXKeyEnter
+        || type == kXKeyReturn)
+        return false;
+    const int16_t mode = GetUserMode();
+    if (mode == kLayoutMode || mode == kPreviewMode)
+        return false;
+    if (m_keyboardOwner && m_keyboardOwner->IsWebViewer())
+        return true;
+    ReportKeyError(kErrNothingTookTheKey);
+    return true;
+}
+
+bool TNDocWindow::PerformKeyEquivalent(const CMacKeyDownEvent& event)
+{
+    // External objects and interactive containers take their own equivalents.
+    if (m_keyboardOwner && (m_keyboardOwner->IsWebViewer() || m_keyboardOwner->IsWebContainer()))
+        return false;
+    return HandleKeyDown(event);
+}
+
+bool TNDocWindow::OnIViewKeyDown(const IKeyDownEvent* event)
+{
+    if (!event || !event->nativeEvent)
+        return false;
+    GetSession().IndicateNotIdle();
+    return HandleKeyDown(*static_cast<const CMacKeyDownEvent*>(event->nativeEvent.get()));
+}
+
+void TNDocWindow::DoKeyMenu(unsigned command)
+{
+    switch (command) {
+    case 49159:
+        m_controlMgr.CancelButton(false);
+        break;
+    case 49173:
+        SetStatusAreaVisible(!IsStatusAreaVisible());
+        break;
+    case 49174:
+        ZoomWindow(0, false);
+        break;
+    case 49249:
+    case 50225:
+    case 51283:
+        m_controlMgr.AdvanceBook(true);
+        break;
+    case 49250:
+    case 50226:
+    case 51284:
+        m_controlMgr.AdvanceBook(false);
+        break;
+    case 49322:
+        if (m_controller)
+            m_controller->DoCustomizeStatusArea();
+        break;
+    case 49323:
+        if (m_controller)
+            m_controller->DoFocusNavigation();
+        break;
+    case 49328:
+        if (m_controller && m_controller->IsQuickFindControlVisible())
+            m_controller->DoQuickFindKeyboardActivate();
+        break;
+    case 49329:
+        if (m_controller)
+            m_controller->DoQuickFindMouseActivate();
+        break;
+    case 50166:
+        GetDataEntryModel().SetOmitRequest(true);
+        break;
+    case 50204:
+    case 51228:
+        SetFormattingBarVisible(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TNDocWindow::ShouldDoSpecialTabKeyHandling() const
+{
+    return m_keyboardOwner && m_keyboardOwner->IsWebViewer();
+}
+
+bool TNDocWindow::IsDocumentModal() const
+{
+    return m_controller && m_controller->InDocumentModalState();
+}
+
+bool TNDocWindow::InModalState() const
+{
+    if (gCMacApp && gCMacApp->HasModalWindow())
+        return true;
+    return IsDocumentModal() || !IsValidActiveDocWindow();
+}
+
+void TNDocWindow::EnterApplicationModalState(TNDocWindow* front)
+{
+    DocWinControllerMac::SetAppModalWindowController(front ? front->GetWindowController() : nullptr);
+}
+
+void TNDocWindow::ExitApplicationModalState()
+{
+    DocWinControllerMac::SetAppModalWindowController(nullptr);
+}

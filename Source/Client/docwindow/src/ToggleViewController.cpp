@@ -1,0 +1,121 @@
+#include "docwindow/ToggleViewController.h"
+
+#include "docwindow/ControlMgr.h"
+#include "docwindow/CVToggleArea.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindow.h"
+
+#include "AppKit/NSMenu.h"
+
+ToggleViewController::ToggleViewController(TNDocWindow& window, CVToggleArea* area) : m_window(window), m_area(area)
+{
+    DocWinControllerMac::NoteLife("new ToggleViewController");
+    if (m_area)
+        m_area->ConnectToToggleViewController(this);
+}
+
+ToggleViewController::~ToggleViewController()
+{
+    if (m_area)
+        m_area->ConnectToToggleViewController(nullptr);
+    DocWinControllerMac::NoteLife("delete ToggleViewController");
+}
+
+double ToggleViewController::GetToggleAreaWidth() const
+{
+    return m_area ? m_area->GetWidth() : 0;
+}
+
+float ToggleViewController::GetDocViewScaleFactor() const
+{
+    return m_window.GetDocViewScaleFactor();
+}
+
+float ToggleViewController::GetScaleSetting() const
+{
+    return m_window.GetScaleSetting();
+}
+
+float ToggleViewController::GetMinZoomFactor() const
+{
+    return m_window.GetMinZoomFactorAllowed();
+}
+
+float ToggleViewController::GetMaxZoomFactor() const
+{
+    return m_window.GetMaxZoomFactorAllowed();
+}
+
+void ToggleViewController::GetModeText(Vireo::unistring& text) const
+{
+    m_window.GetUserModeString(text);
+}
+
+void ToggleViewController::DoZoomInCommand()
+{
+    m_window.DoZoomInCommand();
+}
+
+void ToggleViewController::DoZoomOutCommand()
+{
+    m_window.DoZoomOutCommand();
+}
+
+void ToggleViewController::DoToggleZoomCommand()
+{
+    m_window.DoToggleZoomCommand();
+}
+
+void ToggleViewController::SetKioskMode(bool kiosk)
+{
+    if (m_area)
+        m_area->SetKioskMode(kiosk);
+}
+
+void ToggleViewController::EnableModePopup(bool enabled)
+{
+    if (m_area)
+        m_area->SetUserModePopupEnabled(enabled);
+}
+
+void ToggleViewController::UpdateModeMenu()
+{
+    if (m_area)
+        m_area->UpdateUserModeMenu();
+}
+
+void ToggleViewController::UserModeHasChangedNotification(int16_t mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    if (m_area)
+        m_area->UserModeHasChangedNotification(mode);
+}
+
+void ToggleViewController::WindowViewChangeNotification()
+{
+    if (m_area)
+        m_area->WindowViewChangeNotification();
+}
+
+NSMenu* ToggleViewController::GetModePopupMenu()
+{
+    return ControlMgr::GetModePopupMenu();
+}
+
+unsigned ToggleViewController::ModeCommand(int16_t mode)
+{
+    switch (mode) {
+    case Vireo::DataEntryView::kBrowseMode:
+        return ControlMgr::kBrowseCommand;
+    case Vireo::DataEntryView::kFindMode:
+        return ControlMgr::kFindCommand;
+    case Vireo::DataEntryView::kLayoutMode:
+        return ControlMgr::kLayoutCommand;
+    case Vireo::DataEntryView::kPreviewMode:
+        return ControlMgr::kPreviewCommand;
+    default:
+        return 0;
+    }
+}

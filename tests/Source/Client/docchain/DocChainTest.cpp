@@ -1,0 +1,407 @@
+// The controller chain of a document window over the primary file: its
+// Cocoa window and views, the toolbar per mode, the toggle area, key
+// routing and the window's picture.
+#include "DocWindowFixture.h"
+#include "GoldenImage.h"
+#include "HeadlessApp.h"
+
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PlainLayoutObjectView.h"
+#include "docwindow/CVToggleArea.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/NDSDocumentView.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/TNDocWindowCocoa.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TNOuterStatusViewCocoa.h"
+#include "docwindow/ToggleViewController.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSScreen.h"
+#include "AppKit/NSToolbar.h"
+#include "Lattice/EventSystem.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+
+// Font lookup is pinned before any test looks a font up.
+const bool kFontsPinned = [] {
+    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
+    return true;
+}();
+
+constexpr NSUInteger kShift = 0x20000, kControl = 0x40000, kOption = 0x80000, kCommand = 0x100000;
+
+// Keys as the system delivers them: characters and virtual key code.
+struct Key {
+    const char* characters;
+    unsigned short keyCode;
+};
+constexpr Key kPageDown { "\xEF\x9C\xAD", 121 };
+constexpr Key kDownArrow { "\xEF\x9C\x81", 125 };
+constexpr Key kEnd { "\xEF\x9C\xAB", 119 };
+constexpr Key kReturn { "\r", 36 };
+constexpr Key kEscape { "\x1B", 53 };
+constexpr Key kBackspace { "\x7F", 51 };
+constexpr Key kLetterA { "a", 0 };
+
+// An active object that notes the keys it was given.
+class FieldOwner : public ITNKeyboardOwner {
+public:
+    Owner GetOwner() const override { return owner; }
+    bool BrowseKeyDown(const CMacKeyDownEvent& event) override
+    {
+        keys.push_back(event.GetInputChar());
+        return takes;
+    }
+    Owner owner = kField;
+    bool takes = true;
+    std::u16string keys;
+};
+
+class DocChainTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kFontsPinned);
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open();
+        ASSERT_NE(m_w, nullptr);
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        TNDocWindow::SetKeystrokeTrigger(nullptr);
+        if (m_w)
+            m_w->SetKeyboardOwner(nullptr);
+        tn::test::DocWindowTest::TearDown();
+    }
+
+    DocWinControllerMac& Controller() { return *m_w->GetWindowController(); }
+    TNDocWindowControllerCocoa& Cocoa() { return *Controller().GetCocoaController(); }
+    NSWindow& Native() { return *Controller().GetNativeWindowPtr(); }
+    ScrollView& Scroll() { return *m_w->GetScrollerViewController()->GetScrollView(); }
+    std::string ToolbarID() { return Native().toolbar() ? Native().toolbar()->identifier() : "none"; }
+
+    void Press(const Key& key, NSUInteger modifiers = 0)
+    {
+        auto event = NSEvent::keyEvent(NSEventTypeKeyDown, {}, modifiers, m_app.now(), Native().windowNumber(),
+            key.characters, key.characters, false, key.keyCode);
+        Native().sendEvent(*event);
+    }
+
+    tn::test::HeadlessApp m_app;
+    TNDocWindow* m_w = nullptr;
+};
+
+TEST_F(DocChainTest, TheWindowIsBuiltFromTheNibWithTheLayoutInItsScrollView)
+{
+    auto* cocoa = dynamic_cast<TNDocWindowCocoa*>(&Native());
+    ASSERT_NE(cocoa, nullptr) << "the nib makes the document window's own class";
+    EXPECT_EQ(cocoa->documentWindow(), m_w);
+    EXPECT_EQ(Native().title(), m_w->GetWindowName().ToUTF8());
+    ASSERT_NE(Cocoa().GetOuterStatusView(), nullptr);
+    EXPECT_TRUE(Cocoa().GetFormattingBarView()->isHidden());
+    EXPECT_TRUE(Native().isVisible());
+
+    // Root, scroll view, document view, layout view; the toggle area beside the scroll view.
+    IView* root = Cocoa().getTopLevelView();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Scroll().GetParent(), root);
+    DocViewController* doc = m_w->GetDocViewController();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDocumentView()->GetParent(), Scroll().GetDocumentView());
+    EXPECT_EQ(doc->GetLayoutView()->GetParent(), doc->GetDocumentView());
+    EXPECT_EQ(m_w->GetScrollerViewController()->GetToggleArea()->GetParent(), root);
+    // The top-level view fills the content below the status area.
+    const CGRect top = Cocoa().getTopLevelCocoaView()->frame();
+    EXPECT_DOUBLE_EQ(top.size.height, Native().contentView()->bounds().size.height - 40);
+    EXPECT_DOUBLE_EQ(Scroll().GetFrame().height, top.size.height);
+
+    // One rebuild per request: the first pass built the layout's views.
+    EXPECT_EQ(doc->GetRebuildCount(), 1);
+    size_t objects = 0;
+    IView::TraverseViewAndDescendants(doc->GetLayoutView(),
+        [&objects](IView* v) { objects += dynamic_cast<PlainLayoutObjectView*>(v) != nullptr; });
+    EXPECT_GT(objects, 0u);
+    m_w->UpdateWindow();
+    EXPECT_EQ(doc->GetRebuildCount(), 1);
+    doc->LayoutViewNeedsUpdate(true);
+    doc->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    EXPECT_EQ(doc->GetRebuildCount(), 2);
+}
+
+TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)
+{
+    EXPECT_EQ(ToolbarID(), "mainToolbar");
+    EXPECT_TRUE(Native().toolbar()->isVisible());
+    EXPECT_TRUE(Controller().IsQuickFindControlVisible());
+    const int built = Cocoa().toolbarsBuilt();
+
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    EXPECT_EQ(ToolbarID(), "findToolbar");
+    EXPECT_FALSE(Controller().IsQuickFindControlVisible());
+    // Layout mode builds no toolbar of its own and keeps the one shown.
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kLayoutMode));
+    EXPECT_EQ(ToolbarID(), "findToolbar");
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kPreviewMode));
+    EXPECT_EQ(ToolbarID(), "previewToolbar");
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+    EXPECT_EQ(ToolbarID(), "mainToolbar");
+    EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 3);
+
+    // A change of the menu state always builds a fresh toolbar.
+    Cocoa().menuStateChanged();
+    EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 4);
+    EXPECT_EQ(ToolbarID(), "mainToolbar");
+
+    // Hiding the status area hides the toolbar and gives its room to the layout.
+    const double before = Cocoa().getTopLevelCocoaView()->frame().size.height;
+    m_w->SetStatusAreaVisible(false);
+    EXPECT_FALSE(Native().toolbar()->isVisible());
+    EXPECT_FLOAT_EQ(Controller().GetStatusViewHeight(), 0);
+    EXPECT_DOUBLE_EQ(Cocoa().getTopLevelCocoaView()->frame().size.height, before + 40);
+    m_w->DoKeyMenu(49173);
+    EXPECT_TRUE(Native().toolbar()->isVisible());
+}
+
+TEST_F(DocChainTest, TheToggleAreaZoomsAndShowsTheMode)
+{
+    ToggleViewController* toggle = m_w->GetScrollerViewController()->GetToggleViewController();
+    CVToggleArea* area = m_w->GetScrollerViewController()->GetToggleArea();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_DOUBLE_EQ(toggle->GetToggleAreaWidth(), CVToggleArea::kWidth);
+    EXPECT_FLOAT_EQ(toggle->GetMinZoomFactor(), 0.25f);
+    EXPECT_FLOAT_EQ(toggle->GetMaxZoomFactor(), 4.0f);
+
+    // A click on the zoom-in box; the next pass scales the document view.
+    IMouseButtonDownEvent click;
+    click.location = { 75, 5 };
+    area->OnMouseDown(&click);
+    const float zoomed = m_w->GetScaleSetting();
+    EXPECT_GT(zoomed, 1.0f);
+    m_w->UpdateWindow();
+    NDSDocumentView* doc = m_w->GetDocViewController()->GetDocumentView();
+    EXPECT_DOUBLE_EQ(doc->GetAffineTransform().a, zoomed);
+    click.location = { 5, 5 };
+    area->OnMouseDown(&click);
+    m_w->UpdateWindow();
+    EXPECT_FLOAT_EQ(m_w->GetScaleSetting(), 1.0f);
+    EXPECT_DOUBLE_EQ(doc->GetAffineTransform().a, 1.0);
+
+    // Mode texts and the pop-up's items; one notice per real change.
+    const int notices = area->GetModeNotificationCount();
+    toggle->UserModeHasChangedNotification(m_w->GetUserMode());
+    EXPECT_EQ(area->GetModeNotificationCount(), notices);
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    EXPECT_EQ(area->GetModeNotificationCount(), notices + 1);
+    Vireo::unistring text;
+    toggle->GetModeText(text);
+    EXPECT_FALSE(text.empty());
+    NSMenu* menu = ToggleViewController::GetModePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<NSInteger> tags;
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+        tags.push_back(menu->itemAtIndex(i)->tag());
+    EXPECT_EQ(tags, (std::vector<NSInteger> { 49155, 49158, 49157 }));
+    EXPECT_EQ(ToggleViewController::ModeCommand(DEV::kLayoutMode), 49156u);
+    EXPECT_EQ(ToggleViewController::ModeCommand(4), 0u) << "no item outside the four modes";
+}
+
+TEST_F(DocChainTest, RecordNavigationByTheKeyboardMenu)
+{
+    ASSERT_GE(m_w->GetRowSet()->GetRowCount(), 3);
+    EXPECT_EQ(m_w->GetCursor(), 0);
+    m_w->DoKeyMenu(49249);
+    m_w->DoKeyMenu(50225);
+    EXPECT_EQ(m_w->GetCursor(), 2);
+    m_w->DoKeyMenu(49250);
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    m_w->DoKeyMenu(51284);
+    m_w->DoKeyMenu(51284);
+    EXPECT_EQ(m_w->GetCursor(), 0) << "no step before the first record";
+}
+
+TEST_F(DocChainTest, KeysScrollTheDocument)
+{
+    // Tall enough that there is something to scroll.
+    Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    Press(kPageDown);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
+    Press(kPageDown, kOption);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, Scroll().GetFrame().width) << "Option pages to the right";
+    Press(kDownArrow);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height + 24);
+    Press(kEnd);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetMaxScrollPosition().y);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
+    EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, KeysReachTheTriggerTheOwnerOrAreReported)
+{
+    struct Case {
+        const char* what;
+        Key key;
+        NSUInteger modifiers;
+        int16_t mode;
+        bool owner;
+        int error;
+        size_t ownerKeys;
+    };
+    const Case cases[] = {
+        { "a letter nothing takes in browse mode", kLetterA, 0, DEV::kBrowseMode, false, 3850, 0 },
+        { "a letter goes to the active field", kLetterA, 0, DEV::kBrowseMode, true, 0, 1 },
+        { "a letter in layout mode is left alone", kLetterA, 0, DEV::kLayoutMode, false, 0, 0 },
+        { "Command with a letter is a key equivalent", { "k", 40 }, kCommand, DEV::kBrowseMode, false, 0, 0 },
+        { "Control-Backspace does nothing", kBackspace, kControl, DEV::kBrowseMode, true, 0, 0 },
+        { "Shift-Return goes to the field first", kReturn, kShift, DEV::kBrowseMode, true, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_w = Open();
+        ASSERT_NE(m_w, nullptr);
+        if (c.mode != DEV::kBrowseMode) {
+            ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        }
+        FieldOwner owner;
+        if (c.owner)
+            m_w->SetKeyboardOwner(&owner);
+        Press(c.key, c.modifiers);
+        EXPECT_EQ(m_w->GetLastKeyError(), c.error);
+        EXPECT_EQ(owner.keys.size(), c.ownerKeys);
+        m_w->SetKeyboardOwner(nullptr);
+        ASSERT_TRUE(m_session.CloseWindow(*m_w));
+    }
+    m_w = nullptr;
+}
+
+TEST_F(DocChainTest, AKeystrokeTriggerSeesTheKeyFirst)
+{
+    FieldOwner owner;
+    m_w->SetKeyboardOwner(&owner);
+    int asked = 0;
+    bool take = true;
+    TNDocWindow::SetKeystrokeTrigger([&](TNDocWindow& w, const CMacKeyDownEvent&) {
+        EXPECT_EQ(&w, m_w);
+        ++asked;
+        return take;
+    });
+    Press(kLetterA);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(owner.keys.empty()) << "the key waits for the trigger's script";
+    take = false;
+    Press(kLetterA);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(owner.keys, u"a");
+    // A column header owns the keyboard: no keystroke trigger.
+    owner.owner = ITNKeyboardOwner::kColumnHeader;
+    Press(kLetterA);
+    EXPECT_EQ(asked, 2);
+    // Command keys never fire it.
+    owner.owner = ITNKeyboardOwner::kField;
+    Press({ "k", 40 }, kCommand);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(DocChainTest, EscapeReturnsToThePointerAndReturnPressesContinue)
+{
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kLayoutMode));
+    ControlMgr& cm = m_w->GetControlMgr();
+    cm.SetCurrentTool(5, false);
+    ASSERT_EQ(cm.GetCurrentTool(), 5);
+    Press(kEscape);
+    EXPECT_EQ(cm.GetCurrentTool(), ControlMgr::kPointerTool);
+    Press(kEscape);
+    EXPECT_EQ(cm.GetCurrentTool(), ControlMgr::kPointerTool) << "a second Escape changes nothing";
+    // Tool 0 toggles back to the tool before the pointer.
+    cm.SetCurrentTool(ControlMgr::kToggleTool, false);
+    EXPECT_EQ(cm.GetCurrentTool(), 5);
+
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+    // Return with nothing active presses Continue, which has nothing to continue.
+    Press(kReturn);
+    EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, ACardWindowKeepsItsButtonsAndClosedWindowsDropEvents)
+{
+    EXPECT_TRUE(Native().isStandardWindowButtonEnabled(0));
+    EXPECT_TRUE(Native().isStandardWindowButtonEnabled(2));
+    auto& cocoa = dynamic_cast<TNDocWindowCocoa&>(Native());
+    cocoa.sheetUp();
+    cocoa.sheetUp();
+    EXPECT_TRUE(cocoa.isModal());
+    EXPECT_EQ(DocWinControllerMac::GetAppModalCocoaController(), &Cocoa());
+    cocoa.sheetDown();
+    EXPECT_TRUE(cocoa.isModal()) << "modal until the last sheet is gone";
+    cocoa.sheetDown();
+    EXPECT_FALSE(cocoa.isModal());
+    EXPECT_EQ(DocWinControllerMac::GetAppModalCocoaController(), nullptr);
+
+    EXPECT_FALSE(Cocoa().windowShouldClose()) << "the document window closes itself";
+    FieldOwner owner;
+    m_w->SetKeyboardOwner(&owner);
+    cocoa.setClosed(true);
+    Press(kLetterA);
+    EXPECT_TRUE(owner.keys.empty());
+    cocoa.setClosed(false);
+}
+
+TEST_F(DocChainTest, ZoomingTogglesBetweenTheStandardAndTheUserState)
+{
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1440, 900 } }, CGRect { { 0, 0 }, { 1440, 878 } }, 1) });
+    Vireo::XRect user { 100, 100, 400, 500 };
+    m_w->MoveResizeWindow(user);
+    Vireo::XRect before;
+    Controller().GetWindowBounds(before);
+    m_w->ZoomWindow(0, false);
+    Vireo::XRect zoomed;
+    Controller().GetWindowBounds(zoomed);
+    // The standard state fits the layout's width.
+    EXPECT_EQ(zoomed.right - zoomed.left, m_w->GetLayoutWidth());
+    EXPECT_EQ(zoomed.left, before.left);
+    EXPECT_LE(zoomed.right, 1440);
+    m_w->ZoomWindow(0, false);
+    Vireo::XRect back;
+    Controller().GetWindowBounds(back);
+    EXPECT_EQ(back.left, before.left);
+    EXPECT_EQ(back.top, before.top);
+    EXPECT_EQ(back.right, before.right);
+    EXPECT_EQ(back.bottom, before.bottom);
+    NSScreen::resetScreens();
+}
+
+TEST_F(DocChainTest, TheWindowWithItsLayoutMatchesTheGoldenImage)
+{
+    auto png = m_dir / "docwindow.png";
+    ASSERT_TRUE(tn::test::HeadlessApp::writePNG(Native(), png.string()));
+    Surface s(cairo_image_surface_create_from_png(png.c_str()));
+    ASSERT_EQ(cairo_surface_status(s.s), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(s.s), 760);
+    EXPECT_EQ(cairo_image_surface_get_height(s.s), 560);
+    // The first record's last name shows in dark glyphs in its field.
+    int dark = 0;
+    cairo_surface_flush(s.s);
+    const int stride = cairo_image_surface_get_stride(s.s);
+    for (int y = 122; y < 138; ++y)
+        for (int x = 164; x < 396; ++x)
+            dark += (reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s.s) + y * stride)[x] & 0xFF) < 0x60;
+    EXPECT_GT(dark, 10);
+    EXPECT_TRUE(MatchesGolden(s.s, "docwindow-browse", 8));
+}
+
+}
