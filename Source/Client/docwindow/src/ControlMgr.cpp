@@ -3,6 +3,8 @@
 #include "dialogs/TNError.h"
 #include "docwindow/ContinueButtonTrigger.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusController.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNTopLevelViewHost.h"
@@ -243,6 +245,8 @@ Vireo::Error ControlMgr::ApplyBookValue(long long& value, bool setupMax)
     if (value != current && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode))
         e = m_window.GetDataEntryModel().SelectRow(value - 1);
     Note("NavigationPropertiesChanged");
+    m_window.GetStatusController()->CommandEnablingChanged();
+    m_window.GetStatusModel()->NavigationPropertiesChanged();
     if (e.Code() == kErrTrigger) {
         Capture(m_window, std::make_unique<NavigateTrigger>(mode, value));
         return e;
@@ -286,6 +290,7 @@ void ControlMgr::SetCurrentTool(int tool, bool lock)
     if (tool == kFormatPainterTool || old == kFormatPainterTool)
         m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
     Note("LayoutToolChanged");
+    m_window.GetStatusModel()->LayoutToolChanged();
 }
 
 bool ControlMgr::KeyDown(const CMacKeyDownEvent& event)

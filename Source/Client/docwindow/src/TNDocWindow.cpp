@@ -9,6 +9,8 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/ToggleViewController.h"
+#include "AppKit/NSWindow.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
@@ -193,8 +195,6 @@ Vireo::Error TNDocWindow::Init()
     if (GetUserMode() == kPreviewMode)
         m_inPreview = true;
     m_controller->UpdateTitlebarButtons();
-    if (TNDocWindowControllerCocoa* cocoa = m_controller->GetCocoaController())
-        cocoa->userModeChanged();
     if (Vireo::TNWindowModel::IsVisible())
         ShowWindow();
     return {};
@@ -283,9 +283,6 @@ void TNDocWindow::OnModeChange(int16_t previous)
     PopCursor();
     if (current == kLayoutMode)
         m_windowPropMgr.UpdateValues();
-    if (m_controller)
-        if (TNDocWindowControllerCocoa* cocoa = m_controller->GetCocoaController())
-            cocoa->userModeChanged();
     if (wasClear)
         SetFlag(kTransitionFlag, false);
 }
@@ -513,9 +510,83 @@ std::unique_ptr<Vireo::ActiveObjectBase> TNDocWindow::CreateActiveObject(Vireo::
     return DSDocWindow::CreateActiveObject(kind, key, repetition);
 }
 
+void TNDocWindow::InvalWindow()
+{
+    if (!m_controller)
+        return;
+    if (IView* top = m_controller->GetTopLevelView())
+        top->NeedsDisplay();
+    MarkStatusArea();
+    GetConsolidator().OnAllChange();
+}
+
+void TNDocWindow::InvalContentArea()
+{
+    if (GetConsolidator().IsFullUpdatePending())
+        return;
+    GetConsolidator().OnAllChange();
+    if (ScrollerViewController* scroller = GetScrollerViewController())
+        scroller->GetScrollView()->NeedsDisplay();
+}
+
+void TNDocWindow::FlushPendingDisplay(bool)
+{
+    DocViewController* doc = GetDocViewController();
+    if (!doc || !doc->GetLayoutView() || !m_controller)
+        return;
+    if (NSWindow* w = m_controller->GetNativeWindowPtr())
+        if (w->isVisible())
+            w->display();
+}
+
+void TNDocWindow::UpdateStatusAreaAsNeeded()
+{
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    const bool scriptActive = runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused());
+    if ((m_statusFlags & kStatusRefreshInScript) && !scriptActive) {
+        MarkStatusArea();
+        m_statusFlags &= ~kStatusRefreshInScript;
+    }
+    if (m_statusFlags & kStatusRefresh) {
+        m_statusController->CommandEnablingChanged();
+        m_statusModel->EntireModelChanged();
+        if (m_controller)
+            m_controller->UpdateTitlebarButtons();
+        m_statusFlags &= ~(kStatusRefresh | kStatusShownChanged);
+    } else if (m_statusFlags & kStatusShownChanged) {
+        m_statusModel->ShowHideStateChanged();
+        m_statusFlags &= ~kStatusShownChanged;
+    } else if (m_statusFlags & kNavChanged) {
+        m_statusModel->NavigationPropertiesChanged();
+        m_statusFlags &= ~kNavChanged;
+    }
+    if (m_statusFlags & kStatusFontChanged) {
+        m_statusModel->FontPropertiesChanged();
+        m_statusModel->ShapePropertiesChanged();
+        m_statusFlags &= ~kStatusFontChanged;
+    }
+}
+
+void TNDocWindow::UpdateToggleAreaAsNeeded()
+{
+    ScrollerViewController* scroller = GetScrollerViewController();
+    if (ToggleViewController* toggle = scroller ? scroller->GetToggleViewController() : nullptr)
+        toggle->WindowViewChangeNotification();
+}
+
 void TNDocWindow::OnIdle()
 {
+    if (!IsReady())
+        return;
     DSDocWindow::OnIdle();
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (runtime && runtime->IsScriptRunning()) {
+        // A light pass while a script runs.
+        UpdateStatusAreaAsNeeded();
+        UpdateToggleAreaAsNeeded();
+        return;
+    }
+    GetConsolidator().SendPendingNotifications(true);
     if (sDataEntryHooks.idle)
         sDataEntryHooks.idle(*this);
     if (m_statusFlags & kErrorPending) {
@@ -524,5 +595,7 @@ void TNDocWindow::OnIdle()
         m_pendingError = Vireo::Error();
         TNError::HandleError(e);
     }
+    UpdateStatusAreaAsNeeded();
+    UpdateToggleAreaAsNeeded();
     UpdateWindow();
 }

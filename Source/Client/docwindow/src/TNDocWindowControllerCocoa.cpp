@@ -1,6 +1,7 @@
 #include "docwindow/TNDocWindowControllerCocoa.h"
 
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -95,12 +96,38 @@ TNDocWindowCocoa* TNDocWindowControllerCocoa::docWindow()
 
 void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMac* controller)
 {
+    if (m_owner)
+        if (DocWindowStatusModel* model = m_owner->GetDocWindow().GetStatusModel())
+            model->RemoveObserver(this);
     m_owner = controller;
     if (!controller)
         return;
     m_kiosk = TNDocWindowCocoa::DefaultMakesKioskStyle();
     // The first access to the window loads the nib.
     window();
+    if (m_kiosk)
+        return;
+    if (DocWindowStatusModel* model = controller->GetDocWindow().GetStatusModel())
+        model->AddObserver(this, [this](DocWindowStatusModel::Key key) { statusModelChanged(key); });
+}
+
+void TNDocWindowControllerCocoa::statusModelChanged(int key)
+{
+    switch (key) {
+    case DocWindowStatusModel::kUserMode:
+        userModeChanged();
+        break;
+    case DocWindowStatusModel::kMenuState:
+        menuStateChanged();
+        break;
+    case DocWindowStatusModel::kScriptPaused:
+        // The current status view shows whether a script waits.
+        if (NSWindow* w = window())
+            w->setViewsNeedDisplay(true);
+        break;
+    default:
+        break;
+    }
 }
 
 void TNDocWindowControllerCocoa::windowDidLoad()

@@ -10,6 +10,7 @@
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/ScrollerViewController.h"
@@ -92,6 +93,12 @@ protected:
     TNDocWindowControllerCocoa& Cocoa() { return *Controller().GetCocoaController(); }
     NSWindow& Native() { return *Controller().GetNativeWindowPtr(); }
     ScrollView& Scroll() { return *m_w->GetScrollerViewController()->GetScrollView(); }
+    // A mode switch reaches the chrome through the status model at the next idle.
+    void SwitchTo(int16_t mode)
+    {
+        ASSERT_FALSE(m_w->SetUserMode(mode));
+        m_w->OnIdle();
+    }
     std::string ToolbarID() { return Native().toolbar() ? Native().toolbar()->identifier() : "none"; }
 
     void Press(const Key& key, NSUInteger modifiers = 0)
@@ -150,20 +157,20 @@ TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)
     EXPECT_TRUE(Controller().IsQuickFindControlVisible());
     const int built = Cocoa().toolbarsBuilt();
 
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    SwitchTo(DEV::kFindMode);
     EXPECT_EQ(ToolbarID(), "findToolbar");
     EXPECT_FALSE(Controller().IsQuickFindControlVisible());
     // Layout mode builds no toolbar of its own and keeps the one shown.
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kLayoutMode));
+    SwitchTo(DEV::kLayoutMode);
     EXPECT_EQ(ToolbarID(), "findToolbar");
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kPreviewMode));
+    SwitchTo(DEV::kPreviewMode);
     EXPECT_EQ(ToolbarID(), "previewToolbar");
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+    SwitchTo(DEV::kBrowseMode);
     EXPECT_EQ(ToolbarID(), "mainToolbar");
     EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 3);
 
     // A change of the menu state always builds a fresh toolbar.
-    Cocoa().menuStateChanged();
+    m_w->GetStatusModel()->SetMenuState(1);
     EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 4);
     EXPECT_EQ(ToolbarID(), "mainToolbar");
 
@@ -205,7 +212,7 @@ TEST_F(DocChainTest, TheToggleAreaZoomsAndShowsTheMode)
     const int notices = area->GetModeNotificationCount();
     toggle->UserModeHasChangedNotification(m_w->GetUserMode());
     EXPECT_EQ(area->GetModeNotificationCount(), notices);
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    SwitchTo(DEV::kFindMode);
     EXPECT_EQ(area->GetModeNotificationCount(), notices + 1);
     Vireo::unistring text;
     toggle->GetModeText(text);

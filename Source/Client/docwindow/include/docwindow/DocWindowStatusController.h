@@ -13,7 +13,7 @@ public:
     DocWindowStatusController(const DocWindowStatusController&) = delete;
     DocWindowStatusController& operator=(const DocWindowStatusController&) = delete;
 
-
+    void CommandEnablingChanged() { Note("CommandEnablingChanged"); }
     const std::vector<std::string>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
 

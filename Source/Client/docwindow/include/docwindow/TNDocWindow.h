@@ -49,6 +49,15 @@ public:
     void ClearStatusFlags(uint32_t f) { m_statusFlags &= ~f; }
     // Marks the status area for a full refresh.
     void MarkStatusArea();
+    void InvalStatusArea() { MarkStatusArea(); }
+    // Everything is drawn again at the next pass.
+    void InvalWindow();
+    void InvalContentArea();
+    // Draws what is pending in the layout view now.
+    void FlushPendingDisplay(bool flag);
+    // Passes the status flags on to the status model, controller and title bar.
+    void UpdateStatusAreaAsNeeded();
+    void UpdateToggleAreaAsNeeded();
 
     ControlMgr& GetControlMgr() { return m_controlMgr; }
     // Zoom, forwarded to the control manager.

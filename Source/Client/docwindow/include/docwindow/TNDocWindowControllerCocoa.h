@@ -62,7 +62,8 @@ public:
     TNPreviewToolbar* previewToolbar() const { return m_preview.get(); }
     int toolbarsBuilt() const { return m_toolbarsBuilt; }
 
-    // The status model's changes.
+    // The status model's changes, by its key.
+    void statusModelChanged(int key);
     void userModeChanged();
     void menuStateChanged();
 
