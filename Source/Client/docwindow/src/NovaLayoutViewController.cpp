@@ -1,5 +1,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 
+#include "docwindow/NotificationConsolidator.h"
+#include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
@@ -54,6 +56,23 @@ LayoutObjectRenderProxyManager* NovaLayoutViewController::GetRenderProxyManager(
     return m_window.GetLayoutObjectRenderProxyManager();
 }
 
+Vireo::CoordRect NovaLayoutViewController::GetScrollableViewportBoundsInTermsOfLayoutView() const
+{
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    if (!scroller)
+        return LayoutViewController::GetScrollableViewportBoundsInTermsOfLayoutView();
+    const ScrollView* view = scroller->GetScrollView();
+    const double scale = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1.0;
+    const Vireo::CoordPoint at = view->GetScrollPosition();
+    const Vireo::CoordRect frame = view->GetFrame();
+    return { at.x / scale, at.y / scale, frame.width / scale, frame.height / scale };
+}
+
+void NovaLayoutViewController::NeedsToUpdateMultiRowView(bool refresh)
+{
+    m_window.GetConsolidator().NeedsToUpdateMultiRowView(refresh);
+}
+
 void NovaLayoutViewController::Rebuild(double viewportHeight)
 {
     LayoutView* view = GetView();
@@ -61,9 +80,9 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     if (!view || !builder)
         return;
     UninstallObjectViews(view);
-    if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
-        rows->SetViewportHeight(viewportHeight);
     view->Rebuild(*builder);
+    if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
+        rows->UpdateViewport();
     const Vireo::CoordRect bg = view->GetBackgroundRect(false);
     view->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
     ++m_rebuilds;

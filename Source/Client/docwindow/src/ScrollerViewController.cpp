@@ -4,6 +4,7 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NDSDocumentView.h"
+#include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/ToggleViewController.h"
 #include "DesignSurface/LayoutView.h"
@@ -158,8 +159,9 @@ bool ScrollerViewController::AllowInteractiveScrolling() const
 
 void ScrollerViewController::ScrollPositionHasChanged()
 {
+    // The rows shown follow the viewport at the next notification pass.
     if (m_window.IsMultiRowView())
-        m_window.GetLayoutObjectRenderProxyManager()->NotifyChangeInScrollSettings();
+        m_window.GetConsolidator().NeedsToUpdateMultiRowView(false);
 }
 
 void ScrollerViewController::DidRepositionSubviews()

@@ -17,6 +17,9 @@ public:
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override { return nullptr; }
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override;
+    // The part of the layout the window's scroll view shows.
+    Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override;
+    void NeedsToUpdateMultiRowView(bool refresh) override;
     // Builds the layout's view tree for the height shown.
     void Rebuild(double viewportHeight);
     int GetRebuildCount() const { return m_rebuilds; }
