@@ -30,6 +30,13 @@ const HBAbstractKey& AutoLoginKey()
     return k;
 }
 
+// The status record of the kiosk open option.
+const HBAbstractKey& KioskKey()
+{
+    static const HBAbstractKey k = KStatus + HBAbstractKey::Byte(12);
+    return k;
+}
+
 }
 
 DBFile::DBFile(std::unique_ptr<HBFile> file)
@@ -143,6 +150,19 @@ DBError DBFile::SetAutoLoginAccount(const unistring& account)
 {
     std::string utf8 = account.ToUTF8();
     return m_file->Put(AutoLoginKey(), std::vector<uint8_t>(utf8.begin(), utf8.end()));
+}
+
+bool DBFile::GetKioskOption() const
+{
+    std::vector<uint8_t> value;
+    if (m_file->Get(KioskKey(), value))
+        return false;
+    return !value.empty() && value[0] != 0;
+}
+
+DBError DBFile::SetKioskOption(bool on)
+{
+    return m_file->Put(KioskKey(), std::vector<uint8_t> { uint8_t(on ? 1 : 0) });
 }
 
 }

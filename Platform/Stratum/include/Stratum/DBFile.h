@@ -51,6 +51,10 @@ public:
     // Empty: none.
     unistring GetAutoLoginAccount() const;
     DBError SetAutoLoginAccount(const unistring& account);
+    // Whether the file's windows show in kiosk mode (full screen, without
+    // the menu bar) for accounts without design access.
+    bool GetKioskOption() const;
+    DBError SetKioskOption(bool on);
 
     ~DBFile() override;
 

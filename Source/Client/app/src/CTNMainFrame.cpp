@@ -48,7 +48,7 @@ short CTNMainFrame::AcceleratorMenuFor(short barID)
     }
 }
 
-CMacMenuBar* CTNMainFrame::GetModeMenuBar(short barID) const
+CMacMenuBar* CTNMainFrame::FindMenuBar(short barID) const
 {
     auto it = m_bars.find(barID);
     return it == m_bars.end() ? nullptr : it->second;
@@ -56,7 +56,7 @@ CMacMenuBar* CTNMainFrame::GetModeMenuBar(short barID) const
 
 bool CTNMainFrame::SwitchMenuBar(short barID)
 {
-    CMacMenuBar* bar = GetModeMenuBar(barID);
+    CMacMenuBar* bar = FindMenuBar(barID);
     if (!bar) {
         bar = CMacMenuBar::Create(barID);
         if (!bar)
@@ -66,6 +66,57 @@ bool CTNMainFrame::SwitchMenuBar(short barID)
         m_bars[barID] = bar;
     }
     return SetMenuBar(bar);
+}
+
+namespace {
+
+// The bar resources of the modes that have their own bars.
+short BarOfMode(int16_t mode)
+{
+    switch (mode) {
+    case 1: return 1002;
+    case 2: return 1001;
+    case 6: return 1009;
+    default: return 0;
+    }
+}
+
+bool InKioskMode()
+{
+    auto* app = static_cast<CTNNovaApp*>(gCMacApp);
+    return app && app->IsKioskModeEnabled();
+}
+
+} // namespace
+
+CMacMenuBar* CTNMainFrame::GetModeMenuBar(int16_t mode)
+{
+    if (!m_defaultTaken) {
+        m_defaultTaken = true;
+        m_defaultBar = GetMenuBar() ? GetMenuBar() : CMacMenuBar::GetCurrentMenuBar();
+    }
+    if (mode == 5)
+        return nullptr;
+    short barID = BarOfMode(mode);
+    if (!barID)
+        return m_defaultBar;
+    if (CMacMenuBar* bar = FindMenuBar(barID))
+        return bar;
+    CMacMenuBar* bar = CMacMenuBar::Create(barID);
+    if (!bar)
+        return nullptr;
+    if (XMenu* keys = XMenu::Create(AcceleratorMenuFor(barID)))
+        bar->InstallAcceleratorMenu(keys);
+    m_bars[barID] = bar;
+    return bar;
+}
+
+void CTNMainFrame::SetMenuMode(int16_t mode)
+{
+    if (InKioskMode())
+        return;
+    if (CMacMenuBar* bar = GetModeMenuBar(mode))
+        SetMenuBar(bar);
 }
 
 void CTNMainFrame::OnClose()

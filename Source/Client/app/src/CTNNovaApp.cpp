@@ -6,6 +6,7 @@
 #include "app/CTNRegistry.h"
 #include "app/Globals.h"
 #include "app/KeyStoreSecret.h"
+#include "app/KioskModeVisuals.h"
 #include "app/MenuState.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
@@ -101,7 +102,7 @@ bool CTNNovaApp::InitApplication()
 {
     SHELL_Trace("Thread::InitializeSupport");
     m_noUpdateNotification = false;
-    m_developerMode = false;
+    m_developerMode = IsBrandedDeveloper();
     if (!XApp::InitApplication())
         return false;
     SHELL_Trace("XApp::InitApplication");
@@ -273,6 +274,8 @@ void CTNNovaApp::Idle(bool modal)
         return;
     if ((GlobalNeeds & kNeedsMenuUpdate) && !(GlobalNeeds & kNeedsInCommand))
         MENU::Update(nullptr, 0);
+    if (GlobalNeeds & kNeedsKioskCheck)
+        CheckKioskMode(nullptr);
     if (gNeedToExit && !modal && !SCRIPT_IsPaused())
         AppExecuteCommand(nullptr, 57665, false, true);
     OpenRedirectedHostedFiles();

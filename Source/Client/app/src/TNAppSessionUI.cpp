@@ -3,6 +3,8 @@
 #include "app/CReceiveMsgDlg.h"
 
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <cstdio>
 
@@ -43,4 +45,9 @@ void TNAppSessionUI::RunHostMessage(TNAppSession&)
 {
     std::fprintf(stderr, "%s: %s\n", CReceiveMsgDlg::GetPendingSender().ToUTF8().c_str(),
         CReceiveMsgDlg::GetPendingMessage().ToUTF8().c_str());
+}
+
+void TNAppSessionUI::SelectWindow(Vireo::TNWindowModel& window)
+{
+    window.GetSession().BringToFront(window);
 }

@@ -20,8 +20,16 @@ public:
     // minimum, 1010 scripting workspace), made on first use with its
     // accelerator menu, and made current; false when it cannot be made.
     bool SwitchMenuBar(short barID);
-    CMacMenuBar* GetModeMenuBar(short barID) const;
+    CMacMenuBar* FindMenuBar(short barID) const;
     static short AcceleratorMenuFor(short barID);
+
+    // The menu bar of a document window's user mode: modes 1 (find), 2
+    // (layout) and 6 (minimum) have their own bars, made on first use with
+    // their accelerator menu (the help menu is the main menu's own); mode 5 has none; every
+    // other mode uses the bar that was current at the first call.
+    CMacMenuBar* GetModeMenuBar(int16_t mode);
+    // Installs the mode's bar, except in kiosk mode.
+    void SetMenuMode(int16_t mode);
 
     void OnClose();
     void PostNcDestroy() override;
@@ -32,4 +40,8 @@ protected:
 private:
     // The bars are destroyed with the frame.
     std::map<short, CMacMenuBar*> m_bars;
+    // The bar of every mode without its own: the one current at the first
+    // mode request (owned where it came from).
+    CMacMenuBar* m_defaultBar = nullptr;
+    bool m_defaultTaken = false;
 };

@@ -11,6 +11,7 @@
 
 class CMacCmdUI;
 class CTNMainFrame;
+class KioskModeVisuals;
 class TNAppSession;
 
 namespace Vireo {
@@ -65,6 +66,17 @@ public:
     bool GetNoUpdateNotification() const { return m_noUpdateNotification; }
     bool IsDeveloperMode() const { return m_developerMode; }
     CTNMainFrame* GetMainFrameWnd() const;
+
+    // ---- Developer and kiosk modes (CTNNovaAppModes.cpp) ----
+    // Whether this is the developer edition (a build setting; not this one).
+    static bool IsBrandedDeveloper();
+    // While the kiosk visuals are in force.
+    bool IsKioskModeEnabled() const;
+    void ToKioskMode();
+    void ToNonKioskMode();
+    // Enters or leaves kiosk mode for the window, or (without one) for the
+    // top document window; with no window at all the program quits.
+    void CheckKioskMode(Vireo::TNWindowModel* window);
     time_t GetSleepTime() const { return m_sleepTime; }
 
     // Opening the solution's primary file at launch, and asking for a file
@@ -122,7 +134,11 @@ private:
     bool m_instanceDone = false;
     std::unique_ptr<Vireo::StratumController> m_controller;
     std::unique_ptr<TNAppSession> m_session;
+    std::unique_ptr<KioskModeVisuals> m_kiosk;
     Vireo::Mutex m_redirectLock;
     std::list<std::filesystem::path> m_redirected;
     time_t m_sleepTime = 0;
 };
+
+// Kiosk mode, for the application delegate.
+bool IsKioskMode();

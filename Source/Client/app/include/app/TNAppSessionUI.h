@@ -66,6 +66,12 @@ public:
     virtual bool RunCloseRequest(TNAppSession&) { return true; }
 
     // The window of an opened file; this base makes the library's model.
+    // Gives a document window the kiosk (1) or normal (0) appearance and
+    // shows it; the document window layer makes the kiosk one a borderless
+    // window filling its screen.
+    virtual void ChangeWindowStyle(Vireo::TNWindowModel&, int appearance) { (void)appearance; }
+    // Brings a document window to the front as the user's choice.
+    virtual void SelectWindow(Vireo::TNWindowModel& window);
     virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
     virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,

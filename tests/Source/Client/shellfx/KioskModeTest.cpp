@@ -1,0 +1,191 @@
+#include "HeadlessApp.h"
+#include "SessionTestUI.h"
+#include "TempDir.h"
+#include "app/AppCommand.h"
+#include "app/CTNMainFrame.h"
+#include "app/CTNNovaApp.h"
+#include "app/Globals.h"
+#include "app/TNAppSession.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/CocoaAssists.h"
+
+#include "AppKit/SystemUIMode.h"
+#include "Stratum/DBFile.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using tn::test::ScriptedSessionUI;
+using tn::test::TempDir;
+
+class AppearanceUI : public ScriptedSessionUI {
+public:
+    void ChangeWindowStyle(Vireo::TNWindowModel& window, int appearance) override
+    {
+        styles.emplace_back(&window, appearance);
+    }
+    std::vector<std::pair<Vireo::TNWindowModel*, int>> styles;
+};
+
+class KioskApp : public CTNNovaApp {
+public:
+    explicit KioskApp(const std::filesystem::path& folder)
+    {
+        setenv("XDG_CONFIG_HOME", m_home.path().c_str(), 1);
+        gNeedToExit = false;
+        CTNNovaApp::sExitNutshell = false;
+        gRuntimeOpenedAFile = gOpenedPrimaryFileOnLaunch = false;
+        GlobalNeeds = 0;
+        CTNNovaApp::sApplicationFolder = folder;
+        ui = new AppearanceUI;
+    }
+    ~KioskApp() override { CTNNovaApp::sApplicationFolder.clear(); }
+
+    AppearanceUI* ui;
+
+protected:
+    std::unique_ptr<TNAppSession> CreateSession() override
+    {
+        auto s = std::make_unique<TNAppSession>();
+        s->SetUI(std::unique_ptr<TNAppSessionUI>(ui));
+        return s;
+    }
+
+private:
+    TempDir m_home;
+};
+
+class KioskMode : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::copy_file(TN_PRIMARY_FILE, m_folder / "Praxis.tnp12"); }
+
+    void SetKioskOption(bool on)
+    {
+        Vireo::RefCountedObjPtr<Vireo::DBFile> db;
+        ASSERT_FALSE(Vireo::DBFile::Open(m_folder / "Praxis.tnp12", Vireo::HBFile::kReadWrite, db));
+        ASSERT_FALSE(db->SetKioskOption(on));
+    }
+
+    // Runs the program, does the work at idle, then quits.
+    void RunAtIdle(KioskApp& app, const std::function<void()>& work)
+    {
+        HeadlessApp headless(60);
+        headless.at(0.5, [&] {
+            work();
+            AppHandleCommand(nullptr, 57665, true);
+        });
+        app.Main(0, nullptr);
+    }
+
+    static uint32_t UIMode()
+    {
+        uint32_t mode = 0, options = 0;
+        GetSystemUIMode(&mode, &options);
+        return mode;
+    }
+
+    TempDir m_folder;
+};
+
+TEST_F(KioskMode, TheMainFrameKeepsOneMenuBarPerUserMode)
+{
+    KioskApp app(m_folder.path());
+    RunAtIdle(app, [&] {
+        CTNMainFrame* frame = app.GetMainFrameWnd();
+        ASSERT_TRUE(frame);
+        CMacMenuBar* browse = frame->GetMenuBar();
+        EXPECT_EQ(frame->GetModeMenuBar(0), browse) << "the bar current at the first call";
+        EXPECT_EQ(frame->GetModeMenuBar(3), browse);
+        EXPECT_EQ(frame->GetModeMenuBar(5), nullptr);
+        CMacMenuBar* find = frame->GetModeMenuBar(1);
+        ASSERT_TRUE(find);
+        EXPECT_EQ(find->GetResourceID(), 1002);
+        EXPECT_EQ(frame->GetModeMenuBar(1), find) << "made once";
+        ASSERT_TRUE(frame->GetModeMenuBar(2));
+        EXPECT_EQ(frame->GetModeMenuBar(2)->GetResourceID(), 1001);
+        ASSERT_TRUE(frame->GetModeMenuBar(6));
+        EXPECT_EQ(frame->GetModeMenuBar(6)->GetResourceID(), 1009);
+        EXPECT_TRUE(find->GetAcceleratorMenu());
+
+        frame->SetMenuMode(1);
+        EXPECT_EQ(frame->GetMenuBar(), find);
+        frame->SetMenuMode(0);
+        EXPECT_EQ(frame->GetMenuBar(), browse);
+        EXPECT_FALSE(CTNNovaApp::IsBrandedDeveloper());
+        EXPECT_FALSE(app.IsDeveloperMode());
+    });
+}
+
+TEST_F(KioskMode, AKioskFileHidesTheMenusAndRestoresThemWhenKioskModeEnds)
+{
+    SetKioskOption(true);
+    KioskApp app(m_folder.path());
+    RunAtIdle(app, [&] {
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window);
+        CTNMainFrame* frame = app.GetMainFrameWnd();
+        CMacMenuBar* before = frame->GetMenuBar();
+
+        app.ToKioskMode();
+        ASSERT_TRUE(app.IsKioskModeEnabled());
+        EXPECT_TRUE(IsKioskMode());
+        EXPECT_NE(gKioskWindow, nullptr);
+        EXPECT_EQ(UIMode(), uint32_t(kUIModeAllHidden));
+        ASSERT_EQ(app.ui->styles.size(), 1u);
+        EXPECT_EQ(app.ui->styles[0], std::make_pair(window, 1));
+        app.ToKioskMode();
+        EXPECT_EQ(app.ui->styles.size(), 1u) << "entering twice changes nothing";
+
+        frame->SetMenuMode(1);
+        EXPECT_EQ(frame->GetMenuBar(), before) << "kiosk mode keeps its menu state";
+
+        // The window's account may edit layouts: kiosk mode ends.
+        ASSERT_TRUE(window->HasDesignAccess());
+        app.CheckKioskMode(window);
+        EXPECT_FALSE(app.IsKioskModeEnabled());
+        EXPECT_EQ(gKioskWindow, nullptr);
+        EXPECT_EQ(UIMode(), uint32_t(kUIModeNormal));
+        EXPECT_EQ(frame->GetMenuBar(), before);
+        ASSERT_EQ(app.ui->styles.size(), 2u);
+        EXPECT_EQ(app.ui->styles[1], std::make_pair(window, 0));
+    });
+}
+
+TEST_F(KioskMode, WithoutTheFileOptionKioskModeIsNotPossible)
+{
+    KioskApp app(m_folder.path());
+    RunAtIdle(app, [&] {
+        ASSERT_TRUE(CTNNovaApp::TopDocumentWindow(false, true));
+        app.ToKioskMode();
+        EXPECT_FALSE(app.IsKioskModeEnabled());
+        EXPECT_EQ(gKioskWindow, nullptr);
+        EXPECT_TRUE(app.ui->styles.empty());
+    });
+}
+
+TEST_F(KioskMode, AKioskCheckWithoutAnyWindowQuits)
+{
+    KioskApp app(m_folder.path());
+    bool quitting = false;
+    RunAtIdle(app, [&] {
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window);
+        CTNNovaApp::CloseWindow(*window);
+        ASSERT_FALSE(CTNNovaApp::TopDocumentWindow(true, false));
+        GlobalNeeds |= kNeedsKioskCheck;
+        app.CheckKioskMode(nullptr);
+        quitting = gNeedToExit || CTNNovaApp::sExitNutshell;
+        EXPECT_FALSE(GlobalNeeds & kNeedsKioskCheck);
+    });
+    EXPECT_TRUE(quitting);
+}
+
+} // namespace
