@@ -2,8 +2,86 @@
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNTextSymbolAlgorithm.h"
+#include "Trellis/TNWindowModel.h"
 #include "Trellis/TextLayoutObject.h"
+
+#include <ctime>
+
+namespace {
+
+// Print flags of a layout view that a fetch reads.
+constexpr uint32_t kBlankRecord = 0x1000;
+constexpr uint32_t kPlaceholdersOnBlankRecord = 0x400000;
+
+Vireo::unistring Now(const char* format)
+{
+    char buffer[64];
+    const std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    const size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
+    return Vireo::unistring::FromUTF8(std::string(buffer, n));
+}
+
+}
+
+const LayoutObjectView* TextDataFetchRequest::GetObjectView() const
+{
+    return dynamic_cast<const LayoutObjectView*>(IView::ViewByIDIfExists(m_viewID));
+}
+
+Vireo::unistring TextDataFetchRequest::FieldDisplayName(const Vireo::FieldLayoutObject& field) const
+{
+    // A field of the layout's own occurrence shows its plain name.
+    const Vireo::unistring& name = field.GetFieldName();
+    const Vireo::unistring prefix = m_proxy.GetWindow().GetLayout()->GetTableAliasKey() + u"::";
+    return name.starts_with(prefix) ? name.substr(prefix.size()) : name;
+}
+
+std::optional<Vireo::unistring> TextDataFetchRequest::MergeFieldText(const Vireo::unistring& name) const
+{
+    Vireo::DBCursor* cursor = m_proxy.GetMainCursor();
+    if (!cursor)
+        return std::nullopt;
+    Vireo::TNWindowModel& window = m_proxy.GetWindow();
+    Vireo::unistring plain = name;
+    if (const size_t sep = name.find(u"::"); sep != Vireo::unistring::npos) {
+        if (name.substr(0, sep) != window.GetLayout()->GetTableAliasKey())
+            return std::nullopt;
+        plain = name.substr(sep + 2);
+    }
+    const uint64_t fieldID = window.GetFileUser().GetSchema().FindField(cursor->GetProxy().GetTable(), plain);
+    Vireo::DBData value;
+    if (!fieldID || cursor->GetField(fieldID, 1, value))
+        return std::nullopt;
+    return value.GetAsText(m_proxy.GetManager().GetLocale());
+}
+
+Vireo::unistring TextDataFetchRequest::EvaluateSymbols(const Vireo::unistring& text) const
+{
+    Vireo::TNTextSymbolAlgorithm::Context context;
+    context.date = Now("%m/%d/%Y");
+    context.time = Now("%H:%M:%S");
+    const LayoutObjectView* view = GetObjectView();
+    if (const PartsView* row = view ? view->GetPartsView() : nullptr; row && row->GetRecOffset() > 0)
+        context.recordNumber = row->GetRecOffset();
+    else
+        context.recordNumber = m_proxy.GetWindow().GetCursor() + 1;
+    // Printing sets the page of its print context on the layout view.
+    if (const LayoutView* lv = view ? view->GetLayoutView() : nullptr; lv && lv->IsPrinting())
+        context.pageNumber = lv->GetPageNumber();
+    context.fieldText = [this](const Vireo::unistring& name) { return MergeFieldText(name); };
+    return Vireo::TNTextSymbolAlgorithm::ProcessMergeFields(text, context);
+}
 
 void TextDataFetchRequest::ProcessImmediately()
 {
@@ -18,9 +96,13 @@ void TextDataFetchRequest::ProcessImmediately()
             m_proxy.SetTextDirty(false);
         return;
     }
+    const bool layoutMode = m_proxy.GetWindow().GetUserMode() == Vireo::DataEntryView::kLayoutMode;
     if (object->GetKind() != Vireo::LayoutObject::kField) {
         if (object->GetKind() == Vireo::LayoutObject::kText) {
             text = static_cast<const Vireo::TextLayoutObject&>(*object).GetText();
+            // Layout mode shows merge fields and symbols as they are written.
+            if (!layoutMode && Vireo::TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(text))
+                text = EvaluateSymbols(text);
             data = Vireo::DBData::Text(text);
         }
         m_proxy.SetFetchResult(false, false);
@@ -28,6 +110,26 @@ void TextDataFetchRequest::ProcessImmediately()
         return;
     }
     const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
+    if (layoutMode) {
+        text = FieldDisplayName(field);
+        data = Vireo::DBData::Text(text);
+        m_proxy.SetFetchResult(false, false);
+        m_proxy.SetTextDirty(false);
+        return;
+    }
+    // A blank record prints no data; placeholders only when asked for.
+    const LayoutObjectView* view = GetObjectView();
+    const LayoutView* lv = view ? view->GetLayoutView() : nullptr;
+    if (lv && (lv->GetPrintFlags() & kBlankRecord)) {
+        const bool placeholder = (lv->GetPrintFlags() & kPlaceholdersOnBlankRecord) && !field.GetPlaceholder().empty();
+        if (placeholder) {
+            text = field.GetPlaceholder();
+            data = Vireo::DBData::Text(text);
+        }
+        m_proxy.SetFetchResult(placeholder, false);
+        m_proxy.SetTextDirty(false);
+        return;
+    }
     Vireo::DBData value;
     if (m_proxy.FetchFieldValue(value)) {
         // The error is shown by the view; the text stays empty and invalid.

@@ -31,6 +31,7 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
+#include "Trellis/TextLayoutObject.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
 
@@ -260,6 +261,60 @@ TEST_F(ObjectViewTest, ConcealedFieldMasksItsValueButNotItsPlaceholder)
     if (placeholder) {
         EXPECT_EQ(shown, field.GetPlaceholder());
     }
+}
+
+TEST_F(ObjectViewTest, FetchedTextEvaluatesMergeFieldsAndPageSymbolsOutsideLayoutMode)
+{
+    struct Case {
+        int16_t mode;
+        bool printing;
+        const char16_t* text;
+        const char16_t* field;
+    };
+    const Case cases[] = {
+        { DEV::kBrowseMode, false, u"Page 1 of Becker {{Unknown}} <<Nowhere::X>>", u"Becker" },
+        { DEV::kPreviewMode, true, u"Page 7 of Becker {{Unknown}} <<Nowhere::X>>", u"Becker" },
+        { DEV::kLayoutMode, false, u"Page {{PageNumber}} of <<LastName>> {{Unknown}} <<Nowhere::X>>", u"LastName" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Open(u"Patient Form", DEV::kFormView, c.mode);
+        auto text = std::make_unique<Vireo::TextLayoutObject>();
+        text->SetText(u"Page {{PageNumber}} of <<LastName>> {{Unknown}} <<Nowhere::X>>");
+        text->SetBounds(Vireo::XRect { 400, 20, 420, 300 });
+        Vireo::LayoutObject::Key key = 0;
+        ASSERT_FALSE(Store().AddObject(std::move(text), 0, &key));
+        Build();
+        if (c.printing) {
+            m_layoutView->SetPrintFlags(LayoutView::kPrinting);
+            m_layoutView->SetPageNumber(7);
+        }
+        LayoutObjectView* view = View(key);
+        ASSERT_NE(view, nullptr);
+        view->GetProxy()->SetTextDirty(true);
+        EXPECT_EQ(view->GetProxy()->GetText(true), c.text);
+        auto* field = dynamic_cast<FieldTextView*>(View(4));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetTextData(true), c.field);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ObjectViewTest, BlankRecordPrintsPlaceholdersOnlyWhenAsked)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kPreviewMode);
+    Build();
+    auto* field = dynamic_cast<FieldTextView*>(View(4));
+    ASSERT_NE(field, nullptr);
+    m_layoutView->SetPrintFlags(LayoutView::kPrinting | LayoutView::kBlankForm);
+    field->GetProxy()->SetTextDirty(true);
+    EXPECT_TRUE(field->GetTextData(true).empty());
+    m_layoutView->SetPrintFlags(LayoutView::kPrinting | LayoutView::kBlankForm | 0x400000);
+    field->GetProxy()->SetTextDirty(true);
+    bool placeholder = false;
+    EXPECT_EQ(field->GetTextFromProxy(true, &placeholder), u"Last name");
+    EXPECT_TRUE(placeholder);
 }
 
 TEST_F(ObjectViewTest, HoverPressAndFocusFollowSyntheticEvents)

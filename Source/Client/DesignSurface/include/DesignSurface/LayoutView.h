@@ -120,6 +120,7 @@ public:
     void SetPrintArea(const Vireo::CoordRect& r) { m_printArea = r; }
     void SetPrintedPartIndex(int16_t i) { m_printedPart = i; }
     void SetPageNumber(int64_t n) { m_pageNumber = n; }
+    int64_t GetPageNumber() const { return m_pageNumber; }
     void SetSuppressBackgrounds(bool on) { m_suppressBackgrounds = on; }
 
     // Vets every event of the tree below: answers true to swallow it.
