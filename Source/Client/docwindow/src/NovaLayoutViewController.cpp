@@ -7,7 +7,7 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
-#include "DesignSurface/PlainLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/igColor.h"
 #include "text/XGraphicsTextStyle.h"
 
@@ -21,7 +21,7 @@ void UninstallObjectViews(LayoutView* view)
     if (!view)
         return;
     IView::TraverseViewAndDescendants(view, [](IView* v) {
-        if (auto* object = dynamic_cast<PlainLayoutObjectView*>(v))
+        if (auto* object = dynamic_cast<LayoutObjectView*>(v))
             object->Uninstall();
     });
     view->RemoveAllLayoutChildren();

@@ -6,7 +6,7 @@
 #include "HeadlessApp.h"
 
 #include "DesignSurface/LayoutView.h"
-#include "DesignSurface/PlainLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -140,7 +140,7 @@ TEST_F(DocChainTest, TheWindowIsBuiltFromTheNibWithTheLayoutInItsScrollView)
     EXPECT_EQ(doc->GetRebuildCount(), 1);
     size_t objects = 0;
     IView::TraverseViewAndDescendants(doc->GetLayoutView(),
-        [&objects](IView* v) { objects += dynamic_cast<PlainLayoutObjectView*>(v) != nullptr; });
+        [&objects](IView* v) { objects += dynamic_cast<LayoutObjectView*>(v) != nullptr; });
     EXPECT_GT(objects, 0u);
     m_w->UpdateWindow();
     EXPECT_EQ(doc->GetRebuildCount(), 1);
