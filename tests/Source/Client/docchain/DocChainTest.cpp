@@ -66,9 +66,27 @@ public:
         keys.push_back(event.GetInputChar());
         return takes;
     }
+    bool HasActiveText() const override { return activeText; }
+    int GetTextLengthLessSelection() const override { return length; }
+    bool DoTextKeyDown(const CMacKeyDownEvent& event) override
+    {
+        textKeys.push_back(event.GetInputChar());
+        return true;
+    }
+    bool InputSelection(const char16_t* text, int caretBack) override
+    {
+        inserted = text;
+        caret = caretBack;
+        return true;
+    }
     Owner owner = kField;
     bool takes = true;
     std::u16string keys;
+    bool activeText = false;
+    int length = 0;
+    std::u16string textKeys;
+    std::u16string inserted;
+    int caret = -1;
 };
 
 class DocChainTest : public tn::test::DocWindowTest {
@@ -342,6 +360,44 @@ TEST_F(DocChainTest, EscapeReturnsToThePointerAndReturnPressesContinue)
     // Return with nothing active presses Continue, which has nothing to continue.
     Press(kReturn);
     EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, ANumericEntryTakesAtMostEightDigits)
+{
+    FieldOwner owner;
+    owner.owner = ITNKeyboardOwner::kNumericEntry;
+    owner.activeText = true;
+    m_w->SetKeyboardOwner(&owner);
+    owner.length = 7;
+    Press({ "4", 21 });
+    EXPECT_EQ(owner.textKeys, u"4");
+    owner.length = 8;
+    Press({ "5", 23 });
+    EXPECT_EQ(owner.textKeys, u"4") << "the ninth digit is refused";
+    Press(kBackspace);
+    EXPECT_EQ(owner.textKeys.size(), 2u) << "deleting is always allowed";
+    EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, FindOperatorsAreInsertedIntoTheActiveText)
+{
+    FieldOwner owner;
+    owner.activeText = true;
+    m_w->SetKeyboardOwner(&owner);
+    ControlMgr& cm = m_w->GetControlMgr();
+    cm.InsertSymbol(0);
+    EXPECT_EQ(owner.caret, -1) << "index 0 inserts nothing";
+    cm.InsertSymbol(1);
+    EXPECT_EQ(owner.inserted, u"<");
+    EXPECT_EQ(owner.caret, 0);
+    // A quoted phrase leaves the insertion point between its quotes.
+    cm.InsertSymbol(15);
+    EXPECT_EQ(owner.inserted, u"\"\"");
+    EXPECT_EQ(owner.caret, 1);
+    m_w->SetKeyboardOwner(nullptr);
+    owner.caret = -1;
+    cm.InsertSymbol(1);
+    EXPECT_EQ(owner.caret, -1) << "nothing active, nothing inserted";
 }
 
 TEST_F(DocChainTest, ACardWindowKeepsItsButtonsAndClosedWindowsDropEvents)
