@@ -3,12 +3,34 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/TranslucentLayer.h"
 
 DocWindowController::DocWindowController(TNDocWindow& window) : m_window(window) {}
 
 DocWindowController::~DocWindowController()
 {
+    RemoveCardParentTranslucentLayer();
     SetTopLevelView(nullptr, false);
+}
+
+void DocWindowController::CreateCardParentTranslucentLayer()
+{
+    if (m_translucentLayer || !m_topLevelView)
+        return;
+    m_translucentLayer = Vireo::MakeRefCounted<TranslucentLayer>(m_window);
+    const Vireo::CoordRect bounds = m_topLevelView->GetBounds();
+    m_translucentLayer->SetFrame({ 0, 0, bounds.width, bounds.height });
+    m_translucentLayer->SetAutoresizingMask(IView::kWidthSizable | IView::kHeightSizable);
+    m_topLevelView->AddChild(m_translucentLayer.get());
+    m_translucentLayer->NeedsDisplay();
+}
+
+void DocWindowController::RemoveCardParentTranslucentLayer()
+{
+    if (!m_translucentLayer)
+        return;
+    m_translucentLayer->Close();
+    m_translucentLayer = nullptr;
 }
 
 void DocWindowController::UserModeHasChangedNotification()

@@ -7,6 +7,7 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/igColor.h"
 #include "text/XGraphicsTextStyle.h"
@@ -29,7 +30,15 @@ void UninstallObjectViews(LayoutView* view)
 
 }
 
-NovaLayoutViewController::NovaLayoutViewController(TNDocWindow& window) : m_window(window) {}
+NovaLayoutViewController::NovaLayoutViewController(TNDocWindow& window)
+    : m_window(window), m_factory(std::make_unique<NovaLayoutObjectViewFactory>())
+{
+}
+
+LayoutObjectViewFactory* NovaLayoutViewController::GetLayoutObjectViewFactory() const
+{
+    return m_factory.get();
+}
 
 NovaLayoutViewController::~NovaLayoutViewController()
 {

@@ -8,6 +8,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSView.h"
 
 NS_DEFINE_CLASS_FACTORY(TNDocWindowCocoa, NSWindow, nullptr)
 
@@ -117,6 +118,15 @@ void TNDocWindowCocoa::sendEvent(NSEvent& event)
     const NSEventType type = event.type();
     if (type == NSEventTypeLeftMouseDown || type == NSEventTypeRightMouseDown) {
         if (type == NSEventTypeLeftMouseDown) {
+            // The first click of a double click may only have activated the
+            // window: it is replayed as a single click first.
+            const bool sawFirst = m_lastClickCount == 1 && event.timestamp() - m_lastClickTime <= 0.5;
+            if (event.clickCount() == 2 && !sawFirst && contentView()) {
+                NSRef<NSEvent> single = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, event.locationInWindow(),
+                    event.modifierFlags(), event.timestamp(), event.windowNumber(), 1);
+                if (NSView* hit = contentView()->hitTest(event.locationInWindow()))
+                    hit->mouseDown(*single);
+            }
             m_lastClickCount = int(event.clickCount());
             m_lastClickTime = event.timestamp();
         }

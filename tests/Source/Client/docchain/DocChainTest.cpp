@@ -89,6 +89,20 @@ public:
     int caret = -1;
 };
 
+// A native view that notes the click counts of its presses.
+class ClickRecorder : public NSView {
+public:
+    using NSView::NSView;
+    void mouseDown(NSEvent& event) override { clicks.push_back(int(event.clickCount())); }
+    std::vector<int> clicks;
+};
+
+uint32_t PixelAt(cairo_surface_t* s, int x, int y)
+{
+    cairo_surface_flush(s);
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
 class DocChainTest : public tn::test::DocWindowTest {
 protected:
     void SetUp() override
@@ -123,6 +137,12 @@ protected:
     {
         auto event = NSEvent::keyEvent(NSEventTypeKeyDown, {}, modifiers, m_app.now(), Native().windowNumber(),
             key.characters, key.characters, false, key.keyCode);
+        Native().sendEvent(*event);
+    }
+
+    void Click(CGPoint at, int clickCount, double time)
+    {
+        auto event = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, at, 0, time, Native().windowNumber(), clickCount);
         Native().sendEvent(*event);
     }
 
@@ -446,6 +466,46 @@ TEST_F(DocChainTest, ZoomingTogglesBetweenTheStandardAndTheUserState)
     EXPECT_EQ(back.right, before.right);
     EXPECT_EQ(back.bottom, before.bottom);
     NSScreen::resetScreens();
+}
+
+TEST_F(DocChainTest, ADoubleClickWhoseFirstClickWasNotSeenIsPrecededByASingleClick)
+{
+    auto recorder = NSMake<ClickRecorder>(CGRect { { 600, 10 }, { 100, 100 } });
+    Native().contentView()->addSubview(recorder);
+    Click({ 650, 50 }, 2, 10.0);
+    EXPECT_EQ(recorder->clicks, (std::vector<int> { 1, 2 }));
+    // Seen as a single click shortly before: the double click comes alone.
+    recorder->clicks.clear();
+    Click({ 650, 50 }, 1, 20.0);
+    Click({ 650, 50 }, 2, 20.3);
+    EXPECT_EQ(recorder->clicks, (std::vector<int> { 1, 2 }));
+    // 0.6 s apart the first click is replayed again.
+    recorder->clicks.clear();
+    Click({ 650, 50 }, 1, 30.0);
+    Click({ 650, 50 }, 2, 30.6);
+    EXPECT_EQ(recorder->clicks, (std::vector<int> { 1, 1, 2 }));
+    recorder->removeFromSuperview();
+}
+
+TEST_F(DocChainTest, ACardOverTheWindowDimsItsContentUntilRemoved)
+{
+    auto snapshot = [this](const char* name) {
+        auto png = m_dir / name;
+        EXPECT_TRUE(tn::test::HeadlessApp::writePNG(Native(), png.string()));
+        return std::make_unique<Surface>(cairo_image_surface_create_from_png(png.c_str()));
+    };
+    auto before = snapshot("before.png");
+    Controller().CreateCardParentTranslucentLayer();
+    Controller().CreateCardParentTranslucentLayer();
+    auto dimmed = snapshot("dimmed.png");
+    // A point of the layout's grey background, and the zoom bar at the bottom.
+    const uint32_t plain = PixelAt(before->s, 600, 300) & 0xFF;
+    EXPECT_NEAR(int(PixelAt(dimmed->s, 600, 300) & 0xFF), int(plain / 2), 2);
+    EXPECT_EQ(PixelAt(dimmed->s, 400, 555), PixelAt(before->s, 400, 555)) << "the scroller strip stays clear";
+    Controller().RemoveCardParentTranslucentLayer();
+    Controller().RemoveCardParentTranslucentLayer();
+    auto after = snapshot("after.png");
+    EXPECT_EQ(PixelAt(after->s, 600, 300), PixelAt(before->s, 600, 300));
 }
 
 TEST_F(DocChainTest, TheWindowWithItsLayoutMatchesTheGoldenImage)

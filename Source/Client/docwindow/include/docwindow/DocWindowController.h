@@ -9,6 +9,7 @@
 class DocViewController;
 class ScrollerViewController;
 class TNDocWindow;
+class TranslucentLayer;
 
 // The document-window layer of a window controller: it owns the scroller
 // view controller of the window's top-level view and forwards mode and view
@@ -38,6 +39,11 @@ public:
     IView* GetTopLevelView() const { return m_topLevelView.get(); }
     ScrollerViewController* GetScrollerViewController() const { return m_scroller.get(); }
     DocViewController* GetDocViewController() const;
+    // The layer that dims this window while a card window is shown over it;
+    // a second create does nothing.
+    void CreateCardParentTranslucentLayer();
+    void RemoveCardParentTranslucentLayer();
+    TranslucentLayer* GetTranslucentLayer() const { return m_translucentLayer.get(); }
     TNDocWindow& GetDocWindow() const { return m_window; }
 
 protected:
@@ -46,4 +52,5 @@ protected:
 private:
     IViewReference m_topLevelView;
     std::unique_ptr<ScrollerViewController> m_scroller;
+    Vireo::RefCountedObjPtr<TranslucentLayer> m_translucentLayer;
 };

@@ -2,6 +2,9 @@
 
 #include "DesignSurface/LayoutViewController.h"
 
+#include <memory>
+
+class NovaLayoutObjectViewFactory;
 class TNDocWindow;
 
 // The layout view controller of a document window: the window's model and
@@ -15,7 +18,7 @@ public:
     void Init(IView* parent) override;
     IView* GetActiveObjectView() const override { return nullptr; }
     Vireo::TNWindowModel* GetWindowModel() const override;
-    LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override { return nullptr; }
+    LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override;
     // The part of the layout the window's scroll view shows.
     Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override;
@@ -26,5 +29,6 @@ public:
 
 private:
     TNDocWindow& m_window;
+    std::unique_ptr<NovaLayoutObjectViewFactory> m_factory;
     int m_rebuilds = 0;
 };
