@@ -2,6 +2,7 @@
 
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/ViewImageCache.h"
 #include "Stratum/DBCursor.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -20,7 +21,8 @@ std::string RowSuffix(uint64_t row)
 }
 
 LayoutObjectRenderProxyManager::LayoutObjectRenderProxyManager(Vireo::TNWindowModel& window, const char* role)
-    : m_window(window), m_styles(std::make_unique<RenderStyleManager>()), m_role(role)
+    : m_window(window), m_styles(std::make_unique<RenderStyleManager>()),
+      m_imageCache(std::make_unique<ViewImageCache>()), m_role(role)
 {
     if (sLifeLog)
         sLifeLog->push_back("new " + m_role);
@@ -544,9 +546,14 @@ void LayoutObjectRenderProxyManager::NotifyDecendentsOfInitialAdditionToLayout(I
     VisitDescendants(view, Message(10004, true));
 }
 
-void LayoutObjectRenderProxyManager::InvalidateAllImages() { Note("images invalidated"); }
+void LayoutObjectRenderProxyManager::InvalidateAllImages()
+{
+    Note("images invalidated");
+    m_imageCache->InvalidateAllImages();
+}
 
 void LayoutObjectRenderProxyManager::InvalidateImagesFor(uint32_t objectKey)
 {
     Note("images invalidated " + std::to_string(objectKey));
+    m_imageCache->InvalidateImagesFor(objectKey);
 }

@@ -21,6 +21,7 @@ class TNWindowModel;
 }
 class IRenderProxyView;
 class LayoutObjectRenderProxy;
+class ViewImageCache;
 
 // The render proxies of one window's layout object views, by object key,
 // with the window's render styles and the cursor the proxies read through.
@@ -106,6 +107,7 @@ public:
     void NotifyChangeInDescendentBoundsForView(IView* view);
     void NotifyDecendentsOfInitialAdditionToLayout(IView* view);
     // The view image cache.
+    ViewImageCache& GetViewImageCache() { return *m_imageCache; }
     void InvalidateAllImages();
     void InvalidateImagesFor(uint32_t objectKey);
 
@@ -147,6 +149,7 @@ private:
     IView::ViewID m_foundViewID = IView::kNullViewID;
     std::vector<IView::ViewID> m_foundViewIDs;
     std::unique_ptr<RenderStyleManager> m_styles;
+    std::unique_ptr<ViewImageCache> m_imageCache;
     bool m_viewsNeedRelatedSet = false;
     bool m_forPrinting = false;
     Vireo::DBLocale m_locale;
