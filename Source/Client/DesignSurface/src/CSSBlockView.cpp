@@ -24,6 +24,7 @@ CSSBlockView::CSSBlockView() = default;
 
 CSSBlockView::~CSSBlockView()
 {
+    SetShadowView(nullptr, nullptr, false);
     UnregisterFromContainers();
     m_positioned_objects.reset();
     m_floats.reset();
@@ -79,6 +80,7 @@ void CSSBlockView::OnWillRemoveFromHost()
     // A positioned block leaving its host leaves its containing block's set,
     // so no pointer to it stays behind.
     UnregisterFromContainers();
+    SetShadowView(nullptr, nullptr, false);
 }
 
 void CSSBlockView::UnregisterFromContainers()
@@ -457,8 +459,7 @@ void CSSBlockView::UpdateObjectStyleInfoIfNeeded(bool fromCache)
         UpdateBoxModelInfoFromStyle();
         ForEachChildBlock([](CSSBlockView* c) { c->UpdateObjectStyleInfoIfNeeded(false); });
     }
-    // Shadow views have no view-system counterpart here yet; the
-    // shadow's scale is kept up to date by UpdateViewFrame.
+    UpdateShadowViews();
 }
 
 void CSSBlockView::UpdateBoxModelInfoFromStyle()

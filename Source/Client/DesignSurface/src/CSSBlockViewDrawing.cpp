@@ -3,9 +3,15 @@
 
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/InnerShadowMaskView.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/ShadowView.h"
+#include "Lattice/ViewSystem.h"
 
 #include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
 
 using T = Vireo::TNStyle;
 
@@ -24,6 +30,17 @@ void CSSBlockView::DoRender(IGraphics& graphics)
         return;
     // The button-group flag needs the owning layout object view,
     // which does not exist yet: off.
+    // An inset shadow the style asks for but that is not installed yet.
+    if (ShouldDrawInnerShadow() && !m_shadowView) {
+        m_styleChanged = true;
+        UpdateObjectStyleInfoIfNeeded(true);
+    }
+    // The mask follows the block's size.
+    if (m_maskView && m_shadowView) {
+        m_maskView->UpdateBounds();
+        if (m_shadowView->GetFrame() != b)
+            m_shadowView->SetFrame(b);
+    }
     CSSBoxRenderer r(graphics, *style, m_host->IsCoreTableView(), false, m_host->IsInHeaderOrFooterOrNav(), false);
     InitBoxRenderer(r);
     if (m_component == T::kSelf && (m_drawingSilhouette || graphics.DrawsBlack()) && m_host->DrawBordersAndBackground(m_component))
@@ -55,6 +72,117 @@ void CSSBlockView::InitBoxRenderer(CSSBoxRenderer& r) const
     r.SetFlag(CSSBoxRenderer::kBottomUsesRepeatBorder, m_bottomRepeated);
     r.SetFlag(CSSBoxRenderer::kCornersToTopAndBottom, !m_bottomRepeated);
     r.SetFlag(CSSBoxRenderer::kBordersAsPaths, m_host->ForceBorderToRenderWithPath());
+    if (m_shadowView && m_maskView && ShouldDrawInnerShadow())
+        r.SetInnerShadow(m_shadowView.get(), m_maskView->GetStyleForClip());
+}
+
+bool CSSBlockView::ShouldDrawInnerShadow() const
+{
+    if (!m_host || !m_host->IsShadowEnabled(const_cast<CSSBlockView*>(this)))
+        return false;
+    const RenderStyle* inner = GetStyleForInnerShadow();
+    if (!inner || !inner->HasShadow() || !inner->Shadow().inset || !m_host->DrawBordersAndBackground(m_component))
+        return false;
+    return m_host->DrawInnerShadow(m_component);
+}
+
+void CSSBlockView::UpdateShadowViews()
+{
+    const bool enabled = m_host && m_host->IsShadowEnabled(this);
+    const RenderStyle* s = enabled ? GetStyle() : nullptr;
+    const RenderStyle* i = enabled ? GetStyleForInnerShadow() : nullptr;
+    if (!InstallShadowView(s) && i != s)
+        InstallShadowView(i);
+}
+
+bool CSSBlockView::InstallShadowView(const RenderStyle* style)
+{
+    if (!style || !style->HasShadow() || !m_host
+        || !(m_host->AlwaysInstallShadow(this) || m_host->DrawBordersAndBackground(m_component))
+        || (!style->Shadow().inset && !m_host->DrawOuterShadow(m_component))) {
+        // An outer shadow goes; an inset one stays for the style that has it.
+        if (m_shadowView && m_shadowView->GetParent() != this)
+            SetShadowView(nullptr, nullptr, false);
+        return false;
+    }
+    const ShadowData& shadow = style->Shadow();
+    const bool clipOuter = ShadowNeedsOuterClip(*style);
+    bool needsNew = !m_shadowView;
+    if (m_shadowView && !m_maskView)
+        needsNew = m_clipOuter != clipOuter || shadow.inset;
+    else if (m_shadowView)
+        needsNew = m_clipOuter != clipOuter || !shadow.inset;
+    if (!needsNew && m_host->IsLayoutMode())
+        needsNew = true;
+    if (!needsNew) {
+        m_shadowView->InvalidateShadowImage();
+    } else if (!shadow.inset) {
+        auto view = Vireo::MakeRefCounted<ShadowView>();
+        view->Init(GetViewID());
+        SetShadowView(view.get(), nullptr, clipOuter);
+    } else {
+        auto mask = Vireo::MakeRefCounted<InnerShadowMaskView>();
+        const int outset = GetPaddingRequiredForConvolvedIImageWithCSSGausianBlur(float(shadow.blur)) + 1
+            + Vireo::CoordAsInt(std::max(std::fabs(shadow.offsetX), std::fabs(shadow.offsetY)));
+        mask->Init(this, outset);
+        auto view = Vireo::MakeRefCounted<ShadowView>();
+        view->Init(mask->GetViewID());
+        SetShadowView(view.get(), mask.get(), clipOuter);
+    }
+    UpdateShadowTransformForNewRect(shadow);
+    m_shadowView->SetBlurRadius(Vireo::CoordAsInt(shadow.blur));
+    m_shadowView->SetShadowColor(shadow.color);
+    return true;
+}
+
+void CSSBlockView::SetShadowView(ShadowView* shadow, InnerShadowMaskView* mask, bool clipOuter)
+{
+    if (shadow != m_shadowView.get()) {
+        if (m_shadowView) {
+            if (m_host && m_shadowView->GetParent() != this)
+                m_host->InstallShadowView(nullptr, this);
+            m_shadowView->RemoveFromParent();
+        }
+        m_shadowView = Vireo::RefCountedObjPtr<ShadowView>(shadow);
+        m_clipOuter = clipOuter;
+        if (shadow && !mask) {
+            shadow->SetVisible(true);
+            if (m_host)
+                m_host->InstallShadowView(shadow, this);
+        } else if (shadow) {
+            AddChild(shadow);
+            shadow->SetFrame(GetBounds());
+            shadow->SetAutoresizingMask(0x12);
+            shadow->SetVisible(false);
+        }
+    }
+    if (mask != m_maskView.get()) {
+        if (m_maskView)
+            m_maskView->RemoveFromParent();
+        m_maskView = Vireo::RefCountedObjPtr<InnerShadowMaskView>(mask);
+        if (mask) {
+            AddChild(mask);
+            mask->SetVisible(false);
+        }
+    }
+}
+
+void CSSBlockView::SetShadowViewVisible(bool visible)
+{
+    if (m_shadowView && !m_maskView)
+        m_shadowView->SetVisible(visible);
+}
+
+void CSSBlockView::UpdateShadowTransformForNewRect(const ShadowData& shadow)
+{
+    m_shadowScale = ShadowScaleForRect(shadow);
+    if (!m_shadowView)
+        return;
+    m_shadowView->SetAutoUpdateShadowSpreadAndOffset(true, m_shadowScale, { shadow.offsetX, shadow.offsetY });
+    if (m_maskView) {
+        m_maskView->UpdateBounds();
+        m_shadowView->SetFrame(GetBounds());
+    }
 }
 
 Vireo::CoordRect CSSBlockView::GetHomogeneousRect() const

@@ -914,7 +914,7 @@ void CSSBlockView::LayoutPositionedObjects(bool relayoutChildren)
 void CSSBlockView::UpdateShadowTransform()
 {
     if (const RenderStyle* s = GetStyle(); s && s->HasShadow())
-        m_shadowScale = ShadowScaleForRect(s->Shadow());
+        UpdateShadowTransformForNewRect(s->Shadow());
 }
 
 void CSSBlockView::UpdateViewFrame()

@@ -3,6 +3,7 @@
 #include "DesignSurface/SVGImage.h"
 #include "DesignSurface/SVGRenderStyle.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/ShadowView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ const BorderValue& BlackDottedBorder()
 }
 
 // The padding a Gaussian blur of that CSS radius needs around its source.
-float BlurPadding(double blur) { return float(std::ceil(std::max(0.0, blur) * 1.5)); }
+float BlurPadding(double blur) { return float(GetPaddingRequiredForConvolvedIImageWithCSSGausianBlur(float(blur))); }
 
 igColor Darker(const igColor& c) { return { c.red * 0.5f, c.green * 0.5f, c.blue * 0.5f, c.alpha }; }
 
@@ -228,6 +229,25 @@ void CSSBoxRenderer::RenderBoxBase()
         RenderBorderStroke(BlackDottedBorder(), 1, false);
         SetFlag(kDrawingActiveOutline, false);
     }
+}
+
+void CSSBoxRenderer::RenderInnerShadow()
+{
+    if (!HasFlag(kDrawBackground) || !m_shadowView)
+        return;
+    m_g.SaveState();
+    SetFlag(kEmittingShadowClip, true);
+    m_g.BeginPath();
+    EmitPaddingEdgePath(false);
+    m_g.ClosePath();
+    m_g.ClipToPath();
+    SetFlag(kEmittingShadowClip, false);
+    // The shadow view sits in the block, which is what this box is drawn in.
+    m_g.SaveState();
+    m_g.ConcatCTM(m_shadowView->GetLocalToParentMatrix());
+    m_shadowView->DrawView(m_g, m_shadowView->GetBounds());
+    m_g.RestoreState();
+    m_g.RestoreState();
 }
 
 void CSSBoxRenderer::RenderBackground()

@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include "Lattice/IGraphics.h"
+#include "Lattice/ShadowView.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -143,6 +144,122 @@ TEST(BlockDrawing, OuterShadowClipsUnlessTheBoxIsOpaqueColour)
     EXPECT_FALSE(CSSBlockView::ShadowNeedsOuterClip(style({ 1, 0, 0, 1 }, false)));
     EXPECT_TRUE(CSSBlockView::ShadowNeedsOuterClip(style({ 1, 0, 0, 0.5f }, false)));
     EXPECT_TRUE(CSSBlockView::ShadowNeedsOuterClip(style({ 1, 0, 0, 1 }, true)));
+}
+
+// A host that installs outer shadows in a tree of its own and answers
+// whether it is in layout mode.
+class ShadowHost : public DrawingHost {
+public:
+    bool layoutMode = false;
+    IViewReference tree = Vireo::MakeRefCounted<IView>();
+    bool IsLayoutMode() const override { return layoutMode; }
+    void InstallShadowView(IView* view, CSSBlockView*) override
+    {
+        if (view)
+            tree->AddChild(view);
+        else
+            tree->RemoveAllChildren();
+    }
+};
+
+StyleValues WithShadow(igColor fill, bool inset, double blur = 4, double dx = 0, double dy = 0)
+{
+    StyleValues v = Box(fill, igColor::kBlack, 0, 0);
+    v.shadow.kind = 1;
+    v.shadow.inset = inset;
+    v.shadow.blur = { blur };
+    v.shadow.offsetX = { dx };
+    v.shadow.offsetY = { dy };
+    v.shadow.color = { 0, 0, 0.5f, 1 };
+    return v;
+}
+
+TEST(BlockShadows, InstalledReusedAndReplacedAsTheStyleChanges)
+{
+    ShadowHost host;
+    host.bounds = { 0, 0, 60, 40 };
+    host.Add(T::kSelf, WithShadow({ 1, 0, 0, 1 }, false)).SetHeightLength(Fixed(40));
+    Vireo::RefCountedObjPtr<CSSBlockView> b(new CSSBlockView);
+    b->Init(&host, T::kSelf, {}, nullptr, false);
+    b->Layout();
+    // An outer shadow under an opaque colour box: in the host's tree, unclipped.
+    ShadowView* outer = b->GetShadowView();
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->GetParent(), host.tree.get());
+    EXPECT_EQ(outer->GetSourceViewID(), b->GetViewID());
+    EXPECT_FALSE(b->IsOuterShadowClipped());
+    EXPECT_EQ(b->GetInnerShadowMaskView(), nullptr);
+    EXPECT_EQ(outer->GetBlurRadius(), 4);
+
+    // A new colour alone keeps the view outside layout mode.
+    host.Add(T::kSelf, WithShadow({ 1, 0, 0, 1 }, false)).SetHeightLength(Fixed(40));
+    host.styles[T::kSelf]->SetHeightLength(Fixed(40));
+    b->ObjectStyleChanged();
+    b->Layout();
+    EXPECT_EQ(b->GetShadowView(), outer);
+    // A translucent box needs a clipped shadow: a new one.
+    host.Add(T::kSelf, WithShadow({ 1, 0, 0, 0.5f }, false)).SetHeightLength(Fixed(40));
+    b->ObjectStyleChanged();
+    b->Layout();
+    EXPECT_NE(b->GetShadowView(), outer);
+    EXPECT_TRUE(b->IsOuterShadowClipped());
+    EXPECT_EQ(host.tree->GetChildren().size(), 1u) << "the old shadow left the host's tree";
+
+    // Inset: the shadow and its mask move into the block, hidden; the host's tree empties.
+    host.Add(T::kSelf, WithShadow({ 1, 1, 1, 1 }, true, 6, 3, -7)).SetHeightLength(Fixed(40));
+    b->ObjectStyleChanged();
+    b->Layout();
+    ShadowView* inset = b->GetShadowView();
+    ASSERT_NE(inset, nullptr);
+    InnerShadowMaskView* mask = b->GetInnerShadowMaskView();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(inset->GetParent(), b.get());
+    EXPECT_EQ(mask->GetParent(), b.get());
+    EXPECT_FALSE(inset->IsVisible());
+    EXPECT_EQ(host.tree->GetChildren().size(), 0u);
+    const int outset = GetPaddingRequiredForConvolvedIImageWithCSSGausianBlur(6) + 1 + 7;
+    EXPECT_EQ(mask->GetOutset(), outset);
+    EXPECT_EQ(mask->GetBounds(), (Vireo::CoordRect { -double(outset), -double(outset), 60.0 + 2 * outset, 40.0 + 2 * outset }));
+
+    // In layout mode every style update makes a new shadow.
+    host.layoutMode = true;
+    b->ObjectStyleChanged();
+    b->Layout();
+    EXPECT_NE(b->GetShadowView(), inset);
+    // A style without a shadow takes the outer one away, and leaving the host everything.
+    b->WillRemoveFromHost();
+    EXPECT_EQ(b->GetShadowView(), nullptr);
+    EXPECT_EQ(b->GetInnerShadowMaskView(), nullptr);
+    EXPECT_TRUE(b->GetChildren().empty());
+}
+
+TEST(BlockShadows, InsetShadowDarkensTheInsideEdgeOnly)
+{
+    const int w = 80, h = 60;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(surface.s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    ShadowHost host;
+    host.bounds = { 0, 0, 60, 40 };
+    host.Add(T::kSelf, WithShadow({ 1, 1, 1, 1 }, true, 6)).SetHeightLength(Fixed(40));
+    Vireo::RefCountedObjPtr<CSSBlockView> b(new CSSBlockView);
+    b->Init(&host, T::kSelf, {}, nullptr, false);
+    b->Layout();
+    {
+        IGraphics g(cr, w, h);
+        g.Translate(10, 10);
+        b->DrawTree(g, b->GetBounds());
+    }
+    cairo_destroy(cr);
+    auto blue = [&](int x, int y) { return int(Pixel(surface.s, x, y) & 0xFF); };
+    auto red = [&](int x, int y) { return int((Pixel(surface.s, x, y) >> 16) & 0xFF); };
+    // Just inside the box's edge the blue shadow shows; the middle stays white; outside is untouched.
+    EXPECT_LT(red(11, 40), 200);
+    EXPECT_GT(blue(11, 40), red(11, 40));
+    EXPECT_EQ(Pixel(surface.s, 40, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(surface.s, 5, 30), 0xFFFFFFFFu);
+    EXPECT_TRUE(MatchesGolden(surface.s, "inset-shadow", 8));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DesignSurface/IBlockHostView.h"
+#include "DesignSurface/InnerShadowMaskView.h"
 #include "DesignSurface/RenderValues.h"
 #include "Lattice/BaseBackedView.h"
+#include "Lattice/ShadowView.h"
 
 #include <functional>
 #include <memory>
@@ -161,6 +163,20 @@ public:
     // Set while a shadow silhouette is drawn: the self box paints black.
     void SetDrawingShadowSilhouette(bool on) { m_drawingSilhouette = on; }
 
+    // Shadows. An outer shadow lives in the host's tree (the host installs
+    // it); an inset one and its mask live hidden inside the block and are
+    // painted by the box renderer.
+    virtual ShadowView* GetShadowView() const { return m_shadowView.get(); }
+    InnerShadowMaskView* GetInnerShadowMaskView() const { return m_maskView.get(); }
+    bool IsOuterShadowClipped() const { return m_clipOuter; }
+    bool ShouldDrawInnerShadow() const;
+    // Creates, reuses or removes the shadow views for a style; true when a
+    // shadow is installed.
+    bool InstallShadowView(const RenderStyle* style);
+    void SetShadowView(ShadowView* shadow, InnerShadowMaskView* mask, bool clipOuter);
+    void SetShadowViewVisible(bool visible);
+    void UpdateShadowTransformForNewRect(const ShadowData& shadow);
+
     // Events.
     bool HitTest(const Vireo::CoordPoint& localPoint) const override;
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
@@ -185,6 +201,7 @@ protected:
     void SetViewRect(const Vireo::CoordRect& r) { m_viewRect = r; }
     // Re-scales the shadow for the view rect (UpdateViewFrame's second step).
     void UpdateShadowTransform();
+    void UpdateShadowViews();
     IBlockViewDelegate* m_delegate = nullptr;
 
 private:
@@ -263,6 +280,9 @@ private:
     bool m_paddingApplies = true, m_marginsApply = true, m_styleChanged = false, m_delegateEvents = true;
     bool m_receivesEnterLeave = false, m_enterLeaveShared = false, m_claimsPriority = false;
     bool m_drawingSilhouette = false;
+    Vireo::RefCountedObjPtr<ShadowView> m_shadowView;
+    Vireo::RefCountedObjPtr<InnerShadowMaskView> m_maskView;
+    bool m_clipOuter = false;
 };
 
 // The content width of the block's containing block, or the host bounds'

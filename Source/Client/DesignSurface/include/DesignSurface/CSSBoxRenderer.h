@@ -5,6 +5,7 @@
 #include <optional>
 
 class IGraphics;
+class IView;
 
 // Paints one CSS-style box of a render style: background colour and fill
 // layers, borders with their styles and rounded corners, the active
@@ -32,6 +33,12 @@ public:
     void SetBackgroundColorOverride(const igColor& c) { m_backgroundOverride = c; SetFlag(kUseBackgroundOverride, true); }
     void SetBorderColorOverride(const igColor& c) { m_borderOverride = c; SetFlag(kUseBorderOverride, true); }
     void SetIconColorOverride(const igColor& c) { m_iconOverride = c; SetFlag(kUseIconOverride, true); }
+    // The block's inset shadow view and the style whose padding edge clips it.
+    void SetInnerShadow(IView* shadowView, const RenderStyle* clipStyle)
+    {
+        m_shadowView = shadowView;
+        m_clipStyle = clipStyle;
+    }
 
     virtual void RenderBox();
     virtual void RenderBox(const Vireo::CoordRect& rect);
@@ -79,7 +86,7 @@ protected:
     virtual void RenderBoxBase();
     virtual void RenderBackground();
     virtual void RenderBorder();
-    virtual void RenderInnerShadow() {}
+    virtual void RenderInnerShadow();
     void RenderBackgroundLayer(const FillLayer& layer);
     igColor DeviceColor(const igColor& c) const;
     void FillRing(const igColor& c);
@@ -93,5 +100,7 @@ private:
     const RenderStyle& m_style;
     std::optional<Vireo::CoordRect> m_rectOverride;
     igColor m_backgroundOverride = igColor::kBlack, m_borderOverride = igColor::kBlack, m_iconOverride = igColor::kBlack;
+    IView* m_shadowView = nullptr;
+    const RenderStyle* m_clipStyle = nullptr;
     uint32_t m_flags;
 };
