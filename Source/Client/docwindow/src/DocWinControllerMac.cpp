@@ -321,3 +321,29 @@ void DocWinControllerMac::ReconfigureWindowViews()
     if (ScrollerViewController* scroller = GetScrollerViewController())
         scroller->SetFrame({ 0, 0, wanted.size.width, wanted.size.height });
 }
+
+void DocWinControllerMac::SetWindowBoundsWithLegacyContentRect(const Vireo::XRect& rect)
+{
+    Vireo::XRect r = rect;
+    if (m_window.IsStatusAreaVisible())
+        r.top = int16_t(r.top - int16_t(GetStatusToolbarHeight()) - int16_t(GetStatusViewHeight()));
+    if (m_window.IsFormattingBarVisible())
+        r.top = int16_t(r.top - int16_t(GetFormattingBarHeight()));
+    r.top = int16_t(r.top - int16_t(HeightOfTitleBar()));
+    SetWindowBounds(r, false);
+}
+
+Vireo::XRect DocWinControllerMac::GetLegacyContentBounds() const
+{
+    ScrollerViewController* scroller = GetScrollerViewController();
+    Vireo::XRect r;
+    if (!scroller)
+        return r;
+    const Vireo::CoordRect local = scroller->GetScrollView()->GetBounds();
+    const Vireo::CoordRect screen = scroller->GetScrollView()->GetScreenBoundingRectFromLocal(local);
+    r.top = int16_t(screen.top);
+    r.left = int16_t(screen.left);
+    r.bottom = int16_t(screen.top + screen.height);
+    r.right = int16_t(screen.left + screen.width);
+    return r;
+}

@@ -8,6 +8,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSScreen.h"
 #include "AppKit/NSView.h"
 
 NS_DEFINE_CLASS_FACTORY(TNDocWindowCocoa, NSWindow, nullptr)
@@ -143,4 +144,40 @@ void TNDocWindowCocoa::sendEvent(NSEvent& event)
             owner->RestoreWindowPosition();
     }
     NSWindow::sendEvent(event);
+}
+
+CGRect TNDocWindowCocoa::constrainFrameRectToScreen(CGRect proposed) const
+{
+    const auto screens = NSScreen::screens();
+    if (screens.empty())
+        return proposed;
+    // The screen that holds the frame's origin, else the first.
+    NSScreen* screen = screens.front().get();
+    for (const auto& s : screens) {
+        const CGRect f = s->frame();
+        if (proposed.origin.x >= f.origin.x && proposed.origin.x < f.origin.x + f.size.width
+            && proposed.origin.y >= f.origin.y && proposed.origin.y < f.origin.y + f.size.height)
+            screen = s.get();
+    }
+    const CGRect visible = screen->visibleFrame();
+    const double visibleTop = visible.origin.y + visible.size.height;
+    CGRect r = proposed;
+    const bool constrainedBefore = m_controller && m_controller->hasConstrainedFrameAfterFullscreenExit();
+    if (r.origin.y + r.size.height > visibleTop) {
+        // The content has no title bar here, so its top is the frame's.
+        if (!constrainedBefore)
+            r.origin.y -= float(r.origin.y + r.size.height - visibleTop);
+    }
+    // Whole points in the top-down convention.
+    const double screenHeight = screens.front()->frame().size.height;
+    const int16_t top = int16_t(screenHeight - (r.origin.y + r.size.height));
+    r.origin.x = int16_t(r.origin.x);
+    r.origin.y = screenHeight - top - r.size.height;
+    if (r.size.height > visible.size.height) {
+        r.origin.y += r.size.height - visible.size.height;
+        r.size.height = visible.size.height;
+    }
+    if (m_controller)
+        m_controller->setHasConstrainedFrameAfterFullscreenExit(true);
+    return r;
 }

@@ -343,3 +343,17 @@ void TNDocWindowControllerCocoa::contentViewFrameDidChange()
     if (m_owner)
         m_owner->OnContentViewFrameDidChange();
 }
+
+CGRect TNDocWindowControllerCocoa::positionChildCardWindow(CGRect proposed)
+{
+    if (!m_owner || !m_owner->GetDocWindow().GetCardChild())
+        return proposed;
+    TNDocWindow& window = m_owner->GetDocWindow();
+    if (!window.Vireo::TNWindowModel::IsVisible() && m_owner->IsVisible())
+        window.ShowWindow();
+    if (window.IsStatusAreaVisible())
+        proposed.origin.y -= m_owner->GetStatusViewHeight();
+    if (window.IsFormattingBarVisible())
+        proposed.origin.y -= m_owner->GetFormattingBarHeight();
+    return proposed;
+}

@@ -508,6 +508,45 @@ TEST_F(DocChainTest, ACardOverTheWindowDimsItsContentUntilRemoved)
     EXPECT_EQ(PixelAt(after->s, 600, 300), PixelAt(before->s, 600, 300));
 }
 
+TEST_F(DocChainTest, TheScriptingBoundsAreThoseOfTheContentBelowTheBars)
+{
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1440, 900 } }, CGRect { { 0, 0 }, { 1440, 878 } }, 1) });
+    // Title bar 22, toolbar 38 and status area 40 lie above the content.
+    Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
+    Vireo::XRect r;
+    Controller().GetWindowBounds(r);
+    EXPECT_EQ(r.top, 300 - 22 - 38 - 40);
+    EXPECT_EQ(r.bottom, 700);
+    m_w->SetFormattingBarVisible(true);
+    Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
+    Controller().GetWindowBounds(r);
+    EXPECT_EQ(r.top, 300 - 22 - 38 - 40 - 28);
+    m_w->SetStatusAreaVisible(false);
+    m_w->SetFormattingBarVisible(false);
+    Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
+    Controller().GetWindowBounds(r);
+    EXPECT_EQ(r.top, 300 - 22);
+    NSScreen::resetScreens();
+}
+
+TEST_F(DocChainTest, AfterFullScreenATallWindowKeepsItsTopAndFitsTheScreen)
+{
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1440, 900 } }, CGRect { { 0, 0 }, { 1440, 878 } }, 1) });
+    auto& cocoa = dynamic_cast<TNDocWindowCocoa&>(Native());
+    // Until the window leaves full screen a frame above the screen's top stays.
+    CGRect r = cocoa.constrainFrameRectToScreen({ { 100, 500 }, { 400, 500 } });
+    EXPECT_DOUBLE_EQ(r.origin.y, 500);
+    Cocoa().windowDidExitFullScreen();
+    r = cocoa.constrainFrameRectToScreen({ { 100, 500 }, { 400, 500 } });
+    EXPECT_DOUBLE_EQ(r.origin.y + r.size.height, 878) << "the top meets the visible frame's top";
+    Cocoa().windowDidExitFullScreen();
+    r = cocoa.constrainFrameRectToScreen({ { 100.7, 0 }, { 400, 1000 } });
+    EXPECT_DOUBLE_EQ(r.size.height, 878);
+    EXPECT_DOUBLE_EQ(r.origin.y + r.size.height, 878);
+    EXPECT_DOUBLE_EQ(r.origin.x, 100) << "whole points";
+    NSScreen::resetScreens();
+}
+
 TEST_F(DocChainTest, TheWindowWithItsLayoutMatchesTheGoldenImage)
 {
     auto png = m_dir / "docwindow.png";

@@ -61,6 +61,11 @@ public:
     void UpdateTitlebarButtons();
     void ValidateVisibleToolbarItems() const;
 
+    // The scripting interface's window bounds: the content below the title
+    // bar, the toolbar, the status area and the formatting bar.
+    void SetWindowBoundsWithLegacyContentRect(const Vireo::XRect& rect);
+    Vireo::XRect GetLegacyContentBounds() const;
+
     // Rectangles in global coordinates: the zoomed one and the user's own.
     Vireo::XRect& StandardRect() { return m_standardRect; }
     Vireo::XRect& UserStateRect() { return m_userStateRect; }

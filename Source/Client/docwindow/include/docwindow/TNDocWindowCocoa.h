@@ -36,6 +36,9 @@ public:
     bool isModal() const { return m_modalCount > 0; }
 
     void sendEvent(NSEvent& event) override;
+    // Keeps the window's top edge inside the screen's visible frame and the
+    // window no taller than it.
+    CGRect constrainFrameRectToScreen(CGRect proposed) const;
     void toggleToolbarShown();
     // Counts the beeps of refused clicks.
     int refusedClickCount() const { return m_refusedClicks; }

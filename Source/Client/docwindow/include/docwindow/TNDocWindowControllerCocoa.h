@@ -51,6 +51,14 @@ public:
     void setNeedNewToolbar(bool needs) { m_needNewToolbar = needs; }
     bool doingLiveResize() const { return m_liveResize; }
     bool isKioskStyleWindow() const { return m_kiosk; }
+    bool hasConstrainedFrameAfterFullscreenExit() const { return m_constrainedAfterFullScreen; }
+    void setHasConstrainedFrameAfterFullscreenExit(bool done) { m_constrainedAfterFullScreen = done; }
+    // Leaving full screen: the next constraint may move the window again.
+    void windowDidExitFullScreen() { m_constrainedAfterFullScreen = false; }
+    // Where a card window shown as a sheet over this window goes, in window
+    // coordinates: below the status area and the formatting bar, centred or
+    // offset as the card asks.
+    CGRect positionChildCardWindow(CGRect proposed);
     void setKioskStyleWindow(bool kiosk) { m_kiosk = kiosk; }
 
     // The status toolbar: asks for a new one when the mode's differs, and
@@ -102,4 +110,5 @@ private:
     bool m_needNewToolbar = false;
     bool m_liveResize = false;
     bool m_kiosk = false;
+    bool m_constrainedAfterFullScreen = true;
 };
