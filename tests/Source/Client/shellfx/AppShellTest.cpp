@@ -6,6 +6,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/TNAppSession.h"
+#include "app/TNHelpFiles.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/CocoaAssists.h"
 
@@ -63,7 +64,7 @@ private:
     TempDir m_home;
 };
 
-class KioskMode : public ::testing::Test {
+class AppShell : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::copy_file(TN_PRIMARY_FILE, m_folder / "Praxis.tnp12"); }
 
@@ -95,7 +96,7 @@ protected:
     TempDir m_folder;
 };
 
-TEST_F(KioskMode, TheMainFrameKeepsOneMenuBarPerUserMode)
+TEST_F(AppShell, TheMainFrameKeepsOneMenuBarPerUserMode)
 {
     KioskApp app(m_folder.path());
     RunAtIdle(app, [&] {
@@ -124,7 +125,7 @@ TEST_F(KioskMode, TheMainFrameKeepsOneMenuBarPerUserMode)
     });
 }
 
-TEST_F(KioskMode, AKioskFileHidesTheMenusAndRestoresThemWhenKioskModeEnds)
+TEST_F(AppShell, AKioskFileHidesTheMenusAndRestoresThemWhenKioskModeEnds)
 {
     SetKioskOption(true);
     KioskApp app(m_folder.path());
@@ -159,7 +160,7 @@ TEST_F(KioskMode, AKioskFileHidesTheMenusAndRestoresThemWhenKioskModeEnds)
     });
 }
 
-TEST_F(KioskMode, WithoutTheFileOptionKioskModeIsNotPossible)
+TEST_F(AppShell, WithoutTheFileOptionKioskModeIsNotPossible)
 {
     KioskApp app(m_folder.path());
     RunAtIdle(app, [&] {
@@ -171,7 +172,7 @@ TEST_F(KioskMode, WithoutTheFileOptionKioskModeIsNotPossible)
     });
 }
 
-TEST_F(KioskMode, AKioskCheckWithoutAnyWindowQuits)
+TEST_F(AppShell, AKioskCheckWithoutAnyWindowQuits)
 {
     KioskApp app(m_folder.path());
     bool quitting = false;
@@ -186,6 +187,53 @@ TEST_F(KioskMode, AKioskCheckWithoutAnyWindowQuits)
         EXPECT_FALSE(GlobalNeeds & kNeedsKioskCheck);
     });
     EXPECT_TRUE(quitting);
+}
+
+TEST_F(AppShell, TheQuickStartSolutionIsCopiedOnceAndOpened)
+{
+    TempDir documents;
+    gTNDocumentsFolder = documents.path();
+    std::filesystem::path help = m_folder / "Help";
+    std::filesystem::create_directories(help);
+    std::filesystem::copy_file(TN_PRIMARY_FILE, help / "Quick Start.tnp12");
+    std::filesystem::path quickStart = documents / "Tablinum" / "QuickStart";
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) {
+            std::filesystem::copy_file(TN_PRIMARY_FILE, help / "Quick Start Data.tnp12");
+            std::filesystem::copy_file(TN_PRIMARY_FILE, help / "Quick Start Sample 1.tnp12");
+        }
+        KioskApp app(m_folder.path());
+        std::vector<std::u16string> opened;
+        RunAtIdle(app, [&] {
+            size_t before = app.GetSession()->GetWindowCount();
+            app.ui->errors.clear();
+            OpenQuickStartDatabase(true);
+            for (size_t i = before; i < app.GetSession()->GetWindowCount(); ++i)
+                opened.push_back(app.GetSession()->GetWindowByIndex(i)->GetFileUser().GetFile().GetPath().filename().u16string());
+        });
+        if (pass == 0) {
+            // Without the data file nothing is copied and the error shows.
+            EXPECT_EQ(app.ui->errors, (std::vector<int> { 822 }));
+            EXPECT_TRUE(opened.empty());
+            EXPECT_FALSE(std::filesystem::exists(quickStart / "Quick Start.tnp12"));
+            continue;
+        }
+        EXPECT_TRUE(app.ui->errors.empty());
+        EXPECT_EQ(opened, (std::vector<std::u16string> { u"Quick Start.tnp12" }));
+        EXPECT_TRUE(std::filesystem::exists(quickStart / "Quick Start Data.tnp12"));
+        EXPECT_TRUE(std::filesystem::exists(quickStart / "Quick Start Sample 1.tnp12"));
+        EXPECT_FALSE(std::filesystem::exists(quickStart / "Quick Start Sample 2.tnp12")) << "missing: skipped";
+        if (pass == 1) {
+            // The user's copy is never replaced.
+            std::filesystem::resize_file(quickStart / "Quick Start Data.tnp12", 0);
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(quickStart / "Quick Start Data.tnp12"), 0u);
+        }
+    }
+    std::filesystem::path none;
+    EXPECT_EQ(GetTNHelpFilePath(none, 1166).Code(), 822);
+    gTNDocumentsFolder.clear();
 }
 
 } // namespace
