@@ -22,7 +22,7 @@ void ScriptRuntimeBase::FreezeWindowUpdating(bool freeze)
 }
 
 Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptKey, const unistring& parameter,
-    int16_t, bool queue, TriggerState* state, ScriptStackElement** outElement, bool)
+    int16_t, bool queue, TriggerState* state, ScriptStackElement** outElement, bool, DBVarMap* locals)
 {
     if (!window)
         return Error(kScriptMissing);
@@ -39,6 +39,8 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     frame->script = script;
     frame->window = window;
     frame->parameter = parameter;
+    if (locals)
+        frame->variables.MoveVariablesFrom(*locals);
     if (state)
         m_triggerStates.push_back(*state);
     bool outer = m_stack.empty();

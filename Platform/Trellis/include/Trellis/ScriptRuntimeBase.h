@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBVarMap.h"
 #include "Trellis/ScriptRuntimeModel.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerAction.h"
@@ -25,6 +26,8 @@ struct ScriptStackElement {
     unistring parameter;
     size_t nextStep = 0;
     unistring result;
+    // The script's local variables ("$name").
+    DBVarMap variables;
 };
 
 // The runtime that performs scripts for a session. Steps are handed one by
@@ -73,8 +76,11 @@ public:
     // Runs a script in a window (or queues it behind the running one when
     // queue is set). Error 104 when the window's file has no such script.
     // The called frame is handed out through outElement while it runs.
+    // The locals given become the called script's variables before its
+    // first step (locals is left empty).
     Error CallScript(TNWindowModel* window, TNScript::Key script, const unistring& parameter, int16_t control,
-        bool queue, TriggerState* state, ScriptStackElement** outElement, bool fromTrigger);
+        bool queue, TriggerState* state, ScriptStackElement** outElement, bool fromTrigger,
+        DBVarMap* locals = nullptr);
     // Runs the scripts queued while another ran.
     void StartQueuedScripts();
     void PauseScript() { if (IsScript()) m_paused = true; }

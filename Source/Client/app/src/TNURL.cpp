@@ -259,10 +259,8 @@ Vireo::DBError TNURL::HandleOpen(Origin origin)
     if (!runtime)
         return Vireo::DBError(kErrNoScript);
     Vireo::ScriptStackElement* element = nullptr;
+    // The URL's variables become the called script's locals.
     Vireo::Error e = runtime->CallScript(window, script->GetKey(), m_scriptParameter, 0, false, nullptr, &element,
-        false);
-    // The runtime's frames keep no local variables yet: the URL's are
-    // dropped once the call has run.
-    m_variables.Clear();
+        false, &m_variables);
     return Vireo::DBError(e);
 }
