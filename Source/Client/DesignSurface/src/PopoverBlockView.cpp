@@ -1,15 +1,19 @@
 #include "DesignSurface/PopoverBlockView.h"
 
 #include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/PopoverBoxRenderer.h"
 #include "DesignSurface/RenderStyle.h"
 
-// The popover's arrow renderer belongs to the popover object view, not
-// built yet; until then the box paints as a plain box.
+// A host that tells where the arrow goes gets the arrowed box; any other
+// host a plain one.
 CSSBoxRenderer* PopoverBlockView::CreateBoxRenderer(IGraphics* graphics) const
 {
     const RenderStyle* style = GetStyle();
     if (!graphics || !style)
         return nullptr;
+    const RenderStyle* inner = GetInnerStyle();
+    if (const auto* popover = dynamic_cast<const IPopoverGeometry*>(GetHostView()); popover && inner)
+        return new PopoverBoxRenderer(*graphics, *style, *inner, *popover);
     return new CSSBoxRenderer(*graphics, *style, false, false, false, false);
 }
 
