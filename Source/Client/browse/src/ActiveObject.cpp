@@ -1,12 +1,15 @@
 #include "browse/ActiveObject.h"
 
+#include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextProxy.h"
+#include "browse/BRWS.h"
 #include "browse/LockConflictHandler.h"
 #include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
 #include "cocoa/TNFieldPopupMenu.h"
 
 #include "dialogs/CTNAlert.h"
+#include "docwindow/ITNKeyboardOwner.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNTopLevelViewHost.h"
@@ -19,6 +22,23 @@
 #include "Trellis/TNFileUser.h"
 
 namespace {
+
+// The active object as the window's key handling asks for it: keys go the
+// browse layer's way, also while a drop-down is open.
+class KeyboardOwner : public ITNKeyboardOwner {
+public:
+    KeyboardOwner(const ActiveObject& active, TNDocWindow& window) : m_active(active), m_window(window) {}
+    Owner GetOwner() const override { return kField; }
+    uint32_t GetStateFlags() const override { return m_active.GetFlags(); }
+    bool IsPopupWindowOpen() const override { return m_active.IsPopupWindowOpen(); }
+    bool HandlePopupKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
+    bool BrowseKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
+    bool HasActiveText() const override { return m_active.HasActiveText(); }
+
+private:
+    const ActiveObject& m_active;
+    TNDocWindow& m_window;
+};
 
 // Expand option and line-break option of a concealed field: it never wraps.
 constexpr uint16_t kConcealedExpand = 21;
@@ -37,6 +57,7 @@ ActiveObject::ActiveObject(TNDocWindow& window, Kind kind, Vireo::LayoutObject::
     , m_fontMapper(std::make_unique<Vireo::DBFontMapper>(window.GetFileUser().GetFile()))
     , m_reference(std::make_unique<ReferenceGraphicsContextForXText>())
     , m_textProxy(std::make_unique<ActiveTextProxy>(*this))
+    , m_keyboardOwner(std::make_unique<KeyboardOwner>(*this, window))
 {
 }
 
@@ -119,6 +140,7 @@ void ActiveObject::OnLoadField()
 
 void ActiveObject::OnEnterField()
 {
+    m_window.SetKeyboardOwner(m_keyboardOwner.get());
     const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
     if (GetActiveKind() == kActiveText) {
         m_contentEntered = true;
@@ -156,6 +178,7 @@ void ActiveObject::OnExitField()
 
 void ActiveObject::OnEnterNonField()
 {
+    m_window.SetKeyboardOwner(m_keyboardOwner.get());
     switch (GetKind()) {
     case kButtonObject: ResetState(kActiveButton); break;
     case kPanelObject: ResetState(kActivePanel); break;
@@ -177,6 +200,20 @@ Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
     Vireo::InteractiveErrorHandler::Installer installed(handler);
     return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
 }
+
+Vireo::Error ActiveObject::Exit(bool commit)
+{
+    Vireo::Error e = DSActiveObjectBase::Exit(commit);
+    if (e)
+        return e;
+    if (m_window.GetKeyboardOwner() == m_keyboardOwner.get())
+        m_window.SetKeyboardOwner(nullptr);
+    if (auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView()))
+        view->EndActiveView();
+    return e;
+}
+
+
 
 Vireo::Error ActiveObject::SaveField()
 {

@@ -1,6 +1,7 @@
 #include "browse/BRWS.h"
 
 #include "browse/ActiveObject.h"
+#include "browse/ActiveObjectView.h"
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
@@ -26,6 +27,11 @@ std::unique_ptr<Vireo::ActiveObjectBase> Create(TNDocWindow& window, Vireo::Acti
     return std::make_unique<ActiveObject>(window, kind, key, repetition);
 }
 
+Vireo::RefCountedObjPtr<IView> CreateView(TNDocWindow& window)
+{
+    return Vireo::RefCountedObjPtr<IView>(new ActiveObjectView(window));
+}
+
 void Idle(TNDocWindow& window)
 {
     if (ActiveObject* active = BRWS_GetActive(window))
@@ -41,7 +47,7 @@ ActiveObject* BRWS_GetActive(TNDocWindow& window)
 
 void BRWS_Install(bool lockDialog)
 {
-    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle });
+    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
 

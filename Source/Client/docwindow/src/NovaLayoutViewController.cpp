@@ -55,6 +55,8 @@ void NovaLayoutViewController::Init(IView* parent)
         view->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
 }
 
+IView* NovaLayoutViewController::GetActiveObjectView() const { return m_window.GetActiveObjectView(); }
+
 Vireo::TNWindowModel* NovaLayoutViewController::GetWindowModel() const
 {
     return &m_window;

@@ -77,6 +77,10 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
 
 TNDocWindow::~TNDocWindow()
 {
+    // The host view of the active object refers to the window.
+    if (m_activeObjectView)
+        m_activeObjectView->RemoveFromParent();
+    m_activeObjectView = nullptr;
     SetCardParent(nullptr);
     bool card = HasFlag(kFlagCard);
     if (!card)
@@ -501,6 +505,13 @@ void TNDocWindow::SetPendingError(const Vireo::Error& e)
 TNDocWindow::DataEntryHooks TNDocWindow::sDataEntryHooks;
 
 void TNDocWindow::SetDataEntryHooks(const DataEntryHooks& hooks) { sDataEntryHooks = hooks; }
+
+IView* TNDocWindow::GetActiveObjectView()
+{
+    if (!m_activeObjectView && sDataEntryHooks.createActiveObjectView)
+        m_activeObjectView = sDataEntryHooks.createActiveObjectView(*this);
+    return m_activeObjectView.get();
+}
 
 std::unique_ptr<Vireo::ActiveObjectBase> TNDocWindow::CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
     Vireo::LayoutObject::Key key, int16_t repetition)

@@ -529,7 +529,7 @@ TEST_F(DataEntryTest, ControlSetsToggleOrReplaceTheirValues)
 
 namespace {
 
-const Key kRight { "\xEF\x9C\x83", 124 }, kPageDown { "\xEF\x9C\xAD", 121 }, kEscape { "\x1b", 53 };
+const Key kRight { "\xEF\x9C\x83", 124 }, kDown { "\xEF\x9C\x81", 125 }, kEscape { "\x1b", 53 };
 
 TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
 {
@@ -538,16 +538,16 @@ TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
     Active()->OnIdle();
     ASSERT_TRUE(Active()->IsPopupWindowOpen());
     Press(kRight);
-    Press(kPageDown);
+    Press(kDown);
     EXPECT_TRUE(Press(kEnter)) << "Enter applies the calendar's day";
     EXPECT_FALSE(Active()->IsPopupWindowOpen());
-    EXPECT_EQ(ActiveText(), "4/15/1961");
+    EXPECT_EQ(ActiveText(), "3/22/1961");
     Press(kEscape);
     EXPECT_TRUE(Active()->IsPopupWindowOpen()) << "Escape opens it again";
     Press(kEscape);
     EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "and closes it";
     EXPECT_TRUE(Press(kEnter));
-    EXPECT_EQ(Stored(u"BirthDate"), "4/15/1961");
+    EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
 }
 
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CMacKeyDownEvent;
+class ITNKeyboardOwner;
 class ReferenceGraphicsContextForXText;
 class TNDocWindow;
 class TNFieldPopupMenu;
@@ -42,6 +43,8 @@ public:
     bool LocksOnEntry() const override { return false; }
 
     Vireo::Error SaveField() override;
+    // Leaving ends the window's active view.
+    Vireo::Error Exit(bool commit) override;
     Vireo::Error GrabWriteAccess(bool silent = false, bool triggers = true) override;
     // Whether a lock held by another user shows the count-down dialog
     // (when no other handler is installed); otherwise the lock is reported.
@@ -128,6 +131,8 @@ private:
     std::unique_ptr<TNFieldPopupMenu> m_popupMenu;
     int16_t m_controlSetItem = 0;
     std::unique_ptr<ActiveTextProxy> m_textProxy;
+    // What the window's key handling sees of this object while it is active.
+    std::unique_ptr<ITNKeyboardOwner> m_keyboardOwner;
     bool m_autoCompleteActive = false;
     bool m_textFromList = false;
     bool m_subsetOverflow = false;

@@ -16,7 +16,7 @@ public:
     ~NovaLayoutViewController() override;
 
     void Init(IView* parent) override;
-    IView* GetActiveObjectView() const override { return nullptr; }
+    IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override;

@@ -5,6 +5,7 @@
 #include "docwindow/TNDocWindowProxy.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "Lattice/IView.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
 
@@ -157,10 +158,14 @@ public:
             Vireo::LayoutObject::Key, int16_t) = nullptr;
         bool (*keyDown)(TNDocWindow&, const CMacKeyDownEvent&) = nullptr;
         void (*idle)(TNDocWindow&) = nullptr;
+        // The view that hosts the window's active object.
+        Vireo::RefCountedObjPtr<IView> (*createActiveObjectView)(TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
         Vireo::LayoutObject::Key key, int16_t repetition) override;
+    // The host view of the active object, made on first use; null without data entry.
+    IView* GetActiveObjectView();
 
     // The status area and formatting bar along the window's top.
     bool IsStatusAreaVisible() const { return m_statusAreaVisible; }
@@ -257,6 +262,7 @@ private:
     bool m_statusAreaVisible = true;
     bool m_formattingBarVisible = false;
     ITNKeyboardOwner* m_keyboardOwner = nullptr;
+    Vireo::RefCountedObjPtr<IView> m_activeObjectView;
     int m_activations = 0;
     int m_lastKeyError = 0;
 };

@@ -1,0 +1,125 @@
+// Data entry through the document window's own window: a click into a
+// field, keys from the keyboard, the record in the file.
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+
+#include "DocWindowFixture.h"
+#include "HeadlessApp.h"
+
+#include "DesignSurface/LayoutObjectView.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowCocoa.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TopLevelViewMac.h"
+#include "text/XInteractiveText.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNFileUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const bool kFontsPinned = [] {
+    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
+    return true;
+}();
+
+constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
+
+class BrowseWindowTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kFontsPinned);
+        NSApplication::sharedApplication();
+        BRWS_Install(false);
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open();
+        ASSERT_NE(m_w, nullptr);
+        Native().makeKeyAndOrderFront(nullptr);
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        tn::test::DocWindowTest::TearDown();
+        TNDocWindow::SetDataEntryHooks({});
+    }
+    NSWindow& Native() { return *m_w->GetWindowController()->GetNativeWindowPtr(); }
+    TNDocWindowTopLevelView& TopLevel() { return *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView(); }
+
+    // The window point over the middle of the object's view.
+    CGPoint PointOver(Vireo::LayoutObject::Key key)
+    {
+        IView* root = TopLevel().backEnd();
+        LayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(root, [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (!found && o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
+                found = o;
+        });
+        EXPECT_NE(found, nullptr);
+        if (!found)
+            return {};
+        const auto frame = found->GetFrame();
+        const Vireo::CoordPoint inRoot = found->ConvertPointToView({ frame.width / 2, frame.height / 2 }, root);
+        CGPoint p { inRoot.x, TopLevel().bounds().size.height - inRoot.y };
+        for (const NSView* v = &TopLevel(); v; v = v->superview()) {
+            p.x += v->frame().origin.x;
+            p.y += v->frame().origin.y;
+        }
+        return p;
+    }
+    void Click(Vireo::LayoutObject::Key key)
+    {
+        const CGPoint p = PointOver(key);
+        m_app.mouseDown(Native(), p);
+        m_app.mouseUp(Native(), p);
+        m_app.runFor(0.05);
+    }
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            m_app.keyDown(std::string(1, c));
+        m_app.runFor(0.05);
+    }
+    std::string Stored(const char16_t* field)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        Vireo::DBData value;
+        EXPECT_FALSE(proxy.GetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), field), 1, value));
+        return value.GetAsText().ToUTF8();
+    }
+    ActiveObject* Active() { return BRWS_GetActive(*m_w); }
+
+    tn::test::HeadlessApp m_app;
+    TNDocWindow* m_w = nullptr;
+};
+
+TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr) << "the click entered the field";
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    Active()->GetText()->SetSelection(4, 4);
+    Type("-Lena");
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "Anna-Lena");
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    EXPECT_EQ(Active(), nullptr) << "Enter committed the record";
+    EXPECT_EQ(Stored(u"FirstName"), "Anna-Lena");
+
+    Click(kLastName);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+}
+
+}
