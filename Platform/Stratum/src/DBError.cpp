@@ -10,7 +10,8 @@ namespace Vireo {
 
 namespace {
 
-using Record = std::variant<std::monostate, DBLockError, DBFieldError, DBFileError, ErrorCount, DBMinPassLengthError, DBScanError>;
+using Record = std::variant<std::monostate, DBLockError, DBFieldError, DBFileError, ErrorCount, DBMinPassLengthError, DBScanError,
+    DBCertificateError>;
 
 // Extra information lives in a ring; the error's text index names the slot.
 // An old slot is overwritten after 4095 newer errors, and Retrieve then
@@ -60,6 +61,15 @@ DBError DBMinPassLengthError::Make(int16_t code, DBMinPassLengthError info) { re
 bool DBMinPassLengthError::Retrieve(const Error& e, DBMinPassLengthError& out) { return Fetch(e, out); }
 DBError DBScanError::Make(int16_t code, DBScanError info) { return Store(code, std::move(info)); }
 bool DBScanError::Retrieve(const Error& e, DBScanError& out) { return Fetch(e, out); }
+
+DBError DBCertificateError::Make(int16_t code, DBCertificateError info) { return Store(code, std::move(info)); }
+bool DBCertificateError::Retrieve(const Error& e, DBCertificateError& out) { return Fetch(e, out); }
+
+bool DBError::IsCertificateError(const Error& e)
+{
+    DBCertificateError info;
+    return e.Code() != 0 && DBCertificateError::Retrieve(e, info);
+}
 
 DBError DBFileError::HandleNonConvertibleFile(const unistring& path, const unistring& text)
 {

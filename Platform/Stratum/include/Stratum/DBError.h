@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Certificate.h"
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 
@@ -53,6 +54,8 @@ public:
     static unistring GetFileName(const Error& e);
     static unistring GetFileOpenErrorMessage(const Error& e);
     static unistring GetErrorString(const Error& e);
+    // True when the error carries a host certificate that failed its checks.
+    static bool IsCertificateError(const Error& e);
 };
 
 struct DBLockError {
@@ -88,6 +91,17 @@ struct DBFileError {
     static bool Retrieve(const Error& e, DBFileError& out);
     // The converter's message for a file it cannot convert.
     static DBError HandleNonConvertibleFile(const unistring& path, const unistring& text);
+};
+
+// A host certificate that did not verify: the verifier's code and text and
+// the certificate itself.
+struct DBCertificateError {
+    int32_t verifyCode = 0;
+    unistring text;
+    Certificate certificate;
+
+    static DBError Make(int16_t code, DBCertificateError info);
+    static bool Retrieve(const Error& e, DBCertificateError& out);
 };
 
 struct ErrorCount {

@@ -13,8 +13,8 @@ bool CFindAlertDialog::OnInitDialog()
 {
     bool result = CTNAlertDialog::OnInitDialog();
     Vireo::ScriptRuntimeBase* rt = gpScriptRuntime;
-    bool inScript = rt && rt->IsScriptRunning();
-    if (!inScript)
+    bool inStep = rt && rt->IsScriptRunning() && rt->GetCurrentStepID() != 0;
+    if (!inStep)
         ShowCtl(3, 0, 0);
     else if (!rt->IsUserAbort())
         ShowCtl(2, 0, 0);

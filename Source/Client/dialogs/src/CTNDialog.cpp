@@ -2,6 +2,25 @@
 
 #include "app/Globals.h"
 #include "dialogs/CursorStack.h"
+#include "framework/CMacPropertySheet.h"
+
+MAC_IMPLEMENT_DYNAMIC(CTNDialog, XDialog)
+
+namespace {
+
+// The wizard pages and the text-note dialog have a record and no code of
+// their own here; they sit with the dialog, which every program links.
+constinit CMacRuntimeClass classCTNWizardPageBridge { "CTNWizardPageBridge", int32_t(sizeof(XWizardPage)), 0xFFFF,
+    nullptr, MAC_RUNTIME_CLASS(XWizardPage), nullptr };
+const MAC_CLASSINIT initCTNWizardPageBridge(&classCTNWizardPageBridge);
+constinit CMacRuntimeClass classCTNWizardPage { "CTNWizardPage", int32_t(sizeof(XWizardPage)), 0xFFFF, nullptr,
+    &classCTNWizardPageBridge, nullptr };
+const MAC_CLASSINIT initCTNWizardPage(&classCTNWizardPage);
+constinit CMacRuntimeClass classEditTextNoteDialog { "EditTextNoteDialog", int32_t(sizeof(CTNDialog)), 0xFFFF,
+    nullptr, MAC_RUNTIME_CLASS(CTNDialog), nullptr };
+const MAC_CLASSINIT initEditTextNoteDialog(&classEditTextNoteDialog);
+
+}
 
 int32_t CTNDialog::m_nDlogCount = 0;
 

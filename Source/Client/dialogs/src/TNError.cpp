@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
+#include "dialogs/CCertificateAlertDialog.h"
 #include "dialogs/CFindAlertDialog.h"
 #include "framework/XKeyState.h"
 #include "Stratum/DBError.h"
@@ -546,4 +547,22 @@ void TNError::HandleTextLengthError(const TNError& error, int maximum)
 {
     sAlert.ParamText(Number(maximum), {}, {}, {});
     HandleError(error);
+}
+
+short TNError::ShowCertificateAlert(const Vireo::Error& error, const Vireo::unistring& host,
+    const Vireo::Certificate& certificate, bool& alwaysTrust)
+{
+    if (error.Code() == 0 || !Vireo::DBError::IsCertificateError(error))
+        return 2;
+    CCertificateAlertDialog dlg(CCertificateAlertDialog::kTemplate);
+    dlg.ParamText(host, {}, {}, {});
+    dlg.SetCertificate(certificate);
+    dlg.SetHost(host);
+    gSuppressDialogUpdateForModalDialogOnMac = true;
+    long result = dlg.DoModal();
+    gSuppressDialogUpdateForModalDialogOnMac = false;
+    if (result != 1)
+        return 2;
+    alwaysTrust = dlg.GetCheckState();
+    return 1;
 }

@@ -9,6 +9,7 @@
 // dialog, shows the arrow, and with suspend updates postpones document
 // window updates.
 class CTNDialog : public CTNDlogBridge<XDialog> {
+    MAC_DECLARE_DYNAMIC(CTNDialog)
 public:
     CTNDialog(uint32_t templateID, XModel* model = nullptr, CMacWnd* parent = nullptr, signed char suspendUpdates = 0,
         signed char secondFlag = 0, uint32_t altTemplateID = 0);

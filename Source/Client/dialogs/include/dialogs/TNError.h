@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Certificate.h"
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 
@@ -42,4 +43,9 @@ public:
     static void HandleFieldDefinitionError(TNError& error, const Vireo::unistring& first, Vireo::unistring second,
         bool noSkip);
     static void HandleTextLengthError(const TNError& error, int maximum);
+    // The certificate alert of a host: 1 to connect (alwaysTrust then says
+    // whether to trust the certificate from now on), 2 not to. A value
+    // that is not a certificate error answers 2 and shows nothing.
+    static short ShowCertificateAlert(const Vireo::Error& error, const Vireo::unistring& host,
+        const Vireo::Certificate& certificate, bool& alwaysTrust);
 };
