@@ -65,9 +65,6 @@ public:
     bool GetNoNewDatabases() const { return !m_session || m_noNewDatabases; }
     bool GetNoUpdateNotification() const { return m_noUpdateNotification; }
     bool IsDeveloperMode() const { return m_developerMode; }
-    // Whether this is the developer edition: a build setting, off in the
-    // runtime edition.
-    static bool IsBrandedDeveloper() { return false; }
     CTNMainFrame* GetMainFrameWnd() const;
 
     // ---- Developer and kiosk modes (CTNNovaAppModes.cpp) ----
