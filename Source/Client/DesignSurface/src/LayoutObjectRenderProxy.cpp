@@ -1,5 +1,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 
+#include <algorithm>
+
 #include "DesignSurface/CursorAccessFlagGuard.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
@@ -150,25 +152,44 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     const auto* object = GetLayoutObject();
     if (!object || object->GetKind() != Vireo::LayoutObject::kField)
         return Vireo::DBError(3);
-    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode) {
-        out = Vireo::DBData();
-        return {};
-    }
-    Vireo::DBCursor* cursor = GetMainCursor();
-    if (!cursor)
-        return Vireo::DBError(101);
     const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
     // Fields are named "occurrence::field"; only the layout's own occurrence
     // is read here.
     const Vireo::unistring& name = field.GetFieldName();
-    Vireo::unistring prefix = m_window.GetLayout()->GetTableAliasKey() + u"::";
+    const Vireo::unistring& occurrence = m_window.GetLayout()->GetTableAliasKey();
+    const Vireo::unistring prefix = occurrence + u"::";
     if (!name.starts_with(prefix))
         return Vireo::DBError(102);
     Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
+    const int16_t repetition = int16_t(m_repetition ? m_repetition : 1);
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode)
+        return FetchFindCriterion(schema.FindField(schema.GetAliasTable(schema.FindTableAlias(occurrence)),
+            name.substr(prefix.size())), repetition, out);
+    Vireo::DBCursor* cursor = GetMainCursor();
+    if (!cursor)
+        return Vireo::DBError(101);
     uint64_t fieldID = schema.FindField(cursor->GetProxy().GetTable(), name.substr(prefix.size()));
     if (!fieldID)
         return Vireo::DBError(102);
-    return cursor->GetField(fieldID, int16_t(m_repetition ? m_repetition : 1), out);
+    return cursor->GetField(fieldID, repetition, out);
+}
+
+Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out)
+{
+    out = Vireo::DBData();
+    if (!fieldID)
+        return Vireo::DBError(102);
+    // A field shows what the window's current find request asks of it.
+    const auto& requests = m_window.GetDataEntryModel().GetFindRequests().GetRequests();
+    if (requests.empty())
+        return {};
+    const int64_t current = std::clamp<int64_t>(m_window.GetCursor(), 0, int64_t(requests.size()) - 1);
+    for (const auto& criterion : requests[size_t(current)].criteria)
+        if (criterion.field == fieldID && criterion.repetition == repetition) {
+            out = Vireo::DBData::Text(criterion.text);
+            break;
+        }
+    return {};
 }
 
 const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()

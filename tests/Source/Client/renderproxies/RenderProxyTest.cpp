@@ -2,6 +2,7 @@
 
 #include "DesignSurface/CursorAccessFlagGuard.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 
@@ -75,6 +76,27 @@ TEST_F(RenderProxyTest, NumbersFollowTheLocaleAndEmptyFieldsShowThePlaceholder)
     EXPECT_TRUE(placeholder);
     EXPECT_FALSE(error);
     EXPECT_TRUE(empty->GetProxy()->GetCacheBits() & LayoutObjectRenderProxy::kPlaceholderShown);
+}
+
+TEST_F(RenderProxyTest, FindModeShowsTheCurrentRequestsCriteria)
+{
+    Open(u"Patient Form");
+    uint32_t lastName = FieldObjectKey(u"Patients::LastName"), firstName = FieldObjectKey(u"Patients::FirstName");
+    ASSERT_FALSE(m_window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    auto& schema = m_fu->GetSchema();
+    const uint64_t field = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
+    ASSERT_NE(field, 0u);
+    Vireo::DBFindRequest request;
+    request.Add(field, u"Beck*");
+    m_window->GetDataEntryModel().GetFindRequests() = Vireo::DBRequestCursor({ request });
+    auto last = AddView("last", lastName, 0);
+    auto first = AddView("first", firstName, 0);
+    bool placeholder = true, error = true;
+    EXPECT_EQ(last->GetProxy()->GetText(true, &placeholder, &error).ToUTF8(), "Beck*");
+    EXPECT_FALSE(error);
+    // No criterion: the field is empty, not the record's value.
+    EXPECT_EQ(first->GetProxy()->GetText(true, &placeholder, &error).ToUTF8().find("Anna"), std::string::npos);
+    EXPECT_FALSE(error);
 }
 
 TEST_F(RenderProxyTest, DecimalNumbersUseTheLocaleSeparator)

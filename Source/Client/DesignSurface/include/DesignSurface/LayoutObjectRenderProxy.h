@@ -99,8 +99,10 @@ public:
     static uint64_t m_nextID;
 
 private:
-    // The field's stored value in the view's row, or an error.
+    // The field's stored value in the view's row, or an error; in find mode
+    // its criterion in the current find request.
     Vireo::DBError FetchFieldValue(Vireo::DBData& out);
+    Vireo::DBError FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out);
 
     uint64_t m_id;
     uint32_t m_repetition;
