@@ -1,7 +1,10 @@
 #pragma once
 
 #include "DesignSurface/NullDocPreviewController.h"
+#include "DesignSurface/PaginationRecords.h"
 #include "Stratum/HBAbstractKey.h"
+
+#include <vector>
 
 namespace Vireo {
 class HBFile;
@@ -55,6 +58,8 @@ public:
     // Stored records, read back only when they have exactly their size.
     bool ReadPagePartRecord(uint32_t page, int16_t part, TPagePartRec& record);
     bool ReadShrinkRecord(uint32_t page, int16_t part, uint32_t sequence, TShrinkUpdateRec& record);
+    // The shrink records of a page part in recording order.
+    std::vector<TShrinkUpdateRec> ReadShrinkRecords(uint32_t page, int16_t part);
     const Vireo::HBAbstractKey& GetAnchor() const { return m_anchor; }
 
 protected:

@@ -16,6 +16,8 @@ class ScriptRuntimeBase;
 class TNWindowModel;
 }
 class CSSBlockView;
+class DSDocSlideMgr;
+class DSText;
 class ILayoutObjectViewDelegate;
 class LayoutObjectBehavior;
 class LayoutObjectRenderProxyManager;
@@ -122,6 +124,19 @@ public:
     bool WaitsForVisibility() const { return m_wantsVisibleNotice; }
     // The script runtime released window updates.
     void Update(Vireo::NotificationSubject* subject, void* data) override;
+
+    // Printing: shrinkage for sliding and the slid frames.
+    virtual void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) { (void)manager; }
+    virtual void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) { (void)manager; }
+    virtual bool ShouldTextPageBreak() const { return false; }
+    // Records no shrinkage for the object, except for a sliding object
+    // when the caller does not ask for it.
+    void RememberShrinkageCommon(DSDocSlideMgr& manager, bool flag);
+    void RememberFieldShrinkage(DSDocSlideMgr& manager, int16_t repetition, double first, double second, bool flag);
+    // The free width and height of the text in the rectangle, never negative.
+    void CalcTextShrinkageCommon(DSText& text, const Vireo::CoordRect& rect, double& first, double& second);
+    void ApplySlidingCommon(DSDocSlideMgr& manager);
+    void ApplyFieldSliding(DSDocSlideMgr& manager);
 
     // Drawing and hit testing.
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;

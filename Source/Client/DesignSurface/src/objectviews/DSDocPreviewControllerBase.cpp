@@ -148,6 +148,21 @@ bool DSDocPreviewControllerBase::ReadShrinkRecord(uint32_t page, int16_t part, u
     return FromBytes(bytes, record);
 }
 
+std::vector<TShrinkUpdateRec> DSDocPreviewControllerBase::ReadShrinkRecords(uint32_t page, int16_t part)
+{
+    std::vector<TShrinkUpdateRec> out;
+    Vireo::HBPosition position(Storage(), m_anchor);
+    if (!CachedShrinkageInfoForPagePart(page, part, position))
+        return out;
+    for (const Vireo::HBAbstractKey& key : position.Keys()) {
+        std::vector<uint8_t> bytes;
+        TShrinkUpdateRec record;
+        if (!position.Get(key, bytes) && FromBytes(bytes, record))
+            out.push_back(record);
+    }
+    return out;
+}
+
 bool DSDocPreviewControllerBase::SaveArrangerState(const TArrangerState& state)
 {
     ModifyPreviewFlags(0, kStateSaved);

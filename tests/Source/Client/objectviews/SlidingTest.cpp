@@ -1,0 +1,190 @@
+// Shrinking and sliding of printed objects: the text shrink calculator, the
+// shrinkage views record, and the slide manager's record and replay.
+#include "TempDir.h"
+
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/DSDocPreviewControllerBase.h"
+#include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/DSTextShrinkCalculator.h"
+#include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "Lattice/ViewSystem.h"
+#include "Plinth/DSText.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// A laid-out text of a known size.
+class SizedText : public DSText {
+public:
+    SizedText(double width, double height, VerticalJustification v = kTop) : m_w(width), m_h(height), m_v(v) {}
+    double GetShrinkWidth(bool, bool) override { return m_w; }
+    double GetTextHeight() const override { return m_h; }
+    VerticalJustification GetVerticalJustification() const override { return m_v; }
+
+private:
+    double m_w, m_h;
+    VerticalJustification m_v;
+};
+
+TEST(DSTextShrinkCalculator, FreeSpaceFollowsJustificationRotationAndNeverGoesNegative)
+{
+    using LO = Vireo::LayoutObject;
+    struct Case {
+        const char* what;
+        int16_t rotation;
+        const char* align;
+        DSText::VerticalJustification vertical;
+        double textW, textH;
+        double shrinkW, shrinkH;
+    };
+    // A 100 by 50 box, sliding both ways.
+    const Case cases[] = {
+        { "plain", 0, nullptr, DSText::kTop, 60, 20, 40, 30 },
+        { "centred keeps its width", 0, "center", DSText::kTop, 60, 20, 0, 30 },
+        { "not top-aligned keeps its height", 0, nullptr, DSText::kCenter, 60, 20, 40, 0 },
+        { "wider than the box", 0, nullptr, DSText::kTop, 160, 80, 0, 0 },
+        { "quarter turn exchanges the two", 900, nullptr, DSText::kTop, 60, 20, 30, 40 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto object = LO::Create(LO::kText);
+        object->SetFlags(LO::kSlideLeft | LO::kSlideUp | LO::kAnchorLeft);
+        object->SetRotation(c.rotation);
+        if (c.align)
+            object->GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kTextAlign,
+                std::string(c.align));
+        SizedText text(c.textW, c.textH, c.vertical);
+        text.Set(u"x");
+        DSTextShrinkCalculator calc(*object, text, { 10.4, 20.6, 99.2, 49.0 });
+        calc.CalcTextShrinkage(true, true);
+        EXPECT_EQ(calc.GetHorizontalShrink(), c.shrinkW);
+        EXPECT_EQ(calc.GetVerticalShrink(), c.shrinkH);
+        EXPECT_EQ(object->GetRotation(), c.rotation);
+        EXPECT_EQ(object->GetFlags(), uint32_t(LO::kSlideLeft | LO::kSlideUp | LO::kAnchorLeft));
+    }
+    // An empty top-aligned text gives up its whole height.
+    auto object = LO::Create(LO::kText);
+    SizedText empty(0, 0);
+    DSTextShrinkCalculator calc(*object, empty, { 0, 0, 100, 50 });
+    calc.CalcTextShrinkage(false, true);
+    EXPECT_EQ(calc.GetVerticalShrink(), 50);
+    EXPECT_EQ(calc.GetHorizontalShrink(), 0);
+}
+
+class AdminSession : public Vireo::TNSession {
+public:
+    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
+        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
+    {
+        if (error)
+            return Vireo::DBError(1);
+        info.SetToUserNamePassword(u"Admin", u"");
+        return {};
+    }
+};
+
+class SlidingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ViewSystem::Reset();
+        auto copy = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form");
+        ASSERT_FALSE(m_session.OpenWindow(*m_fu, layout->GetKey(), nullptr, nullptr, 0, &m_window));
+        m_manager = std::make_unique<NovaLayoutObjectRenderProxyManager>(*m_window, "printing");
+    }
+    void TearDown() override
+    {
+        for (auto& v : m_views)
+            v->Uninstall();
+        m_views.clear();
+        m_manager.reset();
+        ViewSystem::Reset();
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+    Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
+    FieldTextView& View(uint32_t key)
+    {
+        auto view = Vireo::MakeRefCounted<FieldTextView>();
+        view->Init(std::make_shared<BrowseFieldLayoutObjectBehavior>(*view, *m_window, *Store().GetObject(key), 1, false),
+            nullptr, *m_manager);
+        m_views.push_back(view);
+        return *view;
+    }
+
+    tn::test::TempDir m_dir;
+    AdminSession m_session;
+    Vireo::DBFileUserPtr m_file;
+    Vireo::TNFileUser* m_fu = nullptr;
+    Vireo::TNWindowModel* m_window = nullptr;
+    std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_manager;
+    std::vector<Vireo::RefCountedObjPtr<FieldTextView>> m_views;
+};
+
+TEST_F(SlidingTest, CommonShrinkageIsZeroUnlessASlidingObjectIsNotAskedFor)
+{
+    using LO = Vireo::LayoutObject;
+    struct Case {
+        uint32_t flags;
+        bool flag;
+        bool records;
+    };
+    const Case cases[] = { { 0, false, true }, { 0, true, true }, { LO::kSlideUp, false, false },
+        { LO::kSlideLeft, true, true } };
+    for (const Case& c : cases) {
+        DSDocSlideMgr manager(nullptr, nullptr);
+        Store().SetFlags(4, c.flags);
+        View(4).RememberShrinkageCommon(manager, c.flag);
+        const auto* item = manager.GetLayoutObjShrinkItem(4, 1);
+        EXPECT_EQ(item != nullptr, c.records) << c.flags << " " << c.flag;
+        if (item) {
+            EXPECT_EQ(item->horizontal, 0);
+            EXPECT_EQ(item->vertical, 0);
+        }
+    }
+}
+
+TEST_F(SlidingTest, RecordedShrinkageReplaysToTheSameSlides)
+{
+    using LO = Vireo::LayoutObject;
+    DSDocPreviewControllerBase controller(*m_window, 1);
+    // Field 6 (first name) lies below field 4 (last name) and slides up.
+    Store().SetFlags(4, LO::kSlideUp);
+    Store().SetFlags(6, LO::kSlideUp);
+    DSDocSlideMgr arranging(nullptr, &controller);
+    arranging.SetCurrentPagePart(1, 0);
+    View(4).RememberFieldShrinkage(arranging, 1, 0, 12, false);
+    arranging.CalcSlideDeltas(3, false);
+    EXPECT_EQ(arranging.GetNextSequence(), 2u);
+    const Vireo::XRect& b = Store().GetObject(6)->GetBounds();
+    const Vireo::CoordRect frame { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+    const Vireo::CoordRect slid = arranging.ApplySliding(*Store().GetObject(6), frame, 1);
+    EXPECT_EQ(slid.top, frame.top - 12);
+
+    DSDocSlideMgr printing(nullptr, &controller);
+    printing.SetCurrentPagePart(1, 0);
+    ASSERT_TRUE(printing.ShrinkUpdateFromCachedInfo(Store(), nullptr));
+    EXPECT_EQ(printing.ApplySliding(*Store().GetObject(6), frame, 1).top, slid.top);
+    EXPECT_EQ(printing.GetSlideDelta(), 3);
+    // Replaying records nothing more; a part without records is measured again.
+    EXPECT_EQ(controller.ReadShrinkRecords(1, 0).size(), 2u);
+    printing.SetCurrentPagePart(1, 1);
+    EXPECT_FALSE(printing.ShrinkUpdateFromCachedInfo(Store(), nullptr));
+}
+
+}
