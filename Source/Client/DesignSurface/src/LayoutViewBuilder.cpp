@@ -88,12 +88,18 @@ void LayoutViewBuilder::CreateViewsForObjectList(PartsView& partsView, bool empt
     m_currentPartsView = &partsView;
     const auto& layout = m_window.GetLayout();
     const auto& store = layout->GetObjectStore();
+    const auto& parts = layout->GetPartList();
+    LayoutViewController* controller = GetController();
     for (auto key : store.GetTopLevelObjects()) {
         const Vireo::LayoutObject* object = store.GetObject(key);
-        if (!object || object->GetKind() == Vireo::LayoutObject::kPopover)
+        if (!object || object->GetKind() == Vireo::LayoutObject::kPopover || (object->GetFlags() & kNotBuiltFlag))
+            continue;
+        // The table's new-field column only when the window shows it.
+        if ((object->GetFlags() & kNewFieldColumnFlag)
+            && !(controller && controller->TableViewShouldShowCreateNewFieldColumn()))
             continue;
         const int part = PartOfObject(*layout, *object);
-        if (part < 0 || !partsView.HasPartIndex(int16_t(part)))
+        if (part < 0 || !partsView.HasPartIndex(int16_t(part)) || parts.GetPart(size_t(part)).GetType() >= 14)
             continue;
         CreateViewsForObject(partsView, *object, emptyRow);
     }
@@ -120,8 +126,13 @@ IView* LayoutViewBuilder::CreateViewsForObject(IView& parent, const Vireo::Layou
     IView* view = nullptr;
     for (int16_t r = first; r <= last; ++r) {
         view = CreateObjectView(parent, object, r, originX, originY);
+        // Layout-mode snapping follows only the first repetition.
+        if (r != first)
+            if (auto* o = dynamic_cast<LayoutObjectView*>(view))
+                o->SetFlag(LayoutObjectView::kDynamicGuides, false);
         AddLayoutObjectViewToLayoutView(object, r, view);
-        CreateChildViews(*view, object);
+        // Until each view decides for itself, containers build their children at once.
+        CreateViewsForObjectChildren(*view, true, m_currentPartsView);
     }
     return view;
 }
@@ -141,13 +152,35 @@ IView* LayoutViewBuilder::CreateObjectView(IView& parent, const Vireo::LayoutObj
     return view.get();
 }
 
-void LayoutViewBuilder::CreateChildViews(IView& view, const Vireo::LayoutObject& container)
+bool LayoutViewBuilder::CreateViewsForObjectChildren(IView& view, bool force, PartsView* partsView)
 {
+    auto* proxyView = dynamic_cast<IRenderProxyView*>(&view);
+    const Vireo::LayoutObject* container = proxyView ? proxyView->GetLayoutObject() : nullptr;
+    const auto& layout = m_window.GetLayout();
+    if (!container || !layout)
+        return true;
+    const auto& store = layout->GetObjectStore();
+    const auto children = store.GetChildren(container->GetKey());
+    if (children.empty())
+        return true;
+    auto* objectView = dynamic_cast<LayoutObjectView*>(&view);
+    if (!force && objectView && !objectView->CanCreateChildLayoutObjectViews())
+        return false;
+    PartsView* saved = m_currentPartsView;
+    m_currentPartsView = partsView;
+    if (objectView)
+        objectView->SetFlag(LayoutObjectView::kChildViewsCreated, true);
     // The objects inside a container are views inside its view.
-    const auto& store = m_window.GetLayout()->GetObjectStore();
-    for (auto child : store.GetChildren(container.GetKey()))
-        if (const Vireo::LayoutObject* c = store.GetObject(child); c && c->GetKind() != Vireo::LayoutObject::kPopover)
-            CreateViewsForObject(view, *c, false);
+    for (auto child : children) {
+        const Vireo::LayoutObject* c = store.GetObject(child);
+        if (!c || c->GetKind() == Vireo::LayoutObject::kPopover)
+            continue;
+        if (const int part = PartOfObject(*layout, *c); partsView && part >= 0 && !partsView->HasPartIndex(int16_t(part)))
+            continue;
+        CreateViewsForObject(view, *c, false);
+    }
+    m_currentPartsView = saved;
+    return true;
 }
 
 void LayoutViewBuilder::AddLayoutObjectViewToLayoutView(const Vireo::LayoutObject& object, int16_t repetition,

@@ -23,6 +23,7 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -105,7 +106,9 @@ public:
     bool OnDragTargetDrop(XInternalDragReference*&) override { return ++drops > 0; }
     bool OnMouseDown(const IMouseButtonDownEvent*) override { return ++presses > 0; }
     IView::CursorType GetCursor() const override { return IView::kCursorCrosshair; }
+    bool TableViewShouldShowCreateNewFieldColumn() const override { return newFieldColumn; }
 
+    bool newFieldColumn = false;
     Vireo::CoordRect viewport {};
     std::vector<bool> updates;
     std::vector<TrackObjectType> scrolls;
@@ -347,6 +350,46 @@ TEST_F(LayoutViewTest, AutoScrollDragsAndPopoversGoThroughTheController)
     ASSERT_FALSE(m_window->SetUserMode(DEV::kLayoutMode));
     EXPECT_TRUE(m_layoutView->CanBeDragTarget());
     EXPECT_FALSE(m_layoutView->IsTrackingDragForScrolling());
+}
+
+TEST_F(LayoutViewTest, RepetitionsAndFlaggedObjectsOfAPart)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    auto& store = m_window->GetLayout()->GetObjectStore();
+    auto* lastName = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(4));
+    ASSERT_NE(lastName, nullptr);
+    const size_t all = store.Count();
+    for (int16_t count : { int16_t(3), int16_t(-3) }) {
+        SCOPED_TRACE(count);
+        lastName->SetFirstRepetition(2);
+        lastName->SetRepetitionCount(count);
+        Build();
+        EXPECT_EQ(m_layoutView->GetView(4, 1), nullptr);
+        for (int16_t r = 2; r <= 4; ++r) {
+            auto* v = dynamic_cast<LayoutObjectView*>(m_layoutView->GetView(4, r));
+            ASSERT_NE(v, nullptr) << r;
+            EXPECT_EQ(v->GetRepetition(), r);
+            EXPECT_EQ((v->GetFlags() & LayoutObjectView::kDynamicGuides) != 0, r == 2) << "only the first snaps";
+        }
+        EXPECT_EQ(CountObjectViews(m_layoutView.get()), all + 2);
+    }
+    lastName->SetRepetitionCount(1);
+    lastName->SetFirstRepetition(1);
+
+    // Objects flagged never to be built get no view; the new-field column only when the window shows it.
+    Vireo::LayoutObject* label = store.GetObject(3);
+    const uint32_t flags = label->GetFlags();
+    label->SetFlags(flags | LayoutViewBuilder::kNotBuiltFlag);
+    Build();
+    EXPECT_EQ(m_layoutView->GetView(3, 1), nullptr);
+    label->SetFlags(flags | LayoutViewBuilder::kNewFieldColumnFlag);
+    Build();
+    EXPECT_EQ(m_layoutView->GetView(3, 1), nullptr);
+    m_controller->newFieldColumn = true;
+    Build();
+    EXPECT_NE(m_layoutView->GetView(3, 1), nullptr);
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()), all);
+    label->SetFlags(flags);
 }
 
 TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)

@@ -43,6 +43,14 @@ public:
     void CreateViewsForObjectList(PartsView& partsView, bool emptyRow);
     // One view per displayed repetition under parent; answers the last.
     IView* CreateViewsForObject(IView& parent, const Vireo::LayoutObject& object, bool emptyRow);
+    // The views of a container's children in the parts of partsView (any
+    // part without one). Without force a view that does not want its
+    // children yet gets none (false); true when done or nothing to do.
+    bool CreateViewsForObjectChildren(IView& view, bool force, PartsView* partsView);
+
+    // Objects never built, and the table view's new-field column.
+    static constexpr uint32_t kNotBuiltFlag = 0x800000;
+    static constexpr uint32_t kNewFieldColumnFlag = 0x4000000;
     // Sizes the layout background to the parts view.
     void RecalculateAutoresizingInfo(PartsView* partsView);
 
@@ -69,5 +77,4 @@ protected:
 private:
     IView* CreateObjectView(IView& parent, const Vireo::LayoutObject& object, int16_t repetition, double originX,
         double originY);
-    void CreateChildViews(IView& view, const Vireo::LayoutObject& container);
 };
