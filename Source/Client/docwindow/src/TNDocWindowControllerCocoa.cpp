@@ -10,6 +10,7 @@
 #include "docwindow/TNOuterStatusViewCocoa.h"
 #include "docwindow/TNPreviewToolbar.h"
 #include "cocoa/TNCommandBridge.h"
+#include "Trellis/ScriptRuntimeBase.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSToolbar.h"
@@ -336,6 +337,34 @@ CGSize TNDocWindowControllerCocoa::windowWillResizeToSize(CGSize proposed)
     if (proposed.height == kLargest)
         proposed.height = w->frame().size.height;
     return proposed;
+}
+
+void TNDocWindowControllerCocoa::windowDidMiniaturize()
+{
+    // The native window is down already; the model follows.
+    if (m_owner)
+        m_owner->GetDocWindow().SetStateFlag(Vireo::TNWindowModel::kStateMinimized, true);
+}
+
+void TNDocWindowControllerCocoa::windowDidDeminiaturize()
+{
+    if (!m_owner)
+        return;
+    TNDocWindow& doc = m_owner->GetDocWindow();
+    if (NSWindow* w = window())
+        w->setViewsNeedDisplay(true);
+    doc.SetStateFlag(Vireo::TNWindowModel::kStateMinimized, false);
+    m_owner->ValidateVisibleToolbarItems();
+    Vireo::ScriptRuntimeBase* runtime = doc.GetScriptRuntime();
+    const bool scriptActive = runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused());
+    if (!scriptActive || doc.GetCardChild())
+        doc.ShowWindow();
+}
+
+void TNDocWindowControllerCocoa::onZoom(bool full)
+{
+    if (m_owner)
+        m_owner->GetDocWindow().ZoomWindow(0, full);
 }
 
 void TNDocWindowControllerCocoa::contentViewFrameDidChange()

@@ -31,6 +31,19 @@ int OwnerOf(const ITNKeyboardOwner* owner)
     return owner ? int(owner->GetOwner()) : ITNKeyboardOwner::kNone;
 }
 
+// Marks for the rest of a key press that the browse layer saw the key.
+class BrowseKeyTried {
+public:
+    BrowseKeyTried(bool& flag, bool tried) : m_flag(flag), m_old(flag) { m_flag = tried; }
+    ~BrowseKeyTried() { m_flag = m_old; }
+    BrowseKeyTried(const BrowseKeyTried&) = delete;
+    BrowseKeyTried& operator=(const BrowseKeyTried&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
 // Every way out of the key path tells the selection's properties.
 class PropertiesNotice {
 public:
@@ -88,6 +101,14 @@ bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
     PropertiesNotice notice(*this);
     if (AskKeystrokeTrigger(event))
         return true;
+    // An active object of the browse layer that has not installed itself as
+    // the keyboard's owner handles its own pop-ups and keys first.
+    const int16_t keyMode = GetUserMode();
+    const bool browseFirst = !m_keyboardOwner && sDataEntryHooks.keyDown && GetDataEntryModel().GetActiveObject()
+        && (keyMode == kBrowseMode || keyMode == kFindMode);
+    if (browseFirst && sDataEntryHooks.keyDown(*this, event))
+        return true;
+    BrowseKeyTried tried(m_browseKeyTried, browseFirst);
     ITNKeyboardOwner* owner = m_keyboardOwner;
     const uint32_t flags = owner ? owner->GetStateFlags() : 0;
     const bool popupOpen = owner && owner->IsPopupWindowOpen();
@@ -202,7 +223,7 @@ bool TNDocWindow::BrowseKeyDown(const CMacKeyDownEvent& event)
     // the browse layer's key handling does.
     if (m_keyboardOwner)
         return m_keyboardOwner->BrowseKeyDown(event);
-    return sDataEntryHooks.keyDown && sDataEntryHooks.keyDown(*this, event);
+    return !m_browseKeyTried && sDataEntryHooks.keyDown && sDataEntryHooks.keyDown(*this, event);
 }
 
 bool TNDocWindow::HandleTextInsertion(const ITextInputInsertEvent*, const CMacKeyDownEvent& event)

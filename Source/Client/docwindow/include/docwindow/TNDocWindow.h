@@ -265,4 +265,5 @@ private:
     Vireo::RefCountedObjPtr<IView> m_activeObjectView;
     int m_activations = 0;
     int m_lastKeyError = 0;
+    bool m_browseKeyTried = false;
 };

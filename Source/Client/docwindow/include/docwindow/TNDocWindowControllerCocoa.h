@@ -88,6 +88,10 @@ public:
     void windowWillStartLiveResize();
     void windowDidEndLiveResize();
     CGSize windowWillResizeToSize(CGSize proposed);
+    void windowDidMiniaturize();
+    void windowDidDeminiaturize();
+    // Zoom button: Option and Control held zoom to full size.
+    void onZoom(bool full);
     void contentViewFrameDidChange();
     void close() override;
 
