@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Lattice/igColor.h"
+#include "Plinth/CoordGeometry.h"
+
+class IMouseButtonDownEvent;
+class IMouseButtonUpEvent;
+class IView;
+
+// What a text view asks of its host: to resize and scroll for the text,
+// the colour behind it, and whether to take a click.
+class ITextViewDelegate {
+public:
+    virtual ~ITextViewDelegate() = default;
+    virtual double RequestNewHeight(double height) = 0;
+    virtual double RequestNewWidth(double width, int justification) = 0;
+    virtual IView* GetEnclosingDocumentView() { return nullptr; }
+    virtual igColor GetTextBackgroundColor() { return igColor::kWhite; }
+    // False refuses the click.
+    virtual bool ShouldHandleMouseClick(const IMouseButtonDownEvent*) { return true; }
+    virtual void DidHandleMouseUp(const IMouseButtonUpEvent*) {}
+    virtual void TextMayHaveChanged() {}
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Lattice/IView.h"
+#include "Plinth/Coord3x3Matrix.h"
+#include "text/ITextNotifications.h"
+
+#include <cstdint>
+#include <memory>
+
+class ITextViewDelegate;
+class XInteractiveText;
+class XText;
+namespace Vireo {
+class DBFontMapper;
+}
+
+// The view inside a text view that draws its text and the blinking caret,
+// turns clicks and drags into the interactive text's selection, and takes
+// the text's notices: what to redraw and which size it wants. Requests
+// that come while it draws wait for its own messages.
+class TextContentView : public IView, public ITextNotifications {
+public:
+    static constexpr double kCaretTick = 0.125;
+    // The caret flips every fourth tick: half a second on, half off.
+    static constexpr int kTicksPerPhase = 4;
+    enum Message : int32_t { kWidthRequest = 1100, kHeightRequest = 1101, kRedraw = 1102 };
+
+    explicit TextContentView(const Vireo::DBFontMapper& mapper);
+
+    void SetDelegate(ITextViewDelegate* delegate) { m_delegate = delegate; }
+    // The text drawn: the given one, or the default text for null.
+    void SetText(XText* text);
+    XText* GetText() const { return m_current; }
+    XText* CreateDefaultText();
+    bool IsInteractiveText() const;
+    XInteractiveText* GetInteractiveText() const;
+    const Vireo::CoordSize& GetDocumentSize() const { return m_documentSize; }
+    void SetDocumentSize(const Vireo::CoordSize& size) { m_documentSize = size; m_synchronised = false; }
+    void SetHoldSelectionAndScrolling(bool hold) { m_hold = hold; }
+    bool GetHoldSelectionAndScrolling() const { return m_hold; }
+    double GetExplicitHeight() const { return m_explicitHeight; }
+
+    bool IsCaretShown() const { return m_caretShown; }
+    int GetCaretPhase() const { return m_phase; }
+    const Vireo::CoordRect& GetCaretRect() const { return m_caretRect; }
+    void ForceUpdateCaretRect(bool reset, int phase);
+
+    // IView
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    void OnTimer(uint64_t timerID) override;
+    void OnMessage(int32_t message, const std::vector<uint8_t>& data) override;
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
+    std::string DebugStr() const override { return "TextContentView"; }
+
+    // ITextNotifications
+    void OnDrawNotification(const Vireo::CoordRect* rect) override;
+    void HeightChangeRequest(double height, bool flag) override;
+    void WidthChangeRequest(double width, const Vireo::ParagraphStyle::Justification& j, bool flag) override;
+    Vireo::CoordRect GetViewportInDocument() override;
+    igColor GetTextBackgroundColor() override;
+    void OnPossibleCaretOrSelectionChange(XText* text) override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+protected:
+    ~TextContentView() override;
+
+private:
+    void Attach(XText* text);
+    void Detach(XText* text);
+    void StartCaretTimer();
+    void StopCaretTimer();
+    void SynchronizeText(XText& text);
+    void ServiceHeight(double height, uint64_t sequence);
+    void ServiceWidth(double width, int justification, uint64_t sequence);
+
+    const Vireo::DBFontMapper& m_mapper;
+    ITextViewDelegate* m_delegate = nullptr;
+    XText* m_current = nullptr;
+    std::unique_ptr<XText> m_default;
+    uint64_t m_caretTimer = 0;
+    Vireo::CoordSize m_documentSize;
+    double m_explicitHeight = 0;
+    uint64_t m_heightSequence = 0;
+    uint64_t m_widthSequence = 0;
+    Vireo::CoordRect m_caretRect;
+    int m_phase = 0;
+    int m_ticks = 0;
+    bool m_drawing = false;
+    bool m_synchronised = false;
+    bool m_hold = false;
+    bool m_caretShown = false;
+};

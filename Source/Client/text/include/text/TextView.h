@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Lattice/IView.h"
+#include "Plinth/unistring.h"
+
+#include <memory>
+
+class DSText;
+class ITextViewDelegate;
+class TextContentView;
+class XText;
+namespace Vireo {
+class DBFontMapper;
+class Text;
+}
+
+// The view that shows a styled text or edits an interactive one for a
+// field, text object, title or label: its content view draws the text;
+// the text view keeps the content's document size to its own bounds.
+class TextView : public IView {
+public:
+    // With defaultText, a text of its own is made for SetTextContent.
+    TextView(const Vireo::DBFontMapper& mapper, bool defaultText);
+
+    void SetTextObject(XText* text);
+    // Copies the text into the view's own text.
+    void SetTextContent(const Vireo::Text& text);
+    void GetDisplayingText(Vireo::unistring& out) const;
+    bool IsInteractive() const;
+    void SetTextViewDelegate(ITextViewDelegate* delegate);
+    ITextViewDelegate* GetTextViewDelegate() const { return m_delegate; }
+    void SetHoldSelectionAndScrollingUntilMouseUpOrDrag(bool hold);
+    void ForceUpdate() { NeedsDisplay(); }
+    TextContentView* GetDocumentContentView() const { return m_content.get(); }
+    // The part of the document shown: the content view's bounds.
+    Vireo::CoordRect GetViewportInTermsOfDocument() const;
+
+    void SetFrame(const Vireo::CoordRect& frame) override;
+    std::string DebugStr() const override { return "TextView"; }
+
+protected:
+    ~TextView() override;
+
+private:
+    void ReEvaluateDocument();
+
+    Vireo::RefCountedObjPtr<TextContentView> m_content;
+    ITextViewDelegate* m_delegate = nullptr;
+    bool m_frameValid = false;
+};

@@ -1,0 +1,342 @@
+#include "text/TextContentView.h"
+
+#include "text/ITextViewDelegate.h"
+#include "text/ReferenceGraphicsContextForXText.h"
+#include "text/XInteractiveText.h"
+
+#include "Lattice/IEvent.h"
+#include "Lattice/IGraphics.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One device on which texts are measured while no view draws them.
+IGraphics* Reference()
+{
+    static ReferenceGraphicsContextForXText reference;
+    return reference.GetGraphicsContext();
+}
+
+std::vector<uint8_t> Pack(double value, uint64_t sequence, int32_t extra)
+{
+    std::vector<uint8_t> out(sizeof value + sizeof sequence + sizeof extra);
+    std::memcpy(out.data(), &value, sizeof value);
+    std::memcpy(out.data() + sizeof value, &sequence, sizeof sequence);
+    std::memcpy(out.data() + sizeof value + sizeof sequence, &extra, sizeof extra);
+    return out;
+}
+
+void Unpack(const std::vector<uint8_t>& in, double& value, uint64_t& sequence, int32_t& extra)
+{
+    if (in.size() < sizeof value + sizeof sequence + sizeof extra)
+        return;
+    std::memcpy(&value, in.data(), sizeof value);
+    std::memcpy(&sequence, in.data() + sizeof value, sizeof sequence);
+    std::memcpy(&extra, in.data() + sizeof value + sizeof sequence, sizeof extra);
+}
+
+}
+
+TextContentView::TextContentView(const Vireo::DBFontMapper& mapper) : m_mapper(mapper) {}
+
+TextContentView::~TextContentView()
+{
+    StopCaretTimer();
+    Detach(m_current);
+}
+
+XText* TextContentView::CreateDefaultText()
+{
+    auto text = std::make_unique<XText>(m_mapper, Reference());
+    const bool wasCurrent = m_current && m_current == m_default.get();
+    if (wasCurrent || !m_current) {
+        Detach(m_current);
+        m_current = text.get();
+        Attach(m_current);
+    }
+    m_default = std::move(text);
+    return m_default.get();
+}
+
+void TextContentView::Attach(XText* text)
+{
+    if (!text)
+        return;
+    text->SetIGraphics(Reference());
+    text->SetTextNotification(this);
+}
+
+void TextContentView::Detach(XText* text)
+{
+    if (text && text->GetTextNotification() == this)
+        text->SetTextNotification(nullptr);
+}
+
+void TextContentView::SetText(XText* text)
+{
+    Detach(m_current);
+    if (text) {
+        m_current = text;
+        if (IsInteractiveText() && GetInteractiveText()->IsActive())
+            StartCaretTimer();
+    } else {
+        StopCaretTimer();
+        m_current = m_default.get();
+    }
+    m_synchronised = false;
+    Attach(m_current);
+    NeedsDisplay();
+}
+
+bool TextContentView::IsInteractiveText() const { return GetInteractiveText() != nullptr; }
+
+XInteractiveText* TextContentView::GetInteractiveText() const { return dynamic_cast<XInteractiveText*>(m_current); }
+
+void TextContentView::SynchronizeText(XText& text)
+{
+    const Vireo::CoordRect bounds = GetBounds();
+    if (bounds.width > 0 && bounds.height > 0 && !(text.GetViewport() == bounds))
+        text.SetViewport(bounds);
+    const double width = m_documentSize.width > 0 ? m_documentSize.width : bounds.width;
+    const double height = m_documentSize.height > 0 ? m_documentSize.height : bounds.height;
+    const Vireo::CoordRect& dest = text.GetDestinationRectangle();
+    if (m_synchronised && dest.width == width && dest.height == height)
+        return;
+    const bool relayout = dest.width != width;
+    text.SetDestinationRectangle({ 0, 0, width, height });
+    // Lines laid out for another width are laid out again.
+    if (relayout)
+        text.ForceRecalculate(false);
+    m_synchronised = true;
+}
+
+void TextContentView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
+{
+    XText* text = m_current;
+    if (!text)
+        return;
+    m_drawing = true;
+    SynchronizeText(*text);
+    text->SetIGraphics(&graphics);
+    const bool was = text->IsDrawingEnabled();
+    text->SetDrawingEnabled(true);
+    text->Draw();
+    text->SetDrawingEnabled(was);
+    if (XInteractiveText* interactive = GetInteractiveText()) {
+        ForceUpdateCaretRect(false, m_phase);
+        if (m_caretShown) {
+            // One pixel wide, on whole pixels, in the text's colour.
+            Vireo::CoordRect caret = m_caretRect;
+            caret.left = std::floor(caret.left);
+            caret.width = 1;
+            const uint32_t c = interactive->GetDefaultStyle().color;
+            graphics.SetFillColor({ float((c >> 24) & 0xFF) / 255.f, float((c >> 16) & 0xFF) / 255.f,
+                float((c >> 8) & 0xFF) / 255.f, float(c & 0xFF) / 255.f });
+            graphics.FillRect(caret);
+        }
+    }
+    text->SetIGraphics(Reference());
+    m_drawing = false;
+}
+
+void TextContentView::StartCaretTimer()
+{
+    if (!m_caretTimer)
+        m_caretTimer = AcquireTimer(kCaretTick);
+    m_ticks = 0;
+    m_phase = 1;
+    ForceUpdateCaretRect(true, 1);
+}
+
+void TextContentView::StopCaretTimer()
+{
+    if (m_caretTimer)
+        ReleaseTimer(m_caretTimer);
+    m_caretTimer = 0;
+    m_ticks = 0;
+    m_phase = 0;
+    m_caretShown = false;
+}
+
+void TextContentView::ForceUpdateCaretRect(bool reset, int phase)
+{
+    if (reset) {
+        m_ticks = 0;
+        m_phase = phase;
+    }
+    XInteractiveText* text = GetInteractiveText();
+    const Vireo::CoordRect rect = text ? text->GetAbsoluteCaretRect() : Vireo::CoordRect {};
+    if (!m_drawing && !(rect == m_caretRect))
+        NeedsDisplay();
+    m_caretRect = rect;
+    m_caretShown = text && rect.height > 0 && m_phase == 1;
+}
+
+void TextContentView::OnTimer(uint64_t timerID)
+{
+    if (timerID != m_caretTimer) {
+        IView::OnTimer(timerID);
+        return;
+    }
+    if (!IsInteractiveText())
+        return;
+    if (++m_ticks < kTicksPerPhase)
+        return;
+    m_ticks = 0;
+    m_phase = m_phase ? 0 : 1;
+    ForceUpdateCaretRect(false, m_phase);
+    NeedsDisplay();
+}
+
+void TextContentView::OnActivate()
+{
+    if (IsInteractiveText())
+        StartCaretTimer();
+}
+
+void TextContentView::OnDeactivate()
+{
+    StopCaretTimer();
+    NeedsDisplay();
+}
+
+void TextContentView::OnPossibleCaretOrSelectionChange(XText*)
+{
+    if (!m_hold && m_caretTimer)
+        ForceUpdateCaretRect(true, 1);
+    if (m_drawing)
+        PostMessage(GetViewID(), {}, kRedraw);
+    else
+        NeedsDisplay();
+    if (m_delegate)
+        m_delegate->TextMayHaveChanged();
+}
+
+void TextContentView::OnDrawNotification(const Vireo::CoordRect* rect)
+{
+    if (m_drawing) {
+        PostMessage(GetViewID(), {}, kRedraw);
+        return;
+    }
+    if (rect)
+        NeedsDisplayInRect(*rect);
+    else
+        NeedsDisplay();
+}
+
+void TextContentView::HeightChangeRequest(double height, bool)
+{
+    const uint64_t sequence = ++m_heightSequence;
+    if (m_drawing)
+        PostMessage(GetViewID(), Pack(height, sequence, 0), kHeightRequest);
+    else
+        ServiceHeight(height, sequence);
+}
+
+void TextContentView::WidthChangeRequest(double width, const Vireo::ParagraphStyle::Justification& j, bool)
+{
+    const uint64_t sequence = ++m_widthSequence;
+    if (m_drawing)
+        PostMessage(GetViewID(), Pack(width, sequence, int32_t(j)), kWidthRequest);
+    else
+        ServiceWidth(width, int32_t(j), sequence);
+}
+
+void TextContentView::ServiceHeight(double height, uint64_t sequence)
+{
+    // A request overtaken by a newer one is dropped.
+    if (sequence < m_heightSequence)
+        return;
+    m_explicitHeight = height;
+    m_documentSize.height = height;
+    m_synchronised = false;
+    if (m_delegate && !(m_current && m_current->WantsVerticalScrollbar()))
+        m_delegate->RequestNewHeight(height);
+}
+
+void TextContentView::ServiceWidth(double width, int justification, uint64_t sequence)
+{
+    if (sequence < m_widthSequence)
+        return;
+    m_documentSize.width = width;
+    m_synchronised = false;
+    if (m_delegate && !(m_current && m_current->IsMaskTextEnabled()))
+        m_delegate->RequestNewWidth(width, justification);
+}
+
+void TextContentView::OnMessage(int32_t message, const std::vector<uint8_t>& data)
+{
+    double value = 0;
+    uint64_t sequence = 0;
+    int32_t extra = 0;
+    switch (message) {
+    case kWidthRequest:
+        Unpack(data, value, sequence, extra);
+        ServiceWidth(value, extra, sequence);
+        return;
+    case kHeightRequest:
+        Unpack(data, value, sequence, extra);
+        ServiceHeight(value, sequence);
+        return;
+    case kRedraw:
+        NeedsDisplay();
+        return;
+    default:
+        IView::OnMessage(message, data);
+    }
+}
+
+Vireo::CoordRect TextContentView::GetViewportInDocument() { return ConvertRectToView(GetBounds(), nullptr); }
+
+igColor TextContentView::GetTextBackgroundColor()
+{
+    if (m_delegate)
+        return m_delegate->GetTextBackgroundColor();
+    return IsInteractiveText() ? igColor { 0, 0.01f, 0.02f, 1.0f } : igColor::kWhite;
+}
+
+void TextContentView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    XInteractiveText* text = GetInteractiveText();
+    if (!event || !text || event->button != 0 || (m_delegate && !m_delegate->ShouldHandleMouseClick(event))) {
+        IView::OnMouseDown(event);
+        return;
+    }
+    SynchronizeText(*text);
+    const bool was = text->IsDrawingEnabled();
+    text->SetDrawingEnabled(true);
+    text->MouseClick(event->location, (event->modifiers & IEvent::kShiftKey) != 0, event->modifiers);
+    text->SetDrawingEnabled(was);
+    NeedsDisplay();
+}
+
+void TextContentView::OnMouseDrag(const IMouseDragEvent* event)
+{
+    XInteractiveText* text = GetInteractiveText();
+    if (!event || !text) {
+        IView::OnMouseDrag(event);
+        return;
+    }
+    m_hold = false;
+    text->MouseDrag(event->location);
+    NeedsDisplay();
+}
+
+void TextContentView::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    XInteractiveText* text = GetInteractiveText();
+    if (!event || !text || event->button != 0) {
+        IView::OnMouseUp(event);
+        return;
+    }
+    text->MouseUp(event->location);
+    NeedsDisplay();
+    if (m_delegate)
+        m_delegate->DidHandleMouseUp(event);
+    if (m_hold) {
+        m_hold = false;
+        OnPossibleCaretOrSelectionChange(text);
+    }
+}

@@ -1,0 +1,79 @@
+#include "text/TextView.h"
+
+#include "text/TextContentView.h"
+#include "text/XText.h"
+
+#include <cmath>
+
+TextView::TextView(const Vireo::DBFontMapper& mapper, bool defaultText)
+    : m_content(new TextContentView(mapper))
+{
+    AddChild(m_content.get());
+    if (defaultText)
+        m_content->CreateDefaultText();
+}
+
+TextView::~TextView()
+{
+    if (m_content)
+        m_content->SetText(nullptr);
+}
+
+void TextView::SetTextObject(XText* text)
+{
+    if (text == m_content->GetText())
+        return;
+    m_content->SetText(text);
+    ReEvaluateDocument();
+}
+
+void TextView::SetTextContent(const Vireo::Text& text)
+{
+    XText* current = m_content->GetText();
+    if (!current)
+        current = m_content->CreateDefaultText();
+    current->Set(text.GetString());
+    ReEvaluateDocument();
+    if (m_frameValid)
+        ForceUpdate();
+}
+
+void TextView::GetDisplayingText(Vireo::unistring& out) const
+{
+    XText* text = m_content->GetText();
+    out = text ? text->GetString() : Vireo::unistring();
+}
+
+bool TextView::IsInteractive() const { return m_content->IsInteractiveText(); }
+
+void TextView::SetTextViewDelegate(ITextViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_content->SetDelegate(delegate);
+}
+
+void TextView::SetHoldSelectionAndScrollingUntilMouseUpOrDrag(bool hold) { m_content->SetHoldSelectionAndScrolling(hold); }
+
+Vireo::CoordRect TextView::GetViewportInTermsOfDocument() const { return m_content->GetBounds(); }
+
+void TextView::SetFrame(const Vireo::CoordRect& frame)
+{
+    IView::SetFrame(frame);
+    ReEvaluateDocument();
+}
+
+void TextView::ReEvaluateDocument()
+{
+    const Vireo::CoordRect bounds = GetBounds();
+    // A view smaller than a pixel keeps its frame invalid.
+    if (bounds.width < 1 || bounds.height < 1) {
+        m_frameValid = false;
+        return;
+    }
+    m_frameValid = true;
+    m_content->SetFrame({ 0, 0, bounds.width, bounds.height });
+    double height = std::ceil(bounds.height);
+    if (m_content->GetExplicitHeight() > height)
+        height = m_content->GetExplicitHeight();
+    m_content->SetDocumentSize({ std::ceil(bounds.width), height });
+}

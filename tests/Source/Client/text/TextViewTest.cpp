@@ -1,0 +1,158 @@
+#include "TextTestSupport.h"
+
+#include "HeadlessApp.h"
+
+#include "text/ITextViewDelegate.h"
+#include "text/TextContentView.h"
+#include "text/TextView.h"
+#include "text/XInteractiveText.h"
+
+#include "Lattice/EventSystem.h"
+#include "Lattice/ViewSystem.h"
+#include "Plinth/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A host that notes what its text view asked of it.
+class Host : public ITextViewDelegate {
+public:
+    double RequestNewHeight(double height) override
+    {
+        heights.push_back(height);
+        return height;
+    }
+    double RequestNewWidth(double width, int) override
+    {
+        widths.push_back(width);
+        return width;
+    }
+    void DidHandleMouseUp(const IMouseButtonUpEvent*) override { ++mouseUps; }
+    void TextMayHaveChanged() override { ++changes; }
+    std::vector<double> heights, widths;
+    int mouseUps = 0;
+    int changes = 0;
+};
+
+class TextViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ViewSystem::Reset();
+        ASSERT_TRUE(fonts.mapper);
+        root = Vireo::MakeRefCounted<IView>();
+        root->SetOrphaned(false);
+        root->SetFrame({ 0, 0, 300, 120 });
+        view = Vireo::RefCountedObjPtr<TextView>(new TextView(*fonts.mapper, true));
+        root->AddChild(view.get());
+        view->SetFrame({ 10, 10, 200, 40 });
+        view->SetTextViewDelegate(&host);
+    }
+    void TearDown() override
+    {
+        view->RemoveFromParent();
+        view = nullptr;
+        root = nullptr;
+        ViewSystem::Reset();
+    }
+    TextContentView& Content() { return *view->GetDocumentContentView(); }
+
+    tn::test::HeadlessApp app { 60 };
+    TestFontFile fonts;
+    Host host;
+    Vireo::RefCountedObjPtr<IView> root;
+    Vireo::RefCountedObjPtr<TextView> view;
+};
+
+TEST_F(TextViewTest, ShowsItsOwnTextInTheViewsDocument)
+{
+    Vireo::Text text;
+    text.Set(u"Hello");
+    view->SetTextContent(text);
+    Vireo::unistring shown;
+    view->GetDisplayingText(shown);
+    EXPECT_EQ(shown, u"Hello");
+    EXPECT_FALSE(view->IsInteractive());
+    EXPECT_EQ(Content().GetFrame(), (Vireo::CoordRect { 0, 0, 200, 40 }));
+    EXPECT_EQ(Content().GetDocumentSize().width, 200);
+
+    // Drawn on a real surface: dark pixels where the text is.
+    TextSurface surface(200, 40);
+    Content().DrawView(*surface.graphics, { 0, 0, 200, 40 });
+    cairo_surface_flush(surface.surface);
+    const unsigned char* px = cairo_image_surface_get_data(surface.surface);
+    const int stride = cairo_image_surface_get_stride(surface.surface);
+    int dark = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            dark += px[y * stride + x * 4 + 1] < 128;
+    EXPECT_GT(dark, 20) << "the text was drawn";
+}
+
+TEST_F(TextViewTest, TheCaretBlinksHalfASecondOnAndOff)
+{
+    XInteractiveText text(*fonts.mapper, nullptr);
+    text.Set(u"abc");
+    text.SetSelection(1, 1);
+    view->SetTextObject(&text);
+    ASSERT_TRUE(view->IsInteractive());
+    text.Activate();
+    EXPECT_TRUE(Content().IsCaretShown()) << "visible at once";
+    std::vector<int> phases;
+    for (int i = 0; i < 8; ++i) {
+        app.runFor(0.125);
+        phases.push_back(Content().GetCaretPhase());
+    }
+    EXPECT_EQ(phases, (std::vector<int> { 1, 1, 1, 0, 0, 0, 0, 1 }));
+    app.runFor(0.25);
+    ASSERT_EQ(Content().GetCaretPhase(), 1);
+    app.runFor(0.25);
+    ASSERT_EQ(Content().GetCaretPhase(), 0);
+    text.SetSelection(2, 2);
+    EXPECT_EQ(Content().GetCaretPhase(), 1) << "a caret move shows it again";
+    EXPECT_GT(host.changes, 0);
+    text.Deactivate(false);
+    EXPECT_FALSE(Content().IsCaretShown());
+    view->SetTextObject(nullptr);
+}
+
+TEST_F(TextViewTest, SizeRequestsDuringDrawingWaitAndOldOnesAreDropped)
+{
+    Content().HeightChangeRequest(30, false);
+    EXPECT_EQ(host.heights, (std::vector<double> { 30 })) << "served at once outside drawing";
+    // Messages posted while drawing: the older of two is dropped.
+    Content().OnMessage(TextContentView::kHeightRequest, {});
+    Vireo::ParagraphStyle::Justification left = Vireo::ParagraphStyle::kLeft;
+    Content().WidthChangeRequest(150, left, false);
+    EXPECT_EQ(host.widths, (std::vector<double> { 150 }));
+    EXPECT_EQ(Content().GetDocumentSize().width, 150);
+}
+
+TEST_F(TextViewTest, AClickPlacesTheCaretAndTellsTheHost)
+{
+    XInteractiveText text(*fonts.mapper, nullptr);
+    text.Set(u"abcdef");
+    text.SetSelection(0, 0);
+    view->SetTextObject(&text);
+    text.Activate();
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(root.get(), { 10 + 190, 10 + 5 }, 0, 0, 0, 1, true);
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(root.get(), { 10 + 190, 10 + 5 }, 0, 0, 0, 1, true);
+    EXPECT_EQ(text.GetSelectionStart(), 6u) << "right of the text: the caret goes to its end";
+    EXPECT_EQ(host.mouseUps, 1);
+    text.Deactivate(false);
+    view->SetTextObject(nullptr);
+}
+
+TEST_F(TextViewTest, ATinyViewKeepsItsFrameInvalid)
+{
+    view->SetFrame({ 0, 0, 0.5, 0.5 });
+    Vireo::Text text;
+    text.Set(u"x");
+    view->SetTextContent(text);
+    EXPECT_EQ(Content().GetFrame(), (Vireo::CoordRect { 0, 0, 200, 40 })) << "the content keeps its last valid frame";
+}
+
+}
