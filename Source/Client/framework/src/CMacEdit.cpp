@@ -3,6 +3,8 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XWndView.h"
 
+#include <algorithm>
+
 MAC_IMPLEMENT_DYNCREATE(CMacEdit, CMacControlBase)
 MAC_IMPLEMENT_DYNCREATE(XEditCtl, CMacEdit)
 
@@ -43,8 +45,14 @@ unsigned CMacEdit::GetSel() const
 
 void CMacEdit::SetSel(int start, int end)
 {
-    if (m_field)
-        CocoaEditCtlSetSelection(m_field, start, end - start);
+    if (!m_field)
+        return;
+    // An end of -1 selects to the end of the text.
+    if (end < 0)
+        end = int(CocoaControlCopyStringValue(m_field).size());
+    if (start < 0)
+        start = 0;
+    CocoaEditCtlSetSelection(m_field, start, std::max(0, end - start));
 }
 
 void CMacEdit::SelectLine(int line)

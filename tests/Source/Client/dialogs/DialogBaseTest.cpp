@@ -104,3 +104,40 @@ TEST(CConfirmAlertDialog, TheCheckBoxIsReadHoweverItEnds)
         EXPECT_EQ(dlg.GetCheckState(), c.checked) << c.button << " " << c.check;
     }
 }
+
+namespace {
+
+// The number dialog: edit field 1000, check box 1002.
+class EditDialog : public CTNDialog {
+public:
+    EditDialog() : CTNDialog(1499) { AddCtlDynamic(1000, MAC_RUNTIME_CLASS(XEditCtl)); }
+};
+
+}
+
+TEST(CTNDialog, EditItemsByTheBridge)
+{
+    tn::test::HeadlessApp app;
+    EditDialog dlg;
+    ASSERT_EQ(dlg.CreateDialog(), 1);
+    unsigned short start = 9, end = 9;
+    EXPECT_EQ(dlg.DLOG_GetIUChar(1000), u'\0') << "an empty field";
+    dlg.SetCtlText(1000, Vireo::unistring(u"42 cm"));
+    EXPECT_EQ(dlg.DLOG_GetIUChar(1000), u'4');
+    dlg.DLOG_AbleEdit(1000, 0);
+    EXPECT_EQ(dlg.DLOG_GetTextLen(1000, start, end), 5);
+    EXPECT_EQ(end - start, 0) << "disabling selects nothing";
+    dlg.DLOG_AbleEdit(1000, 1);
+    dlg.DLOG_GetTextLen(1000, start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5) << "enabling selects all";
+    dlg.SelectDialogItemText(1000, 1, 3);
+    dlg.DLOG_GetTextLen(1000, start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    // Not an edit field: the length only.
+    EXPECT_EQ(dlg.DLOG_GetTextLen(1002, start, end), long(std::string("Use a limit").size()));
+    EXPECT_EQ(start + end, 0);
+    dlg.SelectDialogItemText(1002, 0, 2);
+    dlg.DestroyWindow();
+}

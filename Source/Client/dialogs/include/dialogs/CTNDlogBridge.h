@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CMacEdit.h"
 #include "framework/XResString.h"
 #include "framework/XWndView.h"
 #include "Plinth/ParamText.h"
@@ -40,6 +41,42 @@ public:
     {
         auto nul = title.find(char16_t(0));
         this->SetWindowText(nul == Vireo::unistring::npos ? title : title.substr(0, nul));
+    }
+
+    // Enabling an edit field also selects all its text.
+    void DLOG_AbleEdit(short item, signed char enable)
+    {
+        this->SetCtlEnable(item, enable);
+        if (!enable)
+            return;
+        if (auto* edit = MAC_DYNAMIC_DOWNCAST(XEditCtl, this->GetDlgItem(unsigned(item))))
+            edit->SetSel(0, -1);
+    }
+
+    // The length of the item's text; the selection of an edit field.
+    long DLOG_GetTextLen(short item, unsigned short& selStart, unsigned short& selEnd) const
+    {
+        selStart = selEnd = 0;
+        if (auto* edit = MAC_DYNAMIC_DOWNCAST(CMacEdit, this->GetDlgItem(unsigned(item)))) {
+            unsigned sel = edit->GetSel();
+            selStart = static_cast<unsigned short>(sel & 0xFFFF);
+            selEnd = static_cast<unsigned short>(sel >> 16);
+        }
+        return this->GetCtlTextLen(item);
+    }
+
+    // The first UTF-16 unit of the item's text, 0 when it is empty.
+    char16_t DLOG_GetIUChar(short item) const
+    {
+        Vireo::unistring text;
+        this->GetCtlText(item, text);
+        return text.empty() ? char16_t(0) : text[0];
+    }
+
+    void SelectDialogItemText(short item, int start, int end)
+    {
+        if (auto* edit = MAC_DYNAMIC_DOWNCAST(XEditCtl, this->GetDlgItem(unsigned(item))))
+            edit->SetSel(start, end);
     }
 
     void OnInitBridge()
