@@ -1,6 +1,7 @@
 #include "AppKit/NSProcessState.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSBeep.h"
 #include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNotificationCenter.h"
@@ -19,4 +20,5 @@ void NSResetProcessState()
     NSValueTransformer::removeAll();
     NSModalAnswers::clear();
     NSKeyboardState::reset();
+    NSResetBeeps();
 }

@@ -266,6 +266,8 @@ NSRef<NSTimer> CocoaDialog::scheduledtimerUserdata(double seconds, unsigned long
 
 bool CocoaDialog::keyDown(NSEvent& event)
 {
+    if (CocoaProcessHelp(m_cmdTarget, event))
+        return true;
     return CocoaKeyEvent(m_cmdTarget, event);
 }
 

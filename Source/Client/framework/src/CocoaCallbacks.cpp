@@ -1,10 +1,14 @@
 #include "framework/CocoaCallbacks.h"
 
+#include "framework/CMacApp.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CMacDialog.h"
 #include "framework/CMacEdit.h"
 #include "framework/CMacPropertyPage.h"
+#include "framework/XResString.h"
+
+#include "AppKit/NSEvent.h"
 
 #include <climits>
 
@@ -25,6 +29,27 @@ bool CocoaKeyEvent(CMacCmdTarget* target, NSEvent& event)
         return false;
     CMacCocoaKeyDownEvent key(&event);
     return dialog->PreTranslateKeyDownEvent(&key);
+}
+
+bool CocoaProcessHelp(CMacCmdTarget* target, NSEvent& event)
+{
+    if (!target)
+        return false;
+    static const char16_t helpKey = [] {
+        Vireo::unistring text = XGetResString(329, 1159);
+        return text.empty() ? char16_t(0) : text[0];
+    }();
+    Vireo::unistring typed = Vireo::unistring::FromUTF8(event.characters());
+    if (helpKey == 0 || typed.empty() || typed[0] != helpKey)
+        return false;
+    CocoaShowContextualHelp(target);
+    return true;
+}
+
+void CocoaShowContextualHelp(CMacCmdTarget* target)
+{
+    if (auto* dialog = MAC_DYNAMIC_DOWNCAST(CMacDialog, target); dialog && gCMacApp)
+        gCMacApp->ShowHelpFor(dialog->GetHelpContextID());
 }
 
 bool CocoaControlEvent(CMacCmdTarget* target, unsigned id, unsigned message, int code, void* extra)

@@ -1,5 +1,7 @@
 #include "framework/XDialog.h"
 
+#include "framework/XSound.h"
+
 MAC_IMPLEMENT_DYNAMIC(XDialog, CMacDialog)
 MAC_IMPLEMENT_DYNAMIC(XAlertDialog, XDialog)
 
@@ -14,4 +16,10 @@ bool XDialog::OnCmdMsg(unsigned int id, int code, void* extra, MAC_CMDHANDLERINF
 {
     OnWndCmdMsg(id, code, extra, info);
     return CMacDialog::OnCmdMsg(id, code, extra, info);
+}
+
+bool XAlertDialog::OnInitDialog()
+{
+    XSound::SysBeep(0);
+    return CMacDialog::OnInitDialog();
 }

@@ -285,3 +285,55 @@ TEST(DialogWindowTest, TheStandardAlertAnswersThePositionOfTheChosenTitle)
 }
 
 }
+
+#include "framework/CMacApp.h"
+#include "framework/XDialog.h"
+#include "AppKit/NSBeep.h"
+
+namespace {
+
+class HelpApp : public CMacApp {
+public:
+    void ShowHelpFor(const Vireo::unistring& context) const override { shown.push_back(context); }
+    void KludgeUpdateDisplayForTableView() override {}
+    TNAppSession* GetSession() override { return nullptr; }
+    mutable std::vector<Vireo::unistring> shown;
+};
+
+class HelpDialog : public XDialog {
+public:
+    HelpDialog() : XDialog(kNumberDialog, nullptr, nullptr) {}
+    Vireo::unistring GetHelpContextID() const override { return Vireo::unistring(u"HID_SPECIFY_NUMBER"); }
+};
+
+}
+
+TEST(DialogModalTest, TheHelpKeyShowsTheDialogsHelpAndOtherKeysDoNot)
+{
+    DialogFixture f;
+    HelpApp app;
+    gCMacApp = &app;
+    HelpDialog dialog;
+    f.during(0.3, [&] { f.app().keyDown("a"); });
+    f.during(0.5, [&] { f.app().keyDown("\xEF\x9D\x86"); }); // the help function key
+    f.clickLater(0.7, 2);
+    EXPECT_EQ(dialog.DoModal(), 2) << "help leaves the dialog up";
+    ASSERT_EQ(app.shown.size(), 1u);
+    EXPECT_EQ(app.shown[0], Vireo::unistring(u"HID_SPECIFY_NUMBER"));
+    gCMacApp = nullptr;
+}
+
+TEST(DialogModalTest, AnAlertBeepsOncePerOpening)
+{
+    DialogFixture f;
+    for (int run = 1; run <= 2; ++run) {
+        XAlertDialog alert(kNumberDialog, nullptr, nullptr, 1);
+        f.clickLater(0.2, 1);
+        EXPECT_EQ(alert.DoModal(), 1);
+        EXPECT_EQ(NSBeepCount(), run);
+    }
+    XDialog plain(kNumberDialog, nullptr, nullptr);
+    f.clickLater(0.2, 1);
+    plain.DoModal();
+    EXPECT_EQ(NSBeepCount(), 2) << "a dialog that is not an alert does not beep";
+}

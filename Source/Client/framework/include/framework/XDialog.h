@@ -31,6 +31,8 @@ public:
     {
     }
     unsigned GetAlertKind() const { return m_kind; }
+    // Beeps, then sets the dialog up as any other.
+    bool OnInitDialog() override;
 
 private:
     unsigned m_kind;
