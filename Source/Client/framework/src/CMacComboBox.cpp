@@ -80,3 +80,12 @@ void XDropListCtl::PostNcDestroy()
     if (m_deleteOnDestroy)
         delete this;
 }
+
+bool CMacComboBox::Create(XWndView* view, unsigned id, const Vireo::XRect&, signed char, signed char, signed char,
+    signed char, const Vireo::unistring& text)
+{
+    bool made = SetupControl(view, id);
+    if (view)
+        view->SetCtlText(-int(id), text);
+    return made;
+}

@@ -256,3 +256,14 @@ TEST_F(ControlsTest, PopUpItemsAreFoundIgnoringCaseAndMissesAnswerMinusOne)
 }
 
 }
+
+TEST_F(ControlsTest, AComboBoxMadeInCodeLabelsItsPopUp)
+{
+    CMacComboBox box;
+    ASSERT_TRUE(box.Create(&dialog, 1020, Vireo::XRect {}, 0, 0, 0, 0, U("Sort by:")));
+    unistring label;
+    dialog.GetCtlText(-1020, label);
+    EXPECT_EQ(label, U("Sort by:"));
+    box.AddString(U("Name"));
+    EXPECT_EQ(box.GetCount(), dialog.PopUp()->GetCount());
+}

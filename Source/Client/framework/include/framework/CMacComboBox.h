@@ -2,6 +2,7 @@
 
 #include "framework/CMacControlBase.h"
 
+#include "Plinth/Geometry.h"
 #include "Plinth/unistring.h"
 
 // A pop-up button or combo box of a dialog.
@@ -11,6 +12,11 @@ class CMacComboBox : public CMacControlBase {
     MAC_DECLARE_DYNCREATE(CMacComboBox)
 public:
     CMacComboBox() = default;
+
+    // Sets the control of the id up and gives its label (the control with
+    // the negated id) the text. The frame and flags are the nib's.
+    bool Create(XWndView* view, unsigned id, const Vireo::XRect& frame, signed char, signed char, signed char,
+        signed char, const Vireo::unistring& text);
 
     // Copies the menu's items into the control; the menu is not owned.
     void AttachMenu(CMacMenu* menu);
