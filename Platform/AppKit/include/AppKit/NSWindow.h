@@ -65,6 +65,9 @@ public:
     void setStandardWindowButtonEnabled(int button, bool enabled);
     bool isMiniaturized() const { return m_miniaturized; }
     void setMiniaturized(bool miniaturized) { m_miniaturized = miniaturized; }
+    // Full-screen and space behaviour bits (0x80 primary, 0x100 auxiliary, 0x2 move to active space).
+    NSUInteger collectionBehavior() const { return m_collectionBehavior; }
+    void setCollectionBehavior(NSUInteger behavior) { m_collectionBehavior = behavior; }
     bool viewsNeedDisplay() const { return m_viewsNeedDisplay; }
     void setViewsNeedDisplay(bool needs) { m_viewsNeedDisplay = needs; }
 
@@ -102,5 +105,6 @@ private:
     bool m_buttonsEnabled[3] = { true, true, true };
     bool m_miniaturized = false;
     bool m_viewsNeedDisplay = false;
+    NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
 };

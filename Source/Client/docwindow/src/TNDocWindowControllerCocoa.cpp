@@ -11,6 +11,7 @@
 #include "docwindow/TNPreviewToolbar.h"
 #include "cocoa/TNCommandBridge.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNSession.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSToolbar.h"
@@ -106,10 +107,34 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
     m_kiosk = TNDocWindowCocoa::DefaultMakesKioskStyle();
     // The first access to the window loads the nib.
     window();
+    determineCollectionBehavior();
     if (m_kiosk)
         return;
     if (DocWindowStatusModel* model = controller->GetDocWindow().GetStatusModel())
         model->AddObserver(this, [this](DocWindowStatusModel::Key key) { statusModelChanged(key); });
+}
+
+void TNDocWindowControllerCocoa::determineCollectionBehavior()
+{
+    constexpr NSUInteger kFullScreenPrimary = 0x80;
+    constexpr NSUInteger kFullScreenAuxiliary = 0x100;
+    constexpr NSUInteger kAuxiliaryOnActiveSpace = 0x102;
+    NSWindow* w = window();
+    if (!m_owner || !w)
+        return;
+    using WM = Vireo::TNWindowModel;
+    TNDocWindow& doc = m_owner->GetDocWindow();
+    const NSUInteger cleared = w->collectionBehavior() & ~(kFullScreenPrimary | kFullScreenAuxiliary);
+    if (!m_kiosk && !doc.HasFlag(WM::kFlagNoClose) && !doc.HasFlag(WM::kFlagModal)) {
+        const NSUInteger choice = doc.HasFlag(WM::kFlagCard) ? kAuxiliaryOnActiveSpace : kFullScreenPrimary;
+        // Found again by number: a window closed meanwhile is left alone.
+        const NSInteger number = w->windowNumber();
+        doc.GetSession().PerformFunction([number, cleared, choice] {
+            if (NSWindow* later = NSWindow::windowWithNumber(number))
+                later->setCollectionBehavior(cleared | choice);
+        });
+    }
+    w->setCollectionBehavior(cleared | kAuxiliaryOnActiveSpace);
 }
 
 void TNDocWindowControllerCocoa::statusModelChanged(int key)

@@ -547,6 +547,19 @@ TEST_F(DocChainTest, AfterFullScreenATallWindowKeepsItsTopAndFitsTheScreen)
     NSScreen::resetScreens();
 }
 
+TEST_F(DocChainTest, FullScreenComesOnceTheSessionRunsItsQueuedFunctions)
+{
+    EXPECT_EQ(Native().collectionBehavior(), 0x102u) << "auxiliary until then";
+    m_session.ProcessFunctions();
+    EXPECT_EQ(Native().collectionBehavior(), 0x80u);
+    // A window that closes before the session gets to it is left alone.
+    TNDocWindow* second = Open();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(m_session.CloseWindow(*second));
+    m_session.ProcessFunctions();
+    EXPECT_EQ(Native().collectionBehavior(), 0x80u);
+}
+
 TEST_F(DocChainTest, TheWindowWithItsLayoutMatchesTheGoldenImage)
 {
     auto png = m_dir / "docwindow.png";

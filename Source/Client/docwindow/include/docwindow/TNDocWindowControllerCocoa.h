@@ -70,6 +70,10 @@ public:
     TNPreviewToolbar* previewToolbar() const { return m_preview.get(); }
     int toolbarsBuilt() const { return m_toolbarsBuilt; }
 
+    // Full screen for a closable, resizable document window once the
+    // session has run its queued functions; auxiliary until then.
+    void determineCollectionBehavior();
+
     // The status model's changes, by its key.
     void statusModelChanged(int key);
     void userModeChanged();
