@@ -2,6 +2,7 @@
 #include "SessionTestUI.h"
 #include "TempDir.h"
 #include "app/AppCommand.h"
+#include "app/AppServicesMenu.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
@@ -12,6 +13,7 @@
 
 #include "AppKit/SystemUIMode.h"
 #include "Stratum/DBFile.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +236,41 @@ TEST_F(AppShell, TheQuickStartSolutionIsCopiedOnceAndOpened)
     std::filesystem::path none;
     EXPECT_EQ(GetTNHelpFilePath(none, 1166).Code(), 822);
     gTNDocumentsFolder.clear();
+}
+
+TEST_F(AppShell, TheServicesMenuTradesTextOnlyWhileAFieldIsEdited)
+{
+    std::vector<std::string> none;
+    SCRAP_GetAvailableAppServiceDataTypes_Wrapper(&none);
+    SCRAP_GetAcceptableAppServiceDataTypes_Wrapper(&none);
+    EXPECT_TRUE(none.empty()) << "no document window";
+
+    KioskApp app(m_folder.path());
+    std::vector<std::string> sendBrowsing, takeBrowsing, sendEditing, takeEditing;
+    RunAtIdle(app, [&] {
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window);
+        SCRAP_GetAvailableAppServiceDataTypes_Wrapper(&sendBrowsing);
+        SCRAP_GetAcceptableAppServiceDataTypes_Wrapper(&takeBrowsing);
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4));
+        // The browse layer gives an entered field its text; headless the
+        // window has none of its own.
+        window->GetDataEntryModel().GetActiveObject()->SetStateFlags(Vireo::ActiveObjectBase::kHasText);
+        SCRAP_GetAvailableAppServiceDataTypes_Wrapper(&sendEditing);
+        SCRAP_GetAcceptableAppServiceDataTypes_Wrapper(&takeEditing);
+    });
+    EXPECT_TRUE(sendBrowsing.empty());
+    EXPECT_TRUE(takeBrowsing.empty());
+    EXPECT_EQ(takeEditing, (std::vector<std::string> { "NSStringPboardType" }));
+    for (const std::string& type : sendEditing)
+        EXPECT_EQ(type, "NSStringPboardType") << "text is all a field can send";
+
+    std::vector<std::string> names;
+    AddTypeCodeToArray({ 'P', 'D', 'F', ' ' }, &names);
+    AddTypeCodeToArray({ 'J', 'P', 'E', 'G' }, &names);
+    AddTypeCodeToArray(Vireo::QuadChar(), &names);
+    AddTypeCodeToArray({ 'T', 'E', 'X', 'T' }, nullptr);
+    EXPECT_EQ(names, (std::vector<std::string> { "NSPDFPboardType", "JPEG" }));
 }
 
 } // namespace
