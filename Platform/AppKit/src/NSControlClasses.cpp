@@ -12,7 +12,7 @@ void NSRegisterControlClasses()
 {
     // Naming the records links their files, which register them at start.
     for (const NSClass* cls : { &NSView::Class(), &NSControl::Class(), &NSButton::Class(), &NSCheckBoxButton::Class(),
-             &NSTextField::Class(), &NSStaticText::Class(), &NSPopUpButton::Class(), &NSComboBox::Class(),
+             &NSTextField::Class(), &NSStaticText::Class(), &NSSecureTextField::Class(), &NSPopUpButton::Class(), &NSComboBox::Class(),
              &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class(), &NSTextView::Class() })
         (void)cls;
 }

@@ -21,6 +21,26 @@ void AddFieldActions(NSClass& cls)
 
 NS_DEFINE_CLASS_FACTORY(NSTextField, NSControl, AddFieldActions)
 NS_DEFINE_CLASS_FACTORY(NSStaticText, NSTextField, nullptr)
+NS_DEFINE_CLASS_FACTORY(NSSecureTextField, NSTextField, nullptr)
+
+void NSTextField::wipeText()
+{
+    volatile char16_t* p = m_text.data();
+    for (size_t i = 0; i < m_text.size(); ++i)
+        p[i] = 0;
+    m_text.clear();
+    m_selection = {};
+}
+
+void NSSecureTextField::drawRect(CGContext& context, CGRect)
+{
+    CGRect b = bounds();
+    NSDrawBezel(context, b, 1, 0.55);
+    std::string bullets;
+    for (size_t i = 0; i < text().size(); ++i)
+        bullets += "\u2022";
+    NSDrawText(context, bullets, b, 12, false, isEnabled() ? 0 : 0.6);
+}
 
 std::string NSTextField::stringValue() const
 {

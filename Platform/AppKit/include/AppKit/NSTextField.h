@@ -50,6 +50,10 @@ public:
     bool acceptsFirstResponder() const override { return isEnabled() && m_editable; }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 
+protected:
+    // Overwrites the text's characters before dropping them.
+    void wipeText();
+
 private:
     bool applyEdit(std::u16string proposed, NSRange selection);
 
@@ -66,4 +70,14 @@ class NSStaticText : public NSTextField {
     NS_DECLARE_CLASS(NSStaticText)
 public:
     NSStaticText() { setEditable(false); }
+};
+
+// A text field for secrets: it shows one bullet a character and wipes its
+// text when it goes.
+class NSSecureTextField : public NSTextField {
+    NS_DECLARE_CLASS(NSSecureTextField)
+public:
+    NSSecureTextField() = default;
+    ~NSSecureTextField() override { wipeText(); }
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
 };

@@ -34,6 +34,14 @@ public:
     size_t length() const { return m_s.size(); }
     bool empty() const { return m_s.empty(); }
     void clear() { m_s.clear(); }
+    // Overwrites the characters before emptying, for passwords.
+    void SecureClear()
+    {
+        volatile char16_t* p = m_s.data();
+        for (size_t i = 0; i < m_s.size(); ++i)
+            p[i] = 0;
+        m_s.clear();
+    }
     const char16_t* data() const { return m_s.data(); }
     const char16_t* c_str() const { return m_s.c_str(); }
     char16_t operator[](size_t i) const { return m_s[i]; }
