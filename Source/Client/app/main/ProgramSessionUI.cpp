@@ -2,6 +2,7 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "schema/CAskPasswordDlog.h"
 
 void ProgramSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
     const Vireo::unistring& p3, const Vireo::unistring& p4)
@@ -20,6 +21,16 @@ int ProgramSessionUI::ConfirmAlert(const Vireo::DBError& error)
     return TNError::ConfirmAlert(TNError(error));
 }
 
+bool ProgramSessionUI::AskPassword(const std::filesystem::path& path, Vireo::unistring& name,
+    Vireo::unistring& password, bool allowGuest, bool keychain)
+{
+    CAskPasswordDlog dialog(path, name, password, allowGuest, keychain, 0);
+    if (dialog.DoModal() == 1)
+        return true;
+    password.SecureClear();
+    return false;
+}
+
 Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindow(const Vireo::TNFileUser& fileUser,
     uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
 {
@@ -34,4 +45,41 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindowL
     if (!window)
         return nullptr;
     return Vireo::MakeRefCounted<TNDocWindow>(*window, layoutKey, name, frame, flags);
+}
+
+Vireo::TNWindowModel* ProgramSessionUI::WindowModelOf(TNDocWindow* window) { return window; }
+
+TNDocWindow* ProgramSessionUI::DocWindowOf(Vireo::TNWindowModel* model) { return dynamic_cast<TNDocWindow*>(model); }
+
+bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window)
+        return false;
+    ControlMgr& controls = window->GetControlMgr();
+    switch (id) {
+    case 49159:
+        controls.CancelButton(true);
+        return true;
+    case 49249:
+    case 50225:
+        controls.AdvanceBook(true);
+        return true;
+    case 49250:
+    case 50226:
+        controls.AdvanceBook(false);
+        return true;
+    case ControlMgr::kZoomInCommand:
+    case ControlMgr::kZoomOutCommand:
+        controls.DoZoomCommand(id);
+        return true;
+    case 50172:
+    case 50214:
+    case 50215:
+        // Reports its own errors and keeps a trigger-deferred press.
+        controls.ContinueButton(true, id == 50214, id == 50215);
+        return true;
+    default:
+        return false;
+    }
 }

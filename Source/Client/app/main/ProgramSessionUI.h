@@ -11,9 +11,15 @@ public:
         const Vireo::unistring& p4) override;
     void ShowError(const Vireo::DBError& error) override;
     int ConfirmAlert(const Vireo::DBError& error) override;
+    bool AskPassword(const std::filesystem::path& path, Vireo::unistring& name, Vireo::unistring& password,
+        bool allowGuest, bool keychain) override;
 
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
+
+    Vireo::TNWindowModel* WindowModelOf(TNDocWindow* window) override;
+    TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
+    bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
 };

@@ -1,16 +1,27 @@
 #include "app/AppCommand.h"
 
 #include "app/AppUpdateCommand.h"
+#include "app/CAppPrefSheet.h"
+#include "app/CDocPrefModel.h"
+#include "app/CDocPrefSheet.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/ScriptMenuCommand.h"
+#include "app/ScriptState.h"
 #include "app/ShellTrace.h"
+#include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XKeyState.h"
 
+#include "Stratum/DBFile.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -103,10 +114,17 @@ bool WorksWithoutWindow(const std::string& handler)
 }
 
 bool gInAboutBox = false;
+constexpr int kOpenPanelOptions = 130;
 
 void Trace(const char* handler, unsigned int id) { SHELL_Trace(std::string("Cmd:") + handler + ":" + std::to_string(id)); }
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
+
+TNAppSession* Session()
+{
+    CTNNovaApp* app = App();
+    return app ? app->GetSession() : nullptr;
+}
 
 // Clears the in-a-command bit on every way out.
 struct InCommand {
@@ -114,7 +132,217 @@ struct InCommand {
     ~InCommand() { GlobalNeeds &= uint8_t(~kNeedsInCommand); }
 };
 
-void HandleIndexed(TNDocWindow* window, unsigned int id)
+Vireo::TNWindowModel* ModelOf(TNDocWindow* window)
+{
+    TNAppSession* session = Session();
+    return window && session ? session->GetUI().WindowModelOf(window) : nullptr;
+}
+
+TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model)
+{
+    TNAppSession* session = Session();
+    return model && session ? session->GetUI().DocWindowOf(model) : nullptr;
+}
+
+void ShowError(const Vireo::Error& error)
+{
+    if (!error)
+        return;
+    if (TNAppSession* session = Session())
+        session->HandleError(Vireo::DBError(error.Code()));
+}
+
+// Runs a command again once the field-exit trigger that deferred it has
+// finished and allowed it.
+class UserCommandEvent : public Vireo::TriggerAction {
+public:
+    explicit UserCommandEvent(unsigned int id) : m_id(id) {}
+    void PerformAction(Vireo::TNWindowModel& window) override
+    {
+        AppExecuteCommand(DocWindowOf(&window), m_id, true, true);
+    }
+
+private:
+    unsigned int m_id;
+};
+
+// Error 3000: a trigger deferred the command; it runs again afterwards.
+bool QueueIfDeferred(const Vireo::Error& error, unsigned int id)
+{
+    if (error.Code() != Vireo::ScriptRuntimeBase::kErrTriggerPending)
+        return false;
+    if (gpScriptRuntime)
+        gpScriptRuntime->CaptureTriggerAction(std::make_unique<UserCommandEvent>(id), nullptr, true);
+    return true;
+}
+
+// The next or previous layout of the catalogue that is not hidden.
+Vireo::Error StepLayout(Vireo::TNWindowModel& window, bool forward)
+{
+    Vireo::TNLayoutCatalog& layouts = window.GetFileUser().GetLayoutCatalog();
+    int count = int(layouts.Count());
+    int position = layouts.GetLayoutIndex(window.GetLayoutKey());
+    for (int step = 0; step < count; ++step) {
+        position += forward ? 1 : -1;
+        if (position < 1 || position > count)
+            return {};
+        Vireo::TNLayout::Key key = layouts.GetLayoutKey(position);
+        if (key && !layouts.IsLayoutHidden(key))
+            return window.GotoLayout(key);
+    }
+    return {};
+}
+
+bool KeyMenu(Vireo::TNWindowModel& window, unsigned int id)
+{
+    if (id == 51283 || id == 51284) {
+        ShowError(StepLayout(window, id == 51283));
+        return true;
+    }
+    TNAppSession* session = Session();
+    if (session && session->GetUI().DoDocWindowCommand(window, id))
+        return true;
+    // Without the status area the book moves over the found set itself.
+    if (id == 49249 || id == 49250) {
+        int64_t index = window.GetCursor() + (id == 49249 ? 1 : -1);
+        if (window.GetRowSet() && index >= 0 && index < window.GetRowSet()->GetRowCount())
+            ShowError(window.GotoRecord(index));
+        return true;
+    }
+    Trace("DoKeyMenu", id);
+    return true;
+}
+
+Vireo::Error SetMode(Vireo::TNWindowModel& window, int16_t mode) { return window.SetUserMode(mode); }
+
+Vireo::Error DeleteRecord(Vireo::TNWindowModel& window, bool ask)
+{
+    if (!window.GetCurrentRecordID())
+        return Vireo::Error(3);
+    if (ask && window.ConfirmRequest(50235) != 1)
+        return {};
+    return window.GetDataEntryModel().DeleteRow();
+}
+
+void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm)
+{
+    using View = Vireo::DataEntryView;
+    Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+    if (id == 50158 || id == 50159)
+        if (Vireo::ActiveObjectBase* active = entry.GetActiveObject(); active && active->ExitNonDataEntry())
+            return;
+    bool ask = confirm && !XKeyState(58);
+    Vireo::Error error;
+    switch (id) {
+    case 49155:
+        error = SetMode(window, View::kBrowseMode);
+        break;
+    case 49156:
+        if (window.GetFlags() & 0xC)
+            error = Vireo::Error(3);
+        else
+            error = SetMode(window, View::kLayoutMode);
+        break;
+    case 49157:
+        error = SetMode(window, View::kPreviewMode);
+        break;
+    case 49158:
+    case 50171:
+        error = SetMode(window, View::kFindMode);
+        break;
+    case 50155:
+        window.RefreshWindow();
+        break;
+    case 50157:
+    case 50209:
+    case 50192:
+        error = entry.CreateRow();
+        break;
+    case 50158:
+    case 50211:
+    case 50235:
+        error = DeleteRecord(window, ask);
+        break;
+    case 50160:
+    case 50224:
+        entry.AbortRecord();
+        break;
+    case 50164:
+        error = entry.ShowAllRecords();
+        break;
+    case 50196:
+        error = entry.SortRecords();
+        break;
+    case 50197:
+    case 50198:
+    case 50199:
+        error = window.SetViewStyle(int16_t(id - 50197));
+        break;
+    case 50172:
+    case 50214:
+    case 50215:
+        KeyMenu(window, id);
+        return;
+    default:
+        Trace("RecordsAndModes", id);
+        return;
+    }
+    if (QueueIfDeferred(error, id))
+        return;
+    if (error.Code() == 200)
+        error = Vireo::Error(2004);
+    else if (error.Code() == 301)
+        error = Vireo::Error(2003);
+    ShowError(error);
+}
+
+void RunScriptAt(Vireo::TNWindowModel* window, int position, bool flag)
+{
+    if (!window || !gpScriptRuntime)
+        return;
+    Vireo::TNScript::Key key = window->GetFileUser().GetScriptCatalog().GetScriptKey(position + 1, flag);
+    if (!key)
+        return;
+    window->SetVisible(true);
+    Vireo::Error error = gpScriptRuntime->CallScript(window, key, {}, 0, false, nullptr, nullptr, false);
+    ShowError(error);
+}
+
+void AskOpenDatabase()
+{
+    TNAppSession* session = Session();
+    if (!session)
+        return;
+    if (App() && App()->GetNoNewDatabases()) {
+        ShowError(Vireo::Error(2022));
+        return;
+    }
+    std::filesystem::path path;
+    if (!session->GetUI().AskOpenFilePath(kOpenPanelOptions, path))
+        return;
+    Vireo::DBError error;
+    if (!CTNNovaApp::OpenDatabaseWindow(path, error, {}, {}, false, true))
+        session->HandleError(error);
+}
+
+// The application's preferences, or the file options of the window's file.
+void DoPrefs(Vireo::TNWindowModel* window, unsigned int id)
+{
+    if (id == 49153) {
+        EditPreferences(0, nullptr);
+        return;
+    }
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    if (!file)
+        return;
+    CDocPrefModel model(*file, file->SpellingMode(), file->FileOptions());
+    Vireo::unistring name = Vireo::unistring::FromUTF8(file->GetFile().GetPath().stem().string());
+    CDocPrefSheet sheet(DocPrefTitle(name), &model, CDocPrefSheet::kPageSpelling, 0);
+    if (sheet.DoModal() == 1)
+        model.WriteDirtyPrefs();
+}
+
+void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
 {
     uint32_t group = XIndexedCmd_Group(id);
     switch (group) {
@@ -122,7 +350,15 @@ void HandleIndexed(TNDocWindow* window, unsigned int id)
     case 7: {
         int position = 0;
         if (SMC_DecodeScriptCommand(id, position))
-            DoScript(window, position, false);
+            RunScriptAt(window, position, false);
+        return;
+    }
+    case 6: {
+        auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+        if (!file)
+            return;
+        uint32_t key = file->LayoutKeyAtMenuIndex(int(XIndexedCmd_Index(id)), false);
+        ShowError(key ? window->GotoLayout(key) : Vireo::Error(101));
         return;
     }
     case 8:
@@ -141,6 +377,18 @@ void HandleIndexed(TNDocWindow* window, unsigned int id)
     }
 }
 
+}
+
+Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window)
+{
+    if (window)
+        return ModelOf(window);
+    Vireo::TNWindowModel* target = CTNNovaApp::TopWindowWithFocus();
+    if (!target)
+        target = CTNNovaApp::TopDocumentWindow(true, true);
+    if (target && target->GetCardParent())
+        target = target->GetCardParent();
+    return target;
 }
 
 const char* AppCommandHandlerName(unsigned int id)
@@ -178,6 +426,15 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
         return CocoaResponderChain::TryToPerformCommand(id);
     if (!AppCommandEnabled(window, id, scripted))
         return false;
+    // A pending trigger action runs first; it may close the given window.
+    if (!IsModalMenuKind() && SCRIPT_IsTriggerPending() && !SCRIPT_IsRunning()) {
+        Vireo::TNWindowModel* model = ModelOf(window);
+        uint32_t windowID = model ? model->GetWindowID() : 0;
+        gpScriptRuntime->StartQueuedScripts();
+        TNAppSession* session = Session();
+        if (window && (!session || session->FindWindowByID(windowID) != model))
+            window = nullptr;
+    }
     AppHandleCommand(window, id, confirm);
     return true;
 }
@@ -187,12 +444,12 @@ bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool script
     return AppExecuteCommand(window, id, scripted, confirm);
 }
 
-void AppHandleCommand(TNDocWindow* window, unsigned int id, bool)
+void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
 {
-    // The target: the given window, else the focused document window
-    // (there are none until the document window exists).
-    TNDocWindow* target = window;
-    id = MapProxyIDToRealID(id, target);
+    if (TNAppSession* session = Session())
+        session->NoteUserActivity();
+    Vireo::TNWindowModel* target = AppCommandTarget(window);
+    id = MapProxyIDToRealID(id);
     if (!window && CocoaResponderChain::TryToPerformCommand(id))
         return;
     if (XIndexedCmd_IsIndexed(id)) {
@@ -205,7 +462,19 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool)
     if (!target && !WorksWithoutWindow(handler))
         return;
     if (handler == "DoFile") {
-        DoFile(nullptr, target, id);
+        DoFile(nullptr, DocWindowOf(target), id);
+        return;
+    }
+    if (handler == "DoPrefs") {
+        DoPrefs(target, id);
+        return;
+    }
+    if (handler == "RecordsAndModes") {
+        RecordsAndModes(*target, id, confirm);
+        return;
+    }
+    if (handler == "DoKeyMenu" || handler == "Zoom") {
+        KeyMenu(*target, id);
         return;
     }
     if (handler == "AboutBox") {
@@ -223,45 +492,57 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool)
 
 void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
 {
-    int error = 0;
+    Vireo::TNWindowModel* model = ModelOf(window);
+    if (model)
+        if (Vireo::ActiveObjectBase* active = model->GetDataEntryModel().GetActiveObject();
+            active && active->ExitNonDataEntry())
+            return;
+    Vireo::Error error;
+    bool closing = false;
     switch (id) {
     case 49160:
     case 49169:
     case 57607:
-        if (window)
+        if (model)
             Trace("DoPrinting", id);
         break;
     case 49171:
-        Trace("CloseAllDocWindows", id);
+        closing = true;
+        error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(0));
         break;
     case 49223:
         if (App() && App()->GetNoNewDatabases())
-            error = 2022;
+            error = Vireo::Error(2022);
         else
             Trace("RecoverFile", id);
         break;
     case 50410:
     case 57601:
-        Trace("AskOpenDatabase", id);
+        closing = id == 57601;
+        AskOpenDatabase();
         break;
-    case 57602:
-        Trace(XKeyState(58) ? "CloseAllDocWindows" : "CloseWindow", id);
+    case 57602: {
+        closing = true;
+        if (XKeyState(58)) {
+            error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(2));
+            break;
+        }
+        Vireo::TNWindowModel* front = model ? model : CTNNovaApp::TopDocumentWindow(false, true);
+        if (front)
+            CTNNovaApp::CloseWindow(*front);
         break;
+    }
     case 57606:
         Trace("DoFilePrintSetup", id);
         break;
     default:
-        if (window)
+        if (model)
             Trace("DoFile", id);
         break;
     }
-    if (error)
-        SHELL_Trace("HandleError:" + std::to_string(error));
+    if (QueueIfDeferred(error, id) || closing)
+        return;
+    ShowError(error);
 }
 
-void DoScript(TNDocWindow* window, int position, bool)
-{
-    if (!window)
-        return;
-    SHELL_Trace("DoScript:" + std::to_string(position));
-}
+void DoScript(TNDocWindow* window, int position, bool flag) { RunScriptAt(ModelOf(window), position, flag); }

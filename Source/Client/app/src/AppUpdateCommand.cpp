@@ -16,6 +16,9 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <utility>
 
 namespace {
 
@@ -40,7 +43,7 @@ bool Busy() { return IsUserSelectionWhileScriptRunning(); }
 
 // The file menu's rules; every id of the file list without a window of
 // its own rule stays disabled until document windows exist.
-void UpdateFileMenu(TNDocWindow* window, CMacCmdUI* ui)
+void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     unsigned int id = ui->m_nID;
     if (IsModalMenuKind()) {
@@ -118,7 +121,7 @@ bool NeedsDocumentWindow(unsigned int id)
         || In(id, 51176, 51185) || In(id, 51286, 51299) || In(id, 53152, 54151);
 }
 
-void UpdateIndexed(TNDocWindow* window, CMacCmdUI* ui)
+void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     uint32_t group = XIndexedCmd_Group(ui->m_nID);
     XIndexedCmdUI groupUI(ui);
@@ -154,7 +157,7 @@ bool IsUserSelectionWhileScriptRunning() { return MENU::gUserMenuUpdate && SCRIP
 
 bool AllowModeSwitch(TNDocWindow* window)
 {
-    if (!window || MENU::gCurMenuKind != 3)
+    if (!AppCommandTarget(window) || MENU::gCurMenuKind != 3)
         return false;
     if (SCRIPT_IsPaused() && !SCRIPT_IsAbortable())
         return false;
@@ -169,6 +172,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         GlobalNeeds |= kNeedsMenuUpdate;
     ui->m_nID = MapProxyIDToRealID(ui->m_nID, window);
     unsigned int id = ui->m_nID;
+    Vireo::TNWindowModel* target = AppCommandTarget(window);
 
     if (!window && !scripted) {
         if (!MENU::DoesMenuItemExist(id)) {
@@ -185,7 +189,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (XIndexedCmd_IsIndexed(id)) {
-        UpdateIndexed(window, ui);
+        UpdateIndexed(target, ui);
         return;
     }
     int kind = MENU::gCurMenuKind;
@@ -234,7 +238,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (IsFileMenuID(id)) {
-        UpdateFileMenu(window, ui);
+        UpdateFileMenu(target, ui);
         return;
     }
     if (IsEditGroupID(id)) {
@@ -247,15 +251,25 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             else
                 CocoaMenuSetActionGeneralUsage(native, id);
         }
-        if (kind != 3 || !window)
+        if (kind != 3 || !target)
             ui->Enable(0);
         return;
     }
     if (NeedsDocumentWindow(id)) {
-        if (kind != 3 || !window) {
+        if (kind != 3 || !target) {
             ui->Enable(0);
             if (OneOf(id, { 49155, 49157, 49158, 49326, 49173 }))
                 ui->SetRadio(0);
+            return;
+        }
+        // The mode items show the window's mode.
+        static constexpr std::pair<unsigned int, int16_t> kModeItems[] = { { 49155, Vireo::DataEntryView::kBrowseMode },
+            { 49157, Vireo::DataEntryView::kPreviewMode }, { 49158, Vireo::DataEntryView::kFindMode } };
+        for (auto [item, mode] : kModeItems) {
+            if (id != item)
+                continue;
+            ui->SetRadio(target->GetUserMode() == mode);
+            ui->Enable(AllowModeSwitch(window));
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/MenuState.h"
 
+#include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/ShellTrace.h"
 #include "framework/CMacApp.h"
@@ -41,8 +42,10 @@ NSWindow* SetupMenuUpdate(TNDocWindow*, bool user)
         gCurMenuKind = 4;
         return NSApp->modalWindow();
     }
-    // Document windows come with the document window; until then only
-    // other windows can be in front.
+    if (CTNNovaApp::TopDocumentWindow(false, true)) {
+        gCurMenuKind = 3;
+        return front;
+    }
     bool anyVisible = false;
     for (NSWindow* w : NSWindow::allWindows())
         anyVisible = anyVisible || w->isVisible();

@@ -163,6 +163,32 @@ XMenu* TNAppFileUser::CreateLayoutsMenu(bool showHidden, bool addManageItem, boo
     return menu;
 }
 
+uint32_t TNAppFileUser::LayoutKeyAtMenuIndex(int index, bool showHidden)
+{
+    using Order = Vireo::TNCatalogOrder;
+    const Vireo::TNLayoutCatalog& layouts = GetLayoutCatalog();
+    uint32_t last = 0;
+    int count = 0;
+    for (const Order::Entry& e : layouts.GetOrder().Entries()) {
+        if (e.kind == Order::kSeparator) {
+            ++count;
+            continue;
+        }
+        if (e.kind != Order::kMember || !(showHidden || !e.hidden))
+            continue;
+        auto layout = layouts.GetLayout(e.key);
+        if (layout && layout->GetName() == u"-") {
+            ++count;
+            continue;
+        }
+        if (count == index && index != 0x7FFF)
+            return e.key;
+        last = e.key;
+        ++count;
+    }
+    return index == 0x7FFF ? last : 0;
+}
+
 XMenu* TNAppFileUser::GetScriptsMenu(bool assignShortcuts)
 {
     if (!m_scriptsMenu) {

@@ -31,17 +31,18 @@ struct Case {
     bool scripted;
     bool enabled;
     const char* trace; // what running it records, or null
+    bool opensDialog = false;
 };
 
 // Without a document window: what each command may do, and that its menu
 // item, the enabled test and execution agree from every source.
 const Case kCases[] = {
-    { 49153, State::Normal, false, true, "Cmd:DoPrefs:49153" },
+    { 49153, State::Normal, false, true, nullptr, true },
     { 49153, State::Modal, false, false, nullptr },
     { 49312, State::Normal, false, true, "Cmd:HelpPage:49312" },
     { 57664, State::Normal, false, true, "Cmd:AboutBox:57664" },
     { 57664, State::Modal, false, false, nullptr },
-    { 57601, State::Normal, false, true, "Cmd:AskOpenDatabase:57601" },
+    { 57601, State::Normal, false, true, nullptr },  // the open panel is cancelled
     { 57601, State::Modal, false, false, nullptr },
     { 49223, State::Normal, false, true, "Cmd:RecoverFile:49223" },
     { 49311, State::Normal, false, true, "Cmd:QuickStart:49311" },
@@ -101,7 +102,11 @@ TEST(ShellCommandTest, ACommandItsItemShowsDisabledIsRefusedFromEverySource)
                 EXPECT_EQ(delegate->validateMenuItem(item), c.enabled && c.id != 0x80280000u);
             }
             app.log.clear();
+            std::string dialogTitle;
+            if (c.opensDialog)
+                headless.answerModal(ClickInModal(2, &dialogTitle));
             EXPECT_EQ(AppExecuteCommand(nullptr, c.id, c.scripted, true), c.enabled);
+            EXPECT_EQ(!dialogTitle.empty(), c.opensDialog);
             if (c.trace)
                 EXPECT_TRUE(app.Logged(c.trace));
             else

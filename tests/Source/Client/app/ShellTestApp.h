@@ -5,7 +5,11 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 
+#include "framework/CocoaBridge.h"
+
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSWindow.h"
@@ -122,6 +126,22 @@ inline NSMenuItem* FindMenuItem(NSMenu* menu, NSInteger tag)
             return found;
     }
     return nullptr;
+}
+
+// The next modal dialog ends by a click on its button with this tag.
+inline NSModalAnswer ClickInModal(NSInteger tag, std::string* title = nullptr)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [tag, title](NSWindow* window) {
+        if (!window)
+            return;
+        if (title)
+            *title = window->title();
+        if (NSView* button = window->contentView()->viewWithTag(tag))
+            CocoaPerformClick(button);
+    };
+    return answer;
 }
 
 // Chooses a main-menu item as a click would.

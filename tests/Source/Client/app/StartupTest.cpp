@@ -198,7 +198,10 @@ TEST(ShellStartUpTest, ModeMenuBarsSwitchAndMenuItemsReachTheirHandlers)
         ASSERT_TRUE(frame->SwitchMenuBar(1));
         EXPECT_EQ(top(), browseTop);
         // Preferences and a help page run from their menu items.
+        std::string prefsTitle;
+        headless.answerModal(ClickInModal(2, &prefsTitle));
         EXPECT_TRUE(ChooseMenuItem(49153));
+        EXPECT_FALSE(prefsTitle.empty());
         EXPECT_TRUE(ChooseMenuItem(49312));
         // Previous mode has no window to act on: its item is refused.
         EXPECT_TRUE(ChooseMenuItem(49326));
@@ -217,7 +220,6 @@ TEST(ShellStartUpTest, ModeMenuBarsSwitchAndMenuItemsReachTheirHandlers)
     // The application menu and the help menu stay in every bar.
     EXPECT_EQ(browseTop.back(), 51);
     EXPECT_EQ(findTop.back(), 51);
-    EXPECT_TRUE(app.Logged("Cmd:DoPrefs:49153"));
     EXPECT_EQ(std::count(app.log.begin(), app.log.end(), "Cmd:HelpPage:49312"), 2);
     EXPECT_FALSE(app.Logged("Cmd:RecordsAndModes:49326"));
     EXPECT_FALSE(app.Logged("Cmd:RecordsAndModes:49155"));

@@ -4,6 +4,9 @@
 
 class NSWindow;
 class TNDocWindow;
+namespace Vireo {
+class TNWindowModel;
+}
 
 // The one entry of every command: by the id's range to the application's
 // message map, to the Cocoa responder chain, or (when enabled) to the
@@ -18,5 +21,8 @@ unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow* window = nullptr);
 void DoFile(NSWindow* cocoaWindow, TNDocWindow* window, unsigned int id);
 // Runs the script at a catalogue position in the window.
 void DoScript(TNDocWindow* window, int position, bool flag);
+// The window a command acts on: the given one, else the focused or top
+// document window; a window shown over another stands for that one.
+Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window);
 // The handler the switch gives an id (after alias mapping), "" for none.
 const char* AppCommandHandlerName(unsigned int id);

@@ -39,6 +39,9 @@ public:
     // Fills menu (a new menu 10202 when null) with the file's layouts; null
     // when a new menu cannot be made.
     XMenu* CreateLayoutsMenu(bool showHidden, bool addManageItem, bool, const Vireo::TNLayout* current, XMenu* menu);
+    // The layout of the layouts menu's item index (its separators counted as
+    // the menu counts them); 0x7FFF is the last layout; 0 when none.
+    uint32_t LayoutKeyAtMenuIndex(int index, bool showHidden);
     // The scripts catalog changed: the scripts menu is refilled on next use.
     void InvalidateScriptsMenu() { SetStateFlags(kStateScriptsMenuStale); }
 
@@ -48,6 +51,9 @@ public:
 
     bool GetVisualSpellingOption() const { return m_visualSpelling; }
     void SetVisualSpellingOption(bool on) { m_visualSpelling = on; }
+    // The file's spelling mode and options word, as the file preferences edit them.
+    int16_t& SpellingMode() { return m_spellingMode; }
+    uint16_t& FileOptions() { return m_fileOptions; }
     int32_t GetIdleTimeoutSeconds() const { return m_idleTimeoutSeconds; }
     void SetIdleTimeoutSeconds(int32_t s) { m_idleTimeoutSeconds = s; }
     bool IsShareRestricted() const { return m_shareRestricted; }
@@ -61,6 +67,9 @@ public:
 private:
     XMenu* m_scriptsMenu = nullptr;
     bool m_visualSpelling = false;
+    // Spelling off until the file's preferences choose a mode.
+    int16_t m_spellingMode = 8;
+    uint16_t m_fileOptions = 0;
     int32_t m_idleTimeoutSeconds = 0;
     std::vector<Vireo::unistring> m_quickFindHistory;
     uint32_t m_scriptsBeingEdited = 0;

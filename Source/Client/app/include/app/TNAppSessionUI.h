@@ -11,6 +11,7 @@
 #include <string>
 
 class TNAppSession;
+class TNDocWindow;
 namespace Vireo {
 class TNFileUser;
 }
@@ -76,6 +77,14 @@ public:
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
     virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
+
+    // The document-window layer's side of a window: its model and back, and
+    // the commands only a document window performs (the status area's book
+    // and buttons, zoom). The base has no document windows and performs
+    // nothing (false).
+    virtual Vireo::TNWindowModel* WindowModelOf(TNDocWindow*) { return nullptr; }
+    virtual TNDocWindow* DocWindowOf(Vireo::TNWindowModel*) { return nullptr; }
+    virtual bool DoDocWindowCommand(Vireo::TNWindowModel&, unsigned int) { return false; }
 
 private:
     Vireo::unistring m_params[4];

@@ -1,0 +1,226 @@
+#include "ShellTestApp.h"
+
+#include "ProgramSessionUI.h"
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/XIndexedCmd.h"
+#include "schema/CAskPasswordDlog.h"
+
+#include "AppKit/NSTextField.h"
+#include "HeadlessApp.h"
+#include "Stratum/DBUserAccountCatalog.h"
+#include "Trellis/TNFileUser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using View = Vireo::DataEntryView;
+
+// The shell with the program's own answers: document windows, alerts and
+// the password dialog.
+class ProgramShellApp : public ShellTestApp {
+protected:
+    std::unique_ptr<TNAppSession> CreateSession() override
+    {
+        auto session = ShellTestApp::CreateSession();
+        if (session)
+            session->SetUI(std::make_unique<ProgramSessionUI>());
+        return session;
+    }
+};
+
+TNDocWindow* OpenPraxis(const tn::test::TempDir& dir)
+{
+    auto path = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    Vireo::DBError error;
+    Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, error, u"Admin", u"", false, false);
+    EXPECT_FALSE(error) << error.Code();
+    return dynamic_cast<TNDocWindow*>(window);
+}
+
+bool Enabled(unsigned int id)
+{
+    CMacTestCmdUI ui;
+    ui.m_nID = id;
+    AppUpdateCommand(nullptr, &ui, false);
+    return ui.m_bEnabled;
+}
+
+TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(CTNNovaApp::TopDocumentWindow(false, true), window);
+        EXPECT_GT(app.GetSession()->SecondsIdle(), 0.1);
+
+        // Modes: each item is enabled with a window in front and switches it.
+        struct ModeCase {
+            unsigned int id;
+            int16_t mode;
+        };
+        for (ModeCase c : { ModeCase { 49158, View::kFindMode }, ModeCase { 49157, View::kPreviewMode },
+                 ModeCase { 49155, View::kBrowseMode } }) {
+            SCOPED_TRACE(c.id);
+            EXPECT_TRUE(Enabled(c.id));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            EXPECT_EQ(window->GetUserMode(), c.mode);
+        }
+        // A command counts as the user's activity.
+        EXPECT_LT(app.GetSession()->SecondsIdle(), 1e-9);
+        // Layout mode is never chosen from a menu.
+        EXPECT_FALSE(AppExecuteCommand(nullptr, 49156, false, true));
+        EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
+
+        // Records: next and previous stop at the ends of the found set.
+        const int64_t count = window->GetRowSet()->GetRowCount();
+        ASSERT_GE(count, 2);
+        EXPECT_EQ(window->GetCursor(), 0);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49249, false, true));
+        EXPECT_EQ(window->GetCursor(), 1);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49300, false, true)); // the alias of next record
+        EXPECT_EQ(window->GetCursor(), std::min<int64_t>(2, count - 1));
+        for (int i = 0; i < 5; ++i)
+            AppExecuteCommand(nullptr, 49250, false, true);
+        EXPECT_EQ(window->GetCursor(), 0);
+
+        // New record, then delete it again (the window confirms).
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50157, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), count + 1);
+        EXPECT_EQ(window->GetCursor(), count);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
+
+        // View styles, and zoom through the window's controls.
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50198, false, true));
+        EXPECT_EQ(window->GetViewStyle(), View::kListView);
+        AppExecuteCommand(nullptr, 50197, false, true);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49254, false, true));
+        EXPECT_GT(window->GetControlMgr().GetScaleSetting(), 1.0f);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49255, false, true));
+        EXPECT_FLOAT_EQ(window->GetControlMgr().GetScaleSetting(), 1.0f);
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        auto name = [&] { return window->GetLayout() ? window->GetLayout()->GetName() : Vireo::unistring(); };
+        const uint32_t group = XIndexedCmd_GroupOf(6);
+        // The layouts menu is the status area's, not the menu bar's: run as
+        // the menu's own callers and scripts do.
+        // Menu items: Patient Form, the Lists folder's two, Therapists; the
+        // hidden invoice is not in the menu. 0x7FFF is its last item.
+        struct Case {
+            int index;
+            const char16_t* layout;
+        };
+        for (Case c : { Case { 1, u"Patient List" }, Case { 2, u"Appointments" }, Case { 0x7FFF, u"Therapists" },
+                 Case { 0, u"Patient Form" } }) {
+            SCOPED_TRACE(c.index);
+            EXPECT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(group, c.index), true, true));
+            EXPECT_EQ(name(), Vireo::unistring(c.layout));
+        }
+        // Next and previous layout skip the hidden one and stop at the ends.
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51283, true, true));
+        EXPECT_EQ(name(), Vireo::unistring(u"Patient List"));
+        AppExecuteCommand(nullptr, 51284, true, true);
+        AppExecuteCommand(nullptr, 51284, true, true);
+        EXPECT_EQ(name(), Vireo::unistring(u"Patient Form"));
+        for (int i = 0; i < 6; ++i)
+            AppExecuteCommand(nullptr, 51283, true, true);
+        EXPECT_EQ(name(), Vireo::unistring(u"Therapists"));
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+// Fills the dialog's fields (or picks the guest) and ends it by a button.
+NSModalAnswer AnswerPassword(const char* name, const char* password, bool guest, NSInteger button,
+    bool* secureField = nullptr)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [=](NSWindow* window) {
+        if (!window)
+            return;
+        NSView* content = window->contentView();
+        if (secureField)
+            *secureField = NSDynamicCast<NSSecureTextField>(content->viewWithTag(103)) != nullptr;
+        if (guest)
+            CocoaPerformClick(content->viewWithTag(100));
+        if (auto* field = NSDynamicCast<NSTextField>(content->viewWithTag(102)); field && name)
+            field->setStringValue(name);
+        if (auto* field = NSDynamicCast<NSTextField>(content->viewWithTag(103)); field && password)
+            field->setStringValue(password);
+        CocoaPerformClick(content->viewWithTag(button));
+    };
+    return answer;
+}
+
+TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    headless.at(0.2, [&] {
+        TNAppSessionUI& ui = app.GetSession()->GetUI();
+        const std::filesystem::path path = "/files/Praxis.tnp12";
+        struct Case {
+            const char* typedName;
+            const char* typedPassword;
+            bool guest;
+            NSInteger button;
+            bool ok;
+            const char16_t* name;
+            const char16_t* password;
+        };
+        const Case cases[] = {
+            { "Therapist", "s3cret", false, 1, true, u"Therapist", u"s3cret" },
+            { nullptr, nullptr, true, 1, true, u"[Guest]", u"[Guest]" },
+            // An empty name: the password stands in as the account name.
+            { "", "Admin", false, 1, true, u"Admin", u"Admin" },
+            // Cancel: the caller's password is wiped.
+            { "Therapist", "typed", false, 2, false, u"Admin", u"" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typedName ? c.typedName : "guest");
+            Vireo::unistring name = u"Admin";
+            Vireo::unistring password = u"old";
+            bool secure = false;
+            headless.answerModal(AnswerPassword(c.typedName, c.typedPassword, c.guest, c.button, &secure));
+            EXPECT_EQ(ui.AskPassword(path, name, password, true, false), c.ok);
+            EXPECT_TRUE(secure);
+            EXPECT_EQ(name, Vireo::unistring(c.name));
+            EXPECT_EQ(password, Vireo::unistring(c.password));
+        }
+        // Without guest access the guest choice cannot be made.
+        Vireo::unistring name = Vireo::DBUserAccount::sGuestAccountName;
+        Vireo::unistring password;
+        headless.answerModal(AnswerPassword(nullptr, "pw", true, 1));
+        EXPECT_TRUE(ui.AskPassword(path, name, password, false, false));
+        EXPECT_EQ(password, Vireo::unistring(u"pw"));
+        EXPECT_NE(name, Vireo::DBUserAccount::sGuestAccountName);
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+}
