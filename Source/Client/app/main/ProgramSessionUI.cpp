@@ -1,5 +1,6 @@
 #include "ProgramSessionUI.h"
 
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CAskPasswordDlog.h"
@@ -45,6 +46,11 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindowL
     if (!window)
         return nullptr;
     return Vireo::MakeRefCounted<TNDocWindow>(*window, layoutKey, name, frame, flags);
+}
+
+Vireo::unistring ProgramSessionUI::PreferenceUserName(const GenPrefsType* prefs) const
+{
+    return GetPreferenceUserName(prefs);
 }
 
 Vireo::TNWindowModel* ProgramSessionUI::WindowModelOf(TNDocWindow* window) { return window; }

@@ -4,6 +4,7 @@
 #include "app/AppUpdateCommand.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNRegistry.h"
+#include "app/GenPrefsType.h"
 #include "app/Globals.h"
 #include "app/KeyStoreSecret.h"
 #include "app/KioskModeVisuals.h"
@@ -122,6 +123,7 @@ bool CTNNovaApp::InitApplication()
         m_session = CreateSession();
         if (!m_session)
             return false;
+        m_session->SetUserName(m_session->GetUI().PreferenceUserName(nullptr));
         gpScriptRuntime = m_session->GetScriptRuntime();
         // No script runs yet: the user may interrupt whatever starts.
         if (gpScriptRuntime)
@@ -148,6 +150,8 @@ bool CTNNovaApp::InitApplication()
         GlobalsInit();
         if (XGetAppRegistry())
             GetPreferences(0);
+        // The user name the session logs in with when a file asks.
+        m_session->SetUserName(m_session->GetUI().PreferenceUserName(&gGenPrefs));
         gSaveCopyChoice = 0;
     }
 
@@ -352,6 +356,12 @@ void CTNNovaApp::DispatchApplicationDidUnhide()
 {
     SHELL_Trace("DocWindowsReordered");
     XApp::DispatchApplicationDidUnhide();
+}
+
+void CTNNovaApp::NoteUserEvent()
+{
+    if (m_session)
+        m_session->NoteUserActivity();
 }
 
 void CTNNovaApp::HandleSleepEvent() { m_sleepTime = time_t(NSClock::Current().now()); }

@@ -1,6 +1,7 @@
 #include "app/TNAppSessionUI.h"
 
 #include "app/CReceiveMsgDlg.h"
+#include "app/GenPrefsType.h"
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
@@ -15,6 +16,11 @@ void TNAppSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::uni
     m_params[1] = p2;
     m_params[2] = p3;
     m_params[3] = p4;
+}
+
+Vireo::unistring TNAppSessionUI::PreferenceUserName(const GenPrefsType* prefs) const
+{
+    return prefs && (prefs->options & 0x0008) ? prefs->userName : Vireo::unistring();
 }
 
 void TNAppSessionUI::ShowError(const Vireo::DBError& error)

@@ -21,6 +21,17 @@ void TNCocoaApplication::sendEvent(NSEvent& event)
             return;
         }
     }
+    switch (event.type()) {
+    case NSEventTypeKeyDown:
+    case NSEventTypeLeftMouseDown:
+    case NSEventTypeRightMouseDown:
+    case NSEventTypeScrollWheel:
+        if (gCMacApp)
+            gCMacApp->NoteUserEvent();
+        break;
+    default:
+        break;
+    }
     if (event.type() == NSEventTypeLeftMouseDown && !gAppInForeground)
         activateIgnoringOtherApps(true);
     NSApplication::sendEvent(event);

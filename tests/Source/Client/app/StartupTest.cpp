@@ -225,6 +225,33 @@ TEST(ShellStartUpTest, ModeMenuBarsSwitchAndMenuItemsReachTheirHandlers)
     EXPECT_FALSE(app.Logged("Cmd:RecordsAndModes:49155"));
 }
 
+TEST(ShellStartUpTest, KeysClicksAndScrollsCountAsTheUsersActivityButMovesDoNot)
+{
+    HeadlessApp headless(60);
+    ShellTestApp app;
+    auto window = NSMake<NSWindow>(CGRect { { 0, 0 }, { 200, 100 } });
+    struct Step {
+        double at;
+        std::function<void()> input;
+        double idleAfter; // seconds idle just after the input
+    };
+    std::vector<Step> steps = {
+        { 1.0, [&] { headless.keyDown("x"); }, 0 },
+        { 2.0, [&] { headless.mouseDown(*window, { 10, 10 }); }, 0 },
+        { 3.0, [&] { headless.inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, { 5, 5 }, 0, 0, window->windowNumber(), 0)); }, 1.0 },
+    };
+    std::vector<double> idle;
+    for (const Step& step : steps) {
+        headless.at(step.at, step.input);
+        headless.at(step.at + 0.001, [&] { idle.push_back(app.GetSession()->SecondsIdle()); });
+    }
+    headless.at(3.5, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    ASSERT_EQ(idle.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_NEAR(idle[i], steps[i].idleAfter + 0.001, 0.01) << i;
+}
+
 TEST(ShellStartUpTest, RenderWorkFromAnotherThreadRunsUnderAModalWindow)
 {
     HeadlessApp headless(60);

@@ -47,6 +47,7 @@ public:
     void SwitchToNextWindow(bool backwards) override;
     void KludgeUpdateDisplayForTableView() override {}
     TNAppSession* GetSession() override { return m_session.get(); }
+    void NoteUserEvent() override;
 
     void MoreInits();
     void Idle(bool modal);

@@ -12,6 +12,7 @@
 
 class TNAppSession;
 class TNDocWindow;
+struct GenPrefsType;
 namespace Vireo {
 class TNFileUser;
 }
@@ -77,6 +78,10 @@ public:
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
     virtual Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags);
+
+    // The user name of the general preferences: their stored name when they
+    // say so, else the system account's full name (the base knows none).
+    virtual Vireo::unistring PreferenceUserName(const GenPrefsType* prefs) const;
 
     // The document-window layer's side of a window: its model and back, and
     // the commands only a document window performs (the status area's book

@@ -38,6 +38,8 @@ public:
     virtual void SwitchToNextWindow(bool backwards);
     virtual void KludgeUpdateDisplayForTableView() = 0;
     virtual TNAppSession* GetSession() = 0;
+    // A key press, click or scroll of the user is about to be handled.
+    virtual void NoteUserEvent() {}
 
     // Records this object as gCMacApp and runs the whole life of the
     // process in the run loop; returns 0.
