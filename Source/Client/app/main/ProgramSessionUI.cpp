@@ -1,5 +1,9 @@
 #include "ProgramSessionUI.h"
 
+#include "app/CNotifyCloseDlog.h"
+#include "app/CReceiveMsgDlg.h"
+
+#include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
@@ -46,6 +50,22 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindowL
     if (!window)
         return nullptr;
     return Vireo::MakeRefCounted<TNDocWindow>(*window, layoutKey, name, frame, flags);
+}
+
+void ProgramSessionUI::RunHostMessage(TNAppSession& session)
+{
+    PushCursor(0);
+    CReceiveMsgDlg(session).DoModal();
+    PopCursor();
+}
+
+bool ProgramSessionUI::RunCloseRequest(TNAppSession& session)
+{
+    PushCursor(0);
+    // OK and the end of the count-down close the files; Cancel keeps them.
+    bool close = CNotifyCloseDlog(session).DoModal() == 1;
+    PopCursor();
+    return close;
 }
 
 Vireo::unistring ProgramSessionUI::PreferenceUserName(const GenPrefsType* prefs) const

@@ -3,8 +3,12 @@
 #include "ProgramSessionUI.h"
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/CNotifyCloseDlog.h"
+#include "app/CReceiveMsgDlg.h"
+#include "app/TNAppFileUser.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/XListDataSpec.h"
 #include "framework/XIndexedCmd.h"
 #include "schema/CAskPasswordDlog.h"
 
@@ -221,6 +225,110 @@ TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+// What a count-down dialog shows after some seconds: its texts by tag.
+struct Shown {
+    std::string message, count, sender;
+    int rows = -1;
+};
+
+NSModalAnswer LookAfter(double seconds, Shown& shown, NSInteger click)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.after = seconds;
+    answer.action = [&shown, click](NSWindow* window) {
+        if (!window)
+            return;
+        NSView* content = window->contentView();
+        auto text = [&](NSInteger tag) {
+            auto* c = NSDynamicCast<NSControl>(content->viewWithTag(tag));
+            return c ? c->stringValue() : std::string();
+        };
+        shown.message = text(100);
+        shown.count = text(101);
+        shown.sender = text(104);
+        if (CNotifyCloseDlog* close = CNotifyCloseDlog::Current(); close && close->GetListData())
+            shown.rows = close->GetListData()->GetItemCount();
+        if (click)
+            CocoaPerformClick(content->viewWithTag(click));
+    };
+    return answer;
+}
+
+TEST(DocWindowCommandTest, HostMessagesCountDownAndANewerMessageReplacesTheShownOne)
+{
+    HeadlessApp headless(120);
+    ProgramShellApp app;
+    Shown early, late;
+    double closedAt = 0;
+    headless.at(0.2, [&] {
+        TNAppSession& session = *app.GetSession();
+        CReceiveMsgDlg::Attention(u"Backup at noon", u"host-a");
+        headless.answerModal(LookAfter(6, early, 0));
+        session.ProcessNotificationsWithDialogs();
+        EXPECT_FALSE(CReceiveMsgDlg::IsPending()) << "dropped when its dialog closes";
+        CReceiveMsgDlg::Attention(u"Backup at noon", u"host-a");
+        headless.at(6.5, [] { CReceiveMsgDlg::Attention(u"Backup now", u"host-b"); });
+        // A message that arrives while the dialog is up shows at once.
+        headless.answerModal(LookAfter(6.6, late, 0));
+        session.ProcessNotificationsWithDialogs();
+        closedAt = headless.now();
+    });
+    headless.at(40, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_EQ(early.message, "Backup at noon");
+    EXPECT_EQ(early.sender, "Message from host-a:");
+    EXPECT_EQ(early.count, "This message closes in 25 seconds.") << "shown every five seconds";
+    EXPECT_EQ(late.message, "Backup now");
+    EXPECT_EQ(late.sender, "Message from host-b:");
+    EXPECT_NEAR(closedAt, 0.2 + 6 + 6.6, 0.5);
+}
+
+TEST(DocWindowCommandTest, CloseRequestsCloseTheFilesOnOkOrAtTheEndButNotOnCancel)
+{
+    HeadlessApp headless(200);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    struct Result {
+        Shown shown;
+        bool closeFlags = false;
+        double took = 0;
+    };
+    Result kept, timedOut;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        auto* file = dynamic_cast<TNAppFileUser*>(&window->GetFileUser());
+        ASSERT_NE(file, nullptr);
+        TNAppSession& session = *app.GetSession();
+
+        CNotifyCloseDlog::AskCloseFile(*file, u"host-a", u"Maintenance");
+        headless.answerModal(LookAfter(1, kept.shown, 2));
+        session.ProcessNotificationsWithDialogs();
+        kept.closeFlags = file->HasStateFlag(0x1) || file->HasStateFlag(0x4);
+        EXPECT_TRUE(CNotifyCloseDlog::GetRequests().empty());
+        EXPECT_LT(session.SecondsIdle(), 1e-9) << "keeping the files open counts as activity";
+
+        CNotifyCloseDlog::AskCloseFile(*file, u"host-a", u"Maintenance");
+        double start = headless.now();
+        NSModalAnswer wait;
+        wait.response = NSModalResponseStop;
+        wait.after = 100;
+        headless.answerModal(wait);
+        session.ProcessNotificationsWithDialogs();
+        timedOut.took = headless.now() - start;
+        timedOut.closeFlags = file->HasStateFlag(0x1) && file->HasStateFlag(0x4);
+    });
+    headless.at(150, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_EQ(kept.shown.rows, 1);
+    EXPECT_EQ(kept.shown.sender, "host-a asks you to close these files:");
+    EXPECT_EQ(kept.shown.message, "Maintenance\r");
+    EXPECT_FALSE(kept.closeFlags);
+    EXPECT_NEAR(timedOut.took, 30, 0.5);
+    EXPECT_TRUE(timedOut.closeFlags);
 }
 
 }
