@@ -99,7 +99,7 @@ TN_INNER_BORDER(BorderLeft, 3)
 CoordRect NonStandardShapeBoxView::GetHomogeneousRect() const
 {
     ScratchGraphics g;
-    std::unique_ptr<CSSBoxRenderer> r(CreateBoxRenderer(&g.Get()));
+    std::unique_ptr<CSSBoxRenderer> r = CreateBoxRenderer(&g.Get());
     return r ? r->HomogeneousRect(false) : CoordRect {};
 }
 
@@ -109,7 +109,7 @@ void NonStandardShapeBoxView::DrawView(IGraphics& graphics, const CoordRect&)
     IBlockHostView* host = GetHostView();
     if (!host || !GetStyle() || !GetInnerStyle())
         return;
-    std::unique_ptr<CSSBoxRenderer> r(CreateBoxRenderer(&graphics));
+    std::unique_ptr<CSSBoxRenderer> r = CreateBoxRenderer(&graphics);
     if (!r)
         return;
     InitBoxRenderer(*r);
@@ -125,7 +125,7 @@ bool NonStandardShapeBoxView::HitTest(const Vireo::CoordPoint& p) const
     if (!CSSBlockView::HitTest(p))
         return false;
     ScratchGraphics g;
-    std::unique_ptr<CSSBoxRenderer> r(CreateBoxRenderer(&g.Get()));
+    std::unique_ptr<CSSBoxRenderer> r = CreateBoxRenderer(&g.Get());
     if (!r)
         return false;
     g.Get().BeginPath();

@@ -6,15 +6,15 @@
 
 // A host that tells where the arrow goes gets the arrowed box; any other
 // host a plain one.
-CSSBoxRenderer* PopoverBlockView::CreateBoxRenderer(IGraphics* graphics) const
+std::unique_ptr<CSSBoxRenderer> PopoverBlockView::CreateBoxRenderer(IGraphics* graphics) const
 {
     const RenderStyle* style = GetStyle();
     if (!graphics || !style)
         return nullptr;
     const RenderStyle* inner = GetInnerStyle();
     if (const auto* popover = dynamic_cast<const IPopoverGeometry*>(GetHostView()); popover && inner)
-        return new PopoverBoxRenderer(*graphics, *style, *inner, *popover);
-    return new CSSBoxRenderer(*graphics, *style, false, false, false, false);
+        return std::make_unique<PopoverBoxRenderer>(*graphics, *style, *inner, *popover);
+    return std::make_unique<CSSBoxRenderer>(*graphics, *style, false, false, false, false);
 }
 
 void PopoverBlockView::UpdateViewFrame()

@@ -222,11 +222,11 @@ TEST(PopoverBox, BodyAndArrowTowardsTheButton)
     cairo_t* cr = cairo_create(s);
     {
         IGraphics g(cr, 4, 4);
-        std::unique_ptr<CSSBoxRenderer> r(block->CreateBoxRenderer(&g));
+        std::unique_ptr<CSSBoxRenderer> r = block->CreateBoxRenderer(&g);
         EXPECT_NE(dynamic_cast<PopoverBoxRenderer*>(r.get()), nullptr);
         Vireo::RefCountedObjPtr<PopoverBlockView> plain(new PopoverBlockView);
         plain->Init(&host, { 0, 0, 100, 80 }, &delegate);
-        std::unique_ptr<CSSBoxRenderer> r2(plain->CreateBoxRenderer(&g));
+        std::unique_ptr<CSSBoxRenderer> r2 = plain->CreateBoxRenderer(&g);
         EXPECT_EQ(dynamic_cast<PopoverBoxRenderer*>(r2.get()), nullptr);
     }
     cairo_destroy(cr);

@@ -28,9 +28,8 @@ public:
     // Inside the box's own outline, when the block takes events at all.
     bool HitTest(const Vireo::CoordPoint& localPoint) const override;
 
-    // A new renderer for the box; the caller deletes it. Null graphics asks
-    // for geometry only.
-    virtual CSSBoxRenderer* CreateBoxRenderer(IGraphics* graphics) const = 0;
+    // A new renderer for the box, or none without graphics or a style.
+    virtual std::unique_ptr<CSSBoxRenderer> CreateBoxRenderer(IGraphics* graphics) const = 0;
 
 protected:
     ~NonStandardShapeBoxView() override = default;

@@ -6,7 +6,7 @@
 // of the popover's containing view.
 class PopoverBlockView : public NonStandardShapeBoxView {
 public:
-    CSSBoxRenderer* CreateBoxRenderer(IGraphics* graphics) const override;
+    std::unique_ptr<CSSBoxRenderer> CreateBoxRenderer(IGraphics* graphics) const override;
     void UpdateViewFrame() override;
 
 protected:
