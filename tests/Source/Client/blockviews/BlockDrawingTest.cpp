@@ -2,12 +2,14 @@
 #include "GoldenImage.h"
 #include "TestHost.h"
 
+#include "DesignSurface/CSSBlockViewClipView.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ShadowView.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -260,6 +262,70 @@ TEST(BlockShadows, InsetShadowDarkensTheInsideEdgeOnly)
     EXPECT_EQ(Pixel(surface.s, 40, 30), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(surface.s, 5, 30), 0xFFFFFFFFu);
     EXPECT_TRUE(MatchesGolden(surface.s, "inset-shadow", 8));
+}
+
+// A host view whose hit area is its rounded box.
+class RoundHost : public IView, public DrawingHost {
+public:
+    CSSBlockView* block = nullptr;
+    bool HitTest(const Vireo::CoordPoint& p) const override
+    {
+        const Vireo::CoordRect b = GetBounds();
+        const double r = 10;
+        const double dx = std::max({ b.left + r - p.x, 0.0, p.x - (b.Right() - r) });
+        const double dy = std::max({ b.top + r - p.y, 0.0, p.y - (b.Bottom() - r) });
+        return p.x >= b.left && p.y >= b.top && p.x < b.Right() && p.y < b.Bottom() && dx * dx + dy * dy <= r * r;
+    }
+};
+
+class Red : public IView {
+public:
+    void DrawView(IGraphics& g, const Vireo::CoordRect& r) override
+    {
+        g.SetFillColor({ 1, 0, 0, 1 });
+        g.FillRect(r);
+    }
+};
+
+TEST(BlockClipView, ClipsContentToTheRoundedPaddingEdgeOnlyWhereItMatters)
+{
+    for (double radius : { 10.0, 0.0 }) {
+        SCOPED_TRACE(radius);
+        auto host = Vireo::MakeRefCounted<RoundHost>();
+        host->SetFrame({ 0, 0, 60, 40 });
+        host->bounds = { 0, 0, 60, 40 };
+        host->Add(T::kSelf, Box({ 1, 1, 1, 1 }, igColor::kBlack, 0, radius)).SetHeightLength(Fixed(40));
+        Vireo::RefCountedObjPtr<CSSBlockView> block(new CSSBlockView);
+        block->Init(host.get(), T::kSelf, {}, nullptr, false);
+        host->AddChild(block.get());
+        block->Layout();
+        auto clip = Vireo::MakeRefCounted<CSSBlockViewClipView>();
+        clip->SetFrame({ 0, 0, 60, 40 });
+        auto content = Vireo::MakeRefCounted<Red>();
+        content->SetFrame({ 0, 0, 60, 40 });
+        clip->AddChild(content.get());
+        clip->Init(block.get(), content.get());
+        host->AddChild(clip.get());
+        EXPECT_EQ(clip->WantsNativeClipPath(), radius > 0);
+
+        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 40));
+        cairo_t* cr = cairo_create(surface.s);
+        {
+            IGraphics g(cr, 60, 40);
+            clip->DrawTree(g, { 0, 0, 60, 40 });
+        }
+        cairo_destroy(cr);
+        EXPECT_EQ(Pixel(surface.s, 30, 20), 0xFFFF0000u);
+        EXPECT_EQ(Pixel(surface.s, 0, 0), radius > 0 ? 0u : 0xFFFF0000u) << "the corner";
+
+        // Content wholly inside the host's rounded hit area needs no clip; the always-clip flag clips anyway.
+        content->SetFrame({ 15, 10, 30, 20 });
+        EXPECT_FALSE(clip->WantsNativeClipPath());
+        clip->SetAlwaysClip(true);
+        EXPECT_TRUE(clip->WantsNativeClipPath());
+        EXPECT_FALSE(clip->HitTest({ 30, 20 }));
+        block->WillRemoveFromHost();
+    }
 }
 
 } // namespace
