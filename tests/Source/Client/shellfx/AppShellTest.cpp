@@ -2,6 +2,7 @@
 #include "SessionTestUI.h"
 #include "TempDir.h"
 #include "app/AppCommand.h"
+#include "app/ActiveSort.h"
 #include "app/AppServicesMenu.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
@@ -271,6 +272,34 @@ TEST_F(AppShell, TheServicesMenuTradesTextOnlyWhileAFieldIsEdited)
     AddTypeCodeToArray(Vireo::QuadChar(), &names);
     AddTypeCodeToArray({ 'T', 'E', 'X', 'T' }, nullptr);
     EXPECT_EQ(names, (std::vector<std::string> { "NSPDFPboardType", "JPEG" }));
+}
+
+TEST_F(AppShell, SortingByTheActiveFieldOrdersTheFoundSetBothWays)
+{
+    KioskApp app(m_folder.path());
+    std::vector<uint64_t> ascending, descending;
+    bool sortedWithoutField = true;
+    RunAtIdle(app, [&] {
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window);
+        sortedWithoutField = ACTIVE_HandleSortCommand(*window, 50222);
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4)); // the last name
+        auto order = [&] {
+            std::vector<uint64_t> ids;
+            for (int64_t i = 0; i < window->GetRowSet()->GetRowCount(); ++i)
+                ids.push_back(window->GetRowSet()->GetRowAt(i));
+            return ids;
+        };
+        ASSERT_TRUE(ACTIVE_HandleSortCommand(*window, 50222));
+        ascending = order();
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4)); // the sort leaves the record
+        ASSERT_TRUE(ACTIVE_HandleSortCommand(*window, 50223));
+        descending = order();
+    });
+    EXPECT_FALSE(sortedWithoutField) << "no active field: nothing to sort by";
+    ASSERT_GT(ascending.size(), 2u);
+    EXPECT_NE(ascending, descending);
+    EXPECT_EQ(ascending.front(), descending.back());
 }
 
 } // namespace
