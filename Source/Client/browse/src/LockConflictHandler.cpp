@@ -26,7 +26,9 @@ void LockConflictHandler::Process(Vireo::Error& error)
     LockConflictHdlrDlg dialog(error, names, message, m_account);
     ++m_shown;
     const long result = dialog.DoModal();
-    if (!dialog.GetLastSender().empty())
+    if (!dialog.GetLastSender().empty()) {
         m_lastSender = dialog.GetLastSender();
+        m_lastMessage = dialog.GetLastMessage();
+    }
     error = Vireo::Error(result == 2 ? kCancelled : kRetry);
 }

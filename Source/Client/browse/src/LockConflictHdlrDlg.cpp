@@ -1,5 +1,7 @@
 #include "browse/LockConflictHdlrDlg.h"
 
+#include "browse/CSendMsgDlog.h"
+
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/CocoaBridge.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int16_t kCountText = 2651;
+constexpr int16_t kMessagePrompt = 11;
 
 }
 
@@ -60,11 +63,17 @@ bool LockConflictHdlrDlg::OnInitDialog()
     m_timer.Start(
         [this](unsigned int id) {
             OnTimer(id);
-            if (CocoaDialogGetResult(GetCocoaDialog()) != 0 && NSApp)
-                NSApp->abortModal();
+            LeaveModalRunIfEnded();
         },
         kTimerID, kCountDownTicks);
     return true;
+}
+
+void LockConflictHdlrDlg::LeaveModalRunIfEnded()
+{
+    // A dialog ended by its count-down leaves the modal run at once.
+    if (CocoaDialogGetResult(GetCocoaDialog()) != 0 && NSApp)
+        NSApp->abortModal();
 }
 
 void LockConflictHdlrDlg::OnTimer(unsigned long id)
@@ -84,12 +93,17 @@ void LockConflictHdlrDlg::OnTimer(unsigned long id)
 void LockConflictHdlrDlg::OnSendMessage()
 {
     m_sending = true;
-    // The holders learn who asks from the account that logged in, not from
-    // a name the user can type into the preferences.
-    m_lastSender = m_sender;
+    CSendMsgDlog message(XGetResString(329, kMessagePrompt));
+    if (message.DoModalSend()) {
+        // The holders learn who asks from the account that logged in, not
+        // from a name the user can type into the preferences.
+        m_lastSender = m_sender;
+        m_lastMessage = message.GetMessage();
+    }
     m_sending = false;
     if (m_firedWhileSending) {
         m_firedWhileSending = false;
         OnTimer(kTimerID);
+        LeaveModalRunIfEnded();
     }
 }

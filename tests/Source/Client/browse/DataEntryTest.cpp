@@ -21,6 +21,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBSchema.h"
@@ -339,15 +340,30 @@ TEST_F(LockTest, WithoutAnInstalledHandlerTheWindowAsksThroughTheDialog)
     EXPECT_GE(m_app.now(), 30.0);
 }
 
+// Types into the message dialog and sends it, at a time from now.
+void SendMessageAt(tn::test::HeadlessApp& app, double when, std::string text)
+{
+    app.at(when, [text] {
+        NSWindow* window = NSApp->modalWindow();
+        ASSERT_NE(window, nullptr);
+        auto* field = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(101));
+        ASSERT_NE(field, nullptr) << "the message dialog is in front";
+        field->setStringValue(text);
+        CocoaPerformClick(window->contentView()->viewWithTag(1));
+    });
+}
+
 TEST_F(LockTest, MessagesToTheHoldersNameTheLoggedInAccount)
 {
     LockConflictHandler handler(m_fu->GetAccountName());
     Vireo::InteractiveErrorHandler::Installer installed(handler);
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     m_app.answerModal(Click(102, 1));
+    SendMessageAt(m_app, 2, "Please save the record");
     m_app.at(5, [&] { m_otherWindow->GetDataEntryModel().AbortRecord(); });
     Type("x");
     EXPECT_EQ(handler.GetLastSender().ToUTF8(), "Admin");
+    EXPECT_EQ(handler.GetLastMessage().ToUTF8(), "Please save the record");
     EXPECT_GE(m_app.now(), 30.0) << "sending a message does not end the count-down";
     EXPECT_EQ(ActiveText(), "Beckerx");
 }

@@ -13,9 +13,11 @@ public:
     int GetShownCount() const { return m_shown; }
     // The sender of the last message the user sent to the holders.
     const Vireo::unistring& GetLastSender() const { return m_lastSender; }
+    const Vireo::unistring& GetLastMessage() const { return m_lastMessage; }
 
 private:
     Vireo::unistring m_account;
     Vireo::unistring m_lastSender;
+    Vireo::unistring m_lastMessage;
     int m_shown = 0;
 };

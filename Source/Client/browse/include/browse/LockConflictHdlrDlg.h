@@ -31,13 +31,17 @@ public:
     int GetNameCount() const { return m_nameCount; }
     // The message package of the last Send Message: the sender and the text.
     const Vireo::unistring& GetLastSender() const { return m_lastSender; }
+    const Vireo::unistring& GetLastMessage() const { return m_lastMessage; }
 
 private:
+    void LeaveModalRunIfEnded();
+
     Vireo::Error m_error;
     Vireo::unistring m_names;
     Vireo::unistring m_message;
     Vireo::unistring m_sender;
     Vireo::unistring m_lastSender;
+    Vireo::unistring m_lastMessage;
     std::unique_ptr<XListData> m_list;
     CMacPeriodical m_timer;
     int m_nameCount = 0;
