@@ -36,6 +36,19 @@ public:
     const unistring& GetPlaceholder() const { return m_placeholder; }
     void SetPlaceholder(unistring p) { m_placeholder = std::move(p); }
     bool ShowsInteractiveContent() const { return m_fieldFlags & kInteractiveContent; }
+    // Drop-down lists, pop-up menus and calendars show an icon at their right end.
+    bool HasIcon() const { return m_display == kDropDownList || m_display == kPopupMenu || m_display == kCalendar; }
+
+    // The icons, as SVG documents of a 10 by 10 box.
+    static constexpr const char* kDropDownArrowSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<path d=\"M1 3 L9 3 L5 8 Z\"/></svg>";
+    static constexpr const char* kUpArrowSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<path d=\"M1 7 L9 7 L5 2 Z\"/></svg>";
+    static constexpr const char* kCalendarSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<path d=\"M1 1 L9 1 L9 3 L1 3 Z M1 4 L3 4 L3 6 L1 6 Z M4 4 L6 4 L6 6 L4 6 Z M7 4 L9 4 L9 6 L7 6 Z M1 7 L3 7 L3 9 L1 9 Z M4 7 L6 7 L6 9 L4 9 Z\"/></svg>";
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<FieldLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;

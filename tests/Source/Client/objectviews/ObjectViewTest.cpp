@@ -8,6 +8,7 @@
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -557,6 +558,30 @@ TEST_F(ObjectViewTest, LayoutModeClicksSelectThroughTheDelegate)
     view->MoveView({ 10, 10 }, nullptr);
     EXPECT_EQ(Store().GetObject(6)->GetBounds(), before);
     view->Uninstall();
+}
+
+TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
+{
+    for (const char* svg : { Vireo::FieldLayoutObject::kDropDownArrowSVG, Vireo::FieldLayoutObject::kCalendarSVG,
+             Vireo::FieldLayoutObject::kUpArrowSVG })
+        EXPECT_NE(IconBlockView::GetSVGImage(svg), nullptr) << svg;
+    EXPECT_EQ(IconBlockView::GetSVGImage("<svg"), nullptr);
+    Open(u"Patient Form");
+    Build();
+    struct Case {
+        uint32_t key;
+        bool icon;
+    };
+    for (const Case& c : { Case { 4, false }, Case { 8, true }, Case { 12, true } }) {
+        auto* field = dynamic_cast<FieldTextView*>(View(c.key));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetIconView() != nullptr, c.icon) << c.key;
+        if (c.icon) {
+            // The text keeps clear of the icon at the right end.
+            EXPECT_LE(field->GetTextView()->GetFrame().left + field->GetTextView()->GetFrame().width,
+                field->GetIconView()->GetFrame().left);
+        }
+    }
 }
 
 TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)

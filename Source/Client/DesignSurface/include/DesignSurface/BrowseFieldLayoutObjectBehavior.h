@@ -12,8 +12,6 @@ class FieldLayoutObject;
 class BrowseFieldLayoutObjectBehavior : public BrowseLayoutObjectBehavior {
 public:
     static constexpr int32_t kErrorNoRecords = 2007;
-    // Field flags: no entry in browse mode, no entry in find mode.
-    static constexpr uint32_t kNoBrowseEntry = 0x4, kNoFindEntry = 0x10;
 
     BrowseFieldLayoutObjectBehavior(LayoutObjectView& view, Vireo::TNWindowModel& window,
         const Vireo::LayoutObject& object, int16_t repetition, bool tableViewEmptyObject);

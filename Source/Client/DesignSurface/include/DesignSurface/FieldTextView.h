@@ -2,11 +2,10 @@
 
 #include "DesignSurface/LayoutObjectView.h"
 #include "Plinth/unistring.h"
+#include "Trellis/FieldLayoutObject.h"
 
-namespace Vireo {
-class FieldLayoutObject;
-}
 class CSSBlockView;
+class IconBlockView;
 
 // What a text view asks of the view whose text it shows.
 class ITextViewTextObjectProvider {
@@ -24,8 +23,7 @@ public:
 // a failed fetch as they are.
 class FieldTextView : public LayoutObjectView, public ITextViewTextObjectProvider {
 public:
-    // Display types of the solution model.
-    enum DisplayType : uint8_t { kEditBox = 0, kDropDownList = 1, kPopUpMenu = 2, kCalendar = 6, kConcealed = 7 };
+    static constexpr uint8_t kConcealed = Vireo::FieldLayoutObject::kConcealed;
     static constexpr char16_t kMaskCharacter = u'\u2022';
 
     FieldTextView();
@@ -48,6 +46,7 @@ public:
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const { return m_textView.get(); }
+    IconBlockView* GetIconView() const { return m_icon.get(); }
 
     std::string DebugStr() const override;
 
@@ -56,5 +55,6 @@ protected:
 
 private:
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
+    Vireo::RefCountedObjPtr<IconBlockView> m_icon;
     IViewReference m_textView;
 };

@@ -69,9 +69,9 @@ bool BrowseFieldLayoutObjectBehavior::AllowFieldEntry() const
         return false;
     switch (GetMode()) {
     case Vireo::DataEntryView::kBrowseMode:
-        return !(field->GetFieldFlags() & kNoBrowseEntry);
+        return !(field->GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInBrowse);
     case Vireo::DataEntryView::kFindMode:
-        return !(field->GetFieldFlags() & kNoFindEntry);
+        return !(field->GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInFind);
     default:
         return true;
     }

@@ -44,7 +44,8 @@ bool BrowseLayoutObjectBehavior::ShouldDrawActiveBorders(bool fieldFrames) const
         return false;
     const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
     const bool modifiable = GetMode() == Vireo::DataEntryView::kFindMode
-        ? !(field.GetFieldFlags() & 0x10) : !(field.GetFieldFlags() & 0x4);
+        ? !(field.GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInFind)
+        : !(field.GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInBrowse);
     if (fieldFrames && row->GetShowFieldFrames())
         return modifiable;
     return false;

@@ -2,6 +2,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
@@ -11,6 +12,8 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +57,8 @@ FieldTextView::~FieldTextView()
 {
     if (m_textHost)
         m_textHost->SetHostView(nullptr);
+    if (m_icon)
+        m_icon->SetHostView(nullptr);
 }
 
 const Vireo::FieldLayoutObject* FieldTextView::GetFieldLayoutObject() const
@@ -76,6 +81,11 @@ CSSBlockView* FieldTextView::InstallComponentViews()
         self->AddChild(m_textHost.get());
     if (behavior && behavior->IsTableViewEmptyObject())
         return inner;
+    if (const Vireo::FieldLayoutObject* field = GetFieldLayoutObject(); field && field->HasIcon()) {
+        m_icon = Vireo::MakeRefCounted<IconBlockView>();
+        m_icon->InitIcon(this, Vireo::TNStyle::kIcon, {}, behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kIcon) : nullptr);
+        AddChild(m_icon.get());
+    }
     auto view = Vireo::MakeRefCounted<FieldTextContentView>(*this);
     m_textView = view;
     AddChild(view.get());
@@ -93,6 +103,13 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
         r = self->GetStyle()->GetContentRect();
     if (r.IsEmpty())
         r = GetHostBounds();
+    if (m_icon) {
+        // The icon takes a square at the right end; the text keeps clear of it.
+        const Vireo::CoordRect host = GetHostBounds();
+        const double side = std::min(16.0, host.height);
+        m_icon->SetFrame({ host.left + host.width - side, host.top, side, host.height });
+        r.width = std::max(0.0, std::min(r.width, host.left + host.width - side - r.left));
+    }
     m_textView->SetFrame(r);
 }
 
@@ -135,8 +152,9 @@ bool FieldTextView::CanTextBecomeInteractive() const
     const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
     if (!field || !dynamic_cast<const BrowseFieldLayoutObjectBehavior*>(GetBehavior()))
         return false;
+    using F = Vireo::FieldLayoutObject;
     const uint8_t t = field->GetDisplayType();
-    return t == kEditBox || t == kDropDownList || t == kCalendar || t == kConcealed;
+    return t == F::kEditBox || t == F::kDropDownList || t == F::kCalendar || t == F::kConcealed;
 }
 
 bool FieldTextView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
