@@ -1,10 +1,15 @@
 #include "AppKit/NSDrawing.h"
 
+#include "AppKit/NSImage.h"
+
 #include "CoreGraphics/CGContext.h"
 
 #include <cairo.h>
 
-void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey)
+namespace {
+
+void DrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey,
+    bool bold, bool italic)
 {
     if (text.empty())
         return;
@@ -12,7 +17,8 @@ void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double
     cairo_save(cr);
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, "DejaVu Sans", italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
@@ -26,6 +32,35 @@ void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_move_to(cr, 0, 0);
     cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+}
+
+}
+
+void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey)
+{
+    DrawText(context, text, rect, size, centred, grey, false, false);
+}
+
+void NSDrawStyledText(CGContext& context, const std::string& text, CGRect rect, double size, bool bold, bool italic,
+    double grey)
+{
+    DrawText(context, text, rect, size, false, grey, bold, italic);
+}
+
+void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin)
+{
+    cairo_surface_t* surface = image.surface();
+    if (!surface)
+        return;
+    CGSize size = image.size();
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    // User space runs up; the image's rows run down.
+    cairo_translate(cr, origin.x, origin.y + size.height);
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
     cairo_restore(cr);
 }
 

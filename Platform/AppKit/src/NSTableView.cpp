@@ -2,10 +2,13 @@
 
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSString.h"
 #include "CoreGraphics/CGContext.h"
+
+#include <algorithm>
 
 NS_DEFINE_CLASS(NSTableColumn, NSObject, nullptr)
 NS_DEFINE_CLASS_FACTORY(NSTableView, NSControl, nullptr)
@@ -213,11 +216,36 @@ void NSTableView::drawRect(CGContext& context, CGRect)
                     context.SetRGBFillColor(0.1, 0.1, 0.1);
                     context.FillRect(CGRectMake(cell.origin.x + 6, cell.origin.y + 6, 6, 6));
                 }
-            } else if (auto* text = NSDynamicCast<NSString>(value.get())) {
-                NSDrawText(context, text->UTF8String(), cell, 12, column->alignment() == NSTextAlignmentCenter,
-                    isEnabled() ? 0 : 0.6);
+            } else {
+                drawTextCell(context, cell, column.get(), row, NSDynamicCast<NSString>(value.get()));
             }
         }
         x += column->width();
     }
+}
+
+void NSTableView::drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text)
+{
+    NSTableCellAppearance look;
+    if (m_dataSource)
+        m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, column, row);
+    if (look.separator) {
+        context.SetRGBFillColor(0.3, 0.3, 0.3);
+        context.FillRect(CGRectMake(cell.origin.x + 5, cell.origin.y + cell.size.height / 2, cell.size.width - 10, 0.5));
+        return;
+    }
+    double x = cell.origin.x + look.indent;
+    if (look.image) {
+        CGSize size = look.image->size();
+        NSDrawImage(context, *look.image, CGPointMake(x + 2, cell.origin.y + (cell.size.height - size.height) / 2));
+        x += size.width + 4;
+    }
+    if (!text)
+        return;
+    CGRect rest = CGRectMake(x, cell.origin.y, std::max(0.0, cell.origin.x + cell.size.width - x), cell.size.height);
+    double grey = look.grey || !isEnabled() ? 0.6 : 0;
+    if (look.bold || look.italic || look.image || look.indent != 0)
+        NSDrawStyledText(context, text->UTF8String(), rest, 12, look.bold, look.italic, grey);
+    else
+        NSDrawText(context, text->UTF8String(), rest, 12, column->alignment() == NSTextAlignmentCenter, grey);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class NSImage;
+
 #include "CoreGraphics/CGGeometry.h"
 
 #include <string>
@@ -11,4 +13,9 @@ class CGContext;
 // user space (origin lower left).
 void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size = 12, bool centred = false,
     double grey = 0);
+// Text in a weight and slant of the one family: the table cells' fonts.
+void NSDrawStyledText(CGContext& context, const std::string& text, CGRect rect, double size, bool bold, bool italic,
+    double grey = 0);
+// A bundle image drawn upright with its lower left corner at the point.
+void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin);
 void NSDrawBezel(CGContext& context, CGRect rect, double fill = 0.97, double edge = 0.45);

@@ -1,5 +1,8 @@
 #pragma once
 
+class NSImage;
+class NSString;
+
 #include "AppKit/NSControl.h"
 
 #include <set>
@@ -66,12 +69,27 @@ protected:
     ~NSDraggingInfo() = default;
 };
 
+// How a text cell shows its row: the data source fills it in before the
+// cell is drawn.
+struct NSTableCellAppearance {
+    NSImage* image = nullptr; // not retained; drawn left of the text
+    double indent = 0;        // points before the text (and the image)
+    bool bold = false;
+    bool italic = false;
+    bool grey = false;
+    bool separator = false;   // the row is a line, not text
+};
+
 class NSTableViewDataSource {
 public:
     virtual NSInteger numberOfRowsInTableView(NSTableView&) = 0;
     // An NSString, an NSNumber (check boxes) or null.
     virtual NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger) = 0;
     virtual void tableViewSetObjectValueForTableColumnRow(NSTableView&, NSObject*, NSTableColumn*, NSInteger) {}
+    virtual void tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance&, NSTableColumn*,
+        NSInteger)
+    {
+    }
     virtual bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&)
     {
         return false;
@@ -166,6 +184,7 @@ public:
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 
 private:
+    void drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text);
     NSTableViewDataSource* m_dataSource = nullptr;
     NSTableViewDelegate* m_delegate = nullptr;
     SEL m_doubleAction;

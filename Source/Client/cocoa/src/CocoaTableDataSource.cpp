@@ -98,6 +98,19 @@ NSRef<NSObject> CocoaTableDataSource::tableViewObjectValueForTableColumnRow(NSTa
     return NSString::stringWithUTF8String(text.ToUTF8());
 }
 
+void CocoaTableDataSource::tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance& look,
+    NSTableColumn* column, NSInteger row)
+{
+    CocoaCellInfo info;
+    CocoaGetCellData(m_control, int(row), ColumnNumber(column), &info);
+    look.separator = info.separator;
+    look.bold = info.bold;
+    look.italic = info.italic;
+    look.grey = info.greyed;
+    look.indent = info.indent;
+    look.image = static_cast<NSImage*>(const_cast<void*>(info.image));
+}
+
 void CocoaTableDataSource::tableViewSetObjectValueForTableColumnRow(NSTableView& table, NSObject* value,
     NSTableColumn* column, NSInteger row)
 {

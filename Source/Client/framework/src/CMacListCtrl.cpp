@@ -1,6 +1,7 @@
 #include "framework/CMacListCtrl.h"
 
 #include "framework/CMacDialog.h"
+#include "framework/CMacImage.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/CocoaBridge.h"
 #include "framework/CocoaCallbacks.h"
@@ -310,6 +311,10 @@ Vireo::unistring CocoaGetCellData(CMacListCtrl* control, int row, int column, Co
         info->separator = model->IsItemSeparator(row);
         info->greyed = model->IsItemInGray(row, column);
         info->breakpoint = static_cast<unsigned char>(model->GetBreakpoint(row));
+        int image = model->GetItemImage(row, column);
+        CMacImageList* images = control->GetImageList();
+        if (image != -2 && images && image >= 0 && image < images->GetImageCount())
+            info->image = images->GetNSImage(image);
     }
     Vireo::unistring text = model->GetItemText(row, column);
     text.ReplaceAll(u"\r", u" ");

@@ -269,3 +269,50 @@ TEST_F(ListTest, HeaderClicksReverseTheDirectionOfTheSortColumn)
 }
 
 }
+
+namespace {
+
+// Row 0 bold, row 1 a separator, row 2 plain.
+class StyledModel : public NamesModel {
+public:
+    StyledModel() : NamesModel({ "Bold", "----", "Bold" }) { SetItemStyle(0, { 0x0100, 0 }, 1); }
+    bool IsItemSeparator(int row) const override { return row == 1; }
+};
+
+// Pixels of one row of the table's picture darker than the level, from the
+// top of the table.
+int Ink(const CGContext& image, int rowTop, int rowHeight, int width, uint32_t level = 0x80)
+{
+    int ink = 0;
+    for (int y = rowTop; y < rowTop + rowHeight; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((image.PixelAt(x, y) & 0xFF) < level)
+                ++ink;
+    return ink;
+}
+
+}
+
+TEST_F(ListTest, RowsDrawInTheirFontsAndSeparatorsAsALine)
+{
+    StyledModel model;
+    model.AddListCtrl(list);
+    list->InsertColumn(0, U("Name"), kListAlignLeft, 200, 0, false);
+    CGRect b = table->bounds();
+    CGContextRef image = CGContext::CreateImage(int(b.size.width), int(b.size.height));
+    table->drawRect(*image, b);
+    int header = int(NSTableView::kHeaderHeight), row = int(table->rowHeight()), width = 200;
+    int bold = Ink(*image, header, row, width);
+    int separator = Ink(*image, header + row, row, width, 0xE0);
+    EXPECT_GT(bold, 0);
+    // The separator is one thin line across the row, not the row's text.
+    EXPECT_GT(separator, 0);
+    EXPECT_LT(separator, 2 * width);
+    EXPECT_GT(Ink(*image, header + row + row / 2 - 1, 3, width, 0xE0), width / 2) << "the line runs through the middle";
+
+    // The same text without the bold style has less ink.
+    model.SetItemStyle(0, { 0, 0 }, 1);
+    CGContextRef plainImage = CGContext::CreateImage(int(b.size.width), int(b.size.height));
+    table->drawRect(*plainImage, b);
+    EXPECT_LT(Ink(*plainImage, header, row, width), bold);
+}

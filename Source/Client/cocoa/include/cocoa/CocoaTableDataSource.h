@@ -40,6 +40,9 @@ public:
     NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView& table, NSTableColumn* column, NSInteger row) override;
     void tableViewSetObjectValueForTableColumnRow(NSTableView& table, NSObject* value, NSTableColumn* column,
         NSInteger row) override;
+    // Bold, italic, grey, indent, the row's image and separator rows.
+    void tableViewWillDisplayCellForTableColumnRow(NSTableView& table, NSTableCellAppearance& look,
+        NSTableColumn* column, NSInteger row) override;
     bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView& table, const NSIndexSet& rows, NSPasteboard& board) override;
     NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView& table, NSDraggingInfo& info,
         NSInteger row, NSTableViewDropOperation operation) override;
