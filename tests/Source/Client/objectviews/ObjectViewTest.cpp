@@ -560,6 +560,27 @@ TEST_F(ObjectViewTest, LayoutModeClicksSelectThroughTheDelegate)
     view->Uninstall();
 }
 
+TEST_F(ObjectViewTest, HideConditionHidesPerRecordButNeverInFindOrOnBadFormulas)
+{
+    Open(u"Patient Form");
+    Store().GetObject(6)->SetHideCondition(u"LastName = \"Becker\"");
+    Store().GetObject(12)->SetHideCondition(u"this is not a formula (");
+    Build();
+    LayoutObjectView* first = View(6);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_TRUE(View(12)->IsVisible());
+    ASSERT_FALSE(m_window->GotoRecord(1));
+    IView::SendMessage(first->GetViewID(), LayoutObjectView::kVisibilityChanged);
+    EXPECT_TRUE(first->IsVisible());
+    TearDown();
+    SetUp();
+    Open(u"Patient Form", DEV::kFormView, DEV::kFindMode);
+    Store().GetObject(6)->SetHideCondition(u"1");
+    Build();
+    EXPECT_TRUE(View(6)->IsVisible());
+}
+
 TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
 {
     for (const char* svg : { Vireo::FieldLayoutObject::kDropDownArrowSVG, Vireo::FieldLayoutObject::kCalendarSVG,

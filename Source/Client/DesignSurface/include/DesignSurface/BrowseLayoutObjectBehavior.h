@@ -29,4 +29,6 @@ public:
     void OnEndMouseTracking() override;
     bool HandleSystemDrag(LayoutObjectView&, const IMouseDragEvent*) override { return false; }
     bool IsVisible(bool evaluate) const override;
+    // The object's hide condition, evaluated on the row's record.
+    bool IsHiddenByCondition(const Vireo::LayoutObject& object, uint64_t row) const;
 };

@@ -5,7 +5,11 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -141,5 +145,24 @@ bool BrowseLayoutObjectBehavior::IsVisible(bool) const
     if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
         && (mode == Vireo::DataEntryView::kPreviewMode || mode == Vireo::DataEntryView::kPrintingMode))
         return false;
-    return true;
+    // Find requests show every object.
+    if (object->GetHideCondition().empty() || mode == Vireo::DataEntryView::kFindMode)
+        return true;
+    const LayoutObjectView* view = GetLayoutObjectView();
+    return !IsHiddenByCondition(*object, view ? view->GetMainRow() : GetWindow().GetCurrentRecordID());
+}
+
+bool BrowseLayoutObjectBehavior::IsHiddenByCondition(const Vireo::LayoutObject& object, uint64_t row) const
+{
+    Vireo::TNWindowModel& window = GetWindow();
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    Vireo::DBCalcFormula formula;
+    // A condition that does not parse or evaluate hides nothing.
+    if (formula.Parse(object.GetHideCondition(), schema.FindTableAlias(window.GetLayout()->GetTableAliasKey()), schema))
+        return false;
+    Vireo::DBData value;
+    if (formula.Evaluate(user, row, value))
+        return false;
+    return value.AsBoolean();
 }
