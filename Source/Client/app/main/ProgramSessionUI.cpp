@@ -77,6 +77,12 @@ Vireo::TNWindowModel* ProgramSessionUI::WindowModelOf(TNDocWindow* window) { ret
 
 TNDocWindow* ProgramSessionUI::DocWindowOf(Vireo::TNWindowModel* model) { return dynamic_cast<TNDocWindow*>(model); }
 
+void ProgramSessionUI::SelectDocWindow(Vireo::TNWindowModel& model)
+{
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        window->SelectWindow(true);
+}
+
 bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);

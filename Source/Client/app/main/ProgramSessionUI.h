@@ -25,4 +25,5 @@ public:
     Vireo::TNWindowModel* WindowModelOf(TNDocWindow* window) override;
     TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
+    void SelectDocWindow(Vireo::TNWindowModel& model) override;
 };

@@ -31,6 +31,9 @@
 #include "Stratum/StratumServices.h"
 #include "Trellis/ScriptRuntimeBase.h"
 
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -373,12 +376,35 @@ void CTNNovaApp::HandleWakeEvent()
     m_sleepTime = 0;
 }
 
-void CTNNovaApp::SwitchToNextWindow(bool)
+void CTNNovaApp::SwitchToNextWindow(bool backwards)
 {
-    // Document windows come with the document window; other windows are not
-    // cycled.
-    if (HasModalWindow())
+    if (HasModalWindow() || !m_session)
         return;
+    // A modal document window keeps the front (its card, when it shows one).
+    if (Vireo::TNWindowModel* modal = m_session->GetLastModalDocWnd()) {
+        SelectWindow(modal->GetCardChild() ? modal->GetCardChild() : modal);
+        return;
+    }
+    // The shown document windows in creation order; a card stands for the
+    // window it is shown over.
+    std::vector<Vireo::TNWindowModel*> order;
+    for (size_t i = 0; i < m_session->GetWindowCount(); ++i) {
+        Vireo::TNWindowModel* w = m_session->GetWindowByIndex(i);
+        if (w && !w->GetCardParent() && w->IsVisible() && !w->HasStateFlag(Vireo::TNWindowModel::kStateMinimized))
+            order.push_back(w);
+    }
+    if (order.empty())
+        return;
+    std::sort(order.begin(), order.end(),
+        [](const Vireo::TNWindowModel* a, const Vireo::TNWindowModel* b) { return a->GetWindowID() < b->GetWindowID(); });
+    Vireo::TNWindowModel* front = TopDocumentWindow(false, true);
+    if (front && front->GetCardParent())
+        front = front->GetCardParent();
+    const size_t n = order.size();
+    auto it = std::find(order.begin(), order.end(), front);
+    size_t at = it == order.end() ? (backwards ? 0 : n - 1) : size_t(it - order.begin());
+    Vireo::TNWindowModel* candidate = order[backwards ? (at + n - 1) % n : (at + 1) % n];
+    SelectWindow(candidate->GetCardChild() ? candidate->GetCardChild() : candidate);
 }
 
 void CTNNovaApp::OnCommandRange(uint32_t id)

@@ -2,9 +2,12 @@
 
 #include "app/CertInfo.h"
 #include "app/Globals.h"
+#include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
+#include "framework/XKeyState.h"
 #include "framework/XResString.h"
+#include "AppKit/NSBeep.h"
 #include "Stratum/DBFileConverter.h"
 #include "Stratum/HBEngine.h"
 #include "Trellis/TNFileUser.h"
@@ -233,6 +236,28 @@ void CTNNovaApp::CloseWindow(Vireo::TNWindowModel& window)
     if (TNAppSession* session = Session())
         session->CloseWindow(window, true);
     GlobalNeeds |= 0x08;
+}
+
+void CTNNovaApp::SelectWindow(Vireo::TNWindowModel* window)
+{
+    TNAppSession* session = Session();
+    if (!window || !session)
+        return;
+    session->GetUI().SelectDocWindow(*window);
+    session->SetWindowVisible(*window, true);
+    session->BringToFront(*window);
+}
+
+void CTNNovaApp::OnWindowCloseButton(Vireo::TNWindowModel& window)
+{
+    if (SCRIPT_IsRunning() || !SCRIPT_IsUserAbortAllowed() || SCRIPT_IsTriggerPending() || SCRIPT_IsDialogMode()) {
+        NSBeep();
+        return;
+    }
+    if (XKeyState(58))
+        CloseAllDocWindows(2);
+    else
+        CloseWindow(window);
 }
 
 int16_t CTNNovaApp::CloseAllDocWindows(int options)

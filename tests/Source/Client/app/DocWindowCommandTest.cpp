@@ -331,4 +331,48 @@ TEST(DocWindowCommandTest, CloseRequestsCloseTheFilesOnOkOrAtTheEndButNotOnCance
     EXPECT_TRUE(timedOut.closeFlags);
 }
 
+TEST(DocWindowCommandTest, CommandGraveCyclesTheWindowsInCreationOrderAndTheCloseButtonClosesOne)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    std::vector<uint32_t> fronts, expected;
+    Vireo::TNWindowModel* closing = nullptr;
+    headless.at(0.2, [&] {
+        TNDocWindow* first = OpenPraxis(dir);
+        ASSERT_NE(first, nullptr);
+        Vireo::TNWindowModel* second = CTNNovaApp::OpenDatabaseWindow(first->GetFileUser(), false);
+        Vireo::TNWindowModel* third = CTNNovaApp::OpenDatabaseWindow(first->GetFileUser(), false);
+        ASSERT_TRUE(second && third);
+        CTNNovaApp::SelectWindow(first);
+        ASSERT_EQ(CTNNovaApp::TopDocumentWindow(false, true), first);
+        auto front = [&] { fronts.push_back(CTNNovaApp::TopDocumentWindow(false, true)->GetWindowID()); };
+        // Keys are queued: each one is looked at after it has gone through.
+        double t = 0.01;
+        for (int i = 0; i < 3; ++i, t += 0.01) {
+            headless.at(t, [&] { headless.keyDown("`", 50, NSEventModifierFlagCommand, "`"); });
+            headless.at(t + 0.005, front);
+        }
+        headless.at(t, [&] { headless.keyDown("~", 50, NSEventModifierFlagCommand | NSEventModifierFlagShift, "~"); });
+        headless.at(t + 0.005, front);
+        expected = { second->GetWindowID(), third->GetWindowID(), first->GetWindowID(), third->GetWindowID() };
+        closing = third;
+    });
+    headless.at(0.3, [&] {
+        ASSERT_NE(closing, nullptr);
+        EXPECT_EQ(fronts, expected);
+        // The close button is refused while a script cannot be interrupted.
+        const size_t before = app.GetSession()->GetWindowCount();
+        gpScriptRuntime->SetUserAbort(false);
+        CTNNovaApp::OnWindowCloseButton(*closing);
+        EXPECT_EQ(app.GetSession()->GetWindowCount(), before);
+        gpScriptRuntime->SetUserAbort(true);
+        CTNNovaApp::OnWindowCloseButton(*closing);
+        EXPECT_EQ(app.GetSession()->GetWindowCount(), before - 1);
+    });
+    headless.at(0.4, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
 }

@@ -107,6 +107,11 @@ public:
     static Vireo::TNWindowModel* ContextDocumentWindow();
     static Vireo::TNWindowModel* GetDatabaseWindowByName(const Vireo::unistring& name);
     static void CloseWindow(Vireo::TNWindowModel& window);
+    // Shows the window and brings it to the front.
+    static void SelectWindow(Vireo::TNWindowModel* window);
+    // The window's close button: refused with a beep while a script or a
+    // trigger holds the program; Option closes every document window.
+    static void OnWindowCloseButton(Vireo::TNWindowModel& window);
     // Bit 0x02 is passed on when each file closes its windows.
     static int16_t CloseAllDocWindows(int options);
     // ---- end of opening databases ----

@@ -90,6 +90,8 @@ public:
     virtual Vireo::TNWindowModel* WindowModelOf(TNDocWindow*) { return nullptr; }
     virtual TNDocWindow* DocWindowOf(Vireo::TNWindowModel*) { return nullptr; }
     virtual bool DoDocWindowCommand(Vireo::TNWindowModel&, unsigned int) { return false; }
+    // Makes a document window visible and brings it to the front.
+    virtual void SelectDocWindow(Vireo::TNWindowModel&) {}
 
 private:
     Vireo::unistring m_params[4];
