@@ -138,6 +138,12 @@ bool CSSBlockView::InstallShadowView(const RenderStyle* style)
 void CSSBlockView::SetShadowView(ShadowView* shadow, InnerShadowMaskView* mask, bool clipOuter)
 {
     if (shadow != m_shadowView.get()) {
+        if (m_outerClip) {
+            if (m_host)
+                m_host->InstallShadowView(nullptr, this);
+            m_outerClip->RemoveFromParent();
+            m_outerClip = nullptr;
+        }
         if (m_shadowView) {
             if (m_host && m_shadowView->GetParent() != this)
                 m_host->InstallShadowView(nullptr, this);
@@ -147,8 +153,15 @@ void CSSBlockView::SetShadowView(ShadowView* shadow, InnerShadowMaskView* mask, 
         m_clipOuter = clipOuter;
         if (shadow && !mask) {
             shadow->SetVisible(true);
+            IView* installed = shadow;
+            if (clipOuter) {
+                m_outerClip = Vireo::MakeRefCounted<OuterShadowClipView>();
+                m_outerClip->Init(this);
+                m_outerClip->AddChild(shadow);
+                installed = m_outerClip.get();
+            }
             if (m_host)
-                m_host->InstallShadowView(shadow, this);
+                m_host->InstallShadowView(installed, this);
         } else if (shadow) {
             AddChild(shadow);
             shadow->SetFrame(GetBounds());
@@ -179,10 +192,31 @@ void CSSBlockView::UpdateShadowTransformForNewRect(const ShadowData& shadow)
     if (!m_shadowView)
         return;
     m_shadowView->SetAutoUpdateShadowSpreadAndOffset(true, m_shadowScale, { shadow.offsetX, shadow.offsetY });
+    PlaceShadowViews(shadow);
+}
+
+void CSSBlockView::PlaceShadowViews(const ShadowData& shadow)
+{
+    if (!m_shadowView)
+        return;
     if (m_maskView) {
         m_maskView->UpdateBounds();
-        m_shadowView->SetFrame(GetBounds());
+        if (m_shadowView->GetFrame() != GetBounds())
+            m_shadowView->SetFrame(GetBounds());
+        return;
     }
+    IView* top = m_outerClip ? static_cast<IView*>(m_outerClip.get()) : m_shadowView.get();
+    if (!top->GetParent())
+        return;
+    Vireo::CoordRect area = GetBounds();
+    const double s = GetPaddingRequiredForConvolvedIImageWithCSSGausianBlur(float(shadow.blur)) + 1
+        + std::max(std::fabs(shadow.offsetX), std::fabs(shadow.offsetY)) + std::max(0.0, shadow.spread);
+    area.Inset(-s, -s);
+    const Vireo::CoordRect frame = top->GetParent()->ConvertRectFromView(area, this);
+    if (top->GetFrame() != frame)
+        top->SetFrame(frame);
+    if (m_outerClip && m_shadowView->GetFrame() != m_outerClip->GetBounds())
+        m_shadowView->SetFrame(m_outerClip->GetBounds());
 }
 
 Vireo::CoordRect CSSBlockView::GetHomogeneousRect() const

@@ -921,10 +921,12 @@ void CSSBlockView::UpdateViewFrame()
 {
     m_viewRect = m_frame;
     UpdateShadowTransform();
-    if (m_overflowClip) {
+    if (m_overflowClip)
         SetFrame(m_frame);
-        return;
-    }
-    SetFrame({ m_visualOverflow[2], m_visualOverflow[0], m_visualOverflow[3] - m_visualOverflow[2],
-        m_visualOverflow[1] - m_visualOverflow[0] });
+    else
+        SetFrame({ m_visualOverflow[2], m_visualOverflow[0], m_visualOverflow[3] - m_visualOverflow[2],
+            m_visualOverflow[1] - m_visualOverflow[0] });
+    // The shadow views follow the frame just handed over.
+    if (const RenderStyle* s = m_shadowView ? GetStyle() : nullptr; s && s->HasShadow())
+        PlaceShadowViews(s->Shadow());
 }

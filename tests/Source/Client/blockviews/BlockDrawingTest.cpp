@@ -264,6 +264,63 @@ TEST(BlockShadows, InsetShadowDarkensTheInsideEdgeOnly)
     EXPECT_TRUE(MatchesGolden(surface.s, "inset-shadow", 8));
 }
 
+// Installs outer shadows below their block in a root view.
+class BelowHost : public DrawingHost {
+public:
+    IViewReference root = Vireo::MakeRefCounted<IView>();
+    IViewReference installed;
+    void InstallShadowView(IView* view, CSSBlockView* block) override
+    {
+        if (installed)
+            installed->RemoveFromParent();
+        installed = IViewReference(view);
+        if (view)
+            root->InsertChildViewBelowChildView(view, block);
+    }
+};
+
+TEST(BlockShadows, OuterShadowShowsBesideTheBoxAndNeverThroughIt)
+{
+    for (float alpha : { 1.0f, 0.5f }) {
+        SCOPED_TRACE(alpha);
+        BelowHost host;
+        host.root->SetFrame({ 0, 0, 100, 80 });
+        host.bounds = { 0, 0, 60, 40 };
+        StyleValues v = WithShadow({ 1, 0, 0, alpha }, false, 2, 6, 6);
+        v.shadow.color = igColor::kBlack;
+        host.Add(T::kSelf, v).SetHeightLength(Fixed(40));
+        Vireo::RefCountedObjPtr<CSSBlockView> b(new CSSBlockView);
+        b->Init(&host, T::kSelf, {}, nullptr, false);
+        host.root->AddChild(b.get());
+        b->SetAffineTransform(Vireo::Coord3x3Matrix::Translation(20, 20));
+        b->Layout();
+        ASSERT_NE(b->GetShadowView(), nullptr);
+        EXPECT_EQ(b->GetOuterShadowClipView() != nullptr, alpha < 1);
+        ASSERT_EQ(host.root->GetChildren().front().get(), host.installed.get());
+
+        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 80));
+        cairo_t* cr = cairo_create(surface.s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        {
+            IGraphics g(cr, 100, 80);
+            host.root->DrawTree(g, { 0, 0, 100, 80 });
+        }
+        cairo_destroy(cr);
+        auto green = [&](int x, int y) { return int((Pixel(surface.s, x, y) >> 8) & 0xFF); };
+        // Below and right of the box the shadow shows; above and left of it, nothing.
+        EXPECT_LT(green(83, 63), 128);
+        EXPECT_EQ(Pixel(surface.s, 10, 10), 0xFFFFFFFFu);
+        // Inside the box: opaque red, or half red over white with no shadow behind it.
+        if (alpha == 1)
+            EXPECT_EQ(Pixel(surface.s, 50, 40), 0xFFFF0000u);
+        else
+            EXPECT_NEAR(green(50, 40), 128, 3);
+        b->WillRemoveFromHost();
+        EXPECT_EQ(host.installed.get(), nullptr);
+    }
+}
+
 // A host view whose hit area is its rounded box.
 class RoundHost : public IView, public DrawingHost {
 public:

@@ -2,6 +2,7 @@
 
 #include "DesignSurface/IBlockHostView.h"
 #include "DesignSurface/InnerShadowMaskView.h"
+#include "DesignSurface/OuterShadowClipView.h"
 #include "DesignSurface/RenderValues.h"
 #include "Lattice/BaseBackedView.h"
 #include "Lattice/ShadowView.h"
@@ -168,6 +169,7 @@ public:
     // painted by the box renderer.
     virtual ShadowView* GetShadowView() const { return m_shadowView.get(); }
     InnerShadowMaskView* GetInnerShadowMaskView() const { return m_maskView.get(); }
+    OuterShadowClipView* GetOuterShadowClipView() const { return m_outerClip.get(); }
     bool IsOuterShadowClipped() const { return m_clipOuter; }
     bool ShouldDrawInnerShadow() const;
     // Creates, reuses or removes the shadow views for a style; true when a
@@ -202,6 +204,9 @@ protected:
     // Re-scales the shadow for the view rect (UpdateViewFrame's second step).
     void UpdateShadowTransform();
     void UpdateShadowViews();
+    // Sizes the shadow views to the block: an inset shadow and its mask over
+    // it, an outer shadow (or its clip view) over the shadow around it.
+    void PlaceShadowViews(const ShadowData& shadow);
     IBlockViewDelegate* m_delegate = nullptr;
 
 private:
@@ -282,6 +287,7 @@ private:
     bool m_drawingSilhouette = false;
     Vireo::RefCountedObjPtr<ShadowView> m_shadowView;
     Vireo::RefCountedObjPtr<InnerShadowMaskView> m_maskView;
+    Vireo::RefCountedObjPtr<OuterShadowClipView> m_outerClip;
     bool m_clipOuter = false;
 };
 
