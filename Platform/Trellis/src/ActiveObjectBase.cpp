@@ -7,6 +7,8 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <vector>
+
 namespace Vireo {
 
 namespace {
@@ -14,6 +16,13 @@ namespace {
 constexpr int16_t kRecordLocked = 8003;
 
 TNEngineRowSet* EngineRows(const TNWindowModel& w) { return dynamic_cast<TNEngineRowSet*>(w.GetRowSet().get()); }
+
+// Find mode edits the criteria of the window's last request.
+DBFindRequest* CurrentRequest(TNWindowModel& w)
+{
+    DBRequestCursor& requests = w.GetDataEntryModel().GetFindRequests();
+    return requests.GetRequestCount() ? requests.GetRequest(requests.GetRequestCount() - 1) : nullptr;
+}
 
 }
 
@@ -141,6 +150,11 @@ Error ActiveObjectBase::LoadField()
         if (e)
             return e;
     }
+    if (m_field && m_owner.GetUserMode() == DataEntryView::kFindMode)
+        if (DBFindRequest* request = CurrentRequest(m_owner))
+            for (const auto& c : request->criteria)
+                if (c.field == m_field && c.repetition == m_repetition)
+                    m_data = DBData::Text(c.text);
     if (m_text)
         m_text->Set(m_data.GetAsText());
     return {};
@@ -150,6 +164,19 @@ Error ActiveObjectBase::SaveField()
 {
     if (!HasStateFlag(kModified) || !m_field)
         return {};
+    if (m_owner.GetUserMode() == DataEntryView::kFindMode) {
+        // Criteria are kept as typed: "<3", "Ho*" and ranges are not values.
+        DBFindRequest* request = CurrentRequest(m_owner);
+        if (!request)
+            return {};
+        const unistring text = m_text ? m_text->GetString() : m_data.GetAsText();
+        auto& criteria = request->criteria;
+        std::erase_if(criteria, [&](const DBFindRequest::Criterion& c) { return c.field == m_field && c.repetition == m_repetition; });
+        if (!text.empty())
+            request->Add(m_field, text, m_repetition);
+        ClearStateFlags(kModified);
+        return {};
+    }
     if (m_text) {
         DBData value;
         if (Error e = value.SetAsText(m_text->GetString(), m_fieldDef.dataType))

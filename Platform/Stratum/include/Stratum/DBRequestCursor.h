@@ -38,6 +38,8 @@ public:
         return m_requests.back();
     }
     const std::vector<DBFindRequest>& GetRequests() const { return m_requests; }
+    // The request at i for editing, or null.
+    DBFindRequest* GetRequest(size_t i) { return i < m_requests.size() ? &m_requests[i] : nullptr; }
     bool GetOmitState(size_t i) const { return i < m_requests.size() && m_requests[i].omit; }
     void SetOmitState(size_t i, bool omit)
     {

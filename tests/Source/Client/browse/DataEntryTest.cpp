@@ -185,6 +185,18 @@ TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
     EXPECT_NE(Active(), nullptr) << "Option-Enter neither commits nor moves";
 }
 
+TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)
+{
+    ASSERT_FALSE(m_window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    EXPECT_EQ(ActiveText(), "") << "a new request is empty";
+    Type("hoff");
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(m_window->GetUserMode(), Vireo::DataEntryView::kBrowseMode);
+    ASSERT_EQ(m_window->GetRowSet()->GetRowCount(), 1);
+    EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
+}
+
 TEST_F(DataEntryTest, RefusedValueOnEnterIsShownOnceAndKeepsTheField)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
