@@ -109,11 +109,13 @@ void CocoaDialogCascadeWindows(CocoaDialog* cocoaDialog)
     }
 }
 
-void CocoaDialogShowWindow(CocoaDialog* cocoaDialog, bool)
+void CocoaDialogShowWindow(CocoaDialog* cocoaDialog, bool allowDisable)
 {
     NSWindow* window = cocoaDialog ? cocoaDialog->getwindow() : nullptr;
     if (!window)
         return;
+    if (allowDisable)
+        cocoaDialog->allowDialogToBeDisabled();
     if (!window->isVisible())
         CocoaDialogCascadeWindows(cocoaDialog);
     window->makeKeyAndOrderFront(nullptr);

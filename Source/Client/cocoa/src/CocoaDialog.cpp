@@ -264,6 +264,28 @@ NSRef<NSTimer> CocoaDialog::scheduledtimerUserdata(double seconds, unsigned long
     return timer;
 }
 
+namespace {
+
+CocoaDialog::DisablerFactory& Disabler()
+{
+    static CocoaDialog::DisablerFactory factory;
+    return factory;
+}
+
+}
+
+void CocoaDialog::setDisablerFactory(DisablerFactory factory)
+{
+    Disabler() = std::move(factory);
+}
+
+void CocoaDialog::allowDialogToBeDisabled()
+{
+    if (m_subjectWrapper || !m_window || !m_window->contentView() || !Disabler())
+        return;
+    m_subjectWrapper = Disabler()(m_window->contentView());
+}
+
 bool CocoaDialog::keyDown(NSEvent& event)
 {
     if (CocoaProcessHelp(m_cmdTarget, event))

@@ -1,7 +1,9 @@
 #include "dialogs/CTNDialog.h"
 
 #include "app/Globals.h"
+#include "cocoa/CocoaDialog.h"
 #include "dialogs/CursorStack.h"
+#include "dialogs/TNDialogSubjectWrapper.h"
 #include "framework/CMacPropertySheet.h"
 
 MAC_IMPLEMENT_DYNAMIC(CTNDialog, XDialog)
@@ -23,6 +25,22 @@ const MAC_CLASSINIT initEditTextNoteDialog(&classEditTextNoteDialog);
 }
 
 int32_t CTNDialog::m_nDlogCount = 0;
+
+namespace {
+
+// Modeless dialogs are disabled while a script runs.
+[[maybe_unused]] const bool kDisablerInstalled = [] {
+    CocoaDialog::setDisablerFactory([](NSView* view) -> NSRef<NSObject> {
+        auto wrapper = NSMake<TNDialogSubjectWrapper>();
+        wrapper->init(nullptr);
+        wrapper->setViewToDisable(view);
+        wrapper->updateScriptStatus();
+        return wrapper;
+    });
+    return true;
+}();
+
+}
 
 CTNDialog::CTNDialog(uint32_t templateID, XModel* model, CMacWnd* parent, signed char suspendUpdates,
     signed char secondFlag, uint32_t altTemplateID)

@@ -141,3 +141,22 @@ TEST(CTNDialog, EditItemsByTheBridge)
     dlg.SelectDialogItemText(1002, 0, 2);
     dlg.DestroyWindow();
 }
+
+#include "cocoa/CocoaDialog.h"
+#include "dialogs/DialogSubject.h"
+
+TEST(CTNDialog, AModelessDialogIsDisabledWhileItCannotBeUsed)
+{
+    tn::test::HeadlessApp app;
+    CTNDialog dlg(kTemplate);
+    ASSERT_EQ(dlg.CreateDialog(), 1);
+    ASSERT_NE(dlg.GetCocoaDialog()->subjectWrapper(), nullptr);
+    auto* ok = dynamic_cast<NSControl*>(dlg.GetNativeWindow()->contentView()->viewWithTag(1));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isEnabled());
+    DialogSubject::SetInTabOrderSetup(true);
+    EXPECT_FALSE(ok->isEnabled());
+    DialogSubject::SetInTabOrderSetup(false);
+    EXPECT_TRUE(ok->isEnabled());
+    dlg.DestroyWindow();
+}

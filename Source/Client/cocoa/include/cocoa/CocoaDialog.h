@@ -4,6 +4,7 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -49,6 +50,14 @@ public:
     NSRef<NSTimer> scheduledtimerUserdata(double seconds, unsigned long id);
     bool keyDown(NSEvent& event);
 
+    // Keeps the dialog from being used while a script runs: the dialog
+    // layer above supplies the object that watches the script and disables
+    // the view's controls meanwhile.
+    using DisablerFactory = std::function<NSRef<NSObject>(NSView* viewToDisable)>;
+    static void setDisablerFactory(DisablerFactory factory);
+    void allowDialogToBeDisabled();
+    NSObject* subjectWrapper() const { return m_subjectWrapper.get(); }
+
     // Window life.
     void windowDidBecomeMain();
     void windowWillClose();
@@ -74,6 +83,7 @@ private:
     CMacPropertyPage* pageOfItem(NSTabViewItem* item) const;
 
     NSRef<NSWindow> m_window;
+    NSRef<NSObject> m_subjectWrapper;
     std::string m_nibName;
     int m_result = 0;
     CMacDialog* m_cmdTarget = nullptr;
