@@ -20,6 +20,8 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
+#include "DesignSurface/ViewImage.h"
+#include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
@@ -579,6 +581,32 @@ TEST_F(ObjectViewTest, HideConditionHidesPerRecordButNeverInFindOrOnBadFormulas)
     Store().GetObject(6)->SetHideCondition(u"1");
     Build();
     EXPECT_TRUE(View(6)->IsVisible());
+}
+
+TEST_F(ObjectViewTest, FieldsOfOneObjectInManyRowsShareOneCachedImage)
+{
+    Open(u"Patient List", DEV::kListView);
+    Build(300);
+    Render(720, 300);
+    std::vector<FieldTextView*> names;
+    IView::TraverseViewAndDescendants(m_layoutView.get(), [&](IView* v) {
+        if (auto* f = dynamic_cast<FieldTextView*>(v); f && f->GetLayoutObject()->GetKey() == 4)
+            names.push_back(f);
+    });
+    ASSERT_GE(names.size(), 3u);
+    // Rows other than the current one look alike, so they share one image.
+    ViewImage* shared = names[1]->GetCachedImage();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(names[2]->GetCachedImage(), shared);
+    EXPECT_GE(shared->GetRefCount(), 3);
+    EXPECT_TRUE(shared->IsValid());
+    EXPECT_NE(names[0]->GetCachedImage(), shared);
+    EXPECT_LE(m_manager->GetViewImageCache().GetUsedBytes(), ViewImageCache::kMemoryBudget);
+    // A style change invalidates the object's images; the next draw renders them again.
+    m_manager->InvalidateImagesFor(4);
+    EXPECT_FALSE(shared->IsValid());
+    Render(720, 300);
+    EXPECT_TRUE(shared->IsValid());
 }
 
 TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)

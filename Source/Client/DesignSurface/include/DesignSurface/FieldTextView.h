@@ -1,11 +1,14 @@
 #pragma once
 
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/ViewImageCacheKey.h"
 #include "Plinth/unistring.h"
 #include "Trellis/FieldLayoutObject.h"
 
 class CSSBlockView;
 class IconBlockView;
+class ViewImage;
+class ViewImageCache;
 
 // What a text view asks of the view whose text it shows.
 class ITextViewTextObjectProvider {
@@ -50,11 +53,25 @@ public:
 
     std::string DebugStr() const override;
 
+    // The boxes come from the proxy manager's image cache when the field is
+    // inactive; the text is drawn live over them.
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    bool DrawContent() const override;
+    bool WillNotUseViewImageCache() const;
+    ViewImageCacheKey GetViewImageCacheKey() const;
+    ViewImage* GetCachedImage() const { return m_image; }
+
 protected:
     ~FieldTextView() override;
+    void ReleaseCaches() override;
 
 private:
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     Vireo::RefCountedObjPtr<IconBlockView> m_icon;
+    ViewImageCache* m_imageCache = nullptr;
+    ViewImage* m_image = nullptr;
+    ViewImageCacheKey m_imageKey;
+    bool m_updatingImage = false;
+    bool m_drawingFromImage = false;
     IViewReference m_textView;
 };

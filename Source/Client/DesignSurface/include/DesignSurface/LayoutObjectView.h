@@ -52,7 +52,7 @@ public:
     // takes the behaviour and makes its render proxy through the manager.
     void Init(std::shared_ptr<LayoutObjectBehavior> behavior, ILayoutObjectViewDelegate* delegate,
         LayoutObjectRenderProxyManager& manager);
-    // Gives the proxy back; after it the view serves no proxy.
+    // Gives the proxy and any cached image back; after it the view serves no proxy.
     void Uninstall();
     LayoutObjectBehavior* GetBehavior() const { return m_behavior.get(); }
     const std::shared_ptr<LayoutObjectBehavior>& GetSharedBehavior() const { return m_behavior; }
@@ -203,6 +203,8 @@ protected:
     Vireo::ScriptRuntimeBase* GetScriptRuntime() const;
     void RequestVisibilityNotice() { m_wantsVisibleNotice = true; }
     bool OnMessageImpl(int32_t message);
+    // Gives back what the view holds of its proxy manager's caches.
+    virtual void ReleaseCaches() {}
 
 private:
     bool LayoutViewAwaitsRebuild() const;

@@ -6,7 +6,10 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/ViewImage.h"
+#include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsText.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -55,6 +58,7 @@ FieldTextView::FieldTextView() = default;
 
 FieldTextView::~FieldTextView()
 {
+    ReleaseCaches();
     if (m_textHost)
         m_textHost->SetHostView(nullptr);
     if (m_icon)
@@ -212,4 +216,78 @@ std::string FieldTextView::DebugStr() const
     if (behavior && behavior->IsTableViewEmptyObject())
         s.insert(s.size() - 1, " tableViewEmptyObj");
     return s;
+}
+
+void FieldTextView::ReleaseCaches()
+{
+    if (m_imageCache && m_image)
+        m_imageCache->ReleaseViewImage(m_image);
+    m_image = nullptr;
+    m_imageCache = nullptr;
+    m_imageKey = ViewImageCacheKey::kNullCacheKey;
+}
+
+bool FieldTextView::DrawContent() const
+{
+    return !m_drawingFromImage && LayoutObjectView::DrawContent();
+}
+
+bool FieldTextView::WillNotUseViewImageCache() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!object || !behavior || !GetProxyManager() || object->GetRotation() != 0
+        || (GetFlags() & kComponentsNeedLayout))
+        return true;
+    if (const LayoutView* lv = GetLayoutView(); lv && lv->IsPrinting())
+        return true;
+    if (behavior->IsActiveObject(false) || IsActiveView(false))
+        return true;
+    return IsTableView() && behavior->IsCurrentRecord();
+}
+
+ViewImageCacheKey FieldTextView::GetViewImageCacheKey() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::CoordRect host = GetHostBounds();
+    const double scale = behavior->GetWindow().GetDataEntryScaleFactor() > 0 ? behavior->GetWindow().GetDataEntryScaleFactor() : 1;
+    const uint32_t mode = IsTableView() ? ViewImageCacheKey::kModeTable
+        : IsLayoutMode()                ? ViewImageCacheKey::kModeLayout
+                                        : ViewImageCacheKey::kModeOrdinary;
+    igColor background = igColor::kBlack, icon = igColor::kBlack;
+    const bool hasBackground = HasBackgroundColorOverride(Vireo::TNStyle::kSelf, GetState(), &background);
+    const bool hasIcon = HasIconColorOverride(Vireo::TNStyle::kIcon, GetState(), &icon);
+    return ViewImageCacheKey(behavior->GetObjectKey(), { host.width * scale, host.height * scale }, 1, 1, GetState(),
+        ViewImageCacheKey::kImageTypeView, mode, uint32_t(behavior->GetRepetition()), DrawActiveBorders(),
+        DrawBordersAndBackground(Vireo::TNStyle::kSelf), behavior->IsTableViewEmptyObject(), 2, hasBackground,
+        hasBackground ? background : igColor::kBlack, hasIcon, hasIcon ? icon : igColor::kBlack);
+}
+
+void FieldTextView::DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty)
+{
+    m_drawingFromImage = false;
+    LayoutObjectView::DrawView(graphics, dirty);
+    if (m_updatingImage)
+        return;
+    if (WillNotUseViewImageCache()) {
+        ReleaseCaches();
+        return;
+    }
+    m_updatingImage = true;
+    const ViewImageCacheKey key = GetViewImageCacheKey();
+    ViewImageCache& cache = GetProxyManager()->GetViewImageCache();
+    if (key != m_imageKey || !m_image) {
+        ReleaseCaches();
+        if ((m_image = cache.AquireViewImage(*this, key))) {
+            m_imageCache = &cache;
+            m_imageKey = key;
+        }
+    }
+    const bool available = m_image && m_image->MakeAvailableForDrawing(*this);
+    m_updatingImage = false;
+    if (!available)
+        return;
+    m_image->Draw(graphics);
+    // The blocks below are in the image; only the text draws live.
+    m_drawingFromImage = true;
 }

@@ -45,6 +45,7 @@ void LayoutObjectView::Init(std::shared_ptr<LayoutObjectBehavior> behavior, ILay
 
 void LayoutObjectView::Uninstall()
 {
+    ReleaseCaches();
     if (m_self)
         m_self->SetHostView(nullptr);
     if (m_innerBorder)

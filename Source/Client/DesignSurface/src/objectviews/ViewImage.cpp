@@ -1,5 +1,6 @@
 #include "DesignSurface/ViewImage.h"
 
+#include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
@@ -40,9 +41,11 @@ void ViewImage::SetContentFrom(IView& view, Recovery mode)
     if (auto g = bitmap->CreateGraphics()) {
         g->Translate(-r * x0, -r * y0);
         g->Scale(r * s, r * s);
-        // The image holds the view's boxes; the text is drawn live over it.
+        // Render pass 2 holds the view's block views (its boxes); the text is
+        // drawn live over the image.
+        const bool blocksOnly = m_key.GetRenderPass() == 2;
         for (const auto& child : view.GetChildren()) {
-            if (!child->IsVisible())
+            if (!child->IsVisible() || (blocksOnly && !dynamic_cast<const CSSBlockView*>(child.get())))
                 continue;
             g->SaveState();
             g->ConcatCTM(child->GetLocalToParentMatrix());
