@@ -46,3 +46,17 @@ NSRef<NSEvent> NSEvent::otherEvent(NSEventType type, CGPoint location, NSUIntege
     e->m_data2 = data2;
     return e;
 }
+
+NSRef<NSEvent> NSEvent::scrollEvent(CGPoint location, NSUInteger modifierFlags, double timestamp,
+    NSInteger windowNumber, CGFloat deltaX, CGFloat deltaY)
+{
+    NSRef<NSEvent> e(new NSEvent());
+    e->m_type = NSEventTypeScrollWheel;
+    e->m_location = location;
+    e->m_modifierFlags = modifierFlags;
+    e->m_timestamp = timestamp;
+    e->m_windowNumber = windowNumber;
+    e->m_deltaX = deltaX;
+    e->m_deltaY = deltaY;
+    return e;
+}

@@ -1,5 +1,8 @@
 #include "AppKit/NSPasteboard.h"
 
+#include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSPresenter.h"
+
 #include <algorithm>
 
 NS_DEFINE_CLASS(NSPasteboard, NSObject, nullptr)
@@ -31,6 +34,7 @@ void NSPasteboard::declareTypes(std::vector<std::string> types)
 {
     m_types = std::move(types);
     m_data.clear();
+    noteChange();
 }
 
 bool NSPasteboard::setDataForType(std::string data, const std::string& type)
@@ -38,7 +42,16 @@ bool NSPasteboard::setDataForType(std::string data, const std::string& type)
     if (std::find(m_types.begin(), m_types.end(), type) == m_types.end())
         return false;
     m_data[type] = std::move(data);
+    noteChange();
     return true;
+}
+
+void NSPasteboard::noteChange()
+{
+    if (this != &pasteboardWithName(NSGeneralPboard))
+        return;
+    if (NSPresenter* presenter = NSPresenter::current())
+        presenter->pasteboardDidChange(*this);
 }
 
 const std::string* NSPasteboard::dataForType(const std::string& type) const

@@ -2,10 +2,12 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSView.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
 NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
@@ -42,6 +44,8 @@ NSWindow::NSWindow(CGRect frame)
 
 NSWindow::~NSWindow()
 {
+    if (NSPresenter* presenter = NSPresenter::current())
+        presenter->windowWillBeDestroyed(*this);
     std::erase(WindowList(), this);
     if (m_contentView)
         m_contentView->setWindow(nullptr);
@@ -79,6 +83,8 @@ void NSWindow::orderFront(NSObject*)
 {
     m_visible = true;
     MoveToFront(this);
+    if (NSPresenter* presenter = NSPresenter::current())
+        presenter->windowDidOrderFront(*this);
 }
 
 void NSWindow::makeKeyWindow()
@@ -110,6 +116,8 @@ void NSWindow::orderOut(NSObject*)
     list.push_back(this);
     if (NSApp)
         NSApp->windowWillGo(this, false);
+    if (NSPresenter* presenter = NSPresenter::current())
+        presenter->windowDidOrderOut(*this);
 }
 
 void NSWindow::orderBack(NSObject*)
@@ -119,6 +127,8 @@ void NSWindow::orderBack(NSObject*)
     std::erase(list, this);
     auto firstHidden = std::find_if(list.begin(), list.end(), [](NSWindow* w) { return !w->isVisible(); });
     list.insert(firstHidden, this);
+    if (NSPresenter* presenter = NSPresenter::current())
+        presenter->windowDidOrderFront(*this);
 }
 
 void NSWindow::close() { orderOut(nullptr); }
@@ -181,14 +191,22 @@ void NSWindow::sendEvent(NSEvent& event)
     }
 }
 
+void NSWindow::setBackingScaleFactor(double scale)
+{
+    if (std::isfinite(scale))
+        m_backingScale = std::clamp(scale, 1.0, 4.0);
+}
+
 CGContext& NSWindow::display()
 {
-    int width = std::clamp(int(std::lround(m_frame.size.width)), 1, 16384);
-    int height = std::clamp(int(std::lround(m_frame.size.height)), 1, 16384);
+    int width = std::clamp(int(std::lround(m_frame.size.width * m_backingScale)), 1, 16384);
+    int height = std::clamp(int(std::lround(m_frame.size.height * m_backingScale)), 1, 16384);
     if (!m_image || m_image->Width() != width || m_image->Height() != height)
         m_image = CGContext::CreateImage(width, height);
     CGContext& context = *m_image;
     context.SaveGState();
+    if (m_backingScale != 1)
+        cairo_scale(context.cairo(), m_backingScale, m_backingScale);
     context.SetRGBFillColor(m_background.red, m_background.green, m_background.blue);
     context.FillRect(CGRectMake(0, 0, width, height));
     if (m_contentView)

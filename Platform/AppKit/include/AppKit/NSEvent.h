@@ -44,6 +44,9 @@ public:
         unsigned short keyCode);
     static NSRef<NSEvent> mouseEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
         NSInteger windowNumber, NSInteger clickCount);
+    // A scroll by the deltas in points (positive: content moves right, down).
+    static NSRef<NSEvent> scrollEvent(CGPoint location, NSUInteger modifierFlags, double timestamp,
+        NSInteger windowNumber, CGFloat deltaX, CGFloat deltaY);
     static NSRef<NSEvent> otherEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
         NSInteger windowNumber, short subtype, NSInteger data1, NSInteger data2);
 
@@ -61,6 +64,8 @@ public:
     short subtype() const { return m_subtype; }
     NSInteger data1() const { return m_data1; }
     NSInteger data2() const { return m_data2; }
+    CGFloat deltaX() const { return m_deltaX; }
+    CGFloat deltaY() const { return m_deltaY; }
     bool matchesMask(NSEventMask mask) const { return (mask & NSEventMaskFromType(m_type)) != 0; }
 
 private:
@@ -78,4 +83,6 @@ private:
     short m_subtype = 0;
     NSInteger m_data1 = 0;
     NSInteger m_data2 = 0;
+    CGFloat m_deltaX = 0;
+    CGFloat m_deltaY = 0;
 };

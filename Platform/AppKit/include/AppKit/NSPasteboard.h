@@ -22,6 +22,8 @@ public:
     const std::string* dataForType(const std::string& type) const;
 
 private:
+    void noteChange();
+
     std::vector<std::string> m_types;
     std::map<std::string, std::string> m_data;
 };

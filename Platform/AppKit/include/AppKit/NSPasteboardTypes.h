@@ -8,6 +8,7 @@ inline constexpr char NSStringPboardType[] = "NSStringPboardType";
 inline constexpr char NSPDFPboardType[] = "NSPDFPboardType";
 inline constexpr char NSPNGPboardType[] = "NSPNGPboardType";
 inline constexpr char NSTIFFPboardType[] = "NSTIFFPboardType";
+inline constexpr char NSRTFPboardType[] = "NSRTFPboardType";
 inline constexpr char NSPostScriptPboardType[] = "NSPostScriptPboardType";
 inline constexpr char NSFilesPromisePboardType[] = "NSFilesPromisePboardType";
 inline constexpr char NSDragPboard[] = "drag";

@@ -80,8 +80,11 @@ public:
     // the point.
     virtual void sendEvent(NSEvent& event);
 
-    // Renders the content view into the window's image and returns it.
+    // Renders the content view into the window's image and returns it. The
+    // image has backingScaleFactor pixels a point (1, 2 on a dense screen).
     CGContext& display();
+    double backingScaleFactor() const { return m_backingScale; }
+    void setBackingScaleFactor(double scale);
     CGContext* image() const { return m_image.get(); }
 
     // The windows that exist, front to back (visible ones first).
@@ -107,4 +110,5 @@ private:
     bool m_viewsNeedDisplay = false;
     NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
+    double m_backingScale = 1;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "AppKit/NSModalAnswers.h"
+
+#include <memory>
+#include <optional>
+
+class NSPasteboard;
+class NSSavePanel;
+class NSWindow;
+
+// What shows the windows on a desktop. Without one (the default, and in
+// tests) windows only draw into their own images and panels take the
+// scripted answers. The stand-in tells the presenter what changed; the
+// presenter sends input back through NSApplication::injectEvent and reads
+// frames, titles, images and menus itself when it repaints.
+class NSPresenter {
+public:
+    virtual ~NSPresenter() = default;
+
+    virtual void windowDidOrderFront(NSWindow&) {}
+    virtual void windowDidOrderOut(NSWindow&) {}
+    virtual void windowWillBeDestroyed(NSWindow&) {}
+    // The general pasteboard was written.
+    virtual void pasteboardDidChange(NSPasteboard&) {}
+    // The user answers an open or save panel; nullopt leaves it to the
+    // scripted answers.
+    virtual std::optional<NSModalResponse> runPanel(NSSavePanel&) { return std::nullopt; }
+
+    // Null when none is installed.
+    static NSPresenter* current();
+    // Replaces the presenter; null goes back to headless.
+    static void install(std::unique_ptr<NSPresenter> presenter);
+};

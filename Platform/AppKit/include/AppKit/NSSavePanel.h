@@ -1,0 +1,65 @@
+#pragma once
+
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSWindow.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The panel that asks for a file to write. runModal lets the presenter's
+// user answer; headless it takes the next scripted answer (whose action
+// sets the URL), and without one it is cancelled at once.
+class NSSavePanel : public NSWindow {
+    NS_DECLARE_CLASS(NSSavePanel)
+public:
+    NSSavePanel() = default;
+
+    const std::string& message() const { return m_message; }
+    void setMessage(std::string message) { m_message = std::move(message); }
+    const std::string& prompt() const { return m_prompt; }
+    void setPrompt(std::string prompt) { m_prompt = std::move(prompt); }
+    const std::string& nameFieldStringValue() const { return m_name; }
+    void setNameFieldStringValue(std::string name) { m_name = std::move(name); }
+    const std::filesystem::path& directoryURL() const { return m_directory; }
+    void setDirectoryURL(std::filesystem::path folder) { m_directory = std::move(folder); }
+    // Extensions without the dot; empty allows every file.
+    const std::vector<std::string>& allowedFileTypes() const { return m_types; }
+    void setAllowedFileTypes(std::vector<std::string> types) { m_types = std::move(types); }
+
+    // The chosen file (the first of an open panel's).
+    std::filesystem::path URL() const { return m_urls.empty() ? std::filesystem::path() : m_urls.front(); }
+    const std::vector<std::filesystem::path>& URLs() const { return m_urls; }
+    void setURL(std::filesystem::path url) { m_urls = { std::move(url) }; }
+    void setURLs(std::vector<std::filesystem::path> urls) { m_urls = std::move(urls); }
+
+    virtual bool isOpenPanel() const { return false; }
+    // NSModalResponseOK with the URL set, or NSModalResponseCancel.
+    NSModalResponse runModal();
+
+private:
+    std::string m_message;
+    std::string m_prompt;
+    std::string m_name;
+    std::filesystem::path m_directory;
+    std::vector<std::string> m_types;
+    std::vector<std::filesystem::path> m_urls;
+};
+
+// The panel that asks for files or folders to read.
+class NSOpenPanel : public NSSavePanel {
+    NS_DECLARE_CLASS(NSOpenPanel)
+public:
+    bool canChooseFiles() const { return m_files; }
+    void setCanChooseFiles(bool can) { m_files = can; }
+    bool canChooseDirectories() const { return m_folders; }
+    void setCanChooseDirectories(bool can) { m_folders = can; }
+    bool allowsMultipleSelection() const { return m_multiple; }
+    void setAllowsMultipleSelection(bool allows) { m_multiple = allows; }
+    bool isOpenPanel() const override { return true; }
+
+private:
+    bool m_files = true;
+    bool m_folders = false;
+    bool m_multiple = false;
+};
