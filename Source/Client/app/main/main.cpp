@@ -5,6 +5,11 @@
 #include "browse/BRWS.h"
 #include "dialogs/TNTaskHandler.h"
 
+#include "AppKitGtk/GtkPresenter.h"
+#include "AppKitGtk/PresenterChoice.h"
+
+#include <cstdio>
+#include <string>
 #include <thread>
 
 namespace {
@@ -26,10 +31,22 @@ protected:
 
 int main(int argc, char** argv)
 {
+    // On a desktop the windows are shown; without a display, or with
+    // TN_PRESENTER=headless, the program runs headless.
+    if (PRESENTER_ChooseFromEnvironment() == PresenterKind::Gtk) {
+        std::string error;
+        if (!GtkPresenter::start(&error))
+            std::fprintf(stderr, "No window can be shown (%s); running headless\n", error.c_str());
+    }
     // Document windows edit their records through the browse layer.
     BRWS_Install();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());
-    TNProgramApp app;
-    return app.Main(argc, const_cast<const char**>(argv));
+    int status = 0;
+    {
+        TNProgramApp app;
+        status = app.Main(argc, const_cast<const char**>(argv));
+    }
+    GtkPresenter::stop();
+    return status;
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+#include "AppKit/NSPresenter.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GtkClipboardBridge;
+class GtkPresentedWindow;
+class GtkRunLoopClock;
+
+// Shows every visible window of the application in a GTK 3 window and
+// feeds GTK's input back through NSApplication::injectEvent. The run loop
+// waits in GLib's main context (through the clock it installs), and each
+// time it is about to wait the presenter brings the GTK windows up to date:
+// shown and hidden, frames, titles, modality, menu bars and the pixels that
+// changed.
+class GtkPresenter : public NSPresenter {
+public:
+    // Opens the display and installs the presenter and its clock; null with
+    // the reason when GTK cannot open a display.
+    static GtkPresenter* start(std::string* error = nullptr);
+    // Back to headless: the presenter and its windows go, the system clock
+    // comes back.
+    static void stop();
+    // The installed GTK presenter, or null.
+    static GtkPresenter* current();
+
+    GtkPresenter();
+    ~GtkPresenter() override;
+
+    void windowDidOrderFront(NSWindow& window) override;
+    void windowDidOrderOut(NSWindow& window) override;
+    void windowWillBeDestroyed(NSWindow& window) override;
+    void pasteboardDidChange(NSPasteboard& pasteboard) override;
+    std::optional<NSModalResponse> runPanel(NSSavePanel& panel) override;
+
+    // Brings every GTK window up to date with its window now.
+    void refresh();
+    // Runs the action at the run loop's next pass, outside GTK's handlers;
+    // actions that reach the program's code go this way.
+    void defer(std::function<void()> action);
+
+    // The X window showing the window (0 without one), and the height of its
+    // menu bar above the window's content; for tests and screenshots.
+    unsigned long nativeWindowId(NSInteger windowNumber) const;
+    int contentTop(NSInteger windowNumber) const;
+    // The GTK window of the window, or null (GtkWindow*, untyped here so the
+    // header needs no GTK).
+    void* gtkWindow(NSInteger windowNumber) const;
+
+    // Between AppKit's screen coordinates (up from the primary screen's
+    // bottom) and GDK's (down from its top).
+    double flipBase() const { return m_flipBase; }
+    // Whether one of the GTK windows has the desktop's focus.
+    bool hasActiveWindow() const;
+
+private:
+    double idle(bool entering);
+    bool runDeferred();
+    void updateScreens();
+    GtkPresentedWindow* presentedWindow(NSInteger windowNumber) const;
+
+    std::shared_ptr<GtkRunLoopClock> m_clock;
+    std::map<NSInteger, std::unique_ptr<GtkPresentedWindow>> m_windows;
+    std::unique_ptr<GtkClipboardBridge> m_clipboard;
+    std::vector<std::function<void()>> m_deferred;
+    double m_lastRefresh = 0;
+    bool m_refreshWanted = true;
+    double m_flipBase = 900;
+};

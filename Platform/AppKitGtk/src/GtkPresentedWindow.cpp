@@ -1,0 +1,531 @@
+#include "GtkPresentedWindow.h"
+
+#include "AppKitGtk/GtkKeys.h"
+#include "AppKitGtk/GtkPresenter.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
+
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kBackground = 0.93;
+// One notch of a wheel, in points.
+constexpr double kScrollStep = 10;
+
+void Inject(NSRef<NSEvent> event)
+{
+    if (NSApp)
+        NSApp->injectEvent(std::move(event));
+}
+
+void AppendSignature(std::string& out, const NSMenu& menu)
+{
+    for (const NSRef<NSMenuItem>& item : menu.itemArray()) {
+        if (item->isSeparatorItem()) {
+            out += "|-";
+            continue;
+        }
+        out += '|';
+        out += item->title();
+        out += item->isEnabled() ? '+' : '.';
+        out += item->keyEquivalent();
+        if (NSMenu* sub = item->submenu()) {
+            out += '[';
+            out += sub->title();
+            AppendSignature(out, *sub);
+            out += ']';
+        }
+    }
+}
+
+GdkModifierType AccelModifiers(NSUInteger mask)
+{
+    unsigned mods = 0;
+    if (mask & NSEventModifierFlagCommand)
+        mods |= GDK_CONTROL_MASK;
+    if (mask & NSEventModifierFlagOption)
+        mods |= GDK_MOD1_MASK;
+    if (mask & NSEventModifierFlagShift)
+        mods |= GDK_SHIFT_MASK;
+    if (mask & NSEventModifierFlagControl)
+        mods |= GDK_SUPER_MASK;
+    return GdkModifierType(mods);
+}
+
+void DeleteItemRef(gpointer data, GClosure*) { delete static_cast<NSRef<NSMenuItem>*>(data); }
+
+void OnMenuActivate(GtkMenuItem*, gpointer data)
+{
+    NSRef<NSMenuItem> item = *static_cast<NSRef<NSMenuItem>*>(data);
+    GtkPresenter* presenter = GtkPresenter::current();
+    if (!presenter)
+        return;
+    presenter->defer([item] {
+        if (NSApp && item->isEnabled())
+            NSApp->sendAction(item->action(), item->target(), item.get());
+    });
+}
+
+void BuildMenu(GtkWidget* shell, const NSMenu& menu)
+{
+    for (const NSRef<NSMenuItem>& item : menu.itemArray()) {
+        if (item->isSeparatorItem()) {
+            gtk_menu_shell_append(GTK_MENU_SHELL(shell), gtk_separator_menu_item_new());
+            continue;
+        }
+        NSMenu* sub = item->submenu();
+        std::string title = item->title().empty() && sub ? sub->title() : item->title();
+        GtkWidget* entry = gtk_menu_item_new_with_label(title.c_str());
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), entry);
+        gtk_widget_set_sensitive(entry, item->isEnabled());
+        if (sub) {
+            GtkWidget* submenu = gtk_menu_new();
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), submenu);
+            BuildMenu(submenu, *sub);
+            continue;
+        }
+        const std::string& key = item->keyEquivalent();
+        if (!key.empty()) {
+            gunichar c = g_utf8_get_char_validated(key.c_str(), gssize(key.size()));
+            guint keyval = c != gunichar(-1) && c != gunichar(-2) ? gdk_unicode_to_keyval(c) : 0;
+            if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry)); keyval && GTK_IS_ACCEL_LABEL(label))
+                gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, AccelModifiers(item->keyEquivalentModifierMask()));
+        }
+        g_signal_connect_data(entry, "activate", G_CALLBACK(&OnMenuActivate), new NSRef<NSMenuItem>(item),
+            &DeleteItemRef, GConnectFlags(0));
+    }
+}
+
+bool IsPrintable(const std::string& text)
+{
+    return !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f;
+}
+
+}
+
+GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window)
+    : m_presenter(presenter)
+    , m_number(window.windowNumber())
+{
+    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(m_window), box);
+    m_menuBar = gtk_menu_bar_new();
+    gtk_box_pack_start(GTK_BOX(box), m_menuBar, FALSE, FALSE, 0);
+    m_area = gtk_drawing_area_new();
+    gtk_widget_set_can_focus(m_area, TRUE);
+    gtk_widget_add_events(m_area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
+            | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+    gtk_box_pack_start(GTK_BOX(box), m_area, TRUE, TRUE, 0);
+
+    m_im = gtk_im_multicontext_new();
+    g_signal_connect(m_im, "commit", G_CALLBACK(&onCommit), this);
+
+    g_signal_connect(m_area, "draw", G_CALLBACK(&onDraw), this);
+    g_signal_connect(m_area, "button-press-event", G_CALLBACK(&onButton), this);
+    g_signal_connect(m_area, "button-release-event", G_CALLBACK(&onButton), this);
+    g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(&onMotion), this);
+    g_signal_connect(m_area, "scroll-event", G_CALLBACK(&onScroll), this);
+    g_signal_connect(m_area, "size-allocate", G_CALLBACK(&onSizeAllocate), this);
+    g_signal_connect(m_window, "key-press-event", G_CALLBACK(&onKey), this);
+    g_signal_connect(m_window, "key-release-event", G_CALLBACK(&onKey), this);
+    g_signal_connect(m_window, "focus-in-event", G_CALLBACK(&onFocus), this);
+    g_signal_connect(m_window, "focus-out-event", G_CALLBACK(&onFocus), this);
+    g_signal_connect(m_window, "configure-event", G_CALLBACK(&onConfigure), this);
+    g_signal_connect(m_window, "delete-event", G_CALLBACK(&onDelete), this);
+}
+
+GtkPresentedWindow::~GtkPresentedWindow()
+{
+    g_signal_handlers_disconnect_by_data(m_im, this);
+    gtk_im_context_set_client_window(m_im, nullptr);
+    g_object_unref(m_im);
+    g_signal_handlers_disconnect_by_data(m_area, this);
+    g_signal_handlers_disconnect_by_data(m_window, this);
+    gtk_widget_destroy(m_window);
+    if (m_pixels)
+        cairo_surface_destroy(m_pixels);
+}
+
+int GtkPresentedWindow::menuBarHeight() const
+{
+    if (!gtk_widget_get_visible(m_menuBar))
+        return 0;
+    int allocated = gtk_widget_get_allocated_height(m_menuBar);
+    if (allocated > 1)
+        return allocated;
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height(m_menuBar, &minimum, &natural);
+    return natural;
+}
+
+unsigned long GtkPresentedWindow::nativeId() const
+{
+    GdkWindow* w = gtk_widget_get_window(m_window);
+    if (!w || !GDK_IS_X11_WINDOW(w))
+        return 0;
+    return GDK_WINDOW_XID(w);
+}
+
+bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_active(GTK_WINDOW(m_window)); }
+
+void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
+{
+    syncMenuBar(NSApp ? NSApp->mainMenu() : nullptr);
+    if (window.title() != m_title || !m_shown) {
+        m_title = window.title();
+        gtk_window_set_title(GTK_WINDOW(m_window), m_title.empty() ? " " : m_title.c_str());
+    }
+    bool modal = &window == modalWindow;
+    if (bool(gtk_window_get_modal(GTK_WINDOW(m_window))) != modal)
+        gtk_window_set_modal(GTK_WINDOW(m_window), modal);
+    syncFrame(window);
+    if (!m_shown) {
+        m_shown = true;
+        gtk_widget_show_all(m_window);
+        if (!NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
+            gtk_widget_hide(m_menuBar);
+        gtk_widget_realize(m_area);
+        gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));
+        gtk_window_present(GTK_WINDOW(m_window));
+        gtk_widget_grab_focus(m_area);
+    }
+    paint(window);
+}
+
+void GtkPresentedWindow::hide()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    gtk_widget_hide(m_window);
+}
+
+void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
+{
+    std::string signature;
+    if (menu)
+        AppendSignature(signature, *menu);
+    if (signature == m_menuSignature)
+        return;
+    // A menu the user has open stays as it is until it closes.
+    if (gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(m_menuBar)))
+        return;
+    m_menuSignature = signature;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(m_menuBar));
+    for (GList* c = children; c; c = c->next)
+        gtk_widget_destroy(GTK_WIDGET(c->data));
+    g_list_free(children);
+    if (!menu || menu->numberOfItems() == 0) {
+        gtk_widget_hide(m_menuBar);
+        return;
+    }
+    BuildMenu(m_menuBar, *menu);
+    if (m_shown)
+        gtk_widget_show_all(m_menuBar);
+}
+
+void GtkPresentedWindow::syncFrame(const NSWindow& window)
+{
+    CGRect f = window.frame();
+    bool sized = f.size.width == m_frame.size.width && f.size.height == m_frame.size.height;
+    bool placed = f.origin.x == m_frame.origin.x && f.origin.y == m_frame.origin.y;
+    if (m_shown && sized && placed)
+        return;
+    m_frame = f;
+    int width = std::max(1, int(std::lround(f.size.width)));
+    int height = std::max(1, int(std::lround(f.size.height)));
+    int bar = menuBarHeight();
+    gtk_widget_set_size_request(m_area, -1, -1);
+    gtk_window_resize(GTK_WINDOW(m_window), width, height + bar);
+    m_gtkX = int(std::lround(f.origin.x));
+    m_gtkY = std::max(0, int(std::lround(m_presenter.flipBase() - (f.origin.y + f.size.height))) - bar);
+    gtk_window_move(GTK_WINDOW(m_window), m_gtkX, m_gtkY);
+}
+
+void GtkPresentedWindow::reportFrame()
+{
+    GtkAllocation a;
+    gtk_widget_get_allocation(m_area, &a);
+    if (a.width <= 1 || a.height <= 1)
+        return;
+    double top = m_gtkY + menuBarHeight();
+    CGRect frame = CGRectMake(m_gtkX, m_presenter.flipBase() - (top + a.height), a.width, a.height);
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    NSInteger number = m_number;
+    m_presenter.defer([number, frame] {
+        NSWindow* w = NSWindow::windowWithNumber(number);
+        if (w && !(w->frame() == frame))
+            w->setFrame(frame);
+    });
+}
+
+void GtkPresentedWindow::paint(NSWindow& window)
+{
+    int scale = std::max(1, gtk_widget_get_scale_factor(m_area));
+    window.setBackingScaleFactor(scale);
+    CGContext& image = window.display();
+    cairo_surface_t* source = image.surface();
+    cairo_surface_flush(source);
+    int width = cairo_image_surface_get_width(source);
+    int height = cairo_image_surface_get_height(source);
+    int stride = cairo_image_surface_get_stride(source);
+    const unsigned char* from = cairo_image_surface_get_data(source);
+    if (!from)
+        return;
+    bool fresh = !m_pixels || cairo_image_surface_get_width(m_pixels) != width
+        || cairo_image_surface_get_height(m_pixels) != height;
+    if (fresh) {
+        if (m_pixels)
+            cairo_surface_destroy(m_pixels);
+        m_pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_surface_set_device_scale(m_pixels, scale, scale);
+    }
+    cairo_surface_flush(m_pixels);
+    unsigned char* to = cairo_image_surface_get_data(m_pixels);
+    int toStride = cairo_image_surface_get_stride(m_pixels);
+    if (!to)
+        return;
+    // Damage: the box around the pixels that changed.
+    int top = height, bottom = -1, left = width, right = -1;
+    size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* a = from + size_t(y) * stride;
+        unsigned char* b = to + size_t(y) * toStride;
+        if (!fresh && std::memcmp(a, b, rowBytes) == 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        const auto* pa = reinterpret_cast<const uint32_t*>(a);
+        const auto* pb = reinterpret_cast<const uint32_t*>(b);
+        int x0 = 0, x1 = width - 1;
+        if (!fresh) {
+            while (x0 < width && pa[x0] == pb[x0])
+                ++x0;
+            while (x1 > x0 && pa[x1] == pb[x1])
+                --x1;
+        }
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        std::memcpy(b, a, rowBytes);
+    }
+    cairo_surface_mark_dirty(m_pixels);
+    if (bottom < 0)
+        return;
+    if (fresh) {
+        gtk_widget_queue_draw(m_area);
+        return;
+    }
+    int x = left / scale, y = top / scale;
+    gtk_widget_queue_draw_area(m_area, x, y, (right + scale) / scale - x + 1, (bottom + scale) / scale - y + 1);
+}
+
+CGPoint GtkPresentedWindow::location(double x, double y) const
+{
+    NSWindow* w = NSWindow::windowWithNumber(m_number);
+    double height = w ? w->frame().size.height : gtk_widget_get_allocated_height(m_area);
+    return CGPoint { x, height - y };
+}
+
+gboolean GtkPresentedWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    cairo_set_source_rgb(cr, kBackground, kBackground, kBackground);
+    cairo_paint(cr);
+    if (self->m_pixels) {
+        cairo_set_source_surface(cr, self->m_pixels, 0, 0);
+        cairo_paint(cr);
+    }
+    return TRUE;
+}
+
+gboolean GtkPresentedWindow::onButton(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    // GTK adds double and triple presses after the plain ones; the count
+    // is kept here instead.
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+        return TRUE;
+    if (event->button != 1 && event->button != 3)
+        return FALSE;
+    bool left = event->button == 1;
+    bool press = event->type == GDK_BUTTON_PRESS;
+    if (press) {
+        gtk_widget_grab_focus(self->m_area);
+        GtkSettings* settings = gtk_widget_get_settings(self->m_area);
+        int interval = 400, distance = 5;
+        g_object_get(settings, "gtk-double-click-time", &interval, "gtk-double-click-distance", &distance, nullptr);
+        bool again = event->button == self->m_lastPressButton && event->time - self->m_lastPressTime <= guint32(interval)
+            && std::fabs(event->x - self->m_lastPressX) <= distance && std::fabs(event->y - self->m_lastPressY) <= distance;
+        self->m_clickCount = again ? self->m_clickCount + 1 : 1;
+        self->m_lastPressButton = event->button;
+        self->m_lastPressTime = event->time;
+        self->m_lastPressX = event->x;
+        self->m_lastPressY = event->y;
+    }
+    NSEventType type = press ? (left ? NSEventTypeLeftMouseDown : NSEventTypeRightMouseDown)
+                             : (left ? NSEventTypeLeftMouseUp : NSEventTypeRightMouseUp);
+    Inject(NSEvent::mouseEvent(type, self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
+        self->m_number, self->m_clickCount));
+    return TRUE;
+}
+
+gboolean GtkPresentedWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    NSEventType type = NSEventTypeMouseMoved;
+    if (event->state & GDK_BUTTON1_MASK)
+        type = NSEventTypeLeftMouseDragged;
+    else if (event->state & GDK_BUTTON3_MASK)
+        type = NSEventTypeRightMouseDragged;
+    Inject(NSEvent::mouseEvent(type, self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
+        self->m_number, 0));
+    return TRUE;
+}
+
+gboolean GtkPresentedWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    double dx = 0, dy = 0;
+    switch (event->direction) {
+    case GDK_SCROLL_UP: dy = 1; break;
+    case GDK_SCROLL_DOWN: dy = -1; break;
+    case GDK_SCROLL_LEFT: dx = 1; break;
+    case GDK_SCROLL_RIGHT: dx = -1; break;
+    case GDK_SCROLL_SMOOTH:
+        dx = -event->delta_x;
+        dy = -event->delta_y;
+        break;
+    }
+    if (dx == 0 && dy == 0)
+        return TRUE;
+    Inject(NSEvent::scrollEvent(self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
+        self->m_number, dx * kScrollStep, dy * kScrollStep));
+    return TRUE;
+}
+
+void GtkPresentedWindow::injectKey(bool down, std::string characters, std::string ignoringModifiers,
+    unsigned short keyCode, unsigned state, bool isRepeat)
+{
+    Inject(NSEvent::keyEvent(down ? NSEventTypeKeyDown : NSEventTypeKeyUp, {}, GTKKEY_ModifierFlags(state), 0,
+        m_number, std::move(characters), std::move(ignoringModifiers), isRepeat, keyCode));
+}
+
+gboolean GtkPresentedWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    bool down = event->type == GDK_KEY_PRESS;
+    // Typing goes through the input method first: composed characters
+    // arrive as its commit, and keys it swallows while composing go nowhere.
+    self->m_filtering = event;
+    self->m_committed = false;
+    bool filtered = gtk_im_context_filter_keypress(self->m_im, event);
+    self->m_filtering = nullptr;
+    if (filtered)
+        return TRUE;
+    if (event->is_modifier) {
+        Inject(NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, GTKKEY_ModifierFlags(event->state), 0, self->m_number,
+            {}, {}, false, 0));
+        return TRUE;
+    }
+    GtkKeyTranslation key = GTKKEY_Translate(event->keyval, event->state);
+    if (key.characters.empty() && key.keyCode == 0)
+        return TRUE;
+    self->injectKey(down, key.characters, key.charactersIgnoringModifiers, key.keyCode, event->state, false);
+    return TRUE;
+}
+
+void GtkPresentedWindow::onCommit(GtkIMContext*, const char* text, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    std::string committed = text ? text : "";
+    if (!IsPrintable(committed))
+        return;
+    if (GdkEventKey* event = self->m_filtering) {
+        self->m_committed = true;
+        GtkKeyTranslation key = GTKKEY_Translate(event->keyval, event->state);
+        self->injectKey(true, committed, committed, key.keyCode, event->state & GDK_SHIFT_MASK, false);
+        return;
+    }
+    self->injectKey(true, committed, committed, 0, 0, false);
+}
+
+gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    NSInteger number = self->m_number;
+    if (event->in) {
+        gtk_im_context_focus_in(self->m_im);
+        self->m_presenter.defer([number] {
+            NSWindow* w = NSWindow::windowWithNumber(number);
+            if (!NSApp || !w || !w->isVisible())
+                return;
+            NSWindow* modal = NSApp->modalWindow();
+            if (modal && modal != w)
+                return;
+            w->makeKeyWindow();
+            w->makeMainWindow();
+            if (!NSApp->isActive())
+                NSApp->activateIgnoringOtherApps(true);
+        });
+        return FALSE;
+    }
+    gtk_im_context_focus_out(self->m_im);
+    GtkPresenter* presenter = &self->m_presenter;
+    presenter->defer([presenter] {
+        if (NSApp && NSApp->isActive() && !presenter->hasActiveWindow())
+            NSApp->deactivate();
+    });
+    return FALSE;
+}
+
+gboolean GtkPresentedWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(self->m_window), &x, &y);
+    if (x != self->m_gtkX || y != self->m_gtkY) {
+        self->m_gtkX = x;
+        self->m_gtkY = y;
+        self->reportFrame();
+    }
+    return FALSE;
+}
+
+void GtkPresentedWindow::onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    if (allocation->width != int(std::lround(self->m_frame.size.width))
+        || allocation->height != int(std::lround(self->m_frame.size.height)))
+        self->reportFrame();
+}
+
+gboolean GtkPresentedWindow::onDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    NSInteger number = self->m_number;
+    // The window decides: one that answers the close action may ask first.
+    self->m_presenter.defer([number] {
+        NSWindow* w = NSWindow::windowWithNumber(number);
+        if (!w)
+            return;
+        NSRef<NSWindow> keepAlive(w);
+        SEL performClose("performClose:");
+        if (w->respondsToSelector(performClose))
+            w->performSelector(performClose, w);
+        else
+            w->close();
+    });
+    return TRUE;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+#include "CoreGraphics/CGGeometry.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+class GtkPresenter;
+class NSMenu;
+class NSWindow;
+
+// One window on the desktop: a GTK window with the application's menu bar
+// over a drawing area that paints the window's last image. GTK's input on
+// it becomes the stand-in's events, posted through the one injection entry;
+// moves, resizes, focus and close requests go back to the window through
+// the presenter's deferred actions. It refers to its window by number only,
+// so a window that is gone is simply not found.
+class GtkPresentedWindow {
+public:
+    GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window);
+    ~GtkPresentedWindow();
+    GtkPresentedWindow(const GtkPresentedWindow&) = delete;
+    GtkPresentedWindow& operator=(const GtkPresentedWindow&) = delete;
+
+    // Shows the GTK window and brings it up to date with the window: frame,
+    // title, modality, menu bar and the pixels that changed since the last
+    // time.
+    void update(NSWindow& window, NSWindow* modalWindow);
+    void hide();
+    bool isShown() const { return m_shown; }
+    bool isActive() const;
+
+    GtkWindow* gtkWindow() const { return GTK_WINDOW(m_window); }
+    unsigned long nativeId() const;
+    int menuBarHeight() const;
+
+private:
+    static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+    static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static void onCommit(GtkIMContext*, const char* text, gpointer self);
+    static gboolean onFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static void onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
+    static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+
+    CGPoint location(double x, double y) const;
+    void injectKey(bool down, std::string characters, std::string ignoringModifiers, unsigned short keyCode,
+        unsigned state, bool isRepeat);
+    void syncFrame(const NSWindow& window);
+    void reportFrame();
+    void syncMenuBar(NSMenu* menu);
+    void paint(NSWindow& window);
+
+    GtkPresenter& m_presenter;
+    NSInteger m_number;
+    GtkWidget* m_window = nullptr;
+    GtkWidget* m_menuBar = nullptr;
+    GtkWidget* m_area = nullptr;
+    GtkIMContext* m_im = nullptr;
+    cairo_surface_t* m_pixels = nullptr;
+    bool m_shown = false;
+    std::string m_title;
+    std::string m_menuSignature = "-";
+    // The frame both sides last agreed on, in AppKit's screen coordinates.
+    CGRect m_frame;
+    int m_gtkX = 0, m_gtkY = 0;
+    // The key event the input method is filtering, so a commit it makes
+    // carries that key's code and modifiers.
+    GdkEventKey* m_filtering = nullptr;
+    bool m_committed = false;
+    // Click counting: GTK's double-press events are not used.
+    guint32 m_lastPressTime = 0;
+    double m_lastPressX = 0, m_lastPressY = 0;
+    guint m_lastPressButton = 0;
+    NSInteger m_clickCount = 0;
+};
