@@ -1,0 +1,357 @@
+#include "PresenterFixture.h"
+
+#include "AppKitGtk/GtkKeys.h"
+#include "AppKitGtk/GtkPresenter.h"
+#include "AppKitGtk/PresenterChoice.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
+
+#include "TempDir.h"
+
+#include <cairo.h>
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace tn::test;
+
+namespace {
+
+struct ChoiceCase {
+    const char* setting;
+    const char* x11;
+    const char* wayland;
+    PresenterKind expected;
+};
+
+TEST(PresenterChoiceTest, TheSettingDecidesThenADisplay)
+{
+    const ChoiceCase cases[] = {
+        { nullptr, nullptr, nullptr, PresenterKind::Headless },
+        { nullptr, "", "", PresenterKind::Headless },
+        { nullptr, ":0", nullptr, PresenterKind::Gtk },
+        { nullptr, nullptr, "wayland-0", PresenterKind::Gtk },
+        { "headless", ":0", "wayland-0", PresenterKind::Headless },
+        { "gtk", nullptr, nullptr, PresenterKind::Gtk },
+        { "", ":1", nullptr, PresenterKind::Gtk },
+        { "bogus", nullptr, nullptr, PresenterKind::Headless },
+        { "bogus", ":1", nullptr, PresenterKind::Gtk },
+    };
+    for (const ChoiceCase& c : cases) {
+        EXPECT_EQ(PRESENTER_Choose(c.setting, c.x11, c.wayland), c.expected)
+            << (c.setting ? c.setting : "(unset)") << " " << (c.x11 ? c.x11 : "(unset)");
+    }
+}
+
+TEST(GtkKeysTest, KeysBecomeTheCharactersAndCodesOfKeyEvents)
+{
+    struct Case {
+        unsigned keyval;
+        unsigned state;
+        const char* characters;
+        const char* ignoring;
+        unsigned short keyCode;
+    } cases[] = {
+        { GDK_KEY_a, 0, "a", "a", 0 },
+        { GDK_KEY_A, GDK_SHIFT_MASK, "A", "A", 0 },
+        { GDK_KEY_s, GDK_CONTROL_MASK, "s", "s", 1 },
+        { GDK_KEY_Return, 0, "\r", "\r", 36 },
+        { GDK_KEY_Tab, 0, "\t", "\t", 48 },
+        { GDK_KEY_BackSpace, 0, "\x7f", "\x7f", 51 },
+        { GDK_KEY_Escape, 0, "\x1b", "\x1b", 53 },
+        { GDK_KEY_Left, 0, "\xEF\x9C\x82", "\xEF\x9C\x82", 123 },
+        { GDK_KEY_F1, 0, "\xEF\x9C\x84", "\xEF\x9C\x84", 122 },
+        { GDK_KEY_eacute, 0, "\xC3\xA9", "\xC3\xA9", 0 },
+        { GDK_KEY_Shift_L, GDK_SHIFT_MASK, "", "", 0 },
+    };
+    for (const Case& c : cases) {
+        GtkKeyTranslation key = GTKKEY_Translate(c.keyval, c.state);
+        EXPECT_EQ(key.characters, c.characters) << c.keyval;
+        EXPECT_EQ(key.charactersIgnoringModifiers, c.ignoring) << c.keyval;
+        EXPECT_EQ(key.keyCode, c.keyCode) << c.keyval;
+    }
+    EXPECT_EQ(GTKKEY_Translate(GDK_KEY_a, 0).keyCode, 0);
+    EXPECT_EQ(GTKKEY_Translate(GDK_KEY_z, 0).keyCode, 6);
+    EXPECT_EQ(GTKKEY_ModifierFlags(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
+        NSUInteger(NSEventModifierFlagCommand | NSEventModifierFlagShift));
+    EXPECT_EQ(GTKKEY_ModifierFlags(GDK_MOD1_MASK | GDK_SUPER_MASK),
+        NSUInteger(NSEventModifierFlagOption | NSEventModifierFlagControl));
+}
+
+// The screenshot's pixels against the window's own image, over the
+// window's content below the menu bar: the share that differ by more than a
+// little in any channel.
+double DifferingShare(const std::string& png, NSWindow& window, int contentTop)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(shot) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shot);
+        return 1;
+    }
+    cairo_surface_flush(shot);
+    CGContext& image = window.display();
+    int width = std::min(image.Width(), cairo_image_surface_get_width(shot));
+    int height = std::min(image.Height(), cairo_image_surface_get_height(shot) - contentTop);
+    const unsigned char* data = cairo_image_surface_get_data(shot);
+    int stride = cairo_image_surface_get_stride(shot);
+    long differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t a = reinterpret_cast<const uint32_t*>(data + size_t(y + contentTop) * stride)[x];
+            uint32_t b = image.PixelAt(x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+                if (d > 8 || d < -8) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    cairo_surface_destroy(shot);
+    return width > 0 && height > 0 ? double(differing) / (double(width) * height) : 1;
+}
+
+std::string Hex(unsigned long id) { return std::to_string(id); }
+
+TEST_F(PresenterTest, AClickAndTypingThroughTheXServerFillTheFieldAndTheWindowShowsIt)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(80, 400, 320, 120));
+    window->setTitle("Presenter field");
+    auto field = NSMake<NSTextField>(CGRectMake(20, 48, 280, 24));
+    window->contentView()->addSubview(field);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+
+    unsigned long xid = presenter()->nativeWindowId(window->windowNumber());
+    int top = presenter()->contentTop(window->windowNumber());
+    // The field's middle, from the top left of the X window.
+    int x = 160, y = top + int(120 - 60);
+    // A dead key composes through the input method: acute + e is one é.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", Hex(xid), std::to_string(x), std::to_string(y), "click", "1" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "20", "Hello" }));
+    ASSERT_TRUE(xdotool({ "key", "--delay", "20", "dead_acute", "e" }));
+    EXPECT_TRUE(runUntil([&] { return field->stringValue() == "Hello\xC3\xA9"; }, 20)) << field->stringValue();
+    EXPECT_EQ(window->firstResponder(), field.get());
+    EXPECT_EQ(NSApp->keyWindow(), window.get());
+
+    std::string shot = ScreenshotPath("PresenterField.png");
+    runFor(0.3);
+    ASSERT_EQ(RunToEnd({ "import", "-window", Hex(xid), shot }, display()), 0);
+    EXPECT_LT(DifferingShare(shot, *window, top), 0.01);
+}
+
+TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
+{
+    auto first = NSMake<NSWindow>(CGRectMake(40, 500, 300, 200));
+    first->setTitle("First");
+    auto second = NSMake<NSWindow>(CGRectMake(420, 500, 300, 200));
+    second->setTitle("Second");
+    first->makeKeyAndOrderFront(nullptr);
+    second->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*first));
+    ASSERT_TRUE(waitForWindow(*second));
+    unsigned long xid = presenter()->nativeWindowId(first->windowNumber());
+    int top = presenter()->contentTop(first->windowNumber());
+
+    ASSERT_TRUE(xdotool({ "windowsize", Hex(xid), "400", std::to_string(250 + top) }));
+    EXPECT_TRUE(runUntil([&] { return first->frame().size == CGSizeMake(400, 250); }, 10))
+        << first->frame().size.width << "x" << first->frame().size.height;
+
+    ASSERT_TRUE(xdotool({ "windowmove", Hex(xid), "30", "60" }));
+    // AppKit's frames run up from the bottom of the primary screen (1024
+    // high here): the content's top is the window's top plus the menu bar.
+    CGPoint expected { 30, double(1024 - (60 + top + 250)) };
+    EXPECT_TRUE(runUntil([&] { return first->frame().origin == expected; }, 10))
+        << first->frame().origin.x << "," << first->frame().origin.y;
+
+    ASSERT_TRUE(xdotool({ "windowfocus", Hex(xid) }));
+    EXPECT_TRUE(runUntil([&] { return NSApp->keyWindow() == first.get() && NSApp->mainWindow() == first.get(); }, 10));
+
+    // The application changes the frame: the GTK window follows.
+    second->setFrame(CGRectMake(420, 500, 260, 180));
+    runUntil([&] {
+        auto* w = static_cast<GtkWidget*>(presenter()->gtkWindow(second->windowNumber()));
+        return w && gtk_widget_get_allocated_width(w) == 260;
+    }, 10);
+    auto* gtkSecond = static_cast<GtkWindow*>(presenter()->gtkWindow(second->windowNumber()));
+    ASSERT_NE(gtkSecond, nullptr);
+    EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(gtkSecond)), 260);
+
+    // A close request from the desktop: a window without its own close
+    // action closes.
+    gtk_window_close(gtkSecond);
+    EXPECT_TRUE(runUntil([&] { return !second->isVisible(); }, 10));
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(gtkSecond)));
+}
+
+class MenuTarget : public NSObject {
+    NS_DECLARE_CLASS(MenuTarget)
+public:
+    void greet(NSObject* sender)
+    {
+        ++greetings;
+        last = sender;
+    }
+    int greetings = 0;
+    NSObject* last = nullptr;
+};
+
+void AddMenuTargetActions(NSClass& cls) { cls.addMethod<MenuTarget>("greet:", &MenuTarget::greet); }
+
+NS_DEFINE_CLASS(MenuTarget, NSObject, AddMenuTargetActions)
+
+GtkWidget* FindMenuItem(GtkWidget* shell, const std::string& label)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    GtkWidget* found = nullptr;
+    for (GList* c = children; c && !found; c = c->next) {
+        auto* item = GTK_WIDGET(c->data);
+        if (!GTK_IS_MENU_ITEM(item))
+            continue;
+        if (const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(item)); text && label == text)
+            found = item;
+        else if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
+            found = FindMenuItem(sub, label);
+    }
+    g_list_free(children);
+    return found;
+}
+
+GtkWidget* FindMenuBar(GtkWidget* widget)
+{
+    if (GTK_IS_MENU_BAR(widget))
+        return widget;
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* c = children; c && !found; c = c->next)
+        found = FindMenuBar(GTK_WIDGET(c->data));
+    g_list_free(children);
+    return found;
+}
+
+TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions)
+{
+    auto target = NSMake<MenuTarget>();
+    auto menu = NSMake<NSMenu>("Main");
+    auto fileItem = NSMake<NSMenuItem>("File", SEL(), "");
+    auto file = NSMake<NSMenu>("File");
+    auto greet = NSMake<NSMenuItem>("Greet", SEL("greet:"), "g");
+    greet->setTarget(target.get());
+    auto off = NSMake<NSMenuItem>("Not now", SEL("greet:"), "");
+    off->setTarget(target.get());
+    off->setEnabled(false);
+    file->addItem(greet);
+    file->addItem(NSMenuItem::separatorItem());
+    file->addItem(off);
+    fileItem->setSubmenu(file);
+    menu->addItem(fileItem);
+    NSApp->setMainMenu(menu);
+
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->setTitle("Menus");
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    GtkWidget* bar = FindMenuBar(static_cast<GtkWidget*>(presenter()->gtkWindow(window->windowNumber())));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(bar));
+    GtkWidget* shownGreet = FindMenuItem(bar, "Greet");
+    GtkWidget* shownOff = FindMenuItem(bar, "Not now");
+    ASSERT_NE(shownGreet, nullptr);
+    ASSERT_NE(shownOff, nullptr);
+    EXPECT_TRUE(gtk_widget_get_sensitive(shownGreet));
+    EXPECT_FALSE(gtk_widget_get_sensitive(shownOff));
+
+    gtk_menu_item_activate(GTK_MENU_ITEM(shownGreet));
+    EXPECT_TRUE(runUntil([&] { return target->greetings == 1; }, 10));
+    EXPECT_EQ(target->last, greet.get());
+
+    // The program enables the item: the menu bar follows at the next pass.
+    off->setEnabled(true);
+    runFor(0.2);
+    shownOff = FindMenuItem(bar, "Not now");
+    ASSERT_NE(shownOff, nullptr);
+    EXPECT_TRUE(gtk_widget_get_sensitive(shownOff));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(PresenterTest, TheGeneralPasteboardAndTheDesktopsClipboardExchangeTextAndImages)
+{
+    TempDir dir;
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+    board.declareTypes({ NSStringPboardType });
+    board.setDataForType("copied in the program \xE2\x9C\x93", NSStringPboardType);
+    runFor(0.1);
+    std::string out = (dir / "out.txt").string();
+    {
+        ChildProcess reader({ "xclip", "-o", "-selection", "clipboard" }, display(), {}, out);
+        ASSERT_TRUE(runUntil([&] { return reader.poll(); }, 20));
+        EXPECT_EQ(reader.exitStatus(), 0);
+    }
+    EXPECT_EQ(ReadFile(out), "copied in the program \xE2\x9C\x93");
+
+    // Another program copies an image: the pasteboard holds its bytes.
+    std::string png = (dir / "in.png").string();
+    {
+        auto window = NSMake<NSWindow>(CGRectMake(0, 0, 8, 8));
+        ASSERT_TRUE(window->display().WritePNG(png));
+    }
+    std::string bytes = ReadFile(png);
+    ChildProcess writer({ "xclip", "-i", "-selection", "clipboard", "-t", "image/png", png }, display());
+    EXPECT_TRUE(runUntil([&] {
+        const std::string* data = board.dataForType(NSPNGPboardType);
+        return data && *data == bytes;
+    }, 20));
+    EXPECT_EQ(board.dataForType(NSStringPboardType), nullptr);
+
+    ChildProcess text({ "xclip", "-i", "-selection", "clipboard" , (dir / "out.txt").string() }, display());
+    EXPECT_TRUE(runUntil([&] {
+        const std::string* data = board.dataForType(NSStringPboardType);
+        return data && *data == "copied in the program \xE2\x9C\x93";
+    }, 20));
+    // Taking the clipboard back ends the last xclip.
+    board.declareTypes({ NSStringPboardType });
+    board.setDataForType("done", NSStringPboardType);
+    runFor(0.3);
+}
+
+TEST_F(PresenterTest, TheUserAnswersASavePanelInAFileChooser)
+{
+    TempDir dir;
+    auto panel = NSMake<NSSavePanel>();
+    panel->setTitle("Export records");
+    panel->setDirectoryURL(dir.path());
+    panel->setNameFieldStringValue("records");
+    panel->setAllowedFileTypes({ "csv" });
+    // The chooser runs its own loop; the keys come from outside meanwhile.
+    ChildProcess typist({ "sh", "-c",
+                            "xdotool search --sync --onlyvisible --name '^Export records$' windowfocus %1 sleep 0.5 "
+                            "key ctrl+a && xdotool type --delay 20 visits && sleep 0.3 && xdotool key Return" },
+        display());
+    ASSERT_TRUE(typist.started());
+    NSModalResponse response = panel->runModal();
+    EXPECT_EQ(response, NSModalResponseOK);
+    EXPECT_EQ(panel->URL(), dir.path() / "visits.csv");
+}
+
+}
