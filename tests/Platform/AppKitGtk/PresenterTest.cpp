@@ -268,6 +268,7 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
     GtkWidget* bar = FindMenuBar(static_cast<GtkWidget*>(presenter()->gtkWindow(window->windowNumber())));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(gtk_widget_get_visible(bar));
+    EXPECT_GT(presenter()->contentTop(window->windowNumber()), 0);
     GtkWidget* shownGreet = FindMenuItem(bar, "Greet");
     GtkWidget* shownOff = FindMenuItem(bar, "Not now");
     ASSERT_NE(shownGreet, nullptr);

@@ -1,0 +1,156 @@
+// The program itself on a private X server, with the presenter chosen by
+// the setting, started over a copy of its primary file.
+#include "XServer.h"
+
+#include "TempDir.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+using namespace tn::test;
+
+namespace {
+
+// The program's document window shows the layout only once the document
+// window makes a native window of its own; until then there is nothing on
+// the desktop to look at or to type into.
+constexpr const char* kNoNativeDocumentWindow
+    = "the document window makes no native window yet (DocWinControllerMac builds none), so the primary file "
+      "shows nothing on the desktop";
+
+// GTK's menu bar above the window's content, in the default theme at the
+// test server's scale.
+constexpr int kMenuBarHeight = 25;
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class ProgramWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.running()) << m_server.error();
+        // The program opens the primary file beside itself: a link (or a
+        // copy) of both in a private folder keeps the built file untouched.
+        m_program = m_dir / "TablinumNova";
+        m_file = m_dir / std::filesystem::path(TN_PRIMARY_FILE).filename().string();
+        std::error_code ec;
+        std::filesystem::create_hard_link(TN_PROGRAM, m_program, ec);
+        if (ec)
+            std::filesystem::copy_file(TN_PROGRAM, m_program);
+        std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
+    }
+
+    void start()
+    {
+        m_child = std::make_unique<ChildProcess>(std::vector<std::string> { m_program.string() }, m_server.display(),
+            std::vector<std::string> { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1",
+                "GSETTINGS_BACKEND=memory", "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11",
+                "ASAN_OPTIONS=detect_leaks=0" });
+        ASSERT_TRUE(m_child->started());
+    }
+
+    // The first visible window whose name has the text, 0 when none comes
+    // while the program runs.
+    unsigned long waitForWindow(const std::string& name)
+    {
+        for (int i = 0; i < 300; ++i) {
+            std::string out;
+            if (RunToEnd({ "xdotool", "search", "--onlyvisible", "--name", name }, m_server.display(), &out) == 0) {
+                std::istringstream in(out);
+                unsigned long id = 0;
+                if (in >> id)
+                    return id;
+            }
+            if (m_child->poll())
+                return 0;
+            Sleep(0.2);
+        }
+        return 0;
+    }
+
+    bool xdotool(const std::vector<std::string>& commands)
+    {
+        std::vector<std::string> argv { "xdotool" };
+        argv.insert(argv.end(), commands.begin(), commands.end());
+        return RunToEnd(argv, m_server.display()) == 0;
+    }
+
+    XServer m_server;
+    TempDir m_dir;
+    std::filesystem::path m_program;
+    std::filesystem::path m_file;
+    std::unique_ptr<ChildProcess> m_child;
+};
+
+// The share of pixels unlike the first one: a blank window has none.
+double VariedShare(const std::string& png)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(shot) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shot);
+        return 0;
+    }
+    int width = cairo_image_surface_get_width(shot), height = cairo_image_surface_get_height(shot);
+    int stride = cairo_image_surface_get_stride(shot);
+    const unsigned char* data = cairo_image_surface_get_data(shot);
+    uint32_t first = *reinterpret_cast<const uint32_t*>(data);
+    long varied = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            varied += reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] != first;
+    }
+    cairo_surface_destroy(shot);
+    return width && height ? double(varied) / (double(width) * height) : 0;
+}
+
+std::string Screenshot(const std::string& name)
+{
+    std::filesystem::path folder = TN_SCREENSHOT_DIR;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return (folder / name).string();
+}
+
+TEST_F(ProgramWindowTest, ThePrimaryFileOpensInAWindowOnTheDesktop)
+{
+    GTEST_SKIP() << kNoNativeDocumentWindow;
+    start();
+    unsigned long window = waitForWindow("Praxis");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    Sleep(1);
+    std::string shot = Screenshot("PrimaryFileWindow.png");
+    ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()), 0);
+    EXPECT_GT(VariedShare(shot), 0.02) << "the window is blank";
+}
+
+TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFile)
+{
+    GTEST_SKIP() << kNoNativeDocumentWindow;
+    start();
+    unsigned long window = waitForWindow("Praxis");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    Sleep(1);
+    // The last-name field of the patient form lies at 160..400 by 80..100
+    // from the top left of the layout, under the window's menu bar.
+    std::string id = std::to_string(window);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "280", std::to_string(90 + kMenuBarHeight), "click", "1" }));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Brandt" }));
+    ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
+    Sleep(1);
+    RunToEnd({ "import", "-window", id, Screenshot("PrimaryFileEntry.png") }, m_server.display());
+    m_child->terminate();
+    // The record's new value is in the file (its text, wherever the engine
+    // keeps it), and the old one is gone.
+    std::string dump;
+    ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
+    EXPECT_NE(dump.find("Brandt"), std::string::npos);
+    EXPECT_EQ(dump.find("'Becker'"), std::string::npos);
+}
+
+}
