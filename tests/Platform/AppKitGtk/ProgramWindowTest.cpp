@@ -16,16 +16,19 @@ using namespace tn::test;
 
 namespace {
 
-// The program's document window shows the layout only once the document
-// window makes a native window of its own; until then there is nothing on
-// the desktop to look at or to type into.
-constexpr const char* kNoNativeDocumentWindow
-    = "the document window makes no native window yet (DocWinControllerMac builds none), so the primary file "
-      "shows nothing on the desktop";
 
 // GTK's menu bar above the window's content, in the default theme at the
 // test server's scale.
 constexpr int kMenuBarHeight = 25;
+// The document window's area above its layout.
+constexpr int kTopArea = 15;
+
+// Through the desktop a press on a field reaches the document window's
+// top-level view at the field's point, but the field does not become active
+// from a click yet; entry works only from the program's own navigation.
+constexpr const char* kNoClickEntry
+    = "a click on a field does not start entry yet: the press reaches the document window's top-level view at "
+      "the field's point, but no field becomes active";
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
@@ -54,18 +57,36 @@ protected:
         ASSERT_TRUE(m_child->started());
     }
 
-    // The first visible window whose name has the text, 0 when none comes
-    // while the program runs.
-    unsigned long waitForWindow(const std::string& name)
+    // The program's largest visible window once it is there, 0 when none
+    // comes while the program runs.
+    unsigned long waitForWindow()
     {
+        const std::string pid = std::to_string(m_child->pid());
         for (int i = 0; i < 300; ++i) {
             std::string out;
-            if (RunToEnd({ "xdotool", "search", "--onlyvisible", "--name", name }, m_server.display(), &out) == 0) {
-                std::istringstream in(out);
-                unsigned long id = 0;
-                if (in >> id)
-                    return id;
+            RunToEnd({ "xdotool", "search", "--onlyvisible", "--pid", pid }, m_server.display(), &out);
+            std::istringstream in(out);
+            unsigned long id = 0, largest = 0;
+            long largestArea = 0;
+            while (in >> id) {
+                std::string geometry;
+                RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(id) }, m_server.display(), &geometry);
+                long width = 0, height = 0;
+                std::istringstream lines(geometry);
+                for (std::string line; std::getline(lines, line);) {
+                    if (line.rfind("WIDTH=", 0) == 0)
+                        width = std::atol(line.c_str() + 6);
+                    if (line.rfind("HEIGHT=", 0) == 0)
+                        height = std::atol(line.c_str() + 7);
+                }
+                if (width * height > largestArea) {
+                    largestArea = width * height;
+                    largest = id;
+                }
             }
+            // A window that is more than a placeholder.
+            if (largestArea > 100 * 100)
+                return largest;
             if (m_child->poll())
                 return 0;
             Sleep(0.2);
@@ -118,9 +139,8 @@ std::string Screenshot(const std::string& name)
 
 TEST_F(ProgramWindowTest, ThePrimaryFileOpensInAWindowOnTheDesktop)
 {
-    GTEST_SKIP() << kNoNativeDocumentWindow;
     start();
-    unsigned long window = waitForWindow("Praxis");
+    unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     Sleep(1);
     std::string shot = Screenshot("PrimaryFileWindow.png");
@@ -130,16 +150,21 @@ TEST_F(ProgramWindowTest, ThePrimaryFileOpensInAWindowOnTheDesktop)
 
 TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFile)
 {
-    GTEST_SKIP() << kNoNativeDocumentWindow;
+    GTEST_SKIP() << kNoClickEntry;
     start();
-    unsigned long window = waitForWindow("Praxis");
+    unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     Sleep(1);
     // The last-name field of the patient form lies at 160..400 by 80..100
-    // from the top left of the layout, under the window's menu bar.
+    // from the top left of the layout, which starts under the menu bar and
+    // the window's top area. A click past its text puts the insertion point
+    // at the end.
     std::string id = std::to_string(window);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "280", std::to_string(90 + kMenuBarHeight), "click", "1" }));
-    ASSERT_TRUE(xdotool({ "key", "ctrl+a" }));
+    int y = kMenuBarHeight + kTopArea + 90;
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(y), "click", "1" }));
+    Sleep(0.5);
+    ASSERT_TRUE(xdotool({ "key", "--delay", "30", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+        "BackSpace" }));
     ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Brandt" }));
     ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
     Sleep(1);

@@ -38,6 +38,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // Whether it has ended; the exit status is kept.
     bool poll();
     int exitStatus() const { return m_status; }
