@@ -23,9 +23,6 @@ constexpr int kMenuBarHeight = 25;
 // The document window's area above its layout.
 constexpr int kTopArea = 15;
 
-// Through the desktop a press on a field reaches the document window's
-// top-level view at the field's point, but the field does not become active
-// from a click yet; entry works only from the program's own navigation.
 constexpr const char* kNoClickEntry
     = "a click on a field does not start entry yet: the press reaches the document window's top-level view at "
       "the field's point, but no field becomes active";
