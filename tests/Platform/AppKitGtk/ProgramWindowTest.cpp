@@ -59,7 +59,8 @@ protected:
     unsigned long waitForWindow()
     {
         const std::string pid = std::to_string(m_child->pid());
-        for (int i = 0; i < 300; ++i) {
+        // A hang guard only: a busy machine starts the program slowly.
+        for (int i = 0; i < 1200; ++i) {
             std::string out;
             RunToEnd({ "xdotool", "search", "--onlyvisible", "--pid", pid }, m_server.display(), &out);
             std::istringstream in(out);
