@@ -23,11 +23,32 @@ constexpr int kMenuBarHeight = 25;
 // The document window's area above its layout.
 constexpr int kTopArea = 15;
 
-constexpr const char* kNoClickEntry
-    = "a click on a field does not start entry yet: the press reaches the document window's top-level view at "
-      "the field's point, but no field becomes active";
-
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// The share of pixels unlike the first one: a blank window has none.
+double VariedShare(const std::string& png)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(shot) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shot);
+        return 0;
+    }
+    int width = cairo_image_surface_get_width(shot), height = cairo_image_surface_get_height(shot);
+    int stride = cairo_image_surface_get_stride(shot);
+    const unsigned char* data = cairo_image_surface_get_data(shot);
+    uint32_t first = *reinterpret_cast<const uint32_t*>(data);
+    long varied = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            varied += reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] != first;
+    }
+    cairo_surface_destroy(shot);
+    return width && height ? double(varied) / (double(width) * height) : 0;
+}
+
+// A window with its layout drawn has far more than this share of pixels
+// unlike its first one.
+constexpr double kDrawnShare = 0.02;
 
 class ProgramWindowTest : public testing::Test {
 protected:
@@ -92,6 +113,21 @@ protected:
         return 0;
     }
 
+    // Screenshots of the window until it shows more than a blank (the
+    // layout is drawn); false when it never does while the program runs.
+    bool waitForContent(unsigned long window, const std::string& shot)
+    {
+        for (int i = 0; i < 600; ++i) {
+            if (RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()) == 0
+                && VariedShare(shot) > kDrawnShare)
+                return true;
+            if (m_child->poll())
+                return false;
+            Sleep(0.2);
+        }
+        return false;
+    }
+
     bool xdotool(const std::vector<std::string>& commands)
     {
         std::vector<std::string> argv { "xdotool" };
@@ -106,27 +142,6 @@ protected:
     std::unique_ptr<ChildProcess> m_child;
 };
 
-// The share of pixels unlike the first one: a blank window has none.
-double VariedShare(const std::string& png)
-{
-    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
-    if (cairo_surface_status(shot) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(shot);
-        return 0;
-    }
-    int width = cairo_image_surface_get_width(shot), height = cairo_image_surface_get_height(shot);
-    int stride = cairo_image_surface_get_stride(shot);
-    const unsigned char* data = cairo_image_surface_get_data(shot);
-    uint32_t first = *reinterpret_cast<const uint32_t*>(data);
-    long varied = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            varied += reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] != first;
-    }
-    cairo_surface_destroy(shot);
-    return width && height ? double(varied) / (double(width) * height) : 0;
-}
-
 std::string Screenshot(const std::string& name)
 {
     std::filesystem::path folder = TN_SCREENSHOT_DIR;
@@ -140,19 +155,15 @@ TEST_F(ProgramWindowTest, ThePrimaryFileOpensInAWindowOnTheDesktop)
     start();
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
-    Sleep(1);
-    std::string shot = Screenshot("PrimaryFileWindow.png");
-    ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()), 0);
-    EXPECT_GT(VariedShare(shot), 0.02) << "the window is blank";
+    EXPECT_TRUE(waitForContent(window, Screenshot("PrimaryFileWindow.png"))) << "the window stays blank";
 }
 
 TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFile)
 {
-    GTEST_SKIP() << kNoClickEntry;
     start();
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
-    Sleep(1);
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileEntry.png")));
     // The last-name field of the patient form lies at 160..400 by 80..100
     // from the top left of the layout, which starts under the menu bar and
     // the window's top area. A click past its text puts the insertion point
@@ -165,13 +176,16 @@ TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFil
         "BackSpace" }));
     ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Brandt" }));
     ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
-    Sleep(1);
+    // The record's new value reaches the file (its text, wherever the engine
+    // keeps it) while the program runs, and the old one is gone.
+    std::string dump;
+    for (int i = 0; i < 600 && dump.find("Brandt") == std::string::npos && !m_child->poll(); ++i) {
+        Sleep(0.2);
+        dump.clear();
+        ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
+    }
     RunToEnd({ "import", "-window", id, Screenshot("PrimaryFileEntry.png") }, m_server.display());
     m_child->terminate();
-    // The record's new value is in the file (its text, wherever the engine
-    // keeps it), and the old one is gone.
-    std::string dump;
-    ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
     EXPECT_NE(dump.find("Brandt"), std::string::npos);
     EXPECT_EQ(dump.find("'Becker'"), std::string::npos);
 }

@@ -18,16 +18,26 @@ namespace tn::test {
 
 namespace {
 
+// This process's environment with the display and the extra entries in
+// place of any of the same names.
 std::vector<std::string> Environment(const std::string& display, const std::vector<std::string>& extra)
 {
+    std::vector<std::string> set { "DISPLAY=" + display };
+    set.insert(set.end(), extra.begin(), extra.end());
+    auto replaced = [&set](const char* entry) {
+        for (const std::string& s : set) {
+            size_t n = s.find('=') + 1;
+            if (std::strncmp(entry, s.c_str(), n) == 0)
+                return true;
+        }
+        return std::strncmp(entry, "WAYLAND_DISPLAY=", 16) == 0;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+        if (!replaced(*e))
             env.emplace_back(*e);
     }
-    env.push_back("DISPLAY=" + display);
-    for (const std::string& e : extra)
-        env.push_back(e);
+    env.insert(env.end(), set.begin(), set.end());
     return env;
 }
 
