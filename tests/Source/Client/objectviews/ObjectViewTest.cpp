@@ -609,6 +609,35 @@ TEST_F(ObjectViewTest, FieldsOfOneObjectInManyRowsShareOneCachedImage)
     EXPECT_TRUE(shared->IsValid());
 }
 
+TEST_F(ObjectViewTest, SelectionGlowSurroundsTheObjectInItsLockedOrNormalColour)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    Build();
+    LayoutObjectView* view = View(4);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGlowInvalRect(), (Rect { -2, -2, 244, 24 }));
+    auto glowAt = [&](bool locked) {
+        Store().SetFlags(4, locked ? Vireo::LayoutObject::kLocked : 0u);
+        Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 720, 300));
+        cairo_t* cr = cairo_create(s.s);
+        {
+            IGraphics g(cr, 720, 300);
+            view->DrawGlow(g, *m_layoutView);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(s.s);
+        // The field sits at (160, 80) in the layout view; its glow runs 2 points outside.
+        const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s.s));
+        const int stride = cairo_image_surface_get_stride(s.s) / 4;
+        return std::make_pair(data[90 * stride + 159], data[90 * stride + 200]);
+    };
+    const auto normal = glowAt(false);
+    const auto locked = glowAt(true);
+    EXPECT_NE(normal.first, 0u);
+    EXPECT_EQ(normal.second, 0u);
+    EXPECT_NE(locked.first, normal.first);
+}
+
 TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
 {
     for (const char* svg : { Vireo::FieldLayoutObject::kDropDownArrowSVG, Vireo::FieldLayoutObject::kCalendarSVG,

@@ -2,6 +2,7 @@
 
 #include "DesignSurface/DragHandlerView.h"
 #include "DesignSurface/IBlockHostView.h"
+#include "DesignSurface/IGlowingView.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
@@ -30,7 +31,7 @@ class PartsView;
 // styles and tells it of model changes by numbered messages; its self and
 // inner-border block views draw the object's boxes.
 class LayoutObjectView : public DragHandlerView, public IBlockHostView, public IRenderProxyView,
-                         public IEventPriorityView, public Vireo::NotificationObserver {
+                         public IEventPriorityView, public IGlowingView, public Vireo::NotificationObserver {
 public:
     enum Flags : uint8_t {
         kComponentsInstalled = 0x01, kChildViewsCreated = 0x02, kVisibleMessagePending = 0x04,
@@ -137,6 +138,16 @@ public:
     void CalcTextShrinkageCommon(DSText& text, const Vireo::CoordRect& rect, double& first, double& second);
     void ApplySlidingCommon(DSDocSlideMgr& manager);
     void ApplyFieldSliding(DSDocSlideMgr& manager);
+
+    // Layout-mode selection glow: the selection frame (in the parent's
+    // coordinates, cached in a design behaviour) grown by two points.
+    Vireo::CoordRect GetSelectionKnobFrame() const;
+    Vireo::CoordRect GetSelectionGlowFrame() const { return GetSelectionKnobFrame(); }
+    void DrawGlow(IGraphics& graphics, const IView& layer) override;
+    Vireo::CoordRect GetGlowInvalRect() const override;
+    // Where layout-mode badges are anchored, in the view's coordinates.
+    Vireo::CoordPoint GetLayoutBadgeCorner() const;
+    static const igColor kGlowColor, kLockedGlowColor;
 
     // Drawing and hit testing.
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;

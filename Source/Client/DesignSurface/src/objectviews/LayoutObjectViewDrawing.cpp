@@ -2,12 +2,14 @@
 #include "DesignSurface/LayoutObjectView.h"
 
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IGraphics.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObject.h"
 
 #include <cmath>
@@ -219,4 +221,95 @@ std::string LayoutObjectView::CreateImageCacheKey() const
     if (DrawIconOrScrollbar())
         s << " iconOrScrollbar";
     return s.str();
+}
+
+const igColor LayoutObjectView::kGlowColor { 0.333f, 0.612f, 0.949f, 0.5f };
+const igColor LayoutObjectView::kLockedGlowColor { 0.616f, 0.706f, 1.0f, 0.3f };
+
+Vireo::CoordRect LayoutObjectView::GetSelectionKnobFrame() const
+{
+    auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(m_behavior.get());
+    if (!design)
+        return GetFrame();
+    if (design->GetCachedSelectionFrame().IsEmpty())
+        design->SetCachedSelectionFrame(GetFrame());
+    return design->GetCachedSelectionFrame();
+}
+
+Vireo::CoordRect LayoutObjectView::GetGlowInvalRect() const
+{
+    Vireo::CoordRect glow = GetSelectionGlowFrame();
+    if (glow.width <= 0 || glow.height <= 0)
+        return glow;
+    if (const IView* parent = GetParent())
+        glow = parent->ConvertRectToView(glow, this);
+    glow.Inset(-2, -2);
+    return glow;
+}
+
+void LayoutObjectView::DrawGlow(IGraphics& graphics, const IView& layer)
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    const IView* parent = GetParent();
+    if (!object || !parent)
+        return;
+    PrepareToDrawView();
+    Vireo::CoordRect frame = GetSelectionGlowFrame();
+    if (frame.width <= 0 && frame.height <= 0)
+        return;
+    frame = parent->ConvertRectToView(frame, &layer);
+    frame.Inset(-2, -2);
+    graphics.SaveState();
+    graphics.SetStrokeColor(IsLocked() ? kLockedGlowColor : kGlowColor);
+    graphics.SetLineWidth(2);
+    // Stroked just inside the grown frame.
+    Vireo::CoordRect inner = frame;
+    inner.Inset(1, 1);
+    switch (object->GetKind()) {
+    case Vireo::LayoutObject::kGraphic:
+    case Vireo::LayoutObject::kTabControl:
+    case Vireo::LayoutObject::kTabPanel:
+        graphics.BeginPath();
+        graphics.EmitRoundedRectPath(inner, { 2, 2 }, { 2, 2 }, { 2, 2 }, { 2, 2 });
+        graphics.StrokePath();
+        break;
+    case Vireo::LayoutObject::kOval:
+        inner.Inset(1, 1);
+        graphics.BeginPath();
+        graphics.AddEllipseInRect(inner);
+        graphics.StrokePath();
+        break;
+    default: {
+        Vireo::CoordSize radii[4] {};
+        if (m_proxy) {
+            const Vireo::CoordRect host = GetHostBounds();
+            if (auto style = m_proxy->GetRenderStyle(&host, Vireo::TNStyle::kSelf, GetState()))
+                for (int i = 0; i < 4; ++i)
+                    radii[i] = style->Borders().radii[i];
+        }
+        for (auto& r : radii)
+            if (r.width > 0 || r.height > 0)
+                r = { r.width + 1.99, r.height + 1.99 };
+        graphics.BeginPath();
+        graphics.EmitRoundedRectPath(inner, radii[0], radii[1], radii[2], radii[3]);
+        graphics.StrokePath();
+        break;
+    }
+    }
+    graphics.RestoreState();
+}
+
+Vireo::CoordPoint LayoutObjectView::GetLayoutBadgeCorner() const
+{
+    Vireo::CoordPoint corner { 0, 0 };
+    if (const IView* parent = GetParent()) {
+        const Vireo::CoordRect glow = parent->ConvertRectToView(GetSelectionGlowFrame(), this);
+        corner = { glow.left + glow.width, glow.top + glow.height };
+    }
+    corner.x -= 2;
+    corner.y -= 2;
+    // Fields with a control icon at their right end keep their badges clear of it.
+    if (const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject()); field && field->HasIcon())
+        corner.x -= 18;
+    return corner;
 }
