@@ -3,9 +3,13 @@
 #include "cocoa/CocoaZoom.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
+#include "cocoa/TNXPrivateDataAdditions.h"
+#include "framework/CMacApp.h"
+#include "framework/CocoaCallbacks.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowFrameAutosave.h"
@@ -52,6 +56,34 @@ void TNDialogControllerMac::windowDidLoad()
     HookButton(w->contentView(), 1, this, "OnOK:");
     HookButton(w->contentView(), 2, this, "OnCancel:");
     RepositionWholeWindowToScreen(*w);
+    tnxSetWindowKind(w, m_isModeless ? 20013 : 12);
+}
+
+void TNDialogControllerMac::showHelpForContext() const
+{
+    if (gCMacApp)
+        gCMacApp->ShowHelpFor(helpContextID());
+}
+
+bool TNDialogControllerMac::wasHelpKey(const NSEvent& event) const
+{
+    Vireo::unistring typed = Vireo::unistring::FromUTF8(event.charactersIgnoringModifiers());
+    if (CocoaHelpKey() == 0 || typed.empty() || typed[0] != CocoaHelpKey())
+        return false;
+    showHelpForContext();
+    return true;
+}
+
+bool TNDialogControllerMac::processKeyEquivalent(const NSEvent& event) const
+{
+    NSUInteger flags = event.modifierFlags();
+    if (!(flags & NSEventModifierFlagCommand) || (flags & NSEventModifierFlagShift))
+        return false;
+    Vireo::unistring typed = Vireo::unistring::FromUTF8(event.characters());
+    if (CocoaHelpKey() == 0 || typed.size() != 1 || typed[0] != CocoaHelpKey())
+        return false;
+    showHelpForContext();
+    return true;
 }
 
 void TNDialogControllerMac::close()

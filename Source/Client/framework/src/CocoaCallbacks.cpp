@@ -31,14 +31,20 @@ bool CocoaKeyEvent(CMacCmdTarget* target, NSEvent& event)
     return dialog->PreTranslateKeyDownEvent(&key);
 }
 
-bool CocoaProcessHelp(CMacCmdTarget* target, NSEvent& event)
+char16_t CocoaHelpKey()
 {
-    if (!target)
-        return false;
     static const char16_t helpKey = [] {
         Vireo::unistring text = XGetResString(329, 1159);
         return text.empty() ? char16_t(0) : text[0];
     }();
+    return helpKey;
+}
+
+bool CocoaProcessHelp(CMacCmdTarget* target, NSEvent& event)
+{
+    if (!target)
+        return false;
+    const char16_t helpKey = CocoaHelpKey();
     Vireo::unistring typed = Vireo::unistring::FromUTF8(event.characters());
     if (helpKey == 0 || typed.empty() || typed[0] != helpKey)
         return false;

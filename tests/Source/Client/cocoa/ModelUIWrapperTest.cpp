@@ -184,3 +184,55 @@ TEST(ModelUIWrapperTest, AModalDialogFromAKeyPaletteGivesTheFocusBackAfterOk)
 }
 
 }
+
+#include "cocoa/TNXPrivateDataAdditions.h"
+#include "framework/CMacApp.h"
+#include "AppKit/NSEvent.h"
+
+namespace {
+
+class HelpRecordingApp : public CMacApp {
+public:
+    void ShowHelpFor(const Vireo::unistring& context) const override { shown.push_back(context.ToUTF8()); }
+    void KludgeUpdateDisplayForTableView() override {}
+    TNAppSession* GetSession() override { return nullptr; }
+    mutable std::vector<std::string> shown;
+};
+
+class HelpfulControllerMac : public TestSizeControllerMac {
+public:
+    Vireo::unistring helpContextID() const override { return Vireo::unistring(u"HID_FONT_SIZE"); }
+};
+
+NSRef<NSEvent> Key(const char* characters, NSUInteger flags)
+{
+    return NSEvent::keyEvent(NSEventTypeKeyDown, {}, flags, 0, 0, characters, characters, false, 0);
+}
+
+}
+
+TEST(ModelUIWrapperTest, ControllersMarkTheirWindowKindAndAnswerTheHelpKey)
+{
+    tn::test::HeadlessApp app(60);
+    NSApplication::sharedApplication();
+    for (bool modal : { true, false }) {
+        auto controller = NSMake<TestSizeControllerMac>();
+        controller->initWithNibNamedIsModal("CustomFontSize", modal);
+        SizeModel model;
+        controller->setModel(&model);
+        ASSERT_NE(controller->window(), nullptr);
+        EXPECT_EQ(tnxGetWindowKind(controller->window()), modal ? 12 : 20013);
+    }
+
+    HelpRecordingApp help;
+    gCMacApp = &help;
+    auto controller = NSMake<HelpfulControllerMac>();
+    const char* helpKey = "\xEF\x9D\x86";
+    EXPECT_TRUE(controller->wasHelpKey(*Key(helpKey, 0)));
+    EXPECT_FALSE(controller->wasHelpKey(*Key("h", 0)));
+    EXPECT_TRUE(controller->processKeyEquivalent(*Key(helpKey, NSEventModifierFlagCommand)));
+    EXPECT_FALSE(controller->processKeyEquivalent(*Key(helpKey, NSEventModifierFlagCommand | NSEventModifierFlagShift)));
+    EXPECT_FALSE(controller->processKeyEquivalent(*Key(helpKey, 0)));
+    EXPECT_EQ(help.shown, (std::vector<std::string> { "HID_FONT_SIZE", "HID_FONT_SIZE" }));
+    gCMacApp = nullptr;
+}

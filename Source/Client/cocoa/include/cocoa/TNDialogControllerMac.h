@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Plinth/unistring.h"
+
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSWindowController.h"
 #include "CoreGraphics/CGGeometry.h"
 
 #include <string>
 
+class NSEvent;
 class NSWindow;
 
 // The base of the window controllers of the model/UI dialogs and palettes:
@@ -37,6 +40,13 @@ public:
     bool isDisabledOnScriptRun() const { return m_isDisabledOnScriptRun; }
 
     void windowDidLoad() override;
+
+    // Help: subclasses answer their context; the help key shows it.
+    virtual Vireo::unistring helpContextID() const { return {}; }
+    void showHelpForContext() const;
+    bool wasHelpKey(const NSEvent& event) const;
+    // Command with the help key, without Shift.
+    bool processKeyEquivalent(const NSEvent& event) const;
     void close() override;
 
     // Modal use. A modeless controller refuses these (answering -1).

@@ -19,6 +19,8 @@ bool CocoaKeyEvent(CMacCmdTarget* target, NSEvent& event);
 // The help key (the first character of resource 329/1159) shows the
 // dialog's help; true when the key was the help key.
 bool CocoaProcessHelp(CMacCmdTarget* target, NSEvent& event);
+// The help key character, 0 when there is none.
+char16_t CocoaHelpKey();
 void CocoaShowContextualHelp(CMacCmdTarget* dialog);
 // (message << 16) | (code & 0xFFFF) reaches the target's OnCmdMsg.
 bool CocoaControlEvent(CMacCmdTarget* target, unsigned id, unsigned message, int code, void* extra);
