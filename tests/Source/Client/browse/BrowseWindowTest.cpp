@@ -12,9 +12,11 @@
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "docwindow/TopLevelViewMac.h"
+#include "docwindow/TopLevelViewMacIMESupport.h"
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -120,6 +122,22 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     Click(kLastName);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+}
+
+TEST_F(BrowseWindowTest, TheInputMethodComposesIntoTheClickedField)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    TopLevelViewMacIMESupport& client = *TopLevel().textInputClient();
+    client.setMarkedTextSelectedRange(NSString::stringWithUTF8String("\xC2\xB4").get(), { 1, 0 });
+    EXPECT_TRUE(client.hasMarkedText());
+    client.setMarkedTextSelectedRange(NSString::stringWithUTF8String("\xC3\xA9").get(), { 1, 0 });
+    client.unmarkText();
+    EXPECT_FALSE(client.hasMarkedText());
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "Anna\xC3\xA9") << "unmarking keeps the composed text";
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9");
 }
 
 }
