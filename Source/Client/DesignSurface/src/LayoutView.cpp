@@ -3,6 +3,8 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/MultiRowViewStackedViewProvider.h"
@@ -88,6 +90,36 @@ IView* LayoutView::GetView(ObjectKey key, int16_t repetition) const
         return nullptr;
     auto it = m_objectViews.find({ key, repetition });
     return it == m_objectViews.end() ? nullptr : it->second;
+}
+
+IView* LayoutView::GetView(ObjectKey key, int16_t repetition, bool create)
+{
+    if (IView* view = GetView(key, repetition); view || !create)
+        return view;
+    const auto& layout = m_window ? m_window->GetLayout() : nullptr;
+    const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    LayoutViewBuilder* builder = m_controller ? m_controller->GetLayoutViewBuilder() : nullptr;
+    if (!object || !builder)
+        return nullptr;
+    std::vector<const Vireo::LayoutObject*> chain;
+    for (const Vireo::LayoutObject* o = object; o; o = layout->GetObjectStore().GetObject(o->GetContainer())) {
+        chain.push_back(o);
+        if (o->IsTopLevelObject())
+            break;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        // Popover views are made by their buttons' views, which this does not reach.
+        if ((*it)->GetKind() == Vireo::LayoutObject::kPopover)
+            break;
+        auto* view = dynamic_cast<LayoutObjectView*>(GetView((*it)->GetKey(), 1));
+        if (!view)
+            break;
+        if ((*it)->GetKind() == Vireo::LayoutObject::kPortal)
+            view->LayoutComponentsIfNeeded(false);
+        if (!(view->GetFlags() & LayoutObjectView::kChildViewsCreated))
+            builder->CreateViewsForObjectChildren(*view, true, view->GetPartsView());
+    }
+    return GetView(key, repetition);
 }
 
 void LayoutView::SetView(ObjectKey key, int16_t repetition, IView* view)

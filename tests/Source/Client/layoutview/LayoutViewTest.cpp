@@ -392,6 +392,32 @@ TEST_F(LayoutViewTest, RepetitionsAndFlaggedObjectsOfAPart)
     label->SetFlags(flags);
 }
 
+TEST_F(LayoutViewTest, AskingForANestedViewBuildsTheMissingContainerChildren)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    Build();
+    const size_t all = CountObjectViews(m_layoutView.get());
+    auto* panel = dynamic_cast<LayoutObjectView*>(m_layoutView->GetView(14, 1));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(m_layoutView->GetView(15, 1, true), m_layoutView->GetView(15, 1)) << "an existing view is only found";
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()), all);
+    // The panel forgets its children, as one not yet shown would not have them.
+    for (auto* child : ChildrenOf<LayoutObjectView>(*panel)) {
+        IView::TraverseViewAndDescendants(child, [this](IView* v) { m_layoutView->RemoveView(v); });
+        child->Uninstall();
+        child->RemoveFromParent();
+    }
+    panel->SetFlag(LayoutObjectView::kChildViewsCreated, false);
+    ASSERT_EQ(m_layoutView->GetView(15, 1), nullptr);
+    IView* portal = m_layoutView->GetView(15, 1, true);
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->GetParent(), panel);
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()), all);
+    // Browse mode keeps no registry: nothing is found or made.
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kBrowseMode));
+    EXPECT_EQ(m_layoutView->GetView(15, 1, true), nullptr);
+}
+
 TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)
 {
     Open(u"Patient Form");

@@ -52,6 +52,9 @@ public:
 
     // Registry.
     IView* GetView(ObjectKey key, int16_t repetition) const;
+    // The same; with create, the views of the object's containers that have
+    // not built their children yet build them first, from the top down.
+    IView* GetView(ObjectKey key, int16_t repetition, bool create);
     void SetView(ObjectKey key, int16_t repetition, IView* view);
     void RemoveView(const IView* view);
     size_t GetRegisteredViewCount() const { return m_objectViews.size(); }
