@@ -305,6 +305,22 @@ Error DataEntryModel::SortRecords()
     return SortRecords(spec);
 }
 
+Error DataEntryModel::OmitRecord()
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (!rows || m_window.GetCursor() < 0)
+        return Error(3);
+    if (Error e = CommitRecord())
+        return e;
+    if (Error e = rows->Omit(rows->GetRowAt(m_window.GetCursor())))
+        return e;
+    int64_t n = rows->GetRowCount();
+    m_window.m_cursor = n == 0 ? -1 : std::min(m_window.m_cursor, n - 1);
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
 Error DataEntryModel::OmitMultiple()
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());

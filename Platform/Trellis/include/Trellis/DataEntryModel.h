@@ -63,6 +63,8 @@ public:
     Error SortRecords();
     // Omits the current record and the count-1 after it (count asked of the window).
     Error OmitMultiple();
+    // Omits the current record without asking.
+    Error OmitRecord();
 
 private:
     std::vector<LayoutObject::Key> EntryOrder() const;

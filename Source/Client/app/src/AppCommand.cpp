@@ -263,6 +263,21 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50235:
         error = DeleteRecord(window, ask);
         break;
+    case 50159: {
+        // Asked only when no script trigger is running, Option or not.
+        bool askAll = !gpScriptRuntime || !gpScriptRuntime->FindTriggerState(false);
+        if (askAll && window.ConfirmRequest(50159) != 1)
+            break;
+        while (!error && window.GetRowSet() && window.GetRowSet()->GetRowCount() > 0)
+            error = entry.DeleteRow();
+        break;
+    }
+    case 50162:
+        error = entry.OmitRecord();
+        break;
+    case 50163:
+        error = entry.OmitMultiple();
+        break;
     case 50160:
     case 50224:
         entry.AbortRecord();

@@ -102,6 +102,13 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_EQ(window->GetCursor(), count);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
+        // Omit one, omit multiple (the window's count is one), and show all
+        // brings them back; the omitted records stay in the file.
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50162, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50163, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), count - 2);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
 
         // View styles, and zoom through the window's controls.
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50198, false, true));
@@ -111,6 +118,13 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_GT(window->GetControlMgr().GetScaleSetting(), 1.0f);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 49255, false, true));
         EXPECT_FLOAT_EQ(window->GetControlMgr().GetScaleSetting(), 1.0f);
+
+        // Delete all records empties the found set.
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50159, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0);
+        EXPECT_EQ(window->GetCursor(), -1);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0) << "the records are gone from the file";
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
