@@ -23,6 +23,8 @@ constexpr double kScrollStep = 10;
 
 void Inject(NSRef<NSEvent> event)
 {
+    if (GtkPresenter* presenter = GtkPresenter::current())
+        presenter->noteInput();
     if (NSApp)
         NSApp->injectEvent(std::move(event));
 }

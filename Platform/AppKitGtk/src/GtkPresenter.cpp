@@ -17,8 +17,12 @@
 
 namespace {
 
-// Repaints come at most this often (seconds).
+// Repaints after input, a window shown or a deferred action come at most
+// this often (seconds); after a run-loop pass alone (a timer, the program's
+// idle work) at most every kQuietInterval, so an idle program that wakes
+// often does not redraw each time.
 constexpr double kFrameInterval = 1.0 / 60;
+constexpr double kQuietInterval = 0.25;
 
 CGRect Flipped(const GdkRectangle& r, double flipBase)
 {
@@ -113,7 +117,9 @@ void GtkPresenter::updateScreens()
     NSScreen::setScreens(std::move(screens));
 }
 
-void GtkPresenter::windowDidOrderFront(NSWindow&) { m_refreshWanted = true; }
+void GtkPresenter::windowDidOrderFront(NSWindow&) { m_refreshUrgent = true; }
+
+void GtkPresenter::noteInput() { m_refreshUrgent = true; }
 
 void GtkPresenter::windowDidOrderOut(NSWindow& window)
 {
@@ -126,7 +132,7 @@ void GtkPresenter::windowWillBeDestroyed(NSWindow& window) { m_windows.erase(win
 void GtkPresenter::pasteboardDidChange(NSPasteboard&)
 {
     m_clipboard->pasteboardDidChange();
-    m_refreshWanted = true;
+    m_refreshUrgent = true;
 }
 
 void GtkPresenter::defer(std::function<void()> action)
@@ -152,17 +158,17 @@ double GtkPresenter::idle(bool entering)
         // What ran may have posted events or added timers: the run loop
         // looks again before it waits.
         m_clock->wake();
-        m_refreshWanted = true;
+        m_refreshUrgent = true;
     }
     if (entering)
         m_refreshWanted = true;
-    if (!m_refreshWanted)
+    if (!m_refreshWanted && !m_refreshUrgent)
         return NSClock::kDistantFuture;
-    double now = m_clock->now();
-    if (now - m_lastRefresh < kFrameInterval)
-        return m_lastRefresh + kFrameInterval;
-    m_refreshWanted = false;
-    m_lastRefresh = now;
+    double due = m_lastRefresh + (m_refreshUrgent ? kFrameInterval : kQuietInterval);
+    if (m_clock->now() < due)
+        return due;
+    m_refreshWanted = m_refreshUrgent = false;
+    m_lastRefresh = m_clock->now();
     refresh();
     return NSClock::kDistantFuture;
 }

@@ -41,6 +41,8 @@ public:
 
     // Brings every GTK window up to date with its window now.
     void refresh();
+    // Input went to the program: the next repaint comes soon.
+    void noteInput();
     // Runs the action at the run loop's next pass, outside GTK's handlers;
     // actions that reach the program's code go this way.
     void defer(std::function<void()> action);
@@ -71,5 +73,6 @@ private:
     std::vector<std::function<void()>> m_deferred;
     double m_lastRefresh = 0;
     bool m_refreshWanted = true;
+    bool m_refreshUrgent = true;
     double m_flipBase = 900;
 };
