@@ -195,7 +195,28 @@ void LayoutViewBuilder::RecalculateAutoresizingInfo(PartsView* partsView)
         return;
     const auto& layout = m_window.GetLayout();
     const double width = layout ? double(layout->GetLayoutWidth()) : 0;
-    m_layoutView.SetBackgroundRect({ 0, 0, width, partsView->GetTotalHeight(false, false) });
+    double height = partsView->GetTotalHeight(false, false);
+    if (m_layoutView.LayoutHasAutoresizingObject(nullptr, nullptr))
+        height = std::max(height, partsView->GetTotalHeight(true, false));
+    double top = 0;
+    const int16_t mode = m_window.GetUserMode();
+    LayoutViewController* controller = GetController();
+    if (layout && controller && mode != Vireo::DataEntryView::kPreviewMode
+        && mode != Vireo::DataEntryView::kPrintingMode) {
+        // The navigation parts stay put above and below the scrolling layout.
+        const auto& parts = layout->GetPartList();
+        auto heightOf = [&parts](Vireo::LayoutPart::PartType type) {
+            const int i = parts.FindPart(type);
+            return i < 0 ? 0.0 : double(parts.GetPart(size_t(i)).GetHeight());
+        };
+        const double scale = m_window.GetDataEntryScaleFactor() > 0 ? m_window.GetDataEntryScaleFactor() : 1.0;
+        const double topNav = heightOf(Vireo::LayoutPart::kTopNavigation);
+        const double available = controller->GetAvailableContentFrameHeight();
+        if (available >= 0)
+            height = std::min(height, (available - topNav - heightOf(Vireo::LayoutPart::kBottomNavigation)) / scale);
+        top = topNav / scale;
+    }
+    m_layoutView.SetBackgroundRect({ 0, top, width, height });
     partsView->ScheduleComponentLayout(true, true);
     partsView->LayoutComponentsIfNeeded();
 }

@@ -107,6 +107,9 @@ public:
     bool OnMouseDown(const IMouseButtonDownEvent*) override { return ++presses > 0; }
     IView::CursorType GetCursor() const override { return IView::kCursorCrosshair; }
     bool TableViewShouldShowCreateNewFieldColumn() const override { return newFieldColumn; }
+    double GetAvailableContentFrameHeight() const override { return available; }
+
+    double available = -1;
 
     bool newFieldColumn = false;
     Vireo::CoordRect viewport {};
@@ -416,6 +419,22 @@ TEST_F(LayoutViewTest, AskingForANestedViewBuildsTheMissingContainerChildren)
     // Browse mode keeps no registry: nothing is found or made.
     ASSERT_FALSE(m_window->SetUserMode(DEV::kBrowseMode));
     EXPECT_EQ(m_layoutView->GetView(15, 1, true), nullptr);
+}
+
+TEST_F(LayoutViewTest, BackgroundFitsTheContentFrameBetweenTheNavigationParts)
+{
+    Open(u"Patient Form");
+    m_controller->available = 300;
+    Build(600);
+    EXPECT_EQ(m_layoutView->GetBackgroundRect(false), (Rect { 0, 0, 720, 300 }));
+    m_window->GetLayout()->GetPartList().AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kTopNavigation, 20));
+    Build(600);
+    EXPECT_EQ(m_layoutView->GetBackgroundRect(false), (Rect { 0, 20, 720, 280 }));
+    EXPECT_EQ(m_layoutView->GetPartsView()->GetPartIndexes().size(), 3u) << "no view for the navigation part";
+    // Preview lays the whole layout out from the top.
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kPreviewMode));
+    Build(600);
+    EXPECT_EQ(m_layoutView->GetBackgroundRect(false), (Rect { 0, 0, 720, 510 }));
 }
 
 TEST_F(LayoutViewTest, FieldViewsShowTheirProxyText)

@@ -85,6 +85,8 @@ public:
     // Asks the window's next notification pass for a refresh of the rows
     // (refresh) or for a viewport update alone.
     virtual void NeedsToUpdateMultiRowView(bool) {}
+    // The height of the window's content frame, -1 when the window has none.
+    virtual double GetAvailableContentFrameHeight() const { return -1; }
     // Whether a table view shows the column that makes a new field.
     virtual bool TableViewShouldShowCreateNewFieldColumn() const { return false; }
 
