@@ -31,6 +31,12 @@ public:
     void setFrame(CGRect frame);
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
+    // The file the window stands for, and the image of its title-bar
+    // document icon by name (empty: none); a presenter shows them.
+    const std::string& representedFilename() const { return m_representedFilename; }
+    void setRepresentedFilename(std::string path) { m_representedFilename = std::move(path); }
+    const std::string& documentIconImageName() const { return m_documentIcon; }
+    void setDocumentIconImageName(std::string name) { m_documentIcon = std::move(name); }
 
     NSView* contentView() const { return m_contentView.get(); }
     void setContentView(NSRef<NSView> view);
@@ -98,6 +104,8 @@ private:
     NSInteger m_windowNumber;
     CGRect m_frame;
     std::string m_title;
+    std::string m_representedFilename;
+    std::string m_documentIcon;
     NSRef<NSView> m_contentView;
     bool m_visible = false;
     NSResponder* m_firstResponder = nullptr;

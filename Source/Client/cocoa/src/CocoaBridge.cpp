@@ -169,9 +169,18 @@ NSWindow* CocoaGetNSWindow(CocoaDialog* cocoaDialog)
     return cocoaDialog ? cocoaDialog->getwindow() : nullptr;
 }
 
-void CocoaDialogSetSecurityIcon(CocoaDialog*, short)
+void CocoaDialogSetSecurityIcon(CocoaDialog* cocoaDialog, short kind)
 {
-    // Headless windows have no title-bar document icon to decorate.
+    NSWindow* window = cocoaDialog ? cocoaDialog->getwindow() : nullptr;
+    if (!window)
+        return;
+    window->setRepresentedFilename(window->title());
+    switch (kind) {
+    case 1538: window->setDocumentIconImageName("ssl_lock"); break;
+    case 1539: window->setDocumentIconImageName("ssl_unlock"); break;
+    case 1540: window->setDocumentIconImageName("ssl_insecure"); break;
+    default: window->setDocumentIconImageName({}); break;
+    }
 }
 
 void CocoaSetPaneByIdent(CocoaDialog* cocoaDialog, unsigned templateId)

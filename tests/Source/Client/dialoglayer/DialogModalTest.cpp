@@ -337,3 +337,18 @@ TEST(DialogModalTest, AnAlertBeepsOncePerOpening)
     plain.DoModal();
     EXPECT_EQ(NSBeepCount(), 2) << "a dialog that is not an alert does not beep";
 }
+
+TEST(DialogModalTest, TheSecurityIconShowsTheConnectionsState)
+{
+    DialogFixture f;
+    XDialog dialog(kNumberDialog, nullptr, nullptr);
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    struct Case { short kind; const char* image; };
+    for (Case c : { Case { 1538, "ssl_lock" }, Case { 1539, "ssl_unlock" }, Case { 1540, "ssl_insecure" },
+             Case { 7, "" } }) {
+        dialog.SetSecurityIcon(c.kind);
+        EXPECT_EQ(dialog.GetNativeWindow()->documentIconImageName(), c.image) << c.kind;
+        EXPECT_EQ(dialog.GetNativeWindow()->representedFilename(), dialog.GetNativeWindow()->title());
+    }
+    dialog.DestroyWindow();
+}
