@@ -638,6 +638,26 @@ TEST_F(ObjectViewTest, SelectionGlowSurroundsTheObjectInItsLockedOrNormalColour)
     EXPECT_NE(locked.first, normal.first);
 }
 
+TEST_F(ObjectViewTest, FieldWhoseTextStartsBelowThePageBreakIsHiddenForThePage)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kPreviewMode);
+    Build();
+    auto* field = dynamic_cast<FieldTextView*>(View(4));
+    ASSERT_TRUE(field && field->GetTextView());
+    const double top = field->ConvertPointToView({ 0, 0 }, m_layoutView.get()).y;
+    const double text = top + field->GetTextView()->GetFrame().top;
+    ASSERT_GT(text, top);
+    field->ProcessSubViewPageBreak(text + 0.5);
+    EXPECT_TRUE(field->IsVisible());
+    field->ProcessSubViewPageBreak(top - 1);
+    EXPECT_TRUE(field->IsVisible());
+    field->ProcessSubViewPageBreak((top + text) / 2);
+    EXPECT_FALSE(field->IsVisible());
+    // A rotated field never breaks.
+    Store().GetObject(4)->SetRotation(900);
+    EXPECT_FALSE(field->ShouldTextPageBreak());
+}
+
 TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
 {
     for (const char* svg : { Vireo::FieldLayoutObject::kDropDownArrowSVG, Vireo::FieldLayoutObject::kCalendarSVG,

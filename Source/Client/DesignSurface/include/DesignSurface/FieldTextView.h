@@ -46,6 +46,8 @@ public:
     bool CanAcquireTextObject() const override;
     Vireo::unistring GetTextData(bool force) override;
     bool CanTextBecomeInteractive() const;
+    bool ShouldTextPageBreak() const override;
+    void ProcessSubViewPageBreak(double y) override;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const { return m_textView.get(); }

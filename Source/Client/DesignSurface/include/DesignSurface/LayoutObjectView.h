@@ -130,6 +130,9 @@ public:
     virtual void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) { (void)manager; }
     virtual void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) { (void)manager; }
     virtual bool ShouldTextPageBreak() const { return false; }
+    // Hides the view for the page when its text starts below the page break
+    // (y in the layout view's coordinates).
+    virtual void ProcessSubViewPageBreak(double y) { (void)y; }
     // Records no shrinkage for the object, except for a sliding object
     // when the caller does not ask for it.
     void RememberShrinkageCommon(DSDocSlideMgr& manager, bool flag);
@@ -205,6 +208,7 @@ public:
     bool IsLayoutMode() const override;
     bool ShouldUseCachedLayout(Component c) const override;
 
+    void OnViewOrphanedFromTopLevelHierarchy() override;
     std::string DebugStr() const override;
 
 protected:

@@ -291,3 +291,26 @@ void FieldTextView::DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty)
     // The blocks below are in the image; only the text draws live.
     m_drawingFromImage = true;
 }
+
+bool FieldTextView::ShouldTextPageBreak() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object)
+        return true;
+    if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting) || object->GetRotation() != 0)
+        return false;
+    return !(!IsObjectVisible(true) && !IsVisible());
+}
+
+void FieldTextView::ProcessSubViewPageBreak(double y)
+{
+    const LayoutView* lv = GetLayoutView();
+    if (!lv || y <= 0 || !ShouldTextPageBreak())
+        return;
+    const double top = ConvertPointToView({ 0, 0 }, lv).y;
+    if (top > y)
+        return;
+    const double textTop = m_textView ? m_textView->GetFrame().top : 0;
+    if (top + textTop > y)
+        SetVisible(false);
+}

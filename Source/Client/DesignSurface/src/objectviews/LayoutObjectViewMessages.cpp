@@ -252,3 +252,13 @@ void LayoutObjectView::SetObjectVisible(bool visible)
     SetVisible(visible);
     NeedsDisplay();
 }
+
+void LayoutObjectView::OnViewOrphanedFromTopLevelHierarchy()
+{
+    DragHandlerView::OnViewOrphanedFromTopLevelHierarchy();
+    // The became-visible message died with the tree; ask again when shown.
+    if (m_flags & kVisibleMessagePending) {
+        SetFlag(kVisibleMessagePending, false);
+        RequestVisibilityNotice();
+    }
+}
