@@ -7,11 +7,11 @@ namespace Vireo {
 class FieldLayoutObject : public LayoutObject {
 public:
     enum DisplayType : uint8_t {
-        kEditBox = 0, kDropDownList = 1, kPopupMenu = 2, kCheckBoxSet = 3, kRadioButtonSet = 4, kCalendar = 5,
-        kContainer = 6, kConcealed = 7
+        kEditBox = 0, kDropDownList = 1, kPopupMenu = 2, kCheckBoxSet = 3, kRadioButtonSet = 4, kCalendar = 6,
+        kConcealed = 7
     };
-    enum FieldFlags : uint32_t { kNoEntryInBrowse = 0x1, kNoEntryInFind = 0x2, kSelectAllOnEntry = 0x4,
-        kInteractiveContent = 0x8, kEmptyRow = 0x10,
+    enum FieldFlags : uint32_t { kOtherItem = 0x1, kSelectAllOnEntry = 0x2, kNoEntryInBrowse = 0x4,
+        kInteractiveContent = 0x8, kNoEntryInFind = 0x10,
         // Entry options: Tab, Return and Enter go to the next object.
         kTabToNext = 0x20, kReturnToNext = 0x40, kEnterToNext = 0x80,
         // Typing completes the value from the field's index.
