@@ -104,6 +104,8 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode& mode, double limitDate)
         return false;
     if (wakeAt > clock.now())
         clock.waitUntil(wakeAt);
+    else
+        clock.poll();
     fireDueTimers(mode);
     return true;
 }

@@ -431,7 +431,6 @@ gboolean GtkPresentedWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer data
     // Typing goes through the input method first: composed characters
     // arrive as its commit, and keys it swallows while composing go nowhere.
     self->m_filtering = event;
-    self->m_committed = false;
     bool filtered = gtk_im_context_filter_keypress(self->m_im, event);
     self->m_filtering = nullptr;
     if (filtered)
@@ -455,7 +454,6 @@ void GtkPresentedWindow::onCommit(GtkIMContext*, const char* text, gpointer data
     if (!IsPrintable(committed))
         return;
     if (GdkEventKey* event = self->m_filtering) {
-        self->m_committed = true;
         GtkKeyTranslation key = GTKKEY_Translate(event->keyval, event->state);
         self->injectKey(true, committed, committed, key.keyCode, event->state & GDK_SHIFT_MASK, false);
         return;

@@ -72,7 +72,6 @@ private:
     // The key event the input method is filtering, so a commit it makes
     // carries that key's code and modifiers.
     GdkEventKey* m_filtering = nullptr;
-    bool m_committed = false;
     // Click counting: GTK's double-press events are not used.
     guint32 m_lastPressTime = 0;
     double m_lastPressX = 0, m_lastPressY = 0;

@@ -59,3 +59,15 @@ void GtkRunLoopClock::wake()
     m_woken = true;
     g_main_context_wakeup(nullptr);
 }
+
+void GtkRunLoopClock::poll()
+{
+    // A bounded number of dispatches, so a flood of GTK events cannot keep
+    // the program from its own work.
+    if (m_idle)
+        m_idle(true);
+    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    if (m_idle)
+        m_idle(false);
+}

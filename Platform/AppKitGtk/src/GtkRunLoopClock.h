@@ -20,6 +20,7 @@ public:
     double now() const override;
     void waitUntil(double time) override;
     void wake() override;
+    void poll() override;
 
 private:
     std::function<double(bool)> m_idle;

@@ -196,6 +196,33 @@ TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(gtkSecond)));
 }
 
+TEST_F(PresenterTest, AModalSessionThatOnlyPollsStillShowsItsWindowAndTakesInput)
+{
+    // A progress dialog's loop: work, then one look at the events, never a
+    // wait. GTK is served in those looks.
+    auto window = NSMake<NSWindow>(CGRectMake(200, 400, 240, 100));
+    window->setTitle("Working");
+    auto field = NSMake<NSTextField>(CGRectMake(20, 40, 200, 24));
+    window->contentView()->addSubview(field);
+    NSModalSession session = NSApp->beginModalSessionForWindow(window.get());
+    auto poll = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 200000 && !done(); ++i)
+            NSApp->runModalSession(session);
+        return done();
+    };
+    NSInteger number = window->windowNumber();
+    EXPECT_TRUE(poll([&] {
+        auto* w = static_cast<GtkWidget*>(presenter()->gtkWindow(number));
+        return w && gtk_widget_get_mapped(w) && presenter()->nativeWindowId(number) != 0;
+    }));
+    window->makeFirstResponder(field.get());
+    ChildProcess typist({ "xdotool", "mousemove", "--window", std::to_string(presenter()->nativeWindowId(number)),
+                            "120", std::to_string(presenter()->contentTop(number) + 48), "click", "1", "type", "ok" },
+        display());
+    EXPECT_TRUE(poll([&] { return field->stringValue() == "ok"; })) << field->stringValue();
+    NSApp->endModalSession(session);
+}
+
 class MenuTarget : public NSObject {
     NS_DECLARE_CLASS(MenuTarget)
 public:

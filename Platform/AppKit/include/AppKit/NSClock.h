@@ -17,6 +17,10 @@ public:
     virtual void waitUntil(double time) = 0;
     // Ends a waitUntil early; any thread may call it.
     virtual void wake() = 0;
+    // The run loop passes without waiting (input is due, or the caller
+    // only polls): a clock that serves other event sources while it waits
+    // serves them here too, without blocking.
+    virtual void poll() {}
     virtual bool isVirtual() const { return false; }
 
     static NSClock& Current();
