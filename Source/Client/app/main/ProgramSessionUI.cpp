@@ -3,6 +3,9 @@
 #include "app/CNotifyCloseDlog.h"
 #include "app/CReceiveMsgDlg.h"
 
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+
 #include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
@@ -83,11 +86,57 @@ void ProgramSessionUI::SelectDocWindow(Vireo::TNWindowModel& model)
         window->SelectWindow(true);
 }
 
+namespace {
+
+// Cut, copy, paste, clear and select all on the field being edited.
+bool DoEdit(TNDocWindow& window, unsigned int id)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active)
+        return false;
+    static const Vireo::unistring kNothing;
+    Vireo::Error error;
+    switch (id) {
+    case 49168:
+    case 57642:
+        error = active->DoSelectAll();
+        break;
+    case 57635:
+    case 50304:
+        error = active->DoCut();
+        break;
+    case 57634:
+    case 50305:
+        error = active->DoCopy();
+        break;
+    case 57637:
+    case 50306:
+        error = active->DoPaste(false);
+        break;
+    case 49245:
+        error = active->DoPaste(true);
+        break;
+    case 57632:
+    case 50307:
+        error = active->DoPaste(true, &kNothing);
+        break;
+    default:
+        return false;
+    }
+    if (error)
+        TNError::DisplayAlert(TNError(error));
+    return true;
+}
+
+}
+
 bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return false;
+    if (DoEdit(*window, id))
+        return true;
     ControlMgr& controls = window->GetControlMgr();
     switch (id) {
     case 49159:

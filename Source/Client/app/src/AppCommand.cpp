@@ -502,6 +502,12 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "NoAction" || handler == "DoSharing")
         return;
+    // Editing acts on the window's active object, which lives above the shell.
+    if (handler == "DoEdit" && target) {
+        TNAppSession* session = Session();
+        if (session && session->GetUI().DoDocWindowCommand(*target, id))
+            return;
+    }
     Trace(handler.c_str(), id);
 }
 

@@ -6,12 +6,17 @@
 #include "app/CNotifyCloseDlog.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+#include "text/XInteractiveText.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XListDataSpec.h"
 #include "framework/XIndexedCmd.h"
 #include "schema/CAskPasswordDlog.h"
 
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
 #include "HeadlessApp.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -129,6 +134,49 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
+        auto text = [&] {
+            ActiveObject* active = BRWS_GetActive(*window);
+            return active && active->GetText() ? active->GetText()->GetString().ToUTF8() : std::string("-");
+        };
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kLastName));
+        EXPECT_TRUE(command(57642)) << "select all";
+        EXPECT_TRUE(command(57634)) << "copy";
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kFirstName));
+        EXPECT_TRUE(command(57642));
+        EXPECT_TRUE(command(57637)) << "paste";
+        EXPECT_EQ(text(), "Becker");
+        EXPECT_TRUE(command(57642));
+        EXPECT_TRUE(command(57632)) << "clear";
+        EXPECT_EQ(text(), "");
+
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kLastName));
+        EXPECT_TRUE(command(57642));
+        EXPECT_TRUE(command(57635)) << "cut";
+        EXPECT_EQ(text(), "");
+        const std::string* copied = NSPasteboard::pasteboardWithName(NSGeneralPboard).dataForType(NSStringPboardType);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(*copied, "Becker");
+        EXPECT_TRUE(command(49245)) << "paste as plain text";
+        EXPECT_EQ(text(), "Becker");
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
