@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/Geometry.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
@@ -147,6 +148,12 @@ public:
     virtual void OnRowSelectionChange() {}
     virtual void OnIdle() {}
     virtual void RefreshWindow() {}
+    // A secondary click on a layout part; true when a menu was shown.
+    virtual bool DoContextMenu(const CoordPoint& point, int16_t partType, int16_t part)
+    {
+        (void)point, (void)partType, (void)part;
+        return false;
+    }
     // A confirmation the library needs (delete record and others): 1 yes.
     virtual int ConfirmRequest(int request) { (void)request; return 1; }
     virtual std::unique_ptr<ActiveObjectBase> CreateActiveObject(ActiveObjectBase::Kind kind, LayoutObject::Key key,

@@ -292,9 +292,26 @@ void PartsView::OnMouseDown(const IMouseButtonDownEvent* event)
     }
     if (m_window.GetViewStyle() == DEV::kTableView && GetRecOffset() == 0)
         return;
-    // The secondary button opens the context menu, which the window shows.
-    if (event->button == 1)
+    // The secondary button opens the context menu of the part under it,
+    // which the window shows.
+    if (event->button == 1) {
+        int16_t part = -1;
+        Vireo::LayoutPart::PartType type = Vireo::LayoutPart::kBody;
+        const Vireo::CoordPoint at = event->location;
+        for (int16_t index : m_partIndexes) {
+            const Vireo::LayoutPart* p = GetLayoutPart(index);
+            if (!p)
+                continue;
+            const Vireo::CoordRect r = GetPartBounds(*p, false);
+            if (at.y >= r.top && at.y < r.Bottom()) {
+                part = index;
+                type = p->GetType();
+                break;
+            }
+        }
+        m_window.DoContextMenu(event->location, int16_t(type), part);
         return;
+    }
     SetShowFieldFrames(true);
 }
 

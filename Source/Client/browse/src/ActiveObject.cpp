@@ -21,22 +21,28 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 
+#include <algorithm>
+
 namespace {
 
 // The active object as the window's key handling asks for it: keys go the
 // browse layer's way, also while a drop-down is open.
 class KeyboardOwner : public ITNKeyboardOwner {
 public:
-    KeyboardOwner(const ActiveObject& active, TNDocWindow& window) : m_active(active), m_window(window) {}
+    KeyboardOwner(ActiveObject& active, TNDocWindow& window) : m_active(active), m_window(window) {}
     Owner GetOwner() const override { return kField; }
     uint32_t GetStateFlags() const override { return m_active.GetFlags(); }
     bool IsPopupWindowOpen() const override { return m_active.IsPopupWindowOpen(); }
     bool HandlePopupKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
     bool BrowseKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
     bool HasActiveText() const override { return m_active.HasActiveText(); }
+    bool InputSelection(const char16_t* text, int caretBack) override
+    {
+        return text && m_active.InsertText(Vireo::unistring(text), caretBack);
+    }
 
 private:
-    const ActiveObject& m_active;
+    ActiveObject& m_active;
     TNDocWindow& m_window;
 };
 
@@ -189,6 +195,27 @@ void ActiveObject::OnEnterNonField()
     SetActiveOwner(kOwnerField);
 }
 
+bool ActiveObject::InsertText(const Vireo::unistring& typed, int caretBack)
+{
+    XInteractiveText* text = GetText();
+    if (!text || !HasActiveText())
+        return false;
+    FinishInput();
+    if (Vireo::Error e = GrabWriteAccess(false, true)) {
+        ShowError(e);
+        return false;
+    }
+    if (Vireo::Error e = text->InputSelection(typed)) {
+        ShowError(e);
+        return false;
+    }
+    const uint32_t back = uint32_t(std::max(caretBack, 0));
+    const uint32_t caret = text->GetSelectionEnd() >= back ? text->GetSelectionEnd() - back : 0;
+    text->SetSelection(caret, caret);
+    SetTypedSinceEntry();
+    return true;
+}
+
 bool ActiveObject::sLockDialog = false;
 
 Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
@@ -226,6 +253,19 @@ Vireo::Error ActiveObject::SaveField()
 
 // Drop-downs.
 
+Vireo::CoordRect ActiveObject::GetPopupPlacement() const
+{
+    auto* host = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView());
+    if (LayoutObjectView* view = host ? host->GetOriginalView() : nullptr)
+        return view->GetScreenBoundingRectFromLocal(view->GetBounds());
+    // Without a view the field's place in the layout stands in.
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    if (!f)
+        return {};
+    const auto& b = f->GetBounds();
+    return { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) };
+}
+
 TNValueListPopupWindowMac* ActiveObject::GetValueListPopup() const
 {
     return dynamic_cast<TNValueListPopupWindowMac*>(m_popupWindow.get());
@@ -255,8 +295,7 @@ void ActiveObject::CreatePopupWindow(bool setData)
     }
     if (calendar) {
         auto window = std::make_unique<PopupCalendarWindow>(*this);
-        const auto& b = f->GetBounds();
-        window->Open({ double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) }, true);
+        window->Open(GetPopupPlacement(), true);
         m_popupWindow = std::move(window);
         return;
     }
@@ -265,8 +304,7 @@ void ActiveObject::CreatePopupWindow(bool setData)
     if (HasFlag(kFlagAutoComplete))
         FindSubset(TypedPrefix());
     auto window = std::make_unique<TNValueListPopupWindowMac>(*GetValueListIter(), *this);
-    const auto& b = f->GetBounds();
-    window->Open(Vireo::CoordRect { double(b.left), double(b.bottom), double(b.right - b.left), 0 }, true);
+    window->Open(GetPopupPlacement(), true);
     if (setData)
         window->SetData();
     m_popupWindow = std::move(window);

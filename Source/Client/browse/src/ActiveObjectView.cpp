@@ -51,6 +51,13 @@ int32_t ActiveObjectView::EnterObject(LayoutObjectView& view, const IEvent* even
     // A click puts the caret where it went down.
     ActiveObject* active = Active();
     XInteractiveText* text = active ? active->GetText() : nullptr;
+    if (active && event && event->GetType() == IEvent::kMouseDown
+        && static_cast<const IMouseEvent*>(event)->button == 1) {
+        // The secondary button keeps the selection and shows the field's menu.
+        const auto& b = object->GetBounds();
+        active->TrackContextMenu({ double(b.left) + event->location.x, double(b.top) + event->location.y });
+        return 0;
+    }
     if (text && event && event->GetType() == IEvent::kMouseDown) {
         const auto& b = object->GetBounds();
         const Vireo::CoordPoint at { double(b.left) + event->location.x, double(b.top) + event->location.y };

@@ -2,6 +2,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
+#include "browse/BRWSContextMenu.h"
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
@@ -32,6 +33,11 @@ Vireo::RefCountedObjPtr<IView> CreateView(TNDocWindow& window)
     return Vireo::RefCountedObjPtr<IView>(new ActiveObjectView(window));
 }
 
+void ContextMenu(TNDocWindow& window, const Vireo::CoordPoint& point, int16_t partType, int16_t part)
+{
+    BRWS_TrackContextMenu(window, point, partType, part, false);
+}
+
 void Idle(TNDocWindow& window)
 {
     if (ActiveObject* active = BRWS_GetActive(window))
@@ -47,7 +53,7 @@ ActiveObject* BRWS_GetActive(TNDocWindow& window)
 
 void BRWS_Install(bool lockDialog)
 {
-    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView });
+    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
 

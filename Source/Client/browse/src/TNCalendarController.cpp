@@ -1,5 +1,9 @@
 #include "browse/TNCalendarController.h"
 
+#include "browse/TNCalendarWindow.h"
+
+#include "framework/ScreenConversions.h"
+
 #include "Stratum/DBData.h"
 
 #include <algorithm>
@@ -13,9 +17,6 @@ std::unique_ptr<TNCalendarController>& Shared()
     static std::unique_ptr<TNCalendarController> controller;
     return controller;
 }
-
-// The panel's size as the calendar window has it.
-constexpr float kWindowWidth = 196, kWindowHeight = 210;
 
 int64_t Today()
 {
@@ -31,7 +32,37 @@ int64_t AddMonthStart(int y, int m) { return m == 12 ? Vireo::DBData::DayNumber(
 
 }
 
-TNCalendarController::TNCalendarController() : m_today(Today()) { setCurrentMonth(m_today); }
+TNCalendarController::TNCalendarController() : m_today(Today())
+{
+    setCurrentMonth(m_today);
+    m_window = NSRef<TNCalendarWindow>(new TNCalendarWindow(*this));
+}
+
+TNCalendarController::~TNCalendarController()
+{
+    if (m_window)
+        m_window->orderOut();
+}
+
+void TNCalendarController::displayWindow(double x, double y)
+{
+    loadLocalizedDateFormat();
+    m_shown = true;
+    if (!m_window)
+        return;
+    const CGRect frame = m_window->frame();
+    m_window->setFrame(CGRectMake(x, double(FlipScreenY(float(y))) - frame.size.height, frame.size.width,
+        frame.size.height));
+    m_window->setViewsNeedDisplay(true);
+    m_window->orderFront();
+}
+
+void TNCalendarController::closeWindow()
+{
+    m_shown = false;
+    if (m_window)
+        m_window->orderOut();
+}
 
 TNCalendarController* TNCalendarController::sharedController() { return Shared().get(); }
 
@@ -225,9 +256,10 @@ void CalendarSetCallback(TNCalendarController::Callback callback, void* refcon)
 
 void CalendarGetWindowSize(float& width, float& height)
 {
-    const bool shown = TNCalendarController::sharedController() != nullptr;
-    width = shown ? kWindowWidth : 0;
-    height = shown ? kWindowHeight : 0;
+    TNCalendarController* c = TNCalendarController::sharedController();
+    const CGRect frame = c && c->window() ? c->window()->frame() : CGRect {};
+    width = float(frame.size.width);
+    height = float(frame.size.height);
 }
 
 void CalendarDisplayWindow(double x, double y)

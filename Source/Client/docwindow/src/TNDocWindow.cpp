@@ -521,6 +521,15 @@ std::unique_ptr<Vireo::ActiveObjectBase> TNDocWindow::CreateActiveObject(Vireo::
     return DSDocWindow::CreateActiveObject(kind, key, repetition);
 }
 
+bool TNDocWindow::DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part)
+{
+    const int16_t mode = GetUserMode();
+    if (!sDataEntryHooks.contextMenu || (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode))
+        return false;
+    sDataEntryHooks.contextMenu(*this, point, partType, part);
+    return true;
+}
+
 void TNDocWindow::InvalWindow()
 {
     if (!m_controller)

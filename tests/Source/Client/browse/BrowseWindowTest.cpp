@@ -15,7 +15,13 @@
 #include "docwindow/TopLevelViewMacIMESupport.h"
 #include "text/XInteractiveText.h"
 
+#include "framework/CMacMenuBar.h"
+#include "framework/XIndexedCmd.h"
+#include "framework/XMenuBar.h"
+
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBSchema.h"
@@ -138,6 +144,40 @@ TEST_F(BrowseWindowTest, TheInputMethodComposesIntoTheClickedField)
     m_app.keyDown("\x03", 76);
     m_app.runFor(0.05);
     EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9");
+}
+
+class EmptyBar : public XMenuBar {};
+
+// A secondary click shows the menu of what lies under it: the field's, or
+// the part's; the chosen find operator is typed into the field.
+TEST_F(BrowseWindowTest, ASecondaryClickShowsTheMenuOfTheFieldOrPartUnderIt)
+{
+    CMacMenuBar* bar = new EmptyBar;
+    CMacMenuBar::SetCurrentMenuBar(bar);
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+    m_w->UpdateWindow();
+    auto rightClick = [&](CGPoint p) {
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeRightMouseDown, p, 0, 0, Native().windowNumber(), 1));
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeRightMouseUp, p, 0, 0, Native().windowNumber(), 1));
+        m_app.runFor(0.05);
+    };
+    NSModalAnswers::push(NSModalAnswer { NSModalResponse(int32_t(XIndexedCmd_Make(0x80870000, 1))), 0, nullptr });
+    rightClick(PointOver(kFirstName));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the field's menu was shown";
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "<");
+
+    // Left of every object: the part's menu, whose commands need the program.
+    NSModalAnswers::push(NSModalAnswer { NSModalResponse(50209), 0, nullptr });
+    CGPoint beside = PointOver(kFirstName);
+    beside.x = 3;
+    rightClick(beside);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the part's menu was shown";
+    EXPECT_EQ(m_w->GetContextPartIndex(), -1) << "and is closed";
+    NSModalAnswers::clear();
+    CMacMenuBar::SetCurrentMenuBar(nullptr);
+    bar->Destroy();
 }
 
 }

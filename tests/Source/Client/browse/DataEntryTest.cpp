@@ -5,6 +5,10 @@
 #include "browse/InsertFromIndexModel.h"
 #include "browse/InsertFromIndexUIWrapperMac.h"
 #include "browse/LockConflictHandler.h"
+#include "browse/TNCalendarController.h"
+#include "browse/TNCalendarWindow.h"
+#include "browse/TNValueListPopupWindowMac.h"
+#include "browse/ValueListCtrlMac.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "HeadlessApp.h"
@@ -640,6 +644,76 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
     for (const auto& w : model.GetValues())
         words.push_back(w.ToUTF8());
     EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "Schulz", "Wagner", "van" }));
+}
+
+}
+
+namespace {
+
+// A left click at a point of a drop-down's own window.
+void ClickIn(tn::test::HeadlessApp& app, NSWindow& window, CGPoint p)
+{
+    app.mouseDown(window, p);
+    app.mouseUp(window, p);
+    app.runFor(0.05);
+}
+
+TEST_F(DataEntryTest, TheCalendarPanelShowsBelowTheFieldAndAClickedDayIsTaken)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    Active()->OnIdle();
+    ASSERT_TRUE(Active()->IsPopupWindowOpen());
+    TNCalendarController* calendar = TNCalendarController::sharedController();
+    ASSERT_NE(calendar, nullptr);
+    TNCalendarWindow* panel = calendar->window();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isKeyWindow()) << "the keys stay with the field";
+    // March 1961 starts on a Wednesday: the field's 14th is in the third row, third column.
+    EXPECT_EQ(calendar->cell(2, 2).title, 14);
+    EXPECT_TRUE(calendar->cell(2, 2).on);
+    panel->display();
+
+    auto shownMonth = [&] {
+        int year = 0, month = 0, day = 0;
+        Vireo::DBData::DateParts(calendar->currentMonth(), year, month, day);
+        return month;
+    };
+    const double arrowY = TNCalendarContentView::kHeight - 5;
+    ClickIn(m_app, *panel, CGPointMake(TNCalendarContentView::kWidth - 5, arrowY));
+    EXPECT_EQ(shownMonth(), 4) << "the next-month arrow";
+    EXPECT_EQ(ActiveText(), "3/14/1961") << "moving the month leaves the field alone";
+    ClickIn(m_app, *panel, CGPointMake(5, arrowY));
+    EXPECT_EQ(shownMonth(), 3);
+    ClickIn(m_app, *panel, panel->calendarView()->CellCentre(3, 3));
+    EXPECT_EQ(ActiveText(), "3/22/1961");
+    EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "a chosen day closes the panel";
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
+}
+
+TEST_F(DataEntryTest, TheValueListDropDownShowsItsItemsAndAClickedRowIsTaken)
+{
+    Field(kLastName).SetDisplayType(FieldLayoutObject::kDropDownList);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Active()->OnIdle();
+    TNValueListPopupWindowMac* list = Active()->GetValueListPopup();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetNativeWindow(), nullptr);
+    NSWindow& native = *list->GetNativeWindow();
+    EXPECT_TRUE(native.isVisible());
+    ASSERT_GE(list->GetItemCount(), 2u);
+    const std::string second = list->GetItemText(1).ToUTF8();
+    EXPECT_EQ(native.frame().size.height, double(list->GetItemCount()) * ValueListCtrlMac::kRowHeight);
+    native.display();
+
+    ValueListCtrlMac& rows = *list->GetListControl();
+    ClickIn(m_app, native, rows.RowCentre(1));
+    EXPECT_EQ(ActiveText(), second);
+    EXPECT_FALSE(native.isVisible()) << "the choice closes the list";
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"LastName"), second);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ViewImageCacheKey.h"
 #include "Plinth/unistring.h"
@@ -9,15 +10,6 @@ class CSSBlockView;
 class IconBlockView;
 class ViewImage;
 class ViewImageCache;
-
-// What a text view asks of the view whose text it shows.
-class ITextViewTextObjectProvider {
-public:
-    virtual ~ITextViewTextObjectProvider() = default;
-    virtual bool CanAcquireTextObject() const = 0;
-    // The text to show; with force it is fetched when stale.
-    virtual Vireo::unistring GetTextData(bool force) = 0;
-};
 
 // The view of a field shown as text (edit boxes, drop-down lists, pop-up
 // menus, calendars, concealed boxes): a text host block in its self block

@@ -3,6 +3,7 @@
 #include "browse/ActiveTextInterface.h"
 #include "browse/DSActiveObjectBase.h"
 #include "browse/PopupWindow.h"
+#include "browse/TNContainerContextMenuBuilder.h"
 
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
@@ -19,6 +20,7 @@ class TNDocWindow;
 class TNFieldPopupMenu;
 class TNValueListPopupWindowMac;
 class XInteractiveText;
+class XMenu;
 namespace Vireo {
 class DBFontMapper;
 }
@@ -70,6 +72,8 @@ public:
     bool IsPopupWindowOpen() const override { return m_popupWindow && m_popupWindow->IsWindowOpen(); }
     PopupWindow* GetPopupWindow() const { return m_popupWindow.get(); }
     TNValueListPopupWindowMac* GetValueListPopup() const;
+    // Where a drop-down opens: the field's frame on the screen, from the top left.
+    Vireo::CoordRect GetPopupPlacement() const;
     void CreatePopupWindow(bool setData);
     void ClosePopupWindow(bool endAutoComplete, bool clearSubset) override;
     bool ApplyPopupWindow();
@@ -103,6 +107,15 @@ public:
     bool UpdateCommand(int command) const;
     void HandleCommand(int command);
     bool MouseClickInActiveText(bool flag) override;
+    // The active field's context menu: built (the caller destroys it), and
+    // shown at the point (layout coordinates) with the chosen command run.
+    XMenu* CreateContextMenu();
+    void TrackContextMenu(const Vireo::CoordPoint& point);
+    // Types text at the selection as the keyboard would, the caret put back
+    // by caretBack characters.
+    bool InsertText(const Vireo::unistring& text, int caretBack);
+    // The items of the active container.
+    void AppendContainerItems(XMenu& menu);
     void FinishMouseClickInActiveText(bool flag) override;
 
 protected:
@@ -125,6 +138,7 @@ private:
     Vireo::unistring TypedPrefix() const;
 
     TNDocWindow& m_window;
+    TNContainerContextMenuBuilder m_containerMenuBuilder;
     std::unique_ptr<Vireo::DBFontMapper> m_fontMapper;
     std::unique_ptr<ReferenceGraphicsContextForXText> m_reference;
     std::unique_ptr<PopupWindow> m_popupWindow;

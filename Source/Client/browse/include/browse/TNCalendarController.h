@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppKit/NSObject.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -8,6 +10,8 @@
 // from the configured first weekday, the month menu, the month arrows and
 // the selected day, within an optional range. Days are day numbers (1 is
 // 1 January 1) in the local calendar; weekdays count from 0, Sunday.
+class TNCalendarWindow;
+
 class TNCalendarController {
 public:
     struct Cell {
@@ -27,6 +31,7 @@ public:
     };
     using Callback = void (*)(void* refcon);
 
+    ~TNCalendarController();
     static TNCalendarController* sharedController();
     // Forgets the shared controller (at quit, and between tests).
     static void releaseShared();
@@ -59,9 +64,13 @@ public:
     void choseDay(int row, int column);
     void choseToday();
 
-    void displayWindow(double x, double y) { m_shown = true; m_x = x; m_y = y; loadLocalizedDateFormat(); }
-    void closeWindow() { m_shown = false; }
+    // Shows the panel with its top-left corner at x, y (screen coordinates
+    // from the top left).
+    void displayWindow(double x, double y);
+    void closeWindow();
     bool isShown() const { return m_shown; }
+    TNCalendarWindow* window() const { return m_window.get(); }
+    int64_t today() const { return m_today; }
 
     const Cell& cell(int row, int column) const { return m_cells[size_t(row * 7 + column)]; }
     const std::array<MonthItem, 12>& monthMenu() const { return m_months; }
@@ -88,7 +97,7 @@ private:
     bool m_prevEnabled = true;
     bool m_nextEnabled = true;
     bool m_shown = false;
-    double m_x = 0, m_y = 0;
+    NSRef<TNCalendarWindow> m_window;
 };
 
 // The calendar's flat interface, over the shared controller.

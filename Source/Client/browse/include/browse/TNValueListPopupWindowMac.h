@@ -2,12 +2,15 @@
 
 #include "browse/PopupWindow.h"
 
+#include "AppKit/NSObject.h"
 #include "Plinth/unistring.h"
 
 #include <cstddef>
 
 class ActiveObject;
 class CMacKeyDownEvent;
+class NSWindow;
+class ValueListCtrlMac;
 namespace Vireo {
 class DBValueListIter;
 }
@@ -19,10 +22,12 @@ class TNValueListPopupWindowMac : public PopupWindow {
 public:
     static constexpr int kPageItems = 8;
 
-    TNValueListPopupWindowMac(Vireo::DBValueListIter& iter, ActiveObject& active) : m_iter(iter), m_active(active) {}
+    TNValueListPopupWindowMac(Vireo::DBValueListIter& iter, ActiveObject& active);
+    ~TNValueListPopupWindowMac() override;
 
-    void Open(const Vireo::CoordRect& rect, bool) override { m_rect = rect; m_open = true; }
-    void Close(bool) override { m_open = false; }
+    // Shows the list below the rectangle (screen coordinates from the top left).
+    void Open(const Vireo::CoordRect& rect, bool) override;
+    void Close(bool) override;
     bool ApplyData() override;
     bool IsWindowOpen() const override { return m_open; }
     const Vireo::CoordRect& GetRect() const { return m_rect; }
@@ -35,6 +40,10 @@ public:
     int GetNextSelection(int after) const { return after < 0 && m_selected >= 0 ? m_selected : -1; }
     int GetSelectedCount() const { return m_selected >= 0 ? 1 : 0; }
     bool HandleKeyboardEvent(const CMacKeyDownEvent& event);
+    // A click on a row: the selection goes into the field.
+    void ChooseSelection();
+    NSWindow* GetNativeWindow() const { return m_window.get(); }
+    ValueListCtrlMac* GetListControl() const { return m_list.get(); }
 
 private:
     Vireo::DBValueListIter& m_iter;
@@ -42,4 +51,6 @@ private:
     Vireo::CoordRect m_rect;
     bool m_open = false;
     int m_selected = -1;
+    NSRef<NSWindow> m_window;
+    NSRef<ValueListCtrlMac> m_list;
 };

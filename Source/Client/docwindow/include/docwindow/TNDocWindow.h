@@ -96,6 +96,11 @@ public:
     float GetOtherModesScale() const { return m_otherScale; }
     bool IsInPreview() const { return m_inPreview; }
     int GetSelectedPartIndex() const { return m_selectedPart; }
+    // The part whose context menu is open, -1 when none.
+    int16_t GetContextPartIndex() const { return m_contextPart; }
+    void SetContextPartIndex(int16_t part) { m_contextPart = part; }
+    // A secondary click on a part (not on an object) in browse or find mode.
+    bool DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part) override;
     int GetPanelResets() const { return m_panelResets; }
 
     // Data changes go to the consolidator.
@@ -160,6 +165,8 @@ public:
         void (*idle)(TNDocWindow&) = nullptr;
         // The view that hosts the window's active object.
         Vireo::RefCountedObjPtr<IView> (*createActiveObjectView)(TNDocWindow&) = nullptr;
+        // The context menu of a part at a point in layout coordinates.
+        void (*contextMenu)(TNDocWindow&, const Vireo::CoordPoint&, int16_t partType, int16_t part) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
@@ -240,6 +247,7 @@ private:
     int32_t m_partLabelState = 0;
     bool m_objectCreation = false;
     int16_t m_selectedPart = -1;
+    int16_t m_contextPart = -1;
     bool m_inPreview = false;
     std::unique_ptr<DocWinControllerMac> m_controller;
     bool m_updating = false;

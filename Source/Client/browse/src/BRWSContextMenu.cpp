@@ -1,0 +1,495 @@
+#include "browse/BRWSContextMenu.h"
+
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+#include "browse/TNContainerContextMenuBuilder.h"
+
+#include "app/AppUpdateCommand.h"
+#include "app/CTNNovaApp.h"
+#include "app/MenuState.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/XIndexedCmd.h"
+#include "framework/CMacFrameWnd.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
+#include "framework/XURL.h"
+#include "text/XInteractiveText.h"
+
+#include "AppKit/NSMenu.h"
+#include "Plinth/ParamText.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int16_t kStrings = 329;
+constexpr short kContextMenuID = 39, kSortSubMenuID = 30, kTableSubMenuID = 216, kInsertMenuID = 5,
+                kInsertCopyID = 138, kPartCommandsMenuID = 168, kPartCommandsCopyID = 136, kStyleMenuID = 21,
+                kStyleCopyID = 137;
+constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdOpenURL = 49170,
+                   kCmdExportContents = 50217, kCmdSortRecords = 50196, kCmdSortAscending = 50222,
+                   kCmdSortDescending = 50223, kCmdFindMode = 49158, kCmdFindMatching = 50228,
+                   kCmdNewRequest = 50209, kCmdDuplicateRequest = 50210, kCmdDeleteRequest = 50211,
+                   kCmdNewRecord = 50157, kCmdDuplicateRecord = 50161, kCmdDeleteRecord = 50158,
+                   kCmdSendMail = 49299, kCmdTableModify = 50283, kCmdTableReset = 50250,
+                   kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
+                   kCmdFindOperators = 0x80870000;
+constexpr short kOperatorsMenuID = 135;
+// The operators of the find status area, as its symbol pop-up lists them.
+constexpr int16_t kOperatorStrings = 2314, kOperatorCount = 16;
+constexpr uint32_t kFlagNoFormatting = 0x10;
+constexpr uint32_t kWindowTableFlag = 0x80, kWindowFindLastItemFlag = 0x4000000;
+// The URL is shortened to its own item from this length on.
+constexpr size_t kLongURL = 245;
+
+// The menu bar's item of the command, enabled as the command is now; nothing
+// when the bar lacks it.
+bool AppendContextMenuItem(XMenu& menu, TNDocWindow* window, uint32_t command, const Vireo::unistring* title = nullptr)
+{
+    Vireo::unistring text;
+    if (!TNContainerContextMenuBuilder::GetContextCommandName(kStrings, 0, command, text))
+        return false;
+    const short at = short(menu.GetItemCount());
+    if (!menu.InsertCommand(title ? *title : text, command, at))
+        return false;
+    menu.EnableItem(at, AppCommandEnabled(window, command, false));
+    return true;
+}
+
+void AppendSeparator(XMenu& menu) { menu.InsertCommand(u"-", 0, short(menu.GetItemCount())); }
+
+bool IsSeparator(const XMenu& menu, int position)
+{
+    NSMenuItem* item = menu.GetNativeMenu() ? menu.GetNativeMenu()->itemAtIndex(position) : nullptr;
+    return item && item->isSeparatorItem();
+}
+
+// Separators only between items.
+void RemoveExtraSeparators(XMenu& menu)
+{
+    while (menu.GetItemCount() > 0 && IsSeparator(menu, 0))
+        menu.DeleteItemByPosition(0);
+    for (int i = menu.GetItemCount() - 1; i > 0; --i)
+        if (IsSeparator(menu, i) && IsSeparator(menu, i - 1))
+            menu.DeleteItemByPosition(i);
+    if (menu.GetItemCount() > 0 && IsSeparator(menu, menu.GetItemCount() - 1))
+        menu.DeleteItemByPosition(menu.GetItemCount() - 1);
+}
+
+// Hangs the submenu at the end of the menu, which takes it over.
+void AppendMenuToMenu(XMenu& menu, XMenu* sub)
+{
+    if (!sub)
+        return;
+    const short at = short(menu.GetItemCount());
+    if (!menu.InsertCommand(sub->GetTitle(), uint32_t(uint16_t(sub->GetMenuID())), at)) {
+        sub->ForceDestroy();
+        return;
+    }
+    if (NSMenuItem* item = menu.GetNativeMenu()->itemAtIndex(at))
+        item->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
+    menu.AddSubMenu(sub);
+}
+
+// A copy of the menu bar's menu under a new id, or null when the bar lacks it.
+XMenu* CloneBarMenu(short id, short copyID, bool noKeys)
+{
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    auto* source = bar ? dynamic_cast<XMenu*>(bar->GetMenuByID(id)) : nullptr;
+    return source ? source->Clone(copyID, noKeys ? 1 : 0, 0, 1, 0) : nullptr;
+}
+
+void AppendFontSizeStyleTextColor(XMenu& menu)
+{
+    static constexpr short kFont = 18, kSize = 20, kTextColor = 181, kTextColorAlt = 189;
+    for (short id : { kFont, kSize, kStyleMenuID, kTextColor }) {
+        XMenu* copy = CloneBarMenu(id, id == kStyleMenuID ? kStyleCopyID : id, false);
+        if (!copy && id == kTextColor)
+            copy = CloneBarMenu(kTextColorAlt, kTextColorAlt, false);
+        AppendMenuToMenu(menu, copy);
+    }
+}
+
+void AppendMenuURL(XMenu& menu, bool enabled, const Vireo::unistring& url)
+{
+    Vireo::unistring title;
+    if (url.size() >= kLongURL) {
+        title = XGetResString(kStrings, 2983);
+    } else {
+        title = XGetResString(kStrings, 2982);
+        Vireo::Unicode::ParamText(title, url, {}, {}, {});
+    }
+    const short at = short(menu.GetItemCount());
+    if (menu.InsertCommand(title, kCmdOpenURL, at))
+        menu.EnableItem(at, enabled);
+}
+
+// Deletes the disabled commands of a copied menu and the separators that
+// no longer stand between items.
+void ThinMenu(XMenu& menu, TNDocWindow* window)
+{
+    for (int i = menu.GetItemCount() - 1; i >= 0; --i) {
+        const uint32_t command = menu.GetCommand(i);
+        if (command == 0) {
+            if (i == 0 || i == menu.GetItemCount() - 1 || menu.GetCommand(i + 1) == 0)
+                menu.DeleteItemByPosition(i);
+        } else if (!menu.GetSubMenu(i) && !AppCommandEnabled(window, command, false)) {
+            menu.DeleteItemByPosition(i);
+        }
+    }
+    if (menu.GetItemCount() > 0 && menu.GetCommand(0) == 0)
+        menu.DeleteItemByPosition(0);
+    if (menu.GetItemCount() > 0 && menu.GetCommand(menu.GetItemCount() - 1) == 0)
+        menu.DeleteItemByPosition(menu.GetItemCount() - 1);
+}
+
+void AppendTitledItem(XMenu& menu, uint32_t command, int16_t index, bool enabled = true)
+{
+    const short at = short(menu.GetItemCount());
+    if (menu.InsertCommand(XGetResString(kStrings, index), command, at))
+        menu.EnableItem(at, enabled);
+}
+
+void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& valueList)
+{
+    if (!MENU::DoesMenuItemExist(kCmdSortRecords))
+        return;
+    AppendSeparator(menu);
+    AppendTitledItem(menu, kCmdSortAscending, 1083, AppCommandEnabled(&window, kCmdSortAscending, false));
+    AppendTitledItem(menu, kCmdSortDescending, 1084, AppCommandEnabled(&window, kCmdSortDescending, false));
+    XMenu* sub = XMenu::Create(kSortSubMenuID, XGetResString(kStrings, 1085));
+    if (!sub)
+        return;
+    if (!valueList.empty()) {
+        sub->InsertCommand(valueList, kCmdValueListPlaceholder, 0);
+        sub->SetCmdID(0, kCmdSortByValueList);
+    } else {
+        AppendTitledItem(*sub, 0, 1061, false);
+    }
+    AppendMenuToMenu(menu, sub);
+}
+
+void AppendFindItems(XMenu& menu, TNDocWindow& window)
+{
+    if (!MENU::DoesMenuItemExist(kCmdFindMode))
+        return;
+    AppendSeparator(menu);
+    for (int i = 0; i < 3; ++i)
+        AppendTitledItem(menu, kCmdFindMatching + uint32_t(i), int16_t(1144 + i),
+            AppCommandEnabled(&window, kCmdFindMatching + uint32_t(i), false));
+}
+
+void AppendBuilderItems(XMenu& menu, TNContainerContextMenuBuilder& builder)
+{
+    std::vector<Vireo::DBContainerContextMenuBuilderInterface::MenuItemDef> items;
+    builder.GetMenuItems(false, items);
+    for (const auto& item : items) {
+        if (item.title.empty()) {
+            AppendSeparator(menu);
+            continue;
+        }
+        const short at = short(menu.GetItemCount());
+        if (!menu.InsertCommand(item.title, item.command, at))
+            continue;
+        menu.EnableItem(at, item.enabled && builder.IsTNCommandEnabled(item.command));
+        if (item.checked)
+            menu.MarkItem(at, kMarkCheck);
+    }
+}
+
+// The commands of a context menu go to the application's main window, so
+// that the central command switch runs them (and defers them itself when a
+// trigger must run first); the find operators are typed into the window's
+// active field here.
+class ContextTarget : public CMacWnd {
+public:
+    explicit ContextTarget(TNDocWindow& window) : m_window(window) {}
+    bool OnCmdMsg(unsigned int id, int code, void* extra, MAC_CMDHANDLERINFO* info) override
+    {
+        if (XIndexedCmd_GroupID(id) != kCmdFindOperators) {
+            CMacWnd* main = gCMacApp ? gCMacApp->GetMainFrame() : nullptr;
+            return main && main->OnCmdMsg(id, code, extra, info);
+        }
+        if (code == -1 && extra)
+            static_cast<CMacCmdUI*>(extra)->Enable(1);
+        else if (code == 0 && !info)
+            m_window.GetControlMgr().InsertSymbol(int16_t(XIndexedCmd_Index(id)));
+        return true;
+    }
+
+private:
+    TNDocWindow& m_window;
+};
+
+XMenu* BuildOperatorsMenu()
+{
+    XMenu* menu = XMenu::Create(kOperatorsMenuID, XGetResString(kStrings, 2984));
+    if (!menu)
+        return nullptr;
+    for (int16_t i = 1; i <= kOperatorCount; ++i) {
+        const Vireo::unistring text = XGetResString(kStrings, int16_t(kOperatorStrings + i));
+        if (!text.empty())
+            menu->InsertCommand(text, XIndexedCmd_Make(kCmdFindOperators, i), short(menu->GetItemCount()));
+    }
+    return menu;
+}
+
+void Track(XMenu& menu, TNDocWindow& window, const Vireo::CoordPoint& point)
+{
+    ContextTarget target(window);
+    XMenu::HoldContextCommand(&target);
+    menu.TrackContextMenu(point.x + 2, point.y + 2, &target, nullptr, -1);
+    XMenu::DischargeContextCommand();
+}
+
+// The field's definition and current value, read as the window shows them.
+struct FieldInfo {
+    Vireo::DBFieldDefinition def;
+    uint64_t field = 0;
+    bool known = false;
+};
+
+FieldInfo DescribeField(TNDocWindow& window, const Vireo::FieldLayoutObject& object)
+{
+    FieldInfo info;
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetTableAliasKey().empty())
+        return info;
+    const Vireo::unistring prefix = layout->GetTableAliasKey() + u"::";
+    if (!object.GetFieldName().starts_with(prefix))
+        return info;
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
+    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
+    info.field = table ? schema.FindField(table, object.GetFieldName().substr(prefix.size())) : 0;
+    info.known = info.field && !schema.GetFieldDefinition(table, info.field, info.def);
+    return info;
+}
+
+// Summary fields are neither sorted nor found by; global fields are not found by.
+bool IsSummary(const Vireo::DBFieldDefinition& def) { return def.kind == Vireo::DBFieldDefinition::kSummary; }
+bool IsGlobal(const Vireo::DBFieldDefinition& def) { return def.options & Vireo::DBFieldDefinition::kGlobal; }
+
+struct FieldMenu {
+    TNDocWindow& window;
+    const Vireo::FieldLayoutObject& object;
+    FieldInfo info;
+    bool formatting = true;
+    const Vireo::unistring* url = nullptr;
+    bool inPortal = false;
+    ActiveObject* active = nullptr;
+};
+
+void AppendFieldItems(XMenu& menu, const FieldMenu& m)
+{
+    if (!m.info.known)
+        return;
+    AppendSeparator(menu);
+    const Vireo::DBDataType type = m.info.def.dataType;
+    if (type == Vireo::DBDataType::kContainer) {
+        if (m.active)
+            m.active->AppendContainerItems(menu);
+        else
+            AppendContainerItems(menu, m.window, m.object);
+        return;
+    }
+    if (m.window.GetUserMode() != Vireo::DataEntryView::kBrowseMode) {
+        // Find mode: the comparison operators of the find status area,
+        // unless this window wants the last item gone.
+        if (!m.window.HasFlag(kWindowTableFlag) && m.window.HasFlag(kWindowFindLastItemFlag)) {
+            if (menu.GetItemCount() > 0)
+                menu.DeleteItemByPosition(menu.GetItemCount() - 1);
+        } else {
+            AppendMenuToMenu(menu, BuildOperatorsMenu());
+        }
+        return;
+    }
+    if (m.formatting)
+        AppendFontSizeStyleTextColor(menu);
+    if (m.url) {
+        AppendSeparator(menu);
+        AppendMenuURL(menu, true, *m.url);
+    }
+    if (XMenu* insert = CloneBarMenu(kInsertMenuID, kInsertCopyID, true)) {
+        ThinMenu(*insert, &m.window);
+        if (insert->GetItemCount() > 0) {
+            AppendSeparator(menu);
+            AppendMenuToMenu(menu, insert);
+        } else {
+            insert->ForceDestroy();
+        }
+    }
+    if (!IsSummary(m.info.def) && !m.inPortal)
+        AppendSortItems(menu, m.window, m.object.GetValueList());
+    if (!IsSummary(m.info.def) && !IsGlobal(m.info.def))
+        AppendFindItems(menu, m.window);
+    AppendSeparator(menu);
+    AppendTitledItem(menu, kCmdExportContents, 1066, AppCommandEnabled(&m.window, kCmdExportContents, false));
+}
+
+// The field menus bring the status area and the inspector up to date first.
+void PrepareAndTrack(XMenu& menu, TNDocWindow& window, const Vireo::CoordPoint& point)
+{
+    window.MarkStatusArea();
+    window.GetSelectionPropMgr().AnalyzeSelection(true);
+    window.UpdateStatusAreaAsNeeded();
+    window.FlushPendingDisplay(false);
+    Track(menu, window, point);
+    window.MarkStatusArea();
+}
+
+// With its sub-menus.
+void DestroyMenu(XMenu* menu)
+{
+    if (menu)
+        menu->Destroy();
+}
+
+}
+
+void AppendContainerItems(XMenu& menu, TNDocWindow& window, const Vireo::FieldLayoutObject& object)
+{
+    const FieldInfo info = DescribeField(window, object);
+    Vireo::DBData data;
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    const uint64_t rid = window.GetCurrentRecordID();
+    // An unreadable value offers no container items.
+    if (info.known && rows && rid && rows->GetProxy().GetField(rid, info.field, object.GetFirstRepetition(), data))
+        data = Vireo::DBData();
+    TNContainerContextMenuBuilder builder;
+    builder.Reset(window, data, object.ShowsInteractiveContent());
+    AppendBuilderItems(menu, builder);
+}
+
+void ActiveObject::AppendContainerItems(XMenu& menu)
+{
+    const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
+    m_containerMenuBuilder.Reset(m_window, GetData(), f && f->ShowsInteractiveContent());
+    AppendBuilderItems(menu, m_containerMenuBuilder);
+}
+
+XMenu* ActiveObject::CreateContextMenu()
+{
+    XMenu* menu = XMenu::Create(kContextMenuID, u"x");
+    if (!menu)
+        return nullptr;
+    AppendContextMenuItem(*menu, &m_window, kCmdCut);
+    AppendContextMenuItem(*menu, &m_window, kCmdCopy);
+    AppendContextMenuItem(*menu, &m_window, kCmdPaste);
+    if (const Vireo::FieldLayoutObject* f = GetFieldLayoutObject()) {
+        FieldMenu m { m_window, *f, DescribeField(m_window, *f) };
+        m.formatting = !HasFlag(kFlagNoFormatting);
+        Vireo::unistring url;
+        XInteractiveText* text = GetText();
+        if (text && HasActiveText() && XFindURL(url, text->GetBuffer(), text->GetSelectionStart(), text->GetSelectionEnd()))
+            m.url = &url;
+        m.inPortal = GetPortalKey() != Vireo::LayoutObject::kNoObjectKey;
+        m.active = this;
+        AppendFieldItems(*menu, m);
+    }
+    RemoveExtraSeparators(*menu);
+    return menu;
+}
+
+void ActiveObject::TrackContextMenu(const Vireo::CoordPoint& point)
+{
+    m_window.SetContextPartIndex(-1);
+    XMenu* menu = CreateContextMenu();
+    if (!menu)
+        return;
+    PrepareAndTrack(*menu, m_window, point);
+    DestroyMenu(menu);
+}
+
+XMenu* CreateFieldContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObject& object)
+{
+    XMenu* menu = XMenu::Create(kContextMenuID, u"x");
+    if (!menu)
+        return nullptr;
+    AppendContextMenuItem(*menu, &window, kCmdCut);
+    AppendContextMenuItem(*menu, &window, kCmdCopy);
+    AppendContextMenuItem(*menu, &window, kCmdPaste);
+    FieldMenu m { window, object, DescribeField(window, object) };
+    AppendFieldItems(*menu, m);
+    RemoveExtraSeparators(*menu);
+    return menu;
+}
+
+void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObject& object, const Vireo::CoordPoint& point)
+{
+    window.SetContextPartIndex(-1);
+    XMenu* menu = CreateFieldContextMenu(window, object);
+    if (!menu)
+        return;
+    PrepareAndTrack(*menu, window, point);
+    DestroyMenu(menu);
+}
+
+XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int16_t& partOut)
+{
+    partOut = -1;
+    XMenu* menu = XMenu::Create(kContextMenuID, u"Context");
+    if (!menu)
+        return nullptr;
+    const bool browse = window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
+    const Vireo::unistring copyTitle = XGetResString(kStrings, browse ? 1036 : 1037);
+    AppendContextMenuItem(*menu, &window, kCmdCopy, &copyTitle);
+    AppendSeparator(*menu);
+    if (!browse) {
+        for (uint32_t command : { kCmdNewRequest, kCmdDuplicateRequest, kCmdDeleteRequest })
+            AppendContextMenuItem(*menu, &window, command);
+        return menu;
+    }
+    for (uint32_t command : { kCmdNewRecord, kCmdDuplicateRecord, kCmdDeleteRecord })
+        AppendContextMenuItem(*menu, &window, command);
+    AppendSeparator(*menu);
+    AppendContextMenuItem(*menu, &window, kCmdSortRecords);
+    if (XMenu* partCommands = CloneBarMenu(kPartCommandsMenuID, kPartCommandsCopyID, true)) {
+        AppendSeparator(*menu);
+        AppendMenuToMenu(*menu, partCommands);
+    }
+    AppendSeparator(*menu);
+    if (MENU::DoesMenuItemExist(kCmdSendMail)) {
+        const Vireo::unistring title = XGetResString(kStrings, 2639);
+        AppendContextMenuItem(*menu, &window, kCmdSendMail, &title);
+        AppendSeparator(*menu);
+    }
+    if (window.IsTableView()) {
+        if (XMenu* table = XMenu::Create(kTableSubMenuID, XGetResString(kStrings, 1094))) {
+            if (window.HasFlag(kWindowTableFlag) || !window.IsStatusLocked())
+                AppendTitledItem(*table, kCmdTableModify, 1095, AppCommandEnabled(&window, kCmdTableModify, false));
+            AppendTitledItem(*table, kCmdTableReset, 1096, AppCommandEnabled(&window, kCmdTableReset, false));
+            AppendMenuToMenu(*menu, table);
+            AppendSeparator(*menu);
+        }
+    }
+    const auto& layout = window.GetLayout();
+    if (part != -1 && !flag && window.IsTableView() && layout && size_t(part) < layout->GetPartList().Count())
+        partOut = part;
+    return menu;
+}
+
+void BRWS_TrackContextMenu(TNDocWindow& window, const Vireo::CoordPoint& point, int16_t, int16_t part, bool flag)
+{
+    window.SetContextPartIndex(-1);
+    if (IsKioskMode())
+        return;
+    int16_t partOut = -1;
+    XMenu* menu = BRWS_CreateContextMenu(window, part, flag, partOut);
+    window.SetContextPartIndex(partOut);
+    if (!menu)
+        return;
+    RemoveExtraSeparators(*menu);
+    window.FlushPendingDisplay(false);
+    Track(*menu, window, point);
+    DestroyMenu(menu);
+    window.SetContextPartIndex(-1);
+}
