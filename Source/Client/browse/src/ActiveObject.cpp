@@ -146,6 +146,7 @@ void ActiveObject::OnLoadField()
 
 void ActiveObject::OnEnterField()
 {
+    m_undo = {};
     m_window.SetKeyboardOwner(m_keyboardOwner.get());
     const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
     if (GetActiveKind() == kActiveText) {
@@ -171,6 +172,7 @@ void ActiveObject::OnEnterField()
 
 void ActiveObject::OnExitField()
 {
+    m_undo = {};
     m_popupMenu.reset();
     if (GetActiveKind() == kActiveText) {
         ClosePopupWindow(false, false);
@@ -205,6 +207,8 @@ bool ActiveObject::InsertText(const Vireo::unistring& typed, int caretBack)
         ShowError(e);
         return false;
     }
+    ResetUndo(kUndoTyping);
+    MakeUndoDirty(true);
     if (Vireo::Error e = text->InputSelection(typed)) {
         ShowError(e);
         return false;
@@ -341,10 +345,12 @@ bool ActiveObject::ApplyPopupList()
     if (item < 0)
         return true;
     Vireo::unistring value = list->GetItemText(size_t(item));
-    if (Vireo::Error e = BeginModify(m_autoCompleteActive ? 1 : 21)) {
+    if (Vireo::Error e = BeginModify(m_autoCompleteActive ? kUndoTyping : kUndoReplace)) {
         ShowError(e);
         return true;
     }
+    ResetUndo(m_autoCompleteActive ? kUndoTyping : kUndoReplace);
+    MakeUndoDirty(true);
     if (m_autoCompleteActive && HasFlag(kFlagAutoComplete)) {
         // The choice replaces the paragraph being completed.
         uint32_t start = text->FindStartOfParagraph(text->GetSelectionStart(), true);
@@ -487,6 +493,7 @@ void ActiveObject::SetInputAreaText(const Vireo::unistring& marked, const IMESty
     XInteractiveText* text = GetText();
     if (!text)
         return;
+    ResetUndo(kUndoTyping);
     if (text->GetInputAreaStart() < 0 || text->GetInputAreaLength() == 0)
         text->StartInputArea(text->GetStyle(text->GetSelectionStart()).font, text->GetInputAreaStart() >= 0);
     text->UpdateInputArea(marked, styles, -1, 0, -1);

@@ -48,6 +48,7 @@ Vireo::Error ActiveObject::DoSelectAll()
         return {};
     FinishInput();
     text->SelectAllCommand();
+    MakeUndoDirty(true);
     return {};
 }
 
@@ -81,6 +82,8 @@ Vireo::Error ActiveObject::DoCut()
     if (Vireo::Error e = GrabWriteAccess(false, true))
         return e;
     DoCopy();
+    ResetUndo(kUndoDelete);
+    MakeUndoDirty(true);
     text->EraseSelection(true);
     SetTypedSinceEntry();
     return {};
@@ -101,6 +104,9 @@ Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
     if (Vireo::Error e = GrabWriteAccess(false, true))
         return e;
     FinishInput();
+    ResetUndo(pasted.empty() ? kUndoClear : kUndoPaste);
+    // The next change is a step of its own.
+    MakeUndoDirty(true);
     if (Vireo::Error e = text->InputSelection(pasted))
         return e;
     text->InternalHandleError(true);

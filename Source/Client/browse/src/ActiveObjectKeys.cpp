@@ -92,6 +92,7 @@ void ActiveObject::TypeText(const Vireo::unistring& typed)
         return;
     }
     m_deferredTriggerPending = false;
+    ResetUndo(kUndoTyping);
     Vireo::unistring s = typed;
     text->ConvertToSmartQuotes(s);
     if (Vireo::Error e = text->InputSelection(s)) {
@@ -111,6 +112,7 @@ void ActiveObject::DeleteKey(unsigned type, const CMacKeyDownEvent& event)
         return;
     }
     const bool word = event.IsControlKeyDown() || event.IsOptionKeyDown();
+    ResetUndo(m_autoCompleteActive || text->GetSelectionStart() == text->GetSelectionEnd() ? kUndoTyping : kUndoDelete);
     if (type == kXKeyDelete) {
         if (event.IsCommandKeyDown())
             text->InputCommand(Cmd::kDeleteToLineStart);
@@ -142,6 +144,7 @@ void ActiveObject::ReturnKey(const CMacKeyDownEvent& event)
         ShowError(e);
         return;
     }
+    ResetUndo(kUndoTyping);
     if (!IsConcealed())
         GetText()->InputCommand(event.IsShiftKeyDown() ? Cmd::kInsertReturn : Cmd::kInsertReturnKeepStyle);
     GetText()->InternalHandleError(true);
@@ -212,6 +215,7 @@ void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
         }
         m_autoCompleteActive = m_textFromList = false;
         text->InputCommand(Cmd(HomeEndCommand(type, event)));
+        MakeUndoDirty(true);
         break;
     case kXKeyLeftArrow:
     case kXKeyRightArrow:
@@ -219,6 +223,7 @@ void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
             ClosePopupWindow(true, true);
         m_textFromList = false;
         text->InputCommand(Cmd(ArrowCommand(type, event)));
+        MakeUndoDirty(true);
         break;
     case kXKeyUpArrow:
     case kXKeyDownArrow:
@@ -229,6 +234,7 @@ void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
         m_autoCompleteActive = m_textFromList = false;
         if (int c = ArrowCommand(type, event))
             text->InputCommand(Cmd(c));
+        MakeUndoDirty(true);
         break;
     case kXKeyForwardDelete:
     case kXKeyDelete:
@@ -239,6 +245,7 @@ void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
             ShowError(e);
             break;
         }
+        ResetUndo(kUndoClear);
         text->SetSelection(0, text->GetLength());
         text->EraseSelection(false);
         SetTypedSinceEntry();

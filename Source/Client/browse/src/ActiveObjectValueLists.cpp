@@ -133,6 +133,8 @@ void ActiveObject::DoCtrlSelection(int item, bool& changed, bool extend)
         }
     if (!present)
         values.push_back(value);
+    ResetUndo(kUndoReplace);
+    MakeUndoDirty(true);
     text->Set(Join(values));
     text->SetSelection(text->GetLength(), text->GetLength());
     SetTypedSinceEntry();

@@ -75,6 +75,8 @@ bool PopupCalendarWindow::ApplyData()
         return true;
     if (Vireo::Error e = m_active.GrabWriteAccess(false, true))
         return true;
+    m_active.ResetUndo(ActiveObject::kUndoReplace);
+    m_active.MakeUndoDirty(true);
     text->Set(Vireo::DBData::Date(Vireo::DBData::DayNumber(y, m, d)).GetAsText());
     text->SetSelection(text->GetLength(), text->GetLength());
     m_active.SetTypedSinceEntry();

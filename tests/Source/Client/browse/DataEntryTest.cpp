@@ -717,3 +717,35 @@ TEST_F(DataEntryTest, TheValueListDropDownShowsItsItemsAndAClickedRowIsTaken)
 }
 
 }
+
+namespace {
+
+TEST_F(DataEntryTest, UndoTakesBackTheLastChangeAndUndoingAgainRedoesIt)
+{
+    const Key left { "\xEF\x9C\x82", 123 };
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    EXPECT_FALSE(Active()->CanUndo()) << "nothing changed yet";
+    Active()->GetText()->SetSelection(4, 4);
+    Type("bel");
+    Press(left);
+    Type("x");
+    ASSERT_EQ(ActiveText(), "Annabexl");
+    EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoTyping);
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Annabel") << "the caret's move ended the first run of typing";
+    EXPECT_TRUE(Active()->IsRedo());
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Annabexl") << "undoing again redoes";
+
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoCut());
+    EXPECT_EQ(ActiveText(), "");
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Annabexl") << "the cut text is back";
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"FirstName"), "Annabexl");
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    EXPECT_FALSE(Active()->CanUndo()) << "a field entered again starts without a step";
+}
+
+}

@@ -99,6 +99,19 @@ public:
     bool IsIMETyping() const;
     ActiveTextInterface* GetActiveTextInterface() const;
 
+    // Undo of the last change to the field's text: one step, which undo and
+    // redo swap. A change continues the step of the same operation until
+    // the caret moves or another kind of change begins.
+    enum UndoOperation : int16_t { kUndoNone = 0, kUndoTyping = 1, kUndoDelete = 4, kUndoPaste = 7, kUndoClear = 8,
+        kUndoReplace = 21 };
+    void ResetUndo(int16_t operation);
+    void MakeUndoDirty(bool dirty) { m_undo.dirty = dirty; }
+    bool CanUndo() const;
+    // True when the next DoUndo redoes what the last one undid.
+    bool IsRedo() const { return m_undo.redo; }
+    int16_t GetUndoOperation() const { return m_undo.operation; }
+    Vireo::Error DoUndo();
+
     // Editing commands and the clipboard (plain text).
     Vireo::Error DoSelectAll();
     Vireo::Error DoCut();
@@ -137,8 +150,17 @@ private:
     // The text of the paragraph at the selection start up to it.
     Vireo::unistring TypedPrefix() const;
 
+    struct UndoStep {
+        Vireo::unistring text;
+        uint32_t start = 0, end = 0;
+        int16_t operation = kUndoNone;
+        bool dirty = false;
+        bool redo = false;
+    };
+
     TNDocWindow& m_window;
     TNContainerContextMenuBuilder m_containerMenuBuilder;
+    UndoStep m_undo;
     std::unique_ptr<Vireo::DBFontMapper> m_fontMapper;
     std::unique_ptr<ReferenceGraphicsContextForXText> m_reference;
     std::unique_ptr<PopupWindow> m_popupWindow;
