@@ -23,8 +23,10 @@
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
+#include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -746,6 +748,33 @@ TEST_F(DataEntryTest, UndoTakesBackTheLastChangeAndUndoingAgainRedoesIt)
     EXPECT_EQ(Stored(u"FirstName"), "Annabexl");
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
     EXPECT_FALSE(Active()->CanUndo()) << "a field entered again starts without a step";
+}
+
+}
+
+namespace {
+
+TEST_F(DataEntryTest, TheInsertFromIndexWindowListsTheValuesAndTakesAClickedRow)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    InsertFromIndexModel model(*Active());
+    InsertFromIndexUIWrapperMac wrapper(model);
+    auto* controller = NSDynamicCast<InsertFromIndexControllerMac>(wrapper.GetController());
+    ASSERT_NE(controller, nullptr);
+    NSView* content = controller->window()->contentView();
+    auto* list = NSDynamicCast<NSTableView>(content->viewWithTag(InsertFromIndexControllerMac::kListTag));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->numberOfRows(), NSInteger(model.GetValues().size()));
+    list->clickRowColumn(2, 0);
+    EXPECT_EQ(model.GetSelection(), 2) << "the clicked row is the choice";
+    auto* words = NSDynamicCast<NSButton>(content->viewWithTag(InsertFromIndexControllerMac::kWordsTag));
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isEnabled()) << "a text field has words";
+    words->performClick(nullptr);
+    EXPECT_TRUE(model.ShowsIndividualWords());
+    EXPECT_EQ(words->state(), 1);
+    EXPECT_EQ(model.GetSelection(), -1) << "a new list has no choice yet";
+    EXPECT_EQ(list->numberOfRows(), NSInteger(model.GetValues().size()));
 }
 
 }
