@@ -29,6 +29,8 @@ PopupCalendarWindow::PopupCalendarWindow(ActiveObject& active) : m_active(active
 
 PopupCalendarWindow::~PopupCalendarWindow()
 {
+    // The panel is shared: it must not outlive the field it belongs to.
+    Close(false);
     if (auto* c = TNCalendarController::sharedController(); c && c->callbackRefcon() == this)
         CalendarSetCallback(nullptr, nullptr);
 }

@@ -693,6 +693,13 @@ TEST_F(DataEntryTest, TheCalendarPanelShowsBelowTheFieldAndAClickedDayIsTaken)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
+
+    // A window closed with its calendar open takes the panel away.
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    Active()->OnIdle();
+    ASSERT_TRUE(panel->isVisible());
+    CloseFile();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(DataEntryTest, TheValueListDropDownShowsItsItemsAndAClickedRowIsTaken)
