@@ -34,6 +34,19 @@ bool DBFileUser::HasAccess(uint32_t right) const
     return (m_access & right) == right && right;
 }
 
+DBError DBFileUser::SetShareable(bool shareable)
+{
+    if (IsRemote())
+        return DBError(3);
+    if (!shareable && !m_guests.empty())
+        return DBError(823);
+    if (shareable)
+        ClearSharingFlags(kNotShared);
+    else
+        SetSharingFlags(kNotShared);
+    return {};
+}
+
 void DBFileUser::SetLogin(const unistring& account, const HBAbstractKey& privileges, uint32_t access)
 {
     m_account = account;

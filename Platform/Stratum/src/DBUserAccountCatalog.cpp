@@ -163,4 +163,36 @@ DBError DBPrivileges::Create(DBFile& file, const unistring& name, uint32_t acces
     return SetAccess(file, out, access);
 }
 
+namespace {
+
+HBAbstractKey ExtensionKey(int32_t id) { return HBAbstractKey::Byte(2).AppendInt32(id); }
+
+}
+
+bool DBPrivilegeExtensions::IsPrivilegeSetInList(const HBAbstractKey& set) const
+{
+    DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);
+    std::vector<uint8_t> b;
+    return !cat.GetMemberData(set, ExtensionKey(m_id), b) && b.size() == 1 && b[0] != 0;
+}
+
+bool DBPrivilegeExtensions::AnyPrivilegeSetInList() const
+{
+    DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);
+    auto it = cat.MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey set;
+    while (it->Next(set))
+        if (IsPrivilegeSetInList(set))
+            return true;
+    return false;
+}
+
+DBError DBPrivilegeExtensions::SetPrivilegeSetInList(const HBAbstractKey& set, bool on)
+{
+    DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);
+    if (!cat.MemberExists(set))
+        return DBError(DBErr::kMemberMissing);
+    return cat.SetMemberData(set, ExtensionKey(m_id), { uint8_t(on ? 1 : 0) });
+}
+
 }

@@ -92,7 +92,16 @@ void TNFileUser::Disconnect(bool closeWindows, const unistring&, bool)
     SetStateFlags(kStateDisconnected);
     if (closeWindows)
         CloseAllWindows(true);
-    OnDisconnect();
+}
+
+void TNFileUser::OnCatalogChange(const HBAbstractKey&, const HBAbstractKey&) {}
+
+void TNFileUser::OnCloseRequest(int, const DBHostPackage&) {}
+
+DBError TNFileUser::OnDisconnect(int, const DBHostPackage&)
+{
+    SetStateFlags(kStateDisconnected);
+    return {};
 }
 
 bool TNFileUser::GetLayoutObjectCoords(int, const unistring& object, XRect& rect, int& result) const

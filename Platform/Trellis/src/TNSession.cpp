@@ -34,6 +34,9 @@ DBError TNSession::FinishFileUserObject(DBFileUser& fileUser, bool newFile)
 DBError TNSession::CloseFileUser(DBFileUserPtr& fileUser)
 {
     if (auto* tn = dynamic_cast<TNFileUser*>(fileUser.get())) {
+        // Before its windows go: the state includes the current window's.
+        if (!tn->HasStateFlag(TNFileUser::kStateClosing))
+            tn->SaveState();
         tn->SetStateFlags(TNFileUser::kStateClosing);
         tn->ForEachWindowDo([&](TNWindowModel& w) { CloseWindow(w, true); });
     }

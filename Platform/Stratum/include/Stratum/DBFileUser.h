@@ -6,12 +6,27 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Vireo {
 
 class DBSession;
 class DBSchema;
 class HBFile;
+
+// The host a remote file is open on, as the network layer reports it.
+struct DBHostConnection : RefCountedObj {
+    unistring hostName;
+    bool connected = true;
+    bool hasHostSession = true;
+};
+
+// What a host sends with a request or a disconnection.
+struct DBHostPackage {
+    unistring sender;
+    unistring message;
+    int32_t number = 0;
+};
 
 // One user's access to an open file: the account logged in, its privilege
 // set, and the file's catalogues and records as that user sees them. The
@@ -38,6 +53,30 @@ public:
     // Set by the session when a login succeeds.
     void SetLogin(const unistring& account, const HBAbstractKey& privileges, uint32_t access);
 
+    // 3 for a file open on a host, 4 for a local file.
+    enum FileKind : int16_t { kRemoteFile = 3, kLocalFile = 4 };
+    int16_t GetFileKind() const { return m_host ? kRemoteFile : kLocalFile; }
+    bool IsRemote() const { return bool(m_host); }
+    // The host connection of a remote file; null for a local one.
+    DBHostConnection* GetHostConnection() const { return m_host.get(); }
+    void SetHostConnection(RefCountedObjPtr<DBHostConnection> host) { m_host = std::move(host); }
+
+    // Sharing: 0x2 the file is not shared, 0x4 not over the network.
+    enum SharingFlag : uint32_t { kNotShared = 0x2, kNoNetworkSharing = 0x4 };
+    uint32_t GetSharingFlags() const { return m_sharing; }
+    void SetSharingFlags(uint32_t f) { m_sharing |= f; }
+    void ClearSharingFlags(uint32_t f) { m_sharing &= ~f; }
+    // Turns sharing on or off: error 3 for a remote file, 823 (nothing
+    // changed) when turning it off while guests are connected.
+    virtual DBError SetShareable(bool shareable);
+    // The guests connected to this file while it is shared, as the host
+    // layer reports them.
+    const std::vector<unistring>& GetGuests() const { return m_guests; }
+    void SetGuests(std::vector<unistring> guests) { m_guests = std::move(guests); }
+
+    int16_t GetDocPrintType() const { return m_docPrintType; }
+    void SetDocPrintType(int16_t type) { m_docPrintType = type; }
+
     virtual DBError SavePreferences() { return {}; }
     // Called when the file closes, before the engine file goes.
     virtual void OnClose() {}
@@ -50,6 +89,10 @@ private:
     unistring m_account;
     HBAbstractKey m_privileges = KUnknown;
     uint32_t m_access = 0;
+    RefCountedObjPtr<DBHostConnection> m_host;
+    uint32_t m_sharing = kNotShared;
+    std::vector<unistring> m_guests;
+    int16_t m_docPrintType = 0;
     struct SchemaHolder;
     SchemaHolder* m_schema = nullptr;
 };

@@ -65,4 +65,20 @@ public:
     static DBError Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out);
 };
 
+// One extended privilege (by its number) and the privilege sets that have
+// it; 2 is access over the network.
+class DBPrivilegeExtensions {
+public:
+    static constexpr int32_t kNetworkAccess = 2;
+
+    DBPrivilegeExtensions(DBFile& file, int32_t id) : m_file(&file), m_id(id) {}
+    bool AnyPrivilegeSetInList() const;
+    bool IsPrivilegeSetInList(const HBAbstractKey& set) const;
+    DBError SetPrivilegeSetInList(const HBAbstractKey& set, bool on);
+
+private:
+    DBFile* m_file;
+    int32_t m_id;
+};
+
 }

@@ -19,10 +19,14 @@ public:
     bool HasTemporaryFile() const { return !m_temp.empty(); }
     // Deletes the temporary folder and what is in it.
     void FinishTemporaryFile();
+    // Whether the network host that serves shared files runs in this process.
+    bool HasNetworkHost() const { return m_networkHost; }
+    void SetNetworkHost(bool running) { m_networkHost = running; }
 
 private:
     unistring m_extension = u".tnp12";
     std::filesystem::path m_temp;
+    bool m_networkHost = false;
 };
 
 }

@@ -68,13 +68,17 @@ public:
     bool GetLayoutObjectCoords(int attribute, const unistring& object, XRect& rect, int& result) const;
 
     // Callbacks.
-    virtual void SetShareable(bool) {}
     virtual Error GetValue(int, unistring&) { return Error(3); }
     virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(3); }
-    virtual void OnCatalogChange(int) {}
-    // False when the file may not close now.
-    virtual bool OnCloseRequest() { return true; }
-    virtual void OnDisconnect() {}
+    // A catalog changed (key the catalog or KNull for the whole file,
+    // memberKey the member or KNull for the catalog as a whole).
+    virtual void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey);
+    // A request from the host of the file (kind 48 idle time-out, 64 close
+    // this file, 80 close every file of the host, others a message).
+    virtual void OnCloseRequest(int kind, const DBHostPackage& package);
+    // The host disconnected the file (kind 112: its connection was lost).
+    virtual DBError OnDisconnect(int kind, const DBHostPackage& package);
+    // Stores the file's state before it closes.
     virtual void SaveState() {}
     virtual bool EditingScripts() const { return HasStateFlag(kStateEditingScripts); }
     virtual int16_t GetMinFieldSize() const { return 4; }

@@ -55,6 +55,12 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindowL
     return Vireo::MakeRefCounted<TNDocWindow>(*window, layoutKey, name, frame, flags);
 }
 
+bool ProgramSessionUI::AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,
+    const Vireo::Certificate& certificate, bool& alwaysTrust)
+{
+    return TNError::ShowCertificateAlert(error, host, certificate, alwaysTrust) == 1;
+}
+
 void ProgramSessionUI::RunHostMessage(TNAppSession& session)
 {
     PushCursor(0);

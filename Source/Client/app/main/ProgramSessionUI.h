@@ -19,6 +19,8 @@ public:
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
 
+    bool AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,
+        const Vireo::Certificate& certificate, bool& alwaysTrust) override;
     void RunHostMessage(TNAppSession& session) override;
     bool RunCloseRequest(TNAppSession& session) override;
     Vireo::unistring PreferenceUserName(const GenPrefsType* prefs) const override;

@@ -5,9 +5,11 @@
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
+#include "framework/CMacDialog.h"
 #include "framework/XKeyState.h"
 #include "framework/XResString.h"
 #include "AppKit/NSBeep.h"
+#include "AppKit/NSWindow.h"
 #include "Stratum/DBFileConverter.h"
 #include "Stratum/HBEngine.h"
 #include "Trellis/TNFileUser.h"
@@ -165,11 +167,18 @@ Vireo::DBError CTNNovaApp::AttemptFileConversion(const std::filesystem::path& so
     std::filesystem::path& destination, bool)
 {
     if (destination.empty()) {
-        // Beside the source, never over an existing file.
-        std::filesystem::path base = source.parent_path() / (source.stem().string() + " Converted");
+        // Into the batch's folder under the source's own name, else beside
+        // the source; never over an existing file.
         std::error_code ec;
-        destination = base;
-        destination += source.extension();
+        std::filesystem::path folder = source.parent_path();
+        if (BatchOpenHaveData() && !BatchOpenGetData(source)->folder.empty())
+            folder = BatchOpenGetData(source)->folder;
+        destination = folder / source.filename();
+        std::filesystem::path base = folder / (source.stem().string() + " Converted");
+        if (folder == source.parent_path() || std::filesystem::exists(destination, ec)) {
+            destination = base;
+            destination += source.extension();
+        }
         for (int n = 2; std::filesystem::exists(destination, ec) && n < 1000; ++n) {
             destination = base;
             destination += " " + std::to_string(n);
@@ -236,6 +245,16 @@ void CTNNovaApp::CloseWindow(Vireo::TNWindowModel& window)
     if (TNAppSession* session = Session())
         session->CloseWindow(window, true);
     GlobalNeeds |= 0x08;
+}
+
+void CTNNovaApp::SendCloseMessageToDialogWindow(NSWindow* window)
+{
+    if (!window)
+        return;
+    if (CMacDialog* dialog = CMacDialog::LookupDialogByWindowRef(window))
+        dialog->SendCommandMsg(2, 0);
+    else
+        window->close();
 }
 
 void CTNNovaApp::SelectWindow(Vireo::TNWindowModel* window)

@@ -1,6 +1,7 @@
 #include "app/CertInfo.h"
 
 #include "app/TNAppSessionUI.h"
+#include "Stratum/DBError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,10 +31,11 @@ std::set<std::pair<std::u16string, std::string>>& Accepted()
 
 }
 
-void CertInfo::SetPeerCert(const Vireo::unistring& host, const std::string& fingerprint)
+void CertInfo::SetPeerCert(const Vireo::unistring& host, const Vireo::Certificate& certificate)
 {
     m_host = host;
-    m_fingerprint = Normalized(fingerprint);
+    m_certificate = certificate;
+    m_fingerprint = Normalized(certificate.GetFingerprint());
 }
 
 bool CertInfo::Verify()
@@ -52,13 +54,21 @@ bool CertInfo::Verify()
         if (Accepted().count(key))
             return true;
     }
+    Vireo::DBCertificateError info;
+    info.verifyCode = m_errors.front().code;
     std::string reasons;
     for (const auto& e : m_errors)
         reasons += (reasons.empty() ? "" : "; ") + e.text;
-    if (!m_ui.AskAcceptCertificate(m_host, m_fingerprint, reasons))
+    info.text = Vireo::unistring::FromUTF8(reasons);
+    info.certificate = m_certificate;
+    bool alwaysTrust = false;
+    if (!m_ui.AskAcceptCertificate(Vireo::DBCertificateError::Make(kCertificateError, info), m_host, m_certificate,
+            alwaysTrust))
         return false;
-    std::lock_guard lock(gAcceptedLock);
-    Accepted().insert(std::move(key));
+    if (alwaysTrust) {
+        std::lock_guard lock(gAcceptedLock);
+        Accepted().insert(std::move(key));
+    }
     return true;
 }
 

@@ -1,12 +1,24 @@
 #include "app/TNAppFileUser.h"
 
+#include "app/CDocPrefModel.h"
+#include "app/CDocPrefSheet.h"
+#include "app/CForceSingleDlog.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CReceiveMsgDlg.h"
+#include "app/CTNNovaApp.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/TNAppSession.h"
+#include "app/TNNetSharing.h"
+#include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintSettings.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "AppKit/NSMenu.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/HBEngine.h"
+#include "Stratum/HBPosition.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -21,6 +33,21 @@ constexpr uint32_t kManageLayoutsCommand = 51187;
 constexpr uint32_t kLayoutGroup = 0x80060000u;
 constexpr int kMaxFolderDepth = 20;
 constexpr int kMaxShortcuts = 10;
+constexpr int16_t kHostedFileError = 3;
+constexpr int16_t kGuestsConnected = 823;
+constexpr int16_t kRestrictedSharingError = 4000;
+constexpr int16_t kDisconnectedAlert = 821;
+constexpr int kConnectionLost = 112;
+
+// True when both files are served by one host connection (two local
+// files count as one).
+bool SameHost(const Vireo::DBFileUser& a, const Vireo::DBFileUser& b)
+{
+    return a.GetHostConnection() == b.GetHostConnection();
+}
+
+// Stops a nested disconnection while its alert is up.
+bool gOnDisconnectDialogUp = false;
 
 // Fills a menu from a catalog's custom order: members become items,
 // separators separator items, folders sub-menus while group menu ids and
@@ -266,13 +293,173 @@ void TNAppFileUser::OnCloseRequest(int kind, const HostPackage& package)
 {
     switch (kind) {
     case 48:
-        m_idleTimeoutSeconds = HasAccess(2) ? 0 : package.number;
+        m_idleTimeoutSeconds = HasAccess(Vireo::DBAccess::kNoIdleDisconnect) ? 0 : package.number;
         break;
     case 64:
         CNotifyCloseDlog::AskCloseFile(*this, package.sender, package.message);
         break;
+    case 80: {
+        std::vector<Vireo::DBFileUserPtr> users;
+        GetSession().GetFileUserListCopy(users);
+        for (auto& u : users)
+            if (auto* user = dynamic_cast<TNAppFileUser*>(u.get()); user && SameHost(*user, *this))
+                CNotifyCloseDlog::AskCloseFile(*user, package.sender, package.message);
+        break;
+    }
     default:
         CReceiveMsgDlg::Attention(package.message, package.sender);
         break;
     }
 }
+
+Vireo::DBError TNAppFileUser::OnDisconnect(int kind, const HostPackage& package)
+{
+    if (gOnDisconnectDialogUp)
+        return {};
+    gOnDisconnectDialogUp = true;
+    auto& session = static_cast<TNAppSession&>(GetTNSession());
+    session.ErrorParamText(package.message, {}, {}, {});
+    session.HandleError(Vireo::DBError(kDisconnectedAlert));
+    DSFileUser::OnDisconnect(kind, package);
+    if (kind == kConnectionLost) {
+        std::vector<Vireo::DBFileUserPtr> users;
+        session.GetFileUserListCopy(users);
+        for (auto& u : users)
+            if (auto* user = dynamic_cast<TNAppFileUser*>(u.get()); user && SameHost(*user, *this))
+                session.AddLostFile(*user);
+    }
+    std::vector<Vireo::TNFileUser*> lost;
+    for (const auto& f : session.GetLostFiles())
+        lost.push_back(f.get());
+    session.SetFilesCanReconnect(lost, false);
+    gOnDisconnectDialogUp = false;
+    return {};
+}
+
+void TNAppFileUser::OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo::HBAbstractKey& memberKey)
+{
+    if (key.StartsWith(Vireo::KScriptDefs) && m_scriptsMenu && memberKey == Vireo::KNull)
+        SetStateFlags(kStateScriptsMenuStale);
+    if (key == Vireo::KNull) {
+        GetTNSession().ForEachVisibleWindowDo([](Vireo::TNWindowModel& w) { w.RefreshWindow(); });
+    } else if (key.StartsWith(Vireo::DBCatalogKeys::kValueLists)) {
+        InvalAllWindows();
+        LayoutViewNeedsUpdatesInAllWindows();
+    }
+    DSFileUser::OnCatalogChange(key, memberKey);
+}
+
+void TNAppFileUser::LayoutViewNeedsUpdatesInAllWindows()
+{
+    TNAppSessionUI& ui = static_cast<TNAppSession&>(GetTNSession()).GetUI();
+    ForEachWindowDo([&ui](Vireo::TNWindowModel& w) { ui.LayoutViewNeedsUpdate(w); });
+}
+
+PageFormat* TNAppFileUser::GetPageFormat()
+{
+    if (!m_pageFormat) {
+        Vireo::HBCharIStream stream(GetHBFile(), Vireo::KStatus + Vireo::KPageFormat);
+        m_pageFormat = std::make_unique<PageFormat>(stream);
+    }
+    return m_pageFormat.get();
+}
+
+PrintSettings* TNAppFileUser::GetPrintSettings()
+{
+    if (!m_printSettings) {
+        Vireo::HBCharIStream stream(GetHBFile(), Vireo::KStatus + Vireo::KPrintSettings);
+        m_printSettings = std::make_unique<PrintSettings>(stream);
+    }
+    return m_printSettings.get();
+}
+
+void TNAppFileUser::SaveState()
+{
+    // A hosted file's state is the host's to keep.
+    if (!IsReadOnly() && GetFileKind() == kLocalFile) {
+        Vireo::HBPosition root(GetHBFile());
+        if (m_pageFormat && m_pageFormat->IsModified()) {
+            Vireo::HBCharOStream stream(root, Vireo::KStatus + Vireo::KPageFormat);
+            m_pageFormat->Write(stream);
+            if (Vireo::DBError e = stream.Close())
+                GetSession().HandleError(e);
+        }
+        if (m_printSettings && m_printSettings->IsModified()) {
+            Vireo::HBCharOStream stream(root, Vireo::KStatus + Vireo::KPrintSettings);
+            m_printSettings->Write(stream);
+            if (Vireo::DBError e = stream.Close())
+                GetSession().HandleError(e);
+        }
+        if (Vireo::TNWindowModel* window = GetContextWindow())
+            static_cast<TNAppSession&>(GetTNSession()).GetUI().PushWindowStateToUserModel(*window);
+    }
+    DSFileUser::SaveState();
+}
+
+Vireo::DBError TNAppFileUser::SetShareable(bool shareable)
+{
+    if (IsRemote())
+        return Vireo::DBError(shareable ? kHostedFileError : 0);
+    bool network = IsTNNetSharingFromRegistryOn();
+    if (network)
+        ClearSharingFlags(kNoNetworkSharing);
+    else
+        SetSharingFlags(kNoNetworkSharing);
+    Vireo::DBError error = Vireo::DBFileUser::SetShareable(shareable);
+    if (shareable && !network && !error && m_shareRestricted
+        && Vireo::DBPrivilegeExtensions(GetFile(), Vireo::DBPrivilegeExtensions::kNetworkAccess)
+               .AnyPrivilegeSetInList())
+        return Vireo::DBError(kRestrictedSharingError);
+    if (!shareable && error.Code() == kGuestsConnected) {
+        CForceSingleDlog guestsDialog(*this, [this] {
+            std::vector<NetGuest> guests;
+            for (const auto& name : GetGuests())
+                guests.push_back({ name, {}, {} });
+            return guests;
+        });
+        if (guestsDialog.DoModalForGuests()) {
+            error = Vireo::DBFileUser::SetShareable(false);
+        } else {
+            error = Vireo::DBFileUser::SetShareable(true);
+            if (!error)
+                error = Vireo::DBError(Vireo::DBErr::kCancelled);
+        }
+    }
+    return error;
+}
+
+bool TNAppFileUser::IsCurrentlyPeerToPeerNetworked() const
+{
+    if (IsRemote())
+        return true;
+    if (!Vireo::HBEngine::sEngine.HasNetworkHost())
+        return false;
+    if (GetSharingFlags() & (kNotShared | kNoNetworkSharing))
+        return false;
+    return Vireo::DBPrivilegeExtensions(GetFile(), Vireo::DBPrivilegeExtensions::kNetworkAccess)
+        .AnyPrivilegeSetInList();
+}
+
+void TNAppFileUser::CloseAllCatalogWindows(bool keepLayoutDefinitions)
+{
+    auto windows = m_catalogWindows;
+    for (auto& [key, window] : windows) {
+        if (keepLayoutDefinitions && key == Vireo::KLayoutDefs)
+            continue;
+        CTNNovaApp::SendCloseMessageToDialogWindow(window);
+    }
+}
+
+void TNAppFileUser::EditPreferences()
+{
+    CDocPrefModel model(*this, m_spellingMode, m_fileOptions);
+    Vireo::unistring base = Vireo::unistring::FromUTF8(GetFile().GetPath().stem().string());
+    CDocPrefSheet sheet(DocPrefTitle(base), &model, CDocPrefSheet::kPageSpelling, 0);
+    if (sheet.DoModal() != 1)
+        return;
+    model.WriteDirtyPrefs();
+    TNAppSessionUI& ui = static_cast<TNAppSession&>(GetTNSession()).GetUI();
+    ForEachWindowDo([&ui](Vireo::TNWindowModel& w) { ui.OnPreferencesChange(w); });
+}
+
+Vireo::unistring TNAppFileUser::GetAppVersion() { return XGetResString(329, 484); }

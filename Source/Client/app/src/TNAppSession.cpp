@@ -88,8 +88,6 @@ void TNAppSession::ProcessNotificationsWithDialogs()
 {
     double idle = SecondsIdle();
     if (idle >= kIdleScanFrom) {
-        // Local files have no host of their own: this computer stands for it.
-        const Vireo::unistring host(u"localhost");
         std::vector<Vireo::DBFileUserPtr> users;
         GetFileUserListCopy(users);
         std::vector<TNAppFileUser*> lost;
@@ -100,6 +98,12 @@ void TNAppSession::ProcessNotificationsWithDialogs()
             int32_t timeout = user->GetIdleTimeoutSeconds();
             if (timeout <= 0)
                 continue;
+            // A hosted file counts only while its host is there to time it.
+            Vireo::DBHostConnection* connection = user->GetHostConnection();
+            if (connection && (!connection->connected || !connection->hasHostSession))
+                continue;
+            // Local files have no host of their own: this computer stands for it.
+            const Vireo::unistring host = connection ? connection->hostName : Vireo::unistring(u"localhost");
             if (idle > timeout + kIdleWarningSeconds) {
                 if (lost.empty()) {
                     Vireo::unistring text = XGetResString(329, 648);
@@ -193,6 +197,7 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
 
 Vireo::DBError TNAppSession::CloseFileUser(Vireo::DBFileUserPtr& fileUser)
 {
+    std::erase_if(m_lostFiles, [&](const auto& f) { return f.get() == fileUser.get(); });
     Vireo::DBError error = Vireo::TNSession::CloseFileUser(fileUser);
     // The last file gone: the application quits at the next idle.
     if (!error && GetFileUserCount() == 0)
@@ -460,4 +465,12 @@ Vireo::DBError TNAppSession::ReauthenticateIfNeeded(double elapsedSeconds)
     if (error && error.Code() != 20400)
         HandleError(error);
     return error;
+}
+
+void TNAppSession::AddLostFile(Vireo::TNFileUser& fileUser)
+{
+    for (const auto& f : m_lostFiles)
+        if (f.get() == &fileUser)
+            return;
+    m_lostFiles.emplace_back(&fileUser);
 }

@@ -4,6 +4,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CNotifyCloseDlog.h"
+#include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
@@ -11,13 +12,16 @@
 #include "text/XInteractiveText.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CocoaBridge.h"
 #include "framework/XListDataSpec.h"
 #include "framework/XIndexedCmd.h"
 #include "schema/CAskPasswordDlog.h"
 
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/TNFileUser.h"
@@ -435,6 +439,41 @@ TEST(DocWindowCommandTest, CommandGraveCyclesTheWindowsInCreationOrderAndTheClos
     headless.at(0.4, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(ProgramCertificateTest, AnUnverifiedCertificateIsAskedAboutThroughTheCertificateAlert)
+{
+    HeadlessApp headless { 600 };
+    CertInfo::ForgetAcceptedCertificates();
+    ProgramSessionUI ui;
+    std::string shown;
+    auto clicks = [&](std::vector<NSInteger> tags) {
+        NSModalAnswer a;
+        a.response = NSModalResponseStop;
+        a.action = [&shown, tags](NSWindow* w) {
+            if (auto* c = w ? dynamic_cast<NSControl*>(w->contentView()->viewWithTag(100)) : nullptr)
+                shown = c->stringValue();
+            for (NSInteger tag : tags)
+                if (NSView* v = w ? w->contentView()->viewWithTag(tag) : nullptr)
+                    CocoaPerformClick(v);
+        };
+        headless.answerModal(a);
+    };
+    auto verify = [&] {
+        CertInfo info(ui);
+        info.SetPeerCert(u"files.example.org", Vireo::Certificate({ 0x30 }, u"CN=files.example.org", "ab12"));
+        info.SetCertVerifyError(18, "self-signed certificate");
+        return info.Verify();
+    };
+    clicks({ 2 });
+    EXPECT_FALSE(verify());
+    EXPECT_NE(shown.find("files.example.org"), std::string::npos) << shown;
+    // Connect with the trust box ticked: not asked again.
+    clicks({ 102, 1 });
+    EXPECT_TRUE(verify());
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_TRUE(verify());
+    CertInfo::ForgetAcceptedCertificates();
 }
 
 }

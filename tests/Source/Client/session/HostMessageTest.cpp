@@ -5,6 +5,7 @@
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,14 @@ TEST_F(HostMessageTest, AfterAnIdleDisconnectTheUserReconnectsAndTheLoginsAreChe
 TEST_F(HostMessageTest, HostRequestsSetTheTimeOutAskToCloseOnceAndReplaceThePendingMessage)
 {
     TNAppFileUser& user = User(0);
+    // An account that may idle is timed out; one that may not be
+    // disconnected when idle never is.
+    user.SetLogin(u"Clerk", user.GetPrivilegesKey(), Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords);
     user.OnCloseRequest(48, { u"host", u"", 900 });
-    // The full-access account is never timed out.
-    EXPECT_EQ(user.GetIdleTimeoutSeconds(), user.HasAccess(2) ? 0 : 900);
+    EXPECT_EQ(user.GetIdleTimeoutSeconds(), 900);
+    user.SetLogin(u"Admin", user.GetPrivilegesKey(), Vireo::DBAccess::kAll);
+    user.OnCloseRequest(48, { u"host", u"", 900 });
+    EXPECT_EQ(user.GetIdleTimeoutSeconds(), 0);
 
     user.OnCloseRequest(64, { u"host", u"Closing for backup", 0 });
     user.OnCloseRequest(64, { u"host", u"Closing for backup", 0 });
@@ -158,6 +164,64 @@ TEST_F(HostMessageTest, HostRequestsSetTheTimeOutAskToCloseOnceAndReplaceThePend
     EXPECT_EQ(m_ui->closeFiles, std::vector<size_t>({ 2 }));
     EXPECT_FALSE(CReceiveMsgDlg::IsPending());
     EXPECT_TRUE(CNotifyCloseDlog::GetRequests().empty());
+}
+
+TEST_F(HostMessageTest, ACloseRequestForTheHostReachesEveryFileOnTheSameConnection)
+{
+    Vireo::RefCountedObjPtr<Vireo::DBHostConnection> host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
+    host->hostName = u"db.example";
+    User(1).SetHostConnection(host);
+    // Kind 80 from the hosted file: only the files of its host.
+    User(1).OnCloseRequest(80, { u"db.example", u"Server going down", 0 });
+    ASSERT_EQ(CNotifyCloseDlog::GetRequests().size(), 1u);
+    EXPECT_EQ(CNotifyCloseDlog::GetRequests()[0].first.get(), &User(1));
+    // From the local file: the local files, which share no connection.
+    User(0).OnCloseRequest(80, { u"localhost", u"Closing", 0 });
+    EXPECT_EQ(CNotifyCloseDlog::GetRequests().size(), 2u);
+    m_session->ProcessNotificationsWithDialogs();
+    EXPECT_EQ(m_ui->closeFiles, std::vector<size_t>({ 2 }));
+}
+
+TEST_F(HostMessageTest, AHostedFileIsTimedOnlyWhileItsHostIsConnectedAndNamesItsHost)
+{
+    auto host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
+    host->hostName = u"db.example";
+    User(0).SetHostConnection(host);
+    User(0).SetIdleTimeoutSeconds(600);
+    User(0).SetStateFlags(0x4);
+    host->connected = false;
+    IdleFor(640);
+    EXPECT_FALSE(User(0).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    host->connected = true;
+    host->hasHostSession = false;
+    IdleFor(641);
+    EXPECT_FALSE(User(0).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    host->hasHostSession = true;
+    IdleFor(642);
+    EXPECT_TRUE(User(0).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    ASSERT_EQ(m_ui->senders.size(), 1u);
+    EXPECT_EQ(m_ui->senders[0], Vireo::unistring(u"db.example"));
+}
+
+TEST_F(HostMessageTest, ALostConnectionShowsTheHostsMessageAndKeepsItsFilesFromReconnecting)
+{
+    auto host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
+    User(0).SetHostConnection(host);
+    User(1).SetHostConnection(host);
+    m_session->SetFilesCanReconnect({ &User(0), &User(1) }, true);
+    EXPECT_FALSE(User(0).OnDisconnect(112, { u"db.example", u"The host shut down", 0 }));
+    EXPECT_EQ(m_ui->errors, std::vector<int>({ 821 }));
+    EXPECT_EQ(m_ui->GetParamText(0), Vireo::unistring(u"The host shut down"));
+    EXPECT_TRUE(User(0).HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    ASSERT_EQ(m_session->GetLostFiles().size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_FALSE(User(i).HasStateFlag(Vireo::TNFileUser::kStateCanReconnect));
+    // Told again: each file is listed once.
+    User(1).OnDisconnect(112, { u"db.example", u"Again", 0 });
+    EXPECT_EQ(m_session->GetLostFiles().size(), 2u);
+    // A closed file leaves the list.
+    m_session->CloseFileUser(m_users[0]);
+    EXPECT_EQ(m_session->GetLostFiles().size(), 1u);
 }
 
 }

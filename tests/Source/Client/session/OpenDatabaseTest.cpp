@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -181,6 +182,119 @@ TEST_F(OpenDatabaseTest, AnOlderPrimaryFileIsNotConvertedAtLaunchAndShowsTheOpen
     // Then asked for a file: none chosen, so the program does not start.
     EXPECT_EQ(app.ui->panelsShown, 1);
     EXPECT_FALSE(gOpenedPrimaryFileOnLaunch);
+}
+
+class BatchOpenTest : public OpenDatabaseTest {
+protected:
+    void SetUp() override { CopyPrimary(Primary()); }
+    std::filesystem::path Current(const char* name)
+    {
+        auto path = m_dir / name;
+        CopyPrimary(path);
+        return path;
+    }
+    std::filesystem::path Older(const char* name)
+    {
+        auto path = Current(name);
+        MakeOlder(path);
+        return path;
+    }
+    // Opens the paths as one batch once the program runs; the files open
+    // besides the primary file.
+    size_t OpenBatch(OpeningApp& app, std::vector<std::filesystem::path> paths)
+    {
+        HeadlessApp headless(60);
+        size_t opened = 0;
+        bool window = false;
+        headless.at(0.5, [&] {
+            window = CTNNovaApp::OpenDatabase(paths, CTNNovaApp::kFileTypeAll) != nullptr;
+            EXPECT_FALSE(CTNNovaApp::BatchOpenStarted());
+            opened = app.GetSession()->GetFileUserCount() - 1;
+            AppHandleCommand(nullptr, 57665, true);
+        });
+        app.Main(0, nullptr);
+        EXPECT_EQ(window, opened > 0);
+        return opened;
+    }
+};
+
+TEST_F(BatchOpenTest, OneOlderFileIsConvertedWithoutTheBatchQuestion)
+{
+    auto old = Older("Old.tnp12");
+    OpeningApp app(m_dir.path());
+    app.ui->logins = { { u"Admin", u"" } };
+    EXPECT_EQ(OpenBatch(app, { old }), 1u);
+    EXPECT_EQ(app.ui->batchAsked, 0);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Old Converted.tnp12"));
+}
+
+TEST_F(BatchOpenTest, SeveralOlderFilesAskOnceAndTheDefaultAnswerSkipsThemButKeepsWhatWasListed)
+{
+    auto current = Current("Current.tnp12");
+    auto first = Older("First.tnp12");
+    auto second = Older("Second.tnp12");
+    OpeningApp app(m_dir.path());
+    app.ui->batchAnswer = std::filesystem::path();
+    EXPECT_EQ(OpenBatch(app, { current, first, second }), 1u);
+    EXPECT_EQ(app.ui->batchAsked, 1);
+    EXPECT_EQ(app.ui->batchDefaultFolder, m_dir.path());
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "First Converted.tnp12"));
+}
+
+TEST_F(BatchOpenTest, ACancelledBatchQuestionOpensNothingOfTheBatch)
+{
+    auto current = Current("Current.tnp12");
+    OpeningApp app(m_dir.path());
+    EXPECT_EQ(OpenBatch(app, { current, Older("First.tnp12"), Older("Second.tnp12") }), 0u);
+    EXPECT_EQ(app.ui->batchAsked, 1);
+}
+
+TEST_F(BatchOpenTest, OlderFilesAreConvertedIntoTheChosenFolderAndOpened)
+{
+    auto first = Older("First.tnp12");
+    auto second = Older("Second.tnp12");
+    TempDir converted;
+    OpeningApp app(m_dir.path());
+    app.ui->batchAnswer = converted.path();
+    app.ui->logins = { { u"Admin", u"" }, { u"Admin", u"" } };
+    EXPECT_EQ(OpenBatch(app, { first, second }), 2u);
+    EXPECT_EQ(app.ui->batchAsked, 1);
+    EXPECT_TRUE(std::filesystem::exists(converted / "First.tnp12"));
+    EXPECT_TRUE(std::filesystem::exists(converted / "Second.tnp12"));
+    // The originals are left as they were.
+    int16_t version = 0;
+    ASSERT_FALSE(Vireo::HBFile::ReadVersion(first, version));
+    EXPECT_EQ(version, Vireo::HBFile::kLastOldVersion);
+}
+
+TEST_F(BatchOpenTest, AFolderOpensItsFilesAndAnErrorBeforeTheLastAsksWhetherToGoOn)
+{
+    auto folder = m_dir / "Folder";
+    std::filesystem::create_directories(folder / "Inner");
+    std::filesystem::copy_file(TN_PRIMARY_FILE, folder / "B.tnp12");
+    std::filesystem::copy_file(TN_PRIMARY_FILE, folder / "C.tnp12");
+    std::filesystem::copy_file(TN_PRIMARY_FILE, folder / "Inner" / "D.tnp12");
+    // Not a database: the first file of the folder fails.
+    std::ofstream(folder / "A.tnp12") << "not a database";
+    struct Case {
+        int answer;
+        size_t opened;
+    } cases[] = { { 1, 2 }, { 2, 0 } };
+    for (const Case& c : cases) {
+        OpeningApp app(m_dir.path());
+        app.ui->confirmAnswer = c.answer;
+        EXPECT_EQ(OpenBatch(app, { folder }), c.opened);
+        EXPECT_EQ(app.ui->errors, std::vector<int>({ 802 }));
+        // Handed on with files after it: the user is asked.
+        EXPECT_EQ(app.ui->confirms, std::vector<int>({ 4552 }));
+        EXPECT_EQ(app.ui->GetParamText(1), Vireo::unistring::FromUTF8((folder / "A.tnp12").string()));
+    }
+    // The last file of a folder has the caller's count: shown, not asked.
+    std::filesystem::rename(folder / "A.tnp12", folder / "Z.tnp12");
+    OpeningApp app(m_dir.path());
+    EXPECT_EQ(OpenBatch(app, { folder }), 2u);
+    EXPECT_EQ(app.ui->errors, std::vector<int>({ 802 }));
+    EXPECT_TRUE(app.ui->confirms.empty());
 }
 
 }

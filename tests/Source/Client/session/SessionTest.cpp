@@ -246,24 +246,34 @@ namespace {
 
 class AnsweringUI : public TNAppSessionUI {
 public:
-    bool AskAcceptCertificate(const Vireo::unistring&, const std::string&, const std::string& reasons) override
+    bool AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,
+        const Vireo::Certificate& certificate, bool& alwaysTrust) override
     {
         ++asked;
-        lastReasons = reasons;
+        Vireo::DBCertificateError info;
+        EXPECT_TRUE(Vireo::DBError::IsCertificateError(error));
+        Vireo::DBCertificateError::Retrieve(error, info);
+        lastReasons = info.text.ToUTF8();
+        lastHost = host;
+        lastSubject = certificate.GetSubject();
+        alwaysTrust = trust;
         return accept;
     }
     bool accept = false;
+    bool trust = false;
     int asked = 0;
     std::string lastReasons;
+    Vireo::unistring lastHost;
+    Vireo::unistring lastSubject;
 };
 
-TEST(CertInfoTest, ErrorsAreAskedAboutAcceptedCertificatesAreRememberedByHostAndTheDefaultIsBlocked)
+TEST(CertInfoTest, ErrorsAreAskedAboutTrustedCertificatesAreRememberedByHostAndTheDefaultIsBlocked)
 {
     CertInfo::ForgetAcceptedCertificates();
     AnsweringUI ui;
     auto verify = [&](const char16_t* host, const std::string& print, bool withError) {
         CertInfo info(ui);
-        info.SetPeerCert(host, print);
+        info.SetPeerCert(host, Vireo::Certificate({ 0x30 }, u"CN=db.example", print));
         if (withError)
             info.SetCertVerifyError(18, "self-signed certificate");
         return info.Verify();
@@ -272,20 +282,29 @@ TEST(CertInfoTest, ErrorsAreAskedAboutAcceptedCertificatesAreRememberedByHostAnd
     EXPECT_FALSE(verify(u"db.example", "AA:BB", true));
     EXPECT_EQ(ui.asked, 1);
     EXPECT_EQ(ui.lastReasons, "self-signed certificate");
+    EXPECT_EQ(ui.lastHost, Vireo::unistring(u"db.example"));
+    EXPECT_EQ(ui.lastSubject, Vireo::unistring(u"CN=db.example"));
+    // Accepted once: this connection only.
     ui.accept = true;
     EXPECT_TRUE(verify(u"db.example", "aabb", true));
     ui.accept = false;
+    EXPECT_FALSE(verify(u"db.example", "AA:BB", true));
+    EXPECT_EQ(ui.asked, 3);
+    // Always trusted: not asked again for that host.
+    ui.accept = ui.trust = true;
+    EXPECT_TRUE(verify(u"db.example", "aabb", true));
+    ui.accept = ui.trust = false;
     EXPECT_TRUE(verify(u"db.example", "AA:BB", true));
-    EXPECT_EQ(ui.asked, 2);
+    EXPECT_EQ(ui.asked, 4);
     // The same certificate from another host is asked about again.
     EXPECT_FALSE(verify(u"other.example", "AA:BB", true));
-    EXPECT_EQ(ui.asked, 3);
+    EXPECT_EQ(ui.asked, 5);
 
     CertInfo::sDefaultCertificateFingerprint = "CC:DD";
-    ui.accept = true;
+    ui.accept = ui.trust = true;
     EXPECT_FALSE(verify(u"db.example", "ccdd", false));
     EXPECT_FALSE(verify(u"db.example", "ccdd", true));
-    EXPECT_EQ(ui.asked, 3);
+    EXPECT_EQ(ui.asked, 5);
     CertInfo::sDefaultCertificateFingerprint.clear();
     CertInfo::ForgetAcceptedCertificates();
 }

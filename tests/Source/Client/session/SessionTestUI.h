@@ -70,7 +70,30 @@ public:
         return true;
     }
 
+    bool AskBatchOpen(bool& sameFolder, std::filesystem::path& folder) override
+    {
+        ++batchAsked;
+        batchDefaultFolder = folder;
+        if (!batchAnswer)
+            return false;
+        sameFolder = batchAnswer->empty();
+        if (!sameFolder)
+            folder = *batchAnswer;
+        return true;
+    }
+    int ConfirmAlert(const Vireo::DBError& e) override
+    {
+        confirms.push_back(e.Code());
+        return confirmAnswer;
+    }
+
     std::vector<int> errors;
+    // No answer: cancelled; an empty path: the same folder.
+    std::optional<std::filesystem::path> batchAnswer;
+    int batchAsked = 0;
+    std::filesystem::path batchDefaultFolder;
+    std::vector<int> confirms;
+    int confirmAnswer = 2;
     std::vector<Asked> asked;
     std::deque<std::pair<Vireo::unistring, Vireo::unistring>> logins;
     std::optional<std::pair<Vireo::unistring, Vireo::unistring>> keychain;

@@ -3,15 +3,18 @@
 #include "framework/XApp.h"
 
 #include "Plinth/Mutex.h"
+#include "Plinth/unistring.h"
 
 #include <ctime>
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <vector>
 
 class CMacCmdUI;
 class CTNMainFrame;
 class KioskModeVisuals;
+class NSWindow;
 class TNAppSession;
 
 namespace Vireo {
@@ -107,6 +110,9 @@ public:
     static Vireo::TNWindowModel* ContextDocumentWindow();
     static Vireo::TNWindowModel* GetDatabaseWindowByName(const Vireo::unistring& name);
     static void CloseWindow(Vireo::TNWindowModel& window);
+    // A dialog's window is cancelled through its dialog; any other window
+    // is closed.
+    static void SendCloseMessageToDialogWindow(NSWindow* window);
     // Shows the window and brings it to the front.
     static void SelectWindow(Vireo::TNWindowModel* window);
     // The window's close button: refused with a beep while a script or a
@@ -114,6 +120,40 @@ public:
     static void OnWindowCloseButton(Vireo::TNWindowModel& window);
     // Bit 0x02 is passed on when each file closes its windows.
     static int16_t CloseAllDocWindows(int options);
+    // Opening many files as one batch (CTNNovaAppBatch.cpp). Older files
+    // are converted at the end, into the folder the user chose for the
+    // batch when there are several.
+    enum FileType : uint32_t { kFileTypeNone = 0, kFileTypeAll = 1, kFileTypeDatabase = 2 };
+    struct BatchOpenEntry {
+        std::filesystem::path path;
+        Vireo::unistring account;
+        Vireo::unistring password;
+        uint32_t type = kFileTypeDatabase;
+    };
+    struct BatchOpenData {
+        // True: the older files stay as they are (they are not opened).
+        bool sameFolder = true;
+        std::filesystem::path folder;
+    };
+    // Opens the files as one batch; the top visible document window when
+    // any opened.
+    static Vireo::TNWindowModel* OpenDatabase(const std::vector<std::filesystem::path>& paths, uint32_t type);
+    // The open panel for several files, then OpenDatabase.
+    static Vireo::TNWindowModel* AskOpenDatabase(uint32_t type);
+    static void BatchOpenBegin();
+    // False when the batch stops.
+    static bool BatchOpenNextFile(const std::filesystem::path& path, uint32_t& type, size_t remaining,
+        const Vireo::unistring& account, const Vireo::unistring& password);
+    static void BatchOpenEnd(bool* anyOpened);
+    // The user's answer for the batch's older files, asked once per level;
+    // null when there is no batch or the user cancelled.
+    static const BatchOpenData* BatchOpenGetData(const std::filesystem::path& path);
+    static bool BatchOpenHandleError(Vireo::DBError& error, size_t remaining, const std::filesystem::path& path);
+    static bool BatchOpenFolder(const std::filesystem::path& folder, size_t remaining);
+    static bool BatchOpenStarted();
+    static bool BatchOpenHaveData();
+    // The entries of the top level (open list, convert list).
+    static const std::vector<BatchOpenEntry>* BatchOpenList(bool convertList);
     // ---- end of opening databases ----
 
     static bool sExitNutshell;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Certificate.h"
 #include "Plinth/unistring.h"
 
 #include <string>
@@ -9,15 +10,19 @@ class TNAppSessionUI;
 
 // What a file open learns of the host's certificate, and the decision
 // whether to go on. Verification errors are kept; a certificate with
-// errors goes on only when the user accepts it (or accepted it before for
-// the same host); the product's shared default certificate never does.
+// errors goes on only when the user accepts it through the certificate
+// alert (or chose to always trust it before for the same host); the
+// product's shared default certificate never does.
 class CertInfo {
 public:
+    // The error code of a certificate that did not verify.
+    static constexpr int16_t kCertificateError = 4801;
+
     explicit CertInfo(TNAppSessionUI& ui) : m_ui(ui) {}
 
     void SetCertVerifyError(int code, const std::string& text) { m_errors.push_back({ code, text }); }
-    // The host and the SHA-256 fingerprint (hex) of the certificate it showed.
-    void SetPeerCert(const Vireo::unistring& host, const std::string& fingerprint);
+    // The host and the certificate it showed.
+    void SetPeerCert(const Vireo::unistring& host, const Vireo::Certificate& certificate);
     bool BlockTNDefaultCertificate() const { return true; }
     bool HasErrors() const { return !m_errors.empty(); }
 
@@ -26,7 +31,7 @@ public:
 
     // The fingerprint of the certificate every copy of the product ships with.
     static std::string sDefaultCertificateFingerprint;
-    // Forgets the certificates the user accepted.
+    // Forgets the certificates the user chose to always trust.
     static void ForgetAcceptedCertificates();
 
 private:
@@ -37,5 +42,6 @@ private:
     TNAppSessionUI& m_ui;
     std::vector<VerifyError> m_errors;
     Vireo::unistring m_host;
+    Vireo::Certificate m_certificate;
     std::string m_fingerprint;
 };

@@ -4,8 +4,13 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
+class NSWindow;
+class PageFormat;
+class PrintSettings;
 class TNAppSession;
 class XMenu;
 namespace Vireo {
@@ -18,16 +23,21 @@ class TNAppFileUser : public DSFileUser {
 public:
     enum : uint32_t { kStateScriptsMenuStale = 0x20, kStateScriptsMenuShortcuts = 0x200,
         kStateIdleDisconnected = 0x800 };
-    // What a host sends with a request.
-    struct HostPackage {
-        Vireo::unistring sender;
-        Vireo::unistring message;
-        int32_t number = 0;
-    };
-    // Host requests: 48 sets the idle time-out (none for an account with
-    // access right 2), 64 asks to close this file, others are messages.
-    void OnCloseRequest(int kind, const HostPackage& package);
-    using DSFileUser::OnCloseRequest;
+    using HostPackage = Vireo::DBHostPackage;
+    // Host requests: 48 sets the idle time-out (none for an account that is
+    // never disconnected when idle), 64 asks to close this file, 80 every
+    // file on the same host, others are messages.
+    void OnCloseRequest(int kind, const HostPackage& package) override;
+    // The host disconnected the file: error 821 is shown with the host's
+    // message; for kind 112 (connection lost) the files on the same host
+    // connection are noted as lost and may not reconnect.
+    Vireo::DBError OnDisconnect(int kind, const HostPackage& package) override;
+    // After a change of a catalog: the scripts menu, the custom menus, the
+    // windows and the listeners of the change learn of it.
+    void OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo::HBAbstractKey& memberKey) override;
+    // Stores a changed page format and print settings in the file and the
+    // current window's state, for a writable local file.
+    void SaveState() override;
     static constexpr size_t kMaxQuickFindHistory = 10;
 
     TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::HBFile* storage, bool shareRestricted);
@@ -49,6 +59,29 @@ public:
     void BeginScriptEditing() { ++m_scriptsBeingEdited; }
     void EndScriptEditing() { if (m_scriptsBeingEdited) --m_scriptsBeingEdited; }
 
+    // Read from the file on first use; kept by the file user.
+    PageFormat* GetPageFormat();
+    PrintSettings* GetPrintSettings();
+
+    // Sharing: error 3 for a hosted file, 4000 when network sharing is off
+    // and a restricted file has network privileges, 1 when the user kept
+    // the guests connected; the engine's errors otherwise.
+    Vireo::DBError SetShareable(bool shareable) override;
+    bool IsCurrentlyPeerToPeerNetworked() const;
+
+    // Windows of dialogs that show one of the file's catalogs.
+    void AddCatalogWindow(const Vireo::HBAbstractKey& key, NSWindow* window) { m_catalogWindows[key] = window; }
+    void RemoveCatalogWindow(const Vireo::HBAbstractKey& key) { m_catalogWindows.erase(key); }
+    void CloseAllCatalogWindows(bool keepLayoutDefinitions);
+    void DisconnectFromDialogWindow(NSWindow*) {}
+
+    // The file preferences dialog; OK stores what changed and tells the
+    // file's windows.
+    void EditPreferences();
+    // Bit 0x08 of the file's options.
+    bool GetSmartQuotesOption() const { return (m_fileOptions & 0x08) != 0; }
+    static Vireo::unistring GetAppVersion();
+
     bool GetVisualSpellingOption() const { return m_visualSpelling; }
     void SetVisualSpellingOption(bool on) { m_visualSpelling = on; }
     // The file's spelling mode and options word, as the file preferences edit them.
@@ -63,9 +96,13 @@ public:
     void AddToQuickFindHistory(const Vireo::unistring& text);
     void ClearQuickFindHistory();
     void InvalAllWindows();
+    void LayoutViewNeedsUpdatesInAllWindows();
 
 private:
     XMenu* m_scriptsMenu = nullptr;
+    std::unique_ptr<PageFormat> m_pageFormat;
+    std::unique_ptr<PrintSettings> m_printSettings;
+    std::map<Vireo::HBAbstractKey, NSWindow*> m_catalogWindows;
     bool m_visualSpelling = false;
     // Spelling off until the file's preferences choose a mode.
     int16_t m_spellingMode = 8;

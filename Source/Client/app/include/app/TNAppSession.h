@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The state of the login dialogue, kept between the engine's calls for
 // one login (0 start, 3 keychain, 4 keychain answer given, 5 user name of
@@ -96,6 +97,10 @@ public:
     // Asks for a full-access account of the file, three tries at most.
     bool ConfirmFullAccess(const Vireo::DBFileUser& fileUser, Vireo::unistring& accountName) override;
 
+    // Files whose host connection was lost; they may not reconnect.
+    void AddLostFile(Vireo::TNFileUser& fileUser);
+    const std::vector<Vireo::RefCountedObjPtr<Vireo::TNFileUser>>& GetLostFiles() const { return m_lostFiles; }
+
 private:
     struct Work {
         std::function<void()> fn;
@@ -111,4 +116,5 @@ private:
     bool m_reconnecting = false;
     double m_lastActivity = 0;
     double m_lastCheckMinutes = 0;
+    std::vector<Vireo::RefCountedObjPtr<Vireo::TNFileUser>> m_lostFiles;
 };

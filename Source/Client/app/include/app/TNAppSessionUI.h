@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Certificate.h"
 #include "Plinth/Geometry.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TNAppSession;
 class TNDocWindow;
@@ -58,8 +60,26 @@ public:
     virtual bool AskReconnect() { return false; }
     // The open panel for one database file: false on cancel.
     virtual bool AskOpenFilePath(int, std::filesystem::path&) { return false; }
-    // The certificate alert: true when the user accepts the certificate.
-    virtual bool AskAcceptCertificate(const Vireo::unistring&, const std::string&, const std::string&) { return false; }
+    // The open panel for several files: false on cancel.
+    virtual bool AskOpenFilePaths(int, std::vector<std::filesystem::path>&) { return false; }
+    // The batch question for older files: same folder (they are skipped)
+    // or the folder for the converted files, the path's folder given as
+    // the default; false on cancel.
+    virtual bool AskBatchOpen(bool& sameFolder, std::filesystem::path& folder)
+    {
+        (void)sameFolder;
+        (void)folder;
+        return false;
+    }
+    // The certificate alert for a certificate error of a host: true when
+    // the user accepts the certificate, alwaysTrust then whether to trust
+    // it from now on.
+    virtual bool AskAcceptCertificate(const Vireo::Error&, const Vireo::unistring&, const Vireo::Certificate&,
+        bool& alwaysTrust)
+    {
+        alwaysTrust = false;
+        return false;
+    }
 
     // The host-message and close-request count-down dialogs, run modally;
     // each reads what is pending as it counts down. The close dialog
@@ -92,6 +112,13 @@ public:
     virtual bool DoDocWindowCommand(Vireo::TNWindowModel&, unsigned int) { return false; }
     // Makes a document window visible and brings it to the front.
     virtual void SelectDocWindow(Vireo::TNWindowModel&) {}
+    // A document window's layout view is rebuilt on its next update.
+    virtual void LayoutViewNeedsUpdate(Vireo::TNWindowModel& window) { window.RefreshWindow(); }
+    // The file's preferences changed.
+    virtual void OnPreferencesChange(Vireo::TNWindowModel& window) { window.RefreshWindow(); }
+    // A document window's state (frame, mode, layout) goes to the file's
+    // user model before the file closes.
+    virtual void PushWindowStateToUserModel(Vireo::TNWindowModel&) {}
 
 private:
     Vireo::unistring m_params[4];
