@@ -10,9 +10,9 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacCmdUI.h"
-#include "framework/XIndexedCmd.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
@@ -250,7 +250,7 @@ void Track(XMenu& menu, TNDocWindow& window, const Vireo::CoordPoint& point)
     XMenu::DischargeContextCommand();
 }
 
-// The field's definition and current value, read as the window shows them.
+// The field a layout object shows, as the layout's table defines it.
 struct FieldInfo {
     Vireo::DBFieldDefinition def;
     uint64_t field = 0;
