@@ -186,6 +186,43 @@ DBError DBRowSet::Find(DBTableProxy& proxy, const DBRequestCursor& requests, DBR
     return {};
 }
 
+DBError DBRowSet::Refine(DBRowSet& base, const DBRequestCursor& requests, bool extend, DBRowSetPtr& out)
+{
+    DBTableProxy& proxy = base.m_proxy;
+    if (!proxy.IsValid())
+        return DBError(DBErr::kTableMissing);
+    std::string cond;
+    std::vector<SqlParam> params;
+    if (DBError e = findsql::FindCondition(proxy, requests, cond, params))
+        return e;
+    if (DBError e = base.Materialize())
+        return e;
+    std::string within = sql::Cat("t.rid IN (", base.RidSource(), ")");
+    std::string where = extend ? sql::Cat("(", within, " OR (", cond, "))") : sql::Cat(within, " AND (", cond, ")");
+    DBRowSetPtr set(new DBRowSet(proxy));
+    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, " ORDER BY t.rid"), params))
+        return e;
+    if (set->GetRowCount() == 0)
+        return DBError(DBErr::kNoRecordsMatch);
+    out = set;
+    return {};
+}
+
+DBError DBRowSet::Omitted(DBRowSet& found, DBRowSetPtr& out)
+{
+    if (!found.m_proxy.IsValid())
+        return DBError(DBErr::kTableMissing);
+    if (DBError e = found.Materialize())
+        return e;
+    DBRowSetPtr set(new DBRowSet(found.m_proxy));
+    if (DBError e = set->Fill(sql::Cat("SELECT t.rid FROM ", Table(found.m_proxy), " t WHERE t.rid NOT IN (",
+                                  found.RidSource(), ") ORDER BY t.rid"),
+            {}))
+        return e;
+    out = set;
+    return {};
+}
+
 DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
     uint64_t* relatedAlias)
 {

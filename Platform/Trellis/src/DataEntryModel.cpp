@@ -174,6 +174,39 @@ Error DataEntryModel::CreateRow()
     return {};
 }
 
+Error DataEntryModel::DuplicateRow()
+{
+    uint64_t source = m_window.GetCurrentRecordID();
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !source || !rows)
+        return Error(3);
+    if (Error e = CommitRecord())
+        return e;
+    uint64_t rid = 0;
+    if (Error e = rows->CreateRow(rid))
+        return e;
+    DBTableProxy& proxy = rows->GetProxy();
+    DBSchema& schema = m_window.GetFileUser().GetSchema();
+    for (uint64_t field : schema.GetFields(proxy.GetTable())) {
+        DBFieldDefinition def;
+        if (schema.GetFieldDefinition(proxy.GetTable(), field, def) || def.kind != DBFieldDefinition::kNormal)
+            continue;
+        if (def.options & (DBFieldDefinition::kGlobal | DBFieldDefinition::kAutoEnterSerial | DBFieldDefinition::kAutoEnterCreation))
+            continue;
+        for (int16_t rep = 1; rep <= def.repetitions; ++rep) {
+            DBData value;
+            if (Error e = proxy.GetField(source, field, rep, value))
+                return e;
+            if (Error e = proxy.SetField(rid, field, rep, value))
+                return e;
+        }
+    }
+    m_window.m_cursor = rows->IndexOf(rid);
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
 Error DataEntryModel::DeleteRow()
 {
     uint64_t rid = m_window.GetCurrentRecordID();
@@ -276,6 +309,62 @@ Error DataEntryModel::ShowAllRecords()
         return e;
     m_window.SetRowSet(all);
     return {};
+}
+
+Error DataEntryModel::FindOmittedRecords()
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (!rows)
+        return Error(3);
+    if (Error e = CommitRecord())
+        return e;
+    RefCountedObjPtr<TNEngineRowSet> omitted;
+    if (Error e = TNEngineRowSet::Omitted(*rows, omitted))
+        return e;
+    m_window.SetRowSet(omitted);
+    return {};
+}
+
+Error DataEntryModel::FindMatchingRecords(MatchMode mode)
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    const auto& layout = m_window.GetLayout();
+    if (!rows || !m_active || !layout || m_window.GetUserMode() != DataEntryView::kBrowseMode)
+        return Error(3);
+    const LayoutObject* object = layout->GetObjectStore().GetObject(m_active->GetObjectKey());
+    if (!object || object->GetKind() != LayoutObject::kField)
+        return Error(3);
+    const unistring prefix = layout->GetTableAliasKey() + u"::";
+    const unistring& name = static_cast<const FieldLayoutObject*>(object)->GetFieldName();
+    if (!name.starts_with(prefix))
+        return Error(3);
+    DBSchema& schema = m_window.GetFileUser().GetSchema();
+    uint64_t field = schema.FindField(rows->GetProxy().GetTable(), name.substr(prefix.size()));
+    if (!field)
+        return Error(3);
+    int16_t repetition = m_active->GetRepetition();
+    if (Error e = CommitRecord())
+        return e;
+    DBData value;
+    if (Error e = rows->GetProxy().GetField(m_window.GetCurrentRecordID(), field, repetition, value))
+        return e;
+    DBRequestCursor requests;
+    requests.AddRequest().Add(field, u"==" + value.GetAsText(), repetition);
+    RefCountedObjPtr<TNEngineRowSet> found;
+    Error e = mode == kMatchNew ? TNEngineRowSet::Find(m_window.GetFileUser(), rows->GetProxy().GetAlias(), requests, found)
+                                : TNEngineRowSet::Refine(*rows, requests, mode == kMatchExtend, found);
+    if (e) {
+        DBError answer(e);
+        m_window.ConfirmQueryResult(answer);
+        return answer;
+    }
+    m_window.SetRowSet(found);
+    return {};
+}
+
+Error DataEntryModel::UnsortRecords()
+{
+    return SortRecords(DBSortSpec());
 }
 
 Error DataEntryModel::SortRecords(const DBSortSpec& spec)

@@ -29,6 +29,25 @@ Error TNEngineRowSet::Find(DBFileUser& user, uint64_t alias, const DBRequestCurs
     return {};
 }
 
+Error TNEngineRowSet::Refine(const TNEngineRowSet& base, const DBRequestCursor& requests, bool extend,
+    RefCountedObjPtr<TNEngineRowSet>& out)
+{
+    DBRowSetPtr rows;
+    if (Error e = DBRowSet::Refine(*base.m_rows, requests, extend, rows))
+        return e;
+    out = RefCountedObjPtr<TNEngineRowSet>(new TNEngineRowSet(rows, false));
+    return {};
+}
+
+Error TNEngineRowSet::Omitted(const TNEngineRowSet& found, RefCountedObjPtr<TNEngineRowSet>& out)
+{
+    DBRowSetPtr rows;
+    if (Error e = DBRowSet::Omitted(*found.m_rows, rows))
+        return e;
+    out = RefCountedObjPtr<TNEngineRowSet>(new TNEngineRowSet(rows, false));
+    return {};
+}
+
 int64_t TNEngineRowSet::GetRowCount() const { return m_rows->GetRowCount(); }
 
 uint64_t TNEngineRowSet::GetRowAt(int64_t index) const

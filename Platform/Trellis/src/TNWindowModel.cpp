@@ -85,6 +85,8 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     SetStateFlag(kStateLayoutOpen, false);
     int16_t old = m_mode;
     ExitMode(old);
+    if (old <= kPreviewMode)
+        m_previousMode = old;
     m_mode = mode;
     if (mode == kFindMode) {
         m_dataEntry.m_requests = DBRequestCursor();

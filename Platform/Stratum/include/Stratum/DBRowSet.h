@@ -31,6 +31,13 @@ public:
     static DBError Find(DBTableProxy& proxy, const DBRequestCursor& requests, DBRowSetPtr& out);
     // Records of the relationship's other occurrence that match the record
     // rid of `from` (an occurrence of the relationship).
+    // The records of `base` that also match the requests (constrain), or
+    // those of `base` and every record that matches them (extend), in id
+    // order. Error 401 when the result is empty.
+    static DBError Refine(DBRowSet& base, const DBRequestCursor& requests, bool extend, DBRowSetPtr& out);
+    // The records of the set's table that are not in the set, in id order
+    // (an empty set when it holds them all).
+    static DBError Omitted(DBRowSet& found, DBRowSetPtr& out);
     static DBError Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
         uint64_t* relatedAlias = nullptr);
     ~DBRowSet() override;

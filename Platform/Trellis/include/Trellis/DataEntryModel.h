@@ -40,6 +40,10 @@ public:
     Error OpenRecord();
     // A new record after the others, made current.
     Error CreateRow();
+    // A new record after the others holding the stored values of the
+    // current one (serial numbers and creation values are its own), made
+    // current.
+    Error DuplicateRow();
     // Deletes the current record; the next (or last) becomes current.
     Error DeleteRow();
     Error SelectRow(int64_t index);
@@ -56,11 +60,20 @@ public:
     // the layout whose type can hold the text.
     Error QuickFind(const unistring& text);
     Error ShowAllRecords();
+    // The records of the layout's table that are not in the found set.
+    Error FindOmittedRecords();
+    // The records whose active field holds the value it has in the current
+    // record: as the new found set, narrowing it or adding to it. Error 3
+    // without an active field of the layout's table.
+    enum MatchMode { kMatchNew, kMatchConstrain, kMatchExtend };
+    Error FindMatchingRecords(MatchMode mode);
     // Sorts the found set; the current record stays current.
     Error SortRecords(const DBSortSpec& spec);
     // Asks the window for the sort (SpecifySortSpec) and sorts, or shows
     // the records unsorted; error 1 when the window cancelled.
     Error SortRecords();
+    // The found set in creation order; the current record stays current.
+    Error UnsortRecords();
     // Omits the current record and the count-1 after it (count asked of the window).
     Error OmitMultiple();
     // Omits the current record without asking.

@@ -14,6 +14,11 @@ class TNEngineRowSet : public TNRowSet {
 public:
     // All records of the occurrence; error 106 when it does not exist.
     static Error All(DBFileUser& user, uint64_t alias, RefCountedObjPtr<TNEngineRowSet>& out);
+    // Narrows `base` to the records that match, or adds them to it.
+    static Error Refine(const TNEngineRowSet& base, const DBRequestCursor& requests, bool extend,
+        RefCountedObjPtr<TNEngineRowSet>& out);
+    // The records of the table that are not in `found`.
+    static Error Omitted(const TNEngineRowSet& found, RefCountedObjPtr<TNEngineRowSet>& out);
     // The records of a find.
     static Error Find(DBFileUser& user, uint64_t alias, const DBRequestCursor& requests, RefCountedObjPtr<TNEngineRowSet>& out);
 

@@ -49,6 +49,8 @@ public:
 
     // Modes and views.
     Error SetUserMode(int16_t mode);
+    // The mode (browse to preview) the window was in before the current one.
+    int16_t GetPreviousMode() const { return m_previousMode; }
     Error SetViewStyle(int16_t style);
     void SetDataEntryScaleFactor(double scale);
     Error GotoLayout(uint32_t layoutKey);
@@ -181,6 +183,7 @@ private:
     RefCountedObjPtr<TNRowSet> m_rows;
     int64_t m_cursor = -1;
     DataEntryModel m_dataEntry;
+    int16_t m_previousMode = kBrowseMode;
     CommandManagerBase m_commands;
     ELOManager m_elo;
     TNWindowModel* m_cardParent = nullptr;

@@ -1,7 +1,9 @@
 #include "ProgramSessionUI.h"
 
+#include "app/AppCommand.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CReceiveMsgDlg.h"
+#include "app/TNAppFileUser.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
@@ -9,6 +11,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CAskPasswordDlog.h"
 
@@ -134,6 +137,25 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     return true;
 }
 
+// Finds the quick-find field's text in the window's records.
+void QuickFind(TNDocWindow& window)
+{
+    DocWindowStatusModel* status = window.GetStatusModel();
+    if (!status)
+        return;
+    Vireo::unistring text = status->GetQuickFindText();
+    if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
+        file->AddToQuickFindHistory(text);
+    Vireo::Error error = window.GetDataEntryModel().QuickFind(text);
+    if (AppQueueIfDeferred(error, 49330))
+        return;
+    if (error) {
+        TNError::HandleError(TNError(error));
+        AppExecuteCommand(&window, 49328, false, true);
+    }
+    status->EntireModelChanged();
+}
+
 }
 
 bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id)
@@ -147,6 +169,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     switch (id) {
     case 49159:
         controls.CancelButton(true);
+        return true;
+    case 49330:
+        QuickFind(*window);
         return true;
     case 49249:
     case 50225:

@@ -1,4 +1,5 @@
 #include "app/AppCommand.h"
+#include "app/ActiveSort.h"
 
 #include "app/AppUpdateCommand.h"
 #include "app/CAppPrefSheet.h"
@@ -166,8 +167,9 @@ private:
     unsigned int m_id;
 };
 
-// Error 3000: a trigger deferred the command; it runs again afterwards.
-bool QueueIfDeferred(const Vireo::Error& error, unsigned int id)
+}
+
+bool AppQueueIfDeferred(const Vireo::Error& error, unsigned int id)
 {
     if (error.Code() != Vireo::ScriptRuntimeBase::kErrTriggerPending)
         return false;
@@ -175,6 +177,8 @@ bool QueueIfDeferred(const Vireo::Error& error, unsigned int id)
         gpScriptRuntime->CaptureTriggerAction(std::make_unique<UserCommandEvent>(id), nullptr, true);
     return true;
 }
+
+namespace {
 
 // The next or previous layout of the catalogue that is not hidden.
 Vireo::Error StepLayout(Vireo::TNWindowModel& window, bool forward)
@@ -250,6 +254,10 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50171:
         error = SetMode(window, View::kFindMode);
         break;
+    case 49326:
+        if (window.GetPreviousMode() <= View::kPreviewMode)
+            error = SetMode(window, window.GetPreviousMode());
+        break;
     case 50155:
         window.RefreshWindow();
         break;
@@ -272,6 +280,16 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
             error = entry.DeleteRow();
         break;
     }
+    case 50161:
+    case 50210:
+        error = entry.DuplicateRow();
+        break;
+    case 50165:
+        error = entry.FindOmittedRecords();
+        break;
+    case 50213:
+        error = entry.UnsortRecords();
+        break;
     case 50162:
         error = entry.OmitRecord();
         break;
@@ -302,7 +320,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         Trace("RecordsAndModes", id);
         return;
     }
-    if (QueueIfDeferred(error, id))
+    if (AppQueueIfDeferred(error, id))
         return;
     if (error.Code() == 200)
         error = Vireo::Error(2004);
@@ -502,8 +520,23 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "NoAction" || handler == "DoSharing")
         return;
-    // Editing acts on the window's active object, which lives above the shell.
-    if (handler == "DoEdit" && target) {
+    if (handler == "FindMatching") {
+        Vireo::DataEntryModel::MatchMode mode = id == 50229 ? Vireo::DataEntryModel::kMatchConstrain
+            : id == 50230                                   ? Vireo::DataEntryModel::kMatchExtend
+                                                            : Vireo::DataEntryModel::kMatchNew;
+        Vireo::Error error = target->GetDataEntryModel().FindMatchingRecords(mode);
+        if (!AppQueueIfDeferred(error, id))
+            ShowError(error);
+        return;
+    }
+    if (handler == "SortByField") {
+        if (target)
+            ACTIVE_HandleSortCommand(*target, id);
+        return;
+    }
+    // Editing and quick find act on the window's active object and status
+    // area, which live above the shell.
+    if ((handler == "DoEdit" || handler == "QuickFind") && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))
             return;
@@ -561,7 +594,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             Trace("DoFile", id);
         break;
     }
-    if (QueueIfDeferred(error, id) || closing)
+    if (AppQueueIfDeferred(error, id) || closing)
         return;
     ShowError(error);
 }

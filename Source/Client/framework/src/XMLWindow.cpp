@@ -8,6 +8,9 @@
 
 namespace {
 
+// Style bits of a window.
+constexpr NSUInteger kTitled = 1, kClosable = 2, kResizable = 8;
+
 std::vector<NSWindow*> FrontToBack() { return NSWindow::allWindows(); }
 
 std::vector<NSWindow*> CreationOrder()
@@ -55,7 +58,7 @@ CocoaWindowType* XMLWindow::GetNextWindowPtr(CocoaWindowType* window, bool backw
     return list[at + 1];
 }
 
-CocoaWindowType* XMLWindow::GetNextWindowPtrInCreationOrder(CocoaWindowType* window, bool backwards, bool)
+CocoaWindowType* XMLWindow::GetNextWindowPtrInCreationOrder(CocoaWindowType* window, bool backwards, bool panelsToo)
 {
     if (!window)
         return nullptr;
@@ -70,15 +73,30 @@ CocoaWindowType* XMLWindow::GetNextWindowPtrInCreationOrder(CocoaWindowType* win
         at = backwards ? (at + n - 1) % n : (at + 1) % n;
         if (list[at] == window)
             return nullptr;
-        if (list[at]->isVisible())
+        // Headless windows are all opaque.
+        if (list[at]->isVisible() && (panelsToo || !WindowIsPanel(list[at])))
             return list[at];
     }
     return nullptr;
 }
 
-bool XMLWindow::GetVisible(CocoaWindowType* window) { return window && window->isVisible(); }
-// The headless windows are never minimised.
-bool XMLWindow::GetMinimized(CocoaWindowType*) { return false; }
+bool XMLWindow::GetVisible(CocoaWindowType* window) { return window && (window->isVisible() || window->isMiniaturized()); }
+bool XMLWindow::GetMinimized(CocoaWindowType* window) { return window && window->isMiniaturized(); }
+
+void XMLWindow::PlatformMinimizeWindow(CocoaWindowType* window, bool minimize)
+{
+    if (window)
+        window->setMiniaturized(minimize);
+}
+
+void XMLWindow::BringAllToFront()
+{
+    // Back to front, so the order among them stays.
+    std::vector<NSWindow*> list = FrontToBack();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->isVisible())
+            (*it)->orderFront(nullptr);
+}
 
 void XMLWindow::CloseWindow(CocoaWindowType* window)
 {
@@ -95,3 +113,21 @@ bool XMLWindow::IsTablinumModalDialogDisplayed()
     NSWindow* modal = GetModalWindow();
     return modal && modal->className() == "MFWindow";
 }
+
+bool XMLWindow::WindowIsMain(CocoaWindowType* window) { return window && window->isMainWindow(); }
+bool XMLWindow::WindowIsKey(CocoaWindowType* window) { return window && window->isKeyWindow(); }
+
+bool XMLWindow::WindowIsPanel(CocoaWindowType* window)
+{
+    const NSClass* panel = NSClassFromString("NSPanel");
+    return window && panel && window->isKindOfClass(*panel);
+}
+
+bool XMLWindow::WindowIsZoomable(CocoaWindowType* window)
+{
+    return WindowIsResizable(window) && window->isStandardWindowButtonEnabled(2);
+}
+
+bool XMLWindow::WindowIsResizable(CocoaWindowType* window) { return window && (window->styleMask() & kResizable); }
+bool XMLWindow::WindowHasCloseBox(CocoaWindowType* window) { return window && (window->styleMask() & kClosable); }
+bool XMLWindow::WindowHasTitleBar(CocoaWindowType* window) { return window && (window->styleMask() & kTitled); }

@@ -10,6 +10,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "text/XInteractiveText.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CocoaBridge.h"
@@ -23,6 +24,8 @@
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/TNFileUser.h"
 
@@ -176,6 +179,98 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         EXPECT_EQ(*copied, "Becker");
         EXPECT_TRUE(command(49245)) << "paste as plain text";
         EXPECT_EQ(text(), "Becker");
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    TNDocWindow::SetDataEntryHooks({});
+}
+
+TEST(DocWindowCommandTest, RecordCommandsDuplicateShowOmittedUnsortAndFind)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        Vireo::DBSchema& schema = window->GetFileUser().GetSchema();
+        uint64_t alias = schema.FindTableAlias(u"Patients");
+        uint64_t table = schema.GetAliasTable(alias);
+        Vireo::DBTableProxy proxy(window->GetFileUser(), alias);
+        auto value = [&](const char16_t* field) {
+            Vireo::DBData data;
+            EXPECT_FALSE(proxy.GetField(window->GetCurrentRecordID(), schema.FindField(table, field), 1, data));
+            return data.GetAsText().ToUTF8();
+        };
+        auto count = [&] { return window->GetRowSet()->GetRowCount(); };
+        auto command = [&](unsigned int id) { return AppExecuteCommand(window, id, false, true); };
+        const int64_t all = count();
+        ASSERT_GE(all, 4);
+
+        // Duplicate: a new last record with the first one's values and its own serial number.
+        ASSERT_EQ(value(u"LastName"), "Becker");
+        EXPECT_TRUE(command(50161));
+        EXPECT_EQ(count(), all + 1);
+        EXPECT_EQ(window->GetCursor(), all);
+        EXPECT_EQ(value(u"LastName"), "Becker");
+        EXPECT_EQ(value(u"SocialInsuranceNumber"), "12140361B004");
+        EXPECT_NE(value(u"Id"), "1");
+
+        // Omit it, show the omitted records, and back.
+        EXPECT_TRUE(command(50162));
+        EXPECT_EQ(count(), all);
+        EXPECT_TRUE(command(50165));
+        ASSERT_EQ(count(), 1);
+        EXPECT_EQ(value(u"LastName"), "Becker");
+        EXPECT_TRUE(command(50165));
+        EXPECT_EQ(count(), all);
+
+        // Unsort gives creation order back.
+        Vireo::DBSortSpec byName;
+        byName.AddEntry({ schema.FindField(table, u"LastName"), Vireo::DBSortSpec::kDescending });
+        ASSERT_FALSE(window->GetDataEntryModel().SortRecords(byName));
+        EXPECT_TRUE(command(50213));
+        for (int64_t i = 1; i < count(); ++i)
+            EXPECT_LT(window->GetRowSet()->GetRowAt(i - 1), window->GetRowSet()->GetRowAt(i));
+
+        // Find matching on the active field: a new set, narrowed, extended.
+        ASSERT_FALSE(window->GetDataEntryModel().ShowAllRecords());
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4));
+        EXPECT_TRUE(command(50228));
+        EXPECT_EQ(count(), 2) << "both Beckers";
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4));
+        EXPECT_TRUE(command(50229));
+        EXPECT_EQ(count(), 2);
+        ASSERT_FALSE(window->GetDataEntryModel().SelectRow(0));
+        ASSERT_FALSE(window->GetDataEntryModel().ShowAllRecords());
+        ASSERT_FALSE(window->GetDataEntryModel().SelectRow(1));
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4));
+        EXPECT_TRUE(command(50228));
+        EXPECT_EQ(count(), 1) << value(u"LastName");
+        ASSERT_FALSE(window->GetDataEntryModel().ShowAllRecords());
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(4));
+        EXPECT_TRUE(command(50230));
+        EXPECT_EQ(count(), all + 1) << "extending the set of all records keeps them all";
+
+        // Quick find takes the status area's text and keeps it in the history.
+        window->GetStatusModel()->SetQuickFindText(u"Hoffmann");
+        EXPECT_TRUE(command(49330));
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(value(u"FirstName"), "Jonas");
+        auto* file = dynamic_cast<TNAppFileUser*>(&window->GetFileUser());
+        ASSERT_NE(file, nullptr);
+        ASSERT_GE(file->GetCountOfQuickFindHistory(), 1u);
+        EXPECT_EQ(file->GetQuickFindHistoryAt(0), u"Hoffmann");
+
+        // Previous mode goes back and forth.
+        EXPECT_TRUE(command(49158));
+        EXPECT_EQ(window->GetUserMode(), View::kFindMode);
+        EXPECT_TRUE(command(49326));
+        EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
+        EXPECT_TRUE(command(49326));
+        EXPECT_EQ(window->GetUserMode(), View::kFindMode);
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

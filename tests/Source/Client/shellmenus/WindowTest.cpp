@@ -75,6 +75,31 @@ TEST(WindowTest, WindowListWalksWithAndWithoutWrap)
     EXPECT_EQ(XMLWindow::GetNextWindowPtrInCreationOrder(a.get(), false, false), nullptr);
 }
 
+TEST(WindowTest, WindowPropertiesAndMinimising)
+{
+    tn::test::HeadlessApp headless;
+    auto a = NSMake<NSWindow>(CGRect { { 0, 0 }, { 100, 100 } });
+    a->orderFront();
+    EXPECT_TRUE(XMLWindow::WindowHasTitleBar(a.get()));
+    EXPECT_TRUE(XMLWindow::WindowHasCloseBox(a.get()));
+    EXPECT_TRUE(XMLWindow::WindowIsResizable(a.get()));
+    EXPECT_FALSE(XMLWindow::WindowIsPanel(a.get()));
+    a->setStyleMask(1);
+    EXPECT_TRUE(XMLWindow::WindowHasTitleBar(a.get()));
+    EXPECT_FALSE(XMLWindow::WindowHasCloseBox(a.get()));
+    EXPECT_FALSE(XMLWindow::WindowIsResizable(a.get()));
+    EXPECT_FALSE(XMLWindow::WindowIsZoomable(a.get()));
+    EXPECT_FALSE(XMLWindow::WindowIsResizable(nullptr));
+
+    // A minimised window counts as visible.
+    XMLWindow::PlatformMinimizeWindow(a.get(), true);
+    a->orderOut();
+    EXPECT_TRUE(XMLWindow::GetMinimized(a.get()));
+    EXPECT_TRUE(XMLWindow::GetVisible(a.get()));
+    XMLWindow::PlatformMinimizeWindow(a.get(), false);
+    EXPECT_FALSE(XMLWindow::GetVisible(a.get()));
+}
+
 TEST(WindowTest, IteratorsAndSnapshots)
 {
     tn::test::HeadlessApp headless;

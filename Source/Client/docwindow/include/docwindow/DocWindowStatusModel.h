@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plinth/unistring.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +40,9 @@ public:
     void FontPropertiesChanged() { Note("FontPropertiesChanged"); }
     void ShapePropertiesChanged() { Note("ShapePropertiesChanged"); }
     void LayoutToolChanged() { Note("LayoutToolChanged"); }
+    // The text of the quick-find field.
+    const Vireo::unistring& GetQuickFindText() const { return m_quickFindText; }
+    void SetQuickFindText(Vireo::unistring text) { m_quickFindText = std::move(text); }
     bool GetIsCurrentToolLocked() const { return m_toolLocked; }
     void SetIsCurrentToolLocked(bool b) { m_toolLocked = b; }
     const std::vector<std::string>& Calls() const { return m_calls; }
@@ -57,4 +62,5 @@ private:
     int m_menuState = 0;
     bool m_scriptPaused = false;
     bool m_toolLocked = false;
+    Vireo::unistring m_quickFindText;
 };
