@@ -309,10 +309,10 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
 
     // The program enables the item: the menu bar follows at the next pass.
     off->setEnabled(true);
-    runFor(0.2);
-    shownOff = FindMenuItem(bar, "Not now");
-    ASSERT_NE(shownOff, nullptr);
-    EXPECT_TRUE(gtk_widget_get_sensitive(shownOff));
+    EXPECT_TRUE(runUntil([&] {
+        shownOff = FindMenuItem(bar, "Not now");
+        return shownOff && gtk_widget_get_sensitive(shownOff);
+    }, 10));
 }
 
 std::string ReadFile(const std::string& path)
