@@ -6,6 +6,8 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "app/CTNNovaApp.h"
+#include "framework/CMacMenuBar.h"
 #include "framework/XKeyState.h"
 
 #include "Trellis/FieldLayoutObject.h"
@@ -51,8 +53,20 @@ ActiveObject* BRWS_GetActive(TNDocWindow& window)
     return dynamic_cast<ActiveObject*>(window.GetDataEntryModel().GetActiveObject());
 }
 
+namespace {
+
+void CloseTopPopupWindow()
+{
+    auto* window = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
+    if (ActiveObject* active = window ? BRWS_GetActive(*window) : nullptr)
+        active->ClosePopupWindow(false, false);
+}
+
+}
+
 void BRWS_Install(bool lockDialog)
 {
+    SetClosePopupWindowHandler(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }

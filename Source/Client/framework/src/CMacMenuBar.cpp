@@ -1,6 +1,7 @@
 #include "framework/CMacMenuBar.h"
 
 #include "framework/CMacApp.h"
+#include "framework/CMacFrameWnd.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMenu.h"
 #include "framework/CMacUserModuleState.h"
@@ -18,6 +19,26 @@ int CMacMenuBar::m_nHelpMenuBase = -1;
 
 void IncrementRebuildingMenu() { ++CMacMenuBar::rebuildingMenu; }
 void DecrementRebuildingMenu() { --CMacMenuBar::rebuildingMenu; }
+
+void EnabledApplicationMenuItems(short menuID)
+{
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    CMacMenu* menu = bar ? bar->GetMenuByID(menuID) : nullptr;
+    if (menu && gCMacApp)
+        menu->DoUpdateMenus(gCMacApp->GetMainFrame());
+}
+
+namespace {
+void (*sClosePopupWindow)() = nullptr;
+}
+
+void ClosePopupWindow()
+{
+    if (sClosePopupWindow)
+        sClosePopupWindow();
+}
+
+void SetClosePopupWindowHandler(void (*handler)()) { sClosePopupWindow = handler; }
 
 CMacMenuBar* CMacMenuBar::Create(short id)
 {

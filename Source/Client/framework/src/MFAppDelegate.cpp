@@ -1,6 +1,7 @@
 #include "framework/MFAppDelegate.h"
 
 #include "framework/CMacApp.h"
+#include "framework/CMacMenuBar.h"
 #include "framework/TimerController.h"
 
 #include "AppKit/NSApplication.h"
@@ -157,6 +158,8 @@ void MFAppDelegate::dispatchMenuCommand(NSObject* sender)
     auto* item = NSDynamicCast<NSMenuItem>(sender);
     if (!item)
         return;
+    // An open value list or calendar goes before the command runs.
+    ClosePopupWindow();
     CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, uint32_t(item->tag()), false, true);
 }
 

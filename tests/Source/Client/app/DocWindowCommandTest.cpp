@@ -13,12 +13,14 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/MFAppDelegate.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XListDataSpec.h"
 #include "framework/XIndexedCmd.h"
 #include "schema/CAskPasswordDlog.h"
 
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
@@ -179,6 +181,17 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         EXPECT_EQ(*copied, "Becker");
         EXPECT_TRUE(command(49245)) << "paste as plain text";
         EXPECT_EQ(text(), "Becker");
+
+        // A menu command closes the field's open calendar first.
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(8));
+        BRWS_GetActive(*window)->OnIdle();
+        ASSERT_TRUE(BRWS_GetActive(*window)->IsPopupWindowOpen());
+        auto* delegate = NSDynamicCast<MFAppDelegate>(NSApp->delegate());
+        ASSERT_NE(delegate, nullptr);
+        NSMenuItem item;
+        item.setTag(49155);
+        delegate->dispatchMenuCommand(&item);
+        EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

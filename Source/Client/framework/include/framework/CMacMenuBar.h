@@ -72,3 +72,10 @@ protected:
 
 void IncrementRebuildingMenu();
 void DecrementRebuildingMenu();
+// Updates the current bar's installed menu with an id against the
+// application's main frame window.
+void EnabledApplicationMenuItems(short menuID);
+// Closes the pop-up window (value list, calendar) of the top document
+// window's active field; the data-entry layer sets how.
+void ClosePopupWindow();
+void SetClosePopupWindowHandler(void (*handler)());
