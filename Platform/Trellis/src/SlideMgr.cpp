@@ -17,6 +17,7 @@ void SlideMgr::ShrinkUpdate(const LayoutObject& object, int16_t repetition, cons
     item.vertical = std::max(0.0, vertical);
     item.firstFlag = firstFlag;
     item.secondFlag = secondFlag;
+    item.objectFlags = object.GetFlags() & (LayoutObject::kSlideLeft | LayoutObject::kSlideUp);
 }
 
 void SlideMgr::ShrinkUpdateRepeatingFields(const FieldLayoutObject& field, bool)
@@ -39,23 +40,57 @@ void SlideMgr::CalcSlideDeltas(double delta, bool)
     m_delta += delta;
 }
 
-CoordRect SlideMgr::ApplySliding(const LayoutObject& object, const CoordRect& frame, int16_t) const
+namespace {
+
+// Chains of objects one above the other are short; a deeper one is damaged data.
+constexpr int kMaxChain = 256;
+
+}
+
+double SlideMgr::SlideOf(const ItemKey& key, const CoordRect& frame, uint32_t flags, bool up,
+    std::map<ItemKey, double>& memo, int depth) const
 {
-    CoordRect out = frame;
-    double up = 0, left = 0;
-    for (const auto& [key, item] : m_items) {
-        if (key.first == object.GetKey())
+    const uint32_t bit = up ? LayoutObject::kSlideUp : LayoutObject::kSlideLeft;
+    if (!(flags & bit) || depth > kMaxChain)
+        return 0;
+    if (auto it = memo.find(key); it != memo.end())
+        return it->second;
+    // Entered before the walk, so a cycle in damaged frames ends at 0.
+    memo[key] = 0;
+    bool any = false;
+    double oldEdge = 0, newEdge = 0;
+    for (const auto& [otherKey, item] : m_items) {
+        if (otherKey.first == key.first)
             continue;
         const CoordRect& f = item.frame;
-        const bool overlapsX = f.left < frame.left + frame.width && frame.left < f.left + f.width;
-        const bool overlapsY = f.top < frame.top + frame.height && frame.top < f.top + f.height;
-        if ((object.GetFlags() & LayoutObject::kSlideUp) && overlapsX && f.top + f.height <= frame.top)
-            up = std::max(up, item.vertical);
-        if ((object.GetFlags() & LayoutObject::kSlideLeft) && overlapsY && f.left + f.width <= frame.left)
-            left = std::max(left, item.horizontal);
+        const bool before = up ? f.top + f.height <= frame.top && f.left < frame.left + frame.width
+                && frame.left < f.left + f.width
+                               : f.left + f.width <= frame.left && f.top < frame.top + frame.height
+                && frame.top < f.top + f.height;
+        if (!before)
+            continue;
+        const double freed = (item.objectFlags & bit) ? (up ? item.vertical : item.horizontal) : 0;
+        const double end = up ? f.top + f.height : f.left + f.width;
+        const double moved = end - SlideOf(otherKey, f, item.objectFlags, up, memo, depth + 1) - freed;
+        oldEdge = any ? std::max(oldEdge, end) : end;
+        newEdge = any ? std::max(newEdge, moved) : moved;
+        any = true;
     }
-    out.top -= up;
-    out.left -= left;
+    // The gap to the nearest object before it stays as it was.
+    const double slide = any ? std::max(0.0, oldEdge - newEdge) : 0;
+    memo[key] = slide;
+    return slide;
+}
+
+CoordRect SlideMgr::ApplySliding(const LayoutObject& object, const CoordRect& frame, int16_t repetition) const
+{
+    const ItemKey key { object.GetKey(), repetition };
+    const uint32_t flags = object.GetFlags();
+    std::map<ItemKey, double> memo;
+    CoordRect out = frame;
+    out.top -= SlideOf(key, frame, flags, true, memo, 0);
+    memo.clear();
+    out.left -= SlideOf(key, frame, flags, false, memo, 0);
     return out;
 }
 

@@ -259,6 +259,14 @@ private:
                 obj->SetTooltip(unistring::FromUTF8(v));
             } else if (n == "hide") {
                 obj->SetHideCondition(unistring::FromUTF8(v));
+            } else if (n == "numFormat" || n == "dateFormat" || n == "timeFormat" || n == "conditions") {
+                BaseExtendedAttrs& x = obj->GetBaseExtendedAttrs();
+                const bool ok = n == "numFormat" ? x.DecodeNumber(v)
+                    : n == "dateFormat"          ? x.DecodeDate(v)
+                    : n == "timeFormat"          ? x.DecodeTime(v)
+                                                 : x.DecodeConditions(v);
+                if (!ok)
+                    return m_st.Fail(TNLayoutXML::kErrBadContent, "bad object attribute " + n);
             } else if (!obj->SetKindAttribute(n, v)) {
                 return m_st.Fail(TNLayoutXML::kErrBadContent, "bad object attribute " + n);
             }
@@ -365,6 +373,11 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
             Attr(w.get(), "tooltip", o.GetTooltip().ToUTF8());
         if (!o.GetHideCondition().empty())
             Attr(w.get(), "hide", o.GetHideCondition().ToUTF8());
+        const BaseExtendedAttrs& x = o.GetBaseExtendedAttrs();
+        for (const auto& [n, v] : { std::pair { "numFormat", x.EncodeNumber() }, std::pair { "dateFormat", x.EncodeDate() },
+                 std::pair { "timeFormat", x.EncodeTime() }, std::pair { "conditions", x.EncodeConditions() } })
+            if (!v.empty())
+                Attr(w.get(), n, v);
         LayoutObject::Attributes attrs;
         o.GetKindAttributes(attrs);
         for (const auto& [n, v] : attrs)

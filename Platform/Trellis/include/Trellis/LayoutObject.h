@@ -2,6 +2,7 @@
 
 #include "Plinth/Geometry.h"
 #include "Plinth/unistring.h"
+#include "Trellis/ExtendedAttrs.h"
 #include "Trellis/ObjectStyle.h"
 
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     void SetHideCondition(unistring c) { m_hideCondition = std::move(c); }
     const ObjectStyle& GetStyle() const { return m_style; }
     ObjectStyle& GetStyle() { return m_style; }
+    // Data formats and conditional formats.
+    const BaseExtendedAttrs& GetBaseExtendedAttrs() const { return m_attrs; }
+    BaseExtendedAttrs& GetBaseExtendedAttrs() { return m_attrs; }
     // Anchors, with a right or bottom anchor dropped where its opposite
     // is missing and the object does not stretch.
     uint32_t GetConstrainedAutoresizingFlags() const;
@@ -86,7 +90,7 @@ protected:
     LayoutObject(const LayoutObject& o)
         : m_key(o.m_key), m_kind(o.m_kind), m_container(o.m_container), m_flags(o.m_flags), m_bounds(o.m_bounds),
           m_rotation(o.m_rotation), m_name(o.m_name), m_tooltip(o.m_tooltip), m_hideCondition(o.m_hideCondition),
-          m_style(o.m_style) {}
+          m_style(o.m_style), m_attrs(o.m_attrs) {}
 
 private:
     friend class LayoutObjectStore;
@@ -101,6 +105,7 @@ private:
     unistring m_tooltip;
     unistring m_hideCondition;
     ObjectStyle m_style;
+    BaseExtendedAttrs m_attrs;
 };
 
 // Text forms of attribute values shared by the kinds.

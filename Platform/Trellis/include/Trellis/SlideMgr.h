@@ -12,9 +12,13 @@ class FieldLayoutObject;
 class LayoutObject;
 
 // Sliding and shrinking of printed objects: objects report how much width
-// and height their content leaves free; an object that slides up moves by
-// the free height of the objects above it that it overlaps horizontally
-// (slide left likewise), and a shrinking object loses its own free space.
+// and height their content leaves free, and a shrinking object loses its
+// own free space. An object that slides up keeps its distance to the
+// lowest edge of the recorded objects above it that it overlaps
+// horizontally, as those edges stand after their own sliding and
+// shrinking: it follows a chain of shrinking objects and never passes one
+// that stays put. Slide left likewise, by widths, over the objects to its
+// left that it overlaps vertically.
 class SlideMgr {
 public:
     struct ShrinkItem {
@@ -23,6 +27,8 @@ public:
         double vertical = 0;
         bool firstFlag = false;
         bool secondFlag = false;
+        // The object's sliding bits when it was recorded.
+        uint32_t objectFlags = 0;
         // Set by repeating-field updates: 0x20 and 0x40 mark a suppressed edge.
         uint8_t flags = 0;
     };
@@ -43,6 +49,10 @@ public:
     void Reset();
 
 private:
+    using ItemKey = std::pair<uint32_t, int16_t>;
+    double SlideOf(const ItemKey& key, const CoordRect& frame, uint32_t flags, bool up,
+        std::map<ItemKey, double>& memo, int depth) const;
+
     std::map<std::pair<uint32_t, int16_t>, ShrinkItem> m_items;
     double m_delta = 0;
 };

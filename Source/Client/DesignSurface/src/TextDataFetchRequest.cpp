@@ -5,8 +5,11 @@
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -83,12 +86,59 @@ Vireo::unistring TextDataFetchRequest::EvaluateSymbols(const Vireo::unistring& t
     return Vireo::TNTextSymbolAlgorithm::ProcessMergeFields(text, context);
 }
 
+bool TextDataFetchRequest::ApplyConditionalFormatting(const Vireo::LayoutObject& object,
+    Vireo::BaseCharacterStyle& style) const
+{
+    const auto& rules = object.GetBaseExtendedAttrs().conditions;
+    Vireo::TNWindowModel& window = m_proxy.GetWindow();
+    const int16_t mode = window.GetUserMode();
+    if (rules.empty() || mode == Vireo::DataEntryView::kFindMode || mode == Vireo::DataEntryView::kLayoutMode)
+        return false;
+    // A view being edited shows its text as typed.
+    const LayoutObjectView* view = GetObjectView();
+    const LayoutObjectBehavior* behavior = view ? view->GetBehavior() : nullptr;
+    if (!behavior || behavior->GetState() == Vireo::TNStyle::kFocus)
+        return false;
+    const uint64_t row = view->GetMainRow();
+    if (!row)
+        return false;
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    const uint64_t alias = schema.FindTableAlias(window.GetLayout()->GetTableAliasKey());
+    bool applied = false;
+    // Every condition that holds applies, later ones over earlier ones; one
+    // that does not parse or evaluate applies nothing.
+    for (const Vireo::ConditionalFormat& rule : rules) {
+        Vireo::DBCalcFormula formula;
+        Vireo::DBData value;
+        if (formula.Parse(rule.condition, alias, schema) || formula.Evaluate(user, row, value) || !value.AsBoolean())
+            continue;
+        style.color = rule.color;
+        style.mask |= Vireo::BaseCharacterStyle::kMaskColor;
+        applied = true;
+    }
+    return applied;
+}
+
+bool TextDataFetchRequest::AppliesDataFormats(const Vireo::FieldLayoutObject& field) const
+{
+    using F = Vireo::FieldLayoutObject;
+    const uint8_t type = field.GetDisplayType();
+    // Pop-up menus show the value list's text, check boxes and radio buttons
+    // their items, concealed boxes their mask.
+    return type != F::kPopupMenu && type != F::kCheckBoxSet && type != F::kRadioButtonSet && type != F::kConcealed
+        && m_proxy.GetWindow().GetUserMode() != Vireo::DataEntryView::kFindMode;
+}
+
 void TextDataFetchRequest::ProcessImmediately()
 {
     Vireo::unistring& text = m_proxy.GetTextFromTextProxy();
     Vireo::DBData& data = m_proxy.GetTextDataFromTextProxy();
+    Vireo::BaseCharacterStyle& style = m_proxy.GetTextCFStyleFromTextProxy();
     text = Vireo::unistring();
     data = Vireo::DBData();
+    style = Vireo::BaseCharacterStyle {};
+    style.mask = 0;
     const Vireo::LayoutObject* object = m_proxy.GetLayoutObject();
     if (!object || object->GetKey() != m_objectKey || !IView::Exists(m_viewID)) {
         m_proxy.SetFetchResult(false, object == nullptr);
@@ -104,6 +154,7 @@ void TextDataFetchRequest::ProcessImmediately()
             if (!layoutMode && Vireo::TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(text))
                 text = EvaluateSymbols(text);
             data = Vireo::DBData::Text(text);
+            ApplyConditionalFormatting(*object, style);
         }
         m_proxy.SetFetchResult(false, false);
         m_proxy.SetTextDirty(false);
@@ -142,9 +193,17 @@ void TextDataFetchRequest::ProcessImmediately()
         data = Vireo::DBData::Text(text);
         placeholder = true;
     } else {
-        text = value.GetAsText(m_proxy.GetManager().GetLocale());
+        const Vireo::DBLocale& locale = m_proxy.GetManager().GetLocale();
+        const Vireo::BaseExtendedAttrs& attrs = field.GetBaseExtendedAttrs();
+        if (AppliesDataFormats(field)) {
+            Vireo::ApplyFormat::ApplyDataFormat(locale, value, attrs, true, text);
+            Vireo::ApplyFormat::ApplyNegativeColor(value, attrs, style);
+        } else {
+            text = value.GetAsText(locale);
+        }
         data = value;
     }
+    ApplyConditionalFormatting(field, style);
     m_proxy.SetFetchResult(placeholder, false);
     m_proxy.SetTextDirty(false);
 }

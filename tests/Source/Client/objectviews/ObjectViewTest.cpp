@@ -25,6 +25,9 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -388,9 +391,76 @@ TEST_F(ObjectViewTest, ClickInEmptyFoundSetReportsNoRecords)
     m_window->SetRowSet(nullptr);
     IMouseButtonDownEvent down;
     View(4)->OnMouseDown(&down);
-    LayoutObjectBehavior::sErrorHandler = nullptr;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], BrowseFieldLayoutObjectBehavior::kErrorNoRecords);
+
+    // A global field holds one value for all records: it is entered without any.
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+    const uint64_t id = schema.FindField(table, u"FirstName");
+    Vireo::DBFieldDefinition def;
+    ASSERT_FALSE(schema.GetFieldDefinition(table, id, def));
+    def.options |= Vireo::DBFieldDefinition::kGlobal;
+    ASSERT_FALSE(schema.SetFieldDefinition(table, id, def));
+    const auto* global = dynamic_cast<const BrowseFieldLayoutObjectBehavior*>(View(6)->GetBehavior());
+    const auto* plain = dynamic_cast<const BrowseFieldLayoutObjectBehavior*>(View(4)->GetBehavior());
+    ASSERT_TRUE(global && plain);
+    EXPECT_TRUE(global->IsGlobalField());
+    EXPECT_FALSE(plain->IsGlobalField());
+    EXPECT_FALSE(global->IsNoStorage());
+    View(6)->OnMouseDown(&down);
+    LayoutObjectBehavior::sErrorHandler = nullptr;
+    EXPECT_EQ(errors.size(), 1u);
+    // A field naming nothing is neither.
+    static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(6)).SetFieldName(u"Nowhere::FirstName");
+    EXPECT_FALSE(global->IsGlobalField());
+}
+
+TEST_F(ObjectViewTest, FieldsShowTheirDataFormatsAndConditionalColours)
+{
+    namespace AF = Vireo::ApplyFormat;
+    Open(u"Patient Form");
+    auto& birth = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(8));
+    Vireo::TDateStyle& date = birth.GetBaseExtendedAttrs().date;
+    date.formatType = Vireo::TDateStyle::kNumeric;
+    date.separator = u'.';
+    date.monthStyle = date.dayStyle = Vireo::TDateStyle::kLeadingZero;
+    auto& id = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4));
+    id.SetFieldName(u"Patients::Id");
+    Vireo::BaseExtendedAttrs& attrs = id.GetBaseExtendedAttrs();
+    attrs.number.flags = Vireo::TNumericStyle::kCurrency | Vireo::TNumericStyle::kFixedDecimals
+        | Vireo::TNumericStyle::kSymbolLeading;
+    attrs.conditions = { { u"Patients::Id > 0", 0x0000FFFF }, { u"Patients::Id > 1000000", 0xFF0000FF },
+        { u"no such formula (", 0x00FF00FF } };
+    Build();
+
+    LayoutObjectRenderProxy* proxy = View(8)->GetProxy();
+    const Vireo::DBData& value = proxy->GetTextData(true);
+    ASSERT_EQ(value.GetKind(), Vireo::DBData::Kind::kDate);
+    EXPECT_EQ(proxy->GetText(true), AF::FormatDate(int64_t(value.GetNumber()), date, {}));
+    EXPECT_NE(proxy->GetText(true).find(u'.'), Vireo::unistring::npos);
+    EXPECT_EQ(proxy->GetTextCFStyle().mask, 0u);
+
+    // Only the conditions that hold colour the text.
+    proxy = View(4)->GetProxy();
+    const Vireo::unistring shown = proxy->GetText(true);
+    const double number = proxy->GetTextData(true).GetNumber();
+    ASSERT_GT(number, 0);
+    EXPECT_EQ(shown, AF::FormatNumber(number, attrs.number, {}));
+    EXPECT_TRUE(shown.starts_with(u"$"));
+    EXPECT_EQ(proxy->GetTextCFStyle().mask, uint32_t(Vireo::BaseCharacterStyle::kMaskColor));
+    EXPECT_EQ(proxy->GetTextCFStyle().color, 0x0000FFFFu);
+    attrs.conditions[0].condition = u"Patients::Id < 0";
+    proxy->SetTextDirty(true);
+    proxy->GetText(true);
+    EXPECT_EQ(proxy->GetTextCFStyle().mask, 0u);
+
+    // Layout mode shows names, unformatted and uncoloured; find mode its criteria as typed.
+    attrs.conditions[0].condition = u"1";
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kLayoutMode));
+    proxy->SetTextDirty(true);
+    EXPECT_EQ(proxy->GetText(true), Vireo::unistring(u"Id"));
+    EXPECT_EQ(proxy->GetTextCFStyle().mask, 0u);
 }
 
 TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)

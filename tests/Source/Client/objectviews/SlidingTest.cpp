@@ -12,6 +12,7 @@
 #include "Plinth/DSText.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/SlideMgr.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -80,6 +81,68 @@ TEST(DSTextShrinkCalculator, FreeSpaceFollowsJustificationRotationAndNeverGoesNe
     calc.CalcTextShrinkage(false, true);
     EXPECT_EQ(calc.GetVerticalShrink(), 50);
     EXPECT_EQ(calc.GetHorizontalShrink(), 0);
+}
+
+// Objects of a layout sliding up into what the ones above them give up.
+TEST(SlideMgr, ObjectsKeepTheirGapToTheLowestEdgeAboveAndNeverPassOneThatStays)
+{
+    using LO = Vireo::LayoutObject;
+    auto R = [](int16_t l, int16_t t, int16_t r, int16_t b) { return Vireo::XRect { t, l, b, r }; };
+    struct Obj {
+        Vireo::XRect bounds;
+        uint32_t flags;
+        double freedHeight; // recorded shrinkage; < 0 records nothing
+    };
+    struct Case {
+        const char* what;
+        std::vector<Obj> objects;
+        std::vector<double> expectedTops;
+    };
+    const uint32_t up = LO::kSlideUp;
+    const Case cases[] = {
+        { "a chain: each gains what every object above it gave up",
+            { { R(10, 10, 110, 40), up, 20 }, { R(10, 50, 110, 80), up, 10 }, { R(10, 90, 110, 100), up, 0 } },
+            { 10, 30, 60 } },
+        { "an object that stays blocks the one below it, whatever shrinks beside it",
+            { { R(10, 10, 60, 40), up, 25 }, { R(70, 10, 110, 40), 0, 0 }, { R(30, 50, 90, 60), up, 0 } },
+            { 10, 10, 50 } },
+        { "the lower of two shrunk edges above decides",
+            { { R(10, 10, 60, 40), up, 25 }, { R(70, 10, 110, 40), up, 5 }, { R(30, 50, 90, 60), up, 0 } },
+            { 10, 10, 45 } },
+        { "objects not over it do not count",
+            { { R(10, 10, 60, 40), up, 25 }, { R(200, 10, 240, 40), 0, 0 }, { R(10, 50, 60, 60), up, 0 } },
+            { 10, 10, 25 } },
+        { "nothing recorded above: it stays",
+            { { R(10, 10, 60, 40), up, -1 }, { R(10, 50, 60, 60), up, 0 } }, { 10, 50 } },
+        { "a shrinking object that does not slide up gives no height",
+            { { R(10, 10, 60, 40), LO::kSlideLeft, 25 }, { R(10, 50, 60, 60), up, 0 } }, { 10, 50 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::LayoutObjectStore store;
+        Vireo::SlideMgr manager;
+        std::vector<LO::Key> keys;
+        for (const Obj& o : c.objects) {
+            auto object = LO::Create(LO::kText);
+            object->SetBounds(o.bounds);
+            object->SetFlags(o.flags);
+            LO::Key key = 0;
+            ASSERT_FALSE(store.AddObject(std::move(object), LO::kNoObjectKey, &key));
+            keys.push_back(key);
+            const Vireo::XRect& b = o.bounds;
+            if (o.freedHeight >= 0)
+                manager.ShrinkUpdate(*store.GetObject(key), 1,
+                    { double(b.left), double(b.top), double(b.Width()), double(b.Height()) }, 0, o.freedHeight, false,
+                    false);
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const Vireo::XRect& b = c.objects[i].bounds;
+            const Vireo::CoordRect frame { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+            const Vireo::CoordRect slid = manager.ApplySliding(*store.GetObject(keys[i]), frame, 1);
+            EXPECT_EQ(slid.top, c.expectedTops[i]) << "object " << i;
+            EXPECT_EQ(slid.left, frame.left);
+        }
+    }
 }
 
 class AdminSession : public Vireo::TNSession {

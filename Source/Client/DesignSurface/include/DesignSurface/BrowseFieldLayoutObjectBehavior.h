@@ -35,6 +35,8 @@ public:
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     // Global fields hold one value for all records.
     bool IsGlobalField() const;
+    // Unstored calculations and summaries keep no value of their own.
+    bool IsNoStorage() const;
 
 private:
     int16_t m_repetition;

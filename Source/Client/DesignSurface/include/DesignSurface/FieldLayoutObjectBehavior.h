@@ -6,6 +6,8 @@
 
 namespace Vireo {
 class FieldLayoutObject;
+class TNWindowModel;
+struct DBFieldDefinition;
 }
 class LayoutObjectBehavior;
 
@@ -29,5 +31,10 @@ void AdjustFrameForBorders(Vireo::CoordRect& frame, const LayoutObjectBehavior& 
 // Writes one repetition's frame back: the field grows to hold all its repetitions.
 void SetFieldLayoutObjectBoundsForViewFrame(LayoutObjectBehavior& behavior, const Vireo::FieldLayoutObject& field,
     const Vireo::CoordRect& rect);
+
+// The definition of the field the object shows ("occurrence::field", any
+// occurrence of the window's file); false when it names no field.
+bool GetFieldDefinition(const Vireo::TNWindowModel& window, const Vireo::FieldLayoutObject& field,
+    Vireo::DBFieldDefinition& out);
 
 }

@@ -2,6 +2,7 @@
 
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IView.h"
+#include "Plinth/CharacterStyle.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
@@ -65,6 +66,9 @@ public:
     // The stored text, never fetching (the fetch itself fills these).
     Vireo::unistring& GetTextFromTextProxy() { return m_text; }
     Vireo::DBData& GetTextDataFromTextProxy() { return m_textData; }
+    // What the fetch's formats change of the text's style (its mask says which members).
+    const Vireo::BaseCharacterStyle& GetTextCFStyle() const { return m_textStyle; }
+    Vireo::BaseCharacterStyle& GetTextCFStyleFromTextProxy() { return m_textStyle; }
     bool IsTextDirty() const { return !(m_cacheBits & kTextValid); }
     void SetTextDirty(bool dirty);
     void ClearTextCache() { m_cacheBits &= uint8_t(~(kTextValid | kCanUseDirtyText)); }
@@ -115,6 +119,7 @@ private:
     uint8_t m_cacheBits = kCanUseDirtyText;
     Vireo::unistring m_text;
     Vireo::DBData m_textData;
+    Vireo::BaseCharacterStyle m_textStyle { .mask = 0 };
     Vireo::DBData m_containerData;
 
     friend class TextDataFetchRequest;

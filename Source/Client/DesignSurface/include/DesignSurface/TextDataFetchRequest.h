@@ -8,15 +8,19 @@
 #include <optional>
 
 namespace Vireo {
+class BaseCharacterStyle;
 class FieldLayoutObject;
+class LayoutObject;
 }
 class LayoutObjectRenderProxy;
 class LayoutObjectView;
 
 // Fetches the display text of a proxy's object for its row: a field's
-// value as text of the window's locale, or its placeholder when empty (its
+// value in the object's data formats, or its placeholder when empty (its
 // name in layout mode, nothing on a blank printed record); a text object's
 // text with its merge fields and page symbols evaluated outside layout mode.
+// Negative numbers and the object's conditional formats colour the text
+// through the proxy's text style.
 class TextDataFetchRequest {
 public:
     TextDataFetchRequest(LayoutObjectRenderProxy& proxy, uint32_t objectKey, IView::ViewID viewID)
@@ -29,6 +33,8 @@ private:
     Vireo::unistring FieldDisplayName(const Vireo::FieldLayoutObject& field) const;
     std::optional<Vireo::unistring> MergeFieldText(const Vireo::unistring& name) const;
     Vireo::unistring EvaluateSymbols(const Vireo::unistring& text) const;
+    bool ApplyConditionalFormatting(const Vireo::LayoutObject& object, Vireo::BaseCharacterStyle& style) const;
+    bool AppliesDataFormats(const Vireo::FieldLayoutObject& field) const;
 
     LayoutObjectRenderProxy& m_proxy;
     uint32_t m_objectKey;

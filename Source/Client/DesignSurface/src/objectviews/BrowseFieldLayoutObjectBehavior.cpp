@@ -5,6 +5,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -79,8 +80,16 @@ bool BrowseFieldLayoutObjectBehavior::AllowFieldEntry() const
 
 bool BrowseFieldLayoutObjectBehavior::IsGlobalField() const
 {
-    // The field definitions' storage is not reachable from the layout object yet.
-    return false;
+    Vireo::DBFieldDefinition def;
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    return field && FLOB::GetFieldDefinition(GetWindow(), *field, def) && (def.options & Vireo::DBFieldDefinition::kGlobal);
+}
+
+bool BrowseFieldLayoutObjectBehavior::IsNoStorage() const
+{
+    Vireo::DBFieldDefinition def;
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    return field && FLOB::GetFieldDefinition(GetWindow(), *field, def) && !def.IsStored();
 }
 
 bool BrowseFieldLayoutObjectBehavior::BecomeActive(const IEvent* event)

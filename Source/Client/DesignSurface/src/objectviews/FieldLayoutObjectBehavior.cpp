@@ -2,7 +2,10 @@
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -116,6 +119,20 @@ void SetFieldLayoutObjectBoundsForViewFrame(LayoutObjectBehavior& behavior, cons
         all.height *= count;
     layout->GetObjectStore().SetBounds(field.GetKey(),
         Vireo::XRect { int16_t(all.top), int16_t(all.left), int16_t(all.top + all.height), int16_t(all.left + all.width) });
+}
+
+bool GetFieldDefinition(const Vireo::TNWindowModel& window, const Vireo::FieldLayoutObject& field,
+    Vireo::DBFieldDefinition& out)
+{
+    const Vireo::unistring& name = field.GetFieldName();
+    const size_t sep = name.find(u"::");
+    if (sep == Vireo::unistring::npos)
+        return false;
+    const Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(name.substr(0, sep));
+    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
+    const uint64_t id = table ? schema.FindField(table, name.substr(sep + 2)) : 0;
+    return id && !schema.GetFieldDefinition(table, id, out);
 }
 
 }

@@ -17,6 +17,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -36,6 +37,16 @@ public:
         const Vireo::unistring value = m_owner.GetTextData(true);
         if (value.empty())
             return;
+        // Negative numbers and conditional formats colour the text.
+        std::unique_ptr<IGraphicsTextStyle> coloured;
+        if (const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+            proxy && (proxy->GetTextCFStyle().mask & Vireo::BaseCharacterStyle::kMaskColor)) {
+            const uint32_t c = proxy->GetTextCFStyle().color;
+            coloured = style->Clone();
+            coloured->SetColor({ float(c >> 24) / 255.f, float((c >> 16) & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
+                float(c & 0xFF) / 255.f });
+            style = coloured.get();
+        }
         const Vireo::CoordRect content = GetBounds();
         float ascent = 0, descent = 0, leading = 0;
         text->GetFontMetrics_ig(*style, ascent, descent, leading);

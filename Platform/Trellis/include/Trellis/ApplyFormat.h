@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Plinth/CharacterStyle.h"
+#include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
+#include "Trellis/ExtendedAttrs.h"
+
+// Showing values as an object's data formats say.
+namespace Vireo::ApplyFormat {
+
+// The text of a value in the object's formats: numbers, dates, times and
+// timestamps by their styles (as entered when a style says so), any other
+// value as its plain text. With useObjectFormats false every value shows as
+// entered. True when the text differs from the plain text.
+bool ApplyDataFormat(const DBLocale& locale, const DBData& value, const BaseExtendedAttrs& attrs,
+    bool useObjectFormats, unistring& text);
+// Colours the style for a negative number whose format asks for it; true when it did.
+bool ApplyNegativeColor(const DBData& value, const BaseExtendedAttrs& attrs, BaseCharacterStyle& style);
+
+unistring FormatNumber(double value, const TNumericStyle& style, const DBLocale& locale);
+unistring FormatDate(int64_t dayNumber, const TDateStyle& style, const DBLocale& locale);
+unistring FormatTime(double seconds, const TTimeStyle& style);
+
+}
