@@ -5,6 +5,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
@@ -24,6 +25,7 @@
 #include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/ImageCacheEntry.h"
 #include "Lattice/ViewSystem.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
@@ -750,6 +752,111 @@ TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
                 field->GetIconView()->GetFrame().left);
         }
     }
+}
+
+TEST_F(ObjectViewTest, FieldsBuildStretchableImageCacheEntries)
+{
+    Open(u"Patient Form");
+    Build();
+    Render(600, 600);
+    auto* field = dynamic_cast<FieldTextView*>(View(4));
+    auto* calendar = dynamic_cast<FieldTextView*>(View(8));
+    ASSERT_TRUE(field && calendar && calendar->GetIconView());
+    std::unique_ptr<ImageCacheEntry> plain = field->CreateImageCacheForView();
+    std::unique_ptr<ImageCacheEntry> withIcon = calendar->CreateImageCacheForView();
+    ASSERT_TRUE(plain && withIcon);
+    EXPECT_TRUE(plain->IsViewEntry());
+    EXPECT_NE(plain->GetTileType(), kCenterFixed);
+    // The icon keeps its width at the right, and the box stretches one way at most.
+    EXPECT_GE(withIcon->GetRight(), calendar->GetIconView()->GetFrame().width);
+    EXPECT_EQ(withIcon->GetTileType(), kCenterVertical);
+    // Components awaiting their layout give no entry.
+    field->SetFlag(LayoutObjectView::kComponentsNeedLayout, true);
+    EXPECT_EQ(field->CreateImageCacheForView(), nullptr);
+}
+
+TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideIntoIt)
+{
+    using LO = Vireo::LayoutObject;
+    Open(u"Patient Form", DEV::kFormView, DEV::kPreviewMode);
+    // A last name box with room for more than one line, the first name below it.
+    Store().SetBounds(4, { 80, 160, 130, 400 });
+    Store().SetBounds(6, { 136, 160, 156, 400 });
+    Build();
+    m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    XGraphicsTextEmulation text;
+    IGraphics g(cr, 1, 1);
+    g.SetTextImplementation(&text);
+    const uint32_t anchors = Store().GetObject(4)->GetFlags();
+    const Rect frame = View(4)->GetBehavior()->GetLayoutObjectFrame();
+
+    struct Case {
+        const char* what;
+        uint32_t slide;
+        const char16_t* field;
+        const char* align;
+        bool freesWidth, freesHeight, whole;
+    };
+    const Case cases[] = {
+        { "a short name frees room both ways", LO::kSlideLeft | LO::kSlideUp, u"Patients::LastName", nullptr, true, true,
+            false },
+        { "centred text keeps its width", LO::kSlideLeft | LO::kSlideUp, u"Patients::LastName", "center", false, true,
+            false },
+        { "slide up only frees height", LO::kSlideUp, u"Patients::LastName", nullptr, false, true, false },
+        { "no text frees the whole frame", LO::kSlideLeft | LO::kSlideUp, u"Patients::Nowhere", nullptr, true, true,
+            true },
+        { "an object that does not slide frees nothing", 0, u"Patients::LastName", nullptr, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4));
+        Store().SetFlags(4, anchors | c.slide);
+        field.SetFieldName(c.field);
+        field.GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kTextAlign,
+            std::string(c.align ? c.align : "left"));
+        View(4)->GetProxy()->SetTextDirty(true);
+        DSDocSlideMgr manager(&g, nullptr);
+        View(4)->InformSlideMgrOfShrinkability(manager);
+        const auto* item = manager.GetLayoutObjShrinkItem(4, 1);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->horizontal > 0, c.freesWidth);
+        EXPECT_EQ(item->vertical > 0, c.freesHeight);
+        EXPECT_LE(item->horizontal, frame.width);
+        EXPECT_LE(item->vertical, frame.height);
+        if (c.whole) {
+            EXPECT_EQ(item->horizontal, frame.width);
+            EXPECT_EQ(item->vertical, frame.height);
+        } else if (c.freesWidth) {
+            EXPECT_LT(item->horizontal, frame.width);
+        }
+    }
+
+    // The first name below slides up by the height the last name gave up, keeping its gap.
+    Store().SetFlags(4, anchors | LO::kSlideUp);
+    static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4)).SetFieldName(u"Patients::LastName");
+    View(4)->GetProxy()->SetTextDirty(true);
+    Store().SetFlags(6, Store().GetObject(6)->GetFlags() | LO::kSlideUp);
+    DSDocSlideMgr manager(&g, nullptr);
+    View(4)->InformSlideMgrOfShrinkability(manager);
+    View(6)->InformSlideMgrOfShrinkability(manager);
+    const double freed = manager.GetLayoutObjShrinkItem(4, 1)->vertical;
+    ASSERT_GT(freed, 0);
+    const double before = View(6)->GetFrame().top, height4 = View(4)->GetFrame().height;
+    View(4)->ApplySlideMgrAdjustments(manager);
+    View(6)->ApplySlideMgrAdjustments(manager);
+    EXPECT_EQ(View(4)->GetFrame().height, height4 - freed);
+    EXPECT_EQ(View(6)->GetFrame().top, before - freed);
+
+    // A container's walk hides what does not print and lets the rest slide.
+    Store().SetFlags(4, anchors | LO::kHiddenWhenPrinting);
+    View(8)->ApplyHidingToChildLayoutObjectsForPrinting(m_layoutView.get());
+    EXPECT_FALSE(View(4)->IsVisible());
+    EXPECT_TRUE(View(6)->IsVisible());
+    g.SetTextImplementation(nullptr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)

@@ -16,6 +16,9 @@ class DSTextShrinkCalculator {
 public:
     DSTextShrinkCalculator(Vireo::LayoutObject& object, DSText& text, const Vireo::CoordRect& content);
 
+    // Only left-justified text gives up width.
+    static bool IsLeftJustified(const Vireo::LayoutObject& object);
+
     void CalcTextShrinkage(bool slideLeft, bool slideUp);
     void CalcTextSizes(double* width, double* height);
     double GetHorizontalShrink() const { return m_horizontalShrink; }

@@ -39,6 +39,9 @@ public:
     Vireo::unistring GetTextData(bool force) override;
     bool CanTextBecomeInteractive() const;
     bool ShouldTextPageBreak() const override;
+    // Printing: the field gives up the room its text leaves free and slides.
+    void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
+    void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
     void ProcessSubViewPageBreak(double y) override;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
@@ -52,6 +55,7 @@ public:
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     bool DrawContent() const override;
     bool WillNotUseViewImageCache() const;
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     ViewImageCacheKey GetViewImageCacheKey() const;
     ViewImage* GetCachedImage() const { return m_image; }
 

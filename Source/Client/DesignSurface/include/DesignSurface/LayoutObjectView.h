@@ -18,6 +18,8 @@ class TNWindowModel;
 }
 class CSSBlockView;
 class DSDocSlideMgr;
+class IImageCacheEntryDelegate;
+class ImageCacheEntry;
 class DSText;
 class ILayoutObjectViewDelegate;
 class LayoutObjectBehavior;
@@ -141,6 +143,13 @@ public:
     void CalcTextShrinkageCommon(DSText& text, const Vireo::CoordRect& rect, double& first, double& second);
     void ApplySlidingCommon(DSDocSlideMgr& manager);
     void ApplyFieldSliding(DSDocSlideMgr& manager);
+    // Walks over the child object views of a container (this view when none
+    // is given; views between are walked through). A child that does not
+    // print or whose hide condition hides it gives up its whole frame when
+    // it slides, and is hidden.
+    void CalculateShrinkageOfChildLayoutObjectsForPrinting(DSDocSlideMgr& manager, IView* view = nullptr);
+    void ApplyHidingToChildLayoutObjectsForPrinting(IView* view = nullptr);
+    void ApplySlidingShrinkingAndHidingToChildLayoutObjectsForPrinting(DSDocSlideMgr& manager, IView* view = nullptr);
 
     // Layout-mode selection glow: the selection frame (in the parent's
     // coordinates, cached in a design behaviour) grown by two points.
@@ -163,6 +172,11 @@ public:
     static void HitRoundedRect(const RenderStyle& style, const Vireo::CoordPoint& point, const Vireo::CoordRect& rect,
         bool& inside);
     std::string CreateImageCacheKey() const;
+    // The delegate the image-cache entry of the view is built from; none by default.
+    virtual std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate();
+    // None while the components await their layout; else the entry the
+    // delegate's box allows, or the default entry (the view as drawn, not stretched).
+    std::unique_ptr<ImageCacheEntry> CreateImageCacheForView();
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     virtual bool CanAcceptEvent(const IEvent* event) const;
 

@@ -8,10 +8,8 @@
 #include <string>
 #include <variant>
 
-namespace {
-
 // Left-justified text (the default) can give up width; other justifications keep it.
-bool IsLeftJustified(const Vireo::LayoutObject& object)
+bool DSTextShrinkCalculator::IsLeftJustified(const Vireo::LayoutObject& object)
 {
     const auto* value = object.GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
         Vireo::TNStyle::kTextAlign);
@@ -19,8 +17,6 @@ bool IsLeftJustified(const Vireo::LayoutObject& object)
         return true;
     const auto* text = std::get_if<std::string>(value);
     return !text || *text == "left" || *text == "start" || text->empty();
-}
-
 }
 
 DSTextShrinkCalculator::DSTextShrinkCalculator(Vireo::LayoutObject& object, DSText& text,

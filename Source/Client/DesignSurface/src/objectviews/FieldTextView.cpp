@@ -1,6 +1,9 @@
 #include "DesignSurface/FieldTextView.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/DSTextShrinkCalculator.h"
+#include "DesignSurface/FieldImageCacheEntryDelegate.h"
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -12,11 +15,14 @@
 #include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsText.h"
+#include "Lattice/IGraphicsTextImplementation.h"
+#include "Plinth/DSText.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -61,6 +67,26 @@ public:
 
 private:
     FieldTextView& m_owner;
+};
+
+// The field's text as it is drawn: one line in the layout view's text style.
+class MeasuredLine : public DSText {
+public:
+    MeasuredLine(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style, const Vireo::unistring& value)
+    {
+        Set(value);
+        if (value.empty())
+            return;
+        m_width = std::ceil(text.GraphemeWidth_ig(style, value.c_str(), 0, uint32_t(value.size())));
+        float ascent = 0, descent = 0, leading = 0;
+        text.GetFontMetrics_ig(style, ascent, descent, leading);
+        m_height = std::ceil(ascent + descent + leading);
+    }
+    double GetShrinkWidth(bool, bool) override { return m_width; }
+    double GetTextHeight() const override { return m_height; }
+
+private:
+    double m_width = 0, m_height = 0;
 };
 
 }
@@ -243,6 +269,12 @@ bool FieldTextView::DrawContent() const
     return !m_drawingFromImage && LayoutObjectView::DrawContent();
 }
 
+std::unique_ptr<IImageCacheEntryDelegate> FieldTextView::CreateCacheEntryDelegate()
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    return field ? std::make_unique<FieldImageCacheEntryDelegate>(*field, *this) : nullptr;
+}
+
 bool FieldTextView::WillNotUseViewImageCache() const
 {
     const Vireo::LayoutObject* object = GetLayoutObject();
@@ -324,4 +356,64 @@ void FieldTextView::ProcessSubViewPageBreak(double y)
     const double textTop = m_textView ? m_textView->GetFrame().top : 0;
     if (top + textTop > y)
         SetVisible(false);
+}
+
+void FieldTextView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!object || !behavior)
+        return;
+    const int16_t repetition = behavior->GetRepetition();
+    const bool up = object->HasFlag(Vireo::LayoutObject::kSlideUp);
+    const bool left = object->HasFlag(Vireo::LayoutObject::kSlideLeft);
+    if ((!up && !left) || !CanAcquireTextObject()) {
+        RememberFieldShrinkage(manager, repetition, 0, 0, false);
+        return;
+    }
+    // The text is drawn from the top of its box; only left-justified text gives up width.
+    const bool keepWidth = !left || !DSTextShrinkCalculator::IsLeftJustified(*object);
+    const bool keepHeight = !up;
+    const Vireo::unistring value = GetTextData(true);
+    const Vireo::CoordRect frame = behavior->GetLayoutObjectFrame();
+    double first = 0, second = 0;
+    if (value.empty()) {
+        first = keepWidth ? 0 : frame.width;
+        second = keepHeight ? 0 : frame.height;
+        RememberFieldShrinkage(manager, repetition, first, second, false);
+        return;
+    }
+    IGraphics* graphics = manager.GetGraphics();
+    IGraphicsTextImplementation* text = graphics ? graphics->GetTextImplementation() : nullptr;
+    const LayoutView* lv = GetLayoutView();
+    const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+    if (!text || !style) {
+        // Text that cannot be measured keeps its room.
+        RememberFieldShrinkage(manager, repetition, 0, 0, false);
+        return;
+    }
+    Vireo::CoordRect content;
+    if (const CSSBlockView* self = GetSelfComponent(); self && self->GetStyle())
+        content = self->GetStyle()->GetContentRect();
+    if (content.IsEmpty())
+        content = GetHostBounds();
+    MeasuredLine line(*text, *style, value);
+    CalcTextShrinkageCommon(line, content, first, second);
+    // What frees all but a sliver of the content frees the whole frame.
+    first = keepWidth ? 0 : first >= content.width - 1 ? frame.width : first;
+    second = keepHeight ? 0 : second >= content.height - 1 ? frame.height : second;
+    RememberFieldShrinkage(manager, repetition, first, second, false);
+}
+
+void FieldTextView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || !(object->GetFlags() & (Vireo::LayoutObject::kSlideUp | Vireo::LayoutObject::kSlideLeft)))
+        return;
+    ApplyFieldSliding(manager);
+    LayoutComponentsIfNeeded(true);
+    if (CSSBlockView* self = GetSelfComponent(); self && self->GetShadowView()) {
+        const Vireo::CoordRect bounds = GetBounds();
+        self->SetShadowViewVisible(bounds.width > 0 && bounds.height > 0);
+    }
 }

@@ -4,13 +4,17 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/IImageCacheEntryDelegate.h"
+#include "DesignSurface/ImageCacheEntryBuilder.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/ImageCacheEntry.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <cmath>
 #include <sstream>
@@ -221,6 +225,24 @@ std::string LayoutObjectView::CreateImageCacheKey() const
     if (DrawIconOrScrollbar())
         s << " iconOrScrollbar";
     return s.str();
+}
+
+std::unique_ptr<IImageCacheEntryDelegate> LayoutObjectView::CreateCacheEntryDelegate()
+{
+    return nullptr;
+}
+
+std::unique_ptr<ImageCacheEntry> LayoutObjectView::CreateImageCacheForView()
+{
+    if (m_flags & kComponentsNeedLayout)
+        return nullptr;
+    if (std::unique_ptr<IImageCacheEntryDelegate> delegate = CreateCacheEntryDelegate())
+        if (auto entry = ImageCacheEntryBuilder(*delegate).CreateImageCacheEntry())
+            return entry;
+    const double scale = m_behavior && m_behavior->GetWindow().GetDataEntryScaleFactor() > 0
+        ? m_behavior->GetWindow().GetDataEntryScaleFactor()
+        : 1;
+    return std::make_unique<ImageCacheEntry>(*this, 0, 0, 0, 0, float(scale), kCenterFixed, true);
 }
 
 const igColor LayoutObjectView::kGlowColor { 0.333f, 0.612f, 0.949f, 0.5f };

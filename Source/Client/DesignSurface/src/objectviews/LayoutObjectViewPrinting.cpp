@@ -10,11 +10,27 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kSliding = Vireo::LayoutObject::kSlideLeft | Vireo::LayoutObject::kSlideUp;
+
+// Calls f for each object view below the view, through views that are not object views.
+template <typename F>
+void ForEachChildObjectView(IView& view, const F& f)
+{
+    // A copy: the calls may hide views but the walk sees the children it started with.
+    const std::vector<Vireo::RefCountedObjPtr<IView>> children = view.GetChildren();
+    for (const auto& child : children) {
+        if (auto* object = dynamic_cast<LayoutObjectView*>(child.get()))
+            f(*object);
+        else
+            ForEachChildObjectView(*child, f);
+    }
+}
 
 }
 
@@ -74,4 +90,58 @@ void LayoutObjectView::ApplyFieldSliding(DSDocSlideMgr& manager)
     const Vireo::CoordRect shrunk = manager.ApplyShrinkage(*object, GetRepetition(), slid);
     const Vireo::CoordRect frame = GetFrame();
     SetFrame({ frame.left + (shrunk.left - model.left), frame.top + (shrunk.top - model.top), shrunk.width, shrunk.height });
+}
+
+void LayoutObjectView::CalculateShrinkageOfChildLayoutObjectsForPrinting(DSDocSlideMgr& manager, IView* view)
+{
+    const Vireo::TNLayout* layout = m_behavior ? m_behavior->GetWindow().GetLayout().get() : nullptr;
+    const double limit = layout ? layout->GetLayoutWidth() : 0;
+    const int16_t repetition = GetRepetition();
+    ForEachChildObjectView(view ? *view : *this, [&](LayoutObjectView& child) {
+        const Vireo::LayoutObject* object = child.GetLayoutObject();
+        // Objects beyond the layout's width are never printed.
+        if (!object || object->GetBounds().left >= limit)
+            return;
+        if (!object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+            && (object->GetHideCondition().empty() || IsVisible())) {
+            child.InformSlideMgrOfShrinkability(manager);
+            return;
+        }
+        if (!(object->GetFlags() & kSliding) || !child.m_behavior)
+            return;
+        // It gives up its whole frame, in whole points.
+        const Vireo::CoordRect f = child.m_behavior->GetLayoutObjectFrame();
+        const double left = std::floor(f.left), top = std::floor(f.top);
+        const Vireo::CoordRect whole { left, top, std::ceil(f.left + f.width) - left, std::ceil(f.top + f.height) - top };
+        manager.ShrinkUpdate(*object, repetition, whole, whole.width, whole.height, false, false);
+    });
+}
+
+void LayoutObjectView::ApplyHidingToChildLayoutObjectsForPrinting(IView* view)
+{
+    ForEachChildObjectView(view ? *view : *this, [&](LayoutObjectView& child) {
+        const Vireo::LayoutObject* object = child.GetLayoutObject();
+        if (!object)
+            return;
+        if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+            || (!object->GetHideCondition().empty() && !child.IsObjectVisible(true)))
+            child.SetVisible(false);
+        else
+            child.ApplyHidingToChildLayoutObjectsForPrinting();
+    });
+}
+
+void LayoutObjectView::ApplySlidingShrinkingAndHidingToChildLayoutObjectsForPrinting(DSDocSlideMgr& manager,
+    IView* view)
+{
+    ForEachChildObjectView(view ? *view : *this, [&](LayoutObjectView& child) {
+        const Vireo::LayoutObject* object = child.GetLayoutObject();
+        if (!object)
+            return;
+        if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+            || (!object->GetHideCondition().empty() && !child.IsObjectVisible(true)))
+            child.SetVisible(false);
+        else
+            child.ApplySlideMgrAdjustments(manager);
+    });
 }
