@@ -129,6 +129,13 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     case 50307:
         error = active->DoPaste(true, &kNothing);
         break;
+    // The field keeps one step: undo takes it back, and undoing again redoes it.
+    case 49320:
+    case 49321:
+    case 57643:
+        if (active->CanUndo() && (id == 57643 || active->IsRedo() == (id == 49321)))
+            error = active->DoUndo();
+        break;
     default:
         return false;
     }

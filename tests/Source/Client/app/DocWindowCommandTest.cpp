@@ -181,6 +181,12 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         EXPECT_EQ(*copied, "Becker");
         EXPECT_TRUE(command(49245)) << "paste as plain text";
         EXPECT_EQ(text(), "Becker");
+        EXPECT_TRUE(command(49321)) << "nothing to redo yet";
+        EXPECT_EQ(text(), "Becker");
+        EXPECT_TRUE(command(49320)) << "undo";
+        EXPECT_EQ(text(), "");
+        EXPECT_TRUE(command(57643)) << "undo again redoes";
+        EXPECT_EQ(text(), "Becker");
 
         // A menu command closes the field's open calendar first.
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(8));
