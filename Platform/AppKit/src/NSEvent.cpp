@@ -58,5 +58,32 @@ NSRef<NSEvent> NSEvent::scrollEvent(CGPoint location, NSUInteger modifierFlags, 
     e->m_windowNumber = windowNumber;
     e->m_deltaX = deltaX;
     e->m_deltaY = deltaY;
+    e->m_gesture.scrollingDeltaX = deltaX;
+    e->m_gesture.scrollingDeltaY = deltaY;
     return e;
+}
+
+NSRef<NSEvent> NSEvent::gestureEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+    NSInteger windowNumber, GestureValues values)
+{
+    NSRef<NSEvent> e(new NSEvent());
+    e->m_type = type;
+    e->m_location = location;
+    e->m_modifierFlags = modifierFlags;
+    e->m_timestamp = timestamp;
+    e->m_windowNumber = windowNumber;
+    e->m_deltaX = values.deltaX;
+    e->m_deltaY = values.deltaY;
+    e->m_gesture = std::move(values);
+    return e;
+}
+
+std::vector<NSTouch> NSEvent::touchesMatchingPhase(NSUInteger phaseMask, const NSObject*) const
+{
+    std::vector<NSTouch> out;
+    for (const NSTouch& t : m_gesture.touches) {
+        if (phaseMask == NSTouchPhaseAny || (t.phase & phaseMask))
+            out.push_back(t);
+    }
+    return out;
 }

@@ -166,15 +166,33 @@ void NSWindow::sendEvent(NSEvent& event)
     NSView* hit = m_contentView ? m_contentView->hitTest(event.locationInWindow()) : nullptr;
     NSResponder* target = hit ? static_cast<NSResponder*>(hit) : this;
     switch (event.type()) {
-    case NSEventTypeLeftMouseDown:
+    case NSEventTypeLeftMouseDown: {
+        // A click that activates the window reaches the view only when the
+        // view accepts the first mouse.
+        NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+        if (key && key != this && canBecomeKeyWindow()) {
+            // The view is asked while the other window is still key; asking
+            // whether it takes first responder comes first, as views may
+            // decide their answer from the key window then.
+            bool through = false;
+            if (hit) {
+                hit->acceptsFirstResponder();
+                through = hit->acceptsFirstMouse(&event);
+            }
+            makeKeyAndOrderFront(nullptr);
+            if (!through)
+                return;
+        }
         if (hit && hit->acceptsFirstResponder())
             makeFirstResponder(hit);
         target->mouseDown(event);
         break;
+    }
     case NSEventTypeLeftMouseUp:
         target->mouseUp(event);
         break;
     case NSEventTypeLeftMouseDragged:
+        trackMouse(hit, event);
         target->mouseDragged(event);
         break;
     case NSEventTypeRightMouseDown:
@@ -183,12 +201,67 @@ void NSWindow::sendEvent(NSEvent& event)
     case NSEventTypeRightMouseUp:
         target->rightMouseUp(event);
         break;
+    case NSEventTypeRightMouseDragged:
+        trackMouse(hit, event);
+        target->rightMouseDragged(event);
+        break;
+    case NSEventTypeOtherMouseDown:
+        target->otherMouseDown(event);
+        break;
+    case NSEventTypeOtherMouseUp:
+        target->otherMouseUp(event);
+        break;
+    case NSEventTypeOtherMouseDragged:
+        trackMouse(hit, event);
+        target->otherMouseDragged(event);
+        break;
+    case NSEventTypeMouseMoved:
+        trackMouse(hit, event);
+        if (m_mouseInside && (m_mouseInside->trackingAreaOptions() & NSTrackingMouseMoved))
+            m_mouseInside->mouseMoved(event);
+        break;
     case NSEventTypeScrollWheel:
         target->scrollWheel(event);
+        break;
+    case NSEventTypeBeginGesture:
+        target->beginGestureWithEvent(event);
+        break;
+    case NSEventTypeEndGesture:
+        target->endGestureWithEvent(event);
+        break;
+    case NSEventTypeMagnify:
+        target->magnifyWithEvent(event);
+        break;
+    case NSEventTypeSwipe:
+        target->swipeWithEvent(event);
         break;
     default:
         break;
     }
+}
+
+// Enter and exit events for the views with a tracking area: the nearest one
+// under the mouse is the one the mouse is in.
+void NSWindow::trackMouse(NSView* hit, NSEvent& event)
+{
+    NSView* tracking = hit;
+    while (tracking && !(tracking->trackingAreaOptions() & NSTrackingMouseEnteredAndExited))
+        tracking = tracking->superview();
+    if (tracking && (tracking->trackingAreaOptions() & NSTrackingActiveInKeyWindow)
+        && !(tracking->trackingAreaOptions() & NSTrackingActiveAlways) && !isKeyWindow())
+        tracking = nullptr;
+    if (tracking == m_mouseInside.get())
+        return;
+    NSRef<NSView> left = std::move(m_mouseInside);
+    m_mouseInside = NSRef<NSView>(tracking);
+    auto crossing = [&event](NSEventType type) {
+        return NSEvent::mouseEvent(type, event.locationInWindow(), event.modifierFlags(), event.timestamp(),
+            event.windowNumber(), 0);
+    };
+    if (left && left->window() == this)
+        left->mouseExited(*crossing(NSEventTypeMouseExited));
+    if (tracking)
+        tracking->mouseEntered(*crossing(NSEventTypeMouseEntered));
 }
 
 void NSWindow::setBackingScaleFactor(double scale)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum NSEventType : unsigned {
     NSEventTypeLeftMouseDown = 1,
@@ -14,12 +15,41 @@ enum NSEventType : unsigned {
     NSEventTypeMouseMoved = 5,
     NSEventTypeLeftMouseDragged = 6,
     NSEventTypeRightMouseDragged = 7,
+    NSEventTypeMouseEntered = 8,
+    NSEventTypeMouseExited = 9,
     NSEventTypeKeyDown = 10,
     NSEventTypeKeyUp = 11,
     NSEventTypeFlagsChanged = 12,
     NSEventTypeApplicationDefined = 15,
+    NSEventTypeBeginGesture = 19,
+    NSEventTypeEndGesture = 20,
     NSEventTypeScrollWheel = 22,
+    NSEventTypeOtherMouseDown = 25,
+    NSEventTypeOtherMouseUp = 26,
+    NSEventTypeOtherMouseDragged = 27,
+    NSEventTypeMagnify = 30,
+    NSEventTypeSwipe = 31,
 };
+
+// Phases of a trackpad scroll or gesture, as masks.
+enum NSEventPhase : NSUInteger {
+    NSEventPhaseNone = 0,
+    NSEventPhaseBegan = 0x1,
+    NSEventPhaseStationary = 0x2,
+    NSEventPhaseChanged = 0x4,
+    NSEventPhaseEnded = 0x8,
+    NSEventPhaseCancelled = 0x10,
+    NSEventPhaseMayBegin = 0x20,
+};
+
+// One finger on the trackpad: its identity lasts while the finger stays
+// down; the position runs from 0 to 1 over the pad, y up.
+struct NSTouch {
+    std::string identity;
+    CGPoint normalizedPosition;
+    NSUInteger phase = NSEventPhaseNone; // NSTouchPhase: the NSEventPhase masks
+};
+inline constexpr NSUInteger NSTouchPhaseAny = ~NSUInteger(0);
 
 using NSEventMask = uint64_t;
 inline constexpr NSEventMask NSEventMaskAny = ~NSEventMask(0);
@@ -47,6 +77,17 @@ public:
     // A scroll by the deltas in points (positive: content moves right, down).
     static NSRef<NSEvent> scrollEvent(CGPoint location, NSUInteger modifierFlags, double timestamp,
         NSInteger windowNumber, CGFloat deltaX, CGFloat deltaY);
+    // The trackpad's values of a scroll or gesture event.
+    struct GestureValues {
+        CGFloat deltaX = 0, deltaY = 0, deltaZ = 0;
+        CGFloat scrollingDeltaX = 0, scrollingDeltaY = 0;
+        CGFloat magnification = 0;
+        NSUInteger phase = NSEventPhaseNone, momentumPhase = NSEventPhaseNone;
+        std::vector<NSTouch> touches;
+    };
+    // A trackpad scroll (type 22) or a gesture (19, 20, 30, 31).
+    static NSRef<NSEvent> gestureEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
+        NSInteger windowNumber, GestureValues values);
     static NSRef<NSEvent> otherEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
         NSInteger windowNumber, short subtype, NSInteger data1, NSInteger data2);
 
@@ -66,6 +107,15 @@ public:
     NSInteger data2() const { return m_data2; }
     CGFloat deltaX() const { return m_deltaX; }
     CGFloat deltaY() const { return m_deltaY; }
+    CGFloat deltaZ() const { return m_gesture.deltaZ; }
+    CGFloat scrollingDeltaX() const { return m_gesture.scrollingDeltaX; }
+    CGFloat scrollingDeltaY() const { return m_gesture.scrollingDeltaY; }
+    CGFloat magnification() const { return m_gesture.magnification; }
+    NSUInteger phase() const { return m_gesture.phase; }
+    NSUInteger momentumPhase() const { return m_gesture.momentumPhase; }
+    // The touches whose phase is in the mask (the view is not used: every
+    // touch is on the one trackpad).
+    std::vector<NSTouch> touchesMatchingPhase(NSUInteger phaseMask, const NSObject* view) const;
     bool matchesMask(NSEventMask mask) const { return (mask & NSEventMaskFromType(m_type)) != 0; }
 
 private:
@@ -85,4 +135,5 @@ private:
     NSInteger m_data2 = 0;
     CGFloat m_deltaX = 0;
     CGFloat m_deltaY = 0;
+    GestureValues m_gesture;
 };

@@ -25,6 +25,17 @@ public:
     virtual void rightMouseDown(NSEvent& event);
     virtual void rightMouseUp(NSEvent& event);
     virtual void scrollWheel(NSEvent& event);
+    virtual void rightMouseDragged(NSEvent& event);
+    virtual void otherMouseDown(NSEvent& event);
+    virtual void otherMouseUp(NSEvent& event);
+    virtual void otherMouseDragged(NSEvent& event);
+    virtual void mouseMoved(NSEvent& event);
+    virtual void mouseEntered(NSEvent& event);
+    virtual void mouseExited(NSEvent& event);
+    virtual void swipeWithEvent(NSEvent& event);
+    virtual void magnifyWithEvent(NSEvent& event);
+    virtual void beginGestureWithEvent(NSEvent& event);
+    virtual void endGestureWithEvent(NSEvent& event);
 
     virtual bool acceptsFirstResponder() const { return false; }
 

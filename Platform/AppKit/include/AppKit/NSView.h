@@ -6,7 +6,17 @@
 #include <vector>
 
 class CGContext;
+class NSEvent;
 class NSWindow;
+
+// Options of a tracking area.
+enum NSTrackingAreaOptions : NSUInteger {
+    NSTrackingMouseEnteredAndExited = 0x01,
+    NSTrackingMouseMoved = 0x02,
+    NSTrackingActiveInKeyWindow = 0x20,
+    NSTrackingActiveAlways = 0x80,
+    NSTrackingInVisibleRect = 0x200,
+};
 
 // A rectangle of a window. The frame is in the superview's coordinates,
 // origin lower left; a view owns its subviews.
@@ -50,6 +60,18 @@ public:
     void displayInContext(CGContext& context);
 
     bool acceptsFirstResponder() const override { return false; }
+    // Whether the click that makes the window key reaches the view too.
+    virtual bool acceptsFirstMouse(NSEvent* event)
+    {
+        (void)event;
+        return false;
+    }
+
+    // A tracking area over the view's visible rectangle: the window sends
+    // the view mouse-entered and -exited events and, with
+    // NSTrackingMouseMoved, mouse moves.
+    void addTrackingArea(NSUInteger options) { m_trackingOptions |= options; }
+    NSUInteger trackingAreaOptions() const { return m_trackingOptions; }
 
 private:
     friend class NSWindow;
@@ -58,6 +80,7 @@ private:
     CGRect m_frame;
     NSInteger m_tag = -1;
     bool m_hidden = false;
+    NSUInteger m_trackingOptions = 0;
     std::string m_toolTip;
     NSView* m_superview = nullptr;
     NSWindow* m_window = nullptr;

@@ -100,6 +100,7 @@ public:
 private:
     friend class NSView;
     void detachFirstResponder();
+    void trackMouse(NSView* hit, NSEvent& event);
 
     NSInteger m_windowNumber;
     CGRect m_frame;
@@ -109,6 +110,7 @@ private:
     NSRef<NSView> m_contentView;
     bool m_visible = false;
     NSResponder* m_firstResponder = nullptr;
+    NSRef<NSView> m_mouseInside; // the tracking view the mouse is over
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
     NSInteger m_level = NSNormalWindowLevel;

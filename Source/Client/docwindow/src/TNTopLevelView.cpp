@@ -34,6 +34,8 @@ void TNTopLevelView::commonInit()
 {
     _tlview = createTopLevelView();
     _tlviewIMESupport = newTopLevelVIewIMESupport(getTopLevelView());
+    addTrackingArea(NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveInKeyWindow
+        | NSTrackingInVisibleRect);
     mWasLMouseDown = false;
     mWasRMouseDown = false;
     mTouchDictionary.clear();
@@ -132,10 +134,18 @@ bool TNTopLevelView::allowMouseEvent(bool isPress)
     return true;
 }
 
-bool TNTopLevelView::acceptsFirstMouse()
+bool TNTopLevelView::acceptsFirstResponder() const
+{
+    NSWindow* key = NSApplication::sharedApplication().keyWindow();
+    if (key && key->respondsToSelector(SEL("allowsFirstMouseClickInDocWindow")))
+        mAcceptNextFirstMouse = true;
+    return true;
+}
+
+bool TNTopLevelView::acceptsFirstMouse(NSEvent* event)
 {
     if (!mAcceptNextFirstMouse)
-        return false;
+        return TNBaseTopLevelView::acceptsFirstMouse(event);
     mAcceptNextFirstMouse = false;
     return true;
 }
@@ -229,7 +239,7 @@ void TNTopLevelView::mouseExited(NSEvent& event)
         dispatchMouseEvent(event, 9);
 }
 
-void TNTopLevelView::passGestureToTLV(const TNNativeGestureEvent& event, int32_t kind)
+void TNTopLevelView::passGestureToTLV(NSEvent& event, int32_t kind)
 {
     if (!_tlview)
         return;
@@ -237,26 +247,28 @@ void TNTopLevelView::passGestureToTLV(const TNNativeGestureEvent& event, int32_t
     _tlview->DispatchGestureEvent(event, kind);
 }
 
-void TNTopLevelView::swipeWithEvent(const TNNativeGestureEvent& event) { passGestureToTLV(event, -1); }
-void TNTopLevelView::magnifyWithEvent(const TNNativeGestureEvent& event) { passGestureToTLV(event, -1); }
+void TNTopLevelView::swipeWithEvent(NSEvent& event) { passGestureToTLV(event, -1); }
+void TNTopLevelView::magnifyWithEvent(NSEvent& event) { passGestureToTLV(event, -1); }
 
-void TNTopLevelView::beginGestureWithEvent(const TNNativeGestureEvent& event)
+void TNTopLevelView::beginGestureWithEvent(NSEvent& event)
 {
-    if (twoFingerSwipeGestureEnabled() && event.touches.size() > 1) {
+    std::vector<NSTouch> touches = event.touchesMatchingPhase(NSTouchPhaseAny, nullptr);
+    if (twoFingerSwipeGestureEnabled() && touches.size() > 1) {
         mTouchDictionary.clear();
-        for (const auto& touch : event.touches)
+        for (const NSTouch& touch : touches)
             mTouchDictionary[touch.identity] = touch.normalizedPosition;
     }
     passGestureToTLV(event, -1);
 }
 
-void TNTopLevelView::endGestureWithEvent(const TNNativeGestureEvent& event)
+void TNTopLevelView::endGestureWithEvent(NSEvent& event)
 {
     int32_t kind = 0;
-    if (twoFingerSwipeGestureEnabled() && event.touches.size() >= 2) {
+    std::vector<NSTouch> touches = event.touchesMatchingPhase(NSTouchPhaseAny, nullptr);
+    if (twoFingerSwipeGestureEnabled() && touches.size() >= 2) {
         double sumX = 0, sumY = 0;
         int n = 0;
-        for (const auto& touch : event.touches) {
+        for (const NSTouch& touch : touches) {
             auto it = mTouchDictionary.find(touch.identity);
             if (it == mTouchDictionary.end())
                 continue;
@@ -279,21 +291,22 @@ void TNTopLevelView::endGestureWithEvent(const TNNativeGestureEvent& event)
     }
 }
 
-bool TNTopLevelView::scrollWheelWithGesture(const TNNativeGestureEvent& event)
+void TNTopLevelView::scrollWheel(NSEvent& event)
 {
-    bool horizontal = std::fabs(event.scrollingDeltaX) > std::fabs(event.scrollingDeltaY);
-    if (event.phase == 0 || !horizontal || !TNTopLevelViewHost::Get().IsSwipeTrackingFromScrollEventsEnabled())
-        return false;
+    bool horizontal = std::fabs(event.scrollingDeltaX()) > std::fabs(event.scrollingDeltaY());
+    if (event.phase() == NSEventPhaseNone || !horizontal
+        || !TNTopLevelViewHost::Get().IsSwipeTrackingFromScrollEventsEnabled()) {
+        TNBaseTopLevelView::scrollWheel(event);
+        return;
+    }
     // Tracked as a swipe: it counts once the gesture has ended, in the
     // direction the fingers went.
-    constexpr NSUInteger kPhaseEnded = 8;
-    if (event.phase == kPhaseEnded && _tlview) {
-        double amount = event.scrollingDeltaX;
+    if (event.phase() == NSEventPhaseEnded && _tlview) {
+        double amount = event.scrollingDeltaX();
         int32_t kind = amount < 0 ? 1 : amount > 0 ? 2 : 0;
         IViewReference keep(_tlview.get());
         _tlview->DispatchGestureEvent(event, kind);
     }
-    return true;
 }
 
 void TNTopLevelView::keyDown(NSEvent& event)

@@ -91,33 +91,34 @@ void TopLevelViewMac::DispatchMouseEvent(NSEvent& event, unsigned type)
         es.SystemEventRelativeToView_MouseLeave(this, where, modifiers, ts);
         return;
     case 22:
-        // The application's scroll events carry no deltas.
-        es.SystemEventRelativeToView_ScrollWheel(this, where, modifiers, ts, 0, 0, 0, IEvent::kPhaseNone, IEvent::kPhaseNone);
+        es.SystemEventRelativeToView_ScrollWheel(this, where, modifiers, ts, event.deltaX(), event.deltaY(),
+            event.deltaZ(), ViewSystemSupportMac::NSEventPhaseToIEventPhase(event.phase()),
+            ViewSystemSupportMac::NSEventPhaseToIEventPhase(event.momentumPhase()));
         return;
     default:
         return;
     }
 }
 
-void TopLevelViewMac::DispatchGestureEvent(const TNNativeGestureEvent& event, int32_t kind)
+void TopLevelViewMac::DispatchGestureEvent(const NSEvent& event, int32_t kind)
 {
-    Vireo::CoordPoint where = LocationInView(event.locationInWindow);
+    Vireo::CoordPoint where = LocationInView(event.locationInWindow());
     if (kind == -1)
         kind = 0;
-    switch (event.type) {
-    case TNNativeGestureEvent::kBeginGesture:
+    switch (event.type()) {
+    case NSEventTypeBeginGesture:
         g_gesture.finished = false;
         break;
-    case TNNativeGestureEvent::kEndGesture:
+    case NSEventTypeEndGesture:
         g_gesture.finished = true;
         break;
-    case TNNativeGestureEvent::kMagnify:
-        if (!(event.magnification == 0 && g_gesture.zoomFactor != 0))
-            g_gesture.zoomFactor = event.magnification;
+    case NSEventTypeMagnify:
+        if (!(event.magnification() == 0 && g_gesture.zoomFactor != 0))
+            g_gesture.zoomFactor = event.magnification();
         g_gesture.zoomInProgress = true;
         break;
-    case TNNativeGestureEvent::kSwipe: {
-        double dx = event.deltaX, dy = event.deltaY;
+    case NSEventTypeSwipe: {
+        double dx = event.deltaX(), dy = event.deltaY();
         if (std::fabs(dx) > std::fabs(dy)) {
             if (dx > 0)
                 kind = 2;
@@ -144,16 +145,7 @@ void TopLevelViewMac::DispatchGestureEvent(const TNNativeGestureEvent& event, in
     if (kind < 1 || kind > 4)
         return;
     IViewReference keep(this);
-    m_pEventSystem->SystemEventRelativeToView_Gesture(this, kind, where, event.timestamp, 2, {});
-}
-
-void TopLevelViewMac::DispatchScrollWheelEvent(const TNNativeGestureEvent& event)
-{
-    IViewReference keep(this);
-    m_pEventSystem->SystemEventRelativeToView_ScrollWheel(this, LocationInView(event.locationInWindow),
-        ViewSystemSupportMac::GetModifiersFromOSModifierFlags(event.modifierFlags), event.timestamp, event.deltaX,
-        event.deltaY, event.deltaZ, ViewSystemSupportMac::NSEventPhaseToIEventPhase(event.phase),
-        ViewSystemSupportMac::NSEventPhaseToIEventPhase(event.momentumPhase));
+    m_pEventSystem->SystemEventRelativeToView_Gesture(this, kind, where, event.timestamp(), 2, {});
 }
 
 void TopLevelViewMac::SetAllowNextMouseEvent()

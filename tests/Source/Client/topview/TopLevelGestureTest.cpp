@@ -8,62 +8,90 @@ namespace {
 
 using Kinds = std::vector<int32_t>;
 
-TNNativeGestureEvent Gesture(unsigned type, double magnification = 0, double dx = 0, double dy = 0)
+NSRef<NSEvent> Gesture(NSEventType type, double magnification = 0, double dx = 0, double dy = 0,
+    std::vector<NSTouch> touches = {})
 {
-    TNNativeGestureEvent e;
-    e.type = type;
-    e.locationInWindow = { 20, 80 };
-    e.magnification = magnification;
-    e.deltaX = dx;
-    e.deltaY = dy;
-    return e;
+    NSEvent::GestureValues v;
+    v.magnification = magnification;
+    v.deltaX = dx;
+    v.deltaY = dy;
+    v.touches = std::move(touches);
+    return NSEvent::gestureEvent(type, { 20, 80 }, 0, 0, 0, std::move(v));
 }
 
-TNNativeGestureEvent Touches(unsigned type, std::vector<TNNativeGestureEvent::Touch> touches)
+// A scroll from the trackpad (phase not none) or a mouse wheel.
+NSRef<NSEvent> Scroll(double dx, double dy, NSUInteger phase, CGPoint where = { 20, 80 }, NSUInteger flags = 0)
 {
-    TNNativeGestureEvent e = Gesture(type);
-    e.touches = std::move(touches);
-    return e;
+    NSEvent::GestureValues v;
+    v.deltaX = v.scrollingDeltaX = dx;
+    v.deltaY = v.scrollingDeltaY = dy;
+    v.phase = phase;
+    return NSEvent::gestureEvent(NSEventTypeScrollWheel, where, flags, 0, 0, std::move(v));
 }
 
-TEST_F(TopViewTest, MagnifyAndSwipeEventsBecomeGestureKindsPastTheirThresholds)
+// Gestures and scrolls go in through the application's one entry.
+class GestureTest : public TopViewTest {
+protected:
+    void Inject(NSRef<NSEvent> e)
+    {
+        e = NSEvent::gestureEvent(e->type(), e->locationInWindow(), e->modifierFlags(), e->timestamp(),
+            window->windowNumber(), Values(*e));
+        app.inject(e);
+        app.runFor(0.001);
+    }
+    static NSEvent::GestureValues Values(const NSEvent& e)
+    {
+        NSEvent::GestureValues v;
+        v.deltaX = e.deltaX();
+        v.deltaY = e.deltaY();
+        v.deltaZ = e.deltaZ();
+        v.scrollingDeltaX = e.scrollingDeltaX();
+        v.scrollingDeltaY = e.scrollingDeltaY();
+        v.magnification = e.magnification();
+        v.phase = e.phase();
+        v.momentumPhase = e.momentumPhase();
+        v.touches = e.touchesMatchingPhase(NSTouchPhaseAny, nullptr);
+        return v;
+    }
+};
+
+// Scrolls the root view passes up the responder chain.
+class ScrollRecorder : public NSView {
+public:
+    using NSView::NSView;
+    std::vector<double> scrolls;
+    void scrollWheel(NSEvent& e) override { scrolls.push_back(e.scrollingDeltaY()); }
+};
+
+TEST_F(GestureTest, MagnifyAndSwipeEventsBecomeGestureKindsPastTheirThresholds)
 {
-    using G = TNNativeGestureEvent;
     struct Case {
         const char* what;
-        std::vector<TNNativeGestureEvent> events;
+        std::vector<NSRef<NSEvent>> events;
         Kinds expected;
     } cases[] = {
-        { "magnify below the threshold", { Gesture(G::kMagnify, 0.001), Gesture(G::kEndGesture) }, {} },
-        { "magnify in", { Gesture(G::kMagnify, 0.002), Gesture(G::kEndGesture) }, { 3 } },
-        { "magnify out", { Gesture(G::kMagnify, -0.002), Gesture(G::kEndGesture) }, { 4 } },
-        { "a zero step keeps the last one", { Gesture(G::kMagnify, 0.002), Gesture(G::kMagnify, 0), Gesture(G::kEndGesture) }, { 3 } },
+        { "magnify below the threshold", { Gesture(NSEventTypeMagnify, 0.001), Gesture(NSEventTypeEndGesture) }, {} },
+        { "magnify in", { Gesture(NSEventTypeMagnify, 0.002), Gesture(NSEventTypeEndGesture) }, { 3 } },
+        { "magnify out", { Gesture(NSEventTypeMagnify, -0.002), Gesture(NSEventTypeEndGesture) }, { 4 } },
+        { "a zero step keeps the last one", { Gesture(NSEventTypeMagnify, 0.002), Gesture(NSEventTypeMagnify, 0), Gesture(NSEventTypeEndGesture) }, { 3 } },
         { "nothing before the gesture ends",
-            { Gesture(G::kBeginGesture), Gesture(G::kMagnify, 0.01), Gesture(G::kMagnify, 0.02) }, {} },
-        { "swipe right", { Gesture(G::kSwipe, 0, 1.0, 0) }, { 2 } },
-        { "swipe left", { Gesture(G::kSwipe, 0, -1.0, 0) }, { 1 } },
-        { "swipe down", { Gesture(G::kSwipe, 0, 0.2, 1.0) }, { 2 } },
-        { "swipe up", { Gesture(G::kSwipe, 0, 0, -1.0) }, { 1 } },
-        { "no swipe without movement", { Gesture(G::kSwipe) }, {} },
+            { Gesture(NSEventTypeBeginGesture), Gesture(NSEventTypeMagnify, 0.01), Gesture(NSEventTypeMagnify, 0.02) }, {} },
+        { "swipe right", { Gesture(NSEventTypeSwipe, 0, 1.0, 0) }, { 2 } },
+        { "swipe left", { Gesture(NSEventTypeSwipe, 0, -1.0, 0) }, { 1 } },
+        { "swipe down", { Gesture(NSEventTypeSwipe, 0, 0.2, 1.0) }, { 2 } },
+        { "swipe up", { Gesture(NSEventTypeSwipe, 0, 0, -1.0) }, { 1 } },
+        { "no swipe without movement", { Gesture(NSEventTypeSwipe) }, {} },
     };
     for (const Case& c : cases) {
         TopLevelViewMac::ResetGestureState();
         host.gestures.clear();
-        for (const TNNativeGestureEvent& e : c.events) {
-            if (e.type == G::kMagnify)
-                view->magnifyWithEvent(e);
-            else if (e.type == G::kSwipe)
-                view->swipeWithEvent(e);
-            else if (e.type == G::kBeginGesture)
-                view->beginGestureWithEvent(e);
-            else
-                view->endGestureWithEvent(e);
-        }
+        for (const NSRef<NSEvent>& e : c.events)
+            Inject(e);
         EXPECT_EQ(host.gestures, c.expected) << c.what;
     }
 }
 
-TEST_F(TopViewTest, TwoFingerSwipesFollowTheScrollingDirectionAndIgnoreVerticalDrift)
+TEST_F(GestureTest, TwoFingerSwipesFollowTheScrollingDirectionAndIgnoreVerticalDrift)
 {
     NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
     struct Case {
@@ -82,34 +110,35 @@ TEST_F(TopViewTest, TwoFingerSwipesFollowTheScrollingDirectionAndIgnoreVerticalD
         defaults.setBoolForKey(c.natural, "com.apple.swipescrolldirection");
         TopLevelViewMac::ResetGestureState();
         host.gestures.clear();
-        view->beginGestureWithEvent(Touches(TNNativeGestureEvent::kBeginGesture,
-            { { "one", { 0.2, 0.5 } }, { "two", { 0.3, 0.5 } } }));
-        view->endGestureWithEvent(Touches(TNNativeGestureEvent::kEndGesture,
-            { { "one", { 0.2 + c.dx, 0.5 + c.dy } }, { "two", { 0.3 + c.dx, 0.5 + c.dy } }, { "new", { 0.9, 0.9 } } }));
+        Inject(Gesture(NSEventTypeBeginGesture, 0, 0, 0,
+            { { "one", { 0.2, 0.5 }, NSEventPhaseBegan }, { "two", { 0.3, 0.5 }, NSEventPhaseBegan } }));
+        Inject(Gesture(NSEventTypeEndGesture, 0, 0, 0,
+            { { "one", { 0.2 + c.dx, 0.5 + c.dy }, NSEventPhaseEnded },
+                { "two", { 0.3 + c.dx, 0.5 + c.dy }, NSEventPhaseEnded }, { "new", { 0.9, 0.9 }, NSEventPhaseBegan } }));
         EXPECT_EQ(host.gestures, c.expected) << c.what;
     }
     defaults.removeObjectForKey("com.apple.swipescrolldirection");
 }
 
-TEST_F(TopViewTest, HorizontalTrackpadScrollsAreTrackedAsSwipesAndOthersGoUpTheChain)
+TEST_F(GestureTest, HorizontalTrackpadScrollsAreTrackedAsSwipesAndOthersGoUpTheChain)
 {
-    TNNativeGestureEvent scroll = Gesture(TNNativeGestureEvent::kScrollWheel);
-    scroll.scrollingDeltaY = 5;
-    scroll.phase = 4;
-    EXPECT_FALSE(view->scrollWheelWithGesture(scroll)); // vertical
-    scroll.scrollingDeltaX = -8;
-    scroll.scrollingDeltaY = 1;
-    scroll.phase = 0;
-    EXPECT_FALSE(view->scrollWheelWithGesture(scroll)); // a mouse wheel
-    scroll.phase = 4;
-    EXPECT_TRUE(view->scrollWheelWithGesture(scroll));
+    // The root view sits in a view that takes the scrolls it passes on.
+    auto outer = NSMake<ScrollRecorder>(CGRect { { 0, 0 }, { 200, 100 } });
+    view->removeFromSuperview();
+    outer->addSubview(view);
+    window->contentView()->addSubview(outer);
+    view->setNextResponder(outer.get());
+    Inject(Scroll(0, 5, NSEventPhaseChanged)); // vertical
+    Inject(Scroll(-8, 1, NSEventPhaseNone));   // a mouse wheel
+    EXPECT_EQ(outer->scrolls, (std::vector<double> { 5, 1 }));
+    Inject(Scroll(-8, 1, NSEventPhaseChanged));
     EXPECT_TRUE(host.gestures.empty());
-    scroll.phase = 8;
-    EXPECT_TRUE(view->scrollWheelWithGesture(scroll));
+    Inject(Scroll(-8, 1, NSEventPhaseEnded));
     EXPECT_EQ(host.gestures, (Kinds { 1 }));
+    EXPECT_EQ(outer->scrolls.size(), 2u);
 }
 
-TEST_F(TopViewTest, ScrollsHandedToTheRootReachTheViewUnderTheMouseWithTheirDeltasAndPhases)
+TEST_F(GestureTest, ScrollsHandedToTheRootReachTheViewUnderTheMouseWithTheirDeltasAndPhases)
 {
     struct ScrollProbe : TopViewProbe {
         using TopViewProbe::TopViewProbe;
@@ -119,12 +148,8 @@ TEST_F(TopViewTest, ScrollsHandedToTheRootReachTheViewUnderTheMouseWithTheirDelt
     auto probe = Vireo::MakeRefCounted<ScrollProbe>("probe", &log);
     probe->SetFrame({ 100, 50, 50, 50 });
     base->AddChild(probe.get());
-    TNNativeGestureEvent scroll = Gesture(TNNativeGestureEvent::kScrollWheel);
-    scroll.locationInWindow = { 110, 40 };
-    scroll.deltaY = -3;
-    scroll.phase = 4;
-    scroll.modifierFlags = NSEventModifierFlagShift;
-    view->backEnd()->DispatchScrollWheelEvent(scroll);
+    NSRef<NSEvent> scroll = Scroll(0, -3, NSEventPhaseChanged, { 110, 40 }, NSEventModifierFlagShift);
+    view->backEnd()->DispatchMouseEvent(*scroll, NSEventTypeScrollWheel);
     ASSERT_EQ(probe->scrolls.size(), 1u);
     EXPECT_EQ(probe->scrolls[0].deltaY, -3);
     EXPECT_EQ(probe->scrolls[0].phase, IEvent::kPhaseChanged);

@@ -117,6 +117,51 @@ TEST_F(TopViewTest, RightClickInAWindowNeitherKeyNorMainOnlyBringsItToTheFront)
     EXPECT_EQ(log, (Log { "a:down1", "a:up1" }));
 }
 
+TEST_F(TopViewTest, AClickThatActivatesTheWindowReachesTheTreeOnlyWhileAPanelLetsItThrough)
+{
+    // A panel like the debugger's lets the first click through to document windows.
+    struct Panel : NSWindow {
+        using NSWindow::NSWindow;
+        bool letsClicksThrough = false;
+        bool respondsToSelector(SEL s) const override
+        {
+            return (letsClicksThrough && s == SEL("allowsFirstMouseClickInDocWindow")) || NSWindow::respondsToSelector(s);
+        }
+    };
+    auto panel = NSMake<Panel>(CGRect { { 400, 100 }, { 50, 50 } });
+    for (bool through : { false, true }) {
+        log.clear();
+        panel->letsClicksThrough = through;
+        panel->makeKeyAndOrderFront(nullptr);
+        ASSERT_FALSE(window->isKeyWindow());
+        Send(1, At(20, 20));
+        Send(2, At(20, 20));
+        EXPECT_TRUE(window->isKeyWindow());
+        EXPECT_EQ(log, through ? (Log { "a:down0", "a:up0" }) : Log {}) << through;
+        // Once the window is key, clicks reach the tree.
+        log.clear();
+        Send(1, At(20, 20));
+        Send(2, At(20, 20));
+        EXPECT_EQ(log, (Log { "a:down0", "a:up0" }));
+    }
+}
+
+TEST_F(TopViewTest, MovesThroughTheWindowEnterTheRootViewAndReachTheTree)
+{
+    base->hover = a->hover = true;
+    app.inject(Mouse(5, At(20, 20)));
+    app.inject(Mouse(5, At(25, 20)));
+    app.runFor(0.001);
+    EXPECT_EQ(log, (Log { "base:enter", "a:enter", "a:move", "a:move" }));
+    // The tree takes moves only while the window is key.
+    log.clear();
+    auto other = NSMake<NSWindow>(CGRect { { 400, 100 }, { 50, 50 } });
+    other->makeKeyAndOrderFront(nullptr);
+    app.inject(Mouse(5, At(30, 20)));
+    app.runFor(0.001);
+    EXPECT_EQ(log, (Log { "a:leave", "base:leave" }));
+}
+
 TEST_F(TopViewTest, KeyEquivalentsAreSwallowedWhileAButtonIsHeldOrInKioskMode)
 {
     auto cmdQ = NSEvent::keyEvent(NSEventTypeKeyDown, {}, NSEventModifierFlagCommand, 0, window->windowNumber(), "q", "q", false, 12);

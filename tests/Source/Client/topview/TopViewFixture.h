@@ -173,23 +173,20 @@ protected:
     {
         return NSEvent::mouseEvent(static_cast<NSEventType>(type), where, flags, 0, window->windowNumber(), 1);
     }
-    // Events the window routes go in through the application's one entry;
-    // the others the window leaves to the view's own methods.
+    // Button events go in through the application's one entry; moves,
+    // enters and exits straight to the view (the window makes its enters
+    // and exits from the moves it routes).
     void Send(unsigned type, CGPoint where, NSUInteger flags = 0)
     {
         NSRef<NSEvent> e = Mouse(type, where, flags);
         switch (type) {
-        case 1: case 2: case 3: case 4: case 6:
+        case 1: case 2: case 3: case 4: case 6: case 7: case 25: case 26: case 27:
             app.inject(e);
             app.runFor(0.001);
             return;
         case 5: view->mouseMoved(*e); return;
-        case 7: view->rightMouseDragged(*e); return;
         case 8: view->mouseEntered(*e); return;
         case 9: view->mouseExited(*e); return;
-        case 25: view->otherMouseDown(*e); return;
-        case 26: view->otherMouseUp(*e); return;
-        case 27: view->otherMouseDragged(*e); return;
         default: return;
         }
     }

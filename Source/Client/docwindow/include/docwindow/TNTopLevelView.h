@@ -1,7 +1,6 @@
 #pragma once
 
 #include "docwindow/TNBaseTopLevelView.h"
-#include "docwindow/TNNativeGestureEvent.h"
 #include "docwindow/TNTextInputContext.h"
 #include "docwindow/TopLevelViewMac.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
@@ -32,37 +31,40 @@ public:
     void ourFrameDidChange();
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
-    bool acceptsFirstResponder() const override { return true; }
+    // Lets the next first click through while a panel that asks for it is
+    // the key window.
+    bool acceptsFirstResponder() const override;
 
     // Whether the window takes mouse events now; a press asks with true.
     virtual bool allowMouseEvent(bool isPress);
     void setAllowNextMouseEvent() { mAllowNextMouseEvent = true; }
     void setAcceptNextFirstMouse(bool accept) { mAcceptNextFirstMouse = accept; }
     bool acceptNextFirstMouse() const { return mAcceptNextFirstMouse; }
-    bool acceptsFirstMouse();
+    bool acceptsFirstMouse(NSEvent* event) override;
     NSEvent* getLastMouseEvent() const { return mLastMouseEvent.get(); }
 
     void mouseDown(NSEvent& event) override;
     void rightMouseDown(NSEvent& event) override;
-    void otherMouseDown(NSEvent& event);
+    void otherMouseDown(NSEvent& event) override;
     void mouseUp(NSEvent& event) override;
     void rightMouseUp(NSEvent& event) override;
-    void otherMouseUp(NSEvent& event);
-    void mouseMoved(NSEvent& event);
+    void otherMouseUp(NSEvent& event) override;
+    void mouseMoved(NSEvent& event) override;
     void mouseDragged(NSEvent& event) override;
-    void rightMouseDragged(NSEvent& event);
-    void otherMouseDragged(NSEvent& event);
-    void mouseEntered(NSEvent& event);
-    void mouseExited(NSEvent& event);
+    void rightMouseDragged(NSEvent& event) override;
+    void otherMouseDragged(NSEvent& event) override;
+    void mouseEntered(NSEvent& event) override;
+    void mouseExited(NSEvent& event) override;
 
-    void swipeWithEvent(const TNNativeGestureEvent& event);
-    void magnifyWithEvent(const TNNativeGestureEvent& event);
-    void beginGestureWithEvent(const TNNativeGestureEvent& event);
-    void endGestureWithEvent(const TNNativeGestureEvent& event);
+    void swipeWithEvent(NSEvent& event) override;
+    void magnifyWithEvent(NSEvent& event) override;
+    void beginGestureWithEvent(NSEvent& event) override;
+    void endGestureWithEvent(NSEvent& event) override;
     // A horizontal trackpad scroll is tracked as a swipe; every other scroll
-    // goes up the responder chain (answers false then).
-    bool scrollWheelWithGesture(const TNNativeGestureEvent& event);
+    // goes up the responder chain.
+    void scrollWheel(NSEvent& event) override;
     bool twoFingerSwipeGestureEnabled() const { return true; }
+    bool wantsScrollEventsForSwipeTrackingOnHorizontalAxis() const { return true; }
 
     void keyDown(NSEvent& event) override;
     void keyUp(NSEvent& event) override;
@@ -79,7 +81,7 @@ protected:
 
 private:
     void dispatchMouseEvent(NSEvent& event, unsigned type);
-    void passGestureToTLV(const TNNativeGestureEvent& event, int32_t kind);
+    void passGestureToTLV(NSEvent& event, int32_t kind);
     bool refusedPress();
 
     NSRef<TopLevelViewMac> _tlview;
@@ -91,5 +93,5 @@ private:
     NSRef<NSEvent> mLastMouseEvent;
     std::map<std::string, CGPoint> mTouchDictionary;
     CGSize mLastFrameSize;
-    bool mAcceptNextFirstMouse = false;
+    mutable bool mAcceptNextFirstMouse = false;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "docwindow/TNNativeGestureEvent.h"
 #include "docwindow/TopLevelViewBackEndMac.h"
 
 #include "AppKit/NSEvent.h"
@@ -18,10 +17,7 @@ public:
 
     // The event's own type decides; the type passed is what the caller expected.
     void DispatchMouseEvent(NSEvent& event, unsigned type);
-    void DispatchGestureEvent(const TNNativeGestureEvent& event, int32_t kind);
-    // A scroll with its trackpad deltas and phases (the application's own
-    // scroll events carry none).
-    void DispatchScrollWheelEvent(const TNNativeGestureEvent& event);
+    void DispatchGestureEvent(const NSEvent& event, int32_t kind);
     void SetAllowNextMouseEvent();
     // The gesture state is shared by every window.
     static void ResetGestureState();
