@@ -71,9 +71,6 @@ RenderStyle* LayoutPartBlockViewController::GetWritableStyle(const Vireo::CoordR
     const bool alt = style == &part->GetAlternateStyle();
     auto shared = m_partsView.GetRenderProxyManager().GetRenderStyleManager().GetPartStyleFor(m_partIndex, alt, source,
         component, state, &rect, context);
-    // A part's block fills the part, whatever its content.
-    if (shared && component == Vireo::TNStyle::kSelf)
-        shared->SetHeightLength({ 100, RenderLength::kPercent });
     return shared.get();
 }
 

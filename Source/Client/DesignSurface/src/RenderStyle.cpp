@@ -67,11 +67,34 @@ void RenderStyle::SetFromStyle()
     m_builtWithoutView = !m_context.hasView;
     StyleConverter c(m_rect, m_values);
     StyleConverter repeat(m_rect, m_context.repeatBorder);
+    // Boxes fill their host from edge to edge; contents fill their box.
+    BlockLayoutValues& layout = m_blockLayout;
     if (IsBoxComponent(m_component)) {
+        layout.position = 3;
+        layout.floatValue = 3;
+        layout.clear = 4;
+        layout.boxSizing = 1;
         m_width = m_height = {};
         m_left = m_top = m_right = m_bottom = { 0, RenderLength::kFixed };
-    } else if (m_component == T::kContents && !m_context.isPortal) {
+    } else if (m_component == T::kContents && !m_context.isPortal && !m_context.isSlideControl
+        && !m_context.isPopover) {
+        layout.position = m_values.position;
+        layout.floatValue = 3;
+        layout.clear = 4;
+        layout.boxSizing = 1;
         m_width = m_height = { 100, RenderLength::kPercent };
+        m_left = m_top = m_right = m_bottom = {};
+    } else {
+        layout.position = m_values.position;
+        layout.floatValue = m_values.floatValue;
+        layout.clear = m_values.clear;
+        layout.boxSizing = m_values.boxSizing;
+        m_width = c.GetValueRenderLength(m_values.width);
+        m_height = c.GetValueRenderLength(m_values.height);
+        m_top = c.GetValueRenderLength(m_values.offsets[0]);
+        m_right = c.GetValueRenderLength(m_values.offsets[1]);
+        m_bottom = c.GetValueRenderLength(m_values.offsets[2]);
+        m_left = c.GetValueRenderLength(m_values.offsets[3]);
     }
     for (int i = 0; i < 4; ++i) {
         m_margin[i] = c.GetValueRenderLength(m_values.margins[size_t(i)]);

@@ -27,6 +27,8 @@ std::shared_ptr<RenderStyle> RenderStyleManager::GetStyleFor(const Vireo::Layout
     context.isObjectStyle = true;
     context.isField = kind == K::kField;
     context.isPortal = kind == K::kPortal;
+    context.isSlideControl = kind == K::kSlideControl;
+    context.isPopover = kind == K::kPopover;
     context.isButton = kind == K::kButton || kind == K::kPopoverButton;
     const Vireo::ObjectStyle& style = object.GetStyle();
     ValueSource source = [&style, &theme, kind](Vireo::TNStyle::Component c, Vireo::TNStyle::State s) {

@@ -60,12 +60,15 @@ TEST(BlockDrawing, NestedBoxesMatchGolden)
         DrawingHost outerHost, innerHost;
         outerHost.bounds = { 0, 0, 120, 80 };
         RenderStyle& o = outerHost.Add(T::kSelf, Box({ 0.2f, 0.4f, 0.8f, 1 }, igColor::kBlack, 2, 10));
+        // Both in flow, so that auto margins centre the inner box.
+        o.BlockLayout() = {};
         o.SetHeightLength(Fixed(80));
         for (int i = 0; i < 4; ++i) {
             o.SetPaddingLength(i, Fixed(8));
             o.SetMarginLength(i, Fixed(0));
         }
         RenderStyle& in = innerHost.Add(T::kSelf, Box({ 1, 0.8f, 0.2f, 1 }, { 0.6f, 0, 0, 1 }, 3, 6));
+        in.BlockLayout() = {};
         in.SetHeightLength(Fixed(30));
         in.SetWidthLength(Fixed(60));
         for (int i = 0; i < 4; ++i) {

@@ -341,4 +341,35 @@ TEST(BlockSizing, PositionedHeightFromTopAndBottom)
     EXPECT_EQ(abs->Height(), 60);
 }
 
+// Styles as the object views build them: the box components fill their
+// host from edge to edge, whatever the height of what they hold.
+TEST(BlockSizing, BoxComponentsFillTheirHostInAFullLayout)
+{
+    StyleValues self = Bordered(2);
+    for (auto& p : self.paddings)
+        p.value = 3;
+    StyleValues text;
+    text.height.isAuto = false;
+    text.height.value = 10;
+    TestHost host;
+    host.bounds = { 0, 0, 120, 40 };
+    host.Add(T::kSelf, self);
+    host.Add(T::kInnerBorder);
+    host.Add(T::kText, text);
+    Vireo::RefCountedObjPtr<CSSBlockView> blocks[3];
+    const T::Component components[3] = { T::kSelf, T::kInnerBorder, T::kText };
+    for (int i = 0; i < 3; ++i) {
+        blocks[i] = Vireo::RefCountedObjPtr<CSSBlockView>(new CSSBlockView);
+        blocks[i]->Init(&host, components[i], {}, nullptr, false);
+        if (i > 0)
+            blocks[i - 1]->AddChild(blocks[i].get());
+    }
+    blocks[0]->Layout();
+    EXPECT_EQ(blocks[0]->GetFrame(), (Vireo::CoordRect { 0, 0, 120, 40 }));
+    // Inside the self box's border; its content width and height, as the
+    // padding of the box leaves them.
+    EXPECT_EQ(blocks[1]->GetFrame(), (Vireo::CoordRect { 2, 2, 110, 30 }));
+    EXPECT_EQ(blocks[2]->Height(), 10);
+}
+
 } // namespace

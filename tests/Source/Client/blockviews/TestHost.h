@@ -69,6 +69,8 @@ struct BlockTree {
     {
         hosts.push_back(std::make_unique<TestHost>());
         RenderStyle& s = hosts.back()->Add(c, values);
+        // In flow, whatever the component's own box model.
+        s.BlockLayout() = {};
         s.SetWidthLength({});
         s.SetHeightLength({});
         s.SetOffsetLengths({}, {}, {}, {});

@@ -22,6 +22,7 @@ struct RenderStyleContext {
     uint32_t layoutViewFlags = 0; // 0x4000 boxed fields, 0x800 underlined fields
     bool borrowedStyle = false;
     bool isField = false, isPopUpMenuField = false, isTextBox = false, isPortal = false;
+    bool isSlideControl = false, isPopover = false; // their contents take lengths from the style
     bool isObjectStyle = true;
     StyleValues repeatBorder;    // the repeat-border component's values
     StyleValues selfComponent;   // the self component's values, for fill effect and alignment

@@ -11,8 +11,8 @@
 // reads them. The solution model's styles hold colours, one gradient,
 // border colour, width and radius, and paddings; the further values of a
 // box (border styles per side, background-image lists, sizes, repeats,
-// shadows, border images, fill effects, margins) are kept here at their
-// defaults until the model stores them.
+// shadows, border images, fill effects, margins, the block-layout values)
+// are kept here at their defaults until the model stores them.
 struct StyleValues {
     struct Length {
         enum Unit : int32_t { kPoints = 0, kPercent = 1 };
@@ -20,6 +20,12 @@ struct StyleValues {
         Unit unit = kPoints;
         bool isAuto = false;
     };
+    static Length AutoLength()
+    {
+        Length l;
+        l.isAuto = true;
+        return l;
+    }
     struct Position {
         double x = 0, y = 0; // percent of the box
     };
@@ -67,6 +73,12 @@ struct StyleValues {
     std::array<double, 4> radii {};  // top left, top right, bottom left, bottom right
     std::array<Length, 4> paddings;  // top, right, bottom, left
     std::array<Length, 4> margins;   // top, right, bottom, left
+    // Block layout, in the solution model's numbering: position 1 static,
+    // 2 relative, 3 absolute, 4 fixed; float 1 left, 2 right, 3 none; clear
+    // 1 none, 2 left, 3 right, 4 both; box sizing 0 content box, 1 border box.
+    int32_t position = 1, floatValue = 3, clear = 1, boxSizing = 1;
+    Length width = AutoLength(), height = AutoLength();
+    std::array<Length, 4> offsets { AutoLength(), AutoLength(), AutoLength(), AutoLength() }; // top, right, bottom, left
     BoxShadow shadow;
     igColor iconColor = igColor::kBlack;
     Gradient iconGradient;

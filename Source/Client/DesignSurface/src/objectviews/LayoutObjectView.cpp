@@ -335,9 +335,7 @@ void LayoutObjectView::ScheduleComponentLayout(bool layoutNeeded, bool styleChan
         return;
     if (m_self) {
         m_self->SetHostView(this);
-        // A block never laid out keeps the frame it was made with.
-        if (m_self->EverLaidOut())
-            m_self->SetNeedsLayout(true, true);
+        m_self->SetNeedsLayout(true, true);
         if (styleChanged)
             m_self->ObjectStyleChanged();
     }
