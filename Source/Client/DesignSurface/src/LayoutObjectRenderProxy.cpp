@@ -9,7 +9,9 @@
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -153,25 +155,55 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     if (!object || object->GetKind() != Vireo::LayoutObject::kField)
         return Vireo::DBError(3);
     const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
-    // Fields are named "occurrence::field"; only the layout's own occurrence
-    // is read here.
+    // Fields are named "occurrence::field".
     const Vireo::unistring& name = field.GetFieldName();
-    const Vireo::unistring& occurrence = m_window.GetLayout()->GetTableAliasKey();
-    const Vireo::unistring prefix = occurrence + u"::";
-    if (!name.starts_with(prefix))
+    const size_t sep = name.find(u"::");
+    if (sep == Vireo::unistring::npos)
         return Vireo::DBError(102);
+    const Vireo::unistring occurrence = name.substr(0, sep);
+    const Vireo::unistring fieldName = name.substr(sep + 2);
     Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(occurrence);
+    if (!alias)
+        return Vireo::DBError(102);
+    const uint64_t fieldID = schema.FindField(schema.GetAliasTable(alias), fieldName);
+    if (!fieldID)
+        return Vireo::DBError(102);
     const int16_t repetition = int16_t(m_repetition ? m_repetition : 1);
     if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode)
-        return FetchFindCriterion(schema.FindField(schema.GetAliasTable(schema.FindTableAlias(occurrence)),
-            name.substr(prefix.size())), repetition, out);
+        return FetchFindCriterion(fieldID, repetition, out);
     Vireo::DBCursor* cursor = GetMainCursor();
     if (!cursor)
         return Vireo::DBError(101);
-    uint64_t fieldID = schema.FindField(cursor->GetProxy().GetTable(), name.substr(prefix.size()));
-    if (!fieldID)
-        return Vireo::DBError(102);
-    return cursor->GetField(fieldID, repetition, out);
+    if (alias == cursor->GetProxy().GetAlias())
+        return cursor->GetField(fieldID, repetition, out);
+    const uint64_t rid = RelatedRow(*cursor, alias);
+    out = Vireo::DBData();
+    if (!rid)
+        return {}; // no related record: the field is empty
+    return Vireo::DBTableProxy(m_window.GetFileUser(), alias).GetField(rid, fieldID, repetition, out);
+}
+
+uint64_t LayoutObjectRenderProxy::RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const
+{
+    // A portal row is a record of the portal's occurrence.
+    if (auto* view = GetView(); view && view->GetPortalRow()) {
+        Vireo::DBTableProxy related(m_window.GetFileUser(), alias);
+        if (related.RecordExists(view->GetPortalRow()))
+            return view->GetPortalRow();
+    }
+    // Otherwise the first record related to the row through the
+    // relationship of the two occurrences.
+    Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
+    const std::vector<uint64_t> relationships = schema.FindRelationships(cursor.GetProxy().GetAlias(), alias);
+    if (relationships.empty() || !cursor.GetRowID())
+        return 0;
+    Vireo::DBRowSetPtr rows;
+    Vireo::DBRowKey first;
+    if (Vireo::DBRowSet::Related(cursor.GetProxy(), cursor.GetRowID(), relationships.front(), rows)
+        || !rows->GetRowAt(0, first))
+        return 0;
+    return first.Value();
 }
 
 Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out)

@@ -38,6 +38,7 @@ public:
 
     LayoutObjectRenderProxy* GetProxy() const override { return m_proxy; }
     uint64_t GetMainRow() const override { return m_row; }
+    uint64_t GetPortalRow() const override { return portalRow; }
     const Vireo::LayoutObject* GetLayoutObject() const override;
     int16_t GetRepetition() const override { return m_repetition; }
     void CreateChildLayoutObjectViewsIfNeeded(bool) override { m_log.push_back(m_name + ": children"); }
@@ -49,6 +50,7 @@ public:
     }
 
     std::function<void(int32_t)> onMessage;
+    uint64_t portalRow = 0;
 
 private:
     std::string m_name;
@@ -76,6 +78,8 @@ protected:
 
     Vireo::TNWindowModel* Open(const char16_t* layoutName);
     uint32_t FieldObjectKey(const char16_t* field) const;
+    // A field object for the named field, added to the window's layout.
+    uint32_t AddFieldObject(const char16_t* field);
     Vireo::RefCountedObjPtr<RecordingObjectView> AddView(std::string name, uint32_t objectKey, uint64_t row,
         int16_t repetition = 1);
     // Delivers the queued messages.

@@ -2,7 +2,10 @@
 
 #include "DesignSurface/CursorAccessFlagGuard.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 
@@ -107,6 +110,50 @@ TEST_F(RenderProxyTest, DecimalNumbersUseTheLocaleSeparator)
     amount->GetProxy()->SetFieldDataDirty();
     m_manager->SetLocale({ "de_DE" });
     EXPECT_EQ(Text(*amount->GetProxy()).ToUTF8(), "84,6");
+}
+
+uint32_t RenderProxyTest::AddFieldObject(const char16_t* name)
+{
+    auto field = std::make_unique<Vireo::FieldLayoutObject>();
+    field->SetFieldName(name);
+    field->SetBounds({ 0, 0, 20, 100 });
+    Vireo::LayoutObject::Key key = 0;
+    EXPECT_FALSE(m_window->GetLayout()->GetObjectStore().AddObject(std::move(field), 0, &key));
+    return key;
+}
+
+TEST_F(RenderProxyTest, AFieldOfARelatedOccurrenceShowsTheRelatedRecord)
+{
+    Open(u"Appointments");
+    auto patient = AddView("patient", AddFieldObject(u"Patients::LastName"), m_window->GetRowSet()->GetRowAt(2));
+    EXPECT_EQ(Text(*patient->GetProxy()).ToUTF8(), "Hoffmann");
+}
+
+TEST_F(RenderProxyTest, RelatedFieldsShowTheFirstRelatedRecordOrThePortalRow)
+{
+    Open(u"Patient Form");
+    const uint64_t becker = m_window->GetRowSet()->GetRowAt(0);
+    const uint32_t date = AddFieldObject(u"Appointments::Date");
+    auto first = AddView("first", date, becker);
+    EXPECT_EQ(Text(*first->GetProxy()).ToUTF8(), "1/12/2027");
+    auto& schema = m_fu->GetSchema();
+    Vireo::DBTableProxy appointments(*m_fu, schema.FindTableAlias(u"Appointments"));
+    Vireo::DBRowSetPtr all;
+    ASSERT_FALSE(Vireo::DBRowSet::All(appointments, all));
+    Vireo::DBRowKey second;
+    ASSERT_TRUE(all->GetRowAt(1, second));
+    auto row = AddView("row", date, becker);
+    row->portalRow = second.Value();
+    EXPECT_EQ(Text(*row->GetProxy()).ToUTF8(), "1/19/2027");
+
+    // No related record: empty, not an error. An unknown occurrence is one.
+    bool error = true;
+    auto invoice = AddView("invoice", AddFieldObject(u"Invoices::Amount"), becker);
+    EXPECT_TRUE(invoice->GetProxy()->GetText(true, nullptr, &error).empty());
+    EXPECT_FALSE(error);
+    auto nowhere = AddView("nowhere", AddFieldObject(u"Nowhere::Amount"), becker);
+    nowhere->GetProxy()->GetText(true, nullptr, &error);
+    EXPECT_TRUE(error);
 }
 
 TEST_F(RenderProxyTest, AGoneObjectAnswersEmptyAndRecordsTheFetchError)

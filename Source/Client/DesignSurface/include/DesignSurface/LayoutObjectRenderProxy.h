@@ -107,6 +107,9 @@ private:
     // its criterion in the current find request.
     Vireo::DBError FetchFieldValue(Vireo::DBData& out);
     Vireo::DBError FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out);
+    // The record of another occurrence the view's row shows: its portal row,
+    // else the first related record; 0 for none.
+    uint64_t RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const;
 
     uint64_t m_id;
     uint32_t m_repetition;
