@@ -2,6 +2,7 @@
 
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
@@ -16,12 +17,14 @@
 #include "Lattice/IGraphicsText.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/LayoutPart.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -177,7 +180,7 @@ IView* LayoutView::GetActiveObjectView() const
     return m_controller ? m_controller->GetActiveObjectView() : nullptr;
 }
 
-ObjectViewDelegate* LayoutView::GetObjectViewDelegate() const
+ILayoutObjectViewDelegate* LayoutView::GetObjectViewDelegate() const
 {
     return m_controller ? m_controller->GetObjectViewDelegate() : nullptr;
 }
@@ -439,6 +442,103 @@ bool LayoutView::DoesObjectInListHaveAutosizing(const Vireo::LayoutObjectStore& 
             break;
     }
     return result;
+}
+
+// ---- Printing: page breaks, shrinking and sliding ----
+
+namespace {
+
+// Visits the view and its descendants; the children of a view the visitor
+// answers false for (a hidden one) are not visited.
+void VisitShownViews(IView* view, const std::function<bool(IView*)>& visit)
+{
+    if (!visit(view))
+        return;
+    for (const auto& child : view->GetChildren())
+        VisitShownViews(child.get(), visit);
+}
+
+bool IsPrintedObject(const LayoutObjectView& view)
+{
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    if (!object || (object->GetFlags() & Vireo::LayoutObject::kHiddenWhenPrinting))
+        return false;
+    return object->GetHideCondition().empty() || view.IsObjectVisible(true);
+}
+
+void HideChildObjectsNotPrinted(IView* view)
+{
+    for (const auto& c : view->GetChildren()) {
+        IView* child = c.get();
+        auto* objectView = dynamic_cast<LayoutObjectView*>(child);
+        const Vireo::LayoutObject* object = objectView ? objectView->GetLayoutObject() : nullptr;
+        if (object && (object->GetFlags() & Vireo::LayoutObject::kHiddenWhenPrinting))
+            child->SetVisible(false);
+        else
+            HideChildObjectsNotPrinted(child);
+    }
+}
+
+}
+
+void LayoutView::ProcessSubViewPageBreak(const Vireo::LayoutPart& part, double breakY)
+{
+    (void)part;
+    if ((m_printFlags & kBlankForm) || !m_partsView)
+        return;
+    VisitShownViews(m_partsView, [breakY](IView* view) {
+        if (auto* objectView = dynamic_cast<LayoutObjectView*>(view))
+            objectView->ProcessSubViewPageBreak(breakY);
+        return view->IsVisible();
+    });
+}
+
+void LayoutView::CalculateShrinkage(DSDocSlideMgr& slideMgr, const Vireo::LayoutPart& part)
+{
+    if ((m_printFlags & kBlankForm) || !m_partsView || !m_window)
+        return;
+    const auto& layout = m_window->GetLayout();
+    const double rightLimit = layout ? layout->GetLayoutWidth() : 0;
+    for (const auto& child : m_partsView->GetChildren()) {
+        auto* view = dynamic_cast<LayoutObjectView*>(child.get());
+        const Vireo::LayoutObject* object = view ? view->GetLayoutObject() : nullptr;
+        if (!object || !object->IsTopLevelObject() || object->GetBounds().left >= rightLimit)
+            continue;
+        if (IsPrintedObject(*view)) {
+            view->SetVisible(true);
+            view->InformSlideMgrOfShrinkability(slideMgr);
+            continue;
+        }
+        if (!(object->GetFlags() & (Vireo::LayoutObject::kSlideLeft | Vireo::LayoutObject::kSlideUp)))
+            continue;
+        // Not printed: a sliding object gives up its whole frame.
+        const Vireo::XRect& b = object->GetBounds();
+        const Vireo::CoordRect frame { double(b.left), double(b.top), double(b.Width()), double(b.bottom - b.top) };
+        slideMgr.ShrinkUpdate(*object, 1, frame, frame.width, frame.height, false, false);
+    }
+    slideMgr.CalcSlideDeltas(double(part.GetTop()) + double(part.GetHeight()), part.IsFixedPart());
+}
+
+void LayoutView::ApplySlidingShrinkingAndHiding(DSDocSlideMgr& slideMgr)
+{
+    if (!m_partsView)
+        return;
+    for (const auto& child : m_partsView->GetChildren()) {
+        auto* view = dynamic_cast<LayoutObjectView*>(child.get());
+        const Vireo::LayoutObject* object = view ? view->GetLayoutObject() : nullptr;
+        if (!object)
+            continue;
+        if (!IsPrintedObject(*view)) {
+            view->SetVisible(false);
+            continue;
+        }
+        if (!object->IsTopLevelObject())
+            continue;
+        if (m_printFlags & kBlankForm)
+            HideChildObjectsNotPrinted(view);
+        else
+            view->ApplySlideMgrAdjustments(slideMgr);
+    }
 }
 
 std::string LayoutView::DebugStr() const

@@ -90,23 +90,46 @@ void LayoutViewBuilder::CreateViewsForObjectList(PartsView& partsView, bool empt
     const auto& store = layout->GetObjectStore();
     const auto& parts = layout->GetPartList();
     LayoutViewController* controller = GetController();
+    auto wanted = [&](const Vireo::LayoutObject& object) {
+        if (object.GetKind() == Vireo::LayoutObject::kPopover || (object.GetFlags() & kNotBuiltFlag))
+            return false;
+        // The table's new-field column only when the window shows it.
+        return !(object.GetFlags() & kNewFieldColumnFlag)
+            || (controller && controller->TableViewShouldShowCreateNewFieldColumn());
+    };
     for (auto key : store.GetTopLevelObjects()) {
         const Vireo::LayoutObject* object = store.GetObject(key);
-        if (!object || object->GetKind() == Vireo::LayoutObject::kPopover || (object->GetFlags() & kNotBuiltFlag))
-            continue;
-        // The table's new-field column only when the window shows it.
-        if ((object->GetFlags() & kNewFieldColumnFlag)
-            && !(controller && controller->TableViewShouldShowCreateNewFieldColumn()))
+        if (!object || !wanted(*object))
             continue;
         const int part = PartOfObject(*layout, *object);
         if (part < 0 || !partsView.HasPartIndex(int16_t(part)) || parts.GetPart(size_t(part)).GetType() >= 14)
             continue;
-        CreateViewsForObject(partsView, *object, emptyRow);
+        CreateViewsForObject(partsView, *object, emptyRow || parts.GetPart(size_t(part)).GetType() == 11);
+    }
+    // Outside layout mode an object of this parts view whose container lies
+    // in a part not shown here gets a view of its own, placed by its global
+    // bounds.
+    if (!m_layoutMode) {
+        for (size_t i = 0; i < store.Count(); ++i) {
+            const Vireo::LayoutObject& object = store.GetObjectAt(i);
+            if (object.IsTopLevelObject() || !wanted(object))
+                continue;
+            const int part = PartOfObject(*layout, object);
+            if (part < 0 || !partsView.HasPartIndex(int16_t(part)))
+                continue;
+            const Vireo::LayoutObject* container = store.GetObject(object.GetContainer());
+            const int containerPart = container ? PartOfObject(*layout, *container) : -1;
+            if (containerPart >= 0 && partsView.HasPartIndex(int16_t(containerPart)))
+                continue;
+            m_useGlobalBounds = true;
+            CreateViewsForObject(partsView, object, emptyRow || parts.GetPart(size_t(part)).GetType() == 11);
+            m_useGlobalBounds = false;
+        }
     }
     m_currentPartsView = nullptr;
 }
 
-IView* LayoutViewBuilder::CreateViewsForObject(IView& parent, const Vireo::LayoutObject& object, bool)
+IView* LayoutViewBuilder::CreateViewsForObject(IView& parent, const Vireo::LayoutObject& object, bool emptyRow)
 {
     int16_t first = 1, last = 1;
     if (ShouldCreateRepetitionViews() && object.GetKind() == Vireo::LayoutObject::kField) {
@@ -115,17 +138,9 @@ IView* LayoutViewBuilder::CreateViewsForObject(IView& parent, const Vireo::Layou
         // The count may be stored negative.
         last = int16_t(first + std::max(1, std::abs(int(field.GetRepetitionCount()))) - 1);
     }
-    // Frames are relative to the parent: the parts view's top part, or the container object.
-    double originX = 0, originY = 0;
-    if (&parent == m_currentPartsView) {
-        originY = m_currentPartsView->GetLayoutPartOffset();
-    } else if (auto* p = dynamic_cast<IRenderProxyView*>(&parent); p && p->GetLayoutObject()) {
-        originX = p->GetLayoutObject()->GetBounds().left;
-        originY = p->GetLayoutObject()->GetBounds().top;
-    }
     IView* view = nullptr;
     for (int16_t r = first; r <= last; ++r) {
-        view = CreateObjectView(parent, object, r, originX, originY);
+        view = CreateObjectView(parent, object, r, emptyRow);
         // Layout-mode snapping follows only the first repetition.
         if (r != first)
             if (auto* o = dynamic_cast<LayoutObjectView*>(view))
@@ -138,15 +153,16 @@ IView* LayoutViewBuilder::CreateViewsForObject(IView& parent, const Vireo::Layou
 }
 
 IView* LayoutViewBuilder::CreateObjectView(IView& parent, const Vireo::LayoutObject& object, int16_t repetition,
-    double originX, double originY)
+    bool emptyRow)
 {
-    (void)originX;
-    (void)originY;
     static NovaLayoutObjectViewFactory sDefaultFactory;
     LayoutObjectViewFactory& factory = m_factory ? *m_factory : sDefaultFactory;
+    LayoutViewController* controller = GetController();
     // The view places itself in its parent from its object's bounds.
-    Vireo::RefCountedObjPtr<LayoutObjectView> view
-        = factory.CreateView(m_window, m_layoutView, object, nullptr, repetition, false, m_manager);
+    Vireo::RefCountedObjPtr<LayoutObjectView> view = factory.CreateView(m_window, m_layoutView, object,
+        controller ? controller->GetObjectViewDelegate() : nullptr, repetition, emptyRow, m_manager);
+    if (m_useGlobalBounds)
+        view->SetFlag(LayoutObjectView::kUseGlobalBounds, true);
     parent.AddChild(view.get());
     view->AddedToLayoutView(false, false);
     return view.get();

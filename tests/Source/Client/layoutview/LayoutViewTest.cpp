@@ -5,6 +5,7 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/LayoutPartBlockView.h"
 #include "DesignSurface/LayoutPartBlockViewController.h"
+#include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/LayoutViewController.h"
@@ -519,6 +520,36 @@ TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
     m_layoutView->RemoveAllLayoutChildren();
     EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), 0u);
     EXPECT_EQ(m_layoutView->GetPartsView(), nullptr);
+}
+
+TEST_F(LayoutViewTest, PrintingHidesWhatIsNotPrintedAndSlidesTheRest)
+{
+    Open(u"Patient Form");
+    auto& store = m_window->GetLayout()->GetObjectStore();
+    using LO = Vireo::LayoutObject;
+    // Object 3 (a label) is not printed and slides up; object 4 (a field) prints.
+    LO& label = *store.GetObject(3);
+    label.SetFlags(label.GetFlags() | LO::kHiddenWhenPrinting | LO::kSlideUp);
+    m_layoutView->SetPrintFlags(LayoutView::kPrinting);
+    Build();
+    PartsView& parts = *m_layoutView->GetPartsView();
+    const Vireo::LayoutPart& body = m_window->GetLayout()->GetPartList().GetPart(1);
+
+    DSDocSlideMgr slides(nullptr, nullptr);
+    m_layoutView->CalculateShrinkage(slides, body);
+    const auto* item = slides.GetLayoutObjShrinkItem(3, 1);
+    ASSERT_NE(item, nullptr) << "the hidden sliding label gives up its frame";
+    EXPECT_EQ(item->horizontal, label.GetBounds().Width());
+    EXPECT_EQ(item->vertical, label.GetBounds().bottom - label.GetBounds().top);
+    m_layoutView->ApplySlidingShrinkingAndHiding(slides);
+    EXPECT_FALSE(ObjectView(parts, 3)->IsVisible());
+    EXPECT_TRUE(ObjectView(parts, 4)->IsVisible());
+
+    // A blank form measures nothing.
+    m_layoutView->SetPrintFlags(LayoutView::kPrinting | LayoutView::kBlankForm);
+    DSDocSlideMgr blank(nullptr, nullptr);
+    m_layoutView->CalculateShrinkage(blank, body);
+    EXPECT_EQ(blank.GetShrinkItemCount(), 0u);
 }
 
 // Counts the clicks that reach it, by button.

@@ -12,9 +12,11 @@
 
 namespace Vireo {
 class LayoutObjectStore;
+class LayoutPart;
 class TNWindowModel;
 }
 class CSSBlockView;
+class DSDocSlideMgr;
 class IGraphicsTextStyle;
 class LayoutObjectRenderProxyManager;
 class LayoutViewBuilder;
@@ -70,7 +72,7 @@ public:
 
     // The controller's, or null without one.
     IView* GetActiveObjectView() const;
-    ObjectViewDelegate* GetObjectViewDelegate() const;
+    ILayoutObjectViewDelegate* GetObjectViewDelegate() const;
 
     // Drag auto-scroll: every 0.1 s the controller scrolls for what is dragged.
     void StartAutoScrollTimer(LayoutViewController::TrackObjectType type);
@@ -125,6 +127,15 @@ public:
     void SetPageNumber(int64_t n) { m_pageNumber = n; }
     int64_t GetPageNumber() const { return m_pageNumber; }
     void SetSuppressBackgrounds(bool on) { m_suppressBackgrounds = on; }
+    // The printed part's page break at breakY (layout-view coordinates):
+    // every shown object view below the parts view hides what starts below
+    // it. Nothing for blank forms.
+    void ProcessSubViewPageBreak(const Vireo::LayoutPart& part, double breakY);
+    // The shrinkage of the part's top-level objects for sliding, then the
+    // part's slide deltas. Nothing for blank forms.
+    void CalculateShrinkage(DSDocSlideMgr& slideMgr, const Vireo::LayoutPart& part);
+    // Hides what is not printed and slides the rest (blank forms only hide).
+    void ApplySlidingShrinkingAndHiding(DSDocSlideMgr& slideMgr);
 
     // Vets every event of the tree below: answers true to swallow it.
     bool OnHookedEvent(IView* target, const IEvent& event) override;

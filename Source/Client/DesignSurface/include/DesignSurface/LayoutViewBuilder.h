@@ -75,6 +75,6 @@ protected:
     PartsView* m_currentPartsView = nullptr;
 
 private:
-    IView* CreateObjectView(IView& parent, const Vireo::LayoutObject& object, int16_t repetition, double originX,
-        double originY);
+    IView* CreateObjectView(IView& parent, const Vireo::LayoutObject& object, int16_t repetition, bool emptyRow);
+    bool m_useGlobalBounds = false;
 };

@@ -19,7 +19,7 @@ class LayoutObjectViewFactory;
 class LayoutView;
 class LayoutViewBuilder;
 class MultiRowViewBuilder;
-class ObjectViewDelegate;
+class ILayoutObjectViewDelegate;
 class ControlFactory;
 class XInternalDragReference;
 
@@ -40,7 +40,7 @@ public:
     // Creates the layout view under parent.
     virtual void Init(IView* parent);
     virtual LayoutView* GetView() const;
-    virtual ObjectViewDelegate* GetObjectViewDelegate() const { return nullptr; }
+    virtual ILayoutObjectViewDelegate* GetObjectViewDelegate() const { return nullptr; }
     virtual IView* GetActiveObjectView() const = 0;
     // The builder for the window's view type, created on first use; null
     // without a window model or a render proxy manager.
