@@ -25,6 +25,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -502,6 +503,37 @@ INSTANTIATE_TEST_SUITE_P(ListAndTable, RowsTest,
     ::testing::Values(RowsCase { u"Patient List", DEV::kListView, 3, 720 },
         RowsCase { u"Appointments", DEV::kTableView, 9, 900 }),
     [](const auto& info) { return std::string(info.param.viewStyle == DEV::kListView ? "list" : "table"); });
+
+TEST_F(LayoutViewTest, ARowBuildsTheObjectsOfItsPartWhoseContainerLiesInAnotherPart)
+{
+    Open(u"Patient List", DEV::kListView);
+    auto& store = m_window->GetLayout()->GetObjectStore();
+    // A group in the header holding a field that lies in the body.
+    auto group = std::make_unique<Vireo::GroupLayoutObject>();
+    group->SetBounds({ 2, 500, 50, 700 });
+    Vireo::LayoutObject::Key groupKey = 0, fieldKey = 0;
+    ASSERT_FALSE(store.AddObject(std::move(group), 0, &groupKey));
+    auto field = std::make_unique<Vireo::FieldLayoutObject>();
+    field->SetFieldName(u"Patients::FirstName");
+    field->SetBounds({ 34, 520, 48, 680 });
+    ASSERT_FALSE(store.AddObject(std::move(field), groupKey, &fieldKey));
+    Build(200);
+    auto rows = ViewportRows();
+    ASSERT_GE(rows.size(), 2u);
+    LayoutObjectView* groupView = ObjectView(*rows[0], groupKey);
+    ASSERT_NE(groupView, nullptr);
+    EXPECT_EQ(ObjectView(*groupView, fieldKey), nullptr) << "not in the header's group";
+    for (size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        LayoutObjectView* v = ObjectView(*rows[i], fieldKey);
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->GetFlags() & LayoutObjectView::kUseGlobalBounds);
+        // Placed by its own bounds in the row, not by the group's.
+        EXPECT_EQ(v->GetFrame().top, 4);
+        EXPECT_EQ(v->GetFrame().left, 520);
+        EXPECT_EQ(v->GetMainRow(), rows[i]->GetRow().recordID);
+    }
+}
 
 TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
 {
