@@ -1,5 +1,6 @@
 #include "Stratum/DBFileUser.h"
 
+#include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
 
@@ -44,6 +45,12 @@ DBError DBFileUser::SetShareable(bool shareable)
         ClearSharingFlags(kNotShared);
     else
         SetSharingFlags(kNotShared);
+    return {};
+}
+
+DBError DBFileUser::GetValue(int32_t, DBCursor*, int16_t, DBData& result)
+{
+    result = DBData();
     return {};
 }
 

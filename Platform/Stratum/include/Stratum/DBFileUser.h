@@ -10,6 +10,8 @@
 
 namespace Vireo {
 
+class DBCursor;
+class DBData;
 class DBSession;
 class DBSchema;
 class HBFile;
@@ -76,6 +78,11 @@ public:
 
     int16_t GetDocPrintType() const { return m_docPrintType; }
     void SetDocPrintType(int16_t type) { m_docPrintType = type; }
+
+    // An environment value by its function number that only the program
+    // above the engine knows (screen, window, printer); the base knows
+    // none and answers an empty value.
+    virtual DBError GetValue(int32_t functionID, DBCursor* cursor, int16_t repetition, DBData& result);
 
     virtual DBError SavePreferences() { return {}; }
     // Called when the file closes, before the engine file goes.

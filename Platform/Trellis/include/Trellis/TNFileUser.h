@@ -68,7 +68,6 @@ public:
     bool GetLayoutObjectCoords(int attribute, const unistring& object, XRect& rect, int& result) const;
 
     // Callbacks.
-    virtual Error GetValue(int, unistring&) { return Error(3); }
     virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(3); }
     // A catalog changed (key the catalog or KNull for the whole file,
     // memberKey the member or KNull for the catalog as a whole).

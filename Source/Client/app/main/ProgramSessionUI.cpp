@@ -202,3 +202,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return false;
     }
 }
+
+void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env)
+{
+    TNAppSessionUI::GetWindowEnvironment(model, env);
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        env.zoom = window->GetScaleSetting();
+}

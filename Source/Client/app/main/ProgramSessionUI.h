@@ -28,4 +28,5 @@ public:
     TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
+    void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
 };

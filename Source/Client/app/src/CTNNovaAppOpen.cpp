@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
+#include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "framework/CMacDialog.h"
 #include "framework/XKeyState.h"
@@ -286,10 +287,9 @@ int16_t CTNNovaApp::CloseAllDocWindows(int options)
         return 0;
     std::vector<Vireo::DBFileUserPtr> users;
     session->GetFileUserListCopy(users);
-    if (options & 0x01)
-        return 0;
+    const bool catalogsOnly = options & 0x01;
     Vireo::TNWindowModel* last = nullptr;
-    while (session->GetModalDocWndCount() > 0) {
+    while (!catalogsOnly && session->GetModalDocWndCount() > 0) {
         Vireo::TNWindowModel* modal = WithCard(session->GetLastModalDocWnd());
         if (!modal || modal == last)
             break;
@@ -300,6 +300,10 @@ int16_t CTNNovaApp::CloseAllDocWindows(int options)
     for (auto& u : users) {
         auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(u.get());
         if (!fileUser)
+            continue;
+        if (auto* appUser = dynamic_cast<TNAppFileUser*>(fileUser))
+            appUser->CloseAllCatalogWindows(catalogsOnly);
+        if (catalogsOnly)
             continue;
         if (!fileUser->CloseAllWindows((options & 0x02) != 0))
             continue;

@@ -8,13 +8,18 @@
 #include "app/CTNNovaApp.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/TNAppSession.h"
+#include "app/GenPrefsType.h"
 #include "app/TNNetSharing.h"
+#include "cocoa/ScreenGeometry.h"
+#include "framework/CocoaAssists.h"
+#include "framework/XKeyState.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "AppKit/NSMenu.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBEngine.h"
 #include "Stratum/HBPosition.h"
@@ -23,7 +28,10 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <sys/utsname.h>
 
 namespace {
 
@@ -263,7 +271,15 @@ XMenu* TNAppFileUser::GetScriptsMenu(bool assignShortcuts)
             ++shortcuts;
         },
     };
+    // Hidden scripts are judged by the account logged in, not by a script
+    // running with full access.
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    bool fullAccess = runtime && runtime->IsRunningWithFullAccess();
+    if (runtime)
+        runtime->SetRunWithFullAccess(false);
     CatalogMenuPopulator(scripts.GetOrder(), *m_scriptsMenu, std::move(variant));
+    if (runtime)
+        runtime->SetRunWithFullAccess(fullAccess);
     return m_scriptsMenu;
 }
 
@@ -463,3 +479,75 @@ void TNAppFileUser::EditPreferences()
 }
 
 Vireo::unistring TNAppFileUser::GetAppVersion() { return XGetResString(329, 484); }
+
+Vireo::DBError TNAppFileUser::GetValue(int32_t functionID, Vireo::DBCursor* cursor, int16_t repetition,
+    Vireo::DBData& result)
+{
+    result = Vireo::DBData();
+    auto number = [&result](double v) {
+        result = Vireo::DBData::Number(v);
+        return Vireo::DBError();
+    };
+    auto text = [&result](const Vireo::unistring& v) {
+        result = Vireo::DBData::Text(v);
+        return Vireo::DBError();
+    };
+    Vireo::TNWindowModel* window = GetContextWindow();
+    TNAppSessionUI::WindowEnvironment env;
+    if (window)
+        static_cast<TNAppSession&>(GetTNSession()).GetUI().GetWindowEnvironment(*window, env);
+    switch (functionID) {
+    case 1014:
+    case 1044:
+        return number(0);
+    case 1015:
+        return window ? number(env.pageNumber) : Vireo::DBError();
+    case 1018:
+        // No print system to ask for its current printer.
+        return text(XGetResString(329, 373));
+    case kNSScreenDepth:
+    case kNSScreenHeight:
+    case kNSScreenWidth:
+        return window ? number(GetNSScreenProperty(functionID, env.window)) : Vireo::DBError();
+    case 1028: {
+        struct utsname name = {};
+        return text(uname(&name) == 0 ? Vireo::unistring::FromUTF8(name.release) : Vireo::unistring());
+    }
+    case 1035:
+        return number(GetCurrentModifierKeys());
+    case 1036:
+    case 1045:
+        return text({});
+    case 1059:
+        return text(XGetResString(129, 0));
+    case 1064:
+    case 1065: {
+        Vireo::XRect desktop;
+        Get_UseableDesktopBounds(desktop, true);
+        return number(functionID == 1064 ? desktop.Width() : desktop.Height());
+    }
+    case 1066:
+    case 1067:
+        if (!window)
+            return {};
+        return number(functionID == 1066 ? env.displayRect.Height() : env.displayRect.Width());
+    case 1085: {
+        if (!window)
+            return {};
+        Vireo::unistring zoom = Vireo::unistring::FromASCII(std::to_string(std::lround(env.zoom * 100)));
+        if (gGenPrefs.options & 0x10)
+            zoom += u'*';
+        return text(zoom);
+    }
+    case 1091:
+    case 1092:
+        // No keystroke trigger carries its keys here: none is current.
+        return {};
+    case 1096:
+        return window ? text(env.quickFindText) : Vireo::DBError();
+    case 1113:
+        return number(window ? env.screenScale : 1);
+    default:
+        return DSFileUser::GetValue(functionID, cursor, repetition, result);
+    }
+}

@@ -57,3 +57,10 @@ void TNAppSessionUI::SelectWindow(Vireo::TNWindowModel& window)
 {
     window.GetSession().BringToFront(window);
 }
+
+void TNAppSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& window, WindowEnvironment& env)
+{
+    env.zoom = window.GetDataEntryScaleFactor();
+    const Vireo::XRect& frame = window.GetFrame();
+    env.displayRect = { 0, 0, int16_t(frame.Height()), int16_t(frame.Width()) };
+}

@@ -2,15 +2,18 @@
 #include "SessionTestUI.h"
 #include "TempDir.h"
 #include "app/TNAppFileUser.h"
+#include "app/GenPrefsType.h"
 #include "app/TNAppSession.h"
 #include "app/TNNetSharing.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "AppKit/NSApplication.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBEngine.h"
 #include "Stratum/HBPosition.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,58 @@ TEST_F(FileUserStateTest, AChangeOfTheScriptCatalogRefillsTheScriptsMenu)
     EXPECT_TRUE(User().HasStateFlag(TNAppFileUser::kStateScriptsMenuStale));
     EXPECT_EQ(User().GetScriptsMenu(false), menu);
     EXPECT_FALSE(User().HasStateFlag(TNAppFileUser::kStateScriptsMenuStale));
+}
+
+TEST_F(FileUserStateTest, EnvironmentValuesComeFromTheContextWindowAndNeedOne)
+{
+    auto get = [&](int32_t id, Vireo::DBData& out) { return User().GetValue(id, nullptr, 1, out); };
+    Vireo::DBData value = Vireo::DBData::Text(u"stale");
+    for (int32_t id : { 1015, 1023, 1024, 1025, 1066, 1067, 1085, 1096, 1091, 1092, 4711 }) {
+        EXPECT_FALSE(get(id, value)) << id;
+        EXPECT_EQ(value.GetKind(), Vireo::DBData::Kind::kEmpty) << id;
+    }
+    ASSERT_FALSE(get(1113, value));
+    EXPECT_EQ(value.GetKind(), Vireo::DBData::Kind::kNumber);
+    EXPECT_EQ(value.GetNumber(), 1);
+    ASSERT_FALSE(get(1018, value));
+    EXPECT_EQ(value.GetText(), Vireo::unistring(u"unnamed")) << "no printer to name";
+
+    Vireo::TNWindowModel* window = m_session.OpenWindow(User(), false, true);
+    ASSERT_NE(window, nullptr);
+    window->SetFrame({ 40, 60, 640, 860 });
+    window->SetDataEntryScaleFactor(1.5);
+    uint16_t options = gGenPrefs.options;
+    struct Case {
+        int32_t id;
+        bool flag;
+        const char16_t* text;
+        double number;
+    } cases[] = {
+        { 1085, false, u"150", 0 },
+        { 1085, true, u"150*", 0 },
+        { 1066, false, nullptr, 600 },
+        { 1067, false, nullptr, 800 },
+        { 1015, false, nullptr, 1 },
+        { 1014, false, nullptr, 0 },
+        { 1096, false, u"", 0 },
+    };
+    for (const Case& c : cases) {
+        gGenPrefs.options = c.flag ? (options | 0x10) : (options & ~0x10);
+        ASSERT_FALSE(get(c.id, value)) << c.id;
+        if (c.text) {
+            EXPECT_EQ(value.GetKind(), Vireo::DBData::Kind::kText) << c.id;
+            EXPECT_EQ(value.GetText(), Vireo::unistring(c.text)) << c.id;
+        } else {
+            EXPECT_EQ(value.GetKind(), Vireo::DBData::Kind::kNumber) << c.id;
+            EXPECT_EQ(value.GetNumber(), c.number) << c.id;
+        }
+    }
+    gGenPrefs.options = options;
+    // The screen of the window: its frame and a depth of 16 or 32.
+    ASSERT_FALSE(get(1024, value));
+    EXPECT_GT(value.GetNumber(), 0);
+    ASSERT_FALSE(get(1023, value));
+    EXPECT_TRUE(value.GetNumber() == 16 || value.GetNumber() == 32);
 }
 
 }

@@ -35,6 +35,10 @@ public:
     // After a change of a catalog: the scripts menu, the custom menus, the
     // windows and the listeners of the change learn of it.
     void OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo::HBAbstractKey& memberKey) override;
+    // The environment values the program answers (screen, window, zoom,
+    // modifier keys, quick-find text); the others go to the base.
+    Vireo::DBError GetValue(int32_t functionID, Vireo::DBCursor* cursor, int16_t repetition,
+        Vireo::DBData& result) override;
     // Stores a changed page format and print settings in the file and the
     // current window's state, for a writable local file.
     void SaveState() override;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class NSWindow;
 class TNAppSession;
 class TNDocWindow;
 struct GenPrefsType;
@@ -116,6 +117,19 @@ public:
     virtual void LayoutViewNeedsUpdate(Vireo::TNWindowModel& window) { window.RefreshWindow(); }
     // The file's preferences changed.
     virtual void OnPreferencesChange(Vireo::TNWindowModel& window) { window.RefreshWindow(); }
+    // What a document window tells of itself for the environment values.
+    struct WindowEnvironment {
+        int32_t pageNumber = 1;
+        double zoom = 1;
+        // The content area available for the layout.
+        Vireo::XRect displayRect;
+        Vireo::unistring quickFindText;
+        double screenScale = 1;
+        // Its window, for the screen it is on; null for the main screen.
+        NSWindow* window = nullptr;
+    };
+    // The base reads the library's window model.
+    virtual void GetWindowEnvironment(Vireo::TNWindowModel& window, WindowEnvironment& env);
     // A document window's state (frame, mode, layout) goes to the file's
     // user model before the file closes.
     virtual void PushWindowStateToUserModel(Vireo::TNWindowModel&) {}
