@@ -12,6 +12,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/DBValueListIter.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -222,6 +223,23 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t fieldID, int
             break;
         }
     return {};
+}
+
+std::unique_ptr<Vireo::DBValueListIter> LayoutObjectRenderProxy::GetValueList(bool& exists) const
+{
+    exists = false;
+    const auto* object = GetLayoutObject();
+    if (object && object->GetKind() == Vireo::LayoutObject::kField) {
+        const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
+        std::unique_ptr<Vireo::DBValueListIter> list;
+        if (!field.GetValueList().empty()
+            && !Vireo::DBValueListIter::FromValueList(m_window.GetFileUser().GetSchema(), field.GetValueList(), list)
+            && list) {
+            exists = true;
+            return list;
+        }
+    }
+    return std::make_unique<Vireo::DBValueListIter>(std::vector<Vireo::unistring> {});
 }
 
 const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()

@@ -6,6 +6,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/DBValueListIter.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 
@@ -154,6 +155,30 @@ TEST_F(RenderProxyTest, RelatedFieldsShowTheFirstRelatedRecordOrThePortalRow)
     auto nowhere = AddView("nowhere", AddFieldObject(u"Nowhere::Amount"), becker);
     nowhere->GetProxy()->GetText(true, nullptr, &error);
     EXPECT_TRUE(error);
+}
+
+TEST_F(RenderProxyTest, FieldsAnswerTheirValueListAndOtherObjectsAnEmptyOne)
+{
+    Open(u"Patient Form");
+    const uint64_t row = m_window->GetCurrentRecordID();
+    bool exists = false;
+    auto carrier = AddView("carrier", FieldObjectKey(u"Patients::InsuranceCarrier"), row);
+    auto list = carrier->GetProxy()->GetValueList(exists);
+    EXPECT_TRUE(exists);
+    ASSERT_EQ(list->GetCount(), 5u);
+    EXPECT_EQ(list->GetItem(1).ToUTF8(), "BARMER");
+    // A field without a list, a list the file does not hold, and a label.
+    auto name = AddView("name", FieldObjectKey(u"Patients::LastName"), row);
+    EXPECT_EQ(name->GetProxy()->GetValueList(exists)->GetCount(), 0u);
+    EXPECT_FALSE(exists);
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*m_window->GetLayout()->GetObjectStore().GetObject(
+        FieldObjectKey(u"Patients::LastName")));
+    field.SetValueList(u"Nowhere");
+    EXPECT_EQ(name->GetProxy()->GetValueList(exists)->GetCount(), 0u);
+    EXPECT_FALSE(exists);
+    auto label = AddView("label", 3, row);
+    EXPECT_EQ(label->GetProxy()->GetValueList(exists)->GetCount(), 0u);
+    EXPECT_FALSE(exists);
 }
 
 TEST_F(RenderProxyTest, AGoneObjectAnswersEmptyAndRecordsTheFetchError)

@@ -14,6 +14,7 @@
 
 namespace Vireo {
 class DBCursor;
+class DBValueListIter;
 class LayoutObject;
 class TNWindowModel;
 }
@@ -81,6 +82,9 @@ public:
     // The manager's cursor on the view's main row, or null in find mode
     // and when the window's records are not the engine's.
     Vireo::DBCursor* GetMainCursor();
+    // The values of a field object's value list; exists tells whether the
+    // file holds the list. Empty for other objects.
+    std::unique_ptr<Vireo::DBValueListIter> GetValueList(bool& exists) const;
     // The container field's value for the view's row and repetition.
     const Vireo::DBData& GetContainerData();
     bool IsContainerDataEmpty() { return GetContainerData().IsEmpty(); }
