@@ -1,6 +1,7 @@
 #include "AppKit/NSControlClasses.h"
 
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColorWell.h"
 #include "AppKit/NSComboBox.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTabView.h"
@@ -13,6 +14,6 @@ void NSRegisterControlClasses()
     // Naming the records links their files, which register them at start.
     for (const NSClass* cls : { &NSView::Class(), &NSControl::Class(), &NSButton::Class(), &NSCheckBoxButton::Class(),
              &NSTextField::Class(), &NSStaticText::Class(), &NSSecureTextField::Class(), &NSPopUpButton::Class(), &NSComboBox::Class(),
-             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class(), &NSTextView::Class() })
+             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class(), &NSTextView::Class(), &NSColorWell::Class() })
         (void)cls;
 }

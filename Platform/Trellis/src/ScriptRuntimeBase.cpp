@@ -48,7 +48,7 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     if (script->RunsWithFullAccess())
         m_fullAccess = true;
     if (outer)
-        m_userAbort = false;
+        m_userAbort = true;
     m_stack.push_back(std::move(frame));
     if (outElement)
         *outElement = m_stack.back().get();
@@ -71,7 +71,7 @@ Error ScriptRuntimeBase::Run(ScriptStackElement& frame)
 {
     const auto& steps = frame.script->GetSteps();
     while (frame.nextStep < steps.size()) {
-        if (m_abortRequested || m_userAbort)
+        if (m_abortRequested)
             return Error(1);
         const TNScriptStep& step = steps[frame.nextStep++];
         if (!step.enabled)

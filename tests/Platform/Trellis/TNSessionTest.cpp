@@ -395,8 +395,13 @@ TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
     ScriptRuntimeBase& rt = *session.GetScriptRuntime();
     EXPECT_EQ(fu.GetScriptRuntime(), &rt);
     auto script = fu.GetScriptCatalog().FindScriptByName(u"Show Layout");
+    EXPECT_TRUE(rt.IsUserAbort()) << "the user may interrupt what starts";
+    // User abort is a permission: turned off, the script still runs, and
+    // the next outermost script allows it again.
+    rt.SetUserAbort(false);
     ASSERT_FALSE(rt.CallScript(w, script->GetKey(), u"x", 0, false, nullptr, nullptr, false));
     EXPECT_EQ(rt.GetPerformedSteps(), (std::vector<int16_t> { 6, 16 })) << "the disabled step is skipped";
+    EXPECT_TRUE(rt.IsUserAbort());
     EXPECT_FALSE(rt.IsScript());
     EXPECT_EQ(rt.CallScript(w, 999, u"", 0, false, nullptr, nullptr, false).Code(), 104);
 

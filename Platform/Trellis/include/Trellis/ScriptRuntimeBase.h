@@ -51,6 +51,8 @@ public:
     // Running or paused.
     bool IsScript() const { return !m_stack.empty(); }
     bool IsTriggerPending() const { return !m_captured.empty(); }
+    // Whether the user may abort the running script (Command-period, the
+    // status area's Cancel). Every outermost script starts allowing it.
     bool IsUserAbort() const { return m_userAbort; }
     void SetUserAbort(bool b) { m_userAbort = b; }
     bool IsDialogMode() const { return m_dialogMode; }
@@ -129,7 +131,7 @@ private:
     bool m_updatePending = false;
     NotificationSubject m_updateSubject;
     bool m_paused = false;
-    bool m_userAbort = false;
+    bool m_userAbort = true;
     bool m_abortRequested = false;
     bool m_dialogMode = false;
     bool m_suppressErrors = false;

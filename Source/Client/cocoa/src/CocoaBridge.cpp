@@ -15,6 +15,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColorWell.h"
 #include "AppKit/NSComboBox.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
@@ -612,18 +613,24 @@ NSRef<NSImage> CocoaCopyNSImage(const std::string& name)
     return NSImage::imageNamed(name);
 }
 
+void CocoaSetColorWellColor(NSView* well, float red, float green, float blue, float alpha)
+{
+    if (auto* w = NSDynamicCast<NSColorWell>(well))
+        w->setColor(NSColor::colorWithDeviceRed(red, green, blue, alpha));
+}
+
 CGRect CocoaScreenWithMenuBarFrame()
 {
     return GetBoundsForScreenWithMenuBar();
 }
 
-void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacStatic* control, bool isStatic)
+void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacControlBase* control, bool isStatic)
 {
     if (auto* mf = NSDynamicCast<MFView>(view))
         mf->setCmdTargetSetGraphicCntlIsStaticView(target, control, isStatic);
 }
 
-void CocoaReleaseGraphicControl(NSView* view, CMacStatic* control)
+void CocoaReleaseGraphicControl(NSView* view, CMacControlBase* control)
 {
     auto* mf = NSDynamicCast<MFView>(view);
     if (mf && mf->graphicControl() == control)

@@ -19,6 +19,7 @@
 #include "framework/CocoaCallbacks.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSColorWell.h"
 #include "AppKit/NSComboBox.h"
 #include "AppKit/NSControlClasses.h"
 #include "AppKit/NSNumber.h"
@@ -195,6 +196,11 @@ void CocoaDialog::controlevent(NSObject* sender)
         CocoaMacExtras extras;
         InitMacExtras(&extras, view->tag(), -2, view);
         CocoaControlEvent(target, id, 78, -2, &extras.notify);
+    } else if (auto* well = NSDynamicCast<NSColorWell>(view)) {
+        NSColor* c = well->color();
+        float rgba[4] = { float(c->redComponent()), float(c->greenComponent()), float(c->blueComponent()),
+            float(c->alphaComponent()) };
+        CocoaControlEvent(target, id, 273, 0, rgba);
     } else {
         CocoaControlEvent(target, id, 0, 0, nullptr);
     }
@@ -286,9 +292,19 @@ void CocoaDialog::allowDialogToBeDisabled()
     m_subjectWrapper = Disabler()(m_window->contentView());
 }
 
+bool CocoaDialog::wasHelpKey(NSEvent& event)
+{
+    return CocoaProcessHelp(m_cmdTarget, event);
+}
+
+void CocoaDialog::showContextualHelp(NSObject*)
+{
+    CocoaShowContextualHelp(m_cmdTarget);
+}
+
 bool CocoaDialog::keyDown(NSEvent& event)
 {
-    if (CocoaProcessHelp(m_cmdTarget, event))
+    if (wasHelpKey(event))
         return true;
     return CocoaKeyEvent(m_cmdTarget, event);
 }

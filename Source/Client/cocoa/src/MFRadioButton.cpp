@@ -1,6 +1,9 @@
 #include "cocoa/MFRadioButton.h"
 
+#include "cocoa/CocoaDialog.h"
+#include "cocoa/MFWindow.h"
 #include "framework/CocoaCallbacks.h"
+#include "framework/XResString.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,4 +64,32 @@ void MFRadioButton::radiobuttonclicked(CMacCmdTarget* target)
             radio->setState(NSControlStateValueOff);
     }
     setState(NSControlStateValueOn);
+}
+
+std::string MFRadioButton::accessibilityRoleDescription() const
+{
+    return XGetResString(229, 7).ToUTF8();
+}
+
+std::string MFRadioButton::accessibilityTitle()
+{
+    std::string text = title();
+    auto* mf = NSDynamicCast<MFWindow>(window());
+    CMacCmdTarget* target = mf && mf->controller() ? mf->controller()->commandTarget(nullptr) : nullptr;
+    int first = 0, last = 0;
+    if (!radiobuttonrangeBeginrangeEndrange(target, &first, &last))
+        return text;
+    // The format holds two numbers: the position in the group and its size.
+    std::string format = XGetResString(229, 8).ToUTF8();
+    const long values[] = { long(tag()) - first + 1, long(last) - first + 1 };
+    size_t at = 0;
+    for (long v : values) {
+        at = format.find("%d", at);
+        if (at == std::string::npos)
+            break;
+        std::string number = std::to_string(v);
+        format.replace(at, 2, number);
+        at += number.size();
+    }
+    return text + format;
 }

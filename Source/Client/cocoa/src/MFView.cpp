@@ -2,26 +2,95 @@
 
 #include "cocoa/MFTextView.h"
 
+#include "framework/CMacGraphicControl.h"
+#include "framework/CMacStatic.h"
 #include "framework/CocoaCallbacks.h"
 
 #include "AppKit/NSDrawing.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
 NS_DEFINE_CLASS_FACTORY(MFView, NSView, nullptr)
 NS_DEFINE_CLASS_FACTORY(MFBox, NSView, nullptr)
 
-void MFView::setCmdTargetSetGraphicCntlIsStaticView(CMacCmdTarget* target, CMacStatic* control, bool)
+void MFView::setCmdTargetSetGraphicCntlIsStaticView(CMacCmdTarget* target, CMacControlBase* control, bool isStatic)
 {
     m_cmdTarget = target;
     m_graphicCntl = control;
+    m_static = isStatic;
 }
 
 void MFView::drawRect(CGContext& context, CGRect dirtyRect)
 {
-    if (m_graphicCntl)
-        CocoaMacStaticDraw(m_graphicCntl, context, dirtyRect);
+    if (!m_graphicCntl)
+        return;
+    if (m_static) {
+        CocoaMacStaticDraw(static_cast<CMacStatic*>(m_graphicCntl), context, dirtyRect);
+        return;
+    }
+    context.SetRGBFillColor(1, 1, 1);
+    context.FillRect(dirtyRect);
+    CocoaGraphicControlDraw(static_cast<CMacGraphicControl*>(m_graphicCntl), context, dirtyRect);
+}
+
+void MFView::keyDown(NSEvent& event)
+{
+    if (interactive()) {
+        if (performKeyEquivalent(event))
+            return;
+        if (CocoaGraphicControlKeyDown(static_cast<CMacGraphicControl*>(m_graphicCntl), event))
+            return;
+    }
+    NSView::keyDown(event);
+}
+
+void MFView::mouseDown(NSEvent& event)
+{
+    if (!interactive()) {
+        NSView::mouseDown(event);
+        return;
+    }
+    if (NSWindow* w = window())
+        w->makeFirstResponder(this);
+    CGPoint p = convertPointFromWindow(event.locationInWindow());
+    CocoaGraphicControlMouseDown(static_cast<CMacGraphicControl*>(m_graphicCntl), p, int(event.clickCount()));
+}
+
+bool MFView::performKeyEquivalent(NSEvent& event)
+{
+    if (!interactive() || event.type() != NSEventTypeKeyDown)
+        return false;
+    const std::string& typed = event.charactersIgnoringModifiers();
+    if (typed.size() != 1)
+        return false;
+    const NSUInteger flags = event.modifierFlags();
+    const bool command = flags & NSEventModifierFlagCommand;
+    const bool shift = flags & NSEventModifierFlagShift;
+    if (!command)
+        return false;
+    const char key = char(std::toupper(static_cast<unsigned char>(typed[0])));
+    unsigned id = 0;
+    if (key == 'N' && shift)
+        id = 52181;
+    else if (key == 'A' && shift)
+        id = 52180;
+    else if (key == 'U')
+        id = 52179;
+    else if (key == 'Y')
+        id = 52178;
+    else if (key == 'T' && !shift)
+        id = 52175;
+    else if ((key == '+' || key == '=') && shift)
+        id = 52170;
+    if (id == 0)
+        return false;
+    CocoaControlEvent(m_cmdTarget, id, 273, 0, nullptr);
+    return true;
 }
 
 void MFBox::drawRect(CGContext& context, CGRect)

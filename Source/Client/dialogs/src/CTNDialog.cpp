@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "cocoa/CocoaDialog.h"
+#include "dialogs/CTNDlogSampleCtl.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNDialogSubjectWrapper.h"
 #include "framework/CMacPropertySheet.h"
@@ -25,6 +26,40 @@ const MAC_CLASSINIT initEditTextNoteDialog(&classEditTextNoteDialog);
 }
 
 int32_t CTNDialog::m_nDlogCount = 0;
+
+namespace {
+
+std::function<void()>& ActivePopupCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+std::function<void()>& ContextualHUDCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+}
+
+void CTNDialog::SetActivePopupCloser(std::function<void()> closer)
+{
+    ActivePopupCloser() = std::move(closer);
+}
+
+void CTNDialog::SetContextualHUDCloser(std::function<void()> closer)
+{
+    ContextualHUDCloser() = std::move(closer);
+}
+
+void CTNDialog::CloseFloatingWindowsBeforeModal()
+{
+    if (auto& popup = ActivePopupCloser())
+        popup();
+    if (auto& hud = ContextualHUDCloser())
+        hud();
+}
 
 namespace {
 
@@ -53,6 +88,7 @@ CTNDialog::~CTNDialog() = default;
 
 long CTNDialog::DoModal()
 {
+    CloseFloatingWindowsBeforeModal();
     ++m_nDlogCount;
     ChangeCursor(kCursorArrow);
     if (m_suspendUpdates)
@@ -77,4 +113,10 @@ void CTNDialog::DLOG_SetDefaultButtons(short defaultItem, short cancelItem)
         SetDefID(unsigned(defaultItem), 1);
     if (cancelItem > 0)
         SetCancelID(unsigned(cancelItem));
+}
+
+void CTNDialog::InitSampleCtl(int item)
+{
+    if (auto* sample = MAC_DYNAMIC_DOWNCAST(CTNDlogSampleCtl, GetDlgItem(unsigned(item))))
+        sample->Initialize(this);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/CTNPropertySheet.h"
 
+#include "dialogs/CTNDialog.h"
 #include "dialogs/CursorStack.h"
 
 MAC_IMPLEMENT_DYNAMIC(CTNPropertySheet, XPropertySheet)
@@ -14,6 +15,7 @@ CTNPropertySheet::CTNPropertySheet(const Vireo::unistring& caption, XModel* mode
 
 long CTNPropertySheet::DoModal()
 {
+    CTNDialog::CloseFloatingWindowsBeforeModal();
     ++m_nPanelCount;
     ChangeCursor(kCursorArrow);
     long code = XPropertySheet::DoModal();

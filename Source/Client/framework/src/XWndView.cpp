@@ -129,9 +129,9 @@ CMacControlBase* XWndView::GetDlgItem(unsigned id) const
     return it->second.first;
 }
 
-CMacControlBase* XWndView::CreateDynamicDlgItem(unsigned id, CMacRuntimeClass* runtimeClass, bool defer)
+CMacControlBase* XWndView::CreateDynamicDlgItem(unsigned id, CMacRuntimeClass* runtimeClass, bool defer, bool replace)
 {
-    if (CMacControlBase* existing = GetDlgItem(id))
+    if (CMacControlBase* existing = GetDlgItem(id); existing && !replace)
         return existing;
     if (!runtimeClass)
         return nullptr;
@@ -143,14 +143,17 @@ CMacControlBase* XWndView::CreateDynamicDlgItem(unsigned id, CMacRuntimeClass* r
         delete object;
         return nullptr;
     }
+    // The old object lets go of the native control before the new one binds it.
+    if (auto it = m_controls.find(int(id)); it != m_controls.end() && it->second.first != control) {
+        CMacControlBase* old = it->second.first;
+        m_controls.erase(it);
+        old->PostNcDestroy();
+    }
     bool setUp = false;
     if (defer)
         control->SetDeferredID(id);
     else
         setUp = control->SetupControl(this, id);
-    auto it = m_controls.find(int(id));
-    if (it != m_controls.end() && it->second.first != control)
-        it->second.first->PostNcDestroy();
     m_controls[int(id)] = { control, setUp };
     return control;
 }
@@ -158,6 +161,11 @@ CMacControlBase* XWndView::CreateDynamicDlgItem(unsigned id, CMacRuntimeClass* r
 CMacControlBase* XWndView::CreateCtlDynamic(unsigned id, CMacRuntimeClass* runtimeClass)
 {
     return CreateDynamicDlgItem(id, runtimeClass, m_rootView == nullptr);
+}
+
+CMacControlBase* XWndView::ReplaceCtlDynamic(unsigned id, CMacRuntimeClass* runtimeClass)
+{
+    return CreateDynamicDlgItem(id, runtimeClass, m_rootView == nullptr, true);
 }
 
 bool XWndView::AddCtlDynamic(unsigned id, CMacRuntimeClass* runtimeClass)

@@ -49,6 +49,9 @@ public:
     void hooktableviewdblclick(NSTableView* table);
     NSRef<NSTimer> scheduledtimerUserdata(double seconds, unsigned long id);
     bool keyDown(NSEvent& event);
+    // True when the event was the help key (the dialog's help is shown).
+    bool wasHelpKey(NSEvent& event);
+    void showContextualHelp(NSObject* sender);
 
     // Keeps the dialog from being used while a script runs: the dialog
     // layer above supplies the object that watches the script and disables

@@ -2,6 +2,8 @@
 
 #include "AppKit/NSButton.h"
 
+#include <string>
+
 class CMacCmdTarget;
 
 // A radio button grouped by consecutive tags among its siblings (or by a
@@ -16,6 +18,12 @@ public:
     bool radiobuttonrangeBeginrangeEndrange(CMacCmdTarget* target, int* begin, int* end);
     // Turns the other buttons of the group off and this one on.
     void radiobuttonclicked(CMacCmdTarget* target);
+
+    // Accessibility of the button's cell: a check box that says which of
+    // its group it is ("2 of 3").
+    std::string accessibilityRole() const { return "AXCheckBox"; }
+    std::string accessibilityRoleDescription() const;
+    std::string accessibilityTitle();
 
 private:
     int m_begin = 0;

@@ -3,25 +3,35 @@
 #include "AppKit/NSView.h"
 
 class CMacCmdTarget;
-class CMacStatic;
+class CMacControlBase;
 
-// The view of a drawn control of the dialog layer. Only the static form
-// is used by this program: it draws through its control object and never
-// takes the focus, the mouse or keys.
+// The view of a drawn control of the dialog layer. The static form draws
+// through its control object (a CMacStatic) and never takes the focus,
+// the mouse or keys; the interactive form (a CMacGraphicControl) draws on
+// white, takes the focus, keys and clicks, and turns some Command keys
+// into commands of its dialog.
 class MFView : public NSView {
     NS_DECLARE_CLASS(MFView)
 public:
-    void setCmdTargetSetGraphicCntlIsStaticView(CMacCmdTarget* target, CMacStatic* control, bool isStatic);
+    void setCmdTargetSetGraphicCntlIsStaticView(CMacCmdTarget* target, CMacControlBase* control, bool isStatic);
     CMacCmdTarget* cmdTarget() const { return m_cmdTarget; }
-    CMacStatic* graphicControl() const { return m_graphicCntl; }
+    CMacControlBase* graphicControl() const { return m_graphicCntl; }
+    bool isStaticView() const { return m_static; }
     void forgetGraphicControl() { m_graphicCntl = nullptr; }
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
-    bool acceptsFirstResponder() const override { return false; }
+    bool acceptsFirstResponder() const override { return m_graphicCntl && !m_static; }
+    void keyDown(NSEvent& event) override;
+    void mouseDown(NSEvent& event) override;
+    // The Command keys of an interactive view; true when one was sent.
+    bool performKeyEquivalent(NSEvent& event);
 
 private:
+    bool interactive() const { return m_graphicCntl && !m_static; }
+
     CMacCmdTarget* m_cmdTarget = nullptr;
-    CMacStatic* m_graphicCntl = nullptr;
+    CMacControlBase* m_graphicCntl = nullptr;
+    bool m_static = true;
 };
 
 // A box whose tag, like an MFView's, comes from its tool tip.

@@ -4,6 +4,7 @@
 #include "framework/XDialog.h"
 
 #include <cstdint>
+#include <functional>
 
 // The application's modal dialog. While it runs it counts as an open
 // dialog, shows the arrow, and with suspend updates postpones document
@@ -19,11 +20,22 @@ public:
     bool OnInitDialog() override;
     Vireo::unistring GetHelpContextID() const override { return {}; }
     void DLOG_SetDefaultButtons(short defaultItem, short cancelItem);
+    // The item's control object, added as a CTNDlogSampleCtl, draws
+    // through DrawSampleCtl.
+    void InitSampleCtl(int item);
     virtual void DrawSampleCtl(int item, const Vireo::XRect& r) { (void)item; (void)r; }
 
     uint32_t GetAltTemplateID() const { return m_altTemplateID; }
 
     static int32_t m_nDlogCount;
+
+    // Before a dialog or tabbed dialog runs modally the floating windows
+    // of the front document window close: the drop-down of the active
+    // object and the contextual panel of the layout selection. Browse and
+    // layout mode install these.
+    static void SetActivePopupCloser(std::function<void()> closer);
+    static void SetContextualHUDCloser(std::function<void()> closer);
+    static void CloseFloatingWindowsBeforeModal();
 
 private:
     bool m_suspendUpdates;

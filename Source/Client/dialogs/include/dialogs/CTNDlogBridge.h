@@ -1,5 +1,10 @@
 #pragma once
 
+#include "dialogs/CTNCalculationEditCtl.h"
+#include "dialogs/CTNEditCtl.h"
+#include "dialogs/CTNPopupCtl.h"
+#include "dialogs/CTNRealEditCtl.h"
+#include "dialogs/CTNWholeEditCtl.h"
 #include "framework/CMacEdit.h"
 #include "framework/XResString.h"
 #include "framework/XWndView.h"
@@ -41,6 +46,82 @@ public:
     {
         auto nul = title.find(char16_t(0));
         this->SetWindowText(nul == Vireo::unistring::npos ? title : title.substr(0, nul));
+    }
+
+    // The install operations find the control of the item or make one of
+    // their class, and set it up in one call; null when there is neither.
+    CTNWholeEditCtl* DLOG_InstallWholeEdit(short item, long value, long minimum, long maximum, long textLimit)
+    {
+        auto* edit = FindOrCreate<CTNWholeEditCtl>(item, MAC_RUNTIME_CLASS(CTNWholeEditCtl));
+        if (!edit)
+            return nullptr;
+        edit->SetMinMax(int32_t(minimum), int32_t(maximum));
+        edit->SetValue(int32_t(value));
+        edit->SetLimitText(textLimit);
+        return edit;
+    }
+
+    CTNRealEditCtl* DLOG_InstallRealEdit(short item, double value, double minimum, double maximum, short digits,
+        const Vireo::DBLocale& locale, bool allowZero)
+    {
+        auto* edit = FindOrCreate<CTNRealEditCtl>(item, MAC_RUNTIME_CLASS(CTNRealEditCtl));
+        if (!edit)
+            return nullptr;
+        edit->SetLocale(locale);
+        edit->SetMinMax(minimum, maximum, digits, allowZero);
+        edit->SetValue(value, true);
+        return edit;
+    }
+
+    CTNCalculationEditCtl* DLOG_InstallCalculationEdit(short item, const Vireo::DBFileUser* file,
+        const Vireo::HBSerialKey<5>* table, Vireo::DBDataType resultType, uint32_t companionID, int textLimit,
+        bool noQuoting, bool extraOption, int = 0)
+    {
+        auto* edit = FindOrCreate<CTNCalculationEditCtl>(item, MAC_RUNTIME_CLASS(CTNCalculationEditCtl));
+        if (!edit)
+            return nullptr;
+        edit->SetFlags(noQuoting, extraOption);
+        edit->SetContext(file, table, resultType);
+        edit->SetCompanionID(companionID);
+        edit->SetLimitText(textLimit);
+        return edit;
+    }
+
+    CustomMenuCalculationEditCtl* DLOG_InstallCustomMenuEdit(short item, const Vireo::DBFileUser* file,
+        const Vireo::HBSerialKey<5>* table, Vireo::DBDataType resultType, uint32_t companionID, int textLimit)
+    {
+        auto* edit = FindOrCreate<CustomMenuCalculationEditCtl>(item, MAC_RUNTIME_CLASS(CustomMenuCalculationEditCtl));
+        if (!edit)
+            return nullptr;
+        edit->SetContext(file, table, resultType);
+        edit->SetCompanionID(companionID);
+        edit->SetLimitText(textLimit);
+        return edit;
+    }
+
+    CTNPopupCtl* DLOG_InstallPopUp(short item, short menuID, short initialItem, CMacMenu* menu, signed char f1,
+        signed char f2, signed char keep, signed char f4)
+    {
+        auto* popup = FindOrCreate<CTNPopupCtl>(item, MAC_RUNTIME_CLASS(CTNPopupCtl));
+        if (!popup)
+            return nullptr;
+        popup->SetPopup(item, menuID, initialItem, menu, f1, f2, keep, f4, false);
+        return popup;
+    }
+
+    // An item whose control object is not the application's edit field
+    // gets one.
+    void SetEditTextLimit(short item, long limit)
+    {
+        auto* edit = MAC_DYNAMIC_DOWNCAST(CTNEditCtl, this->GetDlgItem(unsigned(item)));
+        if (!edit) {
+            edit = MAC_DYNAMIC_DOWNCAST(CTNEditCtl,
+                this->ReplaceCtlDynamic(unsigned(item), MAC_RUNTIME_CLASS(CTNEditCtl)));
+            if (!edit)
+                return;
+            edit->AttachWndView(this);
+        }
+        edit->SetLimitText(limit);
     }
 
     // Enabling an edit field also selects all its text.
@@ -98,6 +179,20 @@ public:
     }
 
 private:
+    template<class Control>
+    Control* FindOrCreate(short item, CMacRuntimeClass* runtimeClass)
+    {
+        CMacControlBase* existing = this->GetDlgItem(unsigned(item));
+        if (existing)
+            return dynamic_cast<Control*>(existing);
+        auto* made = dynamic_cast<Control*>(this->CreateCtlDynamic(unsigned(item), runtimeClass));
+        // With the window up, an item the window lacks yields nothing.
+        if (!made || (this->GetRootView() && this->GetDlgItem(unsigned(item)) != made))
+            return nullptr;
+        made->AttachWndView(this);
+        return made;
+    }
+
     bool m_paramsSet = false;
     Vireo::unistring m_params[4];
 };

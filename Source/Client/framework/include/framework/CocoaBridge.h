@@ -126,13 +126,16 @@ void CocoaHighlightColumn(NSView* table, int column, bool ascending);
 class NSImage;
 NSRef<NSImage> CocoaCopyNSImage(const std::string& name);
 
+// A colour well's colour in device RGB.
+void CocoaSetColorWellColor(NSView* well, float red, float green, float blue, float alpha);
+
 // The frame of the screen with the menu bar (Cocoa coordinates).
 CGRect CocoaScreenWithMenuBarFrame();
 
 // Drawn controls: binds an MFView to its control object, and unbinds it.
-class CMacStatic;
-void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacStatic* control, bool isStatic);
-void CocoaReleaseGraphicControl(NSView* view, CMacStatic* control);
+class CMacControlBase;
+void CocoaInitializeGraphicControl(NSView* view, CMacCmdTarget* target, CMacControlBase* control, bool isStatic);
+void CocoaReleaseGraphicControl(NSView* view, CMacControlBase* control);
 
 // A copy of a class-library menu's items in a pop-up button, or its titles
 // as a combo box's values.

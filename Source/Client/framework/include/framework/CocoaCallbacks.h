@@ -71,3 +71,16 @@ class CGContext;
 class CMacStatic;
 struct CGRect;
 void CocoaMacStaticDraw(CMacStatic* control, CGContext& context, CGRect dirty);
+
+// The interactive form: points in view coordinates, passed on as vertical
+// and horizontal whole numbers.
+class CMacGraphicControl;
+struct CGPoint;
+void CocoaGraphicControlDraw(CMacGraphicControl* control, CGContext& context, CGRect dirty);
+bool CocoaGraphicControlKeyDown(CMacGraphicControl* control, NSEvent& event);
+void CocoaGraphicControlMouseDown(CMacGraphicControl* control, CGPoint where, int clickCount);
+void CocoaGraphicControlMouseMoved(CMacGraphicControl* control, CGPoint where);
+void CocoaGraphicControlSizeChanged(CMacGraphicControl* control);
+bool CocoaGraphicControlMouseTrack(CMacGraphicControl* control, CGPoint where);
+bool CocoaGraphicControlMouseAutoScroll(CMacGraphicControl* control, CGPoint where);
+void CocoaGraphicControlGetDestinationSize(CMacGraphicControl* control, int& width, int& height);

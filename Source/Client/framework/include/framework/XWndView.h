@@ -45,6 +45,9 @@ public:
     CMacControlBase* GetDlgItem(unsigned id) const;
     CMacControlBase* CreateCtlDynamic(unsigned id, CMacRuntimeClass* runtimeClass);
     bool AddCtlDynamic(unsigned id, CMacRuntimeClass* runtimeClass);
+    // As CreateCtlDynamic, but a control object already made for the id
+    // gives way to a new one of the class.
+    CMacControlBase* ReplaceCtlDynamic(unsigned id, CMacRuntimeClass* runtimeClass);
 
     void InitControls(NSView* rootView);
     void DestroyControls();
@@ -86,7 +89,7 @@ public:
     int OnUserNotify() { return 0; }
 
 private:
-    CMacControlBase* CreateDynamicDlgItem(unsigned id, CMacRuntimeClass* runtimeClass, bool defer);
+    CMacControlBase* CreateDynamicDlgItem(unsigned id, CMacRuntimeClass* runtimeClass, bool defer, bool replace = false);
     bool RadioRange(int firstId, int& first, int& last) const;
 
     CMacDialog* m_dialog = nullptr;

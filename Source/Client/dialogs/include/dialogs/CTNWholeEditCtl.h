@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dialogs/CTNEditCtl.h"
+
+#include <cstdint>
+
+// An edit field of a whole number within a range.
+class CTNWholeEditCtl : public CTNEditCtl {
+    MAC_DECLARE_DYNCREATE(CTNWholeEditCtl)
+public:
+    CTNWholeEditCtl() = default;
+
+    void SetMinMax(int32_t minimum, int32_t maximum)
+    {
+        m_min = minimum;
+        m_max = maximum;
+    }
+    int32_t GetMin() const { return m_min; }
+    int32_t GetMax() const { return m_max; }
+    void SetValue(int32_t value);
+    // The number typed, not clamped.
+    int32_t GetEnteredValue() const;
+    // The number typed, clamped to the range.
+    int32_t GetValue() const;
+
+    bool FilterChar(char16_t c) override;
+    bool Validate() override;
+
+private:
+    int32_t m_min = 0;
+    int32_t m_max = 0;
+};

@@ -1,0 +1,79 @@
+#include "dialogs/CTNWholeEditCtl.h"
+
+#include "dialogs/TNError.h"
+#include "framework/XWndView.h"
+
+#include <cmath>
+#include <limits>
+
+MAC_IMPLEMENT_DYNCREATE(CTNWholeEditCtl, CTNEditCtl)
+
+namespace {
+
+Vireo::unistring Decimal(long long v)
+{
+    return Vireo::unistring::FromUTF8(std::to_string(v));
+}
+
+int32_t ToInt32(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (v >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(v);
+}
+
+Vireo::unistring TextOf(const CMacControlBase& control)
+{
+    Vireo::unistring text;
+    if (XWndView* view = control.GetView())
+        view->GetCtlText(int(control.GetDlgCtrlID()), text);
+    return text;
+}
+
+}
+
+void CTNWholeEditCtl::SetValue(int32_t value)
+{
+    if (XWndView* view = GetView())
+        view->SetCtlText(int(GetDlgCtrlID()), Decimal(value));
+}
+
+int32_t CTNWholeEditCtl::GetEnteredValue() const
+{
+    double v = 0;
+    DialogNumberText::Parse(TextOf(*this), Vireo::DBLocale {}, v);
+    return ToInt32(std::trunc(v));
+}
+
+int32_t CTNWholeEditCtl::GetValue() const
+{
+    int32_t v = GetEnteredValue();
+    if (v < m_min)
+        v = m_min;
+    if (v >= m_max)
+        v = m_max;
+    return v;
+}
+
+bool CTNWholeEditCtl::FilterChar(char16_t c)
+{
+    return FilterNumber(c, false, m_min < 0, Vireo::DBLocale {});
+}
+
+bool CTNWholeEditCtl::Validate()
+{
+    double number = 0;
+    const bool isNumber = DialogNumberText::Parse(TextOf(*this), Vireo::DBLocale {}, number);
+    const bool acceptable = isNumber || m_min <= 0;
+    const double value = std::trunc(number);
+    if (acceptable && value >= m_min && value <= m_max)
+        return true;
+    SetSel(0, -1);
+    TNError::ErrorParamText(Decimal(m_min), Decimal(m_max));
+    TNError::HandleError(TNError(int16_t(3351)));
+    return false;
+}
