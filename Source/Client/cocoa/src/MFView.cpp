@@ -43,7 +43,8 @@ void MFView::keyDown(NSEvent& event)
     if (interactive()) {
         if (performKeyEquivalent(event))
             return;
-        if (CocoaGraphicControlKeyDown(static_cast<CMacGraphicControl*>(m_graphicCntl), event))
+        const bool command = event.modifierFlags() & NSEventModifierFlagCommand;
+        if (!command && CocoaGraphicControlKeyDown(static_cast<CMacGraphicControl*>(m_graphicCntl), event))
             return;
     }
     NSView::keyDown(event);

@@ -6,6 +6,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNDialogSubjectWrapper.h"
 #include "framework/CMacPropertySheet.h"
+#include "framework/CocoaCallbacks.h"
 
 MAC_IMPLEMENT_DYNAMIC(CTNDialog, XDialog)
 
@@ -72,6 +73,12 @@ namespace {
         wrapper->updateScriptStatus();
         return wrapper;
     });
+    return true;
+}();
+
+// A dialog window that becomes main or goes resets the cursor.
+[[maybe_unused]] const bool kDialogUpdateInstalled = [] {
+    CocoaSetDialogUpdateHandler([] { ChangeCursor(kCursorArrow); });
     return true;
 }();
 

@@ -17,6 +17,21 @@ MAC_END_MESSAGE_MAP()
 
 std::map<const NSWindow*, CMacDialog*> CMacDialog::dialogMap;
 
+namespace {
+
+std::function<void()>& BeforeModalRun()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+}
+
+void CMacDialog::SetBeforeModalRun(std::function<void()> hook)
+{
+    BeforeModalRun() = std::move(hook);
+}
+
 CMacDialog::CMacDialog(unsigned templateId, CMacCmdTarget*)
     : m_templateId(templateId)
 {
@@ -62,6 +77,8 @@ long CMacDialog::DoModal()
         DestroyWindow();
         return 3;
     }
+    if (BeforeModalRun())
+        BeforeModalRun()();
     dialogMap[GetNativeWindow()] = this;
     OnInitDialog();
     long code = long(int32_t(CocoaDialogDoModal(m_cocoaDialog.get())));

@@ -12,7 +12,7 @@ MAC_IMPLEMENT_DYNAMIC(CMacGraphicControl, CMacControlBase)
 CMacGraphicControl::~CMacGraphicControl()
 {
     if (m_view)
-        CocoaReleaseGraphicControl(m_view, this);
+        CocoaReleaseGraphicControl(m_view.get(), this);
 }
 
 bool CMacGraphicControl::SetupControl(XWndView* view, unsigned id)
@@ -21,7 +21,7 @@ bool CMacGraphicControl::SetupControl(XWndView* view, unsigned id)
     NSView* native = view ? view->GetCocoaControl(id, "MFView") : nullptr;
     if (!native)
         return false;
-    m_view = native;
+    m_view = NSRef<NSView>(native);
     CocoaInitializeGraphicControl(native, view->GetCmdTarget(), this, false);
     return true;
 }

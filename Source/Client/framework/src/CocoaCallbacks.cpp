@@ -129,9 +129,26 @@ void CocoaWindowWillClose(CMacCmdTarget* target)
     dialog->OnClose();
 }
 
+namespace {
+
+std::function<void()>& DialogUpdateHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+}
+
 void CocoaDialogUpdate()
 {
-    // The menu bar and the cursor are refreshed by the shell at idle.
+    // The menu bar is validated again by the shell at idle.
+    if (DialogUpdateHandler())
+        DialogUpdateHandler()();
+}
+
+void CocoaSetDialogUpdateHandler(std::function<void()> handler)
+{
+    DialogUpdateHandler() = std::move(handler);
 }
 
 bool CocoaTabChangeEvent(CMacPropertyPage* oldPage, CMacPropertyPage* newPage)

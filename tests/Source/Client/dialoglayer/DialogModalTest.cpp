@@ -114,13 +114,23 @@ TEST(DialogModalTest, EndDialogDuringInitReturnsTheCodeWithoutRunning)
 TEST(DialogModalTest, MissingDescriptionsEndWithThreeAndDoNotInitialise)
 {
     DialogFixture f;
+    int beforeRuns = 0;
+    CMacDialog::SetBeforeModalRun([&] { ++beforeRuns; });
+    {
+        TracingDialog shown;
+        shown.endInInit = 5;
+        EXPECT_EQ(shown.DoModal(), 5);
+        EXPECT_EQ(beforeRuns, 1) << "the script runtime hears of every dialog about to run";
+    }
     // 42 names no dialog; 1502 names one whose description is not in the resources.
     for (unsigned id : { 42u, 1502u }) {
         TracingDialog dialog(id);
         EXPECT_EQ(dialog.DoModal(), 3) << id;
+        EXPECT_EQ(beforeRuns, 1) << id;
         EXPECT_EQ(std::count(dialog.calls.begin(), dialog.calls.end(), "init"), 0) << id;
         EXPECT_EQ(dialog.GetCocoaDialog(), nullptr);
     }
+    CMacDialog::SetBeforeModalRun(nullptr);
     ASSERT_TRUE(MapIDtoNibName(1502).has_value());
     EXPECT_FALSE(std::filesystem::exists(NSNib::resourceDirectory() + "/nibs/IDD_PERFORM_SCRIPT.xml"));
 }

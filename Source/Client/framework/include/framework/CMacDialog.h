@@ -7,6 +7,7 @@
 #include "AppKit/NSObject.h"
 #include "Plinth/unistring.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -62,6 +63,9 @@ public:
     XWndView* GetWndView() const { return m_wndView; }
 
     static CMacDialog* LookupDialogByWindowRef(const NSWindow* window);
+    // Run before every modal run: the script runtime refreshes its
+    // debugger windows there.
+    static void SetBeforeModalRun(std::function<void()> hook);
 
 private:
     bool CreateCocoaSide();

@@ -2,6 +2,7 @@
 
 #include "framework/CMacControlBase.h"
 
+#include "AppKit/NSObject.h"
 #include "Plinth/Geometry.h"
 
 class CGContext;
@@ -30,8 +31,9 @@ public:
     // The size the drawing needs; 0 by 0 takes the view's.
     virtual void GetDestinationSize(int& width, int& height) const { width = height = 0; }
 
-    NSView* GetNativeView() const { return m_view; }
+    NSView* GetNativeView() const { return m_view.get(); }
 
 private:
-    NSView* m_view = nullptr;
+    // Kept so the view can be told the control is gone, whenever that is.
+    NSRef<NSView> m_view;
 };

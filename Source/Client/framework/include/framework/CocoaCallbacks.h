@@ -33,6 +33,9 @@ bool CocoaShouldWindowClose(CMacCmdTarget* target);
 void CocoaWindowWillShow(CMacCmdTarget* target);
 void CocoaWindowWillClose(CMacCmdTarget* target);
 void CocoaDialogUpdate();
+// What CocoaDialogUpdate does beyond the menus: the dialog framework resets
+// the cursor there.
+void CocoaSetDialogUpdateHandler(std::function<void()> handler);
 bool CocoaTabChangeEvent(CMacPropertyPage* oldPage, CMacPropertyPage* newPage);
 Vireo::unistring CocoaGetToolTipForRow(CMacCmdTarget* target, int listId, int row);
 bool CocoaIsRadioRange(CMacCmdTarget* target, unsigned id, int* first, int* last);

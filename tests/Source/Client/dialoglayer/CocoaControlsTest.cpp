@@ -1,0 +1,156 @@
+#include "DialogFixture.h"
+
+#include "cocoa/AccessibilityStrings.h"
+#include "cocoa/MFRadioButton.h"
+#include "framework/CMacGraphicControl.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "framework/CMacMessageMap.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSColorWell.h"
+#include "CoreGraphics/CGContext.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class WellDialog : public XDialog {
+    MAC_DECLARE_MESSAGE_MAP()
+public:
+    WellDialog() : XDialog(kNumberDialog, nullptr, nullptr) {}
+    void OnColor(float* rgba)
+    {
+        if (rgba)
+            seen.assign(rgba, rgba + 4);
+    }
+    std::vector<float> seen;
+};
+
+MAC_BEGIN_MESSAGE_MAP(WellDialog, XDialog)
+    MAC_ON_COMMAND_EX(1060, OnColor)
+MAC_END_MESSAGE_MAP()
+
+}
+
+TEST(ColorWellTest, AClickTellsTheDialogTheWellsColourAndTheWellShowsIt)
+{
+    DialogFixture f;
+    WellDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    NSView* well = ControlOf(dialog, 1060);
+    ASSERT_NE(NSDynamicCast<NSColorWell>(well), nullptr);
+    CocoaSetColorWellColor(well, 1, 0.5f, 0, 1);
+    CocoaPerformClick(well);
+    EXPECT_EQ(dialog.seen, (std::vector<float> { 1, 0.5f, 0, 1 }));
+    CGContext& image = dialog.GetNativeWindow()->display();
+    uint32_t pixel = image.PixelAt(386, image.Height() - 1 - 181);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0xFF8000u) << std::hex << pixel;
+    dialog.DestroyWindow();
+}
+
+TEST(RadioAccessibilityTest, ARadioButtonSaysWhichOfItsGroupItIs)
+{
+    DialogFixture f;
+    XDialog dialog(kNumberDialog, nullptr, nullptr);
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    auto* second = NSDynamicCast<MFRadioButton>(ControlOf(dialog, 1011));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->accessibilityRole(), "AXCheckBox");
+    EXPECT_EQ(second->accessibilityRoleDescription(), "radio button");
+    EXPECT_EQ(second->accessibilityTitle(), "Second, 2 of 3");
+    dialog.DestroyWindow();
+}
+
+TEST(AccessibilityStringsTest, NamedImagesHaveSpokenDescriptions)
+{
+    EXPECT_EQ(GetAccessibilityStringForImage("IDB_BREAKPOINT_ON"), Vireo::unistring(u"breakpoint set"));
+    EXPECT_EQ(GetAccessibilityStringForImage("IDB_BREAKPOINT_OFF"), Vireo::unistring(u"no breakpoint"));
+    EXPECT_EQ(GetAccessibilityStringForImage("no such image"), std::nullopt);
+}
+
+namespace {
+
+// Fills its view blue and records what reaches it.
+class Canvas : public CMacGraphicControl {
+public:
+    void Draw(CGContext* context, const Vireo::XRect& rect) override
+    {
+        context->SetRGBFillColor(0, 0, 1);
+        context->FillRect(CGRectMake(0, 0, 20, 20));
+        drawnIn = rect;
+    }
+    bool KeyDown(CMacKeyDownEvent* event) override
+    {
+        keys += Vireo::unistring(event->GetInputText()).ToUTF8();
+        return true;
+    }
+    void MouseDown(short v, short h, int clicks) override
+    {
+        downV = v;
+        downH = h;
+        this->clicks = clicks;
+    }
+    Vireo::XRect drawnIn;
+    std::string keys;
+    short downV = -1, downH = -1;
+    int clicks = 0;
+};
+
+class CanvasDialog : public XDialog {
+    MAC_DECLARE_MESSAGE_MAP()
+public:
+    CanvasDialog() : XDialog(5517, nullptr, nullptr) {}
+    bool OnInitDialog() override
+    {
+        XDialog::OnInitDialog();
+        setUp = canvas.SetupControl(this, 10);
+        return true;
+    }
+    void OnZoomIn() { ++zoomIns; }
+    Canvas canvas;
+    bool setUp = false;
+    int zoomIns = 0;
+};
+
+MAC_BEGIN_MESSAGE_MAP(CanvasDialog, XDialog)
+    MAC_ON_COMMAND(52170, OnZoomIn)
+MAC_END_MESSAGE_MAP()
+
+}
+
+TEST(GraphicControlTest, AnInteractiveViewDrawsOnWhiteAndTakesClicksKeysAndCommandKeys)
+{
+    DialogFixture f;
+    CanvasDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    ASSERT_TRUE(dialog.setUp);
+    NSWindow* window = dialog.GetNativeWindow();
+    CGContext& image = window->display();
+    // The view sits at (20, 60) in the window, 120 by 80.
+    auto pixel = [&](int x, int y) { return image.PixelAt(x, image.Height() - 1 - y) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(100, 100), 0xFFFFFFu) << "the background is white";
+    EXPECT_EQ(dialog.canvas.drawnIn.right, 120);
+
+    NSView* view = ControlOf(dialog, 10);
+    f.app().mouseDown(*window, CGPointMake(50, 100));
+    f.app().mouseUp(*window, CGPointMake(50, 100));
+    f.app().runFor(0.1);
+    EXPECT_EQ(window->firstResponder(), view);
+    EXPECT_EQ(dialog.canvas.clicks, 1);
+    EXPECT_EQ(dialog.canvas.downH, 30);
+
+    // Straight to the window: a modeless window of a headless run is not key.
+    auto key = [&](const char* c, NSUInteger flags = 0) {
+        window->sendEvent(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, flags, 0, window->windowNumber(), c, c, false, 0));
+    };
+    key("k");
+    EXPECT_EQ(dialog.canvas.keys, "k");
+    key("=", NSEventModifierFlagCommand | NSEventModifierFlagShift);
+    key("+", NSEventModifierFlagCommand | NSEventModifierFlagShift);
+    EXPECT_EQ(dialog.zoomIns, 2);
+    key("t", NSEventModifierFlagCommand | NSEventModifierFlagShift);
+    EXPECT_EQ(dialog.canvas.keys, "k") << "Command-Shift-T is no command here and no key for the control";
+    dialog.DestroyWindow();
+}
