@@ -368,6 +368,14 @@ bool ActiveObject::ApplyPopupList()
     return true;
 }
 
+void ActiveObject::MovePopupWindow()
+{
+    if (!IsPopupWindowOpen())
+        return;
+    ClosePopupWindow(false, false);
+    SetFlag(kFlagOpenPopupAtIdle, true);
+}
+
 bool ActiveObject::RefreshPopupWindowIfOpen()
 {
     if (!IsPopupWindowOpen())

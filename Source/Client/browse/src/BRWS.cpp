@@ -40,6 +40,12 @@ void ContextMenu(TNDocWindow& window, const Vireo::CoordPoint& point, int16_t pa
     BRWS_TrackContextMenu(window, point, partType, part, false);
 }
 
+void ControlsMoved(TNDocWindow& window)
+{
+    if (ActiveObject* active = BRWS_GetActive(window))
+        active->MovePopupWindow();
+}
+
 void Idle(TNDocWindow& window)
 {
     if (ActiveObject* active = BRWS_GetActive(window))
@@ -67,7 +73,7 @@ void CloseTopPopupWindow()
 void BRWS_Install(bool lockDialog)
 {
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
-    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu });
+    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
 

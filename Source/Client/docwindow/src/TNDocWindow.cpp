@@ -217,6 +217,8 @@ void TNDocWindow::ResizeControlsToWindow()
         return;
     m_controller->WindowViewChangeNotification(false);
     m_controlMgr.ResizeToWindow();
+    if (sDataEntryHooks.controlsMoved)
+        sDataEntryHooks.controlsMoved(*this);
 }
 
 void TNDocWindow::ExitMode(int16_t mode)

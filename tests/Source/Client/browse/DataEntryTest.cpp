@@ -710,12 +710,20 @@ TEST_F(DataEntryTest, TheValueListDropDownShowsItsItemsAndAClickedRowIsTaken)
     TNValueListPopupWindowMac* list = Active()->GetValueListPopup();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->GetNativeWindow(), nullptr);
-    NSWindow& native = *list->GetNativeWindow();
-    EXPECT_TRUE(native.isVisible());
+    EXPECT_TRUE(list->GetNativeWindow()->isVisible());
     ASSERT_GE(list->GetItemCount(), 2u);
     const std::string second = list->GetItemText(1).ToUTF8();
-    EXPECT_EQ(native.frame().size.height, double(list->GetItemCount()) * ValueListCtrlMac::kRowHeight);
-    native.display();
+    EXPECT_EQ(list->GetNativeWindow()->frame().size.height, double(list->GetItemCount()) * ValueListCtrlMac::kRowHeight);
+    list->GetNativeWindow()->display();
+
+    // Laying the window out again reopens the list where the field now is.
+    m_window->ResizeControlsToWindow();
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+    Active()->OnIdle();
+    ASSERT_TRUE(Active()->IsPopupWindowOpen());
+    list = Active()->GetValueListPopup();
+    ASSERT_NE(list, nullptr);
+    NSWindow& native = *list->GetNativeWindow();
 
     ValueListCtrlMac& rows = *list->GetListControl();
     ClickIn(m_app, native, rows.RowCentre(1));

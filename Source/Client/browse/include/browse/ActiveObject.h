@@ -80,6 +80,9 @@ public:
     // Writes the drop-down list's choice into the field; true when it may close.
     bool ApplyPopupList();
     bool RefreshPopupWindowIfOpen();
+    // The window laid its controls out again: an open drop-down closes and
+    // opens at the next idle pass where its field now is.
+    void MovePopupWindow();
     // Pop-up menus and check-box or radio-button sets.
     void BuildPopupMenu();
     void TrackPopupMenu();

@@ -167,6 +167,8 @@ public:
         Vireo::RefCountedObjPtr<IView> (*createActiveObjectView)(TNDocWindow&) = nullptr;
         // The context menu of a part at a point in layout coordinates.
         void (*contextMenu)(TNDocWindow&, const Vireo::CoordPoint&, int16_t partType, int16_t part) = nullptr;
+        // The window laid its controls out again: drop-downs follow their fields.
+        void (*controlsMoved)(TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
