@@ -171,34 +171,29 @@ DBError DBRowSet::All(DBTableProxy& proxy, DBRowSetPtr& out)
 
 DBError DBRowSet::Find(DBTableProxy& proxy, const DBRequestCursor& requests, DBRowSetPtr& out)
 {
-    if (!proxy.IsValid())
-        return DBError(DBErr::kTableMissing);
-    std::string cond;
-    std::vector<SqlParam> params;
-    if (DBError e = findsql::FindCondition(proxy, requests, cond, params))
-        return e;
-    DBRowSetPtr set(new DBRowSet(proxy));
-    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", cond, " ORDER BY t.rid"), params))
-        return e;
-    if (set->GetRowCount() == 0)
-        return DBError(DBErr::kNoRecordsMatch);
-    out = set;
-    return {};
+    return Matching(proxy, requests, nullptr, false, out);
 }
 
 DBError DBRowSet::Refine(DBRowSet& base, const DBRequestCursor& requests, bool extend, DBRowSetPtr& out)
 {
-    DBTableProxy& proxy = base.m_proxy;
+    return Matching(base.m_proxy, requests, &base, extend, out);
+}
+
+DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests, DBRowSet* base, bool extend,
+    DBRowSetPtr& out)
+{
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
-    std::string cond;
+    std::string where;
     std::vector<SqlParam> params;
-    if (DBError e = findsql::FindCondition(proxy, requests, cond, params))
+    if (DBError e = findsql::FindCondition(proxy, requests, where, params))
         return e;
-    if (DBError e = base.Materialize())
-        return e;
-    std::string within = sql::Cat("t.rid IN (", base.RidSource(), ")");
-    std::string where = extend ? sql::Cat("(", within, " OR (", cond, "))") : sql::Cat(within, " AND (", cond, ")");
+    if (base) {
+        if (DBError e = base->Materialize())
+            return e;
+        std::string within = sql::Cat("t.rid IN (", base->RidSource(), ")");
+        where = extend ? sql::Cat("(", within, " OR (", where, "))") : sql::Cat(within, " AND (", where, ")");
+    }
     DBRowSetPtr set(new DBRowSet(proxy));
     if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, " ORDER BY t.rid"), params))
         return e;

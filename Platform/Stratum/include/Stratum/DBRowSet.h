@@ -68,6 +68,9 @@ public:
 
 private:
     explicit DBRowSet(DBTableProxy& proxy);
+    // The records that match the requests, within or added to base's.
+    static DBError Matching(DBTableProxy& proxy, const DBRequestCursor& requests, DBRowSet* base, bool extend,
+        DBRowSetPtr& out);
     // Replaces the set's rows by those of a query answering rids in order.
     DBError Fill(const std::string& selectRids, const std::vector<SqlParam>& params);
     // The same in one pass, keeping a small result in memory.
