@@ -220,6 +220,11 @@ void NSWindow::sendEvent(NSEvent& event)
         if (m_mouseInside && (m_mouseInside->trackingAreaOptions() & NSTrackingMouseMoved))
             m_mouseInside->mouseMoved(event);
         break;
+    case NSEventTypeMouseExited:
+        // The mouse left the window.
+        if (NSRef<NSView> left = std::move(m_mouseInside); left && left->window() == this)
+            left->mouseExited(event);
+        break;
     case NSEventTypeScrollWheel:
         target->scrollWheel(event);
         break;

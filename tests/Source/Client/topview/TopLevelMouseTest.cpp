@@ -153,6 +153,12 @@ TEST_F(TopViewTest, MovesThroughTheWindowEnterTheRootViewAndReachTheTree)
     app.inject(Mouse(5, At(25, 20)));
     app.runFor(0.001);
     EXPECT_EQ(log, (Log { "base:enter", "a:enter", "a:move", "a:move" }));
+    // Leaving the window, and coming back.
+    log.clear();
+    app.inject(Mouse(9, At(300, 20)));
+    app.inject(Mouse(5, At(25, 20)));
+    app.runFor(0.001);
+    EXPECT_EQ(log, (Log { "a:leave", "base:leave", "base:enter", "a:enter", "a:move" }));
     // The tree takes moves only while the window is key.
     log.clear();
     auto other = NSMake<NSWindow>(CGRect { { 400, 100 }, { 50, 50 } });
