@@ -20,6 +20,7 @@
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/SearchGlassView.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
@@ -28,6 +29,7 @@
 #include "Lattice/ImageCacheEntry.h"
 #include "Lattice/ViewSystem.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -857,6 +859,77 @@ TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideInto
     g.SetTextImplementation(nullptr);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+TEST_F(ObjectViewTest, AssistiveTechnologiesReadTheObjectAndItsPlace)
+{
+    Open(u"Patient Form");
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4));
+    field.SetRepetitionCount(3);
+    field.SetTooltip(u"The family name");
+    Build();
+    LayoutObjectView* view = View(4);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Automation_GetAutomationIdentificationAsUTF8String(),
+        "Layout Object: " + std::to_string(view->GetViewID()));
+    // No title of its own: a repeating field reads as its name and repetition.
+    EXPECT_EQ(view->Automation_GetAutomationDescriptionAsUTF8String(), "LastName repetition 1 of 3");
+    EXPECT_EQ(view->Automation_GetMeaningfulTitleForUserAsUTF8String(), "");
+    EXPECT_EQ(view->Automation_GetLocalisedHelpTextAsUTF8String(), "The family name");
+    EXPECT_EQ(view->Automation_GetObjectName(), Vireo::unistring(u"lastName"));
+    EXPECT_EQ(view->Automation_GetDisplayingText(), view->GetProxy()->GetText(true));
+    EXPECT_FALSE(view->Automation_IsTableItem());
+    EXPECT_FALSE(view->Automation_IsDynamicInvisible());
+    EXPECT_EQ(View(6)->Automation_GetLocalisedHelpTextAsUTF8String(), "");
+    Store().SetFlags(4, Store().GetObject(4)->GetFlags() | Vireo::LayoutObject::kHidden);
+    EXPECT_TRUE(view->Automation_IsDynamicInvisible());
+}
+
+TEST_F(ObjectViewTest, FindModeShowsTheSearchGlassInEmptyFieldsThatTakeARequest)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kFindMode);
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+    Vireo::DBRequestCursor& find = m_window->GetDataEntryModel().GetFindRequests();
+    if (find.GetRequests().empty())
+        find.AddRequest();
+    // The window shows its first request.
+    auto& request = const_cast<Vireo::DBFindRequest&>(find.GetRequests()[0]);
+    request.Add(schema.FindField(table, u"FirstName"), u"Anna");
+    static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4)).SetPlaceholder(u"");
+    Build();
+    auto* empty = dynamic_cast<FieldTextView*>(View(4));
+    auto* typed = dynamic_cast<FieldTextView*>(View(6));
+    auto* menu = dynamic_cast<FieldTextView*>(View(12));
+    ASSERT_TRUE(empty && typed && menu);
+    ASSERT_TRUE(empty->GetSearchGlassView());
+    EXPECT_TRUE(empty->GetSearchGlassView()->IsVisible());
+    EXPECT_EQ(empty->GetSearchGlassView()->GetFrame().width, SearchGlassView::kSize);
+    EXPECT_FALSE(typed->GetSearchGlassView() && typed->GetSearchGlassView()->IsVisible());
+    EXPECT_FALSE(menu->GetSearchGlassView() && menu->GetSearchGlassView()->IsVisible());
+    EXPECT_FALSE(empty->GetSearchGlassView()->HitTest({ 1, 1 }));
+    // Typing a request hides it; clearing the request shows it again.
+    request.Add(schema.FindField(table, u"LastName"), u"Be");
+    empty->GetProxy()->SetTextDirty(true);
+    empty->HandleMessage(LayoutObjectView::kFieldDataChanged);
+    EXPECT_FALSE(empty->GetSearchGlassView()->IsVisible());
+    request.criteria.clear();
+    empty->GetProxy()->SetTextDirty(true);
+    empty->HandleMessage(LayoutObjectView::kFieldDataChanged);
+    EXPECT_TRUE(empty->GetSearchGlassView()->IsVisible());
+}
+
+TEST_F(ObjectViewTest, TableViewFieldsReadAsCellsOfTheirColumn)
+{
+    Open(u"Patient List", DEV::kTableView);
+    Build();
+    LayoutObjectView* carrier = View(6);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_TRUE(carrier->Automation_IsTableItem());
+    EXPECT_EQ(carrier->Automation_GetColumn(), 3);
+    EXPECT_EQ(carrier->Automation_GetRow(), carrier->GetPartsView()->GetRecOffset());
+    // Header labels are no cells.
+    EXPECT_EQ(View(2)->Automation_GetColumn(), 0);
 }
 
 TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)

@@ -8,6 +8,7 @@
 
 class CSSBlockView;
 class IconBlockView;
+class SearchGlassView;
 class ViewImage;
 class ViewImageCache;
 
@@ -47,6 +48,10 @@ public:
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const { return m_textView.get(); }
     IconBlockView* GetIconView() const { return m_icon.get(); }
+    SearchGlassView* GetSearchGlassView() const { return m_searchGlass.get(); }
+    // Find mode shows the glass in an empty field that takes a request.
+    void UpdateSearchGlassViewIfNeeded();
+    void OnResignActive() override;
 
     std::string DebugStr() const override;
 
@@ -66,6 +71,7 @@ protected:
 private:
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     Vireo::RefCountedObjPtr<IconBlockView> m_icon;
+    Vireo::RefCountedObjPtr<SearchGlassView> m_searchGlass;
     ViewImageCache* m_imageCache = nullptr;
     ViewImage* m_image = nullptr;
     ViewImageCacheKey m_imageKey;

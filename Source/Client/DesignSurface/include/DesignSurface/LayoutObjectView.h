@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 namespace Vireo {
 struct ObjectStyle;
@@ -150,6 +151,28 @@ public:
     void CalculateShrinkageOfChildLayoutObjectsForPrinting(DSDocSlideMgr& manager, IView* view = nullptr);
     void ApplyHidingToChildLayoutObjectsForPrinting(IView* view = nullptr);
     void ApplySlidingShrinkingAndHidingToChildLayoutObjectsForPrinting(DSDocSlideMgr& manager, IView* view = nullptr);
+
+    // Accessibility: what assistive technologies read of the view.
+    enum ObjectTextType : int32_t { kObjectTextTooltip = 0, kObjectTextTitle = 1, kObjectTextHelp = 2 };
+    Vireo::unistring CalcObjectText(int32_t type) const;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    // The object's description, else for a repeating field its name and repetition.
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
+    Vireo::unistring Automation_GetObjectName() const;
+    Vireo::unistring Automation_GetObjectDescription() const;
+    Vireo::unistring Automation_GetFieldName() const;
+    // The text shown, fetched anew.
+    Vireo::unistring Automation_GetDisplayingText() const;
+    virtual Vireo::unistring Automation_GetLabelText() const;
+    bool Automation_HasFocus() const;
+    // In a portal row, or a body field of the table view; rows count from the found set's start.
+    bool Automation_IsTableItem() const;
+    int64_t Automation_GetRow() const;
+    // The 1-based place of the object among the body part's objects; 0 when not there.
+    int32_t Automation_GetColumn() const;
+    bool Automation_IsDynamicInvisible() const;
 
     // Layout-mode selection glow: the selection frame (in the parent's
     // coordinates, cached in a design behaviour) grown by two points.

@@ -11,6 +11,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/SearchGlassView.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IGraphics.h"
@@ -18,6 +19,7 @@
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Plinth/DSText.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/DataEntryView.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -131,6 +133,7 @@ CSSBlockView* FieldTextView::InstallComponentViews()
     m_textView = view;
     AddChild(view.get());
     AdjustContentViewsBasedOnSelfComponent();
+    UpdateSearchGlassViewIfNeeded();
     return inner;
 }
 
@@ -150,6 +153,15 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
         const double side = std::min(16.0, host.height);
         m_icon->SetFrame({ host.left + host.width - side, host.top, side, host.height });
         r.width = std::max(0.0, std::min(r.width, host.left + host.width - side - r.left));
+    }
+    if (m_searchGlass && m_searchGlass->IsVisible()) {
+        m_searchGlass->SetFrame({ r.left, r.top, SearchGlassView::kSize, SearchGlassView::kSize });
+        // A placeholder starts after the glass.
+        const LayoutObjectRenderProxy* proxy = GetProxy();
+        if (proxy && (proxy->GetCacheBits() & LayoutObjectRenderProxy::kPlaceholderShown)) {
+            r.left += SearchGlassView::kSize;
+            r.width = std::max(0.0, r.width - SearchGlassView::kSize);
+        }
     }
     m_textView->SetFrame(r);
 }
@@ -240,10 +252,44 @@ void FieldTextView::HandleMessage(int32_t message)
 {
     LayoutObjectView::HandleMessage(message);
     if (message == kFieldDataChanged || message == kRefresh || (message == kModelChanged && IsLayoutMode())) {
+        UpdateSearchGlassViewIfNeeded();
         NeedsDisplay();
         if (m_textView)
             m_textView->NeedsDisplay();
     }
+}
+
+void FieldTextView::OnResignActive()
+{
+    LayoutObjectView::OnResignActive();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (behavior && behavior->GetMode() == Vireo::DataEntryView::kFindMode)
+        UpdateSearchGlassViewIfNeeded();
+}
+
+void FieldTextView::UpdateSearchGlassViewIfNeeded()
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    const auto* behavior = dynamic_cast<const BrowseFieldLayoutObjectBehavior*>(GetBehavior());
+    bool wanted = field && behavior && behavior->GetMode() == Vireo::DataEntryView::kFindMode && !IsActiveView(true)
+        && field->GetDisplayType() != Vireo::FieldLayoutObject::kPopupMenu && behavior->AllowFieldEntry();
+    if (wanted) {
+        // A typed request hides the glass; a placeholder keeps it.
+        bool placeholder = false;
+        if (!GetTextFromProxy(true, &placeholder).empty())
+            wanted = placeholder || GetState() == Vireo::TNStyle::kPlaceholder;
+    }
+    const bool visible = m_searchGlass && m_searchGlass->IsVisible();
+    if (wanted == visible)
+        return;
+    if (wanted && !m_searchGlass) {
+        m_searchGlass = Vireo::MakeRefCounted<SearchGlassView>();
+        m_searchGlass->Init(this);
+        AddChild(m_searchGlass.get());
+    }
+    m_searchGlass->SetVisible(wanted);
+    AdjustContentViewsBasedOnSelfComponent();
+    NeedsDisplay();
 }
 
 std::string FieldTextView::DebugStr() const
