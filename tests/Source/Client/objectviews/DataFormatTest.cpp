@@ -3,6 +3,10 @@
 #include "Stratum/DBData.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/ExtendedAttrs.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutXML.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,34 @@ TEST(DataFormat, StoredTextsRoundTripAndDamagedOnesAreRefused)
     EXPECT_FALSE(back.DecodeConditions("zz,1"));
     EXPECT_FALSE(back.DecodeConditions("ff,"));
     EXPECT_EQ(back.conditions, attrs.conditions);
+}
+
+TEST(DataFormat, LayoutsKeepTheirObjectsFormatsAndRefuseDamagedOnes)
+{
+    Vireo::TNLayout layout;
+    auto field = std::make_unique<Vireo::FieldLayoutObject>();
+    field->SetFieldName(u"Patients::Id");
+    field->SetBounds({ 10, 10, 30, 100 });
+    Vireo::BaseExtendedAttrs& attrs = field->GetBaseExtendedAttrs();
+    attrs.number.flags = N::kDecimal | N::kThousandsSeparator;
+    attrs.date.formatType = D::kLong;
+    attrs.time.flags = T::kHoursMinutes | T::k24Hour;
+    attrs.conditions = { { u"Patients::Id < 0", 0xFF0000FF } };
+    ASSERT_FALSE(layout.GetObjectStore().AddObject(std::move(field), Vireo::LayoutObject::kNoObjectKey));
+    const std::string xml = Vireo::TNLayoutXML::Write(layout);
+    Vireo::TNLayout back;
+    std::string message;
+    ASSERT_FALSE(Vireo::TNLayoutXML::Read(xml, back, &message)) << message;
+    EXPECT_TRUE(back.SameAs(layout)) << xml;
+    ASSERT_EQ(back.GetObjectStore().Count(), 1u);
+    EXPECT_EQ(back.GetObjectStore().GetObjectAt(0).GetBaseExtendedAttrs(), attrs);
+
+    std::string damaged = xml;
+    const size_t at = damaged.find("numFormat=\"");
+    ASSERT_NE(at, std::string::npos);
+    damaged.insert(at + 11, "x");
+    Vireo::TNLayout refused;
+    EXPECT_EQ(Vireo::TNLayoutXML::Read(damaged, refused, &message), Vireo::TNLayoutXML::kErrBadContent);
 }
 
 }
