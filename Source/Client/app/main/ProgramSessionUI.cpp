@@ -1,7 +1,9 @@
 #include "ProgramSessionUI.h"
 
 #include "app/AppCommand.h"
+#include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
+#include "app/CTNNovaApp.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 
@@ -62,6 +64,20 @@ bool ProgramSessionUI::AskAcceptCertificate(const Vireo::Error& error, const Vir
     const Vireo::Certificate& certificate, bool& alwaysTrust)
 {
     return TNError::ShowCertificateAlert(error, host, certificate, alwaysTrust) == 1;
+}
+
+bool ProgramSessionUI::AskBatchOpen(bool& sameFolder, std::filesystem::path& folder)
+{
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    TNAppSession* session = app ? app->GetSession() : nullptr;
+    if (!session)
+        return false;
+    BatchOpenDialog dialog(*session, folder);
+    if (dialog.DoModal() != 1)
+        return false;
+    sameFolder = dialog.IsSameFolder();
+    folder = dialog.GetFolder();
+    return true;
 }
 
 void ProgramSessionUI::RunHostMessage(TNAppSession& session)
@@ -206,6 +222,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
 void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env)
 {
     TNAppSessionUI::GetWindowEnvironment(model, env);
-    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
-        env.zoom = window->GetScaleSetting();
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window)
+        return;
+    env.zoom = window->GetScaleSetting();
+    if (DocWindowStatusModel* status = window->GetStatusModel())
+        env.quickFindText = status->GetQuickFindText();
 }

@@ -2,11 +2,16 @@
 #include "SessionTestUI.h"
 #include "TempDir.h"
 #include "app/AppCommand.h"
+#include "app/BatchOpenDialog.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/HBFile.h"
 
@@ -295,6 +300,69 @@ TEST_F(BatchOpenTest, AFolderOpensItsFilesAndAnErrorBeforeTheLastAsksWhetherToGo
     EXPECT_EQ(OpenBatch(app, { folder }), 2u);
     EXPECT_EQ(app.ui->errors, std::vector<int>({ 802 }));
     EXPECT_TRUE(app.ui->confirms.empty());
+}
+
+// Answers the batch dialog as its modal run starts: a choice, a folder
+// typed, OK, then Cancel when asked to.
+NSModalAnswer BatchAnswer(int choice, std::string folder, bool thenCancel)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponseStop;
+    a.action = [choice, folder, thenCancel](NSWindow* w) {
+        NSView* root = w ? w->contentView() : nullptr;
+        if (!root)
+            return;
+        if (choice == 1)
+            CocoaPerformClick(root->viewWithTag(101));
+        if (auto* text = dynamic_cast<NSTextField*>(root->viewWithTag(102)); text && !folder.empty())
+            text->setStringValue(folder);
+        CocoaPerformClick(root->viewWithTag(1));
+        if (thenCancel)
+            CocoaPerformClick(root->viewWithTag(2));
+    };
+    return a;
+}
+
+TEST(BatchOpenDialogTest, TheChoiceAndAFolderThatMustExist)
+{
+    HeadlessApp headless(60);
+    TempDir folder;
+    TNAppSession session;
+    auto ui = std::make_unique<ScriptedSessionUI>();
+    ScriptedSessionUI* seen = ui.get();
+    session.SetUI(std::move(ui));
+    struct Case {
+        int choice;
+        std::string typed;
+        long result;
+        bool sameFolder;
+        std::vector<int> errors;
+    } cases[] = {
+        { 0, "", 1, true, {} },
+        { 1, folder.path().string(), 1, false, {} },
+        // Not a folder: told so, and the dialog stays until cancelled.
+        { 1, (folder / "missing").string(), 2, true, { 4550 } },
+    };
+    for (const Case& c : cases) {
+        seen->errors.clear();
+        BatchOpenDialog dialog(session, "/tmp");
+        bool folderEnabledAtStart = true;
+        NSModalAnswer answer = BatchAnswer(c.choice, c.typed, c.result == 2);
+        auto act = answer.action;
+        answer.action = [&, act](NSWindow* w) {
+            folderEnabledAtStart = dialog.IsCtlEnabled(102);
+            act(w);
+        };
+        headless.answerModal(answer);
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.typed;
+        EXPECT_FALSE(folderEnabledAtStart);
+        EXPECT_EQ(seen->errors, c.errors) << c.typed;
+        if (c.result != 1)
+            continue;
+        EXPECT_EQ(dialog.IsSameFolder(), c.sameFolder);
+        if (!c.sameFolder)
+            EXPECT_EQ(dialog.GetFolder(), folder.path());
+    }
 }
 
 }
