@@ -66,7 +66,15 @@ std::optional<Vireo::unistring> TextDataFetchRequest::MergeFieldText(const Vireo
     Vireo::DBData value;
     if (!fieldID || cursor->GetField(fieldID, 1, value))
         return std::nullopt;
-    return value.GetAsText(m_proxy.GetManager().GetLocale());
+    // Merged values take the text object's own data formats.
+    Vireo::unistring text;
+    const Vireo::LayoutObject* object = m_proxy.GetLayoutObject();
+    if (object)
+        Vireo::ApplyFormat::ApplyDataFormat(m_proxy.GetManager().GetLocale(), value, object->GetBaseExtendedAttrs(), true,
+            text);
+    else
+        text = value.GetAsText(m_proxy.GetManager().GetLocale());
+    return text;
 }
 
 Vireo::unistring TextDataFetchRequest::EvaluateSymbols(const Vireo::unistring& text) const

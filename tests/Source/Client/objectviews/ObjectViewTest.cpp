@@ -306,6 +306,18 @@ TEST_F(ObjectViewTest, FetchedTextEvaluatesMergeFieldsAndPageSymbolsOutsideLayou
         auto* field = dynamic_cast<FieldTextView*>(View(4));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->GetTextData(true), c.field);
+        if (!c.printing && c.mode == DEV::kBrowseMode) {
+            // Merged values take the text object's data formats.
+            auto& merged = static_cast<Vireo::TextLayoutObject&>(*Store().GetObject(key));
+            merged.SetText(u"No. <<Id>>");
+            merged.GetBaseExtendedAttrs().number.flags = Vireo::TNumericStyle::kDecimal
+                | Vireo::TNumericStyle::kFixedDecimals;
+            merged.GetBaseExtendedAttrs().number.decimalDigits = 1;
+            view->GetProxy()->SetTextDirty(true);
+            const Vireo::unistring shown = view->GetProxy()->GetText(true);
+            EXPECT_TRUE(shown.starts_with(u"No. ")) << shown.ToUTF8();
+            EXPECT_EQ(shown.substr(shown.size() - 2), Vireo::unistring(u".0")) << shown.ToUTF8();
+        }
         TearDown();
         SetUp();
     }
