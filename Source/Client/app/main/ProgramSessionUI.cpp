@@ -13,6 +13,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CAskPasswordDlog.h"
@@ -228,4 +229,23 @@ void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowE
     env.zoom = window->GetScaleSetting();
     if (DocWindowStatusModel* status = window->GetStatusModel())
         env.quickFindText = status->GetQuickFindText();
+}
+
+void ProgramSessionUI::LayoutViewNeedsUpdate(Vireo::TNWindowModel& model)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    DocViewController* controller = window ? window->GetDocViewController() : nullptr;
+    if (!controller) {
+        TNAppSessionUI::LayoutViewNeedsUpdate(model);
+        return;
+    }
+    controller->LayoutViewNeedsUpdate(true);
+}
+
+void ProgramSessionUI::OnPreferencesChange(Vireo::TNWindowModel& model)
+{
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        window->InvalWindow();
+    else
+        TNAppSessionUI::OnPreferencesChange(model);
 }

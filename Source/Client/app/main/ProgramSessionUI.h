@@ -30,4 +30,6 @@ public:
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
     void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
+    void LayoutViewNeedsUpdate(Vireo::TNWindowModel& model) override;
+    void OnPreferencesChange(Vireo::TNWindowModel& model) override;
 };

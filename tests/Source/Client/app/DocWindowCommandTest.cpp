@@ -11,6 +11,7 @@
 #include "browse/BRWS.h"
 #include "text/XInteractiveText.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/MFAppDelegate.h"
@@ -28,6 +29,7 @@
 #include "HeadlessApp.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/TNFileUser.h"
 
@@ -551,6 +553,27 @@ TEST(DocWindowCommandTest, CommandGraveCyclesTheWindowsInCreationOrderAndTheClos
         EXPECT_EQ(app.GetSession()->GetWindowCount(), before - 1);
     });
     headless.at(0.4, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, AChangedValueListRebuildsTheLayoutViewsOfTheFilesWindows)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GetDocViewController(), nullptr);
+        window->GetDocViewController()->LayoutViewNeedsUpdate(false);
+        auto& file = dynamic_cast<TNAppFileUser&>(window->GetFileUser());
+        file.OnCatalogChange(Vireo::DBCatalogKeys::kFonts, Vireo::KNull);
+        EXPECT_FALSE(window->GetLayoutViewNeedsUpdate()) << "another catalog";
+        file.OnCatalogChange(Vireo::DBCatalogKeys::kValueLists, Vireo::KNull);
+        EXPECT_TRUE(window->GetLayoutViewNeedsUpdate());
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
 }
