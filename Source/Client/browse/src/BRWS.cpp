@@ -4,6 +4,7 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWSContextMenu.h"
 
+#include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
@@ -72,7 +73,9 @@ void CloseTopPopupWindow()
 
 void BRWS_Install(bool lockDialog)
 {
+    // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
+    CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
