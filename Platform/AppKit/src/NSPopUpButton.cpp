@@ -1,6 +1,8 @@
 #include "AppKit/NSPopUpButton.h"
 
 #include "AppKit/NSDrawing.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSPresenter.h"
 #include "CoreGraphics/CGContext.h"
 
 NS_DEFINE_CLASS_FACTORY(NSPopUpButton, NSButton, nullptr)
@@ -81,6 +83,37 @@ void NSPopUpButton::performClick(NSObject* sender)
 {
     if (isEnabled())
         NSControl::performClick(sender);
+}
+
+void NSPopUpButton::mouseDown(NSEvent& event)
+{
+    NSPresenter* presenter = NSPresenter::current();
+    if (!presenter || !isEnabled()) {
+        NSButton::mouseDown(event);
+        return;
+    }
+    auto menu = NSMake<NSMenu>();
+    for (NSInteger i = 0; i < numberOfItems(); ++i) {
+        const Item& item = m_items[size_t(i)];
+        if (item.separator) {
+            menu->addItem(NSMenuItem::separatorItem());
+            continue;
+        }
+        auto shown = NSMake<NSMenuItem>(item.title, SEL(), std::string());
+        shown->setTag(i);
+        shown->setEnabled(item.enabled);
+        shown->setState(i == m_selected ? 1 : 0);
+        menu->addItem(shown);
+    }
+    std::optional<NSMenuItem*> chosen = presenter->popUpMenu(*menu, this, bounds());
+    if (!chosen) {
+        NSButton::mouseDown(event);
+        return;
+    }
+    if (!*chosen || !(*chosen)->isEnabled() || (*chosen)->menu() != menu.get())
+        return;
+    selectItemAtIndex((*chosen)->tag());
+    NSControl::performClick(this);
 }
 
 void NSPopUpButton::drawRect(CGContext& context, CGRect)

@@ -1,5 +1,7 @@
 #include "GtkPresentedWindow.h"
 
+#include "GtkMenus.h"
+
 #include "AppKitGtk/GtkKeys.h"
 #include "AppKitGtk/GtkPresenter.h"
 
@@ -27,84 +29,6 @@ void Inject(NSRef<NSEvent> event)
         presenter->noteInput();
     if (NSApp)
         NSApp->injectEvent(std::move(event));
-}
-
-void AppendSignature(std::string& out, const NSMenu& menu)
-{
-    for (const NSRef<NSMenuItem>& item : menu.itemArray()) {
-        if (item->isSeparatorItem()) {
-            out += "|-";
-            continue;
-        }
-        out += '|';
-        out += item->title();
-        out += item->isEnabled() ? '+' : '.';
-        out += item->keyEquivalent();
-        if (NSMenu* sub = item->submenu()) {
-            out += '[';
-            out += sub->title();
-            AppendSignature(out, *sub);
-            out += ']';
-        }
-    }
-}
-
-GdkModifierType AccelModifiers(NSUInteger mask)
-{
-    unsigned mods = 0;
-    if (mask & NSEventModifierFlagCommand)
-        mods |= GDK_CONTROL_MASK;
-    if (mask & NSEventModifierFlagOption)
-        mods |= GDK_MOD1_MASK;
-    if (mask & NSEventModifierFlagShift)
-        mods |= GDK_SHIFT_MASK;
-    if (mask & NSEventModifierFlagControl)
-        mods |= GDK_SUPER_MASK;
-    return GdkModifierType(mods);
-}
-
-void DeleteItemRef(gpointer data, GClosure*) { delete static_cast<NSRef<NSMenuItem>*>(data); }
-
-void OnMenuActivate(GtkMenuItem*, gpointer data)
-{
-    NSRef<NSMenuItem> item = *static_cast<NSRef<NSMenuItem>*>(data);
-    GtkPresenter* presenter = GtkPresenter::current();
-    if (!presenter)
-        return;
-    presenter->defer([item] {
-        if (NSApp && item->isEnabled())
-            NSApp->sendAction(item->action(), item->target(), item.get());
-    });
-}
-
-void BuildMenu(GtkWidget* shell, const NSMenu& menu)
-{
-    for (const NSRef<NSMenuItem>& item : menu.itemArray()) {
-        if (item->isSeparatorItem()) {
-            gtk_menu_shell_append(GTK_MENU_SHELL(shell), gtk_separator_menu_item_new());
-            continue;
-        }
-        NSMenu* sub = item->submenu();
-        std::string title = item->title().empty() && sub ? sub->title() : item->title();
-        GtkWidget* entry = gtk_menu_item_new_with_label(title.c_str());
-        gtk_menu_shell_append(GTK_MENU_SHELL(shell), entry);
-        gtk_widget_set_sensitive(entry, item->isEnabled());
-        if (sub) {
-            GtkWidget* submenu = gtk_menu_new();
-            gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), submenu);
-            BuildMenu(submenu, *sub);
-            continue;
-        }
-        const std::string& key = item->keyEquivalent();
-        if (!key.empty()) {
-            gunichar c = g_utf8_get_char_validated(key.c_str(), gssize(key.size()));
-            guint keyval = c != gunichar(-1) && c != gunichar(-2) ? gdk_unicode_to_keyval(c) : 0;
-            if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry)); keyval && GTK_IS_ACCEL_LABEL(label))
-                gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, AccelModifiers(item->keyEquivalentModifierMask()));
-        }
-        g_signal_connect_data(entry, "activate", G_CALLBACK(&OnMenuActivate), new NSRef<NSMenuItem>(item),
-            &DeleteItemRef, GConnectFlags(0));
-    }
 }
 
 bool IsPrintable(const std::string& text)
@@ -138,6 +62,10 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(&onMotion), this);
     g_signal_connect(m_area, "scroll-event", G_CALLBACK(&onScroll), this);
     g_signal_connect(m_area, "size-allocate", G_CALLBACK(&onSizeAllocate), this);
+    // On a screen of another scale the window is drawn again at that scale.
+    g_signal_connect_swapped(m_area, "notify::scale-factor", G_CALLBACK(+[](gpointer self) {
+        static_cast<GtkPresentedWindow*>(self)->m_presenter.noteInput();
+    }), this);
     g_signal_connect(m_window, "key-press-event", G_CALLBACK(&onKey), this);
     g_signal_connect(m_window, "key-release-event", G_CALLBACK(&onKey), this);
     g_signal_connect(m_window, "focus-in-event", G_CALLBACK(&onFocus), this);
@@ -214,9 +142,7 @@ void GtkPresentedWindow::hide()
 
 void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
 {
-    std::string signature;
-    if (menu)
-        AppendSignature(signature, *menu);
+    std::string signature = menu ? GTKMENU_Signature(*menu) : std::string();
     if (signature == m_menuSignature)
         return;
     // A menu the user has open stays as it is until it closes.
@@ -231,7 +157,7 @@ void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
         gtk_widget_hide(m_menuBar);
         return;
     }
-    BuildMenu(m_menuBar, *menu);
+    GTKMENU_Build(m_menuBar, *menu);
     if (m_shown)
         gtk_widget_show_all(m_menuBar);
 }
@@ -364,6 +290,7 @@ gboolean GtkPresentedWindow::onButton(GtkWidget*, GdkEventButton* event, gpointe
     bool left = event->button == 1;
     bool press = event->type == GDK_BUTTON_PRESS;
     if (press) {
+        self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
         gtk_widget_grab_focus(self->m_area);
         GtkSettings* settings = gtk_widget_get_settings(self->m_area);
         int interval = 400, distance = 5;
@@ -428,6 +355,8 @@ gboolean GtkPresentedWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer data
 {
     auto* self = static_cast<GtkPresentedWindow*>(data);
     bool down = event->type == GDK_KEY_PRESS;
+    if (down)
+        self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
     // Typing goes through the input method first: composed characters
     // arrive as its commit, and keys it swallows while composing go nowhere.
     self->m_filtering = event;

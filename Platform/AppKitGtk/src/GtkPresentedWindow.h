@@ -33,6 +33,8 @@ public:
     bool isActive() const;
 
     GtkWindow* gtkWindow() const { return GTK_WINDOW(m_window); }
+    // The drawing area's own window, where pop-up menus are placed.
+    GdkWindow* areaWindow() const { return gtk_widget_get_window(m_area); }
     unsigned long nativeId() const;
     int menuBarHeight() const;
 

@@ -1,18 +1,23 @@
 #include "AppKitGtk/GtkPresenter.h"
 
 #include "GtkClipboardBridge.h"
+#include "GtkMenus.h"
 #include "GtkPresentedWindow.h"
 #include "GtkRunLoopClock.h"
 
+#include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -29,16 +34,17 @@ CGRect Flipped(const GdkRectangle& r, double flipBase)
     return CGRectMake(r.x, flipBase - (r.y + r.height), r.width, r.height);
 }
 
-void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer)
+void ScreensChanged()
 {
-    GtkPresenter* presenter = GtkPresenter::current();
-    if (!presenter)
-        return;
-    presenter->defer([] {
-        if (NSApp)
-            NSNotificationCenter::defaultCenter().postNotificationName(NSApplicationDidChangeScreenParametersNotification, NSApp);
-    });
+    if (GtkPresenter* presenter = GtkPresenter::current())
+        presenter->defer([] {
+            if (GtkPresenter* current = GtkPresenter::current())
+                current->screensChanged();
+        });
 }
+
+void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer) { ScreensChanged(); }
+void OnScreenChanged(GdkScreen*, gpointer) { ScreensChanged(); }
 
 }
 
@@ -80,11 +86,17 @@ GtkPresenter::GtkPresenter()
     GdkDisplay* display = gdk_display_get_default();
     g_signal_connect(display, "monitor-added", G_CALLBACK(&OnMonitorsChanged), nullptr);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(&OnMonitorsChanged), nullptr);
+    // A monitor that changes its size or place.
+    g_signal_connect(gdk_display_get_default_screen(display), "monitors-changed", G_CALLBACK(&OnScreenChanged), nullptr);
 }
 
 GtkPresenter::~GtkPresenter()
 {
     g_signal_handlers_disconnect_by_func(gdk_display_get_default(), gpointer(&OnMonitorsChanged), nullptr);
+    g_signal_handlers_disconnect_by_func(gdk_display_get_default_screen(gdk_display_get_default()),
+        gpointer(&OnScreenChanged), nullptr);
+    if (m_trigger)
+        gdk_event_free(static_cast<GdkEvent*>(m_trigger));
     m_windows.clear();
 }
 
@@ -117,9 +129,24 @@ void GtkPresenter::updateScreens()
     NSScreen::setScreens(std::move(screens));
 }
 
+void GtkPresenter::screensChanged()
+{
+    updateScreens();
+    m_refreshUrgent = true;
+    if (NSApp)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSApplicationDidChangeScreenParametersNotification, NSApp);
+}
+
 void GtkPresenter::windowDidOrderFront(NSWindow&) { m_refreshUrgent = true; }
 
 void GtkPresenter::noteInput() { m_refreshUrgent = true; }
+
+void GtkPresenter::noteTrigger(void* event)
+{
+    if (m_trigger)
+        gdk_event_free(static_cast<GdkEvent*>(m_trigger));
+    m_trigger = event ? gdk_event_copy(static_cast<GdkEvent*>(event)) : nullptr;
+}
 
 void GtkPresenter::windowDidOrderOut(NSWindow& window)
 {
@@ -239,9 +266,7 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
     }
     std::string title = !panel.title().empty() ? panel.title() : !panel.message().empty() ? panel.message() : open ? "Open" : "Save";
     std::string accept = !panel.prompt().empty() ? panel.prompt() : open ? "_Open" : "_Save";
-    NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
-    GtkPresentedWindow* parent = key ? presentedWindow(key->windowNumber()) : nullptr;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), parent ? parent->gtkWindow() : nullptr, action,
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), dialogParent(), action,
         "_Cancel", GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     if (!panel.message().empty() && panel.message() != title)
@@ -287,4 +312,134 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
     }
     panel.setURLs(std::move(chosen));
     return NSModalResponseOK;
+}
+
+GtkWindow* GtkPresenter::dialogParent() const
+{
+    NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+    GtkPresentedWindow* parent = key ? presentedWindow(key->windowNumber()) : nullptr;
+    return parent && parent->isShown() ? parent->gtkWindow() : nullptr;
+}
+
+namespace {
+
+// GTK reads underscores in button titles as mnemonics.
+std::string Literal(const std::string& title)
+{
+    std::string out;
+    for (char c : title) {
+        if (c == '_')
+            out += '_';
+        out += c;
+    }
+    return out;
+}
+
+}
+
+std::optional<NSModalResponse> GtkPresenter::runAlert(NSAlert& alert)
+{
+    // Up to date first, so the window the alert is about shows behind it.
+    refresh();
+    const std::vector<NSAlert::Button>& buttons = alert.buttons();
+    GtkMessageType type = alert.alertStyle() == NSAlertStyleCritical ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
+    const std::string& primary = alert.messageText().empty() ? alert.informativeText() : alert.messageText();
+    GtkWidget* dialog = gtk_message_dialog_new(dialogParent(), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
+        primary.c_str());
+    if (!alert.messageText().empty() && !alert.informativeText().empty())
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", alert.informativeText().c_str());
+    // The first button ends up rightmost, as the desktop places the
+    // affirmative one.
+    for (size_t i = buttons.size(); i-- > 0;)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), Literal(buttons[i].title).c_str(), gint(i));
+    NSModalResponse escape = alert.responseForKeyEquivalent("\x1b");
+    NSModalResponse enter = alert.responseForKeyEquivalent("\r");
+    if (enter != NSModalResponseCancel)
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), gint(enter - NSAlertFirstButtonReturn));
+    // Without a button for Escape the alert waits for a button.
+    gtk_window_set_deletable(GTK_WINDOW(dialog), escape != NSModalResponseCancel);
+    gtk_window_set_title(GTK_WINDOW(dialog), primary.c_str());
+    NSModalResponse response = NSModalResponseCancel;
+    for (;;) {
+        gint answer = gtk_dialog_run(GTK_DIALOG(dialog));
+        if (answer >= 0 && size_t(answer) < buttons.size()) {
+            response = NSAlertFirstButtonReturn + answer;
+            break;
+        }
+        if (escape != NSModalResponseCancel) {
+            response = escape;
+            break;
+        }
+    }
+    gtk_widget_destroy(dialog);
+    noteInput();
+    return response;
+}
+
+namespace {
+
+void OnMenuDone(GtkMenuShell*, gpointer done) { *static_cast<bool*>(done) = true; }
+
+}
+
+std::optional<NSMenuItem*> GtkPresenter::popUpMenu(NSMenu& menu, NSView* view, CGRect rect)
+{
+    NSRef<NSMenu> keepAlive(&menu);
+    NSWindow* window = view ? view->window() : nullptr;
+    if (!window)
+        window = NSApp ? NSApp->keyWindow() : nullptr;
+    GtkPresentedWindow* shown = window ? presentedWindow(window->windowNumber()) : nullptr;
+    if (!shown || !shown->isShown() || menu.numberOfItems() == 0)
+        return nullptr;
+    refresh();
+    GtkWidget* popup = gtk_menu_new();
+    gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(shown->gtkWindow()), nullptr);
+    NSMenuItem* chosen = nullptr;
+    GTKMENU_Build(popup, menu, &chosen);
+    gtk_widget_show_all(popup);
+    bool done = false;
+    g_signal_connect(popup, "deactivate", G_CALLBACK(&OnMenuDone), &done);
+    GdkWindow* area = shown->areaWindow();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(area)));
+    GdkRectangle anchor { 0, 0, 1, 1 };
+    GdkGravity rectAnchor = GDK_GRAVITY_NORTH_WEST;
+    if (view && view->window() == window) {
+        // The rectangle in the drawing area: the view's frame origins up to
+        // the window, then down from the window's top.
+        CGPoint origin = view->convertPointFromWindow(CGPoint { 0, 0 });
+        double top = rect.origin.y + rect.size.height - origin.y;
+        anchor = { int(std::lround(rect.origin.x - origin.x)), int(std::lround(window->frame().size.height - top)),
+            std::max(1, int(std::lround(rect.size.width))), std::max(1, int(std::lround(rect.size.height))) };
+        rectAnchor = GDK_GRAVITY_SOUTH_WEST;
+    } else if (pointer) {
+        gdk_window_get_device_position(area, pointer, &anchor.x, &anchor.y, nullptr);
+    }
+    // GTK takes the grab's device and time from the press that opened the
+    // menu; without one (a menu the program opens by itself) a press at
+    // the pointer stands in.
+    GdkEvent* trigger = m_trigger ? gdk_event_copy(static_cast<GdkEvent*>(m_trigger)) : nullptr;
+    if (!trigger) {
+        trigger = gdk_event_new(GDK_BUTTON_PRESS);
+        trigger->button.window = GDK_WINDOW(g_object_ref(area));
+        trigger->button.send_event = TRUE;
+        trigger->button.time = GDK_CURRENT_TIME;
+        trigger->button.button = 1;
+        trigger->button.x = anchor.x;
+        trigger->button.y = anchor.y;
+        gdk_event_set_device(trigger, pointer);
+    }
+    gtk_menu_popup_at_rect(GTK_MENU(popup), area, &anchor, rectAnchor, GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
+    // A menu that could not take the pointer never shows.
+    if (!gtk_widget_get_visible(gtk_widget_get_toplevel(popup)))
+        done = true;
+    while (!done)
+        g_main_context_iteration(nullptr, TRUE);
+    // An item's activation follows the menu's end in the same pass.
+    for (int i = 0; i < 16 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    g_signal_handlers_disconnect_by_func(popup, gpointer(&OnMenuDone), &done);
+    gtk_widget_destroy(popup);
+    noteInput();
+    return chosen;
 }

@@ -4,11 +4,13 @@
 #include "AppKitGtk/GtkPresenter.h"
 #include "AppKitGtk/PresenterChoice.h"
 
+#include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
@@ -146,10 +148,13 @@ TEST_F(PresenterTest, AClickAndTypingThroughTheXServerFillTheFieldAndTheWindowSh
     EXPECT_EQ(window->firstResponder(), field.get());
     EXPECT_EQ(NSApp->keyWindow(), window.get());
 
+    // The screen shows the window's image once the typed text is painted.
     std::string shot = ScreenshotPath("PresenterField.png");
-    runFor(0.3);
-    ASSERT_EQ(RunToEnd({ "import", "-window", Hex(xid), shot }, display()), 0);
-    EXPECT_LT(DifferingShare(shot, *window, top), 0.01);
+    double share = 1;
+    EXPECT_TRUE(runUntil([&] {
+        share = RunToEnd({ "import", "-window", Hex(xid), shot }, display()) == 0 ? DifferingShare(shot, *window, top) : 1;
+        return share < 0.01;
+    }, 20)) << share;
 }
 
 TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
@@ -220,6 +225,8 @@ TEST_F(PresenterTest, AModalSessionThatOnlyPollsStillShowsItsWindowAndTakesInput
                             "120", std::to_string(presenter()->contentTop(number) + 48), "click", "1", "type", "ok" },
         display());
     EXPECT_TRUE(poll([&] { return field->stringValue() == "ok"; })) << field->stringValue();
+    // Stopped halfway, xdotool would leave its last key held down.
+    EXPECT_TRUE(poll([&] { return typist.poll(); }));
     NSApp->endModalSession(session);
 }
 
@@ -310,8 +317,14 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
     // The program enables the item: the menu bar follows at the next pass.
     off->setEnabled(true);
     EXPECT_TRUE(runUntil([&] {
-        shownOff = FindMenuItem(bar, "Not now");
-        return shownOff && gtk_widget_get_sensitive(shownOff);
+        GtkWidget* item = FindMenuItem(bar, "Not now");
+        return item && gtk_widget_get_sensitive(item);
+    }, 10));
+    // A check mark shows as one.
+    off->setState(1);
+    EXPECT_TRUE(runUntil([&] {
+        GtkWidget* item = FindMenuItem(bar, "Not now");
+        return item && GTK_IS_CHECK_MENU_ITEM(item) && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item));
     }, 10));
 }
 
@@ -323,44 +336,80 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-TEST_F(PresenterTest, TheGeneralPasteboardAndTheDesktopsClipboardExchangeTextAndImages)
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+TEST_F(PresenterTest, TheGeneralPasteboardAndTheDesktopsClipboardExchangeTextRtfAndImages)
 {
     TempDir dir;
+    auto pngOf = [&](int size) {
+        std::string path = (dir / ("image" + std::to_string(size) + ".png")).string();
+        auto window = NSMake<NSWindow>(CGRectMake(0, 0, size, size));
+        window->display().WritePNG(path);
+        return path;
+    };
+    const std::string image = ReadFile(pngOf(8));
+    const std::string text = "copied \xE2\x9C\x93";
+    const std::string rtf = "{\\rtf1\\ansi {\\b copied} \\u10003?}";
+
+    // The program copies all three forms: another program reads each.
     NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
-    board.declareTypes({ NSStringPboardType });
-    board.setDataForType("copied in the program \xE2\x9C\x93", NSStringPboardType);
-    runFor(0.1);
-    std::string out = (dir / "out.txt").string();
-    {
-        ChildProcess reader({ "xclip", "-o", "-selection", "clipboard" }, display(), {}, out);
-        ASSERT_TRUE(runUntil([&] { return reader.poll(); }, 20));
-        EXPECT_EQ(reader.exitStatus(), 0);
+    board.declareTypes({ NSStringPboardType, NSRTFPboardType, NSPNGPboardType });
+    board.setDataForType(text, NSStringPboardType);
+    board.setDataForType(rtf, NSRTFPboardType);
+    board.setDataForType(image, NSPNGPboardType);
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    ASSERT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(clipboard) != nullptr; }, 10));
+    const struct {
+        const char* mime;
+        const std::string& bytes;
+    } out[] = { { "UTF8_STRING", text }, { "text/rtf", rtf }, { "application/rtf", rtf }, { "image/png", image } };
+    for (const auto& c : out) {
+        std::string path = (dir / "out").string();
+        ChildProcess reader({ "xclip", "-o", "-selection", "clipboard", "-t", c.mime }, display(), {}, path);
+        ASSERT_TRUE(runUntil([&] { return reader.poll(); }, 20)) << c.mime;
+        EXPECT_EQ(reader.exitStatus(), 0) << c.mime;
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.mime;
     }
-    EXPECT_EQ(ReadFile(out), "copied in the program \xE2\x9C\x93");
 
-    // Another program copies an image: the pasteboard holds its bytes.
-    std::string png = (dir / "in.png").string();
-    {
-        auto window = NSMake<NSWindow>(CGRectMake(0, 0, 8, 8));
-        ASSERT_TRUE(window->display().WritePNG(png));
+    // Another program copies one form: the pasteboard holds it alone.
+    std::string png = pngOf(4);
+    const std::string pastedImage = ReadFile(png);
+    const std::string pastedText = "pasted \xE2\x9C\x97";
+    const std::string pastedRtf = "{\\rtf1\\ansi pasted}";
+    WriteFile((dir / "in.txt").string(), pastedText);
+    WriteFile((dir / "in.rtf").string(), pastedRtf);
+    const struct {
+        const char* mime;
+        std::string path;
+        const char* type;
+        const std::string& bytes;
+    } in[] = {
+        { "image/png", png, NSPNGPboardType, pastedImage },
+        { "text/rtf", (dir / "in.rtf").string(), NSRTFPboardType, pastedRtf },
+        { "UTF8_STRING", (dir / "in.txt").string(), NSStringPboardType, pastedText },
+    };
+    for (const auto& c : in) {
+        ChildProcess writer({ "xclip", "-i", "-selection", "clipboard", "-t", c.mime, c.path }, display());
+        EXPECT_TRUE(runUntil([&] {
+            const std::string* data = board.dataForType(c.type);
+            return data && *data == c.bytes;
+        }, 20)) << c.mime;
+        EXPECT_EQ(board.types(), std::vector<std::string> { c.type }) << c.mime;
     }
-    std::string bytes = ReadFile(png);
-    ChildProcess writer({ "xclip", "-i", "-selection", "clipboard", "-t", "image/png", png }, display());
-    EXPECT_TRUE(runUntil([&] {
-        const std::string* data = board.dataForType(NSPNGPboardType);
-        return data && *data == bytes;
-    }, 20));
-    EXPECT_EQ(board.dataForType(NSStringPboardType), nullptr);
-
-    ChildProcess text({ "xclip", "-i", "-selection", "clipboard" , (dir / "out.txt").string() }, display());
-    EXPECT_TRUE(runUntil([&] {
-        const std::string* data = board.dataForType(NSStringPboardType);
-        return data && *data == "copied in the program \xE2\x9C\x93";
-    }, 20));
     // Taking the clipboard back ends the last xclip.
     board.declareTypes({ NSStringPboardType });
     board.setDataForType("done", NSStringPboardType);
-    runFor(0.3);
+    EXPECT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(clipboard) != nullptr; }, 10));
+}
+
+GtkWidget* FocusedEntry(GtkWidget* window)
+{
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    return focus && GTK_IS_ENTRY(focus) ? focus : nullptr;
 }
 
 TEST_F(PresenterTest, TheUserAnswersASavePanelInAFileChooser)
@@ -371,15 +420,138 @@ TEST_F(PresenterTest, TheUserAnswersASavePanelInAFileChooser)
     panel->setDirectoryURL(dir.path());
     panel->setNameFieldStringValue("records");
     panel->setAllowedFileTypes({ "csv" });
-    // The chooser runs its own loop; the keys come from outside meanwhile.
-    ChildProcess typist({ "sh", "-c",
-                            "xdotool search --sync --onlyvisible --name '^Export records$' windowfocus %1 sleep 0.5 "
-                            "key ctrl+a && xdotool type --delay 20 visits && sleep 0.3 && xdotool key Return" },
-        display());
-    ASSERT_TRUE(typist.started());
+    // The chooser runs its own loop; the user types a name over the one
+    // proposed, then confirms once the name is in.
+    auto chooserWithName = [](const char* name) {
+        return [name] {
+            return FindShownToplevel([name](GtkWidget* w) {
+                GtkWidget* entry = GTK_IS_FILE_CHOOSER_DIALOG(w) ? FocusedEntry(w) : nullptr;
+                return entry && std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == name;
+            });
+        };
+    };
+    answerWhenShown(chooserWithName("records"),
+        { "windowfocus", "--sync", "{window}", "key", "ctrl+a", "type", "--delay", "20", "visits" });
+    answerWhenShown(chooserWithName("visits"), { "key", "Return" });
     NSModalResponse response = panel->runModal();
     EXPECT_EQ(response, NSModalResponseOK);
     EXPECT_EQ(panel->URL(), dir.path() / "visits.csv");
+}
+
+TEST_F(PresenterTest, TheUserAnswersAnAlertWithTheKeysOfItsButtons)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->setTitle("Visits");
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    const struct {
+        const char* key;
+        NSModalResponse expected;
+    } cases[] = {
+        { "Return", NSAlertFirstButtonReturn },
+        { "Escape", NSAlertSecondButtonReturn },
+    };
+    for (const auto& c : cases) {
+        auto alert = NSMake<NSAlert>();
+        alert->setMessageText("Save the changes to \"Visits_2\"?");
+        alert->setInformativeText("Your changes are lost when you don't save them.");
+        alert->addButtonWithTitle("Save");
+        alert->addButtonWithTitle("Cancel");
+        alert->addButtonWithTitle("Don't Save");
+        answerWhenShown([] { return FindShownToplevel([](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w); }); },
+            { "windowfocus", "--sync", "{window}", "key", c.key });
+        EXPECT_EQ(alert->runModal(), c.expected) << c.key;
+    }
+}
+
+// The pop-up menu's own window while it is shown.
+GtkWidget* ShownMenu()
+{
+    return FindShownToplevel([](GtkWidget* w) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(w));
+        return child && GTK_IS_MENU(child);
+    });
+}
+
+TEST_F(PresenterTest, APopUpButtonsMenuOpensUnderItAndTheItemChosenIsSelected)
+{
+    auto target = NSMake<MenuTarget>();
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->setTitle("Colours");
+    auto button = NSMake<NSPopUpButton>();
+    button->setFrame(CGRectMake(20, 60, 160, 24));
+    button->addItemWithTitle("Red");
+    button->addItemWithTitle("Green");
+    button->addSeparator();
+    button->addItemWithTitle("Blue");
+    button->setTarget(target.get());
+    button->setAction(SEL("greet:"));
+    window->contentView()->addSubview(button);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    NSInteger number = window->windowNumber();
+    std::string xid = std::to_string(presenter()->nativeWindowId(number));
+    int top = presenter()->contentTop(number);
+    // The button's middle from the X window's top left, and its bottom.
+    int x = 100, y = top + 150 - 72, bottom = top + 150 - 60;
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", xid }));
+
+    // Escape dismisses the menu; End and Return choose its last item.
+    const struct {
+        std::vector<std::string> keys;
+        NSInteger selected;
+        int actions;
+    } cases[] = {
+        { { "Escape" }, 0, 0 },
+        { { "End", "Return" }, 3, 1 },
+    };
+    int menuX = -1, menuY = -1;
+    for (const auto& c : cases) {
+        menuX = menuY = -1;
+        answerWhenShown([&] {
+            GtkWidget* menu = ShownMenu();
+            if (menu)
+                gdk_window_get_origin(gtk_widget_get_window(menu), &menuX, &menuY);
+            return menu;
+        }, [&] {
+            std::vector<std::string> commands { "key" };
+            commands.insert(commands.end(), c.keys.begin(), c.keys.end());
+            return commands;
+        }());
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", xid, std::to_string(x), std::to_string(y), "click", "1" }));
+        EXPECT_TRUE(runUntil([&] { return menuX >= 0 && !ShownMenu(); }, 20)) << c.keys.front();
+        EXPECT_EQ(button->indexOfSelectedItem(), c.selected) << c.keys.front();
+        EXPECT_EQ(target->greetings, c.actions) << c.keys.front();
+        // Under the button, at its left edge.
+        int windowX = 0, windowY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(presenter()->gtkWindow(number))), &windowX, &windowY);
+        EXPECT_NEAR(menuX - windowX, 20, 12) << c.keys.front();
+        EXPECT_NEAR(menuY - windowY, bottom, 12) << c.keys.front();
+    }
+    EXPECT_EQ(button->stringValue(), "Blue");
+}
+
+TEST_F(PresenterTest, AMenuAtThePointerAnswersTheItemChosen)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(presenter()->nativeWindowId(window->windowNumber())) }));
+    auto menu = NSMake<NSMenu>();
+    for (const char* title : { "Copy", "Paste", "Clear" }) {
+        auto item = NSMake<NSMenuItem>(title, SEL(), "");
+        menu->addItem(item);
+    }
+    menu->itemAtIndex(1)->setState(1);
+    answerWhenShown(&ShownMenu, { "key", "End", "Return" });
+    std::optional<NSMenuItem*> chosen = presenter()->popUpMenu(*menu, nullptr, {});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, menu->itemAtIndex(2));
+
+    answerWhenShown(&ShownMenu, { "key", "Escape" });
+    chosen = presenter()->popUpMenu(*menu, nullptr, {});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, nullptr);
 }
 
 }

@@ -46,6 +46,22 @@ double VariedShare(const std::string& png)
     return width && height ? double(varied) / (double(width) * height) : 0;
 }
 
+// The pixels of a rectangle of the screenshot, empty when it cannot be read.
+std::string Region(const std::string& png, int x, int y, int width, int height)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    std::string pixels;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && x + width <= cairo_image_surface_get_width(shot)
+        && y + height <= cairo_image_surface_get_height(shot)) {
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        int stride = cairo_image_surface_get_stride(shot);
+        for (int row = y; row < y + height; ++row)
+            pixels.append(reinterpret_cast<const char*>(data + size_t(row) * stride + size_t(x) * 4), size_t(width) * 4);
+    }
+    cairo_surface_destroy(shot);
+    return pixels;
+}
+
 // A window with its layout drawn has far more than this share of pixels
 // unlike its first one.
 constexpr double kDrawnShare = 0.02;
@@ -169,9 +185,22 @@ TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFil
     // the window's top area. A click past its text puts the insertion point
     // at the end.
     std::string id = std::to_string(window);
-    int y = kMenuBarHeight + kTopArea + 90;
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(y), "click", "1" }));
-    Sleep(0.5);
+    int top = kMenuBarHeight + kTopArea + 80;
+    std::string shot = Screenshot("PrimaryFileEntry.png");
+    const std::string before = Region(shot, 160, top, 240, 20);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
+    // The field shows that it is entered before the keys come.
+    bool entered = false;
+    for (int i = 0; i < 300 && !entered && !m_child->poll(); ++i) {
+        if (RunToEnd({ "import", "-window", id, shot }, m_server.display()) == 0) {
+            std::string now = Region(shot, 160, top, 240, 20);
+            entered = !now.empty() && now != before;
+        }
+        if (!entered)
+            Sleep(0.1);
+    }
+    ASSERT_TRUE(entered) << "the click does not enter the field";
     ASSERT_TRUE(xdotool({ "key", "--delay", "30", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
         "BackSpace" }));
     ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Brandt" }));

@@ -37,6 +37,10 @@ public:
     // A click keeps the selection and sends the action; tests pick an item
     // with selectItemAtIndex first, as choosing from the menu does.
     void performClick(NSObject* sender) override;
+    // With a presenter the user chooses from the items' menu: the item
+    // chosen is selected and the action sent; a dismissed menu changes
+    // nothing. Headless it is a click.
+    void mouseDown(NSEvent& event) override;
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 
 private:

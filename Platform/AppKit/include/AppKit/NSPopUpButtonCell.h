@@ -24,13 +24,13 @@ public:
     NSInteger indexOfSelectedItem() const { return m_selected; }
     void selectItemAtIndex(NSInteger index) { m_selected = index; }
 
-    // Shows the menu over the frame and returns when it closes. Headless,
-    // the choice is the next scripted modal answer: its action runs while
-    // the menu is open (with no window), its response is the index of the
-    // item chosen; a response outside the items, a disabled item or no
-    // answer dismisses the menu. A chosen item becomes the selected one and
-    // its action goes to its target. The menu's end of tracking is posted
-    // in every case.
+    // Shows the menu over the frame and returns when it closes. The
+    // presenter's user chooses; headless, the choice is the next scripted
+    // modal answer: its action runs while the menu is open (with no
+    // window), its response is the index of the item chosen; a response
+    // outside the items, a disabled item or no answer dismisses the menu.
+    // A chosen item becomes the selected one and its action goes to its
+    // target. The menu's end of tracking is posted in every case.
     void performClickWithFrameInView(CGRect frame, NSView* view);
 
 private:

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "AppKit/NSModalAnswers.h"
+#include "CoreGraphics/CGGeometry.h"
 
 #include <memory>
 #include <optional>
 
+class NSAlert;
+class NSMenu;
+class NSMenuItem;
 class NSPasteboard;
 class NSSavePanel;
+class NSView;
 class NSWindow;
 
 // What shows the windows on a desktop. Without one (the default, and in
@@ -26,6 +31,13 @@ public:
     // The user answers an open or save panel; nullopt leaves it to the
     // scripted answers.
     virtual std::optional<NSModalResponse> runPanel(NSSavePanel&) { return std::nullopt; }
+    // The user answers the alert; nullopt leaves it to the scripted answers.
+    virtual std::optional<NSModalResponse> runAlert(NSAlert&) { return std::nullopt; }
+    // The user chooses from the menu, shown under the rectangle of the view
+    // (in its coordinates) or, without a view, at the pointer. nullopt
+    // leaves it to the scripted answers; otherwise the item chosen, null
+    // when the menu was dismissed. Its action is the caller's to send.
+    virtual std::optional<NSMenuItem*> popUpMenu(NSMenu&, NSView*, CGRect) { return std::nullopt; }
 
     // Null when none is installed.
     static NSPresenter* current();

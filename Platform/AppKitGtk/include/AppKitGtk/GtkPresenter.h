@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+typedef struct _GtkWindow GtkWindow;
 class GtkClipboardBridge;
 class GtkPresentedWindow;
 class GtkRunLoopClock;
@@ -18,7 +19,8 @@ class GtkRunLoopClock;
 // waits in GLib's main context (through the clock it installs), and each
 // time it is about to wait the presenter brings the GTK windows up to date:
 // shown and hidden, frames, titles, modality, menu bars and the pixels that
-// changed.
+// changed. Alerts, open and save panels and pop-up menus are GTK's own,
+// each run in its own loop until the user answers.
 class GtkPresenter : public NSPresenter {
 public:
     // Opens the display and installs the presenter and its clock; null with
@@ -38,14 +40,21 @@ public:
     void windowWillBeDestroyed(NSWindow& window) override;
     void pasteboardDidChange(NSPasteboard& pasteboard) override;
     std::optional<NSModalResponse> runPanel(NSSavePanel& panel) override;
+    std::optional<NSModalResponse> runAlert(NSAlert& alert) override;
+    std::optional<NSMenuItem*> popUpMenu(NSMenu& menu, NSView* view, CGRect rect) override;
 
     // Brings every GTK window up to date with its window now.
     void refresh();
+    // The monitors changed: the screens follow and the program is told.
+    void screensChanged();
     // Input went to the program: the next repaint comes soon.
     void noteInput();
     // Runs the action at the run loop's next pass, outside GTK's handlers;
     // actions that reach the program's code go this way.
     void defer(std::function<void()> action);
+    // The press that may open a pop-up menu (a GdkEvent*, untyped here so
+    // the header needs no GTK): GTK places and grabs for menus with it.
+    void noteTrigger(void* event);
 
     // The X window showing the window (0 without one), and the height of its
     // menu bar above the window's content; for tests and screenshots.
@@ -66,11 +75,14 @@ private:
     bool runDeferred();
     void updateScreens();
     GtkPresentedWindow* presentedWindow(NSInteger windowNumber) const;
+    // The GTK window dialogs are kept over: the key window's, or null.
+    GtkWindow* dialogParent() const;
 
     std::shared_ptr<GtkRunLoopClock> m_clock;
     std::map<NSInteger, std::unique_ptr<GtkPresentedWindow>> m_windows;
     std::unique_ptr<GtkClipboardBridge> m_clipboard;
     std::vector<std::function<void()>> m_deferred;
+    void* m_trigger = nullptr;
     double m_lastRefresh = 0;
     bool m_refreshWanted = true;
     bool m_refreshUrgent = true;

@@ -13,6 +13,7 @@
 #include "framework/CMacMenuBase.h"
 #include "framework/CocoaCallbacks.h"
 
+#include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColorWell.h"
@@ -424,21 +425,31 @@ bool CocoaGetCtlBounds(NSView* control, CGRect& bounds)
     return true;
 }
 
-int CocoaStandardAlert(int, const Vireo::unistring&, const Vireo::unistring&, const Vireo::unistring*,
-    const Vireo::unistring* const* buttonTitles, const Vireo::unistring* const*, int count)
+int CocoaStandardAlert(int style, const Vireo::unistring& title, const Vireo::unistring& message,
+    const Vireo::unistring* informative, const Vireo::unistring* const* buttonTitles,
+    const Vireo::unistring* const* keyEquivalents, int count)
 {
-    // The alert's buttons are tagged by position; a scripted answer names
-    // the position chosen (NSAlertFirstButtonReturn for the first present one).
+    // The alert's buttons are the present titles in order; its answer (a
+    // scripted one names the position: NSAlertFirstButtonReturn for the
+    // first present button) becomes that button's 1-based tag.
     std::vector<int> tags;
+    auto alert = NSMake<NSAlert>();
     for (int i = 0; i < count; ++i) {
-        if (buttonTitles && buttonTitles[i])
-            tags.push_back(i + 1);
+        if (!buttonTitles || !buttonTitles[i])
+            continue;
+        tags.push_back(i + 1);
+        alert->addButtonWithTitle(UTF8(*buttonTitles[i]),
+            keyEquivalents && keyEquivalents[i] ? UTF8(*keyEquivalents[i]) : std::string());
     }
     if (tags.empty())
         return 0;
-    std::optional<NSModalAnswer> answer = NSModalAnswers::pop();
-    NSModalResponse response = answer ? answer->response : NSAlertFirstButtonReturn;
-    long index = long(response - NSAlertFirstButtonReturn);
+    alert->setAlertStyle(style == 2 ? NSAlertStyleCritical : NSAlertStyleWarning);
+    alert->setMessageText(UTF8(title));
+    std::string text = UTF8(message);
+    if (informative && !informative->empty())
+        text += (text.empty() ? "" : "\n\n") + UTF8(*informative);
+    alert->setInformativeText(std::move(text));
+    long index = long(alert->runModal() - NSAlertFirstButtonReturn);
     if (index < 0 || index >= long(tags.size()))
         index = 0;
     return tags[size_t(index)];

@@ -1,6 +1,7 @@
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPresenter.h"
 
 #include <optional>
 
@@ -46,10 +47,19 @@ bool TNFieldPopupMenu_Mac::IsItemMarked(int item) const
 int TNFieldPopupMenu_Mac::PopupMenuSelect(const Vireo::CoordPoint& topLeft, int, const Vireo::CoordRect&)
 {
     m_lastTopLeft = topLeft;
-    // Headless, the menu takes the next scripted answer as the chosen item's number.
-    std::optional<NSModalAnswer> answer = NSModalAnswers::pop();
-    if (!answer)
-        return 0;
-    NSMenuItem* item = m_menu->itemWithTag(NSInteger(answer->response));
+    NSMenuItem* item = nullptr;
+    std::optional<NSMenuItem*> shown;
+    // On a desktop the user picks at the pointer; headless, the menu takes
+    // the next scripted answer as the chosen item's number.
+    if (NSPresenter* presenter = NSPresenter::current())
+        shown = presenter->popUpMenu(*m_menu, nullptr, {});
+    if (shown) {
+        item = *shown;
+    } else {
+        std::optional<NSModalAnswer> answer = NSModalAnswers::pop();
+        if (!answer)
+            return 0;
+        item = m_menu->itemWithTag(NSInteger(answer->response));
+    }
     return item && !item->isSeparatorItem() && item->isEnabled() ? int(item->tag()) : 0;
 }

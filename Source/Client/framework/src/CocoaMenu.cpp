@@ -8,6 +8,7 @@
 #include "framework/MFAppDelegate.h"
 
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPresenter.h"
 
 #include <cctype>
 #include <map>
@@ -439,11 +440,18 @@ int CocoaMenuContextualMenu(NSMenu* menu, int, NSWindow*, double, double, short,
         return 0;
     auto delegate = NSMake<ContextualMenuDelegate>();
     SetupContextualMenu(menu, delegate.get());
-    if (std::optional<NSModalAnswer> answer = NSModalAnswers::pop()) {
-        NSMenuItem* item = FindByTag(menu, NSInteger(answer->response));
-        if (item && item->isEnabled())
-            item->target()->performSelector(item->action(), item);
-    }
+    // On a desktop the user picks at the pointer; headless, the next
+    // scripted answer names the chosen item's tag.
+    std::optional<NSMenuItem*> shown;
+    if (NSPresenter* presenter = NSPresenter::current())
+        shown = presenter->popUpMenu(*menu, nullptr, {});
+    NSMenuItem* item = nullptr;
+    if (shown)
+        item = *shown;
+    else if (std::optional<NSModalAnswer> answer = NSModalAnswers::pop())
+        item = FindByTag(menu, NSInteger(answer->response));
+    if (item && item->isEnabled() && item->target())
+        item->target()->performSelector(item->action(), item);
     SetupContextualMenu(menu, nullptr);
     return delegate->lastCommandSelected();
 }
