@@ -3,8 +3,6 @@
 
 #include "app/AppUpdateCommand.h"
 #include "app/CAppPrefSheet.h"
-#include "app/CDocPrefModel.h"
-#include "app/CDocPrefSheet.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
@@ -365,14 +363,8 @@ void DoPrefs(Vireo::TNWindowModel* window, unsigned int id)
         EditPreferences(0, nullptr);
         return;
     }
-    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
-    if (!file)
-        return;
-    CDocPrefModel model(*file, file->SpellingMode(), file->FileOptions());
-    Vireo::unistring name = Vireo::unistring::FromUTF8(file->GetFile().GetPath().stem().string());
-    CDocPrefSheet sheet(DocPrefTitle(name), &model, CDocPrefSheet::kPageSpelling, 0);
-    if (sheet.DoModal() == 1)
-        model.WriteDirtyPrefs();
+    if (auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr)
+        file->EditPreferences();
 }
 
 void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
