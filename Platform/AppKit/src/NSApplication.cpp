@@ -296,7 +296,15 @@ void NSApplication::sendEvent(NSEvent& event)
     }
     if (event.type() == NSEventTypeApplicationDefined)
         return;
-    if (NSWindow* window = windowWithWindowNumber(event.windowNumber()))
+    NSWindow* window = windowWithWindowNumber(event.windowNumber());
+    // Every event left here is a mouse or scroll event.
+    CGPoint at = event.locationInWindow();
+    if (window) {
+        at.x += window->frame().origin.x;
+        at.y += window->frame().origin.y;
+    }
+    NSEvent::noteMouseLocation(at);
+    if (window)
         window->sendEvent(event);
 }
 

@@ -87,3 +87,11 @@ std::vector<NSTouch> NSEvent::touchesMatchingPhase(NSUInteger phaseMask, const N
     }
     return out;
 }
+
+namespace {
+CGPoint gMouseLocation;
+}
+
+CGPoint NSEvent::mouseLocation() { return gMouseLocation; }
+
+void NSEvent::noteMouseLocation(CGPoint screenPoint) { gMouseLocation = screenPoint; }

@@ -1,7 +1,9 @@
 #include "AppKit/NSWindow.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSBeep.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSView.h"
@@ -11,6 +13,9 @@
 #include <cmath>
 
 NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
+
+const NSNotificationName NSWindowWillBeginSheetNotification = "NSWindowWillBeginSheetNotification";
+const NSNotificationName NSWindowDidEndSheetNotification = "NSWindowDidEndSheetNotification";
 
 namespace {
 
@@ -44,6 +49,10 @@ NSWindow::NSWindow(CGRect frame)
 
 NSWindow::~NSWindow()
 {
+    // A sheet holds no reference on its parent; the parent holds its sheets.
+    for (Sheet& sheet : m_sheets)
+        sheet.window->m_sheetParent = nullptr;
+    m_sheets.clear();
     if (NSPresenter* presenter = NSPresenter::current())
         presenter->windowWillBeDestroyed(*this);
     std::erase(WindowList(), this);
@@ -131,7 +140,48 @@ void NSWindow::orderBack(NSObject*)
         presenter->windowDidOrderFront(*this);
 }
 
-void NSWindow::close() { orderOut(nullptr); }
+void NSWindow::close()
+{
+    if (m_sheetParent) {
+        NSRef<NSWindow> self(this);
+        m_sheetParent->endSheet(this, NSModalResponseAbort);
+    }
+    orderOut(nullptr);
+}
+
+CGRect NSWindow::willPositionSheetUsingRect(NSWindow*, CGRect rect) { return rect; }
+
+void NSWindow::beginSheet(NSWindow* sheet, std::function<void(NSModalResponse)> completion)
+{
+    if (!sheet || sheet == this || sheet->m_sheetParent)
+        return;
+    NSNotificationCenter::defaultCenter().postNotificationName(NSWindowWillBeginSheetNotification, this);
+    sheet->m_sheetParent = this;
+    m_sheets.push_back({ NSRef<NSWindow>(sheet), std::move(completion) });
+    const double contentHeight = m_contentView ? m_contentView->frame().size.height : m_frame.size.height;
+    const CGRect at = willPositionSheetUsingRect(sheet, CGRectMake(0, contentHeight, m_frame.size.width, 0));
+    CGRect frame = sheet->frame();
+    frame.origin.x = m_frame.origin.x + at.origin.x + (at.size.width - frame.size.width) / 2;
+    frame.origin.y = m_frame.origin.y + at.origin.y - frame.size.height;
+    sheet->setFrame(frame);
+    sheet->makeKeyAndOrderFront();
+}
+
+void NSWindow::endSheet(NSWindow* sheet, NSModalResponse code)
+{
+    auto it = std::find_if(m_sheets.begin(), m_sheets.end(), [sheet](const Sheet& s) { return s.window.get() == sheet; });
+    if (it == m_sheets.end())
+        return;
+    Sheet ended = std::move(*it);
+    m_sheets.erase(it);
+    ended.window->m_sheetParent = nullptr;
+    ended.window->orderOut(nullptr);
+    NSNotificationCenter::defaultCenter().postNotificationName(NSWindowDidEndSheetNotification, this);
+    if (ended.completion)
+        ended.completion(code);
+}
+
+NSWindow* NSWindow::attachedSheet() const { return m_sheets.empty() ? nullptr : m_sheets.back().window.get(); }
 
 void NSWindow::detachFirstResponder() { m_firstResponder = nullptr; }
 
@@ -150,6 +200,15 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
 
 void NSWindow::sendEvent(NSEvent& event)
 {
+    if (NSWindow* sheet = attachedSheet()) {
+        // The sheet's parent takes nothing a person starts.
+        const NSEventType type = event.type();
+        if (type == NSEventTypeLeftMouseDown || type == NSEventTypeRightMouseDown || type == NSEventTypeKeyDown) {
+            NSBeep();
+            sheet->makeKeyAndOrderFront();
+            return;
+        }
+    }
     switch (event.type()) {
     case NSEventTypeKeyDown:
         firstResponder()->keyDown(event);

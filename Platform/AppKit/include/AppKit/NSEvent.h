@@ -91,6 +91,11 @@ public:
     static NSRef<NSEvent> otherEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
         NSInteger windowNumber, short subtype, NSInteger data1, NSInteger data2);
 
+    // Where the pointer is, in screen coordinates: the last mouse event the
+    // application sent to a window (or with no window, its own location).
+    static CGPoint mouseLocation();
+    static void noteMouseLocation(CGPoint screenPoint);
+
     NSEventType type() const { return m_type; }
     CGPoint locationInWindow() const { return m_location; }
     NSUInteger modifierFlags() const { return m_modifierFlags; }

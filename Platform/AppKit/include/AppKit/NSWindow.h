@@ -1,9 +1,12 @@
 #pragma once
 
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNotification.h"
 #include "AppKit/NSResponder.h"
 #include "CoreGraphics/CGContext.h"
 #include "CoreGraphics/CGGeometry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,11 @@ inline constexpr NSInteger NSNormalWindowLevel = 0;
 inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
 // Key 4 names the normal level, the only one headless windows know.
 inline NSInteger CGWindowLevelForKey(int) { return NSNormalWindowLevel; }
+
+// Posted with the parent window as object when a sheet is attached to it
+// and after one has ended.
+extern const NSNotificationName NSWindowWillBeginSheetNotification;
+extern const NSNotificationName NSWindowDidEndSheetNotification;
 
 // A window, headless: its frame is in screen coordinates, its content view
 // fills it, and display() renders the views into the window's own image.
@@ -93,6 +101,22 @@ public:
     void setBackingScaleFactor(double scale);
     CGContext* image() const { return m_image.get(); }
 
+    // Sheets. A sheet hangs from the top of the window's content, centred,
+    // and while any is attached the window takes no mouse-down or key
+    // events. Sheets begun over one another stay attached until each ends;
+    // the handler gets the code endSheet was given.
+    void beginSheet(NSWindow* sheet, std::function<void(NSModalResponse)> completion = {});
+    void endSheet(NSWindow* sheet, NSModalResponse code = NSModalResponseStop);
+    // The sheet on top, or null.
+    NSWindow* attachedSheet() const;
+    size_t attachedSheetCount() const { return m_sheets.size(); }
+    NSWindow* sheetParent() const { return m_sheetParent; }
+    bool isSheet() const { return m_sheetParent != nullptr; }
+    // Where a sheet attaches, in window coordinates: it hangs from the
+    // rectangle's bottom edge, centred on its width. The window's delegate
+    // moves it by overriding this.
+    virtual CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
+
     // The windows that exist, front to back (visible ones first).
     static std::vector<NSWindow*> allWindows();
     static NSWindow* windowWithNumber(NSInteger number);
@@ -121,4 +145,10 @@ private:
     NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
     double m_backingScale = 1;
+    struct Sheet {
+        NSRef<NSWindow> window;
+        std::function<void(NSModalResponse)> completion;
+    };
+    std::vector<Sheet> m_sheets;
+    NSWindow* m_sheetParent = nullptr;
 };

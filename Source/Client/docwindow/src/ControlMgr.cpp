@@ -1,5 +1,6 @@
 #include "docwindow/ControlMgr.h"
 
+#include "app/CTNNovaApp.h"
 #include "dialogs/TNError.h"
 #include "docwindow/ContinueButtonTrigger.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -32,6 +33,49 @@ NSRef<NSMenu>& SharedModeMenu()
 {
     static NSRef<NSMenu> menu;
     return menu;
+}
+
+ControlMgr::PreviewPages& Pages()
+{
+    static ControlMgr::PreviewPages pages;
+    return pages;
+}
+
+ControlMgr::CustomMenus& Custom()
+{
+    static ControlMgr::CustomMenus menus;
+    return menus;
+}
+
+unsigned ToggleModeCommand(int16_t mode)
+{
+    switch (mode) {
+    case Vireo::DataEntryView::kBrowseMode:
+        return ControlMgr::kBrowseCommand;
+    case Vireo::DataEntryView::kFindMode:
+        return ControlMgr::kFindCommand;
+    case Vireo::DataEntryView::kPreviewMode:
+        return ControlMgr::kPreviewCommand;
+    default:
+        return 0;
+    }
+}
+
+bool InPreview(const TNDocWindow& window)
+{
+    return window.GetUserMode() == Vireo::DataEntryView::kPreviewMode;
+}
+
+bool AllPagesKnown(const TNDocWindow& window)
+{
+    return !Pages().allPagesKnown || Pages().allPagesKnown(window);
+}
+
+NSRef<NSMenuItem> ModeItem(int16_t stringIndex, unsigned command)
+{
+    auto item = NSMake<NSMenuItem>(XGetResString(kModeStrings, stringIndex).ToUTF8(), SEL(), "");
+    item->setTag(NSInteger(command));
+    return item;
 }
 
 std::string Percent(float f)
@@ -114,6 +158,31 @@ void ControlMgr::Shutdown()
     SharedModeMenu() = nullptr;
 }
 
+void ControlMgr::SetPreviewPages(PreviewPages pages) { Pages() = std::move(pages); }
+
+void ControlMgr::SetCustomMenus(CustomMenus menus) { Custom() = std::move(menus); }
+
+bool ControlMgr::CustomizedActionPerformedInstead(TNDocWindow& window, unsigned command)
+{
+    return Custom().performedInstead && Custom().performedInstead(window, command);
+}
+
+NSRef<NSMenu> ControlMgr::BuildCustomModeMenu(int16_t mode,
+    const std::function<std::optional<unsigned>(unsigned command)>& customID)
+{
+    auto menu = NSMake<NSMenu>("136");
+    const std::pair<int16_t, unsigned> items[] = { { 682, kBrowseCommand }, { 683, kFindCommand },
+        { 685, kPreviewCommand } };
+    for (auto [index, command] : items) {
+        const bool own = command == ToggleModeCommand(mode);
+        std::optional<unsigned> id = own ? std::optional<unsigned>(command) : customID(command);
+        if (!id)
+            continue;
+        menu->addItem(ModeItem(index, *id));
+    }
+    return menu;
+}
+
 bool ControlMgr::IsZoomLocked() const
 {
     return m_window.HasFlag(kZoomLockedFlag);
@@ -181,7 +250,7 @@ float ControlMgr::CalcZoomOutValue(float s)
 
 void ControlMgr::DoZoomCommand(unsigned command)
 {
-    if (IsZoomLocked())
+    if (CustomizedActionPerformedInstead(m_window, command) || IsZoomLocked())
         return;
     float value = 1.0f;
     if (command == kZoomInCommand)
@@ -218,6 +287,13 @@ void ControlMgr::DoToggleZoomCommand()
 
 void ControlMgr::GetBookValues(long long& current, long long& count) const
 {
+    if (InPreview(m_window)) {
+        if (Pages().currentPage && Pages().lastCachedPage) {
+            current = Pages().currentPage(m_window);
+            count = Pages().lastCachedPage(m_window, false);
+        }
+        return;
+    }
     int16_t mode = m_window.GetUserMode();
     if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode)
         return;
@@ -226,9 +302,14 @@ void ControlMgr::GetBookValues(long long& current, long long& count) const
     count = rows ? rows->GetRowCount() : 0;
 }
 
-void ControlMgr::SetupMaxPage(long long&, long long&) const
+void ControlMgr::SetupMaxPage(long long& value, long long& count) const
 {
-    // Pages are counted only in preview, which has no page controller yet.
+    if (!InPreview(m_window) || AllPagesKnown(m_window) || !Pages().lastCachedPage)
+        return;
+    // Pages beyond those laid out are laid out on the way, not cut off:
+    // the count stops limiting, the page asked for stays.
+    if (value > Pages().lastCachedPage(m_window, true))
+        count = kMaxBookValue;
 }
 
 Vireo::Error ControlMgr::ApplyBookValue(long long& value, bool setupMax)
@@ -242,8 +323,12 @@ Vireo::Error ControlMgr::ApplyBookValue(long long& value, bool setupMax)
 
     Vireo::Error e;
     int16_t mode = m_window.GetUserMode();
-    if (value != current && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode))
+    if (value != current && mode == Vireo::DataEntryView::kPreviewMode) {
+        if (Pages().setupPage)
+            e = Pages().setupPage(m_window, value);
+    } else if (value != current && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode)) {
         e = m_window.GetDataEntryModel().SelectRow(value - 1);
+    }
     Note("NavigationPropertiesChanged");
     m_window.GetStatusController()->CommandEnablingChanged();
     m_window.GetStatusModel()->NavigationPropertiesChanged();
@@ -289,6 +374,8 @@ void ControlMgr::SetCurrentTool(int tool, bool lock)
     m_tool = tool;
     if (tool == kFormatPainterTool || old == kFormatPainterTool)
         m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+    if (auto* front = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true)))
+        front->TrackCursor();
     Note("LayoutToolChanged");
     m_window.GetStatusModel()->LayoutToolChanged();
 }
@@ -349,6 +436,31 @@ void ControlMgr::ChangeCurrentTool(int tool, bool lock)
     m_tool = tool;
     m_toolLock = lock;
     Note("LayoutToolChanged");
+    m_window.GetStatusModel()->LayoutToolChanged();
+}
+
+void ControlMgr::SetCurrentFieldToolMode(int mode)
+{
+    m_fieldToolMode = mode;
+    m_window.GetStatusModel()->LayoutToolChanged();
+}
+
+void ControlMgr::SetCurrentPanelToolMode(int mode)
+{
+    m_panelToolMode = mode;
+    m_window.GetStatusModel()->LayoutToolChanged();
+}
+
+void ControlMgr::SetCurrentButtonToolMode(int mode)
+{
+    m_buttonToolMode = mode;
+    m_window.GetStatusModel()->LayoutToolChanged();
+}
+
+void ControlMgr::SetCurrentShapeToolMode(int mode)
+{
+    m_shapeToolMode = mode;
+    m_window.GetStatusModel()->LayoutToolChanged();
 }
 
 NSMenu* ControlMgr::GetModePopupMenu()
@@ -359,12 +471,17 @@ NSMenu* ControlMgr::GetModePopupMenu()
     menu = NSMake<NSMenu>();
     const std::pair<int16_t, unsigned> items[] = { { 682, kBrowseCommand }, { 683, kFindCommand },
         { 685, kPreviewCommand } };
-    for (auto [index, command] : items) {
-        auto item = NSMake<NSMenuItem>(XGetResString(kModeStrings, index).ToUTF8(), SEL(), "");
-        item->setTag(NSInteger(command));
-        menu->addItem(item);
-    }
+    for (auto [index, command] : items)
+        menu->addItem(ModeItem(index, command));
     return menu.get();
+}
+
+NSMenu* ControlMgr::GetModePopupMenu(TNDocWindow& window)
+{
+    if (Custom().modeMenu)
+        if (NSMenu* menu = Custom().modeMenu(window))
+            return menu;
+    return GetModePopupMenu();
 }
 
 void ControlMgr::GetModeText(Vireo::unistring& text) const
@@ -385,8 +502,11 @@ Vireo::Error ControlMgr::ContinueButton(bool, bool constrain, bool extend)
         result = Vireo::Error();
         if (Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject())
             result = active->ExitNonDataEntry();
+        const unsigned findCommand = constrain ? kConstrainFindCommand : extend ? kExtendFindCommand : kPerformFindCommand;
         if (!result && paused) {
             rt->ResumeScript();
+        } else if (!result && CustomizedActionPerformedInstead(m_window, findCommand)) {
+            return result;
         } else if (!result) {
             result = m_window.GetDataEntryModel().FindRecords();
             Note("FindRecords");

@@ -1,5 +1,6 @@
 #include "docwindow/DocWinControllerMac.h"
 
+#include "docwindow/CardWindowCloseButtonView.h"
 #include "docwindow/FormattingViewControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/StatusViewControllerMac.h"
@@ -10,9 +11,12 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "app/Globals.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
+#include "framework/ScreenConversions.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNSession.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSView.h"
 
@@ -25,6 +29,11 @@ namespace {
 
 // The Cocoa controller of the window that is application-modal now.
 TNDocWindowControllerCocoa* sModalCocoaWindowController = nullptr;
+
+bool Contains(const CGRect& r, CGPoint p)
+{
+    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y && p.y < r.origin.y + r.size.height;
+}
 
 }
 
@@ -55,8 +64,15 @@ DocWinControllerMac::~DocWinControllerMac()
     if (cocoa) {
         if (TNDocWindowTopLevelView* top = cocoa->getTopLevelCocoaView())
             top->setDocumentWindow(nullptr);
-        if (NSWindow* w = GetNativeWindowPtr())
+        if (NSWindow* w = GetNativeWindowPtr()) {
+            // A card leaves its parent's window first; the parent's own
+            // sheets go with it.
+            if (NSWindow* parent = w->sheetParent())
+                parent->endSheet(w, NSModalResponseAbort);
+            while (NSWindow* sheet = w->attachedSheet())
+                w->endSheet(sheet, NSModalResponseAbort);
             w->orderOut();
+        }
         cocoa->close();
         cocoa->ConnectToDocWinControllerMac(nullptr);
         cocoa->disconnectTopLevelView();
@@ -135,9 +151,68 @@ bool DocWinControllerMac::IsStatusAreaCustomizing() const
 
 void DocWinControllerMac::DismissAttachedSheet()
 {
-    if (TNDocWindowCocoa* w = GetTNDocWindowCocoa())
-        while (w->isModal())
-            w->sheetDown();
+    NSWindow* w = GetNativeWindowPtr();
+    while (w && w->attachedSheet())
+        w->endSheet(w->attachedSheet(), NSModalResponseAbort);
+}
+
+bool DocWinControllerMac::ShouldMiniaturize() const
+{
+    return m_window.OKToMiniaturize();
+}
+
+bool DocWinControllerMac::EventBelongsToDocWindow() const
+{
+    NSWindow* own = GetNativeWindowPtr();
+    if (!own)
+        return false;
+    const CGPoint at = NSEvent::mouseLocation();
+    if (!Contains(own->frame(), at))
+        return false;
+    for (NSWindow* w : NSWindow::allWindows()) {
+        if (w == own)
+            break;
+        if (w->isVisible() && Contains(w->frame(), at) && dynamic_cast<TNDocWindowCocoa*>(w))
+            return false;
+    }
+    return true;
+}
+
+Vireo::CoordPoint DocWinControllerMac::ConvertPointToDeskTop(const Vireo::CoordPoint& point) const
+{
+    NSWindow* w = GetNativeWindowPtr();
+    if (!w)
+        return point;
+    const double contentHeight = w->contentView() ? w->contentView()->frame().size.height : w->frame().size.height;
+    const double x = w->frame().origin.x + int16_t(point.x);
+    const double y = w->frame().origin.y + (contentHeight - int16_t(point.y));
+    Vireo::CoordPoint result { x, FlipScreenY(float(y)) };
+    if (!IsFullScreen())
+        result.y -= GetMenuScreenVisibleFrame().top - GetMainScreenFrame().top;
+    return result;
+}
+
+void DocWinControllerMac::CreateCardStyleWindow(TNDocWindow* parent)
+{
+    DocWinControllerMac* parentController = parent ? parent->GetWindowController() : nullptr;
+    NSWindow* sheet = GetNativeWindowPtr();
+    NSWindow* document = parentController ? parentController->GetNativeWindowPtr() : nullptr;
+    if (!sheet || !document || sheet->sheetParent() == document)
+        return;
+    CreateCloseButtonForCardWindow();
+    document->beginSheet(sheet);
+}
+
+void DocWinControllerMac::CreateCloseButtonForCardWindow()
+{
+    if (m_cardCloseButtonCreated || m_window.HasFlag(Vireo::TNWindowModel::kFlagNoClose))
+        return;
+    TNDocWindowControllerCocoa* cocoa = GetCocoaController();
+    TNDocWindowTopLevelView* top = cocoa ? cocoa->getTopLevelCocoaView() : nullptr;
+    if (!top)
+        return;
+    top->addSubview(NSMake<CardWindowCloseButtonView>(CGRect { { 8, 8 }, { 17, 17 } }));
+    m_cardCloseButtonCreated = true;
 }
 
 void DocWinControllerMac::DoQuickFindKeyboardActivate()
@@ -177,6 +252,10 @@ bool DocWinControllerMac::InDocumentModalState() const
 
 bool DocWinControllerMac::OKToBecomeKeyWindow() const
 {
+    // Only the last modal window, or the card shown over it, may come forward.
+    if (Vireo::TNWindowModel* modal = m_window.GetSession().GetLastModalDocWnd())
+        if (modal != &m_window && modal->GetCardChild() != &m_window)
+            return false;
     Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
     if (runtime && runtime->IsScriptRunning())
         return true;

@@ -1,5 +1,6 @@
 #include "docwindow/TNDocWindow.h"
 
+#include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
@@ -178,6 +179,7 @@ Vireo::Error TNDocWindow::Init()
 {
     if (Vireo::Error e = DSDocWindow::Init())
         return e;
+    m_selectedRow = GetCurrentRecordID();
     bool wasClear = HoldTransitionFlag();
     PushCursor(kCursorBusy);
     m_statusModel->EntireModelChanged();
@@ -366,24 +368,116 @@ void TNDocWindow::OnDataChange()
     GetConsolidator().OnAllChange();
 }
 
+namespace {
+
+bool BrowseOrFind(int16_t mode)
+{
+    return mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode;
+}
+
+}
+
 void TNDocWindow::OnRowSetChange()
 {
-    GetConsolidator().OnAllChange();
+    if (!BrowseOrFind(GetUserMode()))
+        return;
+    NotificationConsolidator& consolidator = GetConsolidator();
+    if (IsMultiRowView()) {
+        consolidator.NeedsToUpdateMultiRowView(true);
+        if (GetDataEntryModel().GetActiveObject()) {
+            consolidator.NotifyChangeInActiveObjectModel();
+            consolidator.NeedsToBuildMultiRowViewCurrentRow();
+        }
+        m_controlMgr.AdjustScrollBars();
+        consolidator.InvalRow(GetCurrentRecordID());
+    }
+    InvalContentArea();
+    if (GetCurrentRecordID() != m_selectedRow)
+        OnRowSelectionChange();
+    else
+        MarkStatusArea();
 }
 
 void TNDocWindow::OnRowCountChange()
 {
+    if (!BrowseOrFind(GetUserMode()))
+        return;
     MarkStatusArea();
-    GetConsolidator().OnAllChange();
+    if (!IsMultiRowView())
+        return;
+    NotificationConsolidator& consolidator = GetConsolidator();
+    consolidator.NeedsToUpdateMultiRowView(true);
+    if (GetDataEntryModel().GetActiveObject())
+        consolidator.NeedsToBuildMultiRowViewCurrentRow();
+    m_controlMgr.AdjustScrollBars();
+    consolidator.InvalRow(GetCurrentRecordID());
+}
+
+void TNDocWindow::OnRowStateChange()
+{
+    MarkStatusArea();
+    GetConsolidator().InvalRow(GetCurrentRecordID());
 }
 
 void TNDocWindow::OnRowSelectionChange()
 {
+    NotificationConsolidator& consolidator = GetConsolidator();
+    const uint64_t previous = m_selectedRow;
+    const uint64_t current = GetCurrentRecordID();
+    m_selectedRow = current;
+    consolidator.NeedsToSetRowSelectionInView();
+    MarkStatusArea();
     m_statusFlags |= kNavChanged;
-    if (IsMultiRowView())
-        GetConsolidator().NeedsToSetRowSelectionInView();
-    else
-        GetConsolidator().OnAllChange();
+    // The library keeps no per-layout rendering flags yet: every list row
+    // draws its selection into its data.
+    const bool rowsShowSelection = IsMultiRowView();
+    if (!IsMultiRowView() || (rowsShowSelection && previous == 0)) {
+        consolidator.OnAllChange();
+        return;
+    }
+    consolidator.OnHeaderFooterRowChange();
+    if (rowsShowSelection) {
+        consolidator.OnRowDataChange(previous, true, true);
+        consolidator.OnRowDataChange(current, true, true);
+    }
+    if (previous != 0)
+        consolidator.OnRowSelectionStateChange(previous, false);
+    consolidator.OnRowSelectionStateChange(current, false);
+}
+
+void TNDocWindow::RefreshWindow(bool, bool, bool)
+{
+    if (!GetConsolidator().IsFullUpdatePending())
+        InvalWindow();
+    UpdateWindow(false, true);
+    MarkStatusArea();
+    UpdateStatusAreaAsNeeded();
+}
+
+bool TNDocWindow::UserHasActiveRow(const TNDocWindow& window)
+{
+    auto unsaved = [](Vireo::TNWindowModel& w) {
+        Vireo::ActiveObjectBase* active = w.GetDataEntryModel().GetActiveObject();
+        return active && active->TypedSinceEntry();
+    };
+    if (Vireo::ActiveObjectBase* own = const_cast<TNDocWindow&>(window).GetDataEntryModel().GetActiveObject())
+        return own->TypedSinceEntry();
+    Vireo::TNWindowModel* top = CTNNovaApp::TopDocumentWindow(false, true);
+    return top && unsaved(*top);
+}
+
+void TNDocWindow::RecalcLayoutDisplayBoundsIfNeeded(bool)
+{
+    if (!m_layoutBoundsStale)
+        return;
+    m_layoutBoundsStale = false;
+    DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded();
+}
+
+void TNDocWindow::UpdateGutterAreaAsNeeded()
+{
+    // No list gutter is shown yet; the request is consumed.
+    m_statusFlags &= ~kGutterRedraw;
 }
 
 void TNDocWindow::OnReallyClosingWindow()
@@ -447,15 +541,38 @@ void TNDocWindow::UpdateWindow()
 {
     if (ShouldPostponeUpdate())
         return;
+    RenderPass();
+}
+
+void TNDocWindow::RenderPass()
+{
+    const bool selfUpdate = m_updating;
     m_updating = true;
     GetConsolidator().HandlePendingScale();
     RebuildLayoutViewIfNeeded();
+    RecalcLayoutDisplayBoundsIfNeeded(false);
     GetConsolidator().SendPendingNotifications(true);
-    m_updating = false;
+    m_updating = selfUpdate;
+    UpdateGutterAreaAsNeeded();
     if (BeginUpdate()) {
         ++m_renderPasses;
         EndUpdate();
     }
+}
+
+void TNDocWindow::UpdateWindow(bool rebuildLayoutView, bool everything)
+{
+    // Drawn now: a window updating itself is not held back by a script.
+    m_updating = true;
+    if (rebuildLayoutView)
+        MarkLayoutViewForRebuild();
+    if (everything) {
+        RebuildLayoutViewIfNeeded();
+        GetConsolidator().OnAllChange();
+    }
+    if (!ShouldPostponeUpdate())
+        RenderPass();
+    m_updating = false;
 }
 
 namespace {
@@ -596,14 +713,13 @@ void TNDocWindow::UpdateToggleAreaAsNeeded()
         toggle->WindowViewChangeNotification();
 }
 
-void TNDocWindow::OnIdle()
+void TNDocWindow::OnIdle(bool lightPass)
 {
     if (!IsReady())
         return;
     DSDocWindow::OnIdle();
     Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
-    if (runtime && runtime->IsScriptRunning()) {
-        // A light pass while a script runs.
+    if (lightPass || (runtime && runtime->IsScriptRunning())) {
         UpdateStatusAreaAsNeeded();
         UpdateToggleAreaAsNeeded();
         return;

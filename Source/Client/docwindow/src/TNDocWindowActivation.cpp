@@ -1,14 +1,20 @@
 // Activation, visibility and the window's rectangles and zoom.
 #include "docwindow/TNDocWindow.h"
 
+#include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "dialogs/CTNAlertDialog.h"
+#include "dialogs/CTNDialog.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindowCocoa.h"
+#include "framework/XSound.h"
 #include "framework/ScreenConversions.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNSession.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSScreen.h"
@@ -61,19 +67,93 @@ bool SameRect(const Vireo::XRect& a, const Vireo::XRect& b)
 
 void TNDocWindow::Activate(bool activating)
 {
-    ++m_activations;
     if (activating) {
+        auto* modal = dynamic_cast<TNDocWindow*>(GetSession().GetLastModalDocWnd());
+        if (modal && modal != this) {
+            // The modal window, or the card over it, comes forward instead.
+            if (modal->HasStateFlag(kStateMinimized))
+                return;
+            TNDocWindow* target = modal;
+            if (auto* card = dynamic_cast<TNDocWindow*>(modal->GetCardChild()))
+                target = card;
+            GetSession().BringToFront(*target);
+            target->SelectWindow(true);
+            return;
+        }
+        ++m_activations;
         if (m_controller)
             m_controller->SelectWindow(true);
-        if (NeedLayoutReload() && gSuppressUpdates == 0)
+        if (NeedLayoutReload() && gSuppressUpdates == 0 && !GetDataEntryModel().GetActiveObject())
             (void)GotoLayout(GetLayoutKey());
         GlobalNeeds |= kNeedsViewMenuReinstall;
-    } else if (m_keyboardOwner && GetUserMode() != kLayoutMode) {
-        m_keyboardOwner->ExitNonDataEntry();
+        GetSession().OnWindowListChange();
+        if (m_controlMgr.GetCurrentTool() == ControlMgr::kFormatPainterTool && GetUserMode() != kLayoutMode)
+            m_controlMgr.SetCurrentTool(ControlMgr::kPointerTool, false);
+    } else {
+        ++m_activations;
+        // An open dialog or alert keeps the active field in data entry.
+        const bool dialogOpen = CTNDialog::m_nDlogCount > 0 || CTNAlertDialog::m_nAlertCount > 0;
+        if (m_keyboardOwner && GetUserMode() != kLayoutMode && !dialogOpen)
+            m_keyboardOwner->ExitNonDataEntry();
     }
     MarkStatusArea();
     if (activating)
         GlobalNeeds |= kNeedsMenuUpdate | kNeedsKioskCheck;
+}
+
+bool TNDocWindow::OKToMiniaturize() const
+{
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused()))
+        return false;
+    return IsValidActiveDocWindow();
+}
+
+void TNDocWindow::SetupWindowPlatformStyle()
+{
+    auto* parent = dynamic_cast<TNDocWindow*>(GetCardParent());
+    if (parent && m_controller && parent->m_controller)
+        m_controller->CreateCardStyleWindow(parent);
+}
+
+bool TNDocWindow::IsTopDocWindow() const
+{
+    return CTNNovaApp::TopDocumentWindow(false, true) == this;
+}
+
+bool TNDocWindow::AllowMouseDown() const
+{
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    return !(runtime && (runtime->IsScriptRunning() || runtime->IsDialogMode()));
+}
+
+bool TNDocWindow::MouseDownHandler(bool handledElsewhere)
+{
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    const bool scriptActive = runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused());
+    if (!handledElsewhere && (IsTopDocWindow() || !scriptActive))
+        MouseDown();
+    return false;
+}
+
+void TNDocWindow::MouseDown()
+{
+    if (!IsValidActiveDocWindow()) {
+        XSound::SysBeep(1);
+        return;
+    }
+    NSWindow* own = m_controller ? m_controller->GetNativeWindowPtr() : nullptr;
+    auto windows = NSWindow::allWindows();
+    NSWindow* top = windows.empty() ? nullptr : windows.front();
+    if (own && top != own) {
+        Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+        const bool scriptActive = runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused());
+        if (scriptActive && !IsTopDocWindow()) {
+            XSound::SysBeep(1);
+            return;
+        }
+        SelectWindow(true);
+    }
 }
 
 bool TNDocWindow::IsWindowActive() const
@@ -95,14 +175,27 @@ void TNDocWindow::ShowWindow()
 {
     if (!IsValidActiveDocWindow() && !(GlobalNeeds & kNeedsKioskCheck))
         return;
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    const bool scriptActive = runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused());
     const bool wasVisible = IsVisible();
-    if (!wasVisible)
+    if (!wasVisible) {
+        if (runtime && !scriptActive)
+            runtime->StartQueuedScripts();
         GetConsolidator().SendPendingNotifications(true);
+        FlushPendingDisplay(false);
+    }
+    // While a script runs the model knows first, so the script sees the
+    // window shown before it comes forward.
+    if (scriptActive)
+        Vireo::TNWindowModel::SetVisible(true);
     if (m_controller) {
         m_controller->SetVisible(true);
         m_controller->SelectWindow(true);
     }
-    Vireo::TNWindowModel::SetVisible(true);
+    if (!scriptActive)
+        Vireo::TNWindowModel::SetVisible(true);
+    if (!wasVisible)
+        GetConsolidator().SetFullUpdatePending(false);
 }
 
 void TNDocWindow::HideWindow()
@@ -190,6 +283,93 @@ void TNDocWindow::MoveResizeWindow(const Vireo::XRect& globalRect)
     SetResizing(false);
 }
 
+void TNDocWindow::MoveResizeDocWindow(const Vireo::CoordRect& r)
+{
+    Vireo::XRect rect;
+    rect.top = int16_t(r.top);
+    rect.left = int16_t(r.left);
+    rect.bottom = int16_t(r.top + r.height);
+    rect.right = int16_t(r.left + r.width);
+    MoveResizeWindow(rect);
+}
+
+Vireo::CoordRect TNDocWindow::GetWindowContentRect() const
+{
+    return m_controller ? m_controller->GetContentBounds() : Vireo::CoordRect {};
+}
+
+void TNDocWindow::PushWindowStateToUserModel()
+{
+    constexpr uint32_t kZoomedState = 0x200000;
+    SetStateFlag(kZoomedState, false);
+    if (!m_controller || m_controller->IsFullScreen())
+        return;
+    Vireo::XRect frame;
+    Vireo::XRect userState;
+    GetWindowRects(frame, userState, true, false);
+    SetFrame(frame);
+    SetZoomRect(userState);
+}
+
+void TNDocWindow::ConvertToDesktopRect(Vireo::CoordRect& rect) const
+{
+    if (!m_controller)
+        return;
+    const Vireo::CoordPoint at = m_controller->ConvertPointToDeskTop({ rect.left, rect.top });
+    rect.left = at.x;
+    rect.top = at.y;
+}
+
+Vireo::CoordRect TNDocWindow::GetDisplayRect() const
+{
+    Vireo::CoordRect r = GetAvailableContentFrame();
+    // The scroller reports the origin halved.
+    r.left *= 2;
+    r.top *= 2;
+    return r;
+}
+
+namespace {
+
+TNDocWindow::PageFormatProvider& PageFormats()
+{
+    static TNDocWindow::PageFormatProvider provider;
+    return provider;
+}
+
+}
+
+void TNDocWindow::SetPageFormatProvider(PageFormatProvider provider) { PageFormats() = std::move(provider); }
+
+TNDocWindow::PageFormat TNDocWindow::GetPageFormat() const
+{
+    return PageFormats() ? PageFormats()(*this) : PageFormat {};
+}
+
+void TNDocWindow::GetDefaultPaperMargins(Vireo::CoordRect& margins) const
+{
+    const PageFormat format = GetPageFormat();
+    const double left = std::fabs(format.adjustedPaper.left);
+    const double top = std::fabs(format.adjustedPaper.top);
+    margins = { left, top, format.adjustedPaper.width - format.printableWidth - left,
+        format.adjustedPaper.height - format.printableHeight - top };
+}
+
+void TNDocWindow::GetPaperMargins(Vireo::CoordRect& margins) const
+{
+    // Layouts keep no margins of their own yet: the page's apply.
+    GetDefaultPaperMargins(margins);
+    const int orientation = GetPageFormat().orientation;
+    if (orientation == 2 || orientation == 3)
+        margins = { margins.top, margins.left, margins.height, margins.width };
+}
+
+void TNDocWindow::GetPageRect(Vireo::CoordRect& rect) const
+{
+    const PageFormat format = GetPageFormat();
+    rect = { 0, 0, format.printableWidth, format.printableHeight };
+}
+
 Vireo::CoordRect TNDocWindow::GetAvailableContentFrame() const
 {
     ScrollerViewController* scroller = GetScrollerViewController();
@@ -227,11 +407,30 @@ void TNDocWindow::GetWindowZoomState(Vireo::XRect& userState, Vireo::XRect& stan
     if (m_controller)
         m_controller->GetWindowBounds(userState);
     standard = userState;
-    Vireo::XRect screen = CalcScreenRect(userState);
-    if (fullScreen)
-        standard = screen;
-    else
+    Vireo::XRect screen;
+    if (fullScreen) {
+        const auto screens = NSScreen::screens();
+        if (!screens.empty()) {
+            // The main screen's whole frame.
+            const CGRect f = screens.front()->frame();
+            standard.top = int16_t(FlipScreenY(float(f.origin.y + f.size.height)));
+            standard.left = int16_t(f.origin.x);
+            standard.bottom = int16_t(standard.top + f.size.height);
+            standard.right = int16_t(f.origin.x + f.size.width);
+        }
+        screen = CalcScreenRect(standard);
+    } else {
+        screen = CalcScreenRect(userState);
         CalcZoomRect(standard, screen);
+    }
+    if (IsKioskMode()) {
+        const int width = standard.right - standard.left;
+        const int height = standard.bottom - standard.top;
+        const int dh = (screen.right - screen.left - width) / 2 + screen.left - standard.left;
+        const int dv = (screen.bottom - screen.top - height) / 2 + screen.top - standard.top;
+        standard = { int16_t(standard.top + dv), int16_t(standard.left + dh), int16_t(standard.bottom + dv),
+            int16_t(standard.right + dh) };
+    }
     if (!Inside(standard, screen)) {
         const int dh = screen.left - standard.left;
         const int dv = screen.top - standard.top;

@@ -8,6 +8,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSView.h"
 
@@ -102,6 +103,42 @@ void TNDocWindowCocoa::sheetDown()
         return;
     if (--m_modalCount == 0)
         DocWinControllerMac::SetAppModalWindowController(nullptr);
+}
+
+void TNDocWindowCocoa::observeSheets()
+{
+    stopObservingSheets();
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    m_sheetUpToken = center.addObserverForName(NSWindowWillBeginSheetNotification, this,
+        [this](NSNotification&) { sheetUp(); });
+    m_sheetDownToken = center.addObserverForName(NSWindowDidEndSheetNotification, this,
+        [this](NSNotification&) { sheetDown(); });
+}
+
+void TNDocWindowCocoa::stopObservingSheets()
+{
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    if (m_sheetUpToken)
+        center.removeObserver(m_sheetUpToken.get());
+    if (m_sheetDownToken)
+        center.removeObserver(m_sheetDownToken.get());
+    m_sheetUpToken = nullptr;
+    m_sheetDownToken = nullptr;
+}
+
+CGRect TNDocWindowCocoa::willPositionSheetUsingRect(NSWindow* sheet, CGRect rect)
+{
+    return m_controller ? m_controller->windowWillPositionSheetUsingRect(sheet, rect) : rect;
+}
+
+void TNDocWindowCocoa::miniaturize()
+{
+    DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
+    if (!owner || !owner->ShouldMiniaturize())
+        return;
+    owner->DismissAttachedSheet();
+    setMiniaturized(true);
+    m_controller->windowDidMiniaturize();
 }
 
 void TNDocWindowCocoa::toggleToolbarShown()

@@ -13,7 +13,11 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNSession.h"
 
+#include "Stratum/DBFile.h"
+#include "Trellis/TNFileUser.h"
+
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSView.h"
 
@@ -79,6 +83,8 @@ TNDocWindowControllerCocoa::TNDocWindowControllerCocoa()
 
 TNDocWindowControllerCocoa::~TNDocWindowControllerCocoa()
 {
+    if (auto* w = dynamic_cast<TNDocWindowCocoa*>(isWindowLoaded() ? window() : nullptr))
+        w->stopObservingSheets();
     releaseToolbars();
     DocWinControllerMac::NoteLife("delete TNDocWindowControllerCocoa");
 }
@@ -107,11 +113,24 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
     m_kiosk = TNDocWindowCocoa::DefaultMakesKioskStyle();
     // The first access to the window loads the nib.
     window();
+    setRepresentedFileIfWanted();
     determineCollectionBehavior();
     if (m_kiosk)
         return;
     if (DocWindowStatusModel* model = controller->GetDocWindow().GetStatusModel())
         model->AddObserver(this, [this](DocWindowStatusModel::Key key) { statusModelChanged(key); });
+}
+
+void TNDocWindowControllerCocoa::setRepresentedFileIfWanted()
+{
+    NSWindow* w = window();
+    if (!m_owner || !w || !NSUserDefaults::standardUserDefaults().boolForKey(kRepresentedFileDefault))
+        return;
+    TNDocWindow& doc = m_owner->GetDocWindow();
+    const std::filesystem::path& path = doc.GetFileUser().GetFile().GetPath();
+    if (path.empty() || path.stem().string() != doc.GetWindowName().ToUTF8())
+        return;
+    w->setRepresentedFilename(path.string());
 }
 
 void TNDocWindowControllerCocoa::determineCollectionBehavior()
@@ -163,6 +182,7 @@ void TNDocWindowControllerCocoa::windowDidLoad()
         return;
     w->setDocWindowControllerCocoa(this);
     w->initWithDefaults();
+    w->observeSheets();
     NSView* content = w->contentView();
     m_outerStatusView = dynamic_cast<TNOuterStatusViewCocoa*>(content->viewWithTag(kOuterStatusViewTag));
     const CGRect bounds = content->bounds();
@@ -311,6 +331,7 @@ void TNDocWindowControllerCocoa::windowWillClose()
 {
     if (TNDocWindowCocoa* w = dynamic_cast<TNDocWindowCocoa*>(window())) {
         w->setViewsNeedDisplay(false);
+        w->stopObservingSheets();
         w->setClosed(true);
     }
 }
@@ -321,24 +342,61 @@ void TNDocWindowControllerCocoa::close()
     NSWindowController::close();
 }
 
+namespace {
+
+// The controller of the card shown over the window, else the window's own.
+DocWinControllerMac* ActivationTarget(DocWinControllerMac* owner)
+{
+    auto* card = dynamic_cast<TNDocWindow*>(owner->GetDocWindow().GetCardChild());
+    DocWinControllerMac* cardController = card ? card->GetWindowController() : nullptr;
+    return cardController ? cardController : owner;
+}
+
+}
+
 void TNDocWindowControllerCocoa::windowDidBecomeKey()
 {
     NSWindow* w = window();
-    if (m_owner && w && NSApp && NSApp->mainWindow() == w)
+    if (!m_owner || !w)
+        return;
+    TNDocWindow& doc = m_owner->GetDocWindow();
+    doc.MarkStatusArea();
+    if (NSApp && NSApp->mainWindow() == w) {
         m_owner->OnActivate(true);
+        return;
+    }
+    // A card keeps its parent the main window.
+    auto* parent = doc.HasFlag(Vireo::TNWindowModel::kFlagCard) ? dynamic_cast<TNDocWindow*>(doc.GetCardParent()) : nullptr;
+    if (NSWindow* parentWindow = parent && parent->GetWindowController() ? parent->GetWindowController()->GetNativeWindowPtr() : nullptr)
+        parentWindow->makeMainWindow();
+}
+
+void TNDocWindowControllerCocoa::windowDidResignKey()
+{
+    auto* w = dynamic_cast<TNDocWindowCocoa*>(window());
+    if (!m_owner || !w || w->isClosed())
+        return;
+    TNDocWindow& doc = m_owner->GetDocWindow();
+    if (doc.GetCardChild()) {
+        m_owner->OnActivate(false);
+        return;
+    }
+    auto* key = NSApp ? dynamic_cast<TNDocWindowCocoa*>(NSApp->keyWindow()) : nullptr;
+    if (doc.HasFlag(Vireo::TNWindowModel::kFlagCard) && key && key->documentWindow())
+        m_owner->OnActivate(false);
 }
 
 void TNDocWindowControllerCocoa::windowDidBecomeMain()
 {
     if (m_owner)
-        m_owner->OnActivate(true);
+        ActivationTarget(m_owner)->OnActivate(true);
 }
 
 void TNDocWindowControllerCocoa::windowDidResignMain()
 {
     auto* w = dynamic_cast<TNDocWindowCocoa*>(window());
     if (m_owner && w && !w->isClosed())
-        m_owner->OnActivate(false);
+        ActivationTarget(m_owner)->OnActivate(false);
 }
 
 void TNDocWindowControllerCocoa::windowWillStartLiveResize()
@@ -396,6 +454,13 @@ void TNDocWindowControllerCocoa::contentViewFrameDidChange()
 {
     if (m_owner)
         m_owner->OnContentViewFrameDidChange();
+}
+
+CGRect TNDocWindowControllerCocoa::windowWillPositionSheetUsingRect(NSWindow*, CGRect rect)
+{
+    CGRect r = positionChildCardWindow(rect);
+    r.size.height = 0;
+    return r;
 }
 
 CGRect TNDocWindowControllerCocoa::positionChildCardWindow(CGRect proposed)

@@ -2,16 +2,23 @@
 // scrolling, the object that owns the keyboard and Continue.
 #include "docwindow/TNDocWindow.h"
 
+#include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/TNTopLevelViewHost.h"
+#include "docwindow/TopLevelViewMac.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
+#include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNSession.h"
+
+#include "AppKit/NSClock.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSWindow.h"
 
 namespace {
 
@@ -342,4 +349,21 @@ void TNDocWindow::EnterApplicationModalState(TNDocWindow* front)
 void TNDocWindow::ExitApplicationModalState()
 {
     DocWinControllerMac::SetAppModalWindowController(nullptr);
+}
+
+void TNDocWindow::TrackCursor()
+{
+    if (!m_controller || GetLayoutViewNeedsUpdate())
+        return;
+    NSWindow* w = m_controller->GetNativeWindowPtr();
+    auto* top = dynamic_cast<TopLevelViewMac*>(m_controller->GetTopLevelView());
+    if (!w || !top || !IView::m_pEventSystem || !m_controller->EventBelongsToDocWindow()) {
+        ChangeCursor(kCursorArrow);
+        return;
+    }
+    CGPoint at = NSEvent::mouseLocation();
+    at.x -= w->frame().origin.x;
+    at.y -= w->frame().origin.y;
+    IView::m_pEventSystem->SystemEventRelativeToView_MouseMove(top, top->LocationInView(at), 0,
+        NSClock::Current().now(), true);
 }

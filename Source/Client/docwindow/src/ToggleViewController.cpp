@@ -5,7 +5,18 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 
+#include "app/AppCommand.h"
+#include "framework/CocoaMenu.h"
+
 #include "AppKit/NSMenu.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr short kModeMenuFontSize = 11;
+
+}
 
 ToggleViewController::ToggleViewController(TNDocWindow& window, CVToggleArea* area) : m_window(window), m_area(area)
 {
@@ -118,4 +129,27 @@ unsigned ToggleViewController::ModeCommand(int16_t mode)
     default:
         return 0;
     }
+}
+
+unsigned ToggleViewController::TrackModePopup(const Vireo::CoordRect& frame)
+{
+    NSMenu* menu = ControlMgr::GetModePopupMenu(m_window);
+    const unsigned command = ModeCommand(m_window.GetUserMode());
+    if (!menu || command == 0)
+        return 0;
+    // Whole points, outwards; the menu opens at the top-left corner.
+    const int16_t left = int16_t(std::floor(frame.left));
+    const int16_t top = int16_t(std::floor(frame.top));
+    const int16_t width = int16_t(std::ceil(frame.left + frame.width) - left);
+    int index = -1;
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+        if (menu->itemAtIndex(i)->tag() == NSInteger(command))
+            index = int(i);
+    DocWinControllerMac* controller = m_window.GetWindowController();
+    NSWindow* window = controller ? controller->GetNativeWindowPtr() : nullptr;
+    const int chosen = CocoaMenuContextualMenu(menu, index, window, left, top, kModeMenuFontSize, width);
+    if (chosen <= 0)
+        return 0;
+    AppExecuteCommand(&m_window, unsigned(chosen), false, true);
+    return unsigned(chosen);
 }

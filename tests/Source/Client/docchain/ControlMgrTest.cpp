@@ -2,6 +2,7 @@
 
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
 
@@ -254,4 +255,135 @@ TEST_F(ControlMgrTest, ACloneCopiesTheControlState)
     EXPECT_FLOAT_EQ(clone->GetControlMgr().GetToggleScale(), 1.5f);
     EXPECT_EQ(clone->GetControlMgr().GetCurrentTool(), 5);
     EXPECT_TRUE(clone->GetControlMgr().IsToolLocked());
+}
+
+namespace {
+
+// Pages of a preview: eight known so far, of a count known or not.
+struct FakePages {
+    long long current = 1;
+    long long cached = 8;
+    bool allKnown = false;
+    std::vector<long long> setUp;
+
+    void Install()
+    {
+        ControlMgr::SetPreviewPages({ [this](const TNDocWindow&) { return current; },
+            [this](const TNDocWindow&, bool) { return cached; }, [this](const TNDocWindow&) { return allKnown; },
+            [this](TNDocWindow&, long long page) {
+                setUp.push_back(page);
+                current = page;
+                cached = std::max(cached, page);
+                return Vireo::Error();
+            } });
+    }
+    ~FakePages() { ControlMgr::SetPreviewPages({}); }
+};
+
+}
+
+TEST_F(ControlMgrTest, PreviewPagesBeyondThoseKnownAreLaidOutOnTheWay)
+{
+    FakePages pages;
+    pages.Install();
+    ASSERT_FALSE(m_w->SetUserMode(DataEntryView::kPreviewMode));
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(Count(), 8);
+
+    struct Case {
+        bool allKnown;
+        long long asked;
+        long long shown;
+    };
+    const Case cases[] = { { false, 3, 3 }, { false, 0, 1 }, { false, 20, 20 }, { true, 40, 20 }, { true, -2, 1 } };
+    for (const Case& c : cases) {
+        pages.allKnown = c.allKnown;
+        long long value = c.asked;
+        EXPECT_FALSE(Cm().ApplyBookValue(value, true)) << c.asked;
+        EXPECT_EQ(value, c.shown) << c.asked;
+        EXPECT_EQ(Current(), c.shown) << c.asked;
+    }
+    long long last = 20;
+    ASSERT_FALSE(Cm().ApplyBookValue(last, false));
+    pages.setUp.clear();
+    Cm().AdvanceBook(true);
+    EXPECT_TRUE(pages.setUp.empty()) << "next on the last known page does nothing";
+    Cm().AdvanceBook(false);
+    EXPECT_EQ(pages.setUp, std::vector<long long> { 19 });
+}
+
+TEST_F(ControlMgrTest, AnInstalledCustomMenuSetMayTakeTheCommand)
+{
+    std::vector<unsigned> taken;
+    ControlMgr::SetCustomMenus({ [&](TNDocWindow&, unsigned command) {
+                                    taken.push_back(command);
+                                    return true;
+                                },
+        nullptr });
+    Cm().DoZoomInCommand();
+    EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.0f);
+    ASSERT_FALSE(m_w->SetUserMode(DataEntryView::kFindMode));
+    Cm().ClearCalls();
+    EXPECT_FALSE(Cm().ContinueButton(false, true, false));
+    EXPECT_FALSE(Has(Cm().Calls(), "FindRecords"));
+    EXPECT_EQ(m_w->GetUserMode(), DataEntryView::kFindMode);
+    EXPECT_EQ(taken, (std::vector<unsigned> { ControlMgr::kZoomInCommand, ControlMgr::kConstrainFindCommand }));
+    ControlMgr::SetCustomMenus({});
+}
+
+TEST_F(ControlMgrTest, ACustomMenuBarsModeMenuHoldsOnlyTheModesItKnows)
+{
+    // The bar knows browse (as 60001) and preview (as 60003), not find.
+    auto customID = [](unsigned command) -> std::optional<unsigned> {
+        if (command == ControlMgr::kBrowseCommand)
+            return 60001;
+        if (command == ControlMgr::kPreviewCommand)
+            return 60003;
+        return std::nullopt;
+    };
+    struct Case {
+        int16_t mode;
+        std::vector<NSInteger> tags;
+    };
+    const Case cases[] = { { DataEntryView::kBrowseMode, { 49155, 60003 } },
+        { DataEntryView::kFindMode, { 60001, 49158, 60003 } }, { DataEntryView::kLayoutMode, { 60001, 60003 } } };
+    for (const Case& c : cases) {
+        NSRef<NSMenu> menu = ControlMgr::BuildCustomModeMenu(c.mode, customID);
+        std::vector<NSInteger> tags;
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            tags.push_back(menu->itemAtIndex(i)->tag());
+        EXPECT_EQ(tags, c.tags) << c.mode;
+    }
+    NSRef<NSMenu> held = ControlMgr::BuildCustomModeMenu(DataEntryView::kBrowseMode, customID);
+    ControlMgr::SetCustomMenus({ nullptr, [&](TNDocWindow&) { return held.get(); } });
+    EXPECT_EQ(ControlMgr::GetModePopupMenu(*m_w), held.get());
+    ControlMgr::SetCustomMenus({});
+    EXPECT_EQ(ControlMgr::GetModePopupMenu(*m_w), ControlMgr::GetModePopupMenu());
+}
+
+TEST_F(ControlMgrTest, ToolsAndTheirModesTellTheStatusModel)
+{
+    DocWindowStatusModel* status = m_w->GetStatusModel();
+    auto changes = [status] {
+        return std::count(status->Calls().begin(), status->Calls().end(), "LayoutToolChanged");
+    };
+    const auto before = changes();
+    Cm().SetCurrentFieldToolMode(2);
+    Cm().SetCurrentPanelToolMode(1);
+    Cm().SetCurrentButtonToolMode(3);
+    Cm().SetCurrentShapeToolMode(4);
+    Cm().ChangeCurrentTool(6, false);
+    EXPECT_EQ(changes(), before + 5);
+    EXPECT_EQ(Cm().GetCurrentFieldToolMode(), 2);
+    EXPECT_EQ(Cm().GetCurrentShapeToolMode(), 4);
+    EXPECT_EQ(Cm().GetCurrentTool(), 6);
+    EXPECT_EQ(Cm().GetPreviousTool(), 2) << "a plain change keeps the previous tool";
+
+    // The toggle goes to the pointer and back to the tool in use.
+    Cm().SetCurrentTool(ControlMgr::kToggleTool);
+    EXPECT_EQ(Cm().GetCurrentTool(), ControlMgr::kPointerTool);
+    EXPECT_TRUE(Cm().IsToolLocked());
+    Cm().SetCurrentTool(ControlMgr::kToggleTool);
+    EXPECT_EQ(Cm().GetCurrentTool(), 6);
+    EXPECT_FALSE(Cm().IsToolLocked());
 }

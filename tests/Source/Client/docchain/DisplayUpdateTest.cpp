@@ -4,6 +4,7 @@
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 
 using namespace tn::test;
 
@@ -95,4 +96,85 @@ TEST_F(DisplayUpdateTest, AFrozenWindowOfAnIdleScriptRuntimeStillUpdates)
     rt->FreezeWindowUpdating(true);
     EXPECT_FALSE(m_w->ShouldPostponeUpdate()) << "no script runs and no progress dialog is open";
     rt->FreezeWindowUpdating(false);
+}
+
+TEST_F(DisplayUpdateTest, AFoundSetChangeRedrawsOnlyInBrowseAndFindMode)
+{
+    struct Case {
+        int16_t mode;
+        bool redraws;
+    };
+    const Case cases[] = { { Vireo::DataEntryView::kBrowseMode, true }, { Vireo::DataEntryView::kFindMode, true },
+        { Vireo::DataEntryView::kLayoutMode, false }, { Vireo::DataEntryView::kPreviewMode, false } };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        m_w->UpdateWindow();
+        m_w->UpdateStatusAreaAsNeeded();
+        ASSERT_FALSE(m_w->GetConsolidator().IsFullUpdatePending()) << c.mode;
+        m_w->OnRowSetChange();
+        m_w->OnRowCountChange();
+        EXPECT_EQ(m_w->GetConsolidator().IsFullUpdatePending(), c.redraws) << c.mode;
+        EXPECT_EQ((m_w->GetStatusFlags() & TNDocWindow::kStatusRefresh) != 0, c.redraws) << c.mode;
+    }
+}
+
+TEST_F(DisplayUpdateTest, ASelectionChangeInAListRedrawsTheTwoRowsAndInAFormEverything)
+{
+    TNDocWindow* list = Open(u"Patient List");
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->SetViewStyle(Vireo::DataEntryView::kListView));
+    ASSERT_GE(list->GetRowSet()->GetRowCount(), 3);
+    list->UpdateWindow();
+    ASSERT_FALSE(list->GetDataEntryModel().SelectRow(0));
+    list->UpdateWindow();
+    const uint64_t first = list->GetCurrentRecordID();
+    auto* proxies = list->GetLayoutObjectRenderProxyManager();
+    proxies->ClearCalls();
+
+    ASSERT_FALSE(list->GetDataEntryModel().SelectRow(1));
+    const uint64_t second = list->GetCurrentRecordID();
+    EXPECT_FALSE(list->GetConsolidator().IsFullUpdatePending()) << "only the two rows";
+    const std::vector<std::string> expected { "row data " + std::to_string(first) + " a b",
+        "row data " + std::to_string(second) + " a b" };
+    std::vector<std::string> rowCalls;
+    for (const std::string& call : proxies->Calls())
+        if (call.rfind("row data", 0) == 0)
+            rowCalls.push_back(call);
+    EXPECT_EQ(rowCalls, expected);
+    EXPECT_TRUE(list->GetStatusFlags() & TNDocWindow::kNavChanged);
+
+    // A form shows one record: the whole window is redrawn.
+    ASSERT_FALSE(m_w->GetDataEntryModel().SelectRow(1));
+    EXPECT_TRUE(m_w->GetConsolidator().IsFullUpdatePending());
+}
+
+TEST_F(DisplayUpdateTest, APendingErrorWaitsForAFullIdlePass)
+{
+    m_w->SetPendingError(Vireo::Error(200));
+    m_w->OnIdle(true);
+    EXPECT_EQ(m_w->GetPendingError().Code(), 200) << "a light pass leaves it";
+    EXPECT_TRUE(m_w->GetStatusFlags() & TNDocWindow::kErrorPending);
+    m_w->OnIdle(false);
+    EXPECT_EQ(m_w->GetPendingError().Code(), 0);
+    EXPECT_FALSE(m_w->GetStatusFlags() & TNDocWindow::kErrorPending);
+}
+
+TEST_F(DisplayUpdateTest, RefreshDrawsEverythingAtOnce)
+{
+    const int before = m_w->GetRenderPassCount();
+    m_w->RefreshWindow(false, false, false);
+    EXPECT_EQ(m_w->GetRenderPassCount(), before + 1);
+    EXPECT_FALSE(m_w->GetConsolidator().IsFullUpdatePending());
+    EXPECT_FALSE(m_w->GetStatusFlags() & TNDocWindow::kStatusRefresh) << "the status area is brought up to date";
+    EXPECT_FALSE(m_w->IsUpdatingWindow());
+}
+
+TEST_F(DisplayUpdateTest, StaleDisplayBoundsAreRecalculatedByTheNextPass)
+{
+    m_w->LayoutDisplayBoundsNeedsUpdate();
+    (void)m_w->GetLayoutWidth();
+    ASSERT_TRUE(m_w->HasCachedLayoutWidth());
+    m_w->UpdateWindow();
+    EXPECT_FALSE(m_w->LayoutDisplayBoundsStale());
+    EXPECT_FALSE(m_w->HasCachedLayoutWidth()) << "the layout's width is measured again";
 }

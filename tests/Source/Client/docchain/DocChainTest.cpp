@@ -23,6 +23,7 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSToolbar.h"
 #include "Lattice/EventSystem.h"
@@ -579,4 +580,27 @@ TEST_F(DocChainTest, TheWindowWithItsLayoutMatchesTheGoldenImage)
     EXPECT_TRUE(MatchesGolden(s.s, "docwindow-browse", 8));
 }
 
+}
+
+TEST_F(DocChainTest, TheModePopupAnswersTheChosenModeOnlyInTheFourModes)
+{
+    ToggleViewController* toggle = m_w->GetScrollerViewController()->GetToggleViewController();
+    ASSERT_NE(toggle, nullptr);
+    auto choose = [](NSModalResponse command) {
+        NSModalAnswer answer;
+        answer.response = command;
+        NSModalAnswers::push(answer);
+    };
+    NSModalAnswers::clear();
+    // The command goes on to the application, which switches the mode.
+    choose(49158);
+    EXPECT_EQ(toggle->TrackModePopup({ 10.4, 5.6, 60.2, 16 }), 49158u);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(toggle->TrackModePopup({ 10, 5, 60, 16 }), 0u) << "dismissed";
+
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kPrintingMode));
+    choose(49158);
+    EXPECT_EQ(toggle->TrackModePopup({ 10, 5, 60, 16 }), 0u) << "no pop-up outside the four modes";
+    EXPECT_EQ(NSModalAnswers::count(), 1u);
+    NSModalAnswers::clear();
 }

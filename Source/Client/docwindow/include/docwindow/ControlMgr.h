@@ -5,6 +5,8 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,39 @@ public:
     static constexpr int kFormatPainterTool = 11;
     // Set in the window model's flags while zoom is locked.
     static constexpr uint32_t kZoomLockedFlag = 0x8000000;
+    // Continue in find mode, as custom menus know it: constrain, extend, perform.
+    static constexpr unsigned kConstrainFindCommand = 50214;
+    static constexpr unsigned kExtendFindCommand = 50215;
+    static constexpr unsigned kPerformFindCommand = 50172;
+
+    // The pages of preview mode, answered by the preview controller.
+    struct PreviewPages {
+        std::function<long long(const TNDocWindow&)> currentPage;
+        // The last page laid out so far; with paginate, after laying out
+        // as far as is known.
+        std::function<long long(const TNDocWindow&, bool paginate)> lastCachedPage;
+        // Every page of the found set is known.
+        std::function<bool(const TNDocWindow&)> allPagesKnown;
+        // Shows the page, laying out pages up to it first.
+        std::function<Vireo::Error(TNDocWindow&, long long page)> setupPage;
+    };
+    static void SetPreviewPages(PreviewPages pages);
+
+    // The installed custom menu set, told by the custom menus director.
+    struct CustomMenus {
+        // True when the set performs the command in the window's place.
+        std::function<bool(TNDocWindow&, unsigned command)> performedInstead;
+        // The mode menu held by the installed custom menu bar (made on its
+        // first use with BuildCustomModeMenu); null without a custom bar.
+        std::function<NSMenu*(TNDocWindow&)> modeMenu;
+    };
+    static void SetCustomMenus(CustomMenus menus);
+    static bool CustomizedActionPerformedInstead(TNDocWindow& window, unsigned command);
+    // The mode menu of a custom menu bar: browse, find and preview; every
+    // item but the one of the window's mode takes the bar's id for its
+    // command and is left out when the bar lacks it.
+    static NSRef<NSMenu> BuildCustomModeMenu(int16_t mode,
+        const std::function<std::optional<unsigned>(unsigned command)>& customID);
 
     explicit ControlMgr(TNDocWindow& window);
     ~ControlMgr();
@@ -74,13 +109,23 @@ public:
 
     // Tools.
     int GetCurrentTool() const { return m_tool; }
+    int GetPreviousTool() const { return m_previousTool; }
     // Tool 0 toggles between the pointer and the previous tool.
     void SetCurrentTool(int tool, bool lock = false);
     void ChangeCurrentTool(int tool, bool lock);
     bool IsToolLocked() const { return m_toolLock; }
+    int GetCurrentFieldToolMode() const { return m_fieldToolMode; }
+    int GetCurrentPanelToolMode() const { return m_panelToolMode; }
+    int GetCurrentButtonToolMode() const { return m_buttonToolMode; }
+    int GetCurrentShapeToolMode() const { return m_shapeToolMode; }
+    void SetCurrentFieldToolMode(int mode);
+    void SetCurrentPanelToolMode(int mode);
+    void SetCurrentButtonToolMode(int mode);
+    void SetCurrentShapeToolMode(int mode);
 
-    // Mode pop-up.
+    // Mode pop-up: the shared one, or the window's custom menu bar's.
     static NSMenu* GetModePopupMenu();
+    static NSMenu* GetModePopupMenu(TNDocWindow& window);
     void GetModeText(Vireo::unistring& text) const;
 
     // Continue: resumes a paused script of this window's file, or performs
@@ -112,4 +157,8 @@ private:
     float m_toggleScale = 1.0f;
     int m_previousTool = 2;
     bool m_previousToolLock = true;
+    int m_fieldToolMode = 0;
+    int m_panelToolMode = 0;
+    int m_buttonToolMode = 0;
+    int m_shapeToolMode = 0;
 };

@@ -53,6 +53,18 @@ public:
     void OnActivate(bool active) const;
     void OnContentViewFrameDidChange() const;
     void RestoreWindowPosition();
+    bool ShouldMiniaturize() const;
+    // Whether the pointer is over this window and over no document window
+    // in front of it.
+    bool EventBelongsToDocWindow() const;
+    // Called on a card window's controller: shows its window as a sheet
+    // over the parent's window, with the card's close button.
+    void CreateCardStyleWindow(TNDocWindow* parent);
+    void CreateCloseButtonForCardWindow();
+    bool HasCardCloseButton() const { return m_cardCloseButtonCreated; }
+    // A point of the content (top-left origin) on the desktop: below the
+    // menu bar unless the window is full screen.
+    Vireo::CoordPoint ConvertPointToDeskTop(const Vireo::CoordPoint& point) const;
 
     // Installs a new status toolbar when the Cocoa controller asks for one;
     // true when it did.
@@ -89,4 +101,5 @@ private:
     std::unique_ptr<FormattingViewControllerMac> m_formatting;
     int m_toolbarUpdateDepth = 0;
     bool m_kiosk = false;
+    bool m_cardCloseButtonCreated = false;
 };

@@ -103,12 +103,27 @@ public:
     bool DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part) override;
     int GetPanelResets() const { return m_panelResets; }
 
-    // Data changes go to the consolidator.
+    // Data changes go to the consolidator and mark the status area.
     void OnDataChange(uint64_t rid) override;
     void OnDataChange() override;
+    // Only in browse and find mode does a new found set or count redraw
+    // the content.
     void OnRowSetChange() override;
     void OnRowCountChange() override;
+    void OnRowStateChange() override;
+    // A list redraws the selection state of the rows that lost and gained
+    // it (and their data); a form, or a list with no earlier row, all.
     void OnRowSelectionChange() override;
+    // Redraws the whole window now (a script's refresh, for one). The
+    // library's own RefreshWindow() only says that an update bracket closed.
+    void RefreshWindow(bool a, bool b, bool c);
+    // The window shows the record in its active object unsaved.
+    static bool UserHasActiveRow(const TNDocWindow& window);
+    void LayoutDisplayBoundsNeedsUpdate() { m_layoutBoundsStale = true; }
+    bool LayoutDisplayBoundsStale() const { return m_layoutBoundsStale; }
+    void RecalcLayoutDisplayBoundsIfNeeded() override { RecalcLayoutDisplayBoundsIfNeeded(false); }
+    void RecalcLayoutDisplayBoundsIfNeeded(bool noRelayout);
+    void UpdateGutterAreaAsNeeded();
 
     void OnReallyClosingWindow() override;
     void ResizeControlsToWindow();
@@ -133,6 +148,9 @@ public:
     // The render pass: pending scale, layout view, notifications, then the
     // drawing between BeginUpdate and EndUpdate.
     void UpdateWindow() override;
+    // Brings the window up to date now: with rebuild the layout view is
+    // built again, with everything all of it is redrawn.
+    void UpdateWindow(bool rebuildLayoutView, bool everything);
     // Brackets the drawing of a pass; false when it must wait.
     bool BeginUpdate();
     void EndUpdate();
@@ -150,7 +168,10 @@ public:
     // Error to show at the next idle.
     void SetPendingError(const Vireo::Error& e);
     // Shows a pending error, then the display pass.
-    void OnIdle() override;
+    void OnIdle() override { OnIdle(false); }
+    // A light pass (the only kind while a script runs) updates the status
+    // and toggle areas only.
+    void OnIdle(bool lightPass);
     const Vireo::Error& GetPendingError() const { return m_pendingError; }
 
     static uint64_t PeekNextSerialNumber() { return m_nextID + 1; }
@@ -182,13 +203,18 @@ public:
     bool IsFormattingBarVisible() const { return m_formattingBarVisible; }
     void SetFormattingBarVisible(bool visible);
 
-    // Activation and visibility.
+    // Activation and visibility. Activating while another document window
+    // is the session's last modal one brings that window (or its card)
+    // forward instead.
     void Activate(bool activating);
     bool IsWindowActive() const;
     void ShowWindow();
     void HideWindow();
     void SelectWindow(bool bringToFront);
     void MinimizeWindow();
+    bool OKToMiniaturize() const;
+    // A card window shows itself as a sheet over its parent.
+    void SetupWindowPlatformStyle();
     bool IsVisible() const;
     bool IsContentVisible() const override { return IsVisible(); }
     TNDocWindow* GetNextDocWindowToBeFocused() const;
@@ -198,12 +224,46 @@ public:
     // Geometry and zoom; rectangles in desktop coordinates unless said.
     void GetWindowRects(Vireo::XRect& frame, Vireo::XRect& userState, bool evenIfMinimised, bool contentOnly) const;
     void MoveResizeWindow(const Vireo::XRect& globalRect);
+    void MoveResizeDocWindow(const Vireo::CoordRect& globalRect);
+    Vireo::CoordRect GetWindowContentRect() const;
+    // What a later window of the same model reopens with.
+    void PushWindowStateToUserModel();
+    // Replaces the rectangle's origin by its place on the desktop.
+    void ConvertToDesktopRect(Vireo::CoordRect& rect) const;
+    Vireo::CoordRect GetDisplayRect() const;
     // The standard state of a window whose frame is rect on the screen.
     void CalcZoomRect(Vireo::XRect& rect, const Vireo::XRect& screen) const;
     void GetWindowZoomState(Vireo::XRect& userState, Vireo::XRect& standard, bool fullScreen) const;
     // Part 8 or 0 (toggling) zooms to the standard state, others to the user state.
     void ZoomWindow(int16_t part, bool fullScreen);
     Vireo::CoordRect GetAvailableContentFrame() const;
+
+    // Page geometry. The four numbers of a margins rectangle are the left,
+    // top, right and bottom margins.
+    struct PageFormat {
+        // The paper with its origin at the printable area's top left.
+        Vireo::CoordRect adjustedPaper { -18, -18, 612, 792 };
+        double printableWidth = 576;
+        double printableHeight = 756;
+        // 2 and 3 turn the page.
+        int orientation = 1;
+    };
+    // The file's page format comes from the print settings once they
+    // exist; until then a US Letter page with quarter-inch margins.
+    using PageFormatProvider = std::function<PageFormat(const TNDocWindow&)>;
+    static void SetPageFormatProvider(PageFormatProvider provider);
+    PageFormat GetPageFormat() const;
+    void GetDefaultPaperMargins(Vireo::CoordRect& margins) const;
+    void GetPaperMargins(Vireo::CoordRect& margins) const;
+    void GetPageRect(Vireo::CoordRect& rect) const;
+
+    // Mouse-downs: only with no script running and input not blocked. A
+    // click in a background window brings it forward (a beep while a
+    // script runs or waits); the handler never consumes the event.
+    bool AllowMouseDown() const;
+    bool MouseDownHandler(bool handledElsewhere);
+    void MouseDown();
+    bool IsTopDocWindow() const;
 
     // Keys. The object that owns the keyboard is installed by data entry;
     // null when nothing owns it.
@@ -217,6 +277,8 @@ public:
     bool HandleTextInsertion(const ITextInputInsertEvent* insert, const CMacKeyDownEvent& event);
     void DoKeyMenu(unsigned command);
     bool ShouldDoSpecialTabKeyHandling() const;
+    // The views under the pointer set the cursor; outside the window, the arrow.
+    void TrackCursor();
     bool InModalState() const;
     bool IsDocumentModal() const;
     static void EnterApplicationModalState(TNDocWindow* front);
@@ -240,6 +302,7 @@ private:
     bool AskKeystrokeTrigger(const CMacKeyDownEvent& event);
     bool BrowseKeyDown(const CMacKeyDownEvent& event);
     void ReportKeyError(int16_t code);
+    void RenderPass();
 
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;
@@ -276,4 +339,7 @@ private:
     int m_activations = 0;
     int m_lastKeyError = 0;
     bool m_browseKeyTried = false;
+    bool m_layoutBoundsStale = false;
+    // The record last shown as selected, 0 before the first.
+    uint64_t m_selectedRow = 0;
 };

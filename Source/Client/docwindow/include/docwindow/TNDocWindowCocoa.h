@@ -30,10 +30,17 @@ public:
     bool canBecomeKeyWindow() const override;
     bool canBecomeMainWindow() const override;
 
-    // Sheets coming and going.
+    // Sheets coming and going, told by the window's sheet notifications
+    // once observeSheets ran.
     void sheetUp();
     void sheetDown();
     bool isModal() const { return m_modalCount > 0; }
+    void observeSheets();
+    void stopObservingSheets();
+    // The controller places the sheets: a card below the window's bars.
+    CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect) override;
+    // Minimising takes any attached sheet down first.
+    void miniaturize();
 
     void sendEvent(NSEvent& event) override;
     // Keeps the window's top edge inside the screen's visible frame and the
@@ -51,4 +58,6 @@ private:
     double m_lastClickTime = 0;
     bool m_canBecomeKeyAndMain = false;
     int m_refusedClicks = 0;
+    NSRef<NSObject> m_sheetUpToken;
+    NSRef<NSObject> m_sheetDownToken;
 };

@@ -8,6 +8,7 @@
 class DocWinControllerMac;
 class IView;
 class NSToolbar;
+class NSWindow;
 class NSView;
 class TNBrowseToolbar;
 class TNDocWindow;
@@ -53,12 +54,20 @@ public:
     bool isKioskStyleWindow() const { return m_kiosk; }
     bool hasConstrainedFrameAfterFullscreenExit() const { return m_constrainedAfterFullScreen; }
     void setHasConstrainedFrameAfterFullscreenExit(bool done) { m_constrainedAfterFullScreen = done; }
+    bool isExitingFullScreen() const { return m_exitingFullScreen; }
+    void windowWillExitFullScreen() { m_exitingFullScreen = true; }
     // Leaving full screen: the next constraint may move the window again.
-    void windowDidExitFullScreen() { m_constrainedAfterFullScreen = false; }
+    void windowDidExitFullScreen()
+    {
+        m_exitingFullScreen = false;
+        m_constrainedAfterFullScreen = false;
+    }
     // Where a card window shown as a sheet over this window goes, in window
     // coordinates: below the status area and the formatting bar, centred or
     // offset as the card asks.
     CGRect positionChildCardWindow(CGRect proposed);
+    // A sheet attaches where the card goes, hanging from that rectangle's top.
+    CGRect windowWillPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
     void setKioskStyleWindow(bool kiosk) { m_kiosk = kiosk; }
 
     // The status toolbar: asks for a new one when the mode's differs, and
@@ -87,6 +96,7 @@ public:
     bool windowShouldClose();
     void windowWillClose();
     void windowDidBecomeKey();
+    void windowDidResignKey();
     void windowDidBecomeMain();
     void windowDidResignMain();
     void windowWillStartLiveResize();
@@ -102,6 +112,10 @@ public:
     // Toolbar and menu actions of layout mode, by selector: the command id
     // they execute, or 0.
     static unsigned LayoutActionCommand(SEL action);
+
+    // With the user default on, a window named after its file shows the file.
+    static constexpr const char* kRepresentedFileDefault = "TNDocWindowEnableWindowRepresentedFile";
+    void setRepresentedFileIfWanted();
 
 private:
     void releaseToolbars();
@@ -119,4 +133,5 @@ private:
     bool m_liveResize = false;
     bool m_kiosk = false;
     bool m_constrainedAfterFullScreen = true;
+    bool m_exitingFullScreen = false;
 };

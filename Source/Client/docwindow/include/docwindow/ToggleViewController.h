@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/unistring.h"
 
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
     // chosen; none outside modes 0 to 3.
     static NSMenu* GetModePopupMenu();
     static unsigned ModeCommand(int16_t mode);
+    // Shows the window's mode menu below the mode button's frame with the
+    // window's mode chosen, and switches to the mode picked: its command,
+    // or 0 when nothing was (or the window is in no such mode).
+    unsigned TrackModePopup(const Vireo::CoordRect& buttonFrame);
 
 private:
     TNDocWindow& m_window;

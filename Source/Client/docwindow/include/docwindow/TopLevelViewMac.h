@@ -49,12 +49,13 @@ public:
     uint32_t GetAutoresizingMask() const override { return 18; }
     std::string DebugStr() const override { return "TopLevelViewMac"; }
 
+    // A point of the native window in the tree's root coordinates.
+    Vireo::CoordPoint LocationInView(CGPoint locationInWindow) const;
+
 protected:
     ~TopLevelViewMac() override;
 
 private:
-    Vireo::CoordPoint LocationInView(CGPoint locationInWindow) const;
-
     TNTopLevelView* m_view;
     bool m_lastLeftDownWasControlClick = false;
     uint64_t m_presentationTimer = 0;
