@@ -3,6 +3,8 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "app/TNAppFileUser.h"
+#include "DesignSurface/PageFormat.h"
 #include "dialogs/CTNAlertDialog.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNTaskHandler.h"
@@ -331,24 +333,40 @@ Vireo::CoordRect TNDocWindow::GetDisplayRect() const
 
 namespace {
 
-TNDocWindow::PageFormatProvider& PageFormats()
+TNDocWindow::PageGeometryProvider& PageGeometries()
 {
-    static TNDocWindow::PageFormatProvider provider;
+    static TNDocWindow::PageGeometryProvider provider;
     return provider;
 }
 
+TNDocWindow::PageGeometry GeometryOf(const PageFormat& format)
+{
+    const PageFormat::Margins& m = format.GetMargins();
+    TNDocWindow::PageGeometry g;
+    g.adjustedPaper = { -double(m.left), -double(m.top), double(format.GetPaperWidth()), double(format.GetPaperHeight()) };
+    g.printableWidth = format.GetPaperWidth() - m.left - m.right;
+    g.printableHeight = format.GetPaperHeight() - m.top - m.bottom;
+    g.orientation = format.GetOrientation();
+    return g;
 }
 
-void TNDocWindow::SetPageFormatProvider(PageFormatProvider provider) { PageFormats() = std::move(provider); }
+}
 
-TNDocWindow::PageFormat TNDocWindow::GetPageFormat() const
+void TNDocWindow::SetPageGeometryProvider(PageGeometryProvider provider) { PageGeometries() = std::move(provider); }
+
+TNDocWindow::PageGeometry TNDocWindow::GetPageGeometry() const
 {
-    return PageFormats() ? PageFormats()(*this) : PageFormat {};
+    if (PageGeometries())
+        return PageGeometries()(*this);
+    if (auto* file = dynamic_cast<TNAppFileUser*>(&GetFileUser()))
+        if (PageFormat* format = file->GetPageFormat())
+            return GeometryOf(*format);
+    return GeometryOf(PageFormat());
 }
 
 void TNDocWindow::GetDefaultPaperMargins(Vireo::CoordRect& margins) const
 {
-    const PageFormat format = GetPageFormat();
+    const PageGeometry format = GetPageGeometry();
     const double left = std::fabs(format.adjustedPaper.left);
     const double top = std::fabs(format.adjustedPaper.top);
     margins = { left, top, format.adjustedPaper.width - format.printableWidth - left,
@@ -359,14 +377,14 @@ void TNDocWindow::GetPaperMargins(Vireo::CoordRect& margins) const
 {
     // Layouts keep no margins of their own yet: the page's apply.
     GetDefaultPaperMargins(margins);
-    const int orientation = GetPageFormat().orientation;
+    const int orientation = GetPageGeometry().orientation;
     if (orientation == 2 || orientation == 3)
         margins = { margins.top, margins.left, margins.height, margins.width };
 }
 
 void TNDocWindow::GetPageRect(Vireo::CoordRect& rect) const
 {
-    const PageFormat format = GetPageFormat();
+    const PageGeometry format = GetPageGeometry();
     rect = { 0, 0, format.printableWidth, format.printableHeight };
 }
 

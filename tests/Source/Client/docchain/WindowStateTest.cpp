@@ -271,8 +271,8 @@ TEST_F(WindowStateTest, PaperMarginsAndThePageComeFromThePageFormat)
     };
     const Case cases[] = { { 1, { 18, 24, 30, 36 } }, { 2, { 24, 18, 36, 30 } }, { 3, { 24, 18, 36, 30 } } };
     for (const Case& c : cases) {
-        TNDocWindow::SetPageFormatProvider([&](const TNDocWindow&) {
-            TNDocWindow::PageFormat f;
+        TNDocWindow::SetPageGeometryProvider([&](const TNDocWindow&) {
+            TNDocWindow::PageGeometry f;
             f.adjustedPaper = { -18, -24, 612, 792 };
             f.printableWidth = 612 - 18 - 30;
             f.printableHeight = 792 - 24 - 36;
@@ -286,8 +286,10 @@ TEST_F(WindowStateTest, PaperMarginsAndThePageComeFromThePageFormat)
         m_w->GetPageRect(page);
         EXPECT_EQ(page, (Vireo::CoordRect { 0, 0, 564, 732 }));
     }
-    TNDocWindow::SetPageFormatProvider(nullptr);
+    TNDocWindow::SetPageGeometryProvider(nullptr);
     Vireo::CoordRect m;
     m_w->GetDefaultPaperMargins(m);
-    EXPECT_EQ(m, (Vireo::CoordRect { 18, 18, 18, 18 })) << "a Letter page with quarter-inch margins";
+    EXPECT_EQ(m, (Vireo::CoordRect { 36, 36, 36, 36 })) << "the default page: Letter with half-inch margins";
+    m_w->GetPageRect(m);
+    EXPECT_EQ(m, (Vireo::CoordRect { 0, 0, 540, 720 }));
 }

@@ -240,19 +240,19 @@ public:
 
     // Page geometry. The four numbers of a margins rectangle are the left,
     // top, right and bottom margins.
-    struct PageFormat {
+    struct PageGeometry {
         // The paper with its origin at the printable area's top left.
-        Vireo::CoordRect adjustedPaper { -18, -18, 612, 792 };
-        double printableWidth = 576;
-        double printableHeight = 756;
+        Vireo::CoordRect adjustedPaper;
+        double printableWidth = 0;
+        double printableHeight = 0;
         // 2 and 3 turn the page.
         int orientation = 1;
     };
-    // The file's page format comes from the print settings once they
-    // exist; until then a US Letter page with quarter-inch margins.
-    using PageFormatProvider = std::function<PageFormat(const TNDocWindow&)>;
-    static void SetPageFormatProvider(PageFormatProvider provider);
-    PageFormat GetPageFormat() const;
+    // The page of the file's page format; a provider, when set, answers
+    // instead (tests, and print set-ups not yet stored).
+    using PageGeometryProvider = std::function<PageGeometry(const TNDocWindow&)>;
+    static void SetPageGeometryProvider(PageGeometryProvider provider);
+    PageGeometry GetPageGeometry() const;
     void GetDefaultPaperMargins(Vireo::CoordRect& margins) const;
     void GetPaperMargins(Vireo::CoordRect& margins) const;
     void GetPageRect(Vireo::CoordRect& rect) const;
