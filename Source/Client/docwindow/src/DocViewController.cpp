@@ -61,7 +61,9 @@ void DocViewController::RebuildLayoutViewIfNeeded()
     m_window.GetConsolidator().OnLayoutViewRebuild();
     if (auto* proxies = m_window.GetLayoutObjectRenderProxyManager())
         proxies->InvalidateAllStyles();
-    m_window.RecalcLayoutDisplayBoundsIfNeeded();
+    // A new layout view has new display bounds.
+    m_window.LayoutDisplayBoundsNeedsUpdate();
+    m_window.RecalcLayoutDisplayBoundsIfNeeded(false);
     const double viewport = m_scroller && m_scroller->GetScrollView() ? m_scroller->GetScrollView()->GetFrame().height : 600;
     m_layoutController->Rebuild(viewport);
     m_rebuildAuxFully = false;
