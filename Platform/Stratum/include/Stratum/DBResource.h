@@ -25,6 +25,8 @@ struct DBCalcFunctStrings {
 class DBResourceCacher {
 public:
     explicit DBResourceCacher(std::filesystem::path folder);
+    // The resource folder (strings, nibs, images below it).
+    const std::filesystem::path& GetFolder() const { return m_folder; }
     ~DBResourceCacher();
     DBResourceCacher(const DBResourceCacher&) = delete;
     DBResourceCacher& operator=(const DBResourceCacher&) = delete;

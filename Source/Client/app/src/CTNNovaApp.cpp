@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/CharacterMaps.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
@@ -26,6 +27,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/HBEncryptionHandler.h"
 #include "Stratum/StratumController.h"
 #include "Stratum/StratumServices.h"
@@ -155,6 +157,7 @@ bool CTNNovaApp::InitApplication()
             GetPreferences(0);
         // The user name the session logs in with when a file asks.
         m_session->SetUserName(m_session->GetUI().PreferenceUserName(&gGenPrefs));
+        InstallCharacterMaps();
         gSaveCopyChoice = 0;
     }
 
@@ -286,6 +289,12 @@ void CTNNovaApp::Idle(bool modal)
     if (gNeedToExit && !modal && !SCRIPT_IsPaused())
         AppExecuteCommand(nullptr, 57665, false, true);
     OpenRedirectedHostedFiles();
+}
+
+void CTNNovaApp::InstallCharacterMaps()
+{
+    if (std::filesystem::path data = UserDataFolder(); !data.empty())
+        CopyCharacterMaps(Vireo::DBResourceCacher::DefaultRef::Get().GetFolder(), data);
 }
 
 void CTNNovaApp::QueueRedirectedHostedFile(const std::filesystem::path& path)
