@@ -2,6 +2,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
@@ -17,6 +18,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
 #include "layoutmode/LMU_CommandFactory.h"
+#include "Lattice/ScrollView.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "AppKit/NSApplication.h"
@@ -472,6 +474,33 @@ void TNDocWindow::RecalcLayoutDisplayBoundsIfNeeded(bool)
         return;
     m_layoutBoundsStale = false;
     DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded();
+}
+
+Vireo::CoordRect TNDocWindow::GetScrollableViewportBoundsInTermsOfLayoutView() const
+{
+    ScrollerViewController* scroller = GetScrollerViewController();
+    DocViewController* doc = GetDocViewController();
+    ScrollView* view = scroller ? scroller->GetScrollView() : nullptr;
+    IView* layout = doc ? doc->GetLayoutView() : nullptr;
+    if (!view || !layout || !view->GetDocumentView())
+        return {};
+    const Vireo::CoordPoint at = view->GetScrollPosition();
+    const Vireo::CoordRect shown { at.x, at.y, view->GetFrame().width, view->GetFrame().height };
+    return layout->ConvertRectFromView(shown, view->GetDocumentView());
+}
+
+void TNDocWindow::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& bounds)
+{
+    ScrollerViewController* scroller = GetScrollerViewController();
+    DocViewController* doc = GetDocViewController();
+    ScrollView* view = scroller ? scroller->GetScrollView() : nullptr;
+    IView* layout = doc ? doc->GetLayoutView() : nullptr;
+    if (!view || !layout || !view->GetDocumentView())
+        return;
+    const Vireo::CoordRect document = layout->ConvertRectToView(bounds, view->GetDocumentView());
+    if (document == view->GetDocumentBounds())
+        return;
+    view->SetDocumentBounds(document);
 }
 
 void TNDocWindow::UpdateGutterAreaAsNeeded()

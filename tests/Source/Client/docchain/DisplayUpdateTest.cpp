@@ -4,6 +4,8 @@
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "docwindow/ScrollerViewController.h"
+#include "Lattice/ScrollView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 
 using namespace tn::test;
@@ -177,4 +179,17 @@ TEST_F(DisplayUpdateTest, StaleDisplayBoundsAreRecalculatedByTheNextPass)
     m_w->UpdateWindow();
     EXPECT_FALSE(m_w->LayoutDisplayBoundsStale());
     EXPECT_FALSE(m_w->HasCachedLayoutWidth()) << "the layout's width is measured again";
+}
+
+TEST_F(DisplayUpdateTest, TheViewportAndTheDocumentInTheLayoutsCoordinates)
+{
+    ASSERT_FALSE(m_w->ScaleTo(2.0f));
+    m_w->UpdateWindow();
+    ScrollView* scroll = m_w->GetScrollerViewController()->GetScrollView();
+    const Vireo::CoordRect shown = m_w->GetScrollableViewportBoundsInTermsOfLayoutView();
+    EXPECT_DOUBLE_EQ(shown.width, scroll->GetFrame().width / 2) << "the layout is drawn at twice its size";
+    EXPECT_DOUBLE_EQ(shown.height, scroll->GetFrame().height / 2);
+
+    m_w->SetDocumentBoundsInTermsOfLayoutView({ 0, 0, 500, 1200 });
+    EXPECT_EQ(scroll->GetDocumentBounds(), (Vireo::CoordRect { 0, 0, 1000, 2400 }));
 }

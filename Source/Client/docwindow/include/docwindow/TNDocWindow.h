@@ -124,6 +124,10 @@ public:
     void RecalcLayoutDisplayBoundsIfNeeded() override { RecalcLayoutDisplayBoundsIfNeeded(false); }
     void RecalcLayoutDisplayBoundsIfNeeded(bool noRelayout);
     void UpdateGutterAreaAsNeeded();
+    // The part of the document the scroll view shows, and the scrollable
+    // document, in the layout view's coordinates (empty without them).
+    Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const;
+    void SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& bounds);
 
     void OnReallyClosingWindow() override;
     void ResizeControlsToWindow();
