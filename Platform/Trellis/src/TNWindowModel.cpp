@@ -10,8 +10,8 @@ TNWindowModel::TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, con
     // The window shares the file user; const only in the engine's callback signature.
     : m_fileUser(const_cast<TNFileUser*>(&fileUser)), m_layoutKey(layoutKey), m_flags(uint32_t(flags)), m_dataEntry(*this)
 {
-    if (name)
-        m_name = *name;
+    // A window is named after its file unless it is given a name.
+    m_name = name ? *name : fileUser.GetName();
     if (frame)
         m_frame = *frame;
 }

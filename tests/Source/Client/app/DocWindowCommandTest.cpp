@@ -12,6 +12,7 @@
 #include "text/XInteractiveText.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/MFAppDelegate.h"
@@ -80,6 +81,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         TNDocWindow* window = OpenPraxis(dir);
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(CTNNovaApp::TopDocumentWindow(false, true), window);
+        EXPECT_EQ(window->GetWindowController()->GetNativeWindowPtr()->title(), "Praxis") << "named after its file";
         EXPECT_GT(app.GetSession()->SecondsIdle(), 0.1);
 
         // Modes: each item is enabled with a window in front and switches it.
@@ -202,6 +204,31 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    TNDocWindow::SetDataEntryHooks({});
+}
+
+TEST(DocWindowCommandTest, TheApplicationsIdlePassOpensAFieldsDropDown)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    TNDocWindow* window = nullptr;
+    headless.at(0.2, [&] {
+        window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(8));
+        EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
+    });
+    headless.at(0.6, [&] {
+        ASSERT_NE(window, nullptr);
+        ActiveObject* active = BRWS_GetActive(*window);
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(active->IsPopupWindowOpen()) << "the calendar opens at an idle pass of the program";
+    });
+    headless.at(0.8, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
     TNDocWindow::SetDataEntryHooks({});
