@@ -128,6 +128,13 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     Click(kLastName);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+
+    // A clicked field with a calendar opens it at the window's next idle pass.
+    Click(8);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), 8u);
+    m_w->NotifyIdle();
+    EXPECT_TRUE(Active()->IsPopupWindowOpen());
 }
 
 TEST_F(BrowseWindowTest, TheInputMethodComposesIntoTheClickedField)
