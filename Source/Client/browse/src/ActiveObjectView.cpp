@@ -58,6 +58,12 @@ int32_t ActiveObjectView::EnterObject(LayoutObjectView& view, const IEvent* even
         active->TrackContextMenu({ double(b.left) + event->location.x, double(b.top) + event->location.y });
         return 0;
     }
+    if (active && event && event->GetType() == IEvent::kMouseDown
+        && active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePopupMenu) {
+        // A click on a pop-up menu field shows its menu, from the next idle pass.
+        active->SetFlag(Vireo::ActiveObjectBase::kFlagOpenPopupAtIdle, true);
+        return 0;
+    }
     if (text && event && event->GetType() == IEvent::kMouseDown) {
         const auto& b = object->GetBounds();
         const Vireo::CoordPoint at { double(b.left) + event->location.x, double(b.top) + event->location.y };

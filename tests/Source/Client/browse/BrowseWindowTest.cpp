@@ -135,6 +135,16 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     EXPECT_EQ(Active()->GetObjectKey(), 8u);
     m_w->NotifyIdle();
     EXPECT_TRUE(Active()->IsPopupWindowOpen());
+
+    // A click on a pop-up menu field shows the menu at the next idle pass.
+    Click(12);
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActivePopupMenu);
+    NSModalAnswer fifth;
+    fifth.response = NSModalResponse(5);
+    m_app.answerModal(fifth);
+    m_w->NotifyIdle();
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "TK") << "the fifth item was chosen";
 }
 
 TEST_F(BrowseWindowTest, TheInputMethodComposesIntoTheClickedField)
