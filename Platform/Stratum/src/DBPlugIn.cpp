@@ -6,9 +6,7 @@ namespace Vireo {
 
 std::vector<RefCountedObjPtr<DBPlugIn>> DBPlugIn::sPlugIns;
 void* DBPlugIn::sCallbacks = nullptr;
-int16_t DBPlugIn::sStatus = 0;
-
-RefCountedObjPtr<DBPlugIn> DBPlugIn::AddPlugIn(const std::filesystem::path& path, bool enable)
+RefCountedObjPtr<DBPlugIn> DBPlugIn::AddPlugIn(const std::filesystem::path& path, bool enable, int32_t identifier)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -20,7 +18,7 @@ RefCountedObjPtr<DBPlugIn> DBPlugIn::AddPlugIn(const std::filesystem::path& path
     p->m_path = path;
     p->m_name = unistring::FromUTF8(path.stem().string());
     p->m_status = enable ? kOn : kOff;
-    p->m_id = sPlugIns.empty() ? 1 : sPlugIns.back()->m_id + 1;
+    p->m_id = identifier != 0 ? identifier : sPlugIns.empty() ? 1 : sPlugIns.back()->m_id + 1;
     sPlugIns.push_back(p);
     return p;
 }
@@ -29,6 +27,14 @@ void DBPlugIn::RemovePlugIn(const std::filesystem::path& path)
 {
     sPlugIns.erase(std::remove_if(sPlugIns.begin(), sPlugIns.end(), [&](const auto& p) { return p->m_path == path; }),
         sPlugIns.end());
+}
+
+bool DBPlugIn::SetStatus(int16_t status)
+{
+    if (status != kOn && status != kOff)
+        return false;
+    m_status = status;
+    return true;
 }
 
 void DBPlugIn::ShutdownAll() { sPlugIns.clear(); }

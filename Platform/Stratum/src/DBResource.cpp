@@ -1,5 +1,7 @@
 #include "Stratum/DBResource.h"
 
+#include "Stratum/DBBinaryData.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -197,6 +199,34 @@ std::vector<std::string> DBResourceCacher::GetLoadErrors() const
 unistring DBResource::GetResourceString(int16_t list, int16_t index, int16_t column)
 {
     return DBResourceCacher::sDefaultResourceCacher->GetResourceString(list, index, column);
+}
+
+int16_t DBResource::GetRuntimeClosingSplashImage(DBBinaryData& out)
+{
+    constexpr int16_t kErrorReading = -36; // I/O error
+    out.Clear();
+    const std::filesystem::path images = DBResourceCacher::sDefaultResourceCacher->GetFolder() / "images";
+    static constexpr struct {
+        const char* name;
+        const char type[5];
+    } kCandidates[] = { { "RuntimeClosingSplash.png", "PNGf" }, { "RuntimeClosingSplash.jpg", "JPEG" } };
+    constexpr std::uintmax_t kMaxPicture = 16u << 20;
+    for (const auto& c : kCandidates) {
+        std::error_code ec;
+        const std::filesystem::path path = images / c.name;
+        if (!std::filesystem::is_regular_file(path, ec))
+            continue;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size > kMaxPicture)
+            return kErrorReading;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+            return kErrorReading;
+        out.SetStream(DBBinaryData::Type(c.type), std::move(bytes));
+        return 0;
+    }
+    return 0;
 }
 
 int32_t DBResource::GetStringCount(int16_t list)

@@ -187,6 +187,29 @@ bool DBPrivilegeExtensions::AnyPrivilegeSetInList() const
     return false;
 }
 
+namespace {
+
+HBAbstractKey SharingStateKey(int32_t extension)
+{
+    return KStatus + HBAbstractKey::Byte(13) + HBAbstractKey::Serial(uint64_t(uint32_t(extension)));
+}
+
+}
+
+int16_t DBPrivilegeExtensions::GetSharingState() const
+{
+    std::vector<uint8_t> value;
+    if (m_file->GetHBFile().Get(SharingStateKey(m_id), value) || value.size() != 2)
+        return kSharingOff;
+    return int16_t(uint16_t(value[0]) << 8 | value[1]);
+}
+
+DBError DBPrivilegeExtensions::SetSharingState(int16_t state)
+{
+    const auto bits = uint16_t(state);
+    return m_file->GetHBFile().Put(SharingStateKey(m_id), { uint8_t(bits >> 8), uint8_t(bits & 0xFF) });
+}
+
 DBError DBPrivilegeExtensions::SetPrivilegeSetInList(const HBAbstractKey& set, bool on)
 {
     DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);

@@ -11,7 +11,8 @@ namespace Vireo {
 
 // A calculation plug-in. This build loads no plug-in code: AddPlugIn keeps
 // a record of a plug-in file that exists, so lists and preferences work,
-// and no external functions are offered.
+// and no external functions are offered. A record's id is the plug-in's
+// four-character identifier when the loader knows it, else a serial.
 class DBPlugIn : public RefCountedObj {
 public:
     enum Status : int16_t { kOff = 0, kOn = 1 };
@@ -23,10 +24,11 @@ public:
 
     static void SetCallbacks(void* callbacks) { sCallbacks = callbacks; }
     // The record of the plug-in at path, or none when there is no such file.
-    static RefCountedObjPtr<DBPlugIn> AddPlugIn(const std::filesystem::path& path, bool enable);
+    static RefCountedObjPtr<DBPlugIn> AddPlugIn(const std::filesystem::path& path, bool enable,
+        int32_t identifier = 0);
     static void RemovePlugIn(const std::filesystem::path& path);
-    static void SetStatus(int16_t status) { sStatus = status; }
-    static int16_t GetGlobalStatus() { return sStatus; }
+    // This plug-in on (kOn) or off (kOff); false for any other status.
+    bool SetStatus(int16_t status);
     static void ShutdownAll();
     static void DoApplicationPreferences(int32_t) {}
 
@@ -34,7 +36,6 @@ public:
 
 private:
     static void* sCallbacks;
-    static int16_t sStatus;
     int32_t m_id = 0;
     int16_t m_status = kOff;
     unistring m_name;

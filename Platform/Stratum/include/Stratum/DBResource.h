@@ -11,6 +11,8 @@
 
 namespace Vireo {
 
+class DBBinaryData;
+
 // One row of the engine's calculation-function catalogue.
 struct DBCalcFunctStrings {
     unistring name;
@@ -71,6 +73,11 @@ public:
     // The resource text with the four parameter texts put in.
     static unistring SetParamText(int16_t list, int16_t index, int16_t column, const unistring& p0,
         const unistring& p1 = {}, const unistring& p2 = {}, const unistring& p3 = {});
+
+    // The solution's closing picture: images/RuntimeClosingSplash.png (or
+    // .jpg) of the resource folder, as one stream of its type; empty data
+    // and 0 when there is none, an error code when it cannot be read.
+    static int16_t GetRuntimeClosingSplashImage(DBBinaryData& out);
 
     // Locale type of the loaded texts (resource 229/6; 0 when absent).
     static int16_t GetLocaleTypeOfResources();

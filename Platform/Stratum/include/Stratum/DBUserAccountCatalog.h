@@ -76,6 +76,12 @@ public:
     bool IsPrivilegeSetInList(const HBAbstractKey& set) const;
     DBError SetPrivilegeSetInList(const HBAbstractKey& set, bool on);
 
+    // Whether the file is shared through this extension, kept in the file;
+    // a file that never said is not shared.
+    enum SharingState : int16_t { kSharingOn = 0, kSharingOff = 2 };
+    int16_t GetSharingState() const;
+    DBError SetSharingState(int16_t state);
+
 private:
     DBFile* m_file;
     int32_t m_id;

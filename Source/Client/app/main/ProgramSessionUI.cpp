@@ -112,6 +112,12 @@ void ProgramSessionUI::SelectDocWindow(Vireo::TNWindowModel& model)
         window->SelectWindow(true);
 }
 
+void ProgramSessionUI::ChangeWindowStyle(Vireo::TNWindowModel& model, int appearance)
+{
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        window->ChangeWindowStyle(appearance);
+}
+
 namespace {
 
 // Cut, copy, paste, clear and select all on the field being edited.

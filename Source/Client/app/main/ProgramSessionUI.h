@@ -32,4 +32,5 @@ public:
     void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
     void LayoutViewNeedsUpdate(Vireo::TNWindowModel& model) override;
     void OnPreferencesChange(Vireo::TNWindowModel& model) override;
+    void ChangeWindowStyle(Vireo::TNWindowModel& model, int appearance) override;
 };

@@ -37,7 +37,9 @@ void CAppPrefModel::WriteDirtyPrefs()
 
 void CAppPrefModel::ResetPluginPrefs()
 {
-    // The engine keeps no per-plug-in switch: the page's checks are the
-    // pending states, so going back to the opening states is enough.
     m_enabled = m_enabledAtOpen;
+    const auto& plugIns = Vireo::DBPlugIn::sPlugIns;
+    for (size_t i = 0; i < plugIns.size() && i < m_enabledAtOpen.size(); ++i)
+        if (plugIns[i])
+            plugIns[i]->SetStatus(m_enabledAtOpen[i] ? Vireo::DBPlugIn::kOn : Vireo::DBPlugIn::kOff);
 }

@@ -42,6 +42,18 @@ CForceSingleDlog::CForceSingleDlog(TNAppFileUser& fileUser, GuestSource guests)
     AddCtlDynamic(102, MAC_RUNTIME_CLASS(CMacListCtrl));
 }
 
+CForceSingleDlog::CForceSingleDlog(TNAppFileUser& fileUser) : CForceSingleDlog(fileUser, EngineGuests(fileUser)) {}
+
+CForceSingleDlog::GuestSource CForceSingleDlog::EngineGuests(const TNAppFileUser& fileUser)
+{
+    return [&fileUser] {
+        std::vector<NetGuest> guests;
+        for (const auto& name : fileUser.GetGuests())
+            guests.push_back({ name, {}, {} });
+        return guests;
+    };
+}
+
 CForceSingleDlog::~CForceSingleDlog() { m_timer.Stop(); }
 
 size_t CForceSingleDlog::GuestCount() const { return m_guests ? m_guests().size() : 0; }

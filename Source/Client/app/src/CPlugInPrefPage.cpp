@@ -58,8 +58,11 @@ void CPlugInPrefPage::DoDataExchange(CMacDataExchange* exchange)
         SetCtlEnable(105, true);
         return;
     }
-    for (size_t row = 0; row < m_rowPlugIns.size(); ++row)
-        model->m_enabled[m_rowPlugIns[row]] = m_listData->GetCheck(int(row), 0);
+    for (size_t row = 0; row < m_rowPlugIns.size(); ++row) {
+        const size_t i = m_rowPlugIns[row];
+        model->m_enabled[i] = m_listData->GetCheck(int(row), 0);
+        plugIns[i]->SetStatus(model->m_enabled[i] ? Vireo::DBPlugIn::kOn : Vireo::DBPlugIn::kOff);
+    }
     model->m_prefs.allowToUpdatePlugins = GetCtlCheck(103) == 1 ? 1 : 0;
     model->m_disabledPlugIns.clear();
     for (size_t i = 0; i < plugIns.size() && i < model->m_enabled.size(); ++i) {

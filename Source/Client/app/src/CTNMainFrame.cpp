@@ -9,6 +9,8 @@
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
 
+#include <algorithm>
+
 #include "Trellis/ScriptRuntimeBase.h"
 
 MAC_IMPLEMENT_DYNAMIC(CTNMainFrame, XMDIFrameWnd)
@@ -87,6 +89,13 @@ bool InKioskMode()
     return app && app->IsKioskModeEnabled();
 }
 
+constexpr short kScriptsMenu = 8;
+constexpr short kWindowMenu = 9;
+constexpr short kDeveloperMenu = 56;
+constexpr short kHelpMenu = 51;
+
+CTNMainFrame::CustomMenuBarQuery sCustomMenuBarQuery = nullptr;
+
 } // namespace
 
 CMacMenuBar* CTNMainFrame::GetModeMenuBar(int16_t mode)
@@ -105,6 +114,8 @@ CMacMenuBar* CTNMainFrame::GetModeMenuBar(int16_t mode)
     CMacMenuBar* bar = CMacMenuBar::Create(barID);
     if (!bar)
         return nullptr;
+    if (XMenu* help = XMenu::Create(kHelpMenu))
+        bar->InstallHelpMenu(help);
     if (XMenu* keys = XMenu::Create(AcceleratorMenuFor(barID)))
         bar->InstallAcceleratorMenu(keys);
     m_bars[barID] = bar;
@@ -117,6 +128,49 @@ void CTNMainFrame::SetMenuMode(int16_t mode)
         return;
     if (CMacMenuBar* bar = GetModeMenuBar(mode))
         SetMenuBar(bar);
+}
+
+void CTNMainFrame::SetCustomMenuBarQuery(CustomMenuBarQuery query) { sCustomMenuBarQuery = query; }
+
+bool CTNMainFrame::IsMinimumBar(const CMacMenuBar* bar) const
+{
+    return bar && bar == FindMenuBar(1009);
+}
+
+void CTNMainFrame::InstallScripts(XMenu* scriptsMenu)
+{
+    if (!scriptsMenu || InKioskMode() || (sCustomMenuBarQuery && sCustomMenuBarQuery()))
+        return;
+    CMacMenuBar* current = CMacMenuBar::GetCurrentMenuBar();
+    if (!current || IsMinimumBar(current) || current->GetMenuByID(kScriptsMenu) == scriptsMenu)
+        return;
+    InstallScriptsInMenuBar(scriptsMenu, current);
+    std::vector<CMacMenuBar*> others;
+    auto add = [&](CMacMenuBar* bar) {
+        if (bar && bar != current && !IsMinimumBar(bar) && std::find(others.begin(), others.end(), bar) == others.end())
+            others.push_back(bar);
+    };
+    add(m_defaultBar);
+    for (auto& [id, bar] : m_bars)
+        add(bar);
+    for (CMacMenuBar* bar : others)
+        InstallScriptsInMenuBar(scriptsMenu, bar);
+}
+
+void CTNMainFrame::InstallScriptsInMenuBar(XMenu* menu, CMacMenuBar* bar)
+{
+    if (!menu || !bar)
+        return;
+    CMacMenu* old = bar->GetMenuByID(kScriptsMenu);
+    if (!old || old == menu)
+        return;
+    auto* app = static_cast<CTNNovaApp*>(gCMacApp);
+    bool developer = app && app->IsDeveloperMode();
+    bar->UninstallMenu(old);
+    // The bar held the old menu through its use count; whoever else holds
+    // it keeps it alive.
+    old->Destroy();
+    bar->InstallMenu(menu, developer && bar->GetMenuByID(kDeveloperMenu) ? kDeveloperMenu : kWindowMenu, nullptr);
 }
 
 void CTNMainFrame::OnClose()

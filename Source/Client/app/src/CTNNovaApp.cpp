@@ -10,11 +10,13 @@
 #include "app/KeyStoreSecret.h"
 #include "app/KioskModeVisuals.h"
 #include "app/MenuState.h"
+#include "app/RuntimeClosingSplashDialog.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNPlugIns.h"
 #include "cocoa/NSApplicationBridge.h"
+#include "cocoa/TNXNumberWithUnitsFormatter.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
@@ -27,6 +29,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/HBEncryptionHandler.h"
 #include "Stratum/StratumController.h"
@@ -153,6 +156,7 @@ bool CTNNovaApp::InitApplication()
     if (loaded) {
         SHELL_Trace("GlobalsInit");
         GlobalsInit();
+        InstallWindowSources();
         if (XGetAppRegistry())
             GetPreferences(0);
         // The user name the session logs in with when a file asks.
@@ -175,6 +179,29 @@ bool CTNNovaApp::InitApplication()
         std::fprintf(stderr, "%s\n", error.c_str());
     }
     return loaded;
+}
+
+namespace {
+
+// The number fields of the dialogs read and write with the separators of
+// the file in front; the engine's default locale is every file's today.
+bool FrontFileSeparators(std::u16string& decimal, std::u16string& grouping)
+{
+    if (!CTNNovaApp::TopDocumentWindow(false, true))
+        return false;
+    const Vireo::DBLocale locale;
+    decimal = std::u16string(1, locale.DecimalSeparator());
+    const char16_t group = locale.GroupingSeparator();
+    grouping = group ? std::u16string(1, group) : std::u16string();
+    return true;
+}
+
+}
+
+void CTNNovaApp::InstallWindowSources()
+{
+    TNXNumberWithUnitsFormatter::SetFileSeparatorsSource(&FrontFileSeparators);
+    RuntimeClosingSplashDialog::SetPictureSource(&RuntimeClosingSplashDialog::ReadResourcePicture);
 }
 
 bool CTNNovaApp::LoadMainFrame()
@@ -340,6 +367,7 @@ bool CTNNovaApp::ExitInstance()
     NSApplicationBridgeCPP::SetScriptStateSource(nullptr, nullptr);
     if (CTNMainFrame* frame = GetMainFrameWnd())
         frame->DestroyWindow();
+    ReleaseScriptsMenus();
     XDestroyAllModuleStates();
     return XApp::ExitInstance();
 }

@@ -4,6 +4,8 @@
 #include "app/Globals.h"
 #include "app/KioskModeVisuals.h"
 #include "app/TNAppSession.h"
+#include "framework/XMenu.h"
+#include "framework/XUserModuleState.h"
 
 #include "Stratum/DBFile.h"
 #include "Stratum/StratumServices.h"
@@ -91,4 +93,43 @@ void CTNNovaApp::CheckKioskMode(Vireo::TNWindowModel* window)
     }
     GlobalNeeds &= uint8_t(~kNeedsKioskCheck);
     --sDepth;
+}
+
+XMenu* CTNNovaApp::GetScriptsMenuTemplate()
+{
+    if (m_scriptsTemplate)
+        return m_scriptsTemplate;
+    m_scriptsTemplate = XMenu::Create(8);
+    if (!m_scriptsTemplate)
+        return nullptr;
+    // The menu bars share menu 8 with the template; the template keeps a
+    // use of its own so that it outlives their swapping it out.
+    m_scriptsTemplate->OnMenuAdded();
+    auto& map = XGetUserModuleState().menuMap;
+    if (auto it = map.find(8); it != map.end() && it->second == m_scriptsTemplate)
+        map.erase(it);
+    return m_scriptsTemplate;
+}
+
+void CTNNovaApp::SetAppScriptsMenu(XMenu* menu)
+{
+    if (menu == m_appScriptsMenu)
+        return;
+    if (menu)
+        menu->OnMenuAdded();
+    if (m_appScriptsMenu) {
+        m_appScriptsMenu->OnMenuRemoved();
+        m_appScriptsMenu->Destroy();
+    }
+    m_appScriptsMenu = menu;
+}
+
+void CTNNovaApp::ReleaseScriptsMenus()
+{
+    SetAppScriptsMenu(nullptr);
+    if (m_scriptsTemplate) {
+        m_scriptsTemplate->OnMenuRemoved();
+        m_scriptsTemplate->Destroy();
+        m_scriptsTemplate = nullptr;
+    }
 }

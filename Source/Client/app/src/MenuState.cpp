@@ -1,5 +1,6 @@
 #include "app/MenuState.h"
 
+#include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/ShellTrace.h"
@@ -7,6 +8,7 @@
 #include "framework/CMacFrameWnd.h"
 #include "framework/CMacMenu.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/XMenu.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
@@ -79,7 +81,35 @@ void Update(TNDocWindow*, int)
     DecrementRebuildingMenu();
 }
 
-void Init() { SHELL_Trace("MENU::Init"); }
+void ScriptMenuInit()
+{
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    XMenu* scriptsTemplate = app ? app->GetScriptsMenuTemplate() : nullptr;
+    if (!scriptsTemplate)
+        return;
+    XMenu* menu = scriptsTemplate->Clone(scriptsTemplate->GetMenuID(), false, false, true, false);
+    if (!menu)
+        return;
+    menu->DeleteIndexedCmd(0x80070000u);
+    menu->DeleteIndexedCmd(0x80000000u);
+    app->SetFixedScriptsMenuItemCount(menu->GetItemCount());
+    app->SetAppScriptsMenu(menu);
+    if (CTNMainFrame* frame = app->GetMainFrameWnd())
+        frame->InstallScripts(menu);
+}
+
+void Init()
+{
+    SHELL_Trace("MENU::Init");
+    if (CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar()) {
+        if (XMenu* help = XMenu::Create(51))
+            bar->InstallHelpMenu(help);
+        if (!bar->GetAcceleratorMenu())
+            if (XMenu* keys = XMenu::Create(23))
+                bar->InstallAcceleratorMenu(keys);
+    }
+    ScriptMenuInit();
+}
 
 }
 

@@ -6,6 +6,8 @@
 #include "framework/XResString.h"
 
 #include "AppKit/NSApplication.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBResource.h"
 
 namespace {
 
@@ -16,6 +18,18 @@ constexpr unsigned kPictureControl = 102;
 constexpr unsigned long kTicksPerSecond = 60;
 
 } // namespace
+
+bool RuntimeClosingSplashDialog::ReadResourcePicture(std::vector<uint8_t>& data, Vireo::QuadChar& type)
+{
+    Vireo::DBBinaryData picture;
+    if (Vireo::DBResource::GetRuntimeClosingSplashImage(picture) != 0 || picture.IsEmpty())
+        return false;
+    // The first stream is the master one.
+    const auto& [streamType, bytes] = *picture.Streams().begin();
+    type = Vireo::QuadChar(streamType[0], streamType[1], streamType[2], streamType[3]);
+    data = bytes;
+    return true;
+}
 
 void RuntimeClosingSplashDialog::SetPictureSource(PictureSource source)
 {

@@ -427,12 +427,7 @@ Vireo::DBError TNAppFileUser::SetShareable(bool shareable)
                .AnyPrivilegeSetInList())
         return Vireo::DBError(kRestrictedSharingError);
     if (!shareable && error.Code() == kGuestsConnected) {
-        CForceSingleDlog guestsDialog(*this, [this] {
-            std::vector<NetGuest> guests;
-            for (const auto& name : GetGuests())
-                guests.push_back({ name, {}, {} });
-            return guests;
-        });
+        CForceSingleDlog guestsDialog(*this);
         if (guestsDialog.DoModalForGuests()) {
             error = Vireo::DBFileUser::SetShareable(false);
         } else {

@@ -110,7 +110,10 @@ void LoadTNPlugIns(const std::filesystem::path& folder, const std::vector<Vireo:
         if (!handle)
             continue;
         Vireo::QuadChar id;
-        if (!ReadIdentifier(handle, id) || !Vireo::DBPlugIn::AddPlugIn(lib, false)) {
+        Vireo::RefCountedObjPtr<Vireo::DBPlugIn> record;
+        if (ReadIdentifier(handle, id))
+            record = Vireo::DBPlugIn::AddPlugIn(lib, false, int32_t(id.Value()));
+        if (!record) {
             dlclose(handle);
             continue;
         }
@@ -121,7 +124,7 @@ void LoadTNPlugIns(const std::filesystem::path& folder, const std::vector<Vireo:
         }
         bool off = std::find(switchedOffIds.begin(), switchedOffIds.end(), id) != switchedOffIds.end();
         int16_t status = off ? Vireo::DBPlugIn::kOff : Vireo::DBPlugIn::kOn;
-        Vireo::DBPlugIn::SetStatus(status);
+        record->SetStatus(status);
         sLoaded.push_back({ lib, handle, id, status });
         if (off)
             continue;

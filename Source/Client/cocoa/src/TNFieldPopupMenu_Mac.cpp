@@ -2,18 +2,44 @@
 
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPresenter.h"
+#include "CoreText/CTLine.h"
+#include "CoreText/SystemFontManager.h"
 
 #include <optional>
 
 std::unique_ptr<TNFieldPopupMenu> TNFieldPopupMenu::CreateFieldPopupMenu(const Vireo::CoordRect& frame, double scale,
-    uint16_t, double, uint32_t)
+    uint16_t font, double size, uint32_t backgroundColor)
 {
-    return std::make_unique<TNFieldPopupMenu_Mac>(frame, scale);
+    return std::make_unique<TNFieldPopupMenu_Mac>(frame, scale, font, size, 0, backgroundColor);
 }
 
-TNFieldPopupMenu_Mac::TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale)
-    : m_menu(NSMake<NSMenu>()), m_frame(frame), m_scale(scale)
+TNFieldPopupMenu_Mac::TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint16_t font, double size,
+    uint16_t face, uint32_t fillColor)
+    : m_menu(NSMake<NSMenu>()), m_frame(frame), m_scale(scale > 0 ? scale : 1.0),
+      m_family(Vireo::SystemFontManager::GetFamily(font)), m_face(uint16_t(face & kItemFaceMask)),
+      m_fillColor(fillColor)
 {
+    // Only the width follows the zoom: the field's height is already the
+    // height on the screen.
+    m_buttonFrame = { frame.left, frame.top, frame.width * m_scale, frame.height };
+    m_pointSize = (size > 0 ? size : 12) * m_scale;
+    uint32_t traits = 0;
+    if (m_face & 0x100)
+        traits |= CoreText::kBoldTrait;
+    if (m_face & 0x200)
+        traits |= CoreText::kItalicTrait;
+    m_font = CoreText::CTFont::Create(m_family, m_pointSize, traits);
+    if (!m_font && traits)
+        m_font = CoreText::CTFont::Create(m_family, m_pointSize);
+    if (!m_font)
+        m_font = CoreText::CTFont::Create(Vireo::SystemFontManager::kDefaultFamily, m_pointSize);
+    if (!m_font)
+        return;
+    m_itemHeight = m_font->Ascent() + m_font->Descent() + 2 * m_scale;
+    m_textBaseline = m_font->Ascent() + m_scale;
+    const char16_t mark = sCheckMarkChar;
+    if (auto line = CoreText::CTLine::Create(&mark, 1, { m_font, std::nullopt, std::nullopt, false }))
+        m_checkMarkWidth = line->GetTypographicWidth();
 }
 
 bool TNFieldPopupMenu_Mac::AddItem(int number, const Vireo::unistring& text)
@@ -34,6 +60,8 @@ void TNFieldPopupMenu_Mac::UncheckAllItems()
 
 void TNFieldPopupMenu_Mac::CheckItemByPosition(int position)
 {
+    if (position < 0 || position >= GetMenuItemCount())
+        return;
     if (NSMenuItem* item = m_menu->itemAtIndex(position))
         item->setState(1);
 }
@@ -44,9 +72,15 @@ bool TNFieldPopupMenu_Mac::IsItemMarked(int item) const
     return found && found->state() != 0;
 }
 
-int TNFieldPopupMenu_Mac::PopupMenuSelect(const Vireo::CoordPoint& topLeft, int, const Vireo::CoordRect&)
+int TNFieldPopupMenu_Mac::PopupMenuSelect(const Vireo::CoordPoint& topLeft, int currentItem,
+    const Vireo::CoordRect& rect)
 {
     m_lastTopLeft = topLeft;
+    m_buttonFrame.left = topLeft.x;
+    m_buttonFrame.top = topLeft.y;
+    m_anchorFrame = m_buttonFrame;
+    m_anchorFrame.width = rect.width;
+    m_preselected = currentItem;
     NSMenuItem* item = nullptr;
     std::optional<NSMenuItem*> shown;
     // On a desktop the user picks at the pointer; headless, the menu takes

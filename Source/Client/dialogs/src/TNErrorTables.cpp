@@ -320,6 +320,8 @@ const ConfirmRow kConfirmAlertRows[] = {
     { 307, 1011, 2, 129, 116, ConfirmRow::kPlain, false, 0 },
     { 738, 24116, 2, 129, 115, ConfirmRow::kPlain, false, 0 },
     { 809, 6002, 2, 329, 76, ConfirmRow::kPlain, true, 0 },
+    { 1110, 10003, 2, 329, 1110, ConfirmRow::kPlain, false, 0 },
+    { 1111, 10003, 2, 329, 1111, ConfirmRow::kPlain, false, 0 },
     { 825, 10005, 2, 329, 37, ConfirmRow::kFileAndFileText, false, 0 },
     { 851, 10005, 2, 329, 33, ConfirmRow::kPlain, false, 0 },
     { 3201, 24115, 2, 329, 72, ConfirmRow::kPlain, false, 0 },

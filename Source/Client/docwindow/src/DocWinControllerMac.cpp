@@ -48,7 +48,7 @@ DocWinControllerMac::DocWinControllerMac(TNDocWindow& window, const Vireo::unist
     m_native = cocoa;
     cocoa->ConnectToDocWinControllerMac(this);
     SetWindowTitle(title);
-    SetResizable(!window.HasFlag(Vireo::TNWindowModel::kFlagCard));
+    SetResizable(!kiosk && !window.HasFlag(Vireo::TNWindowModel::kFlagCard));
     m_status = std::make_unique<StatusViewControllerMac>(window, cocoa->GetOuterStatusView(), kiosk);
     m_formatting = std::make_unique<FormattingViewControllerMac>(window, cocoa->GetFormattingBarView());
     if (TNDocWindowTopLevelView* top = cocoa->getTopLevelCocoaView())

@@ -120,11 +120,12 @@ void TNDocWindow::ConnectRenderProxies()
     m_printProxies->SetForPrinting(true);
 }
 
-void TNDocWindow::CreateOwnerWindow()
+void TNDocWindow::CreateOwnerWindow(bool kiosk)
 {
     if (m_controller)
         DisconnectOwnerWindow();
-    m_controller = std::make_unique<DocWinControllerMac>(*this, GetWindowName(), true, false);
+    m_kioskStyle = kiosk;
+    m_controller = std::make_unique<DocWinControllerMac>(*this, GetWindowName(), true, kiosk);
 }
 
 ScrollerViewController* TNDocWindow::GetScrollerViewController() const

@@ -55,6 +55,30 @@ Vireo::XRect CalcScreenRect(const Vireo::XRect& rect)
     return first;
 }
 
+// The whole frame of the screen that holds the rectangle's top-left corner
+// (else the first): a kiosk window covers the hidden menu bar too.
+Vireo::XRect FullScreenRect(const Vireo::XRect& rect)
+{
+    const auto screens = NSScreen::screens();
+    const NSScreen* chosen = screens.empty() ? nullptr : screens.front().get();
+    for (const auto& screen : screens) {
+        const Vireo::XRect s = ScreenRect(*screen);
+        if (rect.left >= s.left && rect.left < s.right && rect.top >= s.top && rect.top < s.bottom) {
+            chosen = screen.get();
+            break;
+        }
+    }
+    Vireo::XRect r;
+    if (!chosen)
+        return r;
+    const CGRect f = chosen->frame();
+    r.top = int16_t(FlipScreenY(float(f.origin.y + f.size.height)));
+    r.left = int16_t(f.origin.x);
+    r.bottom = int16_t(r.top + f.size.height);
+    r.right = int16_t(f.origin.x + f.size.width);
+    return r;
+}
+
 bool Inside(const Vireo::XRect& r, const Vireo::XRect& outer)
 {
     return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
@@ -274,6 +298,28 @@ void TNDocWindow::GetWindowRects(Vireo::XRect& frame, Vireo::XRect& userState, b
     GlobalToDesktopWindowRect(frame);
     userState = m_controller->UserStateRect();
     GlobalToDesktopWindowRect(userState);
+}
+
+void TNDocWindow::ChangeWindowStyle(int appearance)
+{
+    if (appearance != 0 && appearance != 1)
+        return;
+    ++gSuppressUpdates;
+    Vireo::XRect frame;
+    if (m_controller)
+        m_controller->GetWindowBounds(frame);
+    // The kiosk window has no status area of its own.
+    if (appearance == 0 && IsStatusAreaVisible())
+        frame.bottom = int16_t(frame.bottom - 57);
+    const bool visible = IsVisible();
+    CreateOwnerWindow(appearance == 1);
+    m_controlMgr.Initialize();
+    // The kiosk window fills the screen that held the window.
+    MoveResizeWindow(appearance == 1 ? FullScreenRect(frame) : frame);
+    if (visible)
+        ShowWindow();
+    MarkLayoutViewForRebuild();
+    --gSuppressUpdates;
 }
 
 void TNDocWindow::MoveResizeWindow(const Vireo::XRect& globalRect)

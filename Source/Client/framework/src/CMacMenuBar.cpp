@@ -17,6 +17,12 @@ CMacRuntimeClass* CMacMenuBar::m_defaultMenuBarClass = nullptr;
 int CMacMenuBar::rebuildingMenu = 0;
 int CMacMenuBar::m_nHelpMenuBase = -1;
 
+namespace {
+
+constexpr short kStandardHelpMenu = 51;
+
+}
+
 void IncrementRebuildingMenu() { ++CMacMenuBar::rebuildingMenu; }
 void DecrementRebuildingMenu() { --CMacMenuBar::rebuildingMenu; }
 
@@ -268,7 +274,12 @@ void CMacMenuBar::InstallHelpItems(CMacMenu* menu)
         return;
     GetHelpMenuBase();
     NSMenu* source = menu->GetNativeMenu();
-    for (int i = 0; i < menu->GetItemCount(); ++i) {
+    // The standard help menu (51) is the application's help menu itself:
+    // its items are there already, and copying it into itself never ends.
+    if (source == help || menu->GetMenuID() == kStandardHelpMenu)
+        return;
+    const int count = menu->GetItemCount();
+    for (int i = 0; i < count; ++i) {
         NSMenuItem* item = source->itemAtIndex(i);
         if (item->isSeparatorItem()) {
             help->addItem(NSMenuItem::separatorItem());
@@ -330,7 +341,8 @@ CMacMenuBar* CMacMenuBar::SetCurrentMenuBar(CMacMenuBar* bar)
     if (!bar)
         return old;
     bar->AddMenusToMacMenuBar();
-    if (bar->m_help && (!old || old->m_help != bar->m_help))
+    // The old bar took its help items away, also when both share one help menu.
+    if (bar->m_help)
         bar->InstallHelpItems(bar->m_help);
     return old;
 }

@@ -7,6 +7,9 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NotificationConsolidator.h"
 
+#include "AppKit/NSScreen.h"
+#include "AppKit/NSWindow.h"
+
 #include <algorithm>
 
 using namespace tn::test;
@@ -286,4 +289,41 @@ TEST_F(DocWindowTest, APendingErrorIsShownOnceAtTheNextIdle)
     sAlert.ClearLastRequest();
     w->NotifyIdle();
     EXPECT_FALSE(sAlert.GetLastRequest());
+}
+
+namespace {
+
+TEST_F(DocWindowTest, TheKioskStyleRecreatesTheWindowBorderlessOverItsScreen)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow();
+    ASSERT_TRUE(w->IsVisible());
+    DocWinControllerMac* normal = w->GetWindowController();
+    ASSERT_TRUE(normal && normal->GetNativeWindowPtr());
+    EXPECT_NE(normal->GetNativeWindowPtr()->styleMask(), NSWindowStyleMaskBorderless);
+
+    w->ChangeWindowStyle(7);
+    EXPECT_EQ(w->GetWindowController(), normal) << "other appearances change nothing";
+
+    w->ChangeWindowStyle(1);
+    ASSERT_TRUE(w->GetWindowController() && w->GetWindowController()->GetNativeWindowPtr());
+    NSWindow* kiosk = w->GetWindowController()->GetNativeWindowPtr();
+    EXPECT_TRUE(w->HasKioskStyle());
+    EXPECT_EQ(kiosk->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_TRUE(w->IsVisible()) << "shown again";
+    Vireo::XRect bounds;
+    w->GetWindowController()->GetWindowBounds(bounds);
+    const auto screen = NSScreen::screens().front()->frame();
+    EXPECT_EQ(bounds.right - bounds.left, int(screen.size.width));
+    EXPECT_EQ(bounds.bottom - bounds.top, int(screen.size.height));
+
+    w->ChangeWindowStyle(0);
+    EXPECT_FALSE(w->HasKioskStyle());
+    ASSERT_TRUE(w->GetWindowController()->GetNativeWindowPtr());
+    EXPECT_NE(w->GetWindowController()->GetNativeWindowPtr()->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_TRUE(w->IsVisible());
+    EXPECT_EQ(gSuppressUpdates, 0);
+}
+
 }

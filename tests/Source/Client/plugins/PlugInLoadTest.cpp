@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "app/CTNRegistry.h"
 #include "app/TNPlugIns.h"
 #include "Stratum/DBPlugIn.h"
 
@@ -71,7 +72,19 @@ TEST_F(PlugInLoadTest, PlugInsOfTheThreeFoldersLoadInOrderHonouringTheSwitchedOf
     EXPECT_EQ(loaded[1].status, Vireo::DBPlugIn::kOff);
     // The same plug-in from a second folder is offered to the engine again.
     EXPECT_EQ(loaded[2].status, Vireo::DBPlugIn::kOn);
-    EXPECT_EQ(Vireo::DBPlugIn::sPlugIns.size(), 3u);
+    ASSERT_EQ(Vireo::DBPlugIn::sPlugIns.size(), 3u);
+    // The engine's records carry the identifier and the status themselves:
+    // the preferences read them.
+    const auto& records = Vireo::DBPlugIn::sPlugIns;
+    EXPECT_EQ(QuadChar(uint32_t(records[0]->GetID())), QuadChar('T', 'N', 'P', 'A'));
+    EXPECT_EQ(QuadChar(uint32_t(records[1]->GetID())), QuadChar('T', 'N', 'P', 'B'));
+    EXPECT_EQ(records[0]->GetStatus(), Vireo::DBPlugIn::kOn);
+    EXPECT_EQ(records[1]->GetStatus(), Vireo::DBPlugIn::kOff);
+    std::vector<QuadChar> off;
+    CTNRegistry().GetCurrentPlugInState(off);
+    EXPECT_EQ(off, (std::vector<QuadChar> { QuadChar('T', 'N', 'P', 'B') }));
+    EXPECT_FALSE(records[0]->SetStatus(7));
+    EXPECT_EQ(records[0]->GetStatus(), Vireo::DBPlugIn::kOn);
 
     // Plug-ins that are on are handed the callbacks; a switched-off one is not.
     EXPECT_NE(GivenCallbacks(loaded[0]), nullptr);

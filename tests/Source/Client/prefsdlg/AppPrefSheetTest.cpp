@@ -290,6 +290,8 @@ TEST_F(PlugInPrefsTest, OkStoresTheSwitchedOffPlugIns)
 {
     ASSERT_EQ(RunSwitchingFirstOff(1), 1);
     EXPECT_EQ(StoredDisabled(), (std::vector<QuadChar> { QuadChar(uint32_t(plugIns[0]->GetID())) }));
+    EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOff) << "switched off at once";
+    EXPECT_EQ(plugIns[1]->GetStatus(), Vireo::DBPlugIn::kOn);
 }
 
 TEST_F(PlugInPrefsTest, CancelKeepsTheStoredList)
@@ -297,6 +299,7 @@ TEST_F(PlugInPrefsTest, CancelKeepsTheStoredList)
     const std::vector<QuadChar> before = StoredDisabled();
     ASSERT_EQ(RunSwitchingFirstOff(2), 2);
     EXPECT_EQ(StoredDisabled(), before);
+    EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOn) << "Cancel switches it back on";
 }
 
 }

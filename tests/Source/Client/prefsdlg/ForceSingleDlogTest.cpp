@@ -110,4 +110,16 @@ TEST_F(ForceSingleTest, TheTimerCountsInTicks)
     EXPECT_LT(app.now(), 1.0);
 }
 
+TEST_F(ForceSingleTest, TheFileUsersGuestListIsWhatTheDialogShows)
+{
+    user->SetGuests({ u"Anna" });
+    CForceSingleDlog dialog(*user);
+    app.at(0.1, [&] {
+        EXPECT_EQ(dialog.GetShownCount(), 1);
+        user->SetGuests({});
+    });
+    EXPECT_TRUE(dialog.DoModalForGuests());
+    EXPECT_FALSE(app.horizonReached());
+}
+
 }

@@ -5,6 +5,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 #include "HeadlessApp.h"
 #include "TempDir.h"
@@ -121,6 +122,54 @@ TEST_F(NetSharingTest, TheUserOwnRequestAndSwitchingOffDoNotAsk)
     EXPECT_EQ(Stored(), 1);
     EXPECT_EQ(user->saves, 2);
     EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+class TellingSession : public Vireo::DBSession {
+public:
+    int ConfirmAction(const Vireo::DBError& error) override
+    {
+        told.push_back(error.Code());
+        return 1;
+    }
+    std::vector<int> told;
+};
+
+TEST_F(NetSharingTest, TheFileKeepsItsSharingStateAndGuestsLeftConnectedAreReported)
+{
+    TellingSession telling;
+    Vireo::RefCountedObjPtr<CountingFileUser> host = new CountingFileUser(telling, file.get(), &file->GetHBFile());
+    host->SetLogin(u"Admin", Vireo::KIndex, 0x8);
+    using Ext = Vireo::DBPrivilegeExtensions;
+    auto state = [&] { return Ext(*file, Ext::kNetworkAccess).GetSharingState(); };
+    EXPECT_EQ(state(), Ext::kSharingOff) << "a new file is not shared";
+
+    ASSERT_FALSE(SetBackwardCompatibleMultiUserMode(*host, true, true, SharingRequest::kUser));
+    EXPECT_EQ(state(), Ext::kSharingOn);
+    EXPECT_TRUE(host->GetSharingFlags() & 0x80) << "the accounts are kept";
+    EXPECT_EQ(file->SavepointDepth(), 0);
+
+    // Off without guests: nobody is told.
+    ASSERT_FALSE(SetBackwardCompatibleMultiUserMode(*host, false, true));
+    EXPECT_EQ(state(), Ext::kSharingOff);
+    EXPECT_FALSE(host->GetSharingFlags() & 0x80);
+    EXPECT_TRUE(telling.told.empty());
+
+    // The state is the file's: it survives reopening.
+    ASSERT_FALSE(SetBackwardCompatibleMultiUserMode(*host, true, false, SharingRequest::kUser));
+    host = nullptr;
+    user = nullptr;
+    const std::filesystem::path path = file->GetPath();
+    file = nullptr;
+    ASSERT_FALSE(Vireo::DBFile::Open(path, Vireo::HBFile::kReadWrite, file));
+    EXPECT_EQ(state(), Ext::kSharingOn);
+
+    // Off with a guest still connected: the user hears of it.
+    host = new CountingFileUser(telling, file.get(), &file->GetHBFile());
+    host->SetLogin(u"Admin", Vireo::KIndex, 0x8);
+    host->SetGuests({ u"Anna" });
+    ASSERT_FALSE(SetBackwardCompatibleMultiUserMode(*host, false, false));
+    EXPECT_EQ(telling.told, (std::vector<int> { 4660 }));
+    EXPECT_EQ(host->saves, 1);
 }
 
 }

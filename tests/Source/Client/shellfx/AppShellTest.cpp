@@ -9,12 +9,23 @@
 #include "app/Globals.h"
 #include "app/TNAppSession.h"
 #include "app/TNHelpFiles.h"
+#include "app/TNHelpMac.h"
+#include "app/TNNetSharing.h"
+#include "cocoa/TNXNumberWithUnitsFormatter.h"
+#include "dialogs/CalcFormatter.h"
+#include "dialogs/ObjectNameFormatter.h"
+#include "dialogs/TNError.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/CocoaAssists.h"
+#include "framework/XMenu.h"
 
+#include "AppKit/NSLocale.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/SystemUIMode.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +311,181 @@ TEST_F(AppShell, SortingByTheActiveFieldOrdersTheFoundSetBothWays)
     ASSERT_GT(ascending.size(), 2u);
     EXPECT_NE(ascending, descending);
     EXPECT_EQ(ascending.front(), descending.back());
+}
+
+TEST_F(AppShell, EveryModeBarHasTheHelpMenuAndTheStandardBarsShareTheScriptsMenu)
+{
+    KioskApp app(m_folder.path());
+    RunAtIdle(app, [&] {
+        CTNMainFrame* frame = app.GetMainFrameWnd();
+        NSMenu* help = CMacMenuBar::GetHelpMenuHandle();
+        ASSERT_TRUE(frame && help);
+        const NSInteger helpItems = help->numberOfItems();
+        CMacMenuBar* browse = frame->GetMenuBar();
+        ASSERT_TRUE(browse->GetHelpMenu());
+        // The application's scripts menu replaced the bar's own menu 8.
+        XMenu* appScripts = app.GetAppScriptsMenu();
+        ASSERT_TRUE(appScripts);
+        EXPECT_EQ(browse->GetMenuByID(8), appScripts);
+        ASSERT_TRUE(app.GetScriptsMenuTemplate());
+        EXPECT_NE(app.GetScriptsMenuTemplate(), appScripts);
+        EXPECT_NE(XMenu::Create(8), app.GetScriptsMenuTemplate()) << "the template is not menu 8";
+
+        for (int16_t mode : { 1, 2, 6 }) {
+            SCOPED_TRACE(mode);
+            CMacMenuBar* bar = frame->GetModeMenuBar(mode);
+            ASSERT_TRUE(bar);
+            EXPECT_TRUE(bar->GetHelpMenu());
+            frame->SetMenuMode(mode);
+            EXPECT_EQ(help->numberOfItems(), helpItems) << "the help items are never doubled";
+        }
+        frame->SetMenuMode(0);
+
+        // A file's scripts menu goes into every standard bar but the minimum one.
+        XMenu* fileScripts = XMenu::Create(8, Vireo::unistring(u"Scripts"));
+        fileScripts->OnMenuAdded();
+        frame->InstallScripts(fileScripts);
+        for (short id : { 1, 1001, 1002 }) {
+            CMacMenuBar* bar = frame->FindMenuBar(id);
+            ASSERT_TRUE(bar) << id;
+            EXPECT_EQ(bar->GetMenuByID(8), fileScripts) << id;
+            int at = -1, window = -1;
+            for (int i = 0; i < bar->GetMenuCount(); ++i) {
+                if (bar->GetSubMenu(i) == fileScripts)
+                    at = i;
+                if (bar->GetSubMenu(i)->GetMenuID() == 9)
+                    window = i;
+            }
+            EXPECT_EQ(at + 1, window) << "before the window menu, bar " << id;
+        }
+        EXPECT_EQ(frame->FindMenuBar(1009)->GetMenuByID(8), nullptr);
+        // And back: the application's menu replaces it; both outlive the swaps.
+        frame->InstallScripts(appScripts);
+        EXPECT_EQ(frame->FindMenuBar(1002)->GetMenuByID(8), appScripts);
+        EXPECT_EQ(fileScripts->GetUseCount(), 1);
+        fileScripts->OnMenuRemoved();
+        fileScripts->Destroy();
+        EXPECT_EQ(app.GetScriptsMenuTemplate()->GetMenuID(), 8);
+    });
+}
+
+TEST_F(AppShell, NumberFieldsTakeTheFrontFilesSeparatorsOnceTheProgramRuns)
+{
+    KioskApp app(m_folder.path());
+    std::u16string withWindow, withoutWindow;
+    RunAtIdle(app, [&] {
+        auto formatter = NSMake<TNXNumberWithUnitsFormatter>();
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window);
+        NSLocale::setCurrentLocale(u",", u".");
+        withWindow = formatter->decimalSeparator();
+        CTNNovaApp::CloseWindow(*window);
+        withoutWindow = formatter->decimalSeparator();
+        NSLocale::resetCurrentLocale();
+    });
+    EXPECT_EQ(withWindow, u".") << "the file's separator";
+    EXPECT_EQ(withoutWindow, u",") << "the system's without a file";
+}
+
+TEST_F(AppShell, ObjectNamesAreRefusedWhenTooLongOrTakenAndFormulasWhenInvalid)
+{
+    KioskApp app(m_folder.path());
+    RunAtIdle(app, [&] {
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window && window->GetLayout());
+        Vireo::LayoutObjectStore& store = window->GetLayout()->GetObjectStore();
+        ASSERT_GE(store.Count(), 2u);
+        const Vireo::LayoutObject& first = store.GetObjectAt(0);
+        const Vireo::LayoutObject& second = store.GetObjectAt(1);
+        store.GetObject(first.GetKey())->SetName(Vireo::unistring(u"Taken"));
+        store.GetObject(second.GetKey())->SetName(Vireo::unistring(u"Mine"));
+        store.SetFlags(second.GetKey(), second.GetFlags() | Vireo::LayoutObject::kSelected);
+
+        struct Case {
+            std::u16string input;
+            bool accepted;
+            std::u16string output;
+            int16_t code;
+        };
+        const Case cases[] = {
+            { u"Address  ", true, u"Address", 0 },
+            { u"", true, u"", 0 },
+            { u"Mine", true, u"Mine", 0 },  // its own name
+            { u"Taken", false, u"", 12 },
+            { std::u16string(100, u'x'), true, std::u16string(100, u'x'), 0 },
+            { std::u16string(101, u'x'), false, u"", 3951 },
+        };
+        ObjectNameFormatter names;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Vireo::unistring(c.input).ToUTF8());
+            Vireo::unistring out, message;
+            Vireo::Error error;
+            EXPECT_EQ(names.GetStringValue(Vireo::unistring(c.input), out, &message, &error), c.accepted);
+            EXPECT_EQ(error.Code(), c.code);
+            if (c.accepted)
+                EXPECT_EQ(out.str(), c.output);
+            else
+                EXPECT_FALSE(message.empty());
+        }
+        Vireo::unistring message, out;
+        ASSERT_FALSE(names.GetStringValue(Vireo::unistring(std::u16string(101, u'x')), out, &message));
+        EXPECT_NE(message.ToUTF8().find("100"), std::string::npos) << message.ToUTF8();
+
+        // The Cocoa side hands the texts through.
+        auto cocoa = NSMake<TNXObjectNameFormatter>();
+        std::u16string object, description;
+        EXPECT_FALSE(cocoa->getObjectValue(object, u"Taken", &description));
+        EXPECT_NE(Vireo::unistring(description).ToUTF8().find("Taken"), std::string::npos);
+        EXPECT_TRUE(cocoa->getObjectValue(object, u"Fresh ", nullptr));
+        EXPECT_EQ(object, u"Fresh");
+
+        CalcFormatter formulas;
+        EXPECT_TRUE(formulas.GetStringValue(Vireo::unistring(u"1 + 2"), out, &message));
+        EXPECT_EQ(out.str(), u"1 + 2");
+        EXPECT_FALSE(formulas.GetStringValue(Vireo::unistring(u"1 + "), out, &message));
+        EXPECT_EQ(message.str(), TNXNumberWithUnitsFormatterShouldCorrectError);
+        Vireo::Error error(int16_t(5));
+        EXPECT_FALSE(formulas.GetStringValue(Vireo::unistring(u"(1"), out, &error));
+        EXPECT_EQ(error.Code(), 0);
+    });
+}
+
+TEST_F(AppShell, TheSharingSwitchTellsEveryOpenFileWhetherTheNetworkMayShareIt)
+{
+    KioskApp app(m_folder.path());
+    std::vector<uint32_t> flags;
+    RunAtIdle(app, [&] {
+        Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+        ASSERT_TRUE(window);
+        Vireo::DBFileUser& file = window->GetFileUser();
+        WriteTNNetSharingToRegistry(false);
+        flags.push_back(file.GetSharingFlags() & Vireo::DBFileUser::kNoNetworkSharing);
+        WriteTNNetSharingToRegistry(true);
+        flags.push_back(file.GetSharingFlags() & Vireo::DBFileUser::kNoNetworkSharing);
+    });
+    gTNNetSharingFromRegistry = 0;
+    EXPECT_EQ(flags, (std::vector<uint32_t> { Vireo::DBFileUser::kNoNetworkSharing, 0 }));
+}
+
+TEST(ShellConfirmations, InstallingAPlugInAndOpeningALinkFromOutsideAskTheUserFirst)
+{
+    HeadlessApp headless(60);
+    for (int16_t code : { int16_t(1110), int16_t(1111) }) {
+        SCOPED_TRACE(code);
+        TNError::ErrorParamText(Vireo::unistring(u"Charts"), Vireo::unistring(u"Start"));
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_EQ(TNError::ConfirmAlert(TNError(code)), 2) << "declined";
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the user was asked";
+    }
+}
+
+TEST(HelpAccess, TheHelpHostIsReachableOnlyWhenItsNameResolvesToARoute)
+{
+    EXPECT_TRUE(TNHelpMac::IsReachable("127.0.0.1"));
+    EXPECT_TRUE(TNHelpMac::IsReachable("localhost"));
+    for (const char* bad : { "", "two words", "a/b", "host;rm" })
+        EXPECT_FALSE(TNHelpMac::IsReachable(bad)) << bad;
+    EXPECT_FALSE(TNHelpMac::HelpHost().empty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "cocoa/TNFieldPopupMenu_Mac.h"
 #include "cocoa/TNXDragButton.h"
 #include "cocoa/TNXFauxPopupButton.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
@@ -159,3 +160,57 @@ TEST_F(SmallControls, PopupMenuButtonIsHighlightedWhileItsMenuIsOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FieldPopupMenuTest, ItemsTakeTheFieldsStyleAtTheWindowsZoomAndTheButtonOnlyItsWidth)
+{
+    const Vireo::CoordRect field { 10, 20, 100, 18 };
+    TNFieldPopupMenu_Mac plain(field, 1.0, 0, 12, 0);
+    TNFieldPopupMenu_Mac zoomed(field, 2.0, 0, 12, 0);
+    TNFieldPopupMenu_Mac styled(field, 1.0, 0, 12, 0x100 | 0x200 | 0x400 | 0x001 | 0x002 | 0x800);
+
+    EXPECT_EQ(styled.GetItemFace(), 0x701) << "bold, italic, underline and strikethrough only";
+    EXPECT_DOUBLE_EQ(plain.GetPointSize(), 12);
+    EXPECT_DOUBLE_EQ(zoomed.GetPointSize(), 24);
+    EXPECT_DOUBLE_EQ(zoomed.GetButtonFrame().width, 200);
+    EXPECT_DOUBLE_EQ(zoomed.GetButtonFrame().height, 18) << "the height is the field's";
+
+    // Ascent and descent of the font plus a zoomed pixel above and below.
+    ASSERT_GT(plain.GetHeight(), 12);
+    EXPECT_NEAR(zoomed.GetHeight(), 2 * plain.GetHeight(), 0.5);
+    EXPECT_GT(plain.GetTextBaseLine(), 1);
+    EXPECT_LT(plain.GetTextBaseLine(), plain.GetHeight());
+    ASSERT_GT(plain.GetCheckMarkCharWidth(), 0);
+    EXPECT_NEAR(zoomed.GetCheckMarkCharWidth(), 2 * plain.GetCheckMarkCharWidth(), 0.5);
+}
+
+TEST(FieldPopupMenuTest, ShowingAtAPointAnswersTheChosenItemOrNothing)
+{
+    tn::test::HeadlessApp app(10);
+    TNFieldPopupMenu_Mac menu({ 10, 20, 100, 18 }, 2.0, 0, 12, 0);
+    ASSERT_TRUE(menu.AddItem(1, Vireo::unistring(u"AOK")));
+    menu.AddSeparator();
+    ASSERT_TRUE(menu.AddItem(3, Vireo::unistring(u"TK")));
+    menu.CheckItemByPosition(menu.GetMenuItemCount());
+    menu.CheckItemByPosition(-1);
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        EXPECT_EQ(menu.GetMenu().itemAtIndex(i)->state(), 0) << "out-of-range positions change nothing";
+    menu.CheckItemByPosition(2);
+    EXPECT_TRUE(menu.IsItemMarked(3));
+
+    // Dismissed, although an item was preselected.
+    EXPECT_EQ(menu.PopupMenuSelect({ 50, 60 }, 2, { 10, 20, 100, 18 }), 0);
+    EXPECT_EQ(menu.GetPreselectedItem(), 2);
+    EXPECT_DOUBLE_EQ(menu.GetButtonFrame().left, 50);
+    EXPECT_DOUBLE_EQ(menu.GetButtonFrame().top, 60);
+    EXPECT_DOUBLE_EQ(menu.GetAnchorFrame().width, 100) << "the anchor is as wide as the field";
+    EXPECT_DOUBLE_EQ(menu.GetAnchorFrame().height, 18);
+
+    NSModalAnswer first;
+    first.response = NSModalResponse(1);
+    NSModalAnswers::push(first);
+    EXPECT_EQ(menu.PopupMenuSelect({ 50, 60 }, 0, { 10, 20, 100, 18 }), 1);
+}
+
+}

@@ -26,6 +26,9 @@ public:
     using GuestSource = std::function<std::vector<NetGuest>()>;
 
     CForceSingleDlog(TNAppFileUser& fileUser, GuestSource guests);
+    // The guests the file user lists.
+    explicit CForceSingleDlog(TNAppFileUser& fileUser);
+    static GuestSource EngineGuests(const TNAppFileUser& fileUser);
     ~CForceSingleDlog() override;
 
     // True when no guest is left.

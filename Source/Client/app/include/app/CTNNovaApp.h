@@ -15,6 +15,7 @@ class CMacCmdUI;
 class CTNMainFrame;
 class KioskModeVisuals;
 class NSWindow;
+class XMenu;
 class TNAppSession;
 
 namespace Vireo {
@@ -70,6 +71,15 @@ public:
     bool GetNoUpdateNotification() const { return m_noUpdateNotification; }
     bool IsDeveloperMode() const { return m_developerMode; }
     CTNMainFrame* GetMainFrameWnd() const;
+    // Menu 8 as the menu resource holds it, made once and kept out of the
+    // menu map so that it is never found as menu 8.
+    XMenu* GetScriptsMenuTemplate();
+    // The scripts menu shown when no window is in front; the application
+    // holds a use of it.
+    void SetAppScriptsMenu(XMenu* menu);
+    XMenu* GetAppScriptsMenu() const { return m_appScriptsMenu; }
+    int GetFixedScriptsMenuItemCount() const { return m_fixedScriptsItems; }
+    void SetFixedScriptsMenuItemCount(int count) { m_fixedScriptsItems = count; }
 
     // ---- Developer and kiosk modes (CTNNovaAppModes.cpp) ----
     // Whether this is the developer edition (a build setting; not this one).
@@ -166,6 +176,9 @@ protected:
 
 private:
     void InstallCharacterMaps();
+    void ReleaseScriptsMenus();
+    // The file separators of number fields and the closing picture.
+    static void InstallWindowSources();
 
     bool m_closing = false;
     bool m_noUpdateNotification = false;
@@ -184,6 +197,9 @@ private:
     Vireo::Mutex m_redirectLock;
     std::list<std::filesystem::path> m_redirected;
     time_t m_sleepTime = 0;
+    XMenu* m_scriptsTemplate = nullptr;
+    XMenu* m_appScriptsMenu = nullptr;
+    int m_fixedScriptsItems = 0;
 };
 
 // Kiosk mode, for the application delegate.

@@ -18,7 +18,12 @@ NSWindow* SetupMenuUpdate(TNDocWindow* window, bool user);
 bool DoesMenuItemExist(unsigned int id);
 // Updates the current menu bar's menus; clears the menus-need-update bit.
 void Update(TNDocWindow* window, int flags);
+// Installs the help menu and the accelerator menu on the current bar and
+// the application's scripts menu in the bars.
 void Init();
+// The application's scripts menu: a copy of the template without its
+// indexed groups.
+void ScriptMenuInit();
 
 }
 

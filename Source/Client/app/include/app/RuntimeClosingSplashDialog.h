@@ -32,10 +32,12 @@ public:
     const CMacPeriodical& GetTimer() const { return m_timer; }
 
     // Where the solution's closing picture comes from: true with the data
-    // and its type when there is one. None is installed until the engine's
-    // resource file keeps pictures.
+    // and its type when there is one. The application installs
+    // ReadResourcePicture at start-up.
     using PictureSource = bool (*)(std::vector<uint8_t>& data, Vireo::QuadChar& type);
     static void SetPictureSource(PictureSource source);
+    // The closing picture of the engine's resources, by its master stream.
+    static bool ReadResourcePicture(std::vector<uint8_t>& data, Vireo::QuadChar& type);
 
 private:
     void ResetState();

@@ -214,6 +214,10 @@ public:
     bool IsWindowActive() const;
     void ShowWindow();
     void HideWindow();
+    // Recreates the Cocoa window in the normal (0) or the kiosk (1)
+    // appearance; other values do nothing.
+    void ChangeWindowStyle(int appearance);
+    bool HasKioskStyle() const { return m_kioskStyle; }
     void SelectWindow(bool bringToFront);
     void MinimizeWindow();
     bool OKToMiniaturize() const;
@@ -300,7 +304,7 @@ private:
     void InstallCommandFactory();
     void ConnectRenderProxies();
     void MarkLayoutViewForRebuild();
-    void CreateOwnerWindow();
+    void CreateOwnerWindow(bool kiosk = false);
     void DisconnectOwnerWindow();
     bool HoldTransitionFlag();
     bool AskKeystrokeTrigger(const CMacKeyDownEvent& event);
@@ -313,6 +317,7 @@ private:
 
     uint32_t m_statusFlags = 0;
     bool m_keepFlag = true;
+    bool m_kioskStyle = false;
     int32_t m_partLabelState = 0;
     bool m_objectCreation = false;
     int16_t m_selectedPart = -1;
