@@ -11,6 +11,7 @@
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNSession.h"
+#include "TNErrorTables.h"
 
 #include <gtest/gtest.h>
 
@@ -323,4 +324,25 @@ TEST_F(TNErrorTest, AnEditPastATextLimitShowsTheLimit)
     ASSERT_NE(Last(), nullptr);
     EXPECT_EQ(Last()->templateID, 10000);
     EXPECT_EQ(Last()->params[0].ToUTF8(), "Text in this field is limited to 3 characters.");
+}
+
+TEST(TNErrorTables, EveryAlertRowHasAMessage)
+{
+    // A row whose string is missing shows an empty alert.
+    for (size_t i = 0; i < kDisplayAlertRowCount; ++i) {
+        const AlertRow& r = kDisplayAlertRows[i];
+        EXPECT_FALSE(Vireo::DBResource::GetResourceString(r.list, r.index).empty())
+            << "error " << r.code << ": " << r.list << "/" << r.index;
+    }
+    for (size_t i = 0; i < kConfirmAlertRowCount; ++i) {
+        const ConfirmRow& r = kConfirmAlertRows[i];
+        if (r.list == 0)
+            continue; // prepared from the error itself
+        EXPECT_FALSE(Vireo::DBResource::GetResourceString(r.list, r.index).empty())
+            << "confirmation " << r.code << ": " << r.list << "/" << r.index;
+        if (r.explanation) {
+            EXPECT_FALSE(Vireo::DBResource::GetResourceString(329, r.explanation).empty())
+                << "confirmation " << r.code << ": explanation 329/" << r.explanation;
+        }
+    }
 }
