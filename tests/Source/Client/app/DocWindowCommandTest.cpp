@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using tn::test::HeadlessApp;
@@ -70,6 +72,26 @@ bool Enabled(unsigned int id)
     ui.m_nID = id;
     AppUpdateCommand(nullptr, &ui, false);
     return ui.m_bEnabled;
+}
+
+// The program's shell with the browse layer: `body` runs at 0.2 s with a
+// document window over a copy of the primary file; the program quits at
+// `quitAt`.
+void WithBrowseWindow(double quitAt, const std::function<void(HeadlessApp&, TNDocWindow&)>& body)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        body(headless, *window);
+    });
+    headless.at(quitAt, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
@@ -151,13 +173,8 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
 
 TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
 {
-    HeadlessApp headless(60);
-    ProgramShellApp app;
-    tn::test::TempDir dir;
-    BRWS_Install(false);
-    headless.at(0.2, [&] {
-        TNDocWindow* window = OpenPraxis(dir);
-        ASSERT_NE(window, nullptr);
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& opened) {
+        TNDocWindow* window = &opened;
         constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
         auto text = [&] {
             ActiveObject* active = BRWS_GetActive(*window);
@@ -203,46 +220,25 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         delegate->dispatchMenuCommand(&item);
         EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
     });
-    headless.at(0.3, [&] { ChooseMenuItem(57665); });
-    app.Main(0, nullptr);
-    EXPECT_FALSE(headless.horizonReached());
-    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST(DocWindowCommandTest, TheApplicationsIdlePassOpensAFieldsDropDown)
 {
-    HeadlessApp headless(60);
-    ProgramShellApp app;
-    tn::test::TempDir dir;
-    BRWS_Install(false);
-    TNDocWindow* window = nullptr;
-    headless.at(0.2, [&] {
-        window = OpenPraxis(dir);
-        ASSERT_NE(window, nullptr);
-        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(8));
-        EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
+    WithBrowseWindow(0.8, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(8));
+        EXPECT_FALSE(BRWS_GetActive(window)->IsPopupWindowOpen());
+        headless.at(0.4, [&window] {
+            ActiveObject* active = BRWS_GetActive(window);
+            ASSERT_NE(active, nullptr);
+            EXPECT_TRUE(active->IsPopupWindowOpen()) << "the calendar opens at an idle pass of the program";
+        });
     });
-    headless.at(0.6, [&] {
-        ASSERT_NE(window, nullptr);
-        ActiveObject* active = BRWS_GetActive(*window);
-        ASSERT_NE(active, nullptr);
-        EXPECT_TRUE(active->IsPopupWindowOpen()) << "the calendar opens at an idle pass of the program";
-    });
-    headless.at(0.8, [&] { ChooseMenuItem(57665); });
-    app.Main(0, nullptr);
-    EXPECT_FALSE(headless.horizonReached());
-    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST(DocWindowCommandTest, RecordCommandsDuplicateShowOmittedUnsortAndFind)
 {
-    HeadlessApp headless(60);
-    ProgramShellApp app;
-    tn::test::TempDir dir;
-    BRWS_Install(false);
-    headless.at(0.2, [&] {
-        TNDocWindow* window = OpenPraxis(dir);
-        ASSERT_NE(window, nullptr);
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& opened) {
+        TNDocWindow* window = &opened;
         Vireo::DBSchema& schema = window->GetFileUser().GetSchema();
         uint64_t alias = schema.FindTableAlias(u"Patients");
         uint64_t table = schema.GetAliasTable(alias);
@@ -320,10 +316,6 @@ TEST(DocWindowCommandTest, RecordCommandsDuplicateShowOmittedUnsortAndFind)
         EXPECT_TRUE(command(49326));
         EXPECT_EQ(window->GetUserMode(), View::kFindMode);
     });
-    headless.at(0.3, [&] { ChooseMenuItem(57665); });
-    app.Main(0, nullptr);
-    EXPECT_FALSE(headless.horizonReached());
-    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
