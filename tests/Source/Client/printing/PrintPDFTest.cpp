@@ -1,0 +1,159 @@
+// Printing a found set into a PDF: page size, page count, the records'
+// text on their pages, and nothing left behind by a job that does not finish.
+#include "PrintFixture.h"
+#include "TempDir.h"
+
+#include "DesignSurface/DSDocPreviewControllerBase.h"
+#include "DesignSurface/NovaDocPrintJobBase.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "Lattice/IPrintInfo.h"
+#include "Lattice/IViewPrintOperation.h"
+#include "Lattice/ViewSystem.h"
+#include "Lattice/igColor.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// Font lookup is pinned before any test looks a font up.
+const bool kFontsPinned = [] {
+    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
+    return true;
+}();
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        out.append(buffer.data(), n);
+    return out;
+}
+
+// pdfinfo's page count, -1 when it cannot read the file.
+int PageCount(const std::filesystem::path& pdf)
+{
+    const std::string info = Output("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class PrintPDFTest : public tn::test::PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        ViewSystem::Reset();
+        m_manager = std::make_unique<NovaLayoutObjectRenderProxyManager>(*m_window, "printing");
+        m_controller = std::make_unique<DSDocPreviewControllerBase>(*m_window, 0x7fffffff);
+        m_info.SetPaperSize({ 842, 595 });
+        m_info.SetMargins({ 18, 18, 18, 18 });
+    }
+    void TearDown() override
+    {
+        m_controller.reset();
+        m_manager.reset();
+        ViewSystem::Reset();
+        PrintFixture::TearDown();
+    }
+
+    std::unique_ptr<NovaDocPrintJobBase> Job()
+    {
+        return std::make_unique<NovaDocPrintJobBase>(*m_window, *m_controller, *m_manager, &m_text,
+            std::make_unique<XGraphicsTextStyle>(0, 10, 0, igColor::kBlack, false));
+    }
+
+    std::string PageText(const std::filesystem::path& pdf, int page) const
+    {
+        return Output("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
+            + pdf.string() + "' -");
+    }
+
+    XGraphicsTextEmulation m_text;
+    std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_manager;
+    std::unique_ptr<DSDocPreviewControllerBase> m_controller;
+    IPrintInfo m_info;
+};
+
+TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
+{
+    // 40 more appointments: 45 rows of 24 under a header of 30 in 559 make 22 a page.
+    std::vector<int> patients(40, 4);
+    for (int p : patients)
+        AddAppointments({ p });
+    const auto pdf = m_dir / "appointments.pdf";
+    auto job = Job();
+    ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+    EXPECT_EQ(job->GetPagesPrinted(), 3u);
+    EXPECT_FALSE(NovaDocPrintJobBase::IsPrintJobInProgress());
+
+    EXPECT_EQ(PageCount(pdf), 3);
+    EXPECT_NE(Output("pdfinfo '" + pdf.string() + "'").find("842 x 595 pts"), std::string::npos);
+    EXPECT_NE(Output("qpdf --check '" + pdf.string() + "' 2>&1").find("No syntax or stream encoding errors"),
+        std::string::npos);
+    // The file's first appointment on page 1, the added ones (service code
+    // empty, method "Group") after it, the last alone on page 3.
+    const std::string first = PageText(pdf, 1);
+    EXPECT_NE(first.find("X0501"), std::string::npos) << first;
+    EXPECT_NE(first.find("Individual"), std::string::npos) << first;
+    EXPECT_NE(PageText(pdf, 2).find("Group"), std::string::npos);
+    EXPECT_EQ(PageText(pdf, 2).find("X0501"), std::string::npos);
+    const std::string last = PageText(pdf, 3);
+    size_t groups = 0;
+    for (size_t at = last.find("Group"); at != std::string::npos; at = last.find("Group", at + 1))
+        ++groups;
+    EXPECT_EQ(groups, 1u) << last;
+}
+
+TEST_F(PrintPDFTest, ARangeOfPagesAndABlankRecordStyle)
+{
+    m_info.SetPageRange(1, 1);
+    std::string pdf;
+    auto job = Job();
+    job->SetPrintStyle(3);
+    ASSERT_FALSE(job->PrintToPDF(m_info, pdf));
+    const auto path = m_dir / "blank.pdf";
+    std::ofstream(path, std::ios::binary) << pdf;
+    EXPECT_EQ(PageCount(path), 1);
+    const std::string text = PageText(path, 1);
+    EXPECT_EQ(text.find("X0501"), std::string::npos) << "a blank record shows no data: " << text;
+    EXPECT_EQ(text.find("Individual"), std::string::npos) << text;
+}
+
+TEST_F(PrintPDFTest, ACancelledOrRefusedJobLeavesNoFileAndOverwritesNothing)
+{
+    std::vector<int> many(60, 2);
+    for (int p : many)
+        AddAppointments({ p });
+    const auto pdf = m_dir / "cancelled.pdf";
+    auto job = Job();
+    job->SetShouldContinue([](uint32_t page) { return page < 2; });
+    EXPECT_EQ(job->PrintToPDFFile(m_info, pdf).Code(), IViewPrintOperation::kErrCancelled);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    const auto existing = m_dir / "existing.pdf";
+    std::ofstream(existing) << "keep";
+    EXPECT_EQ(Job()->PrintToPDFFile(m_info, existing).Code(), IViewPrintOperation::kErrCannotWrite);
+    std::ifstream in(existing);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+
+    // An empty found set prints nothing.
+    m_window->SetRowSet(nullptr);
+    EXPECT_EQ(Job()->PrintToPDFFile(m_info, m_dir / "empty.pdf").Code(), IViewPrintOperation::kErrNothingToPrint);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "empty.pdf"));
+}
+
+}
