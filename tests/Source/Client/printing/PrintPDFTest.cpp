@@ -12,6 +12,9 @@
 #include "Lattice/igColor.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -114,6 +118,38 @@ TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
     for (size_t at = last.find("Group"); at != std::string::npos; at = last.find("Group", at + 1))
         ++groups;
     EXPECT_EQ(groups, 1u) << last;
+}
+
+TEST_F(PrintPDFTest, HeaderTextShowsTheNumberedPageAndOnePrintTimeOnEveryPage)
+{
+    std::vector<int> patients(40, 4);
+    for (int p : patients)
+        AddAppointments({ p });
+    auto label = std::make_unique<Vireo::TextLayoutObject>();
+    label->SetText(u"Appointments page {{PageNumber}} at {{CurrentTime}}");
+    label->SetBounds({ 4, 10, 26, 500 });
+    m_window->GetLayout()->GetObjectStore().AddObject(std::move(label), 0);
+    auto job = Job();
+    job->SetPageNumberingOffset(4);
+    // Pages printed a second apart still show the time printing began.
+    job->SetShouldContinue([](uint32_t page) {
+        if (page > 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        return true;
+    });
+    const auto pdf = m_dir / "numbered.pdf";
+    ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+    std::string time;
+    for (int page = 1; page <= 3; ++page) {
+        const std::string text = PageText(pdf, page);
+        const std::string expected = "Appointments page " + std::to_string(page + 4) + " at ";
+        const size_t at = text.find(expected);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string shown = text.substr(at + expected.size(), 8);
+        if (page == 1)
+            time = shown;
+        EXPECT_EQ(shown, time);
+    }
 }
 
 TEST_F(PrintPDFTest, ARangeOfPagesAndABlankRecordStyle)

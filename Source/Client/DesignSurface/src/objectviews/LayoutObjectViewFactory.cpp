@@ -3,6 +3,7 @@
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNWindowModel.h"
@@ -16,6 +17,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
     Vireo::RefCountedObjPtr<LayoutObjectView> view;
     switch (object.GetKind()) {
     case LO::kText:
+        view = Vireo::MakeRefCounted<TextLayoutObjectView>();
+        break;
     case LO::kLine:
     case LO::kRectangle:
     case LO::kRoundedRectangle:
