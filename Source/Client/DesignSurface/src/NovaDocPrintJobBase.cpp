@@ -4,11 +4,17 @@
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/DSDocPrintable.h"
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
+#include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintSettings.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 
 #include <cairo.h>
+
+#include <algorithm>
+#include <utility>
 
 int NovaDocPrintJobBase::sInProgress = 0;
 
@@ -77,4 +83,18 @@ Vireo::Error NovaDocPrintJobBase::PrintToPDF(IPrintInfo& info, std::string& pdf)
 Vireo::Error NovaDocPrintJobBase::PrintToPDFFile(IPrintInfo& info, const std::filesystem::path& path)
 {
     return Run(info, [&](IViewPrintOperation& op) { return op.RunToPDFFile(path); });
+}
+
+void NovaDocPrintJobBase::SetUpPrintInfo(IPrintInfo& info, const PageFormat& format, const PrintSettings* settings)
+{
+    // A landscape page is the paper turned on its side.
+    double width = format.GetPaperWidth(), height = format.GetPaperHeight();
+    if (format.GetOrientation() == PageFormat::kLandscape && width < height)
+        std::swap(width, height);
+    info.SetPaperSize({ width, height });
+    const PageFormat::Margins& m = format.GetMargins();
+    info.SetMargins({ double(m.left), double(m.top), double(m.right), double(m.bottom) });
+    info.SetScale(format.GetScale() / 100.0);
+    if (settings)
+        info.SetPageRange(uint32_t(std::max(1, settings->GetFirstPage())), uint32_t(std::max(0, settings->GetLastPage())));
 }

@@ -6,6 +6,8 @@
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/NovaDocPrintJobBase.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintSettings.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Lattice/ViewSystem.h"
@@ -118,6 +120,25 @@ TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
     for (size_t at = last.find("Group"); at != std::string::npos; at = last.find("Group", at + 1))
         ++groups;
     EXPECT_EQ(groups, 1u) << last;
+}
+
+TEST_F(PrintPDFTest, PagesTakeTheFilesPageFormatTurnedForLandscape)
+{
+    PageFormat a4;
+    a4.SetPaperSize(595, 842);
+    a4.SetOrientation(PageFormat::kLandscape);
+    a4.SetMargins({ 20, 30, 40, 50 });
+    PrintSettings settings;
+    settings.SetPageRange(2, 3);
+    IPrintInfo info;
+    NovaDocPrintJobBase::SetUpPrintInfo(info, a4, &settings);
+    EXPECT_EQ(info.GetPaperSize(), (Vireo::CoordSize { 842, 595 }));
+    const Vireo::CoordRect area = info.GetPrintableRect();
+    EXPECT_EQ(std::vector<double>({ area.left, area.top, area.width, area.height }),
+        std::vector<double>({ 30, 20, 842 - 30 - 50, 595 - 20 - 40 }))
+        << "right and bottom margins come from the insets' width and height";
+    EXPECT_EQ(info.GetFirstPage(), 2u);
+    EXPECT_EQ(info.GetLastPage(), 3u);
 }
 
 TEST_F(PrintPDFTest, HeaderTextShowsTheNumberedPageAndOnePrintTimeOnEveryPage)

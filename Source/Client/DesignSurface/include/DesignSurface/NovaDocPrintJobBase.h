@@ -17,6 +17,8 @@ class IGraphicsTextStyle;
 class IPrintInfo;
 class LayoutObjectRenderProxyManager;
 class NovaLayoutObjectViewFactory;
+class PageFormat;
+class PrintSettings;
 struct _cairo_surface;
 
 // One print job of a window: it supplies the page arranger, the object-view
@@ -38,6 +40,10 @@ public:
     void SetErrorPresenter(ErrorPresenter presenter) { m_presenter = std::move(presenter); }
     // Asked before each page; false cancels the job.
     void SetShouldContinue(std::function<bool(uint32_t)> f) { m_continue = std::move(f); }
+
+    // The paper, margins, scale and page range a file's page format and
+    // print settings give.
+    static void SetUpPrintInfo(IPrintInfo& info, const PageFormat& format, const PrintSettings* settings);
 
     // The PDF of the job's pages; nothing is kept of a failed or cancelled job.
     Vireo::Error PrintToPDF(IPrintInfo& info, std::string& pdf);
