@@ -28,6 +28,9 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/ImageCacheEntry.h"
 #include "Lattice/ViewSystem.h"
+#include "DesignSurface/IImageCacheEntryDelegate.h"
+#include "DesignSurface/ShapeLayoutObjectView.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
@@ -524,6 +527,93 @@ TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)
         EXPECT_TRUE(view->HitTest({ 0.5, 50 }));
         TearDown();
         SetUp();
+    }
+}
+
+// Dark pixels of a rectangle of the surface.
+int DarkIn(cairo_surface_t* s, int x0, int y0, int x1, int y1)
+{
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            dark += data[y * stride + x * 4 + 1] < 0x80;
+    return dark;
+}
+
+TEST_F(ObjectViewTest, ALineResizedAcrossItsCornerDrawsTheOtherDiagonal)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    Vireo::TNStyle::Color black;
+    ASSERT_TRUE(black.InitFromCSS("#000000"));
+    LO::Key lineKey = 0, ovalKey = 0;
+    auto line = LO::Create(LO::kLine);
+    line->SetBounds(Vireo::XRect { 300, 20, 380, 100 });
+    line->GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderColor, black);
+    line->GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderWidth,
+        Vireo::TNStyle::Length { 3 });
+    ASSERT_FALSE(Store().AddObject(std::move(line), 0, &lineKey));
+    auto oval = LO::Create(LO::kOval);
+    oval->SetBounds(Vireo::XRect { 300, 200, 380, 300 });
+    ASSERT_FALSE(Store().AddObject(std::move(oval), 0, &ovalKey));
+    Build();
+    auto* view = dynamic_cast<ShapeLayoutObjectView*>(View(lineKey));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsLine());
+    EXPECT_EQ(view->GetSelfComponent(), nullptr) << "a line has no blocks";
+    auto* ovalView = dynamic_cast<ShapeLayoutObjectView*>(View(ovalKey));
+    ASSERT_NE(ovalView, nullptr);
+    EXPECT_EQ(ovalView->CreateCacheEntryDelegate(), nullptr) << "an oval is never cached";
+
+    auto before = Render(720, 420);
+    EXPECT_GT(DarkIn(before->s, 22, 302, 34, 314), 0) << "top left to bottom right";
+    EXPECT_EQ(DarkIn(before->s, 22, 366, 34, 378), 0);
+    const Rect frame = view->GetFrame();
+    view->ResizeView(frame, true, false);
+    EXPECT_TRUE(view->IsPositiveSlope());
+    auto after = Render(720, 420);
+    EXPECT_EQ(DarkIn(after->s, 22, 302, 34, 314), 0);
+    EXPECT_GT(DarkIn(after->s, 22, 366, 34, 378), 0) << "bottom left to top right";
+    view->ResizeView(frame, true, true);
+    EXPECT_TRUE(view->IsPositiveSlope()) << "flipped both ways it keeps the direction of one flip";
+    EXPECT_EQ(view->Automation_GetViewType(), 25);
+    EXPECT_FALSE(view->Automation_IsIgnored());
+}
+
+TEST_F(ObjectViewTest, AGrowingTextObjectKeepsItsJustifiedEdgeAndStaysInItsPart)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    struct Case {
+        const char* what;
+        int justification;
+        double leftAfter; // when it grows by 10
+    };
+    const Case cases[] = {
+        { "left", TextLayoutObjectView::kJustifyLeft, 100 },
+        { "centred keeps its centre", TextLayoutObjectView::kJustifyCentre, 95 },
+        { "right keeps its right edge", TextLayoutObjectView::kJustifyRight, 90 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LO::Key key = 0;
+        auto text = LO::Create(LO::kText);
+        text->SetBounds(Vireo::XRect { 300, 100, 320, 200 });
+        ASSERT_FALSE(Store().AddObject(std::move(text), 0, &key));
+        Build();
+        auto* view = dynamic_cast<TextLayoutObjectView*>(View(key));
+        ASSERT_NE(view, nullptr);
+        const Rect frame = view->GetFrame();
+        const double insets = frame.width - view->GetTextView()->GetFrame().width;
+        EXPECT_EQ(view->RequestNewWidth(frame.width - insets + 10, c.justification), frame.width + 10);
+        EXPECT_EQ(view->GetFrame().left, frame.left + (c.leftAfter - 100));
+        // Never taller than what is left of its parts view below it.
+        const double room = view->GetPartsView()->GetBounds().height - view->GetFrame().top;
+        EXPECT_EQ(view->RequestNewHeight(room + 500), room);
+        Store().RemoveObject(key);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "Trellis/LayoutObject.h"
@@ -23,6 +24,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
     case LO::kRectangle:
     case LO::kRoundedRectangle:
     case LO::kOval:
+        view = Vireo::MakeRefCounted<ShapeLayoutObjectView>();
+        break;
     case LO::kGroup:
     case LO::kPortal:
     case LO::kButton:
