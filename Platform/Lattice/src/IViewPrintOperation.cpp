@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,49 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 }
 
 IViewPrintOperation::IViewPrintOperation(IPrintable& printable, IPrintInfo& info) : m_printable(printable), m_info(info) {}
+
+bool IViewPrintOperation::DrawPage(IGraphics& graphics, uint64_t page)
+{
+    const Vireo::CoordRect area = m_info.GetPrintableRect();
+    const double scale = m_info.GetScale();
+    m_printable.BeginPage();
+    graphics.SaveState();
+    graphics.Translate(area.left, area.top);
+    graphics.Scale(scale, scale);
+    const Vireo::CoordRect rect { 0, 0, area.width / scale, area.height / scale };
+    graphics.ClipToRect(rect);
+    const bool drawn = m_printable.PrintPageInRect(this, &graphics, page, rect,
+        Vireo::Coord3x3Matrix::Translation(area.left, area.top));
+    graphics.RestoreState();
+    m_printable.EndPage();
+    return drawn;
+}
+
+void IViewPrintOperation::ImageDeleter::operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+
+IViewPrintOperation::Image IViewPrintOperation::DrawPageImage(uint32_t page, double pixelsPerPoint)
+{
+    const Vireo::CoordSize paper = m_info.GetPaperSize();
+    const int w = int(std::ceil(paper.width * pixelsPerPoint)), h = int(std::ceil(paper.height * pixelsPerPoint));
+    Image image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    cairo_t* cr = cairo_create(image.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+    bool drawn = false;
+    {
+        IGraphics graphics(cr, paper.width, paper.height);
+        graphics.SetTextImplementation(m_text);
+        bool ok = false;
+        const uint64_t count = m_printable.GetNumberOfPages(&m_info, &graphics, &ok);
+        drawn = ok && page >= 1 && page <= count && DrawPage(graphics, page);
+        graphics.SetTextImplementation(nullptr);
+    }
+    cairo_destroy(cr);
+    if (!drawn)
+        image.reset();
+    return image;
+}
 
 Vireo::Error IViewPrintOperation::RunToPDF(std::string& pdf)
 {
@@ -38,24 +82,12 @@ Vireo::Error IViewPrintOperation::RunToPDF(std::string& pdf)
         const uint64_t last = m_info.GetLastPage() ? std::min<uint64_t>(m_info.GetLastPage(), count) : count;
         if (!ok || count == 0 || m_info.GetFirstPage() > last)
             error = Vireo::Error(kErrNothingToPrint);
-        const Vireo::CoordRect area = m_info.GetPrintableRect();
-        const double scale = m_info.GetScale();
         for (uint64_t page = m_info.GetFirstPage(); !error && page <= last; ++page) {
             if (m_continue && !m_continue(uint32_t(page))) {
                 error = Vireo::Error(kErrCancelled);
                 break;
             }
-            m_printable.BeginPage();
-            graphics.SaveState();
-            graphics.Translate(area.left, area.top);
-            graphics.Scale(scale, scale);
-            const Vireo::CoordRect rect { 0, 0, area.width / scale, area.height / scale };
-            graphics.ClipToRect(rect);
-            const bool drawn = m_printable.PrintPageInRect(this, &graphics, page, rect,
-                Vireo::Coord3x3Matrix::Translation(area.left, area.top));
-            graphics.RestoreState();
-            m_printable.EndPage();
-            if (!drawn) {
+            if (!DrawPage(graphics, page)) {
                 error = Vireo::Error(kErrCancelled);
                 break;
             }

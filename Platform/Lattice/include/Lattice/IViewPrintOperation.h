@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+class IGraphics;
 class IGraphicsTextImplementation;
 class IPrintable;
 
@@ -32,8 +34,18 @@ public:
     // cannot be made.
     Vireo::Error RunToPDFFile(const std::filesystem::path& path);
     uint32_t GetPagesPrinted() const { return m_printed; }
+    // One page drawn as a preview shows it: the paper white, at the given
+    // resolution, into a new image (null when the page cannot be drawn).
+    struct ImageDeleter {
+        void operator()(struct _cairo_surface* s) const;
+    };
+    using Image = std::unique_ptr<struct _cairo_surface, ImageDeleter>;
+    Image DrawPageImage(uint32_t page, double pixelsPerPoint);
 
 private:
+    // Draws one page into graphics the paper's size; false when it cannot.
+    bool DrawPage(IGraphics& graphics, uint64_t page);
+
     IPrintable& m_printable;
     IPrintInfo& m_info;
     IGraphicsTextImplementation* m_text = nullptr;

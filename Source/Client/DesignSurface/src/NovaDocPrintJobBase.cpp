@@ -80,6 +80,16 @@ Vireo::Error NovaDocPrintJobBase::PrintToPDF(IPrintInfo& info, std::string& pdf)
     return Run(info, [&](IViewPrintOperation& op) { return op.RunToPDF(pdf); });
 }
 
+IViewPrintOperation::Image NovaDocPrintJobBase::PreviewPageImage(IPrintInfo& info, uint32_t page, double pixelsPerPoint)
+{
+    IViewPrintOperation::Image image;
+    Run(info, [&](IViewPrintOperation& op) {
+        image = op.DrawPageImage(page, pixelsPerPoint);
+        return Vireo::Error();
+    });
+    return image;
+}
+
 Vireo::Error NovaDocPrintJobBase::PrintToPDFFile(IPrintInfo& info, const std::filesystem::path& path)
 {
     return Run(info, [&](IViewPrintOperation& op) { return op.RunToPDFFile(path); });

@@ -18,6 +18,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -171,6 +172,42 @@ TEST_F(PrintPDFTest, HeaderTextShowsTheNumberedPageAndOnePrintTimeOnEveryPage)
             time = shown;
         EXPECT_EQ(shown, time);
     }
+}
+
+TEST_F(PrintPDFTest, APreviewPageLooksLikeThePrintedPage)
+{
+    const auto pdf = m_dir / "preview.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    const auto raster = m_dir / "page";
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + pdf.string() + "' '" + raster.string() + "'").c_str()), 0);
+    cairo_surface_t* printed = cairo_image_surface_create_from_png((raster.string() + ".png").c_str());
+    ASSERT_EQ(cairo_surface_status(printed), CAIRO_STATUS_SUCCESS);
+    auto preview = Job()->PreviewPageImage(m_info, 1, 1.0);
+    ASSERT_TRUE(preview);
+    const int w = cairo_image_surface_get_width(printed), h = cairo_image_surface_get_height(printed);
+    ASSERT_EQ(w, cairo_image_surface_get_width(preview.get()));
+    ASSERT_EQ(h, cairo_image_surface_get_height(preview.get()));
+    // Glyph edges are smoothed apart by the two rasterisers: compare the
+    // ink of 4 by 4 blocks, where shapes and places show.
+    int differing = 0, inked = 0;
+    const unsigned char* a = cairo_image_surface_get_data(printed);
+    const unsigned char* b = cairo_image_surface_get_data(preview.get());
+    const int sa = cairo_image_surface_get_stride(printed), sb = cairo_image_surface_get_stride(preview.get());
+    for (int by = 0; by + 4 <= h; by += 4)
+        for (int bx = 0; bx + 4 <= w; bx += 4) {
+            int ia = 0, ib = 0;
+            for (int y = by; y < by + 4; ++y)
+                for (int x = bx; x < bx + 4; ++x) {
+                    ia += 255 - a[y * sa + x * 4 + 1];
+                    ib += 255 - b[y * sb + x * 4 + 1];
+                }
+            inked += ib > 16 * 0x20;
+            differing += std::abs(ia - ib) > 16 * 0x30;
+        }
+    cairo_surface_destroy(printed);
+    EXPECT_GT(inked, 200) << "the page shows its records";
+    EXPECT_LT(differing, inked / 20) << differing << " of " << inked;
+    EXPECT_FALSE(Job()->PreviewPageImage(m_info, 9, 1.0)) << "a page beyond the last draws nothing";
 }
 
 TEST_F(PrintPDFTest, ARangeOfPagesAndABlankRecordStyle)

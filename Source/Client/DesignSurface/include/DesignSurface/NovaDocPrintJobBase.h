@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/DSDocPrintProducer.h"
+#include "Lattice/IViewPrintOperation.h"
 #include "Plinth/Error.h"
 
 #include <chrono>
@@ -48,6 +49,8 @@ public:
     // The PDF of the job's pages; nothing is kept of a failed or cancelled job.
     Vireo::Error PrintToPDF(IPrintInfo& info, std::string& pdf);
     Vireo::Error PrintToPDFFile(IPrintInfo& info, const std::filesystem::path& path);
+    // One page as the preview shows it, at the given pixels per point.
+    IViewPrintOperation::Image PreviewPageImage(IPrintInfo& info, uint32_t page, double pixelsPerPoint);
     uint32_t GetPagesPrinted() const { return m_printed; }
     // True while any job draws its pages.
     static bool IsPrintJobInProgress() { return sInProgress > 0; }
@@ -65,7 +68,7 @@ public:
     void GetPrintTimeStamp(std::chrono::system_clock::time_point& stamp) const override { stamp = m_stamp; }
 
 private:
-    Vireo::Error Run(IPrintInfo& info, const std::function<Vireo::Error(class IViewPrintOperation&)>& output);
+    Vireo::Error Run(IPrintInfo& info, const std::function<Vireo::Error(IViewPrintOperation&)>& output);
 
     Vireo::TNWindowModel& m_window;
     DSDocPreviewControllerBase& m_controller;
