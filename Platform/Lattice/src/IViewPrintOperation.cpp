@@ -31,7 +31,9 @@ bool IViewPrintOperation::DrawPage(IGraphics& graphics, uint64_t page)
     graphics.Translate(area.left, area.top);
     graphics.Scale(scale, scale);
     const Vireo::CoordRect rect { 0, 0, area.width / scale, area.height / scale };
-    graphics.ClipToRect(rect);
+    // The printable may move a page within the paper (facing pages), never off it.
+    const Vireo::CoordSize paper = m_info.GetPaperSize();
+    graphics.ClipToRect({ -area.left / scale, -area.top / scale, paper.width / scale, paper.height / scale });
     const bool drawn = m_printable.PrintPageInRect(this, &graphics, page, rect,
         Vireo::Coord3x3Matrix::Translation(area.left, area.top));
     graphics.RestoreState();

@@ -11,10 +11,12 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/IPrintInfo.h"
+#include "Lattice/IViewPrintOperation.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,16 +78,20 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
     arranger->SetPrintStyle(m_producer.GetDocPrintStyle());
     arranger->LayoutPages(m.left, m.top, m.width, m.height, { 0, 0, area.width / scale, area.height / scale },
         0x7fffffff, nullptr);
+    // Arranging that stopped at the render target knows the pages so far.
+    uint64_t pages = 0;
     if (arranger->GetError())
         *ok = false;
+    else if (arranger->GetLastPage())
+        pages = m_pageCount = arranger->GetLastPage();
     else
-        m_pageCount = arranger->GetLastPage();
+        pages = m_controller.GetLastCachedPage(true);
     m_producer.ReleaseDocPageArranger(arranger);
     m_controller.SetRenderTargetPageNumber(target);
-    return m_pageCount;
+    return pages;
 }
 
-bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, unsigned long page,
+bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* graphics, unsigned long page,
     const Vireo::CoordRect& rect, const Vireo::Coord3x3Matrix&)
 {
     if (page == 0 || (m_pageCount && page > m_pageCount) || !graphics)
@@ -96,6 +102,12 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, 
     TPagePartRec first;
     if (!m_controller.ReadPagePartRecord(uint32_t(page), 1, first))
         return false;
+    // Facing pages: the inner margin of even pages lies on the other side.
+    Vireo::CoordRect area = rect;
+    if (operation && operation->GetPrintInfo().GetFacingPages() && first.pageNumber % 2 == 0) {
+        const Vireo::CoordRect& m = operation->GetPrintInfo().GetMargins();
+        area.left -= std::abs(m.left - m.width);
+    }
     IGraphics* reference = m_producer.AcquireReferenceGraphics();
     const bool sharedText = !graphics->GetTextImplementation() && reference && reference->GetTextImplementation();
     if (sharedText)
@@ -104,7 +116,7 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, 
     TPagePartRec rec;
     for (int16_t part = 1; m_controller.ReadPagePartRecord(uint32_t(page), part, rec); ++part)
         if (rec.partIndex >= 0)
-            PrintPart(*graphics, rec, rect, flags);
+            PrintPart(*graphics, rec, area, flags);
     if (sharedText)
         graphics->SetTextImplementation(nullptr);
     m_producer.ReleaseReferenceGraphics(reference);

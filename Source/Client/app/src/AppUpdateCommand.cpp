@@ -50,6 +50,11 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
+    // Page Setup and the print commands wait for their dialogs and destinations.
+    if (OneOf(id, { 49160, 49169, 57606, 57607 })) {
+        ui->Enable(0);
+        return;
+    }
     int kind = MENU::gCurMenuKind;
     if (OneOf(id, { 49171, 57602 })) {
         if (kind == 1) {

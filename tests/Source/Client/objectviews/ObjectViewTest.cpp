@@ -29,6 +29,8 @@
 #include "Lattice/ImageCacheEntry.h"
 #include "Lattice/ViewSystem.h"
 #include "DesignSurface/IImageCacheEntryDelegate.h"
+#include "DesignSurface/FocusRingView.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
 #include "Stratum/DBField.h"
@@ -36,6 +38,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
@@ -53,6 +56,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -581,6 +585,90 @@ TEST_F(ObjectViewTest, ALineResizedAcrossItsCornerDrawsTheOtherDiagonal)
     EXPECT_TRUE(view->IsPositiveSlope()) << "flipped both ways it keeps the direction of one flip";
     EXPECT_EQ(view->Automation_GetViewType(), 25);
     EXPECT_FALSE(view->Automation_IsIgnored());
+}
+
+TEST_F(ObjectViewTest, AGroupIsHitOnItsMembersOnlyAndSpeaksAsAButtonWhenItActsAsOne)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    LO::Key groupKey = 0, left = 0, right = 0, lineGroupKey = 0, lineKey = 0;
+    auto group = std::make_unique<Vireo::GroupLayoutObject>();
+    group->SetBounds(Vireo::XRect { 300, 20, 340, 220 });
+    auto* groupObject = group.get();
+    ASSERT_FALSE(Store().AddObject(std::move(group), 0, &groupKey));
+    for (auto [l, r, key] : { std::tuple { 20, 60, &left }, std::tuple { 180, 220, &right } }) {
+        auto rect = LO::Create(LO::kRectangle);
+        rect->SetBounds(Vireo::XRect { 300, int16_t(l), 340, int16_t(r) });
+        ASSERT_FALSE(Store().AddObject(std::move(rect), groupKey, key));
+    }
+    auto lineGroup = std::make_unique<Vireo::GroupLayoutObject>();
+    lineGroup->SetBounds(Vireo::XRect { 360, 20, 361, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(lineGroup), 0, &lineGroupKey));
+    auto line = LO::Create(LO::kLine);
+    line->SetBounds(Vireo::XRect { 360, 20, 361, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(line), lineGroupKey, &lineKey));
+    Build();
+    auto* view = dynamic_cast<GroupLayoutObjectView*>(View(groupKey));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(View(left)->GetParent(), view);
+    EXPECT_TRUE(view->HitTest({ 10, 20 })) << "on the left member";
+    EXPECT_TRUE(view->HitTest({ 190, 20 })) << "on the right member";
+    EXPECT_FALSE(view->HitTest({ 100, 20 })) << "the room between members is not the group's";
+    EXPECT_FALSE(view->IsGroupWithSingleLine());
+    EXPECT_TRUE(view->Automation_IsIgnored());
+    EXPECT_EQ(GroupLayoutObjectView::GetOwningGroupButtonView(View(left)), nullptr);
+
+    groupObject->SetScriptName(u"Open Invoice");
+    EXPECT_EQ(view->Automation_GetViewType(), 2);
+    EXPECT_FALSE(view->Automation_IsIgnored());
+    EXPECT_EQ(GroupLayoutObjectView::GetOwningGroupButtonView(View(right)), view);
+    auto* rightShape = dynamic_cast<ShapeLayoutObjectView*>(View(right));
+    ASSERT_NE(rightShape, nullptr);
+    EXPECT_EQ(rightShape->Automation_GetViewType(), 2) << "a member of a group button speaks as the button";
+
+    auto* lineGroupView = dynamic_cast<GroupLayoutObjectView*>(View(lineGroupKey));
+    ASSERT_NE(lineGroupView, nullptr);
+    EXPECT_TRUE(lineGroupView->IsGroupWithSingleLine());
+    EXPECT_EQ(lineGroupView->GetSingleLineInGroup(), View(lineKey));
+}
+
+TEST(FocusRingView, ThreeOutlinesInsideTheButtonThatFollowItAndTakeNoClicks)
+{
+    ViewSystem::Reset();
+    auto button = Vireo::MakeRefCounted<IView>();
+    button->SetOrphaned(false);
+    button->SetFrame({ 0, 0, 40, 20 });
+    auto ring = Vireo::MakeRefCounted<FocusRingView>();
+    ring->SetFrame(button->GetBounds());
+    button->AddChild(ring.get());
+    EXPECT_FALSE(ring->HitTest({ 1, 1 }));
+
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 40);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, 60, 40);
+        button->DrawTree(g, { 0, 0, 60, 40 });
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    auto grey = [&](int x, int y) {
+        return cairo_image_surface_get_data(s)[y * cairo_image_surface_get_stride(s) + x * 4 + 1];
+    };
+    // Across the middle row from the button's left edge: black, white, two black, then the inside.
+    std::vector<int> row;
+    for (int x = 0; x < 5; ++x)
+        row.push_back(grey(x, 10) > 0x80);
+    EXPECT_EQ(row, (std::vector<int> { 0, 1, 0, 0, 1 }));
+    EXPECT_EQ(grey(45, 10), 0xFF) << "nothing outside the button";
+    cairo_surface_destroy(s);
+
+    button->SetFrame({ 0, 0, 80, 30 });
+    ring->OnObservedViewGeometryChange(*button);
+    EXPECT_EQ(ring->GetBounds().width, 80);
+    EXPECT_EQ(ring->GetBounds().height, 30);
+    ViewSystem::Reset();
 }
 
 TEST_F(ObjectViewTest, AGrowingTextObjectKeepsItsJustifiedEdgeAndStaysInItsPart)

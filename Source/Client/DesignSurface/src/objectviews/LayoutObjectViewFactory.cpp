@@ -2,6 +2,7 @@
 
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
@@ -27,6 +28,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         view = Vireo::MakeRefCounted<ShapeLayoutObjectView>();
         break;
     case LO::kGroup:
+        view = Vireo::MakeRefCounted<GroupLayoutObjectView>();
+        break;
     case LO::kPortal:
     case LO::kButton:
     case LO::kPopoverButton:
