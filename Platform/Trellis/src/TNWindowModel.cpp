@@ -20,7 +20,8 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
     int flags)
     : RefCountedObj(), DataEntryView(source), m_fileUser(source.m_fileUser), m_layoutKey(layoutKey),
       m_name(name ? *name : source.m_name), m_frame(frame ? *frame : source.m_frame), m_zoom(source.m_zoom),
-      m_flags(uint32_t(flags)), m_rows(source.m_rows), m_cursor(source.m_cursor), m_dataEntry(*this)
+      m_flags(uint32_t(flags)), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
+      m_dataEntry(*this)
 {
     m_layout = nullptr;
 }

@@ -80,6 +80,9 @@ public:
     Error NextRecord() { return GotoRecord(m_cursor + 1); }
     Error PrevRecord() { return GotoRecord(m_cursor - 1); }
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
+    // The page that page-number symbols show; set by pagination and printing.
+    int32_t GetPageNumber() const { return m_pageNumber; }
+    void SetPageNumber(int32_t page) { m_pageNumber = page; }
     CommandManagerBase& GetCommandManager() { return m_commands; }
     void ResetUndo() { m_commands.Clear(); }
     ELOManager& GetELOManager() { return m_elo; }
@@ -181,6 +184,7 @@ private:
     uint32_t m_flags = 0;
     uint32_t m_state = 0;
     RefCountedObjPtr<TNRowSet> m_rows;
+    int32_t m_pageNumber = 1;
     int64_t m_cursor = -1;
     DataEntryModel m_dataEntry;
     int16_t m_previousMode = kBrowseMode;

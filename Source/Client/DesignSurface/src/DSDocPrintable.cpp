@@ -142,6 +142,7 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, con
         LayoutView& view = *controller.GetView();
         view.SetPrintFlags(flags | LayoutView::kPrinting);
         view.SetPageNumber(rec.pageNumber + m_producer.GetPageNumberingOffset());
+        m_window.SetPageNumber(rec.pageNumber + m_producer.GetPageNumberingOffset());
         view.SetPrintTime(stamp);
         view.SetPrintedPartIndex(rec.partIndex);
         if (const IGraphicsTextStyle* text = m_producer.GetPlainTextStyle())

@@ -61,6 +61,7 @@ void TNAppSessionUI::SelectWindow(Vireo::TNWindowModel& window)
 void TNAppSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& window, WindowEnvironment& env)
 {
     env.zoom = window.GetDataEntryScaleFactor();
+    env.pageNumber = window.GetPageNumber();
     const Vireo::XRect& frame = window.GetFrame();
     env.displayRect = { 0, 0, int16_t(frame.Height()), int16_t(frame.Width()) };
 }

@@ -160,7 +160,9 @@ TEST_F(PrintPDFTest, HeaderTextShowsTheNumberedPageAndOnePrintTimeOnEveryPage)
         return true;
     });
     const auto pdf = m_dir / "numbered.pdf";
+    EXPECT_EQ(m_window->GetPageNumber(), 1);
     ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+    EXPECT_EQ(m_window->GetPageNumber(), 7) << "the window tells the page printed last";
     std::string time;
     for (int page = 1; page <= 3; ++page) {
         const std::string text = PageText(pdf, page);
