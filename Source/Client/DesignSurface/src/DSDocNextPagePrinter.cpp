@@ -295,11 +295,13 @@ void NPP::PrintFooter()
         footer.bottom = pageBottom;
         span = pageBottom - m_a.m_y;
     }
-    TRowKey here;
-    m_a.CurrentRowKey(here);
-    m_a.RestoreCursor(m_lastRow);
+    // Moved by offset: a lookup by record id reads the table again after the store's writes.
+    const int64_t here = m_a.OnRealRow() ? m_a.m_cursor->GetRowOffset() : 0;
+    if (m_lastRowOffset > 0)
+        m_a.m_cursor->SetRowOffset(m_lastRowOffset);
     ImagePart(kFooterLevel, m_side, 0, 0, m_a.m_pageRect, true, span);
-    m_a.RestoreCursor(here);
+    if (here > 0)
+        m_a.m_cursor->SetRowOffset(here);
 }
 
 double NPP::ImagePart(int16_t level, int side, double offset, int16_t column, const Vireo::CoordRect& rect, bool image,
@@ -323,7 +325,7 @@ double NPP::ImagePart(int16_t level, int side, double offset, int16_t column, co
         m_a.m_controller.CachePagePartInfo(m_a.m_page, m_a.m_partsOnPage, rec);
     }
     if (image)
-        m_a.CurrentRowKey(m_lastRow);
+        m_lastRowOffset = m_a.OnRealRow() ? m_a.m_cursor->GetRowOffset() : 0;
     return height;
 }
 

@@ -87,8 +87,9 @@ void DSDocPageArranger::CopyCursor()
     if (!rows)
         return;
     m_cursor = std::make_unique<Vireo::DBCursor>(Vireo::DBRowSetPtr(&rows->GetDBRowSet()));
-    if (const uint64_t rid = m_window.GetCurrentRecordID())
-        m_cursor->Set(Vireo::DBRowKey(rid));
+    // The records being browsed start from the first; the other styles print the current one.
+    if (m_printStyle != kBrowsedRecords && m_window.GetCursor() >= 0)
+        m_cursor->SetRowOffset(m_window.GetCursor() + 1);
 }
 
 const Vireo::DBSortSpec* DSDocPageArranger::SortSpec() const

@@ -5,6 +5,7 @@
 #include "DesignSurface/DSDocPrintLVController.h"
 #include "DesignSurface/DSDocPrintProducer.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/PartsView.h"
@@ -133,6 +134,8 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, con
     std::chrono::system_clock::time_point stamp;
     m_producer.GetPrintTimeStamp(stamp);
 
+    if (!(flags & LayoutView::kBlankForm))
+        m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);
     Vireo::RefCountedObjPtr<IView> root = Vireo::MakeRefCounted<IView>();
     root->SetOrphaned(false);
     LayoutObjectViewFactory* factory = m_producer.AcquireLOVFactory();

@@ -106,7 +106,7 @@ public:
         bool AcrossFirst() const;
 
         DSDocPageArranger& m_a;
-        TRowKey m_lastRow;
+        int64_t m_lastRowOffset = 0;
         int m_side;
         int16_t m_column = 0;
         double m_tallestBottom = 0;
