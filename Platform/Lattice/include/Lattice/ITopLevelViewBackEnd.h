@@ -48,6 +48,8 @@ public:
     // Screen coordinates have their origin at the top left of the main screen.
     virtual Vireo::CoordPoint GetScreenCoordinatesFromLocal(const Vireo::CoordPoint& p) const { return p; }
     virtual Vireo::CoordPoint GetLocalCoordinatesFromScreenPoint(const Vireo::CoordPoint& p) const { return p; }
+    // Window coordinates have their origin at the top left of the window's content.
+    virtual Vireo::CoordPoint GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const { return p; }
     virtual double GetPhysicalToLogicalPixelRatio() const { return 1.0; }
 
 private:
