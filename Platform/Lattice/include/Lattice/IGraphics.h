@@ -139,6 +139,7 @@ public:
 
 private:
     void ReleaseGradient();
+    void StrokeAtLeastOnePixel();
     void SetSource(const igColor& c);
 
     cairo_t* m_cr;
