@@ -40,6 +40,9 @@ public:
     // drawn.
     virtual void DoPreEventDispatchBehavior() {}
     virtual void DoPreUpdateBehavior() {}
+    // Brackets one drawing of the tree; EndRendering follows only a true BeginRendering.
+    virtual bool BeginRendering() { return true; }
+    virtual void EndRendering() {}
     virtual void OnResizeComplete() {}
 
     virtual ITopLevelViewBackEnd* GetTopMostViewBackEnd() { return this; }
