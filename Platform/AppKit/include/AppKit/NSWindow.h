@@ -69,6 +69,8 @@ public:
     virtual void makeKeyAndOrderFront(NSObject* sender = nullptr);
     // makeKeyAndOrderFront makes the window key and main only when it may.
     virtual bool canBecomeKeyWindow() const { return true; }
+    // Whether the window takes input while another window runs modally.
+    virtual bool worksWhenModal() const { return false; }
     virtual bool canBecomeMainWindow() const { return true; }
     void makeKeyWindow();
     void makeMainWindow();

@@ -8,6 +8,8 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "text/XGraphicsTextEmulation.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ViewSystem.h"
@@ -100,6 +102,20 @@ NSRef<TopLevelViewMac> TNDocWindowTopLevelView::createTopLevelView()
 bool TNDocWindowTopLevelView::HasActiveText() const
 {
     return m_window && m_window->GetKeyboardOwner() && m_window->GetKeyboardOwner()->HasActiveText();
+}
+
+bool TNDocWindowTopLevelView::allowMouseEvent(bool isPress)
+{
+    (void)isPress;
+    NSApplication& app = NSApplication::sharedApplication();
+    bool allow = true;
+    if (app.modalWindow())
+        allow = window() && window()->worksWhenModal();
+    if (!m_window || !allow)
+        return allow;
+    if (!m_window->IsValidActiveDocWindow())
+        return false;
+    return m_window->AllowMouseDown();
 }
 
 void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)

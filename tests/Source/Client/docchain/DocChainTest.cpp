@@ -18,9 +18,11 @@
 #include "docwindow/TNDocWindowCocoa.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TNTopLevelViewHost.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
 #include "docwindow/ToggleViewController.h"
 #include "framework/CMacKeyDownEvent.h"
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
@@ -224,6 +226,31 @@ TEST_F(DocChainTest, ARenderingPassRunsItsStepsInOrderAndTheLimitsLastAsLongAsTh
     ASSERT_FALSE(m_w->SetUserMode(DEV::kPrintingMode));
     EXPECT_FALSE(backEnd->BeginRendering());
     EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
+}
+
+// Counts the beeps of refused clicks.
+class BeepingHost : public TNTopLevelViewHost {
+public:
+    void SysBeep() override { ++beeps; }
+    int beeps = 0;
+};
+
+TEST_F(DocChainTest, UnderAModalWindowAClickIntoTheDocumentWindowBeeps)
+{
+    BeepingHost host;
+    TNTopLevelViewHost::Install(&host);
+    NSApplication& app = NSApplication::sharedApplication();
+    auto dialog = NSMake<NSWindow>(CGRectMake(100, 100, 200, 100));
+    NSModalSession session = app.beginModalSessionForWindow(dialog.get());
+    // The press as it reaches the root view.
+    auto* root = Cocoa().getTopLevelCocoaView();
+    auto press = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 100, 100 }, 0, 5.0, Native().windowNumber(), 1);
+    root->mouseDown(*press);
+    EXPECT_EQ(host.beeps, 1);
+    app.endModalSession(session);
+    root->mouseDown(*press);
+    EXPECT_EQ(host.beeps, 1);
+    TNTopLevelViewHost::Install(nullptr);
 }
 
 TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)
