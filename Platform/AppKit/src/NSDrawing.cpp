@@ -37,6 +37,21 @@ void DrawText(CGContext& context, const std::string& text, CGRect rect, double s
 
 }
 
+CGSize NSSizeOfText(const std::string& text, double size)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents {};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_font_extents_t font {};
+    cairo_font_extents(cr, &font);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return { extents.x_advance, font.ascent + font.descent };
+}
+
 void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey)
 {
     DrawText(context, text, rect, size, centred, grey, false, false);

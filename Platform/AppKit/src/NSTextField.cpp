@@ -145,5 +145,5 @@ void NSTextField::drawRect(CGContext& context, CGRect)
     CGRect b = bounds();
     if (m_editable)
         NSDrawBezel(context, b, 1, 0.55);
-    NSDrawText(context, stringValue(), b, 12, false, isEnabled() ? 0 : 0.6);
+    NSDrawText(context, stringValue(), b, m_fontSize, false, isEnabled() ? 0 : 0.6);
 }

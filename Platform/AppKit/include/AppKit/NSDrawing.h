@@ -13,6 +13,8 @@ class CGContext;
 // user space (origin lower left).
 void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size = 12, bool centred = false,
     double grey = 0);
+// The advance width and line height of a text as NSDrawText draws it.
+CGSize NSSizeOfText(const std::string& text, double size = 12);
 // Text in a weight and slant of the one family: the table cells' fonts.
 void NSDrawStyledText(CGContext& context, const std::string& text, CGRect rect, double size, bool bold, bool italic,
     double grey = 0);

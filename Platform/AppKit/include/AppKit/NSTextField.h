@@ -7,6 +7,9 @@
 
 class NSTextFieldDelegate;
 
+// The point size of small controls and of tooltips.
+inline constexpr double NSSmallSystemFontSize = 11;
+
 // A one-line text field. While it is the first responder it is its own
 // field editor: typed text replaces the selection after the formatter has
 // checked the proposed text, and the delegate hears of each step.
@@ -23,6 +26,8 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isBezeled() const { return m_editable; }
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double size) { m_fontSize = size; }
 
     NSFormatter* formatter() const { return m_formatter.get(); }
     void setFormatter(NSRef<NSFormatter> formatter) { m_formatter = std::move(formatter); }
@@ -59,6 +64,7 @@ private:
 
     std::u16string m_text;
     bool m_editable = true;
+    double m_fontSize = 12;
     NSRef<NSFormatter> m_formatter;
     NSTextFieldDelegate* m_delegate = nullptr;
     bool m_editing = false;

@@ -17,8 +17,9 @@ class NSView;
 // Window levels: the normal level is 0; lower levels stay behind it.
 inline constexpr NSInteger NSNormalWindowLevel = 0;
 inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
-// Key 4 names the normal level, the only one headless windows know.
-inline NSInteger CGWindowLevelForKey(int) { return NSNormalWindowLevel; }
+inline constexpr NSInteger NSStatusWindowLevel = 25;
+// Key 9 names the status-window level; every other key the normal one.
+inline NSInteger CGWindowLevelForKey(int key) { return key == 9 ? NSStatusWindowLevel : NSNormalWindowLevel; }
 
 // Posted with the parent window as object when a sheet is attached to it
 // and after one has ended.
@@ -37,6 +38,19 @@ public:
     NSInteger windowNumber() const { return m_windowNumber; }
     CGRect frame() const { return m_frame; }
     void setFrame(CGRect frame);
+    // The frame's top-left corner (screen coordinates run up) stays put.
+    void setContentSize(CGSize size);
+    void setFrameTopLeftPoint(CGPoint point);
+    // Between the window's base coordinates (origin lower left of the
+    // content, which fills the frame) and the screen's.
+    CGPoint convertBaseToScreen(CGPoint point) const;
+    CGPoint convertScreenToBase(CGPoint point) const;
+    double alphaValue() const { return m_alpha; }
+    void setAlphaValue(double alpha) { m_alpha = alpha; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    bool hasShadow() const { return m_hasShadow; }
+    void setHasShadow(bool shadow) { m_hasShadow = shadow; }
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
     // The file the window stands for, and the image of its title-bar
@@ -55,6 +69,8 @@ public:
     virtual void makeKeyAndOrderFront(NSObject* sender = nullptr);
     // makeKeyAndOrderFront makes the window key and main only when it may.
     virtual bool canBecomeKeyWindow() const { return true; }
+    // Whether the window takes input while another window runs modally.
+    virtual bool worksWhenModal() const { return false; }
     virtual bool canBecomeMainWindow() const { return true; }
     void makeKeyWindow();
     void makeMainWindow();
@@ -69,6 +85,12 @@ public:
     void setLevel(NSInteger level) { m_level = level; }
     // The colour display() fills the window with before its views.
     void setBackgroundColor(double red, double green, double blue) { m_background = { red, green, blue }; }
+    void getBackgroundColor(double& red, double& green, double& blue) const
+    {
+        red = m_background.red;
+        green = m_background.green;
+        blue = m_background.blue;
+    }
     virtual void close();
 
     // The toolbar, standard title-bar buttons (0 close, 1 minimise, 2 zoom)
@@ -145,6 +167,9 @@ private:
     NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
     double m_backingScale = 1;
+    double m_alpha = 1;
+    bool m_opaque = true;
+    bool m_hasShadow = true;
     struct Sheet {
         NSRef<NSWindow> window;
         std::function<void(NSModalResponse)> completion;

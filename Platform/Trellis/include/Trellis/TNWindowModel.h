@@ -99,6 +99,17 @@ public:
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool v) { m_visible = v; }
 
+    // The layout grid of layout mode: major spacing in points, minor steps
+    // per major unit, and its flags (1: the grid is shown).
+    int32_t GetMajorGridSpacing() const { return m_majorGridSpacing; }
+    uint16_t GetMinorGridSteps() const { return m_minorGridSteps; }
+    bool HasGridFlag(uint32_t flag) const { return (m_gridFlags & flag) != 0; }
+    void SetGrid(int32_t majorSpacing, uint16_t minorSteps, uint32_t flags)
+    {
+        m_majorGridSpacing = majorSpacing;
+        m_minorGridSteps = minorSteps;
+        m_gridFlags = flags;
+    }
     uint32_t GetFlags() const { return m_flags; }
     bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
     void SetFlag(uint32_t f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~f); }
@@ -182,6 +193,9 @@ private:
     XRect m_zoom;
     bool m_visible = true;
     uint32_t m_flags = 0;
+    int32_t m_majorGridSpacing = 72;
+    uint16_t m_minorGridSteps = 8;
+    uint32_t m_gridFlags = 0;
     uint32_t m_state = 0;
     RefCountedObjPtr<TNRowSet> m_rows;
     int32_t m_pageNumber = 1;

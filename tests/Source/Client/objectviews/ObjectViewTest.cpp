@@ -21,6 +21,7 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
+#include "DesignSurface/TNScrollBar.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
@@ -54,6 +55,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -1138,6 +1140,80 @@ TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)
         TearDown();
         SetUp();
     }
+}
+
+}
+
+namespace {
+
+TEST_F(ObjectViewTest, AFieldsScrollBarScrollsItsTextByWholeLines)
+{
+    Open(u"Patient Form");
+    // A blank form shows the placeholder: six lines in a 44-point field.
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(6));
+    field.SetBounds(Vireo::XRect { 110, 160, 154, 400 });
+    field.SetPlaceholder(u"one\ntwo\nthree\nfour\nfive\nsix");
+    field.SetFieldFlags(field.GetFieldFlags() | Vireo::FieldLayoutObject::kVerticalScrollBar);
+    using S = Vireo::TNStyle;
+    field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 1, S::Length::kPoints });
+    field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderColor, S::Color { 0, 0, 0, 1, false });
+    m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    Build();
+
+    auto* view = dynamic_cast<FieldTextView*>(View(6));
+    ASSERT_NE(view, nullptr);
+    m_layoutView->SetPrintFlags(LayoutView::kBlankForm | 0x400000);
+    view->GetProxy()->SetTextDirty(true);
+    view->AdjustContentViewsBasedOnSelfComponent();
+    TNScrollBar* bar = view->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const double line = view->GetTextLineHeight();
+    ASSERT_GT(line, 0);
+    ASSERT_GT(view->GetTextOverflow(), 3 * line);
+    EXPECT_GT(bar->GetKnobProportion(), 0);
+    EXPECT_LT(bar->GetKnobProportion(), 1);
+    EXPECT_DOUBLE_EQ(bar->GetValue(), 0);
+    // The bar sits at the field's right end, inside the text host's width.
+    EXPECT_LE(bar->GetScreenBoundingRectFromLocal(bar->GetBounds()).Right(),
+        view->GetScreenBoundingRectFromLocal(view->GetBounds()).Right() + 0.5);
+
+    const Rect text = view->GetTextView()->GetFrame();
+    auto before = Render(720, 510);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -1;
+    bar->OnScrollWheel(&wheel);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), line);
+    EXPECT_GT(bar->GetValue(), 0);
+    auto after = Render(720, 510);
+    const Rect onScreen = view->GetTextView()->GetScreenBoundingRectFromLocal({ 0, 0, text.width, text.height });
+    cairo_surface_flush(before->s);
+    cairo_surface_flush(after->s);
+    int changed = 0;
+    for (int y = int(onScreen.top); y < int(onScreen.Bottom()); ++y)
+        for (int x = int(onScreen.left); x < int(onScreen.Right()); ++x) {
+            auto pixel = [&](cairo_surface_t* s) {
+                return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+            };
+            changed += pixel(before->s) != pixel(after->s);
+        }
+    EXPECT_GT(changed, 10);
+
+    // The end of the text stops the scrolling.
+    view->ScrollTextTo(1000);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), view->GetTextOverflow());
+    EXPECT_DOUBLE_EQ(bar->GetValue(), 1);
+    // Away from the end the text rests on whole lines.
+    wheel.deltaY = 2;
+    bar->OnScrollWheel(&wheel);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), std::round((view->GetTextOverflow() - 2 * line) / line) * line);
+    EXPECT_LT(bar->GetValue(), 1);
+
+    // In layout mode the wheel reaches no text.
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kLayoutMode));
+    const double held = view->GetTextScroll();
+    wheel.deltaY = 1;
+    bar->OnScrollWheel(&wheel);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), held);
 }
 
 }
