@@ -27,6 +27,8 @@ extern const NSNotificationName NSWindowDidEndSheetNotification;
 
 // A window, headless: its frame is in screen coordinates, its content view
 // fills it, and display() renders the views into the window's own image.
+class NSWindowController;
+
 class NSWindow : public NSResponder {
     NS_DECLARE_CLASS(NSWindow)
 public:
@@ -117,6 +119,10 @@ public:
     // moves it by overriding this.
     virtual CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
 
+    // The controller that loaded the window, or null (not owned).
+    NSWindowController* windowController() const { return m_windowController; }
+    void setWindowController(NSWindowController* controller) { m_windowController = controller; }
+
     // The windows that exist, front to back (visible ones first).
     static std::vector<NSWindow*> allWindows();
     static NSWindow* windowWithNumber(NSInteger number);
@@ -137,6 +143,7 @@ private:
     NSRef<NSView> m_mouseInside; // the tracking view the mouse is over
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
+    NSWindowController* m_windowController = nullptr;
     NSInteger m_level = NSNormalWindowLevel;
     NSRef<NSToolbar> m_toolbar;
     bool m_buttonsEnabled[3] = { true, true, true };

@@ -1,8 +1,10 @@
 #include "cocoa/TNFieldPopupMenu_Mac.h"
+#include "cocoa/TNXDelayedPopupMenuButton.h"
 #include "cocoa/TNXDragButton.h"
 #include "cocoa/TNXFauxPopupButton.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
 #include "cocoa/TNXPopupMenuButton.h"
+#include "cocoa/TNXSplitMenuButton.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
@@ -157,6 +159,91 @@ TEST_F(SmallControls, PopupMenuButtonIsHighlightedWhileItsMenuIsOpen)
     button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
     EXPECT_EQ(NSModalAnswers::count(), 1u);
     NSModalAnswers::clear();
+}
+
+TEST_F(SmallControls, DelayedPopupButtonClicksQuicklyAndOpensItsMenuWhenHeldOrDragged)
+{
+    TNXDelayedPopupMenuButton* button = Place<TNXDelayedPopupMenuButton>();
+    auto menu = NSMake<NSMenu>();
+    menu->addItem(NSMake<NSMenuItem>("One", SEL("clicked:"), ""));
+    button->setPopupMenu(menu);
+    NSApp->activateIgnoringOtherApps(true);
+    m_window->makeKeyAndOrderFront();
+    ASSERT_TRUE(m_window->isKeyWindow() && m_window->isMainWindow());
+    int shown = 0;
+    auto expectMenu = [&] { NSModalAnswers::push({ -1, 0, [&](NSWindow*) { ++shown; } }); };
+    const CGPoint inside { 20, 20 };
+
+    // A quick click sends the action once and never opens the menu.
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, inside));
+    EXPECT_TRUE(button->isHighlighted());
+    m_app.runFor(0.1);
+    button->mouseUp(*Mouse(NSEventTypeLeftMouseUp, inside));
+    EXPECT_EQ(m_clicks.senders.size(), 1u);
+    EXPECT_FALSE(button->isHighlighted());
+    m_app.runFor(0.5);
+    EXPECT_EQ(shown, 0);
+
+    // Held: the menu opens at a quarter second, and the release sends nothing.
+    expectMenu();
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, inside));
+    m_app.runFor(0.2);
+    EXPECT_EQ(shown, 0);
+    m_app.runFor(0.1);
+    EXPECT_EQ(shown, 1);
+    button->mouseUp(*Mouse(NSEventTypeLeftMouseUp, inside));
+    EXPECT_EQ(m_clicks.senders.size(), 1u);
+
+    // Dragging 4 points left opens it at once; 10 points up does not.
+    expectMenu();
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, inside));
+    button->mouseDragged(*Mouse(NSEventTypeLeftMouseDragged, { inside.x, inside.y + 10 }));
+    EXPECT_EQ(shown, 1);
+    button->mouseDragged(*Mouse(NSEventTypeLeftMouseDragged, { inside.x - 4, inside.y }));
+    EXPECT_EQ(shown, 2);
+    m_app.runFor(0.5);
+    EXPECT_EQ(shown, 2) << "the pending timer went with the drag";
+    NSModalAnswers::clear();
+}
+
+class MenuAsker : public NSObject {
+    NS_DECLARE_CLASS(MenuAsker)
+public:
+    void showMenu(NSObject* sender) { senders.push_back(sender); }
+    std::vector<NSObject*> senders;
+};
+void MenuAskerActions(NSClass& cls) { cls.addMethod<MenuAsker>("showMenu:", &MenuAsker::showMenu); }
+NS_DEFINE_CLASS(MenuAsker, NSObject, MenuAskerActions)
+
+TEST_F(SmallControls, SplitButtonClicksUpTo30PointsAndOpensItsMenuFurtherRight)
+{
+    TNXSplitMenuButton* button = Place<TNXSplitMenuButton>();
+    EXPECT_EQ(button->frame().size.width, 45);
+    EXPECT_TRUE(button->showsMenuIndicatorForSegment(1));
+    auto asker = NSMake<MenuAsker>();
+    button->setMenuTarget(asker.get());
+    button->setMenuAction("showMenu:");
+    struct Case {
+        double x; // in the button
+        size_t clicks, menus;
+    };
+    for (Case c : { Case { 30, 1, 0 }, Case { 31, 1, 1 }, Case { 5, 2, 1 } }) {
+        SCOPED_TRACE(c.x);
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 10 + c.x, 20 }));
+        m_app.runFor(0.01);
+        EXPECT_EQ(m_clicks.senders.size(), c.clicks);
+        EXPECT_EQ(asker->senders.size(), c.menus);
+    }
+    EXPECT_EQ(asker->senders.back(), button);
+    button->keyDown(*Key(" "));
+    m_app.runFor(0.01);
+    EXPECT_EQ(asker->senders.size(), 2u) << "the space bar opens the menu";
+    button->setEnabled(false);
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 15, 20 }));
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 50, 20 }));
+    m_app.runFor(0.01);
+    EXPECT_EQ(m_clicks.senders.size(), 2u);
+    EXPECT_EQ(asker->senders.size(), 2u);
 }
 
 } // namespace
