@@ -174,7 +174,7 @@ TEST(ModalExceptions, TheModalWindowsNibNameDecidesIgnoringCase)
     tn::test::HeadlessApp app(60);
     EXPECT_FALSE(AllowModalDialogException()) << "no modal window";
     auto window = NSMake<NSWindow>(CGRect { { 0, 0 }, { 200, 100 } });
-    NSModalSession session = NSApp->beginModalSessionForWindow(window.get());
+    NSModalSession session = NSApplication::sharedApplication().beginModalSessionForWindow(window.get());
     EXPECT_FALSE(AllowModalDialogException()) << "no controller";
     struct Case {
         const char* nib;
@@ -191,7 +191,7 @@ TEST(ModalExceptions, TheModalWindowsNibNameDecidesIgnoringCase)
         EXPECT_EQ(ConditionalFormattingDialogHack(), c.formatting);
         window->setWindowController(nullptr);
     }
-    NSApp->endModalSession(session);
+    NSApplication::sharedApplication().endModalSession(session);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cocoa/TNXDragButton.h"
 #include "cocoa/TNXFauxPopupButton.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
+#include "cocoa/TNXManagedFocusSearchField.h"
 #include "cocoa/TNXPopupMenuButton.h"
 #include "cocoa/TNXSplitMenuButton.h"
 
@@ -167,7 +168,7 @@ TEST_F(SmallControls, DelayedPopupButtonClicksQuicklyAndOpensItsMenuWhenHeldOrDr
     auto menu = NSMake<NSMenu>();
     menu->addItem(NSMake<NSMenuItem>("One", SEL("clicked:"), ""));
     button->setPopupMenu(menu);
-    NSApp->activateIgnoringOtherApps(true);
+    NSApplication::sharedApplication().activateIgnoringOtherApps(true);
     m_window->makeKeyAndOrderFront();
     ASSERT_TRUE(m_window->isKeyWindow() && m_window->isMainWindow());
     int shown = 0;
@@ -244,6 +245,56 @@ TEST_F(SmallControls, SplitButtonClicksUpTo30PointsAndOpensItsMenuFurtherRight)
     m_app.runFor(0.01);
     EXPECT_EQ(m_clicks.senders.size(), 2u);
     EXPECT_EQ(asker->senders.size(), 2u);
+}
+
+class QuickFindBar : public TNXManagedFocusSearchFieldDelegate {
+public:
+    void searchDoesWantFocus(TNXManagedFocusSearchField&) override { ++focusAsked; }
+    bool canActivateQuickFind() override { return canActivate; }
+    void clearQuickFindControlText() override { ++cleared; }
+    size_t countOfQuickFindHistory() override { return history; }
+    int focusAsked = 0, cleared = 0;
+    bool canActivate = false;
+    size_t history = 0;
+};
+
+TEST_F(SmallControls, TheQuickFindFieldHoldsAtMost1024CharactersAndLeavesFocusAndHistoryToItsBar)
+{
+    TNXManagedFocusSearchField* field = Place<TNXManagedFocusSearchField>();
+    QuickFindBar bar;
+    field->setSearchDelegate(&bar);
+    EXPECT_FALSE(field->acceptsFirstResponder());
+
+    EXPECT_TRUE(field->insertText(std::u16string(1023, u'a')));
+    EXPECT_FALSE(field->insertText(u"bc")) << "a paste to 1025 characters";
+    EXPECT_EQ(field->text().size(), 1023u);
+    EXPECT_TRUE(field->insertText(u"b")) << "to 1024";
+    EXPECT_FALSE(field->insertText(u"c"));
+    field->setSelectedRange({ 0, 2 });
+    EXPECT_TRUE(field->insertText(u"xy")) << "replacing keeps the length";
+    EXPECT_EQ(field->text().size(), 1024u);
+
+    // Escape clears through the bar; the arrows open the history only when there is one.
+    auto arrow = [&](unsigned short code) {
+        return NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, m_app.now(), m_window->windowNumber(), "", "", false, code);
+    };
+    field->keyDown(*Key("\x1b"));
+    EXPECT_EQ(bar.cleared, 1);
+    EXPECT_EQ(field->text().size(), 1024u) << "Escape types nothing";
+    auto history = NSMake<NSMenu>();
+    history->addItem(NSMake<NSMenuItem>("earlier", SEL("clicked:"), ""));
+    field->setSearchMenu(history);
+    NSModalAnswers::push({ -1, 0, nullptr });
+    field->keyDown(*arrow(126));
+    EXPECT_EQ(NSModalAnswers::count(), 1u) << "an empty history passes the arrow on";
+    bar.history = 1;
+    field->keyDown(*arrow(125));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the history menu opened";
+
+    // A click asks the bar for the focus and acts only when the bar allows it.
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_EQ(bar.focusAsked, 1);
+    NSModalAnswers::clear();
 }
 
 } // namespace
