@@ -8,14 +8,19 @@
 #include "cocoa/TNXSplitMenuButton.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
+#include "GoldenImage.h"
 #include "HeadlessApp.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -321,6 +326,31 @@ TEST(FieldPopupMenuTest, ItemsTakeTheFieldsStyleAtTheWindowsZoomAndTheButtonOnly
     EXPECT_LT(plain.GetTextBaseLine(), plain.GetHeight());
     ASSERT_GT(plain.GetCheckMarkCharWidth(), 0);
     EXPECT_NEAR(zoomed.GetCheckMarkCharWidth(), 2 * plain.GetCheckMarkCharWidth(), 0.5);
+}
+
+TEST(FieldPopupMenuTest, ABoldItalicUnderlinedFieldsItemsDrawInThoseFaces)
+{
+    const Vireo::CoordRect field { 10, 20, 120, 18 };
+    TNFieldPopupMenu_Mac styled(field, 1.0, 0, 14, 0x100 | 0x200 | 0x400, 0xFFFFE0FF);
+    NSTitleAttributes faces = styled.GetItemAttributes();
+    EXPECT_TRUE(faces.bold);
+    EXPECT_DOUBLE_EQ(faces.obliqueness, 0.2);
+    EXPECT_TRUE(faces.underline);
+    EXPECT_FALSE(faces.strikethrough);
+    EXPECT_DOUBLE_EQ(faces.pointSize, 14);
+    ASSERT_TRUE(styled.AddItem(1, Vireo::unistring(u"Monday")));
+    styled.AddSeparator();
+    ASSERT_TRUE(styled.AddItem(3, Vireo::unistring(u"Tuesday")));
+    styled.CheckItemByPosition(2);
+    ASSERT_TRUE(styled.GetMenu().itemAtIndex(0)->titleAttributes().has_value());
+    EXPECT_EQ(*styled.GetMenu().itemAtIndex(0)->titleAttributes(), faces);
+
+    // The menu as it shows, the checked item highlighted.
+    NSMenuLook look = styled.GetMenuLook();
+    const int height = int(std::ceil(3 * look.itemHeight));
+    CGContextRef image = CGContext::CreateImage(140, height);
+    NSDrawMenu(*image, styled.GetMenu(), { 0, double(height) }, 140, look, 2);
+    EXPECT_TRUE(MatchesGolden(image->surface(), "FieldPopupStyledItems"));
 }
 
 TEST(FieldPopupMenuTest, ShowingAtAPointAnswersTheChosenItemOrNothing)
