@@ -94,6 +94,11 @@ public:
     NSMenuItem* itemWithTag(NSInteger tag) const;
     NSMenuItem* itemWithTitle(const std::string& title) const;
     void addItem(NSRef<NSMenuItem> item);
+    // Nothing for an index past the end or an item of another menu.
+    void insertItemAtIndex(NSRef<NSMenuItem> item, NSInteger index);
+    // The new item, or null for an index past the end.
+    virtual NSMenuItem* insertItemWithTitleActionKeyEquivalentAtIndex(std::string title, SEL action,
+        std::string keyEquivalent, NSInteger index);
     void removeItem(NSMenuItem* item);
     NSMenu* supermenu() const { return m_supermenu; }
     // The delegate is not retained.

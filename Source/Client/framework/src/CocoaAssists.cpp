@@ -1,4 +1,5 @@
 #include "framework/CocoaAssists.h"
+#include "framework/XResString.h"
 #include "framework/XURL.h"
 
 #include "framework/ScreenConversions.h"
@@ -6,6 +7,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowController.h"
@@ -193,6 +195,23 @@ bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& a
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+    return true;
+}
+
+bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::string& startFolder, std::string& path)
+{
+    constexpr int16_t kChooseButton = 3127;
+    auto panel = NSMake<NSOpenPanel>();
+    panel->setCanChooseFiles(false);
+    panel->setCanChooseDirectories(true);
+    panel->setAllowsMultipleSelection(false);
+    panel->setCanCreateDirectories(canCreate);
+    panel->setTitle(title);
+    panel->setDirectoryURL(startFolder);
+    panel->setPrompt(XGetResString(329, kChooseButton).ToUTF8());
+    if (panel->runModal() != NSModalResponseOK)
+        return false;
+    path = panel->URLs().empty() ? std::string() : panel->URLs().front().string();
     return true;
 }
 

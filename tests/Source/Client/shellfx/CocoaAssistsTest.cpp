@@ -4,6 +4,8 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowController.h"
@@ -192,6 +194,40 @@ TEST(ModalExceptions, TheModalWindowsNibNameDecidesIgnoringCase)
         window->setWindowController(nullptr);
     }
     NSApplication::sharedApplication().endModalSession(session);
+}
+
+TEST(FolderPanel, ChoosesOneFolderAndAnswersItOrNothingOnCancel)
+{
+    tn::test::HeadlessApp app(60);
+    struct Seen {
+        bool files = true, folders = false, multiple = true, create = false;
+        std::string title, prompt, start;
+    } seen;
+    NSModalAnswer ok;
+    ok.response = NSModalResponseOK;
+    ok.action = [&](NSWindow* window) {
+        auto* panel = NSDynamicCast<NSOpenPanel>(window);
+        ASSERT_NE(panel, nullptr);
+        seen = { panel->canChooseFiles(), panel->canChooseDirectories(), panel->allowsMultipleSelection(),
+            panel->canCreateDirectories(), panel->title(), panel->prompt(), panel->directoryURL().string() };
+        panel->setURL("/srv/exports");
+    };
+    NSModalAnswers::push(ok);
+    std::string path = "unchanged";
+    EXPECT_TRUE(Platform_GetDirectory(true, "Export to", "/srv", path));
+    EXPECT_EQ(path, "/srv/exports");
+    EXPECT_FALSE(seen.files);
+    EXPECT_TRUE(seen.folders);
+    EXPECT_FALSE(seen.multiple);
+    EXPECT_TRUE(seen.create);
+    EXPECT_EQ(seen.title, "Export to");
+    EXPECT_EQ(seen.prompt, "Choose");
+    EXPECT_EQ(seen.start, "/srv");
+
+    NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
+    path = "unchanged";
+    EXPECT_FALSE(Platform_GetDirectory(false, "Export to", "/srv", path));
+    EXPECT_EQ(path, "unchanged");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "cocoa/TNFieldPopupMenu_Mac.h"
+#include "cocoa/TNXAutoValidatingToolbarItem.h"
 #include "cocoa/TNXDelayedPopupMenuButton.h"
 #include "cocoa/TNXDragButton.h"
 #include "cocoa/TNXFauxPopupButton.h"
+#include "cocoa/TNNavigationView.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
+#include "cocoa/TNXSeparatorMenu.h"
+#include "cocoa/TNXSimpleColorWell.h"
 #include "cocoa/TNXManagedFocusSearchField.h"
 #include "cocoa/TNXPopupMenuButton.h"
 #include "cocoa/TNXSplitMenuButton.h"
@@ -12,6 +16,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
@@ -74,27 +79,41 @@ TEST_F(SmallControls, DragButtonActsOnPressOnlyForATargetThatAnswers)
     EXPECT_EQ(m_clicks.senders.size(), 1u);
 }
 
-TEST_F(SmallControls, FauxPopupActsOnMouseDownOrWhenTheDragComesInside)
+// The faux pop-up button and the simple colour well act on mouse-down.
+class PressControls : public SmallControls {
+protected:
+    template <typename T> void ActsOnPressOrWhenTheDragComesInside()
+    {
+        T* button = Place<T>();
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+        EXPECT_EQ(m_clicks.senders.size(), 1u) << "inside: at once, no mouse-up needed";
+
+        // Pressed outside, dragged in: acts when the pointer arrives.
+        m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 150, 50 }));
+        m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 30, 15 }));
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
+        EXPECT_EQ(m_clicks.senders.size(), 2u);
+
+        // Pressed outside and released: nothing.
+        m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 150, 80 }));
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
+        EXPECT_EQ(m_clicks.senders.size(), 2u);
+
+        button->setEnabled(false);
+        m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 20, 20 }));
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+        EXPECT_EQ(m_clicks.senders.size(), 2u) << "a disabled control never acts";
+    }
+};
+
+TEST_F(PressControls, FauxPopupActsOnMouseDownOrWhenTheDragComesInside)
 {
-    TNXFauxPopupButton* button = Place<TNXFauxPopupButton>();
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
-    EXPECT_EQ(m_clicks.senders.size(), 1u) << "inside: at once, no mouse-up needed";
+    ActsOnPressOrWhenTheDragComesInside<TNXFauxPopupButton>();
+}
 
-    // Pressed outside, dragged in: acts when the pointer arrives.
-    m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 150, 50 }));
-    m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 30, 15 }));
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
-    EXPECT_EQ(m_clicks.senders.size(), 2u);
-
-    // Pressed outside and released: nothing.
-    m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 150, 80 }));
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
-    EXPECT_EQ(m_clicks.senders.size(), 2u);
-
-    button->setEnabled(false);
-    m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 20, 20 }));
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
-    EXPECT_EQ(m_clicks.senders.size(), 2u) << "a disabled button never acts";
+TEST_F(PressControls, SimpleColorWellActsOnMouseDownWithoutThePanel)
+{
+    ActsOnPressOrWhenTheDragComesInside<TNXSimpleColorWell>();
 }
 
 TEST_F(SmallControls, KeyEquivalentButtonAnswersToItsListOfKeys)
@@ -300,6 +319,91 @@ TEST_F(SmallControls, TheQuickFindFieldHoldsAtMost1024CharactersAndLeavesFocusAn
     field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
     EXPECT_EQ(bar.focusAsked, 1);
     NSModalAnswers::clear();
+}
+
+TEST(NavigationView, AScrollAsksForThePreviousOrTheNextRecordAndNoneWithoutDeltas)
+{
+    auto view = NSMake<TNNavigationView>(CGRect { { 0, 0 }, { 60, 20 } });
+    std::vector<std::string> posted;
+    auto watch = [&](const NSNotificationName& name) {
+        return NSNotificationCenter::defaultCenter().addObserverForName(name, view.get(),
+            [&posted, name](NSNotification&) { posted.push_back(name); });
+    };
+    NSRef<NSObject> prev = watch(TNNavigatePrevRecordNotification), next = watch(TNNavigateNextRecordNotification);
+    struct Case {
+        double dx, dy;
+        const char* posts; // null: nothing
+    };
+    for (Case c : { Case { 0, 2, "NavigatePrevRecordNotification" }, Case { 1, 0, "NavigatePrevRecordNotification" },
+             Case { 0, -3, "NavigateNextRecordNotification" }, Case { -1, 1, "NavigatePrevRecordNotification" },
+             Case { 0, 0, nullptr } }) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        posted.clear();
+        view->scrollWheel(*NSEvent::scrollEvent({ 10, 10 }, 0, 0, 0, c.dx, c.dy));
+        if (c.posts) {
+            EXPECT_EQ(posted, std::vector<std::string> { c.posts });
+        } else {
+            EXPECT_TRUE(posted.empty());
+        }
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(prev.get());
+    NSNotificationCenter::defaultCenter().removeObserver(next.get());
+}
+
+TEST(SeparatorMenu, ADashTitleInsertsASeparatorAndOtherTitlesAnItem)
+{
+    auto menu = NSMake<TNXSeparatorMenu>();
+    NSMenu& plain = *menu;
+    ASSERT_NE(plain.insertItemWithTitleActionKeyEquivalentAtIndex("First", SEL("clicked:"), "", 0), nullptr);
+    ASSERT_NE(plain.insertItemWithTitleActionKeyEquivalentAtIndex("Last", SEL("clicked:"), "", 1), nullptr);
+    NSMenuItem* separator = plain.insertItemWithTitleActionKeyEquivalentAtIndex("-", SEL(), "", 1);
+    ASSERT_NE(separator, nullptr);
+    EXPECT_TRUE(separator->isSeparatorItem());
+    EXPECT_EQ(menu->itemAtIndex(1), separator);
+    EXPECT_EQ(menu->itemAtIndex(2)->title(), "Last");
+    EXPECT_EQ(plain.insertItemWithTitleActionKeyEquivalentAtIndex("-", SEL(), "", 9), nullptr);
+    EXPECT_EQ(menu->numberOfItems(), 3);
+}
+
+class ItemJudge : public NSObject, public NSToolbarItemValidation {
+public:
+    bool validateToolbarItem(NSToolbarItem&) override { return answer; }
+    bool answer = false;
+};
+class InterfaceJudge : public NSObject, public NSUserInterfaceValidations {
+public:
+    bool validateUserInterfaceItem(NSObject&) override { return answer; }
+    bool answer = false;
+};
+
+TEST(AutoValidatingToolbarItem, TheTargetDecidesAndTheSegmentsFollow)
+{
+    auto item = NSMake<TNXAutoValidatingToolbarItem>("mode");
+    auto segments = NSMake<NSSegmentedControl>(CGRect { { 0, 0 }, { 60, 20 } });
+    segments->setSegmentCount(3);
+    item->setView(segments);
+    item->validate();
+    EXPECT_FALSE(item->isEnabled()) << "no target";
+    for (NSInteger i = 0; i < 3; ++i)
+        EXPECT_FALSE(segments->isEnabledForSegment(i)) << i;
+
+    ItemJudge items;
+    InterfaceJudge interface;
+    NSObject neither;
+    struct Case {
+        NSObject* target;
+        bool* answer; // null: answers neither question
+        bool value, enabled;
+    };
+    for (Case c : { Case { &items, &items.answer, true, true }, Case { &items, &items.answer, false, false },
+             Case { &interface, &interface.answer, true, true }, Case { &neither, nullptr, false, true } }) {
+        if (c.answer)
+            *c.answer = c.value;
+        item->setTarget(c.target);
+        item->validate();
+        EXPECT_EQ(item->isEnabled(), c.enabled);
+        EXPECT_EQ(segments->isEnabledForSegment(2), c.enabled);
+    }
 }
 
 } // namespace

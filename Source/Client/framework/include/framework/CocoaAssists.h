@@ -52,6 +52,12 @@ int GetNSScreenProperty(int property, NSWindow* window);
 // shell); false when it could not be started.
 bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& arguments);
 
+// Asks for one folder (creating one allowed when canCreate), the panel
+// titled and starting in startFolder: true and the folder in path on OK
+// (empty when none was given back), false on cancel.
+bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::string& startFolder,
+    std::string& path);
+
 // Shows the folder in the desktop's file browser: its file address goes to
 // the address opener (XURLGetOpener) as its one argument, never through a
 // shell. False when the folder does not exist or the opener failed.
