@@ -24,6 +24,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNScriptCatalog.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -85,12 +86,22 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
         XURLSetOpener("true");
         struct Bar {
             int16_t barMode, windowMode;
+            bool editing = false; // a field is being edited
         };
-        for (Bar bar : { Bar { 0, View::kBrowseMode }, Bar { 0, View::kPreviewMode }, Bar { 1, View::kFindMode },
-                 Bar { 2, View::kLayoutMode }, Bar { 6, View::kBrowseMode } }) {
-            SCOPED_TRACE(testing::Message() << "bar of mode " << bar.barMode << ", window in mode " << bar.windowMode);
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        for (Bar bar : { Bar { 0, View::kBrowseMode }, Bar { 0, View::kBrowseMode, true }, Bar { 0, View::kPreviewMode },
+                 Bar { 1, View::kFindMode }, Bar { 2, View::kLayoutMode }, Bar { 6, View::kBrowseMode } }) {
+            SCOPED_TRACE(testing::Message() << "bar of mode " << bar.barMode << ", window in mode " << bar.windowMode
+                                            << (bar.editing ? ", editing" : ""));
             ASSERT_FALSE(window.SetUserMode(bar.windowMode));
             Frame()->SetMenuMode(bar.barMode);
+            auto prepare = [&] {
+                if (window.GetUserMode() != bar.windowMode)
+                    ASSERT_FALSE(window.SetUserMode(bar.windowMode));
+                if (bar.editing && window.GetRowSet()->GetRowCount() > 0)
+                    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+            };
+            prepare();
             std::vector<unsigned int> ids;
             CollectCommands(NSApp->mainMenu(), ids);
             ASSERT_GT(ids.size(), 20u);
@@ -106,11 +117,16 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
                     enabled.push_back(id);
             }
             EXPECT_FALSE(enabled.empty());
+            if (bar.editing) {
+                for (unsigned int id : { 57642u, 49243u, 49246u })
+                    EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id << " with a field";
+            }
             for (unsigned int id : enabled) {
                 // Scripts and layouts of the indexed groups run real steps.
                 if (EndsTheWalk(id) || XIndexedCmd_IsIndexed(id))
                     continue;
                 SCOPED_TRACE(id);
+                prepare();
                 traces.clear();
                 for (int i = 0; i < 3; ++i)
                     NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
@@ -118,9 +134,6 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
                 NSModalAnswers::clear();
                 for (const std::string& t : traces)
                     EXPECT_NE(t.rfind("Cmd:", 0), 0u) << t;
-                if (window.GetUserMode() != bar.windowMode) {
-                    ASSERT_FALSE(window.SetUserMode(bar.windowMode));
-                }
             }
         }
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
