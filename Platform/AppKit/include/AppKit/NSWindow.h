@@ -19,6 +19,8 @@ inline constexpr NSInteger NSNormalWindowLevel = 0;
 inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
 // Key 4 names the normal level, the only one headless windows know.
 inline NSInteger CGWindowLevelForKey(int) { return NSNormalWindowLevel; }
+// The level above every other window (the screen's shield).
+inline NSInteger CGShieldingWindowLevel() { return 2147483628; }
 
 // Posted with the parent window as object when a sheet is attached to it
 // and after one has ended.
@@ -71,6 +73,12 @@ public:
     void setLevel(NSInteger level) { m_level = level; }
     // The colour display() fills the window with before its views.
     void setBackgroundColor(double red, double green, double blue) { m_background = { red, green, blue }; }
+    // How much of the window shows (0 to 1), and whether it paints all of
+    // its pixels; a presenter honours them.
+    double alphaValue() const { return m_alpha; }
+    void setAlphaValue(double alpha) { m_alpha = alpha; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
     virtual void close();
 
     // The toolbar, standard title-bar buttons (0 close, 1 minimise, 2 zoom)
@@ -144,6 +152,8 @@ private:
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
     NSWindowController* m_windowController = nullptr;
+    double m_alpha = 1;
+    bool m_opaque = true;
     NSInteger m_level = NSNormalWindowLevel;
     NSRef<NSToolbar> m_toolbar;
     bool m_buttonsEnabled[3] = { true, true, true };

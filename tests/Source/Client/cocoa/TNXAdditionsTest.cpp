@@ -1,9 +1,12 @@
+#include "cocoa/TNXEventAdditions.h"
 #include "cocoa/TNXFoundationAdditions.h"
 #include "cocoa/TNXWindowAdditions.h"
 
 #include "AppKit/CFPreferences.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSUserDefaults.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
 
@@ -86,4 +89,19 @@ TEST(TNXAdditionsTest, AWindowGoesRightOfTheRectangleUnlessThatLeavesItsScreen)
     NSScreen::resetScreens();
 }
 
+
+TEST(TNXAdditionsTest, AnEventsLocationGoesToTheScreenAndIntoOtherWindowsAndViews)
+{
+    tn::test::HeadlessApp app(60);
+    auto first = NSMake<NSWindow>(CGRectMake(100, 200, 300, 200));
+    auto second = NSMake<NSWindow>(CGRectMake(400, 150, 200, 200));
+    auto view = NSMake<NSView>(CGRectMake(20, 30, 50, 50));
+    second->contentView()->addSubview(view);
+    auto click = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 10, 20 }, 0, 0, first->windowNumber(), 1);
+    EXPECT_EQ(locationOnScreen(*click), CGPointMake(110, 220));
+    EXPECT_EQ(locationInWindow(*click, *second), CGPointMake(-290, 70));
+    EXPECT_EQ(locationInView(*click, *view), CGPointMake(-310, 40));
+    auto windowless = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 10, 20 }, 0, 0, 0, 1);
+    EXPECT_EQ(locationOnScreen(*windowless), CGPointMake(10, 20));
+}
 }

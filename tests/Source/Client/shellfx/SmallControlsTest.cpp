@@ -1,3 +1,4 @@
+#include "cocoa/ColorSamplerWindow.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 #include "cocoa/TNXAutoValidatingToolbarItem.h"
 #include "cocoa/TNXDelayedPopupMenuButton.h"
@@ -404,6 +405,32 @@ TEST(AutoValidatingToolbarItem, TheTargetDecidesAndTheSegmentsFollow)
         EXPECT_EQ(item->isEnabled(), c.enabled);
         EXPECT_EQ(segments->isEnabledForSegment(2), c.enabled);
     }
+}
+
+TEST(ColorSampler, TheNextClickGoesToTheTargetAndTheWindowClosesAsItDoesWhenTheProgramResigns)
+{
+    tn::test::HeadlessApp app(60);
+    NSApplication::sharedApplication().activateIgnoringOtherApps(true);
+    auto target = NSMake<Clicks>();
+    auto sampler = NSMake<ColorSamplerWindow>(CGRect { { 0, 0 }, { 300, 200 } }, target.get(), "clicked:");
+    EXPECT_EQ(sampler->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_EQ(sampler->level(), CGShieldingWindowLevel());
+    EXPECT_EQ(sampler->alphaValue(), 0);
+    EXPECT_FALSE(sampler->isOpaque());
+    sampler->makeKeyAndOrderFront();
+    auto click = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 50, 50 }, 0, 0, sampler->windowNumber(), 1);
+    sampler->sendEvent(*click);
+    EXPECT_FALSE(sampler->isVisible());
+    EXPECT_TRUE(target->senders.empty()) << "the action comes after a delay";
+    app.runFor(0.01);
+    EXPECT_EQ(target->senders, std::vector<NSObject*> { click.get() });
+
+    auto other = NSMake<ColorSamplerWindow>(CGRect { { 0, 0 }, { 300, 200 } }, target.get(), "clicked:");
+    other->makeKeyAndOrderFront();
+    ASSERT_TRUE(other->isVisible());
+    NSApplication::sharedApplication().deactivate();
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_EQ(target->senders.size(), 1u);
 }
 
 } // namespace
