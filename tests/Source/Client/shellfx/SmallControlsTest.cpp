@@ -6,7 +6,9 @@
 #include "cocoa/TNXFauxPopupButton.h"
 #include "cocoa/TNNavigationView.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
+#include "cocoa/TNXRolloverImageButtonCell.h"
 #include "cocoa/TNXSeparatorMenu.h"
+#include "cocoa/TNXStyledButtonCell.h"
 #include "cocoa/TNXSimpleColorWell.h"
 #include "cocoa/TNXManagedFocusSearchField.h"
 #include "cocoa/TNXPopupMenuButton.h"
@@ -431,6 +433,62 @@ TEST(ColorSampler, TheNextClickGoesToTheTargetAndTheWindowClosesAsItDoesWhenTheP
     NSApplication::sharedApplication().deactivate();
     EXPECT_FALSE(other->isVisible());
     EXPECT_EQ(target->senders.size(), 1u);
+}
+
+TEST(RolloverCell, EnteringShowsTheOverImageLeavingRestoresItAndADisabledCellDropsOut)
+{
+    TNXRolloverImageButtonCell cell("lock");
+    cell.setAlternateImage("unlock");
+    cell.setLockedOverImageAndUnlockedImage("lock_over", "unlock_over");
+    auto move = NSEvent::mouseEvent(NSEventTypeMouseMoved, { 5, 5 }, 0, 0, 0, 0);
+    EXPECT_FALSE(cell.shouldDisplayRolloverImage());
+
+    cell.mouseEntered(*move);
+    EXPECT_EQ(cell.image(), "lock_over");
+    EXPECT_EQ(cell.alternateImage(), "unlock_over");
+    cell.mouseEntered(*move);
+    EXPECT_EQ(cell.redisplayCount(), 1) << "no change, no redraw";
+    cell.mouseExited(*move);
+    EXPECT_EQ(cell.image(), "lock");
+    EXPECT_EQ(cell.alternateImage(), "unlock");
+
+    cell.mouseEntered(*move);
+    cell.setState(1);
+    EXPECT_FALSE(cell.shouldDisplayRolloverImage()) << "a click's state change ends it";
+    EXPECT_EQ(cell.image(), "lock");
+
+    cell.mouseEntered(*move);
+    cell.setEnabled(false);
+    EXPECT_FALSE(cell.shouldDisplayRolloverImage());
+    EXPECT_EQ(cell.image(), "lock");
+
+    cell.setImage("open");
+    EXPECT_EQ(cell.cachedImage(), "open");
+}
+
+TEST(StyledButtonCell, StartsImageOnlyAndCopiesKeepTheClassAndWhatTheCellWasMadeWith)
+{
+    auto text = TNXStyledButtonCell::initTextCell("Bold");
+    EXPECT_TRUE(text->title().empty());
+    EXPECT_TRUE(text->image().empty());
+    EXPECT_EQ(text->imagePosition(), NSImageOnly);
+    EXPECT_FALSE(text->isOpaque());
+    EXPECT_EQ(text->style(), nullptr);
+    NSRef<TNXStyledButtonCell> textCopy = text->copy();
+    EXPECT_EQ(textCopy->stringValue(), "Bold");
+    EXPECT_EQ(&textCopy->objcClass(), &TNXStyledButtonCell::Class());
+
+    auto image = TNXStyledButtonCell::initImageCell("IDB_ALIGN_LEFT");
+    EXPECT_EQ(image->copy()->image(), "IDB_ALIGN_LEFT");
+
+    auto inspector = NSMake<TNInspectorStyleButtonCell>();
+    EXPECT_EQ(inspector->style(), static_cast<ITNXButtonStyle*>(inspector.get())) << "its own style";
+    NSRef<TNXStyledButtonCell> inspectorCopy = inspector->copy();
+    EXPECT_EQ(&inspectorCopy->objcClass(), &TNInspectorStyleButtonCell::Class());
+    inspector->setTitle("Fill");
+    EXPECT_EQ(inspector->accessibilityRole(), "AXButton");
+    EXPECT_EQ(inspector->accessibilityTitle(), "Fill");
+    EXPECT_EQ(inspector->accessibilityHelp(), "Fill");
 }
 
 } // namespace
