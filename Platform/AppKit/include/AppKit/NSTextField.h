@@ -50,6 +50,19 @@ public:
     virtual bool becomeFirstResponder();
     // Editing ended (the delegate agreed).
     virtual void textDidEndEditing() {}
+    // Asked before an edit replaces the range with the text; false refuses it.
+    virtual bool textShouldChangeInRange(NSRange range, const std::u16string& replacement)
+    {
+        (void)range, (void)replacement;
+        return true;
+    }
+    // A command of the field editor (Escape "cancelOperation:", the up and
+    // down arrows "moveUp:" and "moveDown:"); true when it was consumed.
+    virtual bool doCommandBySelector(SEL command)
+    {
+        (void)command;
+        return false;
+    }
 
     void keyDown(NSEvent& event) override;
     bool acceptsFirstResponder() const override { return isEnabled() && m_editable; }

@@ -20,6 +20,8 @@ inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
 inline constexpr NSInteger NSStatusWindowLevel = 25;
 // Key 9 names the status-window level; every other key the normal one.
 inline NSInteger CGWindowLevelForKey(int key) { return key == 9 ? NSStatusWindowLevel : NSNormalWindowLevel; }
+// The level above every other window (the screen's shield).
+inline NSInteger CGShieldingWindowLevel() { return 2147483628; }
 
 // Posted with the parent window as object when a sheet is attached to it
 // and after one has ended.
@@ -28,6 +30,8 @@ extern const NSNotificationName NSWindowDidEndSheetNotification;
 
 // A window, headless: its frame is in screen coordinates, its content view
 // fills it, and display() renders the views into the window's own image.
+class NSWindowController;
+
 class NSWindow : public NSResponder {
     NS_DECLARE_CLASS(NSWindow)
 public:
@@ -91,6 +95,12 @@ public:
         green = m_background.green;
         blue = m_background.blue;
     }
+    // How much of the window shows (0 to 1), and whether it paints all of
+    // its pixels; a presenter honours them.
+    double alphaValue() const { return m_alpha; }
+    void setAlphaValue(double alpha) { m_alpha = alpha; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
     virtual void close();
 
     // The toolbar, standard title-bar buttons (0 close, 1 minimise, 2 zoom)
@@ -139,6 +149,10 @@ public:
     // moves it by overriding this.
     virtual CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
 
+    // The controller that loaded the window, or null (not owned).
+    NSWindowController* windowController() const { return m_windowController; }
+    void setWindowController(NSWindowController* controller) { m_windowController = controller; }
+
     // The windows that exist, front to back (visible ones first).
     static std::vector<NSWindow*> allWindows();
     static NSWindow* windowWithNumber(NSInteger number);
@@ -159,6 +173,9 @@ private:
     NSRef<NSView> m_mouseInside; // the tracking view the mouse is over
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
+    NSWindowController* m_windowController = nullptr;
+    double m_alpha = 1;
+    bool m_opaque = true;
     NSInteger m_level = NSNormalWindowLevel;
     NSRef<NSToolbar> m_toolbar;
     bool m_buttonsEnabled[3] = { true, true, true };

@@ -31,6 +31,9 @@ public:
     LayoutObject::Key NextObject(bool forward) const;
     Error GotoNextObject(bool forward);
 
+    // The record of the window's table created last; 0 when there is none.
+    uint64_t GetLastRecordID() const;
+
     // Keeps the edits of the current record (leaving the active object).
     Error CommitRecord();
     // Drops them.

@@ -78,6 +78,10 @@ public:
     uint64_t GetCurrentRecordID() const { return m_rows ? m_rows->GetRowAt(m_cursor) : 0; }
     Error GotoRecord(int64_t index);
     Error NextRecord() { return GotoRecord(m_cursor + 1); }
+    // Whether a records command can act now, from the found set, the
+    // current record, the file's access and the mode; false for commands
+    // the library does not perform.
+    bool IsCommandEnabled(unsigned int command, bool user) const;
     Error PrevRecord() { return GotoRecord(m_cursor - 1); }
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
     // The page that page-number symbols show; set by pagination and printing.
