@@ -63,10 +63,29 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
     return {};
 }
 
+Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow,
+    std::optional<int64_t> rowOffset, const void*, TNStyle::State)
+{
+    if (TakeTriggerPending())
+        return Error(3000);
+    if (rowOffset && *rowOffset > 0 && *rowOffset != m_window.GetCursor() + 1)
+        if (Error e = SelectRow(*rowOffset - 1))
+            return e;
+    if (key == LayoutObject::kNoObjectKey)
+        return ExitObject(true);
+    if (Error e = GotoObject(key, repetition))
+        return e;
+    if (portalRow > 0 && m_active)
+        m_active->SetPortal(m_active->GetPortalKey(), portalRow);
+    return {};
+}
+
 Error DataEntryModel::ExitObject(bool commit)
 {
     if (!m_active)
         return {};
+    if (TakeTriggerPending())
+        return Error(3000);
     m_active->SetStateFlags(ActiveObjectBase::kExiting);
     Error e = m_active->GetKind() == ActiveObjectBase::kFieldObject ? m_active->Exit(commit) : m_active->ExitNonDataEntry();
     if (e && commit) {

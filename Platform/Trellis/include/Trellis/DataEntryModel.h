@@ -4,8 +4,11 @@
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/TNStyle.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -23,6 +26,15 @@ public:
     // edit kept). Error 3 outside browse and find mode, 108 for an object
     // the layout does not have or that takes no entry.
     Error GotoObject(LayoutObject::Key key, int16_t repetition = 1);
+    // The same at a record (its offset from 1; the current one without)
+    // and a portal row, for a click (event, handed on, not kept) or a
+    // keyboard move. kNoObjectKey leaves the active object.
+    Error GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow, std::optional<int64_t> rowOffset,
+        const void* event, TNStyle::State state);
+    // For tests: the next go-to or exit answers 3000 (a trigger script must
+    // run first) and changes nothing, as when a trigger is set up.
+    void SetNextAnswerTriggerPending(bool on) { m_triggerPendingOnce = on; }
+    bool TakeTriggerPending() { return std::exchange(m_triggerPendingOnce, false); }
     // Leaves the active object; with commit its edit is kept.
     Error ExitObject(bool commit);
     // The object after (or before) the active one in the entry order:
@@ -85,6 +97,7 @@ private:
     TNWindowModel& m_window;
     std::unique_ptr<ActiveObjectBase> m_active;
     uint64_t m_openRid = 0;
+    bool m_triggerPendingOnce = false;
     DBRequestCursor m_requests;
     friend class TNWindowModel;
 };

@@ -166,6 +166,22 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
     m_textView->SetFrame(r);
 }
 
+void FieldTextView::SetTextView(IView* view)
+{
+    if (m_textView && m_textView.get() != view && m_textView->GetParent() == this)
+        m_textView->RemoveFromParent();
+    m_textView = view;
+    if (view)
+        AdjustContentViewsBasedOnSelfComponent();
+}
+
+Vireo::RefCountedObjPtr<LayoutObjectView> FieldTextView::Clone() const
+{
+    auto clone = Vireo::MakeRefCounted<FieldTextView>();
+    InitClone(*clone);
+    return clone;
+}
+
 bool FieldTextView::ShouldHidePadding() const
 {
     const LayoutObjectBehavior* behavior = GetBehavior();
