@@ -141,6 +141,30 @@ Error DataEntryModel::GotoNextObject(bool forward)
     return GotoObject(k);
 }
 
+bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition,
+    uint8_t navigation) const
+{
+    const std::vector<LayoutObject::Key> order = EntryOrder();
+    if (order.empty())
+        return false;
+    const bool forward = navigation != kNavigateBackward;
+    auto at = std::find(order.begin(), order.end(), key);
+    if (key == LayoutObject::kNoObjectKey || at == order.end()) {
+        key = forward ? order.front() : order.back();
+    } else if (forward) {
+        if (++at == order.end())
+            return false;
+        key = *at;
+    } else {
+        if (at == order.begin())
+            return false;
+        key = *--at;
+    }
+    portalRow = 0;
+    repetition = 1;
+    return true;
+}
+
 Error DataEntryModel::OpenRecord()
 {
     uint64_t rid = m_window.GetCurrentRecordID();

@@ -42,6 +42,12 @@ public:
     // right, wrapping around. kNoObjectKey when the layout has none.
     LayoutObject::Key NextObject(bool forward) const;
     Error GotoNextObject(bool forward);
+    // Steps the key through the entry order without entering: 0x4C forward,
+    // 0x48 backward; from kNoObjectKey the first (last) object. False past
+    // the end (no wrap). The portal row and repetition are set for the
+    // object found.
+    static constexpr uint8_t kNavigateForward = 0x4C, kNavigateBackward = 0x48;
+    bool GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition, uint8_t navigation) const;
 
     // Keeps the edits of the current record (leaving the active object).
     Error CommitRecord();
