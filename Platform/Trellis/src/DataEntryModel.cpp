@@ -66,8 +66,8 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
 Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow,
     std::optional<int64_t> rowOffset, const void*, TNStyle::State)
 {
-    if (TakeTriggerPending())
-        return Error(3000);
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
     if (rowOffset && *rowOffset > 0 && *rowOffset != m_window.GetCursor() + 1)
         if (Error e = SelectRow(*rowOffset - 1))
             return e;
@@ -84,8 +84,8 @@ Error DataEntryModel::ExitObject(bool commit)
 {
     if (!m_active)
         return {};
-    if (TakeTriggerPending())
-        return Error(3000);
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
     m_active->SetStateFlags(ActiveObjectBase::kExiting);
     Error e = m_active->GetKind() == ActiveObjectBase::kFieldObject ? m_active->Exit(commit) : m_active->ExitNonDataEntry();
     if (e && commit) {

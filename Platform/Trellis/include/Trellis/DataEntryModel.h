@@ -31,10 +31,10 @@ public:
     // keyboard move. kNoObjectKey leaves the active object.
     Error GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow, std::optional<int64_t> rowOffset,
         const void* event, TNStyle::State state);
-    // For tests: the next go-to or exit answers 3000 (a trigger script must
-    // run first) and changes nothing, as when a trigger is set up.
-    void SetNextAnswerTriggerPending(bool on) { m_triggerPendingOnce = on; }
-    bool TakeTriggerPending() { return std::exchange(m_triggerPendingOnce, false); }
+    // For tests: the next go-to or exit answers the code and changes
+    // nothing; 3000 stands for a trigger script that must run first.
+    void SetNextAnswer(int16_t code) { m_nextAnswer = code; }
+    void SetNextAnswerTriggerPending(bool on) { SetNextAnswer(on ? 3000 : 0); }
     // Leaves the active object; with commit its edit is kept.
     Error ExitObject(bool commit);
     // The object after (or before) the active one in the entry order:
@@ -103,7 +103,7 @@ private:
     TNWindowModel& m_window;
     std::unique_ptr<ActiveObjectBase> m_active;
     uint64_t m_openRid = 0;
-    bool m_triggerPendingOnce = false;
+    int16_t m_nextAnswer = 0;
     DBRequestCursor m_requests;
     friend class TNWindowModel;
 };

@@ -6,6 +6,7 @@
 #include "browse/CFindReplace.h"
 
 #include "AppKit/NSModalAnswers.h"
+#include "Stratum/DBError.h"
 #include "Trellis/DataEntryModel.h"
 #include "text/XInteractiveText.h"
 
@@ -143,6 +144,49 @@ TEST_F(FindReplaceTest, ReplaceAllAsksFirstAndThenReplacesEveryMatch)
         EXPECT_EQ(Stored(u"LastName"), stored[size_t(r)].first);
         EXPECT_EQ(Stored(u"FirstName"), stored[size_t(r)].second);
     }
+}
+
+TEST_F(FindReplaceTest, AFieldThatCannotBeLeftEndsTheWalkWithItsError)
+{
+    m_settings.findText = u"n";
+    CaretAt(1, kFirstName, 3);
+    m_w->GetDataEntryModel().SetNextAnswer(509);
+    CFindReplace engine(*m_w, m_settings);
+    EXPECT_EQ(engine.DoFindReplace().Code(), 509);
+    EXPECT_TRUE(engine.IsDone()) << "the walk ends instead of searching the same field again";
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+}
+
+TEST_F(FindReplaceTest, ReplaceAllPassesOverARecordAnotherUserHoldsAndSaysSo)
+{
+    CaretAt(1, kFirstName, 0);
+    // A second session holds the second record.
+    tn::test::DocSession other;
+    Vireo::DBFileUserPtr otherFile;
+    ASSERT_FALSE(other.OpenFileUser(otherFile, { m_fu->GetFile().GetPath() }));
+    Vireo::TNWindowModel* holder = nullptr;
+    ASSERT_FALSE(other.OpenWindow(*dynamic_cast<Vireo::TNFileUser*>(otherFile.get()), 0, nullptr, nullptr, 0, &holder));
+    ASSERT_FALSE(holder->GotoRecord(1));
+    ASSERT_FALSE(holder->GetDataEntryModel().OpenRecord());
+
+    m_settings.findText = u"n";
+    m_settings.replaceText = u"NN";
+    m_settings.operation = FindReplaceType::kReplaceAll;
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    CFindReplace engine(*m_w, m_settings);
+    engine.DoFindReplace();
+    NSModalAnswers::clear();
+    EXPECT_EQ(engine.GetSummary().replaced, 3) << "the other records were replaced";
+    EXPECT_EQ(engine.GetLockedCount(), 1) << "the held record counts once";
+    EXPECT_EQ(engine.GetReportedError().Code(), CFindReplace::kRecordsLocked);
+    Vireo::ErrorCount counts;
+    ASSERT_TRUE(Vireo::ErrorCount::Retrieve(engine.GetReportedError(), counts));
+    EXPECT_EQ(counts.first, 1);
+    ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
+    ASSERT_FALSE(m_w->GotoRecord(1));
+    EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
+    holder->GetDataEntryModel().AbortRecord();
+    other.CloseFileUser(otherFile);
 }
 
 }
