@@ -64,9 +64,14 @@ bool EventSystem::RunHooks(IView* target, const IEvent& event)
     if (!target || !target->AllowEventsToBeHookedByView())
         return false;
     std::vector<IViewReference> hookers;
+    const IView* root = target->GetRootView();
+    for (auto it = m_hooks.rbegin(); it != m_hooks.rend(); ++it)
+        if (IView* hook = IView::ViewByIDIfExists(*it); hook && hook != target && hook->GetRootView() == root)
+            hookers.emplace_back(hook);
+    const size_t chained = hookers.size();
     for (IView* v = target->GetParent(); v; v = v->GetParent()) {
         if (v->HooksDescendantEvents())
-            hookers.insert(hookers.begin(), IViewReference(v));
+            hookers.insert(hookers.begin() + std::ptrdiff_t(chained), IViewReference(v));
     }
     for (auto& hooker : hookers) {
         if (hooker->OnHookedEvent(target, event))
@@ -88,6 +93,15 @@ void EventSystem::DeliverMouse(IView* target, IMouseEvent& event)
 IView* EventSystem::GetMouseCaptureView() const
 {
     return IView::ViewByIDIfExists(m_mouseCapture);
+}
+
+void EventSystem::RedirectMouseCapture(IView* from, IView* to)
+{
+    IView* capture = GetMouseCaptureView();
+    if (!m_buttonDown || m_explicitMouseCapture || !capture || !to || !from)
+        return;
+    if (capture == from || capture->IsDescendantOf(from))
+        m_mouseCapture = to->GetViewID();
 }
 
 IView* EventSystem::GetKeyboardCaptureView() const
@@ -116,6 +130,7 @@ void EventSystem::SystemEventRelativeToView_MouseDown(IView* root, const CoordPo
     Stamp(event, location, modifiers, timestamp);
     event.button = button;
     event.clickCount = clickCount;
+    event.synthesized = m_synthesizing;
     DeliverMouse(target, event);
 }
 
@@ -144,6 +159,7 @@ void EventSystem::SystemEventRelativeToView_MouseUp(IView* root, const CoordPoin
         Stamp(event, location, modifiers, timestamp);
         event.button = button;
         event.clickCount = clickCount;
+        event.synthesized = m_synthesizing;
         DeliverMouse(target.get(), event);
         target->OnEndMouseTracking();
     }
@@ -487,6 +503,29 @@ void EventSystem::ForgetSubtree(IView* subtreeRoot)
     if (inSubtree(m_keyboardCapture))
         m_keyboardCapture = IView::kNullViewID;
     std::erase_if(m_hover, inSubtree);
+}
+
+void EventSystem::SynthesizeMouseEvent(IView* root, const CoordPoint& location, uint32_t modifiers, int32_t button,
+    int32_t clickCount, bool down)
+{
+    const bool was = std::exchange(m_synthesizing, true);
+    if (down)
+        SystemEventRelativeToView_MouseDown(root, location, modifiers, button, 0, clickCount, true);
+    else
+        SystemEventRelativeToView_MouseUp(root, location, modifiers, button, 0, clickCount, true);
+    m_synthesizing = was;
+}
+
+void EventSystem::AddEventHook(IView* view)
+{
+    if (view && std::find(m_hooks.begin(), m_hooks.end(), view->GetViewID()) == m_hooks.end())
+        m_hooks.push_back(view->GetViewID());
+}
+
+void EventSystem::RemoveEventHook(IView* view)
+{
+    if (view)
+        std::erase(m_hooks, view->GetViewID());
 }
 
 void EventSystem::Reset()

@@ -431,6 +431,25 @@ bool IView::OnHookedEvent(IView* target, const IEvent& event)
     return false;
 }
 
+void IView::SynthesizeMouseButtonDown(const CoordPoint& localPoint, int32_t button, uint32_t modifiers, int32_t clickCount)
+{
+    IViewReference keep(this);
+    EventSystem::Get().SynthesizeMouseEvent(GetRootView(), ConvertPointToView(localPoint, nullptr), modifiers, button,
+        clickCount, true);
+}
+
+void IView::SynthesizeMouseButtonUp(const CoordPoint& localPoint, int32_t button, uint32_t modifiers, int32_t clickCount)
+{
+    IViewReference keep(this);
+    EventSystem::Get().SynthesizeMouseEvent(GetRootView(), ConvertPointToView(localPoint, nullptr), modifiers, button,
+        clickCount, false);
+}
+
+IView* IView::GetViewHit(const CoordPoint& localPoint)
+{
+    return EventSystem::HitTestFrom(GetRootView(), ConvertPointToView(localPoint, nullptr));
+}
+
 void IView::PassEventToView(IView* view, const IEvent& event)
 {
     if (!view)

@@ -190,6 +190,46 @@ uint32_t TextBuffer::FindLinebreak(uint32_t offset) const
     return kNone;
 }
 
+namespace {
+
+bool MatchesAt(const std::u16string& s, size_t at, std::u16string_view what, bool foldCase)
+{
+    if (at + what.size() > s.size())
+        return false;
+    for (size_t i = 0; i < what.size(); ++i) {
+        const char16_t a = s[at + i], b = what[i];
+        if (a == b)
+            continue;
+        if (!foldCase || u_foldCase(UChar32(a), U_FOLD_CASE_DEFAULT) != u_foldCase(UChar32(b), U_FOLD_CASE_DEFAULT))
+            return false;
+    }
+    return true;
+}
+
+}
+
+uint32_t TextBuffer::FindLiteral(std::u16string_view what, uint32_t from, bool foldCase) const
+{
+    const std::u16string& s = m_s.str();
+    if (what.empty() || from == kNone)
+        return kNone;
+    for (size_t at = from; at + what.size() <= s.size(); ++at)
+        if (MatchesAt(s, at, what, foldCase))
+            return uint32_t(at);
+    return kNone;
+}
+
+uint32_t TextBuffer::FindPrevLiteral(std::u16string_view what, uint32_t from, bool foldCase) const
+{
+    const std::u16string& s = m_s.str();
+    if (what.empty() || from == kNone || what.size() > s.size())
+        return kNone;
+    for (size_t at = std::min<size_t>(from, s.size() - what.size()) + 1; at-- > 0;)
+        if (MatchesAt(s, at, what, foldCase))
+            return uint32_t(at);
+    return kNone;
+}
+
 unistring TextBuffer::FoldCase(std::u16string_view s, int direction)
 {
     if (s.empty())

@@ -21,7 +21,8 @@ const char* kEngineSchema =
     " hash BLOB NOT NULL, rounds INTEGER NOT NULL, privset INTEGER NOT NULL, active INTEGER NOT NULL DEFAULT 1,"
     " must_change INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE container(tbl INTEGER NOT NULL, rid INTEGER NOT NULL, field INTEGER NOT NULL, rep INTEGER NOT NULL,"
-    " stream TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY(tbl, rid, field, rep, stream)) WITHOUT ROWID;";
+    " stream TEXT NOT NULL, data BLOB NOT NULL, ord INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(tbl, rid, field, rep, stream))"
+    " WITHOUT ROWID;";
 
 // The status record naming the account a file opens with by itself.
 const HBAbstractKey& AutoLoginKey()

@@ -191,7 +191,9 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
     sqlite3* db = m_user->GetFile().Handle();
     out = DBData();
     if (def.dataType == DBDataType::kContainer) {
-        sql::Stmt st(db, "SELECT stream, data FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?");
+        // Files written before streams kept their order read them by type.
+        sql::Stmt st(db, std::string("SELECT stream, data FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?")
+                + (HasStreamOrder(db) ? " ORDER BY ord, stream" : ""));
         st.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
         DBBinaryData bin;
         while (st.step() == SQLITE_ROW) {
@@ -250,6 +252,12 @@ DBData DBTableProxy::ColumnValue(sqlite3_stmt* st, int c, DBDataType type)
     return {};
 }
 
+bool DBTableProxy::HasStreamOrder(sqlite3* db)
+{
+    sql::Stmt st(db, "SELECT 1 FROM pragma_table_info('container') WHERE name = 'ord'");
+    return st.step() == SQLITE_ROW;
+}
+
 DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, const DBFieldDefinition& def, const DBData& v)
 {
     sqlite3* db = m_user->GetFile().Handle();
@@ -258,11 +266,17 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
         del.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
         if (int rc = del.exec(); rc != SQLITE_DONE)
             return SqlFail(rc);
-        sql::Stmt ins(db, "INSERT INTO container(tbl, rid, field, rep, stream, data) VALUES(?, ?, ?, ?, ?, ?)");
-        for (const auto& [type, data] : v.GetBinary().Streams()) {
+        if (!HasStreamOrder(db))
+            if (int rc = sqlite3_exec(db, "ALTER TABLE container ADD COLUMN ord INTEGER NOT NULL DEFAULT 0", nullptr, nullptr, nullptr);
+                rc != SQLITE_OK)
+                return SqlFail(rc);
+        sql::Stmt ins(db, "INSERT INTO container(tbl, rid, field, rep, stream, data, ord) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        const DBBinaryData& binary = v.GetBinary();
+        int64_t ord = 0;
+        for (const auto& type : binary.GetStreamOrder()) {
             ins.reset();
             ins.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
-            ins.bind(5, std::string_view(type.data(), 4)).bindBlob(6, data);
+            ins.bind(5, std::string_view(type.data(), 4)).bindBlob(6, *binary.GetStream(type)).bind(7, ord++);
             if (int rc = ins.exec(); rc != SQLITE_DONE)
                 return SqlFail(rc);
         }

@@ -42,25 +42,44 @@ const FieldLayoutObject* ActiveObjectBase::GetFieldLayoutObject() const
     return o && o->GetKind() == LayoutObject::kField ? static_cast<const FieldLayoutObject*>(o) : nullptr;
 }
 
+uint64_t ActiveObjectBase::ResolveField(const TNWindowModel& window, const FieldLayoutObject& f, DBFieldDefinition& def)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return 0;
+    // Only fields of the layout's own occurrence are edited here; a related
+    // field shows its value through its portal.
+    const unistring prefix = layout->GetTableAliasKey() + u"::";
+    if (layout->GetTableAliasKey().empty() || !f.GetFieldName().starts_with(prefix))
+        return 0;
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
+    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
+    const uint64_t field = table ? schema.FindField(table, f.GetFieldName().substr(prefix.size())) : 0;
+    if (!field || schema.GetFieldDefinition(table, field, def))
+        return 0;
+    return field;
+}
+
+Error ActiveObjectBase::ReadField(const TNWindowModel& window, uint64_t field, int16_t repetition, DBData& out)
+{
+    out = DBData();
+    TNEngineRowSet* rows = EngineRows(window);
+    const uint64_t rid = window.GetCurrentRecordID();
+    if (!field || !rows || !rid)
+        return {};
+    DBRecordCursor* edit = rows->GetEditCursor();
+    return edit && edit->GetRowID() == rid ? Error(edit->GetField(field, repetition, out))
+                                           : Error(rows->GetProxy().GetField(rid, field, repetition, out));
+}
+
 Error ActiveObjectBase::SetupField()
 {
     m_field = 0;
     const FieldLayoutObject* f = GetFieldLayoutObject();
-    const auto& layout = m_owner.GetLayout();
-    if (!f || !layout)
+    if (!f || !m_owner.GetLayout())
         return Error(108);
-    // Only fields of the layout's own occurrence are edited here; a related
-    // field shows its value through its portal.
-    const unistring prefix = layout->GetTableAliasKey() + u"::";
-    if (layout->GetTableAliasKey().empty() || !f->GetFieldName().starts_with(prefix))
-        return {};
-    DBSchema& schema = m_owner.GetFileUser().GetSchema();
-    const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
-    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
-    const uint64_t field = table ? schema.FindField(table, f->GetFieldName().substr(prefix.size())) : 0;
-    if (!field || schema.GetFieldDefinition(table, field, m_fieldDef))
-        return {};
-    m_field = field;
+    m_field = ResolveField(m_owner, *f, m_fieldDef);
     return {};
 }
 
@@ -141,15 +160,9 @@ Error ActiveObjectBase::EndModify(bool changed)
 Error ActiveObjectBase::LoadField()
 {
     m_data = DBData();
-    TNEngineRowSet* rows = EngineRows(m_owner);
-    const uint64_t rid = m_owner.GetCurrentRecordID();
-    if (m_field && rows && rid && m_owner.GetUserMode() == DataEntryView::kBrowseMode) {
-        DBRecordCursor* edit = rows->GetEditCursor();
-        Error e = edit && edit->GetRowID() == rid ? Error(edit->GetField(m_field, m_repetition, m_data))
-                                                  : Error(rows->GetProxy().GetField(rid, m_field, m_repetition, m_data));
-        if (e)
+    if (m_owner.GetUserMode() == DataEntryView::kBrowseMode)
+        if (Error e = ReadField(m_owner, m_field, m_repetition, m_data))
             return e;
-    }
     if (m_field && m_owner.GetUserMode() == DataEntryView::kFindMode)
         if (DBFindRequest* request = CurrentRequest(m_owner))
             for (const auto& c : request->criteria)

@@ -63,10 +63,29 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
     return {};
 }
 
+Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow,
+    std::optional<int64_t> rowOffset, const void*, TNStyle::State)
+{
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
+    if (rowOffset && *rowOffset > 0 && *rowOffset != m_window.GetCursor() + 1)
+        if (Error e = SelectRow(*rowOffset - 1))
+            return e;
+    if (key == LayoutObject::kNoObjectKey)
+        return ExitObject(true);
+    if (Error e = GotoObject(key, repetition))
+        return e;
+    if (portalRow > 0 && m_active)
+        m_active->SetPortal(m_active->GetPortalKey(), portalRow);
+    return {};
+}
+
 Error DataEntryModel::ExitObject(bool commit)
 {
     if (!m_active)
         return {};
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
     m_active->SetStateFlags(ActiveObjectBase::kExiting);
     Error e = m_active->GetKind() == ActiveObjectBase::kFieldObject ? m_active->Exit(commit) : m_active->ExitNonDataEntry();
     if (e && commit) {
@@ -120,6 +139,30 @@ Error DataEntryModel::GotoNextObject(bool forward)
     if (k == LayoutObject::kNoObjectKey)
         return Error(108);
     return GotoObject(k);
+}
+
+bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition,
+    uint8_t navigation) const
+{
+    const std::vector<LayoutObject::Key> order = EntryOrder();
+    if (order.empty())
+        return false;
+    const bool forward = navigation != kNavigateBackward;
+    auto at = std::find(order.begin(), order.end(), key);
+    if (key == LayoutObject::kNoObjectKey || at == order.end()) {
+        key = forward ? order.front() : order.back();
+    } else if (forward) {
+        if (++at == order.end())
+            return false;
+        key = *at;
+    } else {
+        if (at == order.begin())
+            return false;
+        key = *--at;
+    }
+    portalRow = 0;
+    repetition = 1;
+    return true;
 }
 
 Error DataEntryModel::OpenRecord()

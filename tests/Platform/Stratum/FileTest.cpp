@@ -310,3 +310,48 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
     }
     expectError(dir / "garbled.tnp12", DBErr::kDamaged);
 }
+
+namespace {
+
+TEST_F(StratumFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
+{
+    uint64_t table = 0, alias = 0, picture = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Pictures", table, &alias));
+    DBFieldDefinition def;
+    def.dataType = DBDataType::kContainer;
+    ASSERT_FALSE(schema().CreateField(table, u"Picture", def, picture));
+    auto order = [](const DBData& v) {
+        std::string s;
+        for (const auto& t : v.GetBinary().GetStreamOrder())
+            s += std::string(t.data(), 4) + "|";
+        return s;
+    };
+    DBBinaryData streams;
+    for (const char* t : { "ZLIB", "JPEG", "FNAM" })
+        streams.SetStream({ t[0], t[1], t[2], t[3] }, { uint8_t(t[0]) });
+    streams.SetStream(DBBinaryData::Type("ZLIB"), { 1, 2 });
+    ASSERT_EQ(order(DBData::Container(streams)), "ZLIB|JPEG|FNAM|") << "a stream set again keeps its place";
+    DBRowKey rid;
+    {
+        DBTableProxy proxy(*user, alias);
+        ASSERT_FALSE(proxy.NewRecord(rid));
+        ASSERT_FALSE(proxy.SetField(rid.Value(), picture, 1, DBData::Container(streams)));
+    }
+    Reopen();
+    DBData read;
+    ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
+    EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
+    EXPECT_EQ(*read.GetBinary().GetStream(DBBinaryData::Type("ZLIB")), (std::vector<uint8_t> { 1, 2 }));
+
+    // A file from before the order was kept reads its streams by type, and
+    // keeps the order from its next write on.
+    sqlite3* db = file().Handle();
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE container DROP COLUMN ord", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
+    EXPECT_EQ(order(read), "FNAM|JPEG|ZLIB|");
+    ASSERT_FALSE(DBTableProxy(*user, alias).SetField(rid.Value(), picture, 1, DBData::Container(streams)));
+    ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
+    EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
+}
+
+}

@@ -60,9 +60,23 @@ public:
     void CaptureMouseForView(IView* view, bool notify);
     void CaptureKeyboardForView(IView* view, bool notify);
     IView* GetMouseCaptureView() const;
+    // While a button is down: the rest of the click that the view (or a
+    // view inside it) captured goes to another view.
+    void RedirectMouseCapture(IView* from, IView* to);
     IView* GetKeyboardCaptureView() const;
     bool AnyMouseButtonDown() const { return m_buttonDown; }
     bool HasKeyboardFocus() const { return m_hasFocus; }
+
+    // A mouse-button event the program makes, marked as synthesized.
+    void SynthesizeMouseEvent(IView* root, const Vireo::CoordPoint& location, uint32_t modifiers, int32_t button,
+        int32_t clickCount, bool down);
+
+    // The hook chain: views that see every event of their own tree before
+    // its target (the last added first), ahead of the hooking ancestors.
+    // A hook answering true swallows the event.
+    void AddEventHook(IView* view);
+    void RemoveEventHook(IView* view);
+    size_t EventHookCount() const { return m_hooks.size(); }
 
     // The deepest visible view under the point (root coordinates) that
     // accepts the hit, or null.
@@ -95,6 +109,8 @@ private:
     Vireo::CoordPoint m_downRootLocation;
     bool m_hasFocus = true;
     std::vector<IView::ViewID> m_hover; // innermost first
+    std::vector<IView::ViewID> m_hooks; // in the order added
+    bool m_synthesizing = false;
     bool m_queueKeyboard = false;
     struct QueuedKeyEvent {
         IView::ViewID root;

@@ -72,6 +72,7 @@ public:
     using IEvent::IEvent;
     int32_t button = 0; // 0 primary, 1 secondary
     int32_t clickCount = 0;
+    bool synthesized = false; // made by the program, not the window
 };
 
 class IMouseButtonDownEvent : public IMouseEvent {

@@ -169,6 +169,18 @@ public:
     virtual void BeginForceRomanInputSourcesOnly();
     virtual void EndForceRomanInputSourcesOnly();
 
+    // Mouse events made by the program at a point of this view, entering
+    // its tree through the event system as the window's would (hooks,
+    // capture and hit testing included).
+    void SynthesizeMouseButtonDown(const Vireo::CoordPoint& localPoint, int32_t button, uint32_t modifiers,
+        int32_t clickCount = 1);
+    void SynthesizeMouseButtonUp(const Vireo::CoordPoint& localPoint, int32_t button, uint32_t modifiers,
+        int32_t clickCount = 1);
+    // The deepest view of this tree under a point of this view, or null.
+    IView* GetViewHit(const Vireo::CoordPoint& localPoint);
+    // The view at the top of this view's tree.
+    IView* GetTopMostView() { return GetRootView(); }
+
     static IView* GetKeyboardCapture();
     static IView* GetMouseCapture();
     static bool AnyMouseButtonDown();

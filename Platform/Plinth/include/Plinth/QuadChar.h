@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string_view>
 
 namespace Vireo {
 
@@ -22,8 +23,55 @@ public:
 
     friend constexpr auto operator<=>(QuadChar, QuadChar) = default;
 
+    // The types of container streams and of files.
+    static const QuadChar kType_None, kType_JPEG, kType_GIFf, kType_PNG, kType_BMP, kType_TIFF, kType_EPS, kType_EPSF,
+        kType_PICT, kType_JP2, kType_PSD, kType_FPX, kType_QIF, kType_SGI, kType_TGA, kType_MACP, kType_PDF, kType_FILE,
+        kType_ZLIB, kType_FORK, kType_snd, kType_EMBO, kType_XMLO2, kType_METO, kType_META, kType_SIGN, kType_REMO,
+        kType_ENCR, kType_MAIN, kType_main, kType_moov, kType_FNAM, kType_SIZE;
+
+    // The type of a file name extension (without the dot, any case);
+    // kType_FILE when the extension is not known.
+    static QuadChar GetTypeFromFileExtension(std::string_view extension, bool ignoreCase = true);
+    static bool IsDocumentType(QuadChar type);
+    static bool IsAudioType(QuadChar type);
+    static bool IsVideoType(QuadChar type);
+
 private:
     uint32_t m_value = 0;
 };
+
+inline constexpr QuadChar QuadChar::kType_None {};
+inline constexpr QuadChar QuadChar::kType_JPEG { 'J', 'P', 'E', 'G' };
+inline constexpr QuadChar QuadChar::kType_GIFf { 'G', 'I', 'F', 'f' };
+inline constexpr QuadChar QuadChar::kType_PNG { 'P', 'N', 'G', 'f' };
+inline constexpr QuadChar QuadChar::kType_BMP { 'B', 'M', 'P', 'f' };
+inline constexpr QuadChar QuadChar::kType_TIFF { 'T', 'I', 'F', 'F' };
+inline constexpr QuadChar QuadChar::kType_EPS { 'E', 'P', 'S', ' ' };
+inline constexpr QuadChar QuadChar::kType_EPSF { 'E', 'P', 'S', 'F' };
+inline constexpr QuadChar QuadChar::kType_PICT { 'P', 'I', 'C', 'T' };
+inline constexpr QuadChar QuadChar::kType_JP2 { 'J', 'P', '2', ' ' };
+inline constexpr QuadChar QuadChar::kType_PSD { '8', 'B', 'P', 'S' };
+inline constexpr QuadChar QuadChar::kType_FPX { 'F', 'P', 'i', 'x' };
+inline constexpr QuadChar QuadChar::kType_QIF { 'q', 't', 'i', 'f' };
+inline constexpr QuadChar QuadChar::kType_SGI { '.', 'S', 'G', 'I' };
+inline constexpr QuadChar QuadChar::kType_TGA { 'T', 'P', 'I', 'C' };
+inline constexpr QuadChar QuadChar::kType_MACP { 'P', 'N', 'T', 'G' };
+inline constexpr QuadChar QuadChar::kType_PDF { 'P', 'D', 'F', ' ' };
+inline constexpr QuadChar QuadChar::kType_FILE { 'F', 'I', 'L', 'E' };
+inline constexpr QuadChar QuadChar::kType_ZLIB { 'Z', 'L', 'I', 'B' };
+inline constexpr QuadChar QuadChar::kType_FORK { 'F', 'O', 'R', 'K' };
+inline constexpr QuadChar QuadChar::kType_snd { 's', 'n', 'd', ' ' };
+inline constexpr QuadChar QuadChar::kType_EMBO { 'E', 'M', 'B', 'O' };
+inline constexpr QuadChar QuadChar::kType_XMLO2 { 'X', 'M', 'L', '2' };
+inline constexpr QuadChar QuadChar::kType_METO { 'M', 'E', 'T', 'O' };
+inline constexpr QuadChar QuadChar::kType_META { 'M', 'E', 'T', 'A' };
+inline constexpr QuadChar QuadChar::kType_SIGN { 'S', 'I', 'G', 'N' };
+inline constexpr QuadChar QuadChar::kType_REMO { 'R', 'E', 'M', 'O' };
+inline constexpr QuadChar QuadChar::kType_ENCR { 'E', 'N', 'C', 'R' };
+inline constexpr QuadChar QuadChar::kType_MAIN { 'M', 'A', 'I', 'N' };
+inline constexpr QuadChar QuadChar::kType_main { 'm', 'a', 'i', 'n' };
+inline constexpr QuadChar QuadChar::kType_moov { 'm', 'o', 'o', 'v' };
+inline constexpr QuadChar QuadChar::kType_FNAM { 'F', 'N', 'A', 'M' };
+inline constexpr QuadChar QuadChar::kType_SIZE { 'S', 'I', 'Z', 'E' };
 
 }

@@ -49,6 +49,13 @@ public:
     // The next paragraph break at or after offset, kNone when none.
     uint32_t FindLinebreak(uint32_t offset) const;
 
+    // The first occurrence of the text starting at or after from, or the
+    // last one starting at or before from; kNone when there is none. With
+    // foldCase, letters compare by their case folding (offsets stay those
+    // of this text).
+    uint32_t FindLiteral(std::u16string_view what, uint32_t from, bool foldCase) const;
+    uint32_t FindPrevLiteral(std::u16string_view what, uint32_t from, bool foldCase) const;
+
     // Case folding of a whole string: 0 upper, 1 lower, 2 title.
     static unistring FoldCase(std::u16string_view s, int direction);
 

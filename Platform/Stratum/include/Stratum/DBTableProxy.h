@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace Vireo {
@@ -62,6 +63,8 @@ private:
     DBError UpdateCalculations(uint64_t rid);
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
     DBError WriteValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v);
+    // Whether the file keeps the stored order of container streams.
+    static bool HasStreamOrder(sqlite3* db);
     DBFileUser* m_user;
     uint64_t m_alias;
     uint64_t m_table = 0;

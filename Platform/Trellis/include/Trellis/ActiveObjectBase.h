@@ -109,6 +109,12 @@ public:
     void ResetValueListIter() { m_valueList.reset(); }
     Error CreateValueListIter(bool fromIndex);
 
+    // The engine field a field object of the window's layout shows (0 for
+    // none or a related field), with its definition.
+    static uint64_t ResolveField(const TNWindowModel& window, const FieldLayoutObject& object, DBFieldDefinition& def);
+    // The stored value of the field in the window's current record.
+    static Error ReadField(const TNWindowModel& window, uint64_t field, int16_t repetition, DBData& out);
+
 protected:
     virtual std::unique_ptr<DSText> CreateTextObject() { return nullptr; }
     virtual void OnSetupField() {}

@@ -4,8 +4,11 @@
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/TNStyle.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -23,6 +26,15 @@ public:
     // edit kept). Error 3 outside browse and find mode, 108 for an object
     // the layout does not have or that takes no entry.
     Error GotoObject(LayoutObject::Key key, int16_t repetition = 1);
+    // The same at a record (its offset from 1; the current one without)
+    // and a portal row, for a click (event, handed on, not kept) or a
+    // keyboard move. kNoObjectKey leaves the active object.
+    Error GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow, std::optional<int64_t> rowOffset,
+        const void* event, TNStyle::State state);
+    // For tests: the next go-to or exit answers the code and changes
+    // nothing; 3000 stands for a trigger script that must run first.
+    void SetNextAnswer(int16_t code) { m_nextAnswer = code; }
+    void SetNextAnswerTriggerPending(bool on) { SetNextAnswer(on ? 3000 : 0); }
     // Leaves the active object; with commit its edit is kept.
     Error ExitObject(bool commit);
     // The object after (or before) the active one in the entry order:
@@ -30,6 +42,12 @@ public:
     // right, wrapping around. kNoObjectKey when the layout has none.
     LayoutObject::Key NextObject(bool forward) const;
     Error GotoNextObject(bool forward);
+    // Steps the key through the entry order without entering: 0x4C forward,
+    // 0x48 backward; from kNoObjectKey the first (last) object. False past
+    // the end (no wrap). The portal row and repetition are set for the
+    // object found.
+    static constexpr uint8_t kNavigateForward = 0x4C, kNavigateBackward = 0x48;
+    bool GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition, uint8_t navigation) const;
 
     // The record of the window's table created last; 0 when there is none.
     uint64_t GetLastRecordID() const;
@@ -88,6 +106,7 @@ private:
     TNWindowModel& m_window;
     std::unique_ptr<ActiveObjectBase> m_active;
     uint64_t m_openRid = 0;
+    int16_t m_nextAnswer = 0;
     DBRequestCursor m_requests;
     friend class TNWindowModel;
 };

@@ -1,5 +1,8 @@
 #include "DesignSurface/PartsView.h"
 
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutPartBlockView.h"
 #include "DesignSurface/LayoutPartBlockViewController.h"
@@ -313,6 +316,14 @@ void PartsView::OnMouseDown(const IMouseButtonDownEvent* event)
         return;
     }
     SetShowFieldFrames(true);
+    // A click beside the objects leaves the one being edited.
+    if (auto* active = dynamic_cast<IActiveObjectView*>(m_layoutView ? m_layoutView->GetActiveObjectView() : nullptr))
+        LayoutObjectBehavior::ReportError(m_window, active->EnterObject(*this, event));
+}
+
+bool PartsView::CanAcceptEvent(const IEvent*) const
+{
+    return m_window.GetUserMode() == DEV::kBrowseMode;
 }
 
 void PartsView::OnMouseUp(const IMouseButtonUpEvent* event)

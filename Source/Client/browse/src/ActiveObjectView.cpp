@@ -1,19 +1,47 @@
 #include "browse/ActiveObjectView.h"
 
+#include "browse/AOGotoObjectTrigger.h"
 #include "browse/ActiveObject.h"
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
+#include "browse/FieldBoundaryView.h"
+#include "browse/GestureEventTrigger.h"
+#include "browse/MouseEventTrigger.h"
 
+#include "browse/ActiveTextView.h"
+#include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
 #include "framework/XTextInputEvent.h"
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBFontManager.h"
+#include "Trellis/ActiveObjectState.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/ViewTargetDescriptor.h"
+
+std::vector<int32_t> ActiveObjectView::sNotices;
 
 namespace {
+
+using DEV = Vireo::DataEntryView;
+using Key = Vireo::LayoutObject::Key;
+constexpr int16_t kTriggerPending = Vireo::ScriptRuntimeBase::kErrTriggerPending;
+constexpr int16_t kTargetVanished = 3;
+constexpr int32_t kButtonKind = 10;
+constexpr int16_t kNoPartType = 9;
+constexpr int32_t kNoticeFocusChanged = 2;
 
 // The view system's modifier bits as a key event's.
 int EventModifiers(uint32_t modifiers)
@@ -30,74 +58,611 @@ int EventModifiers(uint32_t modifiers)
     return out;
 }
 
+bool IsPointerEvent(IEvent::Type type)
+{
+    switch (type) {
+    case IEvent::kMouseMove:
+    case IEvent::kMouseDragBegin:
+    case IEvent::kMouseDrag:
+    case IEvent::kMouseDragEnd:
+    case IEvent::kMouseEnter:
+    case IEvent::kMouseLeave:
+    case IEvent::kScrollWheel:
+        return true;
+    default:
+        return false;
+    }
 }
 
-ActiveObject* ActiveObjectView::Active() const { return BRWS_GetActive(m_window); }
-
-int32_t ActiveObjectView::EnterObject(LayoutObjectView& view, const IEvent* event, int64_t, Vireo::TNStyle::State)
+template <typename T>
+T* Owning(IView* view)
 {
-    const Vireo::LayoutObject* object = view.GetLayoutObject();
-    if (!object)
-        return 108;
-    Vireo::Error e = m_window.GetDataEntryModel().GotoObject(object->GetKey(), view.GetRepetition());
-    if (e)
-        return e.Code();
-    m_original = &view;
-    // In the root's tree, so that it can hold the root's keyboard.
-    if (!GetParent())
-        if (IView* root = view.GetRootView(); root && root != this)
-            root->AddChild(this);
-    EventSystem::Get().CaptureKeyboardForView(this, true);
-    // A click puts the caret where it went down.
-    ActiveObject* active = Active();
-    XInteractiveText* text = active ? active->GetText() : nullptr;
-    if (active && event && event->GetType() == IEvent::kMouseDown
-        && static_cast<const IMouseEvent*>(event)->button == 1) {
-        // The secondary button keeps the selection and shows the field's menu.
-        const auto& b = object->GetBounds();
-        active->TrackContextMenu({ double(b.left) + event->location.x, double(b.top) + event->location.y });
-        return 0;
+    for (IView* v = view; v; v = v->GetParent())
+        if (auto* t = dynamic_cast<T*>(v))
+            return t;
+    return nullptr;
+}
+
+// Where the layout object lies in the layout's part list, or -1.
+int16_t PartIndexOf(const Vireo::TNWindowModel& window, const Vireo::LayoutObject& object)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return -1;
+    const int index = layout->GetPartList().PartAt(object.GetBounds().top);
+    return int16_t(index);
+}
+
+Vireo::ScriptRuntimeBase* Runtime(TNDocWindow& window) { return window.GetScriptRuntime(); }
+
+}
+
+ActiveObjectView::ActiveObjectView(TNDocWindow& window)
+    : m_window(window)
+    , m_handler(window)
+    , m_mapper(std::make_unique<Vireo::DBFontMapper>(window.GetFileUser().GetFile()))
+    , m_activeText(new ActiveTextView(*m_mapper))
+{
+    m_activeText->Init(this);
+    m_activeText->SetTextViewDelegate(this);
+    EventSystem::Get().AddEventHook(this);
+    SetVisible(false);
+}
+
+ActiveObjectView::~ActiveObjectView()
+{
+    EventSystem::Get().RemoveEventHook(this);
+    SetLayoutView(nullptr);
+    if (m_clone)
+        m_clone->Uninstall();
+}
+
+void ActiveObjectView::Init(LayoutView& layoutView) { SetLayoutView(&layoutView); }
+
+void ActiveObjectView::SetLayoutView(LayoutView* view)
+{
+    LayoutView* old = m_layoutView.get();
+    if (old == view)
+        return;
+    if (old)
+        old->UnRegister(this);
+    m_layoutView = view;
+    if (view)
+        view->Register(this, false, nullptr);
+}
+
+LayoutView* ActiveObjectView::GetLayoutView() const { return m_layoutView.get(); }
+
+ActiveObject* ActiveObjectView::GetActiveObject() const { return BRWS_GetActive(m_window); }
+
+FieldBoundaryView* ActiveObjectView::GetBoundaryView() const { return dynamic_cast<FieldBoundaryView*>(m_boundary.get()); }
+
+// Hooked events
+
+bool ActiveObjectView::OnHookedEvent(IView* target, const IEvent& event)
+{
+    IView* previous = std::exchange(m_eventView, target);
+    IViewReference keep(this);
+    const bool pass = OnHookedEvent(&event);
+    m_eventView = previous;
+    return !pass;
+}
+
+bool ActiveObjectView::OnHookedEvent(const IEvent* event)
+{
+    if (!event)
+        return true;
+    LayoutView* layout = GetLayoutView();
+    if (!m_source && m_passEvents && !(layout && layout->GetActivePopoverView()))
+        return true;
+    const IEvent::Type type = event->GetType();
+    if (type == IEvent::kMouseUp) {
+        if (!m_passEvents) {
+            m_passEvents = true;
+            return false;
+        }
+        return HookMouseEvent(*event, false);
     }
-    if (active && event && event->GetType() == IEvent::kMouseDown
-        && active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePopupMenu) {
-        // A click on a pop-up menu field shows its menu, from the next idle pass.
-        active->SetFlag(Vireo::ActiveObjectBase::kFlagOpenPopupAtIdle, true);
-        return 0;
+    if (type == IEvent::kMouseDown)
+        return HookMouseEvent(*event, true);
+    if (IsPointerEvent(type))
+        return m_passEvents;
+    if (type == IEvent::kGesture)
+        return HookGesture(static_cast<const IGestureEvent&>(*event));
+    return true;
+}
+
+bool ActiveObjectView::HookGesture(const IGestureEvent& event)
+{
+    LayoutView* layout = GetLayoutView();
+    IView* popover = layout ? layout->GetActivePopoverView() : nullptr;
+    if (m_window.GetUserMode() == DEV::kLayoutMode || !popover || (m_eventView && (m_eventView == popover || m_eventView->IsDescendantOf(popover))))
+        return true;
+    Vireo::Error e = m_window.GetDataEntryModel().ExitObject(true);
+    if (e.Code() == kTriggerPending)
+        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
+            runtime->CaptureTriggerAction(std::make_unique<GestureEventTrigger>(m_eventView, event), nullptr, true);
+    return !e;
+}
+
+bool ActiveObjectView::HookMouseEvent(const IEvent& event, bool down)
+{
+    std::unique_ptr<MouseEventTrigger> trigger = down
+        ? std::make_unique<MouseEventTrigger>(m_eventView, static_cast<const IMouseButtonDownEvent&>(event))
+        : std::make_unique<MouseEventTrigger>(m_eventView, static_cast<const IMouseButtonUpEvent&>(event));
+    IView* targetView = nullptr;
+    IActiveObjectViewEventTarget* target = nullptr;
+    for (IView* v = m_eventView; v && !target; v = v->GetParent())
+        if ((target = dynamic_cast<IActiveObjectViewEventTarget*>(v)))
+            targetView = v;
+    const bool accepts = target && target->CanAcceptEvent(&event);
+    const int16_t mode = m_window.GetUserMode();
+    bool exitFirst = down && !accepts && !IsInOrphanedHierarchy();
+    if (mode == DEV::kLayoutMode && m_clone && targetView && targetView != m_clone.get()
+        && dynamic_cast<FieldTextView*>(targetView) == nullptr && dynamic_cast<LayoutObjectView*>(targetView)
+        && static_cast<LayoutObjectView*>(targetView)->GetObjectKind() == Vireo::LayoutObject::kText)
+        exitFirst = true;
+    // A click into the object being edited goes to it untouched.
+    if ((targetView && dynamic_cast<LayoutObjectView*>(targetView) && HostsView(*targetView))
+        || (m_eventView && HostsView(*m_eventView)))
+        return true;
+
+    bool holdBack = false;
+    bool exitFailed = false;
+    if (exitFirst && m_source) {
+        // A click elsewhere leaves the object, keeping its edit.
+        Vireo::Error e = m_window.GetDataEntryModel().ExitObject(true);
+        if (e.Code() == kTriggerPending) {
+            if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
+                runtime->CaptureTriggerAction(std::move(trigger), nullptr, true);
+            holdBack = true;
+        } else if (e) {
+            LayoutObjectBehavior::ReportError(m_window, e.Code());
+            holdBack = true;
+            exitFailed = true;
+        } else {
+            holdBack = !(accepts || m_window.IsTableView());
+        }
+    } else if (!down && !accepts && m_source) {
+        return false;
     }
-    if (text && event && event->GetType() == IEvent::kMouseDown) {
-        const auto& b = object->GetBounds();
-        const Vireo::CoordPoint at { double(b.left) + event->location.x, double(b.top) + event->location.y };
-        if (active->MouseClickInActiveText(true)) {
-            text->MouseClick(at, (event->modifiers & IEvent::kShiftKey) != 0, event->modifiers);
-            text->MouseUp(at);
-            active->FinishMouseClickInActiveText(true);
+
+    LayoutView* layout = GetLayoutView();
+    IView* popover = layout ? layout->GetActivePopoverView() : nullptr;
+    if (mode != DEV::kLayoutMode && !exitFailed && down && popover) {
+        const Vireo::CoordPoint inPopover = popover->ConvertPointFromView(event.rootLocation, nullptr);
+        if ((m_eventView && (m_eventView == popover || m_eventView->IsDescendantOf(popover))) || popover->HitTest(inPopover))
+            return true;
+        const Vireo::CoordRect visible = layout->GetVisibleBounds();
+        const Vireo::CoordPoint p = layout->ConvertPointFromView(event.rootLocation, nullptr);
+        if (!(p.x >= visible.left && p.y >= visible.top && p.x < visible.Right() && p.y < visible.Bottom()))
+            return true;
+    }
+
+    if (holdBack) {
+        m_passEvents = false;
+        return false;
+    }
+    m_passEvents = true;
+    if (exitFirst && mode != DEV::kLayoutMode) {
+        // The click lands where it went down in the tree as it is now.
+        m_window.RebuildLayoutViewIfNeeded();
+        if (trigger)
+            trigger->PerformAction(m_window);
+        return false;
+    }
+    return true;
+}
+
+// Entering and leaving objects
+
+int32_t ActiveObjectView::EnterObject(LayoutObjectView& view, const IEvent* event, int64_t portalRow,
+    Vireo::TNStyle::State state)
+{
+    return EnterObjectImpl(&view, event, portalRow, state).Code();
+}
+
+int32_t ActiveObjectView::EnterObject(PartsView& view, const IEvent* event)
+{
+    return EnterObjectImpl(&view, event, 0, Vireo::TNStyle::kNormal).Code();
+}
+
+Vireo::Error ActiveObjectView::ExitObject(const IEvent* event)
+{
+    return EnterObjectImpl(nullptr, event, 0, Vireo::TNStyle::kNormal);
+}
+
+Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event, int64_t portalRow,
+    Vireo::TNStyle::State state)
+{
+    Vireo::Error result;
+    if (!event && view && view == m_clone.get())
+        return result;
+    const auto* down = event && event->GetType() == IEvent::kMouseDown ? static_cast<const IMouseButtonDownEvent*>(event) : nullptr;
+    auto* objectView = dynamic_cast<LayoutObjectView*>(view);
+    PartsView* parts = objectView ? objectView->GetPartsView() : Owning<PartsView>(view);
+    const bool noView = !parts && !objectView;
+    if (!noView && !GetLayoutView()) {
+        LayoutView* layout = objectView ? objectView->GetLayoutView() : parts->GetLayoutView();
+        if (layout)
+            Init(*layout);
+    }
+
+    // The row and part of the target.
+    const Vireo::LayoutObject* object = objectView ? objectView->GetLayoutObject() : nullptr;
+    Key key = Vireo::LayoutObject::kNoObjectKey;
+    int16_t partIndex = -1;
+    int64_t rowOffset = m_window.GetCurrentRecordID() ? m_window.GetCursor() + 1 : 0;
+    if (object) {
+        partIndex = PartIndexOf(m_window, *object);
+        key = object->GetKey();
+        if (parts)
+            rowOffset = parts->GetRecOffset();
+    } else if (parts && !parts->GetPartIndexes().empty()) {
+        partIndex = parts->GetPartIndexes().front();
+        rowOffset = parts->GetRecOffset();
+    }
+
+    Vireo::ActiveObjectState activeState(m_window);
+    Vireo::ViewTargetDescriptor target(m_window);
+    if (!noView && partIndex != -1) {
+        const auto& layout = m_window.GetLayout();
+        const auto& partList = layout->GetPartList();
+        target.rowOffset = rowOffset;
+        target.isCurrentRow = rowOffset == m_window.GetCursor() + 1;
+        target.partType = size_t(partIndex) < partList.Count() ? int16_t(partList.GetPart(size_t(partIndex)).GetType()) : kNoPartType;
+        target.field16 = -1;
+        target.repetition = objectView && objectView->GetBehavior() ? objectView->GetBehavior()->GetRepetition() : 1;
+        target.objectKey = key;
+        target.portalRow = portalRow;
+        if (portalRow > 0) {
+            const ActiveObject* active = GetActiveObject();
+            target.portalRowChanged = !(active && active->GetPortalRow() == portalRow);
+        }
+        if (object)
+            target.kindCode = object->GetKind() == Vireo::LayoutObject::kButton ? kButtonKind : object->GetKind();
+    }
+
+    Key resolved = key;
+    if (!target.ResolveFocusChange(activeState, resolved)) {
+        if (objectView && objectView->GetBehavior() && objectView->GetBehavior()->IsActiveObject(false))
+            MakeActiveView(objectView, event, true);
+        return result;
+    }
+
+    std::unique_ptr<MouseEventTrigger> trigger = down && m_eventView ? std::make_unique<MouseEventTrigger>(m_eventView, *down)
+        : down && view ? std::make_unique<MouseEventTrigger>(view, *down) : nullptr;
+    const IView::weak_ptr<> viewAlive(view);
+    Vireo::DataEntryModel& model = m_window.GetDataEntryModel();
+    if (noView) {
+        result = model.GotoObject(Vireo::LayoutObject::kNoObjectKey, 1, 0, std::nullopt, nullptr, Vireo::TNStyle::kNormal);
+    } else if (event) {
+        if (TextView* text = m_activeText->GetTextView())
+            text->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(true);
+        result = model.GotoObject(resolved, target.repetition, portalRow,
+            target.rowOffset > 0 ? std::optional<int64_t>(target.rowOffset) : std::nullopt, event, state);
+    }
+
+    const bool vanished = objectView
+        && (!viewAlive || objectView->IsInOrphanedHierarchy() || !objectView->GetLayoutObjectFresh());
+    if (vanished) {
+        result = Vireo::Error(kTargetVanished);
+        if (trigger)
+            trigger->PerformAction(m_window);
+    } else if (result.Code() == kTriggerPending) {
+        const IMouseEvent* mouse = event && (event->GetType() == IEvent::kMouseDown || event->GetType() == IEvent::kMouseUp)
+            ? static_cast<const IMouseEvent*>(event) : nullptr;
+        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
+            runtime->CaptureTriggerAction(std::make_unique<AOGotoObjectTrigger>(this, target, m_eventView ? m_eventView : view, mouse),
+                &activeState, true);
+    } else if (!result) {
+        ActiveObject* active = GetActiveObject();
+        if (object && active && active->GetObjectKey() == resolved) {
+            if (down && down->button == 1) {
+                // The secondary button keeps the selection and shows the field's menu.
+                MakeActiveView(objectView, event, true);
+                const auto& b = object->GetBounds();
+                active->TrackContextMenu({ double(b.left) + down->location.x, double(b.top) + down->location.y });
+            } else if (down && active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePopupMenu) {
+                // A click on a pop-up menu field shows its menu, from the next idle pass.
+                MakeActiveView(objectView, event, true);
+                active->SetFlag(Vireo::ActiveObjectBase::kFlagOpenPopupAtIdle, true);
+            } else {
+                MouseInActive(objectView, event, false);
+            }
         }
     }
-    return 0;
+    return result;
 }
 
-LayoutObjectView* ActiveObjectView::GetOriginalView() const
+Vireo::Error ActiveObjectView::EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event)
 {
-    ActiveObject* active = Active();
-    const Vireo::LayoutObject* object = m_original ? m_original->GetLayoutObject() : nullptr;
-    return active && object && object->GetKey() == active->GetObjectKey() ? m_original.get() : nullptr;
+    if (!event)
+        return {};
+    Vireo::ActiveObjectState activeState(m_window);
+    Vireo::ViewTargetDescriptor target(m_window);
+    const auto& layout = m_window.GetLayout();
+    const int16_t partIndex = view && !view->GetPartIndexes().empty() ? view->GetPartIndexes().front() : -1;
+    target.rowOffset = m_window.GetCursor() + 1;
+    target.isCurrentRow = true;
+    target.partType = layout && partIndex >= 0 && size_t(partIndex) < layout->GetPartList().Count()
+        ? int16_t(layout->GetPartList().GetPart(size_t(partIndex)).GetType()) : kNoPartType;
+    Key resolved = Vireo::LayoutObject::kNoObjectKey;
+    if (!target.ResolveFocusChange(activeState, resolved))
+        return {};
+    if (TextView* text = m_activeText->GetTextView())
+        text->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(true);
+    Vireo::Error e = m_window.GetDataEntryModel().GotoObject(resolved, 1, target.portalRow,
+        std::optional<int64_t>(target.rowOffset), event, Vireo::TNStyle::kNormal);
+    if (e.Code() == kTriggerPending) {
+        target.rowOffset = view ? view->GetRecOffset() : 0;
+        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
+            runtime->CaptureTriggerAction(std::make_unique<AOGotoObjectTrigger>(this, target, view, event), &activeState, true);
+    }
+    return e;
 }
 
-bool ActiveObjectView::HostsView(const IView& view) const
+void ActiveObjectView::EnterText(LayoutObjectView* view, const IEvent* event, int16_t owner, int value)
 {
-    const IView* original = GetOriginalView();
-    for (const IView* v = &view; v; v = v->GetParent())
-        if (v == original || v == this)
-            return true;
-    return false;
+    (void)owner;
+    (void)value;
+    if (!view)
+        return;
+    if (view == m_source.get() || HostsView(*view)) {
+        MouseInActive(view, event, false);
+        return;
+    }
+    ActiveObject* active = GetActiveObject();
+    const Vireo::LayoutObject* object = view->GetLayoutObject();
+    if (active && object && active->GetObjectKey() == object->GetKey()) {
+        MakeActiveView(view, event, false);
+        return;
+    }
+    MouseInActive(view, event, false);
+}
+
+void ActiveObjectView::MouseInActive(LayoutObjectView* view, const IEvent* event, bool forwardMouseUp)
+{
+    ActiveObject* active = GetActiveObject();
+    if (!active || active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveNothing || (view && HostsView(*view)))
+        return;
+    m_enteringClick = true;
+    const bool down = event && event->GetType() == IEvent::kMouseDown;
+    const bool up = event && event->GetType() == IEvent::kMouseUp;
+    MakeActiveView(view, event, true);
+    if (!down && !up) {
+        m_enteringClick = false;
+        return;
+    }
+    const auto& mouse = static_cast<const IMouseEvent&>(*event);
+    if (up && forwardMouseUp && m_eventView) {
+        // The click again over the clone, as a full click at the same place.
+        IView* top = m_eventView->GetTopMostView();
+        Vireo::CoordPoint at = event->rootLocation;
+        if (m_clone && m_source)
+            at = m_clone->ConvertPointToView(m_source->ConvertPointFromView(event->rootLocation, nullptr), nullptr);
+        MouseEventTrigger(top, at, mouse.button, mouse.modifiers, true).PerformAction(m_window);
+    }
+    IView* responder = m_clone && m_activeText->GetParent() == m_clone.get() ? m_activeText->GetMouseResponder() : nullptr;
+    if (responder) {
+        // The rest of the click belongs to the text: its mouse-up goes there too.
+        EventSystem::Get().RedirectMouseCapture(m_source.get(), responder);
+        IView::PassEventToView(responder, *event);
+    }
+    m_enteringClick = false;
+}
+
+void ActiveObjectView::TearDownActiveView(LayoutObjectView* old, const IEvent* event, bool resignOld)
+{
+    if (resignOld)
+        old->ResignActive(event);
+    SetVisible(false);
+    NeedsDisplay();
+    m_activeText->EndInteractiveText();
+    RemoveAllChildren();
+    if (LayoutObjectBehavior* behavior = old->GetBehavior())
+        behavior->SetClonedView(nullptr);
+    if (m_clone) {
+        m_clone->SetTextView(nullptr);
+        m_clone->Uninstall();
+        m_clone = nullptr;
+    }
+    m_activeText->RemoveFromParent();
+    if (IView* boundary = m_boundary.get())
+        boundary->RemoveFromParent();
+    m_boundary = nullptr;
+    if (!old->IsInOrphanedHierarchy())
+        old->DoSetObjectVisible(false);
+}
+
+void ActiveObjectView::MakeActiveView(LayoutObjectView* view, const IEvent* event, bool resignOld)
+{
+    if (view && (view == m_source.get() || HostsView(*view)))
+        return;
+    IViewReference keep(this);
+    Vireo::RefCountedObjPtr<LayoutObjectView> old = m_source;
+    m_source = view;
+    if (old)
+        TearDownActiveView(old.get(), event, resignOld);
+    ActiveObject* active = GetActiveObject();
+    if (view) {
+        const bool flag = view->GetScrollBarFlag();
+        view->SetScrollBarFlag(active && active->HasFlag(Vireo::ActiveObjectBase::kFlagVerticalScroll));
+        m_clone = view->Clone();
+        view->SetScrollBarFlag(flag);
+        if (!GetLayoutView())
+            if (LayoutView* layout = view->GetLayoutView())
+                Init(*layout);
+    }
+    if (m_clone) {
+        IView* host = GetHostForView(view);
+        bool visible = view->IsVisible();
+        for (LayoutObjectView* p = view->GetParentLayoutObjectView(); visible && p; p = p->GetParentLayoutObjectView())
+            visible = p->IsVisible();
+        view->SetVisible(false);
+        view->NeedsDisplay();
+        const Vireo::LayoutObject* object = view->GetLayoutObject();
+        if (object && (object->GetRotation() == 900 || object->GetRotation() == 2700) && view->GetParent()) {
+            auto boundary = Vireo::MakeRefCounted<FieldBoundaryView>(*view);
+            view->GetParent()->AddChild(boundary.get());
+            boundary->SetFrame(view->GetFrame());
+            m_boundary = boundary.get();
+        }
+        if (host) {
+            // In front of the host's other children.
+            if (GetParent())
+                RemoveFromParent();
+            host->AddChild(this);
+        }
+        if (LayoutObjectBehavior* behavior = view->GetBehavior())
+            behavior->SetClonedView(m_clone.get());
+        AddChild(m_clone.get());
+        m_clone->AddedToLayoutView(false, true, view->GetPartsView());
+        UpdateFrameFromLayoutObjectModel(true);
+        if (HasInteractiveText())
+            MoveTextIntoClone(event);
+        else
+            m_clone->LayoutComponentsIfNeeded(true);
+        SetVisible(visible || view->IsObjectVisible(true));
+        NeedsDisplay();
+    } else if (LayoutView* layout = GetLayoutView()) {
+        if (GetParent() != layout) {
+            if (GetParent())
+                RemoveFromParent();
+            layout->AddChild(this);
+        }
+        SetVisible(false);
+    }
+    if (view && m_pendingScroll > 0)
+        ScrollActiveViewToVisible(m_pendingScroll == 2);
+    if (LayoutObjectView* shown = m_clone ? m_clone.get() : m_source.get()) {
+        const uint8_t kind = shown->GetObjectKind();
+        if (kind != Vireo::LayoutObject::kTabControl && kind != Vireo::LayoutObject::kTabPanel)
+            PostNotice(shown, kNoticeFocusChanged);
+    }
+    CaptureKeyboard(m_source != nullptr);
+    if (active)
+        active->OnActiveViewChanged();
+}
+
+void ActiveObjectView::MoveTextIntoClone(const IEvent* event)
+{
+    m_clone->SetTextView(nullptr);
+    m_activeText->ClearCurrentInteractiveText();
+    m_clone->AddChild(m_activeText.get());
+    m_clone->SetTextView(m_activeText.get());
+    m_clone->LayoutComponentsIfNeeded(true);
+    BeginInteractiveText(event && (event->GetType() == IEvent::kMouseDown || event->GetType() == IEvent::kMouseUp));
 }
 
 void ActiveObjectView::EndActiveView()
 {
-    m_original = nullptr;
-    if (IView::GetKeyboardCapture() == this)
+    const IView::weak_ptr<LayoutObjectView> source(m_source.get());
+    MakeActiveView(nullptr, nullptr, true);
+    if (LayoutObjectView* view = source.get(); view && !view->IsInOrphanedHierarchy())
+        RefreshAncestorVisibility(view);
+}
+
+void ActiveObjectView::RefreshAncestorVisibility(LayoutObjectView* view)
+{
+    for (LayoutObjectView* v = view; v; v = v->GetParentLayoutObjectView())
+        v->DoSetObjectVisible(false);
+}
+
+bool ActiveObjectView::HostsView(const IView& view) const
+{
+    for (const IView* v = &view; v; v = v->GetParent())
+        if (v == this)
+            return true;
+    return false;
+}
+
+IView* ActiveObjectView::GetHostForView(const IView* view) const
+{
+    if (!view)
+        return nullptr;
+    for (IView* v = view->GetParent(); v; v = v->GetParent())
+        if (dynamic_cast<LayoutView*>(v) && v != this)
+            return v;
+    for (IView* v = view->GetParent(); v; v = v->GetParent())
+        if (dynamic_cast<PartsView*>(v))
+            return v;
+    return nullptr;
+}
+
+bool ActiveObjectView::HasInteractiveText() const
+{
+    const ActiveObject* active = GetActiveObject();
+    const auto* field = dynamic_cast<const FieldTextView*>(m_clone.get());
+    return field && field->CanTextBecomeInteractive() && active
+        && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText && active->GetText();
+}
+
+void ActiveObjectView::BeginInteractiveText(bool holdSelection)
+{
+    const ActiveObject* active = GetActiveObject();
+    const IView* parent = m_activeText->GetParent();
+    m_activeText->BeginInteractiveText(active ? active->GetText() : nullptr, holdSelection,
+        parent ? m_activeText->GetFrame() : Vireo::CoordRect {});
+    m_savedScroll = { -1, -1 };
+}
+
+void ActiveObjectView::CaptureKeyboard(bool on)
+{
+    // While an object is edited the view holds the window's keyboard.
+    if (on && GetParent())
+        EventSystem::Get().CaptureKeyboardForView(this, true);
+    else if (!on && IView::GetKeyboardCapture() == this)
         EventSystem::Get().CaptureKeyboardForView(nullptr, true);
 }
+
+void ActiveObjectView::PostNotice(IView* view, int32_t notice) const
+{
+    if (view)
+        sNotices.push_back(notice);
+}
+
+// Text-view questions
+
+bool ActiveObjectView::ShouldHandleMouseClick(const IMouseButtonDownEvent*)
+{
+    ActiveObject* active = GetActiveObject();
+    if (!active)
+        return false;
+    const int16_t owner = active->GetActiveOwner();
+    const bool text = active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText;
+    if ((owner == Vireo::ActiveObjectBase::kOwnerField && text) || (owner == Vireo::ActiveObjectBase::kOwnerColumnHeader && text)
+        || (owner == Vireo::ActiveObjectBase::kOwnerLayoutText && active->HasActiveText()))
+        return active->MouseClickInActiveText(m_enteringClick);
+    return false;
+}
+
+void ActiveObjectView::DidHandleMouseUp(const IMouseButtonUpEvent*)
+{
+    if (ActiveObject* active = GetActiveObject())
+        active->FinishMouseClickInActiveText(true);
+}
+
+igColor ActiveObjectView::GetTextBackgroundColor()
+{
+    return igColor::kWhite;
+}
+
+void ActiveObjectView::TextMayHaveChanged() { m_activeText->TextMayHaveChanged(); }
+
+bool ActiveObjectView::Automation_IsExpanded() const
+{
+    const ActiveObject* active = GetActiveObject();
+    return active && active->HasPopupWindow();
+}
+
+void ActiveObjectView::Update(Vireo::NotificationSubject* subject, void*)
+{
+    if (subject && subject == static_cast<Vireo::NotificationSubject*>(GetLayoutView()))
+        MakeActiveView(nullptr, nullptr, false);
+}
+
+// Keys
 
 bool ActiveObjectView::OnKeyDown(const IKeyDownEvent* event)
 {
@@ -128,7 +693,7 @@ bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event)
 
 bool ActiveObjectView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
 {
-    ActiveObject* active = Active();
+    ActiveObject* active = GetActiveObject();
     ActiveTextInterface* proxy = active ? active->GetActiveTextInterface() : nullptr;
     if (!event || !proxy)
         return false;
@@ -145,7 +710,7 @@ bool ActiveObjectView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event
 
 bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent*)
 {
-    ActiveObject* active = Active();
+    ActiveObject* active = GetActiveObject();
     ActiveTextInterface* proxy = active ? active->GetActiveTextInterface() : nullptr;
     if (!proxy)
         return false;
@@ -155,7 +720,7 @@ bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent*)
 
 bool ActiveObjectView::HasMarkedText() const
 {
-    ActiveObject* active = Active();
+    ActiveObject* active = GetActiveObject();
     ActiveTextInterface* proxy = active ? active->GetActiveTextInterface() : nullptr;
     return proxy && proxy->HasMarkedText();
 }

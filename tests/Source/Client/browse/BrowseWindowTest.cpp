@@ -3,8 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 
-#include "DocWindowFixture.h"
-#include "HeadlessApp.h"
+#include "BrowseWindowFixture.h"
 
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -34,83 +33,9 @@
 
 namespace {
 
-const bool kFontsPinned = [] {
-    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
-    return true;
-}();
-
-constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
-
-class BrowseWindowTest : public tn::test::DocWindowTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(kFontsPinned);
-        NSApplication::sharedApplication();
-        BRWS_Install(false);
-        tn::test::DocWindowTest::SetUp();
-        m_w = Open();
-        ASSERT_NE(m_w, nullptr);
-        Native().makeKeyAndOrderFront(nullptr);
-        m_w->UpdateWindow();
-    }
-    void TearDown() override
-    {
-        tn::test::DocWindowTest::TearDown();
-        TNDocWindow::SetDataEntryHooks({});
-    }
-    NSWindow& Native() { return *m_w->GetWindowController()->GetNativeWindowPtr(); }
-    TNDocWindowTopLevelView& TopLevel() { return *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView(); }
-
-    // The window point over the middle of the object's view.
-    CGPoint PointOver(Vireo::LayoutObject::Key key)
-    {
-        IView* root = TopLevel().backEnd();
-        LayoutObjectView* found = nullptr;
-        IView::TraverseViewAndDescendants(root, [&](IView* v) {
-            auto* o = dynamic_cast<LayoutObjectView*>(v);
-            if (!found && o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
-                found = o;
-        });
-        EXPECT_NE(found, nullptr);
-        if (!found)
-            return {};
-        const auto frame = found->GetFrame();
-        const Vireo::CoordPoint inRoot = found->ConvertPointToView({ frame.width / 2, frame.height / 2 }, root);
-        CGPoint p { inRoot.x, TopLevel().bounds().size.height - inRoot.y };
-        for (const NSView* v = &TopLevel(); v; v = v->superview()) {
-            p.x += v->frame().origin.x;
-            p.y += v->frame().origin.y;
-        }
-        return p;
-    }
-    void Click(Vireo::LayoutObject::Key key)
-    {
-        const CGPoint p = PointOver(key);
-        m_app.mouseDown(Native(), p);
-        m_app.mouseUp(Native(), p);
-        m_app.runFor(0.05);
-    }
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-            m_app.keyDown(std::string(1, c));
-        m_app.runFor(0.05);
-    }
-    std::string Stored(const char16_t* field)
-    {
-        Vireo::DBSchema& schema = m_fu->GetSchema();
-        const uint64_t alias = schema.FindTableAlias(u"Patients");
-        Vireo::DBTableProxy proxy(*m_fu, alias);
-        Vireo::DBData value;
-        EXPECT_FALSE(proxy.GetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), field), 1, value));
-        return value.GetAsText().ToUTF8();
-    }
-    ActiveObject* Active() { return BRWS_GetActive(*m_w); }
-
-    tn::test::HeadlessApp m_app;
-    TNDocWindow* m_w = nullptr;
-};
+using tn::test::BrowseWindowTest;
+using tn::test::kFirstName;
+using tn::test::kLastName;
 
 TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
 {
@@ -185,10 +110,14 @@ TEST_F(BrowseWindowTest, ASecondaryClickShowsTheMenuOfTheFieldOrPartUnderIt)
     EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
     EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "<");
 
-    // Left of every object: the part's menu, whose commands need the program.
-    NSModalAnswers::push(NSModalAnswer { NSModalResponse(50209), 0, nullptr });
+    // Left of every object: in find mode the parts refuse clicks, so the
+    // first click there only leaves the field; the next shows the part's
+    // menu, whose commands need the program.
     CGPoint beside = PointOver(kFirstName);
     beside.x = 3;
+    rightClick(beside);
+    EXPECT_EQ(Active(), nullptr) << "the click beside the field left it";
+    NSModalAnswers::push(NSModalAnswer { NSModalResponse(50209), 0, nullptr });
     rightClick(beside);
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the part's menu was shown";
     EXPECT_EQ(m_w->GetContextPartIndex(), -1) << "and is closed";

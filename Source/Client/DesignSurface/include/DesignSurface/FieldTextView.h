@@ -48,7 +48,9 @@ public:
     void ProcessSubViewPageBreak(double y) override;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
-    IView* GetTextView() const { return m_textView.get(); }
+    IView* GetTextView() const override { return m_textView.get(); }
+    void SetTextView(IView* view) override;
+    Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;
     IconBlockView* GetIconView() const { return m_icon.get(); }
     SearchGlassView* GetSearchGlassView() const { return m_searchGlass.get(); }
     // Find mode shows the glass in an empty field that takes a request.

@@ -7,6 +7,7 @@
 class IEvent;
 class IView;
 class LayoutObjectView;
+class PartsView;
 
 // The view that hosts the object being edited in browse and find mode. Object
 // views enter their objects only through it; the data-entry layer implements
@@ -19,9 +20,11 @@ public:
     // code, 0 on success.
     virtual int32_t EnterObject(LayoutObjectView& view, const IEvent* event, int64_t portalRowOffset,
         Vireo::TNStyle::State state) = 0;
+    // A click on a parts view beside its objects: leaves the edited object.
+    virtual int32_t EnterObject(PartsView& view, const IEvent* event) { (void)view; (void)event; return 0; }
     // The object view being edited and the view that edits it (its clone).
     virtual LayoutObjectView* GetOriginalView() const = 0;
     virtual LayoutObjectView* GetInteractiveView() const { return GetOriginalView(); }
-    // The view is the one being edited or lies inside the editing view.
+    // The view lies inside the editing view.
     virtual bool HostsView(const IView& view) const = 0;
 };

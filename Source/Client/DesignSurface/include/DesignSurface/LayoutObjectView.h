@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/DragHandlerView.h"
+#include "DesignSurface/IActiveObjectViewEventTarget.h"
 #include "DesignSurface/IBlockHostView.h"
 #include "DesignSurface/IGlowingView.h"
 #include "DesignSurface/IRenderProxyView.h"
@@ -34,7 +35,8 @@ class PartsView;
 // styles and tells it of model changes by numbered messages; its self and
 // inner-border block views draw the object's boxes.
 class LayoutObjectView : public DragHandlerView, public IBlockHostView, public IRenderProxyView,
-                         public IEventPriorityView, public IGlowingView, public Vireo::NotificationObserver {
+                         public IEventPriorityView, public IGlowingView, public Vireo::NotificationObserver,
+                         public IActiveObjectViewEventTarget {
 public:
     enum Flags : uint8_t {
         kComponentsInstalled = 0x01, kChildViewsCreated = 0x02, kVisibleMessagePending = 0x04,
@@ -68,6 +70,19 @@ public:
     // Joining the tree: frame, visibility, and the components when visible,
     // active or selected (else when first drawn).
     virtual void AddedToLayoutView(bool newObject, bool forceComponents);
+    // The same for a view whose parts view is not among its ancestors (the
+    // copy shown while its object is edited).
+    void AddedToLayoutView(bool newObject, bool forceComponents, PartsView* partsView);
+    // A new view of the same kind with the same data, sharing the
+    // behaviour; null for kinds that are not edited through a copy.
+    virtual Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const { return nullptr; }
+    // Whether the view shows a vertical scroll bar (copied by Clone).
+    bool GetScrollBarFlag() const { return m_scrollBar; }
+    void SetScrollBarFlag(bool on) { m_scrollBar = on; }
+    // The text view in the view's text host, for views that show text; the
+    // edited copy takes the window's one interactive text view in its place.
+    virtual IView* GetTextView() const { return nullptr; }
+    virtual void SetTextView(IView* view) { (void)view; }
     virtual void UpdateFrame();
     Vireo::CoordRect CalculateFrame() const;
     void SetHostBounds(const Vireo::CoordRect& rect) { m_hostBounds = rect; m_hasHostBounds = true; }
@@ -201,7 +216,7 @@ public:
     // delegate's box allows, or the default entry (the view as drawn, not stretched).
     std::unique_ptr<ImageCacheEntry> CreateImageCacheForView();
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
-    virtual bool CanAcceptEvent(const IEvent* event) const;
+    bool CanAcceptEvent(const IEvent* event) const override;
 
     // Events, forwarded to the behaviour.
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
@@ -257,6 +272,8 @@ protected:
     bool OnMessageImpl(int32_t message);
     // Gives back what the view holds of its proxy manager's caches.
     virtual void ReleaseCaches() {}
+    // Gives the copy this view's data and behaviour.
+    void InitClone(LayoutObjectView& clone) const;
 
 private:
     bool LayoutViewAwaitsRebuild() const;
@@ -276,6 +293,7 @@ private:
     int32_t m_messageDepth = 0;
     bool m_wantsVisibleNotice = false;
     bool m_observingRuntime = false;
+    bool m_scrollBar = false;
     LayoutObjectRenderProxyManager* m_manager = nullptr;
     LayoutObjectRenderProxy* m_proxy = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/IActiveObjectViewEventTarget.h"
 #include "DesignSurface/IStackedViewObject.h"
 #include "Lattice/BaseBackedView.h"
 #include "Trellis/LayoutPart.h"
@@ -21,7 +22,7 @@ class LayoutView;
 // A run of layout parts and the parent of the object views placed in them.
 // A form has one for all its parts but the navigation parts; each row of a
 // list or table is one holding a single part, with a row of its own.
-class PartsView : public BaseBackedView, public IStackedViewObject {
+class PartsView : public BaseBackedView, public IStackedViewObject, public IActiveObjectViewEventTarget {
 public:
     // A row of the found set: the record and its offset from 1 (0 no record).
     struct Row {
@@ -81,6 +82,8 @@ public:
 
     // A press on the part background shows the field frames until release.
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    // Clicks on the parts themselves are taken in browse mode only.
+    bool CanAcceptEvent(const IEvent* event) const override;
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
     void OnMouseDrag(const IMouseDragEvent* event) override;
     void OnEndMouseTracking() override;

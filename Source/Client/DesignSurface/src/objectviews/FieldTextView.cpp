@@ -321,6 +321,22 @@ void FieldTextView::UpdateScrollBar()
         bar->SetValue(overflow > 0 ? m_textScroll / overflow : 0);
 }
 
+void FieldTextView::SetTextView(IView* view)
+{
+    if (m_textView && m_textView.get() != view && m_textView->GetParent() == this)
+        m_textView->RemoveFromParent();
+    m_textView = view;
+    if (view)
+        AdjustContentViewsBasedOnSelfComponent();
+}
+
+Vireo::RefCountedObjPtr<LayoutObjectView> FieldTextView::Clone() const
+{
+    auto clone = Vireo::MakeRefCounted<FieldTextView>();
+    InitClone(*clone);
+    return clone;
+}
+
 bool FieldTextView::ShouldHidePadding() const
 {
     const LayoutObjectBehavior* behavior = GetBehavior();

@@ -239,6 +239,24 @@ Vireo::CoordRect LayoutObjectView::GetHostBounds() const
 
 // Joining the tree
 
+void LayoutObjectView::InitClone(LayoutObjectView& clone) const
+{
+    clone.m_flags = uint8_t((m_flags & (kLayoutModeText | kUseGlobalBounds | kDynamicGuides)) | kComponentsNeedLayout);
+    clone.m_scrollBar = m_scrollBar;
+    clone.m_partsView = m_partsView;
+    if (m_manager)
+        clone.Init(m_behavior, m_delegate, *m_manager);
+}
+
+void LayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents, PartsView* partsView)
+{
+    AddedToLayoutView(newObject, forceComponents);
+    if (partsView && !m_partsView) {
+        m_partsView = partsView;
+        UpdateFrame();
+    }
+}
+
 void LayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents)
 {
     m_partsView = dynamic_cast<PartsView*>(

@@ -1,0 +1,142 @@
+#include "Plinth/UniversalPath.h"
+
+#include <filesystem>
+
+namespace Vireo {
+
+namespace fs = std::filesystem;
+
+const unistring UniversalPath::kType_Image = unistring::FromASCII("image");
+const unistring UniversalPath::kType_ImagePlatform = unistring::FromASCII("imagelinux");
+const unistring UniversalPath::kType_File = unistring::FromASCII("file");
+const unistring UniversalPath::kType_FilePlatform = unistring::FromASCII("filelinux");
+const unistring UniversalPath::kType_Movie = unistring::FromASCII("movie");
+const unistring UniversalPath::kType_MoviePlatform = unistring::FromASCII("movielinux");
+const unistring UniversalPath::kType_Size = unistring::FromASCII("size");
+const unistring UniversalPath::kType_RemoteContainer = unistring::FromASCII("remote");
+
+namespace {
+
+const char16_t kReturn = u'\r';
+
+bool EqualNoCase(const unistring& a, const unistring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x - u'A' + u'a');
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y - u'A' + u'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string Directory(const std::string& file)
+{
+    return fs::path(file).parent_path().string();
+}
+
+}
+
+UniversalPath UniversalPath::FromText(const unistring& line)
+{
+    const size_t colon = line.find(u':');
+    if (colon == unistring::npos)
+        return { {}, line.ToUTF8() };
+    return { line.substr(0, colon), line.substr(colon + 1).ToUTF8() };
+}
+
+unistring UniversalPath::GetUserEntryText() const
+{
+    if (m_prefix.empty())
+        return unistring::FromUTF8(m_path);
+    unistring out = m_prefix;
+    out.append(u":");
+    out.append(unistring::FromUTF8(m_path).str());
+    return out;
+}
+
+std::string UniversalPath::GetFileName() const
+{
+    const size_t slash = m_path.rfind('/');
+    return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+void UniversalPath::SetAbsoluteFrom(const std::string& baseFile)
+{
+    if (IsAbsolute() || m_path.empty() || baseFile.empty())
+        return;
+    m_path = (fs::path(Directory(baseFile)) / m_path).lexically_normal().string();
+}
+
+void UniversalPath::SetRelativeTo(const std::string& baseFile)
+{
+    if (baseFile.empty() || !IsAbsolute()) {
+        ClearDirectory();
+        return;
+    }
+    const fs::path relative = fs::path(m_path).lexically_relative(Directory(baseFile));
+    m_path = relative.empty() ? GetFileName() : relative.string();
+}
+
+std::vector<UniversalPath> TextToUniversalPathList(const unistring& text)
+{
+    std::vector<UniversalPath> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(kReturn, start);
+        if (end == unistring::npos)
+            end = text.size();
+        if (end > start)
+            out.push_back(UniversalPath::FromText(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return out;
+}
+
+unistring UniversalPathListToUnistring(const std::vector<UniversalPath>& list)
+{
+    unistring out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i)
+            out.append(std::u16string_view(&kReturn, 1));
+        out.append(list[i].GetUserEntryText().str());
+    }
+    return out;
+}
+
+bool IsPrefixOfKind(const unistring& prefix, const unistring& kind)
+{
+    unistring platform = kind;
+    platform.append(u"linux");
+    return EqualNoCase(prefix, kind) || EqualNoCase(prefix, platform);
+}
+
+bool FindFile(const std::vector<UniversalPath>& list, const std::string& baseFile, UniversalPath& out,
+    bool acceptMissing, const unistring& kind)
+{
+    const UniversalPath* first = nullptr;
+    for (const UniversalPath& path : list) {
+        if (!IsPrefixOfKind(path.GetPrefix(), kind) || path.GetPath().empty())
+            continue;
+        UniversalPath absolute = path;
+        absolute.SetAbsoluteFrom(baseFile);
+        std::error_code ec;
+        if (absolute.IsAbsolute() && fs::is_regular_file(absolute.GetPath(), ec)) {
+            out = absolute;
+            return true;
+        }
+        if (!first)
+            first = &path;
+    }
+    if (!acceptMissing || !first)
+        return false;
+    out = *first;
+    return true;
+}
+
+}

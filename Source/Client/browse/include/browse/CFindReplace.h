@@ -1,0 +1,95 @@
+#pragma once
+
+#include "browse/CFindReplaceData.h"
+
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+#include "Trellis/LayoutObject.h"
+
+#include <cstdint>
+
+class TNDocWindow;
+
+// Find and replace in one document window, in browse and find mode: walks
+// the fields of the layout in entry order and then the records of the
+// found set from the user's selection, selects each match in the window's
+// active object, and can wrap around once back to where it started.
+class CFindReplace {
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    // The confirmation of Replace All and the errors that end an operation.
+    enum Code : int16_t { kCancelled = 1, kNoDataAccess = 3, kTextTooLong = 2013, kWithinContainer = 2033,
+        kRecordsLocked = 2036, kFailedInFind = 2037, kFailedInBrowse = 2038, kNoActiveField = 905,
+        kConfirmReplaceAll = 3308 };
+
+    CFindReplace(TNDocWindow& window, CFindReplaceData& settings);
+    CFindReplace(const CFindReplace&) = delete;
+    CFindReplace& operator=(const CFindReplace&) = delete;
+
+    // Runs the settings' operation; the result is also shown to the user.
+    Vireo::Error DoFindReplace();
+    void Initialize();
+
+    const FindReplaceSummary& GetSummary() const { return m_summary; }
+    int32_t GetFailedCount() const { return m_failed; }
+    int32_t GetLockedCount() const { return m_locked; }
+    bool IsDone() const { return m_done; }
+    // What the last operation showed the user at its end.
+    const Vireo::Error& GetReportedError() const { return m_reported; }
+
+    // Matching in the current text.
+    void SetSearchText(const Vireo::unistring& text, uint32_t position);
+    bool FindMatch();
+    bool FindPattern();
+    bool ConsiderAsWholeWord() const;
+    uint32_t GetMatchStart() const { return m_matchStart; }
+    uint32_t GetMatchEnd() const { return m_matchEnd; }
+    uint32_t GetSearchPosition() const { return m_searchPos; }
+
+private:
+    Vireo::Error Possible();
+    Vireo::Error DoFind();
+    Vireo::Error DoReplaceAndFind();
+    Vireo::Error DoReplaceText();
+    Vireo::Error DoReplaceAll();
+    Vireo::Error HandleTextInsert();
+    bool Confirm();
+    void SetupConflictErrors(Vireo::Error& error);
+    void Report(Vireo::Error error);
+
+    bool HaveText() const;
+    bool VerifyString() const;
+    void GetTextOffsets();
+    void ResetObjects(bool reset);
+    void RememberStartObjects();
+    bool GetNextObject(Vireo::Error& error);
+    bool GetNextField();
+    bool GetNextRecord(Vireo::Error& error);
+    bool GetData();
+    Vireo::Error DoSelection();
+    void SetupWrap();
+    bool StopWrap(bool passedEnd);
+    bool ReturnedToStartObject() const;
+    int EntryIndex(Vireo::LayoutObject::Key key) const;
+    bool Backward() const { return m_settings.direction == FindReplaceType::kBackward; }
+    void CountFailed();
+    void CountLocked();
+
+    TNDocWindow& m_window;
+    CFindReplaceData& m_settings;
+    FindReplaceSummary m_summary;
+    Vireo::unistring m_search;
+    bool m_done = false;
+    bool m_recordLockCounted = false;
+    bool m_countThisObject = true;
+    Vireo::LayoutObject::Key m_current = Vireo::LayoutObject::kNoObjectKey;
+    uint32_t m_matchStart = kNone, m_matchEnd = kNone;
+    uint32_t m_searchPos = 0;
+    uint32_t m_startLow = kNone, m_startHigh = kNone;
+    Vireo::LayoutObject::Key m_startObject = Vireo::LayoutObject::kNoObjectKey;
+    uint64_t m_startRecord = 0;
+    bool m_wrapped = false;
+    int32_t m_failed = 0;
+    int32_t m_locked = 0;
+    Vireo::Error m_reported;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/Error.h"
+#include "Plinth/QuadChar.h"
+#include "Plinth/UniversalPath.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vireo {
+class DBBinaryData;
+class DBCursor;
+class DBData;
+}
+class TNDocWindow;
+
+// The application's view of one container field value: embedded streams or
+// a reference text, classified into a kind and a content type, with what
+// every container feature needs of it. Made on the stack over a value; it
+// copies nothing.
+class ContainerData {
+public:
+    enum Kind : int32_t { kKind_Empty = 1, kKind_Embedded = 2, kKind_Reference = 3, kKind_Text = 4 };
+    enum Type : int32_t {
+        kContent_None = 0, kContent_Picture = 1, kContent_File = 2, kContent_Movie = 4, kContent_Sound = 5,
+        kContent_EmbeddedObject = 6, kContent_LayoutObjects = 7, kContent_Document = 8
+    };
+    enum TestIfFileExists : int32_t { kDontTestIfFileExists = 0, kTestIfFileExists = 1 };
+
+    ContainerData(Vireo::DBData& data, const Vireo::DBCursor* cursor);
+
+    void DetermineState();
+    int32_t GetType() const { return m_type; }
+    int32_t GetKind() const { return m_kind; }
+    const Vireo::unistring& GetTypePrefix() const;
+    // The content type a reference text names (0 when it names none).
+    static int32_t GetReferenceType(const Vireo::unistring& text);
+
+    // The file a reference names, made absolute against the path of the
+    // window's database file (base); for an embedded file its stored name.
+    Vireo::Error GetAbsolutePath(const std::string& base, Vireo::UniversalPath& out, TestIfFileExists test) const;
+    Vireo::UniversalPath GetDisplayFilePath(const std::string& base) const;
+    bool IsLaunchable() const { return m_type == kContent_File && m_kind == kKind_Reference; }
+    // Opens the referenced file with its application; reports its own errors.
+    void Launch(TNDocWindow& window) const;
+
+    // The picture's size in width and height of rect (left and top untouched).
+    Vireo::Error GetImageBounds(const std::string& base, Vireo::CoordRect& rect) const;
+    static Vireo::Error GetImageBoundsFromBinaryData(const Vireo::DBBinaryData& binary, Vireo::CoordRect& rect);
+
+    // Byte order of sound data: direction true reads big-endian data (from
+    // the clipboard or a drag), false writes it.
+    static void FlipContainerData(const Vireo::QuadChar& type, std::vector<uint8_t>* data, bool direction);
+    static bool IsFormatSupported(const Vireo::QuadChar& type, bool withAudioVideo);
+    static Vireo::QuadChar GetFileFormat(const std::string& path);
+    // The type the file system records for the file; none is recorded here.
+    static Vireo::QuadChar GetFileFormat_Mac(const std::string& path);
+    static void ObtainEPSPreviewStream(const Vireo::DBBinaryData& binary, Vireo::QuadChar& type, int& index);
+
+private:
+    Vireo::DBData& m_data;
+    const Vireo::DBCursor* m_cursor;
+    int32_t m_type = kContent_None;
+    int32_t m_kind = kKind_Empty;
+};

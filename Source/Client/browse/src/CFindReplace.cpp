@@ -1,0 +1,608 @@
+#include "browse/CFindReplace.h"
+
+#include "browse/ActiveObject.h"
+#include "browse/ActiveObjectView.h"
+#include "browse/BRWS.h"
+
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/XResString.h"
+#include "framework/XSound.h"
+#include "text/XInteractiveText.h"
+
+#include "Plinth/TextBuffer.h"
+#include "Plinth/UnicodeCategory.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+using Key = Vireo::LayoutObject::Key;
+constexpr int16_t kTriggerPending = Vireo::ScriptRuntimeBase::kErrTriggerPending;
+constexpr int16_t kRecordInUse = 301;
+constexpr int16_t kRecordLocked = 8003;
+constexpr int16_t kNoRecord = 101;
+constexpr int16_t kStrings = 329;
+constexpr int16_t kConfirmMessage = 2395;
+constexpr int16_t kCurrentField = 2399, kAllFields = 2396, kCurrentRecord = 2400, kCurrentRequest = 2401,
+                  kAllRecords = 2397, kAllRequests = 2398, kOnLayout = 2404, kForwardText = 2402, kBackwardText = 2403,
+                  kAllText = 2411, kSeparator = 2412;
+constexpr size_t kShownLength = 30;
+
+bool IsSeparator(char16_t c)
+{
+    if (c >= 0x09 && c <= 0x0D)
+        return true;
+    switch (Vireo::Unicode::GetCategory(c)) {
+    case Vireo::Unicode::kSpaceSeparator:
+    case Vireo::Unicode::kLineSeparator:
+    case Vireo::Unicode::kParagraphSeparator:
+    case Vireo::Unicode::kPunctuation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLockConflict(int16_t code) { return code == kRecordInUse || code == kRecordLocked; }
+
+Vireo::unistring ForDisplay(const Vireo::unistring& text)
+{
+    Vireo::unistring out = text.size() > kShownLength ? text.substr(0, kShownLength) : text;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] == u'\r')
+            out[i] = u' ';
+    return out;
+}
+
+void ReplaceMarker(Vireo::unistring& text, char16_t digit, const Vireo::unistring& value)
+{
+    const char16_t marker[] = { u'\u007F', digit };
+    const size_t at = text.find(std::u16string_view(marker, 2));
+    if (at != Vireo::unistring::npos)
+        text.str().replace(at, 2, value.str());
+}
+
+}
+
+CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings) : m_window(window), m_settings(settings)
+{
+    Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    if (!runtime || !runtime->FindTriggerState(false))
+        m_settings.continueWithNextRecord = false;
+    Initialize();
+}
+
+// The walk
+
+void CFindReplace::Initialize()
+{
+    m_done = false;
+    m_recordLockCounted = false;
+    m_countThisObject = true;
+    ResetObjects(false);
+    const bool searching = !m_settings.findText.empty();
+    m_summary = {};
+    m_summary.recordsSearched = searching && m_window.GetCurrentRecordID() ? 1 : 0;
+    m_summary.fieldsSearched = searching && m_current != Vireo::LayoutObject::kNoObjectKey ? 1 : 0;
+    RememberStartObjects();
+}
+
+bool CFindReplace::HaveText() const
+{
+    const ActiveObject* active = BRWS_GetActive(m_window);
+    return active && active->HasActiveText() && active->GetText()
+        && active->GetActiveOwner() == Vireo::ActiveObjectBase::kOwnerField;
+}
+
+void CFindReplace::ResetObjects(bool reset)
+{
+    const ActiveObject* active = BRWS_GetActive(m_window);
+    m_current = !reset && active && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject ? active->GetObjectKey()
+                                                                                              : Vireo::LayoutObject::kNoObjectKey;
+}
+
+void CFindReplace::GetTextOffsets()
+{
+    if (HaveText()) {
+        const XInteractiveText* text = BRWS_GetActive(m_window)->GetText();
+        m_matchStart = std::min(text->GetSelectionStart(), text->GetSelectionEnd());
+        m_matchEnd = std::max(text->GetSelectionStart(), text->GetSelectionEnd());
+    } else {
+        m_matchStart = m_matchEnd = kNone;
+    }
+    // A selected match is not found again.
+    m_searchPos = Backward() ? m_matchStart - 1 : m_matchEnd;
+}
+
+void CFindReplace::RememberStartObjects()
+{
+    GetTextOffsets();
+    m_startObject = m_current;
+    m_startLow = Backward() ? m_matchEnd : m_matchStart;
+    m_startHigh = Backward() ? m_matchStart : m_matchEnd;
+    m_startRecord = m_window.GetCurrentRecordID();
+    m_wrapped = false;
+}
+
+bool CFindReplace::GetNextObject(Vireo::Error& error)
+{
+    Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    const bool frozen = runtime && runtime->IsWindowUpdatingFrozen();
+    if (runtime && !frozen)
+        runtime->FreezeWindowUpdating(true);
+    struct Thaw {
+        Vireo::ScriptRuntimeBase* runtime;
+        bool frozen;
+        ~Thaw()
+        {
+            if (runtime && !frozen)
+                runtime->FreezeWindowUpdating(false);
+        }
+    } thaw { runtime, frozen };
+    m_countThisObject = true;
+    error = m_window.GetDataEntryModel().ExitObject(true);
+    if (error)
+        return true;
+    return GetNextField() || GetNextRecord(error);
+}
+
+bool CFindReplace::GetNextField()
+{
+    if (m_settings.continueWithNextRecord)
+        return false;
+    const auto& layout = m_window.GetLayout();
+    int64_t portalRow = 0;
+    int16_t repetition = 1;
+    Key key = m_current;
+    const uint8_t navigation = Backward() ? Vireo::DataEntryModel::kNavigateBackward : Vireo::DataEntryModel::kNavigateForward;
+    while (layout && m_window.GetDataEntryModel().GetNextObject(portalRow, key, repetition, navigation)) {
+        const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(key));
+        Vireo::DBFieldDefinition def;
+        if (!field || (Vireo::ActiveObjectBase::ResolveField(m_window, *field, def) && def.dataType == Vireo::DBDataType::kContainer))
+            continue;
+        if (m_settings.within == 1 && key != m_startObject)
+            continue;
+        m_current = key;
+        ++m_summary.fieldsSearched;
+        return true;
+    }
+    if (m_settings.within == 1)
+        m_current = m_startObject;
+    return false;
+}
+
+bool CFindReplace::GetNextRecord(Vireo::Error& error)
+{
+    m_recordLockCounted = false;
+    m_settings.continueWithNextRecord = false;
+    error = {};
+    if (m_settings.scope == 1)
+        return false;
+    if ((error = m_window.GetDataEntryModel().ExitObject(true))) {
+        if (error.Code() == kTriggerPending)
+            m_settings.continueWithNextRecord = true;
+        return false;
+    }
+    const int64_t target = m_window.GetCursor() + (Backward() ? -1 : 1);
+    const bool moved = !m_window.GetDataEntryModel().SelectRow(target);
+    if (moved) {
+        ResetObjects(true);
+        ++m_summary.recordsSearched;
+    } else {
+        m_countThisObject = false;
+    }
+    if (moved)
+        GetNextField();
+    return moved;
+}
+
+int CFindReplace::EntryIndex(Key key) const
+{
+    int64_t portalRow = 0;
+    int16_t repetition = 1;
+    Key k = Vireo::LayoutObject::kNoObjectKey;
+    for (int i = 0; m_window.GetDataEntryModel().GetNextObject(portalRow, k, repetition, Vireo::DataEntryModel::kNavigateForward); ++i)
+        if (k == key)
+            return i;
+    return -1;
+}
+
+bool CFindReplace::ReturnedToStartObject() const
+{
+    if (m_current == m_startObject)
+        return true;
+    const int current = EntryIndex(m_current), start = EntryIndex(m_startObject);
+    return current < 0 || start < 0 || current >= start;
+}
+
+void CFindReplace::SetupWrap()
+{
+    if (m_settings.direction != FindReplaceType::kAll)
+        return;
+    if (m_settings.scope == 0)
+        m_window.GetDataEntryModel().SelectRow(0);
+    m_searchPos = 0;
+    m_matchStart = m_matchEnd = kNone;
+    if (m_settings.within == 0) {
+        if (m_startObject != Vireo::LayoutObject::kNoObjectKey)
+            --m_summary.fieldsSearched;
+        m_current = Vireo::LayoutObject::kNoObjectKey;
+    }
+    m_done = false;
+    m_wrapped = true;
+}
+
+bool CFindReplace::StopWrap(bool passedEnd)
+{
+    if (!m_wrapped)
+        return false;
+    const uint32_t s = m_startHigh;
+    const bool beforeStart = m_matchStart < s && s != kNone && m_matchEnd <= s;
+    bool stop = false;
+    if (m_settings.scope == 1 && m_settings.within == 1)
+        stop = !beforeStart;
+    else if (m_window.GetCurrentRecordID() == m_startRecord && ReturnedToStartObject())
+        stop = !beforeStart || passedEnd;
+    if (!stop)
+        return false;
+    // The match the wrapped walk stops at is not reported.
+    if (m_matchEnd != m_matchStart)
+        --m_summary.found;
+    return true;
+}
+
+// Matching
+
+void CFindReplace::SetSearchText(const Vireo::unistring& text, uint32_t position)
+{
+    m_search = text;
+    m_searchPos = position;
+    m_matchStart = m_matchEnd = kNone;
+}
+
+bool CFindReplace::GetData()
+{
+    m_search = {};
+    if (m_current == Vireo::LayoutObject::kNoObjectKey)
+        return false;
+    const ActiveObject* active = BRWS_GetActive(m_window);
+    if (HaveText() && active->GetObjectKey() == m_current) {
+        m_search = active->GetText()->GetString();
+        return !m_search.empty();
+    }
+    const auto& layout = m_window.GetLayout();
+    const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_current)) : nullptr;
+    Vireo::DBFieldDefinition def;
+    const uint64_t id = field ? Vireo::ActiveObjectBase::ResolveField(m_window, *field, def) : 0;
+    Vireo::DBData value;
+    if (m_window.GetUserMode() == DEV::kBrowseMode)
+        if (Vireo::Error e = Vireo::ActiveObjectBase::ReadField(m_window, id, 1, value); e.Code() > 1 && e.Code() != kNoRecord)
+            CountFailed();
+    m_search = value.GetAsText();
+    return !m_search.empty();
+}
+
+bool CFindReplace::FindPattern()
+{
+    const Vireo::TextBuffer buffer(m_search);
+    const std::u16string_view what = m_settings.findText.str();
+    const uint32_t length = uint32_t(what.size());
+    m_matchStart = Backward() ? buffer.FindPrevLiteral(what, m_searchPos, !m_settings.matchCase)
+                              : buffer.FindLiteral(what, m_searchPos, !m_settings.matchCase);
+    if (m_matchStart == kNone)
+        return false;
+    m_matchEnd = m_matchStart + length;
+    if (Backward())
+        m_searchPos = m_matchStart < length ? kNone : m_matchStart - length;
+    else
+        m_searchPos = m_matchStart + length;
+    return true;
+}
+
+bool CFindReplace::ConsiderAsWholeWord() const
+{
+    const size_t length = m_search.size();
+    if (m_matchStart == 0 && m_matchEnd >= length)
+        return true;
+    const bool left = m_matchStart == 0 || IsSeparator(m_search[m_matchStart - 1]);
+    const bool right = m_matchEnd >= length || IsSeparator(m_search[m_matchEnd]);
+    return left && right;
+}
+
+bool CFindReplace::FindMatch()
+{
+    bool found = FindPattern();
+    while (found && m_settings.wholeWord && !ConsiderAsWholeWord())
+        found = FindPattern();
+    if (!found) {
+        m_matchStart = m_matchEnd = kNone;
+        return false;
+    }
+    ++m_summary.found;
+    return true;
+}
+
+bool CFindReplace::VerifyString() const
+{
+    const XInteractiveText* text = HaveText() ? BRWS_GetActive(m_window)->GetText() : nullptr;
+    if (!text)
+        return false;
+    const uint32_t start = std::min(text->GetSelectionStart(), text->GetSelectionEnd());
+    const uint32_t end = std::max(text->GetSelectionStart(), text->GetSelectionEnd());
+    if (end - start != m_settings.findText.size())
+        return false;
+    const Vireo::TextBuffer buffer(text->GetString());
+    return buffer.FindLiteral(m_settings.findText.str(), start, !m_settings.matchCase) == start;
+}
+
+void CFindReplace::CountFailed()
+{
+    if (!m_countThisObject)
+        return;
+    ++m_failed;
+    m_countThisObject = false;
+}
+
+void CFindReplace::CountLocked()
+{
+    if (m_recordLockCounted)
+        return;
+    ++m_locked;
+    m_recordLockCounted = true;
+}
+
+Vireo::Error CFindReplace::DoSelection()
+{
+    const auto& layout = m_window.GetLayout();
+    const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_current)) : nullptr;
+    using F = Vireo::FieldLayoutObject;
+    Vireo::Error result(kNoDataAccess);
+    if (field && (field->GetDisplayType() == F::kEditBox || field->GetDisplayType() == F::kDropDownList
+            || field->GetDisplayType() == F::kCalendar))
+        result = m_window.GetDataEntryModel().GotoObject(m_current, 1);
+    if (!result) {
+        if (XInteractiveText* text = HaveText() ? BRWS_GetActive(m_window)->GetText() : nullptr)
+            text->SetSelection(m_matchStart, m_matchEnd);
+        if (auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView()))
+            view->ScrollActiveViewToVisible(true);
+        return result;
+    }
+    if (IsLockConflict(result.Code()))
+        CountLocked();
+    else if (result.Code() != kTriggerPending)
+        CountFailed();
+    return result;
+}
+
+// The operations
+
+Vireo::Error CFindReplace::Possible()
+{
+    Vireo::Error e;
+    const int16_t mode = m_window.GetUserMode();
+    if (mode == DEV::kLayoutMode || mode == DEV::kPreviewMode)
+        e = Vireo::Error(kNoDataAccess);
+    else if (m_settings.within == 1) {
+        const ActiveObject* active = BRWS_GetActive(m_window);
+        if (active && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject
+            && active->GetFieldDefinition().dataType == Vireo::DBDataType::kContainer)
+            e = Vireo::Error(kWithinContainer);
+        else if (!HaveText())
+            e = Vireo::Error(kNoActiveField);
+    }
+    TNError::HandleError(TNError(e));
+    return e;
+}
+
+Vireo::Error CFindReplace::DoFindReplace()
+{
+    if (Vireo::Error e = Possible())
+        return e;
+    m_failed = m_locked = 0;
+    Vireo::Error result;
+    switch (m_settings.operation) {
+    case FindReplaceType::kFind:
+        result = DoFind();
+        m_failed = m_locked = 0;
+        break;
+    case FindReplaceType::kReplaceAndFind:
+        result = DoReplaceAndFind();
+        break;
+    case FindReplaceType::kReplace:
+        result = DoReplaceText();
+        m_failed = m_locked = 0;
+        break;
+    case FindReplaceType::kReplaceAll:
+        result = DoReplaceAll();
+        break;
+    default:
+        break;
+    }
+    if (ActiveObject* active = BRWS_GetActive(m_window))
+        active->ResetUndo(0);
+    Report(result);
+    return result;
+}
+
+Vireo::Error CFindReplace::DoFind()
+{
+    Vireo::Error result;
+    m_done = m_settings.findText.empty();
+    if (m_done)
+        return result;
+    bool stop = false;
+    bool moved = false;
+    do {
+        if (GetData()) {
+            if (moved)
+                SetSearchText(m_search, Backward() ? uint32_t(m_search.size()) : 0);
+            while (FindMatch() && !(stop = StopWrap(false))) {
+                result = DoSelection();
+                if (!result || result.Code() == kTriggerPending)
+                    return result;
+            }
+        }
+        // A walk that stopped at a match has taken that match back already.
+        if (!stop)
+            stop = StopWrap(true);
+        moved = true;
+        // Leaving the object failing for another reason than a cancel or a
+        // trigger ends the walk with that error rather than trying again.
+        m_done = stop || !GetNextObject(result) || result.Code() == kCancelled || bool(result);
+        if (result.Code() == kTriggerPending)
+            return result;
+        if (!result && m_done && !m_wrapped)
+            SetupWrap();
+    } while (!m_done);
+    return result;
+}
+
+Vireo::Error CFindReplace::DoReplaceText()
+{
+    if (!HaveText())
+        return {};
+    ActiveObject* active = BRWS_GetActive(m_window);
+    if (!active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify)) {
+        if (!VerifyString() || m_settings.findText.empty())
+            return {};
+        return HandleTextInsert();
+    }
+    CountFailed();
+    return active->GrabWriteAccess(false, true);
+}
+
+Vireo::Error CFindReplace::HandleTextInsert()
+{
+    ActiveObject* active = BRWS_GetActive(m_window);
+    XInteractiveText* text = active->GetText();
+    const uint32_t s = std::min(text->GetSelectionStart(), text->GetSelectionEnd());
+    const uint32_t e = std::max(text->GetSelectionStart(), text->GetSelectionEnd());
+    const uint64_t length = uint64_t(text->GetLength()) - (e - s) + m_settings.replaceText.size();
+    if (length >= 0xFFFFFFFFull) {
+        m_done = true;
+        return Vireo::Error(kTextTooLong);
+    }
+    Vireo::Error result = active->GrabWriteAccess(true, true);
+    if (!result && !active->InsertText(m_settings.replaceText, 0))
+        result = Vireo::Error(kNoDataAccess);
+    if (IsLockConflict(result.Code())) {
+        CountLocked();
+        return result;
+    }
+    if (result) {
+        CountFailed();
+        text->SetSelection(s, e);
+        return result;
+    }
+    const int64_t delta = int64_t(m_settings.replaceText.size()) - int64_t(m_settings.findText.size());
+    m_matchEnd = uint32_t(int64_t(m_matchEnd) + delta);
+    m_searchPos = Backward() ? m_matchStart - 1 : m_matchEnd;
+    if (m_wrapped && m_current == m_startObject) {
+        m_startLow = uint32_t(int64_t(m_startLow) + delta);
+        m_startHigh = uint32_t(int64_t(m_startHigh) + delta);
+    }
+    const uint32_t caret = Backward() ? s : uint32_t(s + m_settings.replaceText.size());
+    text->SetSelection(caret, caret);
+    ++m_summary.replaced;
+    return {};
+}
+
+Vireo::Error CFindReplace::DoReplaceAndFind()
+{
+    TNError::HandleError(TNError(DoReplaceText()));
+    m_failed = m_locked = 0;
+    Vireo::Error result = DoFind();
+    if (!result)
+        SetupConflictErrors(result);
+    else
+        m_failed = m_locked = 0;
+    return result;
+}
+
+bool CFindReplace::Confirm()
+{
+    const bool find = m_window.GetUserMode() == DEV::kFindMode;
+    const Vireo::unistring separator = XGetResString(kStrings, kSeparator);
+    Vireo::unistring where;
+    where.append(XGetResString(kStrings, m_settings.within == 1 ? kCurrentField : kAllFields).str());
+    where.append(separator.str());
+    where.append(XGetResString(kStrings, m_settings.scope == 1 ? (find ? kCurrentRequest : kCurrentRecord)
+                                                               : (find ? kAllRequests : kAllRecords)).str());
+    where.append(separator.str());
+    where.append(XGetResString(kStrings, kOnLayout).str());
+    const int16_t direction = m_settings.direction == FindReplaceType::kBackward ? kBackwardText
+        : m_settings.direction == FindReplaceType::kAll ? kAllText : kForwardText;
+    if (const Vireo::unistring d = XGetResString(kStrings, direction); !d.empty()) {
+        where.append(separator.str());
+        where.append(d.str());
+    }
+    Vireo::unistring message = XGetResString(kStrings, kConfirmMessage);
+    ReplaceMarker(message, u'0', ForDisplay(m_settings.findText));
+    ReplaceMarker(message, u'1', ForDisplay(m_settings.replaceText));
+    ReplaceMarker(message, u'2', where);
+    TNError::ErrorParamText(message);
+    return TNError::ConfirmAlert(TNError(kConfirmReplaceAll)) == 1;
+}
+
+Vireo::Error CFindReplace::DoReplaceAll()
+{
+    if (!Confirm())
+        return Vireo::Error(kCancelled);
+    Initialize();
+    Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    // No trigger runs while the replacements are made.
+    const bool triggers = runtime && runtime->GetMasterTriggerSwitch();
+    if (runtime)
+        runtime->SetMasterTriggerSwitch(false);
+    struct Restore {
+        Vireo::ScriptRuntimeBase* runtime;
+        bool triggers;
+        ~Restore()
+        {
+            if (runtime)
+                runtime->SetMasterTriggerSwitch(triggers);
+        }
+    } restore { runtime, triggers };
+    m_window.InvalContentArea();
+    Vireo::Error result;
+    while (!m_done) {
+        result = DoReplaceText();
+        if (result.Code() == kTextTooLong)
+            break;
+        result = DoFind();
+    }
+    return result;
+}
+
+void CFindReplace::SetupConflictErrors(Vireo::Error& error)
+{
+    if (m_locked > 0)
+        error = Vireo::Error(kRecordsLocked);
+    else if (m_failed > 0)
+        error = Vireo::Error(m_window.GetUserMode() == DEV::kFindMode ? kFailedInFind : kFailedInBrowse);
+    if (m_locked > 0 || m_failed > 0)
+        error = Vireo::ErrorCount::Make(error.Code(), { m_locked, m_failed });
+}
+
+void CFindReplace::Report(Vireo::Error error)
+{
+    if (m_done)
+        SetupConflictErrors(error);
+    m_reported = error;
+    TNError::HandleError(TNError(error));
+    if (!m_done)
+        return;
+    XSound::SysBeep(20);
+    if (!HaveText())
+        ResetObjects(true);
+    GetTextOffsets();
+}

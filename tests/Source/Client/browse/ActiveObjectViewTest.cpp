@@ -1,0 +1,216 @@
+// The active object view over a real window: the edited field shown as a
+// copy holding the window's text view, clicks that exit, are held back or
+// wait for a trigger script, and the frame growing with the text.
+#include "BrowseWindowFixture.h"
+
+#include "browse/ActiveObjectView.h"
+#include "browse/ActiveTextView.h"
+#include "browse/FieldBoundaryView.h"
+
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "Lattice/NativeViewHost.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+#include "text/XInteractiveText.h"
+
+namespace {
+
+using tn::test::kFirstName;
+using tn::test::kLastName;
+
+class ActiveObjectViewTest : public tn::test::BrowseWindowTest {
+protected:
+    ActiveObjectView& View() { return *dynamic_cast<ActiveObjectView*>(m_w->GetActiveObjectView()); }
+    // A click a few points into the field, over its first characters.
+    CGPoint NearStart(Vireo::LayoutObject::Key key) { return PointAt(key, { 4, ViewOf(key)->GetFrame().height / 2 }); }
+    Vireo::ScriptRuntimeBase& Runtime() { return *m_w->GetScriptRuntime(); }
+    void RunCapturedActions()
+    {
+        Vireo::TriggerState allowed;
+        allowed.window = m_w;
+        Runtime().PerformTriggerActions(m_w, nullptr, allowed);
+        m_app.runFor(0.05);
+    }
+};
+
+TEST_F(ActiveObjectViewTest, TheClickedFieldIsEditedInACopyWithTheCaretAtTheClick)
+{
+    LayoutObjectView* source = ViewOf(kLastName);
+    ClickAt(NearStart(kLastName));
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetObjectKey(), kLastName);
+    ActiveObjectView& view = View();
+    EXPECT_EQ(view.GetOriginalView(), source);
+    EXPECT_FALSE(source->IsVisible()) << "the field's own view is hidden";
+    LayoutObjectView* clone = view.GetClone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, source);
+    EXPECT_TRUE(clone->IsVisibleInHierarchy());
+    EXPECT_EQ(clone->GetParent(), &view);
+    EXPECT_EQ(view.GetParent(), view.GetHostForView(source));
+    EXPECT_EQ(view.GetActiveTextView()->GetParent(), clone) << "the window's text view sits in the copy";
+    EXPECT_EQ(view.GetFrame().width, source->GetFrame().width);
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 0u) << "the caret is where the click went down, not at the end";
+
+    // A second click at the far end of the edited text moves the caret there.
+    const Vireo::CoordRect text = view.GetActiveTextView()->GetFrame();
+    ClickAt(PointAt(kLastName, { text.Right() - 1, text.top + text.height / 2 }));
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), Active()->GetText()->GetLength());
+
+    // Leaving the field shows its own view again and drops the copy.
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_EQ(view.GetClone(), nullptr);
+    EXPECT_TRUE(source->IsVisible());
+}
+
+TEST_F(ActiveObjectViewTest, InFindModeAClickBesideTheFieldsLeavesTheFieldAndIsSwallowedWithItsMouseUp)
+{
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+    m_w->UpdateWindow();
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    const CGPoint beside = PointAt(kFirstName, { -3, ViewOf(kFirstName)->GetFrame().height / 2 });
+    m_app.mouseDown(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_EQ(Active(), nullptr) << "the click left the field";
+    EXPECT_FALSE(View().GetPassEvents()) << "and was held back";
+    m_app.mouseUp(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_TRUE(View().GetPassEvents()) << "its mouse-up was held back too";
+
+    // In browse mode the same click passes to the part, which leaves the field.
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    m_w->UpdateWindow();
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    m_app.mouseDown(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_TRUE(View().GetPassEvents());
+    m_app.mouseUp(Native(), beside);
+    m_app.runFor(0.01);
+}
+
+TEST_F(ActiveObjectViewTest, AClickThatMustWaitForATriggerIsReplayedAtTheSamePlaceAfterwards)
+{
+    Click(kLastName);
+    ASSERT_NE(Active(), nullptr);
+    const uint64_t record = m_w->GetCurrentRecordID();
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    ClickAt(NearStart(kFirstName));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName) << "nothing is entered before the trigger ran";
+    ASSERT_TRUE(Runtime().IsTriggerPending());
+
+    RunCapturedActions();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    EXPECT_EQ(m_w->GetCurrentRecordID(), record);
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 0u) << "the click was replayed where it went down";
+    ASSERT_NE(View().GetClone(), nullptr);
+    EXPECT_EQ(View().GetClone()->GetLayoutObject()->GetKey(), kFirstName);
+
+    // After a switch of layout the put-off click does nothing.
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    ClickAt(NearStart(kLastName));
+    ASSERT_TRUE(Runtime().IsTriggerPending());
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Appointments")));
+    m_w->UpdateWindow();
+    RunCapturedActions();
+    EXPECT_TRUE(Active() == nullptr || Active()->GetObjectKey() != kLastName);
+}
+
+// Growth of the edited field while its text asks for another size.
+TEST_F(ActiveObjectViewTest, TheEditedFieldGrowsWithItsTextWithinItsLimits)
+{
+    Click(kLastName);
+    ActiveObjectView& view = View();
+    ASSERT_NE(view.GetClone(), nullptr);
+    // The field's own frame on its layout (typing may have grown it already).
+    const Vireo::CoordRect start = view.UpdateFrameFromLayoutObjectModel(true);
+    const double insetX = view.GetActiveObjectToTextWidthDiff();
+    const double insetY = view.GetActiveObjectToTextHeightDiff();
+    IView* host = view.GetParent();
+    const double hostBottom = host->GetBounds().Bottom();
+
+    struct WidthCase {
+        const char* name;
+        double textWidth;
+        int justification;
+        double left, width;
+    };
+    const WidthCase widths[] = {
+        { "within 0.9 nothing changes", start.width - insetX - 0.5, 1, start.left, start.width },
+        { "left grows to the right", start.width - insetX + 40, 1, start.left, start.width + 40 },
+        { "centred grows both ways", start.width - insetX + 40, 2, start.left - 20, start.width + 40 },
+        { "right grows to the left", start.width - insetX + 40, 3, start.left - 40, start.width + 40 },
+        { "a negative left edge is 0", start.width - insetX + start.left + 500, 3, 0, start.width + start.left + 500 },
+    };
+    for (const WidthCase& c : widths) {
+        view.UpdateFrameFromLayoutObjectModel(true);
+        const double granted = view.RequestNewWidth(c.textWidth, c.justification);
+        EXPECT_EQ(granted, c.width) << c.name;
+        EXPECT_EQ(view.GetFrame().left, c.left) << c.name;
+        EXPECT_EQ(view.GetFrame().width, c.width) << c.name;
+    }
+
+    // A native view below the field, inside the same host.
+    auto native = Vireo::MakeRefCounted<NativeViewHost>();
+    native->SetFrame({ start.left, start.Bottom() + 30, start.width, 20 });
+    host->AddChild(native.get());
+    struct HeightCase {
+        const char* name;
+        double textHeight;
+        double height;
+    };
+    const HeightCase heights[] = {
+        { "never shorter than the field", 2, start.height },
+        { "grows with the text", start.height - insetY + 10, start.height + 10 },
+        { "stops above a native view below", start.height - insetY + 100, 30 + start.height },
+    };
+    for (const HeightCase& c : heights) {
+        view.UpdateFrameFromLayoutObjectModel(true);
+        EXPECT_EQ(view.RequestNewHeight(c.textHeight), c.height) << c.name;
+        EXPECT_EQ(view.GetFrame().height, c.height) << c.name;
+    }
+    native->RemoveFromParent();
+    view.UpdateFrameFromLayoutObjectModel(true);
+    EXPECT_EQ(view.RequestNewHeight(hostBottom * 2), hostBottom - start.top) << "stops at the host's bottom";
+}
+
+TEST_F(ActiveObjectViewTest, AFieldTurnedAQuarterShowsItsBoundaryWhileEdited)
+{
+    const auto& layout = m_w->GetLayout();
+    for (int16_t rotation : { 900, 2700, 450 }) {
+        layout->GetObjectStore().GetObject(kLastName)->SetRotation(rotation);
+        m_w->LayoutEdited();
+        Click(kLastName);
+        ASSERT_NE(View().GetClone(), nullptr);
+        FieldBoundaryView* boundary = View().GetBoundaryView();
+        if (rotation == 450) {
+            EXPECT_EQ(boundary, nullptr) << "other turns show none";
+        } else {
+            ASSERT_NE(boundary, nullptr) << rotation;
+            EXPECT_EQ(boundary->GetFrame(), View().GetOriginalView()->GetFrame());
+            EXPECT_FALSE(boundary->HitTest({ 1, 1 })) << "the boundary never takes a click";
+        }
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+        EXPECT_EQ(View().GetBoundaryView(), nullptr);
+    }
+}
+
+TEST_F(ActiveObjectViewTest, ALayoutViewNoticeDropsTheCopyWithoutResigningTheField)
+{
+    Click(kLastName);
+    ASSERT_NE(View().GetClone(), nullptr);
+    View().Update(View().GetLayoutView(), nullptr);
+    EXPECT_EQ(View().GetClone(), nullptr);
+    EXPECT_EQ(View().GetOriginalView(), nullptr);
+    ASSERT_NE(Active(), nullptr) << "the field is still being edited";
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+}
+
+}

@@ -1,0 +1,119 @@
+// A document window over the primary file, driven through its own native
+// window: clicks at the place of an object, typed keys, stored values.
+#pragma once
+
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+
+#include "DocWindowFixture.h"
+#include "HeadlessApp.h"
+
+#include "DesignSurface/LayoutObjectView.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowCocoa.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TopLevelViewMac.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNFileUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tn::test {
+
+const bool kFontsPinned = [] {
+    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
+    return true;
+}();
+
+constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
+
+class BrowseWindowTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kFontsPinned);
+        NSApplication::sharedApplication();
+        BRWS_Install(false);
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open();
+        ASSERT_NE(m_w, nullptr);
+        Native().makeKeyAndOrderFront(nullptr);
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        tn::test::DocWindowTest::TearDown();
+        TNDocWindow::SetDataEntryHooks({});
+    }
+    NSWindow& Native() { return *m_w->GetWindowController()->GetNativeWindowPtr(); }
+    TNDocWindowTopLevelView& TopLevel() { return *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView(); }
+
+    // The visible view of the object (not the hidden one of an edited object).
+    LayoutObjectView* ViewOf(Vireo::LayoutObject::Key key)
+    {
+        LayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (!found && o && o->IsVisibleInHierarchy() && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
+                found = o;
+        });
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+    // The window point at a place of the object's view.
+    CGPoint PointAt(Vireo::LayoutObject::Key key, Vireo::CoordPoint local)
+    {
+        IView* root = TopLevel().backEnd();
+        LayoutObjectView* found = ViewOf(key);
+        if (!found)
+            return {};
+        const Vireo::CoordPoint inRoot = found->ConvertPointToView(local, root);
+        CGPoint p { inRoot.x, TopLevel().bounds().size.height - inRoot.y };
+        for (const NSView* v = &TopLevel(); v; v = v->superview()) {
+            p.x += v->frame().origin.x;
+            p.y += v->frame().origin.y;
+        }
+        return p;
+    }
+    // The window point over the middle of the object's view.
+    CGPoint PointOver(Vireo::LayoutObject::Key key)
+    {
+        LayoutObjectView* found = ViewOf(key);
+        return found ? PointAt(key, { found->GetFrame().width / 2, found->GetFrame().height / 2 }) : CGPoint {};
+    }
+    void ClickAt(const CGPoint& p)
+    {
+        m_app.mouseDown(Native(), p);
+        m_app.mouseUp(Native(), p);
+        m_app.runFor(0.05);
+    }
+    void Click(Vireo::LayoutObject::Key key) { ClickAt(PointOver(key)); }
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            m_app.keyDown(std::string(1, c));
+        m_app.runFor(0.05);
+    }
+    std::string Stored(const char16_t* field)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        Vireo::DBData value;
+        EXPECT_FALSE(proxy.GetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), field), 1, value));
+        return value.GetAsText().ToUTF8();
+    }
+    ActiveObject* Active() { return BRWS_GetActive(*m_w); }
+
+    tn::test::HeadlessApp m_app;
+    TNDocWindow* m_w = nullptr;
+};
+
+}

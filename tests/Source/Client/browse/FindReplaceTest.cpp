@@ -1,0 +1,192 @@
+// Find and replace over the fields and records of the primary file's
+// patients: the order matches are selected in, case, whole words, the one
+// wrap of "all", and Replace All with its confirmation.
+#include "BrowseWindowFixture.h"
+
+#include "browse/CFindReplace.h"
+
+#include "AppKit/NSModalAnswers.h"
+#include "Stratum/DBError.h"
+#include "Trellis/DataEntryModel.h"
+#include "text/XInteractiveText.h"
+
+#include <tuple>
+
+namespace {
+
+using tn::test::kFirstName;
+using tn::test::kLastName;
+// Record (from 1), field, where the match starts.
+using Hit = std::tuple<int64_t, Vireo::LayoutObject::Key, uint32_t>;
+
+class FindReplaceTest : public tn::test::BrowseWindowTest {
+protected:
+    // Puts the caret into a field of a record.
+    void CaretAt(int64_t record, Vireo::LayoutObject::Key key, uint32_t offset)
+    {
+        ASSERT_FALSE(m_w->GotoRecord(record - 1));
+        m_w->UpdateWindow();
+        Click(key);
+        ASSERT_NE(Active(), nullptr);
+        Active()->GetText()->SetSelection(offset, offset);
+    }
+    // Finds until the walk ends; the selections made on the way.
+    std::vector<Hit> FindAll(CFindReplace& engine)
+    {
+        std::vector<Hit> hits;
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FALSE(engine.DoFindReplace());
+            if (engine.IsDone())
+                break;
+            hits.emplace_back(m_w->GetCursor() + 1, Active()->GetObjectKey(), Active()->GetText()->GetSelectionStart());
+            EXPECT_EQ(Active()->GetText()->GetSelectionEnd() - Active()->GetText()->GetSelectionStart(), m_settings.findText.size());
+        }
+        return hits;
+    }
+    CFindReplaceData m_settings;
+};
+
+TEST_F(FindReplaceTest, FindSelectsEachMatchInFieldOrderThenRecordOrder)
+{
+    m_settings.findText = u"n";
+    CaretAt(1, kFirstName, 0);
+    CFindReplace forward(*m_w, m_settings);
+    EXPECT_EQ(FindAll(forward), (std::vector<Hit> { { 1, kFirstName, 1 }, { 1, kFirstName, 2 }, { 2, kLastName, 6 },
+                                    { 2, kLastName, 7 }, { 2, kFirstName, 2 }, { 4, kLastName, 3 } }));
+
+    m_settings.direction = FindReplaceType::kBackward;
+    CaretAt(4, kLastName, 6);
+    CFindReplace backward(*m_w, m_settings);
+    EXPECT_EQ(FindAll(backward), (std::vector<Hit> { { 4, kLastName, 3 }, { 2, kFirstName, 2 }, { 2, kLastName, 7 },
+                                     { 2, kLastName, 6 }, { 1, kFirstName, 2 }, { 1, kFirstName, 1 } }));
+}
+
+TEST_F(FindReplaceTest, AllWrapsOnceAndStopsAtTheStartingMatchWithoutCountingIt)
+{
+    m_settings.findText = u"n";
+    m_settings.direction = FindReplaceType::kAll;
+    CaretAt(2, kFirstName, 2);
+    CFindReplace engine(*m_w, m_settings);
+    EXPECT_EQ(FindAll(engine), (std::vector<Hit> { { 2, kFirstName, 2 }, { 4, kLastName, 3 }, { 1, kFirstName, 1 },
+                                   { 1, kFirstName, 2 }, { 2, kLastName, 6 }, { 2, kLastName, 7 } }));
+    EXPECT_EQ(engine.GetSummary().found, 6) << "the match the walk stopped at is not counted";
+}
+
+TEST_F(FindReplaceTest, CaseAndWholeWordDecideWhatMatches)
+{
+    struct Case {
+        const char16_t* text;
+        bool matchCase, wholeWord;
+        size_t hits;
+    };
+    for (const Case& c : { Case { u"N", true, false, 0 }, Case { u"N", false, false, 6 }, Case { u"anna", false, true, 1 },
+             Case { u"ann", false, true, 0 }, Case { u"Ann", true, false, 1 } }) {
+        m_settings.findText = c.text;
+        m_settings.matchCase = c.matchCase;
+        m_settings.wholeWord = c.wholeWord;
+        CaretAt(1, kLastName, 0);
+        CFindReplace engine(*m_w, m_settings);
+        EXPECT_EQ(FindAll(engine).size(), c.hits) << Vireo::unistring(c.text).ToUTF8() << c.matchCase << c.wholeWord;
+    }
+}
+
+TEST_F(FindReplaceTest, WholeWordsEndAtSeparators)
+{
+    CFindReplaceData settings;
+    settings.findText = u"Ann";
+    settings.wholeWord = true;
+    CaretAt(1, kLastName, 0);
+    CFindReplace engine(*m_w, settings);
+    struct Case {
+        const char16_t* text;
+        bool whole;
+    };
+    for (const Case& c : { Case { u"Ann", true }, Case { u"Anna", false }, Case { u"(Ann)", true }, Case { u"Ann, Bo", true },
+             Case { u"x Ann\u00A0", true }, Case { u"xAnn", false } }) {
+        engine.SetSearchText(c.text, 0);
+        EXPECT_EQ(engine.FindMatch(), c.whole) << Vireo::unistring(c.text).ToUTF8();
+    }
+    // Backward: after a match at 1 nothing is left before it.
+    settings.direction = FindReplaceType::kBackward;
+    settings.findText = u"aa";
+    settings.wholeWord = false;
+    engine.SetSearchText(u"aaaa", 1);
+    ASSERT_TRUE(engine.FindPattern());
+    EXPECT_EQ(engine.GetMatchStart(), 1u);
+    EXPECT_EQ(engine.GetSearchPosition(), CFindReplace::kNone);
+    EXPECT_FALSE(engine.FindPattern());
+}
+
+TEST_F(FindReplaceTest, ReplaceAllAsksFirstAndThenReplacesEveryMatch)
+{
+    m_settings.findText = u"n";
+    m_settings.replaceText = u"NN";
+    m_settings.operation = FindReplaceType::kReplaceAll;
+    CaretAt(1, kFirstName, 0);
+    {
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        CFindReplace declined(*m_w, m_settings);
+        EXPECT_EQ(declined.DoFindReplace().Code(), CFindReplace::kCancelled);
+        EXPECT_EQ(declined.GetSummary().replaced, 0);
+        EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "Anna") << "a declined confirmation changes nothing";
+    }
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    CFindReplace engine(*m_w, m_settings);
+    EXPECT_FALSE(engine.DoFindReplace());
+    NSModalAnswers::clear();
+    EXPECT_EQ(engine.GetSummary().replaced, 6);
+    EXPECT_EQ(engine.GetSummary().recordsSearched, 4);
+    ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
+    const std::vector<std::pair<const char*, const char*>> stored { { "Becker", "ANNNNa" }, { "HoffmaNNNN", "JoNNas" },
+        { "Schulz", "Maria" }, { "WagNNer", "Lukas" } };
+    for (int64_t r = 0; r < 4; ++r) {
+        ASSERT_FALSE(m_w->GotoRecord(r));
+        EXPECT_EQ(Stored(u"LastName"), stored[size_t(r)].first);
+        EXPECT_EQ(Stored(u"FirstName"), stored[size_t(r)].second);
+    }
+}
+
+TEST_F(FindReplaceTest, AFieldThatCannotBeLeftEndsTheWalkWithItsError)
+{
+    m_settings.findText = u"n";
+    CaretAt(1, kFirstName, 3);
+    m_w->GetDataEntryModel().SetNextAnswer(509);
+    CFindReplace engine(*m_w, m_settings);
+    EXPECT_EQ(engine.DoFindReplace().Code(), 509);
+    EXPECT_TRUE(engine.IsDone()) << "the walk ends instead of searching the same field again";
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+}
+
+TEST_F(FindReplaceTest, ReplaceAllPassesOverARecordAnotherUserHoldsAndSaysSo)
+{
+    CaretAt(1, kFirstName, 0);
+    // A second session holds the second record.
+    tn::test::DocSession other;
+    Vireo::DBFileUserPtr otherFile;
+    ASSERT_FALSE(other.OpenFileUser(otherFile, { m_fu->GetFile().GetPath() }));
+    Vireo::TNWindowModel* holder = nullptr;
+    ASSERT_FALSE(other.OpenWindow(*dynamic_cast<Vireo::TNFileUser*>(otherFile.get()), 0, nullptr, nullptr, 0, &holder));
+    ASSERT_FALSE(holder->GotoRecord(1));
+    ASSERT_FALSE(holder->GetDataEntryModel().OpenRecord());
+
+    m_settings.findText = u"n";
+    m_settings.replaceText = u"NN";
+    m_settings.operation = FindReplaceType::kReplaceAll;
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    CFindReplace engine(*m_w, m_settings);
+    engine.DoFindReplace();
+    NSModalAnswers::clear();
+    EXPECT_EQ(engine.GetSummary().replaced, 3) << "the other records were replaced";
+    EXPECT_EQ(engine.GetLockedCount(), 1) << "the held record counts once";
+    EXPECT_EQ(engine.GetReportedError().Code(), CFindReplace::kRecordsLocked);
+    Vireo::ErrorCount counts;
+    ASSERT_TRUE(Vireo::ErrorCount::Retrieve(engine.GetReportedError(), counts));
+    EXPECT_EQ(counts.first, 1);
+    ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
+    ASSERT_FALSE(m_w->GotoRecord(1));
+    EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
+    holder->GetDataEntryModel().AbortRecord();
+    other.CloseFileUser(otherFile);
+}
+
+}
