@@ -71,7 +71,7 @@ public:
     virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(3); }
     // A catalog changed (key the catalog or KNull for the whole file,
     // memberKey the member or KNull for the catalog as a whole).
-    virtual void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey);
+    void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey) override;
     // A request from the host of the file (kind 48 idle time-out, 64 close
     // this file, 80 close every file of the host, others a message).
     virtual void OnCloseRequest(int kind, const DBHostPackage& package);

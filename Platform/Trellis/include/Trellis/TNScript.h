@@ -14,6 +14,10 @@ struct TNScriptStep {
     int16_t id = 0;
     bool enabled = true;
     unistring options;
+    // The step's calculations and its scroll option (1 to 5 a scroll
+    // command); kept in memory only.
+    std::vector<unistring> calculations;
+    int16_t scrollOption = 0;
     friend bool operator==(const TNScriptStep&, const TNScriptStep&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "ProgramSessionUI.h"
 
 #include "app/AppCommand.h"
+#include "scripts/UserCommandEvent.h"
 #include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CTNNovaApp.h"
@@ -177,7 +178,7 @@ void QuickFind(TNDocWindow& window)
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         file->AddToQuickFindHistory(text);
     Vireo::Error error = window.GetDataEntryModel().QuickFind(text);
-    if (AppQueueIfDeferred(error, 49330))
+    if (UserCommandEvent::QueueIfDeferred(&window, error, 49330))
         return;
     if (error) {
         TNError::HandleError(TNError(error));

@@ -8,6 +8,7 @@
 #include "app/TNAppFileUser.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
+#include "scripts/ScriptRuntime.h"
 #include "framework/XResString.h"
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
@@ -68,6 +69,11 @@ int16_t TNAppSession::CloseAllFilesForQuit()
 {
     CloseAllFileUsers();
     return 0;
+}
+
+std::unique_ptr<Vireo::ScriptRuntimeBase> TNAppSession::CreateScriptRuntime()
+{
+    return std::make_unique<ScriptRuntime>(*this);
 }
 
 void TNAppSession::OnIdle(bool debuggerOnly)
