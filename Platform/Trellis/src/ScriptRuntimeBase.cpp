@@ -63,6 +63,7 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
         // What the script decided goes back to the caller.
         *state = m_triggerStates.back();
         m_finishedState = *state;
+        m_triggerFinished = true;
         m_triggerStates.pop_back();
     }
     if (outer) {
@@ -116,7 +117,11 @@ void ScriptRuntimeBase::PostDispatchStep(ScriptStackElement&, const TNScriptStep
 void ScriptRuntimeBase::OnIdle()
 {
     StartQueuedScripts();
-    if (IsScript() || m_captured.empty())
+    // The held-back actions wait for their trigger's script to finish.
+    if (IsScript() || !m_triggerFinished)
+        return;
+    m_triggerFinished = false;
+    if (m_captured.empty())
         return;
     TriggerState state = m_finishedState;
     // The trigger's window may have closed since.

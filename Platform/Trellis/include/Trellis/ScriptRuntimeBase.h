@@ -231,6 +231,7 @@ private:
     TriggerAction* m_activeAction = nullptr;
     std::vector<TriggerState> m_triggerStates;
     TriggerState m_finishedState;
+    bool m_triggerFinished = false;
     std::vector<int16_t> m_performed;
     Error m_lastError;
     DBData m_scratch;

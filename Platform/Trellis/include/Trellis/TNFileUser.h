@@ -53,6 +53,9 @@ public:
     // Windows of this file, front to back as the session orders them.
     void ForEachWindowDo(const std::function<void(TNWindowModel&)>& fn) const;
     const std::vector<TNWindowModel*>& GetWindows() const { return m_windows; }
+    // Keeps the records being edited in every window of the file (before a
+    // schema change); the first error, after trying every window.
+    Error CommitAllWindows();
     // The front window of the file, or null.
     TNWindowModel* GetContextWindow() const { return m_windows.empty() ? nullptr : m_windows.front(); }
     // The front visible window, else the front one; null when none.

@@ -559,6 +559,11 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     case 57606:
         Trace("DoFilePrintSetup", id);
         break;
+    case 50152:
+        // The dialog reports a refused password itself, in its own words.
+        if (TNAppSession* session = Session(); session && model)
+            session->GetUI().ChangeAccountPassword(model->GetFileUser());
+        break;
     default:
         if (model)
             Trace("DoFile", id);

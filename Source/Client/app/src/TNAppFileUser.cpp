@@ -543,7 +543,7 @@ Vireo::DBError TNAppFileUser::GetValue(int32_t functionID, Vireo::DBCursor* curs
         Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
         const auto* key = runtime ? dynamic_cast<const KeystrokeTrigger*>(runtime->GetActiveTriggerAction()) : nullptr;
         if (!key)
-            return text({});
+            return {};
         if (functionID == 1092)
             return number(key->GetModifierKeys());
         Vireo::unistring typed;

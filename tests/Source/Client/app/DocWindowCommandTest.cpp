@@ -1,6 +1,5 @@
-#include "ShellTestApp.h"
+#include "ProgramShellApp.h"
 
-#include "ProgramSessionUI.h"
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CNotifyCloseDlog.h"
@@ -42,19 +41,6 @@ namespace {
 
 using tn::test::HeadlessApp;
 using View = Vireo::DataEntryView;
-
-// The shell with the program's own answers: document windows, alerts and
-// the password dialog.
-class ProgramShellApp : public ShellTestApp {
-protected:
-    std::unique_ptr<TNAppSession> CreateSession() override
-    {
-        auto session = ShellTestApp::CreateSession();
-        if (session)
-            session->SetUI(std::make_unique<ProgramSessionUI>());
-        return session;
-    }
-};
 
 TNDocWindow* OpenPraxis(const tn::test::TempDir& dir)
 {
@@ -398,9 +384,10 @@ TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
         };
         const Case cases[] = {
             { "Therapist", "s3cret", false, 1, true, u"Therapist", u"s3cret" },
-            { nullptr, nullptr, true, 1, true, u"[Guest]", u"[Guest]" },
-            // An empty name: the password stands in as the account name.
-            { "", "Admin", false, 1, true, u"Admin", u"Admin" },
+            // The guest signs in without a password.
+            { nullptr, nullptr, true, 1, true, u"[Guest]", u"" },
+            // An empty name is handed back empty, never made of the password.
+            { "", "Admin", false, 1, true, u"", u"Admin" },
             // Cancel: the caller's password is wiped.
             { "Therapist", "typed", false, 2, false, u"Admin", u"" },
         };
