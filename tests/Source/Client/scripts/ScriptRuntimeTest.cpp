@@ -4,6 +4,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "framework/CMacKeyDownEvent.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "scripts/ScriptRuntime.h"
@@ -61,6 +62,21 @@ class Counter : public Vireo::NotificationObserver {
 public:
     void Update(Vireo::NotificationSubject*, void*) override { ++count; }
     int count = 0;
+};
+
+class Key : public CMacKeyDownEvent {
+public:
+    Key(std::u16string text, uint16_t modifiers) : m_text(std::move(text)), m_modifiers(modifiers) {}
+    Vireo::unistring GetInputText() const override { return m_text; }
+    char16_t GetInputChar() const override { return m_text.empty() ? 0 : m_text[0]; }
+    bool GetVirtualKeyCode(unsigned int&) const override { return false; }
+    bool GetCocoaEvent(void**) const override { return false; }
+    uint16_t GetModifiers() const override { return m_modifiers; }
+    std::unique_ptr<CMacKeyDownEvent> Duplicate() const override { return std::make_unique<Key>(*this); }
+
+private:
+    std::u16string m_text;
+    uint16_t m_modifiers;
 };
 
 // An active field whose exit fails with the code the test sets.
@@ -280,6 +296,30 @@ TEST_F(ScriptRuntimeTest, ExitActiveQueuesTheCommandOnlyForAHeldBackExit)
     EXPECT_TRUE(UserCommandEvent::ExitActive(*m_w, 49328));
     EXPECT_EQ(m_w->GetDataEntryModel().GetActiveObject(), nullptr);
     EXPECT_FALSE(m_rt->IsTriggerPending());
+}
+
+TEST_F(ScriptRuntimeTest, TheKeystrokeTriggersScriptReadsItsKeyAndModifiers)
+{
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"On key");
+    script->GetSteps().push_back(Step(TestRuntime::kTestStep));
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    m_w->GetLayout()->SetKeystrokeTrigger({ script->GetKey(), {} });
+    Vireo::DBData key, modifiers;
+    m_rt->onStep = [&] {
+        m_fu->GetValue(1091, nullptr, 1, key);
+        m_fu->GetValue(1092, nullptr, 1, modifiers);
+        return Vireo::Error();
+    };
+    EXPECT_TRUE(m_w->HandleKeyDown(Key(u"Q", kMacShiftKey | kMacOptionKey)));
+    m_session.OnIdle(false);
+    EXPECT_EQ(key.GetText(), Vireo::unistring(u"Q"));
+    EXPECT_EQ(modifiers.GetNumber(), 9);
+    m_w->GetLayout()->SetKeystrokeTrigger({});
+
+    Vireo::DBData after = Vireo::DBData::Text(u"stale");
+    m_fu->GetValue(1091, nullptr, 1, after);
+    EXPECT_EQ(after.GetKind(), Vireo::DBData::Kind::kEmpty) << "no trigger runs now";
 }
 
 TEST_F(ScriptRuntimeTest, WithoutAWorkspaceScriptsStartWithoutAQuestion)
