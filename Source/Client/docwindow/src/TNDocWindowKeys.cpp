@@ -119,8 +119,9 @@ bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
     state.value = text;
     const Vireo::ScriptTrigger script = *trigger;
     if (Vireo::Error e = runtime->CallScript(this, script.script, script.parameter, 0, false, &state, nullptr, true)) {
+        // Nothing holds the key: it goes on as if no trigger were set.
         TNError::HandleError(e);
-        return true;
+        return false;
     }
     runtime->CaptureTriggerAction(std::make_unique<KeystrokeTrigger>(&event), nullptr, true);
     return true;
