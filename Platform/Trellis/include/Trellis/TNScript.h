@@ -4,6 +4,7 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -11,6 +12,10 @@ namespace Vireo {
 // One step of a script: its step id, whether it is enabled, and its
 // options as text (the step's own format).
 struct TNScriptStep {
+    TNScriptStep() = default;
+    TNScriptStep(int16_t stepID, bool isEnabled = true, unistring stepOptions = {})
+        : id(stepID), enabled(isEnabled), options(std::move(stepOptions)) {}
+
     int16_t id = 0;
     bool enabled = true;
     unistring options;

@@ -288,8 +288,9 @@ TEST_F(ScriptRuntimeTest, ExitActiveQueuesTheCommandOnlyForAHeldBackExit)
         EXPECT_EQ(m_rt->IsTriggerPending(), c.queued) << c.exitError;
         auto* queued = dynamic_cast<UserCommandEvent*>(m_rt->GetActiveTriggerAction());
         EXPECT_EQ(queued != nullptr, c.queued);
-        if (queued)
+        if (queued) {
             EXPECT_EQ(queued->GetCommandID(), 49328);
+        }
         m_rt->Shutdown();
     }
     sExitError = 0;
