@@ -44,6 +44,7 @@ DBError DBCatalogMember::Create(const unistring& name)
     if (e)
         return e;
     m_key = key;
+    ReportChange(key);
     return Open();
 }
 
@@ -68,6 +69,8 @@ DBError DBCatalogMember::Duplicate(HBAbstractKey& newKey)
         e = m_catalog->SetMemberFlags(newKey, m_catalog->GetMemberFlags(m_key));
     m_catalog->SetDirectMode(direct);
     file.EndSavepoint(!e);
+    if (!e)
+        ReportChange(newKey);
     return e;
 }
 
@@ -81,6 +84,8 @@ DBError DBCatalogMember::Delete()
     DBError e = m_catalog->DeleteMember(m_key);
     m_catalog->SetDirectMode(direct);
     Abort();
+    if (!e)
+        ReportChange(m_key);
     return e;
 }
 
@@ -126,7 +131,13 @@ DBError DBCatalogMember::Commit()
     if (e)
         return e;
     Abort();
+    ReportChange(m_key);
     return {};
+}
+
+void DBCatalogMember::ReportChange(const HBAbstractKey& member) const
+{
+    m_catalog->GetFile().ReportCatalogChange(m_catalog->GetCatalogKey(), member);
 }
 
 void DBCatalogMember::Abort()

@@ -1,5 +1,10 @@
 #include "Stratum/DBFile.h"
 
+#include "Stratum/DBFileUser.h"
+#include "Stratum/HBAbstractKey.h"
+
+#include <algorithm>
+
 #include "Collation.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -46,6 +51,26 @@ DBFile::DBFile(std::unique_ptr<HBFile> file)
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
     m_identity = (ec ? m_file->GetPath() : canon).string();
+}
+
+void DBFile::AddUser(DBFileUser* user)
+{
+    if (user && std::find(m_users.begin(), m_users.end(), user) == m_users.end())
+        m_users.push_back(user);
+}
+
+void DBFile::RemoveUser(DBFileUser* user)
+{
+    std::erase(m_users, user);
+}
+
+void DBFile::ReportCatalogChange(const HBAbstractKey& catalog, const HBAbstractKey& member)
+{
+    // A user told may close the file (and leave the list) while it reacts.
+    const std::vector<DBFileUser*> users = m_users;
+    for (DBFileUser* user : users)
+        if (std::find(m_users.begin(), m_users.end(), user) != m_users.end())
+            user->OnCatalogChange(catalog, member);
 }
 
 DBFile::~DBFile()

@@ -14,9 +14,16 @@ struct DBFileUser::SchemaHolder {
 DBFileUser::DBFileUser(DBSession& session, DBFile* file, HBFile* storage, uint8_t shareFlag)
     : m_session(&session), m_file(file), m_storage(storage ? storage : &file->GetHBFile()), m_shareFlag(shareFlag)
 {
+    if (m_file)
+        m_file->AddUser(this);
 }
 
-DBFileUser::~DBFileUser() { delete m_schema; }
+DBFileUser::~DBFileUser()
+{
+    if (m_file)
+        m_file->RemoveUser(this);
+    delete m_schema;
+}
 
 DBSchema& DBFileUser::GetSchema()
 {

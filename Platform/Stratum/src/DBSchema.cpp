@@ -1,5 +1,7 @@
 #include "Stratum/DBSchema.h"
 
+#include "Plinth/InteractiveErrorHandler.h"
+
 #include "Bytes.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Sql.h"
@@ -71,6 +73,15 @@ DBError DBSchema::Commit()
         return {};
     m_open = false;
     return m_file->EndSavepoint(true);
+}
+
+DBError DBSchema::Commit(InteractiveErrorHandler* handler)
+{
+    Error error = Commit();
+    // The savepoint is gone either way: the handler reports, it cannot retry.
+    if (error && handler)
+        handler->Process(error);
+    return DBError(error.Code() == InteractiveErrorHandler::kRetry ? DBErr::kCancelled : error.Code());
 }
 
 void DBSchema::Abort()

@@ -87,7 +87,8 @@ DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, co
             return {};
     }
     DBError error;
-    LoginFlags flags = 0;
+    // A local file's password may come from the user's keychain.
+    LoginFlags flags = user.IsRemote() ? 0 : kUseKeychain;
     for (int attempt = 0; attempt < kMaxLoginAttempts; ++attempt) {
         if (info.IsEmpty() || error) {
             unistring* newPassword = nullptr;
@@ -96,13 +97,15 @@ DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, co
             std::unique_ptr<unistring> owned(newPassword);
             if (answer)
                 return DBError(DBErr::kCancelled);
-            if (owned && error.Code() == DBErr::kPasswordMustChange) {
+            if (owned) {
                 HBAbstractKey set;
                 // The old password must still be right before it is replaced.
                 DBAuthenticationInfo check(info.GetAccountName(), info.GetPassword());
-                if (accounts.LoginValid(check, set).Code() == DBErr::kPasswordMustChange)
+                const int16_t valid = accounts.LoginValid(check, set).Code();
+                if (valid == 0 || valid == DBErr::kPasswordMustChange)
                     accounts.SetPassword(info.GetAccountName(), *owned);
                 info.SetToUserNamePassword(info.GetAccountName(), *owned);
+                owned->SecureClear();
             }
         }
         error = loginWith(info);

@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+
 namespace Vireo {
 
 const unistring DBUserAccount::sGuestAccountName = u"[Guest]";
@@ -16,6 +18,8 @@ int32_t DBUserAccountCatalog::sMaxConnections = 1;
 namespace {
 
 const HBAbstractKey kAccessKey = HBAbstractKey::Byte(1);
+const HBAbstractKey kPasswordRulesKey = HBAbstractKey::Byte(3);
+constexpr int16_t kErrPasswordRules = 208;
 
 std::vector<uint8_t> Hash(const unistring& password, const std::vector<uint8_t>& salt, int rounds)
 {
@@ -49,6 +53,15 @@ DBError DBUserAccountCatalog::CreateAccount(const unistring& name, const unistri
 
 DBError DBUserAccountCatalog::SetPassword(const unistring& name, const unistring& password)
 {
+    {
+        sql::Stmt find(m_file->Handle(), "SELECT privset FROM account WHERE name = ?");
+        find.bind(1, name.ToUTF8());
+        if (find.step() != SQLITE_ROW)
+            return DBError(DBErr::kMemberMissing);
+        const HBAbstractKey set = HBAbstractKey::Serial(uint64_t(find.i64(0)));
+        if (DBError e = DBPrivileges::CheckPassword(DBPrivileges::GetPasswordRules(*m_file, set), password))
+            return e;
+    }
     std::vector<uint8_t> salt(16);
     RAND_bytes(salt.data(), int(salt.size()));
     sql::Stmt st(m_file->Handle(), "UPDATE account SET salt = ?2, hash = ?3, rounds = ?4, must_change = 0 WHERE name = ?1");
@@ -153,6 +166,35 @@ DBError DBPrivileges::SetAccess(DBFile& file, const HBAbstractKey& set, uint32_t
     DBCatalog cat(file, DBCatalogKeys::kPrivileges);
     return cat.SetMemberData(set, kAccessKey,
         { uint8_t(access >> 24), uint8_t(access >> 16), uint8_t(access >> 8), uint8_t(access) });
+}
+
+DBPrivileges::PasswordRules DBPrivileges::GetPasswordRules(DBFile& file, const HBAbstractKey& set)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    std::vector<uint8_t> b;
+    PasswordRules rules;
+    // Missing or damaged rules ask nothing of a password.
+    if (cat.GetMemberData(set, kPasswordRulesKey, b) || b.size() != 3)
+        return rules;
+    rules.minLength = int16_t(uint16_t(b[0]) << 8 | b[1]);
+    rules.allowEmpty = b[2] != 0;
+    return rules;
+}
+
+DBError DBPrivileges::SetPasswordRules(DBFile& file, const HBAbstractKey& set, const PasswordRules& rules)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    const auto length = uint16_t(std::max<int16_t>(rules.minLength, 0));
+    return cat.SetMemberData(set, kPasswordRulesKey,
+        { uint8_t(length >> 8), uint8_t(length), uint8_t(rules.allowEmpty ? 1 : 0) });
+}
+
+DBError DBPrivileges::CheckPassword(const PasswordRules& rules, const unistring& password)
+{
+    const int32_t least = std::max<int32_t>(rules.minLength, rules.allowEmpty ? 0 : 1);
+    if (int32_t(password.size()) >= least)
+        return {};
+    return DBMinPassLengthError::Make(kErrPasswordRules, DBMinPassLengthError { least });
 }
 
 DBError DBPrivileges::Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out)

@@ -3,6 +3,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNMemoryRowSet.h"
@@ -92,6 +93,16 @@ void TNFileUser::Disconnect(bool closeWindows, const unistring&, bool)
     SetStateFlags(kStateDisconnected);
     if (closeWindows)
         CloseAllWindows(true);
+}
+
+Error TNFileUser::CommitAllWindows()
+{
+    Error first;
+    const std::vector<TNWindowModel*> windows = m_windows;
+    for (TNWindowModel* window : windows)
+        if (Error e = window->GetDataEntryModel().CommitRecord(); e && !first)
+            first = e;
+    return first;
 }
 
 void TNFileUser::OnCatalogChange(const HBAbstractKey&, const HBAbstractKey&) {}

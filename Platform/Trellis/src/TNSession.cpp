@@ -61,6 +61,8 @@ void TNSession::OnIdle(bool debuggerOnly)
     ProcessMessages();
     ProcessNotifications();
     ForEachVisibleWindowDo([](TNWindowModel& w) { w.NotifyIdle(); });
+    if (m_runtime)
+        m_runtime->OnIdle();
 }
 
 RefCountedObjPtr<TNWindowModel> TNSession::CreateWindowObject(const TNFileUser& fileUser, const HBAbstractKey& layout,

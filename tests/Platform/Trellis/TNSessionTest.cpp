@@ -141,8 +141,10 @@ TEST_F(TrellisFile, SolutionIsStoredAndReadBackIdentically)
     session.answers = { { u"Admin", u"wrong" }, admin };
     DBFileUserPtr reopened;
     ASSERT_FALSE(session.OpenFileUser(reopened, { path }));
-    // Credentials asked on each attempt, the retry bit after the failure.
-    EXPECT_EQ(session.authFlags, (std::vector<uint32_t> { 0, 0 | DBSession::kLoginRetry }));
+    // Credentials asked on each attempt, the retry bit after the failure;
+    // a local file's password may come from the keychain.
+    EXPECT_EQ(session.authFlags,
+        (std::vector<uint32_t> { DBSession::kUseKeychain, DBSession::kUseKeychain | DBSession::kLoginRetry }));
     TNFileUser& fu = AsTN(reopened);
     EXPECT_EQ(fu.GetLayoutCatalog().Count(), 3u);
     EXPECT_TRUE(fu.GetLayoutCatalog().IsLayoutHidden(fu.GetLayoutCatalog().FindLayoutByName(u"Print Invoice")->GetKey()));

@@ -47,6 +47,8 @@ public:
     DBError SetData(const HBAbstractKey& dataKey, std::vector<uint8_t> data);
 
 private:
+    void ReportChange(const HBAbstractKey& member) const;
+
     DBCatalog* m_catalog;
     HBAbstractKey m_key;
     bool m_open = false;

@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vireo {
+
+class DBFileUser;
+class HBAbstractKey;
 
 namespace sql {
 class StmtCache;
@@ -56,6 +60,13 @@ public:
     bool GetKioskOption() const;
     DBError SetKioskOption(bool on);
 
+    // The users that have the file open hear of every committed change of
+    // one of its catalogues (catalogue key, member key; KNull for the
+    // catalogue as a whole).
+    void AddUser(DBFileUser* user);
+    void RemoveUser(DBFileUser* user);
+    void ReportCatalogChange(const HBAbstractKey& catalog, const HBAbstractKey& member);
+
     ~DBFile() override;
 
 private:
@@ -65,6 +76,7 @@ private:
     std::unique_ptr<sql::StmtCache> m_statements;
     std::string m_identity;
     int m_depth = 0;
+    std::vector<DBFileUser*> m_users;
 };
 
 }

@@ -85,6 +85,13 @@ public:
     virtual DBError GetValue(int32_t functionID, DBCursor* cursor, int16_t repetition, DBData& result);
 
     virtual DBError SavePreferences() { return {}; }
+    // A catalogue of the file changed (key the catalogue or KNull for the
+    // whole file, memberKey the member or KNull for the catalogue as a
+    // whole); the file reports every committed change.
+    virtual void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey)
+    {
+        (void)key, (void)memberKey;
+    }
     // Called when the file closes, before the engine file goes.
     virtual void OnClose() {}
 

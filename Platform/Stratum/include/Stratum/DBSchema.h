@@ -11,6 +11,7 @@
 namespace Vireo {
 
 class DBFile;
+class InteractiveErrorHandler;
 
 // A relationship's match: a field of the left occurrence against a field
 // of the right one.
@@ -46,6 +47,9 @@ public:
 
     DBError Open();
     DBError Commit();
+    // Commits and hands an error to the handler, which tells the user;
+    // the error that remains (a retry answer counts as cancelled).
+    DBError Commit(InteractiveErrorHandler* handler);
     void Abort();
 
     // A new table also gets an occurrence of the same name.

@@ -41,6 +41,8 @@ public:
 
     DBError CreateAccount(const unistring& name, const unistring& password, const HBAbstractKey& privileges,
         bool mustChange = false);
+    // Keeps the privilege set's password rules: 208 (with the least length)
+    // for a password that is too short or empty where none is allowed.
     DBError SetPassword(const unistring& name, const unistring& password);
     DBError DeleteAccount(const unistring& name);
     DBError SetActive(const unistring& name, bool active);
@@ -63,6 +65,16 @@ public:
     static DBError GetAccess(DBFile& file, const HBAbstractKey& set, uint32_t& access);
     static DBError SetAccess(DBFile& file, const HBAbstractKey& set, uint32_t access);
     static DBError Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out);
+    // The rules a new password of the set's accounts keeps; a set without
+    // rules takes any password.
+    struct PasswordRules {
+        int16_t minLength = 0;
+        bool allowEmpty = true;
+    };
+    static PasswordRules GetPasswordRules(DBFile& file, const HBAbstractKey& set);
+    static DBError SetPasswordRules(DBFile& file, const HBAbstractKey& set, const PasswordRules& rules);
+    // 208 when the password breaks the rules.
+    static DBError CheckPassword(const PasswordRules& rules, const unistring& password);
 };
 
 // One extended privilege (by its number) and the privilege sets that have

@@ -85,6 +85,11 @@ public:
     virtual Error Exit(bool commit);
     // Leaves an object that does not edit data (button, panel, popover).
     virtual Error ExitNonDataEntry() { return Exit(false); }
+    // Leaves the popover the object is in (none here).
+    virtual Error ExitPopover(bool commit) { (void)commit; return {}; }
+    // Ends or drops a pending input-method composition.
+    virtual void FinishInput() {}
+    virtual void CancelIMEInput() {}
     // Whether entering a field opens its record at once; otherwise the
     // record is opened (and locked) by GrabWriteAccess before the first change.
     virtual bool LocksOnEntry() const { return true; }

@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBVarMap.h"
 #include "Trellis/ScriptRuntimeModel.h"
 #include "Trellis/TNScript.h"
@@ -28,21 +29,95 @@ struct ScriptStackElement {
     unistring result;
     // The script's local variables ("$name").
     DBVarMap variables;
+    // A button's single step rather than a script.
+    bool command = false;
 };
 
-// The runtime that performs scripts for a session. Steps are handed one by
-// one to PerformStep, which the application overrides for the steps that
-// need its user interface; the base performs none itself and records them.
+// The runtime that performs scripts for a session. The engine runs the
+// step loop and the call stack and asks the application through the hooks
+// below (in the order of the engine's table) for what needs its windows.
 class ScriptRuntimeBase : public ScriptRuntimeModel {
 public:
     // Error of a captured action when the trigger refused it.
     static constexpr int16_t kErrTriggerPending = 3000;
-    // Answers of PerformStep (the application's convention).
+    // Answers of the hooks: the command is not available, or the step is
+    // not one of the user interface (the engine performs it itself).
     static constexpr int16_t kErrStepUnavailable = 3;
     static constexpr int16_t kErrNotUIStep = 4;
 
     explicit ScriptRuntimeBase(TNSession& session) : m_session(session) {}
     virtual ~ScriptRuntimeBase() = default;
+
+    // The engine's hooks.
+    virtual bool IsUIBlocked() const { return IsScriptRunning() && !IsCommand(); }
+    virtual bool IsServerAbort() const { return false; }
+    virtual void SetScriptAnimation(bool on) { m_animation = on; }
+    // Leaves the current script at its next step.
+    virtual void AbortScript() { m_abortRequested = true; }
+    // Stops every script and drops the queued ones.
+    virtual void HaltScript();
+    // Starts the queued scripts, then performs (or cleans up) the actions
+    // captured for the trigger script that ran last.
+    virtual void OnIdle();
+    virtual void OnCloseFile(TNFileUser& file) { (void)file; }
+    virtual int32_t GetPauseTime() const { return 0; }
+    virtual bool GetConfirmation(const unistring& message) { (void)message; return true; }
+    virtual Error ExecuteScriptStep(const TNScriptStep& step) { (void)step; return Error(kErrStepUnavailable); }
+    virtual Error DoToggleStatusArea(int16_t how) { (void)how; return Error(kErrStepUnavailable); }
+    virtual Error DoToggleTextRuler(int16_t how) { (void)how; return Error(kErrStepUnavailable); }
+    virtual Error Run() { StartQueuedScripts(); return {}; }
+    virtual void ExitModalWindowState() {}
+    virtual void EnterModalWindowState() {}
+    virtual bool AllowTriggers() const { return TriggersEnabled(); }
+    virtual bool AllowFileTriggers() const { return GetMasterTriggerSwitch(); }
+    virtual bool SharedErrorsThatCauseConfirmAlert(const Error& error) const { (void)error; return false; }
+    virtual bool RetrySendingMail() { return false; }
+    virtual void SetSkipScriptRuntime(bool skip) { (void)skip; }
+    virtual Error DispatchStep(ScriptStackElement& frame, const TNScriptStep& step);
+    virtual void PostDispatchStep(ScriptStackElement& frame, const TNScriptStep& step, Error& error);
+    virtual Error MapError(const Error& error) const { return error; }
+    virtual void DoRunLoop() { ++m_runLoopPasses; }
+    virtual void OnRunStateChange(bool running) { (void)running; }
+    virtual void OnAbortStateChange(bool aborting) { (void)aborting; }
+    virtual void OnDebugStateChange(bool debugging) { (void)debugging; }
+    virtual void OnWindowCreate(TNWindowModel& window) { (void)window; }
+    virtual void OnDebugPreCleanup() {}
+    virtual void OnDebugCleanup() {}
+    virtual bool OnStepCheck() { return false; }
+    virtual void OnSetLastError(const Error& error) { (void)error; }
+    virtual void OnFinalScriptResult(const Error& error) { (void)error; }
+    virtual void CheckError(Error& error) { (void)error; }
+    virtual bool SpecifyRecordNumber(int64_t& number) { (void)number; return true; }
+    virtual bool OkToPerformScript() { return true; }
+    virtual Error DoUndoRedo(int16_t what) { (void)what; return Error(kErrStepUnavailable); }
+    virtual Error DoRelogin() { return Error(kErrStepUnavailable); }
+    virtual Error DoCreateWindow() { return Error(kErrStepUnavailable); }
+    virtual Error DoSendMail() { return Error(kErrStepUnavailable); }
+    virtual Error DoRefreshWindow(TNWindowModel& window) { (void)window; return Error(kErrStepUnavailable); }
+    virtual Error DoRefreshObject(TNWindowModel& window, bool refreshPortalRecords)
+    {
+        (void)window, (void)refreshPortalRecords;
+        return Error(kErrStepUnavailable);
+    }
+    virtual Error DoAskOpenFile() { return Error(kErrStepUnavailable); }
+    virtual Error DoGoToPortalRow() { return Error(kErrStepUnavailable); }
+    virtual Error DoChangePassword() { return Error(kErrStepUnavailable); }
+    virtual Error DoChangePasswordUI() { return Error(kErrStepUnavailable); }
+    virtual Error DoQuickFind() { return Error(kErrStepUnavailable); }
+    virtual Error DoClosePopover(TNWindowModel& window) { (void)window; return Error(kErrStepUnavailable); }
+    virtual Error DoZoomLevel() { return Error(kErrStepUnavailable); }
+    virtual Error DoInstallFile() { return Error(kErrStepUnavailable); }
+    virtual Error DoInsertFromDevice() { return Error(kErrStepUnavailable); }
+    virtual Error DoAVPlayerOperation() { return Error(kErrStepUnavailable); }
+    virtual Error DoInsertFromURLUI() { return Error(kErrStepUnavailable); }
+    virtual Error DoExecuteSQLUI() { return Error(kErrStepUnavailable); }
+    virtual Error DoToggleTouchKeyboard() { return Error(kErrStepUnavailable); }
+    virtual Error DoToggleMenubar() { return Error(kErrStepUnavailable); }
+    // After the engine's table, so views below the application can ask:
+    // the application's window-update freeze and the subject that tells
+    // of its changes (none here).
+    virtual bool IsWindowUpdatingFrozen() const { return false; }
+    virtual NotificationSubject* GetFreezeSubject() { return nullptr; }
 
     TNSession& GetSession() const { return m_session; }
 
@@ -50,6 +125,8 @@ public:
     bool IsScriptPaused() const { return m_paused; }
     // Running or paused.
     bool IsScript() const { return !m_stack.empty(); }
+    // The current frame is a command (a button's single step).
+    bool IsCommand() const { return !m_stack.empty() && m_stack.back()->command; }
     bool IsTriggerPending() const { return !m_captured.empty(); }
     // Whether the user may abort the running script (Command-period, the
     // status area's Cancel). Every outermost script starts allowing it.
@@ -59,15 +136,32 @@ public:
     void SetDialogMode(bool b) { m_dialogMode = b; }
     bool SuppressesErrorDialogs() const { return m_suppressErrors; }
     void SetSuppressErrorDialogs(bool b) { m_suppressErrors = b; }
-    bool IsWindowUpdatingFrozen() const { return m_frozen > 0; }
-    // Releasing the last freeze tells the update subject's observers.
-    void FreezeWindowUpdating(bool freeze);
-    // Set while updates wait for a freeze to end.
-    bool IsUpdatePending() const { return m_updatePending; }
-    void SetUpdatePending(bool pending) { m_updatePending = pending; }
-    NotificationSubject& GetUpdateSubject() { return m_updateSubject; }
     bool IsRunningWithFullAccess() const { return m_fullAccess; }
     void SetRunWithFullAccess(bool b) { m_fullAccess = b; }
+    // Commands chosen from a context menu are deferred into a trigger
+    // action while this is set.
+    bool IsDeferring() const { return m_deferring; }
+    void SetDeferring(bool b) { m_deferring = b; }
+    bool GetScriptAnimation() const { return m_animation; }
+    // Keystroke triggers fire only while this is set.
+    bool GetAllowKeystrokeTrigger() const { return m_allowKeystroke; }
+    void SetAllowKeystrokeTrigger(bool b) { m_allowKeystroke = b; }
+    // Asks for a window update at the next run-state change.
+    bool IsWindowUpdateRequested() const { return m_updateRequested; }
+    void SetWindowUpdateRequested(bool b) { m_updateRequested = b; }
+    // How often the engine's run loop was driven.
+    uint64_t GetRunLoopPasses() const { return m_runLoopPasses; }
+
+    // The window of the current frame; with orFront, the session's front
+    // window when no script runs.
+    TNWindowModel* GetWindow(bool orFront) const;
+    // The step being performed (null between steps) and its scroll option.
+    const TNScriptStep* GetCurrentStep() const { return m_step; }
+    int16_t GetStepScrollOption() const { return m_step ? m_step->scrollOption : 0; }
+    // Solves calculation index of the current step on the window's record
+    // into the scratch value.
+    Error SolveStepCalculation(size_t index);
+    DBData& GetScratchData() { return m_scratch; }
 
     // The id of the step being performed, 0 between steps.
     int16_t GetCurrentStepID() const { return m_currentStep; }
@@ -76,7 +170,10 @@ public:
     void SetLastError(const Error& e) { m_lastError = e; }
 
     // Runs a script in a window (or queues it behind the running one when
-    // queue is set). Error 104 when the window's file has no such script.
+    // queue is set). A trigger's script with its trigger state waits for
+    // the next idle pass, so that the action the trigger holds back can be
+    // captured first. Error 104 when the window's file has no such script,
+    // 1 when the application does not let it start.
     // The called frame is handed out through outElement while it runs.
     // The locals given become the called script's variables before its
     // first step (locals is left empty).
@@ -85,11 +182,9 @@ public:
         DBVarMap* locals = nullptr);
     // Runs the scripts queued while another ran.
     void StartQueuedScripts();
-    void PauseScript() { if (IsScript()) m_paused = true; }
+    void PauseScript();
     void ResumeScript();
-    // Leaves the current script at its next step.
-    void AbortScript() { m_abortRequested = true; }
-    void SuspendScript() { m_paused = IsScript(); }
+    void SuspendScript() { if (IsScript()) m_paused = true; }
     void Shutdown();
 
     // Keeps an interrupted operation until the trigger script ends; the
@@ -97,40 +192,57 @@ public:
     void CaptureTriggerAction(std::unique_ptr<TriggerAction> action, const void* activeObjectState, bool forWindow);
     // Replays the captured actions on window (or the file user when none).
     void PerformTriggerActions(TNWindowModel* window, TNFileUser* fileUser, const TriggerState& state);
+    // The action being performed or cleaned up now (until it clears
+    // itself), else the one last captured for the running trigger.
+    TriggerAction* GetActiveTriggerAction() const
+    {
+        return m_activeAction ? m_activeAction : m_captured.empty() ? nullptr : m_captured.back().get();
+    }
+    void ClearActiveTriggerAction();
     // The innermost trigger state; with create, one is made when none runs.
     TriggerState* FindTriggerState(bool create);
+    // The trigger state of the running trigger script, or null.
+    TriggerState* GetActiveTriggerState() { return m_triggerStates.empty() ? nullptr : &m_triggerStates.back(); }
 
     // What the base has performed: the step ids in order.
     const std::vector<int16_t>& GetPerformedSteps() const { return m_performed; }
 
 protected:
-    // Performs one step; answers an error (0 to go on).
-    virtual Error PerformStep(ScriptStackElement& frame, const TNScriptStep& step);
     // For steps performed one at a time outside a script's run (a button's
     // single step); Run sets it for the steps of a script.
     void SetCurrentStepID(int16_t id) { m_currentStep = id; }
 
 private:
-    Error Run(ScriptStackElement& frame);
+    Error RunFrame(ScriptStackElement& frame);
+    void SetRunState(bool wasRunning);
 
     struct Queued {
         TNWindowModel* window;
         TNScript::Key script;
         unistring parameter;
+        bool hasState = false;
+        TriggerState state;
     };
 
     TNSession& m_session;
     std::vector<std::unique_ptr<ScriptStackElement>> m_stack;
     std::deque<Queued> m_queue;
     std::vector<std::unique_ptr<TriggerAction>> m_captured;
+    TriggerAction* m_activeAction = nullptr;
     std::vector<TriggerState> m_triggerStates;
+    TriggerState m_finishedState;
+    bool m_triggerFinished = false;
     std::vector<int16_t> m_performed;
     Error m_lastError;
-    int m_frozen = 0;
+    DBData m_scratch;
+    const TNScriptStep* m_step = nullptr;
+    uint64_t m_runLoopPasses = 0;
     int16_t m_currentStep = 0;
-    bool m_updatePending = false;
-    NotificationSubject m_updateSubject;
     bool m_paused = false;
+    bool m_deferring = false;
+    bool m_animation = true;
+    bool m_allowKeystroke = true;
+    bool m_updateRequested = false;
     bool m_userAbort = true;
     bool m_abortRequested = false;
     bool m_dialogMode = false;

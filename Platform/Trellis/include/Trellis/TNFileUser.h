@@ -53,6 +53,9 @@ public:
     // Windows of this file, front to back as the session orders them.
     void ForEachWindowDo(const std::function<void(TNWindowModel&)>& fn) const;
     const std::vector<TNWindowModel*>& GetWindows() const { return m_windows; }
+    // Keeps the records being edited in every window of the file (before a
+    // schema change); the first error, after trying every window.
+    Error CommitAllWindows();
     // The front window of the file, or null.
     TNWindowModel* GetContextWindow() const { return m_windows.empty() ? nullptr : m_windows.front(); }
     // The front visible window, else the front one; null when none.
@@ -71,7 +74,7 @@ public:
     virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(3); }
     // A catalog changed (key the catalog or KNull for the whole file,
     // memberKey the member or KNull for the catalog as a whole).
-    virtual void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey);
+    void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey) override;
     // A request from the host of the file (kind 48 idle time-out, 64 close
     // this file, 80 close every file of the host, others a message).
     virtual void OnCloseRequest(int kind, const DBHostPackage& package);

@@ -4,6 +4,7 @@
 #include "Plinth/unistring.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNTheme.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     // The view styles a user may switch to.
     uint8_t GetAllowedViews() const { return m_views; }
     void SetAllowedViews(uint8_t v) { m_views = v; }
+    // The script that runs on a key typed anywhere on the layout.
+    const ScriptTrigger& GetKeystrokeTrigger() const { return m_keystrokeTrigger; }
+    void SetKeystrokeTrigger(ScriptTrigger t) { m_keystrokeTrigger = std::move(t); }
 
     // Flags of printing: kColumns lays the body out in columns (kDownFirst:
     // filling each column before the next), kFacingPages with both bits.
@@ -68,6 +72,7 @@ private:
     bool m_autoresize = true;
     unistring m_table;
     uint8_t m_access = kFullAccess;
+    ScriptTrigger m_keystrokeTrigger;
     uint8_t m_views = kFormView | kListView | kTableView;
     uint32_t m_printFlags = 0;
     int16_t m_columns = 1;

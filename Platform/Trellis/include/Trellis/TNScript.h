@@ -4,6 +4,7 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -11,9 +12,17 @@ namespace Vireo {
 // One step of a script: its step id, whether it is enabled, and its
 // options as text (the step's own format).
 struct TNScriptStep {
+    TNScriptStep() = default;
+    TNScriptStep(int16_t stepID, bool isEnabled = true, unistring stepOptions = {})
+        : id(stepID), enabled(isEnabled), options(std::move(stepOptions)) {}
+
     int16_t id = 0;
     bool enabled = true;
     unistring options;
+    // The step's calculations and its scroll option (1 to 5 a scroll
+    // command); kept in memory only.
+    std::vector<unistring> calculations;
+    int16_t scrollOption = 0;
     friend bool operator==(const TNScriptStep&, const TNScriptStep&) = default;
 };
 

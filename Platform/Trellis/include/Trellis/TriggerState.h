@@ -15,6 +15,8 @@ struct TriggerState {
     unistring value;
     // False when the trigger script refused the event (its exit result).
     bool allowed = true;
+    // Keyboard events are queued, not delivered, while this is set.
+    bool held = false;
 };
 
 }

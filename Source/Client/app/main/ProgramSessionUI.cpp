@@ -1,6 +1,7 @@
 #include "ProgramSessionUI.h"
 
 #include "app/AppCommand.h"
+#include "scripts/UserCommandEvent.h"
 #include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CTNNovaApp.h"
@@ -20,6 +21,9 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CAskPasswordDlog.h"
+#include "schema/CChangePasswordDlog.h"
+#include "schema/CUserNamePasswordDlog.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -43,10 +47,100 @@ int ProgramSessionUI::ConfirmAlert(const Vireo::DBError& error)
     return TNError::ConfirmAlert(TNError(error));
 }
 
+namespace {
+
+// The keychain did not take a password the user asked it to keep.
+constexpr int16_t kErrKeychainStore = 4577;
+
+}
+
 bool ProgramSessionUI::AskPassword(const std::filesystem::path& path, Vireo::unistring& name,
     Vireo::unistring& password, bool allowGuest, bool keychain)
 {
-    CAskPasswordDlog dialog(path, name, password, allowGuest, keychain, 0);
+    std::unique_ptr<Vireo::unistring> newPassword;
+    const bool ok = AskPassword(path, name, password, allowGuest, keychain, newPassword);
+    if (newPassword)
+        newPassword->SecureClear();
+    return ok;
+}
+
+bool ProgramSessionUI::AskPassword(const std::filesystem::path& path, Vireo::unistring& name,
+    Vireo::unistring& password, bool allowGuest, bool keychain, std::unique_ptr<Vireo::unistring>& newPassword)
+{
+    m_pendingKeychainItem.reset();
+    CAskPasswordDlog dialog(path, name, password, newPassword, allowGuest, keychain, CAskPasswordDlog::kLocal);
+    if (dialog.DoModal() != 1) {
+        password.SecureClear();
+        return false;
+    }
+    if (dialog.WantsKeyChain()) {
+        m_pendingKeychainItem = std::make_unique<KeychainItem>();
+        m_pendingKeychainItem->path = path;
+        m_pendingKeychainItem->account = name;
+        m_pendingKeychainItem->password.Assign(dialog.KeyChainPassword().str());
+    }
+    return true;
+}
+
+void ProgramSessionUI::LoginFinished(const std::filesystem::path& path, bool succeeded)
+{
+    std::unique_ptr<KeychainItem> item = std::move(m_pendingKeychainItem);
+    if (!item || !succeeded)
+        return;
+    std::error_code ec;
+    if (std::filesystem::weakly_canonical(item->path, ec) != std::filesystem::weakly_canonical(path, ec))
+        return;
+    if (!CAskPasswordDlog::AddToKeyChain(item->path, item->account, item->password))
+        TNError::HandleError(TNError(kErrKeychainStore));
+}
+
+bool ProgramSessionUI::CheckKeyChain(const std::filesystem::path& path, Vireo::unistring& name,
+    Vireo::unistring& password)
+{
+    Vireo::unistringSecure stored;
+    if (!CAskPasswordDlog::CheckKeyChain(path, name, stored))
+        return false;
+    password.SecureClear();
+    password = Vireo::unistring(stored.str());
+    return true;
+}
+
+bool ProgramSessionUI::ChangePassword(const Vireo::unistring& account, Vireo::unistring& oldPassword,
+    Vireo::unistring& newPassword)
+{
+    CChangePasswordDlog dialog(account, oldPassword, newPassword, true);
+    return dialog.DoModal() == 1;
+}
+
+Vireo::DBError ProgramSessionUI::ChangeAccountPassword(Vireo::DBFileUser& file)
+{
+    const Vireo::unistring account = file.GetAccountName();
+    if (account.empty() || account == Vireo::DBUserAccount::sGuestAccountName)
+        return Vireo::DBError(3);
+    Vireo::unistring old, fresh;
+    CChangePasswordDlog dialog(account, old, fresh, false);
+    if (dialog.DoModal() != 1)
+        return Vireo::DBError(1);
+    // Checked and stored while the dialog still stands, so that a refused
+    // password is worded as a failed change.
+    Vireo::DBUserAccountCatalog accounts(file.GetFile());
+    Vireo::HBAbstractKey set;
+    const int16_t valid = accounts.LoginValid(Vireo::DBAuthenticationInfo(account, old), set).Code();
+    Vireo::DBError error;
+    if (valid != 0 && valid != Vireo::DBErr::kPasswordMustChange)
+        error = Vireo::DBError(213);
+    else
+        error = accounts.SetPassword(account, fresh);
+    old.SecureClear();
+    fresh.SecureClear();
+    TNError::HandleError(TNError(error));
+    return error;
+}
+
+bool ProgramSessionUI::AskUserNamePassword(const Vireo::unistring& title, const Vireo::unistring& message,
+    Vireo::unistring& name, Vireo::unistring& password)
+{
+    CUserNamePasswordDlog dialog(title, message, name, password);
     if (dialog.DoModal() == 1)
         return true;
     password.SecureClear();
@@ -244,7 +338,7 @@ void QuickFind(TNDocWindow& window)
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         file->AddToQuickFindHistory(text);
     Vireo::Error error = window.GetDataEntryModel().QuickFind(text);
-    if (AppQueueIfDeferred(error, 49330))
+    if (UserCommandEvent::QueueIfDeferred(&window, error, 49330))
         return;
     if (error) {
         TNError::HandleError(TNError(error));

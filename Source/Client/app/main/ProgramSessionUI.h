@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/TNAppSessionUI.h"
+#include "Plinth/unistringSecure.h"
+
+#include <filesystem>
+#include <memory>
 
 // The program's answers to the session: engine errors and confirmations as
 // the application's alerts, and document windows for opened files. It lives
@@ -13,6 +17,16 @@ public:
     int ConfirmAlert(const Vireo::DBError& error) override;
     bool AskPassword(const std::filesystem::path& path, Vireo::unistring& name, Vireo::unistring& password,
         bool allowGuest, bool keychain) override;
+    bool AskPassword(const std::filesystem::path& path, Vireo::unistring& name, Vireo::unistring& password,
+        bool allowGuest, bool keychain, std::unique_ptr<Vireo::unistring>& newPassword) override;
+    // The keychain keeps a password only once the login with it succeeded.
+    void LoginFinished(const std::filesystem::path& path, bool succeeded) override;
+    bool CheckKeyChain(const std::filesystem::path& path, Vireo::unistring& name, Vireo::unistring& password) override;
+    bool ChangePassword(const Vireo::unistring& account, Vireo::unistring& oldPassword,
+        Vireo::unistring& newPassword) override;
+    Vireo::DBError ChangeAccountPassword(Vireo::DBFileUser& file) override;
+    bool AskUserNamePassword(const Vireo::unistring& title, const Vireo::unistring& message, Vireo::unistring& name,
+        Vireo::unistring& password) override;
 
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
@@ -34,4 +48,12 @@ public:
     void LayoutViewNeedsUpdate(Vireo::TNWindowModel& model) override;
     void OnPreferencesChange(Vireo::TNWindowModel& model) override;
     void ChangeWindowStyle(Vireo::TNWindowModel& model, int appearance) override;
+
+private:
+    struct KeychainItem {
+        std::filesystem::path path;
+        Vireo::unistring account;
+        Vireo::unistringSecure password;
+    };
+    std::unique_ptr<KeychainItem> m_pendingKeychainItem;
 };

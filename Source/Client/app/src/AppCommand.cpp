@@ -19,6 +19,7 @@
 
 #include "Lattice/IEvent.h"
 #include "Stratum/DBFile.h"
+#include "scripts/UserCommandEvent.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -162,29 +163,6 @@ void ShowError(const Vireo::Error& error)
         session->HandleError(Vireo::DBError(error.Code()));
 }
 
-// Runs a command again once the field-exit trigger that deferred it has
-// finished and allowed it.
-class UserCommandEvent : public Vireo::TriggerAction {
-public:
-    explicit UserCommandEvent(unsigned int id) : m_id(id) {}
-    void PerformAction(Vireo::TNWindowModel& window) override
-    {
-        AppExecuteCommand(DocWindowOf(&window), m_id, true, true);
-    }
-
-private:
-    unsigned int m_id;
-};
-
-}
-
-bool AppQueueIfDeferred(const Vireo::Error& error, unsigned int id)
-{
-    if (error.Code() != Vireo::ScriptRuntimeBase::kErrTriggerPending)
-        return false;
-    if (gpScriptRuntime)
-        gpScriptRuntime->CaptureTriggerAction(std::make_unique<UserCommandEvent>(id), nullptr, true);
-    return true;
 }
 
 namespace {
@@ -329,7 +307,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         Trace("RecordsAndModes", id);
         return;
     }
-    if (AppQueueIfDeferred(error, id))
+    if (UserCommandEvent::QueueIfDeferred(&window, error, id))
         return;
     if (error.Code() == 200)
         error = Vireo::Error(2004);
@@ -545,7 +523,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             : id == 50230                                   ? Vireo::DataEntryModel::kMatchExtend
                                                             : Vireo::DataEntryModel::kMatchNew;
         Vireo::Error error = target->GetDataEntryModel().FindMatchingRecords(mode);
-        if (!AppQueueIfDeferred(error, id))
+        if (!UserCommandEvent::QueueIfDeferred(target, error, id))
             ShowError(error);
         return;
     }
@@ -618,12 +596,17 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     case 57606:
         Trace("DoFilePrintSetup", id);
         break;
+    case 50152:
+        // The dialog reports a refused password itself, in its own words.
+        if (TNAppSession* session = Session(); session && model)
+            session->GetUI().ChangeAccountPassword(model->GetFileUser());
+        break;
     default:
         if (model)
             Trace("DoFile", id);
         break;
     }
-    if (AppQueueIfDeferred(error, id) || closing)
+    if (UserCommandEvent::QueueIfDeferred(model, error, id) || closing)
         return;
     ShowError(error);
 }

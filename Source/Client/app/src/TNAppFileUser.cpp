@@ -23,6 +23,8 @@
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBEngine.h"
 #include "Stratum/HBPosition.h"
+#include "schema/CatalogChangeBroadcaster.h"
+#include "scripts/KeystrokeTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -362,6 +364,7 @@ void TNAppFileUser::OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo
         InvalAllWindows();
         LayoutViewNeedsUpdatesInAllWindows();
     }
+    CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*this, key, memberKey);
     DSFileUser::OnCatalogChange(key, memberKey);
 }
 
@@ -535,9 +538,18 @@ Vireo::DBError TNAppFileUser::GetValue(int32_t functionID, Vireo::DBCursor* curs
         return text(zoom);
     }
     case 1091:
-    case 1092:
-        // No keystroke trigger carries its keys here: none is current.
-        return {};
+    case 1092: {
+        // The key of the keystroke trigger whose script runs now.
+        Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+        const auto* key = runtime ? dynamic_cast<const KeystrokeTrigger*>(runtime->GetActiveTriggerAction()) : nullptr;
+        if (!key)
+            return {};
+        if (functionID == 1092)
+            return number(key->GetModifierKeys());
+        Vireo::unistring typed;
+        key->GetKeystroke(typed);
+        return text(typed);
+    }
     case 1096:
         return window ? text(env.quickFindText) : Vireo::DBError();
     case 1113:

@@ -8,6 +8,7 @@
 #include "app/TNAppFileUser.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
+#include "scripts/ScriptRuntime.h"
 #include "framework/XResString.h"
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
@@ -68,6 +69,11 @@ int16_t TNAppSession::CloseAllFilesForQuit()
 {
     CloseAllFileUsers();
     return 0;
+}
+
+std::unique_ptr<Vireo::ScriptRuntimeBase> TNAppSession::CreateScriptRuntime()
+{
+    return std::make_unique<ScriptRuntime>(*this);
 }
 
 void TNAppSession::OnIdle(bool debuggerOnly)
@@ -192,6 +198,7 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
     }
     if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser))
         user->SetVisualSpellingOption(true);
+    m_ui->LoginFinished(fileUser.GetFile().GetPath(), true);
     return {};
 }
 
@@ -210,9 +217,14 @@ void TNAppSession::CloseAllDeadFileUsers() { Vireo::TNSession::CloseAllDeadFileU
 bool TNAppSession::OverrideDefaultAuthentication() { return XKeyState(58); }
 
 Vireo::DBError TNAppSession::Authenticate(const Vireo::DBError& error, LoginFlags flags,
-    const std::filesystem::path& path, Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword, int)
+    const std::filesystem::path& path, Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword,
+    int connectionType)
 {
     SuppressUpdates suppress;
+    // A stored password never goes over a connection that is not verified
+    // to be the host's (1 insecure, 2 unverified) without the dialog.
+    if (connectionType == 1 || connectionType == 2)
+        flags &= ~LoginFlags(kUseKeychain);
     if (!(flags & kLoginRetry))
         gAuthState = 0;
     for (;;) {
@@ -257,14 +269,20 @@ Vireo::DBError TNAppSession::Authenticate(const Vireo::DBError& error, LoginFlag
             if (flags & kNoDialog)
                 return Vireo::DBError(1);
             bool keychain = (flags & 0x14) == 0x10;
-            bool ok = m_ui->AskPassword(path, name, password, !(flags & kNoGuest), keychain);
-            if (ok)
+            std::unique_ptr<Vireo::unistring> changed;
+            bool ok = m_ui->AskPassword(path, name, password, !(flags & kNoGuest), keychain, changed);
+            if (ok && name == Vireo::DBUserAccount::sGuestAccountName)
+                info.SetToPredefined(Vireo::DBAuthenticationInfo::kGuest);
+            else if (ok)
                 info.SetToUserNamePassword(name, password);
+            if (ok && changed)
+                newPassword = changed.release();
             Wipe(password);
             return ok ? Vireo::DBError() : Vireo::DBError(1);
         }
         case 7:
         default: {
+            m_ui->LoginFinished(path, false);
             if (error.Code() != Vireo::DBErr::kPasswordMustChange) {
                 HandleError(error);
                 gAuthState = 6;

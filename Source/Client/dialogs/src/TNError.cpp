@@ -5,6 +5,7 @@
 #include "dialogs/CCertificateAlertDialog.h"
 #include "dialogs/CFindAlertDialog.h"
 #include "framework/XKeyState.h"
+#include "schema/CAskPasswordDlog.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -214,7 +215,8 @@ bool TNError::DisplayAlert(const TNError& error)
         break;
     }
     case 210: case 213:
-        plainAlert(329, 637, 10000);
+        // The change-password dialog words a refused password its own way.
+        plainAlert(329, CAskPasswordDlog::LastOperation() == 1 ? 568 : 637, 10000);
         break;
     case 301:
         if (lockRead && lock.flag)

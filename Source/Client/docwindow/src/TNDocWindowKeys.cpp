@@ -13,7 +13,12 @@
 #include "framework/XKeyState.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "scripts/KeystrokeTrigger.h"
+#include "scripts/UserCommandEvent.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNSession.h"
 
 #include "AppKit/NSClock.h"
@@ -24,13 +29,8 @@ namespace {
 
 constexpr int16_t kErrNothingTookTheKey = 3850;
 
-TNDocWindow::KeystrokeTrigger& Trigger()
-{
-    static TNDocWindow::KeystrokeTrigger trigger;
-    return trigger;
-}
-
-bool sAllowKeystrokeTrigger = true;
+// Event number of a keystroke in a trigger state.
+constexpr int16_t kKeystrokeEvent = 4;
 
 // Owner of the keyboard, 0 when nothing owns it.
 int OwnerOf(const ITNKeyboardOwner* owner)
@@ -65,16 +65,6 @@ private:
 
 }
 
-void TNDocWindow::SetKeystrokeTrigger(KeystrokeTrigger trigger)
-{
-    Trigger() = std::move(trigger);
-}
-
-void TNDocWindow::SetAllowKeystrokeTrigger(bool allow)
-{
-    sAllowKeystrokeTrigger = allow;
-}
-
 void TNDocWindow::ReportKeyError(int16_t code)
 {
     m_lastKeyError = code;
@@ -94,13 +84,47 @@ bool TNDocWindow::AskKeystrokeTrigger(const CMacKeyDownEvent& event)
     return TriggerKeystrokeScript(event);
 }
 
+const Vireo::ScriptTrigger* TNDocWindow::GetKeystrokeScriptTrigger()
+{
+    const Vireo::TNLayout* layout = GetLayout().get();
+    if (!layout)
+        return nullptr;
+    if (const Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject())
+        if (const Vireo::LayoutObject* object = layout->GetObjectStore().GetObject(active->GetObjectKey());
+            object && object->GetKeystrokeTrigger().IsSet())
+            return &object->GetKeystrokeTrigger();
+    return layout->GetKeystrokeTrigger().IsSet() ? &layout->GetKeystrokeTrigger() : nullptr;
+}
+
 bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
 {
-    if (!sAllowKeystrokeTrigger || OwnerOf(m_keyboardOwner) == ITNKeyboardOwner::kColumnHeader)
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    // A replayed key has had its trigger.
+    if (!runtime || !runtime->GetAllowKeystrokeTrigger() || KeystrokeTrigger::IsReplaying())
         return false;
-    if (!Trigger() || event.IsCommandKeyDown())
+    if (OwnerOf(m_keyboardOwner) == ITNKeyboardOwner::kColumnHeader)
         return false;
-    return Trigger()(*this, event);
+    Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject();
+    if (active && active->GetKind() == Vireo::ActiveObjectBase::kPortalRowObject)
+        return false;
+    const Vireo::ScriptTrigger* trigger = GetKeystrokeScriptTrigger();
+    Vireo::unistring text;
+    if (!trigger || !KeystrokeTrigger::MapEventToString(event, text))
+        return false;
+    if (active)
+        active->FinishInput();
+    Vireo::TriggerState state;
+    state.window = this;
+    state.event = kKeystrokeEvent;
+    state.value = text;
+    const Vireo::ScriptTrigger script = *trigger;
+    if (Vireo::Error e = runtime->CallScript(this, script.script, script.parameter, 0, false, &state, nullptr, true)) {
+        // Nothing holds the key: it goes on as if no trigger were set.
+        TNError::HandleError(e);
+        return false;
+    }
+    runtime->CaptureTriggerAction(std::make_unique<KeystrokeTrigger>(&event), nullptr, true);
+    return true;
 }
 
 bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
@@ -276,6 +300,10 @@ bool TNDocWindow::OnIViewKeyDown(const IKeyDownEvent* event)
 
 void TNDocWindow::DoKeyMenu(unsigned command)
 {
+    // Moving the focus and quick find leave the active field first.
+    const bool leavesField = command == 49323 || command == 49328 || command == 49329;
+    if (leavesField && !UserCommandEvent::ExitActive(*this, command))
+        return;
     switch (command) {
     case 49159:
         m_controlMgr.CancelButton(false);

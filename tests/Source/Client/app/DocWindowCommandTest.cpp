@@ -1,6 +1,5 @@
 #include "ProgramShellFixture.h"
 
-#include "ProgramSessionUI.h"
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CNotifyCloseDlog.h"
@@ -357,9 +356,10 @@ TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
         };
         const Case cases[] = {
             { "Therapist", "s3cret", false, 1, true, u"Therapist", u"s3cret" },
-            { nullptr, nullptr, true, 1, true, u"[Guest]", u"[Guest]" },
-            // An empty name: the password stands in as the account name.
-            { "", "Admin", false, 1, true, u"Admin", u"Admin" },
+            // The guest signs in without a password.
+            { nullptr, nullptr, true, 1, true, u"[Guest]", u"" },
+            // An empty name is handed back empty, never made of the password.
+            { "", "Admin", false, 1, true, u"", u"Admin" },
             // Cancel: the caller's password is wiped.
             { "Therapist", "typed", false, 2, false, u"Admin", u"" },
         };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ShellTestApp.h"
+#include "ProgramShellApp.h"
 
-#include "ProgramSessionUI.h"
 #include "app/CTNNovaApp.h"
 #include "browse/BRWS.h"
 #include "docwindow/TNDocWindow.h"
@@ -14,19 +13,6 @@
 
 #include <filesystem>
 #include <functional>
-
-// The shell with the program's own answers: document windows, alerts and
-// the password dialog.
-class ProgramShellApp : public ShellTestApp {
-protected:
-    std::unique_ptr<TNAppSession> CreateSession() override
-    {
-        auto session = ShellTestApp::CreateSession();
-        if (session)
-            session->SetUI(std::make_unique<ProgramSessionUI>());
-        return session;
-    }
-};
 
 // A document window over a copy of the primary file in the folder.
 inline TNDocWindow* OpenPraxis(const tn::test::TempDir& dir)

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
 #include "Lattice/ScrollView.h"
@@ -92,12 +93,12 @@ TEST_F(DisplayUpdateTest, APassDuringTheDrawingOfAnotherWaits)
 
 TEST_F(DisplayUpdateTest, AFrozenWindowOfAnIdleScriptRuntimeStillUpdates)
 {
-    Vireo::ScriptRuntimeBase* rt = m_w->GetScriptRuntime();
+    auto* rt = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
     if (!rt)
         GTEST_SKIP() << "the file has no script runtime";
-    rt->FreezeWindowUpdating(true);
+    rt->SetWindowUpdatingFrozen(true, true);
     EXPECT_FALSE(m_w->ShouldPostponeUpdate()) << "no script runs and no progress dialog is open";
-    rt->FreezeWindowUpdating(false);
+    rt->SetWindowUpdatingFrozen(false, false);
 }
 
 TEST_F(DisplayUpdateTest, AFoundSetChangeRedrawsOnlyInBrowseAndFindMode)

@@ -23,6 +23,9 @@
 #include "docwindow/ToggleViewController.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "AppKit/NSApplication.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNScript.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
@@ -122,7 +125,6 @@ protected:
     }
     void TearDown() override
     {
-        TNDocWindow::SetKeystrokeTrigger(nullptr);
         if (m_w)
             m_w->SetKeyboardOwner(nullptr);
         tn::test::DocWindowTest::TearDown();
@@ -399,32 +401,35 @@ TEST_F(DocChainTest, KeysReachTheTriggerTheOwnerOrAreReported)
     m_w = nullptr;
 }
 
-TEST_F(DocChainTest, AKeystrokeTriggerSeesTheKeyFirst)
+TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
 {
     FieldOwner owner;
     m_w->SetKeyboardOwner(&owner);
-    int asked = 0;
-    bool take = true;
-    TNDocWindow::SetKeystrokeTrigger([&](TNDocWindow& w, const CMacKeyDownEvent&) {
-        EXPECT_EQ(&w, m_w);
-        ++asked;
-        return take;
-    });
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"On key");
+    script->GetSteps().push_back({ 89 });
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    m_w->GetLayout()->SetKeystrokeTrigger({ script->GetKey(), {} });
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    const size_t before = runtime.GetPerformedSteps().size();
+
     Press(kLetterA);
-    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(owner.keys.empty()) << "the key waits for the trigger's script";
-    take = false;
-    Press(kLetterA);
-    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(runtime.IsTriggerPending());
+    m_session.OnIdle(false);
+    EXPECT_EQ(runtime.GetPerformedSteps().size(), before + 1) << "the trigger's script ran";
+    EXPECT_EQ(owner.keys, u"a") << "allowed, the key is replayed once";
+    EXPECT_EQ(runtime.GetPerformedSteps().size(), before + 1) << "the replayed key fires no trigger";
+    m_session.OnIdle(false);
     EXPECT_EQ(owner.keys, u"a");
-    // A column header owns the keyboard: no keystroke trigger.
+
+    // Command keys and a column header that owns the keyboard fire nothing.
+    Press({ "k", 40 }, kCommand);
     owner.owner = ITNKeyboardOwner::kColumnHeader;
     Press(kLetterA);
-    EXPECT_EQ(asked, 2);
-    // Command keys never fire it.
-    owner.owner = ITNKeyboardOwner::kField;
-    Press({ "k", 40 }, kCommand);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(runtime.GetPerformedSteps().size(), before + 1);
+    EXPECT_FALSE(runtime.IsTriggerPending());
+    m_w->GetLayout()->SetKeystrokeTrigger({});
 }
 
 TEST_F(DocChainTest, EscapeReturnsToThePointerAndReturnPressesContinue)

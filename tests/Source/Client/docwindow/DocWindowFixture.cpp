@@ -2,6 +2,7 @@
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
@@ -25,6 +26,11 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> DocSession::CreateWindowObject(con
     const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)
 {
     return Vireo::MakeRefCounted<TNDocWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
+}
+
+std::unique_ptr<Vireo::ScriptRuntimeBase> DocSession::CreateScriptRuntime()
+{
+    return std::make_unique<DSScriptRuntimeBase>(*this);
 }
 
 void DocWindowTest::SetUp()

@@ -17,6 +17,8 @@ public:
         Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override;
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fu,
         const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
+    // The application's layer over the engine's runtime.
+    std::unique_ptr<Vireo::ScriptRuntimeBase> CreateScriptRuntime() override;
 };
 
 // The primary file opened in a temporary folder; the members of every

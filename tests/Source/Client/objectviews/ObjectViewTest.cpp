@@ -37,6 +37,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
@@ -79,6 +80,11 @@ public:
             return Vireo::DBError(1);
         info.SetToUserNamePassword(u"Admin", u"");
         return {};
+    }
+    // The application's runtime, with its window-update freeze.
+    std::unique_ptr<Vireo::ScriptRuntimeBase> CreateScriptRuntime() override
+    {
+        return std::make_unique<DSScriptRuntimeBase>(*this);
     }
 };
 
@@ -765,16 +771,15 @@ TEST_F(ObjectViewTest, FrozenScriptHoldsMessagesUntilReleased)
 {
     Open(u"Patient Form");
     Build();
-    Vireo::ScriptRuntimeBase* runtime = m_session.GetScriptRuntime();
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_session.GetScriptRuntime());
     ASSERT_NE(runtime, nullptr);
     LayoutObjectView* view = View(4);
-    runtime->FreezeWindowUpdating(true);
-    runtime->SetUpdatePending(true);
+    runtime->SetWindowUpdatingFrozen(true, true);
     IView::SendMessage(view->GetViewID(), LayoutObjectView::kStyleChanged);
     EXPECT_EQ(view->GetQueuedMessages().size(), 1u);
-    runtime->FreezeWindowUpdating(false);
+    runtime->SetWindowUpdatingFrozen(false, false);
     EXPECT_TRUE(view->GetQueuedMessages().empty());
-    EXPECT_EQ(runtime->GetUpdateSubject().RegistrationCount(), 0u);
+    EXPECT_EQ(runtime->GetFreezeSubject()->RegistrationCount(), 0u);
 }
 
 TEST_F(ObjectViewTest, RemovalMessagesTakeTheViewOutOfTreeAndRegistry)

@@ -33,11 +33,11 @@ public:
         : Vireo::ScriptRuntimeBase(session), m_calls(calls)
     {
     }
-    Vireo::Error PerformStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override
+    Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override
     {
         if (frame.nextStep <= 1)
             m_calls.push_back({ frame.script->GetName().str(), frame.parameter.str() });
-        return Vireo::ScriptRuntimeBase::PerformStep(frame, step);
+        return Vireo::ScriptRuntimeBase::DispatchStep(frame, step);
     }
 
 private:

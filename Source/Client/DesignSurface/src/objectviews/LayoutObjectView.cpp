@@ -28,8 +28,8 @@ LayoutObjectView::~LayoutObjectView()
         design->SetLabelingState(0);
     Uninstall();
     if (m_observingRuntime)
-        if (Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime())
-            runtime->GetUpdateSubject().UnRegister(this);
+        if (Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime(); runtime && runtime->GetFreezeSubject())
+            runtime->GetFreezeSubject()->UnRegister(this);
 }
 
 void LayoutObjectView::Init(std::shared_ptr<LayoutObjectBehavior> behavior, ILayoutObjectViewDelegate* delegate,

@@ -84,10 +84,11 @@ bool LayoutObjectView::OnMessageImpl(int32_t message)
     const bool printing = IsInPrintingLayoutView();
     const LayoutObjectBehavior* behavior = m_behavior.get();
     Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
-    if (!printing && behavior && behavior->GetWindow().GetUpdateNesting() == 0 && runtime
-        && runtime->IsWindowUpdatingFrozen() && runtime->IsUpdatePending()) {
+    Vireo::NotificationSubject* freeze = runtime ? runtime->GetFreezeSubject() : nullptr;
+    if (!printing && behavior && behavior->GetWindow().GetUpdateNesting() == 0 && freeze
+        && runtime->IsWindowUpdatingFrozen()) {
         if (!m_observingRuntime) {
-            runtime->GetUpdateSubject().Register(this, true, nullptr);
+            freeze->Register(this, true, nullptr);
             m_observingRuntime = true;
         }
         Queue(message);

@@ -19,9 +19,6 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
 bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
 // Runs the command without an enabled test.
 void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm);
-// Error 3000 (a field-exit trigger deferred the command): queues the
-// command to run again after the trigger, and answers true.
-bool AppQueueIfDeferred(const Vireo::Error& error, unsigned int id);
 // The real id of an alias.
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow* window = nullptr);
 void DoFile(NSWindow* cocoaWindow, TNDocWindow* window, unsigned int id);

@@ -61,6 +61,8 @@ public:
     Vireo::DBError FinishFileUserObject(Vireo::DBFileUser& fileUser, bool newFile) override;
     Vireo::DBError CloseFileUser(Vireo::DBFileUserPtr& fileUser) override;
     void CloseAllDeadFileUsers() override;
+    // The application's script runtime.
+    std::unique_ptr<Vireo::ScriptRuntimeBase> CreateScriptRuntime() override;
     bool OverrideDefaultAuthentication() override;
     Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags flags, const std::filesystem::path& path,
         Vireo::DBAuthenticationInfo& info, Vireo::unistring*& newPassword, int connectionType) override;

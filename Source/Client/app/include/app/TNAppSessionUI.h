@@ -9,6 +9,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class TNAppSession;
 class TNDocWindow;
 struct GenPrefsType;
 namespace Vireo {
+class DBFileUser;
 class TNFileUser;
 }
 
@@ -44,6 +46,19 @@ public:
     {
         return false;
     }
+    // The same with a password changed from the dialog handed out.
+    virtual bool AskPassword(const std::filesystem::path& path, Vireo::unistring& name, Vireo::unistring& password,
+        bool allowGuest, bool keychain, std::unique_ptr<Vireo::unistring>& newPassword)
+    {
+        (void)newPassword;
+        return AskPassword(path, name, password, allowGuest, keychain);
+    }
+    // The engine accepted (or refused) the login of the file last asked for.
+    virtual void LoginFinished(const std::filesystem::path& path, bool succeeded) { (void)path, (void)succeeded; }
+    // The Change Password command for the account logged in to the file:
+    // asks, checks the old password and stores the new one; the error of
+    // the change (1 when cancelled).
+    virtual Vireo::DBError ChangeAccountPassword(Vireo::DBFileUser& file) { (void)file; return Vireo::DBError(3); }
     // The change-password dialog: false on cancel.
     virtual bool ChangePassword(const Vireo::unistring&, Vireo::unistring&, Vireo::unistring&) { return false; }
     // The account dialog that confirms full access, with its two texts.

@@ -97,8 +97,8 @@ public:
 
     // Input methods.
     void SetInputAreaText(const Vireo::unistring& text, const IMEStyleBuffer& styles);
-    void FinishInput();
-    void CancelIMEInput();
+    void FinishInput() override;
+    void CancelIMEInput() override;
     bool IsIMETyping() const;
     ActiveTextInterface* GetActiveTextInterface() const;
 

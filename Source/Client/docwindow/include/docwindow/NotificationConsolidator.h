@@ -58,6 +58,8 @@ public:
     uint64_t GetPendingRow() const { return m_pendingRow; }
     uint16_t GetPendingRepetition() const { return m_pendingRepetition; }
     uint64_t GetSelectionRow() const { return m_selectionRow; }
+    // The scroll command waiting for the next pass, 0 for none.
+    int GetPendingScrollCommand() const { return m_scrollWindowCmd; }
 
     // The one ordered pass; answers whether work is still pending.
     bool SendPendingNotifications(bool withViewport);

@@ -291,11 +291,9 @@ public:
     bool IsDocumentModal() const;
     static void EnterApplicationModalState(TNDocWindow* front);
     static void ExitApplicationModalState();
-    // The keystroke trigger: the window asks it first for every key; true
-    // takes the key (it waits for the trigger's script).
-    using KeystrokeTrigger = std::function<bool(TNDocWindow&, const CMacKeyDownEvent&)>;
-    static void SetKeystrokeTrigger(KeystrokeTrigger trigger);
-    static void SetAllowKeystrokeTrigger(bool allow);
+    // The keystroke trigger of the active object, else of the layout; null
+    // when neither has one.
+    const Vireo::ScriptTrigger* GetKeystrokeScriptTrigger();
     // Errors key handling reported (3850 for a character nothing took), for
     // tests; the errors also go to the alerts.
     int GetLastKeyError() const { return m_lastKeyError; }

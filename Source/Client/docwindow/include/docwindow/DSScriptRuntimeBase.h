@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Plinth/NotificationSubject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+
+// The application's layer over the engine's script runtime: the steps and
+// hooks that concern the document window as such (the update freeze,
+// scrolling, refreshing an object, popovers, animation, idle and run-loop
+// guards).
+class DSScriptRuntimeBase : public Vireo::ScriptRuntimeBase {
+public:
+    static constexpr int16_t kErrObjectNotFound = 116;
+
+    explicit DSScriptRuntimeBase(Vireo::TNSession& session) : Vireo::ScriptRuntimeBase(session) {}
+    ~DSScriptRuntimeBase() override = default;
+
+    void SetScriptAnimation(bool on) override;
+    void OnIdle() override;
+    void DoRunLoop() override;
+    void OnRunStateChange(bool running) override;
+    Vireo::Error DoRefreshObject(Vireo::TNWindowModel& window, bool refreshPortalRecords) override;
+    Vireo::Error DoClosePopover(Vireo::TNWindowModel& window) override;
+
+    // Frozen while the subject is set and either the freeze is held or a
+    // script runs.
+    bool IsWindowUpdatingFrozen() const override;
+    void SetWindowUpdatingFrozen(bool frozen, bool hold);
+    Vireo::NotificationSubject* GetFreezeSubject() override { return &m_freezeSubject; }
+    bool IsFreezeHeld() const { return m_freezeHeld; }
+
+    void DoScrollWindow();
+
+    bool IsWaitingForCardMove() const { return m_waitingForCardMove; }
+    void SetWaitingForCardMove(bool waiting) { m_waitingForCardMove = waiting; }
+
+private:
+    Vireo::Subject<bool> m_freezeSubject { false };
+    bool m_freezeHeld = false;
+    bool m_waitingForCardMove = false;
+};

@@ -1,0 +1,220 @@
+#include "scripts/ScriptingManager.h"
+
+#include "app/TNAppFileUser.h"
+#include "app/TNScriptingPreferencesModel.h"
+#include "dialogs/TNError.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNSession.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kSave = 1;
+constexpr int16_t kDiscard = 3;
+
+bool IsWorkspaceCatalog(const Vireo::HBAbstractKey& catalog)
+{
+    return catalog.StartsWith(Vireo::KScriptDefs) || catalog.StartsWith(Vireo::KLayoutDefs)
+        || catalog.StartsWith(Vireo::KMenuDefs);
+}
+
+}
+
+ScriptingManager& ScriptingManager::TheManager()
+{
+    static ScriptingManager manager;
+    return manager;
+}
+
+ScriptingManager::ScriptingManager() : m_preferences(std::make_unique<TNScriptingPreferencesModel>())
+{
+    m_preferences->Load();
+}
+
+ScriptingManager::~ScriptingManager() = default;
+
+bool ScriptingManager::LaunchModalWorkspace(TNAppFileUser&, const Vireo::HBAbstractKey&, int, bool) { return false; }
+
+bool ScriptingManager::LaunchButtonWorkspace(TNDocWindow&, const Vireo::LayoutObject&) { return false; }
+
+bool ScriptingManager::LaunchCustomMenusWorkspace(TNDocWindow&, const void*, const void*) { return false; }
+
+ScriptingManager::ScriptingModel* ScriptingManager::ModelOf(const TNAppFileUser& file) const
+{
+    auto it = m_workspaceModels.find(&file);
+    return it == m_workspaceModels.end() ? nullptr : it->second;
+}
+
+ScriptingManager::ScriptingUI* ScriptingManager::WorkspaceOf(const TNAppFileUser& file) const
+{
+    auto it = m_workspaceUIs.find(&file);
+    return it == m_workspaceUIs.end() ? nullptr : it->second;
+}
+
+void ScriptingManager::ActivateTabForView(IScriptView* view, const TNAppFileUser& file, int16_t tab)
+{
+    if (auto it = m_scriptViewWindows.find(view); it != m_scriptViewWindows.end()) {
+        it->second.first->ActivateTab(view, tab);
+        return;
+    }
+    if (ScriptingUI* workspace = WorkspaceOf(file))
+        workspace->ActivateTab(view, tab);
+}
+
+void ScriptingManager::Forget(ScriptingUI* window, const TNAppFileUser& file)
+{
+    if (auto it = m_uiWindows.find(window); it != m_uiWindows.end()) {
+        const_cast<TNAppFileUser&>(file).DisconnectFromDialogWindow(it->second);
+        m_uiWindows.erase(it);
+    }
+    window->Close();
+    RemoveFromWindowList(window);
+    delete window;
+}
+
+void ScriptingManager::DestroyWorkspace(const TNAppFileUser& file)
+{
+    for (auto it = m_scriptViewWindows.begin(); it != m_scriptViewWindows.end();) {
+        if (it->second.second != &file) {
+            ++it;
+            continue;
+        }
+        ScriptingUI* window = it->second.first;
+        it = m_scriptViewWindows.erase(it);
+        Forget(window, file);
+    }
+    if (auto it = m_workspaceUIs.find(&file); it != m_workspaceUIs.end()) {
+        ScriptingUI* window = it->second;
+        m_workspaceUIs.erase(it);
+        Forget(window, file);
+    }
+    if (auto it = m_workspaceModels.find(&file); it != m_workspaceModels.end()) {
+        delete it->second;
+        m_workspaceModels.erase(it);
+    }
+}
+
+void ScriptingManager::RemoveFromWindowList(const ScriptingUI* window)
+{
+    for (auto it = m_windowList.begin(); it != m_windowList.end(); ++it)
+        if ((*it)->window == window) {
+            m_windowList.erase(it);
+            return;
+        }
+}
+
+Vireo::Error ScriptingManager::SaveAllWindows(const TNAppFileUser& file, bool saveAll, bool flag)
+{
+    ScriptingModel* model = ModelOf(file);
+    if (!model)
+        return {};
+    return saveAll ? model->SaveAll(flag) : model->SaveAllScripts();
+}
+
+void ScriptingManager::RevertAllWindows(const TNAppFileUser& file)
+{
+    if (ScriptingModel* model = ModelOf(file))
+        model->RevertAllScripts();
+}
+
+Vireo::Error ScriptingManager::OkToPerformScript()
+{
+    std::vector<const TNAppFileUser*> files;
+    for (const auto& [file, model] : m_workspaceModels)
+        files.push_back(file);
+    int total = 0;
+    const TNAppFileUser* first = nullptr;
+    for (const TNAppFileUser* file : files) {
+        const int count = ModelOf(*file)->ScriptsToSave();
+        if (count == 0)
+            continue;
+        total += count;
+        if (!first)
+            first = file;
+    }
+    if (!first)
+        return {};
+    TNError::ErrorParamText(Vireo::unistring::FromASCII(std::to_string(total)), first->GetName());
+    const short answer = TNError::ConfirmAlert(TNError(kConfirmSaveScripts));
+    if (answer != kSave && answer != kDiscard)
+        return Vireo::Error(1);
+    for (const TNAppFileUser* file : files) {
+        if (answer == kDiscard) {
+            RevertAllWindows(*file);
+            continue;
+        }
+        if (Vireo::Error e = SaveAllWindows(*file, false, false))
+            return e;
+    }
+    return {};
+}
+
+Vireo::Error ScriptingManager::CloseAllWindows(const TNAppFileUser& file)
+{
+    if (!ModelOf(file))
+        return {};
+    SendWorkspaceNotification(file, kClosingWorkspace, Vireo::KUnknown);
+    Vireo::Error e = SaveAllWindows(file, true, true);
+    if (!e)
+        DestroyWorkspace(file);
+    return e;
+}
+
+void ScriptingManager::SendWorkspaceNotification(const TNAppFileUser& file, int command,
+    const Vireo::HBAbstractKey& scriptKey)
+{
+    if (ScriptingUI* workspace = WorkspaceOf(file)) {
+        if (scriptKey != Vireo::KUnknown)
+            if (ScriptingModel* model = ModelOf(file))
+                model->scriptKey = scriptKey;
+        workspace->HandleCommand(command, scriptKey);
+    }
+    const Vireo::unistring text = scriptKey.InternalKeyToText();
+    for (const auto& [view, entry] : m_scriptViewWindows)
+        if (entry.second == &file && entry.first->GetScriptKey().InternalKeyToText() == text)
+            entry.first->HandleCommand(command, scriptKey);
+}
+
+void ScriptingManager::OnCatalogChange(const Vireo::TNFileUser& tnFile, const Vireo::HBAbstractKey& catalog,
+    const Vireo::HBAbstractKey& member)
+{
+    if (!IsWorkspaceCatalog(catalog))
+        return;
+    const auto* file = dynamic_cast<const TNAppFileUser*>(&tnFile);
+    if (!file)
+        return;
+    ScriptingModel* model = ModelOf(*file);
+    if (ScriptingUI* workspace = WorkspaceOf(*file); workspace && model) {
+        model->scriptKey = member;
+        model->CatalogChanged(member);
+        workspace->HandleCommand(kRefresh, member);
+    }
+    for (auto it = m_scriptViewWindows.begin(); it != m_scriptViewWindows.end();) {
+        auto [window, owner] = it->second;
+        if (owner != file) {
+            ++it;
+            continue;
+        }
+        const Vireo::HBAbstractKey key = window->GetScriptKey();
+        auto& scripts = const_cast<TNAppFileUser*>(file)->GetScriptCatalog();
+        if (!scripts.GetScript(uint32_t(key.GetSerialKeyValue()))) {
+            window->HandleCommand(kScriptDeleted, key);
+            if (model)
+                model->ScriptViewClosed(it->first);
+            it = m_scriptViewWindows.erase(it);
+            Forget(window, *file);
+            continue;
+        }
+        if (model)
+            model->CatalogChanged(member);
+        window->HandleCommand(kRefresh, member);
+        ++it;
+    }
+    if (m_singleStepModel && m_singleStepWindow) {
+        m_singleStepModel->CatalogChanged(member);
+        m_singleStepWindow->HandleCommand(kRefresh, member);
+    }
+}

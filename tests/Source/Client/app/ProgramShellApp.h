@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ShellTestApp.h"
+
+#include "ProgramSessionUI.h"
+
+// The shell with the program's own answers: document windows, alerts and
+// the password dialogs.
+class ProgramShellApp : public ShellTestApp {
+protected:
+    std::unique_ptr<TNAppSession> CreateSession() override
+    {
+        auto session = ShellTestApp::CreateSession();
+        if (session)
+            session->SetUI(std::make_unique<ProgramSessionUI>());
+        return session;
+    }
+};

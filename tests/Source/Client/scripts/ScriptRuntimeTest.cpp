@@ -1,0 +1,337 @@
+#include "SessionTestUI.h"
+#include "TempDir.h"
+
+#include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
+#include "docwindow/NotificationConsolidator.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "docwindow/TNDocWindow.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "scripts/ScriptRuntime.h"
+#include "scripts/ScriptingManager.h"
+#include "scripts/UserCommandEvent.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNScript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+
+class DocWindowUI : public tn::test::ScriptedSessionUI {
+public:
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fu, uint32_t layout,
+        const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override
+    {
+        return Vireo::MakeRefCounted<TNDocWindow>(fu, layout, name, frame, flags);
+    }
+};
+
+// The program's runtime; a test step (id 9999) runs the test's code
+// while the script runs.
+class TestRuntime : public ScriptRuntime {
+public:
+    static constexpr int16_t kTestStep = 9999;
+    using ScriptRuntime::ScriptRuntime;
+    Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override
+    {
+        if (step.id == kTestStep && onStep)
+            return onStep();
+        return ScriptRuntime::DispatchStep(frame, step);
+    }
+    std::function<Vireo::Error()> onStep;
+};
+
+class TestSession : public TNAppSession {
+public:
+    std::unique_ptr<Vireo::ScriptRuntimeBase> CreateScriptRuntime() override
+    {
+        return std::make_unique<TestRuntime>(*this);
+    }
+};
+
+// Counts the changes the freeze subject tells of.
+class Counter : public Vireo::NotificationObserver {
+public:
+    void Update(Vireo::NotificationSubject*, void*) override { ++count; }
+    int count = 0;
+};
+
+class Key : public CMacKeyDownEvent {
+public:
+    Key(std::u16string text, uint16_t modifiers) : m_text(std::move(text)), m_modifiers(modifiers) {}
+    Vireo::unistring GetInputText() const override { return m_text; }
+    char16_t GetInputChar() const override { return m_text.empty() ? 0 : m_text[0]; }
+    bool GetVirtualKeyCode(unsigned int&) const override { return false; }
+    bool GetCocoaEvent(void**) const override { return false; }
+    uint16_t GetModifiers() const override { return m_modifiers; }
+    std::unique_ptr<CMacKeyDownEvent> Duplicate() const override { return std::make_unique<Key>(*this); }
+
+private:
+    std::u16string m_text;
+    uint16_t m_modifiers;
+};
+
+// An active field whose exit fails with the code the test sets.
+int16_t sExitError = 0;
+class RefusingField : public Vireo::ActiveObjectBase {
+public:
+    using Vireo::ActiveObjectBase::ActiveObjectBase;
+    Vireo::Error Exit(bool) override { return Vireo::Error(sExitError); }
+};
+
+std::unique_ptr<Vireo::ActiveObjectBase> MakeRefusingField(TNDocWindow& window, Vireo::ActiveObjectBase::Kind kind,
+    Vireo::LayoutObject::Key key, int16_t repetition)
+{
+    return std::make_unique<RefusingField>(window, kind, key, repetition);
+}
+
+class ScriptRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto path = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+        auto ui = std::make_unique<DocWindowUI>();
+        ui->logins = { { u"Admin", u"" } };
+        m_session.SetUI(std::move(ui));
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { path }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        ASSERT_NE(m_fu, nullptr);
+        m_w = dynamic_cast<TNDocWindow*>(m_session.OpenWindow(*m_fu, false, true));
+        ASSERT_NE(m_w, nullptr);
+        m_w->UpdateWindow();
+        m_rt = dynamic_cast<TestRuntime*>(m_session.GetScriptRuntime());
+        ASSERT_NE(m_rt, nullptr);
+    }
+    void TearDown() override
+    {
+        TNDocWindow::SetDataEntryHooks({});
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+
+    // Runs a script of the given steps in the window.
+    Vireo::Error Run(std::vector<Vireo::TNScriptStep> steps)
+    {
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromASCII("Test " + std::to_string(++m_scripts)));
+        script->GetSteps() = std::move(steps);
+        if (Vireo::Error e = m_fu->GetScriptCatalog().AddScript(script))
+            return e;
+        return m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
+    }
+    static Vireo::TNScriptStep Step(int16_t id, int16_t scrollOption = 0, std::vector<Vireo::unistring> calcs = {})
+    {
+        Vireo::TNScriptStep step;
+        step.id = id;
+        step.scrollOption = scrollOption;
+        step.calculations = std::move(calcs);
+        return step;
+    }
+
+    tn::test::TempDir m_dir;
+    TestSession m_session;
+    Vireo::DBFileUserPtr m_file;
+    Vireo::TNFileUser* m_fu = nullptr;
+    TNDocWindow* m_w = nullptr;
+    TestRuntime* m_rt = nullptr;
+    int m_scripts = 0;
+};
+
+TEST_F(ScriptRuntimeTest, TheFreezeHoldsForTheRunningScriptOrWhenHeld)
+{
+    struct Case {
+        const char* what;
+        bool frozen;
+        bool hold;
+        bool running;
+        bool answer;
+    };
+    const Case cases[] = {
+        { "frozen for a script, none runs", true, false, false, false },
+        { "frozen and held, none runs", true, true, false, true },
+        { "frozen for the running script", true, false, true, true },
+        { "held but not frozen", false, true, true, false },
+        { "unfrozen", false, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool answer = !c.answer;
+        auto ask = [&] {
+            m_rt->SetWindowUpdatingFrozen(c.frozen, c.hold);
+            answer = m_rt->IsWindowUpdatingFrozen();
+            return Vireo::Error();
+        };
+        if (c.running) {
+            m_rt->onStep = ask;
+            ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+        } else {
+            ask();
+        }
+        EXPECT_EQ(answer, c.answer);
+        m_rt->SetWindowUpdatingFrozen(false, false);
+    }
+}
+
+TEST_F(ScriptRuntimeTest, OnlyAChangedFreezeIsToldButTheHoldIsAlwaysReplaced)
+{
+    Counter counter;
+    m_rt->GetFreezeSubject()->Register(&counter, true, nullptr);
+    m_rt->SetWindowUpdatingFrozen(true, true);
+    EXPECT_EQ(counter.count, 1);
+    m_rt->SetWindowUpdatingFrozen(true, false);
+    EXPECT_EQ(counter.count, 1) << "the same value notifies nobody";
+    EXPECT_FALSE(m_rt->IsFreezeHeld());
+    EXPECT_FALSE(m_rt->IsWindowUpdatingFrozen()) << "no longer held, and no script runs";
+    m_rt->SetWindowUpdatingFrozen(false, false);
+    EXPECT_EQ(counter.count, 2);
+    m_rt->GetFreezeSubject()->UnRegister(&counter);
+}
+
+TEST_F(ScriptRuntimeTest, TheFreezeStepLastsUntilTheScriptEnds)
+{
+    bool frozenInside = false;
+    m_rt->onStep = [&] {
+        frozenInside = m_rt->IsWindowUpdatingFrozen();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(ScriptRuntime::kFreezeWindowStep), Step(TestRuntime::kTestStep) }));
+    EXPECT_TRUE(frozenInside);
+    EXPECT_FALSE(m_rt->IsWindowUpdatingFrozen());
+    EXPECT_FALSE(m_rt->GetFreezeSubject() && static_cast<Vireo::Subject<bool>*>(m_rt->GetFreezeSubject())->Get())
+        << "the end of all script activity unfreezes";
+}
+
+TEST_F(ScriptRuntimeTest, TheScrollStepScrollsNowOrWaitsForTheNextPass)
+{
+    ASSERT_FALSE(m_w->GetLayoutViewNeedsUpdate());
+    struct Case {
+        int16_t option;
+        int command;
+    };
+    for (const Case& c : { Case { 3, 3 }, Case { 6, 0 }, Case { 5, 5 }, Case { 0, 0 } }) {
+        ASSERT_FALSE(Run({ Step(ScriptRuntime::kScrollWindowStep, c.option) }));
+        EXPECT_EQ(m_w->GetLastScrollCommand(), c.command) << c.option;
+    }
+
+    // A layout view waiting for its rebuild while the script keeps the
+    // window frozen: the scroll waits in the consolidator.
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kLayoutMode));
+    ASSERT_TRUE(m_w->GetLayoutViewNeedsUpdate());
+    int pending = -1;
+    m_rt->onStep = [&] {
+        pending = m_w->GetConsolidator().GetPendingScrollCommand();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(ScriptRuntime::kFreezeWindowStep), Step(ScriptRuntime::kScrollWindowStep, 2),
+        Step(TestRuntime::kTestStep) }));
+    EXPECT_EQ(pending, 2);
+    EXPECT_EQ(m_w->GetLastScrollCommand(), 0) << "not scrolled yet";
+
+    // Not frozen: the view is rebuilt and the window scrolls at once.
+    ASSERT_FALSE(Run({ Step(ScriptRuntime::kScrollWindowStep, 4) }));
+    EXPECT_EQ(m_w->GetLastScrollCommand(), 4);
+}
+
+TEST_F(ScriptRuntimeTest, RefreshObjectFindsTheObjectByNameOrReports116)
+{
+    NovaLayoutObjectRenderProxyManager* proxies = m_w->GetLayoutObjectRenderProxyManager();
+    ASSERT_NE(proxies, nullptr);
+    Vireo::Error result;
+    m_rt->onStep = [&] {
+        result = m_rt->DoRefreshObject(*m_w, false);
+        return Vireo::Error();
+    };
+    proxies->ClearCalls();
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep, 0, { u"\"lastName\"", u"2" }) }));
+    EXPECT_FALSE(result);
+    const auto& calls = proxies->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "refresh 4 2"), calls.end());
+
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep, 0, { u"\"no such object\"", u"1" }) }));
+    EXPECT_EQ(result.Code(), DSScriptRuntimeBase::kErrObjectNotFound);
+
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep, 0, { u"Patients::NoSuchField", u"1" }) }));
+    EXPECT_TRUE(result) << "a calculation that fails reports its own error";
+    EXPECT_NE(result.Code(), DSScriptRuntimeBase::kErrObjectNotFound);
+
+    // On a layout without access the step does nothing and succeeds.
+    const uint8_t access = m_w->GetLayout()->GetLayoutAccess();
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep, 0, { u"\"no such object\"", u"1" }) }));
+    EXPECT_FALSE(result);
+    m_w->GetLayout()->SetLayoutAccess(access);
+}
+
+TEST_F(ScriptRuntimeTest, ExitActiveQueuesTheCommandOnlyForAHeldBackExit)
+{
+    TNDocWindow::DataEntryHooks hooks;
+    hooks.createActiveObject = &MakeRefusingField;
+    TNDocWindow::SetDataEntryHooks(hooks);
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(4));
+    struct Case {
+        int16_t exitError;
+        bool goesOn;
+        bool queued;
+    };
+    for (const Case& c : { Case { 3000, false, true }, Case { 509, false, false }, Case { 1, false, false } }) {
+        sExitError = c.exitError;
+        EXPECT_EQ(UserCommandEvent::ExitActive(*m_w, 49328), c.goesOn) << c.exitError;
+        EXPECT_EQ(m_rt->IsTriggerPending(), c.queued) << c.exitError;
+        auto* queued = dynamic_cast<UserCommandEvent*>(m_rt->GetActiveTriggerAction());
+        EXPECT_EQ(queued != nullptr, c.queued);
+        if (queued) {
+            EXPECT_EQ(queued->GetCommandID(), 49328);
+        }
+        m_rt->Shutdown();
+    }
+    sExitError = 0;
+    EXPECT_TRUE(UserCommandEvent::ExitActive(*m_w, 49328));
+    EXPECT_EQ(m_w->GetDataEntryModel().GetActiveObject(), nullptr);
+    EXPECT_FALSE(m_rt->IsTriggerPending());
+}
+
+TEST_F(ScriptRuntimeTest, TheKeystrokeTriggersScriptReadsItsKeyAndModifiers)
+{
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"On key");
+    script->GetSteps().push_back(Step(TestRuntime::kTestStep));
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    m_w->GetLayout()->SetKeystrokeTrigger({ script->GetKey(), {} });
+    Vireo::DBData key, modifiers;
+    m_rt->onStep = [&] {
+        m_fu->GetValue(1091, nullptr, 1, key);
+        m_fu->GetValue(1092, nullptr, 1, modifiers);
+        return Vireo::Error();
+    };
+    EXPECT_TRUE(m_w->HandleKeyDown(Key(u"Q", kMacShiftKey | kMacOptionKey)));
+    m_session.OnIdle(false);
+    EXPECT_EQ(key.GetText(), Vireo::unistring(u"Q"));
+    EXPECT_EQ(modifiers.GetNumber(), 9);
+    m_w->GetLayout()->SetKeystrokeTrigger({});
+
+    Vireo::DBData after = Vireo::DBData::Text(u"stale");
+    m_fu->GetValue(1091, nullptr, 1, after);
+    EXPECT_EQ(after.GetKind(), Vireo::DBData::Kind::kEmpty) << "no trigger runs now";
+}
+
+TEST_F(ScriptRuntimeTest, WithoutAWorkspaceScriptsStartWithoutAQuestion)
+{
+    auto& ui = static_cast<tn::test::ScriptedSessionUI&>(m_session.GetUI());
+    const size_t asked = ui.errors.size();
+    EXPECT_FALSE(ScriptingManager::TheManager().OkToPerformScript());
+    EXPECT_TRUE(m_rt->OkToPerformScript());
+    EXPECT_FALSE(ScriptingManager::TheManager().CloseAllWindows(static_cast<TNAppFileUser&>(*m_fu)));
+    EXPECT_EQ(ui.errors.size(), asked);
+    EXPECT_FALSE(Run({ Step(89) }));
+}
+
+}
