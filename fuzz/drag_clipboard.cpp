@@ -6,6 +6,7 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "FuzzSupport.h"
 #include "Lattice/IImage.h"
+#include "Plinth/unistring.h"
 #include "cocoa/XCocoaDragReference.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

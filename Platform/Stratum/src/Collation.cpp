@@ -1,6 +1,13 @@
 #include "Collation.h"
 
+// Built twice: into the engine, and into the loadable extension, where
+// every SQLite call goes through the loading program's routines.
+#ifdef TN_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

@@ -1,6 +1,7 @@
 #include "Stratum/DBFile.h"
 
 #include "Collation.h"
+#include "CollatorVersion.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBAbstractKey.h"
@@ -57,7 +58,7 @@ DBFile::~DBFile()
 DBError DBFile::Prepare()
 {
     RegisterCollations(Handle());
-    return {};
+    return CheckCollatorVersion(*m_file);
 }
 
 DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)

@@ -1,6 +1,7 @@
 // Kills a process changing a file with SIGKILL at random moments: after
 // every kill the file opens, passes SQLite's integrity check, holds every
 // committed change exactly and no part of an uncommitted one.
+#include "SqliteCli.h"
 #include "StratumFixture.h"
 
 #include "Stratum/DBData.h"
@@ -128,6 +129,8 @@ protected:
     {
         SCOPED_TRACE("after kill " + std::to_string(round));
         Expected e = ReadLog(log);
+        // First as an outside tool finds the file the kill left.
+        EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
         ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
         EXPECT_EQ(IntegrityCheck(file().Handle()), "ok");
         DBTableProxy proxy(*user, alias);
