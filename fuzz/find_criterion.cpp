@@ -35,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string sql;
     std::vector<SqlParam> params;
     if (!findsql::FindCondition(proxy, requests, sql, params)) {
-        TN_FUZZ_CHECK(sql.find('\'') == std::string::npos);
+        // The engine's own empty text is the one literal it writes.
+        std::string shape = sql;
+        for (size_t at; (at = shape.find("''")) != std::string::npos;)
+            shape.erase(at, 2);
+        TN_FUZZ_CHECK(shape.find('\'') == std::string::npos);
         TN_FUZZ_CHECK(sql.find(';') == std::string::npos);
         TN_FUZZ_CHECK(sql.find("--") == std::string::npos);
         // Parameters are numbered in order and each is used.

@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (DBCalcFormula::IsValid(normal, f.invoicesTO, f.user->GetSchema()))
         return 0;
     unistring again = normal;
-    TN_FUZZ_CHECK(!DBCalcFormula::IsValid(again, f.invoicesTO, f.user->GetSchema()));
-    TN_FUZZ_CHECK(again == normal);
+    bool valid = !DBCalcFormula::IsValid(again, f.invoicesTO, f.user->GetSchema());
+    if (!valid || again != normal)
+        fprintf(stderr, "normal form \"%s\" reads as \"%s\"\n", normal.ToUTF8().c_str(), again.ToUTF8().c_str());
+    TN_FUZZ_CHECK(valid && again == normal);
     return 0;
 }

@@ -445,7 +445,7 @@ private:
     {
         unistring out = u"\"";
         for (char16_t c : t) {
-            if (c == u'"' || c == u'\\' || c == u'\u00B6')
+            if (c == u'"' || c == u'\u201C' || c == u'\u201D' || c == u'\\' || c == u'\u00B6')
                 out.push_back(u'\\');
             out.push_back(c == u'\r' ? u'\u00B6' : c);
         }
