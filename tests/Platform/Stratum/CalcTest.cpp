@@ -202,6 +202,7 @@ TEST_F(CalcTest, EvaluatesOperatorsFunctionsAndFields)
         { u"1 and 0 or 1 xor 1", u"0" },
         { u"not 0", u"1" },
         { u"Left ( Customer ; 4 )", u"Acme" },
+        { u"Left ( \"abc\" ; 1e19 ) & Right ( \"abc\" ; -1e300 )", u"abc" },
         { u"Upper ( Middle ( \"hello\" ; 2 ; 3 ) )", u"ELL" },
         { u"Position ( \"banana\" ; \"AN\" ; 1 ; 2 )", u"4" },
         { u"PatternCount ( \"banana\" ; \"a\" )", u"3" },
