@@ -61,6 +61,20 @@ struct SmallFile {
         TN_FUZZ_CHECK(!li.SetField(l.Value(), amount, 1, DBData::Number(120.5)));
     }
 
+    // Puts the first invoice's values back, so that each input starts from
+    // the same file.
+    void ResetFirstRecord()
+    {
+        using namespace Vireo;
+        DBTableProxy inv(*user, invoicesTO);
+        DBData d;
+        d.SetAsText(u"3/31/2024", DBDataType::kDate);
+        TN_FUZZ_CHECK(!inv.SetField(rid, customer, 1, DBData::Text(u"Acme \"Tools\"")));
+        TN_FUZZ_CHECK(!inv.SetField(rid, due, 1, d));
+        TN_FUZZ_CHECK(!inv.SetField(rid, number, 1, DBData::Number(7)));
+        TN_FUZZ_CHECK(!inv.SetField(rid, at, 1, DBData::Time(0)));
+    }
+
     static SmallFile& Get()
     {
         // Kept to the end: the session closes files the leak check would
