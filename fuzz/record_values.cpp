@@ -71,12 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DBData summary;
         all->GetSummary(field, 1, summary);
     }
-    static const char16_t* const kFormulas[] = { u"Customer & Number & Due Date & At", u"Due Date + Number",
-        u"At + Number", u"Left ( Customer ; Number ) & Day ( Due Date ) & Hour ( At )",
-        u"GetAsText ( Due Date - 1 ) & Round ( Number ; 2 ) & Timestamp ( Due Date ; At )" };
+    static const char16_t* const kFormulas[] = { u"Customer & Number & ${Due Date} & At", u"${Due Date} + Number",
+        u"At + Number", u"Left ( Customer ; Number ) & Day ( ${Due Date} ) & Hour ( At )",
+        u"GetAsText ( ${Due Date} - 1 ) & Round ( Number ; 2 ) & Timestamp ( ${Due Date} ; At )" };
     for (const char16_t* text : kFormulas) {
         DBCalcFormula formula;
-        TN_FUZZ_CHECK(!formula.Parse(text, f.invoicesTO, f.user->GetSchema()));
+        DBError parsed = formula.Parse(text, f.invoicesTO, f.user->GetSchema());
+        if (parsed)
+            fprintf(stderr, "%s: error %d\n", unistring(text).ToUTF8().c_str(), int(parsed.Code()));
+        TN_FUZZ_CHECK(!parsed);
         DBData out;
         if (!formula.Evaluate(*f.user, f.rid, out))
             out.GetAsText();

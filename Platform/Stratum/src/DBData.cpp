@@ -410,7 +410,7 @@ DBData DBData::ConvertTo(DBDataType type, const DBLocale& locale) const
         return d;
     }
     if (m_kind == Kind::kNumber && type == DBDataType::kDate)
-        return Date(int64_t(m_number));
+        return Date(ClampedInt(m_number));
     if (m_kind == Kind::kNumber && type == DBDataType::kTime)
         return Time(m_number);
     if (m_kind == Kind::kNumber && type == DBDataType::kTimestamp)
