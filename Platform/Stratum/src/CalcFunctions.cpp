@@ -1,5 +1,6 @@
 #include "CalcFunctions.h"
 
+#include "ClampedInt.h"
 #include "Stratum/DBFileUser.h"
 
 #include <unicode/brkiter.h>
@@ -24,7 +25,7 @@ unistring T(const DBData& d, const EvalContext& c) { return d.GetAsText(c.locale
 double N(const DBData& d) { return d.AsNumber(); }
 DBData Num(double v) { return DBData::Number(v); }
 DBData Txt(unistring v) { return DBData::Text(std::move(v)); }
-int64_t I(const DBData& d) { return int64_t(std::floor(N(d) + 1e-9)); }
+int64_t I(const DBData& d) { return ClampedInt(std::floor(N(d) + 1e-9)); }
 
 bool IsWordChar(char16_t c) { return u_isalnum(c) || c == u'\''; }
 
@@ -52,9 +53,9 @@ std::vector<WordSpan> Words(const unistring& s)
 bool AsDay(const DBData& d, int64_t& day)
 {
     switch (d.GetKind()) {
-    case DBData::Kind::kDate: day = int64_t(d.GetNumber()); return true;
-    case DBData::Kind::kTimestamp: day = int64_t(std::floor(d.GetNumber() / 86400.0)); return true;
-    case DBData::Kind::kNumber: day = int64_t(d.GetNumber()); return day > 0;
+    case DBData::Kind::kDate: day = ClampedInt(d.GetNumber()); return true;
+    case DBData::Kind::kTimestamp: day = ClampedInt(std::floor(d.GetNumber() / 86400.0)); return true;
+    case DBData::Kind::kNumber: day = ClampedInt(d.GetNumber()); return day > 0;
     case DBData::Kind::kText: {
         DBData x;
         if (x.SetAsText(d.GetText(), DBDataType::kDate))

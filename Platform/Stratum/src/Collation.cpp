@@ -1,6 +1,13 @@
 #include "Collation.h"
 
+// Built twice: into the engine, and into the loadable extension, where
+// every SQLite call goes through the loading program's routines.
+#ifdef TN_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -53,28 +60,33 @@ void WordsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, 0);
 }
 
-// Glob over case-folded text: * any run, @ one character, # one digit.
+// Glob over case-folded text: * any run, @ one character, # one digit,
+// matched from vi (to the value's end when whole). A mismatch goes back to
+// the last star only, so many stars cost no more than one.
 bool Glob(const icu::UnicodeString& v, int32_t vi, const icu::UnicodeString& p, int32_t pi, bool whole)
 {
-    while (pi < p.length()) {
-        char16_t c = char16_t(p.charAt(pi));
-        if (c == u'*') {
-            for (int32_t k = vi; k <= v.length(); ++k)
-                if (Glob(v, k, p, pi + 1, whole))
-                    return true;
-            return false;
-        }
-        if (vi >= v.length())
-            return false;
-        char16_t x = char16_t(v.charAt(vi));
-        if (c == u'@' || (c == u'#' && x >= u'0' && x <= u'9') || (c != u'#' && c == x)) {
-            ++vi;
-            ++pi;
+    auto matches = [](char16_t c, char16_t x) {
+        return c == u'@' || (c == u'#' && x >= u'0' && x <= u'9') || (c != u'#' && c == x);
+    };
+    int32_t star = -1, starFrom = 0;
+    for (;;) {
+        if (pi < p.length() && p.charAt(pi) == u'*') {
+            star = ++pi;
+            starFrom = vi;
             continue;
         }
-        return false;
+        if (pi == p.length() && (!whole || vi == v.length()))
+            return true;
+        if (pi < p.length() && vi < v.length() && matches(char16_t(p.charAt(pi)), char16_t(v.charAt(vi)))) {
+            ++pi;
+            ++vi;
+            continue;
+        }
+        if (star < 0 || starFrom >= v.length())
+            return false;
+        pi = star;
+        vi = ++starFrom;
     }
-    return !whole || vi == v.length();
 }
 
 // tn_glob(value, pattern, whole): whole 1 matches the entire value, 0 the

@@ -3,6 +3,7 @@
 #include "Bytes.h"
 #include "CalcAst.h"
 #include "CalcFunctions.h"
+#include "ClampedInt.h"
 #include "Stratum/DBCalcScan.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBFunction.h"
@@ -445,7 +446,7 @@ private:
     {
         unistring out = u"\"";
         for (char16_t c : t) {
-            if (c == u'"' || c == u'\\' || c == u'\u00B6')
+            if (c == u'"' || c == u'\u201C' || c == u'\u201D' || c == u'\\' || c == u'\u00B6')
                 out.push_back(u'\\');
             out.push_back(c == u'\r' ? u'\u00B6' : c);
         }
@@ -633,7 +634,7 @@ private:
             if (op == u"-" && sameKind && (k == DBData::Kind::kDate || k == DBData::Kind::kTime || k == DBData::Kind::kTimestamp))
                 out = DBData::Number(r);
             else if (k == DBData::Kind::kDate && !sameKind)
-                out = DBData::Date(int64_t(std::floor(r)));
+                out = DBData::Date(ClampedInt(std::floor(r)));
             else if (k == DBData::Kind::kTime && !sameKind)
                 out = DBData::Time(r);
             else if (k == DBData::Kind::kTimestamp && !sameKind)

@@ -4,6 +4,8 @@
 
 #include <unicode/uchar.h>
 
+#include <cmath>
+
 namespace Vireo {
 
 namespace {
@@ -108,6 +110,9 @@ DBError DBCalcScan::Tokenize(const unistring& f, std::vector<DBCalcToken>& out) 
                 return ScanError(t.start, i + 1);
             t.kind = DBCalcToken::kNumber;
             t.number = std::strtod(ascii.c_str(), nullptr);
+            // A literal beyond the largest number has no text to store.
+            if (!std::isfinite(t.number))
+                return ScanError(t.start, i);
         } else if (c == u'$' && at(i + 1) == u'{') {
             i += 2;
             bool closed = false;

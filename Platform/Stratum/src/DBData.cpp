@@ -1,5 +1,7 @@
 #include "Stratum/DBData.h"
 
+#include "ClampedInt.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
@@ -237,9 +239,10 @@ unistring FormatDate(int64_t day, const LocaleInfo& li)
 unistring FormatTime(double seconds)
 {
     double whole = std::floor(seconds);
-    long s = long(whole);
+    int64_t s = ClampedInt(whole);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", (long long)(s / 3600), (long long)((s / 60) % 60),
+        (long long)(s % 60));
     unistring out = unistring::FromASCII(buf);
     double frac = seconds - whole;
     if (frac > 1e-9) {
@@ -357,10 +360,10 @@ unistring DBData::GetAsText(const DBLocale& locale) const
     case Kind::kEmpty: return {};
     case Kind::kText: return m_text;
     case Kind::kNumber: return FormatNumber(m_number, li);
-    case Kind::kDate: return FormatDate(int64_t(m_number), li);
+    case Kind::kDate: return FormatDate(ClampedInt(m_number), li);
     case Kind::kTime: return FormatTime(m_number);
     case Kind::kTimestamp: {
-        int64_t day = int64_t(std::floor(m_number / 86400.0));
+        int64_t day = ClampedInt(std::floor(m_number / 86400.0));
         return FormatDate(day, li) + u" " + FormatTime(m_number - double(day) * 86400.0).str();
     }
     case Kind::kContainer: {
@@ -384,7 +387,7 @@ DBData DBData::ConvertTo(DBDataType type, const DBLocale& locale) const
         if (m_kind == Kind::kDate)
             return *this;
         if (m_kind == Kind::kTimestamp)
-            return Date(int64_t(std::floor(m_number / 86400.0)));
+            return Date(ClampedInt(std::floor(m_number / 86400.0)));
         break;
     case DBDataType::kTime:
         if (m_kind == Kind::kTime)
@@ -407,7 +410,7 @@ DBData DBData::ConvertTo(DBDataType type, const DBLocale& locale) const
         return d;
     }
     if (m_kind == Kind::kNumber && type == DBDataType::kDate)
-        return Date(int64_t(m_number));
+        return Date(ClampedInt(m_number));
     if (m_kind == Kind::kNumber && type == DBDataType::kTime)
         return Time(m_number);
     if (m_kind == Kind::kNumber && type == DBDataType::kTimestamp)

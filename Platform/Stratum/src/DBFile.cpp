@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Collation.h"
+#include "CollatorVersion.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBAbstractKey.h"
@@ -83,7 +84,7 @@ DBFile::~DBFile()
 DBError DBFile::Prepare()
 {
     RegisterCollations(Handle());
-    return {};
+    return CheckCollatorVersion(*m_file);
 }
 
 DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)

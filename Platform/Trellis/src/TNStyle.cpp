@@ -148,7 +148,7 @@ const TNStyle::Value* TNStyle::Get(Component c, State s, Property p) const
 void TNStyle::Merge(const TNStyle& o)
 {
     for (const auto& [k, v] : o.m_values)
-        m_values[k] = v;
+        m_values.insert_or_assign(k, v);
 }
 
 const char* TNStyle::ComponentName(Component c) { return c < kComponentCount ? kComponentNames[c] : ""; }

@@ -134,6 +134,8 @@ TEST_F(CalcTest, ParseErrorsCarryTheFaultyRange)
         { u"Invoices::Nothing", DBErr::kFieldMissing, 10, 17, 1 },
         { u"( 1 + 2", DBErr::kSyntax, 7, 8, 1 },
         { u"1 + * 2", DBErr::kSyntax, 4, 5, 1 },
+        // Beyond the largest number: it would normalise to "inf", no formula.
+        { u"2 * 108e308", DBErr::kSyntax, 4, 11, 1 },
         { u"Customer", DBErr::kFieldMissing, 0, 8, 0 },
         { u"Get ( Weather )", DBErr::kUnknownName, 6, 13, 1 },
         { u"Customer[2]", DBErr::kFieldMissing, 0, 11, 1 },
@@ -159,6 +161,8 @@ TEST_F(CalcTest, NormalisedTextIsStableAndMeansTheSame)
         u"If(Number=7;\"seven\u00B6\";Case(Number<0;\"neg\";\"pos\"))",
         u"\"a\\\"b\" & \u00B6 & Get(currentdate)",
         u"Sum(1;2;3)/0",
+        // Curly quotes close a text too, so inside one they stay escaped.
+        u"\u201Cx\\\u201Dy\\\u201Cz\u201D & 1",
     };
     for (const char16_t* text : formulas) {
         unistring t = text;
@@ -198,6 +202,7 @@ TEST_F(CalcTest, EvaluatesOperatorsFunctionsAndFields)
         { u"1 and 0 or 1 xor 1", u"0" },
         { u"not 0", u"1" },
         { u"Left ( Customer ; 4 )", u"Acme" },
+        { u"Left ( \"abc\" ; 1e19 ) & Right ( \"abc\" ; -1e300 )", u"abc" },
         { u"Upper ( Middle ( \"hello\" ; 2 ; 3 ) )", u"ELL" },
         { u"Position ( \"banana\" ; \"AN\" ; 1 ; 2 )", u"4" },
         { u"PatternCount ( \"banana\" ; \"a\" )", u"3" },

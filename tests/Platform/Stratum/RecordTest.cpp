@@ -115,6 +115,10 @@ TEST_F(RecordTest, FindCriteriaForms)
         { "exact whole word", { req(name, u"=Ann") }, {} },
         { "wildcard", { req(name, u"B*r") }, { u"Anna Berg", u"Bruno Adler", u"Clara Berg" } },
         { "one character", { req(city, u"==osl@") }, { u"Anna Berg", u"Clara Berg" } },
+        { "stars and digits", { req(name, u"==*n*a*b*#") }, {} },
+        // Each star tried against every split would take years here.
+        { "many stars", { req(name, u"==************************************x") }, {} },
+        { "many stars, a match", { req(name, u"***********a**n***************g") }, { u"Anna Berg" } },
         { "number range", { req(age, u"27..51") }, { u"anna Lind", u"Anna Berg", u"Bruno Adler" }, true },
         { "less than", { req(age, u"<27") }, { u"Clara Berg" } },
         { "at most", { req(age, u"\u226427") }, { u"Clara Berg", u"anna Lind" }, true },

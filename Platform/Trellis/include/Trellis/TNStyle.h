@@ -68,7 +68,7 @@ public:
     };
     using Value = std::variant<Color, Gradient, Length, std::string, Image>;
 
-    void Set(Component c, State s, Property p, Value v) { m_values[KeyOf(c, s, p)] = std::move(v); }
+    void Set(Component c, State s, Property p, Value v) { m_values.insert_or_assign(KeyOf(c, s, p), std::move(v)); }
     void Clear(Component c, State s, Property p) { m_values.erase(KeyOf(c, s, p)); }
     const Value* Get(Component c, State s, Property p) const;
     bool IsEmpty() const { return m_values.empty(); }

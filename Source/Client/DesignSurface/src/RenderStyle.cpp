@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr BorderValue kOutline { igColor::kBlack, 0.25, 5 };
+const BorderValue kOutline { igColor::kBlack, 0.25, 5 };
 const igColor kTransparentWhite { 1, 1, 1, 0 };
 
 BorderValue ToBorder(const StyleValues::Side& s) { return { s.color, s.width, s.style }; }

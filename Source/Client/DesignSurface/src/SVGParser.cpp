@@ -108,19 +108,20 @@ std::unique_ptr<SVGImage> SVGParser::Parse()
     if (m_errorState != kParseError && rc < 0)
         Fail("the SVG document is not well-formed XML");
     xmlFreeTextReader(reader);
-    if (m_errorState != kParseError)
-        endDocument();
     if (m_currentGradient)
         m_orphans.push_back(std::move(m_currentGradient));
     if (m_definitionsGroup)
         m_orphans.push_back(std::move(m_definitionsGroup));
-    // Ids of objects that go now must not stay in the image's map.
+    // Ids of objects that go now must not stay in the image's map, nor be
+    // what a reference resolves to.
     for (auto it = m_image->GetIdMap().begin(); it != m_image->GetIdMap().end();) {
         bool orphan = false;
         for (const auto& o : m_orphans)
             orphan = orphan || o.get() == it->second;
         it = orphan ? m_image->GetIdMap().erase(it) : std::next(it);
     }
+    if (m_errorState != kParseError)
+        endDocument();
     m_orphans.clear();
     m_currentObject = nullptr;
     m_groupStack.clear();

@@ -124,7 +124,13 @@ void SVG_UpdateBoundingBox(SVGImageRendererState& st, CoordRect r)
     b = { l, t, rr - l, bb - t };
 }
 
-int SVG_ArcPieceCount(double sweepDegrees) { return int(std::ceil(std::fabs(sweepDegrees) / 90)); }
+int SVG_ArcPieceCount(double sweepDegrees)
+{
+    // Coordinates beyond float's range give no sweep: nothing to draw.
+    if (!std::isfinite(sweepDegrees))
+        return 0;
+    return int(std::ceil(std::fabs(sweepDegrees) / 90));
+}
 
 CoordPoint SVGPathSeg::Abs(const SVGImageRendererState& st, CoordPoint p) const
 {

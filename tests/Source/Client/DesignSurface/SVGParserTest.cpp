@@ -80,6 +80,18 @@ TEST(SVGParser, StopOutsideAGradientIsDropped)
     EXPECT_EQ(img->GetIdMap().count("s"), 0u) << "no id may point at a freed stop";
 }
 
+TEST(SVGParser, ReferencesNeverResolveToDroppedObjects)
+{
+    // The outer gradient is dropped for the one inside it; a fill naming it
+    // must not keep a pointer to it (drawing would read freed memory).
+    SVGParser p(Doc("<linearGradient id='outer'><linearGradient id='inner'/></linearGradient>"
+                    "<rect width='4' height='4' fill='url(#outer)'/>"));
+    auto img = p.Parse();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->GetIdMap().count("outer"), 0u);
+    EXPECT_TRUE(img->RenderAsBitmapImage({ 4, 4 }, nullptr));
+}
+
 TEST(SVGParser, RejectedDocuments)
 {
     struct Case {

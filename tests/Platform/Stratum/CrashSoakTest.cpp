@@ -1,0 +1,196 @@
+// Kills a process changing a file with SIGKILL at random moments: after
+// every kill the file opens, passes SQLite's integrity check, holds every
+// committed change exactly and no part of an uncommitted one.
+#include "SqliteCli.h"
+#include "StratumFixture.h"
+
+#include "Stratum/DBData.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBTableProxy.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+using namespace Vireo;
+
+namespace {
+
+struct Change {
+    std::string op;
+    uint64_t rid = 0;
+    int64_t version = 0;
+};
+
+// The records as the log says they were committed (id to version), and
+// the change that was announced but not confirmed, if any.
+struct Expected {
+    std::map<uint64_t, int64_t> records;
+    std::optional<Change> pending;
+    size_t commits = 0;
+};
+
+void Apply(std::map<uint64_t, int64_t>& records, const Change& c)
+{
+    if (c.op == "delete")
+        records.erase(c.rid);
+    else
+        records[c.rid] = c.version;
+}
+
+Expected ReadLog(const std::filesystem::path& log)
+{
+    Expected e;
+    std::ifstream in(log);
+    std::string line;
+    std::optional<Change> open;
+    while (std::getline(in, line)) {
+        if (in.eof())
+            break; // a line cut by the kill
+        std::istringstream s(line);
+        std::string tag;
+        s >> tag;
+        if (tag == "R" || tag == "A") {
+            open.reset();
+        } else if (tag == "B") {
+            Change c;
+            s >> c.op >> c.rid >> c.version;
+            open = c;
+        } else if (tag == "C" && open) {
+            Apply(e.records, *open);
+            open.reset();
+            ++e.commits;
+        }
+    }
+    e.pending = open;
+    return e;
+}
+
+std::string IntegrityCheck(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+class CrashSoakTest : public StratumFileTest {
+protected:
+    void SetUp() override
+    {
+        StratumFileTest::SetUp();
+        DBFieldDefinition name, version;
+        name.options |= DBFieldDefinition::kIndexed;
+        version.dataType = DBDataType::kNumber;
+        ASSERT_FALSE(schema().CreateTable(u"Soak", table, &alias));
+        ASSERT_FALSE(schema().CreateField(table, u"Name", name, nameField));
+        ASSERT_FALSE(schema().CreateField(table, u"Version", version, versionField));
+        ASSERT_FALSE(session.CloseFileUser(user));
+    }
+
+    pid_t Start(uint64_t seed)
+    {
+        std::vector<std::string> args { TN_SOAK_WORKER, path.string(), log.string(), std::to_string(seed),
+            std::to_string(alias), std::to_string(nameField), std::to_string(versionField) };
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        return pid;
+    }
+
+    static size_t LogSize(const std::filesystem::path& p)
+    {
+        std::error_code ec;
+        auto n = std::filesystem::file_size(p, ec);
+        return ec ? 0 : size_t(n);
+    }
+
+    // Opens the file as a user would and compares it with the log.
+    void Verify(int round)
+    {
+        SCOPED_TRACE("after kill " + std::to_string(round));
+        Expected e = ReadLog(log);
+        // First as an outside tool finds the file the kill left.
+        EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
+        ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+        EXPECT_EQ(IntegrityCheck(file().Handle()), "ok");
+        DBTableProxy proxy(*user, alias);
+        DBRowSetPtr all;
+        ASSERT_FALSE(DBRowSet::All(proxy, all));
+        std::map<uint64_t, int64_t> found;
+        for (int64_t i = 0; i < all->GetRowCount(); ++i) {
+            DBRowKey rid;
+            ASSERT_TRUE(all->GetRowAt(i, rid));
+            DBData name, version;
+            ASSERT_FALSE(proxy.GetField(rid.Value(), nameField, 1, name));
+            ASSERT_FALSE(proxy.GetField(rid.Value(), versionField, 1, version));
+            int64_t v = int64_t(version.AsNumber());
+            EXPECT_EQ(name.GetAsText().ToUTF8(), "rec-" + std::to_string(rid.Value()) + "-v" + std::to_string(v))
+                << "a half-committed change";
+            found[rid.Value()] = v;
+        }
+        std::map<uint64_t, int64_t> after = e.records;
+        if (e.pending)
+            Apply(after, *e.pending);
+        EXPECT_TRUE(found == e.records || found == after) << "committed changes lost or changed";
+        ASSERT_FALSE(session.CloseFileUser(user));
+        // The change the kill cut short is settled by what the file holds.
+        if (e.pending)
+            std::ofstream(log, std::ios::app) << (found == after ? "C\n" : "A\n");
+    }
+
+    std::filesystem::path log = dir / "soak.log";
+    uint64_t table = 0, alias = 0, nameField = 0, versionField = 0;
+};
+
+}
+
+TEST_F(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
+{
+    const char* env = std::getenv("TN_SOAK_KILLS");
+    int kills = env ? std::max(1, std::atoi(env)) : 40;
+    std::mt19937_64 rng(20261227);
+    size_t commits = 0;
+    for (int round = 1; round <= kills; ++round) {
+        size_t before = LogSize(log);
+        pid_t pid = Start(rng());
+        ASSERT_GT(pid, 0);
+        // The kill lands while changes run: once the worker has logged at
+        // least one more line, after a random part of a few milliseconds.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (LogSize(log) <= before + 2 && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the worker ended by itself, status " << status;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the worker ended by itself, status " << WEXITSTATUS(status);
+        Verify(round);
+        if (HasFatalFailure() || HasFailure())
+            return;
+        commits = ReadLog(log).commits;
+    }
+    EXPECT_GT(commits, size_t(kills)) << "the kills should land among many commits";
+}

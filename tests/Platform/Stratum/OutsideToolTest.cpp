@@ -1,0 +1,92 @@
+// A file stays a plain SQLite database: the sqlite3 tool with the engine's
+// extension loaded checks it, and indexes built under another collator
+// version are rebuilt when the file opens.
+#include "SqliteCli.h"
+#include "StratumFixture.h"
+
+#include "Stratum/DBTableProxy.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+using namespace Vireo;
+
+namespace {
+
+// Orders text backwards: an index built with it is out of order for the
+// engine's own collation.
+int Backwards(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    int c = std::memcmp(p1, p2, size_t(std::min(n1, n2)));
+    return c ? -c : n2 - n1;
+}
+
+class OutsideToolTest : public StratumFileTest {
+protected:
+    void SetUp() override
+    {
+        StratumFileTest::SetUp();
+        DBFieldDefinition name;
+        name.options |= DBFieldDefinition::kIndexed;
+        ASSERT_FALSE(schema().CreateTable(u"People", table, &alias));
+        ASSERT_FALSE(schema().CreateField(table, u"Name", name, nameField));
+        DBTableProxy proxy(*user, alias);
+        for (int i = 0; i < 60; ++i) {
+            DBRowKey rid;
+            ASSERT_FALSE(proxy.NewRecord(rid));
+            std::string n = std::string(1, char('a' + (i * 7) % 26)) + (i % 2 ? "\xC3\xA9" : "E") + std::to_string(i);
+            ASSERT_FALSE(proxy.SetField(rid.Value(), nameField, 1, DBData::Text(unistring::FromUTF8(n))));
+        }
+        ASSERT_FALSE(session.CloseFileUser(user));
+    }
+
+    std::vector<uint8_t> CollatorVersionKey() const { return (KStatus + HBAbstractKey::Byte(14)).Bytes(); }
+
+    uint64_t table = 0, alias = 0, nameField = 0;
+};
+
+}
+
+TEST_F(OutsideToolTest, Sqlite3ChecksTheFileWithTheExtensionLoaded)
+{
+    EXPECT_NE(tn::test::Cli(path, "PRAGMA integrity_check", false).find("no such collation sequence"), std::string::npos);
+    EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
+    // The engine's SQL functions come with it.
+    EXPECT_EQ(tn::test::Cli(path, "SELECT tn_words('Anna Lee', 'le'), tn_glob('abc', 'a*', 1)", true), "1|1");
+
+    std::filesystem::path primary = dir / "Primary.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, primary);
+    EXPECT_EQ(tn::test::Cli(primary, "PRAGMA integrity_check", true), "ok");
+}
+
+TEST_F(OutsideToolTest, IndexesBuiltUnderAnotherCollatorVersionAreRebuiltOnOpening)
+{
+    {
+        // As after an upgrade of ICU: the text index was built in another
+        // order, and the file names another collator version.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_create_collation(db, "tn_icu", SQLITE_UTF8, nullptr, Backwards);
+        EXPECT_EQ(sqlite3_exec(db, "REINDEX tn_icu", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE store SET v = X'312E30' WHERE k = ?1", -1, &st, nullptr), SQLITE_OK);
+        std::vector<uint8_t> key = CollatorVersionKey();
+        sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_NE(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
+
+    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    std::vector<uint8_t> version;
+    ASSERT_FALSE(user->GetHBFile().Get(HBAbstractKey(CollatorVersionKey()), version));
+    EXPECT_NE(std::string(version.begin(), version.end()), "1.0");
+    EXPECT_FALSE(version.empty());
+    ASSERT_FALSE(session.CloseFileUser(user));
+    EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
+}
