@@ -204,6 +204,7 @@ void GtkPresentedWindow::paint(NSWindow& window)
     int scale = std::max(1, gtk_widget_get_scale_factor(m_area));
     window.setBackingScaleFactor(scale);
     CGContext& image = window.display();
+    window.setViewsNeedDisplay(false);
     cairo_surface_t* source = image.surface();
     cairo_surface_flush(source);
     int width = cairo_image_surface_get_width(source);

@@ -189,6 +189,12 @@ double GtkPresenter::idle(bool entering)
     }
     if (entering)
         m_refreshWanted = true;
+    // Views that asked to be drawn again (typing, the caret) are shown
+    // within a frame.
+    for (NSWindow* window : NSWindow::allWindows()) {
+        if (window->isVisible() && window->viewsNeedDisplay())
+            m_refreshUrgent = true;
+    }
     if (!m_refreshWanted && !m_refreshUrgent)
         return NSClock::kDistantFuture;
     double due = m_lastRefresh + (m_refreshUrgent ? kFrameInterval : kQuietInterval);

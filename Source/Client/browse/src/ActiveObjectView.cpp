@@ -4,10 +4,13 @@
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 
+#include "DesignSurface/FieldTextView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
 #include "framework/XTextInputEvent.h"
+#include "text/TextContentView.h"
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 #include "Lattice/EventSystem.h"
@@ -51,6 +54,8 @@ int32_t ActiveObjectView::EnterObject(LayoutObjectView& view, const IEvent* even
     // A click puts the caret where it went down.
     ActiveObject* active = Active();
     XInteractiveText* text = active ? active->GetText() : nullptr;
+    if (text && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText)
+        ShowActiveText(view);
     if (active && event && event->GetType() == IEvent::kMouseDown
         && static_cast<const IMouseEvent*>(event)->button == 1) {
         // The secondary button keeps the selection and shows the field's menu.
@@ -66,7 +71,13 @@ int32_t ActiveObjectView::EnterObject(LayoutObjectView& view, const IEvent* even
     }
     if (text && event && event->GetType() == IEvent::kMouseDown) {
         const auto& b = object->GetBounds();
-        const Vireo::CoordPoint at { double(b.left) + event->location.x, double(b.top) + event->location.y };
+        Vireo::CoordPoint at { double(b.left) + event->location.x, double(b.top) + event->location.y };
+        // The text view lays the text out in its own coordinates.
+        if (m_textView && m_textView->GetParent() == &view) {
+            TextContentView* content = m_textView->GetDocumentContentView();
+            content->SynchronizeText();
+            at = content->ConvertPointFromView(event->location, &view);
+        }
         if (active->MouseClickInActiveText(true)) {
             text->MouseClick(at, (event->modifiers & IEvent::kShiftKey) != 0, event->modifiers);
             text->MouseUp(at);
@@ -92,8 +103,39 @@ bool ActiveObjectView::HostsView(const IView& view) const
     return false;
 }
 
+void ActiveObjectView::ShowActiveText(LayoutObjectView& view)
+{
+    HideActiveText();
+    ActiveObject* active = Active();
+    auto* field = dynamic_cast<FieldTextView*>(&view);
+    IView* own = field ? field->GetTextView() : nullptr;
+    const Vireo::DBFontMapper* mapper = active ? active->GetFontMapper() : nullptr;
+    if (!own || !mapper || !active->GetText())
+        return;
+    m_textView = Vireo::MakeRefCounted<TextView>(*mapper, false);
+    view.AddChild(m_textView.get());
+    m_textView->SetFrame(own->GetFrame());
+    m_textView->SetTextObject(active->GetText());
+    own->SetVisible(false);
+    m_hiddenText = own;
+}
+
+void ActiveObjectView::HideActiveText()
+{
+    if (m_hiddenText)
+        m_hiddenText->SetVisible(true);
+    m_hiddenText = nullptr;
+    if (!m_textView)
+        return;
+    m_textView->NeedsDisplay();
+    m_textView->SetTextObject(nullptr);
+    m_textView->RemoveFromParent();
+    m_textView = nullptr;
+}
+
 void ActiveObjectView::EndActiveView()
 {
+    HideActiveText();
     m_original = nullptr;
     if (IView::GetKeyboardCapture() == this)
         EventSystem::Get().CaptureKeyboardForView(nullptr, true);

@@ -102,7 +102,7 @@ void TextContentView::SynchronizeText(XText& text)
     const double width = m_documentSize.width > 0 ? m_documentSize.width : bounds.width;
     const double height = m_documentSize.height > 0 ? m_documentSize.height : bounds.height;
     const Vireo::CoordRect& dest = text.GetDestinationRectangle();
-    if (m_synchronised && dest.width == width && dest.height == height)
+    if (m_synchronised && dest.left == 0 && dest.top == 0 && dest.width == width && dest.height == height)
         return;
     const bool relayout = dest.width != width;
     text.SetDestinationRectangle({ 0, 0, width, height });

@@ -3,6 +3,7 @@
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/IView.h"
+#include "text/TextView.h"
 
 class ActiveObject;
 class TNDocWindow;
@@ -10,6 +11,8 @@ class TNDocWindow;
 // The view that hosts the object being edited: object views enter their
 // objects through it, and while an object is active it holds the keyboard,
 // so keys and input-method text of the root view reach the active object.
+// A field's text is edited in a text view over the field's own text, so
+// every change, the caret and the selection show as they happen.
 class ActiveObjectView : public IView, public IActiveObjectView {
 public:
     explicit ActiveObjectView(TNDocWindow& window) : m_window(window) {}
@@ -28,10 +31,17 @@ public:
     bool OnUnmarkText(const ITextInputUnmarkTextEvent* event) override;
     bool HasMarkedText() const override;
     std::string DebugStr() const override { return "ActiveObjectView"; }
+    // The text view showing the active field's text, or null.
+    TextView* GetActiveTextView() const { return m_textView.get(); }
 
 private:
     ActiveObject* Active() const;
+    void ShowActiveText(LayoutObjectView& view);
+    void HideActiveText();
 
     TNDocWindow& m_window;
     Vireo::RefCountedObjPtr<LayoutObjectView> m_original;
+    Vireo::RefCountedObjPtr<TextView> m_textView;
+    // The field's own text, hidden while the text view shows it.
+    IViewReference m_hiddenText;
 };

@@ -40,6 +40,9 @@ public:
     bool GetHoldSelectionAndScrolling() const { return m_hold; }
     double GetExplicitHeight() const { return m_explicitHeight; }
 
+    // Lays the text out in this view's bounds now, as drawing would.
+    void SynchronizeText() { if (m_current) SynchronizeText(*m_current); }
+
     bool IsCaretShown() const { return m_caretShown; }
     int GetCaretPhase() const { return m_phase; }
     const Vireo::CoordRect& GetCaretRect() const { return m_caretRect; }
