@@ -254,10 +254,11 @@ void GtkPresentedWindow::paint(NSWindow& window)
         return;
     if (fresh) {
         gtk_widget_queue_draw(m_area);
-        return;
+    } else {
+        int x = left / scale, y = top / scale;
+        gtk_widget_queue_draw_area(m_area, x, y, (right + scale) / scale - x + 1, (bottom + scale) / scale - y + 1);
     }
-    int x = left / scale, y = top / scale;
-    gtk_widget_queue_draw_area(m_area, x, y, (right + scale) / scale - x + 1, (bottom + scale) / scale - y + 1);
+    m_presenter.notePixelsHandedOver();
 }
 
 CGPoint GtkPresentedWindow::location(double x, double y) const
@@ -356,8 +357,11 @@ gboolean GtkPresentedWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer data
 {
     auto* self = static_cast<GtkPresentedWindow*>(data);
     bool down = event->type == GDK_KEY_PRESS;
-    if (down)
+    if (down) {
         self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
+        if (!event->is_modifier)
+            self->m_presenter.noteKeyArrival();
+    }
     // Typing goes through the input method first: composed characters
     // arrive as its commit, and keys it swallows while composing go nowhere.
     self->m_filtering = event;

@@ -91,6 +91,7 @@ protected:
         m_child = std::make_unique<ChildProcess>(std::vector<std::string> { m_program.string() }, m_server.display(),
             std::vector<std::string> { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1",
                 "GSETTINGS_BACKEND=memory", "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11",
+                "GIO_USE_VFS=local", "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + m_dir.path().string(),
                 "ASAN_OPTIONS=detect_leaks=0" });
         ASSERT_TRUE(m_child->started());
     }
