@@ -3,6 +3,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSMenuItemValidation.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
@@ -290,6 +291,8 @@ void NSApplication::sendEvent(NSEvent& event)
 {
     NSKeyboardState::noteEvent(event);
     if (IsKeyEvent(event)) {
+        if (event.type() == NSEventTypeKeyDown && performKeyEquivalent(event))
+            return;
         if (m_keyWindow)
             m_keyWindow->sendEvent(event);
         return;
@@ -330,6 +333,25 @@ NSObject* NSApplication::targetForAction(SEL action) const
     if (m_delegate && m_delegate->respondsToSelector(action))
         return m_delegate;
     return nullptr;
+}
+
+bool NSApplication::performKeyEquivalent(NSEvent& event)
+{
+    // Modal windows and sheets keep their keys to themselves.
+    if (!(event.modifierFlags() & NSEventModifierFlagCommand) || !m_mainMenu || modalWindow()
+        || (m_keyWindow && m_keyWindow->attachedSheet()))
+        return false;
+    NSMenuItem* item = m_mainMenu->itemWithKeyEquivalent(event.charactersIgnoringModifiers(), event.modifierFlags());
+    if (!item || !item->action())
+        return false;
+    NSRef<NSMenuItem> keepAlive(item);
+    NSObject* target = item->target() ? item->target() : targetForAction(item->action());
+    if (!target)
+        return false;
+    auto* validation = dynamic_cast<NSMenuItemValidation*>(target);
+    if (!(validation ? validation->validateMenuItem(*item) : item->isEnabled()))
+        return false;
+    return sendAction(item->action(), target, item);
 }
 
 bool NSApplication::sendAction(SEL action, NSObject* target, NSObject* sender)

@@ -1,6 +1,9 @@
 #include "AppKit/NSMenu.h"
 
+#include "AppKit/NSEvent.h"
+
 #include <algorithm>
+#include <cctype>
 
 NS_DEFINE_CLASS_FACTORY(NSMenuItem, NSObject, nullptr)
 NS_DEFINE_CLASS_FACTORY(NSMenu, NSObject, nullptr)
@@ -20,6 +23,39 @@ void NSMenuItem::setSubmenu(NSRef<NSMenu> menu)
     m_submenu = std::move(menu);
     if (m_submenu)
         m_submenu->m_supermenu = m_menu;
+}
+
+namespace {
+
+constexpr NSUInteger kKeyEquivalentModifiers
+    = NSEventModifierFlagShift | NSEventModifierFlagControl | NSEventModifierFlagOption | NSEventModifierFlagCommand;
+
+bool IsUpperLetter(const std::string& key) { return key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0])); }
+
+std::string Lower(std::string text)
+{
+    if (text.size() == 1)
+        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+}
+
+NSUInteger NSMenuItem::effectiveKeyEquivalentModifiers() const
+{
+    NSUInteger mask = m_keyMask & kKeyEquivalentModifiers;
+    if (IsUpperLetter(m_keyEquivalent))
+        mask |= NSEventModifierFlagShift;
+    return mask;
+}
+
+bool NSMenuItem::matchesKeyEquivalent(const std::string& charactersIgnoringModifiers, NSUInteger modifierFlags) const
+{
+    if (m_separator || m_keyEquivalent.empty() || charactersIgnoringModifiers.empty())
+        return false;
+    if ((modifierFlags & kKeyEquivalentModifiers) != effectiveKeyEquivalentModifiers())
+        return false;
+    return Lower(m_keyEquivalent) == Lower(charactersIgnoringModifiers);
 }
 
 NSMenu::~NSMenu()
@@ -49,6 +85,20 @@ NSMenuItem* NSMenu::itemWithTitle(const std::string& title) const
 {
     for (const NSRef<NSMenuItem>& item : m_items) {
         if (item->title() == title)
+            return item.get();
+    }
+    return nullptr;
+}
+
+NSMenuItem* NSMenu::itemWithKeyEquivalent(const std::string& charactersIgnoringModifiers, NSUInteger modifierFlags) const
+{
+    for (const NSRef<NSMenuItem>& item : m_items) {
+        if (NSMenu* sub = item->submenu()) {
+            if (NSMenuItem* found = sub->itemWithKeyEquivalent(charactersIgnoringModifiers, modifierFlags))
+                return found;
+            continue;
+        }
+        if (item->matchesKeyEquivalent(charactersIgnoringModifiers, modifierFlags))
             return item.get();
     }
     return nullptr;

@@ -129,9 +129,11 @@ void GTKMENU_Build(GtkWidget* shell, const NSMenu& menu, NSMenuItem** choice)
         const std::string& key = item->keyEquivalent();
         if (!key.empty()) {
             gunichar c = g_utf8_get_char_validated(key.c_str(), gssize(key.size()));
-            guint keyval = c != gunichar(-1) && c != gunichar(-2) ? gdk_unicode_to_keyval(c) : 0;
+            // The label only shows the keys: the program answers them itself,
+            // through its own enabling.
+            guint keyval = c != gunichar(-1) && c != gunichar(-2) ? gdk_keyval_to_lower(gdk_unicode_to_keyval(c)) : 0;
             if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry)); keyval && GTK_IS_ACCEL_LABEL(label))
-                gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, AccelModifiers(item->keyEquivalentModifierMask()));
+                gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, AccelModifiers(item->effectiveKeyEquivalentModifiers()));
         }
         // Connected after the check mark is set: setting it activates the item.
         g_signal_connect_data(entry, "activate", G_CALLBACK(&OnActivate), new Activation { item, choice },

@@ -204,6 +204,7 @@ void GtkPresentedWindow::paint(NSWindow& window)
     int scale = std::max(1, gtk_widget_get_scale_factor(m_area));
     window.setBackingScaleFactor(scale);
     CGContext& image = window.display();
+    window.setViewsNeedDisplay(false);
     cairo_surface_t* source = image.surface();
     cairo_surface_flush(source);
     int width = cairo_image_surface_get_width(source);
@@ -253,10 +254,11 @@ void GtkPresentedWindow::paint(NSWindow& window)
         return;
     if (fresh) {
         gtk_widget_queue_draw(m_area);
-        return;
+    } else {
+        int x = left / scale, y = top / scale;
+        gtk_widget_queue_draw_area(m_area, x, y, (right + scale) / scale - x + 1, (bottom + scale) / scale - y + 1);
     }
-    int x = left / scale, y = top / scale;
-    gtk_widget_queue_draw_area(m_area, x, y, (right + scale) / scale - x + 1, (bottom + scale) / scale - y + 1);
+    m_presenter.notePixelsHandedOver();
 }
 
 CGPoint GtkPresentedWindow::location(double x, double y) const
@@ -355,8 +357,11 @@ gboolean GtkPresentedWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer data
 {
     auto* self = static_cast<GtkPresentedWindow*>(data);
     bool down = event->type == GDK_KEY_PRESS;
-    if (down)
+    if (down) {
         self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
+        if (!event->is_modifier)
+            self->m_presenter.noteKeyArrival();
+    }
     // Typing goes through the input method first: composed characters
     // arrive as its commit, and keys it swallows while composing go nowhere.
     self->m_filtering = event;

@@ -11,13 +11,16 @@
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
+#include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -57,6 +60,14 @@ GtkPresenter* GtkPresenter::start(std::string* error)
             *error = "GTK cannot open the display";
         return nullptr;
     }
+    // Text carets blink as the desktop's do.
+    gboolean blink = TRUE;
+    gint cycle = 1200;
+    g_object_get(gtk_settings_get_default(), "gtk-cursor-blink", &blink, "gtk-cursor-blink-time", &cycle, nullptr);
+    NSUserDefaults::standardUserDefaults().registerDefaults({
+        { "NSTextInsertionPointBlinkPeriodOn", CFPropertyValue::Integer(std::max(1, cycle / 2)) },
+        { "NSTextInsertionPointBlinkPeriodOff", CFPropertyValue::Integer(blink ? std::max(1, cycle / 2) : 0) },
+    });
     auto presenter = std::make_unique<GtkPresenter>();
     GtkPresenter* raw = presenter.get();
     NSPresenter::install(std::move(presenter));
@@ -83,6 +94,8 @@ GtkPresenter::GtkPresenter()
     , m_clipboard(std::make_unique<GtkClipboardBridge>())
 {
     updateScreens();
+    if (const char* log = std::getenv("TN_PRESENTER_KEY_LOG"); log && *log)
+        m_keyLog = std::fopen(log, "w");
     GdkDisplay* display = gdk_display_get_default();
     g_signal_connect(display, "monitor-added", G_CALLBACK(&OnMonitorsChanged), nullptr);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(&OnMonitorsChanged), nullptr);
@@ -98,6 +111,35 @@ GtkPresenter::~GtkPresenter()
     if (m_trigger)
         gdk_event_free(static_cast<GdkEvent*>(m_trigger));
     m_windows.clear();
+    if (m_keyLog)
+        std::fclose(m_keyLog);
+}
+
+namespace {
+
+double SteadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}
+
+void GtkPresenter::noteKeyArrival()
+{
+    if (m_keyLog)
+        m_keysWaiting.push_back(SteadySeconds());
+}
+
+void GtkPresenter::notePixelsHandedOver()
+{
+    if (!m_keyLog || m_keysWaiting.empty())
+        return;
+    const double now = SteadySeconds();
+    for (double arrival : m_keysWaiting)
+        std::fprintf(m_keyLog, "%.3f\n", (now - arrival) * 1000);
+    std::fflush(m_keyLog);
+    m_keysWaiting.clear();
 }
 
 void GtkPresenter::updateScreens()
@@ -189,6 +231,12 @@ double GtkPresenter::idle(bool entering)
     }
     if (entering)
         m_refreshWanted = true;
+    // Views that asked to be drawn again (typing, the caret) are shown
+    // within a frame.
+    for (NSWindow* window : NSWindow::allWindows()) {
+        if (window->isVisible() && window->viewsNeedDisplay())
+            m_refreshUrgent = true;
+    }
     if (!m_refreshWanted && !m_refreshUrgent)
         return NSClock::kDistantFuture;
     double due = m_lastRefresh + (m_refreshUrgent ? kFrameInterval : kQuietInterval);
@@ -289,6 +337,12 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
         }
         gtk_file_filter_set_name(filter, name.c_str());
         gtk_file_chooser_add_filter(chooser, filter);
+        if (open) {
+            GtkFileFilter* all = gtk_file_filter_new();
+            gtk_file_filter_add_pattern(all, "*");
+            gtk_file_filter_set_name(all, "All files");
+            gtk_file_chooser_add_filter(chooser, all);
+        }
     }
 
     std::vector<std::filesystem::path> chosen;

@@ -154,6 +154,12 @@ void IGraphics::DrawText(IGraphicsTextLayout& layout, const Vireo::CoordPoint& p
         m_text->RenderText_ig(layout, p);
 }
 
+void IGraphics::DrawText(IGraphicsTextLayout& layout, const Vireo::CoordPoint& p, uint32_t count)
+{
+    if (m_text)
+        m_text->RenderText_ig(layout, p, count);
+}
+
 Vireo::CoordPoint IGraphics::CharOffsetToScreenPos(IGraphicsTextLayout& layout, uint32_t offset)
 {
     return m_text ? m_text->XGraphicsLegacy_CharOffsetToScreenPos_ig(layout, offset) : Vireo::CoordPoint {};

@@ -1,4 +1,7 @@
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSMenuItemValidation.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNotificationQueue.h"
 #include "AppKit/NSTimer.h"
@@ -193,6 +196,73 @@ TEST(NSApplicationTest, NilTargetedActionsGoAlongTheChainToTheDelegate)
     EXPECT_TRUE(nsapp.sendAction("act:", nullptr, sender.get()));
     EXPECT_EQ(delegate->senders.size(), 1u);
     EXPECT_EQ(inChain->senders.size(), 1u);
+}
+
+
+class ValidatingTarget : public ActionTarget, public NSMenuItemValidation {
+public:
+    bool validateMenuItem(NSMenuItem& item) const override { return item.tag() != refused; }
+    NSInteger refused = 0;
+};
+
+// Command keys go to the main menu's items before the key window; the
+// item's target decides at that moment whether the item is usable.
+TEST(NSApplicationTest, CommandKeysPerformTheMenuItemsWhoseKeyEquivalentTheyAre)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto target = NSMake<ValidatingTarget>();
+    auto edit = NSMake<NSMenu>("Edit");
+    auto add = [&](NSInteger tag, const char* key) {
+        auto item = NSMake<NSMenuItem>("item", SEL("act:"), key);
+        item->setTag(tag);
+        item->setTarget(target.get());
+        edit->addItem(item);
+    };
+    add(1, "z");
+    add(2, "Z");
+    add(3, "c");
+    auto bar = NSMake<NSMenu>("Main");
+    auto holder = NSMake<NSMenuItem>("Edit", SEL(), "");
+    holder->setSubmenu(edit);
+    bar->addItem(holder);
+    nsapp.setMainMenu(bar);
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 200, 100));
+    auto view = NSMake<KeyView>();
+    window->contentView()->addSubview(view);
+    window->makeKeyAndOrderFront();
+    window->makeFirstResponder(view.get());
+    target->refused = 3;
+
+    struct Case {
+        const char* characters;
+        NSUInteger flags;
+        NSInteger performed; // 0: the key window gets the key
+    };
+    const Case cases[] = {
+        { "z", NSEventModifierFlagCommand, 1 },
+        { "Z", NSEventModifierFlagCommand | NSEventModifierFlagShift, 2 },
+        { "z", NSEventModifierFlagCommand | NSEventModifierFlagShift, 2 },
+        { "z", NSEventModifierFlagCommand | NSEventModifierFlagOption, 0 },
+        { "z", 0, 0 },
+        { "c", NSEventModifierFlagCommand, 0 },
+    };
+    for (const Case& c : cases) {
+        target->senders.clear();
+        view->keys.clear();
+        auto event = NSEvent::keyEvent(NSEventTypeKeyDown, {}, c.flags, 0, window->windowNumber(), c.characters,
+            c.characters, false, 0);
+        nsapp.sendEvent(*event);
+        SCOPED_TRACE(std::string(c.characters) + " " + std::to_string(c.flags));
+        if (c.performed) {
+            ASSERT_EQ(target->senders.size(), 1u);
+            EXPECT_EQ(static_cast<NSMenuItem*>(target->senders[0])->tag(), c.performed);
+            EXPECT_TRUE(view->keys.empty());
+        } else {
+            EXPECT_TRUE(target->senders.empty());
+            EXPECT_EQ(view->keys.size(), 1u);
+        }
+    }
 }
 
 }

@@ -289,7 +289,10 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
     auto off = NSMake<NSMenuItem>("Not now", SEL("greet:"), "");
     off->setTarget(target.get());
     off->setEnabled(false);
+    auto greetAll = NSMake<NSMenuItem>("Greet all", SEL("greet:"), "G");
+    greetAll->setTarget(target.get());
     file->addItem(greet);
+    file->addItem(greetAll);
     file->addItem(NSMenuItem::separatorItem());
     file->addItem(off);
     fileItem->setSubmenu(file);
@@ -310,6 +313,25 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
     ASSERT_NE(shownOff, nullptr);
     EXPECT_TRUE(gtk_widget_get_sensitive(shownGreet));
     EXPECT_FALSE(gtk_widget_get_sensitive(shownOff));
+    // The labels show the keys the items answer: Command is Ctrl, and an
+    // upper-case key equivalent asks for Shift.
+    struct Accel {
+        const char* title;
+        guint keyval;
+        GdkModifierType mods;
+    };
+    for (const Accel& a : { Accel { "Greet", GDK_KEY_g, GDK_CONTROL_MASK },
+             Accel { "Greet all", GDK_KEY_g, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK) } }) {
+        GtkWidget* item = FindMenuItem(bar, a.title);
+        ASSERT_NE(item, nullptr) << a.title;
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        ASSERT_TRUE(GTK_IS_ACCEL_LABEL(label)) << a.title;
+        guint keyval = 0;
+        GdkModifierType mods {};
+        gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &keyval, &mods);
+        EXPECT_EQ(keyval, a.keyval) << a.title;
+        EXPECT_EQ(mods, a.mods) << a.title;
+    }
 
     gtk_menu_item_activate(GTK_MENU_ITEM(shownGreet));
     EXPECT_TRUE(runUntil([&] { return target->greetings == 1; }, 10));

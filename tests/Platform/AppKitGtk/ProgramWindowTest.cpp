@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -66,6 +68,8 @@ std::string Region(const std::string& png, int x, int y, int width, int height)
 // unlike its first one.
 constexpr double kDrawnShare = 0.02;
 
+std::string Screenshot(const std::string& name);
+
 class ProgramWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -87,6 +91,7 @@ protected:
         m_child = std::make_unique<ChildProcess>(std::vector<std::string> { m_program.string() }, m_server.display(),
             std::vector<std::string> { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1",
                 "GSETTINGS_BACKEND=memory", "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11",
+                "GIO_USE_VFS=local", "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + m_dir.path().string(),
                 "ASAN_OPTIONS=detect_leaks=0" });
         ASSERT_TRUE(m_child->started());
     }
@@ -140,6 +145,40 @@ protected:
             if (m_child->poll())
                 return false;
             Sleep(0.2);
+        }
+        return false;
+    }
+
+    // The window's screenshot region after the condition on it holds, or
+    // empty when it never does while the program runs (a hang guard only).
+    std::string waitForRegion(unsigned long window, int x, int y, int width, int height,
+        const std::function<bool(const std::string&)>& condition)
+    {
+        std::string shot = Screenshot("PrimaryFileTyping.png");
+        for (int i = 0; i < 600 && !m_child->poll(); ++i) {
+            if (RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()) == 0) {
+                std::string now = Region(shot, x, y, width, height);
+                if (!now.empty() && condition(now))
+                    return now;
+            }
+            Sleep(0.05);
+        }
+        return {};
+    }
+
+    std::string clipboard()
+    {
+        std::string out;
+        RunToEnd({ "xclip", "-selection", "clipboard", "-o" }, m_server.display(), &out);
+        return out;
+    }
+
+    bool waitForClipboard(const std::string& expected)
+    {
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            if (clipboard() == expected)
+                return true;
+            Sleep(0.1);
         }
         return false;
     }
@@ -217,6 +256,59 @@ TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFil
     m_child->terminate();
     EXPECT_NE(dump.find("Brandt"), std::string::npos);
     EXPECT_EQ(dump.find("'Becker'"), std::string::npos);
+}
+
+
+TEST_F(ProgramWindowTest, EditingShowsAsItHappensAndTheClipboardKeysWork)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileTyping.png")));
+    std::string id = std::to_string(window);
+    // The last-name field, as in the test above.
+    const int top = kMenuBarHeight + kTopArea + 80;
+    auto field = [&](const std::function<bool(const std::string&)>& condition) {
+        return waitForRegion(window, 160, top, 240, 20, condition);
+    };
+    std::string shown = field([](const std::string&) { return true; });
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
+    shown = field([&](const std::string& now) { return now != shown; });
+    ASSERT_FALSE(shown.empty()) << "the click does not enter the field";
+    // Each key shows before the next one is sent.
+    for (const char* key : { "Z", "e", "d" }) {
+        ASSERT_TRUE(xdotool({ "key", key }));
+        std::string now = field([&](const std::string& pixels) { return pixels != shown; });
+        ASSERT_FALSE(now.empty()) << "typed " << key << " does not show";
+        shown = now;
+    }
+
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "ctrl+c" }));
+    EXPECT_TRUE(waitForClipboard("BeckerZed")) << "the clipboard holds \"" << clipboard() << "\"";
+
+    std::filesystem::path pasted = m_dir / "pasted.txt";
+    std::ofstream(pasted) << "Brandt";
+    ASSERT_EQ(RunToEnd({ "xclip", "-selection", "clipboard", "-i", pasted.string() }, m_server.display()), 0);
+    ASSERT_TRUE(waitForClipboard("Brandt"));
+    const std::string selected = field([](const std::string&) { return true; });
+    ASSERT_TRUE(xdotool({ "key", "ctrl+v" }));
+    const std::string afterPaste = field([&](const std::string& now) { return now != selected; });
+    ASSERT_FALSE(afterPaste.empty()) << "the paste does not show";
+    ASSERT_TRUE(xdotool({ "key", "ctrl+z" }));
+    EXPECT_FALSE(field([&](const std::string& now) { return now != afterPaste; }).empty()) << "undo does not show";
+    ASSERT_TRUE(xdotool({ "key", "shift+ctrl+z" }));
+    EXPECT_FALSE(field([&](const std::string& now) { return now == afterPaste; }).empty()) << "redo does not show";
+
+    ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
+    std::string dump;
+    for (int i = 0; i < 600 && dump.find("Brandt") == std::string::npos && !m_child->poll(); ++i) {
+        Sleep(0.2);
+        dump.clear();
+        ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
+    }
+    m_child->terminate();
+    EXPECT_NE(dump.find("Brandt"), std::string::npos);
 }
 
 }

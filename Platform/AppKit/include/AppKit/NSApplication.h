@@ -69,6 +69,10 @@ public:
     // its delegate; false when nobody answers it.
     bool sendAction(SEL action, NSObject* target, NSObject* sender);
     NSObject* targetForAction(SEL action) const;
+    // A key press with Command held that is the key equivalent of an item
+    // of the main menu performs the item when its target validates it;
+    // false leaves the key to the key window.
+    bool performKeyEquivalent(NSEvent& event);
 
     // Modal windows. Events for other windows are dropped while one runs.
     NSModalResponse runModalForWindow(NSWindow* window);

@@ -61,6 +61,12 @@ public:
     void setSubmenu(NSRef<NSMenu> menu);
     bool hasSubmenu() const { return m_submenu != nullptr; }
     NSMenu* menu() const { return m_menu; }
+    // The modifiers the key equivalent asks for: its mask, and Shift for an
+    // upper-case letter.
+    NSUInteger effectiveKeyEquivalentModifiers() const;
+    // Whether a key press (its characters without modifiers and its
+    // modifier flags) is this item's key equivalent.
+    bool matchesKeyEquivalent(const std::string& charactersIgnoringModifiers, NSUInteger modifierFlags) const;
 
 private:
     friend class NSMenu;
@@ -93,6 +99,9 @@ public:
     // Searches this menu only, as Cocoa does.
     NSMenuItem* itemWithTag(NSInteger tag) const;
     NSMenuItem* itemWithTitle(const std::string& title) const;
+    // The first item, in this menu or below it, whose key equivalent the
+    // key press is.
+    NSMenuItem* itemWithKeyEquivalent(const std::string& charactersIgnoringModifiers, NSUInteger modifierFlags) const;
     void addItem(NSRef<NSMenuItem> item);
     // Nothing for an index past the end or an item of another menu.
     void insertItemAtIndex(NSRef<NSMenuItem> item, NSInteger index);

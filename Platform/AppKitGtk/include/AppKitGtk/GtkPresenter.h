@@ -3,6 +3,7 @@
 #include "AppKit/NSObject.h"
 #include "AppKit/NSPresenter.h"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,11 @@ public:
     void screensChanged();
     // Input went to the program: the next repaint comes soon.
     void noteInput();
+    // With TN_PRESENTER_KEY_LOG naming a file, each key press's time from
+    // its arrival to the first repainted pixels handed to GTK after it is
+    // written there, in milliseconds, one a line (for the benchmarks).
+    void noteKeyArrival();
+    void notePixelsHandedOver();
     // Runs the action at the run loop's next pass, outside GTK's handlers;
     // actions that reach the program's code go this way.
     void defer(std::function<void()> action);
@@ -87,4 +93,6 @@ private:
     bool m_refreshWanted = true;
     bool m_refreshUrgent = true;
     double m_flipBase = 900;
+    std::FILE* m_keyLog = nullptr;
+    std::vector<double> m_keysWaiting;
 };

@@ -133,6 +133,8 @@ public:
     float MeasureText(IGraphicsTextLayout& layout);
     float MeasureText(IGraphicsTextLayout& layout, uint32_t count);
     void DrawText(IGraphicsTextLayout& layout, const Vireo::CoordPoint& p);
+    // Only the layout's first count characters.
+    void DrawText(IGraphicsTextLayout& layout, const Vireo::CoordPoint& p, uint32_t count);
     Vireo::CoordPoint CharOffsetToScreenPos(IGraphicsTextLayout& layout, uint32_t offset);
     uint32_t ScreenPosToCharOffset(IGraphicsTextLayout& layout, const Vireo::CoordPoint& p);
     float GetAverageGraphemeWidth(const IGraphicsTextStyle& style);

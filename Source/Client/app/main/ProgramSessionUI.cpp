@@ -30,6 +30,22 @@
 
 #include <ctime>
 
+#include "AppKit/NSSavePanel.h"
+
+namespace {
+
+std::vector<std::filesystem::path> RunOpenPanel(bool multiple)
+{
+    NSRef<NSOpenPanel> panel = NSMake<NSOpenPanel>();
+    panel->setAllowedFileTypes({ "tnp12" });
+    panel->setAllowsMultipleSelection(multiple);
+    if (panel->runModal() != NSModalResponseOK)
+        return {};
+    return panel->URLs();
+}
+
+}
+
 void ProgramSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
     const Vireo::unistring& p3, const Vireo::unistring& p4)
 {
@@ -161,6 +177,21 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindowL
     if (!window)
         return nullptr;
     return Vireo::MakeRefCounted<TNDocWindow>(*window, layoutKey, name, frame, flags);
+}
+
+bool ProgramSessionUI::AskOpenFilePath(int, std::filesystem::path& path)
+{
+    std::vector<std::filesystem::path> chosen = RunOpenPanel(false);
+    if (chosen.empty())
+        return false;
+    path = chosen.front();
+    return true;
+}
+
+bool ProgramSessionUI::AskOpenFilePaths(int, std::vector<std::filesystem::path>& paths)
+{
+    paths = RunOpenPanel(true);
+    return !paths.empty();
 }
 
 bool ProgramSessionUI::AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,

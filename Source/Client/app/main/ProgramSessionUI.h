@@ -33,6 +33,9 @@ public:
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindowLike(const Vireo::TNWindowModel& source,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;
 
+    // The desktop's file chooser, showing database files first.
+    bool AskOpenFilePath(int options, std::filesystem::path& path) override;
+    bool AskOpenFilePaths(int options, std::vector<std::filesystem::path>& paths) override;
     bool AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,
         const Vireo::Certificate& certificate, bool& alwaysTrust) override;
     bool AskBatchOpen(bool& sameFolder, std::filesystem::path& folder) override;

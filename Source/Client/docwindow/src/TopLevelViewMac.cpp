@@ -161,6 +161,9 @@ void TopLevelViewMac::ScheduleRectForPresentation(const Vireo::CoordRect& rect)
     double left = std::floor(rect.left), top = std::floor(rect.top);
     double right = std::ceil(rect.Right()), bottom = std::ceil(rect.Bottom());
     ScheduleDisplayRect({ left, top, right - left, bottom - top });
+    // The window is drawn again at once, not at the next quiet pass.
+    if (m_view && m_view->window())
+        m_view->window()->setViewsNeedDisplay(true);
 }
 
 void TopLevelViewMac::OnTimer(uint64_t timerID)

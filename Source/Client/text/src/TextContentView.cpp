@@ -7,6 +7,8 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 
+#include "AppKit/NSUserDefaults.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -102,7 +104,7 @@ void TextContentView::SynchronizeText(XText& text)
     const double width = m_documentSize.width > 0 ? m_documentSize.width : bounds.width;
     const double height = m_documentSize.height > 0 ? m_documentSize.height : bounds.height;
     const Vireo::CoordRect& dest = text.GetDestinationRectangle();
-    if (m_synchronised && dest.width == width && dest.height == height)
+    if (m_synchronised && dest.left == 0 && dest.top == 0 && dest.width == width && dest.height == height)
         return;
     const bool relayout = dest.width != width;
     text.SetDestinationRectangle({ 0, 0, width, height });
@@ -141,8 +143,25 @@ void TextContentView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
     m_drawing = false;
 }
 
+namespace {
+
+// A period in ticks of the caret timer; -1 without a setting.
+int PeriodTicks(const char* key)
+{
+    std::optional<CFPropertyValue> value = NSUserDefaults::standardUserDefaults().objectForKey(key);
+    if (!value)
+        return -1;
+    const double ms = NSUserDefaults::standardUserDefaults().doubleForKey(key);
+    return ms <= 0 ? 0 : std::max(1, int(std::lround(ms / (TextContentView::kCaretTick * 1000))));
+}
+
+}
+
 void TextContentView::StartCaretTimer()
 {
+    const int on = PeriodTicks(kBlinkPeriodOnKey), off = PeriodTicks(kBlinkPeriodOffKey);
+    m_ticksOn = on > 0 ? on : kTicksPerPhase;
+    m_ticksOff = off >= 0 ? off : kTicksPerPhase;
     if (!m_caretTimer)
         m_caretTimer = AcquireTimer(kCaretTick);
     m_ticks = 0;
@@ -182,7 +201,10 @@ void TextContentView::OnTimer(uint64_t timerID)
     }
     if (!IsInteractiveText())
         return;
-    if (++m_ticks < kTicksPerPhase)
+    // A caret that does not blink stays on.
+    if (m_ticksOff == 0)
+        return;
+    if (++m_ticks < (m_phase ? m_ticksOn : m_ticksOff))
         return;
     m_ticks = 0;
     m_phase = m_phase ? 0 : 1;

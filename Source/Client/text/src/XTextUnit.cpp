@@ -93,7 +93,13 @@ void XTextUnit::Render(IGraphics* g, const Vireo::CoordPoint& origin)
     if (!(m_whiteSpace && !m_text.IsMaskTextEnabled()) && Layout()) {
         XGraphicsTextLayout* l = Layout();
         l->SetTextPointer(GetTextPointer());
-        g->DrawText(*l, { origin.x + m_left, origin.y + m_baseline + m_vertOffset });
+        const Vireo::CoordPoint at { origin.x + m_left, origin.y + m_baseline + m_vertOffset };
+        // A layout made for a longer run while the line was broken holds
+        // characters of the next line too.
+        if (!m_ownsText && l->GetLength() > m_size)
+            g->DrawText(*l, at, m_size);
+        else
+            g->DrawText(*l, at);
     }
     RenderDecorationsAfter(g, origin);
 }

@@ -21,6 +21,7 @@
 #include "schema/CAskPasswordDlog.h"
 
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -550,6 +552,48 @@ TEST(DocWindowCommandTest, AChangedValueListRebuildsTheLayoutViewsOfTheFilesWind
         EXPECT_FALSE(window->GetLayoutViewNeedsUpdate()) << "another catalog";
         file.OnCatalogChange(Vireo::DBCatalogKeys::kValueLists, Vireo::KNull);
         EXPECT_TRUE(window->GetLayoutViewNeedsUpdate());
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+// File > Open asks through the open panel: a chosen database file opens in
+// a window of its own, a file that is no database is refused with a message.
+TEST(DocWindowCommandTest, FileOpenOpensTheChosenFileAndRefusesOneThatIsNoDatabase)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    const std::filesystem::path second = dir / "Second.tnp12", notes = dir / "notes.txt";
+    auto choose = [&](const std::filesystem::path& path) {
+        headless.answerModal({ NSModalResponseOK, 0, [path](NSWindow* w) {
+                                  if (auto* panel = dynamic_cast<NSSavePanel*>(w))
+                                      panel->setURL(path);
+                              } });
+    };
+    auto title = [] {
+        Vireo::TNWindowModel* front = CTNNovaApp::TopDocumentWindow(false, true);
+        auto* doc = dynamic_cast<TNDocWindow*>(front);
+        return doc ? doc->GetWindowController()->GetNativeWindowPtr()->title() : std::string();
+    };
+    headless.at(0.2, [&] {
+        ASSERT_NE(OpenPraxis(dir), nullptr);
+        std::filesystem::copy_file(dir / "Praxis.tnp12", second);
+        std::ofstream(notes) << "not a database\n";
+
+        choose(second);
+        AppExecuteCommand(nullptr, 57601, false, true);
+        EXPECT_EQ(title(), "Second");
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        choose(notes);
+        // The alert that says why.
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        AppExecuteCommand(nullptr, 57601, false, true);
+        EXPECT_EQ(title(), "Second") << "no window for the text file";
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no alert";
+        NSModalAnswers::clear();
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

@@ -11,6 +11,8 @@
 #include "Lattice/ViewSystem.h"
 #include "Plinth/Text.h"
 
+#include "AppKit/NSUserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -116,6 +118,40 @@ TEST_F(TextViewTest, TheCaretBlinksHalfASecondOnAndOff)
     EXPECT_GT(host.changes, 0);
     text.Deactivate(false);
     EXPECT_FALSE(Content().IsCaretShown());
+    view->SetTextObject(nullptr);
+}
+
+TEST_F(TextViewTest, TheCaretBlinksAtTheDesktopsPeriods)
+{
+    struct Case {
+        int on, off;
+        std::vector<int> phases;
+    };
+    const Case cases[] = {
+        { 250, 750, { 1, 0, 0, 0, 0, 0, 0, 1 } },
+        { 500, 0, { 1, 1, 1, 1, 1, 1, 1, 1 } },
+    };
+    XInteractiveText text(*fonts.mapper, nullptr);
+    text.Set(u"abc");
+    view->SetTextObject(&text);
+    for (const Case& c : cases) {
+        NSUserDefaults::standardUserDefaults().registerDefaults({
+            { TextContentView::kBlinkPeriodOnKey, CFPropertyValue::Integer(c.on) },
+            { TextContentView::kBlinkPeriodOffKey, CFPropertyValue::Integer(c.off) },
+        });
+        text.Activate();
+        std::vector<int> phases;
+        for (int i = 0; i < 8; ++i) {
+            app.runFor(0.125);
+            phases.push_back(Content().GetCaretPhase());
+        }
+        EXPECT_EQ(phases, c.phases) << c.on << "/" << c.off;
+        text.Deactivate(false);
+    }
+    NSUserDefaults::standardUserDefaults().registerDefaults({
+        { TextContentView::kBlinkPeriodOnKey, CFPropertyValue::Integer(500) },
+        { TextContentView::kBlinkPeriodOffKey, CFPropertyValue::Integer(500) },
+    });
     view->SetTextObject(nullptr);
 }
 

@@ -6,10 +6,12 @@
 #include "text/XInteractiveText.h"
 #include "text/XText.h"
 #include "text/XTextChunkBreaker_Legacy.h"
+#include "text/XTextLine.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -204,6 +206,56 @@ TEST_F(TextOnSurface, TruncationAndMasking)
     EXPECT_EQ(m->GetLength(), 5u);
 }
 
+namespace {
+
+// The surface against its golden image, within a small tolerance; written
+// instead when TN_REGENERATE_GOLDEN is set.
+void ExpectGolden(cairo_surface_t* surface, const std::string& name)
+{
+    cairo_surface_flush(surface);
+    std::string golden = std::string(TN_TEXT_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("TN_REGENERATE_GOLDEN")) {
+        ASSERT_EQ(cairo_surface_write_to_png(surface, golden.c_str()), CAIRO_STATUS_SUCCESS);
+        return;
+    }
+    cairo_surface_t* ref = cairo_image_surface_create_from_png(golden.c_str());
+    ASSERT_EQ(cairo_surface_status(ref), CAIRO_STATUS_SUCCESS) << golden;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    ASSERT_EQ(cairo_image_surface_get_width(ref), width);
+    ASSERT_EQ(cairo_image_surface_get_height(ref), height);
+    int bad = 0;
+    unsigned char* a = cairo_image_surface_get_data(surface);
+    unsigned char* b = cairo_image_surface_get_data(ref);
+    int stride = cairo_image_surface_get_stride(ref);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 4; ++x)
+            if (std::abs(a[y * stride + x] - b[y * stride + x]) > 24) ++bad;
+    EXPECT_LT(bad, 20) << name;
+    cairo_surface_destroy(ref);
+}
+
+// The rightmost column with ink (not white) in rows top..bottom, -1 for none.
+int RightmostInk(cairo_surface_t* surface, int top, int bottom)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int right = -1;
+    for (int y = std::max(0, top); y < std::min(bottom, cairo_image_surface_get_height(surface)); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = width - 1; x > right; --x) {
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return right;
+}
+
+}
+
 TEST_F(TextOnSurface, DecorationsMatchGoldenImage)
 {
     auto t = MakeText(u"under word-lined strike highlight", 290);
@@ -221,22 +273,36 @@ TEST_F(TextOnSurface, DecorationsMatchGoldenImage)
     t->SetDestinationRectangle({ 5, 5, 290, 100 });
     t->Recalculate();
     t->Draw();
-    cairo_surface_flush(m_surface);
-    std::string golden = std::string(TN_TEXT_GOLDEN_DIR) + "/decorations.png";
-    if (std::getenv("TN_REGENERATE_GOLDEN")) {
-        ASSERT_EQ(cairo_surface_write_to_png(m_surface, golden.c_str()), CAIRO_STATUS_SUCCESS);
-        return;
+    ExpectGolden(m_surface, "decorations.png");
+}
+
+// Each line of a wrapped paragraph draws its own characters only, though the
+// breaker measured longer runs while it looked for the line's end.
+TEST(WrappedParagraph, EachLineDrawsOnlyItsOwnCharacters)
+{
+    constexpr double kWidth = 580;
+    TestFontFile fonts;
+    TextSurface surface(640, 160);
+    XText text(*fonts.mapper, surface.graphics.get());
+    text.SetDestinationRectangle({ 0, 0, kWidth, 160 });
+    text.SetViewport({ 0, 0, kWidth, 160 });
+    text.Set(u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore "
+             u"et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut "
+             u"aliquip ex ea commodo consequat. Duis aute irure dolor in reprehenderit in voluptate velit esse cillum "
+             u"dolore eu fugiat nulla pariatur.");
+    text.Recalculate();
+    text.Draw();
+
+    EXPECT_LT(RightmostInk(surface.surface, 0, 160), int(kWidth)) << "ink beyond the paragraph's width";
+    auto& model = text.GetModel();
+    int lines = 0;
+    for (LineLocator l = model.GetFirstLineLocator(); l.IsValid(); l = model.GetNextLineLocator(l), ++lines) {
+        const XTextLine& line = *model.GetLine(l);
+        const int top = int(line.GetAbsoluteTop()), bottom = int(line.GetAbsoluteBottom());
+        // A glyph may overhang its advance by a pixel.
+        EXPECT_LE(RightmostInk(surface.surface, top, bottom), int(line.GetLeftGap() + line.GetTextWidth()) + 1)
+            << "line " << lines << " draws past its last character";
     }
-    cairo_surface_t* ref = cairo_image_surface_create_from_png(golden.c_str());
-    ASSERT_EQ(cairo_surface_status(ref), CAIRO_STATUS_SUCCESS) << golden;
-    ASSERT_EQ(cairo_image_surface_get_width(ref), 300);
-    int bad = 0;
-    unsigned char* a = cairo_image_surface_get_data(m_surface);
-    unsigned char* b = cairo_image_surface_get_data(ref);
-    int stride = cairo_image_surface_get_stride(ref);
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 300 * 4; ++x)
-            if (std::abs(a[y * stride + x] - b[y * stride + x]) > 24) ++bad;
-    EXPECT_LT(bad, 20);
-    cairo_surface_destroy(ref);
+    EXPECT_GE(lines, 3);
+    ExpectGolden(surface.surface, "wrapped.png");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSApplicationDelegate.h"
+#include "AppKit/NSMenuItemValidation.h"
 #include "AppKit/NSObject.h"
 
 class CMacApp;
@@ -18,7 +19,7 @@ inline constexpr char kIdleNotification[] = "IdleNotification";
 // The application's delegate and the delegate of every installed menu:
 // turns launch, activation, hiding, sleep, termination and menu actions
 // into calls on the application object.
-class MFAppDelegate : public NSObject, public NSApplicationDelegate {
+class MFAppDelegate : public NSObject, public NSApplicationDelegate, public NSMenuItemValidation {
     NS_DECLARE_CLASS(MFAppDelegate)
 public:
     MFAppDelegate();
@@ -47,7 +48,7 @@ public:
     void receiveWakeNote(NSObject* notification);
     void dispatchMenuCommand(NSObject* sender);
 
-    bool validateMenuItem(NSMenuItem& item) const;
+    bool validateMenuItem(NSMenuItem& item) const override;
     bool menuHasKeyEquivalentForEventTargetAction() const { return false; }
     void killIdleTimer();
 

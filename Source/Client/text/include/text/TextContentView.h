@@ -21,8 +21,13 @@ class DBFontMapper;
 class TextContentView : public IView, public ITextNotifications {
 public:
     static constexpr double kCaretTick = 0.125;
-    // The caret flips every fourth tick: half a second on, half off.
+    // Without the desktop's periods the caret flips every fourth tick:
+    // half a second on, half off.
     static constexpr int kTicksPerPhase = 4;
+    // The desktop's caret periods in milliseconds, as user defaults; an
+    // off period of 0 keeps the caret on.
+    static constexpr const char* kBlinkPeriodOnKey = "NSTextInsertionPointBlinkPeriodOn";
+    static constexpr const char* kBlinkPeriodOffKey = "NSTextInsertionPointBlinkPeriodOff";
     enum Message : int32_t { kWidthRequest = 1100, kHeightRequest = 1101, kRedraw = 1102 };
 
     explicit TextContentView(const Vireo::DBFontMapper& mapper);
@@ -39,6 +44,9 @@ public:
     void SetHoldSelectionAndScrolling(bool hold) { m_hold = hold; }
     bool GetHoldSelectionAndScrolling() const { return m_hold; }
     double GetExplicitHeight() const { return m_explicitHeight; }
+
+    // Lays the text out in this view's bounds now, as drawing would.
+    void SynchronizeText() { if (m_current) SynchronizeText(*m_current); }
 
     bool IsCaretShown() const { return m_caretShown; }
     int GetCaretPhase() const { return m_phase; }
@@ -88,6 +96,8 @@ private:
     Vireo::CoordRect m_caretRect;
     int m_phase = 0;
     int m_ticks = 0;
+    int m_ticksOn = kTicksPerPhase;
+    int m_ticksOff = kTicksPerPhase;
     bool m_drawing = false;
     bool m_synchronised = false;
     bool m_hold = false;
