@@ -291,7 +291,7 @@ DBError DBCatalog::SetMemberName(const HBAbstractKey& member, const unistring& n
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue())).bind(3, name.ToUTF8());
     if (int rc = st.exec(); rc != SQLITE_DONE)
         return DBError(SqlError(rc));
-    if (sqlite3_changes(GetFile().Handle()) == 0)
+    if (GetFile().Handle()->Changes() == 0)
         return DBError(DBErr::kMemberMissing);
     return Changed();
 }

@@ -56,7 +56,8 @@ DBFile::~DBFile()
 
 DBError DBFile::Prepare()
 {
-    RegisterCollations(Handle());
+    if (sqlite3* db = Handle()->Sqlite())
+        RegisterCollations(db);
     return {};
 }
 

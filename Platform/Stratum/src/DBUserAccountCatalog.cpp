@@ -55,7 +55,7 @@ DBError DBUserAccountCatalog::SetPassword(const unistring& name, const unistring
     st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
     if (st.exec() != SQLITE_DONE)
         return DBError(DBErr::kDiskIO);
-    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
 DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
@@ -64,7 +64,7 @@ DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
     st.bind(1, name.ToUTF8());
     if (st.exec() != SQLITE_DONE)
         return DBError(DBErr::kDiskIO);
-    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
 DBError DBUserAccountCatalog::SetActive(const unistring& name, bool active)
@@ -73,7 +73,7 @@ DBError DBUserAccountCatalog::SetActive(const unistring& name, bool active)
     st.bind(1, name.ToUTF8()).bind(2, int64_t(active));
     if (st.exec() != SQLITE_DONE)
         return DBError(DBErr::kDiskIO);
-    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
 std::vector<unistring> DBUserAccountCatalog::GetAccountNames() const

@@ -244,18 +244,16 @@ DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::st
     return {};
 }
 
-void Bind(sqlite3_stmt* st, const std::vector<SqlParam>& params, int first)
+void Bind(sql::Stmt& st, const std::vector<SqlParam>& params, int first)
 {
     for (size_t i = 0; i < params.size(); ++i) {
         int n = first + int(i);
         if (auto* v = std::get_if<int64_t>(&params[i]))
-            sqlite3_bind_int64(st, n, *v);
+            st.bind(n, *v);
         else if (auto* d = std::get_if<double>(&params[i]))
-            sqlite3_bind_double(st, n, *d);
-        else {
-            const auto& s = std::get<std::string>(params[i]);
-            sqlite3_bind_text(st, n, s.data(), int(s.size()), SQLITE_TRANSIENT);
-        }
+            st.bind(n, *d);
+        else
+            st.bind(n, std::string_view(std::get<std::string>(params[i])));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBTransaction.h"
 
-#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -295,13 +294,12 @@ TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
 TEST_F(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
 {
     DBTableProxy p(*user, peopleTO);
-    sqlite3* db = user->GetFile().Handle();
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_FALSE(user->GetFile().BeginSavepoint());
     for (int i = 0; i < 3000; ++i) {
         DBRowKey rid;
         ASSERT_FALSE(p.NewRecord(rid));
     }
-    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_FALSE(user->GetFile().EndSavepoint(true));
     auto check = [&](const std::vector<int64_t>& positions) {
         DBRowSetPtr all;
         ASSERT_FALSE(DBRowSet::All(p, all));

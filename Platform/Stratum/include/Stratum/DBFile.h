@@ -12,10 +12,11 @@
 namespace Vireo {
 
 namespace sql {
+class Connection;
 class StmtCache;
 }
 
-// An engine file open in one session: its SQLite connection, the engine's
+// An engine file open in one session: its connection, the engine's
 // own tables and the savepoints of edits and transactions in progress.
 class DBFile : public RefCountedObj {
 public:
@@ -28,7 +29,7 @@ public:
 
     HBFile& GetHBFile() { return *m_file; }
     const HBFile& GetHBFile() const { return *m_file; }
-    sqlite3* Handle() const { return m_file->GetHandle(); }
+    sql::Connection* Handle() const { return m_file->GetHandle(); }
     const std::filesystem::path& GetPath() const { return m_file->GetPath(); }
     // The file's identity across sessions (for record locks).
     const std::string& GetIdentity() const { return m_identity; }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace Vireo {
+
+namespace sql {
+class Stmt;
+}
 
 class DBFileUser;
 class DBSchema;
@@ -46,7 +48,7 @@ public:
     DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
 
     // The value of a result column holding a field of that type.
-    static DBData ColumnValue(sqlite3_stmt* st, int column, DBDataType type);
+    static DBData ColumnValue(const sql::Stmt& st, int column, DBDataType type);
 
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
