@@ -1,6 +1,7 @@
 #include "Stratum/DBFile.h"
 
 #include "Collation.h"
+#include "HostedFile.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBAbstractKey.h"
@@ -39,9 +40,12 @@ const HBAbstractKey& KioskKey()
 
 }
 
-DBFile::DBFile(std::unique_ptr<HBFile> file)
-    : m_file(std::move(file)), m_statements(std::make_unique<sql::StmtCache>(m_file->GetHandle()))
+DBFile::DBFile(std::unique_ptr<HBFile> file, std::string identity)
+    : m_file(std::move(file)), m_statements(std::make_unique<sql::StmtCache>(m_file->GetHandle())),
+      m_identity(std::move(identity))
 {
+    if (!m_identity.empty())
+        return;
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
     m_identity = (ec ? m_file->GetPath() : canon).string();
@@ -58,7 +62,75 @@ DBError DBFile::Prepare()
 {
     if (sqlite3* db = Handle()->Sqlite())
         RegisterCollations(db);
+    else if (sql::Exec(Handle(), "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rowid " + Handle()->TypeName("ROWID")
+                 + ", rid bigint NOT NULL)") != SQLITE_OK)
+        return DBError(DBErr::kDiskIO);
     return {};
+}
+
+DBError DBFile::OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
+    RefCountedObjPtr<DBFile>& out)
+{
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = hosted::Connect(host, name, hosted::RoleName(name, info.GetAccountName()), info.GetPassword(), conn))
+        return e;
+    // The file's objects belong to its group role, which every account's
+    // role acts as.
+    char* group = PQescapeIdentifier(conn->Raw(), name.data(), name.size());
+    int rc = group ? conn->Exec(std::string("SET ROLE ") + group) : SQLITE_NOMEM;
+    PQfreemem(group);
+    if (rc != SQLITE_OK)
+        return DBFileError::Make(DBErr::kLoginInvalid, DBFileError(DBErr::kLoginInvalid, unistring::FromUTF8(name)));
+    auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
+    int16_t version = 0;
+    if (DBError e = hb->Attach(std::move(conn), &version))
+        return e;
+    if (version <= HBFile::kLastOldVersion)
+        return DBFileError::Make(DBErr::kNeedsConversion,
+            DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(name)));
+    std::string identity = "host:" + host.host + ":" + std::to_string(host.port) + "/" + name;
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), identity));
+    if (DBError e = f->Prepare())
+        return e;
+    out = f;
+    return {};
+}
+
+DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
+    const std::string& name, const unistring& account, const unistring& password)
+{
+    std::unique_ptr<sql::PgConnection> admin;
+    const std::string adminRole = administrator.GetAccountName().ToUTF8();
+    if (DBError e = hosted::Connect(host, "postgres", adminRole, administrator.GetPassword(), admin))
+        return e;
+    if (DBError e = hosted::CreateDatabase(*admin, name))
+        return e;
+    if (DBError e = hosted::SetRole(*admin, name, account, password, true))
+        return e;
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = hosted::Connect(host, name, adminRole, administrator.GetPassword(), conn))
+        return e;
+    char* group = PQescapeIdentifier(conn->Raw(), name.data(), name.size());
+    std::string owner = group ? group : "";
+    PQfreemem(group);
+    if (conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK || conn->Exec("SET ROLE " + owner) != SQLITE_OK)
+        return DBError(DBErr::kAccessDenied);
+    auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
+    conn->Exec("BEGIN");
+    DBError e = hosted::CreateEngineObjects(*conn, name);
+    sql::PgConnection* raw = conn.get();
+    if (!e)
+        e = hb->AttachNew(std::move(conn));
+    if (!e) {
+        RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), "new"));
+        e = f->Prepare();
+        if (!e)
+            e = DBUserAccountCatalog::CreateStandardSets(*f);
+        if (!e)
+            e = DBUserAccountCatalog(*f).CreateAccount(account, password, KIndex);
+        sql::Exec(raw, e ? "ROLLBACK" : "COMMIT");
+    }
+    return e;
 }
 
 DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)
@@ -130,7 +202,7 @@ DBError DBFile::EndSavepoint(bool commit)
 uint64_t DBFile::NextSerial(const std::string& counter)
 {
     sql::Stmt st(Handle(),
-        "INSERT INTO counter(name, next) VALUES(?1, 2) ON CONFLICT(name) DO UPDATE SET next = next + 1 RETURNING next - 1");
+        "INSERT INTO counter(name, next) VALUES(?1, 2) ON CONFLICT(name) DO UPDATE SET next = counter.next + 1 RETURNING next - 1");
     st.bind(1, counter);
     if (st.step() != SQLITE_ROW)
         return 0;

@@ -239,7 +239,7 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
     DBTableProxy proxy(from.GetFileUser(), target);
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
-    std::string cond = "1";
+    std::string cond = "1 = 1";
     std::vector<SqlParam> params { int64_t(rid) };
     for (const auto& p : rel.predicates) {
         if (p.op == DBRelationPredicate::kAll)

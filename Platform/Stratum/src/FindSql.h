@@ -15,7 +15,7 @@
 
 namespace Vireo::findsql {
 
-// The condition of one request (all its criteria); "1" for none.
+// The condition of one request (all its criteria); "1 = 1" for none.
 DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request, std::string& sql,
     std::vector<SqlParam>& params);
 // Condition of a whole find: matched by a find request and by no omit.

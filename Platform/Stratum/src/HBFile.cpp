@@ -203,6 +203,33 @@ DBError HBFile::Create()
     return {};
 }
 
+DBError HBFile::Attach(std::unique_ptr<sql::Connection> conn, int16_t* versionOut)
+{
+    m_conn = std::move(conn);
+    m_hosted = true;
+    int16_t version = 0;
+    DBError e = GetVersion(version);
+    if (e)
+        e = FileError(e.Code() == DBErr::kRecordMissing || e.Code() == DBErr::kDiskIO ? DBErr::kNotEngineFile : e.Code(),
+            m_path);
+    else if (version > kCurrentVersion)
+        e = FileError(DBErr::kNewerVersion, m_path);
+    if (e) {
+        Close();
+        return e;
+    }
+    if (versionOut)
+        *versionOut = version;
+    return {};
+}
+
+DBError HBFile::AttachNew(std::unique_ptr<sql::Connection> conn)
+{
+    m_conn = std::move(conn);
+    m_hosted = true;
+    return SetVersion(kCurrentVersion);
+}
+
 void HBFile::Close()
 {
     if (m_conn)

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         StratumFileTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_FALSE(schema().CreateTable(u"People", people, &peopleTO));
         ASSERT_FALSE(schema().CreateTable(u"Pets", pets, &petsTO));
         DBFieldDefinition text, num, date;
@@ -93,7 +95,9 @@ protected:
 
 }
 
-TEST_F(RecordTest, FindCriteriaForms)
+TN_ON_BOTH_BACKENDS(RecordTest);
+
+TEST_P(RecordTest, FindCriteriaForms)
 {
     struct Case {
         const char* what;
@@ -161,7 +165,7 @@ TEST_F(RecordTest, FindCriteriaForms)
     EXPECT_EQ(Find({ req(age, u"abc") }, set).Code(), DBErr::kBadCriterion);
 }
 
-TEST_F(RecordTest, SortsAscendingDescendingAndByValueList)
+TEST_P(RecordTest, SortsAscendingDescendingAndByValueList)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr all;
@@ -198,7 +202,7 @@ TEST_F(RecordTest, SortsAscendingDescendingAndByValueList)
     EXPECT_EQ(mx.GetText(), u"Émile Zola");
 }
 
-TEST_F(RecordTest, RelatedRecordsThroughARelationshipBothWays)
+TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr anna;
@@ -221,7 +225,7 @@ TEST_F(RecordTest, RelatedRecordsThroughARelationshipBothWays)
     EXPECT_EQ(RowNames(*owners), (Names { u"Clara Berg" }));
 }
 
-TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
+TEST_P(RecordTest, CursorReadsPagesAndFindsRecords)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr all;
@@ -291,7 +295,7 @@ TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
 
 // Far into a large set of all records, positions and record indexes agree
 // with a walk from the start, also once records with gaps were deleted.
-TEST_F(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
+TEST_P(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
 {
     DBTableProxy p(*user, peopleTO);
     ASSERT_FALSE(user->GetFile().BeginSavepoint());
@@ -336,7 +340,7 @@ TEST_F(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
 
 // The page cache keeps each record's values with its own record, whatever
 // the order of the set, and sees a write made after the page was read.
-TEST_F(RecordTest, CursorPageValuesFollowTheirRecords)
+TEST_P(RecordTest, CursorPageValuesFollowTheirRecords)
 {
     uint64_t blank = Add(u"Nobody", u"", u"", u"");
     DBTableProxy p(*user, peopleTO);
@@ -371,7 +375,7 @@ TEST_F(RecordTest, CursorPageValuesFollowTheirRecords)
 // A record made in a set goes to its end, in memory or in the row table,
 // also when another set's rows follow; the set of all records counts it
 // however it was made.
-TEST_F(RecordTest, NewRecordsJoinTheirSet)
+TEST_P(RecordTest, NewRecordsJoinTheirSet)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr all;
@@ -423,11 +427,11 @@ TEST_F(RecordTest, NewRecordsJoinTheirSet)
     }
 }
 
-TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
+TEST_P(RecordTest, TwoSessionsConflictOnARecordLock)
 {
     DBSession other;
     DBFileUserPtr u2;
-    ASSERT_FALSE(other.OpenFileUser(u2, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    ASSERT_FALSE(Open(other, u2));
     DBTableProxy p1(*user, peopleTO), p2(*u2, peopleTO);
     DBRowSetPtr s1, s2;
     ASSERT_FALSE(DBRowSet::All(p1, s1));
@@ -452,7 +456,7 @@ TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
     c2.Abort();
 }
 
-TEST_F(RecordTest, AbortedTransactionLeavesNothing)
+TEST_P(RecordTest, AbortedTransactionLeavesNothing)
 {
     DBTableProxy p(*user, peopleTO);
     int64_t before = p.GetRowCount();
@@ -479,7 +483,7 @@ TEST_F(RecordTest, AbortedTransactionLeavesNothing)
     EXPECT_EQ(p.GetRowCount(), before);
 }
 
-TEST_F(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
+TEST_P(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
 {
     uint64_t t = 0, alias = 0;
     ASSERT_FALSE(schema().CreateTable(u"Things", t, &alias));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts or stops the throw-away PostgreSQL server of the Termfeed tests.
+# Starts or stops a throw-away PostgreSQL server (Termfeed and Stratum tests).
 #   pgserver.sh start STATEFILE   initdb in a private temporary folder, start on
 #                                 a free loopback port, write the state file
 #   pgserver.sh stop STATEFILE    stop the server and remove its folder

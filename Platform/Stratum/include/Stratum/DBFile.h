@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Plinth/RefCountedObj.h"
+#include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBHostAddress.h"
 #include "Stratum/HBFile.h"
 
 #include <cstdint>
@@ -27,6 +29,16 @@ public:
     static DBError Create(const std::filesystem::path& path, const unistring& account, const unistring& password,
         RefCountedObjPtr<DBFile>& out);
 
+    // A file hosted on a server, logged in as the role of the account info
+    // names (errors: 212 refused, 802 no such file or host, 804 newer).
+    static DBError OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
+        RefCountedObjPtr<DBFile>& out);
+    // Hosts a new file with one account of full access; the administrator
+    // is a server login that may make databases and roles.
+    static DBError CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
+        const std::string& name, const unistring& account, const unistring& password);
+
+    bool IsHosted() const { return m_file->IsHosted(); }
     HBFile& GetHBFile() { return *m_file; }
     const HBFile& GetHBFile() const { return *m_file; }
     sql::Connection* Handle() const { return m_file->GetHandle(); }
@@ -60,7 +72,7 @@ public:
     ~DBFile() override;
 
 private:
-    explicit DBFile(std::unique_ptr<HBFile> file);
+    explicit DBFile(std::unique_ptr<HBFile> file, std::string identity = {});
     DBError Prepare();
     std::unique_ptr<HBFile> m_file;
     std::unique_ptr<sql::StmtCache> m_statements;

@@ -38,6 +38,12 @@ public:
     DBError Open(int permission = kReadWrite, int16_t* version = nullptr);
     // Makes a new, empty engine file; error 817 when the path exists.
     DBError Create();
+    // A hosted file: takes the connection to its database and checks its
+    // version as Open does (802 when the database is no engine file).
+    DBError Attach(std::unique_ptr<sql::Connection> conn, int16_t* version = nullptr);
+    // Makes the keyed storage of a new hosted file.
+    DBError AttachNew(std::unique_ptr<sql::Connection> conn);
+    bool IsHosted() const { return m_hosted; }
     void Close();
     bool IsOpen() const { return m_conn != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
@@ -73,6 +79,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<sql::Connection> m_conn;
     bool m_readOnly = false;
+    bool m_hosted = false;
 };
 
 }
