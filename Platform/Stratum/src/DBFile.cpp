@@ -76,10 +76,7 @@ DBError DBFile::OpenHosted(const DBHostAddress& host, const std::string& name, c
         return e;
     // The file's objects belong to its group role, which every account's
     // role acts as.
-    char* group = PQescapeIdentifier(conn->Raw(), name.data(), name.size());
-    int rc = group ? conn->Exec(std::string("SET ROLE ") + group) : SQLITE_NOMEM;
-    PQfreemem(group);
-    if (rc != SQLITE_OK)
+    if (conn->Exec("SET ROLE " + hosted::Quoted(conn->Raw(), name)) != SQLITE_OK)
         return DBFileError::Make(DBErr::kLoginInvalid, DBFileError(DBErr::kLoginInvalid, unistring::FromUTF8(name)));
     auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
     int16_t version = 0;
@@ -99,37 +96,20 @@ DBError DBFile::OpenHosted(const DBHostAddress& host, const std::string& name, c
 DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
     const std::string& name, const unistring& account, const unistring& password)
 {
-    std::unique_ptr<sql::PgConnection> admin;
-    const std::string adminRole = administrator.GetAccountName().ToUTF8();
-    if (DBError e = hosted::Connect(host, "postgres", adminRole, administrator.GetPassword(), admin))
-        return e;
-    if (DBError e = hosted::CreateDatabase(*admin, name))
-        return e;
-    if (DBError e = hosted::SetRole(*admin, name, account, password, true))
-        return e;
     std::unique_ptr<sql::PgConnection> conn;
-    if (DBError e = hosted::Connect(host, name, adminRole, administrator.GetPassword(), conn))
+    if (DBError e = hosted::Begin(host, administrator, name, account, password, conn))
         return e;
-    char* group = PQescapeIdentifier(conn->Raw(), name.data(), name.size());
-    std::string owner = group ? group : "";
-    PQfreemem(group);
-    if (conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK || conn->Exec("SET ROLE " + owner) != SQLITE_OK)
-        return DBError(DBErr::kAccessDenied);
-    auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
-    conn->Exec("BEGIN");
-    DBError e = hosted::CreateEngineObjects(*conn, name);
     sql::PgConnection* raw = conn.get();
+    auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
+    DBError e = hb->AttachNew(std::move(conn));
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), "new"));
     if (!e)
-        e = hb->AttachNew(std::move(conn));
-    if (!e) {
-        RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), "new"));
         e = f->Prepare();
-        if (!e)
-            e = DBUserAccountCatalog::CreateStandardSets(*f);
-        if (!e)
-            e = DBUserAccountCatalog(*f).CreateAccount(account, password, KIndex);
-        sql::Exec(raw, e ? "ROLLBACK" : "COMMIT");
-    }
+    if (!e)
+        e = DBUserAccountCatalog::CreateStandardSets(*f);
+    if (!e)
+        e = DBUserAccountCatalog(*f).CreateAccount(account, password, KIndex);
+    sql::Exec(raw, e ? "ROLLBACK" : "COMMIT");
     return e;
 }
 

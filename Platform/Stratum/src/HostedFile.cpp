@@ -34,6 +34,8 @@ const char* kEngineObjects =
     "CREATE TABLE container(tbl bigint NOT NULL, rid bigint NOT NULL, field bigint NOT NULL, rep bigint NOT NULL,"
     " stream text NOT NULL, data bytea NOT NULL, PRIMARY KEY(tbl, rid, field, rep, stream))";
 
+}
+
 std::string Quoted(PGconn* conn, const std::string& name)
 {
     char* q = PQescapeIdentifier(conn, name.data(), name.size());
@@ -41,6 +43,8 @@ std::string Quoted(PGconn* conn, const std::string& name)
     PQfreemem(q);
     return out;
 }
+
+namespace {
 
 std::string Literal(PGconn* conn, const std::string& text)
 {
@@ -95,7 +99,42 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
     return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(database), unistring::FromUTF8(message)));
 }
 
-std::string RoleName(const std::string& file, const unistring& account) { return file + "/" + account.ToUTF8(); }
+namespace {
+
+int64_t LockKey(uint64_t v) { return int64_t(v & 0x7FFFFFFF); }
+
+}
+
+bool TryLock(sql::Connection* conn, uint64_t table, uint64_t record)
+{
+    sql::Stmt st(conn, "SELECT pg_try_advisory_lock(CAST(?1 AS integer), CAST(?2 AS integer))");
+    st.bind(1, LockKey(table)).bind(2, LockKey(record));
+    return st.step() == SQLITE_ROW && st.i64(0) != 0;
+}
+
+void Unlock(sql::Connection* conn, uint64_t table, uint64_t record)
+{
+    sql::Stmt st(conn, "SELECT pg_advisory_unlock(CAST(?1 AS integer), CAST(?2 AS integer))");
+    st.bind(1, LockKey(table)).bind(2, LockKey(record)).exec();
+}
+
+void UnlockAll(sql::Connection* conn) { sql::Stmt(conn, "SELECT pg_advisory_unlock_all()").exec(); }
+
+unistring Holder(sql::Connection* conn, const std::string& file, uint64_t table, uint64_t record)
+{
+    sql::Stmt st(conn, "SELECT a.usename FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                       " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid()"
+                       " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                       " AND l.classid = ?1 AND l.objid = ?2 AND l.objsubid = 2 LIMIT 1");
+    st.bind(1, LockKey(table)).bind(2, LockKey(record));
+    if (st.step() != SQLITE_ROW)
+        return {};
+    std::string role = st.text(0);
+    const std::string prefix = file + "/";
+    return unistring::FromUTF8(role.starts_with(prefix) ? role.substr(prefix.size()) : role);
+}
+
+namespace {
 
 DBError CreateDatabase(sql::PgConnection& admin, const std::string& file)
 {
@@ -129,6 +168,10 @@ DBError CreateEngineObjects(sql::PgConnection& conn, const std::string& file)
     return {};
 }
 
+}
+
+std::string RoleName(const std::string& file, const unistring& account) { return file + "/" + account.ToUTF8(); }
+
 DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
     bool create)
 {
@@ -148,6 +191,30 @@ DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistrin
         return Failed(conn, file);
     if (create && conn.Exec("GRANT " + Quoted(c, file) + " TO " + q) != SQLITE_OK)
         return Failed(conn, file);
+    return {};
+}
+
+DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,
+    const unistring& account, const unistring& password, std::unique_ptr<sql::PgConnection>& out)
+{
+    std::unique_ptr<sql::PgConnection> admin;
+    const std::string role = administrator.GetAccountName().ToUTF8();
+    if (DBError e = Connect(host, "postgres", role, administrator.GetPassword(), admin))
+        return e;
+    if (DBError e = CreateDatabase(*admin, file))
+        return e;
+    if (DBError e = SetRole(*admin, file, account, password, true))
+        return e;
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = Connect(host, file, role, administrator.GetPassword(), conn))
+        return e;
+    std::string owner = Quoted(conn->Raw(), file);
+    if (conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK || conn->Exec("SET ROLE " + owner) != SQLITE_OK
+        || conn->Exec("BEGIN") != SQLITE_OK)
+        return Failed(*conn, file);
+    if (DBError e = CreateEngineObjects(*conn, file))
+        return e;
+    out = std::move(conn);
     return {};
 }
 

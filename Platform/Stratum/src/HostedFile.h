@@ -4,6 +4,7 @@
 // engine's objects in a hosted database.
 
 #include "PgConnection.h"
+#include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBHostAddress.h"
 
@@ -26,11 +27,24 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
 // The server role of an account of a hosted file (roles are per server).
 std::string RoleName(const std::string& file, const unistring& account);
 
-// Makes the database of a new hosted file, with the engine's tables,
-// collations and functions, and the role of its first account. The
-// administrator's connection is to the host's maintenance database.
-DBError CreateDatabase(sql::PgConnection& admin, const std::string& file);
-DBError CreateEngineObjects(sql::PgConnection& conn, const std::string& file);
+// A quoted identifier, by libpq.
+std::string Quoted(PGconn* conn, const std::string& name);
+
+// Starts a new hosted file: makes its database with the engine's tables,
+// collations and functions, its owner role and the role of its first
+// account. Answers the administrator's connection to it, acting as the
+// owner, inside a transaction the caller ends.
+DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,
+    const unistring& account, const unistring& password, std::unique_ptr<sql::PgConnection>& out);
+// Record locks across the host's clients: advisory locks of the server
+// session, keyed by table and record within the file's database, so they go
+// with the session. TryLock answers false when another session holds it;
+// Holder names that session's account (empty when none holds it).
+bool TryLock(sql::Connection* conn, uint64_t table, uint64_t record);
+void Unlock(sql::Connection* conn, uint64_t table, uint64_t record);
+void UnlockAll(sql::Connection* conn);
+unistring Holder(sql::Connection* conn, const std::string& file, uint64_t table, uint64_t record);
+
 // Makes (or gives a new password to) the login role of an account; the
 // password reaches the server only as a SCRAM verifier.
 DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,

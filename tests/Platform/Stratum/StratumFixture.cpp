@@ -49,6 +49,7 @@ const TestHost* TestHost::Get()
         h.adminAddress = h.address;
         h.adminAddress.host = vars["PGSOCK"];
         h.admin = DBAuthenticationInfo(u"postgres", u"");
+        h.logFile = std::filesystem::path(vars["PGDIR"]) / "server.log";
         return h;
     }();
     return host ? &*host : nullptr;

@@ -38,6 +38,8 @@ struct TestHost {
     Vireo::DBHostAddress address;
     Vireo::DBHostAddress adminAddress;
     Vireo::DBAuthenticationInfo admin;
+    // The server's log, statements included.
+    std::filesystem::path logFile;
     // Null when no server runs for this program.
     static const TestHost* Get();
     // A database name no other test uses.

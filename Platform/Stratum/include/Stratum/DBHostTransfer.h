@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Stratum/DBAuthenticationInfo.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBHostAddress.h"
+
+#include <filesystem>
+#include <string>
+
+namespace Vireo {
+
+// Moves whole engine files between this machine and a host: every
+// catalogue, record, container and account goes across unchanged.
+class DBHostTransfer {
+public:
+    // Hosts a copy of a local file under name. The account must open the
+    // file with full access; it becomes the hosted file's first login (the
+    // other accounts log in once their passwords are set on the host). The
+    // administrator is a server login that may make databases and roles.
+    static DBError Upload(const std::filesystem::path& local, const DBHostAddress& host,
+        const DBAuthenticationInfo& administrator, const std::string& name, const DBAuthenticationInfo& account);
+    // Saves a local copy of a hosted file, logged in as one of its accounts;
+    // error 817 when the copy's path exists.
+    static DBError Download(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& account,
+        const std::filesystem::path& local);
+};
+
+}
