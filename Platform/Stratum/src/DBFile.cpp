@@ -71,13 +71,19 @@ DBError DBFile::Prepare()
 DBError DBFile::OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
     RefCountedObjPtr<DBFile>& out)
 {
+    DBAuthenticationInfo login(unistring::FromUTF8(hosted::RoleName(name, info.GetAccountName())), info.GetPassword());
+    return OpenHostedAs(host, name, login, out);
+}
+
+DBError DBFile::OpenHostedAs(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& login,
+    RefCountedObjPtr<DBFile>& out)
+{
     std::unique_ptr<sql::PgConnection> conn;
-    if (DBError e = hosted::Connect(host, name, hosted::RoleName(name, info.GetAccountName()), info.GetPassword(), conn))
+    if (DBError e = hosted::Connect(host, name, login.GetAccountName().ToUTF8(), login.GetPassword(), conn))
         return e;
-    // The file's objects belong to its group role, which every account's
-    // role acts as.
-    if (conn->Exec("SET ROLE " + hosted::Quoted(conn->Raw(), name)) != SQLITE_OK)
-        return DBFileError::Make(DBErr::kLoginInvalid, DBFileError(DBErr::kLoginInvalid, unistring::FromUTF8(name)));
+    // Full-access accounts act as the file's owner, so what they make is
+    // the file's; the others have the grants of their privilege set.
+    conn->Exec("SET ROLE " + hosted::Quoted(conn->Raw(), name));
     auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
     int16_t version = 0;
     if (DBError e = hb->Attach(std::move(conn), &version))
@@ -109,6 +115,8 @@ DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationIn
         e = DBUserAccountCatalog::CreateStandardSets(*f);
     if (!e)
         e = DBUserAccountCatalog(*f).CreateAccount(account, password, KIndex);
+    if (!e)
+        e = hosted::GrantPrivilegeSets(*raw, name, hosted::PrivilegeSets(*f));
     sql::Exec(raw, e ? "ROLLBACK" : "COMMIT");
     return e;
 }

@@ -115,8 +115,9 @@ DBError CopyFile(sql::Connection* from, sql::Connection* to)
     for (const auto& t : EngineTables()) {
         if (sql::Exec(to, "DELETE FROM " + sql::Ident(t.name)) != SQLITE_OK)
             return DBError(DBErr::kDiskIO);
-        if (CopyRows(from, to, t.name, t.columns) != SQLITE_OK)
-            return DBError(DBErr::kDiskIO);
+        // A copy holds the accounts' hashes, which only full access reads.
+        if (int rc = CopyRows(from, to, t.name, t.columns); rc != SQLITE_OK)
+            return DBError(rc == SQLITE_PERM ? DBErr::kAccessDenied : DBErr::kDiskIO);
     }
     const bool hosted = to->GetKind() == sql::Connection::Kind::kPostgres;
     for (const auto& t : RecordTables(from)) {
@@ -181,8 +182,25 @@ DBError DBHostTransfer::Upload(const std::filesystem::path& local, const DBHostA
     if (DBError e = hosted::Begin(host, administrator, name, accountName, account.GetPassword(), conn))
         return e;
     DBError e = CopyFile(file->Handle(), conn.get());
+    if (!e)
+        e = hosted::GrantPrivilegeSets(*conn, name, hosted::PrivilegeSets(*file));
     conn->Exec(e ? "ROLLBACK" : "COMMIT");
     return e;
+}
+
+DBError DBHostTransfer::SetLogin(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
+    const std::string& name, const DBAuthenticationInfo& account)
+{
+    RefCountedObjPtr<DBFile> file;
+    if (DBError e = DBFile::OpenHostedAs(host, name, administrator, file))
+        return e;
+    HBAbstractKey privileges;
+    unistring accountName;
+    if (DBError e = DBUserAccountCatalog(*file).LoginValid(account, privileges, &accountName, true))
+        return e;
+    auto* conn = static_cast<sql::PgConnection*>(file->Handle());
+    conn->Exec("RESET ROLE");
+    return hosted::SetRole(*conn, name, accountName, account.GetPassword(), privileges.GetSerialKeyValue());
 }
 
 DBError DBHostTransfer::Download(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& account,
@@ -204,7 +222,8 @@ DBError DBHostTransfer::Download(const DBHostAddress& host, const std::string& n
     if (e) {
         copy.reset();
         std::error_code ec;
-        std::filesystem::remove(local, ec);
+        for (const char* suffix : { "", "-wal", "-shm", "-journal" })
+            std::filesystem::remove(local.string() + suffix, ec);
     }
     return e;
 }

@@ -1,6 +1,9 @@
 #include "HostedFile.h"
 
 #include "Sql.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 #include <cstring>
 
@@ -172,8 +175,17 @@ DBError CreateEngineObjects(sql::PgConnection& conn, const std::string& file)
 
 std::string RoleName(const std::string& file, const unistring& account) { return file + "/" + account.ToUTF8(); }
 
+namespace {
+
+std::string SetRoleName(const std::string& file, uint64_t set)
+{
+    return set == KIndex.GetSerialKeyValue() ? file : file + "#" + std::to_string(set);
+}
+
+}
+
 DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
-    bool create)
+    uint64_t privilegeSet)
 {
     PGconn* c = conn.Raw();
     std::string role = RoleName(file, account);
@@ -185,13 +197,89 @@ DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistrin
     std::string secret = Literal(c, verifier);
     PQfreemem(verifier);
     std::string q = Quoted(c, role);
+    sql::Stmt exists(&conn, "SELECT 1 FROM pg_roles WHERE rolname = ?1");
+    exists.bind(1, std::string_view(role));
+    bool create = exists.step() != SQLITE_ROW;
     int rc = conn.Exec((create ? "CREATE ROLE " : "ALTER ROLE ") + q + " LOGIN PASSWORD " + secret);
     std::fill(secret.begin(), secret.end(), '\0');
     if (rc != SQLITE_OK)
         return Failed(conn, file);
-    if (create && conn.Exec("GRANT " + Quoted(c, file) + " TO " + q) != SQLITE_OK)
+    if (conn.Exec("GRANT " + Quoted(c, SetRoleName(file, privilegeSet)) + " TO " + q) != SQLITE_OK)
         return Failed(conn, file);
     return {};
+}
+
+std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
+{
+    std::vector<PrivilegeSet> out;
+    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    auto it = sets.MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey key;
+    while (it->Next(key)) {
+        uint32_t access = 0;
+        if (!DBPrivileges::GetAccess(file, key, access))
+            out.push_back({ key.GetSerialKeyValue(), access });
+    }
+    return out;
+}
+
+DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets)
+{
+    PGconn* c = conn.Raw();
+    const std::string owner = Quoted(c, file), db = Quoted(c, file);
+    std::vector<std::string> tables;
+    sql::Stmt list(&conn, "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"
+                          " AND table_name ~ '^r[0-9]+$'");
+    while (list.step() == SQLITE_ROW)
+        tables.push_back(Quoted(c, list.text(0)));
+    // Roles are made by the administrator, grants by the owner.
+    if (conn.Exec("RESET ROLE") != SQLITE_OK)
+        return Failed(conn, file);
+    for (const auto& set : sets) {
+        if (set.id == KIndex.GetSerialKeyValue())
+            continue;
+        const std::string r = Quoted(c, SetRoleName(file, set.id));
+        const bool view = set.access & DBAccess::kViewRecords, edit = set.access & DBAccess::kEditRecords,
+                   create = set.access & DBAccess::kCreateRecords, remove = set.access & DBAccess::kDeleteRecords;
+        std::string records = view ? "SELECT" : "";
+        auto add = [&](bool on, const char* what) {
+            if (on)
+                records += std::string(records.empty() ? "" : ", ") + what;
+        };
+        add(edit, "UPDATE");
+        add(create, "INSERT");
+        add(remove, "DELETE");
+        std::string containers = view ? "SELECT" : "";
+        if (edit || create || remove)
+            containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
+        std::vector<std::string> statements {
+            "CREATE ROLE " + r + " NOLOGIN",
+            "GRANT CONNECT, TEMPORARY ON DATABASE " + db + " TO " + r,
+            "SET ROLE " + owner,
+            "GRANT USAGE ON SCHEMA public TO " + r,
+            "GRANT SELECT ON store, catalog, member TO " + r,
+            "GRANT SELECT, INSERT, UPDATE ON counter TO " + r,
+            "GRANT SELECT (id, name, rounds, privset, active, must_change) ON account TO " + r,
+        };
+        if (!containers.empty())
+            statements.push_back("GRANT " + containers + " ON container TO " + r);
+        if (!records.empty()) {
+            for (const auto& t : tables)
+                statements.push_back("GRANT " + records + " ON " + t + " TO " + r);
+            statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
+                + " ON TABLES TO " + r);
+        }
+        if (create) {
+            statements.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + r);
+            statements.push_back(
+                "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT USAGE ON SEQUENCES TO " + r);
+        }
+        statements.push_back("RESET ROLE");
+        for (const auto& s : statements)
+            if (conn.Exec(s) != SQLITE_OK)
+                return Failed(conn, file);
+    }
+    return conn.Exec("SET ROLE " + owner) == SQLITE_OK ? DBError() : Failed(conn, file);
 }
 
 DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,
@@ -203,7 +291,7 @@ DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrat
         return e;
     if (DBError e = CreateDatabase(*admin, file))
         return e;
-    if (DBError e = SetRole(*admin, file, account, password, true))
+    if (DBError e = SetRole(*admin, file, account, password, KIndex.GetSerialKeyValue()))
         return e;
     std::unique_ptr<sql::PgConnection> conn;
     if (DBError e = Connect(host, file, role, administrator.GetPassword(), conn))

@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+namespace Vireo {
+class DBFile;
+}
+
 namespace Vireo::hosted {
 
 // The comment that marks a database on the host as an engine file.
@@ -45,9 +49,22 @@ void Unlock(sql::Connection* conn, uint64_t table, uint64_t record);
 void UnlockAll(sql::Connection* conn);
 unistring Holder(sql::Connection* conn, const std::string& file, uint64_t table, uint64_t record);
 
-// Makes (or gives a new password to) the login role of an account; the
-// password reaches the server only as a SCRAM verifier.
+// Makes (or gives a new password to) the login role of an account, a
+// member of its privilege set's role; the password reaches the server only
+// as a SCRAM verifier.
 DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
-    bool create);
+    uint64_t privilegeSet);
+
+// A privilege set (its id and DBAccess bits) as a role of the server whose
+// grants allow what the set allows: records read, changed, made and
+// deleted, the engine's tables read, accounts read without their hashes.
+// The full-access set is the file's owner role. Run by the administrator
+// inside the new file's transaction, acting as the owner.
+struct PrivilegeSet {
+    uint64_t id;
+    uint32_t access;
+};
+std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
+DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
 
 }

@@ -1,11 +1,12 @@
 // stratum-host: hosts engine files on a database server, and back.
 //   stratum-host [options] upload LOCAL.tnp12 NAME
+//   stratum-host [options] login NAME
 //   stratum-host [options] download NAME LOCAL.tnp12
 //   stratum-host [options] list
 // Options: --host H, --port P, --sslmode M, --root-cert FILE, --admin ROLE
-// (upload), --account NAME. Passwords are read without echo from the
-// terminal, or one a line from standard input: the administrator's first
-// (upload only), then the account's.
+// (upload, login), --account NAME. Passwords are read without echo from
+// the terminal, or one a line from standard input: the administrator's
+// first (upload and login), then the account's.
 
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBSession.h"
@@ -54,7 +55,7 @@ int Usage(const char* self)
 {
     std::fprintf(stderr,
         "usage: %s [--host H] [--port P] [--sslmode M] [--root-cert FILE] [--admin ROLE] [--account NAME]\n"
-        "       upload LOCAL.tnp12 NAME | download NAME LOCAL.tnp12 | list\n",
+        "       upload LOCAL.tnp12 NAME | login NAME | download NAME LOCAL.tnp12 | list\n",
         self);
     return 2;
 }
@@ -102,6 +103,13 @@ int main(int argc, char** argv)
         DBAuthenticationInfo administrator(unistring::FromUTF8(admin), Secret("Server administrator's password: "));
         DBAuthenticationInfo login(unistring::FromUTF8(account), Secret("Account password: "));
         if (DBError e = DBHostTransfer::Upload(args[1], host, administrator, args[2], login))
+            return Fail(e);
+        return 0;
+    }
+    if (command == "login" && args.size() == 2) {
+        DBAuthenticationInfo administrator(unistring::FromUTF8(admin), Secret("Server administrator's password: "));
+        DBAuthenticationInfo login(unistring::FromUTF8(account), Secret("Account password: "));
+        if (DBError e = DBHostTransfer::SetLogin(host, administrator, args[1], login))
             return Fail(e);
         return 0;
     }

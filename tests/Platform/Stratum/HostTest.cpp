@@ -8,6 +8,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSolutionBuilder.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 #include <libpq-fe.h>
 
@@ -33,6 +34,7 @@ const char* kClinic = R"(<solution account="Admin" password="s3cr&#233;;pw">
     <record><value field="Name">anna Berg</value><value field="Born">7/1/1973</value></record>
     <record><value field="Name">Émile Roux</value></record>
   </table>
+  <account name="clerk" password="pw" privileges="[Read-Only Access]" change-password="no"/>
 </solution>)";
 
 const DBAuthenticationInfo kAdmin(u"Admin", u"s3cré;pw");
@@ -166,7 +168,11 @@ TEST_F(HostTest, AdministratorsToolUploadsListsAndDownloads)
     std::string tcp = " --host 127.0.0.1 --sslmode disable";
     ASSERT_EQ(run(tcp + " --account " + name + "/Admin list", pw + "\n", out), 0) << out;
     EXPECT_NE(out.find(name + "\n"), std::string::npos) << out;
+    ASSERT_EQ(run(socket + " --account clerk login " + name, "\npw\n", out), 0) << out;
     ASSERT_EQ(run(tcp + " download " + name + " " + (dir / "Back.tnp12").string(), pw + "\n", out), 0) << out;
+    EXPECT_NE(run(tcp + " --account clerk download " + name + " " + (dir / "Clerk.tnp12").string(), "pw\n", out), 0);
+    EXPECT_NE(out.find("error 200"), std::string::npos) << "a read-only account reads no password hashes: " << out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "Clerk.tnp12"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Back.tnp12"));
     EXPECT_NE(run(tcp + " download " + name + " " + (dir / "Other.tnp12").string(), "wrong\n", out), 0);
     EXPECT_NE(out.find("error 212"), std::string::npos) << out;
@@ -234,4 +240,44 @@ TEST_F(HostTest, RecordLocksHoldAcrossClientsAndGoWithTheSession)
     first.Abort();
     for (int fd : { up[0], up[1], down[0], down[1] })
         close(fd);
+}
+
+// What a privilege set allows is the server's grants: a read-only account's
+// own raw connection reads records but changes none and reads no password
+// hash, and its connection cannot be made to log in as another account.
+TEST_F(HostTest, ThePrivilegeSetIsEnforcedByTheServer)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    const DBAuthenticationInfo clerk(u"clerk", u"pw");
+    DBSession s;
+    DBFileUserPtr u;
+    EXPECT_EQ(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), clerk).Code(), DBErr::kLoginInvalid)
+        << "no login before the administrator sets one";
+    EXPECT_EQ(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, DBAuthenticationInfo(u"clerk", u"x")).Code(),
+        DBErr::kLoginInvalid);
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, clerk));
+
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), clerk));
+    EXPECT_FALSE(u->HasAccess(DBAccess::kEditRecords));
+    EXPECT_EQ(SortedNames(*u).size(), 3u);
+    HBAbstractKey set;
+    EXPECT_EQ(DBUserAccountCatalog(u->GetFile()).LoginValid(kAdmin, set).Code(), DBErr::kLoginInvalid);
+
+    PGconn* raw = RawLogin(*host, name, name + "/clerk", "pw");
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+    struct Case {
+        const char* sql;
+        bool allowed;
+    };
+    for (const Case& c : { Case { "SELECT count(*) FROM r1", true }, Case { "SELECT name, privset FROM account", true },
+             Case { "UPDATE r1 SET modcount = modcount + 1", false }, Case { "INSERT INTO r1(modcount) VALUES(0)", false },
+             Case { "DELETE FROM r1", false }, Case { "DELETE FROM container", false },
+             Case { "SELECT hash FROM account", false }, Case { "UPDATE store SET v = v", false },
+             Case { "CREATE TABLE r99(rid bigint)", false } }) {
+        PGresult* r = PQexec(raw, c.sql);
+        ExecStatusType st = PQresultStatus(r);
+        EXPECT_EQ(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK, c.allowed) << c.sql << ": " << PQresultErrorMessage(r);
+        PQclear(r);
+    }
+    PQfinish(raw);
 }

@@ -33,6 +33,9 @@ public:
     // names (errors: 212 refused, 802 no such file or host, 804 newer).
     static DBError OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
         RefCountedObjPtr<DBFile>& out);
+    // The same, logged in as a server login (the host's administrator).
+    static DBError OpenHostedAs(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& login,
+        RefCountedObjPtr<DBFile>& out);
     // Hosts a new file with one account of full access; the administrator
     // is a server login that may make databases and roles.
     static DBError CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,

@@ -14,11 +14,15 @@ namespace Vireo {
 class DBHostTransfer {
 public:
     // Hosts a copy of a local file under name. The account must open the
-    // file with full access; it becomes the hosted file's first login (the
-    // other accounts log in once their passwords are set on the host). The
+    // file with full access; it becomes the hosted file's first login, the
+    // others log in once SetLogin has been given their passwords. The
     // administrator is a server login that may make databases and roles.
     static DBError Upload(const std::filesystem::path& local, const DBHostAddress& host,
         const DBAuthenticationInfo& administrator, const std::string& name, const DBAuthenticationInfo& account);
+    // Lets an account of a hosted file log in: the administrator makes (or
+    // updates) its role after checking its password against the file.
+    static DBError SetLogin(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
+        const std::string& name, const DBAuthenticationInfo& account);
     // Saves a local copy of a hosted file, logged in as one of its accounts;
     // error 817 when the copy's path exists.
     static DBError Download(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& account,
