@@ -6,12 +6,15 @@
 // SQLite's result codes (SQLITE_OK, SQLITE_ROW, SQLITE_DONE or an error)
 // and SQLite's column types, so callers read one set of codes.
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-struct sqlite3;
 
 namespace Vireo::sql {
 
@@ -58,6 +61,12 @@ public:
     {
         return sqliteType == "ROWID" ? "INTEGER PRIMARY KEY" : std::string(sqliteType);
     }
+    // Called after a record table is made (quoted name); a host adds what
+    // tells its other clients of changes.
+    virtual int TableCreated(std::string_view) { return SQLITE_OK; }
+    // Records that other clients changed and committed since the last
+    // call, as table name and record id; false when nothing came.
+    virtual bool TakeChanges(std::vector<std::pair<std::string, int64_t>>&) { return false; }
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

@@ -63,7 +63,7 @@ DBError DBFile::Prepare()
     if (sqlite3* db = Handle()->Sqlite())
         RegisterCollations(db);
     else if (sql::Exec(Handle(), "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rowid " + Handle()->TypeName("ROWID")
-                 + ", rid bigint NOT NULL)") != SQLITE_OK)
+                 + ", rid bigint NOT NULL); LISTEN tn_changes") != SQLITE_OK)
         return DBError(DBErr::kDiskIO);
     return {};
 }

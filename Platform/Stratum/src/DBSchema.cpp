@@ -104,6 +104,8 @@ DBError DBSchema::CreateTable(const unistring& name, uint64_t& table, uint64_t* 
         int rc = sql::Exec(m_file->Handle(), "CREATE TABLE " + sql::Ident(TableName(table))
                 + "(rid " + m_file->Handle()->TypeName("ROWID") + ", modcount " + m_file->Handle()->TypeName("INTEGER")
                 + " NOT NULL DEFAULT 0)");
+        if (rc == SQLITE_OK)
+            rc = m_file->Handle()->TableCreated(sql::Ident(TableName(table)));
         if (rc != SQLITE_OK)
             return SqlFail(rc);
         uint64_t a = 0;

@@ -6,6 +6,8 @@
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 
@@ -340,5 +342,27 @@ size_t DBSession::GetQueuedFunctionCount() const
 }
 
 DBError DBSession::CheckFilesAndAuthentication(double) { return {}; }
+
+void DBSession::ProcessHostChanges()
+{
+    std::vector<DBFileUserPtr> users;
+    GetFileUserListCopy(users);
+    for (const auto& u : users) {
+        if (!u->GetFile().IsHosted())
+            continue;
+        std::vector<std::pair<std::string, int64_t>> changes;
+        if (!u->GetFile().Handle()->TakeChanges(changes))
+            continue;
+        std::map<uint64_t, std::vector<uint64_t>> byTable;
+        for (const auto& [table, rid] : changes)
+            if (table.size() > 1 && table[0] == 'r')
+                byTable[std::strtoull(table.c_str() + 1, nullptr, 10)].push_back(uint64_t(rid));
+        for (auto& [table, rids] : byTable) {
+            std::sort(rids.begin(), rids.end());
+            rids.erase(std::unique(rids.begin(), rids.end()), rids.end());
+            u->OnRecordsChanged(table, rids);
+        }
+    }
+}
 
 }

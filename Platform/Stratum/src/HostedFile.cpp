@@ -24,6 +24,9 @@ const char* kEngineObjects =
     " $$ SELECT coalesce(lower(v) ~ (CASE WHEN whole <> 0 THEN '^' ELSE '(^|[^[:alnum:]])' END"
     " || replace(replace(replace(regexp_replace(lower(p), '([^[:alnum:][:space:]*@#])', '\\\\\\1', 'g'),"
     " '*', '.*'), '@', '.'), '#', '[0-9]') || CASE WHEN whole <> 0 THEN '$' ELSE '' END), false) $$;"
+    "CREATE FUNCTION tn_notify() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    " IF TG_OP = 'DELETE' THEN PERFORM pg_notify('tn_changes', TG_TABLE_NAME || ' ' || OLD.rid);"
+    " ELSE PERFORM pg_notify('tn_changes', TG_TABLE_NAME || ' ' || NEW.rid); END IF; RETURN NULL; END $$;"
     "CREATE AGGREGATE total(double precision) (sfunc = float8pl, stype = double precision, initcond = '0');"
     "CREATE TABLE store(k bytea PRIMARY KEY, v bytea NOT NULL);"
     "CREATE TABLE counter(name text PRIMARY KEY, next bigint NOT NULL);"
@@ -165,7 +168,6 @@ DBError CreateDatabase(sql::PgConnection& admin, const std::string& file)
 DBError CreateEngineObjects(sql::PgConnection& conn, const std::string& file)
 {
     std::string objects = kEngineObjects;
-    // Statement by statement: the function bodies hold no semicolon.
     if (conn.Exec(objects) != SQLITE_OK)
         return Failed(conn, file);
     return {};

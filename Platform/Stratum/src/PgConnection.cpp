@@ -355,14 +355,25 @@ int PgConnection::ExecOne(std::string_view text)
 
 int PgConnection::Exec(std::string_view text)
 {
-    // The engine's own statements hold no semicolon inside quotes.
-    while (!text.empty()) {
-        size_t end = text.find(';');
-        if (int rc = ExecOne(text.substr(0, end)); rc != SQLITE_OK)
-            return rc;
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+    // One statement at a time, split at semicolons outside quotes and
+    // dollar-quoted bodies.
+    size_t start = 0;
+    char quote = 0;
+    bool dollar = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        char c = i < text.size() ? text[i] : ';';
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '$' && i + 1 < text.size() && text[i + 1] == '$') {
+            dollar = !dollar;
+            ++i;
+        } else if (!dollar && (c == '\'' || c == '"')) {
+            quote = c;
+        } else if (!dollar && c == ';') {
+            if (int rc = ExecOne(text.substr(start, i - start)); rc != SQLITE_OK)
+                return rc;
+            start = i + 1;
+        }
     }
     return SQLITE_OK;
 }
@@ -378,6 +389,35 @@ std::string PgConnection::TypeName(std::string_view t) const
     if (t == "BLOB")
         return "bytea";
     return std::string(t);
+}
+
+int PgConnection::TableCreated(std::string_view table)
+{
+    std::string t(table);
+    return ExecOne("CREATE TRIGGER tn_changed AFTER INSERT OR UPDATE OR DELETE ON " + t
+        + " FOR EACH ROW EXECUTE FUNCTION tn_notify()");
+}
+
+bool PgConnection::TakeChanges(std::vector<std::pair<std::string, int64_t>>& out)
+{
+    // Reads what the server has sent without waiting for more.
+    PQconsumeInput(m_conn);
+    bool any = false;
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        std::string_view payload = n->extra ? n->extra : "";
+        size_t space = payload.find(' ');
+        if (n->be_pid != self && space != std::string_view::npos) {
+            int64_t rid = 0;
+            std::from_chars(payload.data() + space + 1, payload.data() + payload.size(), rid);
+            out.emplace_back(std::string(payload.substr(0, space)), rid);
+            any = true;
+        }
+        PQfreemem(n);
+    }
+    if (any)
+        ++m_stamp;
+    return any;
 }
 
 int64_t PgConnection::LastInsertId()

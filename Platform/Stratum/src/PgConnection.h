@@ -31,6 +31,8 @@ public:
     int64_t LastInsertId() override;
     int64_t ChangeStamp() override { return m_stamp; }
     std::string TypeName(std::string_view sqliteType) const override;
+    int TableCreated(std::string_view table) override;
+    bool TakeChanges(std::vector<std::pair<std::string, int64_t>>& out) override;
 
     PGconn* Raw() const { return m_conn; }
     bool InTransaction() const { return m_depth > 0 || m_explicit; }

@@ -281,3 +281,75 @@ TEST_F(HostTest, ThePrivilegeSetIsEnforcedByTheServer)
     }
     PQfinish(raw);
 }
+
+namespace {
+
+// A file user that keeps what the host reported changed.
+class WatchingSession : public DBSession {
+public:
+    struct Watcher : DBFileUser {
+        using DBFileUser::DBFileUser;
+        void OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records) override
+        {
+            changed.emplace_back(table, records);
+        }
+        std::vector<std::pair<uint64_t, std::vector<uint64_t>>> changed;
+    };
+    DBError CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out) override
+    {
+        out = DBFileUserPtr(new Watcher(*this, file, storage));
+        return {};
+    }
+};
+
+}
+
+// A change committed by one client reaches the other at its idle pass, and
+// the other's cursor then reads the new value; its own changes and ones
+// not committed are not reported.
+TEST_F(HostTest, CommittedChangesOfAnotherClientArriveAtTheIdlePass)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession editor;
+    WatchingSession viewer;
+    DBFileUserPtr e, v;
+    ASSERT_FALSE(editor.OpenHostedFileUser(e, host->address, unistring::FromUTF8(name), kAdmin));
+    ASSERT_FALSE(viewer.OpenHostedFileUser(v, host->address, unistring::FromUTF8(name), kAdmin));
+    auto& watcher = static_cast<WatchingSession::Watcher&>(*v);
+    uint64_t alias = v->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy seen(*v, alias);
+    uint64_t field = v->GetSchema().FindField(seen.GetTable(), u"Name");
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(seen, all));
+    DBCursor cursor(all);
+    ASSERT_TRUE(cursor.Set(DBRowKey(2)));
+    DBData d;
+    ASSERT_FALSE(cursor.GetField(field, 1, d));
+    ASSERT_EQ(d.GetText(), u"anna Berg");
+
+    DBTableProxy p(*e, alias);
+    DBRowSetPtr edits;
+    ASSERT_FALSE(DBRowSet::All(p, edits));
+    DBRecordCursor record(edits);
+    ASSERT_TRUE(record.Set(DBRowKey(2)));
+    ASSERT_FALSE(record.SetField(field, 1, DBData::Text(u"Anna Lind")));
+    viewer.ProcessHostChanges();
+    EXPECT_TRUE(watcher.changed.empty()) << "nothing before the commit";
+    ASSERT_FALSE(record.Commit());
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (watcher.changed.empty() && std::chrono::steady_clock::now() < deadline) {
+        viewer.ProcessHostChanges();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(watcher.changed.size(), 1u);
+    EXPECT_EQ(watcher.changed[0].first, seen.GetTable());
+    EXPECT_EQ(watcher.changed[0].second, std::vector<uint64_t> { 2 });
+    ASSERT_FALSE(cursor.GetField(field, 1, d));
+    EXPECT_EQ(d.GetText(), u"Anna Lind");
+
+    watcher.changed.clear();
+    ASSERT_FALSE(seen.SetField(3, field, 1, DBData::Text(u"Émile Roux-Laval")));
+    viewer.ProcessHostChanges();
+    EXPECT_TRUE(watcher.changed.empty()) << "a client's own change is not reported to it";
+}

@@ -84,6 +84,10 @@ public:
     // none and answers an empty value.
     virtual DBError GetValue(int32_t functionID, DBCursor* cursor, int16_t repetition, DBData& result);
 
+    // Records that other clients of the host changed and committed, by
+    // table and record id; called at the session's idle pass.
+    virtual void OnRecordsChanged(uint64_t /*table*/, const std::vector<uint64_t>& /*records*/) {}
+
     virtual DBError SavePreferences() { return {}; }
     // Called when the file closes, before the engine file goes.
     virtual void OnClose() {}

@@ -98,6 +98,9 @@ public:
     size_t GetQueuedFunctionCount() const;
     bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
     DBError CheckFilesAndAuthentication(double minutes);
+    // Hands the changes other clients of a host committed to the file users
+    // of hosted files (DBFileUser::OnRecordsChanged); the idle pass calls it.
+    void ProcessHostChanges();
     void IndicateNotIdle() { ++m_notIdle; }
     static void LoginDelay() {}
 
