@@ -67,6 +67,10 @@ public:
     // Records that other clients changed and committed since the last
     // call, as table name and record id; false when nothing came.
     virtual bool TakeChanges(std::vector<std::pair<std::string, int64_t>>&) { return false; }
+    // True once the connection to a host is gone; its message (without
+    // secrets) says why.
+    virtual bool IsLost() const { return false; }
+    virtual std::string LostMessage() const { return {}; }
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

@@ -350,8 +350,21 @@ void DBSession::ProcessHostChanges()
     for (const auto& u : users) {
         if (!u->GetFile().IsHosted())
             continue;
+        sql::Connection* conn = u->GetFile().Handle();
         std::vector<std::pair<std::string, int64_t>> changes;
-        if (!u->GetFile().Handle()->TakeChanges(changes))
+        bool changed = conn->TakeChanges(changes);
+        DBHostConnection* host = u->GetHostConnection();
+        if (conn->IsLost() && host && host->connected) {
+            host->connected = false;
+            DBHostPackage package;
+            package.sender = host->hostName;
+            std::string why = conn->LostMessage();
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                why.pop_back();
+            package.message = unistring::FromUTF8(why);
+            u->OnDisconnect(DBFileUser::kConnectionLost, package);
+        }
+        if (!changed)
             continue;
         std::map<uint64_t, std::vector<uint64_t>> byTable;
         for (const auto& [table, rid] : changes)

@@ -82,6 +82,13 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
         { "user", role },
         { "sslmode", host.sslMode.empty() ? "verify-full" : host.sslMode },
         { "connect_timeout", "10" },
+        // A cut network ends the connection within seconds instead of
+        // holding the caller.
+        { "keepalives", "1" },
+        { "keepalives_idle", "5" },
+        { "keepalives_interval", "2" },
+        { "keepalives_count", "3" },
+        { "tcp_user_timeout", "10000" },
         { "application_name", "Tablinum Nova" },
     };
     if (!host.rootCertificate.empty())
@@ -191,6 +198,9 @@ DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistrin
 {
     PGconn* c = conn.Raw();
     std::string role = RoleName(file, account);
+    // The server would cut a longer name, and cut names could meet.
+    if (role.size() > kMaxNameBytes)
+        return DBError(DBErr::kNameInvalid);
     std::string pw = password.ToUTF8();
     char* verifier = PQencryptPasswordConn(c, pw.c_str(), role.c_str(), "scram-sha-256");
     std::fill(pw.begin(), pw.end(), '\0');
@@ -287,6 +297,9 @@ DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, con
 DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,
     const unistring& account, const unistring& password, std::unique_ptr<sql::PgConnection>& out)
 {
+    // Role names are made from the file's name and end at the separators.
+    if (file.empty() || file.size() > kMaxNameBytes / 2 || file.find_first_of("/#") != std::string::npos)
+        return DBFileError::Make(DBErr::kNameInvalid, DBFileError(DBErr::kNameInvalid, unistring::FromUTF8(file)));
     std::unique_ptr<sql::PgConnection> admin;
     const std::string role = administrator.GetAccountName().ToUTF8();
     if (DBError e = Connect(host, "postgres", role, administrator.GetPassword(), admin))

@@ -19,6 +19,9 @@ class DBFile;
 
 namespace Vireo::hosted {
 
+// The longest name the server keeps whole (databases and roles).
+constexpr size_t kMaxNameBytes = 63;
+
 // The comment that marks a database on the host as an engine file.
 constexpr const char* kMark = "tablinum solution file";
 

@@ -302,8 +302,6 @@ int PgConnection::Code(const PGresult* r)
         return SQLITE_PERM;
     if (s.starts_with("40") || s == "55P03")
         return SQLITE_BUSY;
-    if (s.starts_with("42"))
-        return SQLITE_ERROR;
     return SQLITE_ERROR;
 }
 

@@ -32,6 +32,8 @@ public:
     int64_t ChangeStamp() override { return m_stamp; }
     std::string TypeName(std::string_view sqliteType) const override;
     int TableCreated(std::string_view table) override;
+    bool IsLost() const override { return PQstatus(m_conn) == CONNECTION_BAD; }
+    std::string LostMessage() const override { return PQerrorMessage(m_conn); }
     bool TakeChanges(std::vector<std::pair<std::string, int64_t>>& out) override;
 
     PGconn* Raw() const { return m_conn; }

@@ -87,6 +87,52 @@ PGconn* RawLogin(const TestHost& host, const std::string& db, const std::string&
     return PQconnectdbParams(keys, values, 0);
 }
 
+// The administrator's connection through the server's socket.
+PGconn* AdminLogin(const TestHost& host)
+{
+    std::string port = std::to_string(host.adminAddress.port);
+    const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+    const char* values[] = { host.adminAddress.host.c_str(), port.c_str(), "postgres", "postgres", nullptr };
+    return PQconnectdbParams(keys, values, 0);
+}
+
+// A session whose file users keep what the host reported: other clients'
+// changes and disconnections.
+class RecordingSession : public DBSession {
+public:
+    struct Recorder : DBFileUser {
+        using DBFileUser::DBFileUser;
+        void OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records) override
+        {
+            changed.emplace_back(table, records);
+        }
+        DBError OnDisconnect(int kind, const DBHostPackage& package) override
+        {
+            disconnects.push_back(kind);
+            message = package.message;
+            return {};
+        }
+        std::vector<std::pair<uint64_t, std::vector<uint64_t>>> changed;
+        std::vector<int> disconnects;
+        unistring message;
+    };
+    DBError CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out) override
+    {
+        out = DBFileUserPtr(new Recorder(*this, file, storage));
+        return {};
+    }
+    // Runs idle passes until done() holds or 20 seconds went by.
+    template <typename Done>
+    void IdleUntil(Done done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            ProcessHostChanges();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
 }
 
 TEST_F(HostTest, UploadedFileOpensListsAndComesBackUnchanged)
@@ -94,6 +140,11 @@ TEST_F(HostTest, UploadedFileOpensListsAndComesBackUnchanged)
     ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
     EXPECT_EQ(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin).Code(),
         DBErr::kAlreadyExists);
+    // Names the server would cut, or that would run into the role names.
+    for (const std::string& bad : { std::string(40, 'n'), std::string("a/b"), std::string("a#1"), std::string() })
+        EXPECT_EQ(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, bad, kAdmin).Code(),
+            DBErr::kNameInvalid)
+            << bad;
 
     DBSession local, hosted;
     DBFileUserPtr l, h;
@@ -282,28 +333,6 @@ TEST_F(HostTest, ThePrivilegeSetIsEnforcedByTheServer)
     PQfinish(raw);
 }
 
-namespace {
-
-// A file user that keeps what the host reported changed.
-class WatchingSession : public DBSession {
-public:
-    struct Watcher : DBFileUser {
-        using DBFileUser::DBFileUser;
-        void OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records) override
-        {
-            changed.emplace_back(table, records);
-        }
-        std::vector<std::pair<uint64_t, std::vector<uint64_t>>> changed;
-    };
-    DBError CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out) override
-    {
-        out = DBFileUserPtr(new Watcher(*this, file, storage));
-        return {};
-    }
-};
-
-}
-
 // A change committed by one client reaches the other at its idle pass, and
 // the other's cursor then reads the new value; its own changes and ones
 // not committed are not reported.
@@ -311,11 +340,11 @@ TEST_F(HostTest, CommittedChangesOfAnotherClientArriveAtTheIdlePass)
 {
     ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
     DBSession editor;
-    WatchingSession viewer;
+    RecordingSession viewer;
     DBFileUserPtr e, v;
     ASSERT_FALSE(editor.OpenHostedFileUser(e, host->address, unistring::FromUTF8(name), kAdmin));
     ASSERT_FALSE(viewer.OpenHostedFileUser(v, host->address, unistring::FromUTF8(name), kAdmin));
-    auto& watcher = static_cast<WatchingSession::Watcher&>(*v);
+    auto& watcher = static_cast<RecordingSession::Recorder&>(*v);
     uint64_t alias = v->GetSchema().FindTableAlias(u"Patients");
     DBTableProxy seen(*v, alias);
     uint64_t field = v->GetSchema().FindField(seen.GetTable(), u"Name");
@@ -337,11 +366,7 @@ TEST_F(HostTest, CommittedChangesOfAnotherClientArriveAtTheIdlePass)
     EXPECT_TRUE(watcher.changed.empty()) << "nothing before the commit";
     ASSERT_FALSE(record.Commit());
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (watcher.changed.empty() && std::chrono::steady_clock::now() < deadline) {
-        viewer.ProcessHostChanges();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    viewer.IdleUntil([&] { return !watcher.changed.empty(); });
     ASSERT_EQ(watcher.changed.size(), 1u);
     EXPECT_EQ(watcher.changed[0].first, seen.GetTable());
     EXPECT_EQ(watcher.changed[0].second, std::vector<uint64_t> { 2 });
@@ -352,4 +377,79 @@ TEST_F(HostTest, CommittedChangesOfAnotherClientArriveAtTheIdlePass)
     ASSERT_FALSE(seen.SetField(3, field, 1, DBData::Text(u"Émile Roux-Laval")));
     viewer.ProcessHostChanges();
     EXPECT_TRUE(watcher.changed.empty()) << "a client's own change is not reported to it";
+}
+
+// The server ending a client's session reaches OnDisconnect once at the
+// idle pass, later calls fail at once, and nothing committed before is lost.
+TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    RecordingSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+    auto& lost = static_cast<RecordingSession::Recorder&>(*u);
+    uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy p(*u, alias);
+    uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
+    ASSERT_FALSE(p.SetField(1, field, 1, DBData::Text(u"Zoë Ångström-Berg")));
+
+    PGconn* admin = AdminLogin(*host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const char* params[] = { name.c_str() };
+    PGresult* r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+        1, nullptr, params, nullptr, nullptr, 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    PQclear(r);
+    PQfinish(admin);
+
+    s.IdleUntil([&] { return !lost.disconnects.empty(); });
+    ASSERT_EQ(lost.disconnects, std::vector<int> { DBFileUser::kConnectionLost });
+    EXPECT_FALSE(u->GetHostConnection()->connected);
+    EXPECT_FALSE(lost.message.empty());
+    s.ProcessHostChanges();
+    EXPECT_EQ(lost.disconnects.size(), 1u) << "reported once";
+    EXPECT_TRUE(p.SetField(2, field, 1, DBData::Text(u"x"))) << "fails at once without the host";
+
+    DBSession again;
+    DBFileUserPtr back;
+    ASSERT_FALSE(again.OpenHostedFileUser(back, host->address, unistring::FromUTF8(name), kAdmin));
+    DBData d;
+    ASSERT_FALSE(DBTableProxy(*back, alias).GetField(1, field, 1, d));
+    EXPECT_EQ(d.GetText(), u"Zoë Ångström-Berg");
+}
+
+// Hosts are reached over TLS with the certificate verified: the test
+// authority's certificate connects without asking, one no trusted
+// authority signed is refused with a message that holds no secret.
+TEST_F(HostTest, TheHostsCertificateIsVerified)
+{
+    if (host->otherAuthority.empty())
+        GTEST_SKIP() << "the test server has no TLS";
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+
+    PGconn* admin = AdminLogin(*host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const char* params[] = { name.c_str() };
+    PGresult* r = PQexecParams(admin, "SELECT count(*), count(*) FILTER (WHERE s.ssl) FROM pg_stat_ssl s"
+        " JOIN pg_stat_activity a USING (pid) WHERE a.datname = $1", 1, nullptr, params, nullptr, nullptr, 0);
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)), "1");
+    EXPECT_EQ(std::string(PQgetvalue(r, 0, 1)), "1") << "the client's connection is encrypted";
+    PQclear(r);
+    PQfinish(admin);
+
+    for (const auto& authority : { host->otherAuthority, std::filesystem::path() }) {
+        DBHostAddress other = host->address;
+        other.rootCertificate = authority;
+        DBSession t;
+        DBFileUserPtr v;
+        DBError e = t.OpenHostedFileUser(v, other, unistring::FromUTF8(name), kAdmin);
+        EXPECT_EQ(e.Code(), DBErr::kNotEngineFile) << authority;
+        DBFileError info;
+        ASSERT_TRUE(DBFileError::Retrieve(e, info));
+        EXPECT_EQ(info.text.ToUTF8().find(kAdmin.GetPassword().ToUTF8()), std::string::npos);
+    }
 }

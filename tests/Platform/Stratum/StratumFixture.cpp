@@ -46,6 +46,14 @@ const TestHost* TestHost::Get()
         h.address.host = "127.0.0.1";
         h.address.port = uint16_t(std::stoi(vars["PGPORT"]));
         h.address.sslMode = "disable";
+        // A server with TLS is reached as a client reaches a host: the
+        // certificate verified against the test authority.
+        if (!vars["PGCA"].empty()) {
+            h.address.host = "localhost";
+            h.address.sslMode = "verify-full";
+            h.address.rootCertificate = vars["PGCA"];
+            h.otherAuthority = vars["PGOTHERCA"];
+        }
         h.adminAddress = h.address;
         h.adminAddress.host = vars["PGSOCK"];
         h.admin = DBAuthenticationInfo(u"postgres", u"");

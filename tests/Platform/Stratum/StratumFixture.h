@@ -38,6 +38,8 @@ struct TestHost {
     Vireo::DBHostAddress address;
     Vireo::DBHostAddress adminAddress;
     Vireo::DBAuthenticationInfo admin;
+    // An authority that did not sign the server's certificate.
+    std::filesystem::path otherAuthority;
     // The server's log, statements included.
     std::filesystem::path logFile;
     // Null when no server runs for this program.

@@ -99,7 +99,8 @@ public:
     bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
     DBError CheckFilesAndAuthentication(double minutes);
     // Hands the changes other clients of a host committed to the file users
-    // of hosted files (DBFileUser::OnRecordsChanged); the idle pass calls it.
+    // of hosted files (DBFileUser::OnRecordsChanged), and a lost connection
+    // to DBFileUser::OnDisconnect once; the idle pass calls it.
     void ProcessHostChanges();
     void IndicateNotIdle() { ++m_notIdle; }
     static void LoginDelay() {}
