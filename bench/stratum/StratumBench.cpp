@@ -4,6 +4,7 @@
 
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
@@ -76,7 +77,7 @@ Layout Generate(int64_t records)
     l.name = l.fields[0];
     l.city = l.fields[1];
     l.amount = l.fields[5];
-    sqlite3* db = u->GetFile().Handle();
+    sqlite3* db = DBLocalFileHandle(u->GetFile());
     std::string cols;
     for (uint64_t f : l.fields)
         cols += ", " + DBSchema::ColumnName(f);

@@ -128,8 +128,9 @@ DBError CopyFile(sql::Connection* from, sql::Connection* to)
             create += ", " + sql::Ident(c) + " " + to->TypeName(type);
             columns.push_back(c);
         }
-        if (sql::Exec(to, create + ")") != SQLITE_OK || to->TableCreated(sql::Ident(t.name)) != SQLITE_OK
-            || CopyRows(from, to, t.name, columns) != SQLITE_OK)
+        // The change notices start after the copy.
+        if (sql::Exec(to, create + ")") != SQLITE_OK || CopyRows(from, to, t.name, columns) != SQLITE_OK
+            || to->TableCreated(sql::Ident(t.name)) != SQLITE_OK)
             return DBError(DBErr::kDiskIO);
         if (hosted) {
             // New records go on after the highest record id copied.
