@@ -5,6 +5,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace Vireo::hosted {
@@ -60,6 +61,20 @@ std::string Literal(PGconn* conn, const std::string& text)
     return out;
 }
 
+// Sets or adds a connection option.
+void SetOption(sql::PgConnection::Options& options, const std::string& key, const std::string& value)
+{
+    for (auto& [k, v] : options)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    options.emplace_back(key, value);
+}
+
+// An authority file that does not exist.
+constexpr const char* kNoAuthorities = "/nonexistent/tablinum-no-authorities.crt";
+
 DBError Failed(sql::PgConnection& conn, const std::string& file)
 {
     std::string m = conn.LastError();
@@ -91,12 +106,28 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
         { "tcp_user_timeout", "10000" },
         { "application_name", "Tablinum Nova" },
     };
+    std::string pinned;
+    for (char ch : host.acceptedFingerprint)
+        if (std::isxdigit(static_cast<unsigned char>(ch)))
+            pinned.push_back(char(std::tolower(static_cast<unsigned char>(ch))));
+    const bool verify = host.sslMode.empty() || host.sslMode == "verify-full" || host.sslMode == "verify-ca";
+    std::error_code ec;
     if (!host.rootCertificate.empty())
         options.emplace_back("sslrootcert", host.rootCertificate.string());
+    else if (std::filesystem::exists(kSystemAuthorities, ec))
+        options.emplace_back("sslrootcert", kSystemAuthorities);
+    // An accepted certificate is taken by its fingerprint alone: libpq
+    // checks nothing under "require" when its authority file is missing.
+    if (!pinned.empty()) {
+        SetOption(options, "sslmode", "require");
+        SetOption(options, "sslrootcert", kNoAuthorities);
+    }
+    const sql::PgConnection::Options withoutPassword = options;
     if (!pw.empty())
         options.emplace_back("password", pw);
     std::string message;
-    out = sql::PgConnection::Connect(options, message);
+    sql::PgConnection::PeerCertificate seen;
+    out = sql::PgConnection::Connect(options, message, pinned, &seen);
     std::fill(pw.begin(), pw.end(), '\0');
     for (auto& [k, v] : options)
         if (k == "password")
@@ -105,6 +136,24 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
         return {};
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
         message.pop_back();
+    // A certificate that did not verify (or is not the accepted one) is
+    // fetched again without credentials, for the user to judge.
+    const bool pinFailed = !pinned.empty() && !seen.fingerprint.empty() && seen.fingerprint != pinned;
+    if (pinFailed || (verify && pinned.empty() && message.find("certificate") != std::string::npos)) {
+        sql::PgConnection::Options look = withoutPassword;
+        SetOption(look, "sslmode", "require");
+        SetOption(look, "sslrootcert", kNoAuthorities);
+        std::string ignored;
+        sql::PgConnection::PeerCertificate cert;
+        sql::PgConnection::Connect(look, ignored, {}, &cert, true);
+        if (!cert.fingerprint.empty()) {
+            DBCertificateError info;
+            info.verifyCode = pinFailed ? 2 : 1;
+            info.text = unistring::FromUTF8(message);
+            info.certificate = Certificate(cert.der, unistring::FromUTF8(cert.subject), cert.fingerprint);
+            return DBCertificateError::Make(DBErr::kCertificate, std::move(info));
+        }
+    }
     bool refused = message.find("password authentication failed") != std::string::npos
         || message.find("no password supplied") != std::string::npos
         || message.find("permission denied for database") != std::string::npos;

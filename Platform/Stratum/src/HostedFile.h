@@ -19,6 +19,9 @@ class DBFile;
 
 namespace Vireo::hosted {
 
+// The system's trusted authorities (Debian's ca-certificates).
+constexpr const char* kSystemAuthorities = "/etc/ssl/certs/ca-certificates.crt";
+
 // The longest name the server keeps whole (databases and roles).
 constexpr size_t kMaxNameBytes = 63;
 

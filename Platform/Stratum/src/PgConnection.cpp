@@ -1,5 +1,9 @@
 #include "PgConnection.h"
 
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <charconv>
@@ -240,7 +244,47 @@ std::string NumberPlaceholders(std::string_view text)
     return out;
 }
 
-std::unique_ptr<PgConnection> PgConnection::Connect(const Options& options, std::string& message)
+namespace {
+
+bool ReadCertificate(PGconn* conn, PgConnection::PeerCertificate& out)
+{
+    auto* ssl = static_cast<SSL*>(PQsslStruct(conn, "OpenSSL"));
+    X509* cert = ssl ? SSL_get1_peer_certificate(ssl) : nullptr;
+    if (!cert)
+        return false;
+    unsigned char* der = nullptr;
+    int n = i2d_X509(cert, &der);
+    out.der.assign(der, der + std::max(n, 0));
+    OPENSSL_free(der);
+    char subject[512] = {};
+    X509_NAME_oneline(X509_get_subject_name(cert), subject, sizeof subject);
+    out.subject = subject;
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    X509_digest(cert, EVP_sha256(), md, &len);
+    static const char* hex = "0123456789abcdef";
+    out.fingerprint.clear();
+    for (unsigned int i = 0; i < len; ++i) {
+        out.fingerprint.push_back(hex[md[i] >> 4]);
+        out.fingerprint.push_back(hex[md[i] & 15]);
+    }
+    X509_free(cert);
+    return true;
+}
+
+// Waits for the connection's socket as libpq asks; false on a timeout.
+bool Wait(PGconn* conn, PostgresPollingStatusType status)
+{
+    pollfd p {};
+    p.fd = PQsocket(conn);
+    p.events = status == PGRES_POLLING_READING ? POLLIN : POLLOUT;
+    return p.fd >= 0 && ::poll(&p, 1, 10000) > 0;
+}
+
+}
+
+std::unique_ptr<PgConnection> PgConnection::Connect(const Options& options, std::string& message,
+    const std::string& pinned, PeerCertificate* seen, bool stopAtCertificate)
 {
     std::vector<const char*> keys, values;
     for (const auto& [k, v] : options) {
@@ -249,13 +293,36 @@ std::unique_ptr<PgConnection> PgConnection::Connect(const Options& options, std:
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
     if (!conn) {
         message = "out of memory";
         return nullptr;
     }
-    if (PQstatus(conn) != CONNECTION_OK) {
-        message = PQerrorMessage(conn);
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    bool looked = false;
+    while (PQstatus(conn) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
+        if (!Wait(conn, status)) {
+            message = "timeout expired";
+            PQfinish(conn);
+            return nullptr;
+        }
+        status = PQconnectPoll(conn);
+        // The certificate is there once the handshake is done.
+        if (looked || !PQsslInUse(conn) || PQstatus(conn) == CONNECTION_SSL_STARTUP)
+            continue;
+        looked = true;
+        PeerCertificate cert;
+        bool read = ReadCertificate(conn, cert);
+        if (seen && read)
+            *seen = cert;
+        if (stopAtCertificate || (!pinned.empty() && (!read || cert.fingerprint != pinned))) {
+            message = stopAtCertificate ? "stopped at the certificate" : "the host's certificate is not the one accepted";
+            PQfinish(conn);
+            return nullptr;
+        }
+    }
+    if (PQstatus(conn) != CONNECTION_OK || (!pinned.empty() && !looked)) {
+        message = PQstatus(conn) == CONNECTION_OK ? "the host did not show a certificate" : PQerrorMessage(conn);
         PQfinish(conn);
         return nullptr;
     }

@@ -17,9 +17,20 @@ namespace Vireo::sql {
 class PgConnection : public Connection {
 public:
     using Options = std::vector<std::pair<std::string, std::string>>;
+    // The certificate a host showed: DER, subject and SHA-256 fingerprint.
+    struct PeerCertificate {
+        std::vector<uint8_t> der;
+        std::string subject;
+        std::string fingerprint;
+    };
     // Connects with libpq's key/value options; on failure the message is
-    // given back (it never holds the password).
-    static std::unique_ptr<PgConnection> Connect(const Options& options, std::string& message);
+    // given back (it never holds the password). The host's certificate is
+    // looked at as soon as TLS is up, before any credential goes: it is
+    // given back in seen, and with a pinned fingerprint (lower-case hex) a
+    // different one ends the attempt. With stopAtCertificate the attempt
+    // ends there in any case.
+    static std::unique_ptr<PgConnection> Connect(const Options& options, std::string& message,
+        const std::string& pinned = {}, PeerCertificate* seen = nullptr, bool stopAtCertificate = false);
     ~PgConnection() override;
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;

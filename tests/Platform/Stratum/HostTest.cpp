@@ -420,7 +420,8 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
 
 // Hosts are reached over TLS with the certificate verified: the test
 // authority's certificate connects without asking, one no trusted
-// authority signed is refused with a message that holds no secret.
+// authority signed is refused with the certificate and a message that
+// holds no secret.
 TEST_F(HostTest, TheHostsCertificateIsVerified)
 {
     if (host->otherAuthority.empty())
@@ -441,15 +442,32 @@ TEST_F(HostTest, TheHostsCertificateIsVerified)
     PQclear(r);
     PQfinish(admin);
 
+    // Refused with the certificate the host showed, for the user to judge;
+    // once accepted by its fingerprint it is taken, and only it.
+    std::string fingerprint;
     for (const auto& authority : { host->otherAuthority, std::filesystem::path() }) {
         DBHostAddress other = host->address;
         other.rootCertificate = authority;
         DBSession t;
         DBFileUserPtr v;
         DBError e = t.OpenHostedFileUser(v, other, unistring::FromUTF8(name), kAdmin);
-        EXPECT_EQ(e.Code(), DBErr::kNotEngineFile) << authority;
-        DBFileError info;
-        ASSERT_TRUE(DBFileError::Retrieve(e, info));
+        EXPECT_EQ(e.Code(), DBErr::kCertificate) << authority << ": " << Describe(e);
+        DBCertificateError info;
+        ASSERT_TRUE(DBCertificateError::Retrieve(e, info));
+        EXPECT_NE(info.certificate.GetSubject().ToUTF8().find("localhost"), std::string::npos);
         EXPECT_EQ(info.text.ToUTF8().find(kAdmin.GetPassword().ToUTF8()), std::string::npos);
+        EXPECT_TRUE(fingerprint.empty() || fingerprint == info.certificate.GetFingerprint());
+        fingerprint = info.certificate.GetFingerprint();
     }
+    ASSERT_EQ(fingerprint.size(), 64u);
+    DBHostAddress accepted = host->address;
+    accepted.rootCertificate = host->otherAuthority;
+    accepted.acceptedFingerprint = fingerprint;
+    DBSession t;
+    DBFileUserPtr v;
+    ASSERT_FALSE(t.OpenHostedFileUser(v, accepted, unistring::FromUTF8(name), kAdmin));
+    ASSERT_FALSE(t.CloseFileUser(v));
+    accepted.acceptedFingerprint[0] = fingerprint[0] == '0' ? '1' : '0';
+    EXPECT_EQ(t.OpenHostedFileUser(v, accepted, unistring::FromUTF8(name), kAdmin).Code(), DBErr::kCertificate)
+        << "another certificate than the accepted one";
 }
