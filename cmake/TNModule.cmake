@@ -30,10 +30,11 @@ function(tn_library name)
   target_compile_definitions(${name} PRIVATE TN_RESOURCE_DIR="${TN_RESOURCE_DIR}")
 endfunction()
 
-# tn_test(NAME SOURCES ... DEPS ...)
-# A GoogleTest program whose cases ctest lists one by one.
+# tn_test(NAME SOURCES ... DEPS ... [ENV ...] [PROPERTIES ...])
+# A GoogleTest program whose cases ctest lists one by one; PROPERTIES go to
+# every case (such as FIXTURES_REQUIRED).
 function(tn_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENV;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tn_test_support GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -46,7 +47,7 @@ function(tn_test name)
   if(A_ENV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${A_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${A_PROPERTIES})
 endfunction()
 
 # tn_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program.

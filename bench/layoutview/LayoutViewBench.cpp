@@ -15,6 +15,7 @@
 #include "DesignSurface/ScrollableViewStackManager.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"

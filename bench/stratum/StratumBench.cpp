@@ -1,9 +1,13 @@
 // The engine against the same queries run directly on SQLite, on a file of
 // 1,000,000 records of a 10-field table (generated once, kept in the build
-// folder). Prints the ratio engine / direct of each pair at the end.
+// folder), and the engine on a hosted copy of that file (on a throw-away
+// PostgreSQL server) against the same queries through libpq. Prints the
+// ratios engine / direct, hosted / direct libpq and hosted / local.
 
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBHostTransfer.h"
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
@@ -12,11 +16,14 @@
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,7 +85,7 @@ Layout Generate(int64_t records)
     l.name = l.fields[0];
     l.city = l.fields[1];
     l.amount = l.fields[5];
-    sqlite3* db = u->GetFile().Handle();
+    sqlite3* db = DBLocalFileHandle(u->GetFile());
     std::string cols;
     for (uint64_t f : l.fields)
         cols += ", " + DBSchema::ColumnName(f);
@@ -184,10 +191,10 @@ sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
     return st;
 }
 
-void EngineFind(benchmark::State& state, uint64_t field, const char16_t* criterion)
+// A find through the engine, on the local file or the hosted copy.
+void FindIn(benchmark::State& state, DBFileUser& user, uint64_t field, const char16_t* criterion)
 {
-    Engine& e = TheEngine();
-    DBTableProxy p(*e.user, Big().alias);
+    DBTableProxy p(user, Big().alias);
     for (auto _ : state) {
         DBRequestCursor r;
         r.AddRequest().Add(field, criterion);
@@ -211,15 +218,20 @@ void DirectFind(benchmark::State& state, uint64_t field, const std::string& valu
     sqlite3_close(db);
 }
 
+void EngineFind(benchmark::State& state, uint64_t field, const char16_t* criterion)
+{
+    FindIn(state, *TheEngine().user, field, criterion);
+}
+
 void BM_FindIndexed_Engine(benchmark::State& s) { EngineFind(s, Big().name, u"==Name4242"); }
 void BM_FindIndexed_Direct(benchmark::State& s) { DirectFind(s, Big().name, "Name4242"); }
 void BM_FindUnindexed_Engine(benchmark::State& s) { EngineFind(s, Big().city, u"==City42"); }
 void BM_FindUnindexed_Direct(benchmark::State& s) { DirectFind(s, Big().city, "City42"); }
 
-void BM_SortTwoLevels_Engine(benchmark::State& state)
+// A sort of every record through the engine, on either file.
+void SortIn(benchmark::State& state, DBFileUser& user)
 {
-    Engine& e = TheEngine();
-    DBTableProxy p(*e.user, Big().alias);
+    DBTableProxy p(user, Big().alias);
     DBSortSpec spec;
     spec.AddEntry({ Big().name, DBSortSpec::kAscending });
     spec.AddEntry({ Big().amount, DBSortSpec::kDescending });
@@ -233,6 +245,8 @@ void BM_SortTwoLevels_Engine(benchmark::State& state)
     }
 }
 
+void BM_SortTwoLevels_Engine(benchmark::State& state) { SortIn(state, *TheEngine().user); }
+
 void BM_SortTwoLevels_Direct(benchmark::State& state)
 {
     sqlite3* db = OpenDirect(CachePath(kRecords));
@@ -243,6 +257,96 @@ void BM_SortTwoLevels_Direct(benchmark::State& state)
         benchmark::DoNotOptimize(Collect(st, {}));
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// The hosted copy of the big file: a server of its own for the run, the
+// copy uploaded once, and a direct libpq connection beside the engine's.
+struct Hosted {
+    std::string state = std::string(STRATUM_BENCH_DIR) + "/pgserver.state";
+    DBHostAddress address;
+    DBSession session;
+    DBFileUserPtr user;
+    PGconn* direct = nullptr;
+
+    Hosted()
+    {
+        Big();
+        if (std::system((std::string(STRATUM_PGSERVER) + " start " + state + " >&2").c_str()) != 0) {
+            std::fprintf(stderr, "cannot start the server\n");
+            std::exit(1);
+        }
+        std::atexit([] { std::system((std::string(STRATUM_PGSERVER) + " stop " + std::string(STRATUM_BENCH_DIR)
+                             + "/pgserver.state").c_str()); });
+        std::ifstream in(state);
+        std::string line, port;
+        while (std::getline(in, line)) {
+            if (line.starts_with("PGSOCK="))
+                address.host = line.substr(7);
+            if (line.starts_with("PGPORT="))
+                port = line.substr(7);
+        }
+        address.port = uint16_t(std::atoi(port.c_str()));
+        address.sslMode = "disable";
+        std::fprintf(stderr, "uploading the big file ...\n");
+        DBAuthenticationInfo admin(u"postgres", u""), account(u"Admin", u"bench");
+        if (DBHostTransfer::Upload(CachePath(kRecords), address, admin, "bench", account)
+            || session.OpenHostedFileUser(user, address, u"bench", account)) {
+            std::fprintf(stderr, "cannot host the big file\n");
+            std::exit(1);
+        }
+        const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+        const char* values[] = { address.host.c_str(), port.c_str(), "bench", "postgres", nullptr };
+        direct = PQconnectdbParams(keys, values, 0);
+    }
+};
+
+Hosted& TheHost()
+{
+    static Hosted h;
+    return h;
+}
+
+void HostedFind(benchmark::State& state, uint64_t field, const char16_t* criterion)
+{
+    FindIn(state, *TheHost().user, field, criterion);
+}
+
+// Runs a query through libpq, keeping the record ids.
+size_t PsqlCollect(PGconn* conn, const std::string& sql, const std::string& value)
+{
+    const char* params[] = { value.c_str() };
+    PGresult* r = PQexecParams(conn, sql.c_str(), value.empty() ? 0 : 1, nullptr, params, nullptr, nullptr, 0);
+    std::vector<int64_t> rids;
+    for (int i = 0; i < PQntuples(r); ++i)
+        rids.push_back(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10));
+    PQclear(r);
+    return rids.size();
+}
+
+void PsqlFind(benchmark::State& state, uint64_t field, const std::string& value)
+{
+    Hosted& h = TheHost();
+    std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " WHERE " + DBSchema::ColumnName(field)
+        + " = $1 COLLATE tn_icu ORDER BY rid";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PsqlCollect(h.direct, sql, value));
+}
+
+void BM_FindIndexed_Hosted(benchmark::State& s) { HostedFind(s, Big().name, u"==Name4242"); }
+void BM_FindIndexed_Psql(benchmark::State& s) { PsqlFind(s, Big().name, "Name4242"); }
+void BM_FindUnindexed_Hosted(benchmark::State& s) { HostedFind(s, Big().city, u"==City42"); }
+void BM_FindUnindexed_Psql(benchmark::State& s) { PsqlFind(s, Big().city, "City42"); }
+
+void BM_SortTwoLevels_Hosted(benchmark::State& state) { SortIn(state, *TheHost().user); }
+
+void BM_SortTwoLevels_Psql(benchmark::State& state)
+{
+    Hosted& h = TheHost();
+    std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " t ORDER BY t."
+        + DBSchema::ColumnName(Big().name) + " COLLATE tn_icu ASC NULLS FIRST, t." + DBSchema::ColumnName(Big().amount)
+        + " DESC NULLS LAST, t.rid";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PsqlCollect(h.direct, sql, {}));
 }
 
 // Opening the file and reading every field of the first 50 records. The
@@ -318,6 +422,12 @@ BENCHMARK(BM_Open50_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repo
 BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindIndexed_Hosted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindIndexed_Psql)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindUnindexed_Hosted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindUnindexed_Psql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTwoLevels_Hosted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortTwoLevels_Psql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }
 
@@ -326,21 +436,27 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The median of repeated cases, else the single run.
+    auto find = [&](const char* pair, const std::string& suffix) {
+        std::string base = std::string("BM_") + pair + suffix;
+        for (const std::string& name : { base + "/repeats:5_median", base, base + "/iterations:3" }) {
+            auto it = reporter.times.find(name);
+            if (it != reporter.times.end())
+                return it->second;
+        }
+        return 0.0;
+    };
     std::printf("\nengine / direct SQLite (goal: at most 1.5)\n");
     for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels", "Open50", "Open50Small" }) {
-        // The median of repeated cases, else the single run.
-        auto find = [&](const std::string& suffix) {
-            std::string base = std::string("BM_") + pair + suffix;
-            for (const std::string& name : { base + "/repeats:5_median", base, base + "/iterations:3" }) {
-                auto it = reporter.times.find(name);
-                if (it != reporter.times.end())
-                    return it->second;
-            }
-            return 0.0;
-        };
-        double e = find("_Engine"), d = find("_Direct");
+        double e = find(pair, "_Engine"), d = find(pair, "_Direct");
         if (e > 0 && d > 0)
             std::printf("  %-14s %6.2f\n", pair, e / d);
+    }
+    std::printf("\nhosted engine / the same query through libpq (goal: at most 1.5), and hosted / local\n");
+    for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" }) {
+        double h = find(pair, "_Hosted"), q = find(pair, "_Psql"), l = find(pair, "_Engine");
+        if (h > 0 && q > 0)
+            std::printf("  %-14s %6.2f   %6.2f\n", pair, h / q, l > 0 ? h / l : 0.0);
     }
     auto big = reporter.times.find("BM_Open50_Engine/repeats:5_median");
     auto small = reporter.times.find("BM_Open50Small_Engine/repeats:5_median");

@@ -43,7 +43,7 @@ uint32_t DBCatalogCommon::GetModCount() const
 DBError DBCatalogCommon::Changed()
 {
     sql::Stmt st(m_file->Handle(), "INSERT INTO catalog(cat, modcount) VALUES(?1, 1) "
-                                   "ON CONFLICT(cat) DO UPDATE SET modcount = modcount + 1");
+                                   "ON CONFLICT(cat) DO UPDATE SET modcount = catalog.modcount + 1");
     st.bindBlob(1, m_key.Bytes());
     int rc = st.exec();
     return rc == SQLITE_DONE ? DBError() : DBError(SqlError(rc));
@@ -237,7 +237,7 @@ DBError DBCatalog::CreateMember(const unistring& name, HBAbstractKey& out, uint3
     if (name.size() > size_t(GetMaxNameLen()))
         return DBError(DBErr::kNameInvalid);
     sql::Stmt next(GetFile().Handle(), "INSERT INTO catalog(cat, nextkey) VALUES(?1, 2) "
-                                       "ON CONFLICT(cat) DO UPDATE SET nextkey = nextkey + 1 RETURNING nextkey - 1");
+                                       "ON CONFLICT(cat) DO UPDATE SET nextkey = catalog.nextkey + 1 RETURNING nextkey - 1");
     next.bindBlob(1, GetCatalogKey().Bytes());
     if (next.step() != SQLITE_ROW)
         return DBError(DBErr::kDiskIO);
@@ -291,7 +291,7 @@ DBError DBCatalog::SetMemberName(const HBAbstractKey& member, const unistring& n
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue())).bind(3, name.ToUTF8());
     if (int rc = st.exec(); rc != SQLITE_DONE)
         return DBError(SqlError(rc));
-    if (sqlite3_changes(GetFile().Handle()) == 0)
+    if (GetFile().Handle()->Changes() == 0)
         return DBError(DBErr::kMemberMissing);
     return Changed();
 }

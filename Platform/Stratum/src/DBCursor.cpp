@@ -92,22 +92,20 @@ void DBCursor::ReadCells(sql::Stmt& st) const
     m_cells.clear();
     m_cachedRids.reserve(size_t(kPrefetch));
     m_cells.reserve(size_t(kPrefetch) * m_columns.size());
-    sqlite3_stmt* raw = st.raw();
     while (st.step() == SQLITE_ROW) {
         m_cachedRids.push_back(uint64_t(st.i64(0)));
         for (size_t c = 0; c < m_columns.size(); ++c) {
             Cell& cell = m_cells.emplace_back();
             int col = int(c + 1);
-            cell.null = sqlite3_column_type(raw, col) == SQLITE_NULL;
+            cell.null = st.isNull(col);
             if (cell.null)
                 continue;
             if (m_columns[c].type == DBDataType::kText)
-                cell.utf8.assign(reinterpret_cast<const char*>(sqlite3_column_text(raw, col)),
-                    size_t(sqlite3_column_bytes(raw, col)));
+                cell.utf8.assign(st.textView(col));
             else if (m_columns[c].type == DBDataType::kDate)
-                cell.number = double(sqlite3_column_int64(raw, col));
+                cell.number = double(st.i64(col));
             else
-                cell.number = sqlite3_column_double(raw, col);
+                cell.number = st.dbl(col);
         }
     }
 }

@@ -7,9 +7,9 @@
 
 #include "Collation.h"
 #include "CollatorVersion.h"
+#include "HostedFile.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
-#include "Stratum/HBAbstractKey.h"
 
 namespace Vireo {
 
@@ -46,9 +46,12 @@ const HBAbstractKey& KioskKey()
 
 }
 
-DBFile::DBFile(std::unique_ptr<HBFile> file)
-    : m_file(std::move(file)), m_statements(std::make_unique<sql::StmtCache>(m_file->GetHandle()))
+DBFile::DBFile(std::unique_ptr<HBFile> file, std::string identity)
+    : m_file(std::move(file)), m_statements(std::make_unique<sql::StmtCache>(m_file->GetHandle())),
+      m_identity(std::move(identity))
 {
+    if (!m_identity.empty())
+        return;
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
     m_identity = (ec ? m_file->GetPath() : canon).string();
@@ -83,8 +86,67 @@ DBFile::~DBFile()
 
 DBError DBFile::Prepare()
 {
-    RegisterCollations(Handle());
-    return CheckCollatorVersion(*m_file);
+    if (sqlite3* db = Handle()->Sqlite()) {
+        RegisterCollations(db);
+        return CheckCollatorVersion(*m_file);
+    }
+    if (sql::Exec(Handle(), "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rowid " + Handle()->TypeName("ROWID")
+            + ", rid bigint NOT NULL); LISTEN tn_changes") != SQLITE_OK)
+        return DBError(DBErr::kDiskIO);
+    return {};
+}
+
+DBError DBFile::OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
+    RefCountedObjPtr<DBFile>& out)
+{
+    DBAuthenticationInfo login(unistring::FromUTF8(hosted::RoleName(name, info.GetAccountName())), info.GetPassword());
+    return OpenHostedAs(host, name, login, out);
+}
+
+DBError DBFile::OpenHostedAs(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& login,
+    RefCountedObjPtr<DBFile>& out)
+{
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = hosted::Connect(host, name, login.GetAccountName().ToUTF8(), login.GetPassword(), conn))
+        return e;
+    // Full-access accounts act as the file's owner, so what they make is
+    // the file's; the others have the grants of their privilege set.
+    conn->Exec("SET ROLE " + hosted::Quoted(conn->Raw(), name));
+    auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
+    int16_t version = 0;
+    if (DBError e = hb->Attach(std::move(conn), &version))
+        return e;
+    if (version <= HBFile::kLastOldVersion)
+        return DBFileError::Make(DBErr::kNeedsConversion,
+            DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(name)));
+    std::string identity = "host:" + host.host + ":" + std::to_string(host.port) + "/" + name;
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), identity));
+    if (DBError e = f->Prepare())
+        return e;
+    out = f;
+    return {};
+}
+
+DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
+    const std::string& name, const unistring& account, const unistring& password)
+{
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = hosted::Begin(host, administrator, name, account, password, conn))
+        return e;
+    sql::PgConnection* raw = conn.get();
+    auto hb = std::make_unique<HBFile>(std::filesystem::path(name + ".tnp12"));
+    DBError e = hb->AttachNew(std::move(conn));
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), "new"));
+    if (!e)
+        e = f->Prepare();
+    if (!e)
+        e = DBUserAccountCatalog::CreateStandardSets(*f);
+    if (!e)
+        e = DBUserAccountCatalog(*f).CreateAccount(account, password, KIndex);
+    if (!e)
+        e = hosted::GrantPrivilegeSets(*raw, name, hosted::PrivilegeSets(*f));
+    sql::Exec(raw, e ? "ROLLBACK" : "COMMIT");
+    return e;
 }
 
 DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)
@@ -156,7 +218,7 @@ DBError DBFile::EndSavepoint(bool commit)
 uint64_t DBFile::NextSerial(const std::string& counter)
 {
     sql::Stmt st(Handle(),
-        "INSERT INTO counter(name, next) VALUES(?1, 2) ON CONFLICT(name) DO UPDATE SET next = next + 1 RETURNING next - 1");
+        "INSERT INTO counter(name, next) VALUES(?1, 2) ON CONFLICT(name) DO UPDATE SET next = counter.next + 1 RETURNING next - 1");
     st.bind(1, counter);
     if (st.step() != SQLITE_ROW)
         return 0;

@@ -1,5 +1,7 @@
 #include "Stratum/DBLockMgr.h"
 
+#include "HostedFile.h"
+#include "Sql.h"
 #include "Stratum/DBFileUser.h"
 
 namespace Vireo {
@@ -14,6 +16,16 @@ DBError Conflict(const std::u16string& name)
     info.count = 1;
     return DBLockError::Make(DBErr::kLocked, std::move(info));
 }
+
+// The file's name on its host (its role names start with it).
+std::string HostedName(const DBFile& file) { return file.GetPath().stem().string(); }
+
+// Another client of the host holding the record: its account's name.
+DBError HostConflict(const DBFileUser& user, uint64_t table, uint64_t record)
+{
+    unistring holder = hosted::Holder(user.GetFile().Handle(), HostedName(user.GetFile()), table, record);
+    return Conflict(holder.str());
+}
 }
 
 DBError DBLockMgr::Lock(const DBFileUser& user, uint64_t table, uint64_t record)
@@ -27,6 +39,8 @@ DBError DBLockMgr::Lock(const DBFileUser& user, uint64_t table, uint64_t record)
         ++it->second.count;
         return {};
     }
+    if (user.GetFile().IsHosted() && !hosted::TryLock(user.GetFile().Handle(), table, record))
+        return HostConflict(user, table, record);
     m_locks.emplace(key, Holder { &user, user.GetAccountName().str(), 1 });
     return {};
 }
@@ -35,8 +49,11 @@ void DBLockMgr::Unlock(const DBFileUser& user, uint64_t table, uint64_t record)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_locks.find(Key { user.GetFile().GetIdentity(), table, record });
-    if (it != m_locks.end() && it->second.user == &user && --it->second.count == 0)
+    if (it != m_locks.end() && it->second.user == &user && --it->second.count == 0) {
         m_locks.erase(it);
+        if (user.GetFile().IsHosted())
+            hosted::Unlock(user.GetFile().Handle(), table, record);
+    }
 }
 
 DBError DBLockMgr::Check(const DBFileUser& user, uint64_t table, uint64_t record) const
@@ -45,6 +62,9 @@ DBError DBLockMgr::Check(const DBFileUser& user, uint64_t table, uint64_t record
     auto it = m_locks.find(Key { user.GetFile().GetIdentity(), table, record });
     if (it != m_locks.end() && it->second.user != &user)
         return Conflict(it->second.name);
+    if (it == m_locks.end() && user.GetFile().IsHosted()
+        && !hosted::Holder(user.GetFile().Handle(), HostedName(user.GetFile()), table, record).empty())
+        return HostConflict(user, table, record);
     return {};
 }
 
@@ -53,6 +73,8 @@ void DBLockMgr::UnlockAll(const DBFileUser& user)
     std::lock_guard lock(m_mutex);
     for (auto it = m_locks.begin(); it != m_locks.end();)
         it = it->second.user == &user ? m_locks.erase(it) : std::next(it);
+    if (user.GetFile().IsHosted())
+        hosted::UnlockAll(user.GetFile().Handle());
 }
 
 }

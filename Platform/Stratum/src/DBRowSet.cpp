@@ -18,6 +18,13 @@ DBError SqlFail(int rc)
 
 std::string Table(const DBTableProxy& p) { return sql::Ident(DBSchema::TableName(p.GetTable())); }
 
+// The rows of large sets, numbered by rowid in insertion order.
+std::string RowsTable(sql::Connection* db)
+{
+    return "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rowid " + db->TypeName("ROWID") + ", rid " + db->TypeName("INTEGER")
+        + " NOT NULL)";
+}
+
 const char* kOps[] = { "=", "=", "<>", "<", "<=", ">", ">=" };
 const char* kReversed[] = { "=", "=", "<>", ">", ">=", "<", "<=" };
 
@@ -36,38 +43,38 @@ void DBRowSet::FreeRows()
     }
     if (!m_materialized || m_size == 0)
         return;
-    sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), "DELETE FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2");
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), "DELETE FROM tn_rows WHERE rowid BETWEEN ?1 AND ?2");
     st.bind(1, m_base).bind(2, m_base + m_size - 1).exec();
 }
 
 std::string DBRowSet::RidSource() const
 {
-    return m_materialized ? "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN " + std::to_string(m_base) + " AND "
+    return m_materialized ? "SELECT rid FROM tn_rows WHERE rowid BETWEEN " + std::to_string(m_base) + " AND "
             + std::to_string(m_base + m_size - 1)
                           : "SELECT rid FROM " + Table(m_proxy);
 }
 
 DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam>& params)
 {
-    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     // One table for every set of the connection; a set's rows are inserted
     // in one statement, so their row ids are consecutive.
-    std::string insert = sql::Cat("INSERT INTO temp.tn_rows(rid) ", selectRids);
+    std::string insert = sql::Cat("INSERT INTO tn_rows(rid) ", selectRids);
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), insert);
     if (!st.ok()) {
         // Made on first use (again after a rollback took it away).
-        if (sql::Exec(db, "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rid INTEGER NOT NULL)") != SQLITE_OK)
+        if (sql::Exec(db, RowsTable(db)) != SQLITE_OK)
             return DBError(DBErr::kDiskIO);
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(), insert);
         if (!st.ok())
             return SqlFail(st.prepareCode());
     }
-    findsql::Bind(st.raw(), params);
+    findsql::Bind(st, params);
     int rc = st.exec();
     if (rc != SQLITE_DONE)
         return SqlFail(rc);
-    int64_t added = sqlite3_changes64(db);
-    int64_t last = sqlite3_last_insert_rowid(db);
+    int64_t added = db->Changes();
+    int64_t last = db->LastInsertId();
     FreeRows();
     m_materialized = true;
     m_size = added;
@@ -80,10 +87,10 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
 DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
 {
     DBFile& file = m_proxy.GetFileUser().GetFile();
-    const std::string insert = "INSERT INTO temp.tn_rows(rid) VALUES(?1)";
+    const std::string insert = "INSERT INTO tn_rows(rid) VALUES(?1)";
     sql::Stmt st(file.Statements(), insert);
     if (!st.ok()) {
-        if (sql::Exec(file.Handle(), "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rid INTEGER NOT NULL)") != SQLITE_OK)
+        if (sql::Exec(file.Handle(), RowsTable(file.Handle())) != SQLITE_OK)
             return DBError(DBErr::kDiskIO);
         st = sql::Stmt(file.Statements(), insert);
     }
@@ -94,7 +101,7 @@ DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
         if (int rc = st.exec(); rc != SQLITE_DONE)
             return SqlFail(rc);
         if (!first)
-            first = sqlite3_last_insert_rowid(file.Handle());
+            first = file.Handle()->LastInsertId();
     }
     return {};
 }
@@ -105,7 +112,7 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
     sql::Stmt st(file.Statements(), selectRids);
     if (!st.ok())
         return SqlFail(st.prepareCode());
-    findsql::Bind(st.raw(), params);
+    findsql::Bind(st, params);
     std::vector<uint64_t> rids;
     int64_t first = 0, count = 0;
     int rc;
@@ -232,7 +239,7 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
     DBTableProxy proxy(from.GetFileUser(), target);
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
-    std::string cond = "1";
+    std::string cond = "1 = 1";
     std::vector<SqlParam> params { int64_t(rid) };
     for (const auto& p : rel.predicates) {
         if (p.op == DBRelationPredicate::kAll)
@@ -267,7 +274,7 @@ int64_t DBRowSet::GetRowCount() const
     if (m_materialized)
         return m_size;
     // Every record of the table: counted again after any write to the file.
-    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     int64_t stamp = sql::ChangeStamp(db);
     if (!m_count || m_countStamp != stamp) {
         sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy));
@@ -301,7 +308,7 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
         if (from >= m_size)
             return {};
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
-            "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+            "SELECT rid FROM tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
         st.bind(1, m_base + from).bind(2, m_base + std::min(m_size, from + count) - 1);
     } else if (from == m_lastIndex + 1 && m_lastIndex >= 0) {
         // Reading on from the last row: seek by record id, not by offset.
@@ -339,9 +346,9 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
         auto it = std::find(m_inMemory.begin(), m_inMemory.end(), rid);
         return it == m_inMemory.end() ? -1 : int64_t(it - m_inMemory.begin());
     }
-    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     if (m_materialized) {
-        sql::Stmt st(db, "SELECT rowid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid = ?1 LIMIT 1");
+        sql::Stmt st(db, "SELECT rowid FROM tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid = ?1 LIMIT 1");
         st.bind(1, int64_t(rid)).bind(2, m_base).bind(3, m_base + m_size - 1);
         return st.step() == SQLITE_ROW ? st.i64(0) - m_base : -1;
     }
@@ -361,7 +368,7 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
 
 bool DBRowSet::RefreshMarks() const
 {
-    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     const int64_t stamp = sql::ChangeStamp(db);
     if (m_marksStamp == stamp)
         return true;
@@ -407,7 +414,7 @@ DBError DBRowSet::Omit(uint64_t rid)
         return {};
     }
     // Copied without the record, so positions stay consecutive.
-    std::string source = m_materialized ? "SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid"
+    std::string source = m_materialized ? "SELECT rid FROM tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid"
                                         : "SELECT rid FROM " + Table(m_proxy) + " WHERE rid <> ?1 ORDER BY rid";
     std::vector<SqlParam> params(m_materialized ? 3 : 1);
     params[0] = int64_t(rid);
@@ -445,13 +452,13 @@ DBError DBRowSet::AddRecord(uint64_t rid)
     }
     // The set's rows must stay one run of tn_rows: when another set's rows
     // follow, the run is copied to the end first.
-    sqlite3* db = m_proxy.GetFileUser().GetFile().Handle();
-    sql::Stmt last(db, "SELECT max(rowid) FROM temp.tn_rows");
+    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Stmt last(db, "SELECT max(rowid) FROM tn_rows");
     if (last.step() != SQLITE_ROW)
         return DBError(DBErr::kDiskIO);
     if (m_size && last.i64(0) != m_base + m_size - 1) {
         std::vector<SqlParam> params { m_base, m_base + m_size - 1 };
-        if (DBError e = Fill("SELECT rid FROM temp.tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid", params))
+        if (DBError e = Fill("SELECT rid FROM tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid", params))
             return e;
     }
     int64_t at = 0;

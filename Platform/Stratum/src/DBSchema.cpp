@@ -113,7 +113,10 @@ DBError DBSchema::CreateTable(const unistring& name, uint64_t& table, uint64_t* 
             return e;
         table = key.GetSerialKeyValue();
         int rc = sql::Exec(m_file->Handle(), "CREATE TABLE " + sql::Ident(TableName(table))
-                + "(rid INTEGER PRIMARY KEY, modcount INTEGER NOT NULL DEFAULT 0)");
+                + "(rid " + m_file->Handle()->TypeName("ROWID") + ", modcount " + m_file->Handle()->TypeName("INTEGER")
+                + " NOT NULL DEFAULT 0)");
+        if (rc == SQLITE_OK)
+            rc = m_file->Handle()->TableCreated(sql::Ident(TableName(table)));
         if (rc != SQLITE_OK)
             return SqlFail(rc);
         uint64_t a = 0;
@@ -199,7 +202,7 @@ DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFie
         if (HasColumn(def)) {
             for (int16_t r = 1; r <= def.repetitions; ++r) {
                 int rc = sql::Exec(m_file->Handle(), "ALTER TABLE " + sql::Ident(TableName(table)) + " ADD COLUMN "
-                        + sql::Ident(ColumnName(field, r)) + " " + ColumnType(def.dataType));
+                        + sql::Ident(ColumnName(field, r)) + " " + m_file->Handle()->TypeName(ColumnType(def.dataType)));
                 if (rc != SQLITE_OK)
                     return SqlFail(rc);
             }

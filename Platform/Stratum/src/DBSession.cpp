@@ -1,9 +1,13 @@
 #include "Stratum/DBSession.h"
 
+#include "HostedFile.h"
+#include "Sql.h"
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 
@@ -125,17 +129,28 @@ DBError DBSession::OpenFileUser(DBFileUserPtr& out, const std::vector<std::files
             DBFileError(DBErr::kFileMissing, paths.empty() ? unistring() : unistring::FromUTF8(paths[0].string())));
     const std::filesystem::path& path = *it;
     auto canon = std::filesystem::weakly_canonical(path, ec).string();
-    {
-        MutexLocker lock(m_mutex);
-        for (const auto& u : m_fileUsers)
-            if (u->GetFile().GetIdentity() == canon) {
-                out = u;
-                return {};
-            }
+    if (DBFileUserPtr open = FindByIdentity(canon)) {
+        out = open;
+        return {};
     }
     RefCountedObjPtr<DBFile> file;
     if (DBError e = DBFile::Open(path, (flags & HBFile::kReadOnly) ? HBFile::kReadOnly : HBFile::kReadWrite, file))
         return e;
+    return Adopt(file, path, info, out);
+}
+
+DBFileUserPtr DBSession::FindByIdentity(const std::string& identity) const
+{
+    MutexLocker lock(m_mutex);
+    for (const auto& u : m_fileUsers)
+        if (u->GetFile().GetIdentity() == identity)
+            return u;
+    return {};
+}
+
+DBError DBSession::Adopt(RefCountedObjPtr<DBFile> file, const std::filesystem::path& path,
+    const DBAuthenticationInfo& info, DBFileUserPtr& out)
+{
     DBFileUserPtr user;
     if (DBError e = CreateFileUserObject(file.get(), &file->GetHBFile(), user))
         return e;
@@ -151,6 +166,45 @@ DBError DBSession::OpenFileUser(DBFileUserPtr& out, const std::vector<std::files
     }
     out = user;
     return {};
+}
+
+DBError DBSession::OpenHostedFileUser(DBFileUserPtr& out, const DBHostAddress& host, const unistring& name,
+    const DBAuthenticationInfo& info)
+{
+    const std::string file = name.ToUTF8();
+    if (DBFileUserPtr open = FindByIdentity("host:" + host.host + ":" + std::to_string(host.port) + "/" + file)) {
+        out = open;
+        return {};
+    }
+    DBAuthenticationInfo given = info.IsEmpty() ? m_defaultInfo : info;
+    RefCountedObjPtr<DBFile> f;
+    if (DBError e = DBFile::OpenHosted(host, file, given, f))
+        return e;
+    DBFileUserPtr user;
+    if (DBError e = Adopt(f, f->GetPath(), given, user))
+        return e;
+    RefCountedObjPtr<DBHostConnection> connection(new DBHostConnection);
+    connection->hostName = unistring::FromUTF8(host.host);
+    user->SetHostConnection(connection);
+    out = user;
+    return {};
+}
+
+DBError DBSession::GetRemoteFileList(const DBHostAddress& host, const DBAuthenticationInfo& info,
+    std::vector<unistring>& files)
+{
+    files.clear();
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = hosted::Connect(host, "postgres", info.GetAccountName().ToUTF8(), info.GetPassword(), conn))
+        return e;
+    sql::Stmt st(conn.get(), "SELECT datname FROM pg_database WHERE NOT datistemplate"
+                             " AND shobj_description(oid, 'pg_database') = ?1"
+                             " AND has_database_privilege(datname, 'CONNECT') ORDER BY datname");
+    st.bind(1, std::string_view(hosted::kMark));
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        files.push_back(unistring::FromUTF8(st.textView(0)));
+    return rc == SQLITE_DONE ? DBError() : DBError(DBErr::kDiskIO);
 }
 
 DBError DBSession::CreateFileUser(DBFileUserPtr& out, const std::filesystem::path& path, const DBAuthenticationInfo& info)
@@ -291,5 +345,40 @@ size_t DBSession::GetQueuedFunctionCount() const
 }
 
 DBError DBSession::CheckFilesAndAuthentication(double) { return {}; }
+
+void DBSession::ProcessHostChanges()
+{
+    std::vector<DBFileUserPtr> users;
+    GetFileUserListCopy(users);
+    for (const auto& u : users) {
+        if (!u->GetFile().IsHosted())
+            continue;
+        sql::Connection* conn = u->GetFile().Handle();
+        std::vector<std::pair<std::string, int64_t>> changes;
+        bool changed = conn->TakeChanges(changes);
+        DBHostConnection* host = u->GetHostConnection();
+        if (conn->IsLost() && host && host->connected) {
+            host->connected = false;
+            DBHostPackage package;
+            package.sender = host->hostName;
+            std::string why = conn->LostMessage();
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                why.pop_back();
+            package.message = unistring::FromUTF8(why);
+            u->OnDisconnect(DBFileUser::kConnectionLost, package);
+        }
+        if (!changed)
+            continue;
+        std::map<uint64_t, std::vector<uint64_t>> byTable;
+        for (const auto& [table, rid] : changes)
+            if (table.size() > 1 && table[0] == 'r')
+                byTable[std::strtoull(table.c_str() + 1, nullptr, 10)].push_back(uint64_t(rid));
+        for (auto& [table, rids] : byTable) {
+            std::sort(rids.begin(), rids.end());
+            rids.erase(std::unique(rids.begin(), rids.end()), rids.end());
+            u->OnRecordsChanged(table, rids);
+        }
+    }
+}
 
 }

@@ -105,7 +105,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid)
     sql::Stmt st(file.Handle(), "INSERT INTO " + sql::Ident(DBSchema::TableName(m_table)) + "(modcount) VALUES(0)");
     int rc = st.exec();
     DBError e = rc == SQLITE_DONE ? DBError() : SqlFail(rc);
-    uint64_t id = uint64_t(sqlite3_last_insert_rowid(file.Handle()));
+    uint64_t id = uint64_t(file.Handle()->LastInsertId());
     for (const auto& [f, def] : Fields()) {
         if (e)
             break;
@@ -170,7 +170,7 @@ DBError DBTableProxy::DeleteRecord(uint64_t rid)
     sql::Stmt st(file.Handle(), "DELETE FROM " + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid = ?");
     st.bind(1, int64_t(rid));
     int rc = st.exec();
-    bool gone = rc == SQLITE_DONE && sqlite3_changes(file.Handle()) == 1;
+    bool gone = rc == SQLITE_DONE && file.Handle()->Changes() == 1;
     if (gone) {
         sql::Stmt c(file.Handle(), "DELETE FROM container WHERE tbl = ? AND rid = ?");
         c.bind(1, int64_t(m_table)).bind(2, int64_t(rid));
@@ -188,7 +188,7 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
         return e;
     if (rep < 1 || rep > def.repetitions)
         return FieldError(DBErr::kFieldMissing, field, rep);
-    sqlite3* db = m_user->GetFile().Handle();
+    sql::Connection* db = m_user->GetFile().Handle();
     out = DBData();
     if (def.dataType == DBDataType::kContainer) {
         // Files written before streams kept their order read them by type.
@@ -213,7 +213,7 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
     int rc = st.step();
     if (rc != SQLITE_ROW)
         return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : SqlFail(rc);
-    out = ColumnValue(st.raw(), 0, def.dataType);
+    out = ColumnValue(st, 0, def.dataType);
     return {};
 }
 
@@ -230,44 +230,44 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
             + " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY 1");
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
-        out.push_back(ColumnValue(st.raw(), 0, def.dataType).GetAsText());
+        out.push_back(ColumnValue(st, 0, def.dataType).GetAsText());
     return rc == SQLITE_DONE ? DBError() : SqlFail(rc);
 }
 
-DBData DBTableProxy::ColumnValue(sqlite3_stmt* st, int c, DBDataType type)
+DBData DBTableProxy::ColumnValue(const sql::Stmt& st, int c, DBDataType type)
 {
-    if (sqlite3_column_type(st, c) == SQLITE_NULL)
+    if (st.isNull(c))
         return {};
     switch (type) {
-    case DBDataType::kText: {
-        const unsigned char* p = sqlite3_column_text(st, c);
-        return DBData::Text(unistring::FromUTF8(std::string_view(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c)))));
-    }
-    case DBDataType::kNumber: return DBData::Number(sqlite3_column_double(st, c));
-    case DBDataType::kDate: return DBData::Date(sqlite3_column_int64(st, c));
-    case DBDataType::kTime: return DBData::Time(sqlite3_column_double(st, c));
-    case DBDataType::kTimestamp: return DBData::Timestamp(sqlite3_column_double(st, c));
+    case DBDataType::kText: return DBData::Text(unistring::FromUTF8(st.textView(c)));
+    case DBDataType::kNumber: return DBData::Number(st.dbl(c));
+    case DBDataType::kDate: return DBData::Date(st.i64(c));
+    case DBDataType::kTime: return DBData::Time(st.dbl(c));
+    case DBDataType::kTimestamp: return DBData::Timestamp(st.dbl(c));
     case DBDataType::kContainer: break;
     }
     return {};
 }
 
-bool DBTableProxy::HasStreamOrder(sqlite3* db)
+bool DBTableProxy::HasStreamOrder(sql::Connection* db)
 {
+    // Hosted files are always made with the ordered streams.
+    if (!db->Sqlite())
+        return true;
     sql::Stmt st(db, "SELECT 1 FROM pragma_table_info('container') WHERE name = 'ord'");
     return st.step() == SQLITE_ROW;
 }
 
 DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, const DBFieldDefinition& def, const DBData& v)
 {
-    sqlite3* db = m_user->GetFile().Handle();
+    sql::Connection* db = m_user->GetFile().Handle();
     if (def.dataType == DBDataType::kContainer) {
         sql::Stmt del(db, "DELETE FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?");
         del.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
         if (int rc = del.exec(); rc != SQLITE_DONE)
             return SqlFail(rc);
         if (!HasStreamOrder(db))
-            if (int rc = sqlite3_exec(db, "ALTER TABLE container ADD COLUMN ord INTEGER NOT NULL DEFAULT 0", nullptr, nullptr, nullptr);
+            if (int rc = sql::Exec(db, "ALTER TABLE container ADD COLUMN ord INTEGER NOT NULL DEFAULT 0");
                 rc != SQLITE_OK)
                 return SqlFail(rc);
         sql::Stmt ins(db, "INSERT INTO container(tbl, rid, field, rep, stream, data, ord) VALUES(?, ?, ?, ?, ?, ?, ?)");
@@ -294,7 +294,7 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
         st.bind(2, int64_t(rid));
         if (int rc = st.exec(); rc != SQLITE_DONE)
             return SqlFail(rc);
-        if (sqlite3_changes(db) != 1)
+        if (db->Changes() != 1)
             return DBError(DBErr::kRecordMissing);
     }
     return {};

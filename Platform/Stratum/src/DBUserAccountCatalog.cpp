@@ -1,5 +1,6 @@
 #include "Stratum/DBUserAccountCatalog.h"
 
+#include "HostedFile.h"
 #include "Sql.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBFile.h"
@@ -68,7 +69,7 @@ DBError DBUserAccountCatalog::SetPassword(const unistring& name, const unistring
     st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
     if (st.exec() != SQLITE_DONE)
         return DBError(DBErr::kDiskIO);
-    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
 DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
@@ -77,7 +78,7 @@ DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
     st.bind(1, name.ToUTF8());
     if (st.exec() != SQLITE_DONE)
         return DBError(DBErr::kDiskIO);
-    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
 DBError DBUserAccountCatalog::SetActive(const unistring& name, bool active)
@@ -86,7 +87,7 @@ DBError DBUserAccountCatalog::SetActive(const unistring& name, bool active)
     st.bind(1, name.ToUTF8()).bind(2, int64_t(active));
     if (st.exec() != SQLITE_DONE)
         return DBError(DBErr::kDiskIO);
-    return sqlite3_changes(m_file->Handle()) ? DBError() : DBError(DBErr::kMemberMissing);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
 std::vector<unistring> DBUserAccountCatalog::GetAccountNames() const
@@ -106,10 +107,24 @@ bool DBUserAccountCatalog::GuestEnabled() const
 }
 
 DBError DBUserAccountCatalog::LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges,
-    unistring* accountName) const
+    unistring* accountName, bool checkPassword) const
 {
     unistring name = info.GetKind() == DBAuthenticationInfo::kGuest ? DBUserAccount::sGuestAccountName
                                                                      : info.GetAccountName();
+    if (m_file->IsHosted() && !checkPassword) {
+        // Only the account the connection logged in as.
+        sql::Stmt st(m_file->Handle(),
+            "SELECT privset, active, must_change, name FROM account WHERE name = ?1 AND session_user = ?2");
+        st.bind(1, name.ToUTF8()).bind(2, hosted::RoleName(m_file->GetPath().stem().string(), name));
+        if (st.step() != SQLITE_ROW || !st.i64(1))
+            return DBError(DBErr::kLoginInvalid);
+        if (st.i64(2))
+            return DBError(DBErr::kPasswordMustChange);
+        privileges = HBAbstractKey::Serial(uint64_t(st.i64(0)));
+        if (accountName)
+            *accountName = unistring::FromUTF8(st.text(3));
+        return {};
+    }
     sql::Stmt st(m_file->Handle(), "SELECT salt, hash, rounds, privset, active, must_change, name FROM account WHERE name = ?");
     st.bind(1, name.ToUTF8());
     bool found = st.step() == SQLITE_ROW;

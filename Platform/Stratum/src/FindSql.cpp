@@ -178,7 +178,7 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
                                              : "tn_words(" + col + ", " + Param(params, word.ToUTF8()) + ")";
         out += out.empty() ? term : " AND " + term;
     }
-    sql = out.empty() ? "1" : "(" + out + ")";
+    sql = out.empty() ? "1 = 1" : "(" + out + ")";
     return {};
 }
 
@@ -196,7 +196,7 @@ DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request
             return e;
         out += out.empty() ? one : " AND " + one;
     }
-    sql = out.empty() ? "1" : "(" + out + ")";
+    sql = out.empty() ? "1 = 1" : "(" + out + ")";
     return {};
 }
 
@@ -211,7 +211,7 @@ DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests
         std::string& target = r.omit ? omits : finds;
         target += target.empty() ? one : " OR " + one;
     }
-    sql = sql::Cat("(", finds.empty() ? std::string("1") : finds, ")");
+    sql = sql::Cat("(", finds.empty() ? std::string("1 = 1") : finds, ")");
     if (!omits.empty())
         sql += " AND NOT (" + omits + ")";
     return {};
@@ -238,24 +238,23 @@ DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::st
             out += term + ", " + col + coll + ", ";
             continue;
         }
-        out += col + coll + (e.order == DBSortSpec::kDescending ? " DESC" : " ASC") + ", ";
+        // Empty values sort first, as SQLite orders them by default.
+        out += col + coll + (e.order == DBSortSpec::kDescending ? " DESC NULLS LAST" : " ASC NULLS FIRST") + ", ";
     }
     sql = out + alias + ".rid";
     return {};
 }
 
-void Bind(sqlite3_stmt* st, const std::vector<SqlParam>& params, int first)
+void Bind(sql::Stmt& st, const std::vector<SqlParam>& params, int first)
 {
     for (size_t i = 0; i < params.size(); ++i) {
         int n = first + int(i);
         if (auto* v = std::get_if<int64_t>(&params[i]))
-            sqlite3_bind_int64(st, n, *v);
+            st.bind(n, *v);
         else if (auto* d = std::get_if<double>(&params[i]))
-            sqlite3_bind_double(st, n, *d);
-        else {
-            const auto& s = std::get<std::string>(params[i]);
-            sqlite3_bind_text(st, n, s.data(), int(s.size()), SQLITE_TRANSIENT);
-        }
+            st.bind(n, *d);
+        else
+            st.bind(n, std::string_view(std::get<std::string>(params[i])));
     }
 }
 

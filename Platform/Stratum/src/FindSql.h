@@ -8,14 +8,14 @@
 #include "Stratum/DBSortSpec.h"
 #include "Stratum/DBTableProxy.h"
 
-#include <sqlite3.h>
+#include "Sql.h"
 
 #include <string>
 #include <vector>
 
 namespace Vireo::findsql {
 
-// The condition of one request (all its criteria); "1" for none.
+// The condition of one request (all its criteria); "1 = 1" for none.
 DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request, std::string& sql,
     std::vector<SqlParam>& params);
 // Condition of a whole find: matched by a find request and by no omit.
@@ -25,6 +25,6 @@ DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests
 DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::string& tableAlias, std::string& sql,
     std::vector<SqlParam>& params);
 
-void Bind(sqlite3_stmt* st, const std::vector<SqlParam>& params, int first = 1);
+void Bind(sql::Stmt& st, const std::vector<SqlParam>& params, int first = 1);
 
 }

@@ -1,6 +1,7 @@
 #include "Stratum/HBFile.h"
 
 #include "Sql.h"
+#include "SqliteConnection.h"
 
 #include <cerrno>
 #include <cstring>
@@ -98,11 +99,12 @@ DBError HBFile::CheckHeader(bool& stale) const
 DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
 {
     // The header check has seen the id unless the header was stale.
-    sql::Stmt st(db, checkId ? "SELECT a.application_id, (SELECT v FROM store WHERE k = ?1) FROM pragma_application_id() a"
+    sql::SqliteConnection conn(db, false);
+    sql::Stmt st(&conn, checkId ? "SELECT a.application_id, (SELECT v FROM store WHERE k = ?1) FROM pragma_application_id() a"
                              : "SELECT 1414418481, (SELECT v FROM store WHERE k = ?1)");
     if (!st.ok()) {
         // No keyed storage: another program's database, or a damaged one.
-        sql::Stmt app(db, "PRAGMA application_id");
+        sql::Stmt app(&conn, "PRAGMA application_id");
         int rc = app.step();
         if (rc != SQLITE_ROW)
             return FileError(SqliteToError(rc), m_path);
@@ -137,7 +139,7 @@ DBError HBFile::Check(int16_t& version) const
 
 DBError HBFile::Open(int permission, int16_t* versionOut)
 {
-    if (m_db)
+    if (m_conn)
         return {};
     bool stale = false;
     if (DBError e = CheckHeader(stale))
@@ -166,7 +168,8 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     if (stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(m_db, 5000);
-    sql::Exec(m_db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
+    m_conn = std::make_unique<sql::SqliteConnection>(m_db);
+    sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
     if (versionOut)
         *versionOut = version;
     return {};
@@ -183,13 +186,14 @@ DBError HBFile::Create()
         return FileError(SqliteToError(rc), m_path);
     }
     sqlite3_busy_timeout(m_db, 5000);
-    rc = sql::Exec(m_db, "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
+    m_conn = std::make_unique<sql::SqliteConnection>(m_db);
+    rc = sql::Exec(m_conn.get(), "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
                          "PRAGMA synchronous = NORMAL; PRAGMA application_id = 1414418481;"
                          "CREATE TABLE store(k BLOB PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID;");
     if (rc == SQLITE_OK && SetVersion(kCurrentVersion))
         rc = SQLITE_ERROR;
     if (rc == SQLITE_OK)
-        sql::Exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        sql::Exec(m_conn.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
     if (rc != SQLITE_OK) {
         Close();
         std::filesystem::remove(m_path, ec);
@@ -199,19 +203,47 @@ DBError HBFile::Create()
     return {};
 }
 
+DBError HBFile::Attach(std::unique_ptr<sql::Connection> conn, int16_t* versionOut)
+{
+    m_conn = std::move(conn);
+    m_hosted = true;
+    int16_t version = 0;
+    DBError e = GetVersion(version);
+    if (e)
+        e = FileError(e.Code() == DBErr::kRecordMissing || e.Code() == DBErr::kDiskIO ? DBErr::kNotEngineFile : e.Code(),
+            m_path);
+    else if (version > kCurrentVersion)
+        e = FileError(DBErr::kNewerVersion, m_path);
+    if (e) {
+        Close();
+        return e;
+    }
+    if (versionOut)
+        *versionOut = version;
+    return {};
+}
+
+DBError HBFile::AttachNew(std::unique_ptr<sql::Connection> conn)
+{
+    m_conn = std::move(conn);
+    m_hosted = true;
+    return SetVersion(kCurrentVersion);
+}
+
 void HBFile::Close()
 {
-    if (m_db) {
+    if (m_conn)
+        m_conn.reset();
+    else if (m_db)
         sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
+    m_db = nullptr;
 }
 
 DBError HBFile::Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const
 {
-    if (!m_db)
+    if (!m_conn)
         return DBError(DBErr::kFileMissing);
-    sql::Stmt st(m_db, "SELECT v FROM store WHERE k = ?");
+    sql::Stmt st(m_conn.get(), "SELECT v FROM store WHERE k = ?");
     st.bindBlob(1, key.Bytes());
     int rc = st.step();
     if (rc == SQLITE_ROW) {
@@ -223,11 +255,11 @@ DBError HBFile::Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const
 
 DBError HBFile::Put(const HBAbstractKey& key, const std::vector<uint8_t>& value)
 {
-    if (!m_db)
+    if (!m_conn)
         return DBError(DBErr::kFileMissing);
     if (m_readOnly)
         return DBError(DBErr::kAccessDenied);
-    sql::Stmt st(m_db, "INSERT OR REPLACE INTO store(k, v) VALUES(?, ?)");
+    sql::Stmt st(m_conn.get(), "INSERT INTO store(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v");
     st.bindBlob(1, key.Bytes()).bindBlob(2, value);
     int rc = st.exec();
     return rc == SQLITE_DONE ? DBError() : DBError(SqliteToError(rc));
@@ -241,12 +273,12 @@ bool HBFile::Exists(const HBAbstractKey& key) const
 
 DBError HBFile::DeleteTree(const HBAbstractKey& key)
 {
-    if (!m_db)
+    if (!m_conn)
         return DBError(DBErr::kFileMissing);
     if (m_readOnly)
         return DBError(DBErr::kAccessDenied);
     std::vector<uint8_t> end = key.PrefixEnd();
-    sql::Stmt st(m_db, end.empty() ? "DELETE FROM store WHERE k >= ?1" : "DELETE FROM store WHERE k >= ?1 AND k < ?2");
+    sql::Stmt st(m_conn.get(), end.empty() ? "DELETE FROM store WHERE k >= ?1" : "DELETE FROM store WHERE k >= ?1 AND k < ?2");
     st.bindBlob(1, key.Bytes());
     if (!end.empty())
         st.bindBlob(2, end);
@@ -256,14 +288,14 @@ DBError HBFile::DeleteTree(const HBAbstractKey& key)
 
 bool HBFile::NextKey(const HBAbstractKey& prefix, const HBAbstractKey* after, HBAbstractKey& out) const
 {
-    if (!m_db)
+    if (!m_conn)
         return false;
     std::vector<uint8_t> end = prefix.PrefixEnd();
     std::string q = after ? "SELECT k FROM store WHERE k > ?1" : "SELECT k FROM store WHERE k >= ?1";
     if (!end.empty())
         q += " AND k < ?2";
     q += " ORDER BY k LIMIT 1";
-    sql::Stmt st(m_db, q);
+    sql::Stmt st(m_conn.get(), q);
     st.bindBlob(1, after ? after->Bytes() : prefix.Bytes());
     if (!end.empty())
         st.bindBlob(2, end);
@@ -275,7 +307,7 @@ bool HBFile::NextKey(const HBAbstractKey& prefix, const HBAbstractKey* after, HB
 
 bool HBFile::PrevKey(const HBAbstractKey& prefix, const HBAbstractKey* before, HBAbstractKey& out) const
 {
-    if (!m_db)
+    if (!m_conn)
         return false;
     std::vector<uint8_t> end = prefix.PrefixEnd();
     std::string q = "SELECT k FROM store WHERE k >= ?1";
@@ -284,7 +316,7 @@ bool HBFile::PrevKey(const HBAbstractKey& prefix, const HBAbstractKey* before, H
     else if (!end.empty())
         q += " AND k < ?2";
     q += " ORDER BY k DESC LIMIT 1";
-    sql::Stmt st(m_db, q);
+    sql::Stmt st(m_conn.get(), q);
     st.bindBlob(1, prefix.Bytes());
     if (before)
         st.bindBlob(2, before->Bytes());
@@ -298,13 +330,13 @@ bool HBFile::PrevKey(const HBAbstractKey& prefix, const HBAbstractKey* before, H
 
 DBError HBFile::CopyTree(const HBAbstractKey& from, HBFile& dest, const HBAbstractKey& to) const
 {
-    if (!m_db || !dest.m_db)
+    if (!m_conn || !dest.m_conn)
         return DBError(DBErr::kFileMissing);
     // Read first: the source and destination trees may overlap.
     std::vector<std::pair<HBAbstractKey, std::vector<uint8_t>>> rows;
     {
         std::vector<uint8_t> end = from.PrefixEnd();
-        sql::Stmt st(m_db, end.empty() ? "SELECT k, v FROM store WHERE k >= ?1 ORDER BY k"
+        sql::Stmt st(m_conn.get(), end.empty() ? "SELECT k, v FROM store WHERE k >= ?1 ORDER BY k"
                                        : "SELECT k, v FROM store WHERE k >= ?1 AND k < ?2 ORDER BY k");
         st.bindBlob(1, from.Bytes());
         if (!end.empty())
@@ -315,14 +347,14 @@ DBError HBFile::CopyTree(const HBAbstractKey& from, HBFile& dest, const HBAbstra
         if (rc != SQLITE_DONE)
             return DBError(SqliteToError(rc));
     }
-    sql::Exec(dest.m_db, "SAVEPOINT copytree");
+    sql::Exec(dest.m_conn.get(), "SAVEPOINT copytree");
     DBError e = dest.DeleteTree(to);
     for (const auto& [k, v] : rows) {
         if (e)
             break;
         e = dest.Put(k, v);
     }
-    sql::Exec(dest.m_db, e ? "ROLLBACK TO copytree; RELEASE copytree" : "RELEASE copytree");
+    sql::Exec(dest.m_conn.get(), e ? "ROLLBACK TO copytree; RELEASE copytree" : "RELEASE copytree");
     return e;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
-// Thin RAII wrappers over the SQLite C interface, private to the engine.
+// Statements over the engine's storage interface (Connection.h), private to
+// the engine.
+
+#include "Connection.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +20,12 @@ class StmtCache;
 class Stmt {
 public:
     Stmt() = default;
-    Stmt(sqlite3* db, std::string_view text);
+    Stmt(Connection* db, std::string_view text);
     // A statement of the cache, given back when this goes.
     Stmt(StmtCache& cache, const std::string& text);
     ~Stmt();
-    Stmt(Stmt&& o) noexcept : m_st(o.m_st), m_rc(o.m_rc), m_cache(o.m_cache), m_text(std::move(o.m_text)) { o.m_st = nullptr; }
+    Stmt(Stmt&& o) noexcept
+        : m_st(std::move(o.m_st)), m_rc(o.m_rc), m_cache(o.m_cache), m_text(std::move(o.m_text)) {}
     Stmt& operator=(Stmt&& o) noexcept;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -39,17 +44,18 @@ public:
     int exec();
     void reset();
 
-    int64_t i64(int c) const { return sqlite3_column_int64(m_st, c); }
-    double dbl(int c) const { return sqlite3_column_double(m_st, c); }
-    std::string text(int c) const;
+    int64_t i64(int c) const { return m_st->Int(c); }
+    double dbl(int c) const { return m_st->Double(c); }
+    std::string text(int c) const { return std::string(m_st->Text(c)); }
+    // Valid until the next step.
+    std::string_view textView(int c) const { return m_st->Text(c); }
     std::vector<uint8_t> blob(int c) const;
-    bool isNull(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
-    int type(int c) const { return sqlite3_column_type(m_st, c); }
-    sqlite3_stmt* raw() const { return m_st; }
+    bool isNull(int c) const { return m_st->Type(c) == SQLITE_NULL; }
+    int type(int c) const { return m_st->Type(c); }
 
 private:
     void Drop();
-    sqlite3_stmt* m_st = nullptr;
+    std::unique_ptr<Statement> m_st;
     int m_rc = SQLITE_OK;
     StmtCache* m_cache = nullptr;
     std::string m_text;
@@ -60,22 +66,22 @@ private:
 // again until it goes (the cache then prepares a fresh one).
 class StmtCache {
 public:
-    explicit StmtCache(sqlite3* db) : m_db(db) {}
+    explicit StmtCache(Connection* db) : m_db(db) {}
     ~StmtCache();
-    sqlite3_stmt* Take(const std::string& text);
-    void Give(const std::string& text, sqlite3_stmt* st);
+    std::unique_ptr<Statement> Take(const std::string& text, int& rc);
+    void Give(const std::string& text, std::unique_ptr<Statement> st);
     void Clear();
 
 private:
-    sqlite3* m_db;
-    std::vector<std::pair<std::string, sqlite3_stmt*>> m_free;
+    Connection* m_db;
+    std::vector<std::pair<std::string, std::unique_ptr<Statement>>> m_free;
 };
 
 // Changes when this connection or another one writes the file.
-int64_t ChangeStamp(sqlite3* db);
+inline int64_t ChangeStamp(Connection* db) { return db->ChangeStamp(); }
 
-// Runs statements without results; answers the SQLite code.
-int Exec(sqlite3* db, std::string_view text);
+// Runs statements without results; answers the result code.
+inline int Exec(Connection* db, std::string_view text) { return db->Exec(text); }
 
 // Concatenates texts (appending, which also avoids a false warning of
 // g++ 12 about "literal" + std::string).

@@ -59,6 +59,7 @@ void TNSession::OnIdle(bool debuggerOnly)
     if (debuggerOnly)
         return;
     ProcessMessages();
+    ProcessHostChanges();
     ProcessNotifications();
     ForEachVisibleWindowDo([](TNWindowModel& w) { w.NotifyIdle(); });
     if (m_runtime)

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         StratumFileTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_FALSE(schema().CreateTable(u"Invoices", invoices, &invoicesTO));
         ASSERT_FALSE(schema().CreateTable(u"Line Items", lines, &linesTO));
         DBFieldDefinition text, num, date;
@@ -118,7 +120,9 @@ TEST(DBCalcScanTest, QuotedNamesRoundTrip)
     EXPECT_FALSE(scan.ValidTableName(u"Line Items"));
 }
 
-TEST_F(CalcTest, ParseErrorsCarryTheFaultyRange)
+TN_ON_BOTH_BACKENDS(CalcTest);
+
+TEST_P(CalcTest, ParseErrorsCarryTheFaultyRange)
 {
     struct Case {
         const char16_t* text;
@@ -151,7 +155,7 @@ TEST_F(CalcTest, ParseErrorsCarryTheFaultyRange)
     }
 }
 
-TEST_F(CalcTest, NormalisedTextIsStableAndMeansTheSame)
+TEST_P(CalcTest, NormalisedTextIsStableAndMeansTheSame)
 {
     const char16_t* formulas[] = {
         u"left(customer;3)&\"x\"",
@@ -182,7 +186,7 @@ TEST_F(CalcTest, NormalisedTextIsStableAndMeansTheSame)
     EXPECT_EQ(t, u"Left ( Customer ; 3 ) & ${Line Items}::Amount");
 }
 
-TEST_F(CalcTest, EvaluatesOperatorsFunctionsAndFields)
+TEST_P(CalcTest, EvaluatesOperatorsFunctionsAndFields)
 {
     struct Case {
         const char16_t* formula;
@@ -236,7 +240,7 @@ TEST_F(CalcTest, EvaluatesOperatorsFunctionsAndFields)
     EXPECT_EQ(EvalText(u"Get ( AccountName )"), u"Admin");
 }
 
-TEST_F(CalcTest, UnstoredCalculationsAndCustomFunctions)
+TEST_P(CalcTest, UnstoredCalculationsAndCustomFunctions)
 {
     struct Case {
         const char16_t* text;
@@ -299,7 +303,7 @@ TEST(DBCalcCatalogue, ListsExactlyWhatTheEvaluatorImplements)
     EXPECT_EQ(params, std::set<unistring>(gets.begin(), gets.end()));
 }
 
-TEST_F(CalcTest, CalculationAutoEnterAndValidationFields)
+TEST_P(CalcTest, CalculationAutoEnterAndValidationFields)
 {
     DBFieldDefinition calc;
     calc.kind = DBFieldDefinition::kCalculation;
@@ -352,7 +356,7 @@ TEST_F(CalcTest, CalculationAutoEnterAndValidationFields)
     EXPECT_EQ(d.GetNumber(), 261);
 }
 
-TEST_F(CalcTest, FieldSpecNamesAndNameOrder)
+TEST_P(CalcTest, FieldSpecNamesAndNameOrder)
 {
     DBFieldSpec spec { linesTO, amount, 1 };
     EXPECT_EQ(spec.GetName(schema()), u"${Line Items}::Amount");

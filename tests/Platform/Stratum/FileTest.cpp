@@ -50,7 +50,7 @@ TEST(HBAbstractKey, PartsOrderAsTheirNumbers)
     EXPECT_EQ(HBAbstractKey({ 1, 0xFF }).PrefixEnd(), (std::vector<uint8_t> { 2 }));
 }
 
-TEST_F(StratumFileTest, KeyedStorageOrdersDeletesAndCopiesTrees)
+TEST_P(StratumFileTest, KeyedStorageOrdersDeletesAndCopiesTrees)
 {
     HBPosition root(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Int32(1));
     for (int32_t page : { 3, 1, 2 })
@@ -84,7 +84,7 @@ TEST_F(StratumFileTest, KeyedStorageOrdersDeletesAndCopiesTrees)
     EXPECT_TRUE(in.Failed());
 }
 
-TEST_F(StratumFileTest, SchemaSurvivesCloseAndReopen)
+TEST_P(StratumFileTest, SchemaSurvivesCloseAndReopen)
 {
     uint64_t people = 0, pets = 0, peopleTO = 0, petsTO = 0;
     ASSERT_FALSE(schema().CreateTable(u"People", people, &peopleTO));
@@ -128,7 +128,7 @@ TEST_F(StratumFileTest, SchemaSurvivesCloseAndReopen)
     EXPECT_EQ(s.FindRelationships(alias, peopleTO), std::vector<uint64_t> { rel });
 }
 
-TEST_F(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
+TEST_P(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
 {
     DBCatalog cat(file(), DBCatalogKeys::kValueLists);
     HBAbstractKey b, a, c;
@@ -170,7 +170,11 @@ TEST_F(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
     EXPECT_EQ(name, u"Alpha");
 }
 
-TEST_F(StratumFileTest, LoginAsksAgainAndRefusesWrongPasswords)
+// What only a local file has: a path and its bytes on disk.
+using LocalFileTest = StratumFileTest;
+INSTANTIATE_TEST_SUITE_P(Local, LocalFileTest, ::testing::Values(Backend::kLocal), BackendName);
+
+TEST_P(LocalFileTest, LoginAsksAgainAndRefusesWrongPasswords)
 {
     ASSERT_FALSE(session.CloseFileUser(user));
     ScriptedSession s;
@@ -196,7 +200,7 @@ TEST_F(StratumFileTest, LoginAsksAgainAndRefusesWrongPasswords)
         DBErr::kTooManyLogins);
 }
 
-TEST_F(StratumFileTest, GuestAndReadOnlyAccountsHaveTheirRights)
+TEST_P(LocalFileTest, GuestAndReadOnlyAccountsHaveTheirRights)
 {
     uint64_t t = 0, alias = 0, f = 0;
     ASSERT_FALSE(schema().CreateTable(u"Notes", t, &alias));
@@ -224,7 +228,7 @@ TEST_F(StratumFileTest, GuestAndReadOnlyAccountsHaveTheirRights)
     EXPECT_EQ(q.DeleteRecord(rid.Value()).Code(), DBErr::kAccessDenied);
 }
 
-TEST_F(StratumFileTest, SecondSessionOpensTheSameFile)
+TEST_P(LocalFileTest, SecondSessionOpensTheSameFile)
 {
     DBSession other;
     DBFileUserPtr u;

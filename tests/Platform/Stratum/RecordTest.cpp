@@ -5,7 +5,6 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBTransaction.h"
 
-#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,8 @@ protected:
     void SetUp() override
     {
         StratumFileTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_FALSE(schema().CreateTable(u"People", people, &peopleTO));
         ASSERT_FALSE(schema().CreateTable(u"Pets", pets, &petsTO));
         DBFieldDefinition text, num, date;
@@ -94,7 +95,9 @@ protected:
 
 }
 
-TEST_F(RecordTest, FindCriteriaForms)
+TN_ON_BOTH_BACKENDS(RecordTest);
+
+TEST_P(RecordTest, FindCriteriaForms)
 {
     struct Case {
         const char* what;
@@ -166,7 +169,7 @@ TEST_F(RecordTest, FindCriteriaForms)
     EXPECT_EQ(Find({ req(age, u"abc") }, set).Code(), DBErr::kBadCriterion);
 }
 
-TEST_F(RecordTest, SortsAscendingDescendingAndByValueList)
+TEST_P(RecordTest, SortsAscendingDescendingAndByValueList)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr all;
@@ -203,7 +206,7 @@ TEST_F(RecordTest, SortsAscendingDescendingAndByValueList)
     EXPECT_EQ(mx.GetText(), u"Émile Zola");
 }
 
-TEST_F(RecordTest, RelatedRecordsThroughARelationshipBothWays)
+TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr anna;
@@ -226,7 +229,7 @@ TEST_F(RecordTest, RelatedRecordsThroughARelationshipBothWays)
     EXPECT_EQ(RowNames(*owners), (Names { u"Clara Berg" }));
 }
 
-TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
+TEST_P(RecordTest, CursorReadsPagesAndFindsRecords)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr all;
@@ -296,16 +299,15 @@ TEST_F(RecordTest, CursorReadsPagesAndFindsRecords)
 
 // Far into a large set of all records, positions and record indexes agree
 // with a walk from the start, also once records with gaps were deleted.
-TEST_F(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
+TEST_P(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
 {
     DBTableProxy p(*user, peopleTO);
-    sqlite3* db = user->GetFile().Handle();
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_FALSE(user->GetFile().BeginSavepoint());
     for (int i = 0; i < 3000; ++i) {
         DBRowKey rid;
         ASSERT_FALSE(p.NewRecord(rid));
     }
-    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_FALSE(user->GetFile().EndSavepoint(true));
     auto check = [&](const std::vector<int64_t>& positions) {
         DBRowSetPtr all;
         ASSERT_FALSE(DBRowSet::All(p, all));
@@ -342,7 +344,7 @@ TEST_F(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
 
 // The page cache keeps each record's values with its own record, whatever
 // the order of the set, and sees a write made after the page was read.
-TEST_F(RecordTest, CursorPageValuesFollowTheirRecords)
+TEST_P(RecordTest, CursorPageValuesFollowTheirRecords)
 {
     uint64_t blank = Add(u"Nobody", u"", u"", u"");
     DBTableProxy p(*user, peopleTO);
@@ -377,7 +379,7 @@ TEST_F(RecordTest, CursorPageValuesFollowTheirRecords)
 // A record made in a set goes to its end, in memory or in the row table,
 // also when another set's rows follow; the set of all records counts it
 // however it was made.
-TEST_F(RecordTest, NewRecordsJoinTheirSet)
+TEST_P(RecordTest, NewRecordsJoinTheirSet)
 {
     DBTableProxy p(*user, peopleTO);
     DBRowSetPtr all;
@@ -429,11 +431,11 @@ TEST_F(RecordTest, NewRecordsJoinTheirSet)
     }
 }
 
-TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
+TEST_P(RecordTest, TwoSessionsConflictOnARecordLock)
 {
     DBSession other;
     DBFileUserPtr u2;
-    ASSERT_FALSE(other.OpenFileUser(u2, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    ASSERT_FALSE(Open(other, u2));
     DBTableProxy p1(*user, peopleTO), p2(*u2, peopleTO);
     DBRowSetPtr s1, s2;
     ASSERT_FALSE(DBRowSet::All(p1, s1));
@@ -458,7 +460,7 @@ TEST_F(RecordTest, TwoSessionsConflictOnARecordLock)
     c2.Abort();
 }
 
-TEST_F(RecordTest, AbortedTransactionLeavesNothing)
+TEST_P(RecordTest, AbortedTransactionLeavesNothing)
 {
     DBTableProxy p(*user, peopleTO);
     int64_t before = p.GetRowCount();
@@ -485,7 +487,7 @@ TEST_F(RecordTest, AbortedTransactionLeavesNothing)
     EXPECT_EQ(p.GetRowCount(), before);
 }
 
-TEST_F(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
+TEST_P(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
 {
     uint64_t t = 0, alias = 0;
     ASSERT_FALSE(schema().CreateTable(u"Things", t, &alias));

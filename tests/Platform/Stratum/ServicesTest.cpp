@@ -11,7 +11,7 @@
 
 using namespace Vireo;
 
-TEST_F(StratumFileTest, CatalogMemberEditsAreKeptOnlyOnCommit)
+TEST_P(StratumFileTest, CatalogMemberEditsAreKeptOnlyOnCommit)
 {
     DBCatalog layouts(file(), KLayoutDefs);
     DBCatalogMember m(layouts);
@@ -46,7 +46,7 @@ TEST_F(StratumFileTest, CatalogMemberEditsAreKeptOnlyOnCommit)
     EXPECT_EQ(layouts.GetMemberCount(), 1);
 }
 
-TEST_F(StratumFileTest, FontCatalogNumbersNames)
+TEST_P(StratumFileTest, FontCatalogNumbersNames)
 {
     DBFontMapper fonts(file());
     int32_t id = fonts.GetFontID(u"DejaVu Sans");

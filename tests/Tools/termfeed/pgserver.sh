@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Starts or stops the throw-away PostgreSQL server of the Termfeed tests.
+# Starts or stops a throw-away PostgreSQL server (Termfeed and Stratum tests).
 #   pgserver.sh start STATEFILE   initdb in a private temporary folder, start on
 #                                 a free loopback port, write the state file
 #   pgserver.sh stop STATEFILE    stop the server and remove its folder
 # As root the server runs as the unprivileged user "nobody" (initdb refuses
 # root). The state file holds shell assignments: PGDIR, PGPORT, PGSOCK.
+# With PGSERVER_TLS=1 the server also speaks TLS with a certificate for
+# "localhost" from a throw-away authority; PGCA names the authority's
+# certificate and PGOTHERCA an unrelated one that the server's fails.
 set -euo pipefail
 cmd=${1:?start or stop}
 state=$(realpath -m "${2:?state file}")
@@ -67,6 +70,23 @@ chmod 700 "$dir"
 cd "$dir"
 as_owner mkdir -p "$dir/sock"
 
+tls_options=""
+if [[ ${PGSERVER_TLS:-0} == 1 ]]; then
+  tls=$dir/tls
+  mkdir -p "$tls"
+  (
+    cd "$tls"
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Test CA" -keyout ca.key -out ca.crt
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Other CA" -keyout other.key -out other-ca.crt
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout server.key -out server.csr
+    printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >san.ext
+    openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext -out server.crt
+  ) >"$dir/tls.log" 2>&1 || { cat "$dir/tls.log" >&2; rm -rf "$dir"; exit 1; }
+  chmod 600 "$tls/server.key"
+  [[ -n $owner ]] && chown "$owner" "$tls/server.key" "$tls/server.crt"
+  tls_options="-c ssl=on -c ssl_cert_file=$tls/server.crt -c ssl_key_file=$tls/server.key"
+fi
+
 as_owner "$bindir/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C \
   --auth-local=trust --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1 || {
   cat "$dir/initdb.log" >&2; rm -rf "$dir"; exit 1; }
@@ -78,7 +98,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
   port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
   port_in_use "$port" && continue
   if as_owner "$bindir/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/server.log" \
-       -o "-p $port -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off -c log_statement=all" start >/dev/null 2>&1; then
+       -o "-p $port -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off -c log_statement=all $tls_options" start >/dev/null 2>&1; then
     started=$port; break
   fi
 done
@@ -97,4 +117,7 @@ if ! "$bindir/psql" -h "$dir/sock" -p "$started" -U postgres -d postgres -qAt -v
 fi
 
 printf 'PGDIR=%q\nPGPORT=%q\nPGSOCK=%q\n' "$dir" "$started" "$dir/sock" >"$state"
+if [[ -n $tls_options ]]; then
+  printf 'PGCA=%q\nPGOTHERCA=%q\n' "$dir/tls/ca.crt" "$dir/tls/other-ca.crt" >>"$state"
+fi
 echo "pgserver: PostgreSQL on 127.0.0.1:$started ($bindir)"

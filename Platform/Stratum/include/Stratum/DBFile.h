@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Plinth/RefCountedObj.h"
+#include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBHostAddress.h"
 #include "Stratum/HBFile.h"
 
 #include <cstdint>
@@ -16,10 +18,11 @@ class DBFileUser;
 class HBAbstractKey;
 
 namespace sql {
+class Connection;
 class StmtCache;
 }
 
-// An engine file open in one session: its SQLite connection, the engine's
+// An engine file open in one session: its connection, the engine's
 // own tables and the savepoints of edits and transactions in progress.
 class DBFile : public RefCountedObj {
 public:
@@ -30,9 +33,22 @@ public:
     static DBError Create(const std::filesystem::path& path, const unistring& account, const unistring& password,
         RefCountedObjPtr<DBFile>& out);
 
+    // A file hosted on a server, logged in as the role of the account info
+    // names (errors: 212 refused, 802 no such file or host, 804 newer).
+    static DBError OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
+        RefCountedObjPtr<DBFile>& out);
+    // The same, logged in as a server login (the host's administrator).
+    static DBError OpenHostedAs(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& login,
+        RefCountedObjPtr<DBFile>& out);
+    // Hosts a new file with one account of full access; the administrator
+    // is a server login that may make databases and roles.
+    static DBError CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
+        const std::string& name, const unistring& account, const unistring& password);
+
+    bool IsHosted() const { return m_file->IsHosted(); }
     HBFile& GetHBFile() { return *m_file; }
     const HBFile& GetHBFile() const { return *m_file; }
-    sqlite3* Handle() const { return m_file->GetHandle(); }
+    sql::Connection* Handle() const { return m_file->GetHandle(); }
     const std::filesystem::path& GetPath() const { return m_file->GetPath(); }
     // The file's identity across sessions (for record locks).
     const std::string& GetIdentity() const { return m_identity; }
@@ -70,7 +86,7 @@ public:
     ~DBFile() override;
 
 private:
-    explicit DBFile(std::unique_ptr<HBFile> file);
+    explicit DBFile(std::unique_ptr<HBFile> file, std::string identity = {});
     DBError Prepare();
     std::unique_ptr<HBFile> m_file;
     std::unique_ptr<sql::StmtCache> m_statements;

@@ -84,6 +84,15 @@ public:
     // none and answers an empty value.
     virtual DBError GetValue(int32_t functionID, DBCursor* cursor, int16_t repetition, DBData& result);
 
+    // The host disconnected the file (kind kConnectionLost: its connection
+    // was lost); the package's message says why.
+    static constexpr int kConnectionLost = 112;
+    virtual DBError OnDisconnect(int /*kind*/, const DBHostPackage& /*package*/) { return {}; }
+
+    // Records that other clients of the host changed and committed, by
+    // table and record id; called at the session's idle pass.
+    virtual void OnRecordsChanged(uint64_t /*table*/, const std::vector<uint64_t>& /*records*/) {}
+
     virtual DBError SavePreferences() { return {}; }
     // A catalogue of the file changed (key the catalogue or KNull for the
     // whole file, memberKey the member or KNull for the catalogue as a

@@ -39,6 +39,14 @@ public:
         uint32_t flags = 0, const void* certificateInfo = nullptr);
     // Makes a new file with one full-access account and opens it.
     DBError CreateFileUser(DBFileUserPtr& out, const std::filesystem::path& path, const DBAuthenticationInfo& info);
+    // A file on a host, opened with the account's own credentials, which
+    // the server checks (errors as OpenFileUser; 802 when the host or the
+    // file cannot be reached).
+    DBError OpenHostedFileUser(DBFileUserPtr& out, const DBHostAddress& host, const unistring& name,
+        const DBAuthenticationInfo& info);
+    // The engine files on a host that the login may open, by name.
+    DBError GetRemoteFileList(const DBHostAddress& host, const DBAuthenticationInfo& info,
+        std::vector<unistring>& files);
     virtual DBError CloseFileUser(DBFileUserPtr& fileUser);
     virtual void CloseAllFileUsers();
 
@@ -90,6 +98,10 @@ public:
     size_t GetQueuedFunctionCount() const;
     bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
     DBError CheckFilesAndAuthentication(double minutes);
+    // Hands the changes other clients of a host committed to the file users
+    // of hosted files (DBFileUser::OnRecordsChanged), and a lost connection
+    // to DBFileUser::OnDisconnect once; the idle pass calls it.
+    void ProcessHostChanges();
     void IndicateNotIdle() { ++m_notIdle; }
     static void LoginDelay() {}
 
@@ -98,6 +110,9 @@ public:
 
 private:
     DBError Login(DBFileUser& user, const std::filesystem::path& path, const DBAuthenticationInfo& given);
+    DBError Adopt(RefCountedObjPtr<DBFile> file, const std::filesystem::path& path, const DBAuthenticationInfo& info,
+        DBFileUserPtr& out);
+    DBFileUserPtr FindByIdentity(const std::string& identity) const;
     DBAuthenticationInfo m_defaultInfo;
     mutable Mutex m_mutex;
     std::vector<DBFileUserPtr> m_fileUsers;

@@ -10,10 +10,12 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace Vireo {
+
+namespace sql {
+class Connection;
+class Stmt;
+}
 
 class DBFileUser;
 class DBSchema;
@@ -49,7 +51,7 @@ public:
     DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
 
     // The value of a result column holding a field of that type.
-    static DBData ColumnValue(sqlite3_stmt* st, int column, DBDataType type);
+    static DBData ColumnValue(const sql::Stmt& st, int column, DBDataType type);
 
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
@@ -64,7 +66,7 @@ private:
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
     DBError WriteValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v);
     // Whether the file keeps the stored order of container streams.
-    static bool HasStreamOrder(sqlite3* db);
+    static bool HasStreamOrder(sql::Connection* db);
     DBFileUser* m_user;
     uint64_t m_alias;
     uint64_t m_table = 0;

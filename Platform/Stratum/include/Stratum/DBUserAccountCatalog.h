@@ -49,7 +49,10 @@ public:
     std::vector<unistring> GetAccountNames() const;
     // Checks a login; on success gives the account's privilege set. 212 for
     // a wrong name or password, 211 when the password must be changed.
-    DBError LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges, unistring* accountName = nullptr) const;
+    // On a hosted file the server has checked the password at connection,
+    // and the hashes are not read unless checkPassword asks for them.
+    DBError LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges, unistring* accountName = nullptr,
+        bool checkPassword = false) const;
     bool GuestEnabled() const;
 
     // The three standard sets: full access (KIndex), data entry, read-only.

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 
 namespace Vireo {
+
+namespace sql {
+class Connection;
+}
 
 // An engine file on disk: one SQLite database (write-ahead journal, foreign
 // keys on) whose table "store" is the keyed storage, ordered bytewise by key.
@@ -33,12 +38,18 @@ public:
     DBError Open(int permission = kReadWrite, int16_t* version = nullptr);
     // Makes a new, empty engine file; error 817 when the path exists.
     DBError Create();
+    // A hosted file: takes the connection to its database and checks its
+    // version as Open does (802 when the database is no engine file).
+    DBError Attach(std::unique_ptr<sql::Connection> conn, int16_t* version = nullptr);
+    // Makes the keyed storage of a new hosted file.
+    DBError AttachNew(std::unique_ptr<sql::Connection> conn);
+    bool IsHosted() const { return m_hosted; }
     void Close();
-    bool IsOpen() const { return m_db != nullptr; }
+    bool IsOpen() const { return m_conn != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
     bool isCacheFile() const { return false; }
     const std::filesystem::path& GetPath() const { return m_path; }
-    sqlite3* GetHandle() const { return m_db; }
+    sql::Connection* GetHandle() const { return m_conn.get(); }
 
     // The keyed storage.
     DBError Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const;
@@ -66,7 +77,9 @@ private:
     DBError CheckContent(sqlite3* db, int16_t& version, bool checkId) const;
     std::filesystem::path m_path;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<sql::Connection> m_conn;
     bool m_readOnly = false;
+    bool m_hosted = false;
 };
 
 }

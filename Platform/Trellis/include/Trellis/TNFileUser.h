@@ -79,7 +79,7 @@ public:
     // this file, 80 close every file of the host, others a message).
     virtual void OnCloseRequest(int kind, const DBHostPackage& package);
     // The host disconnected the file (kind 112: its connection was lost).
-    virtual DBError OnDisconnect(int kind, const DBHostPackage& package);
+    DBError OnDisconnect(int kind, const DBHostPackage& package) override;
     // Stores the file's state before it closes.
     virtual void SaveState() {}
     virtual bool EditingScripts() const { return HasStateFlag(kStateEditingScripts); }

@@ -1,0 +1,78 @@
+#pragma once
+
+// The engine's storage interface: a connection to the database that holds
+// one engine file, and its prepared statements. The back ends are SQLite
+// (local files) and PostgreSQL (hosted files). Every back end answers with
+// SQLite's result codes (SQLITE_OK, SQLITE_ROW, SQLITE_DONE or an error)
+// and SQLite's column types, so callers read one set of codes.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+
+namespace Vireo::sql {
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual void BindInt(int i, int64_t v) = 0;
+    virtual void BindDouble(int i, double v) = 0;
+    virtual void BindText(int i, std::string_view text) = 0;
+    virtual void BindBlob(int i, const void* p, size_t n) = 0;
+    virtual void BindNull(int i) = 0;
+    virtual int Step() = 0;
+    // Back to the start; bindings are kept unless cleared.
+    virtual void Reset(bool clearBindings) = 0;
+
+    virtual int64_t Int(int c) const = 0;
+    virtual double Double(int c) const = 0;
+    // Valid until the next step.
+    virtual std::string_view Text(int c) const = 0;
+    virtual std::string_view Blob(int c) const = 0;
+    virtual int Type(int c) const = 0;
+};
+
+class Connection {
+public:
+    enum class Kind { kSqlite, kPostgres };
+    virtual ~Connection() = default;
+    virtual Kind GetKind() const = 0;
+    // Null with rc set when the text does not compile (a back end may
+    // compile at the first step instead). A persistent statement is kept
+    // for reuse.
+    virtual std::unique_ptr<Statement> Prepare(std::string_view text, bool persistent, int& rc) = 0;
+    // Runs statements without results.
+    virtual int Exec(std::string_view text) = 0;
+    // Rows changed by the last insert, update or delete.
+    virtual int64_t Changes() = 0;
+    // The row id the last insert made.
+    virtual int64_t LastInsertId() = 0;
+    // Changes when this connection or another one writes the file.
+    virtual int64_t ChangeStamp() = 0;
+    // The back end's name of one of SQLite's column types (INTEGER, REAL,
+    // TEXT, BLOB, and ROWID for an INTEGER PRIMARY KEY that numbers rows).
+    virtual std::string TypeName(std::string_view sqliteType) const
+    {
+        return sqliteType == "ROWID" ? "INTEGER PRIMARY KEY" : std::string(sqliteType);
+    }
+    // Called after a record table is made (quoted name); a host adds what
+    // tells its other clients of changes.
+    virtual int TableCreated(std::string_view) { return SQLITE_OK; }
+    // Records that other clients changed and committed since the last
+    // call, as table name and record id; false when nothing came.
+    virtual bool TakeChanges(std::vector<std::pair<std::string, int64_t>>&) { return false; }
+    // True once the connection to a host is gone; its message (without
+    // secrets) says why.
+    virtual bool IsLost() const { return false; }
+    virtual std::string LostMessage() const { return {}; }
+    // The SQLite handle of a local file; null for other back ends.
+    virtual sqlite3* Sqlite() const { return nullptr; }
+};
+
+}

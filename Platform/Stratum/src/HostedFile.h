@@ -1,0 +1,76 @@
+#pragma once
+
+// Files hosted on a database server: connection options, role names and the
+// engine's objects in a hosted database.
+
+#include "PgConnection.h"
+#include "Stratum/DBAuthenticationInfo.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBHostAddress.h"
+
+#include "Plinth/unistring.h"
+
+#include <memory>
+#include <string>
+
+namespace Vireo {
+class DBFile;
+}
+
+namespace Vireo::hosted {
+
+// The system's trusted authorities (Debian's ca-certificates).
+constexpr const char* kSystemAuthorities = "/etc/ssl/certs/ca-certificates.crt";
+
+// The longest name the server keeps whole (databases and roles).
+constexpr size_t kMaxNameBytes = 63;
+
+// The comment that marks a database on the host as an engine file.
+constexpr const char* kMark = "tablinum solution file";
+
+// Connects to one database of the host. Errors: 212 the login was refused,
+// 802 the host or the database cannot be reached (the message, without
+// secrets, becomes the error's text).
+DBError Connect(const DBHostAddress& host, const std::string& database, const std::string& role,
+    const unistring& password, std::unique_ptr<sql::PgConnection>& out);
+
+// The server role of an account of a hosted file (roles are per server).
+std::string RoleName(const std::string& file, const unistring& account);
+
+// A quoted identifier, by libpq.
+std::string Quoted(PGconn* conn, const std::string& name);
+
+// Starts a new hosted file: makes its database with the engine's tables,
+// collations and functions, its owner role and the role of its first
+// account. Answers the administrator's connection to it, acting as the
+// owner, inside a transaction the caller ends.
+DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,
+    const unistring& account, const unistring& password, std::unique_ptr<sql::PgConnection>& out);
+// Record locks across the host's clients: advisory locks of the server
+// session, keyed by table and record within the file's database, so they go
+// with the session. TryLock answers false when another session holds it;
+// Holder names that session's account (empty when none holds it).
+bool TryLock(sql::Connection* conn, uint64_t table, uint64_t record);
+void Unlock(sql::Connection* conn, uint64_t table, uint64_t record);
+void UnlockAll(sql::Connection* conn);
+unistring Holder(sql::Connection* conn, const std::string& file, uint64_t table, uint64_t record);
+
+// Makes (or gives a new password to) the login role of an account, a
+// member of its privilege set's role; the password reaches the server only
+// as a SCRAM verifier.
+DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
+    uint64_t privilegeSet);
+
+// A privilege set (its id and DBAccess bits) as a role of the server whose
+// grants allow what the set allows: records read, changed, made and
+// deleted, the engine's tables read, accounts read without their hashes.
+// The full-access set is the file's owner role. Run by the administrator
+// inside the new file's transaction, acting as the owner.
+struct PrivilegeSet {
+    uint64_t id;
+    uint32_t access;
+};
+std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
+DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
+
+}

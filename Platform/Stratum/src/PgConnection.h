@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vireo::sql {
+
+// The back end of hosted files: one libpq connection to the database on the
+// host that holds the file. Statements are written once for both back ends
+// (SQLite's "?N" placeholders are numbered for the server); savepoints
+// outside a transaction begin one, as SQLite's do.
+class PgConnection : public Connection {
+public:
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    // The certificate a host showed: DER, subject and SHA-256 fingerprint.
+    struct PeerCertificate {
+        std::vector<uint8_t> der;
+        std::string subject;
+        std::string fingerprint;
+    };
+    // Connects with libpq's key/value options; on failure the message is
+    // given back (it never holds the password). The host's certificate is
+    // looked at as soon as TLS is up, before any credential goes: it is
+    // given back in seen, and with a pinned fingerprint (lower-case hex) a
+    // different one ends the attempt. With stopAtCertificate the attempt
+    // ends there in any case.
+    static std::unique_ptr<PgConnection> Connect(const Options& options, std::string& message,
+        const std::string& pinned = {}, PeerCertificate* seen = nullptr, bool stopAtCertificate = false);
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    Kind GetKind() const override { return Kind::kPostgres; }
+    std::unique_ptr<Statement> Prepare(std::string_view text, bool persistent, int& rc) override;
+    int Exec(std::string_view text) override;
+    int64_t Changes() override { return m_changes; }
+    int64_t LastInsertId() override;
+    int64_t ChangeStamp() override { return m_stamp; }
+    std::string TypeName(std::string_view sqliteType) const override;
+    int TableCreated(std::string_view table) override;
+    bool IsLost() const override { return PQstatus(m_conn) == CONNECTION_BAD; }
+    std::string LostMessage() const override { return PQerrorMessage(m_conn); }
+    bool TakeChanges(std::vector<std::pair<std::string, int64_t>>& out) override;
+
+    PGconn* Raw() const { return m_conn; }
+    bool InTransaction() const { return m_depth > 0 || m_explicit; }
+    // Runs one statement; records its changes. The result is kept by the caller.
+    PGresult* Run(const std::string& text, int n, const Oid* types, const char* const* values, const int* lengths,
+        const int* formats);
+    // The result code of a finished statement.
+    int Code(const PGresult* result);
+    const std::string& LastError() const { return m_error; }
+
+private:
+    explicit PgConnection(PGconn* conn) : m_conn(conn) {}
+    int ExecOne(std::string_view text);
+    PGconn* m_conn;
+    int64_t m_changes = 0;
+    int64_t m_stamp = 0;
+    int m_depth = 0;
+    bool m_explicit = false;
+    std::string m_error;
+};
+
+// "?N" and "?" placeholders numbered as "$N", outside quoted text.
+std::string NumberPlaceholders(std::string_view text);
+
+}

@@ -1,0 +1,473 @@
+// Hosting files on the test program's server: upload, listing, download,
+// the server's own checks of logins, and the administrator's tool.
+
+#include "StratumFixture.h"
+
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBHostTransfer.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBSolutionBuilder.h"
+#include "Stratum/DBTableProxy.h"
+#include "Stratum/DBUserAccountCatalog.h"
+
+#include <libpq-fe.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace Vireo;
+
+namespace {
+
+const char* kClinic = R"(<solution account="Admin" password="s3cr&#233;;pw">
+  <table name="Patients">
+    <field name="Name" type="text" indexed="yes"/>
+    <field name="Born" type="date"/>
+    <field name="Scan" type="container"/>
+    <record><value field="Name">Zoë Ångström</value><value field="Born">3/14/1990</value></record>
+    <record><value field="Name">anna Berg</value><value field="Born">7/1/1973</value></record>
+    <record><value field="Name">Émile Roux</value></record>
+  </table>
+  <account name="clerk" password="pw" privileges="[Read-Only Access]" change-password="no"/>
+</solution>)";
+
+const DBAuthenticationInfo kAdmin(u"Admin", u"s3cré;pw");
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = TestHost::Get();
+        if (!host)
+            GTEST_SKIP() << "no test server (TN_STRATUM_PG_STATE)";
+        DBSolutionBuilder b;
+        ASSERT_FALSE(b.BuildFromText(kClinic, dir / "Clinic.tnp12")) << b.GetMessage();
+        name = TestHost::UniqueName();
+    }
+
+    // Names of the patients in the file's sort order by name.
+    static std::vector<unistring> SortedNames(DBFileUser& u)
+    {
+        DBSchema& schema = u.GetSchema();
+        DBTableProxy p(u, schema.FindTableAlias(u"Patients"));
+        uint64_t field = schema.FindField(p.GetTable(), u"Name");
+        DBRowSetPtr all;
+        EXPECT_FALSE(DBRowSet::All(p, all));
+        DBSortSpec spec;
+        spec.AddEntry({ field, DBSortSpec::kAscending });
+        EXPECT_FALSE(all->Sort(spec));
+        std::vector<uint64_t> rows;
+        EXPECT_FALSE(all->GetRows(0, all->GetRowCount(), rows));
+        std::vector<unistring> out;
+        for (uint64_t r : rows) {
+            DBData d;
+            EXPECT_FALSE(p.GetField(r, field, 1, d));
+            out.push_back(d.GetText());
+        }
+        return out;
+    }
+
+    const TestHost* host = nullptr;
+    tn::test::TempDir dir;
+    std::string name;
+};
+
+// A raw connection with an account's own credentials, bypassing the engine.
+PGconn* RawLogin(const TestHost& host, const std::string& db, const std::string& role, const std::string& password)
+{
+    std::string port = std::to_string(host.address.port);
+    const char* keys[] = { "host", "port", "dbname", "user", "password", "sslmode", nullptr };
+    const char* values[] = { "127.0.0.1", port.c_str(), db.c_str(), role.c_str(), password.c_str(), "disable", nullptr };
+    return PQconnectdbParams(keys, values, 0);
+}
+
+// The administrator's connection through the server's socket.
+PGconn* AdminLogin(const TestHost& host)
+{
+    std::string port = std::to_string(host.adminAddress.port);
+    const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+    const char* values[] = { host.adminAddress.host.c_str(), port.c_str(), "postgres", "postgres", nullptr };
+    return PQconnectdbParams(keys, values, 0);
+}
+
+// A session whose file users keep what the host reported: other clients'
+// changes and disconnections.
+class RecordingSession : public DBSession {
+public:
+    struct Recorder : DBFileUser {
+        using DBFileUser::DBFileUser;
+        void OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records) override
+        {
+            changed.emplace_back(table, records);
+        }
+        DBError OnDisconnect(int kind, const DBHostPackage& package) override
+        {
+            disconnects.push_back(kind);
+            message = package.message;
+            return {};
+        }
+        std::vector<std::pair<uint64_t, std::vector<uint64_t>>> changed;
+        std::vector<int> disconnects;
+        unistring message;
+    };
+    DBError CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out) override
+    {
+        out = DBFileUserPtr(new Recorder(*this, file, storage));
+        return {};
+    }
+    // Runs idle passes until done() holds or 20 seconds went by.
+    template <typename Done>
+    void IdleUntil(Done done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            ProcessHostChanges();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+}
+
+TEST_F(HostTest, UploadedFileOpensListsAndComesBackUnchanged)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    EXPECT_EQ(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin).Code(),
+        DBErr::kAlreadyExists);
+    // Names the server would cut, or that would run into the role names.
+    for (const std::string& bad : { std::string(40, 'n'), std::string("a/b"), std::string("a#1"), std::string() })
+        EXPECT_EQ(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, bad, kAdmin).Code(),
+            DBErr::kNameInvalid)
+            << bad;
+
+    DBSession local, hosted;
+    DBFileUserPtr l, h;
+    ASSERT_FALSE(local.OpenFileUser(l, { dir / "Clinic.tnp12" }, nullptr, kAdmin));
+    ASSERT_FALSE(hosted.OpenHostedFileUser(h, host->address, unistring::FromUTF8(name), kAdmin));
+    EXPECT_EQ(h->GetFileKind(), DBFileUser::kRemoteFile);
+    EXPECT_EQ(SortedNames(*h), SortedNames(*l)) << "a hosted file sorts as the local one";
+    EXPECT_EQ(SortedNames(*h), (std::vector<unistring> { u"anna Berg", u"Émile Roux", u"Zoë Ångström" }));
+
+    // New records continue the record ids of the copy.
+    DBTableProxy p(*h, h->GetSchema().FindTableAlias(u"Patients"));
+    DBRowKey rid;
+    ASSERT_FALSE(p.NewRecord(rid));
+    EXPECT_EQ(rid.Value(), 4u);
+
+    std::vector<unistring> files;
+    ASSERT_FALSE(hosted.GetRemoteFileList(host->address, DBAuthenticationInfo(unistring::FromUTF8(name + "/Admin"),
+                                                                 kAdmin.GetPassword()), files));
+    EXPECT_EQ(files, std::vector<unistring> { unistring::FromUTF8(name) }) << "only files the login may open";
+
+    ASSERT_FALSE(DBHostTransfer::Download(host->address, name, kAdmin, dir / "Copy.tnp12"));
+    EXPECT_EQ(DBHostTransfer::Download(host->address, name, kAdmin, dir / "Copy.tnp12").Code(), DBErr::kAlreadyExists);
+    DBSession back;
+    DBFileUserPtr c;
+    ASSERT_FALSE(back.OpenFileUser(c, { dir / "Copy.tnp12" }, nullptr, kAdmin));
+    EXPECT_EQ(SortedNames(*c), SortedNames(*h));
+    EXPECT_EQ(DBTableProxy(*c, c->GetSchema().FindTableAlias(u"Patients")).GetRowCount(), 4);
+}
+
+// The server checks the login itself: a wrong password never opens the
+// file, the right one opens it to a raw client too, and no password is
+// ever in the server's statement log in clear.
+TEST_F(HostTest, TheServerChecksLoginsAndNeverSeesAPasswordInClear)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession s;
+    DBFileUserPtr u;
+    DBError e = s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), DBAuthenticationInfo(u"Admin", u"x"));
+    EXPECT_EQ(e.Code(), DBErr::kLoginInvalid);
+    EXPECT_EQ(s.OpenHostedFileUser(u, host->address, u"no_such_file", kAdmin).Code(), DBErr::kLoginInvalid);
+
+    PGconn* wrong = RawLogin(*host, name, name + "/Admin", "x");
+    EXPECT_NE(PQstatus(wrong), CONNECTION_OK);
+    PQfinish(wrong);
+    PGconn* raw = RawLogin(*host, name, name + "/Admin", kAdmin.GetPassword().ToUTF8());
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+    PQfinish(raw);
+
+    std::ifstream log(host->logFile);
+    std::stringstream text;
+    text << log.rdbuf();
+    ASSERT_NE(text.str().find("CREATE ROLE"), std::string::npos) << "the statement log is on";
+    EXPECT_EQ(text.str().find(kAdmin.GetPassword().ToUTF8()), std::string::npos);
+}
+
+TEST_F(HostTest, AdministratorsToolUploadsListsAndDownloads)
+{
+    auto run = [&](const std::string& args, const std::string& input, std::string& out) {
+        std::string cmd = std::string(STRATUM_HOST_EXE) + " --port " + std::to_string(host->address.port) + " " + args
+            + " < " + (dir / "in.txt").string() + " 2>&1";
+        std::ofstream(dir / "in.txt") << input;
+        FILE* p = popen(cmd.c_str(), "r");
+        out.clear();
+        char buf[256];
+        while (p && std::fgets(buf, sizeof buf, p))
+            out += buf;
+        return p ? pclose(p) : -1;
+    };
+    std::string pw = kAdmin.GetPassword().ToUTF8(), out;
+    std::string socket = " --host " + host->adminAddress.host;
+    ASSERT_EQ(run(socket + " upload " + (dir / "Clinic.tnp12").string() + " " + name, "\n" + pw + "\n", out), 0) << out;
+    std::string tcp = " --host 127.0.0.1 --sslmode disable";
+    ASSERT_EQ(run(tcp + " --account " + name + "/Admin list", pw + "\n", out), 0) << out;
+    EXPECT_NE(out.find(name + "\n"), std::string::npos) << out;
+    ASSERT_EQ(run(socket + " --account clerk login " + name, "\npw\n", out), 0) << out;
+    ASSERT_EQ(run(tcp + " download " + name + " " + (dir / "Back.tnp12").string(), pw + "\n", out), 0) << out;
+    EXPECT_NE(run(tcp + " --account clerk download " + name + " " + (dir / "Clerk.tnp12").string(), "pw\n", out), 0);
+    EXPECT_NE(out.find("error 200"), std::string::npos) << "a read-only account reads no password hashes: " << out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "Clerk.tnp12"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Back.tnp12"));
+    EXPECT_NE(run(tcp + " download " + name + " " + (dir / "Other.tnp12").string(), "wrong\n", out), 0);
+    EXPECT_NE(out.find("error 212"), std::string::npos) << out;
+    EXPECT_EQ(out.find(pw), std::string::npos) << "errors carry no secret";
+}
+
+// A record being edited by another client of the host (another process, so
+// nothing is shared but the server) is locked with the holder's account
+// name, other records are not, and the lock goes with the holder's session.
+TEST_F(HostTest, RecordLocksHoldAcrossClientsAndGoWithTheSession)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    int up[2], down[2];
+    ASSERT_EQ(pipe(up), 0);
+    ASSERT_EQ(pipe(down), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        DBSession s;
+        DBFileUserPtr u;
+        if (s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin))
+            _exit(2);
+        DBTableProxy p(*u, u->GetSchema().FindTableAlias(u"Patients"));
+        DBRowSetPtr all;
+        DBRowSet::All(p, all);
+        DBRecordCursor c(all);
+        if (c.Open())
+            _exit(3);
+        char go = 'L';
+        if (write(up[1], &go, 1) != 1 || read(down[0], &go, 1) != 1)
+            _exit(4);
+        // Gone without releasing anything: the server ends the session.
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(up[0], &ready, 1), 1);
+
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+    DBTableProxy p(*u, u->GetSchema().FindTableAlias(u"Patients"));
+    uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBRecordCursor first(all), second(all);
+    DBError e = first.Open();
+    EXPECT_EQ(e.Code(), DBErr::kLocked);
+    DBLockError info;
+    ASSERT_TRUE(DBLockError::Retrieve(e, info));
+    EXPECT_EQ(info.GetConflictNameList(), std::vector<unistring> { u"Admin" });
+    EXPECT_EQ(p.SetField(1, field, 1, DBData::Text(u"x")).Code(), DBErr::kLocked);
+    ASSERT_TRUE(second.Set(DBRowKey(2)));
+    EXPECT_FALSE(second.Open()) << "another record is free";
+    second.Abort();
+
+    char quit = 'Q';
+    ASSERT_EQ(write(down[1], &quit, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (first.Open() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(first.Open()) << "the lock went with the holder's session";
+    first.Abort();
+    for (int fd : { up[0], up[1], down[0], down[1] })
+        close(fd);
+}
+
+// What a privilege set allows is the server's grants: a read-only account's
+// own raw connection reads records but changes none and reads no password
+// hash, and its connection cannot be made to log in as another account.
+TEST_F(HostTest, ThePrivilegeSetIsEnforcedByTheServer)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    const DBAuthenticationInfo clerk(u"clerk", u"pw");
+    DBSession s;
+    DBFileUserPtr u;
+    EXPECT_EQ(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), clerk).Code(), DBErr::kLoginInvalid)
+        << "no login before the administrator sets one";
+    EXPECT_EQ(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, DBAuthenticationInfo(u"clerk", u"x")).Code(),
+        DBErr::kLoginInvalid);
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, clerk));
+
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), clerk));
+    EXPECT_FALSE(u->HasAccess(DBAccess::kEditRecords));
+    EXPECT_EQ(SortedNames(*u).size(), 3u);
+    HBAbstractKey set;
+    EXPECT_EQ(DBUserAccountCatalog(u->GetFile()).LoginValid(kAdmin, set).Code(), DBErr::kLoginInvalid);
+
+    PGconn* raw = RawLogin(*host, name, name + "/clerk", "pw");
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+    struct Case {
+        const char* sql;
+        bool allowed;
+    };
+    for (const Case& c : { Case { "SELECT count(*) FROM r1", true }, Case { "SELECT name, privset FROM account", true },
+             Case { "UPDATE r1 SET modcount = modcount + 1", false }, Case { "INSERT INTO r1(modcount) VALUES(0)", false },
+             Case { "DELETE FROM r1", false }, Case { "DELETE FROM container", false },
+             Case { "SELECT hash FROM account", false }, Case { "UPDATE store SET v = v", false },
+             Case { "CREATE TABLE r99(rid bigint)", false } }) {
+        PGresult* r = PQexec(raw, c.sql);
+        ExecStatusType st = PQresultStatus(r);
+        EXPECT_EQ(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK, c.allowed) << c.sql << ": " << PQresultErrorMessage(r);
+        PQclear(r);
+    }
+    PQfinish(raw);
+}
+
+// A change committed by one client reaches the other at its idle pass, and
+// the other's cursor then reads the new value; its own changes and ones
+// not committed are not reported.
+TEST_F(HostTest, CommittedChangesOfAnotherClientArriveAtTheIdlePass)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession editor;
+    RecordingSession viewer;
+    DBFileUserPtr e, v;
+    ASSERT_FALSE(editor.OpenHostedFileUser(e, host->address, unistring::FromUTF8(name), kAdmin));
+    ASSERT_FALSE(viewer.OpenHostedFileUser(v, host->address, unistring::FromUTF8(name), kAdmin));
+    auto& watcher = static_cast<RecordingSession::Recorder&>(*v);
+    uint64_t alias = v->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy seen(*v, alias);
+    uint64_t field = v->GetSchema().FindField(seen.GetTable(), u"Name");
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(seen, all));
+    DBCursor cursor(all);
+    ASSERT_TRUE(cursor.Set(DBRowKey(2)));
+    DBData d;
+    ASSERT_FALSE(cursor.GetField(field, 1, d));
+    ASSERT_EQ(d.GetText(), u"anna Berg");
+
+    DBTableProxy p(*e, alias);
+    DBRowSetPtr edits;
+    ASSERT_FALSE(DBRowSet::All(p, edits));
+    DBRecordCursor record(edits);
+    ASSERT_TRUE(record.Set(DBRowKey(2)));
+    ASSERT_FALSE(record.SetField(field, 1, DBData::Text(u"Anna Lind")));
+    viewer.ProcessHostChanges();
+    EXPECT_TRUE(watcher.changed.empty()) << "nothing before the commit";
+    ASSERT_FALSE(record.Commit());
+
+    viewer.IdleUntil([&] { return !watcher.changed.empty(); });
+    ASSERT_EQ(watcher.changed.size(), 1u);
+    EXPECT_EQ(watcher.changed[0].first, seen.GetTable());
+    EXPECT_EQ(watcher.changed[0].second, std::vector<uint64_t> { 2 });
+    ASSERT_FALSE(cursor.GetField(field, 1, d));
+    EXPECT_EQ(d.GetText(), u"Anna Lind");
+
+    watcher.changed.clear();
+    ASSERT_FALSE(seen.SetField(3, field, 1, DBData::Text(u"Émile Roux-Laval")));
+    viewer.ProcessHostChanges();
+    EXPECT_TRUE(watcher.changed.empty()) << "a client's own change is not reported to it";
+}
+
+// The server ending a client's session reaches OnDisconnect once at the
+// idle pass, later calls fail at once, and nothing committed before is lost.
+TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    RecordingSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+    auto& lost = static_cast<RecordingSession::Recorder&>(*u);
+    uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy p(*u, alias);
+    uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
+    ASSERT_FALSE(p.SetField(1, field, 1, DBData::Text(u"Zoë Ångström-Berg")));
+
+    PGconn* admin = AdminLogin(*host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const char* params[] = { name.c_str() };
+    PGresult* r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+        1, nullptr, params, nullptr, nullptr, 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    PQclear(r);
+    PQfinish(admin);
+
+    s.IdleUntil([&] { return !lost.disconnects.empty(); });
+    ASSERT_EQ(lost.disconnects, std::vector<int> { DBFileUser::kConnectionLost });
+    EXPECT_FALSE(u->GetHostConnection()->connected);
+    EXPECT_FALSE(lost.message.empty());
+    s.ProcessHostChanges();
+    EXPECT_EQ(lost.disconnects.size(), 1u) << "reported once";
+    EXPECT_TRUE(p.SetField(2, field, 1, DBData::Text(u"x"))) << "fails at once without the host";
+
+    DBSession again;
+    DBFileUserPtr back;
+    ASSERT_FALSE(again.OpenHostedFileUser(back, host->address, unistring::FromUTF8(name), kAdmin));
+    DBData d;
+    ASSERT_FALSE(DBTableProxy(*back, alias).GetField(1, field, 1, d));
+    EXPECT_EQ(d.GetText(), u"Zoë Ångström-Berg");
+}
+
+// Hosts are reached over TLS with the certificate verified: the test
+// authority's certificate connects without asking, one no trusted
+// authority signed is refused with the certificate and a message that
+// holds no secret.
+TEST_F(HostTest, TheHostsCertificateIsVerified)
+{
+    if (host->otherAuthority.empty())
+        GTEST_SKIP() << "the test server has no TLS";
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+
+    PGconn* admin = AdminLogin(*host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const char* params[] = { name.c_str() };
+    PGresult* r = PQexecParams(admin, "SELECT count(*), count(*) FILTER (WHERE s.ssl) FROM pg_stat_ssl s"
+        " JOIN pg_stat_activity a USING (pid) WHERE a.datname = $1", 1, nullptr, params, nullptr, nullptr, 0);
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)), "1");
+    EXPECT_EQ(std::string(PQgetvalue(r, 0, 1)), "1") << "the client's connection is encrypted";
+    PQclear(r);
+    PQfinish(admin);
+
+    // Refused with the certificate the host showed, for the user to judge;
+    // once accepted by its fingerprint it is taken, and only it.
+    std::string fingerprint;
+    for (const auto& authority : { host->otherAuthority, std::filesystem::path() }) {
+        DBHostAddress other = host->address;
+        other.rootCertificate = authority;
+        DBSession t;
+        DBFileUserPtr v;
+        DBError e = t.OpenHostedFileUser(v, other, unistring::FromUTF8(name), kAdmin);
+        EXPECT_EQ(e.Code(), DBErr::kCertificate) << authority << ": " << Describe(e);
+        DBCertificateError info;
+        ASSERT_TRUE(DBCertificateError::Retrieve(e, info));
+        EXPECT_NE(info.certificate.GetSubject().ToUTF8().find("localhost"), std::string::npos);
+        EXPECT_EQ(info.text.ToUTF8().find(kAdmin.GetPassword().ToUTF8()), std::string::npos);
+        EXPECT_TRUE(fingerprint.empty() || fingerprint == info.certificate.GetFingerprint());
+        fingerprint = info.certificate.GetFingerprint();
+    }
+    ASSERT_EQ(fingerprint.size(), 64u);
+    DBHostAddress accepted = host->address;
+    accepted.rootCertificate = host->otherAuthority;
+    accepted.acceptedFingerprint = fingerprint;
+    DBSession t;
+    DBFileUserPtr v;
+    ASSERT_FALSE(t.OpenHostedFileUser(v, accepted, unistring::FromUTF8(name), kAdmin));
+    ASSERT_FALSE(t.CloseFileUser(v));
+    accepted.acceptedFingerprint[0] = fingerprint[0] == '0' ? '1' : '0';
+    EXPECT_EQ(t.OpenHostedFileUser(v, accepted, unistring::FromUTF8(name), kAdmin).Code(), DBErr::kCertificate)
+        << "another certificate than the accepted one";
+}
