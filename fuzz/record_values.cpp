@@ -4,6 +4,7 @@
 // listed from the index, sorted and calculated with.
 #include "SmallFile.h"
 #include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSortSpec.h"
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint64_t fields[] = { f.customer, f.due, f.number, f.at };
     uint64_t field = fields[in.ConsumeIntegralInRange<int>(0, 3)];
     int kind = in.ConsumeIntegralInRange<int>(0, 4);
-    sqlite3* db = f.user->GetFile().Handle();
+    sqlite3* db = Vireo::DBLocalFileHandle(f.user->GetFile());
     std::string sql = "UPDATE " + DBSchema::TableName(f.invoices) + " SET " + DBSchema::ColumnName(field)
         + " = ?1 WHERE rid = ?2";
     sqlite3_stmt* st = nullptr;

@@ -1,5 +1,6 @@
 #include "PatientsFile.h"
 
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 
@@ -52,7 +53,7 @@ std::filesystem::path PatientsFile(int64_t records)
             sql += ", " + Vireo::DBSchema::ColumnName(id);
         }
         sql += ") VALUES(0, ?, ?, ?, ?, ?)";
-        sqlite3* db = file->GetFile().Handle();
+        sqlite3* db = Vireo::DBLocalFileHandle(file->GetFile());
         sqlite3_stmt* st = nullptr;
         if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
             || sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)

@@ -52,7 +52,7 @@ DBError CheckCollatorVersion(HBFile& file)
             file.GetPath().c_str(), was.empty() ? "(unknown)" : was.c_str(), current.c_str());
         return {};
     }
-    sqlite3* db = file.GetHandle();
+    sql::Connection* db = file.GetHandle();
     if (sql::Exec(db, "SAVEPOINT tn_collator") != SQLITE_OK)
         return DBError(DBErr::kTransaction);
     bool ok = sql::Exec(db, "REINDEX tn_icu") == SQLITE_OK

@@ -4,6 +4,7 @@
 #include "SqliteCli.h"
 #include "StratumFixture.h"
 
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBTableProxy.h"
@@ -132,7 +133,7 @@ protected:
         // First as an outside tool finds the file the kill left.
         EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
         ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
-        EXPECT_EQ(IntegrityCheck(file().Handle()), "ok");
+        EXPECT_EQ(IntegrityCheck(DBLocalFileHandle(file())), "ok");
         DBTableProxy proxy(*user, alias);
         DBRowSetPtr all;
         ASSERT_FALSE(DBRowSet::All(proxy, all));
@@ -164,7 +165,7 @@ protected:
 
 }
 
-TEST_F(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
+TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
 {
     const char* env = std::getenv("TN_SOAK_KILLS");
     int kills = env ? std::max(1, std::atoi(env)) : 40;
@@ -194,3 +195,6 @@ TEST_F(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
     }
     EXPECT_GT(commits, size_t(kills)) << "the kills should land among many commits";
 }
+
+// Kills can only tear a local file.
+INSTANTIATE_TEST_SUITE_P(Local, CrashSoakTest, ::testing::Values(Backend::kLocal), BackendName);

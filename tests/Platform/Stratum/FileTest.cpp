@@ -1,5 +1,6 @@
 #include "StratumFixture.h"
 
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
@@ -317,7 +318,7 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
 
 namespace {
 
-TEST_F(StratumFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
+TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
 {
     uint64_t table = 0, alias = 0, picture = 0;
     ASSERT_FALSE(schema().CreateTable(u"Pictures", table, &alias));
@@ -349,7 +350,7 @@ TEST_F(StratumFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
 
     // A file from before the order was kept reads its streams by type, and
     // keeps the order from its next write on.
-    sqlite3* db = file().Handle();
+    sqlite3* db = DBLocalFileHandle(file());
     ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE container DROP COLUMN ord", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
     EXPECT_EQ(order(read), "FNAM|JPEG|ZLIB|");
