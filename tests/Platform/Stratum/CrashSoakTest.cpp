@@ -196,5 +196,6 @@ TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
     EXPECT_GT(commits, size_t(kills)) << "the kills should land among many commits";
 }
 
-// Kills can only tear a local file.
+// Kills can only tear a local file; the shared fixture has no other suite here.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StratumFileTest);
 INSTANTIATE_TEST_SUITE_P(Local, CrashSoakTest, ::testing::Values(Backend::kLocal), BackendName);

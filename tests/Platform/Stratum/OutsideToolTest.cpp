@@ -50,7 +50,7 @@ protected:
 
 }
 
-TEST_F(OutsideToolTest, Sqlite3ChecksTheFileWithTheExtensionLoaded)
+TEST_P(OutsideToolTest, Sqlite3ChecksTheFileWithTheExtensionLoaded)
 {
     EXPECT_NE(tn::test::Cli(path, "PRAGMA integrity_check", false).find("no such collation sequence"), std::string::npos);
     EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
@@ -62,7 +62,7 @@ TEST_F(OutsideToolTest, Sqlite3ChecksTheFileWithTheExtensionLoaded)
     EXPECT_EQ(tn::test::Cli(primary, "PRAGMA integrity_check", true), "ok");
 }
 
-TEST_F(OutsideToolTest, IndexesBuiltUnderAnotherCollatorVersionAreRebuiltOnOpening)
+TEST_P(OutsideToolTest, IndexesBuiltUnderAnotherCollatorVersionAreRebuiltOnOpening)
 {
     {
         // As after an upgrade of ICU: the text index was built in another
@@ -90,3 +90,6 @@ TEST_F(OutsideToolTest, IndexesBuiltUnderAnotherCollatorVersionAreRebuiltOnOpeni
     ASSERT_FALSE(session.CloseFileUser(user));
     EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
 }
+
+// Outside tools read local files only.
+INSTANTIATE_TEST_SUITE_P(Local, OutsideToolTest, ::testing::Values(Backend::kLocal), BackendName);
