@@ -6,12 +6,14 @@
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
+#include "app/PageFormatDialog.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "DesignSurface/PageFormat.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XKeyState.h"
 
@@ -536,6 +538,21 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     Trace(handler.c_str(), id);
 }
 
+// Page setup of the window's file: on OK its page format changes and the
+// file's windows lay out their pages again; cancel answers 1.
+Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window)
+{
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    PageFormat* format = file ? file->GetPageFormat() : nullptr;
+    if (!format)
+        return {};
+    if (!PageFormatDialog(*format).DoModal())
+        return Vireo::Error(1);
+    if (format->IsModified())
+        file->LayoutViewNeedsUpdatesInAllWindows();
+    return {};
+}
+
 void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
 {
     Vireo::TNWindowModel* model = ModelOf(window);
@@ -579,7 +596,9 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
         break;
     }
     case 57606:
-        Trace("DoFilePrintSetup", id);
+        // A cancelled page setup has nothing to report.
+        if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == 1)
+            error = {};
         break;
     default:
         if (model)

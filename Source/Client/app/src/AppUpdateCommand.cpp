@@ -50,8 +50,8 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
-    // Page Setup and the print commands wait for their dialogs and destinations.
-    if (OneOf(id, { 49160, 49169, 57606, 57607 })) {
+    // The print commands wait for their dialog and destinations.
+    if (OneOf(id, { 49160, 49169, 57607 })) {
         ui->Enable(0);
         return;
     }

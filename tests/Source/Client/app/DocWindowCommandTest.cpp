@@ -6,9 +6,11 @@
 #include "app/CNotifyCloseDlog.h"
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
+#include "app/PageFormatDialog.h"
 #include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "DesignSurface/PageFormat.h"
 #include "text/XInteractiveText.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/DocViewController.h"
@@ -23,6 +25,8 @@
 
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSPageLayout.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
@@ -593,6 +597,73 @@ TEST(DocWindowCommandTest, AChangedValueListRebuildsTheLayoutViewsOfTheFilesWind
         EXPECT_TRUE(window->GetLayoutViewNeedsUpdate());
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileKeepsIt)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    // Chooses a4, landscape and the scale in the panel.
+    auto choose = [](const std::string& scale) {
+        return [scale](NSWindow* w) {
+            auto* panel = dynamic_cast<NSPageLayout*>(w);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(PageFormatDialog::GetOpenCount(), 1);
+            NSPopUpButton& paper = panel->paperPopUp();
+            for (NSInteger i = 0; i < paper.numberOfItems(); ++i)
+                if (paper.itemAtIndex(i)->title == "a4")
+                    paper.selectItemAtIndex(i);
+            panel->orientationPopUp().selectItemAtIndex(1);
+            panel->scaleField().setStringValue(scale);
+        };
+    };
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(Enabled(57606));
+        PageFormat& format = *dynamic_cast<TNAppFileUser&>(window->GetFileUser()).GetPageFormat();
+        const int32_t width = format.GetPaperWidth(), height = format.GetPaperHeight();
+        ASSERT_NE(width, 595);
+
+        NSModalAnswers::push({ NSModalResponseCancel, 0, choose("50") });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
+            std::vector<int32_t>({ width, height, 100 }))
+            << "cancel changes nothing";
+        EXPECT_FALSE(format.IsModified());
+
+        window->GetDocViewController()->LayoutViewNeedsUpdate(false);
+        // A scale the format cannot take keeps the old one.
+        NSModalAnswers::push({ NSModalResponseOK, 0, choose("0") });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
+            std::vector<int32_t>({ 595, 842, 100 }));
+        EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
+        EXPECT_TRUE(format.IsModified());
+        EXPECT_TRUE(window->GetLayoutViewNeedsUpdate()) << "pages are laid out again";
+        NSModalAnswers::push({ NSModalResponseOK, 0, choose("80") });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_EQ(format.GetScale(), 80);
+        EXPECT_EQ(PageFormatDialog::GetOpenCount(), 0);
+
+        CTNNovaApp::CloseWindow(*window);
+    });
+    headless.at(0.3, [&] {
+        Vireo::DBError error;
+        Vireo::TNWindowModel* window
+            = CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false);
+        ASSERT_NE(window, nullptr) << error.Code();
+        const PageFormat& format = *dynamic_cast<TNAppFileUser&>(window->GetFileUser()).GetPageFormat();
+        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
+            std::vector<int32_t>({ 595, 842, 80 }))
+            << "the file keeps its page format";
+        EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
+    });
+    headless.at(0.4, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
 }
