@@ -1,20 +1,13 @@
 #pragma once
 
-#include "AppKit/NSModalAnswers.h"
-#include "AppKit/NSWindow.h"
-
-#include <string>
-#include <vector>
+#include "AppKit/NSModalPanel.h"
 
 class NSPopUpButton;
 class NSTextField;
 
 // The page setup panel: a paper pop-up, an orientation pop-up (portrait,
-// landscape) and a scale field in percent. The caller fills and reads the
-// controls; runModal shows the panel to the presenter's user, and headless
-// takes the next scripted answer (whose action sets the controls). Without
-// either it is cancelled at once.
-class NSPageLayout : public NSWindow {
+// landscape) and a scale field in percent, which the caller fills and reads.
+class NSPageLayout : public NSModalPanel {
     NS_DECLARE_CLASS(NSPageLayout)
 public:
     enum Tag : NSInteger { kPaperTag = 1, kOrientationTag = 2, kScaleTag = 3 };
@@ -24,8 +17,6 @@ public:
     NSPopUpButton& paperPopUp() const { return *m_paper; }
     NSPopUpButton& orientationPopUp() const { return *m_orientation; }
     NSTextField& scaleField() const { return *m_scale; }
-
-    NSModalResponse runModal();
 
 private:
     NSPopUpButton* m_paper = nullptr;

@@ -7,12 +7,14 @@
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/PageFormatDialog.h"
+#include "app/TNDocPrintDialog.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "AppKit/NSSavePanel.h"
 #include "DesignSurface/PageFormat.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XKeyState.h"
@@ -553,6 +555,26 @@ Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window)
     return {};
 }
 
+// Prints the window's found set into a PDF file the user names in this
+// run; Print Without Dialog skips the print dialog. Cancel answers 1.
+Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
+{
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    TNAppSession* session = Session();
+    if (!file || !session)
+        return {};
+    if (id != 49169 && !TNDocPrintDialog(*file).DoModal())
+        return Vireo::Error(1);
+    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
+    panel->setMessage("Save the printed pages as a PDF file.");
+    panel->setPrompt("Save");
+    panel->setNameFieldStringValue(window->GetFileUser().GetName().ToUTF8() + ".pdf");
+    panel->setAllowedFileTypes({ "pdf" });
+    if (panel->runModal() != NSModalResponseOK)
+        return Vireo::Error(1);
+    return session->GetUI().PrintToPDFFile(*window, panel->URL());
+}
+
 void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
 {
     Vireo::TNWindowModel* model = ModelOf(window);
@@ -566,8 +588,9 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     case 49160:
     case 49169:
     case 57607:
-        if (model)
-            Trace("DoPrinting", id);
+        // A cancelled print has nothing to report.
+        if (error = DoPrinting(model, id); error.Code() == 1)
+            error = {};
         break;
     case 49171:
         closing = true;

@@ -50,11 +50,6 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
-    // The print commands wait for their dialog and destinations.
-    if (OneOf(id, { 49160, 49169, 57607 })) {
-        ui->Enable(0);
-        return;
-    }
     int kind = MENU::gCurMenuKind;
     if (OneOf(id, { 49171, 57602 })) {
         if (kind == 1) {
