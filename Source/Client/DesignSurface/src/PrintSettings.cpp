@@ -6,14 +6,18 @@
 
 namespace {
 
-constexpr uint8_t kSettingsVersion = 1;
+// Version 2 adds the page-numbering offset; version 1 reads with offset 0.
+constexpr uint8_t kSettingsVersion = 2;
 constexpr int32_t kMaxJobNameBytes = 1024;
 
 }
 
 PrintSettings::PrintSettings(Vireo::HBCharIStream& stream)
 {
-    if (!stream.Exists() || stream.GetByte() != kSettingsVersion)
+    if (!stream.Exists())
+        return;
+    const uint8_t version = stream.GetByte();
+    if (version < 1 || version > kSettingsVersion)
         return;
     int16_t copies = stream.GetInt16();
     int32_t first = stream.GetInt32();
@@ -24,13 +28,15 @@ PrintSettings::PrintSettings(Vireo::HBCharIStream& stream)
         return;
     std::string name(size_t(nameBytes), '\0');
     stream.Read(name.data(), name.size());
-    if (stream.Failed() || copies < 1 || first < 0 || last < 0 || (last != kAllPages && last < first) || collate > 1)
+    const int16_t offset = version >= 2 ? stream.GetInt16() : 0;
+    if (stream.Failed() || offset < 0 || offset > kMaxPageNumberingOffset || copies < 1 || first < 0 || last < 0 || (last != kAllPages && last < first) || collate > 1)
         return;
     m_copies = copies;
     m_firstPage = first;
     m_lastPage = last;
     m_collate = collate != 0;
     m_jobName = Vireo::unistring::FromUTF8(name);
+    m_offset = offset;
 }
 
 void PrintSettings::Write(Vireo::HBCharOStream& stream)
@@ -45,6 +51,7 @@ void PrintSettings::Write(Vireo::HBCharOStream& stream)
     stream.PutByte(m_collate ? 1 : 0);
     stream.PutInt32(int32_t(name.size()));
     stream.Write(name.data(), name.size());
+    stream.PutInt16(m_offset);
     m_modified = false;
 }
 
@@ -78,5 +85,13 @@ void PrintSettings::SetJobName(const Vireo::unistring& name)
     if (name == m_jobName)
         return;
     m_jobName = name;
+    m_modified = true;
+}
+
+void PrintSettings::SetPageNumberingOffset(int16_t offset)
+{
+    if (offset < 0 || offset > kMaxPageNumberingOffset || offset == m_offset)
+        return;
+    m_offset = offset;
     m_modified = true;
 }

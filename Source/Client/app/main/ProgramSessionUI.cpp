@@ -1,5 +1,9 @@
 #include "ProgramSessionUI.h"
 
+#include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintSettings.h"
+#include "docwindow/DocWindowPrinting.h"
+
 #include "app/AppCommand.h"
 #include "scripts/UserCommandEvent.h"
 #include "app/BatchOpenDialog.h"
@@ -378,6 +382,17 @@ void QuickFind(TNDocWindow& window)
     status->EntireModelChanged();
 }
 
+}
+
+Vireo::Error ProgramSessionUI::PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    auto* file = dynamic_cast<TNAppFileUser*>(&model.GetFileUser());
+    PageFormat* format = file ? file->GetPageFormat() : nullptr;
+    PrintSettings* settings = file ? file->GetPrintSettings() : nullptr;
+    if (!window || !format || !settings)
+        return Vireo::Error(3);
+    return PrintDocWindowToPDFFile(*window, path, *format, *settings, int16_t(file->GetDocPrintType()));
 }
 
 bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id)

@@ -45,6 +45,7 @@ public:
     Vireo::TNWindowModel* WindowModelOf(TNDocWindow* window) override;
     TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
+    Vireo::Error PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
     void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
     void GetCommandState(Vireo::TNWindowModel& model, CommandState& state) override;

@@ -6,6 +6,8 @@
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
+#include "app/PageFormatDialog.h"
+#include "app/TNDocPrintDialog.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
@@ -14,6 +16,8 @@
 #include "app/TNHelpFiles.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "framework/CocoaAssists.h"
+#include "AppKit/NSSavePanel.h"
+#include "DesignSurface/PageFormat.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XKeyState.h"
 
@@ -551,6 +555,41 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     Trace(handler.c_str(), id);
 }
 
+// Page setup of the window's file: on OK its page format changes and the
+// file's windows lay out their pages again; cancel answers 1.
+Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window)
+{
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    PageFormat* format = file ? file->GetPageFormat() : nullptr;
+    if (!format)
+        return {};
+    if (!PageFormatDialog(*format).DoModal())
+        return Vireo::Error(1);
+    if (format->IsModified())
+        file->LayoutViewNeedsUpdatesInAllWindows();
+    return {};
+}
+
+// Prints the window's found set into a PDF file the user names in this
+// run; Print Without Dialog skips the print dialog. Cancel answers 1.
+Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
+{
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    TNAppSession* session = Session();
+    if (!file || !session)
+        return {};
+    if (id != 49169 && !TNDocPrintDialog(*file).DoModal())
+        return Vireo::Error(1);
+    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
+    panel->setMessage("Save the printed pages as a PDF file.");
+    panel->setPrompt("Save");
+    panel->setNameFieldStringValue(window->GetFileUser().GetName().ToUTF8() + ".pdf");
+    panel->setAllowedFileTypes({ "pdf" });
+    if (panel->runModal() != NSModalResponseOK)
+        return Vireo::Error(1);
+    return session->GetUI().PrintToPDFFile(*window, panel->URL());
+}
+
 void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
 {
     Vireo::TNWindowModel* model = ModelOf(window);
@@ -564,8 +603,9 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     case 49160:
     case 49169:
     case 57607:
-        if (model)
-            Trace("DoPrinting", id);
+        // A cancelled print has nothing to report.
+        if (error = DoPrinting(model, id); error.Code() == 1)
+            error = {};
         break;
     case 49171:
         closing = true;
@@ -594,7 +634,9 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
         break;
     }
     case 57606:
-        Trace("DoFilePrintSetup", id);
+        // A cancelled page setup has nothing to report.
+        if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == 1)
+            error = {};
         break;
     case 50152:
         // The dialog reports a refused password itself, in its own words.

@@ -6,6 +6,11 @@
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
+#include "DesignSurface/PrintSettings.h"
+#include "DesignSurface/PageFormat.h"
+#include "app/TNDocPrintDialogAccessory1.h"
+#include "app/TNDocPrintDialog.h"
+#include "app/PageFormatDialog.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "text/XInteractiveText.h"
@@ -23,10 +28,15 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSPrintPanel.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSPageLayout.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
+#include "CommandOutput.h"
 #include "HeadlessApp.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -635,4 +645,185 @@ TEST(ProgramCertificateTest, AnUnverifiedCertificateIsAskedAboutThroughTheCertif
     CertInfo::ForgetAcceptedCertificates();
 }
 
+}
+
+TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileKeepsIt)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    // Chooses a4, landscape and the scale in the panel.
+    auto choose = [](const std::string& scale) {
+        return [scale](NSWindow* w) {
+            auto* panel = dynamic_cast<NSPageLayout*>(w);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(PageFormatDialog::GetOpenCount(), 1);
+            NSPopUpButton& paper = panel->paperPopUp();
+            for (NSInteger i = 0; i < paper.numberOfItems(); ++i)
+                if (paper.itemAtIndex(i)->title == "a4")
+                    paper.selectItemAtIndex(i);
+            panel->orientationPopUp().selectItemAtIndex(1);
+            panel->scaleField().setStringValue(scale);
+        };
+    };
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(Enabled(57606));
+        PageFormat& format = *dynamic_cast<TNAppFileUser&>(window->GetFileUser()).GetPageFormat();
+        const int32_t width = format.GetPaperWidth(), height = format.GetPaperHeight();
+        ASSERT_NE(width, 595);
+
+        NSModalAnswers::push({ NSModalResponseCancel, 0, choose("50") });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
+            std::vector<int32_t>({ width, height, 100 }))
+            << "cancel changes nothing";
+        EXPECT_FALSE(format.IsModified());
+
+        window->GetDocViewController()->LayoutViewNeedsUpdate(false);
+        // A scale the format cannot take keeps the old one.
+        NSModalAnswers::push({ NSModalResponseOK, 0, choose("0") });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
+            std::vector<int32_t>({ 595, 842, 100 }));
+        EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
+        EXPECT_TRUE(format.IsModified());
+        EXPECT_TRUE(window->GetLayoutViewNeedsUpdate()) << "pages are laid out again";
+        NSModalAnswers::push({ NSModalResponseOK, 0, choose("80") });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_EQ(format.GetScale(), 80);
+        EXPECT_EQ(PageFormatDialog::GetOpenCount(), 0);
+
+        CTNNovaApp::CloseWindow(*window);
+    });
+    headless.at(0.3, [&] {
+        Vireo::DBError error;
+        Vireo::TNWindowModel* window
+            = CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false);
+        ASSERT_NE(window, nullptr) << error.Code();
+        const PageFormat& format = *dynamic_cast<TNAppFileUser&>(window->GetFileUser()).GetPageFormat();
+        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
+            std::vector<int32_t>({ 595, 842, 80 }))
+            << "the file keeps its page format";
+        EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
+    });
+    headless.at(0.4, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWritesThePDFTheUserNames)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    auto saveAs = [](std::filesystem::path path) {
+        return NSModalAnswer { NSModalResponseOK, 0, [path](NSWindow* w) {
+                                  auto* panel = dynamic_cast<NSSavePanel*>(w);
+                                  ASSERT_NE(panel, nullptr);
+                                  EXPECT_EQ(panel->allowedFileTypes(), std::vector<std::string>({ "pdf" }));
+                                  panel->setURL(path);
+                              } };
+    };
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        for (unsigned int id : { 57607u, 49160u, 49169u })
+            EXPECT_TRUE(Enabled(id)) << id;
+        auto& file = dynamic_cast<TNAppFileUser&>(window->GetFileUser());
+        PrintSettings& settings = *file.GetPrintSettings();
+
+        // Cancelling the print dialog or the file's name prints nothing and changes nothing.
+        NSModalAnswers::push({ NSModalResponseCancel, 0, [](NSWindow* w) {
+                                  dynamic_cast<NSPrintPanel*>(w)->fromPageField().setStringValue("2");
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        NSModalAnswers::push({ NSModalResponseOK, 0, {} });
+        NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+        EXPECT_EQ(settings.GetFirstPage(), PrintSettings::kAllPages);
+
+        // The user types 5 into "Number pages from" (a sign is refused) and
+        // picks the third radio button with the pop-up's second form.
+        NSModalAnswers::push({ NSModalResponseOK, 0, [](NSWindow* w) {
+                                  EXPECT_EQ(TNDocPrintDialog::GetOpenCount(), 1);
+                                  auto* number = dynamic_cast<NSTextField*>(
+                                      w->contentView()->viewWithTag(TNDocPrintDialogAccessory1::kNumberPagesFromTag));
+                                  ASSERT_NE(number, nullptr);
+                                  EXPECT_EQ(number->stringValue(), "1");
+                                  number->setStringValue("");
+                                  EXPECT_FALSE(number->insertText(u"-5"));
+                                  EXPECT_TRUE(number->insertText(u"5"));
+                                  auto* popUp = dynamic_cast<NSPopUpButton*>(
+                                      w->contentView()->viewWithTag(TNDocPrintDialogAccessory1::kPopUpTag));
+                                  ASSERT_NE(popUp, nullptr);
+                                  popUp->selectItemAtIndex(1);
+                                  for (NSInteger i = 0; i < 3; ++i)
+                                      dynamic_cast<NSButton*>(w->contentView()->viewWithTag(
+                                          TNDocPrintDialogAccessory1::kRadioTag + i))
+                                          ->setState(i == 2 ? NSControlStateValueOn : NSControlStateValueOff);
+                              } });
+        NSModalAnswers::push(saveAs(dir / "printed.pdf"));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_EQ(TNDocPrintDialog::GetOpenCount(), 0);
+        EXPECT_EQ(settings.GetPageNumberingOffset(), 4);
+        EXPECT_EQ(file.GetDocPrintType(), 4);
+        EXPECT_TRUE(settings.IsModified());
+        ASSERT_TRUE(std::filesystem::exists(dir / "printed.pdf"));
+        const std::string info = tn::test::CommandOutput("pdfinfo '" + (dir / "printed.pdf").string() + "'");
+        EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+
+        // Without the dialog only the file is asked for.
+        NSModalAnswers::push(saveAs(dir / "again.pdf"));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49169, false, true));
+        EXPECT_TRUE(std::filesystem::exists(dir / "again.pdf"));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(PrintDialogAccessoryTest, TheFirstPageNumberIsClampedAndThePrintTypeMapsToRadioAndPopUp)
+{
+    struct NumberCase {
+        const char* typed;
+        int16_t offset;
+    };
+    for (NumberCase c : { NumberCase { "5", 4 }, NumberCase { "1", 0 }, NumberCase { "0", 0 },
+             NumberCase { "32768", 32767 }, NumberCase { "40000", 32767 }, NumberCase { "123456789012", 32767 },
+             NumberCase { "", 7 } }) {
+        SCOPED_TRACE(c.typed);
+        TNDocPrintDialogAccessory1::CustomSettings settings;
+        settings.pageNumberingOffset = 7;
+        TNDocPrintDialogAccessory1 accessory(settings);
+        EXPECT_EQ(accessory.numberPagesFromField().stringValue(), "8");
+        accessory.numberPagesFromField().setStringValue(c.typed);
+        accessory.commitEditing();
+        EXPECT_EQ(settings.pageNumberingOffset, c.offset);
+    }
+    struct TypeCase {
+        uint16_t type;
+        NSInteger radio, popUp;
+        const char* summary;
+    };
+    for (TypeCase c : { TypeCase { 1, 0, 0, "Records being browsed" }, TypeCase { 2, 1, 0, "Current record" },
+             TypeCase { 3, 2, 0, "Blank record as formatted" }, TypeCase { 5, 2, 2, "Blank record with underlines" } }) {
+        SCOPED_TRACE(c.type);
+        TNDocPrintDialogAccessory1::CustomSettings settings;
+        settings.printType = c.type;
+        TNDocPrintDialogAccessory1 accessory(settings);
+        for (NSInteger i = 0; i < 3; ++i)
+            EXPECT_EQ(accessory.radioButton(i).state(), i == c.radio ? NSControlStateValueOn : NSControlStateValueOff);
+        EXPECT_EQ(accessory.popUpButton().indexOfSelectedItem(), c.popUp);
+        EXPECT_EQ(accessory.printStyleSummaryValue(), c.summary);
+        settings.printType = 0;
+        accessory.commitEditing();
+        EXPECT_EQ(settings.printType, c.type) << "read back from the controls";
+    }
 }

@@ -1,5 +1,6 @@
 // Printing a found set into a PDF: page size, page count, the records'
 // text on their pages, and nothing left behind by a job that does not finish.
+#include "CommandOutput.h"
 #include "PrintFixture.h"
 #include "TempDir.h"
 
@@ -36,22 +37,12 @@ const bool kFontsPinned = [] {
     return true;
 }();
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        out.append(buffer.data(), n);
-    return out;
-}
+using tn::test::CommandOutput;
 
 // pdfinfo's page count, -1 when it cannot read the file.
 int PageCount(const std::filesystem::path& pdf)
 {
-    const std::string info = Output("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -83,7 +74,7 @@ protected:
 
     std::string PageText(const std::filesystem::path& pdf, int page) const
     {
-        return Output("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
+        return CommandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
             + pdf.string() + "' -");
     }
 
@@ -106,8 +97,8 @@ TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
     EXPECT_FALSE(NovaDocPrintJobBase::IsPrintJobInProgress());
 
     EXPECT_EQ(PageCount(pdf), 3);
-    EXPECT_NE(Output("pdfinfo '" + pdf.string() + "'").find("842 x 595 pts"), std::string::npos);
-    EXPECT_NE(Output("qpdf --check '" + pdf.string() + "' 2>&1").find("No syntax or stream encoding errors"),
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf.string() + "'").find("842 x 595 pts"), std::string::npos);
+    EXPECT_NE(CommandOutput("qpdf --check '" + pdf.string() + "' 2>&1").find("No syntax or stream encoding errors"),
         std::string::npos);
     // The file's first appointment on page 1, the added ones (service code
     // empty, method "Group") after it, the last alone on page 3.

@@ -84,6 +84,7 @@ TEST_F(FileUserStateTest, PageFormatAndPrintSettingsAreStoredWhenTheFileClosesAn
     User().GetPrintSettings()->SetCopies(3);
     User().GetPrintSettings()->SetPageRange(2, 5);
     User().GetPrintSettings()->SetJobName(u"Invoices – März");
+    User().GetPrintSettings()->SetPageNumberingOffset(4);
     Close();
     Open();
     EXPECT_EQ(User().GetPageFormat()->GetOrientation(), PageFormat::kLandscape);
@@ -94,6 +95,20 @@ TEST_F(FileUserStateTest, PageFormatAndPrintSettingsAreStoredWhenTheFileClosesAn
     EXPECT_EQ(settings->GetFirstPage(), 2);
     EXPECT_EQ(settings->GetLastPage(), 5);
     EXPECT_EQ(settings->GetJobName(), Vireo::unistring(u"Invoices – März"));
+    EXPECT_EQ(settings->GetPageNumberingOffset(), 4);
+    Close();
+
+    // Settings stored before the page-numbering offset existed still read, numbering from 1.
+    {
+        Vireo::HBFile file(m_path);
+        ASSERT_FALSE(file.Open());
+        ASSERT_FALSE(file.Put(Vireo::KStatus + Vireo::KPrintSettings,
+            std::vector<uint8_t> { 1, 0, 3, 0, 0, 0, 2, 0, 0, 0, 5, 1, 0, 0, 0, 0 }));
+    }
+    Open();
+    EXPECT_EQ(User().GetPrintSettings()->GetCopies(), 3);
+    EXPECT_EQ(User().GetPrintSettings()->GetLastPage(), 5);
+    EXPECT_EQ(User().GetPrintSettings()->GetPageNumberingOffset(), 0);
 }
 
 TEST_F(FileUserStateTest, DamagedStoredPrintSetupGivesTheDefaults)
@@ -111,6 +126,7 @@ TEST_F(FileUserStateTest, DamagedStoredPrintSetupGivesTheDefaults)
         // Zero paper width; a job name longer than what is stored.
         { "out of range", { 1, 0, 0, 0, 0, 0, 0, 3, 24, 0, 1, 0, 100, 0, 0, 0, 36, 0, 0, 0, 36, 0, 0, 0, 36, 0, 0, 0, 36 },
             { 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x7f, 0 } },
+        { "negative page-numbering offset", {}, { 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0xff, 0xff } },
     };
     for (const Case& c : cases) {
         {

@@ -66,6 +66,9 @@ public:
     // Read from the file on first use; kept by the file user.
     PageFormat* GetPageFormat();
     PrintSettings* GetPrintSettings();
+    // Which records print and how, 1 to 5; 1 prints the records being browsed.
+    uint16_t GetDocPrintType() const { return m_docPrintType; }
+    void SetDocPrintType(uint16_t type) { m_docPrintType = type >= 1 && type <= 5 ? type : 1; }
 
     // Sharing: error 3 for a hosted file, 4000 when network sharing is off
     // and a restricted file has network privileges, 1 when the user kept
@@ -106,6 +109,7 @@ private:
     XMenu* m_scriptsMenu = nullptr;
     std::unique_ptr<PageFormat> m_pageFormat;
     std::unique_ptr<PrintSettings> m_printSettings;
+    uint16_t m_docPrintType = 1;
     std::map<Vireo::HBAbstractKey, NSWindow*> m_catalogWindows;
     bool m_visualSpelling = false;
     // Spelling off until the file's preferences choose a mode.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSWindow.h"
+
+#include <string>
+
+// A panel with OK and Cancel buttons at its foot. runModal shows it to the
+// presenter's user, and headless takes the next scripted answer (whose
+// action sets the controls). Without either it is cancelled at once.
+class NSModalPanel : public NSWindow {
+    NS_DECLARE_CLASS(NSModalPanel)
+public:
+    NSModalPanel() = default;
+    // The content view of the frame's size, with the buttons at its foot;
+    // `ok` titles the OK button.
+    NSModalPanel(CGRect frame, std::string title, std::string ok);
+
+    // NSModalResponseOK or NSModalResponseCancel.
+    NSModalResponse runModal();
+
+protected:
+    template <typename T>
+    T* addControl(CGRect frame, NSInteger tag)
+    {
+        NSRef<T> control = NSMake<T>();
+        control->setFrame(frame);
+        control->setTag(tag);
+        T* raw = control.get();
+        contentView()->addSubview(control);
+        return raw;
+    }
+};
