@@ -254,6 +254,10 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case 50229:
     case 50230:
         return browse && field;
+    case 49160: // print, print without dialog
+    case 49169:
+    case 57607:
+        return (browse || m_mode == kPreviewMode) && m_rows;
     default:
         return false;
     }
