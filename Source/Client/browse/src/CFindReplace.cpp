@@ -5,6 +5,7 @@
 #include "browse/BRWS.h"
 
 #include "dialogs/TNError.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 #include "framework/XSound.h"
@@ -135,17 +136,17 @@ void CFindReplace::RememberStartObjects()
 
 bool CFindReplace::GetNextObject(Vireo::Error& error)
 {
-    Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_window.GetScriptRuntime());
     const bool frozen = runtime && runtime->IsWindowUpdatingFrozen();
     if (runtime && !frozen)
-        runtime->FreezeWindowUpdating(true);
+        runtime->SetWindowUpdatingFrozen(true, true);
     struct Thaw {
-        Vireo::ScriptRuntimeBase* runtime;
+        DSScriptRuntimeBase* runtime;
         bool frozen;
         ~Thaw()
         {
             if (runtime && !frozen)
-                runtime->FreezeWindowUpdating(false);
+                runtime->SetWindowUpdatingFrozen(false, false);
         }
     } thaw { runtime, frozen };
     m_countThisObject = true;
