@@ -119,3 +119,27 @@ unistring SavedFindsManager::GetFieldName(Vireo::DBFileUser& user, const Vireo::
     }
     return out;
 }
+
+void SavedFindsManager::GenerateFilterDescription(uint64_t alias, const Vireo::DBRequestCursor* set,
+    std::set<Vireo::HBSerialKey<5>>& filter)
+{
+    filter.clear();
+    if (!set)
+        return;
+    for (const Vireo::DBFindRequest& request : set->GetRequests())
+        if (!request.criteria.empty())
+            filter.insert(Vireo::HBSerialKey<5>(alias));
+}
+
+bool SavedFindsManager::FilterDescriptionMatches(Vireo::DBFileUser& user,
+    const std::set<Vireo::HBSerialKey<5>>& layoutSet, const std::set<Vireo::HBSerialKey<5>>& findSet)
+{
+    if (layoutSet.empty() || findSet.empty())
+        return false;
+    const Vireo::DBSchema& schema = user.GetSchema();
+    for (const Vireo::HBSerialKey<5>& layout : layoutSet)
+        for (const Vireo::HBSerialKey<5>& find : findSet)
+            if (find == layout || schema.IsRelated(layout.Value(), find.Value()))
+                return true;
+    return false;
+}

@@ -100,4 +100,42 @@ TEST_F(FindTextsTest, AnAccountThatMayNotViewRecordsSeesOnlyTheAccessError)
     EXPECT_EQ(Text(set, false), denied + u" " + AND + u" " + denied);
 }
 
+
+TEST_F(FindTextsTest, AFindFitsLayoutsOfItsOwnOrARelatedOccurrence)
+{
+    using Set = std::set<Vireo::HBSerialKey<5>>;
+    uint64_t visits = 0, visitsTO = 0, doctors = 0, doctorsTO = 0, other = 0, otherTO = 0, field = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Visits", visits, &visitsTO));
+    ASSERT_FALSE(schema().CreateTable(u"Doctors", doctors, &doctorsTO));
+    ASSERT_FALSE(schema().CreateTable(u"Other", other, &otherTO));
+    ASSERT_FALSE(schema().CreateField(visits, u"Patient", Vireo::DBFieldDefinition(), field));
+    uint64_t rel = 0;
+    ASSERT_FALSE(schema().CreateRelationship({ alias, visitsTO, { { lastName, Vireo::DBRelationPredicate::kEqual, field } } }, rel));
+    ASSERT_FALSE(schema().CreateRelationship({ visitsTO, doctorsTO, { { field, Vireo::DBRelationPredicate::kEqual, field } } }, rel));
+
+    Vireo::DBRequestCursor set;
+    Set find;
+    SavedFindsManager::GenerateFilterDescription(alias, &set, find);
+    EXPECT_TRUE(find.empty());
+    set.AddRequest().Add(lastName, u"Becker");
+    set.AddRequest(true).Add(carrier, u"AOK");
+    SavedFindsManager::GenerateFilterDescription(alias, &set, find);
+    EXPECT_EQ(find, Set { Vireo::HBSerialKey<5>(alias) });
+
+    struct Case {
+        Set layout;
+        bool fits;
+    };
+    const Case cases[] = {
+        { { Vireo::HBSerialKey<5>(alias) }, true },
+        { { Vireo::HBSerialKey<5>(doctorsTO) }, true },
+        { { Vireo::HBSerialKey<5>(otherTO) }, false },
+        { { Vireo::HBSerialKey<5>(otherTO), Vireo::HBSerialKey<5>(visitsTO) }, true },
+        { {}, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SavedFindsManager::FilterDescriptionMatches(*user, c.layout, find), c.fits) << c.layout.size();
+    EXPECT_FALSE(SavedFindsManager::FilterDescriptionMatches(*user, { Vireo::HBSerialKey<5>(alias) }, {}));
+}
+
 }

@@ -4,8 +4,10 @@
 #include "Stratum/DBError.h"
 #include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBRequestCursor.h"
+#include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <set>
 
 namespace Vireo {
 class DBFileUser;
@@ -35,6 +37,13 @@ public:
     // "Occurrence::Field[repetition]"; a repetition past the field's own
     // shows "[?]". Only the access error's text when the user may not read it.
     static Vireo::unistring GetFieldName(Vireo::DBFileUser& user, const Vireo::DBFieldSpec& spec, bool withTable);
+    // The table occurrences the requests refer to (all on alias).
+    static void GenerateFilterDescription(uint64_t alias, const Vireo::DBRequestCursor* set,
+        std::set<Vireo::HBSerialKey<5>>& filter);
+    // A find fits a layout when one of its occurrences is one of the
+    // layout's or related to it; an empty set on either side never fits.
+    static bool FilterDescriptionMatches(Vireo::DBFileUser& user, const std::set<Vireo::HBSerialKey<5>>& layoutSet,
+        const std::set<Vireo::HBSerialKey<5>>& findSet);
     // Why the user may not read the fields (none when they may).
     static Vireo::DBError AccessError(Vireo::DBFileUser& user);
 };
