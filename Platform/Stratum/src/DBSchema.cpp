@@ -7,6 +7,8 @@
 #include "Sql.h"
 #include "Stratum/DBFile.h"
 
+#include <set>
+
 namespace Vireo {
 
 namespace {
@@ -383,6 +385,33 @@ std::vector<uint64_t> DBSchema::FindRelationships(uint64_t a, uint64_t b) const
             out.push_back(k.GetSerialKeyValue());
     }
     return out;
+}
+
+bool DBSchema::IsRelated(uint64_t a, uint64_t b) const
+{
+    std::vector<std::pair<uint64_t, uint64_t>> edges;
+    auto it = m_relationships.MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey k;
+    while (it->Next(k)) {
+        DBRelationship rel;
+        if (!GetRelationship(k.GetSerialKeyValue(), rel))
+            edges.emplace_back(rel.leftAlias, rel.rightAlias);
+    }
+    std::set<uint64_t> reached;
+    std::vector<uint64_t> pending { a };
+    while (!pending.empty()) {
+        uint64_t at = pending.back();
+        pending.pop_back();
+        for (const auto& [left, right] : edges) {
+            uint64_t next = left == at ? right : (right == at ? left : 0);
+            if (!next || !reached.insert(next).second)
+                continue;
+            if (next == b)
+                return true;
+            pending.push_back(next);
+        }
+    }
+    return false;
 }
 
 DBError DBSchema::CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key)

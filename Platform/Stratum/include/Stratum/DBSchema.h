@@ -78,6 +78,9 @@ public:
     DBError GetRelationship(uint64_t key, DBRelationship& out) const;
     // Relationships that join two occurrences (either way round).
     std::vector<uint64_t> FindRelationships(uint64_t aliasA, uint64_t aliasB) const;
+    // Joined by a chain of relationships (an occurrence is not related to
+    // itself unless a chain leads back to it).
+    bool IsRelated(uint64_t aliasA, uint64_t aliasB) const;
 
     // Value lists of custom values.
     DBError CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key);

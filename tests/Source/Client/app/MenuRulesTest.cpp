@@ -96,10 +96,12 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
             ASSERT_FALSE(window.SetUserMode(bar.windowMode));
             Frame()->SetMenuMode(bar.barMode);
             auto prepare = [&] {
-                if (window.GetUserMode() != bar.windowMode)
+                if (window.GetUserMode() != bar.windowMode) {
                     ASSERT_FALSE(window.SetUserMode(bar.windowMode));
-                if (bar.editing && window.GetRowSet()->GetRowCount() > 0)
+                }
+                if (bar.editing && window.GetRowSet()->GetRowCount() > 0) {
                     ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+                }
             };
             prepare();
             std::vector<unsigned int> ids;
@@ -151,7 +153,6 @@ public:
     {
     }
 
-protected:
     Vireo::Error DispatchStep(Vireo::ScriptStackElement&, const Vireo::TNScriptStep&) override
     {
         if (m_during)
