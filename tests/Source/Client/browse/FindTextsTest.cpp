@@ -36,7 +36,7 @@ protected:
     uint64_t alias = 0, lastName = 0, carrier = 0, phone = 0;
 };
 
-TEST_F(FindTextsTest, BriefAndDetailedTextsJoinCriteriaAndRequests)
+TEST_P(FindTextsTest, BriefAndDetailedTextsJoinCriteriaAndRequests)
 {
     const unistring AND = Word(SavedFindsManager::kCriterionWord), OR = Word(SavedFindsManager::kRequestWord),
                     OMIT = Word(SavedFindsManager::kOmitWord);
@@ -65,7 +65,7 @@ TEST_F(FindTextsTest, BriefAndDetailedTextsJoinCriteriaAndRequests)
     EXPECT_TRUE(none.empty());
 }
 
-TEST_F(FindTextsTest, NamesAreCutAtThirtyTwoGraphemesAndEmptyOnesAreUntitled)
+TEST_P(FindTextsTest, NamesAreCutAtThirtyTwoGraphemesAndEmptyOnesAreUntitled)
 {
     // "e" with a combining acute is one grapheme of two code units.
     std::u16string value;
@@ -84,7 +84,7 @@ TEST_F(FindTextsTest, NamesAreCutAtThirtyTwoGraphemesAndEmptyOnesAreUntitled)
     EXPECT_FALSE(name.empty());
 }
 
-TEST_F(FindTextsTest, AnAccountThatMayNotViewRecordsSeesOnlyTheAccessError)
+TEST_P(FindTextsTest, AnAccountThatMayNotViewRecordsSeesOnlyTheAccessError)
 {
     Vireo::HBAbstractKey noView;
     ASSERT_FALSE(Vireo::DBPrivileges::Create(file(), u"Blind", Vireo::DBAccess::kEditLayouts, noView));
@@ -101,7 +101,7 @@ TEST_F(FindTextsTest, AnAccountThatMayNotViewRecordsSeesOnlyTheAccessError)
 }
 
 
-TEST_F(FindTextsTest, AFindFitsLayoutsOfItsOwnOrARelatedOccurrence)
+TEST_P(FindTextsTest, AFindFitsLayoutsOfItsOwnOrARelatedOccurrence)
 {
     using Set = std::set<Vireo::HBSerialKey<5>>;
     uint64_t visits = 0, visitsTO = 0, doctors = 0, doctorsTO = 0, other = 0, otherTO = 0, field = 0;
@@ -137,5 +137,8 @@ TEST_F(FindTextsTest, AFindFitsLayoutsOfItsOwnOrARelatedOccurrence)
         EXPECT_EQ(SavedFindsManager::FilterDescriptionMatches(*user, c.layout, find), c.fits) << c.layout.size();
     EXPECT_FALSE(SavedFindsManager::FilterDescriptionMatches(*user, { Vireo::HBSerialKey<5>(alias) }, {}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Local, FindTextsTest, ::testing::Values(Backend::kLocal), BackendName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StratumFileTest);
 
 }
