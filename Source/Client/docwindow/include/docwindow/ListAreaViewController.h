@@ -1,0 +1,34 @@
+#pragma once
+
+#include "docwindow/AuxRulerViewController.h"
+#include "Trellis/LayoutPart.h"
+
+class CVGutterSpacer;
+
+// An area above or below the rows that shows one layout part and, while the
+// record gutter is shown, puts a gutter spacer left of itself.
+class ListAreaViewController : public AuxRulerViewController {
+public:
+    ListAreaViewController(TNDocWindowProxy& window, CVAuxRulerView* view, Vireo::LayoutPart::PartType part);
+    ~ListAreaViewController() override;
+
+    int16_t GetViewPartType() const override { return int16_t(m_part); }
+    void DoUpdate() override {}
+    // Right of the gutter; 1 × 1 while the part is not shown, else the
+    // part's height at the window's zoom.
+    void PrepareForEmbedding(Vireo::CoordRect& rect) override;
+    void WillBeInstalledToParentView(IView* parent) override;
+    void ViewFrameChanged() override;
+    CVGutterSpacer* GetGutterSpacer() const { return m_spacer.get(); }
+
+protected:
+    virtual bool IsHeaderKind() const { return false; }
+    // Sets the spacer's separator lines.
+    virtual void ConfigureSpacer(CVGutterSpacer& spacer) const = 0;
+
+private:
+    void RemoveSpacer();
+
+    Vireo::LayoutPart::PartType m_part;
+    Vireo::RefCountedObjPtr<CVGutterSpacer> m_spacer;
+};

@@ -1,0 +1,68 @@
+#include "docwindow/ListAreaViewController.h"
+
+#include "docwindow/CVAuxRulerView.h"
+#include "docwindow/CVGutterSpacer.h"
+#include "docwindow/TNDocWindow.h"
+
+ListAreaViewController::ListAreaViewController(TNDocWindowProxy& window, CVAuxRulerView* view,
+    Vireo::LayoutPart::PartType part)
+    : AuxRulerViewController(window, view), m_part(part)
+{
+}
+
+ListAreaViewController::~ListAreaViewController()
+{
+    RemoveSpacer();
+}
+
+void ListAreaViewController::PrepareForEmbedding(Vireo::CoordRect& rect)
+{
+    TNDocWindow* window = GetDocWindow();
+    if (!window)
+        return;
+    if (window->ShouldDisplayMultiRowViewGutter()) {
+        const double gutter = window->GetGutterViewWidth();
+        rect.left += gutter;
+        rect.width -= gutter;
+    }
+    if (!ShouldDisplay()) {
+        SetupViewFrame(rect, 1, 1);
+        return;
+    }
+    const auto& parts = window->GetLayout()->GetPartList();
+    const int index = parts.FindPart(m_part);
+    const double height = index < 0 ? 0 : parts.GetPart(size_t(index)).GetHeight();
+    SetupViewFrame(rect, rect.width, height * window->GetScaleSetting());
+}
+
+void ListAreaViewController::WillBeInstalledToParentView(IView* parent)
+{
+    AuxRulerViewController::WillBeInstalledToParentView(parent);
+    TNDocWindow* window = GetDocWindow();
+    if (!parent || !window || !window->ShouldDisplayMultiRowViewGutter()) {
+        RemoveSpacer();
+        return;
+    }
+    if (m_spacer)
+        return;
+    const double gutter = window->GetGutterViewWidth();
+    const Vireo::CoordRect f = GetScrollableContent()->GetFrame();
+    m_spacer = Vireo::MakeRefCounted<CVGutterSpacer>(*window, IsHeaderKind());
+    m_spacer->InitWithPositionAndSize({ f.left - gutter, f.top }, { gutter, f.height });
+    ConfigureSpacer(*m_spacer);
+    parent->AddChild(m_spacer.get());
+}
+
+void ListAreaViewController::ViewFrameChanged()
+{
+    TNDocWindow* window = GetDocWindow();
+    if (m_spacer && window)
+        m_spacer->OnSiblingViewFrameChanged(*GetScrollableContent(), window->GetGutterViewWidth());
+}
+
+void ListAreaViewController::RemoveSpacer()
+{
+    if (m_spacer)
+        m_spacer->RemoveFromParent();
+    m_spacer = nullptr;
+}
