@@ -17,6 +17,16 @@ bool DataEntryView::ShouldDisplayMultiRowViewFooter() const
     return m_layout->GetPartList().FindPart(LayoutPart::kFooter) >= 0;
 }
 
+bool DataEntryView::ShouldDisplayMultiRowViewTopNavigation() const
+{
+    return m_layout && m_layout->GetPartList().FindPart(LayoutPart::kTopNavigation) >= 0;
+}
+
+bool DataEntryView::ShouldDisplayMultiRowViewBottomNavigation() const
+{
+    return m_layout && m_layout->GetPartList().FindPart(LayoutPart::kBottomNavigation) >= 0;
+}
+
 int DataEntryView::FindOwningViewPartType(LayoutObject::Key key) const
 {
     if (!m_layout)

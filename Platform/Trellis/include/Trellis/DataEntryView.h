@@ -33,6 +33,9 @@ public:
     virtual bool ShouldDisplayMultiRowViewHeader() const;
     virtual bool ShouldDisplayMultiRowViewFooter() const;
     bool ShouldDisplayMultiRowViewGutter() const { return m_viewStyle != kFormView; }
+    // Navigation parts stay in place in every view.
+    bool ShouldDisplayMultiRowViewTopNavigation() const;
+    bool ShouldDisplayMultiRowViewBottomNavigation() const;
     // The header part stays in a view of its own instead of scrolling with the rows.
     void SetHeaderShownApart(bool apart) { m_headerApart = apart; }
     bool IsHeaderShownApart() const { return m_headerApart; }

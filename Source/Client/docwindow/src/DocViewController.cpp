@@ -4,6 +4,7 @@
 #include "docwindow/FooterViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/HeaderViewController.h"
+#include "docwindow/NavPartViewController.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -29,7 +30,11 @@ DocViewController::~DocViewController()
         m_scroller->RemoveAuxRulerView(m_header.get());
         m_scroller->RemoveAuxRulerView(m_footer.get());
         m_scroller->RemoveAuxRulerView(m_gutter.get());
+        m_scroller->RemoveAuxRulerView(m_topNav.get());
+        m_scroller->RemoveAuxRulerView(m_bottomNav.get());
     }
+    m_topNav.reset();
+    m_bottomNav.reset();
     m_header.reset();
     m_footer.reset();
     m_gutter.reset();
@@ -141,6 +146,14 @@ GutterViewController* DocViewController::GetGutterViewController()
     return m_gutter.get();
 }
 
+NavPartViewController* DocViewController::GetNavPartViewController(bool top)
+{
+    auto& controller = top ? m_topNav : m_bottomNav;
+    if (!controller)
+        controller = std::make_unique<NavPartViewController>(m_window, top);
+    return controller.get();
+}
+
 void DocViewController::ReconfigureViewsIfNeeded()
 {
     if (!m_scroller)
@@ -158,11 +171,21 @@ void DocViewController::ReconfigureViewsIfNeeded()
         if (!m_scroller->IsAuxRulerViewInstalled(controller) && controller->ShouldDisplay())
             m_scroller->AddAuxRulerView(controller, nullptr);
     };
+    if (entry || m_topNav) {
+        NavPartViewController* top = GetNavPartViewController(true);
+        if (!entry)
+            m_scroller->RemoveAuxRulerView(top);
+        else if (!m_scroller->IsAuxRulerViewInstalled(top) && top->ShouldDisplay())
+            m_scroller->AddAuxRulerView(top,
+                m_header && m_scroller->IsAuxRulerViewInstalled(m_header.get()) ? m_header.get() : nullptr);
+    }
     // A list keeps its header area even without a header to show: 1 × 1 then.
     if (list)
         m_scroller->AddAuxRulerView(GetListHeaderViewController(), nullptr);
     else if (m_header)
         m_scroller->RemoveAuxRulerView(m_header.get());
+    if (entry || m_bottomNav)
+        place(GetNavPartViewController(false), entry);
     if (rows || m_footer)
         place(GetListFooterViewController(), rows);
     if (rows || m_gutter) {

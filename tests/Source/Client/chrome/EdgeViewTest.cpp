@@ -12,9 +12,11 @@
 #include "docwindow/FooterViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/HeaderViewController.h"
+#include "docwindow/NavPartViewController.h"
 #include "docwindow/ScrollerViewController.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/MultiPartIter.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,42 @@ TEST_F(EdgeViewTest, TheFooterKeepsTheBottomAndTheRowsKeepWhatTheAreasLeave)
     EXPECT_EQ(footer.GetGutterSpacer()->GetFrame(), (Rect { 0, 270, 3, 30 }));
     EXPECT_TRUE(footer.GetGutterSpacer()->HasTopLine());
     ASSERT_NE(footer.GetPartsView(), nullptr);
+}
+
+TEST_F(EdgeViewTest, NavigationPartsStayInPlaceUnzoomedAndNoTallerThanTheContent)
+{
+    ASSERT_FALSE(m_w->GetControlMgr().ScaleTo(2.0f));
+    Scroller().SetFrame({ 0, 0, 400, 300 });
+    m_w->UpdateWindow();
+    auto& parts = m_fu->GetLayoutCatalog().FindLayoutByName(u"Appointments")->GetPartList();
+    ASSERT_FALSE(parts.AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kTopNavigation, 40)));
+    ASSERT_FALSE(parts.AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kBottomNavigation, 20)));
+    Reload();
+    ASSERT_TRUE(m_w->ShouldDisplayMultiRowViewTopNavigation());
+    NavPartViewController& top = *m_w->GetDocViewController()->GetNavPartViewController(true);
+    NavPartViewController& bottom = *m_w->GetDocViewController()->GetNavPartViewController(false);
+    ASSERT_TRUE(Installed(top));
+    ASSERT_TRUE(Installed(bottom));
+    EXPECT_EQ(Scroller().GetAuxRulerViews().front(), &top) << "above the header";
+    EXPECT_EQ(Area(top), (Rect { 3, 0, 397, 40 }));
+    EXPECT_EQ(Area(Header()), (Rect { 3, 40, 397, 60 }));
+    EXPECT_EQ(Area(bottom), (Rect { 3, 280, 397, 20 }));
+    EXPECT_EQ(Scroll().GetContentFrame(), (Rect { 3, 100, 397, 180 }));
+    ASSERT_NE(bottom.GetGutterSpacer(), nullptr);
+    EXPECT_TRUE(bottom.GetGutterSpacer()->HasTopLine()) << "no footer below the rows";
+    EXPECT_FALSE(top.GetGutterSpacer()->HasTopLine());
+    EXPECT_FALSE(top.GetGutterSpacer()->HasBottomLine());
+
+    const Rect shown = Shown(top);
+    Scroll().ScrollTo({ 150, 100 }, true);
+    EXPECT_EQ(Shown(top), shown);
+    EXPECT_EQ(Shown(Header()).left, 3 - 150);
+
+    // A bottom part taller than the content is cut to it, and leaves no room for the header.
+    parts.GetPart(size_t(parts.FindPart(Vireo::LayoutPart::kBottomNavigation))).SetHeight(500);
+    Reload();
+    EXPECT_EQ(Area(bottom).height, 300);
+    EXPECT_EQ(Area(Header()), (Rect { 3, 40, 1, 1 }));
 }
 
 }

@@ -9,6 +9,7 @@ class FooterViewController;
 class GutterViewController;
 class HeaderViewController;
 class LayoutView;
+class NavPartViewController;
 class NDSDocumentView;
 class NovaLayoutViewController;
 class ScrollerViewController;
@@ -43,6 +44,7 @@ public:
     HeaderViewController* GetListHeaderViewController();
     FooterViewController* GetListFooterViewController();
     GutterViewController* GetGutterViewController();
+    NavPartViewController* GetNavPartViewController(bool top);
     // Installs and removes the areas around the document for the mode and view style.
     void ReconfigureViewsIfNeeded();
     // The rows leave out the header part while its own area shows it.
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<HeaderViewController> m_header;
     std::unique_ptr<FooterViewController> m_footer;
     std::unique_ptr<GutterViewController> m_gutter;
+    std::unique_ptr<NavPartViewController> m_topNav;
+    std::unique_ptr<NavPartViewController> m_bottomNav;
     bool m_needsUpdate = false;
     bool m_rebuildAuxFully = false;
     bool m_rebuilding = false;
