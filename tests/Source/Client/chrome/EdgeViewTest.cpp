@@ -14,12 +14,17 @@
 #include "docwindow/HeaderViewController.h"
 #include "docwindow/NavPartViewController.h"
 #include "docwindow/ScrollerViewController.h"
+#include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/MultiPartIter.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -100,6 +105,47 @@ TEST_F(EdgeViewTest, TheHeaderStaysAboveScrollingRowsAndFollowsHorizontalScrolli
     EXPECT_EQ(Shown(Header()).left, header.left - 120);
     EXPECT_EQ(Shown(Header()).top, header.top);
     EXPECT_EQ(Shown(Gutter()).top, 30 - 48);
+}
+
+// The scroll view drawn into a picture, one grey (blue channel) per pixel.
+std::vector<int> Picture(ScrollView& scroll)
+{
+    const Rect b = scroll.GetBounds();
+    const int w = int(b.width), h = int(b.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, w, h);
+        scroll.DrawTree(g, b);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<int> out;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)
+            + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < w; ++x)
+            out.push_back(int(row[x] & 0xFF));
+    }
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnArea)
+{
+    const std::vector<int> before = Picture(Scroll());
+    Scroll().ScrollTo({ 0, 48 }, true);
+    const std::vector<int> after = Picture(Scroll());
+    auto at = [](const std::vector<int>& p, int x, int y) { return p[size_t(y * 400 + x)]; };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 400; x += 7)
+            ASSERT_EQ(at(after, x, y), at(before, x, y)) << x << "," << y;
+    // The gutter's grey beside the rows; the spacer's line closes the header, unpainted by the scrolled gutter.
+    EXPECT_EQ(at(after, 1, 60), 227);
+    EXPECT_EQ(at(after, 1, 10), 227);
+    EXPECT_EQ(at(after, 1, 29), 153);
 }
 
 TEST_F(EdgeViewTest, AtTwiceTheZoomTheHeaderIsTwiceThePartHighAndScrollsInScreenPixels)
