@@ -24,7 +24,7 @@ void CVScrollableContent::SetScrollableBounds(const Vireo::CoordRect& bounds)
 
 void CVScrollableContent::ScrollTo(const Vireo::CoordPoint& position)
 {
-    const Vireo::CoordRect frame = GetFrame();
+    const Vireo::CoordRect frame = ViewSize();
     const double maxX = std::max(m_scrollable.left, m_scrollable.Right() - frame.width);
     const double maxY = std::max(m_scrollable.top, m_scrollable.Bottom() - frame.height);
     const Vireo::CoordPoint clamped { std::clamp(position.x, m_scrollable.left, maxX),
@@ -42,11 +42,20 @@ void CVScrollableContent::SetFrame(const Vireo::CoordRect& frame)
     ScrollTo(m_position);
 }
 
+Vireo::CoordRect CVScrollableContent::ViewSize() const
+{
+    // The view's extent measured in the content's units.
+    const Vireo::CoordRect frame = GetFrame();
+    const Vireo::Coord3x3Matrix t = m_content ? m_content->GetAffineTransform() : Vireo::Coord3x3Matrix {};
+    return { 0, 0, t.a > 0 ? frame.width / t.a : frame.width, t.d > 0 ? frame.height / t.d : frame.height };
+}
+
 void CVScrollableContent::PlaceContent()
 {
     if (!m_content)
         return;
     const Vireo::CoordRect f = m_content->GetFrame();
-    m_content->SetFrame({ -m_position.x, -m_position.y, f.width, f.height });
+    const Vireo::Coord3x3Matrix& t = m_content->GetAffineTransform();
+    m_content->SetFrame({ -m_position.x * t.a, -m_position.y * t.d, f.width, f.height });
     NeedsDisplay();
 }

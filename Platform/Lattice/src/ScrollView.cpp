@@ -27,7 +27,7 @@ Vireo::CoordPoint ScrollView::GetScrollPosition() const
 
 Vireo::CoordPoint ScrollView::GetMaxScrollPosition() const
 {
-    const Vireo::CoordRect& f = GetFrame();
+    const Vireo::CoordRect& f = m_content->GetFrame();
     return { std::max(m_documentBounds.left, m_documentBounds.Right() - f.width),
         std::max(m_documentBounds.top, m_documentBounds.top + m_documentBounds.height - f.height) };
 }
@@ -37,7 +37,7 @@ void ScrollView::ScrollTo(const Vireo::CoordPoint& position, bool notify)
     Vireo::CoordPoint lo = GetMinScrollPosition();
     Vireo::CoordPoint hi = GetMaxScrollPosition();
     Vireo::CoordPoint p { std::clamp(position.x, lo.x, hi.x), std::clamp(position.y, lo.y, hi.y) };
-    const Vireo::CoordRect& f = GetFrame();
+    const Vireo::CoordRect& f = m_content->GetFrame();
     Vireo::CoordPoint old = GetScrollPosition();
     m_content->SetExplicitBounds({ p.x, p.y, f.width, f.height });
     m_content->NeedsDisplay();
@@ -52,6 +52,14 @@ void ScrollView::RepositionSubviews()
     ScrollTo(GetScrollPosition(), false);
     if (m_delegate)
         m_delegate->DidRepositionSubviews();
+}
+
+void ScrollView::SetContentFrame(const Vireo::CoordRect& frame)
+{
+    if (frame == m_content->GetFrame())
+        return;
+    m_content->SetFrame(frame);
+    ScrollTo(GetScrollPosition(), false);
 }
 
 void ScrollView::SetFrame(const Vireo::CoordRect& frame)

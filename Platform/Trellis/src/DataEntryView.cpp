@@ -10,6 +10,23 @@ bool DataEntryView::ShouldDisplayMultiRowViewHeader() const
         || m_layout->GetPartList().FindPart(LayoutPart::kTitleHeader) >= 0 || m_viewStyle == kTableView;
 }
 
+bool DataEntryView::ShouldDisplayMultiRowViewFooter() const
+{
+    if (!m_layout || m_viewStyle == kFormView)
+        return false;
+    return m_layout->GetPartList().FindPart(LayoutPart::kFooter) >= 0;
+}
+
+bool DataEntryView::ShouldDisplayMultiRowViewTopNavigation() const
+{
+    return m_layout && m_layout->GetPartList().FindPart(LayoutPart::kTopNavigation) >= 0;
+}
+
+bool DataEntryView::ShouldDisplayMultiRowViewBottomNavigation() const
+{
+    return m_layout && m_layout->GetPartList().FindPart(LayoutPart::kBottomNavigation) >= 0;
+}
+
 int DataEntryView::FindOwningViewPartType(LayoutObject::Key key) const
 {
     if (!m_layout)

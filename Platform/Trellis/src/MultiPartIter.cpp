@@ -165,6 +165,8 @@ int MultiPartIter::FindFrom(int from, bool leading) const
     const auto& parts = m_window.GetLayout()->GetPartList();
     for (int i = from; i < int(parts.Count()); ++i) {
         auto t = parts.GetPart(size_t(i)).GetType();
+        if (t == LayoutPart::kHeader && m_window.IsHeaderShownApart())
+            continue;
         if (leading ? IsLeading(t) : IsTrailing(t))
             return i;
     }

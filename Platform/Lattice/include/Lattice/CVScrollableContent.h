@@ -4,7 +4,8 @@
 #include "Lattice/ScrollView.h"
 
 // A view that shows part of one content view: the content is moved by the
-// scroll position, which stays inside the scrollable bounds.
+// scroll position, which stays inside the scrollable bounds. Position and
+// bounds are in the content's own units: a scaled content moves scaled.
 class CVScrollableContent : public BaseBackedView {
 public:
     CVScrollableContent() = default;
@@ -28,6 +29,7 @@ protected:
 
 private:
     void PlaceContent();
+    Vireo::CoordRect ViewSize() const;
 
     IViewReference m_content;
     IScrollViewDelegate* m_delegate = nullptr;

@@ -40,8 +40,12 @@ public:
 
     void SetKiosk(bool kiosk) { m_kiosk = kiosk; }
     bool IsKiosk() const { return m_kiosk; }
-    // Fits the content view to the frame and keeps the position inside.
+    // Fits the content view to the frame and keeps the position inside; the
+    // delegate may then narrow the content view to what views around it leave.
     void RepositionSubviews();
+    // The part of the scroll view the document is seen through.
+    void SetContentFrame(const Vireo::CoordRect& frame);
+    const Vireo::CoordRect& GetContentFrame() const { return m_content->GetFrame(); }
     void SetFrame(const Vireo::CoordRect& frame) override;
     std::string DebugStr() const override { return "ScrollView"; }
 

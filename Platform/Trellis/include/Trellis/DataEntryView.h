@@ -28,8 +28,17 @@ public:
     double GetDataEntryScaleFactor() const { return m_scale; }
     const RefCountedObjPtr<TNLayout>& GetLayout() const { return m_layout; }
 
-    // A list or table shows a header part above its rows.
-    bool ShouldDisplayMultiRowViewHeader() const;
+    // A list or table shows a header part above its rows, a footer part
+    // below them, and a record gutter beside them.
+    virtual bool ShouldDisplayMultiRowViewHeader() const;
+    virtual bool ShouldDisplayMultiRowViewFooter() const;
+    bool ShouldDisplayMultiRowViewGutter() const { return m_viewStyle != kFormView; }
+    // Navigation parts stay in place in every view.
+    bool ShouldDisplayMultiRowViewTopNavigation() const;
+    bool ShouldDisplayMultiRowViewBottomNavigation() const;
+    // The header part stays in a view of its own instead of scrolling with the rows.
+    void SetHeaderShownApart(bool apart) { m_headerApart = apart; }
+    bool IsHeaderShownApart() const { return m_headerApart; }
     // Type of the part that holds a layout object (by its top), or -1.
     int FindOwningViewPartType(LayoutObject::Key key) const;
 
@@ -57,6 +66,7 @@ protected:
     int16_t m_mode = kBrowseMode;
     int16_t m_viewStyle = kFormView;
     double m_scale = 1.0;
+    bool m_headerApart = false;
     RefCountedObjPtr<TNLayout> m_layout;
 };
 

@@ -10,7 +10,8 @@ class TNWindowModel;
 // Steps through what a list or table view of a window shows, top to
 // bottom: the leading parts once, the body once per record, the trailing
 // parts once. A form view shows the current record's body only. Footers and
-// navigation parts are not stepped through: they do not scroll.
+// navigation parts are not stepped through: they do not scroll, nor does a
+// header that the window shows apart above the rows.
 class MultiPartIter {
 public:
     explicit MultiPartIter(const TNWindowModel& window);

@@ -1,6 +1,10 @@
 #include "docwindow/DocViewController.h"
 
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/FooterViewController.h"
+#include "docwindow/GutterViewController.h"
+#include "docwindow/HeaderViewController.h"
+#include "docwindow/NavPartViewController.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -22,6 +26,18 @@ DocViewController::DocViewController(TNDocWindow& window, NDSDocumentView* docum
 
 DocViewController::~DocViewController()
 {
+    if (m_scroller) {
+        m_scroller->RemoveAuxRulerView(m_header.get());
+        m_scroller->RemoveAuxRulerView(m_footer.get());
+        m_scroller->RemoveAuxRulerView(m_gutter.get());
+        m_scroller->RemoveAuxRulerView(m_topNav.get());
+        m_scroller->RemoveAuxRulerView(m_bottomNav.get());
+    }
+    m_topNav.reset();
+    m_bottomNav.reset();
+    m_header.reset();
+    m_footer.reset();
+    m_gutter.reset();
     if (m_documentView)
         m_documentView->ConnectToDocViewController(nullptr);
     m_layoutController.reset();
@@ -56,6 +72,8 @@ void DocViewController::RebuildLayoutViewIfNeeded()
     m_rebuilding = true;
     if (reload)
         (void)m_window.GotoLayout(m_window.GetLayoutKey());
+    // The rows to build depend on the areas shown around them.
+    ReconfigureViewsIfNeeded();
     m_needsUpdate = false;
     WindowViewChangeNotification();
     m_window.GetConsolidator().OnLayoutViewRebuild();
@@ -64,11 +82,14 @@ void DocViewController::RebuildLayoutViewIfNeeded()
     // A new layout view has new display bounds.
     m_window.LayoutDisplayBoundsNeedsUpdate();
     m_window.RecalcLayoutDisplayBoundsIfNeeded(false);
-    const double viewport = m_scroller && m_scroller->GetScrollView() ? m_scroller->GetScrollView()->GetFrame().height : 600;
+    const double viewport = m_scroller && m_scroller->GetScrollView() ? m_scroller->GetScrollView()->GetContentFrame().height : 600;
     m_layoutController->Rebuild(viewport);
-    m_rebuildAuxFully = false;
-    if (m_scroller)
+    if (m_scroller) {
+        m_scroller->RebuildAuxRulerViews(m_rebuildAuxFully);
         m_scroller->AdjustScrollbars();
+        m_scroller->TileAuxRulerViewsWithContentFrame();
+    }
+    m_rebuildAuxFully = false;
     ++m_rebuilds;
     m_rebuilding = false;
 }
@@ -102,4 +123,87 @@ Vireo::CoordPoint DocViewController::CalcDocViewOffset() const
     if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode)
         return { 0, 0 };
     return { m_window.GetPartWidth(), 0 };
+}
+
+HeaderViewController* DocViewController::GetListHeaderViewController()
+{
+    if (!m_header)
+        m_header = std::make_unique<HeaderViewController>(m_window);
+    return m_header.get();
+}
+
+FooterViewController* DocViewController::GetListFooterViewController()
+{
+    if (!m_footer)
+        m_footer = std::make_unique<FooterViewController>(m_window);
+    return m_footer.get();
+}
+
+GutterViewController* DocViewController::GetGutterViewController()
+{
+    if (!m_gutter)
+        m_gutter = std::make_unique<GutterViewController>(m_window);
+    return m_gutter.get();
+}
+
+NavPartViewController* DocViewController::GetNavPartViewController(bool top)
+{
+    auto& controller = top ? m_topNav : m_bottomNav;
+    if (!controller)
+        controller = std::make_unique<NavPartViewController>(m_window, top);
+    return controller.get();
+}
+
+void DocViewController::ReconfigureViewsIfNeeded()
+{
+    if (!m_scroller)
+        return;
+    const int16_t mode = m_window.GetUserMode();
+    const int16_t style = m_window.GetViewStyle();
+    const bool entry = mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode;
+    const bool list = entry && style == Vireo::DataEntryView::kListView;
+    const bool rows = entry && style != Vireo::DataEntryView::kFormView;
+    auto place = [&](AuxRulerViewController* controller, bool wanted) {
+        if (!wanted) {
+            m_scroller->RemoveAuxRulerView(controller);
+            return;
+        }
+        if (!m_scroller->IsAuxRulerViewInstalled(controller) && controller->ShouldDisplay())
+            m_scroller->AddAuxRulerView(controller, nullptr);
+    };
+    if (entry || m_topNav) {
+        NavPartViewController* top = GetNavPartViewController(true);
+        if (!entry)
+            m_scroller->RemoveAuxRulerView(top);
+        else if (!m_scroller->IsAuxRulerViewInstalled(top) && top->ShouldDisplay())
+            m_scroller->AddAuxRulerView(top,
+                m_header && m_scroller->IsAuxRulerViewInstalled(m_header.get()) ? m_header.get() : nullptr);
+    }
+    // A list keeps its header area even without a header to show: 1 × 1 then.
+    if (list)
+        m_scroller->AddAuxRulerView(GetListHeaderViewController(), nullptr);
+    else if (m_header)
+        m_scroller->RemoveAuxRulerView(m_header.get());
+    if (entry || m_bottomNav)
+        place(GetNavPartViewController(false), entry);
+    if (rows || m_footer)
+        place(GetListFooterViewController(), rows);
+    if (rows || m_gutter) {
+        GutterViewController* gutter = GetGutterViewController();
+        if (m_scroller->IsAuxRulerViewInstalled(gutter) && rows)
+            m_scroller->ReAddAuxRulerView(gutter);
+        else
+            place(gutter, rows);
+    }
+    m_scroller->TileAuxRulerViewsWithContentFrame();
+}
+
+void DocViewController::UpdateHeaderShownApart()
+{
+    const bool apart = m_header && m_scroller && m_scroller->IsAuxRulerViewInstalled(m_header.get())
+        && m_header->ShouldDisplay();
+    if (apart == m_window.IsHeaderShownApart())
+        return;
+    m_window.SetHeaderShownApart(apart);
+    LayoutViewNeedsUpdate(true);
 }

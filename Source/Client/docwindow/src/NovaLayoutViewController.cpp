@@ -16,18 +16,22 @@
 
 namespace {
 
-// Object views give their proxies back before the views go.
 void UninstallObjectViews(LayoutView* view)
 {
     if (!view)
         return;
+    NovaLayoutViewController::UninstallObjectViewsIn(view);
+    view->RemoveAllLayoutChildren();
+}
+
+}
+
+void NovaLayoutViewController::UninstallObjectViewsIn(IView* view)
+{
     IView::TraverseViewAndDescendants(view, [](IView* v) {
         if (auto* object = dynamic_cast<LayoutObjectView*>(v))
             object->Uninstall();
     });
-    view->RemoveAllLayoutChildren();
-}
-
 }
 
 NovaLayoutViewController::NovaLayoutViewController(TNDocWindow& window)
@@ -75,7 +79,7 @@ Vireo::CoordRect NovaLayoutViewController::GetScrollableViewportBoundsInTermsOfL
     const ScrollView* view = scroller->GetScrollView();
     const double scale = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1.0;
     const Vireo::CoordPoint at = view->GetScrollPosition();
-    const Vireo::CoordRect frame = view->GetFrame();
+    const Vireo::CoordRect frame = view->GetContentFrame();
     return { at.x / scale, at.y / scale, frame.width / scale, frame.height / scale };
 }
 

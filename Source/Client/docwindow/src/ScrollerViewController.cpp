@@ -1,6 +1,9 @@
 #include "docwindow/ScrollerViewController.h"
 
+#include "docwindow/AuxRulerViewController.h"
+#include "docwindow/CVAuxRulerView.h"
 #include "docwindow/CVToggleArea.h"
+#include "docwindow/GutterViewController.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NDSDocumentView.h"
@@ -50,6 +53,8 @@ ScrollerViewController::ScrollerViewController(TNDocWindow& window, IView* paren
 ScrollerViewController::~ScrollerViewController()
 {
     m_scrollView->SetDelegate(nullptr);
+    while (!m_auxViews.empty())
+        RemoveAuxRulerView(m_auxViews.back());
     m_toggle.reset();
     m_docView.reset();
     if (m_toggleArea)
@@ -134,12 +139,16 @@ void ScrollerViewController::AdjustScrollbars()
         doc->SetExplicitBounds({ 0, 0, f.width, f.height });
     }
     m_scrollView->SetDocumentBounds({ 0, 0, f.width * scale, f.height * scale });
+    UpdateAuxRulerViewsScrollableBounds();
+    SynchronizeAuxRulerViewsWithDocView();
 }
 
 void ScrollerViewController::SetScaleFactor(float scale)
 {
     m_docView->SetScaleFactor(scale);
+    ApplyScaleToAuxRulerViews(scale);
     AdjustScrollbars();
+    TileAuxRulerViewsWithContentFrame();
 }
 
 void ScrollerViewController::SetFrame(const Vireo::CoordRect& frame)
@@ -159,6 +168,7 @@ bool ScrollerViewController::AllowInteractiveScrolling() const
 
 void ScrollerViewController::ScrollPositionHasChanged()
 {
+    SynchronizeAuxRulerViewsWithDocView();
     // The rows shown follow the viewport at the next notification pass.
     if (m_window.IsMultiRowView())
         m_window.GetConsolidator().NeedsToUpdateMultiRowView(false);
@@ -166,6 +176,7 @@ void ScrollerViewController::ScrollPositionHasChanged()
 
 void ScrollerViewController::DidRepositionSubviews()
 {
+    TileAuxRulerViewsWithContentFrame();
     if (!m_kiosk)
         AdjustScrollersAccordingToToggleView();
 }
@@ -176,4 +187,129 @@ void ScrollerViewController::AdjustScrollersAccordingToToggleView()
     // there is no scroller view to move, so only the area is kept in front.
     if (m_toggleArea && m_toggleArea->GetParent())
         m_toggleArea->NeedsDisplay();
+}
+
+void ScrollerViewController::AddAuxRulerView(AuxRulerViewController* controller, AuxRulerViewController* before)
+{
+    if (!controller || IsAuxRulerViewInstalled(controller))
+        return;
+    auto at = std::find(m_auxViews.begin(), m_auxViews.end(), before);
+    m_auxViews.insert(at, controller);
+    controller->WillBeInstalledToParentView(m_scrollView.get());
+    m_scrollView->AddChild(controller->GetScrollableContent());
+    controller->SetInstalled(true);
+    controller->SetScaleFactor(float(m_window.GetScaleSetting()));
+    controller->RebuildPartsView();
+}
+
+void ScrollerViewController::RemoveAuxRulerView(AuxRulerViewController* controller)
+{
+    auto at = std::find(m_auxViews.begin(), m_auxViews.end(), controller);
+    if (at == m_auxViews.end())
+        return;
+    controller->WillBeInstalledToParentView(nullptr);
+    controller->GetScrollableContent()->RemoveFromParent();
+    m_auxViews.erase(at);
+    controller->SetInstalled(false);
+}
+
+void ScrollerViewController::HideAuxRulerView(AuxRulerViewController* controller)
+{
+    if (controller)
+        controller->GetScrollableContent()->SetVisible(false);
+}
+
+void ScrollerViewController::ShowAuxRulerView(AuxRulerViewController* controller)
+{
+    if (controller)
+        controller->GetScrollableContent()->SetVisible(true);
+}
+
+void ScrollerViewController::ReAddAuxRulerView(AuxRulerViewController* controller)
+{
+    auto at = std::find(m_auxViews.begin(), m_auxViews.end(), controller);
+    if (at == m_auxViews.end())
+        return;
+    m_auxViews.erase(at);
+    m_auxViews.push_back(controller);
+}
+
+bool ScrollerViewController::IsAuxRulerViewInstalled(const AuxRulerViewController* controller) const
+{
+    return std::find(m_auxViews.begin(), m_auxViews.end(), controller) != m_auxViews.end();
+}
+
+void ScrollerViewController::RebuildAuxRulerViews(bool)
+{
+    for (AuxRulerViewController* controller : m_auxViews)
+        if (controller->GetViewPartType() != AuxRulerViewController::kNoPart)
+            controller->RebuildPartsView();
+}
+
+void ScrollerViewController::TileAuxRulerViewsWithContentFrame()
+{
+    if (m_tiling)
+        return;
+    m_tiling = true;
+    const Vireo::CoordRect f = m_scrollView->GetFrame();
+    Vireo::CoordRect content { 0, 0, f.width, f.height };
+    IView* documentView = m_scrollView->GetDocumentView();
+    for (AuxRulerViewController* controller : m_auxViews) {
+        Vireo::CoordRect rect = content;
+        controller->PrepareForEmbedding(rect);
+        if (controller->ShouldDisplay()) {
+            const Vireo::CoordRect area = controller->GetScrollableContent()->GetFrame();
+            switch (controller->GetPocketLocation()) {
+            case AuxRulerViewController::kTop:
+                content.top += area.height;
+                content.height -= area.height;
+                break;
+            case AuxRulerViewController::kBottom:
+                content.height -= area.height;
+                break;
+            case AuxRulerViewController::kLeft:
+                content.left += area.width;
+                content.width -= area.width;
+                break;
+            default:
+                break;
+            }
+        }
+        controller->SynchronizeToView(documentView);
+    }
+    content.width = std::max(0.0, content.width);
+    content.height = std::max(0.0, content.height);
+    m_scrollView->SetContentFrame(content);
+    for (AuxRulerViewController* controller : m_auxViews)
+        controller->UpdateScrollableBounds();
+    SynchronizeAuxRulerViewsWithDocView();
+    if (m_docView)
+        m_docView->UpdateHeaderShownApart();
+    m_tiling = false;
+}
+
+void ScrollerViewController::SynchronizeAuxRulerViewsWithDocView()
+{
+    IView* documentView = m_scrollView->GetDocumentView();
+    for (AuxRulerViewController* controller : m_auxViews)
+        controller->SynchronizeToView(documentView);
+}
+
+void ScrollerViewController::UpdateAuxRulerViewsScrollableBounds()
+{
+    for (AuxRulerViewController* controller : m_auxViews)
+        controller->UpdateScrollableBounds();
+}
+
+void ScrollerViewController::UpdateGutterView()
+{
+    for (AuxRulerViewController* controller : m_auxViews)
+        if (auto* gutter = dynamic_cast<GutterViewController*>(controller))
+            gutter->UpdateGutterView();
+}
+
+void ScrollerViewController::ApplyScaleToAuxRulerViews(float scale)
+{
+    for (AuxRulerViewController* controller : m_auxViews)
+        controller->SetScaleFactor(scale);
 }

@@ -486,7 +486,7 @@ Vireo::CoordRect TNDocWindow::GetScrollableViewportBoundsInTermsOfLayoutView() c
     if (!view || !layout || !view->GetDocumentView())
         return {};
     const Vireo::CoordPoint at = view->GetScrollPosition();
-    const Vireo::CoordRect shown { at.x, at.y, view->GetFrame().width, view->GetFrame().height };
+    const Vireo::CoordRect shown { at.x, at.y, view->GetContentFrame().width, view->GetContentFrame().height };
     return layout->ConvertRectFromView(shown, view->GetDocumentView());
 }
 
@@ -506,8 +506,53 @@ void TNDocWindow::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& b
 
 void TNDocWindow::UpdateGutterAreaAsNeeded()
 {
-    // No list gutter is shown yet; the request is consumed.
+    if (!(m_statusFlags & kGutterRedraw))
+        return;
     m_statusFlags &= ~kGutterRedraw;
+    if (ScrollerViewController* scroller = GetScrollerViewController())
+        scroller->UpdateGutterView();
+}
+
+namespace {
+
+double PartHeight(const Vireo::TNLayout& layout, Vireo::LayoutPart::PartType type)
+{
+    const int i = layout.GetPartList().FindPart(type);
+    return i < 0 ? 0 : layout.GetPartList().GetPart(size_t(i)).GetHeight();
+}
+
+// The content height left for the rows and the list areas.
+double ListAreaHeight(const TNDocWindow& window)
+{
+    const auto& layout = *window.GetLayout();
+    return window.GetAvailableContentFrame().height - PartHeight(layout, Vireo::LayoutPart::kTopNavigation)
+        - PartHeight(layout, Vireo::LayoutPart::kBottomNavigation);
+}
+
+}
+
+bool TNDocWindow::ShouldDisplayMultiRowViewHeader() const
+{
+    if (!DSDocWindow::ShouldDisplayMultiRowViewHeader())
+        return false;
+    const double scale = GetScaleSetting();
+    return ListAreaHeight(*this) - 5 * scale > PartHeight(*GetLayout(), Vireo::LayoutPart::kHeader) * scale;
+}
+
+bool TNDocWindow::ShouldDisplayMultiRowViewFooter() const
+{
+    if (!DSDocWindow::ShouldDisplayMultiRowViewFooter())
+        return false;
+    const double scale = GetScaleSetting();
+    const auto& layout = *GetLayout();
+    return ListAreaHeight(*this) - (PartHeight(layout, Vireo::LayoutPart::kHeader) + 5) * scale
+        > PartHeight(layout, Vireo::LayoutPart::kFooter) * scale;
+}
+
+int16_t TNDocWindow::GetGutterViewWidth() const
+{
+    const int16_t width = IsTableView() ? 23 : 4;
+    return GetViewStyle() == Vireo::DataEntryView::kListView ? int16_t(width - 1) : width;
 }
 
 void TNDocWindow::OnReallyClosingWindow()

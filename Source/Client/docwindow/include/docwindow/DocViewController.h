@@ -5,7 +5,11 @@
 
 #include <memory>
 
+class FooterViewController;
+class GutterViewController;
+class HeaderViewController;
 class LayoutView;
+class NavPartViewController;
 class NDSDocumentView;
 class NovaLayoutViewController;
 class ScrollerViewController;
@@ -31,16 +35,31 @@ public:
     bool GetLayoutViewNeedsUpdate() const;
     void RebuildLayoutViewIfNeeded();
     void WindowViewChangeNotification();
-    void UserModeHasChangedNotification(int16_t) {}
+    void UserModeHasChangedNotification(int16_t) { ReconfigureViewsIfNeeded(); }
     void SetScaleFactor(float scale);
     Vireo::CoordPoint CalcDocViewOffset() const;
     int GetRebuildCount() const { return m_rebuilds; }
+
+    // The list areas, made on first request.
+    HeaderViewController* GetListHeaderViewController();
+    FooterViewController* GetListFooterViewController();
+    GutterViewController* GetGutterViewController();
+    NavPartViewController* GetNavPartViewController(bool top);
+    // Installs and removes the areas around the document for the mode and view style.
+    void ReconfigureViewsIfNeeded();
+    // The rows leave out the header part while its own area shows it.
+    void UpdateHeaderShownApart();
 
 private:
     TNDocWindow& m_window;
     Vireo::RefCountedObjPtr<NDSDocumentView> m_documentView;
     ScrollerViewController* m_scroller;
     std::unique_ptr<NovaLayoutViewController> m_layoutController;
+    std::unique_ptr<HeaderViewController> m_header;
+    std::unique_ptr<FooterViewController> m_footer;
+    std::unique_ptr<GutterViewController> m_gutter;
+    std::unique_ptr<NavPartViewController> m_topNav;
+    std::unique_ptr<NavPartViewController> m_bottomNav;
     bool m_needsUpdate = false;
     bool m_rebuildAuxFully = false;
     bool m_rebuilding = false;

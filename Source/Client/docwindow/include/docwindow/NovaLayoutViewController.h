@@ -15,6 +15,9 @@ public:
     explicit NovaLayoutViewController(TNDocWindow& window);
     ~NovaLayoutViewController() override;
 
+    // The object views below the view give their proxies back before the views go.
+    static void UninstallObjectViewsIn(IView* view);
+
     void Init(IView* parent) override;
     IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;

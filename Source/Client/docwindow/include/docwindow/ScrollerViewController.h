@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class AuxRulerViewController;
 class CVToggleArea;
 class DocViewController;
 class TNDocWindow;
@@ -42,6 +44,22 @@ public:
     void SetScaleFactor(float scale);
     void SetFrame(const Vireo::CoordRect& frame);
 
+    // The areas around the document, in tiling order.
+    void AddAuxRulerView(AuxRulerViewController* controller, AuxRulerViewController* before);
+    void RemoveAuxRulerView(AuxRulerViewController* controller);
+    void HideAuxRulerView(AuxRulerViewController* controller);
+    void ShowAuxRulerView(AuxRulerViewController* controller);
+    // Moves an installed controller to the end of the list.
+    void ReAddAuxRulerView(AuxRulerViewController* controller);
+    bool IsAuxRulerViewInstalled(const AuxRulerViewController* controller) const;
+    const std::vector<AuxRulerViewController*>& GetAuxRulerViews() const { return m_auxViews; }
+    void RebuildAuxRulerViews(bool rebuildHeaderCells);
+    // Gives each area its place; the document keeps what they leave.
+    void TileAuxRulerViewsWithContentFrame();
+    void SynchronizeAuxRulerViewsWithDocView();
+    void UpdateAuxRulerViewsScrollableBounds();
+    void UpdateGutterView();
+
     // IScrollViewDelegate.
     bool AllowInteractiveScrolling() const override;
     Vireo::CoordSize GetLineScroll() const override { return { 24, 24 }; }
@@ -50,11 +68,14 @@ public:
 
 private:
     void AdjustScrollersAccordingToToggleView();
+    void ApplyScaleToAuxRulerViews(float scale);
 
     TNDocWindow& m_window;
     Vireo::RefCountedObjPtr<ScrollView> m_scrollView;
     Vireo::RefCountedObjPtr<CVToggleArea> m_toggleArea;
     std::unique_ptr<DocViewController> m_docView;
     std::unique_ptr<ToggleViewController> m_toggle;
+    std::vector<AuxRulerViewController*> m_auxViews;
     bool m_kiosk;
+    bool m_tiling = false;
 };

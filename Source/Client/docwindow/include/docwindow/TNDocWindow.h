@@ -124,6 +124,10 @@ public:
     void RecalcLayoutDisplayBoundsIfNeeded() override { RecalcLayoutDisplayBoundsIfNeeded(false); }
     void RecalcLayoutDisplayBoundsIfNeeded(bool noRelayout);
     void UpdateGutterAreaAsNeeded();
+    // The list areas above and below the rows, when the content leaves room for them.
+    bool ShouldDisplayMultiRowViewHeader() const override;
+    bool ShouldDisplayMultiRowViewFooter() const override;
+    int16_t GetGutterViewWidth() const;
     // The part of the document the scroll view shows, and the scrollable
     // document, in the layout view's coordinates (empty without them).
     Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "docwindow/CVContentView.h"
+
+class AuxRulerViewController;
+
+// The view of an area beside the document that scrolls with it along one axis.
+class CVAuxRulerView : public CVContentView {
+public:
+    void ConnectToAuxRulerViewController(AuxRulerViewController* controller);
+    AuxRulerViewController* GetAuxRulerViewController() const { return m_controller; }
+    // Follows the document's scroll position along the controller's axis.
+    virtual void SynchronizeBoundsToView(IView* documentView);
+    std::string DebugStr() const override { return "CVAuxRulerView"; }
+
+private:
+    AuxRulerViewController* m_controller = nullptr;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "docwindow/CVAuxRulerView.h"
+
+// The list area below the rows, showing the footer part.
+class CVFooterView : public CVAuxRulerView {
+public:
+    std::string DebugStr() const override { return "CVFooterView"; }
+};

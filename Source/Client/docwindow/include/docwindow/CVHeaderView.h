@@ -1,0 +1,9 @@
+#pragma once
+
+#include "docwindow/CVAuxRulerView.h"
+
+// The list area above the rows, showing the header part.
+class CVHeaderView : public CVAuxRulerView {
+public:
+    std::string DebugStr() const override { return "CVHeaderView"; }
+};

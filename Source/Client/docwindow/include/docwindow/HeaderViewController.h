@@ -1,0 +1,16 @@
+#pragma once
+
+#include "docwindow/ListAreaViewController.h"
+
+// The list-view header area: the header part above the rows.
+class HeaderViewController : public ListAreaViewController {
+public:
+    explicit HeaderViewController(TNDocWindowProxy& window);
+
+    int GetPocketLocation() const override { return kTop; }
+    bool ShouldDisplay() const override;
+
+protected:
+    bool IsHeaderKind() const override { return true; }
+    void ConfigureSpacer(CVGutterSpacer& spacer) const override;
+};

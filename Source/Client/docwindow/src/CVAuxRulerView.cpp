@@ -1,0 +1,39 @@
+#include "docwindow/CVAuxRulerView.h"
+
+#include "docwindow/AuxRulerViewController.h"
+#include "Lattice/CVScrollableContent.h"
+
+void CVAuxRulerView::ConnectToAuxRulerViewController(AuxRulerViewController* controller)
+{
+    m_controller = controller;
+    ConnectToDocWindowProxyAndContentViewController(controller ? &controller->GetDocWindowProxy() : nullptr,
+        controller);
+}
+
+void CVAuxRulerView::SynchronizeBoundsToView(IView* documentView)
+{
+    if (!m_controller || !documentView)
+        return;
+    const int orientation = m_controller->GetOrientation();
+    if (orientation == AuxRulerViewController::kNoOrientation)
+        return;
+    CVScrollableContent* content = m_controller->GetScrollableContent();
+    const Vireo::CoordRect viewport = documentView->GetBounds();
+    double dx = viewport.left;
+    double dy = viewport.top;
+    if (m_controller->UseScaledScrollOffset()) {
+        const double scale = m_controller->GetDocViewScaleFactor();
+        if (scale > 0) {
+            dx /= scale;
+            dy /= scale;
+        }
+    }
+    const Vireo::CoordPoint at = content->GetScrollPosition();
+    if (orientation == AuxRulerViewController::kHorizontal) {
+        if (at.x != dx)
+            content->ScrollTo({ dx, at.y });
+        return;
+    }
+    if (at.y != dy)
+        content->ScrollTo({ at.x, dy });
+}

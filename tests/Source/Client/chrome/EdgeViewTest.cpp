@@ -1,0 +1,286 @@
+// The areas around a list's rows: the header above them and the record
+// gutter beside them stay put while the rows scroll, each following the
+// document along its own axis only.
+#include "DocWindowFixture.h"
+#include "HeadlessApp.h"
+
+#include "DesignSurface/PartsView.h"
+#include "docwindow/ControlMgr.h"
+#include "docwindow/CVAuxRulerView.h"
+#include "docwindow/CVGutterSpacer.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/FooterViewController.h"
+#include "docwindow/GutterViewController.h"
+#include "docwindow/HeaderViewController.h"
+#include "docwindow/NavPartViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/ScrollView.h"
+#include "Trellis/MultiPartIter.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNRowSet.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+using Rect = Vireo::CoordRect;
+
+// Appointments: a 30 high header over 24 high rows, 900 wide; the list
+// gutter is 3 wide.
+class EdgeViewTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open(u"Appointments");
+        ASSERT_NE(m_w, nullptr);
+        ASSERT_FALSE(m_w->SetViewStyle(DEV::kListView));
+        m_w->UpdateWindow();
+        ASSERT_GE(m_w->GetRowSet()->GetRowCount(), 5);
+        // Room for the header and two rows.
+        Scroller().SetFrame({ 0, 0, 400, 30 + 2 * 24 });
+        m_w->UpdateWindow();
+    }
+
+    ScrollerViewController& Scroller() { return *m_w->GetScrollerViewController(); }
+    ScrollView& Scroll() { return *Scroller().GetScrollView(); }
+    HeaderViewController& Header() { return *m_w->GetDocViewController()->GetListHeaderViewController(); }
+    GutterViewController& Gutter() { return *m_w->GetDocViewController()->GetGutterViewController(); }
+    bool Installed(const AuxRulerViewController& c) { return Scroller().IsAuxRulerViewInstalled(&c); }
+    Rect Area(const AuxRulerViewController& c) { return c.GetScrollableContent()->GetFrame(); }
+    // Where the area's view lies in the scroll view, after scrolling.
+    Rect Shown(const AuxRulerViewController& c)
+    {
+        IView* view = c.GetScrollableContent()->GetContentView();
+        return view->ConvertRectToView(view->GetBounds(), &Scroll());
+    }
+    void Reload()
+    {
+        m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_w->UpdateWindow();
+    }
+
+    tn::test::HeadlessApp m_app;
+    TNDocWindow* m_w = nullptr;
+};
+
+TEST_F(EdgeViewTest, TheHeaderStaysAboveScrollingRowsAndFollowsHorizontalScrolling)
+{
+    ASSERT_TRUE(Installed(Header()));
+    ASSERT_TRUE(Installed(Gutter()));
+    EXPECT_EQ(Scroller().GetAuxRulerViews().back(), &Gutter()) << "the gutter tiles last";
+    EXPECT_EQ(Area(Header()), (Rect { 3, 0, 397, 30 })) << "right of the gutter";
+    EXPECT_EQ(Area(Gutter()), (Rect { 0, 30, 3, 48 }));
+    EXPECT_EQ(Scroll().GetContentFrame(), (Rect { 3, 30, 397, 48 }));
+
+    // The header part is shown by its area only; the rows start at the top of the document.
+    ASSERT_TRUE(m_w->IsHeaderShownApart());
+    Vireo::MultiPartIter rows(*m_w);
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(m_w->GetLayout()->GetPartList().GetPart(size_t(rows.GetPartIndex())).GetType(), Vireo::LayoutPart::kBody);
+    EXPECT_EQ(rows.GetTop(), 0);
+    PartsView* parts = Header().GetPartsView();
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->GetPartIndexes(), (std::vector<int16_t> { 0 }));
+    EXPECT_EQ(parts->GetParent(), Header().GetAuxRulerView());
+
+    // The spacer continues the gutter column beside the header.
+    CVGutterSpacer* spacer = Header().GetGutterSpacer();
+    ASSERT_NE(spacer, nullptr);
+    EXPECT_EQ(spacer->GetFrame(), (Rect { 0, 0, 3, 30 }));
+    EXPECT_TRUE(spacer->HasBottomLine());
+    EXPECT_FALSE(spacer->HasTopLine());
+
+    const Rect header = Shown(Header());
+    Scroll().ScrollTo({ 0, 48 }, true);
+    EXPECT_EQ(Shown(Header()), header) << "a vertical scroll leaves the header alone";
+    EXPECT_EQ(Shown(Gutter()).top, 30 - 48) << "the gutter follows the rows";
+    Scroll().ScrollTo({ 120, 48 }, true);
+    EXPECT_EQ(Shown(Header()).left, header.left - 120);
+    EXPECT_EQ(Shown(Header()).top, header.top);
+    EXPECT_EQ(Shown(Gutter()).top, 30 - 48);
+}
+
+// The scroll view drawn into a picture, one grey (blue channel) per pixel.
+std::vector<int> Picture(ScrollView& scroll)
+{
+    const Rect b = scroll.GetBounds();
+    const int w = int(b.width), h = int(b.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, w, h);
+        scroll.DrawTree(g, b);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<int> out;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)
+            + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < w; ++x)
+            out.push_back(int(row[x] & 0xFF));
+    }
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnArea)
+{
+    const std::vector<int> before = Picture(Scroll());
+    Scroll().ScrollTo({ 0, 48 }, true);
+    const std::vector<int> after = Picture(Scroll());
+    auto at = [](const std::vector<int>& p, int x, int y) { return p[size_t(y * 400 + x)]; };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 400; x += 7)
+            ASSERT_EQ(at(after, x, y), at(before, x, y)) << x << "," << y;
+    // The gutter's grey beside the rows; the spacer's line closes the header, unpainted by the scrolled gutter.
+    EXPECT_EQ(at(after, 1, 60), 227);
+    EXPECT_EQ(at(after, 1, 10), 227);
+    EXPECT_EQ(at(after, 1, 29), 153);
+}
+
+TEST_F(EdgeViewTest, AtTwiceTheZoomTheHeaderIsTwiceThePartHighAndScrollsInScreenPixels)
+{
+    ASSERT_FALSE(m_w->GetControlMgr().ScaleTo(2.0f));
+    Scroller().SetFrame({ 0, 0, 400, 200 });
+    m_w->UpdateWindow();
+    ASSERT_TRUE(m_w->IsHeaderShownApart());
+    EXPECT_EQ(Area(Header()).height, 60);
+    EXPECT_EQ(Shown(Header()).width, 2 * 900);
+    EXPECT_EQ(Area(Gutter()).width, 3) << "the gutter widens with no zoom";
+    Scroll().ScrollTo({ 100, 0 }, true);
+    EXPECT_EQ(Shown(Header()).left, 3 - 100);
+}
+
+TEST_F(EdgeViewTest, TheHeaderScrollsWithTheRowsWhenTheWindowLeavesNoRoomForIt)
+{
+    Scroller().SetFrame({ 0, 0, 400, 30 });
+    Reload();
+    EXPECT_TRUE(Installed(Header()));
+    EXPECT_EQ(Area(Header()), (Rect { 3, 0, 1, 1 }));
+    EXPECT_FALSE(m_w->IsHeaderShownApart());
+    Vireo::MultiPartIter rows(*m_w);
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(m_w->GetLayout()->GetPartList().GetPart(size_t(rows.GetPartIndex())).GetType(), Vireo::LayoutPart::kHeader);
+
+    Scroller().SetFrame({ 0, 0, 400, 200 });
+    Reload();
+    EXPECT_TRUE(m_w->IsHeaderShownApart());
+    EXPECT_EQ(Area(Header()).height, 30);
+}
+
+TEST_F(EdgeViewTest, OtherViewsAndModesRemoveTheListAreas)
+{
+    // A table keeps the gutter but shows its header otherwise.
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+    Reload();
+    EXPECT_FALSE(Installed(Header()));
+    EXPECT_TRUE(Installed(Gutter()));
+    EXPECT_FALSE(m_w->IsHeaderShownApart());
+    EXPECT_EQ(Header().GetGutterSpacer(), nullptr);
+    EXPECT_EQ(Header().GetPartsView(), nullptr);
+    EXPECT_EQ(Area(Gutter()).width, 23);
+
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kListView));
+    Reload();
+    EXPECT_TRUE(Installed(Header()));
+    for (int16_t mode : { DEV::kLayoutMode, DEV::kPreviewMode }) {
+        ASSERT_FALSE(m_w->SetUserMode(mode));
+        m_w->OnIdle();
+        Reload();
+        EXPECT_TRUE(Scroller().GetAuxRulerViews().empty()) << mode;
+        EXPECT_EQ(Scroll().GetContentFrame(), (Rect { 0, 0, 400, 78 })) << mode;
+    }
+
+    TNDocWindow* form = Open(u"Patient Form");
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->SetViewStyle(DEV::kListView));
+    form->UpdateWindow();
+    EXPECT_FALSE(form->GetScrollerViewController()->GetAuxRulerViews().empty());
+    ASSERT_FALSE(form->SetViewStyle(DEV::kFormView));
+    form->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    form->UpdateWindow();
+    EXPECT_TRUE(form->GetScrollerViewController()->GetAuxRulerViews().empty());
+}
+
+TEST_F(EdgeViewTest, AListWithoutAHeaderPartGetsA1By1HeaderAndNoPartsView)
+{
+    TNDocWindow* w = Open(u"Therapists");
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->SetViewStyle(DEV::kListView));
+    w->UpdateWindow();
+    w->GetScrollerViewController()->SetFrame({ 0, 0, 300, 200 });
+    w->UpdateWindow();
+    HeaderViewController& header = *w->GetDocViewController()->GetListHeaderViewController();
+    ASSERT_TRUE(w->GetScrollerViewController()->IsAuxRulerViewInstalled(&header));
+    EXPECT_EQ(header.GetScrollableContent()->GetFrame(), (Rect { 3, 0, 1, 1 }));
+    EXPECT_EQ(header.GetPartsView(), nullptr);
+    EXPECT_EQ(w->GetScrollerViewController()->GetScrollView()->GetContentFrame(), (Rect { 3, 0, 297, 200 }));
+}
+
+TEST_F(EdgeViewTest, TheFooterKeepsTheBottomAndTheRowsKeepWhatTheAreasLeave)
+{
+    // Patient Form: a 60 high header and a 30 high footer.
+    TNDocWindow* w = Open(u"Patient Form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->SetViewStyle(DEV::kListView));
+    w->UpdateWindow();
+    ScrollerViewController& scroller = *w->GetScrollerViewController();
+    scroller.SetFrame({ 0, 0, 400, 300 });
+    w->UpdateWindow();
+    FooterViewController& footer = *w->GetDocViewController()->GetListFooterViewController();
+    ASSERT_TRUE(scroller.IsAuxRulerViewInstalled(&footer));
+    EXPECT_EQ(footer.GetScrollableContent()->GetFrame(), (Rect { 3, 270, 397, 30 }));
+    EXPECT_EQ(scroller.GetScrollView()->GetContentFrame(), (Rect { 3, 60, 397, 210 }));
+    ASSERT_NE(footer.GetGutterSpacer(), nullptr);
+    EXPECT_EQ(footer.GetGutterSpacer()->GetFrame(), (Rect { 0, 270, 3, 30 }));
+    EXPECT_TRUE(footer.GetGutterSpacer()->HasTopLine());
+    ASSERT_NE(footer.GetPartsView(), nullptr);
+}
+
+TEST_F(EdgeViewTest, NavigationPartsStayInPlaceUnzoomedAndNoTallerThanTheContent)
+{
+    ASSERT_FALSE(m_w->GetControlMgr().ScaleTo(2.0f));
+    Scroller().SetFrame({ 0, 0, 400, 300 });
+    m_w->UpdateWindow();
+    auto& parts = m_fu->GetLayoutCatalog().FindLayoutByName(u"Appointments")->GetPartList();
+    ASSERT_FALSE(parts.AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kTopNavigation, 40)));
+    ASSERT_FALSE(parts.AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kBottomNavigation, 20)));
+    Reload();
+    ASSERT_TRUE(m_w->ShouldDisplayMultiRowViewTopNavigation());
+    NavPartViewController& top = *m_w->GetDocViewController()->GetNavPartViewController(true);
+    NavPartViewController& bottom = *m_w->GetDocViewController()->GetNavPartViewController(false);
+    ASSERT_TRUE(Installed(top));
+    ASSERT_TRUE(Installed(bottom));
+    EXPECT_EQ(Scroller().GetAuxRulerViews().front(), &top) << "above the header";
+    EXPECT_EQ(Area(top), (Rect { 3, 0, 397, 40 }));
+    EXPECT_EQ(Area(Header()), (Rect { 3, 40, 397, 60 }));
+    EXPECT_EQ(Area(bottom), (Rect { 3, 280, 397, 20 }));
+    EXPECT_EQ(Scroll().GetContentFrame(), (Rect { 3, 100, 397, 180 }));
+    ASSERT_NE(bottom.GetGutterSpacer(), nullptr);
+    EXPECT_TRUE(bottom.GetGutterSpacer()->HasTopLine()) << "no footer below the rows";
+    EXPECT_FALSE(top.GetGutterSpacer()->HasTopLine());
+    EXPECT_FALSE(top.GetGutterSpacer()->HasBottomLine());
+
+    const Rect shown = Shown(top);
+    Scroll().ScrollTo({ 150, 100 }, true);
+    EXPECT_EQ(Shown(top), shown);
+    EXPECT_EQ(Shown(Header()).left, 3 - 150);
+
+    // A bottom part taller than the content is cut to it, and leaves no room for the header.
+    parts.GetPart(size_t(parts.FindPart(Vireo::LayoutPart::kBottomNavigation))).SetHeight(500);
+    Reload();
+    EXPECT_EQ(Area(bottom).height, 300);
+    EXPECT_EQ(Area(Header()), (Rect { 3, 40, 1, 1 }));
+}
+
+}
