@@ -83,7 +83,7 @@ void FillSolution(TNFileUser& fu)
 
     auto s = MakeRefCounted<TNScript>();
     s->SetName(u"Show Layout");
-    s->GetSteps() = { { 6, true, u"layout=Patient List" }, { 89, false, u"" }, { 16, true, u"\"Done\"" } };
+    s->GetSteps() = { { 6, true, u"layout=Patient List" }, { 89, false, u"" }, { 16, true, u"first" } };
     ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s));
     auto s2 = MakeRefCounted<TNScript>();
     s2->SetName(u"Export Appointments");

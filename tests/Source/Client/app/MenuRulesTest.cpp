@@ -152,7 +152,7 @@ public:
     }
 
 protected:
-    Vireo::Error PerformStep(Vireo::ScriptStackElement&, const Vireo::TNScriptStep&) override
+    Vireo::Error DispatchStep(Vireo::ScriptStackElement&, const Vireo::TNScriptStep&) override
     {
         if (m_during)
             std::exchange(m_during, nullptr)();

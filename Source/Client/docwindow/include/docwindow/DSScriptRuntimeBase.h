@@ -25,6 +25,7 @@ public:
     // script runs.
     bool IsWindowUpdatingFrozen() const override;
     void SetWindowUpdatingFrozen(bool frozen, bool hold);
+    void FreezeWindowUpdating(bool on) override { SetWindowUpdatingFrozen(on, on); }
     Vireo::NotificationSubject* GetFreezeSubject() override { return &m_freezeSubject; }
     bool IsFreezeHeld() const { return m_freezeHeld; }
 
