@@ -134,7 +134,8 @@ Error TNWindowModel::GotoLayout(uint32_t layoutKey)
         return e;
     }
     // A layout of another table shows that table's records.
-    if (!keepLayout || keepLayout->GetTableAliasKey() != m_layout->GetTableAliasKey()) {
+    const unistring& table = m_layout->GetTableAliasKey();
+    if (!table.empty() && (!keepLayout || keepLayout->GetTableAliasKey() != table)) {
         RefCountedObjPtr<TNRowSet> rows;
         if (Error e = m_fileUser->CreateRowSet(*m_layout, rows)) {
             m_layout = keepLayout;
