@@ -374,11 +374,11 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
             target = cursor + 1;
         if (target < 0 || target >= count) {
             // Past either end: leave the loop when asked, else stay.
-            if (!StepOption(step, "exit").empty() && frame.loopEnds[index] != npos) {
+            if (StepOption(step, "exit").empty())
+                return Error(kErrNoRecord);
+            if (frame.loopEnds[index] != npos)
                 frame.nextStep = frame.loopEnds[index] + 1;
-                return {};
-            }
-            return Error(kErrNoRecord);
+            return {};
         }
         return window->GotoRecord(target);
     }
