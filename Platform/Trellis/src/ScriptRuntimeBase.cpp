@@ -2,10 +2,16 @@
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace Vireo {
 
@@ -13,6 +19,113 @@ namespace {
 constexpr int16_t kScriptMissing = 104;
 constexpr size_t kMaxCallDepth = 64;
 constexpr int16_t kErrTooDeep = 1215;
+constexpr int16_t kErrNoRecord = 101;
+constexpr int16_t kErrFieldMissing = 102;
+constexpr int16_t kErrLayoutMissing = 105;
+constexpr int16_t kErrNoData = 5;
+constexpr size_t npos = size_t(-1);
+
+// A step's options: "key=value" or bare words, separated by ';'.
+std::string StepOption(const TNScriptStep& step, std::string_view key)
+{
+    const std::string text = step.options.ToUTF8();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view item(text.data() + start, end - start);
+        const size_t eq = item.find('=');
+        if (eq == std::string_view::npos ? item == key : item.substr(0, eq) == key)
+            return eq == std::string_view::npos ? std::string(key) : std::string(item.substr(eq + 1));
+        start = end + 1;
+    }
+    return {};
+}
+
+int16_t StepKind(const TNScriptStep& step)
+{
+    return int16_t(std::abs(int(step.id)));
+}
+
+bool OptionOn(const TNScriptStep& step)
+{
+    return !StepOption(step, "on").empty();
+}
+
+using Step = ScriptRuntimeBase::EngineStep;
+
+// Matches the If and Loop steps of a script. An If or Else If jumps to its
+// next branch (Else, Else If or End If), an Else to its End If, a Loop to
+// its End Loop and an End Loop back to its Loop. False when one is not
+// closed, or an Else, End If, Exit Loop If or End Loop stands outside its own.
+bool BuildStructure(const std::vector<TNScriptStep>& steps, std::vector<size_t>& jumps, std::vector<size_t>& loopEnds)
+{
+    jumps.assign(steps.size(), npos);
+    loopEnds.assign(steps.size(), npos);
+    struct Open {
+        size_t at;
+        size_t lastBranch;
+        bool loop;
+    };
+    std::vector<Open> open;
+    std::vector<size_t> loopsOpen;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].enabled)
+            continue;
+        switch (StepKind(steps[i])) {
+        case Step::kStepIf:
+            open.push_back({ i, i, false });
+            break;
+        case Step::kStepElse:
+        case Step::kStepElseIf:
+            if (open.empty() || open.back().loop || StepKind(steps[open.back().lastBranch]) == Step::kStepElse)
+                return false;
+            jumps[open.back().lastBranch] = i;
+            open.back().lastBranch = i;
+            break;
+        case Step::kStepEndIf:
+            if (open.empty() || open.back().loop)
+                return false;
+            jumps[open.back().lastBranch] = i;
+            open.pop_back();
+            break;
+        case Step::kStepLoop:
+            open.push_back({ i, i, true });
+            loopsOpen.push_back(i);
+            break;
+        case Step::kStepEndLoop:
+            if (open.empty() || !open.back().loop)
+                return false;
+            jumps[i] = open.back().at;
+            jumps[open.back().at] = i;
+            open.pop_back();
+            loopsOpen.pop_back();
+            break;
+        case Step::kStepExitLoopIf:
+            if (loopsOpen.empty())
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!open.empty())
+        return false;
+    // The innermost loop's End Loop of every step inside a loop.
+    std::vector<size_t> stack;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].enabled)
+            continue;
+        if (StepKind(steps[i]) == Step::kStepEndLoop)
+            stack.pop_back();
+        if (!stack.empty())
+            loopEnds[i] = stack.back();
+        if (StepKind(steps[i]) == Step::kStepLoop)
+            stack.push_back(jumps[i]);
+    }
+    return true;
+}
 }
 
 Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptKey, const unistring& parameter,
@@ -43,8 +156,11 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     bool savedFull = m_fullAccess;
     if (script->RunsWithFullAccess())
         m_fullAccess = true;
-    if (outer)
+    const bool savedCapture = m_suppressErrors;
+    if (outer) {
         m_userAbort = true;
+        SetLastError({});
+    }
     const bool wasRunning = IsScriptRunning();
     m_stack.push_back(std::move(frame));
     SetRunState(wasRunning);
@@ -68,7 +184,10 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     }
     if (outer) {
         m_abortRequested = false;
-        SetLastError(e);
+        m_haltRequested = false;
+        m_suppressErrors = savedCapture;
+        if (e)
+            SetLastError(e);
     }
     return e;
 }
@@ -82,10 +201,17 @@ void ScriptRuntimeBase::SetRunState(bool wasRunning)
 Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
 {
     const auto& steps = frame.script->GetSteps();
+    if (!BuildStructure(steps, frame.jumps, frame.loopEnds))
+        return Error(kErrBadStructure);
     while (frame.nextStep < steps.size()) {
+        if (!m_haltRequested)
+            OnStepCheck();
+        if (m_haltRequested)
+            return {};
         if (m_abortRequested)
             return Error(1);
-        const TNScriptStep& step = steps[frame.nextStep++];
+        const size_t index = frame.nextStep++;
+        const TNScriptStep& step = steps[index];
         if (!step.enabled)
             continue;
         const int16_t outerID = m_currentStep;
@@ -96,14 +222,191 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
         // A step that is not the user interface's is the engine's own.
         if (e.Code() == kErrNotUIStep) {
             m_performed.push_back(step.id);
-            e = Error();
+            e = PerformEngineStep(frame, index);
         }
         PostDispatchStep(frame, step, e);
         m_currentStep = outerID;
         m_step = outerStep;
+        SetLastError(e);
+        // Captured errors let the script go on; a user's abort ends it.
+        if (m_suppressErrors && !m_abortRequested)
+            continue;
         if (e)
             return e;
     }
+    return {};
+}
+
+Error ScriptRuntimeBase::SolveCondition(const TNScriptStep& step, bool& out)
+{
+    const TNScriptStep* current = m_step;
+    m_step = &step;
+    Error e = SolveStepCalculation(0);
+    m_step = current;
+    out = !e && m_scratch.AsBoolean();
+    return e;
+}
+
+Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t index)
+{
+    const auto& steps = frame.script->GetSteps();
+    const TNScriptStep& step = steps[index];
+    TNWindowModel* window = frame.window;
+    switch (StepKind(step)) {
+    case kStepIf: {
+        bool taken = false;
+        if (Error e = SolveCondition(step, taken))
+            return e;
+        if (taken)
+            return {};
+        size_t branch = frame.jumps[index];
+        while (StepKind(steps[branch]) == kStepElseIf) {
+            if (Error e = SolveCondition(steps[branch], taken))
+                return e;
+            if (taken)
+                break;
+            branch = frame.jumps[branch];
+        }
+        // The taken Else If's, the Else's steps, or past the End If.
+        frame.nextStep = branch + 1;
+        return {};
+    }
+    case kStepElse:
+    case kStepElseIf: {
+        // Reached from the branch before it, which ran.
+        size_t end = index;
+        while (StepKind(steps[end]) != kStepEndIf)
+            end = frame.jumps[end];
+        frame.nextStep = end + 1;
+        return {};
+    }
+    case kStepEndIf:
+    case kStepLoop:
+        return {};
+    case kStepEndLoop:
+        frame.nextStep = frame.jumps[index] + 1;
+        return {};
+    case kStepExitLoopIf: {
+        bool leave = false;
+        if (Error e = SolveCondition(step, leave))
+            return e;
+        if (leave)
+            frame.nextStep = frame.loopEnds[index] + 1;
+        return {};
+    }
+    case kStepAllowUserAbort:
+        m_userAbort = OptionOn(step);
+        return {};
+    case kStepSetErrorCapture:
+        m_suppressErrors = OptionOn(step);
+        return {};
+    case kStepExitScript:
+        if (!step.calculations.empty()) {
+            if (Error e = SolveStepCalculation(0))
+                return e;
+            frame.result = m_scratch.GetAsText();
+        }
+        frame.nextStep = steps.size();
+        return {};
+    case kStepHaltScript:
+        m_queue.clear();
+        m_haltRequested = true;
+        return {};
+    case kStepSetVariable: {
+        const unistring name = unistring::FromUTF8(StepOption(step, "name"));
+        if (name.empty())
+            return Error(kErrNoData);
+        if (Error e = SolveStepCalculation(0))
+            return e;
+        (name.ToUTF8().rfind("$$", 0) == 0 ? m_globals : frame.variables).SetVariableValue(name, m_scratch);
+        return {};
+    }
+    default:
+        break;
+    }
+    switch (StepKind(step)) {
+    case kStepPerformScript:
+    case kStepGoToLayout:
+    case kStepNewRecord:
+    case kStepGoToRecord:
+    case kStepSetField:
+        if (!window)
+            return Error(kErrStepUnavailable);
+        break;
+    default:
+        // The other steps of the engine are not performed here yet.
+        return {};
+    }
+    switch (StepKind(step)) {
+    case kStepPerformScript: {
+        auto script = window->GetFileUser().GetScriptCatalog().FindScriptByName(
+            unistring::FromUTF8(StepOption(step, "script")));
+        if (!script)
+            return Error(kScriptMissing);
+        unistring parameter;
+        if (!step.calculations.empty()) {
+            if (Error e = SolveStepCalculation(0))
+                return e;
+            parameter = m_scratch.GetAsText();
+        }
+        return CallScript(window, script->GetKey(), parameter, 0, false, nullptr, nullptr, false);
+    }
+    case kStepGoToLayout: {
+        auto layout = window->GetFileUser().GetLayoutCatalog().FindLayoutByName(
+            unistring::FromUTF8(StepOption(step, "layout")));
+        if (!layout)
+            return Error(kErrLayoutMissing);
+        return window->GotoLayout(layout->GetKey());
+    }
+    case kStepNewRecord:
+        return window->GetDataEntryModel().CreateRow();
+    case kStepGoToRecord: {
+        const int64_t count = window->GetRowSet() ? window->GetRowSet()->GetRowCount() : 0;
+        const int64_t cursor = window->GetCursor();
+        int64_t target = cursor;
+        if (!StepOption(step, "first").empty())
+            target = 0;
+        else if (!StepOption(step, "last").empty())
+            target = count - 1;
+        else if (!StepOption(step, "previous").empty())
+            target = cursor - 1;
+        else
+            target = cursor + 1;
+        if (target < 0 || target >= count) {
+            // Past either end: leave the loop when asked, else stay.
+            if (StepOption(step, "exit").empty())
+                return Error(kErrNoRecord);
+            if (frame.loopEnds[index] != npos)
+                frame.nextStep = frame.loopEnds[index] + 1;
+            return {};
+        }
+        return window->GotoRecord(target);
+    }
+    case kStepSetField:
+        return SetField(*window, step);
+    default:
+        return {};
+    }
+}
+
+Error ScriptRuntimeBase::SetField(TNWindowModel& window, const TNScriptStep& step)
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(window.GetRowSet().get());
+    const uint64_t rid = window.GetCurrentRecordID();
+    if (!rows || !rid)
+        return Error(kErrNoRecord);
+    DBTableProxy& proxy = rows->GetProxy();
+    const uint64_t field = window.GetFileUser().GetSchema().FindField(
+        proxy.GetTable(), unistring::FromUTF8(StepOption(step, "field")));
+    if (!field)
+        return Error(kErrFieldMissing);
+    if (Error e = window.GetDataEntryModel().CommitRecord())
+        return e;
+    if (Error e = SolveStepCalculation(0))
+        return e;
+    if (DBError e = proxy.SetField(rid, field, 1, m_scratch))
+        return Error(e.Code());
+    window.NotifyDataChange(rid);
     return {};
 }
 

@@ -133,6 +133,17 @@ Error TNWindowModel::GotoLayout(uint32_t layoutKey)
         m_layoutKey = keepKey;
         return e;
     }
+    // A layout of another table shows that table's records.
+    const unistring& table = m_layout->GetTableAliasKey();
+    if (!table.empty() && (!keepLayout || keepLayout->GetTableAliasKey() != table)) {
+        RefCountedObjPtr<TNRowSet> rows;
+        if (Error e = m_fileUser->CreateRowSet(*m_layout, rows)) {
+            m_layout = keepLayout;
+            m_layoutKey = keepKey;
+            return e;
+        }
+        SetRowSet(rows);
+    }
     m_commands.Clear();
     OnLayoutChange();
     return {};

@@ -83,7 +83,7 @@ void FillSolution(TNFileUser& fu)
 
     auto s = MakeRefCounted<TNScript>();
     s->SetName(u"Show Layout");
-    s->GetSteps() = { { 6, true, u"layout=Patient List" }, { 89, false, u"" }, { 16, true, u"\"Done\"" } };
+    s->GetSteps() = { { 6, true, u"layout=Patient List" }, { 89, false, u"" }, { 77, true, u"name=$done" } };
     ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s));
     auto s2 = MakeRefCounted<TNScript>();
     s2->SetName(u"Export Appointments");
@@ -402,7 +402,7 @@ TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
     // the next outermost script allows it again.
     rt.SetUserAbort(false);
     ASSERT_FALSE(rt.CallScript(w, script->GetKey(), u"x", 0, false, nullptr, nullptr, false));
-    EXPECT_EQ(rt.GetPerformedSteps(), (std::vector<int16_t> { 6, 16 })) << "the disabled step is skipped";
+    EXPECT_EQ(rt.GetPerformedSteps(), (std::vector<int16_t> { 6, 77 })) << "the disabled step is skipped";
     EXPECT_TRUE(rt.IsUserAbort());
     EXPECT_FALSE(rt.IsScript());
     EXPECT_EQ(rt.CallScript(w, 999, u"", 0, false, nullptr, nullptr, false).Code(), 104);
@@ -425,8 +425,8 @@ TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
     refused.allowed = false;
     rt.CaptureTriggerAction(std::make_unique<RecordingAction>(&log), nullptr, true);
     rt.PerformTriggerActions(w, &fu, refused);
-    EXPECT_EQ(log, (std::vector<std::string> { "perform Patient Form \xC3\x9C", "perform Patient Form \xC3\x9C",
-        "perform file", "cleanup" }));
+    // The script above moved the window to its layout.
+    EXPECT_EQ(log, (std::vector<std::string> { "perform Patient List", "perform Patient List", "perform file", "cleanup" }));
     EXPECT_EQ(rt.FindTriggerState(false), nullptr);
     EXPECT_NE(rt.FindTriggerState(true), nullptr);
 

@@ -31,6 +31,11 @@ struct ScriptStackElement {
     DBVarMap variables;
     // A button's single step rather than a script.
     bool command = false;
+    // For each step: where control goes past it (the next branch of an If,
+    // the End If after a branch, the Loop of an End Loop), and the End
+    // Loop of its innermost loop (npos outside any loop).
+    std::vector<size_t> jumps;
+    std::vector<size_t> loopEnds;
 };
 
 // The runtime that performs scripts for a session. The engine runs the
@@ -44,6 +49,29 @@ public:
     // not one of the user interface (the engine performs it itself).
     static constexpr int16_t kErrStepUnavailable = 3;
     static constexpr int16_t kErrNotUIStep = 4;
+    // A control structure of the script is not closed.
+    static constexpr int16_t kErrBadStructure = 3703;
+
+    // The steps the engine performs itself.
+    enum EngineStep : int16_t {
+        kStepPerformScript = 1,
+        kStepGoToLayout = 6,
+        kStepNewRecord = 7,
+        kStepGoToRecord = 16,
+        kStepIf = 68,
+        kStepElse = 69,
+        kStepEndIf = 70,
+        kStepLoop = 71,
+        kStepExitLoopIf = 72,
+        kStepEndLoop = 73,
+        kStepSetField = 76,
+        kStepSetVariable = 77,
+        kStepAllowUserAbort = 85,
+        kStepSetErrorCapture = 86,
+        kStepExitScript = 103,
+        kStepHaltScript = 104,
+        kStepElseIf = 125,
+    };
 
     explicit ScriptRuntimeBase(TNSession& session) : m_session(session) {}
     virtual ~ScriptRuntimeBase() = default;
@@ -76,6 +104,8 @@ public:
     virtual Error DispatchStep(ScriptStackElement& frame, const TNScriptStep& step);
     virtual void PostDispatchStep(ScriptStackElement& frame, const TNScriptStep& step, Error& error);
     virtual Error MapError(const Error& error) const { return error; }
+    // Whether the error is shown even while the script captures errors.
+    virtual bool NeverSuppressError(const Error& error) const { (void)error; return false; }
     virtual void DoRunLoop() { ++m_runLoopPasses; }
     virtual void OnRunStateChange(bool running) { (void)running; }
     virtual void OnAbortStateChange(bool aborting) { (void)aborting; }
@@ -167,7 +197,13 @@ public:
     int16_t GetCurrentStepID() const { return m_currentStep; }
 
     const Error& GetLastError() const { return m_lastError; }
-    void SetLastError(const Error& e) { m_lastError = e; }
+    void SetLastError(const Error& e)
+    {
+        m_lastError = e;
+        OnSetLastError(e);
+    }
+    // The global variables ("$$name") of the session's scripts.
+    DBVarMap& GetGlobalVariables() { return m_globals; }
 
     // Runs a script in a window (or queues it behind the running one when
     // queue is set). A trigger's script with its trigger state waits for
@@ -214,6 +250,10 @@ protected:
 
 private:
     Error RunFrame(ScriptStackElement& frame);
+    Error PerformEngineStep(ScriptStackElement& frame, size_t index);
+    Error SetField(TNWindowModel& window, const TNScriptStep& step);
+    // The step's first calculation as a condition.
+    Error SolveCondition(const TNScriptStep& step, bool& out);
     void SetRunState(bool wasRunning);
 
     struct Queued {
@@ -235,6 +275,7 @@ private:
     std::vector<int16_t> m_performed;
     Error m_lastError;
     DBData m_scratch;
+    DBVarMap m_globals;
     const TNScriptStep* m_step = nullptr;
     uint64_t m_runLoopPasses = 0;
     int16_t m_currentStep = 0;
@@ -245,6 +286,7 @@ private:
     bool m_updateRequested = false;
     bool m_userAbort = true;
     bool m_abortRequested = false;
+    bool m_haltRequested = false;
     bool m_dialogMode = false;
     bool m_suppressErrors = false;
     bool m_fullAccess = false;

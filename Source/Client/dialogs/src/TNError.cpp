@@ -159,7 +159,8 @@ bool TNError::DisplayAlert(const TNError& error)
     const int16_t code = error.Code();
     if (code == 0)
         return true;
-    if (Runtime() && Runtime()->IsScript() && Runtime()->SuppressesErrorDialogs())
+    if (Runtime() && Runtime()->IsScript() && Runtime()->SuppressesErrorDialogs()
+        && !Runtime()->NeverSuppressError(Vireo::Error(code)))
         return true;
     if (IsSilent(code))
         return true;

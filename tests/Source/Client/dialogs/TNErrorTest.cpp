@@ -310,7 +310,7 @@ TEST_F(TNErrorTest, MessagesNameTheFieldAndTheStep)
     rt.Perform(-99, TNError(int16_t(2045)), false);
     EXPECT_EQ(Last()->params[0].ToUTF8(),
         "The script step \xe2\x80\x9cGo to Portal Row\xe2\x80\x9d cannot be performed here.");
-    rt.Perform(7, TNError(int16_t(2045)), false);
+    rt.Perform(2, TNError(int16_t(2045)), false);
     EXPECT_EQ(Last()->params[0].ToUTF8(), "The script step \xe2\x80\x9c?\xe2\x80\x9d cannot be performed here.")
         << "a step without a name";
 }

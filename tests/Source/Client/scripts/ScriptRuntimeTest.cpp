@@ -13,12 +13,16 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNScript.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -42,11 +46,12 @@ public:
     using ScriptRuntime::ScriptRuntime;
     Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override
     {
-        if (step.id == kTestStep && onStep)
+        if (step.id == testStep && onStep)
             return onStep();
         return ScriptRuntime::DispatchStep(frame, step);
     }
     std::function<Vireo::Error()> onStep;
+    int16_t testStep = kTestStep;
 };
 
 class TestSession : public TNAppSession {
@@ -135,6 +140,32 @@ protected:
         step.scrollOption = scrollOption;
         step.calculations = std::move(calcs);
         return step;
+    }
+
+    // A step with options and calculations.
+    static Vireo::TNScriptStep S(int16_t id, const char* options = "", std::vector<const char*> calcs = {})
+    {
+        Vireo::TNScriptStep step(id, true, Vireo::unistring::FromUTF8(options));
+        for (const char* c : calcs)
+            step.calculations.push_back(Vireo::unistring::FromUTF8(c));
+        return step;
+    }
+    Vireo::DBTableProxy& Proxy()
+    {
+        return dynamic_cast<Vireo::TNEngineRowSet&>(*m_w->GetRowSet()).GetProxy();
+    }
+    // TransferStatus of a record of the window's table.
+    double Status(uint64_t rid)
+    {
+        Vireo::DBTableProxy& proxy = Proxy();
+        Vireo::DBData value;
+        EXPECT_FALSE(proxy.GetField(
+            rid, m_fu->GetSchema().FindField(proxy.GetTable(), u"TransferStatus"), 1, value));
+        return value.AsNumber();
+    }
+    void ShowAppointments()
+    {
+        ASSERT_FALSE(Run({ S(Vireo::ScriptRuntimeBase::kStepGoToLayout, "layout=Appointments") }));
     }
 
     tn::test::TempDir m_dir;
@@ -332,6 +363,191 @@ TEST_F(ScriptRuntimeTest, WithoutAWorkspaceScriptsStartWithoutAQuestion)
     EXPECT_FALSE(ScriptingManager::TheManager().CloseAllWindows(static_cast<TNAppFileUser&>(*m_fu)));
     EXPECT_EQ(ui.errors.size(), asked);
     EXPECT_FALSE(Run({ Step(89) }));
+}
+
+
+using RB = Vireo::ScriptRuntimeBase;
+
+TEST_F(ScriptRuntimeTest, ThePrimaryFilesScriptsActOnRecords)
+{
+    auto run = [&](const char16_t* name) {
+        auto script = m_fu->GetScriptCatalog().FindScriptByName(name);
+        EXPECT_TRUE(script);
+        return script ? m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false)
+                      : Vireo::Error(104);
+    };
+    ASSERT_FALSE(run(u"Show Patient List"));
+    EXPECT_EQ(m_w->GetLayout()->GetName(), u"Patient List");
+    ShowAppointments();
+    const int64_t before = Proxy().GetRowCount();
+    ASSERT_FALSE(run(u"New Appointment"));
+    EXPECT_EQ(m_w->GetLayout()->GetName(), u"Appointments");
+    EXPECT_EQ(Proxy().GetRowCount(), before + 1);
+    EXPECT_EQ(m_w->GetCurrentRecordID(), Proxy().GetLastRecordID()) << "the new record is current";
+    EXPECT_FALSE(m_rt->IsScript());
+}
+
+TEST_F(ScriptRuntimeTest, ALoopOverTheFoundSetChangesExactlyThoseRecords)
+{
+    ShowAppointments();
+    ASSERT_FALSE(m_w->GotoRecord(1));
+    const uint64_t omitted = m_w->GetCurrentRecordID();
+    ASSERT_FALSE(m_w->GetDataEntryModel().OmitRecord());
+    std::map<uint64_t, double> found;
+    for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i)
+        found[m_w->GetRowSet()->GetRowAt(i)] = Status(m_w->GetRowSet()->GetRowAt(i));
+    const double omittedBefore = Status(omitted);
+    ASSERT_FALSE(Run({ S(RB::kStepGoToRecord, "first"), S(RB::kStepLoop),
+        S(RB::kStepSetField, "field=TransferStatus", { "TransferStatus + 1" }), S(RB::kStepGoToRecord, "next;exit"),
+        S(RB::kStepEndLoop) }));
+    for (const auto& [rid, status] : found)
+        EXPECT_EQ(Status(rid), status + 1) << rid;
+    EXPECT_EQ(Status(omitted), omittedBefore) << "the omitted record stays";
+    EXPECT_FALSE(m_rt->IsScript());
+}
+
+TEST_F(ScriptRuntimeTest, BranchesAndNestedLoopsFollowTheirConditions)
+{
+    ShowAppointments();
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const auto mark = [](const char* value) { return S(RB::kStepSetField, "field=TransferStatus", { value }); };
+    struct Case {
+        const char* first;
+        const char* second;
+        double result;
+    };
+    const Case cases[] = { { "1", "1", 10 }, { "0", "1", 20 }, { "0", "0", 30 }, { "2 > 1", "0", 10 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        ASSERT_FALSE(Run({ S(RB::kStepIf, "", { c.first }), mark("10"), S(RB::kStepElseIf, "", { c.second }),
+            mark("20"), S(RB::kStepElse), mark("30"), S(RB::kStepEndIf) }));
+        EXPECT_EQ(Status(rid), c.result);
+    }
+    // Every found record counts to 3 in an inner loop; the variable step
+    // runs once per outer pass.
+    ASSERT_FALSE(Run({ S(RB::kStepGoToRecord, "first"), S(RB::kStepLoop), mark("0"), S(RB::kStepLoop),
+        S(RB::kStepSetField, "field=TransferStatus", { "TransferStatus + 1" }),
+        S(RB::kStepExitLoopIf, "", { "TransferStatus >= 3" }), S(RB::kStepEndLoop),
+        S(RB::kStepSetVariable, "name=$$passes", { "1" }), S(RB::kStepGoToRecord, "next;exit"),
+        S(RB::kStepEndLoop) }));
+    for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i)
+        EXPECT_EQ(Status(m_w->GetRowSet()->GetRowAt(i)), 3);
+    Vireo::DBData passes;
+    EXPECT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(u"$$passes", passes));
+}
+
+TEST_F(ScriptRuntimeTest, AScriptWhoseStructureIsOpenRunsNoStep)
+{
+    ShowAppointments();
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const double before = Status(rid);
+    const auto change = S(RB::kStepSetField, "field=TransferStatus", { "99" });
+    const std::vector<std::vector<Vireo::TNScriptStep>> scripts = {
+        { change, S(RB::kStepIf, "", { "1" }) },
+        { change, S(RB::kStepLoop) },
+        { change, S(RB::kStepEndIf) },
+        { change, S(RB::kStepEndLoop) },
+        { change, S(RB::kStepIf, "", { "1" }), S(RB::kStepElse), S(RB::kStepElse), S(RB::kStepEndIf) },
+        { change, S(RB::kStepExitLoopIf, "", { "1" }) },
+        { change, S(RB::kStepLoop), S(RB::kStepIf, "", { "1" }), S(RB::kStepEndLoop), S(RB::kStepEndIf) },
+    };
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Run(scripts[i]).Code(), RB::kErrBadStructure);
+        EXPECT_EQ(Status(rid), before);
+        EXPECT_FALSE(m_rt->IsScript());
+    }
+}
+
+TEST_F(ScriptRuntimeTest, ErrorsEndTheScriptUnlessCapturedAndHaltEndsEveryScript)
+{
+    ShowAppointments();
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const auto set = [](const char* value) { return S(RB::kStepSetField, "field=TransferStatus", { value }); };
+    EXPECT_EQ(Run({ S(RB::kStepGoToLayout, "layout=Nowhere"), set("7") }).Code(), 105);
+    EXPECT_NE(Status(rid), 7);
+    EXPECT_EQ(Run({ S(RB::kStepSetField, "field=Nothing", { "1" }) }).Code(), 102);
+    EXPECT_EQ(Run({ S(RB::kStepPerformScript, "script=Nothing") }).Code(), 104);
+
+    ASSERT_FALSE(Run({ S(RB::kStepSetErrorCapture, "on"), S(RB::kStepGoToLayout, "layout=Nowhere") }));
+    EXPECT_EQ(m_rt->GetLastError().Code(), 105) << "the captured error is the last error";
+    ASSERT_FALSE(Run({ S(RB::kStepSetErrorCapture, "on"), S(RB::kStepGoToLayout, "layout=Nowhere"), set("7") }));
+    EXPECT_EQ(Status(rid), 7) << "the script went on";
+    EXPECT_FALSE(m_rt->GetLastError());
+    EXPECT_FALSE(m_rt->SuppressesErrorDialogs()) << "capture ends with the script";
+
+    // Exit leaves the called script only; Halt ends its caller too.
+    ASSERT_FALSE(Run({ set("1"), S(RB::kStepExitScript), set("2") }));
+    const Vireo::unistring exiting = Vireo::unistring::FromASCII("Test " + std::to_string(m_scripts));
+    ASSERT_FALSE(Run({ S(RB::kStepPerformScript, ("script=" + exiting.ToUTF8()).c_str()), set("3") }));
+    EXPECT_EQ(Status(rid), 3);
+    ASSERT_FALSE(Run({ set("4"), S(RB::kStepHaltScript), set("5") }));
+    const Vireo::unistring halting = Vireo::unistring::FromASCII("Test " + std::to_string(m_scripts));
+    ASSERT_FALSE(Run({ S(RB::kStepPerformScript, ("script=" + halting.ToUTF8()).c_str()), set("6") }));
+    EXPECT_EQ(Status(rid), 4);
+    EXPECT_FALSE(m_rt->IsScript());
+}
+
+TEST_F(ScriptRuntimeTest, AnEndlessLoopStopsAtTheStepAfterAnAbort)
+{
+    int passes = 0;
+    m_rt->onStep = [&] {
+        if (++passes == 3)
+            m_rt->AbortScript();
+        return Vireo::Error();
+    };
+    EXPECT_EQ(Run({ S(RB::kStepLoop), Step(TestRuntime::kTestStep), S(RB::kStepEndLoop) }).Code(), 1);
+    EXPECT_EQ(passes, 3);
+    EXPECT_FALSE(m_rt->IsScript());
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) })) << "the next script runs";
+}
+
+TEST_F(ScriptRuntimeTest, StepIdsReachTheirRowAsTheirAbsoluteValue)
+{
+    struct Case {
+        int16_t id;
+        int16_t answer;
+    };
+    // Outside the application's rows, rows it does not offer, a row it
+    // performs, and rows the engine performs.
+    const Case cases[] = { { 0, 4 }, { 10, 4 }, { -10, 4 }, { 185, 4 }, { 190, 4 }, { -190, 4 }, { 64, 3 }, { -184, 3 },
+        { 172, 3 }, { 81, 0 }, { -81, 0 }, { 68, 4 }, { 12, 4 }, { 182, 4 } };
+    Vireo::ScriptStackElement frame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(m_rt->DispatchStep(frame, Step(c.id)).Code(), c.answer);
+    }
+}
+
+TEST_F(ScriptRuntimeTest, EngineErrorsBecomeTheClientsCodes)
+{
+    const std::pair<int16_t, int16_t> cases[] = { { 2000, 816 }, { 2017, 806 }, { 2036, 301 }, { 2004, 200 },
+        { 2013, 2 }, { 2007, 101 }, { 2051, 600 }, { 2046, 3 }, { 2030, 700 }, { 2031, 511 }, { 2032, 708 },
+        { 2033, 408 }, { 2038, 201 }, { 2039, 413 }, { 2042, 131 }, { 2044, 6 }, { 2008, 2008 }, { 105, 105 } };
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(from);
+        const Vireo::Error mapped = m_rt->MapError(Vireo::Error(from, 7));
+        EXPECT_EQ(mapped.Code(), to);
+        if (from != to)
+            EXPECT_EQ(mapped.TextIndex(), 0);
+    }
+}
+
+TEST_F(ScriptRuntimeTest, SomeErrorsAreShownEvenWhileCaptured)
+{
+    for (int16_t code : { 903, 2000, 2001, 2016, 2017 })
+        EXPECT_TRUE(m_rt->NeverSuppressError(Vireo::Error(code))) << code;
+    for (int16_t code : { 2002, 105, 905 })
+        EXPECT_FALSE(m_rt->NeverSuppressError(Vireo::Error(code))) << code;
+    bool during = false;
+    m_rt->onStep = [&] {
+        during = m_rt->NeverSuppressError(Vireo::Error(905));
+        return Vireo::Error();
+    };
+    m_rt->testStep = 129;
+    ASSERT_FALSE(Run({ Step(129) }));
+    m_rt->testStep = TestRuntime::kTestStep;
+    EXPECT_TRUE(during) << "905 while step 129 runs";
 }
 
 }

@@ -16,6 +16,11 @@ public:
     void OnRunStateChange(bool running) override;
     Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override;
     Vireo::Error DoRefreshWindow(Vireo::TNWindowModel& window) override;
+    // The engine's mapping, then the client's message codes for the
+    // listed engine codes.
+    Vireo::Error MapError(const Vireo::Error& error) const override;
+    // Shown while any dialog is open, and for the codes that always must be.
+    bool NeverSuppressError(const Vireo::Error& error) const override;
 
     // The freeze step: frozen for the running script.
     void DoFreezeWindow();
