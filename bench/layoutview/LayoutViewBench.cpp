@@ -3,6 +3,9 @@
 // Prints frame(1M) / frame(1k) (goal: at most 1.2) and checks that only
 // the viewport's rows exist as views.
 
+#include "PatientsFile.h"
+#include "RatioReporter.h"
+
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
@@ -23,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,81 +39,9 @@ constexpr int64_t kBig = 1'000'000;
 constexpr int64_t kSmall = 1'000;
 constexpr double kWidth = 720, kHeight = 600;
 
-class AdminSession : public Vireo::TNSession {
-public:
-    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
-        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
-    {
-        if (error)
-            return Vireo::DBError(1);
-        info.SetToUserNamePassword(u"Admin", u"");
-        return {};
-    }
-};
-
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "layout view bench: %s\n", what);
-    std::exit(1);
-}
-
-// The primary file with the given number of patients, made once with
-// prepared inserts in one transaction.
-std::filesystem::path PatientsFile(int64_t records)
-{
-    const std::filesystem::path path = std::filesystem::path(LAYOUTVIEW_BENCH_DIR)
-        / ("layoutview-patients-" + std::to_string(records) + ".tnp12");
-    if (std::filesystem::exists(path))
-        return path;
-    std::fprintf(stderr, "generating %lld patients in %s ...\n", static_cast<long long>(records), path.c_str());
-    std::filesystem::create_directories(path.parent_path());
-    const std::filesystem::path partial = path.string() + ".partial";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, partial, std::filesystem::copy_options::overwrite_existing);
-    {
-        AdminSession session;
-        Vireo::DBFileUserPtr file;
-        if (session.OpenFileUser(file, { partial }))
-            Fail("cannot open the copy of the primary file");
-        Vireo::DBSchema& schema = file->GetSchema();
-        const uint64_t table = schema.FindTable(u"Patients");
-        std::string sql = "INSERT INTO " + Vireo::DBSchema::TableName(table) + "(modcount";
-        const char16_t* fields[] = { u"Id", u"LastName", u"FirstName", u"SocialInsuranceNumber", u"InsuranceCarrier" };
-        for (const char16_t* f : fields) {
-            const uint64_t id = schema.FindField(table, f);
-            if (!id)
-                Fail("the primary file has no patient field it should have");
-            sql += ", " + Vireo::DBSchema::ColumnName(id);
-        }
-        sql += ") VALUES(0, ?, ?, ?, ?, ?)";
-        sqlite3* db = file->GetFile().Handle();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            Fail(sqlite3_errmsg(db));
-        const char* carriers[] = { "AOK", "BARMER", "DAK", "IKK", "TK" };
-        // The primary file holds four patients already.
-        for (int64_t i = 5; i <= records; ++i) {
-            const std::string last = std::string("Patient").append(std::to_string(i));
-            const std::string first = std::string("First").append(std::to_string(i % 977));
-            const std::string number = std::string("SIN").append(std::to_string(100000000 + i));
-            sqlite3_bind_int64(st, 1, i);
-            sqlite3_bind_text(st, 2, last.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, first.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 4, number.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 5, carriers[i % 5], -1, SQLITE_STATIC);
-            if (sqlite3_step(st) != SQLITE_DONE)
-                Fail(sqlite3_errmsg(db));
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fail(sqlite3_errmsg(db));
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-        session.CloseFileUser(file);
-    }
-    std::filesystem::rename(partial, path);
-    return path;
-}
+using tn::bench::AdminSession;
+using tn::bench::Fail;
+using tn::bench::PatientsFile;
 
 // A window's controller with a scroll position of its own.
 class BenchController : public LayoutViewController {
@@ -253,17 +183,6 @@ BENCHMARK(BM_BuildList)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAfterScroll)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }
 
 int main(int argc, char** argv)
@@ -271,16 +190,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     PatientsFile(kSmall);
     PatientsFile(kBig);
-    RatioReporter reporter;
+    tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto time = [&](const std::string& name) {
-        for (const std::string& n : { name + "/repeats:5_median", name }) {
-            auto it = reporter.times.find(n);
-            if (it != reporter.times.end())
-                return it->second;
-        }
-        return 0.0;
-    };
+    auto time = [&](const std::string& name) { return reporter.Time(name); };
     const double big = time("BM_FrameAfterScroll/1000000"), small = time("BM_FrameAfterScroll/1000");
     if (big > 0 && small > 0)
         std::printf("\nframe(1M) / frame(1k) (goal: at most 1.2): %.2f\n", big / small);

@@ -9,6 +9,8 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/DBTransaction.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unicode/coll.h>
@@ -317,24 +319,12 @@ BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)-
 BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nengine / direct SQLite (goal: at most 1.5)\n");
     for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels", "Open50", "Open50Small" }) {

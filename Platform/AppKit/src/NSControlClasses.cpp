@@ -7,6 +7,7 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSSegmentedControl.h"
 #include "AppKit/NSTextView.h"
 
 void NSRegisterControlClasses()
@@ -14,6 +15,6 @@ void NSRegisterControlClasses()
     // Naming the records links their files, which register them at start.
     for (const NSClass* cls : { &NSView::Class(), &NSControl::Class(), &NSButton::Class(), &NSCheckBoxButton::Class(),
              &NSTextField::Class(), &NSStaticText::Class(), &NSSecureTextField::Class(), &NSPopUpButton::Class(), &NSComboBox::Class(),
-             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class(), &NSTextView::Class(), &NSColorWell::Class() })
+             &NSTabView::Class(), &NSTabViewItem::Class(), &NSTableView::Class(), &NSOutlineView::Class(), &NSTextView::Class(), &NSColorWell::Class(), &NSSegmentedControl::Class() })
         (void)cls;
 }

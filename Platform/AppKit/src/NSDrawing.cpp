@@ -1,10 +1,13 @@
 #include "AppKit/NSDrawing.h"
 
 #include "AppKit/NSImage.h"
+#include "AppKit/NSMenu.h"
 
 #include "CoreGraphics/CGContext.h"
 
 #include <cairo.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,21 @@ void DrawText(CGContext& context, const std::string& text, CGRect rect, double s
     cairo_restore(cr);
 }
 
+}
+
+CGSize NSSizeOfText(const std::string& text, double size)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents {};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_font_extents_t font {};
+    cairo_font_extents(cr, &font);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return { extents.x_advance, font.ascent + font.descent };
 }
 
 void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey)
@@ -71,4 +89,81 @@ void NSDrawBezel(CGContext& context, CGRect rect, double fill, double edge)
     context.SetRGBStrokeColor(edge, edge, edge);
     context.SetLineWidth(1);
     context.StrokeRect(CGRectMake(rect.origin.x + 0.5, rect.origin.y + 0.5, rect.size.width - 1, rect.size.height - 1));
+}
+
+namespace {
+
+constexpr char kCheckMark[] = "\u2713";
+constexpr double kCheckColumn = 18;
+
+// One title line in its faces, its baseline at y (user space runs up).
+void DrawTitle(cairo_t* cr, const std::string& text, const NSTitleAttributes& a, double x, double baseline,
+    const double colour[3])
+{
+    const std::string family = a.fontFamily.empty() ? "DejaVu Sans" : a.fontFamily;
+    double size = a.pointSize > 0 ? a.pointSize : 12;
+    cairo_save(cr);
+    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+        a.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    // Glyphs stand upright in a space that runs up; the slant leans their
+    // tops to the right.
+    cairo_matrix_t font;
+    cairo_matrix_init(&font, size, 0, -a.obliqueness * size, size, 0, 0);
+    cairo_set_font_matrix(cr, &font);
+    cairo_translate(cr, x, baseline);
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_rgb(cr, colour[0], colour[1], colour[2]);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, text.c_str());
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    double thickness = std::max(1.0, size / 14);
+    cairo_set_line_width(cr, thickness);
+    if (a.underline) {
+        cairo_move_to(cr, 0, size * 0.15);
+        cairo_line_to(cr, extents.x_advance, size * 0.15);
+        cairo_stroke(cr);
+    }
+    if (a.strikethrough) {
+        cairo_move_to(cr, 0, -size * 0.3);
+        cairo_line_to(cr, extents.x_advance, -size * 0.3);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+}
+
+void NSDrawMenu(CGContext& context, const NSMenu& menu, CGPoint topLeft, double width, const NSMenuLook& look,
+    long highlighted)
+{
+    cairo_t* cr = context.cairo();
+    const double h = look.itemHeight;
+    double top = topLeft.y;
+    for (long i = 0; i < long(menu.numberOfItems()); ++i, top -= h) {
+        const NSMenuItem& item = *menu.itemAtIndex(i);
+        const bool lit = i == highlighted && !item.isSeparatorItem() && item.isEnabled();
+        const double* bg = lit ? look.highlight : look.fill;
+        cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
+        cairo_rectangle(cr, topLeft.x, top - h, width, h);
+        cairo_fill(cr);
+        if (item.isSeparatorItem()) {
+            cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+            cairo_rectangle(cr, topLeft.x + 4, top - h / 2, width - 8, 1);
+            cairo_fill(cr);
+            continue;
+        }
+        const double black[3] = { 0, 0, 0 };
+        const double grey[3] = { 0.6, 0.6, 0.6 };
+        const double* ink = lit ? look.highlightText : item.isEnabled() ? black : grey;
+        NSTitleAttributes faces = item.titleAttributes().value_or(NSTitleAttributes {});
+        double size = faces.pointSize > 0 ? faces.pointSize : 12;
+        double baseline = top - h + (h - size) / 2 + size * 0.2;
+        if (item.state() == 1) {
+            NSTitleAttributes plain;
+            plain.pointSize = size;
+            DrawTitle(cr, kCheckMark, plain, topLeft.x + 4, baseline, ink);
+        }
+        DrawTitle(cr, item.title(), faces, topLeft.x + kCheckColumn, baseline, ink);
+    }
 }

@@ -54,14 +54,26 @@ NSMenuItem* NSMenu::itemWithTitle(const std::string& title) const
     return nullptr;
 }
 
-void NSMenu::addItem(NSRef<NSMenuItem> item)
+void NSMenu::addItem(NSRef<NSMenuItem> item) { insertItemAtIndex(std::move(item), numberOfItems()); }
+
+void NSMenu::insertItemAtIndex(NSRef<NSMenuItem> item, NSInteger index)
 {
-    if (!item || item->m_menu)
+    if (!item || item->m_menu || index < 0 || index > numberOfItems())
         return;
     item->m_menu = this;
     if (item->m_submenu)
         item->m_submenu->m_supermenu = this;
-    m_items.push_back(std::move(item));
+    m_items.insert(m_items.begin() + index, std::move(item));
+}
+
+NSMenuItem* NSMenu::insertItemWithTitleActionKeyEquivalentAtIndex(std::string title, SEL action,
+    std::string keyEquivalent, NSInteger index)
+{
+    if (index < 0 || index > numberOfItems())
+        return nullptr;
+    auto item = NSMake<NSMenuItem>(std::move(title), action, std::move(keyEquivalent));
+    insertItemAtIndex(item, index);
+    return item.get();
 }
 
 void NSMenu::removeItem(NSMenuItem* item)

@@ -6,6 +6,7 @@
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSString.h"
+#include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
@@ -142,6 +143,24 @@ NSInteger NSTableView::columnAtPoint(CGPoint p) const
     return -1;
 }
 
+bool NSTableView::CellTracks(NSTableColumn& column, NSInteger row, NSInteger index, double x)
+{
+    NSCell* cell = column.dataCell();
+    if (!cell || x < 0 || row < 0)
+        return true;
+    double left = 0;
+    for (NSInteger i = 0; i < index; ++i)
+        left += m_columns[size_t(i)]->width();
+    CGRect cellFrame = CGRectMake(left, frame().size.height - kHeaderHeight - (row + 1) * rowHeight(), column.width(),
+        rowHeight());
+    // The click in the window: the view's origin there moves by minus
+    // what convertPointFromWindow takes off.
+    CGPoint origin = convertPointFromWindow({ 0, 0 });
+    CGPoint where { x - origin.x, cellFrame.origin.y + rowHeight() / 2 - origin.y };
+    NSRef<NSEvent> click = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, where, 0, 0, window() ? window()->windowNumber() : 0, 1);
+    return (cell->hitTestForEventInRectOfView(*click, cellFrame, this) & NSCellHitTrackableArea) != 0;
+}
+
 void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount, double x)
 {
     if (!isEnabled())
@@ -155,8 +174,7 @@ void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clic
             m_delegate->tableViewDidClickTableColumn(*this, col);
         return;
     }
-    bool toggles = col && col->cellKind() != NSTableCellKind::text
-        && !(col->toggleLimit() > 0 && x >= 0 && x > col->toggleLimit());
+    bool toggles = col && col->cellKind() != NSTableCellKind::text && CellTracks(*col, row, column, x);
     if (toggles && row >= 0 && m_dataSource) {
         NSRef<NSObject> value = m_dataSource->tableViewObjectValueForTableColumnRow(*this, col, row);
         auto* number = NSDynamicCast<NSNumber>(value.get());

@@ -95,6 +95,8 @@ bool NSTextField::insertText(const std::u16string& text)
 {
     if (!isEnabled() || !m_editable)
         return false;
+    if (!textShouldChangeInRange(m_selection, text))
+        return false;
     std::u16string proposed = m_text;
     proposed.replace(m_selection.location, m_selection.length, text);
     return applyEdit(std::move(proposed), { m_selection.location + text.size(), 0 });
@@ -110,6 +112,8 @@ bool NSTextField::deleteBackward()
             return false;
         range = { range.location - 1, 1 };
     }
+    if (!textShouldChangeInRange(range, {}))
+        return false;
     std::u16string proposed = m_text;
     proposed.erase(range.location, range.length);
     return applyEdit(std::move(proposed), { range.location, 0 });
@@ -129,6 +133,17 @@ bool NSTextField::endEditing()
 void NSTextField::keyDown(NSEvent& event)
 {
     const std::string& chars = event.characters();
+    // Escape and the up and down arrows are the field editor's commands.
+    constexpr unsigned short kUpArrow = 126, kDownArrow = 125;
+    SEL command = chars == "\x1b" ? SEL("cancelOperation:")
+        : event.keyCode() == kUpArrow ? SEL("moveUp:")
+        : event.keyCode() == kDownArrow ? SEL("moveDown:")
+                                         : SEL();
+    if (command != SEL()) {
+        if (!doCommandBySelector(command))
+            NSControl::keyDown(event);
+        return;
+    }
     if (chars == "\x7f" || chars == "\b") {
         deleteBackward();
         return;
@@ -145,5 +160,5 @@ void NSTextField::drawRect(CGContext& context, CGRect)
     CGRect b = bounds();
     if (m_editable)
         NSDrawBezel(context, b, 1, 0.55);
-    NSDrawText(context, stringValue(), b, 12, false, isEnabled() ? 0 : 0.6);
+    NSDrawText(context, stringValue(), b, m_fontSize, false, isEnabled() ? 0 : 0.6);
 }

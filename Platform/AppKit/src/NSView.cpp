@@ -4,6 +4,7 @@
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 NS_DEFINE_CLASS_FACTORY(NSView, NSResponder, nullptr)
 
@@ -87,6 +88,106 @@ CGPoint NSView::convertPointFromWindow(CGPoint point) const
         point.y -= v->m_frame.origin.y;
     }
     return point;
+}
+
+bool NSView::isHiddenOrHasHiddenAncestor() const
+{
+    for (const NSView* v = this; v; v = v->m_superview) {
+        if (v->m_hidden)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+CGRect Intersection(CGRect a, CGRect b)
+{
+    CGFloat l = std::max(a.minX(), b.minX()), r = std::min(a.maxX(), b.maxX());
+    CGFloat t = std::max(a.minY(), b.minY()), u = std::min(a.maxY(), b.maxY());
+    if (r <= l || u <= t)
+        return {};
+    return CGRectMake(l, t, r - l, u - t);
+}
+
+CGRect Union(CGRect a, CGRect b)
+{
+    if (a.size.width <= 0 || a.size.height <= 0)
+        return b;
+    if (b.size.width <= 0 || b.size.height <= 0)
+        return a;
+    CGFloat l = std::min(a.minX(), b.minX()), r = std::max(a.maxX(), b.maxX());
+    CGFloat t = std::min(a.minY(), b.minY()), u = std::max(a.maxY(), b.maxY());
+    return CGRectMake(l, t, r - l, u - t);
+}
+
+// A point of the view in its superview's coordinates (the window's base
+// coordinates at the top).
+CGPoint ToParent(const NSView* v, CGPoint p)
+{
+    const bool parentFlipped = v->superview() && v->superview()->isFlipped();
+    if (v->isFlipped() != parentFlipped)
+        p.y = v->frame().size.height - p.y;
+    return { p.x + v->frame().origin.x, p.y + v->frame().origin.y };
+}
+
+CGPoint FromParent(const NSView* v, CGPoint p)
+{
+    p = { p.x - v->frame().origin.x, p.y - v->frame().origin.y };
+    const bool parentFlipped = v->superview() && v->superview()->isFlipped();
+    if (v->isFlipped() != parentFlipped)
+        p.y = v->frame().size.height - p.y;
+    return p;
+}
+
+CGPoint ToBase(const NSView* view, CGPoint p)
+{
+    for (const NSView* v = view; v; v = v->superview())
+        p = ToParent(v, p);
+    return p;
+}
+
+CGPoint FromBase(const NSView* view, CGPoint p)
+{
+    std::vector<const NSView*> chain;
+    for (const NSView* v = view; v; v = v->superview())
+        chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        p = FromParent(*it, p);
+    return p;
+}
+
+}
+
+CGRect NSView::visibleRect() const
+{
+    CGRect visible = bounds();
+    for (const NSView* v = m_superview; v; v = v->m_superview)
+        visible = Intersection(visible, v->convertRectToView(v->bounds(), this));
+    return visible;
+}
+
+void NSView::setNeedsDisplay(bool needs) { m_dirty = needs ? bounds() : CGRect {}; }
+
+void NSView::setNeedsDisplayInRect(CGRect rect) { m_dirty = Union(m_dirty, Intersection(rect, bounds())); }
+
+CGPoint NSView::convertPointToView(CGPoint point, const NSView* view) const
+{
+    const CGPoint base = ToBase(this, point);
+    return view ? FromBase(view, base) : base;
+}
+
+CGPoint NSView::convertPointFromView(CGPoint point, const NSView* view) const
+{
+    const CGPoint base = view ? ToBase(view, point) : point;
+    return FromBase(this, base);
+}
+
+CGRect NSView::convertRectToView(CGRect rect, const NSView* view) const
+{
+    const CGPoint a = convertPointToView(rect.origin, view);
+    const CGPoint b = convertPointToView({ rect.maxX(), rect.maxY() }, view);
+    return CGRectMake(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 void NSView::drawRect(CGContext&, CGRect) {}

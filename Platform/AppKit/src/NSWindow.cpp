@@ -69,6 +69,27 @@ void NSWindow::setFrame(CGRect frame)
         m_contentView->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
 }
 
+void NSWindow::setContentSize(CGSize size)
+{
+    const CGFloat top = m_frame.maxY();
+    setFrame(CGRectMake(m_frame.origin.x, top - size.height, size.width, size.height));
+}
+
+void NSWindow::setFrameTopLeftPoint(CGPoint point)
+{
+    setFrame(CGRectMake(point.x, point.y - m_frame.size.height, m_frame.size.width, m_frame.size.height));
+}
+
+CGPoint NSWindow::convertBaseToScreen(CGPoint point) const
+{
+    return { point.x + m_frame.origin.x, point.y + m_frame.origin.y };
+}
+
+CGPoint NSWindow::convertScreenToBase(CGPoint point) const
+{
+    return { point.x - m_frame.origin.x, point.y - m_frame.origin.y };
+}
+
 void NSWindow::setContentView(NSRef<NSView> view)
 {
     detachFirstResponder();

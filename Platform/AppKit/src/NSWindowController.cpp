@@ -5,7 +5,11 @@
 
 NS_DEFINE_CLASS_FACTORY(NSWindowController, NSResponder, nullptr)
 
-NSWindowController::~NSWindowController() = default;
+NSWindowController::~NSWindowController()
+{
+    if (m_window && m_window->windowController() == this)
+        m_window->setWindowController(nullptr);
+}
 
 NSWindow* NSWindowController::window()
 {
@@ -25,6 +29,7 @@ NSWindow* NSWindowController::window()
     }
     m_contents = std::move(contents);
     m_window = NSRef<NSWindow>(found);
+    m_window->setWindowController(this);
     windowDidLoad();
     return m_window.get();
 }

@@ -68,6 +68,34 @@ void OnActivate(GtkMenuItem*, gpointer data)
 
 }
 
+namespace {
+
+// A styled title: its family, size, weight, slant, underline and
+// strikethrough on the item's label.
+void ApplyTitleFaces(GtkWidget* entry, const NSTitleAttributes& faces)
+{
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry));
+    if (!GTK_IS_LABEL(label))
+        return;
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, faces.fontFamily.empty() ? "DejaVu Sans" : faces.fontFamily.c_str());
+    if (faces.pointSize > 0)
+        pango_font_description_set_size(font, int(faces.pointSize * PANGO_SCALE));
+    pango_font_description_set_weight(font, faces.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, faces.obliqueness != 0 ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+    PangoAttrList* list = pango_attr_list_new();
+    pango_attr_list_insert(list, pango_attr_font_desc_new(font));
+    if (faces.underline)
+        pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (faces.strikethrough)
+        pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
+    gtk_label_set_attributes(GTK_LABEL(label), list);
+    pango_attr_list_unref(list);
+    pango_font_description_free(font);
+}
+
+}
+
 std::string GTKMENU_Signature(const NSMenu& menu)
 {
     std::string out;
@@ -88,6 +116,8 @@ void GTKMENU_Build(GtkWidget* shell, const NSMenu& menu, NSMenuItem** choice)
                                                  : gtk_menu_item_new_with_label(title.c_str());
         if (GTK_IS_CHECK_MENU_ITEM(entry))
             gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), TRUE);
+        if (item->titleAttributes())
+            ApplyTitleFaces(entry, *item->titleAttributes());
         gtk_menu_shell_append(GTK_MENU_SHELL(shell), entry);
         gtk_widget_set_sensitive(entry, item->isEnabled());
         if (sub) {

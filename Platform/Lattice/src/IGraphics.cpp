@@ -82,7 +82,25 @@ void IGraphics::StrokeLine(const Vireo::CoordPoint& a, const Vireo::CoordPoint& 
     cairo_set_source_rgba(m_cr, m_stroke.red, m_stroke.green, m_stroke.blue, m_stroke.alpha);
     cairo_move_to(m_cr, a.x, a.y);
     cairo_line_to(m_cr, b.x, b.y);
+    StrokeAtLeastOnePixel();
+}
+
+void IGraphics::StrokeAtLeastOnePixel()
+{
+    // Without anti-aliasing a line thinner than a pixel still covers one,
+    // as the platform's devices draw it.
+    const double width = cairo_get_line_width(m_cr);
+    double dx = width, dy = 0;
+    cairo_user_to_device_distance(m_cr, &dx, &dy);
+    if (cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE || std::hypot(dx, dy) >= 1) {
+        cairo_stroke(m_cr);
+        return;
+    }
+    double px = 1, py = 0;
+    cairo_device_to_user_distance(m_cr, &px, &py);
+    cairo_set_line_width(m_cr, std::hypot(px, py));
     cairo_stroke(m_cr);
+    cairo_set_line_width(m_cr, width);
 }
 
 void IGraphics::FillRect(const Vireo::CoordRect& r)

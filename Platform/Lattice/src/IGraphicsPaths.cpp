@@ -378,3 +378,18 @@ void IGraphics::DrawImagedBox(const ImagedBox& box, const Vireo::CoordRect& r)
         }
     }
 }
+
+void IGraphics::FillAndStrokeInsideRoundedRect(const Vireo::CoordRect& r, double radius)
+{
+    const Vireo::CoordSize corner { radius, radius };
+    EmitRoundedRectPath(r, corner, corner, corner, corner);
+    FillPath();
+    const double half = cairo_get_line_width(m_cr) / 2;
+    Vireo::CoordRect inside = r;
+    inside.Inset(half, half);
+    if (inside.IsEmpty())
+        return;
+    const Vireo::CoordSize innerCorner { std::max(0.0, radius - half), std::max(0.0, radius - half) };
+    EmitRoundedRectPath(inside, innerCorner, innerCorner, innerCorner, innerCorner);
+    StrokePath();
+}

@@ -339,6 +339,17 @@ CoordRect IView::GetScreenBoundingRectFromLocal(const CoordRect& r) const
     return { std::min(tl.x, br.x), std::min(tl.y, br.y), std::abs(br.x - tl.x), std::abs(br.y - tl.y) };
 }
 
+CoordRect IView::GetWindowBoundingRectFromLocal(const CoordRect& r) const
+{
+    CoordRect inRoot = ConvertRectToView(r, nullptr);
+    ITopLevelViewBackEnd* backEnd = GetTopLevelBackEnd();
+    if (!backEnd)
+        return inRoot;
+    CoordPoint tl = backEnd->GetWindowCoordinatesFromLocal({ inRoot.left, inRoot.top });
+    CoordPoint br = backEnd->GetWindowCoordinatesFromLocal({ inRoot.Right(), inRoot.Bottom() });
+    return { std::min(tl.x, br.x), std::min(tl.y, br.y), std::abs(br.x - tl.x), std::abs(br.y - tl.y) };
+}
+
 void IView::SetVisible(bool visible)
 {
     if (visible == m_visible)

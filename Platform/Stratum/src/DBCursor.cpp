@@ -51,6 +51,26 @@ bool DBCursor::Set(const DBRowKey& rid)
 bool DBCursor::Next() { return Load(m_index + 1); }
 bool DBCursor::Prev() { return Load(m_index - 1); }
 
+bool DBCursor::NextInGroup(const DBSortSpec& spec, size_t depth)
+{
+    const auto& entries = spec.GetEntries();
+    const size_t kept = depth >= entries.size() ? 0 : entries.size() - depth;
+    std::vector<DBData> values(kept);
+    for (size_t i = 0; i < kept; ++i)
+        GetField(entries[i].field, 1, values[i]);
+    if (!Next())
+        return false;
+    for (size_t i = 0; i < kept; ++i) {
+        DBData next;
+        GetField(entries[i].field, 1, next);
+        if (!(next == values[i])) {
+            Prev();
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string DBCursor::ColumnList() const
 {
     m_columns.clear();

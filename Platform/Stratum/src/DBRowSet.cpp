@@ -394,6 +394,7 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
     if (DBError e = Fill(q, params))
         return e;
     m_sorted = !spec.GetEntries().empty();
+    m_sortSpec = spec;
     return {};
 }
 

@@ -85,6 +85,14 @@ bool DBTableProxy::RecordExists(uint64_t rid) const
     return st.step() == SQLITE_ROW;
 }
 
+uint64_t DBTableProxy::GetLastRecordID() const
+{
+    if (!IsValid())
+        return 0;
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT max(rid) FROM " + sql::Ident(DBSchema::TableName(m_table)));
+    return st.step() == SQLITE_ROW ? uint64_t(st.i64(0)) : 0;
+}
+
 DBError DBTableProxy::NewRecord(DBRowKey& rid)
 {
     if (!IsValid())

@@ -202,6 +202,12 @@ void DataEntryModel::AbortRecord()
     m_window.OnRowStateChange();
 }
 
+uint64_t DataEntryModel::GetLastRecordID() const
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    return rows ? rows->GetProxy().GetLastRecordID() : 0;
+}
+
 Error DataEntryModel::CreateRow()
 {
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !m_window.GetRowSet())

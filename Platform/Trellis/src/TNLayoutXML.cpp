@@ -199,8 +199,9 @@ private:
     bool StartLayout(AttrMap& a)
     {
         m_sawRoot = true;
-        long long key = 0, width = 600, autoresize = 1, access = 0, views = 7, next = 1;
+        long long key = 0, width = 600, autoresize = 1, access = 0, views = 7, next = 1, print = 0, columns = 1;
         if (!TakeInt(a, "key", 0, UINT32_MAX, key, false) || !TakeInt(a, "width", 0, 32767, width, false)
+            || !TakeInt(a, "printFlags", 0, UINT32_MAX, print, false) || !TakeInt(a, "columns", 1, 99, columns, false)
             || !TakeInt(a, "autoresize", 0, 1, autoresize, false) || !TakeInt(a, "access", 0, 2, access, false)
             || !TakeInt(a, "views", 0, 7, views, false) || !TakeInt(a, "nextObjectKey", 1, UINT32_MAX, next, false))
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout attribute");
@@ -210,6 +211,8 @@ private:
         l.SetAutoresize(autoresize);
         l.SetLayoutAccess(uint8_t(access));
         l.SetAllowedViews(uint8_t(views));
+        l.SetPrintFlags(uint32_t(print));
+        l.SetColumnCount(int16_t(columns));
         m_nextKey = LayoutObject::Key(next);
         if (auto it = a.find("name"); it != a.end())
             l.SetName(unistring::FromUTF8(it->second));
@@ -222,13 +225,17 @@ private:
 
     bool StartPart(AttrMap& a)
     {
-        long long type, height, flags = 0;
+        long long type, height, flags = 0, every = 0;
         if (!TakeInt(a, "type", 0, 13, type) || !LayoutPart::IsValidType(int(type))
-            || !TakeInt(a, "height", 0, 32767, height) || !TakeInt(a, "flags", 0, UINT32_MAX, flags, false))
+            || !TakeInt(a, "height", 0, 32767, height) || !TakeInt(a, "flags", 0, UINT32_MAX, flags, false)
+            || !TakeInt(a, "breakEvery", 0, 32767, every, false))
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad part attribute");
         if (m_st.layout.GetPartList().Count() >= kMaxParts)
             return m_st.Fail(TNLayoutXML::kErrTooLarge, "too many parts");
         m_part = LayoutPart(LayoutPart::PartType(type), int16_t(height), uint32_t(flags));
+        m_part.SetPageBreakEvery(int16_t(every));
+        if (auto it = a.find("breakField"); it != a.end())
+            m_part.SetBreakField(unistring::FromUTF8(it->second));
         m_styleOwner = "part";
         return true;
     }
@@ -341,6 +348,10 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
     Attr(w.get(), "table", layout.GetTableAliasKey().ToUTF8());
     Attr(w.get(), "access", I(layout.GetLayoutAccess()));
     Attr(w.get(), "views", I(layout.GetAllowedViews()));
+    if (layout.GetPrintFlags())
+        Attr(w.get(), "printFlags", I(layout.GetPrintFlags()));
+    if (layout.GetColumnCount() != 1)
+        Attr(w.get(), "columns", I(layout.GetColumnCount()));
     Attr(w.get(), "theme", layout.GetThemeName());
     Attr(w.get(), "nextObjectKey", I(layout.GetObjectStore().GetNextKey()));
     const auto& parts = layout.GetPartList();
@@ -350,6 +361,10 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
         Attr(w.get(), "type", I(p.GetType()));
         Attr(w.get(), "height", I(p.GetHeight()));
         Attr(w.get(), "flags", I(p.GetFlags()));
+        if (p.GetPageBreakEvery())
+            Attr(w.get(), "breakEvery", I(p.GetPageBreakEvery()));
+        if (!p.GetBreakField().empty())
+            Attr(w.get(), "breakField", p.GetBreakField().ToUTF8());
         WriteStyle(w.get(), "normal", p.GetStyle());
         WriteStyle(w.get(), "alternate", p.GetAlternateStyle());
         xmlTextWriterEndElement(w.get());

@@ -14,11 +14,13 @@ const TNStyle::Color TNStyle::kNoColor { 0, 0, 0, 0, true };
 namespace {
 
 const char* const kComponentNames[] = { "self", "inner_border", "text", "icon", "contents", "scrollbar_track",
-    "portal_row", "portal_row_alternate", "tab_panel" };
-const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "checked", "placeholder", "drop_target" };
+    "portal_row", "portal_row_alternate", "tab_panel", "scrollbar_top_button", "scrollbar_bottom_button",
+    "scrollbar_thumb" };
+const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "checked", "placeholder", "drop_target", "disabled" };
 const char* const kPropertyNames[] = { "background-color", "background-gradient", "color", "border-color",
     "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",
-    "font-size", "font-weight", "text-align", "opacity", "background-image", "icon" };
+    "font-size", "font-weight", "text-align", "opacity", "background-image", "icon", "width",
+    "use-default-appearance", "override-with-classic-theme" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);
 static_assert(std::size(kPropertyNames) == TNStyle::kPropertyCount);

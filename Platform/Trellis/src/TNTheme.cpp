@@ -31,9 +31,37 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kOpacity, S::Length { 100, S::Length::kPercent });
         s.Set(comp, S::kNormal, S::kBackgroundImage, S::Image {});
         s.Set(comp, S::kNormal, S::kIconImage, S::Image {});
+        s.Set(comp, S::kNormal, S::kWidth, Pt(0));
+        s.Set(comp, S::kNormal, S::kUseDefaultAppearance, std::string("true"));
+        s.Set(comp, S::kNormal, S::kOverrideWithClassicTheme, std::string("false"));
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));
+    return s;
+}
+
+// The scroll bars of fields, portals and text views: the plain look in
+// the classic theme, styled boxes otherwise.
+S ScrollbarStyle(bool classic)
+{
+    S s;
+    if (classic) {
+        s.Set(S::kSelf, S::kNormal, S::kBackgroundColor, Rgb(255, 255, 255));
+        s.Set(S::kSelf, S::kNormal, S::kUseDefaultAppearance, std::string("true"));
+        return s;
+    }
+    s.Set(S::kSelf, S::kNormal, S::kUseDefaultAppearance, std::string("false"));
+    s.Set(S::kSelf, S::kNormal, S::kWidth, Pt(12));
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundColor, Rgb(242, 243, 245));
+    s.Set(S::kSelf, S::kDisabled, S::kBackgroundColor, Rgb(250, 250, 250));
+    for (auto button : { S::kScrollbarTopButton, S::kScrollbarBottomButton }) {
+        s.Set(button, S::kNormal, S::kBackgroundColor, Rgb(228, 230, 234));
+        s.Set(button, S::kHover, S::kBackgroundColor, Rgb(210, 214, 220));
+        s.Set(button, S::kPressed, S::kBackgroundColor, Rgb(170, 176, 186));
+        s.Set(button, S::kNormal, S::kTextColor, Rgb(90, 96, 106));
+    }
+    s.Set(S::kScrollbarThumb, S::kNormal, S::kBackgroundColor, Rgb(186, 191, 199));
+    s.Set(S::kScrollbarThumb, S::kNormal, S::kBorderRadius, Pt(4));
     return s;
 }
 
@@ -105,6 +133,7 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
     title.Set(S::kText, S::kNormal, S::kFontSize, Pt(classic ? 18 : 20));
     title.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
     theme->SetNamedStyle("Title", title);
+    theme->SetNamedStyle("kScrollbar", ScrollbarStyle(classic));
     return theme;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 namespace Vireo {
 
@@ -20,7 +21,8 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
     int flags)
     : RefCountedObj(), DataEntryView(source), m_fileUser(source.m_fileUser), m_layoutKey(layoutKey),
       m_name(name ? *name : source.m_name), m_frame(frame ? *frame : source.m_frame), m_zoom(source.m_zoom),
-      m_flags(uint32_t(flags)), m_rows(source.m_rows), m_cursor(source.m_cursor), m_dataEntry(*this)
+      m_flags(uint32_t(flags)), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
+      m_dataEntry(*this)
 {
     m_layout = nullptr;
 }
@@ -197,6 +199,64 @@ void TNWindowModel::SetRowSet(RefCountedObjPtr<TNRowSet> rows)
     m_cursor = m_rows && m_rows->GetRowCount() > 0 ? 0 : -1;
     OnRowSetChange();
     OnRowSelectionChange();
+}
+
+bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
+{
+    (void)user;
+    const int64_t count = m_rows ? m_rows->GetRowCount() : 0;
+    const bool browse = m_mode == kBrowseMode, find = m_mode == kFindMode;
+    const bool record = m_rows && m_cursor >= 0 && m_cursor < count;
+    const bool writable = !m_fileUser->IsReadOnly();
+    const bool create = writable && m_fileUser->HasAccess(DBAccess::kCreateRecords);
+    const bool remove = writable && m_fileUser->HasAccess(DBAccess::kDeleteRecords);
+    const bool field = m_dataEntry.GetActiveObject() != nullptr;
+    switch (command) {
+    case 50155: // refresh
+        return true;
+    case 50157: // new record
+    case 50192:
+        return browse && m_rows && create;
+    case 50158: // delete record
+    case 50235:
+        return browse && record && remove;
+    case 50159: // delete all
+        return browse && count > 0 && remove;
+    case 50161: // duplicate
+        return browse && record && create;
+    case 50160: // revert the record or the request
+        return browse && record;
+    case 50224:
+        return find;
+    case 50162: // omit one, omit multiple
+    case 50163:
+        return (browse || m_mode == kPreviewMode) && record;
+    case 50164: // show all, show omitted only
+    case 50165:
+        return (browse || m_mode == kPreviewMode) && m_rows;
+    case 50171: // modify last find
+        return browse;
+    case 50172: // perform, constrain and extend the find
+    case 50214:
+    case 50215:
+        return find;
+    case 50196: // sort, unsort
+    case 50213:
+        return (browse || m_mode == kPreviewMode) && count > 0;
+    case 50197: // view as form, list, table
+    case 50198:
+    case 50199:
+        return (browse || find) && (!m_layout || (m_layout->GetAllowedViews() & (1u << (command - 50197))));
+    case 50222: // sort by the active field
+    case 50223:
+        return browse && field && count > 0;
+    case 50228: // find matching records
+    case 50229:
+    case 50230:
+        return browse && field;
+    default:
+        return false;
+    }
 }
 
 Error TNWindowModel::GotoRecord(int64_t index)

@@ -1,3 +1,4 @@
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSString.h"
@@ -29,6 +30,17 @@ public:
     int changes = 0;
 };
 
+// Tracks only in the first 18 points of the table.
+class LeftEdgeCell : public NSButtonCell {
+public:
+    NSUInteger hitTestForEventInRectOfView(NSEvent& event, CGRect frame, NSView* view) override
+    {
+        if (view->convertPointFromWindow(event.locationInWindow()).x > 18)
+            return NSCellHitContentArea;
+        return NSButtonCell::hitTestForEventInRectOfView(event, frame, view);
+    }
+};
+
 TEST(TableViewTest, ClicksSelectAllowedRowsAndToggleCheckBoxes)
 {
     auto table = NSMake<NSTableView>();
@@ -51,8 +63,9 @@ TEST(TableViewTest, ClicksSelectAllowedRowsAndToggleCheckBoxes)
     table->clickRowColumn(0, 1);
     EXPECT_EQ(rows.checks, (std::vector<int> { 1, 0, 0 }));
     EXPECT_EQ(table->selectedRow(), 2);
-    // With a toggle limit, a click further right selects the row instead.
-    check->setToggleLimit(18);
+    // With a cell that tracks only near the table's left edge, a click
+    // further right selects the row instead.
+    check->setDataCell(NSMake<LeftEdgeCell>());
     table->clickRowColumn(0, 1, 1, 130);
     EXPECT_EQ(rows.checks, (std::vector<int> { 1, 0, 0 }));
     EXPECT_EQ(table->selectedRow(), 0);

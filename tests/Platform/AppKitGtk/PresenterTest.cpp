@@ -23,6 +23,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -552,6 +553,106 @@ TEST_F(PresenterTest, AMenuAtThePointerAnswersTheItemChosen)
     chosen = presenter()->popUpMenu(*menu, nullptr, {});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, nullptr);
+}
+
+
+// The longest run of darker pixels (ink, an underline) in any row of a
+// rectangle of the image.
+int LongestDarkRun(GdkPixbuf* image, int left, int top, int width, int height)
+{
+    int channels = gdk_pixbuf_get_n_channels(image), stride = gdk_pixbuf_get_rowstride(image);
+    const guchar* pixels = gdk_pixbuf_get_pixels(image);
+    int longest = 0;
+    for (int y = std::max(0, top); y < std::min(top + height, gdk_pixbuf_get_height(image)); ++y) {
+        int run = 0;
+        for (int x = std::max(0, left); x < std::min(left + width, gdk_pixbuf_get_width(image)); ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            run = (p[0] + p[1] + p[2]) < 3 * 170 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+TEST_F(PresenterTest, AStyledItemShowsInItsFacesInThePopUp)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    auto menu = NSMake<NSMenu>();
+    NSTitleAttributes faces;
+    faces.pointSize = 16;
+    faces.bold = true;
+    faces.obliqueness = 0.2;
+    faces.underline = true;
+    auto styled = NSMake<NSMenuItem>("", SEL(), "");
+    styled->setAttributedTitle("Monday", faces);
+    menu->addItem(styled);
+    menu->addItem(NSMake<NSMenuItem>("Monday", SEL(), ""));
+
+    struct Seen {
+        bool bold = false, oblique = false, underline = false;
+        int styledRun = 0, plainRun = 0, plainWidth = 0;
+        int ticks = 0;
+    } seen;
+    answerWhenShown(
+        [&]() -> GtkWidget* {
+            GtkWidget* top = ShownMenu();
+            // Looked at once it has had a few frames to draw.
+            if (!top || ++seen.ticks < 4)
+                return nullptr;
+            GtkWidget* shell = gtk_bin_get_child(GTK_BIN(top));
+            GList* items = gtk_container_get_children(GTK_CONTAINER(shell));
+            GdkWindow* gdk = gtk_widget_get_window(top);
+            GdkPixbuf* image = gdk_pixbuf_get_from_window(gdk, 0, 0, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+            int row = 0;
+            for (GList* i = items; i && image; i = i->next, ++row) {
+                GtkWidget* label = gtk_bin_get_child(GTK_BIN(i->data));
+                if (!GTK_IS_LABEL(label))
+                    continue;
+                int x = 0, y = 0, width = 0, height = 0;
+                gtk_widget_translate_coordinates(label, top, 0, 0, &x, &y);
+                pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &width, &height);
+                int run = LongestDarkRun(image, x, y, gtk_widget_get_allocated_width(label),
+                    gtk_widget_get_allocated_height(label));
+                if (row == 0) {
+                    seen.styledRun = run;
+                    PangoAttrList* attributes = gtk_label_get_attributes(GTK_LABEL(label));
+                    PangoAttrIterator* it = attributes ? pango_attr_list_get_iterator(attributes) : nullptr;
+                    PangoFontDescription* font = pango_font_description_new();
+                    if (it) {
+                        pango_attr_iterator_get_font(it, font, nullptr, nullptr);
+                        auto* underline = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(it, PANGO_ATTR_UNDERLINE));
+                        seen.underline = underline && underline->value == PANGO_UNDERLINE_SINGLE;
+                        pango_attr_iterator_destroy(it);
+                    }
+                    seen.bold = pango_font_description_get_weight(font) >= PANGO_WEIGHT_BOLD;
+                    seen.oblique = pango_font_description_get_style(font) != PANGO_STYLE_NORMAL;
+                    pango_font_description_free(font);
+                } else {
+                    seen.plainRun = run;
+                    seen.plainWidth = width;
+                }
+            }
+            if (image) {
+                gdk_pixbuf_save(image, ScreenshotPath("StyledPopUpItems.png").c_str(), "png", nullptr, nullptr);
+                g_object_unref(image);
+            }
+            g_list_free(items);
+            return top;
+        },
+        { "key", "Escape" });
+    std::optional<NSMenuItem*> chosen = presenter()->popUpMenu(*menu, nullptr, {});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, nullptr);
+    EXPECT_TRUE(seen.bold);
+    EXPECT_TRUE(seen.oblique);
+    EXPECT_TRUE(seen.underline);
+    ASSERT_GT(seen.plainWidth, 20);
+    // The underline: a dark line nearly as long as the text; the plain
+    // title has none.
+    EXPECT_GE(seen.styledRun, seen.plainWidth * 8 / 10) << seen.styledRun;
+    EXPECT_LT(seen.plainRun, seen.plainWidth / 2) << seen.plainRun;
 }
 
 }

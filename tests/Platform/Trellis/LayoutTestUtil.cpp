@@ -28,6 +28,12 @@ RefCountedObjPtr<TNLayout> MakeSampleLayout()
         TNStyle::Color { 0.2f, 0.4f, 0.6f, 1, false });
     l->GetPartList().AddPart(LayoutPart(LayoutPart::kBody, 300));
     l->GetPartList().AddPart(header);
+    l->SetPrintFlags(TNLayout::kColumns | TNLayout::kDownFirst);
+    l->SetColumnCount(3);
+    LayoutPart summary(LayoutPart::kTrailingSubSummary, 20, LayoutPart::kPageBreakAfter);
+    summary.SetPageBreakEvery(4);
+    summary.SetBreakField(u"Patients::LastName");
+    l->GetPartList().AddPart(summary);
     l->GetPartList().AddPart(LayoutPart(LayoutPart::kFooter, 40, LayoutPart::kPageBreakAfter));
     l->GetPartList().AddPart(LayoutPart(LayoutPart::kTopNavigation, 30));
     auto& store = l->GetObjectStore();

@@ -2,10 +2,24 @@
 
 #include "AppKit/NSObject.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class NSMenu;
+
+// The faces of a styled item title.
+struct NSTitleAttributes {
+    // Empty: the menu font's family; 0: its size.
+    std::string fontFamily;
+    double pointSize = 0;
+    bool bold = false;
+    // The slant of the glyphs (0.2 for the program's italic).
+    double obliqueness = 0;
+    bool underline = false;
+    bool strikethrough = false;
+    friend bool operator==(const NSTitleAttributes&, const NSTitleAttributes&) = default;
+};
 
 // One item: title, tag (the program's command id), key equivalent and the
 // action sent to the target (null target: along the responder chain).
@@ -19,6 +33,13 @@ public:
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
+    // A title drawn in its own faces; plain titles have none.
+    const std::optional<NSTitleAttributes>& titleAttributes() const { return m_titleAttributes; }
+    void setAttributedTitle(std::string title, NSTitleAttributes attributes)
+    {
+        m_title = std::move(title);
+        m_titleAttributes = std::move(attributes);
+    }
     NSInteger tag() const { return m_tag; }
     void setTag(NSInteger tag) { m_tag = tag; }
     SEL action() const { return m_action; }
@@ -44,6 +65,7 @@ public:
 private:
     friend class NSMenu;
     std::string m_title;
+    std::optional<NSTitleAttributes> m_titleAttributes;
     NSInteger m_tag = 0;
     SEL m_action;
     NSObject* m_target = nullptr;
@@ -72,6 +94,11 @@ public:
     NSMenuItem* itemWithTag(NSInteger tag) const;
     NSMenuItem* itemWithTitle(const std::string& title) const;
     void addItem(NSRef<NSMenuItem> item);
+    // Nothing for an index past the end or an item of another menu.
+    void insertItemAtIndex(NSRef<NSMenuItem> item, NSInteger index);
+    // The new item, or null for an index past the end.
+    virtual NSMenuItem* insertItemWithTitleActionKeyEquivalentAtIndex(std::string title, SEL action,
+        std::string keyEquivalent, NSInteger index);
     void removeItem(NSMenuItem* item);
     NSMenu* supermenu() const { return m_supermenu; }
     // The delegate is not retained.

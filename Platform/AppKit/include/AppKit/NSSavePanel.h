@@ -56,10 +56,13 @@ public:
     void setCanChooseDirectories(bool can) { m_folders = can; }
     bool allowsMultipleSelection() const { return m_multiple; }
     void setAllowsMultipleSelection(bool allows) { m_multiple = allows; }
+    bool canCreateDirectories() const { return m_create; }
+    void setCanCreateDirectories(bool can) { m_create = can; }
     bool isOpenPanel() const override { return true; }
 
 private:
     bool m_files = true;
     bool m_folders = false;
     bool m_multiple = false;
+    bool m_create = false;
 };

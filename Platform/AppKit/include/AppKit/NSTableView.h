@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppKit/NSCell.h"
+
 class NSImage;
 class NSString;
 
@@ -39,10 +41,11 @@ public:
     void setAlignment(NSTextAlignment alignment) { m_alignment = alignment; }
     NSTableCellKind cellKind() const { return m_cellKind; }
     void setCellKind(NSTableCellKind kind) { m_cellKind = kind; }
-    // A check box cell toggles only for clicks left of this position in the
-    // table (0: anywhere); elsewhere a click selects the row.
-    double toggleLimit() const { return m_toggleLimit; }
-    void setToggleLimit(double x) { m_toggleLimit = x; }
+    // The cell of the column's rows: a check box or breakpoint column's
+    // click toggles only where the cell's hit test tracks (anywhere
+    // without a cell); elsewhere it selects the row.
+    NSCell* dataCell() const { return m_dataCell.get(); }
+    void setDataCell(NSRef<NSCell> cell) { m_dataCell = std::move(cell); }
     // The image shown in the header (the sort indicator), by name.
     const std::string& indicatorImage() const { return m_indicator; }
     void setIndicatorImage(std::string name) { m_indicator = std::move(name); }
@@ -56,7 +59,7 @@ private:
     NSTextAlignment m_alignment = NSTextAlignmentLeft;
     NSTableCellKind m_cellKind = NSTableCellKind::text;
     std::string m_indicator;
-    double m_toggleLimit = 0;
+    NSRef<NSCell> m_dataCell;
 };
 
 // The dragging information a drop receives.
@@ -185,6 +188,8 @@ public:
 
 private:
     void drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text);
+    // Whether a click at x (in the table) on the row's cell of the column tracks.
+    bool CellTracks(NSTableColumn& column, NSInteger row, NSInteger index, double x);
     NSTableViewDataSource* m_dataSource = nullptr;
     NSTableViewDelegate* m_delegate = nullptr;
     SEL m_doubleAction;

@@ -7,6 +7,9 @@
 
 class NSTextFieldDelegate;
 
+// The point size of small controls and of tooltips.
+inline constexpr double NSSmallSystemFontSize = 11;
+
 // A one-line text field. While it is the first responder it is its own
 // field editor: typed text replaces the selection after the formatter has
 // checked the proposed text, and the delegate hears of each step.
@@ -23,6 +26,8 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isBezeled() const { return m_editable; }
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double size) { m_fontSize = size; }
 
     NSFormatter* formatter() const { return m_formatter.get(); }
     void setFormatter(NSRef<NSFormatter> formatter) { m_formatter = std::move(formatter); }
@@ -45,6 +50,19 @@ public:
     virtual bool becomeFirstResponder();
     // Editing ended (the delegate agreed).
     virtual void textDidEndEditing() {}
+    // Asked before an edit replaces the range with the text; false refuses it.
+    virtual bool textShouldChangeInRange(NSRange range, const std::u16string& replacement)
+    {
+        (void)range, (void)replacement;
+        return true;
+    }
+    // A command of the field editor (Escape "cancelOperation:", the up and
+    // down arrows "moveUp:" and "moveDown:"); true when it was consumed.
+    virtual bool doCommandBySelector(SEL command)
+    {
+        (void)command;
+        return false;
+    }
 
     void keyDown(NSEvent& event) override;
     bool acceptsFirstResponder() const override { return isEnabled() && m_editable; }
@@ -59,6 +77,7 @@ private:
 
     std::u16string m_text;
     bool m_editable = true;
+    double m_fontSize = 12;
     NSRef<NSFormatter> m_formatter;
     NSTextFieldDelegate* m_delegate = nullptr;
     bool m_editing = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSObject.h"
+#include "AppKit/NSView.h"
 
 #include <string>
 #include <vector>
@@ -30,4 +31,49 @@ private:
     bool m_visible = true;
     bool m_customizable = true;
     int m_validations = 0;
+};
+
+class NSToolbarItem;
+
+// What a toolbar item's target may answer to decide whether it is enabled.
+class NSToolbarItemValidation {
+public:
+    virtual bool validateToolbarItem(NSToolbarItem& item) = 0;
+
+protected:
+    ~NSToolbarItemValidation() = default;
+};
+class NSUserInterfaceValidations {
+public:
+    virtual bool validateUserInterfaceItem(NSObject& item) = 0;
+
+protected:
+    ~NSUserInterfaceValidations() = default;
+};
+
+// One item of a toolbar: a target and action, or a view of its own.
+class NSToolbarItem : public NSObject {
+    NS_DECLARE_CLASS(NSToolbarItem)
+public:
+    explicit NSToolbarItem(std::string identifier = {}) : m_identifier(std::move(identifier)) {}
+
+    const std::string& itemIdentifier() const { return m_identifier; }
+    // The target is not retained.
+    NSObject* target() const { return m_target; }
+    void setTarget(NSObject* target) { m_target = target; }
+    SEL action() const { return m_action; }
+    void setAction(SEL action) { m_action = action; }
+    NSView* view() const { return m_view.get(); }
+    void setView(NSRef<NSView> view) { m_view = std::move(view); }
+    bool isEnabled() const { return m_enabled; }
+    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Asked by the toolbar before it shows the item; this one changes nothing.
+    virtual void validate() {}
+
+private:
+    std::string m_identifier;
+    NSObject* m_target = nullptr;
+    SEL m_action;
+    NSRef<NSView> m_view;
+    bool m_enabled = true;
 };

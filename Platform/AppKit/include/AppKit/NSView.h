@@ -35,6 +35,15 @@ public:
     void setTag(NSInteger tag) { m_tag = tag; }
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
+    bool isHiddenOrHasHiddenAncestor() const;
+    // A flipped view's y runs down from its top.
+    virtual bool isFlipped() const { return false; }
+    // The part of the bounds that the superviews do not clip away.
+    CGRect visibleRect() const;
+    // What the next display has to redraw, in the view's coordinates.
+    void setNeedsDisplay(bool needs);
+    void setNeedsDisplayInRect(CGRect rect);
+    CGRect dirtyRect() const { return m_dirty; }
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string text) { m_toolTip = std::move(text); }
 
@@ -52,6 +61,11 @@ public:
     // coordinates), or null.
     NSView* hitTest(CGPoint point);
     CGPoint convertPointFromWindow(CGPoint point) const;
+    // Between this view and another of its window, or the window's base
+    // coordinates (origin lower left of the content) for a null view.
+    CGPoint convertPointToView(CGPoint point, const NSView* view) const;
+    CGPoint convertPointFromView(CGPoint point, const NSView* view) const;
+    CGRect convertRectToView(CGRect rect, const NSView* view) const;
 
     // Draws the view's own content in its bounds; the context's origin is the
     // view's lower left corner.
@@ -80,6 +94,7 @@ private:
     CGRect m_frame;
     NSInteger m_tag = -1;
     bool m_hidden = false;
+    CGRect m_dirty {};
     NSUInteger m_trackingOptions = 0;
     std::string m_toolTip;
     NSView* m_superview = nullptr;

@@ -17,8 +17,11 @@ class NSView;
 // Window levels: the normal level is 0; lower levels stay behind it.
 inline constexpr NSInteger NSNormalWindowLevel = 0;
 inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
-// Key 4 names the normal level, the only one headless windows know.
-inline NSInteger CGWindowLevelForKey(int) { return NSNormalWindowLevel; }
+inline constexpr NSInteger NSStatusWindowLevel = 25;
+// Key 9 names the status-window level; every other key the normal one.
+inline NSInteger CGWindowLevelForKey(int key) { return key == 9 ? NSStatusWindowLevel : NSNormalWindowLevel; }
+// The level above every other window (the screen's shield).
+inline NSInteger CGShieldingWindowLevel() { return 2147483628; }
 
 // Posted with the parent window as object when a sheet is attached to it
 // and after one has ended.
@@ -27,6 +30,8 @@ extern const NSNotificationName NSWindowDidEndSheetNotification;
 
 // A window, headless: its frame is in screen coordinates, its content view
 // fills it, and display() renders the views into the window's own image.
+class NSWindowController;
+
 class NSWindow : public NSResponder {
     NS_DECLARE_CLASS(NSWindow)
 public:
@@ -37,6 +42,19 @@ public:
     NSInteger windowNumber() const { return m_windowNumber; }
     CGRect frame() const { return m_frame; }
     void setFrame(CGRect frame);
+    // The frame's top-left corner (screen coordinates run up) stays put.
+    void setContentSize(CGSize size);
+    void setFrameTopLeftPoint(CGPoint point);
+    // Between the window's base coordinates (origin lower left of the
+    // content, which fills the frame) and the screen's.
+    CGPoint convertBaseToScreen(CGPoint point) const;
+    CGPoint convertScreenToBase(CGPoint point) const;
+    double alphaValue() const { return m_alpha; }
+    void setAlphaValue(double alpha) { m_alpha = alpha; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    bool hasShadow() const { return m_hasShadow; }
+    void setHasShadow(bool shadow) { m_hasShadow = shadow; }
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
     // The file the window stands for, and the image of its title-bar
@@ -55,6 +73,8 @@ public:
     virtual void makeKeyAndOrderFront(NSObject* sender = nullptr);
     // makeKeyAndOrderFront makes the window key and main only when it may.
     virtual bool canBecomeKeyWindow() const { return true; }
+    // Whether the window takes input while another window runs modally.
+    virtual bool worksWhenModal() const { return false; }
     virtual bool canBecomeMainWindow() const { return true; }
     void makeKeyWindow();
     void makeMainWindow();
@@ -69,6 +89,18 @@ public:
     void setLevel(NSInteger level) { m_level = level; }
     // The colour display() fills the window with before its views.
     void setBackgroundColor(double red, double green, double blue) { m_background = { red, green, blue }; }
+    void getBackgroundColor(double& red, double& green, double& blue) const
+    {
+        red = m_background.red;
+        green = m_background.green;
+        blue = m_background.blue;
+    }
+    // How much of the window shows (0 to 1), and whether it paints all of
+    // its pixels; a presenter honours them.
+    double alphaValue() const { return m_alpha; }
+    void setAlphaValue(double alpha) { m_alpha = alpha; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
     virtual void close();
 
     // The toolbar, standard title-bar buttons (0 close, 1 minimise, 2 zoom)
@@ -117,6 +149,10 @@ public:
     // moves it by overriding this.
     virtual CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
 
+    // The controller that loaded the window, or null (not owned).
+    NSWindowController* windowController() const { return m_windowController; }
+    void setWindowController(NSWindowController* controller) { m_windowController = controller; }
+
     // The windows that exist, front to back (visible ones first).
     static std::vector<NSWindow*> allWindows();
     static NSWindow* windowWithNumber(NSInteger number);
@@ -137,6 +173,9 @@ private:
     NSRef<NSView> m_mouseInside; // the tracking view the mouse is over
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
+    NSWindowController* m_windowController = nullptr;
+    double m_alpha = 1;
+    bool m_opaque = true;
     NSInteger m_level = NSNormalWindowLevel;
     NSRef<NSToolbar> m_toolbar;
     bool m_buttonsEnabled[3] = { true, true, true };
@@ -145,6 +184,9 @@ private:
     NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
     double m_backingScale = 1;
+    double m_alpha = 1;
+    bool m_opaque = true;
+    bool m_hasShadow = true;
     struct Sheet {
         NSRef<NSWindow> window;
         std::function<void(NSModalResponse)> completion;

@@ -108,6 +108,9 @@ public:
     virtual void ClipToPolygon(const std::vector<Vireo::CoordPoint>& points);
     virtual void StrokeRect(const Vireo::CoordRect& r);
     virtual void FillRoundedRect(const Vireo::CoordRect& r, double rx, double ry);
+    // Fills the rounded rect and strokes a line of the current width just
+    // inside its edge.
+    virtual void FillAndStrokeInsideRoundedRect(const Vireo::CoordRect& r, double radius);
 
     // The gradient stays set until the next one; painting fills the clip.
     virtual void SetLinearGradient(const igGradient& g, const Vireo::CoordPoint& start, const Vireo::CoordPoint& end);
@@ -136,6 +139,7 @@ public:
 
 private:
     void ReleaseGradient();
+    void StrokeAtLeastOnePixel();
     void SetSource(const igColor& c);
 
     cairo_t* m_cr;

@@ -40,6 +40,9 @@ public:
     // drawn.
     virtual void DoPreEventDispatchBehavior() {}
     virtual void DoPreUpdateBehavior() {}
+    // Brackets one drawing of the tree; EndRendering follows only a true BeginRendering.
+    virtual bool BeginRendering() { return true; }
+    virtual void EndRendering() {}
     virtual void OnResizeComplete() {}
 
     virtual ITopLevelViewBackEnd* GetTopMostViewBackEnd() { return this; }
@@ -48,6 +51,8 @@ public:
     // Screen coordinates have their origin at the top left of the main screen.
     virtual Vireo::CoordPoint GetScreenCoordinatesFromLocal(const Vireo::CoordPoint& p) const { return p; }
     virtual Vireo::CoordPoint GetLocalCoordinatesFromScreenPoint(const Vireo::CoordPoint& p) const { return p; }
+    // Window coordinates have their origin at the top left of the window's content.
+    virtual Vireo::CoordPoint GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const { return p; }
     virtual double GetPhysicalToLogicalPixelRatio() const { return 1.0; }
 
 private:

@@ -107,6 +107,7 @@ public:
     Vireo::CoordPoint GetScreenCoordinatesFromLocal(const Vireo::CoordPoint& p) const;
     virtual Vireo::CoordPoint GetLocalCoordinatesFromScreen(const Vireo::CoordPoint& p) const;
     Vireo::CoordRect GetScreenBoundingRectFromLocal(const Vireo::CoordRect& r) const;
+    Vireo::CoordRect GetWindowBoundingRectFromLocal(const Vireo::CoordRect& r) const;
 
     // Display.
     bool IsVisible() const { return m_visible; }

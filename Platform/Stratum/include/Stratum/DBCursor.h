@@ -2,6 +2,7 @@
 
 #include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
+#include "Stratum/DBSortSpec.h"
 
 #include <cstdint>
 #include <map>
@@ -33,6 +34,11 @@ public:
     bool Set(const DBRowKey& rid);
     bool Next();
     bool Prev();
+    // Moves on only within the current group of a sorted set: the next row
+    // must hold the current row's values of the sort's entries but the
+    // last `depth` (depth = entry count: any next row). False, and no move,
+    // otherwise.
+    bool NextInGroup(const DBSortSpec& spec, size_t depth);
     bool IsValid() const { return m_index >= 0 && m_rid != 0; }
     DBRowKey GetRow() const { return DBRowKey(m_rid); }
     uint64_t GetRowID() const { return m_rid; }

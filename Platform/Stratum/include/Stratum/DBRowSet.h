@@ -54,6 +54,8 @@ public:
     bool IsAllRecords() const { return !m_materialized && !m_isInMemory; }
     DBError Sort(const DBSortSpec& spec);
     bool IsSorted() const { return m_sorted; }
+    // The order of the last sort (empty when unsorted).
+    const DBSortSpec& GetSortSpec() const { return m_sortSpec; }
     DBError Omit(uint64_t rid);
     // Makes a record of the occurrence's table and adds it to the end of the
     // set; when it cannot be added, the record is deleted again.
@@ -93,6 +95,7 @@ private:
     int64_t m_base = 0;
     int64_t m_size = 0;
     bool m_sorted = false;
+    DBSortSpec m_sortSpec;
     mutable std::optional<int64_t> m_count;
     // The file's change stamp m_count of the set of all records was read at.
     mutable int64_t m_countStamp = -1;

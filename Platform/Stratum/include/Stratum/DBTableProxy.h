@@ -32,6 +32,8 @@ public:
     uint64_t GetTable() const { return m_table; }
     int64_t GetRowCount() const;
     bool RecordExists(uint64_t rid) const;
+    // The record created last (0 when the table is empty).
+    uint64_t GetLastRecordID() const;
 
     // A new record with its auto-entered values.
     DBError NewRecord(DBRowKey& rid);

@@ -49,6 +49,9 @@ public:
     static constexpr uint8_t kNavigateForward = 0x4C, kNavigateBackward = 0x48;
     bool GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition, uint8_t navigation) const;
 
+    // The record of the window's table created last; 0 when there is none.
+    uint64_t GetLastRecordID() const;
+
     // Keeps the edits of the current record (leaving the active object).
     Error CommitRecord();
     // Drops them.

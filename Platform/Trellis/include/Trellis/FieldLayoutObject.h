@@ -15,7 +15,9 @@ public:
         // Entry options: Tab, Return and Enter go to the next object.
         kTabToNext = 0x20, kReturnToNext = 0x40, kEnterToNext = 0x80,
         // Typing completes the value from the field's index.
-        kAutoComplete = 0x200 };
+        kAutoComplete = 0x200,
+        // A vertical scroll bar, of the fading overlay kind with the second bit.
+        kVerticalScrollBar = 0x100, kOverlayScrollBar = 0x40000 };
 
     FieldLayoutObject() : LayoutObject(kField) {}
 

@@ -32,7 +32,13 @@ public:
         kAnchorMask = 0xF,
         kSlideLeft = 0x10, kSlideUp = 0x20, kHiddenWhenPrinting = 0x40, kHidden = 0x80, kSelected = 0x100,
         kLocked = 0x200,
+        // A line joins the other two corners of its bounds when exactly one is set.
+        kLineFlippedHorizontally = 0x1000, kLineFlippedVertically = 0x2000,
     };
+    static bool IsLineSlopePositive(uint32_t flags)
+    {
+        return ((flags & kLineFlippedHorizontally) != 0) != ((flags & kLineFlippedVertically) != 0);
+    }
 
     // Kind-specific values as name and text, for the writers.
     using Attributes = std::vector<std::pair<std::string, std::string>>;

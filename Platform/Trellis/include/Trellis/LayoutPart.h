@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/unistring.h"
 #include "Trellis/ObjectStyle.h"
 
 #include <cstdint>
@@ -14,7 +15,11 @@ public:
         kTrailingSubSummary = 5, kTrailingGrandSummary = 6, kFooter = 7, kTitleFooter = 8,
         kTopNavigation = 12, kBottomNavigation = 13
     };
-    enum Flags : uint32_t { kPageBreakBefore = 0x1, kPageBreakAfter = 0x2, kKeepTogether = 0x4, kAlternateRows = 0x8 };
+    enum Flags : uint32_t {
+        kPageBreakBefore = 0x1, kPageBreakAfter = 0x2, kRestartPageNumbers = 0x4, kAlternateRows = 0x8,
+        kAllowBreakAcrossPages = 0x40, kHasSlidingObjects = 0x80, kDiscardRestAfterBreak = 0x100,
+        kHiddenInTableView = 0x800
+    };
 
     LayoutPart() = default;
     LayoutPart(PartType type, int16_t height, uint32_t flags = 0) : m_type(type), m_height(height), m_flags(flags) {}
@@ -25,6 +30,12 @@ public:
     void SetHeight(int16_t h) { m_height = h; }
     uint32_t GetFlags() const { return m_flags; }
     void SetFlags(uint32_t f) { m_flags = f; }
+    // With kPageBreakAfter: a page break after every n occurrences.
+    int16_t GetPageBreakEvery() const { return m_breakEvery; }
+    void SetPageBreakEvery(int16_t n) { m_breakEvery = n; }
+    // The field a sub-summary breaks on, "occurrence::field" (empty: none).
+    const unistring& GetBreakField() const { return m_breakField; }
+    void SetBreakField(unistring field) { m_breakField = std::move(field); }
     const ObjectStyle& GetStyle() const { return m_style; }
     ObjectStyle& GetStyle() { return m_style; }
     const ObjectStyle& GetAlternateStyle() const { return m_alternate; }
@@ -48,6 +59,8 @@ private:
     int16_t m_top = 0;
     int16_t m_height = 0;
     uint32_t m_flags = 0;
+    int16_t m_breakEvery = 0;
+    unistring m_breakField;
     ObjectStyle m_style;
     ObjectStyle m_alternate;
 };

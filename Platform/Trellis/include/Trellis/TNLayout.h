@@ -36,6 +36,16 @@ public:
     uint8_t GetAllowedViews() const { return m_views; }
     void SetAllowedViews(uint8_t v) { m_views = v; }
 
+    // Flags of printing: kColumns lays the body out in columns (kDownFirst:
+    // filling each column before the next), kFacingPages with both bits.
+    enum PrintFlags : uint32_t { kFacingPages = 0xC0, kDownFirst = 0x100, kColumns = 0x400 };
+    uint32_t GetPrintFlags() const { return m_printFlags; }
+    void SetPrintFlags(uint32_t f) { m_printFlags = f; }
+    int16_t GetColumnCount() const { return m_columns; }
+    void SetColumnCount(int16_t n) { m_columns = n; }
+    // The width of one printed column: the layout's width divided among them.
+    double GetColumnWidth() const { return m_columns > 0 ? double(m_width) / m_columns : double(m_width); }
+
     const LayoutPartList& GetPartList() const { return m_parts; }
     LayoutPartList& GetPartList() { return m_parts; }
     const LayoutObjectStore& GetObjectStore() const { return m_objects; }
@@ -59,6 +69,8 @@ private:
     unistring m_table;
     uint8_t m_access = kFullAccess;
     uint8_t m_views = kFormView | kListView | kTableView;
+    uint32_t m_printFlags = 0;
+    int16_t m_columns = 1;
     LayoutPartList m_parts;
     LayoutObjectStore m_objects;
     RefCountedObjPtr<TNTheme> m_theme;

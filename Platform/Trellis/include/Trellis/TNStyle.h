@@ -16,15 +16,17 @@ class TNStyle {
 public:
     enum Component : uint8_t {
         kSelf = 0, kInnerBorder, kText, kIcon, kContents, kScrollbarTrack, kPortalRow, kPortalRowAlternate,
-        kTabPanel, kComponentCount
+        kTabPanel, kScrollbarTopButton, kScrollbarBottomButton, kScrollbarThumb, kComponentCount
     };
     enum State : uint8_t {
-        kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kStateCount
+        kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kDisabled, kStateCount
     };
     enum Property : uint8_t {
         kBackgroundColor = 0, kBackgroundGradient, kTextColor, kBorderColor, kBorderWidth, kBorderRadius,
         kPaddingTop, kPaddingLeft, kPaddingBottom, kPaddingRight, kFontFamily, kFontSize, kFontWeight,
-        kTextAlign, kOpacity, kBackgroundImage, kIconImage, kPropertyCount
+        kTextAlign, kOpacity, kBackgroundImage, kIconImage,
+        // A width of the component; "true" or "false" flags.
+        kWidth, kUseDefaultAppearance, kOverrideWithClassicTheme, kPropertyCount
     };
 
     struct Color {

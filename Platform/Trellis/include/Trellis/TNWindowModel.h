@@ -78,8 +78,15 @@ public:
     uint64_t GetCurrentRecordID() const { return m_rows ? m_rows->GetRowAt(m_cursor) : 0; }
     Error GotoRecord(int64_t index);
     Error NextRecord() { return GotoRecord(m_cursor + 1); }
+    // Whether a records command can act now, from the found set, the
+    // current record, the file's access and the mode; false for commands
+    // the library does not perform.
+    bool IsCommandEnabled(unsigned int command, bool user) const;
     Error PrevRecord() { return GotoRecord(m_cursor - 1); }
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
+    // The page that page-number symbols show; set by pagination and printing.
+    int32_t GetPageNumber() const { return m_pageNumber; }
+    void SetPageNumber(int32_t page) { m_pageNumber = page; }
     CommandManagerBase& GetCommandManager() { return m_commands; }
     void ResetUndo() { m_commands.Clear(); }
     ELOManager& GetELOManager() { return m_elo; }
@@ -96,6 +103,17 @@ public:
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool v) { m_visible = v; }
 
+    // The layout grid of layout mode: major spacing in points, minor steps
+    // per major unit, and its flags (1: the grid is shown).
+    int32_t GetMajorGridSpacing() const { return m_majorGridSpacing; }
+    uint16_t GetMinorGridSteps() const { return m_minorGridSteps; }
+    bool HasGridFlag(uint32_t flag) const { return (m_gridFlags & flag) != 0; }
+    void SetGrid(int32_t majorSpacing, uint16_t minorSteps, uint32_t flags)
+    {
+        m_majorGridSpacing = majorSpacing;
+        m_minorGridSteps = minorSteps;
+        m_gridFlags = flags;
+    }
     uint32_t GetFlags() const { return m_flags; }
     bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
     void SetFlag(uint32_t f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~f); }
@@ -179,8 +197,12 @@ private:
     XRect m_zoom;
     bool m_visible = true;
     uint32_t m_flags = 0;
+    int32_t m_majorGridSpacing = 72;
+    uint16_t m_minorGridSteps = 8;
+    uint32_t m_gridFlags = 0;
     uint32_t m_state = 0;
     RefCountedObjPtr<TNRowSet> m_rows;
+    int32_t m_pageNumber = 1;
     int64_t m_cursor = -1;
     DataEntryModel m_dataEntry;
     int16_t m_previousMode = kBrowseMode;

@@ -281,6 +281,20 @@ Vireo::DBCursor* LayoutObjectRenderProxyManager::GetMainRecordCursor(uint64_t ro
     return m_mainCursor.get();
 }
 
+Vireo::DBCursor* LayoutObjectRenderProxyManager::PositionMainCursor(uint64_t row, int64_t rowOffset)
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (!rows || !row)
+        return nullptr;
+    Vireo::DBRowSet* set = &rows->GetDBRowSet();
+    if (!m_mainCursor || m_mainCursor->GetRowSet().get() != set)
+        m_mainCursor = std::make_unique<Vireo::DBCursor>(Vireo::DBRowSetPtr(set));
+    if (rowOffset > 0 && m_mainCursor->GetRowID() != row && m_mainCursor->SetRowOffset(rowOffset)
+        && m_mainCursor->GetRowID() == row)
+        return m_mainCursor.get();
+    return GetMainRecordCursor(row);
+}
+
 void LayoutObjectRenderProxyManager::NotifyChangeInLayoutObjectRenderStyle(uint32_t objectKey)
 {
     InvalidateImagesFor(objectKey);

@@ -25,10 +25,9 @@ namespace {
 constexpr uint32_t kBlankRecord = 0x1000;
 constexpr uint32_t kPlaceholdersOnBlankRecord = 0x400000;
 
-Vireo::unistring Now(const char* format)
+Vireo::unistring Now(const char* format, std::time_t t = std::time(nullptr))
 {
     char buffer[64];
-    const std::time_t t = std::time(nullptr);
     std::tm tm {};
     localtime_r(&t, &tm);
     const size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
@@ -80,9 +79,14 @@ std::optional<Vireo::unistring> TextDataFetchRequest::MergeFieldText(const Vireo
 Vireo::unistring TextDataFetchRequest::EvaluateSymbols(const Vireo::unistring& text) const
 {
     Vireo::TNTextSymbolAlgorithm::Context context;
-    context.date = Now("%m/%d/%Y");
-    context.time = Now("%H:%M:%S");
     const LayoutObjectView* view = GetObjectView();
+    // Every printed page shows the time printing began.
+    const LayoutView* printing = view ? view->GetLayoutView() : nullptr;
+    const std::time_t when = printing && printing->IsPrinting() && printing->GetPrintTime().time_since_epoch().count()
+        ? std::chrono::system_clock::to_time_t(printing->GetPrintTime())
+        : std::time(nullptr);
+    context.date = Now("%m/%d/%Y", when);
+    context.time = Now("%H:%M:%S", when);
     if (const PartsView* row = view ? view->GetPartsView() : nullptr; row && row->GetRecOffset() > 0)
         context.recordNumber = row->GetRecOffset();
     else

@@ -6,9 +6,12 @@
 #include "app/CTNNovaApp.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/InsertFromIndexModel.h"
+#include "text/XInteractiveText.h"
 
 #include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
@@ -17,6 +20,11 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CAskPasswordDlog.h"
+
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNEngineRowSet.h"
+
+#include <ctime>
 
 void ProgramSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
     const Vireo::unistring& p3, const Vireo::unistring& p4)
@@ -167,6 +175,65 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     return true;
 }
 
+// The active field's value in the record created last.
+Vireo::Error LastRecordValue(TNDocWindow& window, ActiveObject& active, Vireo::unistring& text)
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    uint64_t last = window.GetDataEntryModel().GetLastRecordID();
+    if (!rows || !last)
+        return Vireo::Error(3);
+    Vireo::DBData value;
+    if (Vireo::Error error = rows->GetProxy().GetField(last, active.GetField(), active.GetRepetition(), value))
+        return error;
+    text = value.GetAsText();
+    return {};
+}
+
+// Insert: the date, the time, the user name or the last record's value
+// into the field being edited, or a value from its index.
+bool DoInsert(TNDocWindow& window, unsigned int id)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active)
+        return false;
+    Vireo::Error error;
+    Vireo::unistring text;
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    switch (id) {
+    case 49242:
+    case 49247:
+        error = LastRecordValue(window, *active, text);
+        break;
+    case 49243:
+        text = Vireo::DBData::Date(Vireo::DBData::DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
+                   .GetAsText();
+        break;
+    case 49244:
+        text = Vireo::DBData::Time(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec).GetAsText();
+        break;
+    case 49246:
+        error = InsertFromIndexModel::OpenInsertFromIndexDialog(*active);
+        if (error.Code() == 1)
+            error = {};
+        if (error)
+            TNError::HandleError(TNError(error));
+        return true;
+    case 49248:
+        if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp); app && app->GetSession())
+            text = app->GetSession()->GetUserName();
+        break;
+    default:
+        return false;
+    }
+    if (!error)
+        error = active->DoPaste(true, &text);
+    if (error)
+        TNError::HandleError(TNError(error));
+    return true;
+}
+
 // Finds the quick-find field's text in the window's records.
 void QuickFind(TNDocWindow& window)
 {
@@ -193,7 +260,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return false;
-    if (DoEdit(*window, id))
+    if (DoEdit(*window, id) || DoInsert(*window, id))
         return true;
     ControlMgr& controls = window->GetControlMgr();
     switch (id) {
@@ -235,6 +302,30 @@ void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowE
     env.zoom = window->GetScaleSetting();
     if (DocWindowStatusModel* status = window->GetStatusModel())
         env.quickFindText = status->GetQuickFindText();
+}
+
+void ProgramSessionUI::GetCommandState(Vireo::TNWindowModel& model, CommandState& state)
+{
+    TNAppSessionUI::GetCommandState(model, state);
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window)
+        return;
+    state.statusToolbarShown = window->IsStatusAreaVisible();
+    state.zoom = window->GetControlMgr().GetScaleSetting();
+    if (window->GetUserMode() != Vireo::DataEntryView::kLayoutMode) {
+        state.bookCurrent = state.bookCount = 0;
+        window->GetControlMgr().GetBookValues(state.bookCurrent, state.bookCount);
+    }
+    ActiveObject* active = BRWS_GetActive(*window);
+    if (!active)
+        return;
+    // The field being edited keeps one step, which undo and redo swap.
+    bool step = active->CanUndo();
+    state.canUndo = step && !active->IsRedo();
+    state.canRedo = step && active->IsRedo();
+    state.undoOperation = state.redoOperation = active->GetUndoOperation();
+    if (XInteractiveText* text = active->GetText())
+        state.textSelection = text->GetSelectionStart() != text->GetSelectionEnd();
 }
 
 void ProgramSessionUI::LayoutViewNeedsUpdate(Vireo::TNWindowModel& model)

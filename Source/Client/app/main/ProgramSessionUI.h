@@ -30,6 +30,7 @@ public:
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
     void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
+    void GetCommandState(Vireo::TNWindowModel& model, CommandState& state) override;
     void LayoutViewNeedsUpdate(Vireo::TNWindowModel& model) override;
     void OnPreferencesChange(Vireo::TNWindowModel& model) override;
     void ChangeWindowStyle(Vireo::TNWindowModel& model, int appearance) override;

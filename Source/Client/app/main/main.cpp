@@ -1,4 +1,5 @@
 #include "ProgramSessionUI.h"
+#include "ProgramViewHost.h"
 
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     }
     // Document windows edit their records through the browse layer.
     BRWS_Install();
+    PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());
     int status = 0;

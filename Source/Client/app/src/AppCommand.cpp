@@ -11,10 +11,13 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/TNHelpFiles.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "framework/CocoaAssists.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XKeyState.h"
 
+#include "Lattice/IEvent.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
@@ -110,6 +113,14 @@ bool WorksWithoutWindow(const std::string& handler)
         || handler == "DoBrowseFormat" || handler == "DoFieldImportExport" || handler == "SortByField"
         || handler == "HandleFindCommand" || handler == "DoWindows" || handler == "AboutBox"
         || handler == "NoAction" || handler == "DefaultTextColor";
+}
+
+std::filesystem::path ApplicationFolder()
+{
+    if (!CTNNovaApp::sApplicationFolder.empty())
+        return CTNNovaApp::sApplicationFolder;
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
 bool gInAboutBox = false;
@@ -443,6 +454,8 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
             return false;
         if (id == 57665 && app->GetSession() && app->GetSession()->GetLastModalDocWnd())
             return false;
+        if (id != 57665 && !AppCommandEnabled(window, id, scripted))
+            return false;
         if (id >= 57649 && id <= 57652)
             Trace("DoWindows", id);
         return app->OnCmdMsg(id, 0, nullptr, nullptr);
@@ -462,6 +475,21 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
     }
     AppHandleCommand(window, id, confirm);
     return true;
+}
+
+int16_t AppHelpPageOf(unsigned int id)
+{
+    switch (id) {
+    case 49312: return 1154;
+    case 49314: return 1161;
+    case 49316: return 1163;
+    case 49317: return 1153;
+    case 49366: return 1152;
+    case 49367: return 1156;
+    case 49403: return 511;
+    case 50268: return 1155;
+    default: return 0;
+    }
 }
 
 bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
@@ -526,9 +554,18 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             ACTIVE_HandleSortCommand(*target, id);
         return;
     }
-    // Editing and quick find act on the window's active object and status
-    // area, which live above the shell.
-    if ((handler == "DoEdit" || handler == "QuickFind") && target) {
+    if (handler == "HelpPage") {
+        TNOpenHelpWebPage(true, AppHelpPageOf(id));
+        return;
+    }
+    if (handler == "ShowFolder") {
+        OpenFolderInFinder(ApplicationFolder().string());
+        return;
+    }
+    // Editing, inserting and quick find act on the window's active object
+    // and status area, which live above the shell.
+    bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
+    if ((handler == "DoEdit" || handler == "QuickFind" || inserts) && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))
             return;
@@ -592,3 +629,21 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
 }
 
 void DoScript(TNDocWindow* window, int position, bool flag) { RunScriptAt(ModelOf(window), position, flag); }
+
+bool DoGesture(const IGestureEvent* event)
+{
+    Vireo::TNWindowModel* window = CTNNovaApp::TopDocumentWindow(false, true);
+    if (!window || !event)
+        return false;
+    // A swipe: next and previous record, zoom in and out.
+    constexpr int32_t kSwipe = 2;
+    static constexpr unsigned int kCommands[] = { 49249, 49250, 49254, 49255 };
+    if (event->phase != kSwipe || event->kind < 1 || event->kind > 4)
+        return false;
+    unsigned int id = kCommands[event->kind - 1];
+    TNDocWindow* docWindow = DocWindowOf(window);
+    // Paging past either end is taken without a command.
+    if (event->kind <= 2 && !AppCommandEnabled(docWindow, id, false))
+        return true;
+    return AppExecuteCommand(docWindow, id, false, true);
+}

@@ -6,16 +6,25 @@
 #include "app/MenuState.h"
 #include "app/ScriptState.h"
 #include "app/TNAppSession.h"
+#include "app/TNAppSessionUI.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenu.h"
+#include "framework/CocoaAssists.h"
 #include "framework/CocoaMenu.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XIndexedCmdUI.h"
 #include "framework/XMLWindow.h"
+#include "framework/XResString.h"
+#include "importexport/SCRAP.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <utility>
@@ -32,17 +41,100 @@ bool OneOf(unsigned int id, std::initializer_list<unsigned int> ids)
     return false;
 }
 
+struct Range {
+    unsigned int first, last;
+};
+
+// Commands whose handler only records that it was asked: shown disabled
+// and refused from every source until their handlers are built. Indexed
+// groups are listed by their group id.
+const Range kTracedOnly[] = {
+    { 49160, 49160 }, { 49162, 49167 }, { 49169, 49170 }, { 49173, 49178 }, { 49179, 49221 }, { 49222, 49223 },
+    { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49279 },
+    { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
+    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49327, 49329 }, { 49331, 49364 },
+    { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50152, 50152 }, { 50166, 50167 }, { 50170, 50170 },
+    { 50190, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50204, 50208 }, { 50216, 50221 }, { 50227, 50227 },
+    { 50233, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50269, 50269 }, { 50279, 50283 }, { 50285, 50285 },
+    { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
+    { 51172, 51172 }, { 51174, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
+    { 51221, 51221 }, { 51228, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
+    { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51326 }, { 51328, 51330 }, { 51342, 51348 },
+    { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
+    { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57606, 57607 }, { 57648, 57652 }, { 57664, 57664 },
+    { 57670, 57670 },
+};
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+    28, 32, 33, 34, 35, 36, 39, 52, 53, 54, 55, 56, 57, 58, 59 };
+
+CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
+
+TNAppSession* Session()
+{
+    CTNNovaApp* app = App();
+    return app ? app->GetSession() : nullptr;
+}
+
 bool NoModalWindow()
 {
-    auto* app = static_cast<CTNNovaApp*>(gCMacApp);
-    TNAppSession* session = app ? app->GetSession() : nullptr;
+    TNAppSession* session = Session();
     return !(session && session->GetLastModalDocWnd());
 }
 
 bool Busy() { return IsUserSelectionWhileScriptRunning(); }
 
-// The file menu's rules; every id of the file list without a window of
-// its own rule stays disabled until document windows exist.
+// Free: not a user's command while a script runs (no trigger pauses
+// itself in this edition, so "automatically paused" never holds).
+bool Free() { return !Busy(); }
+
+bool DocumentKind() { return MENU::gCurMenuKind == 3; }
+
+TNAppSessionUI::CommandState StateOf(Vireo::TNWindowModel& window)
+{
+    TNAppSessionUI::CommandState state;
+    if (TNAppSession* session = Session())
+        session->GetUI().GetCommandState(window, state);
+    else
+        TNAppSessionUI().GetCommandState(window, state);
+    return state;
+}
+
+// Every account's privilege set grants all menu commands in this edition.
+bool FullAccess(const Vireo::TNWindowModel* window) { return window != nullptr; }
+
+bool WritableFile(const Vireo::TNWindowModel* window) { return window && !window->GetFileUser().IsReadOnly(); }
+
+int LayoutAccess(const Vireo::TNWindowModel& window)
+{
+    const auto& layout = window.GetLayout();
+    return layout ? layout->GetLayoutAccess() : 3;
+}
+
+bool StatusLocked(const Vireo::TNWindowModel& window) { return window.IsStatusLocked(); }
+
+Vireo::unistring Res(int16_t index) { return XGetResString(329, index); }
+
+// The undo or redo title: the verb and the operation's name, the name
+// first when reversed.
+void UndoRedoTitle(Vireo::TNWindowModel* window, CMacCmdUI* ui, bool enabled, bool reversed, bool redo)
+{
+    const int16_t verb = redo ? 2225 : 2224, unavailable = redo ? 2227 : 2226;
+    if (!window) {
+        ui->SetText(Res(enabled ? verb : unavailable));
+        return;
+    }
+    TNAppSessionUI::CommandState state = StateOf(*window);
+    if (!(redo ? state.canRedo : state.canUndo)) {
+        ui->SetText(Res(unavailable));
+        return;
+    }
+    Vireo::unistring name = Res(int16_t(2227 + (redo ? state.redoOperation : state.undoOperation)));
+    Vireo::unistring title = reversed ? name : Res(verb);
+    title += u" ";
+    title += reversed ? Res(verb) : name;
+    ui->SetText(title);
+}
+
 void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     unsigned int id = ui->m_nID;
@@ -50,7 +142,16 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
+    // Page Setup and the print commands wait for their dialogs and destinations.
+    if (OneOf(id, { 49160, 49169, 57606, 57607 })) {
+        ui->Enable(0);
+        return;
+    }
     int kind = MENU::gCurMenuKind;
+    if (OneOf(id, { 49160, 49169, 49299, 49309, 50282, 50285, 57607 })) {
+        ui->Enable(kind == 3 && Free() && window && window->IsCommandEnabled(id, MENU::gUserMenuUpdate));
+        return;
+    }
     if (OneOf(id, { 49171, 57602 })) {
         if (kind == 1) {
             ui->Enable(0);
@@ -58,7 +159,7 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         }
         bool allowed = !Busy();
         if (kind == 3)
-            allowed = allowed && SCRIPT_IsAbortable() && window;
+            allowed = allowed && SCRIPT_IsAbortable() && window && !window->HasFlag(Vireo::TNWindowModel::kFlagNoClose);
         if (kind == 2 && id == 57602) {
             NSWindow* first = XMLWindow::GetWindowList();
             allowed = allowed && first && !XMLWindow::GetMinimized(first);
@@ -71,9 +172,13 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     if (id == 49271) {
-        auto* app = static_cast<CTNNovaApp*>(gCMacApp);
-        bool files = app && app->GetSession() && app->GetSession()->GetFileUserCount() > 0;
+        TNAppSession* session = Session();
+        bool files = session && session->GetFileUserCount() > 0;
         ui->Enable(files && !Busy() && !SCRIPT_IsPaused());
+        return;
+    }
+    if (id == 57606) {
+        ui->Enable(window && FullAccess(window) && (kind == 3 || kind == 6) && !Busy());
         return;
     }
     if (id == 57665) {
@@ -84,9 +189,15 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(NoModalWindow() && !SCRIPT_IsPaused() && !Busy());
         return;
     }
-    // The rest need a document window (with full access and more).
-    if (!window)
+    if (!window || !FullAccess(window) || SCRIPT_IsPaused() || Busy() || !(kind == 3 || kind == 5 || kind == 6)) {
         ui->Enable(0);
+        return;
+    }
+    if (id == 49154) {
+        ui->Enable(!window->GetFileUser().IsReadOnly());
+        return;
+    }
+    ui->Enable(0);
 }
 
 bool IsFileMenuID(unsigned int id)
@@ -105,50 +216,220 @@ bool IsEditGroupID(unsigned int id)
         || In(id, 51352, 51357) || In(id, 51405, 51409) || In(id, 51412, 51421);
 }
 
-// Rules that need a document window in front (kind 3): without one the
-// command is disabled.
-bool NeedsDocumentWindow(unsigned int id)
+bool IsRecordsID(unsigned int id)
 {
-    return OneOf(id, { 49155, 49157, 49158, 49326, 49159, 49173, 49174, 49322, 49323, 49328, 49329, 50166, 50204,
-                         51228, 49236, 49249, 49250, 49296, 49254, 49255, 49319, 51319, 49260 })
-        || In(id, 49162, 49167) || In(id, 49175, 49178) || In(id, 49184, 49221) || OneOf(id, { 49225, 49226, 49327 })
-        || In(id, 50225, 50227) || In(id, 51283, 51285) || In(id, 49273, 49279) || In(id, 50155, 50165)
-        || OneOf(id, { 50171, 50172, 50224, 50234, 50235, 50264, 54284, 50167, 50281, 50170, 50218, 50219, 50220 })
-        || In(id, 50190, 50201) || In(id, 50209, 50216) || In(id, 50217, 50217) || In(id, 50222, 50230)
-        || OneOf(id, { 50257, 50301, 50302 }) || In(id, 50206, 50208) || In(id, 50236, 50255)
-        || In(id, 50290, 50294) || In(id, 51161, 51165) || OneOf(id, { 51174, 51175, 51188, 51324, 51403, 51430 })
-        || In(id, 51192, 51203) || In(id, 51240, 51249) || OneOf(id, { 51153, 51262, 51282, 51312, 51348 })
-        || In(id, 51176, 51185) || In(id, 51286, 51299) || In(id, 53152, 54151);
+    return OneOf(id, { 50155, 50171, 50172, 50224, 50234, 50235 }) || In(id, 50157, 50165) || In(id, 50190, 50192)
+        || In(id, 50195, 50199) || In(id, 50209, 50211) || In(id, 50213, 50215) || In(id, 50222, 50223)
+        || In(id, 50228, 50230);
+}
+
+// The insert commands: data into the field being edited.
+void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* active, bool writable, CMacCmdUI* ui)
+{
+    unsigned int id = ui->m_nID;
+    bool layout = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    int16_t kind = active ? active->GetActiveKind() : 0;
+    bool text = active && active->HasActiveText();
+    bool container = kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer;
+    if (!(text || (container && writable) || (layout && LayoutAccess(window) == 3 && !active))) {
+        ui->Enable(0);
+        return;
+    }
+    auto type = active ? active->GetFieldDefinition().dataType : Vireo::DBDataType::kText;
+    switch (id) {
+    case 49242:
+    case 49247: {
+        // The last record entered, when it is not this one.
+        uint64_t last = window.GetDataEntryModel().GetLastRecordID();
+        ui->Enable(writable && last != 0 && last != window.GetCurrentRecordID());
+        return;
+    }
+    case 49243:
+        ui->Enable(writable && (layout || (type != Vireo::DBDataType::kTime && type != Vireo::DBDataType::kContainer)));
+        return;
+    case 49244:
+        ui->Enable(writable && (layout || (type != Vireo::DBDataType::kDate && type != Vireo::DBDataType::kContainer)));
+        return;
+    case 49246:
+        ui->Enable(writable && text && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject);
+        return;
+    case 49248:
+        ui->Enable(writable && (layout || type == Vireo::DBDataType::kText || type == Vireo::DBDataType::kNumber));
+        return;
+    default:
+        ui->Enable(0);
+        return;
+    }
+}
+
+void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    unsigned int id = ui->m_nID;
+    bool modal = IsModalMenuKind();
+    // The standard edit items act on a modal dialog's text fields while
+    // one runs, and are the program's commands otherwise.
+    if (ui->m_pMenu && OneOf(id, { 49320, 49321, 57632, 57634, 57635, 57637, 57642 })) {
+        NSMenu* native = ui->m_pMenu->GetNativeMenu();
+        if (modal && !XMLWindow::IsTablinumModalDialogDisplayed())
+            CocoaMenuSetActionForModalDialog(native, id);
+        else
+            CocoaMenuSetActionGeneralUsage(native, id);
+    }
+    bool user = MENU::gUserMenuUpdate;
+    bool enabled = false;
+    TNAppSessionUI::CommandState state;
+    if (DocumentKind() && window && Free()) {
+        state = StateOf(*window);
+        SCRAP::Examine(nullptr);
+        const Vireo::ActiveObjectBase* active = window->GetDataEntryModel().GetActiveObject();
+        int16_t kind = active ? active->GetActiveKind() : 0;
+        bool readOnly = active && active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify);
+        bool writable = active && !readOnly && WritableFile(window);
+        const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
+        bool concealed = field && field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed;
+        bool textLike = kind == Vireo::ActiveObjectBase::kActiveText || kind == 3 || kind == 4;
+        switch (id) {
+        case 57642:
+        case 49168:
+            enabled = kind == Vireo::ActiveObjectBase::kActiveText;
+            break;
+        case 57637:
+        case 49245:
+            enabled = textLike && !readOnly && (SCRAP::gTypesAvail & (SCRAP::kText | SCRAP::kUnicodeText));
+            break;
+        case 57632:
+        case 57634:
+        case 57635: {
+            if (!textLike)
+                break;
+            bool something = !user || kind != Vireo::ActiveObjectBase::kActiveText || state.textSelection;
+            // A concealed field's text never reaches the clipboard.
+            if (id != 57632 && concealed)
+                something = false;
+            enabled = something && (id == 57634 || writable);
+            break;
+        }
+        case 49320:
+            enabled = state.canUndo;
+            break;
+        case 49321:
+            enabled = state.canRedo;
+            break;
+        case 57643:
+            enabled = state.canUndo || state.canRedo;
+            break;
+        default:
+            if (In(id, 49242, 49248) && id != 49245) {
+                UpdateInsert(*window, active, writable, ui);
+                return;
+            }
+            break;
+        }
+    }
+    ui->Enable(enabled);
+    bool reversed = UndoRedoString_ReverseItemStringOrder();
+    if (id == 49320 || id == 49321) {
+        UndoRedoTitle(window, ui, enabled, reversed, id == 49321);
+        return;
+    }
+    if (id != 57643)
+        return;
+    if (window && (state.canRedo || state.canUndo))
+        UndoRedoTitle(window, ui, enabled, reversed, state.canRedo);
+    else
+        ui->SetText(Res(window || !enabled ? 2226 : 2224));
+}
+
+void UpdateRecords(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    unsigned int id = ui->m_nID;
+    bool enabled = DocumentKind() && window && Free() && window->IsCommandEnabled(id, MENU::gUserMenuUpdate);
+    ui->Enable(enabled);
+    if (!window)
+        return;
+    if (id == 50159) {
+        bool browse = window->GetUserMode() == Vireo::DataEntryView::kBrowseMode;
+        ui->SetText(Res(browse && window->GetViewStyle() == Vireo::DataEntryView::kFormView ? 823 : 822));
+    }
+    if (In(id, 50197, 50199))
+        ui->SetRadio(window->GetViewStyle() == int16_t(id - 50197));
+}
+
+// Next, previous and go-to of records, requests and layouts.
+void UpdateNavigation(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    unsigned int id = ui->m_nID;
+    if (!DocumentKind() || !window || Busy()) {
+        ui->Enable(0);
+        return;
+    }
+    TNAppSessionUI::CommandState state = StateOf(*window);
+    if (!state.statusToolbarShown && StatusLocked(*window)) {
+        ui->Enable(0);
+        return;
+    }
+    bool enabled;
+    if (OneOf(id, { 49249, 50225, 51283 }))
+        enabled = state.bookCurrent < state.bookCount;
+    else if (OneOf(id, { 49250, 50226, 51284 }))
+        enabled = state.bookCurrent >= 2;
+    else
+        enabled = state.bookCount > 0;
+    int16_t mode = window->GetUserMode();
+    if (OneOf(id, { 49249, 49250, 49296 }))
+        enabled = enabled && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kPreviewMode);
+    else if (In(id, 50225, 50227))
+        enabled = enabled && mode == Vireo::DataEntryView::kFindMode;
+    else
+        enabled = enabled && mode == Vireo::DataEntryView::kLayoutMode;
+    ui->Enable(enabled);
+}
+
+void UpdateZoom(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    constexpr uint32_t kZoomLocked = 0x8000000;
+    constexpr double kMaxZoom = 4, kMinZoom = 0.25;
+    CTNNovaApp* app = App();
+    if (!DocumentKind() || !window || !Free() || (app && app->IsKioskModeEnabled()) || window->HasFlag(kZoomLocked)) {
+        ui->Enable(0);
+        return;
+    }
+    double zoom = StateOf(*window).zoom;
+    ui->Enable(ui->m_nID == 49254 ? zoom < kMaxZoom : zoom > kMinZoom);
 }
 
 void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     uint32_t group = XIndexedCmd_Group(ui->m_nID);
     XIndexedCmdUI groupUI(ui);
+    int kind = MENU::gCurMenuKind;
     switch (group) {
     case 0:
-    case 7: {
-        int kind = MENU::gCurMenuKind;
-        bool enabled = !Busy() && (kind == 3 || (kind == 6 && window)) && NoModalWindow();
-        groupUI.Enable(enabled);
+    case 7:
+        groupUI.Enable(!Busy() && (kind == 3 || (kind == 6 && window)) && NoModalWindow()
+            && !(window && window->HasFlag(Vireo::TNWindowModel::kFlagModal)));
         return;
-    }
-    case 24:
-        groupUI.Enable(!IsModalMenuKind() && !SCRIPT_IsPaused() && !Busy() && NoModalWindow());
-        return;
-    case 8:
-    case 39:
-    case 12:
-    case 13:
-    case 28:
-        // Window menu, finds and layout edits: their own subsystems' rules.
+    case 6:
+        groupUI.Enable(kind == 3 && window && Free());
         return;
     default:
-        // Every other group acts on a document window in front.
-        if (MENU::gCurMenuKind != 3 || !window)
-            groupUI.Enable(0);
+        groupUI.Enable(0);
         return;
     }
+}
+
+bool IsTracedOnly(unsigned int id)
+{
+    if (XIndexedCmd_IsIndexed(id)) {
+        for (unsigned int group : kTracedOnlyGroups)
+            if (XIndexedCmd_Group(id) == group)
+                return true;
+        return false;
+    }
+    for (const Range& r : kTracedOnly)
+        if (In(id, r.first, r.last))
+            return true;
+    return false;
 }
 
 }
@@ -157,11 +438,54 @@ bool IsUserSelectionWhileScriptRunning() { return MENU::gUserMenuUpdate && SCRIP
 
 bool AllowModeSwitch(TNDocWindow* window)
 {
-    if (!AppCommandTarget(window) || MENU::gCurMenuKind != 3)
+    Vireo::TNWindowModel* target = AppCommandTarget(window);
+    if (!target || MENU::gCurMenuKind != 3 || !FullAccess(target))
         return false;
     if (SCRIPT_IsPaused() && !SCRIPT_IsAbortable())
         return false;
     return !(MENU::gUserMenuUpdate && SCRIPT_IsRunning());
+}
+
+bool HasAccessToShowMenu(TNDocWindow* window, bool checkKind)
+{
+    Vireo::TNWindowModel* target = AppCommandTarget(window);
+    if (!target || target->GetUserMode() != Vireo::DataEntryView::kLayoutMode)
+        return false;
+    if (checkKind && MENU::gCurMenuKind != 3 && MENU::gCurMenuKind != 5)
+        return false;
+    return LayoutAccess(*target) == 3 && WritableFile(target) && !(MENU::gUserMenuUpdate && SCRIPT_IsRunning());
+}
+
+bool AppServicePastingAllowed(TNDocWindow* window)
+{
+    Vireo::TNWindowModel* target = window ? AppCommandTarget(window) : nullptr;
+    if (!target)
+        return false;
+    const Vireo::ActiveObjectBase* active = target->GetDataEntryModel().GetActiveObject();
+    if (active && active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify))
+        return false;
+    MENU::SetupMenuUpdate(window, false);
+    if (MENU::gCurMenuKind != 3)
+        return false;
+    int16_t mode = target->GetUserMode();
+    if (mode != Vireo::DataEntryView::kBrowseMode)
+        return mode == Vireo::DataEntryView::kLayoutMode;
+    int16_t kind = active ? active->GetActiveKind() : 0;
+    if (kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer)
+        return true;
+    return kind == Vireo::ActiveObjectBase::kActiveText && active->HasActiveText();
+}
+
+bool UndoRedoString_ReverseItemStringOrder() { return Vireo::DBResource::GetLocaleTypeOfResources() == 76; }
+
+void SetUndoString(TNDocWindow* window, CMacCmdUI* ui, bool enabled, bool reversed)
+{
+    UndoRedoTitle(window ? AppCommandTarget(window) : nullptr, ui, enabled, reversed, false);
+}
+
+void SetRedoString(TNDocWindow* window, CMacCmdUI* ui, bool enabled, bool reversed)
+{
+    UndoRedoTitle(window ? AppCommandTarget(window) : nullptr, ui, enabled, reversed, true);
 }
 
 void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
@@ -180,11 +504,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             return;
         }
         bool editID = OneOf(id, { 49320, 49321, 57632, 57634, 57635, 57637, 57642 });
-        if ((!IsModalMenuKind() || (editID && XMLWindow::IsTablinumModalDialogDisplayed()))
+        if ((!IsModalMenuKind() || (editID && XMLWindow::IsTablinumModalDialogDisplayed()) || AllowModalDialogException())
             && CocoaResponderChain::TryToUpdateCommand(ui))
             return;
     }
-    if (In(id, 52052, 52151)) {
+    if (In(id, 52052, 52151) || IsTracedOnly(id)) {
         ui->Enable(0);
         return;
     }
@@ -194,30 +518,46 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     int kind = MENU::gCurMenuKind;
     bool modal = IsModalMenuKind();
+    bool document = kind == 3 && target;
     if (id == 49153) {
         ui->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6) && !SCRIPT_IsPaused() && !Busy());
         return;
     }
-    if (OneOf(id, { 49302, 49303, 49305, 49290, 49312, 49316, 49317, 49366, 49367, 50268, 57670 })) {
+    if (OneOf(id, { 49302, 49303, 49305, 49290, 57670 })) {
         ui->Enable(1);
         return;
     }
-    if (id == 49156) {
+    // A help page opens only when the resources give its address.
+    if (int16_t page = AppHelpPageOf(id)) {
+        ui->Enable(!Res(page).empty());
+        return;
+    }
+    // The mode items show the window's mode.
+    static constexpr std::pair<unsigned int, int16_t> kModeItems[] = { { 49155, Vireo::DataEntryView::kBrowseMode },
+        { 49157, Vireo::DataEntryView::kPreviewMode }, { 49158, Vireo::DataEntryView::kFindMode },
+        { 49326, Vireo::DataEntryView::kBrowseMode }, { 49156, Vireo::DataEntryView::kLayoutMode } };
+    for (auto [item, mode] : kModeItems) {
+        if (id != item)
+            continue;
+        ui->SetRadio(target && target->GetUserMode() == mode);
         // Layout mode is never chosen from a menu in this edition.
-        ui->SetRadio(0);
-        ui->Enable(0);
+        ui->Enable(id != 49156 && AllowModeSwitch(window));
+        return;
+    }
+    if (OneOf(id, { 49159, 49323, 49328, 49329 })) {
+        ui->Enable(document && Free());
         return;
     }
     if (OneOf(id, { 49306, 49325 })) {
         ui->Enable(0);
         return;
     }
-    if (id == 49311) {
+    if (OneOf(id, { 49311, 57664, 51329, 51402 })) {
         ui->Enable(!modal);
         return;
     }
     if (id == 49289) {
-        auto* app = static_cast<CTNNovaApp*>(gCMacApp);
+        CTNNovaApp* app = App();
         ui->Enable(!(app && app->GetNoUpdateNotification()) && !modal);
         return;
     }
@@ -225,16 +565,16 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(!modal && !Busy() && !SCRIPT_IsPaused() && NoModalWindow());
         return;
     }
-    if (id == 57664) {
-        ui->Enable(!modal);
-        return;
-    }
-    if (OneOf(id, { 51329, 51402 })) {
-        ui->Enable(!modal);
-        return;
-    }
     if (id == 51330) {
         ui->Enable(0);
+        return;
+    }
+    if (OneOf(id, { 49249, 49250, 49296 }) || In(id, 50225, 50227) || In(id, 51283, 51285)) {
+        UpdateNavigation(target, ui);
+        return;
+    }
+    if (OneOf(id, { 49254, 49255 })) {
+        UpdateZoom(target, ui);
         return;
     }
     if (IsFileMenuID(id)) {
@@ -242,35 +582,19 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (IsEditGroupID(id)) {
-        // The standard edit items act on a modal dialog's text fields while
-        // one runs, and are the program's commands otherwise.
-        if (ui->m_pMenu && OneOf(id, { 49320, 49321, 57632, 57634, 57635, 57637, 57642 })) {
-            NSMenu* native = ui->m_pMenu->GetNativeMenu();
-            if (modal && !XMLWindow::IsTablinumModalDialogDisplayed())
-                CocoaMenuSetActionForModalDialog(native, id);
-            else
-                CocoaMenuSetActionGeneralUsage(native, id);
-        }
-        if (kind != 3 || !target)
-            ui->Enable(0);
+        UpdateEditGroup(target, ui);
         return;
     }
-    if (NeedsDocumentWindow(id)) {
-        if (kind != 3 || !target) {
-            ui->Enable(0);
-            if (OneOf(id, { 49155, 49157, 49158, 49326, 49173 }))
-                ui->SetRadio(0);
-            return;
-        }
-        // The mode items show the window's mode.
-        static constexpr std::pair<unsigned int, int16_t> kModeItems[] = { { 49155, Vireo::DataEntryView::kBrowseMode },
-            { 49157, Vireo::DataEntryView::kPreviewMode }, { 49158, Vireo::DataEntryView::kFindMode } };
-        for (auto [item, mode] : kModeItems) {
-            if (id != item)
-                continue;
-            ui->SetRadio(target->GetUserMode() == mode);
-            ui->Enable(AllowModeSwitch(window));
-        }
+    if (IsRecordsID(id)) {
+        UpdateRecords(target, ui);
+        return;
+    }
+    if (id == 49402) {
+        ui->Enable(!modal);
+        return;
+    }
+    if (In(id, 53152, 54151)) {
+        ui->Enable(document && FullAccess(target) && Free());
         return;
     }
 }

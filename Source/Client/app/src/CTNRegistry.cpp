@@ -178,7 +178,9 @@ void CTNRegistry::GetCurrentPlugInState(std::vector<QuadChar>& plugIns)
 
 void CTNRegistry::ReadDeviceGuidePref(uint32_t& state, int32_t& width, int32_t& height)
 {
-    m_registry.Read(kPreferencesSection, u"DGGuideState", state, 0u);
+    // A damaged state shows no guides rather than the nearest bit set.
+    if (!m_registry.Read(kPreferencesSection, u"DGGuideState", state, 0u))
+        state = 0;
     m_registry.Read(kPreferencesSection, u"DGCustomWidth", width, -1);
     m_registry.Read(kPreferencesSection, u"DGCustomHeight", height, -1);
 }

@@ -4,6 +4,7 @@
 #include "app/GenPrefsType.h"
 
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -61,6 +62,25 @@ void TNAppSessionUI::SelectWindow(Vireo::TNWindowModel& window)
 void TNAppSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& window, WindowEnvironment& env)
 {
     env.zoom = window.GetDataEntryScaleFactor();
+    env.pageNumber = window.GetPageNumber();
     const Vireo::XRect& frame = window.GetFrame();
     env.displayRect = { 0, 0, int16_t(frame.Height()), int16_t(frame.Width()) };
+}
+
+void TNAppSessionUI::GetCommandState(Vireo::TNWindowModel& window, CommandState& state)
+{
+    if (window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
+        // Layout mode's book goes through the layouts.
+        Vireo::TNLayoutCatalog& layouts = window.GetFileUser().GetLayoutCatalog();
+        state.bookCount = static_cast<long long>(layouts.Count());
+        state.bookCurrent = layouts.GetLayoutIndex(window.GetLayoutKey());
+    } else {
+        const auto& rows = window.GetRowSet();
+        state.bookCount = rows ? rows->GetRowCount() : 0;
+        state.bookCurrent = window.GetCursor() + 1;
+    }
+    state.zoom = window.GetDataEntryScaleFactor();
+    Vireo::CommandManagerBase& commands = window.GetCommandManager();
+    state.canUndo = commands.CanUndo();
+    state.canRedo = commands.CanRedo();
 }

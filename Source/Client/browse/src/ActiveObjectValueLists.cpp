@@ -51,7 +51,7 @@ void ActiveObject::BuildPopupMenu()
     const auto& b = f->GetBounds();
     auto menu = TNFieldPopupMenu::CreateFieldPopupMenu(
         { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) },
-        m_window.GetDataEntryScaleFactor(), 0, 12, 0xFFFFFFFF);
+        m_window.GetDataEntryScaleFactor(), 0, 12, 0, 0xFFFFFFFF);
     if (!menu)
         return;
     if (f->GetValueList().empty()) {

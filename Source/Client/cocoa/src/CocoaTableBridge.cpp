@@ -2,6 +2,8 @@
 
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/CocoaTableDataSource.h"
+#include "cocoa/MFBreakpointCell.h"
+#include "cocoa/MFButtonCell.h"
 #include "cocoa/MFTableView.h"
 
 #include "framework/CocoaCallbacks.h"
@@ -67,13 +69,13 @@ void CocoaAddColumn(NSView* view, const CocoaColumnSpec& spec)
     }
     if (spec.checkBox) {
         column->setCellKind(NSTableCellKind::checkBox);
-        // The list's check box answers clicks near the table's left edge only.
-        column->setToggleLimit(18);
-    }
-    else if (spec.breakpoint)
+        column->setDataCell(NSMake<MFButtonCell>());
+    } else if (spec.breakpoint) {
         column->setCellKind(NSTableCellKind::breakpoint);
-    else
+        column->setDataCell(NSMake<MFBreakpointCell>());
+    } else {
         column->setCellKind(NSTableCellKind::text);
+    }
     column->setTitle(spec.title.ToUTF8());
     if (spec.width > 2) {
         column->setMinWidth(std::min(spec.width, 40));

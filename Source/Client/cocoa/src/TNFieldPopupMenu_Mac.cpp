@@ -8,9 +8,9 @@
 #include <optional>
 
 std::unique_ptr<TNFieldPopupMenu> TNFieldPopupMenu::CreateFieldPopupMenu(const Vireo::CoordRect& frame, double scale,
-    uint16_t font, double size, uint32_t backgroundColor)
+    uint16_t font, double size, uint16_t face, uint32_t backgroundColor)
 {
-    return std::make_unique<TNFieldPopupMenu_Mac>(frame, scale, font, size, 0, backgroundColor);
+    return std::make_unique<TNFieldPopupMenu_Mac>(frame, scale, font, size, face, backgroundColor);
 }
 
 TNFieldPopupMenu_Mac::TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint16_t font, double size,
@@ -42,9 +42,32 @@ TNFieldPopupMenu_Mac::TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double
         m_checkMarkWidth = line->GetTypographicWidth();
 }
 
+NSTitleAttributes TNFieldPopupMenu_Mac::GetItemAttributes() const
+{
+    NSTitleAttributes attributes;
+    attributes.fontFamily = m_font ? m_family : std::string(Vireo::SystemFontManager::kDefaultFamily);
+    attributes.pointSize = m_pointSize;
+    attributes.bold = (m_face & 0x100) != 0;
+    attributes.obliqueness = (m_face & 0x200) ? kItalicObliqueness : 0;
+    attributes.underline = (m_face & 0x400) != 0;
+    attributes.strikethrough = (m_face & 0x001) != 0;
+    return attributes;
+}
+
+NSMenuLook TNFieldPopupMenu_Mac::GetMenuLook() const
+{
+    NSMenuLook look;
+    look.itemHeight = m_itemHeight;
+    look.fill[0] = double((m_fillColor >> 24) & 0xFF) / 255;
+    look.fill[1] = double((m_fillColor >> 16) & 0xFF) / 255;
+    look.fill[2] = double((m_fillColor >> 8) & 0xFF) / 255;
+    return look;
+}
+
 bool TNFieldPopupMenu_Mac::AddItem(int number, const Vireo::unistring& text)
 {
-    auto item = NSMake<NSMenuItem>(text.ToUTF8(), SEL(), std::string());
+    auto item = NSMake<NSMenuItem>(std::string(), SEL(), std::string());
+    item->setAttributedTitle(text.ToUTF8(), GetItemAttributes());
     item->setTag(number);
     m_menu->addItem(item);
     return true;

@@ -7,28 +7,30 @@
 
 NS_DEFINE_CLASS_FACTORY(TNXFauxPopupButton, NSButton, nullptr)
 
-namespace {
-
-bool Inside(CGPoint p, CGRect r)
+bool TrackMouseDownInside(NSControl& control, NSEvent& event)
 {
-    return p.x >= r.origin.x && p.y >= r.origin.y && p.x < r.origin.x + r.size.width && p.y < r.origin.y + r.size.height;
-}
-
-} // namespace
-
-void TNXFauxPopupButton::mouseDown(NSEvent& event)
-{
-    CGPoint p = convertPointFromWindow(event.locationInWindow());
-    while (!(isEnabled() && Inside(p, bounds()))) {
+    CGPoint p = control.convertPointFromWindow(event.locationInWindow());
+    auto inside = [&] {
+        CGRect b = control.bounds();
+        return p.x >= b.origin.x && p.y >= b.origin.y && p.x < b.origin.x + b.size.width && p.y < b.origin.y + b.size.height;
+    };
+    while (!(control.isEnabled() && inside())) {
         if (!NSApp)
-            return;
+            return false;
         NSRef<NSEvent> next = NSApp->nextEventMatchingMask(
             NSEventMaskFromType(NSEventTypeLeftMouseUp) | NSEventMaskFromType(NSEventTypeLeftMouseDragged),
             NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
         if (!next || next->type() == NSEventTypeLeftMouseUp)
-            return;
-        p = convertPointFromWindow(next->locationInWindow());
+            return false;
+        p = control.convertPointFromWindow(next->locationInWindow());
     }
+    return true;
+}
+
+void TNXFauxPopupButton::mouseDown(NSEvent& event)
+{
+    if (!TrackMouseDownInside(*this, event))
+        return;
     m_highlighted = true;
     sendAction(action(), target());
     m_highlighted = false;

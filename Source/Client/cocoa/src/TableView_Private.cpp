@@ -1,5 +1,7 @@
 #include "cocoa/TableView_Private.h"
 
+#include "cocoa/TNXWindowAdditions.h"
+
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNumber.h"
 
@@ -71,7 +73,7 @@ bool TableView_Private::handleMouseUp(NSEvent& event)
 
 bool TableView_Private::handleKeyDown(NSEvent& event)
 {
-    if (!m_tableView->isEnabled() || event.characters().empty())
+    if (!m_tableView->isEnabled() || event.characters().empty() || !isFullKeyboardAccessEnabled())
         return false;
     if (event.characters() == " ") {
         if (event.timestamp() - m_lastKeyDownTime <= 1.0 && m_lastKeyDownTime != 0)

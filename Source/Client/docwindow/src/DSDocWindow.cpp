@@ -16,7 +16,7 @@ DSDocWindow::DSDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
 DSDocWindow::DSDocWindow(const DSDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
     const Vireo::XRect* frame, int options)
     : Vireo::TNWindowModel(source, layoutKey, name, frame, options),
-      m_consolidator(std::make_unique<NotificationConsolidator>(*this)), m_pageNumber(source.m_pageNumber)
+      m_consolidator(std::make_unique<NotificationConsolidator>(*this))
 {
 }
 

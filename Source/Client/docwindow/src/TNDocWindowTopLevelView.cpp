@@ -1,12 +1,18 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 
 #include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/ITopLevelViewRenderingHost.h"
+#include "docwindow/NotificationConsolidator.h"
+#include "docwindow/TopLevelViewRendering.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "text/XGraphicsTextEmulation.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
+#include "Lattice/ViewSystem.h"
 
 #include <cairo.h>
 
@@ -15,10 +21,16 @@ NS_DEFINE_CLASS(TNDocWindowTopLevelView, TNTopLevelView, nullptr)
 namespace {
 
 // The root of a document window's tree: keys that no view took go to the
-// window's key handling; the layout view is rebuilt before events and drawing.
-class TNDocWindowTopLevelViewMac : public TopLevelViewMac {
+// window's key handling; before events the layout view is rebuilt and the
+// collected notices sent, and drawing follows the window's rendering policy.
+class TNDocWindowTopLevelViewMac : public TopLevelViewMac, public ITopLevelViewRenderingHost {
 public:
-    explicit TNDocWindowTopLevelViewMac(TNDocWindowTopLevelView* view) : TopLevelViewMac(view), m_owner(view) {}
+    explicit TNDocWindowTopLevelViewMac(TNDocWindowTopLevelView* view)
+        : TopLevelViewMac(view)
+        , m_owner(view)
+        , m_rendering(*this)
+    {
+    }
 
     bool OnKeyDown(const IKeyDownEvent* event) override
     {
@@ -33,18 +45,37 @@ public:
             return false;
         return window->HandleTextInsertion(event, *static_cast<const CMacKeyDownEvent*>(event->keyEvent.get()));
     }
-    void DoPreEventDispatchBehavior() override { Rebuild(); }
-    void DoPreUpdateBehavior() override { Rebuild(); }
+    void DoPreEventDispatchBehavior() override
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        if (!window)
+            return;
+        window->RebuildLayoutViewIfNeeded();
+        window->GetConsolidator().SendPendingNotifications(true);
+        ViewSystem::DispatchImmediateMessages();
+    }
+    void DoPreUpdateBehavior() override { m_rendering.DoPreUpdateBehavior(); }
+    bool BeginRendering() override { return m_rendering.BeginRendering(); }
+    void EndRendering() override { m_rendering.EndRendering(); }
     std::string DebugStr() const override { return "TNDocWindowTopLevelViewMac"; }
+    TopLevelViewRendering& GetRendering() { return m_rendering; }
+
+    // ITopLevelViewRenderingHost
+    bool NativeHostExists() const override { return m_owner != nullptr; }
+    std::vector<Vireo::CoordRect> GetDisplayRects() const override { return GetPendingDisplayRects(); }
+    void ClearDisplayRects() override { DiscardPendingDisplay(); }
+    void InvalidateRectViaOS(const Vireo::CoordRect& rect) override
+    {
+        if (m_owner)
+            m_owner->setNeedsDisplayInRect(CGRectMake(float(rect.left), float(rect.top), float(rect.width), float(rect.height)));
+    }
+    void DisplayRectViaOS(const Vireo::CoordRect& rect) override { InvalidateRectViaOS(rect); }
+    IView* GetIView() override { return this; }
+    TNDocWindow* GetTNDocWindow() const override { return m_owner ? m_owner->documentWindow() : nullptr; }
 
 private:
-    void Rebuild()
-    {
-        if (TNDocWindow* window = m_owner ? m_owner->documentWindow() : nullptr)
-            window->RebuildLayoutViewIfNeeded();
-    }
-
     TNDocWindowTopLevelView* m_owner;
+    TopLevelViewRendering m_rendering;
 };
 
 }
@@ -73,6 +104,20 @@ bool TNDocWindowTopLevelView::HasActiveText() const
     return m_window && m_window->GetKeyboardOwner() && m_window->GetKeyboardOwner()->HasActiveText();
 }
 
+bool TNDocWindowTopLevelView::allowMouseEvent(bool isPress)
+{
+    (void)isPress;
+    NSApplication& app = NSApplication::sharedApplication();
+    bool allow = true;
+    if (app.modalWindow())
+        allow = window() && window()->worksWhenModal();
+    if (!m_window || !allow)
+        return allow;
+    if (!m_window->IsValidActiveDocWindow())
+        return false;
+    return m_window->AllowMouseDown();
+}
+
 void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
 {
     IView* root = getTopLevelView();
@@ -92,7 +137,10 @@ void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
         ITopLevelViewBackEnd* backEnd = root->GetTopLevelBackEnd();
         if (backEnd)
             backEnd->DoPreUpdateBehavior();
+        const bool rendering = backEnd && backEnd->BeginRendering();
         root->DrawTree(graphics, root->GetBounds());
+        if (rendering)
+            backEnd->EndRendering();
         if (backEnd)
             backEnd->DiscardPendingDisplay();
         graphics.SetTextImplementation(nullptr);

@@ -1,19 +1,29 @@
 #include "framework/CocoaAssists.h"
+#include "framework/XResString.h"
+#include "framework/XURL.h"
 
 #include "framework/ScreenConversions.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowController.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
+#include <string>
+#include <strings.h>
 #include <cmath>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <filesystem>
 #include <thread>
+
+#include <unicode/ucol.h>
 
 extern char** environ;
 
@@ -187,6 +197,137 @@ bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& a
     }).detach();
     return true;
 }
+
+bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::string& startFolder, std::string& path)
+{
+    constexpr int16_t kChooseButton = 3127;
+    auto panel = NSMake<NSOpenPanel>();
+    panel->setCanChooseFiles(false);
+    panel->setCanChooseDirectories(true);
+    panel->setAllowsMultipleSelection(false);
+    panel->setCanCreateDirectories(canCreate);
+    panel->setTitle(title);
+    panel->setDirectoryURL(startFolder);
+    panel->setPrompt(XGetResString(329, kChooseButton).ToUTF8());
+    if (panel->runModal() != NSModalResponseOK)
+        return false;
+    path = panel->URLs().empty() ? std::string() : panel->URLs().front().string();
+    return true;
+}
+
+bool OpenFolderInFinder(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_directory(path, ec))
+        return false;
+    std::string address = "file://" + XURLAddPercentEscapes(std::filesystem::absolute(path, ec).string());
+    return XURLRunOpener(address) == 0;
+}
+
+// ---- Text comparison
+
+namespace {
+
+// The characters of Mac Roman bytes 0x80 to 0xFF.
+const char16_t kMacRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7,
+    0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4, 0x00F6, 0x00F5,
+    0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9,
+    0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
+    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248,
+    0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D,
+    0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7,
+    0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
+    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD,
+    0x02DB, 0x02C7,
+};
+
+std::u16string FromMacRoman(const uint8_t* bytes, int32_t length)
+{
+    std::u16string text;
+    if (!bytes || length <= 0)
+        return text;
+    text.reserve(size_t(length));
+    for (int32_t i = 0; i < length; ++i)
+        text.push_back(bytes[i] < 0x80 ? char16_t(bytes[i]) : kMacRomanHigh[bytes[i] - 0x80]);
+    return text;
+}
+
+// One collator per set of options, made on first use.
+UCollator* Collator(bool caseSensitive, bool diacriticSensitive)
+{
+    struct Owned {
+        UCollator* collator = nullptr;
+        ~Owned()
+        {
+            if (collator)
+                ucol_close(collator);
+        }
+    };
+    static Owned collators[4];
+    Owned& slot = collators[(caseSensitive ? 2 : 0) + (diacriticSensitive ? 1 : 0)];
+    if (slot.collator)
+        return slot.collator;
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open("", &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    ucol_setStrength(collator, diacriticSensitive ? (caseSensitive ? UCOL_TERTIARY : UCOL_SECONDARY) : UCOL_PRIMARY);
+    if (caseSensitive && !diacriticSensitive)
+        ucol_setAttribute(collator, UCOL_CASE_LEVEL, UCOL_ON, &status);
+    slot.collator = collator;
+    return collator;
+}
+
+bool NibNameIsOneOf(std::initializer_list<const char*> names)
+{
+    NSWindow* modal = NSApp ? NSApp->modalWindow() : nullptr;
+    NSWindowController* controller = modal ? modal->windowController() : nullptr;
+    if (!controller || controller->windowNibName().empty())
+        return false;
+    const std::string& nib = controller->windowNibName();
+    for (const char* name : names)
+        if (strcasecmp(nib.c_str(), name) == 0)
+            return true;
+    return false;
+}
+
+}
+
+int16_t InternalComparePStr(const uint8_t* a, const uint8_t* b, int32_t lengthA, int32_t lengthB, bool caseSensitive,
+    bool diacriticSensitive)
+{
+    std::u16string left = FromMacRoman(a, lengthA), right = FromMacRoman(b, lengthB);
+    UCollator* collator = Collator(caseSensitive, diacriticSensitive);
+    if (!collator)
+        return left == right ? 0 : 1;
+    UCollationResult result = ucol_strcoll(collator, reinterpret_cast<const UChar*>(left.data()), int32_t(left.size()),
+        reinterpret_cast<const UChar*>(right.data()), int32_t(right.size()));
+    return result == UCOL_EQUAL ? 0 : 1;
+}
+
+int16_t SystemIdenticalText(const uint8_t* a, const uint8_t* b, int32_t lengthA, int32_t lengthB)
+{
+    return InternalComparePStr(a, b, lengthA, lengthB, false, false);
+}
+
+int16_t SystemIdenticalString(const uint8_t* a, const uint8_t* b)
+{
+    return InternalComparePStr(a ? a + 1 : nullptr, b ? b + 1 : nullptr, a ? a[0] : 0, b ? b[0] : 0, false, false);
+}
+
+bool SystemEqualString(const uint8_t* a, const uint8_t* b, bool caseSensitive, bool diacriticSensitive)
+{
+    return InternalComparePStr(a ? a + 1 : nullptr, b ? b + 1 : nullptr, a ? a[0] : 0, b ? b[0] : 0, caseSensitive,
+               diacriticSensitive)
+        == 0;
+}
+
+// ---- Modal-dialog exceptions
+
+bool AllowModalDialogException() { return NibNameIsOneOf({ "EditScriptsModal", "ScriptingWorkspace", "CalcDialog" }); }
+
+bool ConditionalFormattingDialogHack() { return NibNameIsOneOf({ "IDD_CONDITIONAL_FORMATTING", "IDD_TEXT_FORMAT_FOR_CF" }); }
 
 // ---- Kiosk backdrop
 

@@ -100,21 +100,6 @@ bool UserConfirms(const Vireo::unistring& address)
     return CocoaStandardAlert(0, title, message, nullptr, buttons, nullptr, 2) == 1;
 }
 
-int16_t RunOpener(const std::string& url)
-{
-    const std::string& program = Opener();
-    std::vector<char*> argv { const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr };
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return kXURLOpenerFailed;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return kXURLOpenerFailed;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kXURLOpenerFailed;
-}
-
 } // namespace
 
 bool XFindURL(Vireo::unistring& address, const Vireo::TextBuffer& text, uint32_t selStart, uint32_t selEnd)
@@ -216,7 +201,22 @@ int16_t XSendURL(const Vireo::unistring& address)
     std::string url = XURLMac_AlreadyHasPercentEncoding(utf8) ? utf8 : XURLAddPercentEscapes(utf8);
     if (!OpensDirectly(address.str()) && !UserConfirms(address))
         return kXURLUserCanceled;
-    return RunOpener(url);
+    return XURLRunOpener(url);
+}
+
+int16_t XURLRunOpener(const std::string& url)
+{
+    const std::string& program = Opener();
+    std::vector<char*> argv { const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr };
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return kXURLOpenerFailed;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return kXURLOpenerFailed;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kXURLOpenerFailed;
 }
 
 void XURLSetOpener(std::string program)

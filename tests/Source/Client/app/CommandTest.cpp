@@ -39,13 +39,11 @@ struct Case {
 const Case kCases[] = {
     { 49153, State::Normal, false, true, nullptr, true },
     { 49153, State::Modal, false, false, nullptr },
-    { 49312, State::Normal, false, true, "Cmd:HelpPage:49312" },
-    { 57664, State::Normal, false, true, "Cmd:AboutBox:57664" },
-    { 57664, State::Modal, false, false, nullptr },
+    { 49312, State::Normal, false, false, nullptr },  // no address for the help page
+    { 57664, State::Normal, false, false, nullptr },  // the about box is not built
     { 57601, State::Normal, false, true, nullptr },  // the open panel is cancelled
     { 57601, State::Modal, false, false, nullptr },
-    { 49223, State::Normal, false, true, "Cmd:RecoverFile:49223" },
-    { 49311, State::Normal, false, true, "Cmd:QuickStart:49311" },
+    { 49223, State::Normal, false, false, nullptr },  // recovery is not built
     { 49311, State::Modal, false, false, nullptr },
     { 49156, State::Normal, false, false, nullptr },  // layout mode: never from a menu
     { 49156, State::Normal, true, false, nullptr },
@@ -59,18 +57,6 @@ const Case kCases[] = {
     { 49302, State::Normal, true, true, nullptr },    // but a script may run it
     { 0x80000005u, State::Normal, false, false, nullptr }, // a script item without a document window
 };
-
-bool MenuItemEnabled(CTNMainFrame* frame, unsigned int id, bool& found)
-{
-    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
-    const CMacMenu* menu = nullptr;
-    int position = 0;
-    found = bar && bar->MenuItemIDToMenu(id, menu, position);
-    if (!found)
-        return false;
-    const_cast<CMacMenu*>(menu)->DoUpdateMenus(frame);
-    return menu->GetNativeMenu()->itemAtIndex(position)->isEnabled();
-}
 
 TEST(ShellCommandTest, ACommandItsItemShowsDisabledIsRefusedFromEverySource)
 {

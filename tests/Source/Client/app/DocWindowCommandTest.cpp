@@ -1,4 +1,4 @@
-#include "ShellTestApp.h"
+#include "ProgramShellFixture.h"
 
 #include "ProgramSessionUI.h"
 #include "app/AppCommand.h"
@@ -43,55 +43,12 @@ namespace {
 using tn::test::HeadlessApp;
 using View = Vireo::DataEntryView;
 
-// The shell with the program's own answers: document windows, alerts and
-// the password dialog.
-class ProgramShellApp : public ShellTestApp {
-protected:
-    std::unique_ptr<TNAppSession> CreateSession() override
-    {
-        auto session = ShellTestApp::CreateSession();
-        if (session)
-            session->SetUI(std::make_unique<ProgramSessionUI>());
-        return session;
-    }
-};
-
-TNDocWindow* OpenPraxis(const tn::test::TempDir& dir)
-{
-    auto path = dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
-    Vireo::DBError error;
-    Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, error, u"Admin", u"", false, false);
-    EXPECT_FALSE(error) << error.Code();
-    return dynamic_cast<TNDocWindow*>(window);
-}
-
 bool Enabled(unsigned int id)
 {
     CMacTestCmdUI ui;
     ui.m_nID = id;
     AppUpdateCommand(nullptr, &ui, false);
     return ui.m_bEnabled;
-}
-
-// The program's shell with the browse layer: `body` runs at 0.2 s with a
-// document window over a copy of the primary file; the program quits at
-// `quitAt`.
-void WithBrowseWindow(double quitAt, const std::function<void(HeadlessApp&, TNDocWindow&)>& body)
-{
-    HeadlessApp headless(60);
-    ProgramShellApp app;
-    tn::test::TempDir dir;
-    BRWS_Install(false);
-    headless.at(0.2, [&] {
-        TNDocWindow* window = OpenPraxis(dir);
-        ASSERT_NE(window, nullptr);
-        body(headless, *window);
-    });
-    headless.at(quitAt, [&] { ChooseMenuItem(57665); });
-    app.Main(0, nullptr);
-    EXPECT_FALSE(headless.horizonReached());
-    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
@@ -202,7 +159,7 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         EXPECT_EQ(*copied, "Becker");
         EXPECT_TRUE(command(49245)) << "paste as plain text";
         EXPECT_EQ(text(), "Becker");
-        EXPECT_TRUE(command(49321)) << "nothing to redo yet";
+        EXPECT_FALSE(command(49321)) << "nothing to redo yet";
         EXPECT_EQ(text(), "Becker");
         EXPECT_TRUE(command(49320)) << "undo";
         EXPECT_EQ(text(), "");
@@ -342,7 +299,9 @@ TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
             EXPECT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(group, c.index), true, true));
             EXPECT_EQ(name(), Vireo::unistring(c.layout));
         }
-        // Next and previous layout skip the hidden one and stop at the ends.
+        // In layout mode, next and previous layout skip the hidden one and
+        // stop at the ends.
+        ASSERT_FALSE(window->SetUserMode(View::kLayoutMode));
         EXPECT_TRUE(AppExecuteCommand(nullptr, 51283, true, true));
         EXPECT_EQ(name(), Vireo::unistring(u"Patient List"));
         AppExecuteCommand(nullptr, 51284, true, true);

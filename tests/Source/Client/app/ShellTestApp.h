@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 
+#include "framework/CMacMenu.h"
+#include "framework/CMacMenuBar.h"
 #include "framework/CocoaBridge.h"
 
 #include "AppKit/NSApplication.h"
@@ -126,6 +129,20 @@ inline NSMenuItem* FindMenuItem(NSMenu* menu, NSInteger tag)
             return found;
     }
     return nullptr;
+}
+
+// Whether the current menu bar shows the command's item enabled after the
+// menu's update; found tells whether the bar has the item.
+inline bool MenuItemEnabled(CTNMainFrame* frame, unsigned int id, bool& found)
+{
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    const CMacMenu* menu = nullptr;
+    int position = 0;
+    found = bar && bar->MenuItemIDToMenu(id, menu, position);
+    if (!found)
+        return false;
+    const_cast<CMacMenu*>(menu)->DoUpdateMenus(frame);
+    return menu->GetNativeMenu()->itemAtIndex(position)->isEnabled();
 }
 
 // The next modal dialog ends by a click on its button with this tag.

@@ -3,6 +3,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
+#include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +85,14 @@ TEST_F(TNXTableTest, ReleasingOverAnotherBoxOrOnADisabledRowChangesNothing)
     EXPECT_EQ(table->numberOfSelectedRows(), 0);
 }
 
-TEST_F(TNXTableTest, SpaceTogglesTheSelectionUnlessItFollowsTyping)
+TEST_F(TNXTableTest, SpaceTogglesTheSelectionUnlessItFollowsTypingOrKeyboardAccessIsOff)
 {
     table->selectRowIndexes({ 2, 3 }, false);
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    ASSERT_TRUE(defaults.setIntegerForKey(0, "AppleKeyboardUIMode"));
+    table->keyDown(*Key(" ", 5));
+    EXPECT_EQ(checks.values, (std::vector<int> { 0, 1, 0, 0 })) << "without full keyboard access";
+    ASSERT_TRUE(defaults.setIntegerForKey(2, "AppleKeyboardUIMode"));
     table->keyDown(*Key(" ", 10));
     EXPECT_EQ(checks.values, (std::vector<int> { 0, 1, 1, 1 }));
     table->keyDown(*Key("k", 20));
@@ -94,6 +100,7 @@ TEST_F(TNXTableTest, SpaceTogglesTheSelectionUnlessItFollowsTyping)
     EXPECT_EQ(checks.values, (std::vector<int> { 0, 1, 1, 1 }));
     table->keyDown(*Key(" ", 22));
     EXPECT_EQ(checks.values, (std::vector<int> { 0, 1, 0, 0 }));
+    defaults.removeObjectForKey("AppleKeyboardUIMode");
 }
 
 }

@@ -18,15 +18,21 @@
 #include "docwindow/TNDocWindowCocoa.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TNTopLevelViewHost.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
 #include "docwindow/ToggleViewController.h"
 #include "framework/CMacKeyDownEvent.h"
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSToolbar.h"
 #include "Lattice/EventSystem.h"
+#include "Lattice/ITopLevelViewBackEnd.h"
+#include "Trellis/DataAccessFilter.h"
+#include "Trellis/TemporaryFullAccessDisabler.h"
+#include "app/ShellTrace.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -187,6 +193,64 @@ TEST_F(DocChainTest, TheWindowIsBuiltFromTheNibWithTheLayoutInItsScrollView)
     doc->LayoutViewNeedsUpdate(true);
     m_w->UpdateWindow();
     EXPECT_EQ(doc->GetRebuildCount(), 2);
+}
+
+TEST_F(DocChainTest, ARenderingPassRunsItsStepsInOrderAndTheLimitsLastAsLongAsTheOuterPass)
+{
+    std::vector<std::string> steps;
+    SHELL_SetTraceSink([&](std::string_view step) {
+        if (step.starts_with("render: "))
+            steps.emplace_back(step.substr(8));
+    });
+    Native().display();
+    SHELL_SetTraceSink(nullptr);
+    const std::vector<std::string> browse { "pending scale", "rebuild layout view", "display bounds", "notifications",
+        "messages", "related sets", "component layout of the layout view", "gutter", "messages",
+        "component layout of the views" };
+    EXPECT_EQ(steps, browse);
+    EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
+
+    ITopLevelViewBackEnd* backEnd = Cocoa().getTopLevelView()->GetTopLevelBackEnd();
+    ASSERT_NE(backEnd, nullptr);
+    ASSERT_TRUE(backEnd->BeginRendering());
+    EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 1);
+    EXPECT_EQ(Vireo::TemporaryFullAccessDisabler::LiveCount(), 1);
+    // The window takes no second batch while one is open; the limits stay one.
+    EXPECT_FALSE(backEnd->BeginRendering());
+    EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 1);
+    backEnd->EndRendering();
+    EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
+    EXPECT_EQ(Vireo::TemporaryFullAccessDisabler::LiveCount(), 0);
+
+    // Printing holds the window in mode 4: no rendering and no limits.
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kPrintingMode));
+    EXPECT_FALSE(backEnd->BeginRendering());
+    EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
+}
+
+// Counts the beeps of refused clicks.
+class BeepingHost : public TNTopLevelViewHost {
+public:
+    void SysBeep() override { ++beeps; }
+    int beeps = 0;
+};
+
+TEST_F(DocChainTest, UnderAModalWindowAClickIntoTheDocumentWindowBeeps)
+{
+    BeepingHost host;
+    TNTopLevelViewHost::Install(&host);
+    NSApplication& app = NSApplication::sharedApplication();
+    auto dialog = NSMake<NSWindow>(CGRectMake(100, 100, 200, 100));
+    NSModalSession session = app.beginModalSessionForWindow(dialog.get());
+    // The press as it reaches the root view.
+    auto* root = Cocoa().getTopLevelCocoaView();
+    auto press = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 100, 100 }, 0, 5.0, Native().windowNumber(), 1);
+    root->mouseDown(*press);
+    EXPECT_EQ(host.beeps, 1);
+    app.endModalSession(session);
+    root->mouseDown(*press);
+    EXPECT_EQ(host.beeps, 1);
+    TNTopLevelViewHost::Install(nullptr);
 }
 
 TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)

@@ -21,6 +21,7 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
+#include "DesignSurface/TNScrollBar.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
@@ -28,11 +29,17 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/ImageCacheEntry.h"
 #include "Lattice/ViewSystem.h"
+#include "DesignSurface/IImageCacheEntryDelegate.h"
+#include "DesignSurface/FocusRingView.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
+#include "DesignSurface/ShapeLayoutObjectView.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
@@ -48,8 +55,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -527,6 +536,177 @@ TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)
     }
 }
 
+// Dark pixels of a rectangle of the surface.
+int DarkIn(cairo_surface_t* s, int x0, int y0, int x1, int y1)
+{
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            dark += data[y * stride + x * 4 + 1] < 0x80;
+    return dark;
+}
+
+TEST_F(ObjectViewTest, ALineResizedAcrossItsCornerDrawsTheOtherDiagonal)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    Vireo::TNStyle::Color black;
+    ASSERT_TRUE(black.InitFromCSS("#000000"));
+    LO::Key lineKey = 0, ovalKey = 0;
+    auto line = LO::Create(LO::kLine);
+    line->SetBounds(Vireo::XRect { 300, 20, 380, 100 });
+    line->GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderColor, black);
+    line->GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderWidth,
+        Vireo::TNStyle::Length { 3 });
+    ASSERT_FALSE(Store().AddObject(std::move(line), 0, &lineKey));
+    auto oval = LO::Create(LO::kOval);
+    oval->SetBounds(Vireo::XRect { 300, 200, 380, 300 });
+    ASSERT_FALSE(Store().AddObject(std::move(oval), 0, &ovalKey));
+    Build();
+    auto* view = dynamic_cast<ShapeLayoutObjectView*>(View(lineKey));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsLine());
+    EXPECT_EQ(view->GetSelfComponent(), nullptr) << "a line has no blocks";
+    auto* ovalView = dynamic_cast<ShapeLayoutObjectView*>(View(ovalKey));
+    ASSERT_NE(ovalView, nullptr);
+    EXPECT_EQ(ovalView->CreateCacheEntryDelegate(), nullptr) << "an oval is never cached";
+
+    auto before = Render(720, 420);
+    EXPECT_GT(DarkIn(before->s, 22, 302, 34, 314), 0) << "top left to bottom right";
+    EXPECT_EQ(DarkIn(before->s, 22, 366, 34, 378), 0);
+    const Rect frame = view->GetFrame();
+    view->ResizeView(frame, true, false);
+    EXPECT_TRUE(view->IsPositiveSlope());
+    auto after = Render(720, 420);
+    EXPECT_EQ(DarkIn(after->s, 22, 302, 34, 314), 0);
+    EXPECT_GT(DarkIn(after->s, 22, 366, 34, 378), 0) << "bottom left to top right";
+    view->ResizeView(frame, true, true);
+    EXPECT_TRUE(view->IsPositiveSlope()) << "flipped both ways it keeps the direction of one flip";
+    EXPECT_EQ(view->Automation_GetViewType(), 25);
+    EXPECT_FALSE(view->Automation_IsIgnored());
+}
+
+TEST_F(ObjectViewTest, AGroupIsHitOnItsMembersOnlyAndSpeaksAsAButtonWhenItActsAsOne)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    LO::Key groupKey = 0, left = 0, right = 0, lineGroupKey = 0, lineKey = 0;
+    auto group = std::make_unique<Vireo::GroupLayoutObject>();
+    group->SetBounds(Vireo::XRect { 300, 20, 340, 220 });
+    auto* groupObject = group.get();
+    ASSERT_FALSE(Store().AddObject(std::move(group), 0, &groupKey));
+    for (auto [l, r, key] : { std::tuple { 20, 60, &left }, std::tuple { 180, 220, &right } }) {
+        auto rect = LO::Create(LO::kRectangle);
+        rect->SetBounds(Vireo::XRect { 300, int16_t(l), 340, int16_t(r) });
+        ASSERT_FALSE(Store().AddObject(std::move(rect), groupKey, key));
+    }
+    auto lineGroup = std::make_unique<Vireo::GroupLayoutObject>();
+    lineGroup->SetBounds(Vireo::XRect { 360, 20, 361, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(lineGroup), 0, &lineGroupKey));
+    auto line = LO::Create(LO::kLine);
+    line->SetBounds(Vireo::XRect { 360, 20, 361, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(line), lineGroupKey, &lineKey));
+    Build();
+    auto* view = dynamic_cast<GroupLayoutObjectView*>(View(groupKey));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(View(left)->GetParent(), view);
+    EXPECT_TRUE(view->HitTest({ 10, 20 })) << "on the left member";
+    EXPECT_TRUE(view->HitTest({ 190, 20 })) << "on the right member";
+    EXPECT_FALSE(view->HitTest({ 100, 20 })) << "the room between members is not the group's";
+    EXPECT_FALSE(view->IsGroupWithSingleLine());
+    EXPECT_TRUE(view->Automation_IsIgnored());
+    EXPECT_EQ(GroupLayoutObjectView::GetOwningGroupButtonView(View(left)), nullptr);
+
+    groupObject->SetScriptName(u"Open Invoice");
+    EXPECT_EQ(view->Automation_GetViewType(), 2);
+    EXPECT_FALSE(view->Automation_IsIgnored());
+    EXPECT_EQ(GroupLayoutObjectView::GetOwningGroupButtonView(View(right)), view);
+    auto* rightShape = dynamic_cast<ShapeLayoutObjectView*>(View(right));
+    ASSERT_NE(rightShape, nullptr);
+    EXPECT_EQ(rightShape->Automation_GetViewType(), 2) << "a member of a group button speaks as the button";
+
+    auto* lineGroupView = dynamic_cast<GroupLayoutObjectView*>(View(lineGroupKey));
+    ASSERT_NE(lineGroupView, nullptr);
+    EXPECT_TRUE(lineGroupView->IsGroupWithSingleLine());
+    EXPECT_EQ(lineGroupView->GetSingleLineInGroup(), View(lineKey));
+}
+
+TEST(FocusRingView, ThreeOutlinesInsideTheButtonThatFollowItAndTakeNoClicks)
+{
+    ViewSystem::Reset();
+    auto button = Vireo::MakeRefCounted<IView>();
+    button->SetOrphaned(false);
+    button->SetFrame({ 0, 0, 40, 20 });
+    auto ring = Vireo::MakeRefCounted<FocusRingView>();
+    ring->SetFrame(button->GetBounds());
+    button->AddChild(ring.get());
+    EXPECT_FALSE(ring->HitTest({ 1, 1 }));
+
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 40);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        IGraphics g(cr, 60, 40);
+        button->DrawTree(g, { 0, 0, 60, 40 });
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    auto grey = [&](int x, int y) {
+        return cairo_image_surface_get_data(s)[y * cairo_image_surface_get_stride(s) + x * 4 + 1];
+    };
+    // Across the middle row from the button's left edge: black, white, two black, then the inside.
+    std::vector<int> row;
+    for (int x = 0; x < 5; ++x)
+        row.push_back(grey(x, 10) > 0x80);
+    EXPECT_EQ(row, (std::vector<int> { 0, 1, 0, 0, 1 }));
+    EXPECT_EQ(grey(45, 10), 0xFF) << "nothing outside the button";
+    cairo_surface_destroy(s);
+
+    button->SetFrame({ 0, 0, 80, 30 });
+    ring->OnObservedViewGeometryChange(*button);
+    EXPECT_EQ(ring->GetBounds().width, 80);
+    EXPECT_EQ(ring->GetBounds().height, 30);
+    ViewSystem::Reset();
+}
+
+TEST_F(ObjectViewTest, AGrowingTextObjectKeepsItsJustifiedEdgeAndStaysInItsPart)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    struct Case {
+        const char* what;
+        int justification;
+        double leftAfter; // when it grows by 10
+    };
+    const Case cases[] = {
+        { "left", TextLayoutObjectView::kJustifyLeft, 100 },
+        { "centred keeps its centre", TextLayoutObjectView::kJustifyCentre, 95 },
+        { "right keeps its right edge", TextLayoutObjectView::kJustifyRight, 90 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LO::Key key = 0;
+        auto text = LO::Create(LO::kText);
+        text->SetBounds(Vireo::XRect { 300, 100, 320, 200 });
+        ASSERT_FALSE(Store().AddObject(std::move(text), 0, &key));
+        Build();
+        auto* view = dynamic_cast<TextLayoutObjectView*>(View(key));
+        ASSERT_NE(view, nullptr);
+        const Rect frame = view->GetFrame();
+        const double insets = frame.width - view->GetTextView()->GetFrame().width;
+        EXPECT_EQ(view->RequestNewWidth(frame.width - insets + 10, c.justification), frame.width + 10);
+        EXPECT_EQ(view->GetFrame().left, frame.left + (c.leftAfter - 100));
+        // Never taller than what is left of its parts view below it.
+        const double room = view->GetPartsView()->GetBounds().height - view->GetFrame().top;
+        EXPECT_EQ(view->RequestNewHeight(room + 500), room);
+        Store().RemoveObject(key);
+    }
+}
+
 TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)
 {
     Open(u"Patient Form");
@@ -960,6 +1140,80 @@ TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)
         TearDown();
         SetUp();
     }
+}
+
+}
+
+namespace {
+
+TEST_F(ObjectViewTest, AFieldsScrollBarScrollsItsTextByWholeLines)
+{
+    Open(u"Patient Form");
+    // A blank form shows the placeholder: six lines in a 44-point field.
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(6));
+    field.SetBounds(Vireo::XRect { 110, 160, 154, 400 });
+    field.SetPlaceholder(u"one\ntwo\nthree\nfour\nfive\nsix");
+    field.SetFieldFlags(field.GetFieldFlags() | Vireo::FieldLayoutObject::kVerticalScrollBar);
+    using S = Vireo::TNStyle;
+    field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 1, S::Length::kPoints });
+    field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderColor, S::Color { 0, 0, 0, 1, false });
+    m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    Build();
+
+    auto* view = dynamic_cast<FieldTextView*>(View(6));
+    ASSERT_NE(view, nullptr);
+    m_layoutView->SetPrintFlags(LayoutView::kBlankForm | 0x400000);
+    view->GetProxy()->SetTextDirty(true);
+    view->AdjustContentViewsBasedOnSelfComponent();
+    TNScrollBar* bar = view->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const double line = view->GetTextLineHeight();
+    ASSERT_GT(line, 0);
+    ASSERT_GT(view->GetTextOverflow(), 3 * line);
+    EXPECT_GT(bar->GetKnobProportion(), 0);
+    EXPECT_LT(bar->GetKnobProportion(), 1);
+    EXPECT_DOUBLE_EQ(bar->GetValue(), 0);
+    // The bar sits at the field's right end, inside the text host's width.
+    EXPECT_LE(bar->GetScreenBoundingRectFromLocal(bar->GetBounds()).Right(),
+        view->GetScreenBoundingRectFromLocal(view->GetBounds()).Right() + 0.5);
+
+    const Rect text = view->GetTextView()->GetFrame();
+    auto before = Render(720, 510);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -1;
+    bar->OnScrollWheel(&wheel);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), line);
+    EXPECT_GT(bar->GetValue(), 0);
+    auto after = Render(720, 510);
+    const Rect onScreen = view->GetTextView()->GetScreenBoundingRectFromLocal({ 0, 0, text.width, text.height });
+    cairo_surface_flush(before->s);
+    cairo_surface_flush(after->s);
+    int changed = 0;
+    for (int y = int(onScreen.top); y < int(onScreen.Bottom()); ++y)
+        for (int x = int(onScreen.left); x < int(onScreen.Right()); ++x) {
+            auto pixel = [&](cairo_surface_t* s) {
+                return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+            };
+            changed += pixel(before->s) != pixel(after->s);
+        }
+    EXPECT_GT(changed, 10);
+
+    // The end of the text stops the scrolling.
+    view->ScrollTextTo(1000);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), view->GetTextOverflow());
+    EXPECT_DOUBLE_EQ(bar->GetValue(), 1);
+    // Away from the end the text rests on whole lines.
+    wheel.deltaY = 2;
+    bar->OnScrollWheel(&wheel);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), std::round((view->GetTextOverflow() - 2 * line) / line) * line);
+    EXPECT_LT(bar->GetValue(), 1);
+
+    // In layout mode the wheel reaches no text.
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kLayoutMode));
+    const double held = view->GetTextScroll();
+    wheel.deltaY = 1;
+    bar->OnScrollWheel(&wheel);
+    EXPECT_DOUBLE_EQ(view->GetTextScroll(), held);
 }
 
 }

@@ -4,8 +4,12 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowController.h"
+#include "HeadlessApp.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +129,105 @@ TEST(Launching, StartsTheProgramWithItsArgumentsAsTheyStand)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(std::filesystem::exists(made));
     EXPECT_FALSE(LanchAppWithArgs((dir / "no-such-program").string(), {}));
+}
+
+std::vector<uint8_t> MacRoman(std::initializer_list<uint8_t> bytes) { return bytes; }
+
+TEST(TextComparison, MacRomanTextComparesUnderItsOptionsAndOnlyToItsLengths)
+{
+    // "Éte" and "ete": É is 0x83 in Mac Roman.
+    const auto accented = MacRoman({ 0x83, 't', 'e' });
+    const auto plain = MacRoman({ 'e', 't', 'e' });
+    const auto upper = MacRoman({ 'E', 't', 'e' });
+    struct Case {
+        const std::vector<uint8_t>* a;
+        const std::vector<uint8_t>* b;
+        bool caseSensitive, diacriticSensitive;
+        int16_t result;
+    };
+    const Case cases[] = {
+        { &accented, &plain, false, false, 0 },
+        { &accented, &plain, false, true, 1 },
+        { &upper, &plain, false, true, 0 },
+        { &upper, &plain, true, false, 1 },
+        { &accented, &upper, true, false, 0 },
+        { &accented, &upper, true, true, 1 },
+        { &plain, &plain, true, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caseSensitive << c.diacriticSensitive);
+        EXPECT_EQ(InternalComparePStr(c.a->data(), c.b->data(), 3, 3, c.caseSensitive, c.diacriticSensitive), c.result);
+    }
+    // Only the given lengths are read: the bytes after them differ.
+    const auto longer = MacRoman({ 'e', 't', 'e', 'x' });
+    EXPECT_EQ(SystemIdenticalText(plain.data(), longer.data(), 3, 3), 0);
+    EXPECT_EQ(SystemIdenticalText(plain.data(), longer.data(), 3, 4), 1);
+    EXPECT_EQ(SystemIdenticalText(plain.data(), longer.data(), 0, 0), 0);
+    // Length-prefixed strings.
+    const auto pAccented = MacRoman({ 3, 0x83, 't', 'e' });
+    const auto pPlain = MacRoman({ 3, 'e', 't', 'e' });
+    EXPECT_EQ(SystemIdenticalString(pAccented.data(), pPlain.data()), 0);
+    EXPECT_TRUE(SystemEqualString(pAccented.data(), pPlain.data(), false, false));
+    EXPECT_FALSE(SystemEqualString(pAccented.data(), pPlain.data(), false, true));
+}
+
+TEST(ModalExceptions, TheModalWindowsNibNameDecidesIgnoringCase)
+{
+    tn::test::HeadlessApp app(60);
+    EXPECT_FALSE(AllowModalDialogException()) << "no modal window";
+    auto window = NSMake<NSWindow>(CGRect { { 0, 0 }, { 200, 100 } });
+    NSModalSession session = NSApplication::sharedApplication().beginModalSessionForWindow(window.get());
+    EXPECT_FALSE(AllowModalDialogException()) << "no controller";
+    struct Case {
+        const char* nib;
+        bool exception, formatting;
+    };
+    for (Case c : { Case { "calcdialog", true, false }, Case { "ScriptingWorkspace", true, false },
+             Case { "EditScriptsModal", true, false }, Case { "IDD_Conditional_Formatting", false, true },
+             Case { "IDD_TEXT_FORMAT_FOR_CF", false, true }, Case { "IDD_ABOUT", false, false } }) {
+        SCOPED_TRACE(c.nib);
+        NSWindowController controller;
+        controller.initWithWindowNibName(c.nib);
+        window->setWindowController(&controller);
+        EXPECT_EQ(AllowModalDialogException(), c.exception);
+        EXPECT_EQ(ConditionalFormattingDialogHack(), c.formatting);
+        window->setWindowController(nullptr);
+    }
+    NSApplication::sharedApplication().endModalSession(session);
+}
+
+TEST(FolderPanel, ChoosesOneFolderAndAnswersItOrNothingOnCancel)
+{
+    tn::test::HeadlessApp app(60);
+    struct Seen {
+        bool files = true, folders = false, multiple = true, create = false;
+        std::string title, prompt, start;
+    } seen;
+    NSModalAnswer ok;
+    ok.response = NSModalResponseOK;
+    ok.action = [&](NSWindow* window) {
+        auto* panel = NSDynamicCast<NSOpenPanel>(window);
+        ASSERT_NE(panel, nullptr);
+        seen = { panel->canChooseFiles(), panel->canChooseDirectories(), panel->allowsMultipleSelection(),
+            panel->canCreateDirectories(), panel->title(), panel->prompt(), panel->directoryURL().string() };
+        panel->setURL("/srv/exports");
+    };
+    NSModalAnswers::push(ok);
+    std::string path = "unchanged";
+    EXPECT_TRUE(Platform_GetDirectory(true, "Export to", "/srv", path));
+    EXPECT_EQ(path, "/srv/exports");
+    EXPECT_FALSE(seen.files);
+    EXPECT_TRUE(seen.folders);
+    EXPECT_FALSE(seen.multiple);
+    EXPECT_TRUE(seen.create);
+    EXPECT_EQ(seen.title, "Export to");
+    EXPECT_EQ(seen.prompt, "Choose");
+    EXPECT_EQ(seen.start, "/srv");
+
+    NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
+    path = "unchanged";
+    EXPECT_FALSE(Platform_GetDirectory(false, "Export to", "/srv", path));
+    EXPECT_EQ(path, "unchanged");
 }
 
 } // namespace

@@ -1,18 +1,34 @@
+#include "cocoa/ColorSamplerWindow.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
+#include "cocoa/TNXAutoValidatingToolbarItem.h"
+#include "cocoa/TNXDelayedPopupMenuButton.h"
 #include "cocoa/TNXDragButton.h"
 #include "cocoa/TNXFauxPopupButton.h"
+#include "cocoa/TNNavigationView.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
+#include "cocoa/TNXRolloverImageButtonCell.h"
+#include "cocoa/TNXSeparatorMenu.h"
+#include "cocoa/TNXStyledButtonCell.h"
+#include "cocoa/TNXSimpleColorWell.h"
+#include "cocoa/TNXManagedFocusSearchField.h"
 #include "cocoa/TNXPopupMenuButton.h"
+#include "cocoa/TNXSplitMenuButton.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
+#include "GoldenImage.h"
 #include "HeadlessApp.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -66,27 +82,41 @@ TEST_F(SmallControls, DragButtonActsOnPressOnlyForATargetThatAnswers)
     EXPECT_EQ(m_clicks.senders.size(), 1u);
 }
 
-TEST_F(SmallControls, FauxPopupActsOnMouseDownOrWhenTheDragComesInside)
+// The faux pop-up button and the simple colour well act on mouse-down.
+class PressControls : public SmallControls {
+protected:
+    template <typename T> void ActsOnPressOrWhenTheDragComesInside()
+    {
+        T* button = Place<T>();
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+        EXPECT_EQ(m_clicks.senders.size(), 1u) << "inside: at once, no mouse-up needed";
+
+        // Pressed outside, dragged in: acts when the pointer arrives.
+        m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 150, 50 }));
+        m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 30, 15 }));
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
+        EXPECT_EQ(m_clicks.senders.size(), 2u);
+
+        // Pressed outside and released: nothing.
+        m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 150, 80 }));
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
+        EXPECT_EQ(m_clicks.senders.size(), 2u);
+
+        button->setEnabled(false);
+        m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 20, 20 }));
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+        EXPECT_EQ(m_clicks.senders.size(), 2u) << "a disabled control never acts";
+    }
+};
+
+TEST_F(PressControls, FauxPopupActsOnMouseDownOrWhenTheDragComesInside)
 {
-    TNXFauxPopupButton* button = Place<TNXFauxPopupButton>();
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
-    EXPECT_EQ(m_clicks.senders.size(), 1u) << "inside: at once, no mouse-up needed";
+    ActsOnPressOrWhenTheDragComesInside<TNXFauxPopupButton>();
+}
 
-    // Pressed outside, dragged in: acts when the pointer arrives.
-    m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 150, 50 }));
-    m_app.inject(Mouse(NSEventTypeLeftMouseDragged, { 30, 15 }));
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
-    EXPECT_EQ(m_clicks.senders.size(), 2u);
-
-    // Pressed outside and released: nothing.
-    m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 150, 80 }));
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 150, 80 }));
-    EXPECT_EQ(m_clicks.senders.size(), 2u);
-
-    button->setEnabled(false);
-    m_app.inject(Mouse(NSEventTypeLeftMouseUp, { 20, 20 }));
-    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
-    EXPECT_EQ(m_clicks.senders.size(), 2u) << "a disabled button never acts";
+TEST_F(PressControls, SimpleColorWellActsOnMouseDownWithoutThePanel)
+{
+    ActsOnPressOrWhenTheDragComesInside<TNXSimpleColorWell>();
 }
 
 TEST_F(SmallControls, KeyEquivalentButtonAnswersToItsListOfKeys)
@@ -159,6 +189,308 @@ TEST_F(SmallControls, PopupMenuButtonIsHighlightedWhileItsMenuIsOpen)
     NSModalAnswers::clear();
 }
 
+TEST_F(SmallControls, DelayedPopupButtonClicksQuicklyAndOpensItsMenuWhenHeldOrDragged)
+{
+    TNXDelayedPopupMenuButton* button = Place<TNXDelayedPopupMenuButton>();
+    auto menu = NSMake<NSMenu>();
+    menu->addItem(NSMake<NSMenuItem>("One", SEL("clicked:"), ""));
+    button->setPopupMenu(menu);
+    NSApplication::sharedApplication().activateIgnoringOtherApps(true);
+    m_window->makeKeyAndOrderFront();
+    ASSERT_TRUE(m_window->isKeyWindow() && m_window->isMainWindow());
+    int shown = 0;
+    auto expectMenu = [&] { NSModalAnswers::push({ -1, 0, [&](NSWindow*) { ++shown; } }); };
+    const CGPoint inside { 20, 20 };
+
+    // A quick click sends the action once and never opens the menu.
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, inside));
+    EXPECT_TRUE(button->isHighlighted());
+    m_app.runFor(0.1);
+    button->mouseUp(*Mouse(NSEventTypeLeftMouseUp, inside));
+    EXPECT_EQ(m_clicks.senders.size(), 1u);
+    EXPECT_FALSE(button->isHighlighted());
+    m_app.runFor(0.5);
+    EXPECT_EQ(shown, 0);
+
+    // Held: the menu opens at a quarter second, and the release sends nothing.
+    expectMenu();
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, inside));
+    m_app.runFor(0.2);
+    EXPECT_EQ(shown, 0);
+    m_app.runFor(0.1);
+    EXPECT_EQ(shown, 1);
+    button->mouseUp(*Mouse(NSEventTypeLeftMouseUp, inside));
+    EXPECT_EQ(m_clicks.senders.size(), 1u);
+
+    // Dragging 4 points left opens it at once; 10 points up does not.
+    expectMenu();
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, inside));
+    button->mouseDragged(*Mouse(NSEventTypeLeftMouseDragged, { inside.x, inside.y + 10 }));
+    EXPECT_EQ(shown, 1);
+    button->mouseDragged(*Mouse(NSEventTypeLeftMouseDragged, { inside.x - 4, inside.y }));
+    EXPECT_EQ(shown, 2);
+    m_app.runFor(0.5);
+    EXPECT_EQ(shown, 2) << "the pending timer went with the drag";
+    NSModalAnswers::clear();
+}
+
+class MenuAsker : public NSObject {
+    NS_DECLARE_CLASS(MenuAsker)
+public:
+    void showMenu(NSObject* sender) { senders.push_back(sender); }
+    std::vector<NSObject*> senders;
+};
+void MenuAskerActions(NSClass& cls) { cls.addMethod<MenuAsker>("showMenu:", &MenuAsker::showMenu); }
+NS_DEFINE_CLASS(MenuAsker, NSObject, MenuAskerActions)
+
+TEST_F(SmallControls, SplitButtonClicksUpTo30PointsAndOpensItsMenuFurtherRight)
+{
+    TNXSplitMenuButton* button = Place<TNXSplitMenuButton>();
+    EXPECT_EQ(button->frame().size.width, 45);
+    EXPECT_TRUE(button->showsMenuIndicatorForSegment(1));
+    auto asker = NSMake<MenuAsker>();
+    button->setMenuTarget(asker.get());
+    button->setMenuAction("showMenu:");
+    struct Case {
+        double x; // in the button
+        size_t clicks, menus;
+    };
+    for (Case c : { Case { 30, 1, 0 }, Case { 31, 1, 1 }, Case { 5, 2, 1 } }) {
+        SCOPED_TRACE(c.x);
+        button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 10 + c.x, 20 }));
+        m_app.runFor(0.01);
+        EXPECT_EQ(m_clicks.senders.size(), c.clicks);
+        EXPECT_EQ(asker->senders.size(), c.menus);
+    }
+    EXPECT_EQ(asker->senders.back(), button);
+    button->keyDown(*Key(" "));
+    m_app.runFor(0.01);
+    EXPECT_EQ(asker->senders.size(), 2u) << "the space bar opens the menu";
+    button->setEnabled(false);
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 15, 20 }));
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 50, 20 }));
+    m_app.runFor(0.01);
+    EXPECT_EQ(m_clicks.senders.size(), 2u);
+    EXPECT_EQ(asker->senders.size(), 2u);
+}
+
+class QuickFindBar : public TNXManagedFocusSearchFieldDelegate {
+public:
+    void searchDoesWantFocus(TNXManagedFocusSearchField&) override { ++focusAsked; }
+    bool canActivateQuickFind() override { return canActivate; }
+    void clearQuickFindControlText() override { ++cleared; }
+    size_t countOfQuickFindHistory() override { return history; }
+    int focusAsked = 0, cleared = 0;
+    bool canActivate = false;
+    size_t history = 0;
+};
+
+TEST_F(SmallControls, TheQuickFindFieldHoldsAtMost1024CharactersAndLeavesFocusAndHistoryToItsBar)
+{
+    TNXManagedFocusSearchField* field = Place<TNXManagedFocusSearchField>();
+    QuickFindBar bar;
+    field->setSearchDelegate(&bar);
+    EXPECT_FALSE(field->acceptsFirstResponder());
+
+    EXPECT_TRUE(field->insertText(std::u16string(1023, u'a')));
+    EXPECT_FALSE(field->insertText(u"bc")) << "a paste to 1025 characters";
+    EXPECT_EQ(field->text().size(), 1023u);
+    EXPECT_TRUE(field->insertText(u"b")) << "to 1024";
+    EXPECT_FALSE(field->insertText(u"c"));
+    field->setSelectedRange({ 0, 2 });
+    EXPECT_TRUE(field->insertText(u"xy")) << "replacing keeps the length";
+    EXPECT_EQ(field->text().size(), 1024u);
+
+    // Escape clears through the bar; the arrows open the history only when there is one.
+    auto arrow = [&](unsigned short code) {
+        return NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, m_app.now(), m_window->windowNumber(), "", "", false, code);
+    };
+    field->keyDown(*Key("\x1b"));
+    EXPECT_EQ(bar.cleared, 1);
+    EXPECT_EQ(field->text().size(), 1024u) << "Escape types nothing";
+    auto history = NSMake<NSMenu>();
+    history->addItem(NSMake<NSMenuItem>("earlier", SEL("clicked:"), ""));
+    field->setSearchMenu(history);
+    NSModalAnswers::push({ -1, 0, nullptr });
+    field->keyDown(*arrow(126));
+    EXPECT_EQ(NSModalAnswers::count(), 1u) << "an empty history passes the arrow on";
+    bar.history = 1;
+    field->keyDown(*arrow(125));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the history menu opened";
+
+    // A click asks the bar for the focus and acts only when the bar allows it.
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_EQ(bar.focusAsked, 1);
+    NSModalAnswers::clear();
+}
+
+TEST(NavigationView, AScrollAsksForThePreviousOrTheNextRecordAndNoneWithoutDeltas)
+{
+    auto view = NSMake<TNNavigationView>(CGRect { { 0, 0 }, { 60, 20 } });
+    std::vector<std::string> posted;
+    auto watch = [&](const NSNotificationName& name) {
+        return NSNotificationCenter::defaultCenter().addObserverForName(name, view.get(),
+            [&posted, name](NSNotification&) { posted.push_back(name); });
+    };
+    NSRef<NSObject> prev = watch(TNNavigatePrevRecordNotification), next = watch(TNNavigateNextRecordNotification);
+    struct Case {
+        double dx, dy;
+        const char* posts; // null: nothing
+    };
+    for (Case c : { Case { 0, 2, "NavigatePrevRecordNotification" }, Case { 1, 0, "NavigatePrevRecordNotification" },
+             Case { 0, -3, "NavigateNextRecordNotification" }, Case { -1, 1, "NavigatePrevRecordNotification" },
+             Case { 0, 0, nullptr } }) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        posted.clear();
+        view->scrollWheel(*NSEvent::scrollEvent({ 10, 10 }, 0, 0, 0, c.dx, c.dy));
+        if (c.posts) {
+            EXPECT_EQ(posted, std::vector<std::string> { c.posts });
+        } else {
+            EXPECT_TRUE(posted.empty());
+        }
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(prev.get());
+    NSNotificationCenter::defaultCenter().removeObserver(next.get());
+}
+
+TEST(SeparatorMenu, ADashTitleInsertsASeparatorAndOtherTitlesAnItem)
+{
+    auto menu = NSMake<TNXSeparatorMenu>();
+    NSMenu& plain = *menu;
+    ASSERT_NE(plain.insertItemWithTitleActionKeyEquivalentAtIndex("First", SEL("clicked:"), "", 0), nullptr);
+    ASSERT_NE(plain.insertItemWithTitleActionKeyEquivalentAtIndex("Last", SEL("clicked:"), "", 1), nullptr);
+    NSMenuItem* separator = plain.insertItemWithTitleActionKeyEquivalentAtIndex("-", SEL(), "", 1);
+    ASSERT_NE(separator, nullptr);
+    EXPECT_TRUE(separator->isSeparatorItem());
+    EXPECT_EQ(menu->itemAtIndex(1), separator);
+    EXPECT_EQ(menu->itemAtIndex(2)->title(), "Last");
+    EXPECT_EQ(plain.insertItemWithTitleActionKeyEquivalentAtIndex("-", SEL(), "", 9), nullptr);
+    EXPECT_EQ(menu->numberOfItems(), 3);
+}
+
+class ItemJudge : public NSObject, public NSToolbarItemValidation {
+public:
+    bool validateToolbarItem(NSToolbarItem&) override { return answer; }
+    bool answer = false;
+};
+class InterfaceJudge : public NSObject, public NSUserInterfaceValidations {
+public:
+    bool validateUserInterfaceItem(NSObject&) override { return answer; }
+    bool answer = false;
+};
+
+TEST(AutoValidatingToolbarItem, TheTargetDecidesAndTheSegmentsFollow)
+{
+    auto item = NSMake<TNXAutoValidatingToolbarItem>("mode");
+    auto segments = NSMake<NSSegmentedControl>(CGRect { { 0, 0 }, { 60, 20 } });
+    segments->setSegmentCount(3);
+    item->setView(segments);
+    item->validate();
+    EXPECT_FALSE(item->isEnabled()) << "no target";
+    for (NSInteger i = 0; i < 3; ++i)
+        EXPECT_FALSE(segments->isEnabledForSegment(i)) << i;
+
+    ItemJudge items;
+    InterfaceJudge interface;
+    NSObject neither;
+    struct Case {
+        NSObject* target;
+        bool* answer; // null: answers neither question
+        bool value, enabled;
+    };
+    for (Case c : { Case { &items, &items.answer, true, true }, Case { &items, &items.answer, false, false },
+             Case { &interface, &interface.answer, true, true }, Case { &neither, nullptr, false, true } }) {
+        if (c.answer)
+            *c.answer = c.value;
+        item->setTarget(c.target);
+        item->validate();
+        EXPECT_EQ(item->isEnabled(), c.enabled);
+        EXPECT_EQ(segments->isEnabledForSegment(2), c.enabled);
+    }
+}
+
+TEST(ColorSampler, TheNextClickGoesToTheTargetAndTheWindowClosesAsItDoesWhenTheProgramResigns)
+{
+    tn::test::HeadlessApp app(60);
+    NSApplication::sharedApplication().activateIgnoringOtherApps(true);
+    auto target = NSMake<Clicks>();
+    auto sampler = NSMake<ColorSamplerWindow>(CGRect { { 0, 0 }, { 300, 200 } }, target.get(), "clicked:");
+    EXPECT_EQ(sampler->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_EQ(sampler->level(), CGShieldingWindowLevel());
+    EXPECT_EQ(sampler->alphaValue(), 0);
+    EXPECT_FALSE(sampler->isOpaque());
+    sampler->makeKeyAndOrderFront();
+    auto click = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 50, 50 }, 0, 0, sampler->windowNumber(), 1);
+    sampler->sendEvent(*click);
+    EXPECT_FALSE(sampler->isVisible());
+    EXPECT_TRUE(target->senders.empty()) << "the action comes after a delay";
+    app.runFor(0.01);
+    EXPECT_EQ(target->senders, std::vector<NSObject*> { click.get() });
+
+    auto other = NSMake<ColorSamplerWindow>(CGRect { { 0, 0 }, { 300, 200 } }, target.get(), "clicked:");
+    other->makeKeyAndOrderFront();
+    ASSERT_TRUE(other->isVisible());
+    NSApplication::sharedApplication().deactivate();
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_EQ(target->senders.size(), 1u);
+}
+
+TEST(RolloverCell, EnteringShowsTheOverImageLeavingRestoresItAndADisabledCellDropsOut)
+{
+    TNXRolloverImageButtonCell cell("lock");
+    cell.setAlternateImage("unlock");
+    cell.setLockedOverImageAndUnlockedImage("lock_over", "unlock_over");
+    auto move = NSEvent::mouseEvent(NSEventTypeMouseMoved, { 5, 5 }, 0, 0, 0, 0);
+    EXPECT_FALSE(cell.shouldDisplayRolloverImage());
+
+    cell.mouseEntered(*move);
+    EXPECT_EQ(cell.image(), "lock_over");
+    EXPECT_EQ(cell.alternateImage(), "unlock_over");
+    cell.mouseEntered(*move);
+    EXPECT_EQ(cell.redisplayCount(), 1) << "no change, no redraw";
+    cell.mouseExited(*move);
+    EXPECT_EQ(cell.image(), "lock");
+    EXPECT_EQ(cell.alternateImage(), "unlock");
+
+    cell.mouseEntered(*move);
+    cell.setState(1);
+    EXPECT_FALSE(cell.shouldDisplayRolloverImage()) << "a click's state change ends it";
+    EXPECT_EQ(cell.image(), "lock");
+
+    cell.mouseEntered(*move);
+    cell.setEnabled(false);
+    EXPECT_FALSE(cell.shouldDisplayRolloverImage());
+    EXPECT_EQ(cell.image(), "lock");
+
+    cell.setImage("open");
+    EXPECT_EQ(cell.cachedImage(), "open");
+}
+
+TEST(StyledButtonCell, StartsImageOnlyAndCopiesKeepTheClassAndWhatTheCellWasMadeWith)
+{
+    auto text = TNXStyledButtonCell::initTextCell("Bold");
+    EXPECT_TRUE(text->title().empty());
+    EXPECT_TRUE(text->image().empty());
+    EXPECT_EQ(text->imagePosition(), NSImageOnly);
+    EXPECT_FALSE(text->isOpaque());
+    EXPECT_EQ(text->style(), nullptr);
+    NSRef<TNXStyledButtonCell> textCopy = text->copy();
+    EXPECT_EQ(textCopy->stringValue(), "Bold");
+    EXPECT_EQ(&textCopy->objcClass(), &TNXStyledButtonCell::Class());
+
+    auto image = TNXStyledButtonCell::initImageCell("IDB_ALIGN_LEFT");
+    EXPECT_EQ(image->copy()->image(), "IDB_ALIGN_LEFT");
+
+    auto inspector = NSMake<TNInspectorStyleButtonCell>();
+    EXPECT_EQ(inspector->style(), static_cast<ITNXButtonStyle*>(inspector.get())) << "its own style";
+    NSRef<TNXStyledButtonCell> inspectorCopy = inspector->copy();
+    EXPECT_EQ(&inspectorCopy->objcClass(), &TNInspectorStyleButtonCell::Class());
+    inspector->setTitle("Fill");
+    EXPECT_EQ(inspector->accessibilityRole(), "AXButton");
+    EXPECT_EQ(inspector->accessibilityTitle(), "Fill");
+    EXPECT_EQ(inspector->accessibilityHelp(), "Fill");
+}
+
 } // namespace
 
 namespace {
@@ -183,6 +515,31 @@ TEST(FieldPopupMenuTest, ItemsTakeTheFieldsStyleAtTheWindowsZoomAndTheButtonOnly
     EXPECT_LT(plain.GetTextBaseLine(), plain.GetHeight());
     ASSERT_GT(plain.GetCheckMarkCharWidth(), 0);
     EXPECT_NEAR(zoomed.GetCheckMarkCharWidth(), 2 * plain.GetCheckMarkCharWidth(), 0.5);
+}
+
+TEST(FieldPopupMenuTest, ABoldItalicUnderlinedFieldsItemsDrawInThoseFaces)
+{
+    const Vireo::CoordRect field { 10, 20, 120, 18 };
+    TNFieldPopupMenu_Mac styled(field, 1.0, 0, 14, 0x100 | 0x200 | 0x400, 0xFFFFE0FF);
+    NSTitleAttributes faces = styled.GetItemAttributes();
+    EXPECT_TRUE(faces.bold);
+    EXPECT_DOUBLE_EQ(faces.obliqueness, 0.2);
+    EXPECT_TRUE(faces.underline);
+    EXPECT_FALSE(faces.strikethrough);
+    EXPECT_DOUBLE_EQ(faces.pointSize, 14);
+    ASSERT_TRUE(styled.AddItem(1, Vireo::unistring(u"Monday")));
+    styled.AddSeparator();
+    ASSERT_TRUE(styled.AddItem(3, Vireo::unistring(u"Tuesday")));
+    styled.CheckItemByPosition(2);
+    ASSERT_TRUE(styled.GetMenu().itemAtIndex(0)->titleAttributes().has_value());
+    EXPECT_EQ(*styled.GetMenu().itemAtIndex(0)->titleAttributes(), faces);
+
+    // The menu as it shows, the checked item highlighted.
+    NSMenuLook look = styled.GetMenuLook();
+    const int height = int(std::ceil(3 * look.itemHeight));
+    CGContextRef image = CGContext::CreateImage(140, height);
+    NSDrawMenu(*image, styled.GetMenu(), { 0, double(height) }, 140, look, 2);
+    EXPECT_TRUE(MatchesGolden(image->surface(), "FieldPopupStyledItems"));
 }
 
 TEST(FieldPopupMenuTest, ShowingAtAPointAnswersTheChosenItemOrNothing)

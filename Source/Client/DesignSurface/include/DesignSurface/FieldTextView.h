@@ -8,7 +8,9 @@
 
 class CSSBlockView;
 class IconBlockView;
+class IScrollWheelEvent;
 class SearchGlassView;
+class TNScrollBar;
 class ViewImage;
 class ViewImageCache;
 
@@ -55,6 +57,17 @@ public:
     void UpdateSearchGlassViewIfNeeded();
     void OnResignActive() override;
 
+    // The vertical scroll bar: wanted for a single-repetition field that
+    // asks for one; the text scrolls by whole lines within its overflow.
+    bool WantsScrollBar() const;
+    TNScrollBar* GetScrollBar() const;
+    void OnScrollWheelForScrollBar(const IScrollWheelEvent* event);
+    Vireo::Coord GetTextScroll() const { return m_textScroll; }
+    void ScrollTextTo(Vireo::Coord offset);
+    // The height of the text less the height shown; 0 when it all shows.
+    Vireo::Coord GetTextOverflow() const;
+    Vireo::Coord GetTextLineHeight() const;
+
     std::string DebugStr() const override;
 
     // The boxes come from the proxy manager's image cache when the field is
@@ -80,4 +93,10 @@ private:
     bool m_updatingImage = false;
     bool m_drawingFromImage = false;
     IViewReference m_textView;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_scrollTrack;
+    IView::ViewID m_scrollBarID = IView::kNullViewID;
+    Vireo::Coord m_textScroll = 0;
+
+    void OnScrollBarAction(int32_t part);
+    void UpdateScrollBar();
 };

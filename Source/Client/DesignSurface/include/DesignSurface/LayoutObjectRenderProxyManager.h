@@ -75,6 +75,10 @@ public:
     // The cursor shared by the proxies, on the row; null when the window's
     // records are not the engine's or the row is not among them.
     Vireo::DBCursor* GetMainRecordCursor(uint64_t row);
+    // The same, placed by the row's offset in the found set when it holds
+    // the row there (a lookup by record id reads the whole table again
+    // after every write to the file).
+    Vireo::DBCursor* PositionMainCursor(uint64_t row, int64_t rowOffset);
     // The engine access flags held on the main cursor.
     uint32_t& MainCursorAccessFlags() { return m_mainCursorAccess; }
 

@@ -5,6 +5,7 @@
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/CoordGeometry.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -125,6 +126,9 @@ public:
     void SetPrintArea(const Vireo::CoordRect& r) { m_printArea = r; }
     void SetPrintedPartIndex(int16_t i) { m_printedPart = i; }
     void SetPageNumber(int64_t n) { m_pageNumber = n; }
+    // The time every printed page shows.
+    void SetPrintTime(std::chrono::system_clock::time_point t) { m_printTime = t; }
+    std::chrono::system_clock::time_point GetPrintTime() const { return m_printTime; }
     int64_t GetPageNumber() const { return m_pageNumber; }
     void SetSuppressBackgrounds(bool on) { m_suppressBackgrounds = on; }
     // The printed part's page break at breakY (layout-view coordinates):
@@ -180,6 +184,7 @@ private:
     int16_t m_printedPart = -1;
     uint32_t m_printFlags = 0;
     int64_t m_pageNumber = 0;
+    std::chrono::system_clock::time_point m_printTime {};
     bool m_suppressBackgrounds = false;
     std::unique_ptr<IGraphicsTextStyle> m_textStyle;
 };

@@ -12,6 +12,9 @@
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
+#include "DesignSurface/TNScrollBar.h"
+#include "Lattice/ViewSystem.h"
+#include "text/XGraphicsTextEmulation.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
 #include "Lattice/IGraphics.h"
@@ -26,8 +29,26 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// The lines of a text split at carriage returns and line feeds.
+std::vector<Vireo::unistring> SplitLines(const Vireo::unistring& text)
+{
+    std::vector<Vireo::unistring> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().push_back(c);
+    }
+    return lines;
+}
 
 // Draws the field's text in the layout view's plain text style, centred on
 // one line of the text host.
@@ -58,10 +79,22 @@ public:
         const Vireo::CoordRect content = GetBounds();
         float ascent = 0, descent = 0, leading = 0;
         text->GetFontMetrics_ig(*style, ascent, descent, leading);
-        const double baseline = content.top + (content.height + ascent - descent) / 2;
+        const std::vector<Vireo::unistring> lines = SplitLines(value);
         g.SaveState();
         g.ClipToRect(content);
-        text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
+        if (lines.size() == 1) {
+            const double baseline = content.top + (content.height + ascent - descent) / 2;
+            text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
+        } else {
+            // Several lines run from the top, moved up by the scroll offset.
+            const double lineHeight = std::ceil(ascent + descent + leading);
+            double baseline = content.top + ascent - m_owner.GetTextScroll();
+            for (const Vireo::unistring& line : lines) {
+                if (baseline - ascent < content.Bottom() && baseline + descent > content.top && !line.empty())
+                    text->RenderText_ig(*style, { content.left, baseline }, line.c_str(), 0, uint32_t(line.size()));
+                baseline += lineHeight;
+            }
+        }
         g.RestoreState();
     }
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -131,6 +164,30 @@ CSSBlockView* FieldTextView::InstallComponentViews()
     }
     auto view = Vireo::MakeRefCounted<FieldTextContentView>(*this);
     m_textView = view;
+    if (WantsScrollBar() && self) {
+        m_scrollTrack = Vireo::MakeRefCounted<CSSBlockView>();
+        m_scrollTrack->Init(this, Vireo::TNStyle::kScrollbarTrack, {},
+            behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kScrollbarTrack) : nullptr, true);
+        self->AddChild(m_scrollTrack.get());
+        const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+        const int32_t kind = TNScrollBar::kThemed + ((field->GetFieldFlags() & Vireo::FieldLayoutObject::kOverlayScrollBar) ? 1 : 0);
+        const LayoutView* layoutView = GetLayoutView();
+        // A field without a right border shows its bar only while it is edited.
+        const RenderStyle* selfStyle = self->GetStyle();
+        const bool barShown = IsActiveView(false) || (selfStyle && selfStyle->Borders().right.style != 1);
+        TNScrollBar* bar = barShown ? TNScrollBar::Create(this, layoutView ? layoutView->GetWindow() : nullptr, kind) : nullptr;
+        if (bar) {
+            ViewSystem::AutoReleaseView(bar);
+            bar->Init();
+            const IView::ViewID fieldID = GetViewID();
+            bar->AddActionCallback([fieldID](int32_t part) {
+                if (auto* owner = dynamic_cast<FieldTextView*>(IView::ViewByIDIfExists(fieldID)))
+                    owner->OnScrollBarAction(part);
+            });
+            m_scrollTrack->AddChild(bar);
+            m_scrollBarID = bar->GetViewID();
+        }
+    }
     AddChild(view.get());
     AdjustContentViewsBasedOnSelfComponent();
     UpdateSearchGlassViewIfNeeded();
@@ -154,6 +211,19 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
         m_icon->SetFrame({ host.left + host.width - side, host.top, side, host.height });
         r.width = std::max(0.0, std::min(r.width, host.left + host.width - side - r.left));
     }
+    if (m_scrollTrack) {
+        // The track takes the bar's width at the right end, inside the border.
+        const Vireo::CoordRect host = GetHostBounds();
+        TNScrollBar* bar = GetScrollBar();
+        const double width = std::min(bar ? bar->GetPreferredScrollerSize() : 0.0, host.width);
+        const double right = r.IsEmpty() ? host.Right() : r.Right();
+        const double top = r.IsEmpty() ? host.top : r.top;
+        const double height = r.IsEmpty() ? host.height : r.height;
+        m_scrollTrack->SetFrame({ right - width, top, width, height });
+        if (bar)
+            bar->SetFrame({ 0, 0, width, height });
+        r.width = std::max(0.0, r.width - width);
+    }
     if (m_searchGlass && m_searchGlass->IsVisible()) {
         m_searchGlass->SetFrame({ r.left, r.top, SearchGlassView::kSize, SearchGlassView::kSize });
         // A placeholder starts after the glass.
@@ -164,6 +234,91 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
         }
     }
     m_textView->SetFrame(r);
+    UpdateScrollBar();
+}
+
+bool FieldTextView::WantsScrollBar() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    return field && (field->GetFieldFlags() & Vireo::FieldLayoutObject::kVerticalScrollBar)
+        && std::abs(int(field->GetRepetitionCount())) == 1 && !(behavior && behavior->IsTableViewEmptyObject());
+}
+
+TNScrollBar* FieldTextView::GetScrollBar() const
+{
+    return dynamic_cast<TNScrollBar*>(IView::ViewByIDIfExists(m_scrollBarID));
+}
+
+Vireo::Coord FieldTextView::GetTextLineHeight() const
+{
+    static XGraphicsTextEmulation measure;
+    const LayoutView* lv = GetLayoutView();
+    const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+    if (!style)
+        return 0;
+    float ascent = 0, descent = 0, leading = 0;
+    measure.GetFontMetrics_ig(*style, ascent, descent, leading);
+    return std::ceil(ascent + descent + leading);
+}
+
+Vireo::Coord FieldTextView::GetTextOverflow() const
+{
+    if (!m_textView)
+        return 0;
+    const size_t lines = SplitLines(const_cast<FieldTextView*>(this)->GetTextData(true)).size();
+    const Vireo::Coord content = lines > 1 ? double(lines) * GetTextLineHeight() : 0;
+    return std::max(0.0, content - m_textView->GetFrame().height);
+}
+
+void FieldTextView::ScrollTextTo(Vireo::Coord offset)
+{
+    const Vireo::Coord line = GetTextLineHeight();
+    offset = std::clamp(offset, 0.0, GetTextOverflow());
+    if (line > 0 && offset < GetTextOverflow())
+        offset = std::round(offset / line) * line;
+    if (offset == m_textScroll)
+        return;
+    m_textScroll = offset;
+    UpdateScrollBar();
+    if (m_textView)
+        m_textView->NeedsDisplay();
+}
+
+void FieldTextView::OnScrollWheelForScrollBar(const IScrollWheelEvent* event)
+{
+    if (event && event->deltaY != 0)
+        ScrollTextTo(m_textScroll - event->deltaY * GetTextLineHeight());
+}
+
+void FieldTextView::OnScrollBarAction(int32_t part)
+{
+    const Vireo::Coord line = GetTextLineHeight();
+    const Vireo::Coord page = m_textView ? std::max(line, m_textView->GetFrame().height - line) : line;
+    TNScrollBar* bar = GetScrollBar();
+    switch (part) {
+    case CVScrollBar::kEndArrow: ScrollTextTo(m_textScroll + line); break;
+    case CVScrollBar::kStartArrow: ScrollTextTo(m_textScroll - line); break;
+    case CVScrollBar::kPageAfter: ScrollTextTo(m_textScroll + page); break;
+    case CVScrollBar::kPageBefore: ScrollTextTo(m_textScroll - page); break;
+    case CVScrollBar::kThumb:
+        if (bar)
+            ScrollTextTo(bar->GetValue() * GetTextOverflow());
+        break;
+    default: break;
+    }
+}
+
+void FieldTextView::UpdateScrollBar()
+{
+    TNScrollBar* bar = GetScrollBar();
+    if (!bar || !m_textView)
+        return;
+    const Vireo::Coord overflow = GetTextOverflow();
+    const Vireo::Coord shown = m_textView->GetFrame().height;
+    bar->SetKnobProportion(overflow > 0 && shown > 0 ? shown / (shown + overflow) : 1.0);
+    if (!bar->IsTracking())
+        bar->SetValue(overflow > 0 ? m_textScroll / overflow : 0);
 }
 
 void FieldTextView::SetTextView(IView* view)
@@ -272,6 +427,8 @@ void FieldTextView::HandleMessage(int32_t message)
         NeedsDisplay();
         if (m_textView)
             m_textView->NeedsDisplay();
+        ScrollTextTo(m_textScroll);
+        UpdateScrollBar();
     }
 }
 

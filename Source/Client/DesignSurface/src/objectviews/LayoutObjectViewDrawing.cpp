@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,8 @@ void LayoutObjectView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
         end.y = start.y;
     else if (origin.width < 1)
         end.x = start.x;
+    else if (Vireo::LayoutObject::IsLineSlopePositive(GetLayoutObject()->GetFlags()))
+        std::swap(start.y, end.y);
     graphics.SaveState();
     graphics.SetLineWidth(w);
     graphics.SetStrokeColor(style->Borders().top.color);

@@ -2,7 +2,10 @@
 
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/ShapeLayoutObjectView.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNWindowModel.h"
@@ -16,11 +19,17 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
     Vireo::RefCountedObjPtr<LayoutObjectView> view;
     switch (object.GetKind()) {
     case LO::kText:
+        view = Vireo::MakeRefCounted<TextLayoutObjectView>();
+        break;
     case LO::kLine:
     case LO::kRectangle:
     case LO::kRoundedRectangle:
     case LO::kOval:
+        view = Vireo::MakeRefCounted<ShapeLayoutObjectView>();
+        break;
     case LO::kGroup:
+        view = Vireo::MakeRefCounted<GroupLayoutObjectView>();
+        break;
     case LO::kPortal:
     case LO::kButton:
     case LO::kPopoverButton:

@@ -4,6 +4,7 @@
 
 #include "Plinth/Error.h"
 
+class IGestureEvent;
 class NSWindow;
 class TNDocWindow;
 namespace Vireo {
@@ -29,5 +30,10 @@ void DoScript(TNDocWindow* window, int position, bool flag);
 // The window a command acts on: the given one, else the focused or top
 // document window; a window shown over another stands for that one.
 Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window);
+// The address resource (list 329) of a help-page command; 0 for others.
+int16_t AppHelpPageOf(unsigned int id);
 // The handler the switch gives an id (after alias mapping), "" for none.
 const char* AppCommandHandlerName(unsigned int id);
+// A gesture on a window: a swipe pages through the top document window's
+// records or zooms it; true when it was taken.
+bool DoGesture(const IGestureEvent* event);

@@ -111,6 +111,21 @@ public:
     virtual Vireo::TNWindowModel* WindowModelOf(TNDocWindow*) { return nullptr; }
     virtual TNDocWindow* DocWindowOf(Vireo::TNWindowModel*) { return nullptr; }
     virtual bool DoDocWindowCommand(Vireo::TNWindowModel&, unsigned int) { return false; }
+    // What a document window shows that the menu rules read: the status
+    // toolbar, its book (current from 1, and count), the zoom factor and
+    // the undo of the window and of the field being edited. The base reads
+    // the library's window model.
+    struct CommandState {
+        bool statusToolbarShown = true;
+        long long bookCurrent = 0, bookCount = 0;
+        double zoom = 1;
+        bool canUndo = false, canRedo = false;
+        // The operation numbers that name the undo and redo titles.
+        int16_t undoOperation = 0, redoOperation = 0;
+        // The active text has a selection that is not empty.
+        bool textSelection = false;
+    };
+    virtual void GetCommandState(Vireo::TNWindowModel& window, CommandState& state);
     // Makes a document window visible and brings it to the front.
     virtual void SelectDocWindow(Vireo::TNWindowModel&) {}
     // A document window's layout view is rebuilt on its next update.

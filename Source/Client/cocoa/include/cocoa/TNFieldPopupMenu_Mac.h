@@ -2,6 +2,7 @@
 
 #include "cocoa/TNFieldPopupMenu.h"
 
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSMenu.h"
 #include "CoreText/CTFont.h"
 
@@ -14,6 +15,7 @@ public:
     // Face bits the items keep: strikethrough, bold, italic, underline.
     static constexpr uint16_t kItemFaceMask = 0x701;
     static constexpr char16_t sCheckMarkChar = 0x2713;
+    static constexpr double kItalicObliqueness = 0.2;
 
     TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint16_t font = 0, double size = 12,
         uint16_t face = 0, uint32_t fillColor = 0xFFFFFFFF);
@@ -45,6 +47,11 @@ public:
     double GetHeight() const { return m_itemHeight; }
     double GetTextBaseLine() const { return m_textBaseline; }
     double GetCheckMarkCharWidth() const { return m_checkMarkWidth; }
+    // Each item's title faces: the style's family and zoomed size, bold,
+    // a slant for italic, underline and strikethrough.
+    NSTitleAttributes GetItemAttributes() const;
+    // The items' height, the fill colour and the highlight colours.
+    NSMenuLook GetMenuLook() const;
 
 private:
     NSRef<NSMenu> m_menu;

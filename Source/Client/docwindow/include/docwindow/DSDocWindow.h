@@ -70,6 +70,5 @@ protected:
 private:
     uint32_t m_layoutObjectKey = Vireo::LayoutObject::kNoObjectKey;
     std::unique_ptr<NotificationConsolidator> m_consolidator;
-    int32_t m_pageNumber = 0;
     std::optional<int16_t> m_layoutWidth;
 };

@@ -23,6 +23,9 @@ public:
     bool HasActiveText() const override;
     IView* GetActiveTextView() const override { return nullptr; }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
+    // Under a modal window only a window that works when modal takes the
+    // mouse; then a closing window or one that a script holds takes no press.
+    bool allowMouseEvent(bool isPress) override;
 
 protected:
     explicit TNDocWindowTopLevelView(CGRect frame);

@@ -38,7 +38,7 @@ public:
     virtual void endDrawing() {}
     virtual bool shouldSuppressUpdating() { return false; }
 
-    Vireo::CoordPoint GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const;
+    Vireo::CoordPoint GetWindowCoordinatesFromLocal(const Vireo::CoordPoint& p) const override;
     Vireo::CoordPoint GetLocalCoordinatesFromWindow(const Vireo::CoordPoint& p) const;
     // Between the view system's screen (down from the top of the menu-bar
     // screen) and the native one (up from its bottom); both ways flip y.

@@ -52,6 +52,35 @@ int GetNSScreenProperty(int property, NSWindow* window);
 // shell); false when it could not be started.
 bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& arguments);
 
+// Asks for one folder (creating one allowed when canCreate), the panel
+// titled and starting in startFolder: true and the folder in path on OK
+// (empty when none was given back), false on cancel.
+bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::string& startFolder,
+    std::string& path);
+
+// Shows the folder in the desktop's file browser: its file address goes to
+// the address opener (XURLGetOpener) as its one argument, never through a
+// shell. False when the folder does not exist or the opener failed.
+bool OpenFolderInFinder(const std::string& path);
+
+// Mac Roman byte strings compared by the platform's collation, only the
+// given lengths read: 0 when equal, 1 otherwise. Case and diacritics count
+// only when asked.
+int16_t InternalComparePStr(const uint8_t* a, const uint8_t* b, int32_t lengthA, int32_t lengthB, bool caseSensitive,
+    bool diacriticSensitive);
+// Equal ignoring case and diacritics: 0, else 1.
+int16_t SystemIdenticalText(const uint8_t* a, const uint8_t* b, int32_t lengthA, int32_t lengthB);
+// The same for strings whose first byte is their length.
+int16_t SystemIdenticalString(const uint8_t* a, const uint8_t* b);
+bool SystemEqualString(const uint8_t* a, const uint8_t* b, bool caseSensitive, bool diacriticSensitive);
+
+// The modal window is one the menus still serve: the script editor, the
+// scripting workspace or the calculation dialog (by its nib name).
+bool AllowModalDialogException();
+// The modal window is the conditional-formatting dialog or its text
+// format sheet.
+bool ConditionalFormattingDialogHack();
+
 // The black backdrop of kiosk mode: one borderless window over every
 // screen, behind the normal windows, with the other applications hidden.
 // Made once; null when there is none.

@@ -50,4 +50,7 @@ std::string XURLAddPercentEscapes(const std::string& utf8);
 // The program that opens addresses, started with the address as its one
 // argument (never through a shell). "xdg-open" unless set.
 void XURLSetOpener(std::string program);
+// Runs the opener with the address and waits for it: 0 when it succeeded,
+// kXURLOpenerFailed otherwise. Nothing is asked.
+int16_t XURLRunOpener(const std::string& address);
 const std::string& XURLGetOpener();

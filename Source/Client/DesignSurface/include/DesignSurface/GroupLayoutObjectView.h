@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DesignSurface/LayoutObjectView.h"
+
+class ShapeLayoutObjectView;
+
+// The view of a group: its children are the views of the grouped objects.
+// It draws nothing itself; it hit-tests, hides and prints its members
+// together, and a group with a button action takes their clicks first.
+class GroupLayoutObjectView : public LayoutObjectView {
+public:
+    GroupLayoutObjectView();
+
+    bool IsButtonGroup() const;
+    // A group of exactly one member that is a line.
+    bool IsGroupWithSingleLine() const;
+    ShapeLayoutObjectView* GetSingleLineInGroup() const;
+    // The innermost group around the view (itself included) that acts as a button; null when none.
+    static GroupLayoutObjectView* GetOwningGroupButtonView(IView* view);
+
+    // Only the members are hit, not the room between them.
+    bool HitTest(const Vireo::CoordPoint& point) const override;
+    void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
+    void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
+
+    bool Automation_IsIgnored() const { return !IsButtonGroup(); }
+    int32_t Automation_GetViewType() const { return IsButtonGroup() ? 2 : 0; }
+    bool Automation_CanClickToFocus() const { return IsButtonGroup(); }
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+
+    std::string DebugStr() const override;
+
+protected:
+    ~GroupLayoutObjectView() override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DesignSurface/LayoutObjectView.h"
+
+// The view of lines, rectangles, rounded rectangles and ovals. Closed
+// shapes draw through the base view's blocks; a line has no blocks, draws
+// its stroke itself and flips its direction when resized across.
+class ShapeLayoutObjectView : public LayoutObjectView {
+public:
+    ShapeLayoutObjectView();
+
+    bool IsLine() const;
+    bool IsPositiveSlope() const;
+
+    CSSBlockView* InstallComponentViews() override;
+    void LayoutComponentsIfNeeded(bool force) override;
+    // A resize that crosses the opposite edge flips a line's slope; other
+    // shapes only take the new frame.
+    void ResizeView(const Vireo::CoordRect& frame, bool flipHorizontally, bool flipVertically);
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
+    void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
+    void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
+
+    // Accessibility: shapes in a group acting as a button speak as the button.
+    bool Automation_IsIgnored() const;
+    int32_t Automation_GetViewType() const;
+    bool Automation_CanClickToFocus() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+
+    std::string DebugStr() const override;
+
+protected:
+    ~ShapeLayoutObjectView() override;
+};

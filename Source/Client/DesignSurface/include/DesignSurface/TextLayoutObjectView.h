@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DesignSurface/ITextViewTextObjectProvider.h"
+#include "DesignSurface/LayoutObjectView.h"
+
+class CSSBlockView;
+
+// The view of a text object: the text its render proxy fetched, merged
+// fields and symbols resolved, drawn line by line in a text block. Outside
+// layout mode the text may grow the view while it is typed into.
+class TextLayoutObjectView : public LayoutObjectView, public ITextViewTextObjectProvider {
+public:
+    enum Justification : int { kJustifyLeft = 0, kJustifyFull = 1, kJustifyCentre = 2, kJustifyRight = 3 };
+
+    TextLayoutObjectView();
+
+    CSSBlockView* InstallComponentViews() override;
+    void AdjustContentViewsBasedOnSelfComponent() override;
+    void HandleMessage(int32_t message) override;
+    bool ShouldTextPageBreak() const override;
+    void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
+    void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
+
+    bool CanAcquireTextObject() const override { return true; }
+    Vireo::unistring GetTextData(bool force) override;
+    CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
+    IView* GetTextView() const { return m_textView.get(); }
+
+    // Growing while typed into: the width or height the text needs, with
+    // the object's content offsets; answers the new size.
+    double RequestNewWidth(double textWidth, int justification);
+    double RequestNewHeight(double textHeight);
+
+    // Accessibility.
+    bool Automation_IsIgnored() const;
+    Vireo::unistring Automation_GetValue() const;
+    int32_t Automation_GetViewType() const { return 1; }
+
+    std::string DebugStr() const override;
+
+protected:
+    ~TextLayoutObjectView() override;
+
+private:
+    // Room between the object's frame and its text.
+    Vireo::CoordSize ContentInsets() const;
+    Vireo::CoordRect ContentRect() const;
+
+    Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
+    IViewReference m_textView;
+};

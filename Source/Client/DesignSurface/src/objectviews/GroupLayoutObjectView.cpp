@@ -1,0 +1,97 @@
+#include "DesignSurface/GroupLayoutObjectView.h"
+
+#include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/ShapeLayoutObjectView.h"
+#include "Trellis/GroupLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+namespace {
+
+using LO = Vireo::LayoutObject;
+
+}
+
+GroupLayoutObjectView::GroupLayoutObjectView() { SetDoesDrawContent(false); }
+
+GroupLayoutObjectView::~GroupLayoutObjectView() = default;
+
+bool GroupLayoutObjectView::IsButtonGroup() const
+{
+    const auto* group = dynamic_cast<const Vireo::GroupLayoutObject*>(GetLayoutObject());
+    return group && group->IsButton();
+}
+
+bool GroupLayoutObjectView::IsGroupWithSingleLine() const
+{
+    const LO* object = GetLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!object || !behavior || !behavior->GetWindow().GetLayout())
+        return false;
+    const Vireo::LayoutObjectStore* store = &behavior->GetWindow().GetLayout()->GetObjectStore();
+    const auto members = store->GetChildren(object->GetKey());
+    const LO* only = members.size() == 1 ? store->GetObject(members.front()) : nullptr;
+    return only && only->GetKind() == LO::kLine;
+}
+
+ShapeLayoutObjectView* GroupLayoutObjectView::GetSingleLineInGroup() const
+{
+    if (!IsGroupWithSingleLine())
+        return nullptr;
+    ShapeLayoutObjectView* line = nullptr;
+    IView::TraverseViewAndDescendants(const_cast<GroupLayoutObjectView*>(this), [&](IView* v) {
+        if (auto* shape = dynamic_cast<ShapeLayoutObjectView*>(v); shape && !line && shape->IsLine())
+            line = shape;
+    });
+    return line;
+}
+
+GroupLayoutObjectView* GroupLayoutObjectView::GetOwningGroupButtonView(IView* view)
+{
+    for (IView* v = view; v; v = v->GetParent())
+        if (auto* group = dynamic_cast<GroupLayoutObjectView*>(v); group && group->IsButtonGroup())
+            return group;
+    return nullptr;
+}
+
+bool GroupLayoutObjectView::HitTest(const Vireo::CoordPoint& point) const
+{
+    for (const auto& child : GetChildren()) {
+        auto* member = dynamic_cast<LayoutObjectView*>(child.get());
+        if (member && member->IsVisible() && member->HitTest(ConvertPointToView(point, member)))
+            return true;
+    }
+    return false;
+}
+
+void GroupLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
+{
+    LO* object = const_cast<LO*>(GetLayoutObject());
+    if (!object)
+        return;
+    // The members slide inside the group as far as the group lets them.
+    const uint32_t flags = object->GetFlags();
+    object->SetFlags(flags | LO::kSlideLeft | LO::kSlideUp);
+    RememberShrinkageCommon(manager, false);
+    CreateChildLayoutObjectViewsIfNeeded(true);
+    manager.RecordCreateChildrenCmd(*object, true);
+    CalculateShrinkageOfChildLayoutObjectsForPrinting(manager);
+    object->SetFlags(flags);
+}
+
+void GroupLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
+{
+    const LO* object = GetLayoutObject();
+    if (object && (object->GetFlags() & (LO::kSlideLeft | LO::kSlideUp)))
+        ApplySlidingCommon(manager);
+    ApplySlidingShrinkingAndHidingToChildLayoutObjectsForPrinting(manager);
+}
+
+std::string GroupLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return "Group: " + std::to_string(GetViewID());
+}
+
+std::string GroupLayoutObjectView::DebugStr() const { return "GroupLayoutObjectView " + LayoutObjectView::DebugStr(); }

@@ -1,0 +1,202 @@
+#include "DesignSurface/TextLayoutObjectView.h"
+
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IGraphicsTextImplementation.h"
+#include "Lattice/IGraphicsTextStyle.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kTextChangedMessage = 10003, kStyleChangedMessage = 10018;
+
+std::vector<Vireo::unistring> Lines(const Vireo::unistring& text)
+{
+    std::vector<Vireo::unistring> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n' || c == u'\u2028') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+// Draws the text object's lines from the top of its text block in the
+// layout view's plain text style.
+class TextObjectContentView : public IView {
+public:
+    explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) {}
+
+    void DrawView(IGraphics& g, const Vireo::CoordRect&) override
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        IGraphicsTextImplementation* text = g.GetTextImplementation();
+        if (!style || !text)
+            return;
+        const Vireo::unistring value = m_owner.GetTextData(true);
+        if (value.empty())
+            return;
+        float ascent = 0, descent = 0, leading = 0;
+        text->GetFontMetrics_ig(*style, ascent, descent, leading);
+        const double lineHeight = std::max(1.0, double(ascent + descent + leading));
+        const Vireo::CoordRect content = GetBounds();
+        g.SaveState();
+        g.ClipToRect(content);
+        double baseline = content.top + ascent;
+        for (const Vireo::unistring& line : Lines(value)) {
+            if (baseline - ascent > content.Bottom())
+                break;
+            if (!line.empty())
+                text->RenderText_ig(*style, { content.left, baseline }, line.c_str(), 0, uint32_t(line.size()));
+            baseline += lineHeight;
+        }
+        g.RestoreState();
+    }
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    std::string DebugStr() const override { return "TextObjectContentView"; }
+
+private:
+    TextLayoutObjectView& m_owner;
+};
+
+}
+
+TextLayoutObjectView::TextLayoutObjectView() = default;
+
+TextLayoutObjectView::~TextLayoutObjectView() = default;
+
+CSSBlockView* TextLayoutObjectView::InstallComponentViews()
+{
+    CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    LayoutObjectBehavior* behavior = GetBehavior();
+    m_textHost = Vireo::MakeRefCounted<CSSBlockView>();
+    m_textHost->Init(this, Vireo::TNStyle::kText, GetHostBounds(),
+        behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kText) : nullptr, true);
+    if (CSSBlockView* self = GetSelfComponent())
+        self->AddChild(m_textHost.get());
+    auto view = Vireo::MakeRefCounted<TextObjectContentView>(*this);
+    m_textView = view;
+    AddChild(view.get());
+    AdjustContentViewsBasedOnSelfComponent();
+    return inner;
+}
+
+Vireo::CoordRect TextLayoutObjectView::ContentRect() const
+{
+    Vireo::CoordRect r;
+    if (const CSSBlockView* self = GetSelfComponent(); self && self->GetStyle())
+        r = self->GetStyle()->GetContentRect();
+    return r.IsEmpty() ? GetHostBounds() : r;
+}
+
+void TextLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
+{
+    if (m_textView)
+        m_textView->SetFrame(ContentRect());
+}
+
+Vireo::unistring TextLayoutObjectView::GetTextData(bool force)
+{
+    LayoutObjectRenderProxy* proxy = GetProxy();
+    return proxy ? proxy->GetText(force) : Vireo::unistring();
+}
+
+void TextLayoutObjectView::HandleMessage(int32_t message)
+{
+    LayoutObjectView::HandleMessage(message);
+    if (message != kTextChangedMessage && message != kStyleChangedMessage)
+        return;
+    if (m_textView)
+        m_textView->NeedsDisplay();
+    NeedsDisplay();
+}
+
+bool TextLayoutObjectView::ShouldTextPageBreak() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object)
+        return true;
+    return !(object->GetFlags() & 0x200) && object->GetRotation() == 0;
+}
+
+void TextLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
+{
+    // Text objects keep their room; sliding neighbours see no shrinkage.
+    RememberShrinkageCommon(manager, true);
+}
+
+void TextLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || !(object->GetFlags() & (Vireo::LayoutObject::kSlideUp | Vireo::LayoutObject::kSlideLeft)))
+        return;
+    ApplySlidingCommon(manager);
+    LayoutComponentsIfNeeded(true);
+}
+
+Vireo::CoordSize TextLayoutObjectView::ContentInsets() const
+{
+    const Vireo::CoordRect frame = GetBounds();
+    const Vireo::CoordRect content = ContentRect();
+    return { std::max(0.0, frame.width - content.width), std::max(0.0, frame.height - content.height) };
+}
+
+double TextLayoutObjectView::RequestNewWidth(double textWidth, int justification)
+{
+    const Vireo::CoordRect frame = GetFrame();
+    const Vireo::TNWindowModel* window = GetBehavior() ? &GetBehavior()->GetWindow() : nullptr;
+    if ((window && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode) || !CanAcceptMessage())
+        return frame.width;
+    const double width = std::ceil(textWidth + ContentInsets().width);
+    if (width == frame.width)
+        return width;
+    double dx = 0;
+    if (justification == kJustifyCentre)
+        dx = (frame.width - width) / 2;
+    else if (justification == kJustifyRight)
+        dx = frame.width - width;
+    SetFrame({ frame.left + dx, frame.top, width, frame.height });
+    LayoutComponentsIfNeeded(true);
+    return width;
+}
+
+double TextLayoutObjectView::RequestNewHeight(double textHeight)
+{
+    const Vireo::CoordRect frame = GetFrame();
+    const Vireo::TNWindowModel* window = GetBehavior() ? &GetBehavior()->GetWindow() : nullptr;
+    if ((window && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode) || !CanAcceptMessage())
+        return frame.height;
+    double height = std::ceil(textHeight + ContentInsets().height);
+    // Never past the bottom of the parts view it lies in.
+    if (const PartsView* parts = GetPartsView())
+        height = std::min(height, parts->GetBounds().height - frame.top);
+    SetFrame({ frame.left, frame.top, frame.width, height });
+    LayoutComponentsIfNeeded(true);
+    return height;
+}
+
+bool TextLayoutObjectView::Automation_IsIgnored() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    return object && object->GetOwningGroup();
+}
+
+Vireo::unistring TextLayoutObjectView::Automation_GetValue() const { return Automation_GetDisplayingText(); }
+
+std::string TextLayoutObjectView::DebugStr() const { return "TextLayoutObjectView " + LayoutObjectView::DebugStr(); }

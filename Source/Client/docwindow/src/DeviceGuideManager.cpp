@@ -1,0 +1,107 @@
+#include "docwindow/DeviceGuideManager.h"
+
+#include "Lattice/IGraphics.h"
+#include "Lattice/ViewSystem.h"
+#include "app/CTNRegistry.h"
+#include "docwindow/GridView.h"
+
+#include <cairo.h>
+
+const igColor DeviceGuideManager::kDeviceGuideColor { 1.0f, 0.6f, 0.0039f, 1.0f };
+
+namespace {
+
+struct Guide {
+    uint32_t mask;
+    double width, height;
+    uint32_t command;
+};
+
+// In the order the guides are installed.
+constexpr Guide kGuides[] = {
+    { 0x40000000, 640, 480, 51392 },   // desktop 640 x 480
+    { 0x20000000, 1024, 768, 51393 },  // desktop 1024 x 768
+    { 0x10000000, 1280, 960, 51394 },  // desktop 1280 x 960
+    { 0x08000000, 1600, 1200, 51395 }, // desktop 1600 x 1200
+    { 0x00400000, 320, 460, 51422 },   // 4-inch phone, portrait
+    { 0x00200000, 568, 252, 51423 },   // 4-inch phone, landscape
+    { 0x01000000, 768, 916, 51398 },   // tablet, portrait
+    { 0x00800000, 1024, 660, 51399 },  // tablet, landscape
+};
+constexpr uint32_t kCustomCommand = 51401;
+
+}
+
+DeviceGuideManager::Preference DeviceGuideManager::LoadPreference()
+{
+    Preference p;
+    CTNRegistry().ReadDeviceGuidePref(p.state, p.customWidth, p.customHeight);
+    return p;
+}
+
+bool DeviceGuideManager::ShowDeviceGuides() { return LoadPreference().state & kGuidesShown; }
+
+uint32_t DeviceGuideManager::GuideBitForCommand(uint32_t commandID)
+{
+    if (commandID == kCustomCommand)
+        return kCustomGuide;
+    for (const Guide& g : kGuides) {
+        if (g.command == commandID)
+            return g.mask;
+    }
+    return kGuidesShown;
+}
+
+bool DeviceGuideManager::ShowDeviceGuide(uint32_t commandID)
+{
+    return LoadPreference().state & GuideBitForCommand(commandID);
+}
+
+bool DeviceGuideManager::HasCustomGuide()
+{
+    const Preference p = LoadPreference();
+    return p.customWidth > 0 && p.customHeight > 0;
+}
+
+void DeviceGuideManager::GetCustomSize(int32_t& width, int32_t& height)
+{
+    const Preference p = LoadPreference();
+    width = p.customWidth;
+    height = p.customHeight;
+}
+
+void DeviceGuideManager::ReInstallDeviceGuideViews(IView& guideLayer)
+{
+    guideLayer.RemoveAllChildren();
+    const Preference p = LoadPreference();
+    if (!(p.state & kGuidesShown))
+        return;
+    for (const Guide& g : kGuides) {
+        if (p.state & g.mask)
+            AddDeviceGuideView({ 0, 0, g.width, g.height }, guideLayer);
+    }
+    if (p.state & kCustomGuide)
+        AddDeviceGuideView({ 0, 0, double(p.customWidth), double(p.customHeight) }, guideLayer);
+}
+
+IView* DeviceGuideManager::AddDeviceGuideView(const Vireo::CoordRect& rect, IView& parent)
+{
+    auto* view = new DeviceGuideView;
+    ViewSystem::AutoReleaseView(view);
+    view->SetFrame(rect);
+    parent.AddChild(view);
+    return view;
+}
+
+void DeviceGuideView::DrawView(IGraphics& g, const Vireo::CoordRect&)
+{
+    const double s = ScaleToTopMostView(*this);
+    Vireo::CoordRect r = GetBounds();
+    r.Inset(0.5 / s, 0.5 / s);
+    g.SaveState();
+    cairo_set_antialias(g.GetCairoContext(), CAIRO_ANTIALIAS_NONE);
+    g.SetStrokeColor(DeviceGuideManager::kDeviceGuideColor);
+    g.SetLineWidth(1 / s);
+    g.StrokeRect(r);
+    g.RestoreState();
+}

@@ -1,0 +1,393 @@
+#include "ProgramShellFixture.h"
+#include "ProgramViewHost.h"
+
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "app/Globals.h"
+#include "browse/ActiveObject.h"
+#include "docwindow/ControlMgr.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/XIndexedCmd.h"
+#include "framework/XResString.h"
+#include "framework/XURL.h"
+#include "text/XInteractiveText.h"
+
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNScriptCatalog.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using View = Vireo::DataEntryView;
+
+// A command-UI object that keeps what the rules set.
+class RecordingCmdUI : public CMacCmdUI {
+public:
+    void Enable(signed char on) override { enabled = on != 0; }
+    void SetCheck(int mark) override { check = mark; }
+    void SetRadio(signed char on) override { radio = on != 0; }
+    void SetText(const Vireo::unistring& t) override { text = t.ToUTF8(); }
+    bool enabled = true;
+    int check = -1;
+    bool radio = false;
+    std::string text;
+};
+
+RecordingCmdUI Update(unsigned int id)
+{
+    RecordingCmdUI ui;
+    ui.m_nID = id;
+    AppUpdateCommand(nullptr, &ui, false);
+    return ui;
+}
+
+bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, false); }
+
+std::string Res(int16_t index) { return XGetResString(329, index).ToUTF8(); }
+
+void CollectCommands(NSMenu* menu, std::vector<unsigned int>& ids)
+{
+    if (!menu)
+        return;
+    for (const auto& item : menu->itemArray()) {
+        if (item->hasSubmenu())
+            CollectCommands(item->submenu(), ids);
+        else if (item->tag() != 0 && !item->isSeparatorItem())
+            ids.push_back(uint32_t(int32_t(item->tag())));
+    }
+}
+
+CTNMainFrame* Frame() { return static_cast<CTNNovaApp*>(gCMacApp)->GetMainFrameWnd(); }
+
+// Commands that end the window or the program: they have their own tests.
+bool EndsTheWalk(unsigned int id) { return id == 57665 || id == 57602 || id == 49171; }
+
+TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOnlyTraces)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        std::vector<std::string> traces;
+        SHELL_SetTraceSink([&](std::string_view step) { traces.emplace_back(step); });
+        const std::string opener = XURLGetOpener();
+        XURLSetOpener("true");
+        struct Bar {
+            int16_t barMode, windowMode;
+            bool editing = false; // a field is being edited
+        };
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        for (Bar bar : { Bar { 0, View::kBrowseMode }, Bar { 0, View::kBrowseMode, true }, Bar { 0, View::kPreviewMode },
+                 Bar { 1, View::kFindMode }, Bar { 2, View::kLayoutMode }, Bar { 6, View::kBrowseMode } }) {
+            SCOPED_TRACE(testing::Message() << "bar of mode " << bar.barMode << ", window in mode " << bar.windowMode
+                                            << (bar.editing ? ", editing" : ""));
+            ASSERT_FALSE(window.SetUserMode(bar.windowMode));
+            Frame()->SetMenuMode(bar.barMode);
+            auto prepare = [&] {
+                if (window.GetUserMode() != bar.windowMode)
+                    ASSERT_FALSE(window.SetUserMode(bar.windowMode));
+                if (bar.editing && window.GetRowSet()->GetRowCount() > 0)
+                    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+            };
+            prepare();
+            std::vector<unsigned int> ids;
+            CollectCommands(NSApp->mainMenu(), ids);
+            ASSERT_GT(ids.size(), 20u);
+            std::vector<unsigned int> enabled;
+            for (unsigned int id : ids) {
+                SCOPED_TRACE(id);
+                bool found = false;
+                bool shown = MenuItemEnabled(Frame(), id, found);
+                if (!found)
+                    continue;
+                EXPECT_EQ(shown, UserMay(id));
+                if (shown)
+                    enabled.push_back(id);
+            }
+            EXPECT_FALSE(enabled.empty());
+            if (bar.editing) {
+                for (unsigned int id : { 57642u, 49243u, 49246u })
+                    EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id << " with a field";
+            }
+            for (unsigned int id : enabled) {
+                // Scripts and layouts of the indexed groups run real steps.
+                if (EndsTheWalk(id) || XIndexedCmd_IsIndexed(id))
+                    continue;
+                SCOPED_TRACE(id);
+                prepare();
+                traces.clear();
+                for (int i = 0; i < 3; ++i)
+                    NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+                AppExecuteCommand(nullptr, id, false, true);
+                NSModalAnswers::clear();
+                for (const std::string& t : traces)
+                    EXPECT_NE(t.rfind("Cmd:", 0), 0u) << t;
+            }
+        }
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        Frame()->SetMenuMode(0);
+        XURLSetOpener(opener);
+        SHELL_SetTraceSink(nullptr);
+    });
+}
+
+// Runs `during` at the script's first step.
+class ProbeRuntime : public Vireo::ScriptRuntimeBase {
+public:
+    ProbeRuntime(Vireo::TNSession& session, std::function<void()> during)
+        : ScriptRuntimeBase(session), m_during(std::move(during))
+    {
+    }
+
+protected:
+    Vireo::Error PerformStep(Vireo::ScriptStackElement&, const Vireo::TNScriptStep&) override
+    {
+        if (m_during)
+            std::exchange(m_during, nullptr)();
+        return {};
+    }
+
+private:
+    std::function<void()> m_during;
+};
+
+TEST(MenuRulesTest, WhileAScriptRunsTheUsersDocumentCommandsAreOffButTheScriptMayRunThem)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        bool probed = false;
+        ProbeRuntime probe(window.GetSession(), [&] {
+            probed = true;
+            for (unsigned int id : { 50157u, 49249u, 49158u, 49254u, 0x80060000u }) {
+                SCOPED_TRACE(id);
+                EXPECT_FALSE(AppCommandEnabled(nullptr, id, false)) << "a user's command while the script runs";
+                EXPECT_TRUE(AppCommandEnabled(nullptr, id, true)) << "the script's own";
+            }
+        });
+        Vireo::ScriptRuntimeBase* saved = gpScriptRuntime;
+        gpScriptRuntime = &probe;
+        Vireo::TNScript::Key script = window.GetFileUser().GetScriptCatalog().GetScriptKey(1, false);
+        ASSERT_TRUE(script);
+        EXPECT_FALSE(probe.CallScript(&window, script, {}, 0, false, nullptr, nullptr, false));
+        gpScriptRuntime = saved;
+        EXPECT_TRUE(probed) << "the script has a step";
+        EXPECT_TRUE(UserMay(50157)) << "after the script";
+    });
+}
+
+TEST(MenuRulesTest, NavigationZoomTitlesAndMarksFollowTheWindow)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        const int64_t count = window.GetRowSet()->GetRowCount();
+        ASSERT_GE(count, 2);
+        // Browse: previous is off on the first record, next on the last.
+        EXPECT_FALSE(UserMay(49250));
+        EXPECT_TRUE(UserMay(49249));
+        ASSERT_FALSE(window.GotoRecord(count - 1));
+        EXPECT_TRUE(UserMay(49250));
+        EXPECT_FALSE(UserMay(49249));
+        EXPECT_FALSE(AppExecuteCommand(nullptr, 49249, false, true));
+        EXPECT_EQ(window.GetCursor(), count - 1);
+        EXPECT_FALSE(UserMay(50225)) << "the request items are for find mode";
+
+        // Find mode: the record items are off, the request items follow the book.
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        Frame()->SetMenuMode(View::kFindMode);
+        long long current = 0, requests = 0;
+        window.GetControlMgr().GetBookValues(current, requests);
+        EXPECT_FALSE(UserMay(49249));
+        EXPECT_FALSE(UserMay(49250));
+        EXPECT_EQ(UserMay(50225), current < requests);
+        EXPECT_EQ(UserMay(50226), current >= 2);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        Frame()->SetMenuMode(View::kBrowseMode);
+
+        // Zoom stops at 4 and at a quarter.
+        ASSERT_FALSE(window.GetControlMgr().ScaleTo(4.0f));
+        EXPECT_FALSE(UserMay(49254));
+        EXPECT_TRUE(UserMay(49255));
+        ASSERT_FALSE(window.GetControlMgr().ScaleTo(0.25f));
+        EXPECT_TRUE(UserMay(49254));
+        EXPECT_FALSE(UserMay(49255));
+        ASSERT_FALSE(window.GetControlMgr().ScaleTo(1.0f));
+
+        // Delete all is named after the view; the view items carry the mark.
+        ASSERT_FALSE(Res(823).empty());
+        ASSERT_NE(Res(822), Res(823));
+        EXPECT_EQ(Update(50159).text, Res(823));
+        EXPECT_TRUE(Update(50197).radio);
+        ASSERT_FALSE(window.SetViewStyle(View::kListView));
+        EXPECT_EQ(Update(50159).text, Res(822));
+        EXPECT_FALSE(Update(50197).radio);
+        EXPECT_TRUE(Update(50198).radio);
+        ASSERT_FALSE(window.SetViewStyle(View::kFormView));
+
+        // The mode items: the window's mode is marked; layout mode never runs.
+        EXPECT_TRUE(Update(49155).radio);
+        EXPECT_FALSE(Update(49158).radio);
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        RecordingCmdUI layout = Update(49156);
+        EXPECT_TRUE(layout.radio);
+        EXPECT_FALSE(layout.enabled);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
+TEST(MenuRulesTest, UndoTitlesJoinTheVerbAndTheOperationAndConcealedTextStaysOffTheClipboard)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        RecordingCmdUI nothing = Update(49320);
+        EXPECT_FALSE(nothing.enabled);
+        EXPECT_EQ(nothing.text, Res(2226));
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true)) << "select all";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, false, true)) << "clear";
+        RecordingCmdUI undo = Update(49320);
+        EXPECT_TRUE(undo.enabled);
+        ActiveObject* active = BRWS_GetActive(window);
+        ASSERT_NE(active, nullptr);
+        const std::string verb = Res(2224), name = Res(int16_t(2227 + active->GetUndoOperation()));
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(undo.text, verb + " " + name);
+        RecordingCmdUI reversed;
+        reversed.m_nID = 49320;
+        SetUndoString(&window, &reversed, true, true);
+        EXPECT_EQ(reversed.text, name + " " + verb) << "the order of locale type 76";
+        EXPECT_FALSE(Update(49321).enabled);
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49320, false, true));
+        RecordingCmdUI redo = Update(49321);
+        EXPECT_TRUE(redo.enabled);
+        EXPECT_EQ(redo.text, Res(2225) + " " + name);
+        EXPECT_EQ(Update(57643).text, redo.text);
+
+        // Cut and copy need a selection, and never take a concealed field's text.
+        active->GetText()->SetSelection(0, 0);
+        EXPECT_FALSE(UserMay(57634));
+        active->GetText()->SetSelection(0, 2);
+        EXPECT_TRUE(UserMay(57634));
+        auto* field = const_cast<Vireo::FieldLayoutObject*>(active->GetFieldLayoutObject());
+        ASSERT_NE(field, nullptr);
+        uint8_t display = field->GetDisplayType();
+        field->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
+        for (bool scripted : { false, true }) {
+            SCOPED_TRACE(scripted);
+            EXPECT_FALSE(AppCommandEnabled(nullptr, 57634, scripted));
+            EXPECT_FALSE(AppCommandEnabled(nullptr, 57635, scripted));
+            EXPECT_TRUE(AppCommandEnabled(nullptr, 57632, scripted)) << "clearing stays";
+        }
+        field->SetDisplayType(display);
+    });
+}
+
+TEST(MenuRulesTest, InsertCommandsFillTheActiveFieldAndTheFileKeepsTheValue)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& headless, TNDocWindow& window) {
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        uint64_t alias = schema.FindTableAlias(u"Patients");
+        uint64_t table = schema.GetAliasTable(alias);
+        Vireo::DBTableProxy proxy(window.GetFileUser(), alias);
+        constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
+        auto stored = [&](const char16_t* name) {
+            Vireo::DBData data;
+            EXPECT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(table, name), 1, data));
+            return data.GetAsText().ToUTF8();
+        };
+        auto insertInto = [&](Vireo::LayoutObject::Key key, unsigned int id) {
+            EXPECT_FALSE(window.GetDataEntryModel().GotoObject(key));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, id, false, true)) << id;
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+        };
+        std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        const std::string today
+            = Vireo::DBData::Date(Vireo::DBData::DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
+                  .GetAsText()
+                  .ToUTF8();
+
+        insertInto(kLastName, 49243);
+        EXPECT_EQ(stored(u"LastName"), today);
+        insertInto(kLastName, 49244);
+        EXPECT_NE(stored(u"LastName").find(':'), std::string::npos) << stored(u"LastName");
+        insertInto(kFirstName, 49248);
+        EXPECT_EQ(stored(u"FirstName"), static_cast<CTNNovaApp*>(gCMacApp)->GetSession()->GetUserName().ToUTF8());
+
+        // From the last record: the newest record's value of the field.
+        ASSERT_FALSE(window.GotoRecord(window.GetRowSet()->GetRowCount() - 1));
+        const std::string last = stored(u"LastName");
+        ASSERT_FALSE(window.GotoRecord(0));
+        insertInto(kLastName, 49242);
+        EXPECT_EQ(stored(u"LastName"), last);
+        ASSERT_FALSE(window.GotoRecord(window.GetRowSet()->GetRowCount() - 1));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        EXPECT_FALSE(UserMay(49242)) << "on the last record itself";
+
+        // Insert from Index opens its dialog from the menu.
+        ASSERT_FALSE(window.GotoRecord(0));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        bool found = false;
+        EXPECT_TRUE(MenuItemEnabled(Frame(), 49246, found));
+        EXPECT_TRUE(found);
+        std::string title;
+        headless.answerModal(ClickInModal(2, &title));
+        EXPECT_TRUE(ChooseMenuItem(49246));
+        EXPECT_FALSE(title.empty()) << "the dialog opened";
+    });
+}
+
+TEST(MenuRulesTest, ASwipePagesThroughTheRecordsAndShowFolderHandsTheFolderToTheOpener)
+{
+    WithBrowseWindow(0.6, [](HeadlessApp& headless, TNDocWindow& window) {
+        PROGRAM_InstallViewHost();
+        NSWindow* native = window.GetWindowController()->GetNativeWindowPtr();
+        ASSERT_NE(native, nullptr);
+        auto swipe = [&](double dx) {
+            NSEvent::GestureValues v;
+            v.deltaX = dx;
+            headless.inject(NSEvent::gestureEvent(NSEventTypeSwipe, { 40, 120 }, 0, 0, native->windowNumber(), v));
+        };
+        swipe(-1);
+        EXPECT_TRUE(headless.runUntil([&] { return window.GetCursor() == 1; }, 0.1)) << "to the next record";
+        swipe(1);
+        EXPECT_TRUE(headless.runUntil([&] { return window.GetCursor() == 0; }, 0.1)) << "and back";
+        swipe(1);
+        headless.runFor(0.02);
+        EXPECT_EQ(window.GetCursor(), 0) << "nothing before the first record";
+        TNTopLevelViewHost::Install(nullptr);
+
+        // The opener gets the folder's address as its one argument.
+        tn::test::TempDir dir;
+        const auto script = dir / "opener";
+        const auto seen = dir / "seen";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#:$1\" > '" << seen.string() << "'\n";
+        ::chmod(script.c_str(), 0700);
+        const std::string opener = XURLGetOpener();
+        XURLSetOpener(script.string());
+        const auto folder = CTNNovaApp::sApplicationFolder;
+        CTNNovaApp::sApplicationFolder = dir.path();
+        EXPECT_TRUE(UserMay(49402));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49402, false, true));
+        CTNNovaApp::sApplicationFolder = folder;
+        XURLSetOpener(opener);
+        std::string line;
+        std::getline(std::ifstream(seen), line);
+        EXPECT_EQ(line, "1:file://" + dir.path().string());
+    });
+}
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "TempDir.h"
+
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <filesystem>
+
+// A copy of the primary file opened as the administrator, with windows on
+// its layouts by name.
+class PraxisFile {
+public:
+    PraxisFile()
+    {
+        const auto copy = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+        if (!m_session.OpenFileUser(m_file, { copy }))
+            m_fileUser = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+    }
+    ~PraxisFile()
+    {
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+    PraxisFile(const PraxisFile&) = delete;
+    PraxisFile& operator=(const PraxisFile&) = delete;
+
+    bool IsOpen() const { return m_fileUser != nullptr; }
+    // A new window on the layout; null when there is no such layout.
+    Vireo::TNWindowModel* OpenWindow(const char16_t* layoutName)
+    {
+        if (!m_fileUser)
+            return nullptr;
+        auto layout = m_fileUser->GetLayoutCatalog().FindLayoutByName(layoutName);
+        Vireo::TNWindowModel* window = nullptr;
+        if (!layout || m_session.OpenWindow(*m_fileUser, layout->GetKey(), nullptr, nullptr, 0, &window))
+            return nullptr;
+        return window;
+    }
+
+private:
+    class AdminSession : public Vireo::TNSession {
+    public:
+        Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
+            Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
+        {
+            if (error)
+                return Vireo::DBError(1);
+            info.SetToUserNamePassword(u"Admin", u"");
+            return {};
+        }
+    };
+
+    tn::test::TempDir m_dir;
+    AdminSession m_session;
+    Vireo::DBFileUserPtr m_file;
+    Vireo::TNFileUser* m_fileUser = nullptr;
+};
