@@ -95,12 +95,6 @@ public:
         green = m_background.green;
         blue = m_background.blue;
     }
-    // How much of the window shows (0 to 1), and whether it paints all of
-    // its pixels; a presenter honours them.
-    double alphaValue() const { return m_alpha; }
-    void setAlphaValue(double alpha) { m_alpha = alpha; }
-    bool isOpaque() const { return m_opaque; }
-    void setOpaque(bool opaque) { m_opaque = opaque; }
     virtual void close();
 
     // The toolbar, standard title-bar buttons (0 close, 1 minimise, 2 zoom)
@@ -184,8 +178,6 @@ private:
     NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
     double m_backingScale = 1;
-    double m_alpha = 1;
-    bool m_opaque = true;
     bool m_hasShadow = true;
     struct Sheet {
         NSRef<NSWindow> window;

@@ -124,6 +124,8 @@ public:
         int16_t undoOperation = 0, redoOperation = 0;
         // The active text has a selection that is not empty.
         bool textSelection = false;
+        // The find/replace settings hold a text to find.
+        bool findTextSet = false;
     };
     virtual void GetCommandState(Vireo::TNWindowModel& window, CommandState& state);
     // Makes a document window visible and brings it to the front.
