@@ -2,10 +2,14 @@
 
 #include "Lattice/IGraphics.h"
 
+#include "XPC/GhostscriptJob.h"
+
 #include <cairo.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,8 @@ struct ByteReader {
     size_t length;
     size_t offset = 0;
 };
+
+uint32_t BigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length)
 {
@@ -53,7 +59,14 @@ std::unique_ptr<IImage> IImage::CreateWithSize(const Vireo::CoordRect& size, boo
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length)
 {
     static const uint8_t kPNG[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    if (!bytes || length < 8 || std::memcmp(bytes, kPNG, 8) != 0)
+    if (!bytes || length < 24 || std::memcmp(bytes, kPNG, 8) != 0)
+        return nullptr;
+    // The header chunk comes first; its size is checked before the decoder
+    // allocates the pixels.
+    if (std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return nullptr;
+    const uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         return nullptr;
     ByteReader r { bytes, length };
     auto* s = cairo_image_surface_create_from_png_stream(ReadBytes, &r);
@@ -62,6 +75,17 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
         return nullptr;
     }
     return std::make_unique<IImage>(s);
+}
+
+std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type)
+{
+    if (type != Vireo::QuadChar::kType_EPS && type != Vireo::QuadChar::kType_EPSF)
+        return CreateFromEncodedRawBits(bytes, length);
+    std::vector<uint8_t> png;
+    std::string why;
+    if (!bytes || !GhostscriptJob(CGPSConverterGetLimits(), GhostscriptJob::kEPSImage).Run(bytes, length, png, why))
+        return nullptr;
+    return CreateFromEncodedRawBits(png.data(), png.size());
 }
 
 int IImage::GetPixelWidth() const { return cairo_image_surface_get_width(m_surface); }

@@ -1,9 +1,13 @@
 #include "Lattice/IGraphics.h"
+#include "XPC/CGPSConverter.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -173,6 +177,38 @@ TEST(LatticeGraphics, DecodingImageBytes)
     EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk), nullptr);
     EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 0, 5 }, false, false, 1), nullptr);
     EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 1e9, 5 }, false, false, 1), nullptr);
+}
+
+TEST(LatticeGraphics, EPSBytesRenderThroughGhostscriptWithinItsSafeModeAndLimits)
+{
+    auto decode = [](const std::string& eps) {
+        return IImage::CreateFromEncodedRawBits(reinterpret_cast<const uint8_t*>(eps.data()), eps.size(),
+            Vireo::QuadChar::kType_EPS);
+    };
+    const std::string header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n";
+    auto image = decode(header + "1 0 0 setrgbcolor 0 0 40 20 rectfill showpage\n");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixelWidth(), 40);
+    EXPECT_EQ(image->GetPixelHeight(), 20);
+    cairo_surface_flush(image->GetSurface());
+    const unsigned char* pixel = cairo_image_surface_get_data(image->GetSurface());
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(pixel) & 0xFFFFFFu, 0xFF0000u);
+
+    const CGPSConverterLimits limits = CGPSConverterGetLimits();
+    CGPSConverterLimits tight = limits;
+    tight.cpuSeconds = 1;
+    tight.wallSeconds = 3;
+    CGPSConverterSetLimits(tight);
+    char pattern[] = "/tmp/eps-written-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string target = std::string(pattern) + "/written";
+    EXPECT_EQ(decode(header + "{ } loop\n"), nullptr) << "stopped at its time limit";
+    EXPECT_EQ(decode(header + "(" + target + ") (w) file (x) writestring showpage\n"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "the safe mode refuses to write files";
+    EXPECT_EQ(decode("not PostScript"), nullptr);
+    CGPSConverterSetLimits(limits);
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(nullptr, 0, Vireo::QuadChar::kType_EPS), nullptr);
 }
 
 }
