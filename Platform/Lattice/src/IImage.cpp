@@ -5,8 +5,11 @@
 #include "XPC/GhostscriptJob.h"
 
 #include <cairo.h>
+#include <jpeglib.h>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +34,100 @@ cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length
     std::memcpy(data, r->bytes + r->offset, length);
     r->offset += length;
     return CAIRO_STATUS_SUCCESS;
+}
+
+// libjpeg reports a fatal error by a jump back to the call; its warnings
+// (a truncated stream among them) are not written anywhere.
+struct JPEGError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JPEGFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JPEGError*>(info->err)->jump, 1); }
+void JPEGQuiet(j_common_ptr) {}
+
+void InstallJPEGError(JPEGError& error)
+{
+    jpeg_std_error(&error.manager);
+    error.manager.error_exit = JPEGFail;
+    error.manager.output_message = JPEGQuiet;
+}
+
+bool IsJPEG(const uint8_t* bytes, size_t length) { return bytes && length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF; }
+
+// Cairo's RGB24 pixels lie in memory as blue, green, red and a pad byte.
+cairo_surface_t* DecodeJPEG(const uint8_t* bytes, size_t length)
+{
+    jpeg_decompress_struct info {};
+    JPEGError error {};
+    InstallJPEGError(error);
+    info.err = &error.manager;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0
+        || info.image_width > kMaxImageSide || info.image_height > kMaxImageSide) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        JPEGFail(reinterpret_cast<j_common_ptr>(&info));
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = data + size_t(info.output_scanline) * size_t(stride);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+bool EncodeJPEG(cairo_surface_t* opaque, int quality, std::vector<uint8_t>& out)
+{
+    jpeg_compress_struct info {};
+    JPEGError error {};
+    InstallJPEGError(error);
+    info.err = &error.manager;
+    unsigned char* volatile buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    unsigned char* target = nullptr;
+    jpeg_mem_dest(&info, &target, &size);
+    info.image_width = JDIMENSION(cairo_image_surface_get_width(opaque));
+    info.image_height = JDIMENSION(cairo_image_surface_get_height(opaque));
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    buffer = target;
+    const unsigned char* data = cairo_image_surface_get_data(opaque);
+    const int stride = cairo_image_surface_get_stride(opaque);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<unsigned char*>(data) + size_t(info.next_scanline) * size_t(stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    out.assign(target, target + size);
+    jpeg_destroy_compress(&info);
+    std::free(target);
+    return true;
 }
 
 }
@@ -79,6 +176,10 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
 
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type)
 {
+    if (type == Vireo::QuadChar::kType_JPEG) {
+        cairo_surface_t* surface = IsJPEG(bytes, length) ? DecodeJPEG(bytes, length) : nullptr;
+        return surface ? std::make_unique<IImage>(surface) : nullptr;
+    }
     if (type != Vireo::QuadChar::kType_EPS && type != Vireo::QuadChar::kType_EPSF)
         return CreateFromEncodedRawBits(bytes, length);
     std::vector<uint8_t> png;
@@ -86,6 +187,25 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
     if (!bytes || !GhostscriptJob(CGPSConverterGetLimits(), GhostscriptJob::kEPSImage).Run(bytes, length, png, why))
         return nullptr;
     return CreateFromEncodedRawBits(png.data(), png.size());
+}
+
+bool IImage::GetJPEGEncoding(std::vector<uint8_t>& out, int quality) const
+{
+    const int w = GetPixelWidth(), h = GetPixelHeight();
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    bool encoded = false;
+    if (w > 0 && h > 0 && cairo_surface_status(opaque) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = cairo_create(opaque);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, m_surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(opaque);
+        encoded = EncodeJPEG(opaque, quality, out);
+    }
+    cairo_surface_destroy(opaque);
+    return encoded;
 }
 
 int IImage::GetPixelWidth() const { return cairo_image_surface_get_width(m_surface); }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -177,6 +179,47 @@ TEST(LatticeGraphics, DecodingImageBytes)
     EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk), nullptr);
     EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 0, 5 }, false, false, 1), nullptr);
     EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 1e9, 5 }, false, false, 1), nullptr);
+}
+
+TEST(LatticeGraphics, JPEGBytesDecodeAndBitmapsEncodeAsJPEGsThatOthersRead)
+{
+    Device d(40, 20);
+    d.g->SetFillColor(kRed);
+    d.g->FillRect({ 0, 0, 20, 20 });
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(d.image->GetJPEGEncoding(jpeg, 90));
+    char path[] = "/tmp/preview-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, jpeg.data(), jpeg.size()), ssize_t(jpeg.size()));
+    close(fd);
+    const std::string command = std::string("identify -format '%m %w %h' ") + path;
+    FILE* identify = popen(command.c_str(), "r");
+    ASSERT_NE(identify, nullptr);
+    char said[64] = {};
+    ASSERT_NE(fgets(said, sizeof said, identify), nullptr);
+    pclose(identify);
+    unlink(path);
+    EXPECT_STREQ(said, "JPEG 40 20");
+
+    auto back = IImage::CreateFromEncodedRawBits(jpeg.data(), jpeg.size(), Vireo::QuadChar::kType_JPEG);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetPixelWidth(), 40);
+    EXPECT_EQ(back->GetPixelHeight(), 20);
+    cairo_surface_flush(back->GetSurface());
+    auto at = [&](int x) {
+        const unsigned char* p = cairo_image_surface_get_data(back->GetSurface()) + 10 * cairo_image_surface_get_stride(back->GetSurface()) + x * 4;
+        return std::tuple(int(p[2]), int(p[1]), int(p[0]));
+    };
+    auto [r, g, b] = at(5);
+    EXPECT_GT(r, 230);
+    EXPECT_LT(g + b, 40);
+    auto [r2, g2, b2] = at(35);
+    EXPECT_GT(r2 + g2 + b2, 700) << "white";
+
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(jpeg.data(), 40, Vireo::QuadChar::kType_JPEG), nullptr) << "no pixels";
+    const uint8_t junk[] = "\xFF\xD8\xFF not really";
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk, Vireo::QuadChar::kType_JPEG), nullptr);
 }
 
 TEST(LatticeGraphics, EPSBytesRenderThroughGhostscriptWithinItsSafeModeAndLimits)

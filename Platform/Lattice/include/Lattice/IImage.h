@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 class IGraphics;
@@ -24,9 +25,14 @@ public:
     // Decodes PNG bytes; null when they are not a readable image or one
     // larger than a bitmap may be.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length);
-    // Decodes bytes of a container stream's type: PNG, or EPS rendered by
-    // Ghostscript in a process of its own under its safe mode and limits.
+    // Decodes bytes of a container stream's type: PNG, JPEG, or EPS
+    // rendered by Ghostscript in a process of its own under its safe mode
+    // and limits.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type);
+
+    // The bitmap as a baseline JPEG of the quality (1 to 100), transparent
+    // parts on white; false when it cannot be encoded.
+    bool GetJPEGEncoding(std::vector<uint8_t>& out, int quality = 85) const;
 
     int GetPixelWidth() const;
     int GetPixelHeight() const;
