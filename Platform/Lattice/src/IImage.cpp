@@ -6,10 +6,13 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +93,86 @@ cairo_surface_t* DecodeJPEG(const uint8_t* bytes, size_t length)
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// A TIFF read from memory; its messages are not written anywhere.
+struct TIFFSource {
+    const uint8_t* bytes;
+    size_t length;
+    toff_t offset = 0;
+};
+
+tmsize_t TIFFRead(thandle_t h, void* data, tmsize_t size)
+{
+    auto* s = static_cast<TIFFSource*>(h);
+    const size_t left = s->offset < s->length ? s->length - size_t(s->offset) : 0;
+    const size_t n = size < 0 ? 0 : std::min(left, size_t(size));
+    std::memcpy(data, s->bytes + s->offset, n);
+    s->offset += n;
+    return tmsize_t(n);
+}
+tmsize_t TIFFNoWrite(thandle_t, void*, tmsize_t) { return 0; }
+toff_t TIFFSeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* s = static_cast<TIFFSource*>(h);
+    const toff_t base = whence == SEEK_CUR ? s->offset : whence == SEEK_END ? toff_t(s->length) : 0;
+    s->offset = base + offset;
+    return s->offset;
+}
+int TIFFNoClose(thandle_t) { return 0; }
+toff_t TIFFLength(thandle_t h) { return toff_t(static_cast<TIFFSource*>(h)->length); }
+int TIFFNoMap(thandle_t, void**, toff_t*) { return 0; }
+void TIFFNoUnmap(thandle_t, void*, toff_t) {}
+int TIFFQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+bool IsTIFF(const uint8_t* bytes, size_t length)
+{
+    return bytes && length >= 8
+        && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0)
+            || (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42));
+}
+
+// The first image of the file, at most a bitmap's size, premultiplied.
+cairo_surface_t* DecodeTIFF(const uint8_t* bytes, size_t length)
+{
+    TIFFSource source { bytes, length };
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, TIFFQuiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, TIFFQuiet, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxImageSide) * kMaxImageSide * 4);
+    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, TIFFRead, TIFFNoWrite, TIFFSeek, TIFFNoClose, TIFFLength,
+        TIFFNoMap, TIFFNoUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return nullptr;
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
+    cairo_surface_t* surface = nullptr;
+    if (w > 0 && h > 0 && w <= uint32_t(kMaxImageSide) && h <= uint32_t(kMaxImageSide)) {
+        std::vector<uint32_t> rgba(size_t(w) * h);
+        if (TIFFReadRGBAImageOriented(tiff, w, h, rgba.data(), ORIENTATION_TOPLEFT, 1))
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+        if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            for (uint32_t y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint32_t p = rgba[size_t(y) * w + x];
+                    const uint32_t a = TIFFGetA(p);
+                    row[x] = a << 24 | (TIFFGetR(p) * a / 255) << 16 | (TIFFGetG(p) * a / 255) << 8 | (TIFFGetB(p) * a / 255);
+                }
+            }
+            cairo_surface_mark_dirty(surface);
+        }
+    }
+    TIFFClose(tiff);
+    if (surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
     return surface;
 }
 
@@ -176,8 +259,10 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
 
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type)
 {
-    if (type == Vireo::QuadChar::kType_JPEG) {
-        cairo_surface_t* surface = IsJPEG(bytes, length) ? DecodeJPEG(bytes, length) : nullptr;
+    if (type == Vireo::QuadChar::kType_JPEG || type == Vireo::QuadChar::kType_TIFF) {
+        cairo_surface_t* surface = IsJPEG(bytes, length) ? DecodeJPEG(bytes, length)
+            : IsTIFF(bytes, length)                      ? DecodeTIFF(bytes, length)
+                                                         : nullptr;
         return surface ? std::make_unique<IImage>(surface) : nullptr;
     }
     if (type != Vireo::QuadChar::kType_EPS && type != Vireo::QuadChar::kType_EPSF)
