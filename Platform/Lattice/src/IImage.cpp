@@ -5,6 +5,7 @@
 #include "XPC/GhostscriptJob.h"
 
 #include <cairo.h>
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <tiffio.h>
 
@@ -176,6 +177,65 @@ cairo_surface_t* DecodeTIFF(const uint8_t* bytes, size_t length)
     return surface;
 }
 
+struct GIFSource {
+    const uint8_t* bytes;
+    size_t length;
+    size_t offset = 0;
+};
+
+int GIFRead(GifFileType* gif, GifByteType* data, int size)
+{
+    auto* s = static_cast<GIFSource*>(gif->UserData);
+    const size_t n = size < 0 ? 0 : std::min(s->length - s->offset, size_t(size));
+    std::memcpy(data, s->bytes + s->offset, n);
+    s->offset += n;
+    return int(n);
+}
+
+bool IsGIF(const uint8_t* bytes, size_t length) { return bytes && length >= 6 && std::memcmp(bytes, "GIF8", 4) == 0; }
+
+// The first frame on the logical screen, its transparent colour clear.
+cairo_surface_t* DecodeGIF(const uint8_t* bytes, size_t length)
+{
+    GIFSource source { bytes, length };
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, GIFRead, &error);
+    if (!gif)
+        return nullptr;
+    cairo_surface_t* surface = nullptr;
+    const int w = gif->SWidth, h = gif->SHeight;
+    if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0)
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        const SavedImage& frame = gif->SavedImages[0];
+        const GifImageDesc& d = frame.ImageDesc;
+        const ColorMapObject* colours = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        GraphicsControlBlock control {};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, 0, &control);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; colours && y < d.Height; ++y) {
+            if (d.Top + y < 0 || d.Top + y >= h)
+                continue;
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(d.Top + y) * size_t(stride));
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = frame.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
+                if (d.Left + x < 0 || d.Left + x >= w || index == control.TransparentColor || index >= colours->ColorCount)
+                    continue;
+                const GifColorType& c = colours->Colors[index];
+                row[d.Left + x] = 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+    } else if (surface) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    DGifCloseFile(gif, &error);
+    return surface;
+}
+
 bool EncodeJPEG(cairo_surface_t* opaque, int quality, std::vector<uint8_t>& out)
 {
     jpeg_compress_struct info {};
@@ -259,9 +319,10 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
 
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type)
 {
-    if (type == Vireo::QuadChar::kType_JPEG || type == Vireo::QuadChar::kType_TIFF) {
+    if (type == Vireo::QuadChar::kType_JPEG || type == Vireo::QuadChar::kType_TIFF || type == Vireo::QuadChar::kType_GIFf) {
         cairo_surface_t* surface = IsJPEG(bytes, length) ? DecodeJPEG(bytes, length)
             : IsTIFF(bytes, length)                      ? DecodeTIFF(bytes, length)
+            : IsGIF(bytes, length)                       ? DecodeGIF(bytes, length)
                                                          : nullptr;
         return surface ? std::make_unique<IImage>(surface) : nullptr;
     }

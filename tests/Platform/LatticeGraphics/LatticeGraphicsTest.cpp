@@ -222,29 +222,47 @@ TEST(LatticeGraphics, JPEGBytesDecodeAndBitmapsEncodeAsJPEGsThatOthersRead)
     EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk, Vireo::QuadChar::kType_JPEG), nullptr);
 }
 
-TEST(LatticeGraphics, TIFFBytesMadeByImageMagickDecodeAndDamagedOnesDoNot)
+// A 30 by 10 blue image that ImageMagick writes in the format.
+std::vector<uint8_t> MadeByImageMagick(const std::string& extension, const std::string& options)
 {
-    char folder[] = "/tmp/tiff-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/blue.tif";
-    ASSERT_EQ(std::system(("convert -size 30x10 xc:blue -compress lzw " + path).c_str()), 0);
-    std::vector<uint8_t> tiff;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        uint8_t chunk[4096];
-        for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
-            tiff.insert(tiff.end(), chunk, chunk + n);
-        fclose(f);
+    char folder[] = "/tmp/image-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    const std::string path = std::string(folder) + "/blue." + extension;
+    std::vector<uint8_t> bytes;
+    if (std::system(("convert -size 30x10 xc:blue " + options + " " + path).c_str()) == 0) {
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            uint8_t chunk[4096];
+            for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            fclose(f);
+        }
     }
     std::filesystem::remove_all(folder);
-    ASSERT_GT(tiff.size(), 8u);
-    auto image = IImage::CreateFromEncodedRawBits(tiff.data(), tiff.size(), Vireo::QuadChar::kType_TIFF);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->GetPixelWidth(), 30);
-    EXPECT_EQ(image->GetPixelHeight(), 10);
-    cairo_surface_flush(image->GetSurface());
-    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->GetSurface()) + 4), 0xFF0000FFu);
-    for (size_t length : { size_t(8), tiff.size() / 3 })
-        EXPECT_EQ(IImage::CreateFromEncodedRawBits(tiff.data(), length, Vireo::QuadChar::kType_TIFF), nullptr) << length;
+    return bytes;
+}
+
+TEST(LatticeGraphics, TIFFAndGIFBytesMadeByImageMagickDecodeAndDamagedOnesDoNot)
+{
+    struct Case {
+        const char* extension;
+        const char* options;
+        Vireo::QuadChar type;
+    };
+    for (const Case& c : { Case { "tif", "-compress lzw", Vireo::QuadChar::kType_TIFF },
+             Case { "gif", "", Vireo::QuadChar::kType_GIFf } }) {
+        SCOPED_TRACE(c.extension);
+        const std::vector<uint8_t> bytes = MadeByImageMagick(c.extension, c.options);
+        ASSERT_GT(bytes.size(), 8u);
+        auto image = IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), c.type);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetPixelWidth(), 30);
+        EXPECT_EQ(image->GetPixelHeight(), 10);
+        cairo_surface_flush(image->GetSurface());
+        EXPECT_EQ(*reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->GetSurface()) + 4), 0xFF0000FFu);
+        for (size_t length : { size_t(8), bytes.size() / 3 })
+            EXPECT_EQ(IImage::CreateFromEncodedRawBits(bytes.data(), length, c.type), nullptr) << length;
+    }
 }
 
 TEST(LatticeGraphics, EPSBytesRenderThroughGhostscriptWithinItsSafeModeAndLimits)
