@@ -2,10 +2,21 @@
 
 #include "Lattice/IGraphics.h"
 
-#include <cairo.h>
+#include "XPC/GhostscriptJob.h"
 
+#include <cairo.h>
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <tiffio.h>
+
+#include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstdarg>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +28,8 @@ struct ByteReader {
     size_t offset = 0;
 };
 
+uint32_t BigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
 cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length)
 {
     auto* r = static_cast<ByteReader*>(closure);
@@ -25,6 +38,239 @@ cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length
     std::memcpy(data, r->bytes + r->offset, length);
     r->offset += length;
     return CAIRO_STATUS_SUCCESS;
+}
+
+// libjpeg reports a fatal error by a jump back to the call; its warnings
+// (a truncated stream among them) are not written anywhere.
+struct JPEGError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JPEGFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JPEGError*>(info->err)->jump, 1); }
+void JPEGQuiet(j_common_ptr) {}
+
+void InstallJPEGError(JPEGError& error)
+{
+    jpeg_std_error(&error.manager);
+    error.manager.error_exit = JPEGFail;
+    error.manager.output_message = JPEGQuiet;
+}
+
+bool IsJPEG(const uint8_t* bytes, size_t length) { return bytes && length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF; }
+
+// Cairo's RGB24 pixels lie in memory as blue, green, red and a pad byte.
+cairo_surface_t* DecodeJPEG(const uint8_t* bytes, size_t length)
+{
+    jpeg_decompress_struct info {};
+    JPEGError error {};
+    InstallJPEGError(error);
+    info.err = &error.manager;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0
+        || info.image_width > kMaxImageSide || info.image_height > kMaxImageSide) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        JPEGFail(reinterpret_cast<j_common_ptr>(&info));
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = data + size_t(info.output_scanline) * size_t(stride);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// A TIFF read from memory; its messages are not written anywhere.
+struct TIFFSource {
+    const uint8_t* bytes;
+    size_t length;
+    toff_t offset = 0;
+};
+
+tmsize_t TIFFRead(thandle_t h, void* data, tmsize_t size)
+{
+    auto* s = static_cast<TIFFSource*>(h);
+    const size_t left = s->offset < s->length ? s->length - size_t(s->offset) : 0;
+    const size_t n = size < 0 ? 0 : std::min(left, size_t(size));
+    std::memcpy(data, s->bytes + s->offset, n);
+    s->offset += n;
+    return tmsize_t(n);
+}
+tmsize_t TIFFNoWrite(thandle_t, void*, tmsize_t) { return 0; }
+toff_t TIFFSeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* s = static_cast<TIFFSource*>(h);
+    const toff_t base = whence == SEEK_CUR ? s->offset : whence == SEEK_END ? toff_t(s->length) : 0;
+    s->offset = base + offset;
+    return s->offset;
+}
+int TIFFNoClose(thandle_t) { return 0; }
+toff_t TIFFLength(thandle_t h) { return toff_t(static_cast<TIFFSource*>(h)->length); }
+int TIFFNoMap(thandle_t, void**, toff_t*) { return 0; }
+void TIFFNoUnmap(thandle_t, void*, toff_t) {}
+int TIFFQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+bool IsTIFF(const uint8_t* bytes, size_t length)
+{
+    return bytes && length >= 8
+        && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0)
+            || (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42));
+}
+
+// The first image of the file, at most a bitmap's size, premultiplied.
+cairo_surface_t* DecodeTIFF(const uint8_t* bytes, size_t length)
+{
+    TIFFSource source { bytes, length };
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, TIFFQuiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, TIFFQuiet, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxImageSide) * kMaxImageSide * 4);
+    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, TIFFRead, TIFFNoWrite, TIFFSeek, TIFFNoClose, TIFFLength,
+        TIFFNoMap, TIFFNoUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return nullptr;
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
+    cairo_surface_t* surface = nullptr;
+    if (w > 0 && h > 0 && w <= uint32_t(kMaxImageSide) && h <= uint32_t(kMaxImageSide)) {
+        std::vector<uint32_t> rgba(size_t(w) * h);
+        if (TIFFReadRGBAImageOriented(tiff, w, h, rgba.data(), ORIENTATION_TOPLEFT, 1))
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+        if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            for (uint32_t y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint32_t p = rgba[size_t(y) * w + x];
+                    const uint32_t a = TIFFGetA(p);
+                    row[x] = a << 24 | (TIFFGetR(p) * a / 255) << 16 | (TIFFGetG(p) * a / 255) << 8 | (TIFFGetB(p) * a / 255);
+                }
+            }
+            cairo_surface_mark_dirty(surface);
+        }
+    }
+    TIFFClose(tiff);
+    if (surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    return surface;
+}
+
+struct GIFSource {
+    const uint8_t* bytes;
+    size_t length;
+    size_t offset = 0;
+};
+
+int GIFRead(GifFileType* gif, GifByteType* data, int size)
+{
+    auto* s = static_cast<GIFSource*>(gif->UserData);
+    const size_t n = size < 0 ? 0 : std::min(s->length - s->offset, size_t(size));
+    std::memcpy(data, s->bytes + s->offset, n);
+    s->offset += n;
+    return int(n);
+}
+
+bool IsGIF(const uint8_t* bytes, size_t length) { return bytes && length >= 6 && std::memcmp(bytes, "GIF8", 4) == 0; }
+
+// The first frame on the logical screen, its transparent colour clear.
+cairo_surface_t* DecodeGIF(const uint8_t* bytes, size_t length)
+{
+    GIFSource source { bytes, length };
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, GIFRead, &error);
+    if (!gif)
+        return nullptr;
+    cairo_surface_t* surface = nullptr;
+    const int w = gif->SWidth, h = gif->SHeight;
+    if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0)
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        const SavedImage& frame = gif->SavedImages[0];
+        const GifImageDesc& d = frame.ImageDesc;
+        const ColorMapObject* colours = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        GraphicsControlBlock control {};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, 0, &control);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; colours && y < d.Height; ++y) {
+            if (d.Top + y < 0 || d.Top + y >= h)
+                continue;
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(d.Top + y) * size_t(stride));
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = frame.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
+                if (d.Left + x < 0 || d.Left + x >= w || index == control.TransparentColor || index >= colours->ColorCount)
+                    continue;
+                const GifColorType& c = colours->Colors[index];
+                row[d.Left + x] = 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+    } else if (surface) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    DGifCloseFile(gif, &error);
+    return surface;
+}
+
+bool EncodeJPEG(cairo_surface_t* opaque, int quality, std::vector<uint8_t>& out)
+{
+    jpeg_compress_struct info {};
+    JPEGError error {};
+    InstallJPEGError(error);
+    info.err = &error.manager;
+    unsigned char* volatile buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    unsigned char* target = nullptr;
+    jpeg_mem_dest(&info, &target, &size);
+    info.image_width = JDIMENSION(cairo_image_surface_get_width(opaque));
+    info.image_height = JDIMENSION(cairo_image_surface_get_height(opaque));
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    buffer = target;
+    const unsigned char* data = cairo_image_surface_get_data(opaque);
+    const int stride = cairo_image_surface_get_stride(opaque);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<unsigned char*>(data) + size_t(info.next_scanline) * size_t(stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    out.assign(target, target + size);
+    jpeg_destroy_compress(&info);
+    std::free(target);
+    return true;
 }
 
 }
@@ -53,7 +299,14 @@ std::unique_ptr<IImage> IImage::CreateWithSize(const Vireo::CoordRect& size, boo
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length)
 {
     static const uint8_t kPNG[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    if (!bytes || length < 8 || std::memcmp(bytes, kPNG, 8) != 0)
+    if (!bytes || length < 24 || std::memcmp(bytes, kPNG, 8) != 0)
+        return nullptr;
+    // The header chunk comes first; its size is checked before the decoder
+    // allocates the pixels.
+    if (std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return nullptr;
+    const uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         return nullptr;
     ByteReader r { bytes, length };
     auto* s = cairo_image_surface_create_from_png_stream(ReadBytes, &r);
@@ -62,6 +315,43 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
         return nullptr;
     }
     return std::make_unique<IImage>(s);
+}
+
+std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type)
+{
+    if (type == Vireo::QuadChar::kType_JPEG || type == Vireo::QuadChar::kType_TIFF || type == Vireo::QuadChar::kType_GIFf) {
+        cairo_surface_t* surface = IsJPEG(bytes, length) ? DecodeJPEG(bytes, length)
+            : IsTIFF(bytes, length)                      ? DecodeTIFF(bytes, length)
+            : IsGIF(bytes, length)                       ? DecodeGIF(bytes, length)
+                                                         : nullptr;
+        return surface ? std::make_unique<IImage>(surface) : nullptr;
+    }
+    if (type != Vireo::QuadChar::kType_EPS && type != Vireo::QuadChar::kType_EPSF)
+        return CreateFromEncodedRawBits(bytes, length);
+    std::vector<uint8_t> png;
+    std::string why;
+    if (!bytes || !GhostscriptJob(CGPSConverterGetLimits(), GhostscriptJob::kEPSImage).Run(bytes, length, png, why))
+        return nullptr;
+    return CreateFromEncodedRawBits(png.data(), png.size());
+}
+
+bool IImage::GetJPEGEncoding(std::vector<uint8_t>& out, int quality) const
+{
+    const int w = GetPixelWidth(), h = GetPixelHeight();
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    bool encoded = false;
+    if (w > 0 && h > 0 && cairo_surface_status(opaque) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = cairo_create(opaque);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, m_surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(opaque);
+        encoded = EncodeJPEG(opaque, quality, out);
+    }
+    cairo_surface_destroy(opaque);
+    return encoded;
 }
 
 int IImage::GetPixelWidth() const { return cairo_image_surface_get_width(m_surface); }

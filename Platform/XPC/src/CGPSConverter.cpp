@@ -1,7 +1,7 @@
 #include "CFMutableData.h"
 #include "CGDataConsumer.h"
 #include "CGDataProvider.h"
-#include "GhostscriptJob.h"
+#include "XPC/GhostscriptJob.h"
 
 #include <csignal>
 #include <cstdio>

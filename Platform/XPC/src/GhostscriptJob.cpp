@@ -1,4 +1,4 @@
-#include "GhostscriptJob.h"
+#include "XPC/GhostscriptJob.h"
 
 #include <cerrno>
 #include <chrono>
@@ -94,7 +94,8 @@ bool GhostscriptJob::Run(const uint8_t* postscript, size_t length, std::vector<u
         why = std::string("cannot make a private folder: ") + std::strerror(errno);
         return false;
     }
-    std::string outputPath = folder.path() + "/out.pdf";
+    const bool image = m_output == kEPSImage;
+    std::string outputPath = folder.path() + (image ? "/out.png" : "/out.pdf");
     UniqueFD output(open(outputPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     int toChild[2], fromChild[2];
     if (output.get() < 0 || pipe2(toChild, O_CLOEXEC) != 0) {
@@ -111,8 +112,11 @@ bool GhostscriptJob::Run(const uint8_t* postscript, size_t length, std::vector<u
     // Everything the child needs is made before the fork: after it, in a
     // threaded process, only async-signal-safe calls are allowed.
     std::string outputArg = "-sOutputFile=" + outputPath;
-    const char* argv[] = { m_limits.ghostscript.c_str(), "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+    const char* pdfArgs[] = { m_limits.ghostscript.c_str(), "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
         "-sDEVICE=pdfwrite", outputArg.c_str(), "-", nullptr };
+    const char* imageArgs[] = { m_limits.ghostscript.c_str(), "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+        "-sDEVICE=png16m", "-dEPSCrop", "-r72", "-dFirstPage=1", "-dLastPage=1", outputArg.c_str(), "-", nullptr };
+    const char* const* argv = image ? imageArgs : pdfArgs;
     std::string tmpdir = "TMPDIR=" + folder.path();
     const char* envp[] = { tmpdir.c_str(), "PATH=/usr/bin:/bin", "LC_ALL=C", nullptr };
     rlim_t cpu = m_limits.cpuSeconds ? m_limits.cpuSeconds : 1;
@@ -212,8 +216,8 @@ bool GhostscriptJob::Run(const uint8_t* postscript, size_t length, std::vector<u
     }
 
     struct stat st;
-    if (fstat(output.get(), &st) != 0 || st.st_size < 5 || size_t(st.st_size) > m_limits.outputBytes) {
-        why = "Ghostscript wrote no usable PDF";
+    if (fstat(output.get(), &st) != 0 || st.st_size < 8 || size_t(st.st_size) > m_limits.outputBytes) {
+        why = image ? "Ghostscript wrote no usable image" : "Ghostscript wrote no usable PDF";
         return false;
     }
     pdf.resize(size_t(st.st_size));
@@ -226,8 +230,9 @@ bool GhostscriptJob::Run(const uint8_t* postscript, size_t length, std::vector<u
         }
         got += size_t(n);
     }
-    if (std::memcmp(pdf.data(), "%PDF-", 5) != 0) {
-        why = "Ghostscript wrote no PDF";
+    static const uint8_t kPNG[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (image ? std::memcmp(pdf.data(), kPNG, 8) != 0 : std::memcmp(pdf.data(), "%PDF-", 5) != 0) {
+        why = image ? "Ghostscript wrote no image" : "Ghostscript wrote no PDF";
         return false;
     }
     return true;

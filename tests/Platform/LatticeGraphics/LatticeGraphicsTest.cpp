@@ -1,9 +1,15 @@
 #include "Lattice/IGraphics.h"
+#include "XPC/CGPSConverter.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -173,6 +179,122 @@ TEST(LatticeGraphics, DecodingImageBytes)
     EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk), nullptr);
     EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 0, 5 }, false, false, 1), nullptr);
     EXPECT_EQ(IImage::CreateWithSize({ 0, 0, 1e9, 5 }, false, false, 1), nullptr);
+}
+
+TEST(LatticeGraphics, JPEGBytesDecodeAndBitmapsEncodeAsJPEGsThatOthersRead)
+{
+    Device d(40, 20);
+    d.g->SetFillColor(kRed);
+    d.g->FillRect({ 0, 0, 20, 20 });
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(d.image->GetJPEGEncoding(jpeg, 90));
+    char path[] = "/tmp/preview-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, jpeg.data(), jpeg.size()), ssize_t(jpeg.size()));
+    close(fd);
+    const std::string command = std::string("identify -format '%m %w %h' ") + path;
+    FILE* identify = popen(command.c_str(), "r");
+    ASSERT_NE(identify, nullptr);
+    char said[64] = {};
+    ASSERT_NE(fgets(said, sizeof said, identify), nullptr);
+    pclose(identify);
+    unlink(path);
+    EXPECT_STREQ(said, "JPEG 40 20");
+
+    auto back = IImage::CreateFromEncodedRawBits(jpeg.data(), jpeg.size(), Vireo::QuadChar::kType_JPEG);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetPixelWidth(), 40);
+    EXPECT_EQ(back->GetPixelHeight(), 20);
+    cairo_surface_flush(back->GetSurface());
+    auto at = [&](int x) {
+        const unsigned char* p = cairo_image_surface_get_data(back->GetSurface()) + 10 * cairo_image_surface_get_stride(back->GetSurface()) + x * 4;
+        return std::tuple(int(p[2]), int(p[1]), int(p[0]));
+    };
+    auto [r, g, b] = at(5);
+    EXPECT_GT(r, 230);
+    EXPECT_LT(g + b, 40);
+    auto [r2, g2, b2] = at(35);
+    EXPECT_GT(r2 + g2 + b2, 700) << "white";
+
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(jpeg.data(), 40, Vireo::QuadChar::kType_JPEG), nullptr) << "no pixels";
+    const uint8_t junk[] = "\xFF\xD8\xFF not really";
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk, Vireo::QuadChar::kType_JPEG), nullptr);
+}
+
+// A 30 by 10 blue image that ImageMagick writes in the format.
+std::vector<uint8_t> MadeByImageMagick(const std::string& extension, const std::string& options)
+{
+    char folder[] = "/tmp/image-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    const std::string path = std::string(folder) + "/blue." + extension;
+    std::vector<uint8_t> bytes;
+    if (std::system(("convert -size 30x10 xc:blue " + options + " " + path).c_str()) == 0) {
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            uint8_t chunk[4096];
+            for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            fclose(f);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return bytes;
+}
+
+TEST(LatticeGraphics, TIFFAndGIFBytesMadeByImageMagickDecodeAndDamagedOnesDoNot)
+{
+    struct Case {
+        const char* extension;
+        const char* options;
+        Vireo::QuadChar type;
+    };
+    for (const Case& c : { Case { "tif", "-compress lzw", Vireo::QuadChar::kType_TIFF },
+             Case { "gif", "", Vireo::QuadChar::kType_GIFf } }) {
+        SCOPED_TRACE(c.extension);
+        const std::vector<uint8_t> bytes = MadeByImageMagick(c.extension, c.options);
+        ASSERT_GT(bytes.size(), 8u);
+        auto image = IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), c.type);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetPixelWidth(), 30);
+        EXPECT_EQ(image->GetPixelHeight(), 10);
+        cairo_surface_flush(image->GetSurface());
+        EXPECT_EQ(*reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->GetSurface()) + 4), 0xFF0000FFu);
+        for (size_t length : { size_t(8), bytes.size() / 3 })
+            EXPECT_EQ(IImage::CreateFromEncodedRawBits(bytes.data(), length, c.type), nullptr) << length;
+    }
+}
+
+TEST(LatticeGraphics, EPSBytesRenderThroughGhostscriptWithinItsSafeModeAndLimits)
+{
+    auto decode = [](const std::string& eps) {
+        return IImage::CreateFromEncodedRawBits(reinterpret_cast<const uint8_t*>(eps.data()), eps.size(),
+            Vireo::QuadChar::kType_EPS);
+    };
+    const std::string header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n";
+    auto image = decode(header + "1 0 0 setrgbcolor 0 0 40 20 rectfill showpage\n");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixelWidth(), 40);
+    EXPECT_EQ(image->GetPixelHeight(), 20);
+    cairo_surface_flush(image->GetSurface());
+    const unsigned char* pixel = cairo_image_surface_get_data(image->GetSurface());
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(pixel) & 0xFFFFFFu, 0xFF0000u);
+
+    const CGPSConverterLimits limits = CGPSConverterGetLimits();
+    CGPSConverterLimits tight = limits;
+    tight.cpuSeconds = 1;
+    tight.wallSeconds = 3;
+    CGPSConverterSetLimits(tight);
+    char pattern[] = "/tmp/eps-written-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string target = std::string(pattern) + "/written";
+    EXPECT_EQ(decode(header + "{ } loop\n"), nullptr) << "stopped at its time limit";
+    EXPECT_EQ(decode(header + "(" + target + ") (w) file (x) writestring showpage\n"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "the safe mode refuses to write files";
+    EXPECT_EQ(decode("not PostScript"), nullptr);
+    CGPSConverterSetLimits(limits);
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(nullptr, 0, Vireo::QuadChar::kType_EPS), nullptr);
 }
 
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/QuadChar.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 class IGraphics;
@@ -20,8 +22,17 @@ public:
     // A transparent bitmap of the size in points at the scale; null for an
     // empty or oversized request.
     static std::unique_ptr<IImage> CreateWithSize(const Vireo::CoordRect& size, bool opaque, bool mask, double scale);
-    // Decodes PNG bytes; null when they are not a readable image.
+    // Decodes PNG bytes; null when they are not a readable image or one
+    // larger than a bitmap may be.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length);
+    // Decodes bytes of a container stream's type: PNG, JPEG, TIFF, GIF, or EPS
+    // rendered by Ghostscript in a process of its own under its safe mode
+    // and limits.
+    static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type);
+
+    // The bitmap as a baseline JPEG of the quality (1 to 100), transparent
+    // parts on white; false when it cannot be encoded.
+    bool GetJPEGEncoding(std::vector<uint8_t>& out, int quality = 85) const;
 
     int GetPixelWidth() const;
     int GetPixelHeight() const;

@@ -15,6 +15,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/CFindReplace.h"
 #include "browse/InsertFromIndexModel.h"
 #include "text/XInteractiveText.h"
 
@@ -382,6 +383,23 @@ void QuickFind(TNDocWindow& window)
     status->EntireModelChanged();
 }
 
+// Finds or replaces again with the application's settings: 49276 and 49277
+// replace first, 49275, 49277 and 49279 search the other way for this one
+// command, 49278 and 49279 first take the selection as the text to find.
+void FindReplaceAgain(TNDocWindow& window, unsigned int id)
+{
+    CFindReplaceData& settings = CFindReplaceData::Application();
+    if (id == 49278 || id == 49279)
+        settings.GetSelectedText(window);
+    const int32_t direction = settings.direction;
+    if (id == 49275 || id == 49277 || id == 49279)
+        settings.ReverseDirection();
+    settings.operation = id == 49276 || id == 49277 ? FindReplaceType::kReplaceAndFind : FindReplaceType::kFind;
+    Vireo::Error error = CFindReplace(window, settings).DoFindReplace();
+    settings.direction = direction;
+    AppQueueIfDeferred(error, id);
+}
+
 }
 
 Vireo::Error ProgramSessionUI::PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path)
@@ -409,6 +427,14 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 49330:
         QuickFind(*window);
+        return true;
+    case 49274:
+    case 49275:
+    case 49276:
+    case 49277:
+    case 49278:
+    case 49279:
+        FindReplaceAgain(*window, id);
         return true;
     case 49249:
     case 50225:
@@ -447,6 +473,7 @@ void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowE
 void ProgramSessionUI::GetCommandState(Vireo::TNWindowModel& model, CommandState& state)
 {
     TNAppSessionUI::GetCommandState(model, state);
+    state.findTextSet = !CFindReplaceData::Application().findText.empty();
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return;

@@ -544,10 +544,10 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         OpenFolderInFinder(ApplicationFolder().string());
         return;
     }
-    // Editing, inserting and quick find act on the window's active object
+    // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
-    if ((handler == "DoEdit" || handler == "QuickFind" || inserts) && target) {
+    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || inserts) && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))
             return;

@@ -5,6 +5,8 @@
 #include "browse/BRWS.h"
 
 #include "dialogs/TNError.h"
+#include "dialogs/TNTaskHandler.h"
+#include "dialogs/Task.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -37,6 +39,7 @@ constexpr int16_t kCurrentField = 2399, kAllFields = 2396, kCurrentRecord = 2400
                   kAllRecords = 2397, kAllRequests = 2398, kOnLayout = 2404, kForwardText = 2402, kBackwardText = 2403,
                   kAllText = 2411, kSeparator = 2412;
 constexpr size_t kShownLength = 30;
+constexpr int32_t kFindReplaceTask = 1297;
 
 bool IsSeparator(char16_t c)
 {
@@ -81,6 +84,8 @@ CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings) : m_
         m_settings.continueWithNextRecord = false;
     Initialize();
 }
+
+CFindReplace::~CFindReplace() = default;
 
 // The walk
 
@@ -410,6 +415,8 @@ Vireo::Error CFindReplace::DoFindReplace()
 {
     if (Vireo::Error e = Possible())
         return e;
+    m_task = std::make_unique<Vireo::Task>(&TNTaskHandler::GetDefaultHandler(), kFindReplaceTask, true);
+    m_task->Begin();
     m_failed = m_locked = 0;
     Vireo::Error result;
     switch (m_settings.operation) {
@@ -432,6 +439,7 @@ Vireo::Error CFindReplace::DoFindReplace()
     }
     if (ActiveObject* active = BRWS_GetActive(m_window))
         active->ResetUndo(0);
+    m_task.reset();
     Report(result);
     return result;
 }
@@ -445,6 +453,11 @@ Vireo::Error CFindReplace::DoFind()
     bool stop = false;
     bool moved = false;
     do {
+        // The user cancelled the task.
+        if (m_task && !m_task->Continue()) {
+            m_done = true;
+            break;
+        }
         if (GetData()) {
             if (moved)
                 SetSearchText(m_search, Backward() ? uint32_t(m_search.size()) : 0);

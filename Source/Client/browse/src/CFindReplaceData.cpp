@@ -4,6 +4,12 @@
 #include "browse/BRWS.h"
 #include "text/XInteractiveText.h"
 
+CFindReplaceData& CFindReplaceData::Application()
+{
+    static CFindReplaceData settings;
+    return settings;
+}
+
 void CFindReplaceData::Set(const FindReplaceType& type)
 {
     const bool keep = continueWithNextRecord;

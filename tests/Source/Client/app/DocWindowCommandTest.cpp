@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/Globals.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
@@ -13,6 +14,7 @@
 #include "app/PageFormatDialog.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/CFindReplaceData.h"
 #include "text/XInteractiveText.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/DocViewController.h"
@@ -42,12 +44,14 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -187,6 +191,61 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         item.setTag(49155);
         delegate->dispatchMenuCommand(&item);
         EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
+    });
+}
+
+TEST(DocWindowCommandTest, FindAndReplaceAgainRunTheApplicationsSettingsOverTheWindowsFieldsAndRecords)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
+        CFindReplaceData& settings = CFindReplaceData::Application();
+        settings = CFindReplaceData();
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+        auto text = [&] { return BRWS_GetActive(window)->GetText(); };
+        auto selection = [&] {
+            return std::tuple(BRWS_GetActive(window)->GetObjectKey(), text()->GetSelectionStart(), text()->GetSelectionEnd());
+        };
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        text()->SetSelection(0, 0);
+        for (unsigned int id : { 49274u, 49275u, 49276u, 49277u, 49278u, 49279u })
+            EXPECT_FALSE(Enabled(id)) << id << " without a text to find or a selection";
+        EXPECT_FALSE(command(49274));
+
+        // Becker, Anna: the walk moves on from the last name to the first,
+        // after the trigger that leaving the last name runs.
+        settings.findText = u"n";
+        window.GetDataEntryModel().SetNextAnswerTriggerPending(true);
+        EXPECT_TRUE(command(49274));
+        EXPECT_EQ(selection(), std::tuple(kLastName, 0u, 0u));
+        ASSERT_TRUE(gpScriptRuntime->IsTriggerPending());
+        gpScriptRuntime->PerformTriggerActions(&window, nullptr, Vireo::TriggerState());
+        EXPECT_EQ(selection(), std::tuple(kFirstName, 1u, 2u));
+        EXPECT_TRUE(command(49274));
+        EXPECT_EQ(selection(), std::tuple(kFirstName, 2u, 3u));
+        EXPECT_TRUE(command(49275)) << "backward for this one command";
+        EXPECT_EQ(selection(), std::tuple(kFirstName, 1u, 2u));
+        EXPECT_EQ(settings.direction, FindReplaceType::kForward);
+
+        settings.replaceText = u"N";
+        EXPECT_TRUE(command(49276)) << "replace, then find";
+        EXPECT_EQ(text()->GetString().ToUTF8(), "ANna");
+        EXPECT_EQ(selection(), std::tuple(kFirstName, 2u, 3u));
+        EXPECT_TRUE(command(49277)) << "replace, then find backward";
+        EXPECT_EQ(text()->GetString().ToUTF8(), "ANNa");
+        EXPECT_EQ(selection(), std::tuple(kFirstName, 1u, 2u));
+
+        // The selection becomes the text to find.
+        text()->SetSelection(3, 4);
+        EXPECT_TRUE(Enabled(49278));
+        EXPECT_TRUE(command(49279));
+        EXPECT_EQ(settings.findText, u"a");
+        EXPECT_EQ(selection(), std::tuple(kFirstName, 0u, 1u));
+        EXPECT_EQ(settings.direction, FindReplaceType::kForward);
+
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        EXPECT_FALSE(Enabled(49274)) << "preview has no fields to search";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        settings = CFindReplaceData();
     });
 }
 

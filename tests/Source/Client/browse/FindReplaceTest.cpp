@@ -4,6 +4,7 @@
 #include "BrowseWindowFixture.h"
 
 #include "browse/CFindReplace.h"
+#include "dialogs/TNTaskHandler.h"
 
 #include "AppKit/NSModalAnswers.h"
 #include "Stratum/DBError.h"
@@ -70,6 +71,21 @@ TEST_F(FindReplaceTest, AllWrapsOnceAndStopsAtTheStartingMatchWithoutCountingIt)
     EXPECT_EQ(FindAll(engine), (std::vector<Hit> { { 2, kFirstName, 2 }, { 4, kLastName, 3 }, { 1, kFirstName, 1 },
                                    { 1, kFirstName, 2 }, { 2, kLastName, 6 }, { 2, kLastName, 7 } }));
     EXPECT_EQ(engine.GetSummary().found, 6) << "the match the walk stopped at is not counted";
+}
+
+TEST_F(FindReplaceTest, ACancelledTaskEndsTheWalkAndTheNextFindStartsAfresh)
+{
+    m_settings.findText = u"n";
+    CaretAt(1, kFirstName, 0);
+    CFindReplace engine(*m_w, m_settings);
+    TNTaskHandler::GetDefaultHandler().SetAbort();
+    EXPECT_FALSE(engine.DoFindReplace());
+    EXPECT_TRUE(engine.IsDone());
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 0u) << "nothing selected";
+    EXPECT_FALSE(TNTaskHandler::GetDefaultHandler().IsAborted());
+    CFindReplace again(*m_w, m_settings);
+    EXPECT_FALSE(again.DoFindReplace());
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 1u);
 }
 
 TEST_F(FindReplaceTest, CaseAndWholeWordDecideWhatMatches)

@@ -139,6 +139,8 @@ public:
         int16_t undoOperation = 0, redoOperation = 0;
         // The active text has a selection that is not empty.
         bool textSelection = false;
+        // The find/replace settings hold a text to find.
+        bool findTextSet = false;
     };
     virtual void GetCommandState(Vireo::TNWindowModel& window, CommandState& state);
     // Prints the window's found set into a PDF file with its file's page

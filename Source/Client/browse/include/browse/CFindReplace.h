@@ -7,8 +7,12 @@
 #include "Trellis/LayoutObject.h"
 
 #include <cstdint>
+#include <memory>
 
 class TNDocWindow;
+namespace Vireo {
+class Task;
+}
 
 // Find and replace in one document window, in browse and find mode: walks
 // the fields of the layout in entry order and then the records of the
@@ -23,6 +27,7 @@ public:
         kConfirmReplaceAll = 3308 };
 
     CFindReplace(TNDocWindow& window, CFindReplaceData& settings);
+    ~CFindReplace();
     CFindReplace(const CFindReplace&) = delete;
     CFindReplace& operator=(const CFindReplace&) = delete;
 
@@ -92,4 +97,6 @@ private:
     int32_t m_failed = 0;
     int32_t m_locked = 0;
     Vireo::Error m_reported;
+    // The cancellable task of the operation under way.
+    std::unique_ptr<Vireo::Task> m_task;
 };
