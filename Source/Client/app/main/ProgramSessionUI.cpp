@@ -397,7 +397,7 @@ void FindReplaceAgain(TNDocWindow& window, unsigned int id)
     settings.operation = id == 49276 || id == 49277 ? FindReplaceType::kReplaceAndFind : FindReplaceType::kFind;
     Vireo::Error error = CFindReplace(window, settings).DoFindReplace();
     settings.direction = direction;
-    AppQueueIfDeferred(error, id);
+    UserCommandEvent::QueueIfDeferred(&window, error, id);
 }
 
 }
