@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
 #include <string>
