@@ -19,6 +19,17 @@ NSRef<NSImage> NSImage::imageNamed(const std::string& name)
     return NSRef<NSImage>(new NSImage(name, surface));
 }
 
+NSRef<NSImage> NSImage::imageWithSurface(cairo_surface_t* surface)
+{
+    if (!surface)
+        return nullptr;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return NSRef<NSImage>(new NSImage(std::string(), surface));
+}
+
 NSImage::~NSImage()
 {
     cairo_surface_destroy(m_surface);

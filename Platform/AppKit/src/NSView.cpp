@@ -27,6 +27,22 @@ void NSView::addSubview(NSRef<NSView> view)
     m_subviews.push_back(std::move(view));
 }
 
+void NSView::addSubviewPositionedRelativeTo(NSRef<NSView> view, OrderingMode place, const NSView* other)
+{
+    NSView* added = view.get();
+    addSubview(std::move(view));
+    if (!added || added->m_superview != this)
+        return;
+    NSRef<NSView> moved = std::move(m_subviews.back());
+    m_subviews.pop_back();
+    auto at = std::find_if(m_subviews.begin(), m_subviews.end(), [other](const NSRef<NSView>& v) { return v.get() == other; });
+    if (at == m_subviews.end())
+        at = place == NSWindowBelow ? m_subviews.begin() : m_subviews.end();
+    else if (place == NSWindowAbove)
+        ++at;
+    m_subviews.insert(at, std::move(moved));
+}
+
 void NSView::removeFromSuperview()
 {
     NSView* parent = m_superview;

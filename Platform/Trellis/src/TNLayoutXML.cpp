@@ -199,10 +199,10 @@ private:
     bool StartLayout(AttrMap& a)
     {
         m_sawRoot = true;
-        long long key = 0, width = 600, autoresize = 1, access = 0, views = 7, next = 1, print = 0, columns = 1;
+        long long key = 0, width = 600, autoresize = 1, access = TNLayout::kFullAccess, views = 7, next = 1, print = 0, columns = 1;
         if (!TakeInt(a, "key", 0, UINT32_MAX, key, false) || !TakeInt(a, "width", 0, 32767, width, false)
             || !TakeInt(a, "printFlags", 0, UINT32_MAX, print, false) || !TakeInt(a, "columns", 1, 99, columns, false)
-            || !TakeInt(a, "autoresize", 0, 1, autoresize, false) || !TakeInt(a, "access", 0, 2, access, false)
+            || !TakeInt(a, "autoresize", 0, 1, autoresize, false) || !TakeInt(a, "access", TNLayout::kNoAccess, TNLayout::kFullAccess, access, false)
             || !TakeInt(a, "views", 0, 7, views, false) || !TakeInt(a, "nextObjectKey", 1, UINT32_MAX, next, false))
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout attribute");
         TNLayout& l = m_st.layout;

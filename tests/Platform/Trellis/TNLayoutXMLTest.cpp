@@ -17,6 +17,26 @@ TEST(TNLayoutXML, WriteReadRoundTrip)
     EXPECT_EQ(back.GetObjectStore().GetNextKey(), l->GetObjectStore().GetNextKey());
 }
 
+TEST(TNLayoutXML, LayoutAccessRunsFromNoneThroughViewOnlyToFull)
+{
+    struct Case {
+        const char* xml;
+        bool ok;
+        int access;
+    };
+    for (const Case& c : { Case { "<layout/>", true, TNLayout::kFullAccess },
+             Case { "<layout access=\"1\"/>", true, TNLayout::kNoAccess },
+             Case { "<layout access=\"2\"/>", true, TNLayout::kViewOnly },
+             Case { "<layout access=\"3\"/>", true, TNLayout::kFullAccess },
+             Case { "<layout access=\"0\"/>", false, 0 }, Case { "<layout access=\"4\"/>", false, 0 } }) {
+        TNLayout layout;
+        EXPECT_EQ(!TNLayoutXML::Read(c.xml, layout, nullptr), c.ok) << c.xml;
+        if (c.ok)
+            EXPECT_EQ(layout.GetLayoutAccess(), c.access) << c.xml;
+    }
+    EXPECT_EQ(TNLayout().GetLayoutAccess(), TNLayout::kFullAccess);
+}
+
 TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
 {
     auto l = tn::test::MakeSampleLayout();

@@ -13,6 +13,9 @@ class NSImage : public NSObject {
 public:
     // Null when there is no such image or it cannot be read.
     static NSRef<NSImage> imageNamed(const std::string& name);
+    // An image over a Cairo image surface, which it takes over; null for a
+    // surface in error.
+    static NSRef<NSImage> imageWithSurface(cairo_surface_t* surface);
     ~NSImage() override;
 
     const std::string& name() const { return m_name; }

@@ -51,6 +51,10 @@ public:
     NSWindow* window() const { return m_window; }
     const std::vector<NSRef<NSView>>& subviews() const { return m_subviews; }
     void addSubview(NSRef<NSView> view);
+    // Adds the view just below or above another subview (on top or at the
+    // bottom when that is not a subview).
+    enum OrderingMode : NSInteger { NSWindowBelow = -1, NSWindowAbove = 1 };
+    void addSubviewPositionedRelativeTo(NSRef<NSView> view, OrderingMode place, const NSView* other);
     void removeFromSuperview();
     bool isDescendantOf(const NSView* view) const;
 

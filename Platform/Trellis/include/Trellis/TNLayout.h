@@ -15,7 +15,7 @@ namespace Vireo {
 class TNLayout : public RefCountedObj {
 public:
     using Key = uint32_t;
-    enum Access : uint8_t { kFullAccess = 0, kNoAccess = 1, kViewOnly = 2 };
+    enum Access : uint8_t { kNoAccess = 1, kViewOnly = 2, kFullAccess = 3 };
     enum ViewStyles : uint8_t { kFormView = 0x1, kListView = 0x2, kTableView = 0x4 };
 
     TNLayout() : m_theme(TNTheme::Modern()), m_themeName(TNTheme::kModernName) {}

@@ -107,7 +107,7 @@ bool WritableFile(const Vireo::TNWindowModel* window) { return window && !window
 int LayoutAccess(const Vireo::TNWindowModel& window)
 {
     const auto& layout = window.GetLayout();
-    return layout ? layout->GetLayoutAccess() : 3;
+    return layout ? layout->GetLayoutAccess() : Vireo::TNLayout::kFullAccess;
 }
 
 bool StatusLocked(const Vireo::TNWindowModel& window) { return window.IsStatusLocked(); }
@@ -226,7 +226,7 @@ void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* a
     int16_t kind = active ? active->GetActiveKind() : 0;
     bool text = active && active->HasActiveText();
     bool container = kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer;
-    if (!(text || (container && writable) || (layout && LayoutAccess(window) == 3 && !active))) {
+    if (!(text || (container && writable) || (layout && LayoutAccess(window) == Vireo::TNLayout::kFullAccess && !active))) {
         ui->Enable(0);
         return;
     }
@@ -472,7 +472,7 @@ bool HasAccessToShowMenu(TNDocWindow* window, bool checkKind)
         return false;
     if (checkKind && MENU::gCurMenuKind != 3 && MENU::gCurMenuKind != 5)
         return false;
-    return LayoutAccess(*target) == 3 && WritableFile(target) && !(MENU::gUserMenuUpdate && SCRIPT_IsRunning());
+    return LayoutAccess(*target) == Vireo::TNLayout::kFullAccess && WritableFile(target) && !(MENU::gUserMenuUpdate && SCRIPT_IsRunning());
 }
 
 bool AppServicePastingAllowed(TNDocWindow* window)

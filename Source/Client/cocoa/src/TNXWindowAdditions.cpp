@@ -54,3 +54,7 @@ void positionFrameToRightOfScreenRect(NSWindow& window, CGRect rect)
     window.setFrame(frame);
     RepositionWholeWindowToScreen(window);
 }
+
+CGRect contentRect(const NSWindow* window) { return window ? window->frame() : CGRect {}; }
+
+void setContentRect(NSWindow& window, CGRect rect) { window.setFrame(rect); }

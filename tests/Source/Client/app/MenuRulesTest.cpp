@@ -351,6 +351,26 @@ TEST(MenuRulesTest, InsertCommandsFillTheActiveFieldAndTheFileKeepsTheValue)
     });
 }
 
+TEST(MenuRulesTest, LayoutModeMenusNeedFullLayoutAccess)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        auto& layout = *window.GetLayout();
+        const uint8_t kept = layout.GetLayoutAccess();
+        struct Case {
+            uint8_t access;
+            bool full;
+        };
+        for (const Case& c : { Case { Vireo::TNLayout::kFullAccess, true }, Case { Vireo::TNLayout::kViewOnly, false },
+                 Case { Vireo::TNLayout::kNoAccess, false } }) {
+            layout.SetLayoutAccess(c.access);
+            EXPECT_EQ(HasAccessToShowMenu(&window, false), c.full) << int(c.access);
+        }
+        layout.SetLayoutAccess(kept);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
 TEST(MenuRulesTest, ASwipePagesThroughTheRecordsAndShowFolderHandsTheFolderToTheOpener)
 {
     WithBrowseWindow(0.6, [](HeadlessApp& headless, TNDocWindow& window) {

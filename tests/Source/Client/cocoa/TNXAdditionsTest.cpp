@@ -1,6 +1,10 @@
+#include "cocoa/TNXBezierPathAdditions.h"
 #include "cocoa/TNXEventAdditions.h"
 #include "cocoa/TNXFoundationAdditions.h"
+#include "cocoa/TNXImageAdditions.h"
+#include "cocoa/TNXViewAdditions.h"
 #include "cocoa/TNXWindowAdditions.h"
+#include "cocoa/TNXWindowResizingAdditions.h"
 
 #include "AppKit/CFPreferences.h"
 #include "AppKit/NSEvent.h"
@@ -13,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cairo.h>
+#include <cmath>
 
 namespace {
 
@@ -104,4 +110,113 @@ TEST(TNXAdditionsTest, AnEventsLocationGoesToTheScreenAndIntoOtherWindowsAndView
     auto windowless = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 10, 20 }, 0, 0, 0, 1);
     EXPECT_EQ(locationOnScreen(*windowless), CGPointMake(10, 20));
 }
+
+TEST(TNXAdditionsTest, ASubviewGoesBelowTheOneAtItsIndexOrOnTopPastTheLast)
+{
+    auto parent = NSMake<NSView>(CGRectMake(0, 0, 100, 100));
+    std::vector<NSRef<NSView>> views;
+    for (NSInteger tag = 1; tag <= 5; ++tag) {
+        views.push_back(NSMake<NSView>(CGRectMake(0, 0, 10, 10)));
+        views.back()->setTag(tag);
+    }
+    auto order = [&] {
+        std::vector<NSInteger> tags;
+        for (const auto& v : parent->subviews())
+            tags.push_back(v->tag());
+        return tags;
+    };
+    insertSubviewAtIndex(*parent, views[0], 0);
+    insertSubviewAtIndex(*parent, views[1], 1);
+    EXPECT_EQ(order(), (std::vector<NSInteger> { 1, 2 })) << "the index of the count appends on top";
+    insertSubviewAtIndex(*parent, views[2], 0);
+    EXPECT_EQ(order(), (std::vector<NSInteger> { 3, 1, 2 })) << "index 0 goes below all";
+    insertSubviewAtIndex(*parent, views[3], 2);
+    insertSubviewAtIndex(*parent, views[4], 99);
+    EXPECT_EQ(order(), (std::vector<NSInteger> { 3, 1, 4, 2, 5 }));
+    insertSubviewAtIndex(*parent, views[4], 0);
+    EXPECT_EQ(order(), (std::vector<NSInteger> { 5, 3, 1, 4, 2 })) << "a subview moves rather than doubles";
+    EXPECT_EQ(views[4]->superview(), parent.get());
+}
+
+TEST(TNXAdditionsTest, ResizingPinnedToTheTopLeftKeepsThatCornerInPlace)
+{
+    tn::test::HeadlessApp app(60);
+    auto window = NSMake<NSWindow>(CGRectMake(100, 300, 200, 150));
+    EXPECT_EQ(contentRect(window.get()), CGRectMake(100, 300, 200, 150));
+    EXPECT_EQ(contentRect(nullptr), CGRectMake(0, 0, 0, 0));
+    EXPECT_EQ(contentRectForContentSizePinningToTopLeft(*window, CGSizeMake(300, 100)), CGRectMake(100, 350, 300, 100));
+    setContentViewSizePinningTopLeft(*window, CGSizeMake(120, 250));
+    EXPECT_EQ(window->frame(), CGRectMake(100, 200, 120, 250));
+    setContentRect(*window, CGRectMake(5, 6, 70, 80));
+    EXPECT_EQ(contentRect(window.get()), CGRectMake(5, 6, 70, 80));
+}
+
+TEST(TNXAdditionsTest, PathsAreCopiedTranslatedStretchedAndRotated)
+{
+    auto points = [](const NSBezierPath& path) {
+        std::vector<CGPoint> out;
+        for (const auto& e : path.elements())
+            if (e.type != NSBezierPath::NSClosePathBezierPathElement)
+                out.push_back(CGPointMake(std::round(e.point.x * 1000) / 1000, std::round(e.point.y * 1000) / 1000));
+        return out;
+    };
+    using Points = std::vector<CGPoint>;
+    auto triangle = trianglePathInRect(CGRectMake(10, 20, 100, 1000));
+    EXPECT_EQ(points(*triangle), (Points { { 10, 101.67 }, { 60, 938.33 }, { 110, 101.67 }, { 10, 101.67 } }));
+    EXPECT_EQ(triangle->elements().back().type, NSBezierPath::NSClosePathBezierPathElement);
+
+    auto square = NSBezierPath::bezierPath();
+    square->moveToPoint(CGPointMake(1, 1));
+    square->lineToPoint(CGPointMake(3, 1));
+    square->lineToPoint(CGPointMake(3, 2));
+    struct Case {
+        const char* name;
+        NSRef<NSBezierPath> path;
+        Points expected;
+    };
+    for (const Case& c : {
+             Case { "translated", pathByTranslatingToPoint(*square, CGPointMake(10, -1)), { { 11, 0 }, { 13, 0 }, { 13, 1 } } },
+             Case { "stretched", pathByStretchingToSize(*square, CGSizeMake(4, 3)), { { 2, 3 }, { 6, 3 }, { 6, 6 } } },
+             Case { "rotated", pathByRotatingAboutPoint(*square, 90, CGPointMake(1, 1)), { { 1, 1 }, { 1, 3 }, { 0, 3 } } },
+         })
+        EXPECT_EQ(points(*c.path), c.expected) << c.name;
+    EXPECT_EQ(points(*square), (Points { { 1, 1 }, { 3, 1 }, { 3, 2 } })) << "the original stays";
+    auto flat = NSBezierPath::bezierPath();
+    flat->moveToPoint(CGPointMake(0, 5));
+    flat->lineToPoint(CGPointMake(2, 5));
+    EXPECT_EQ(points(*pathByStretchingToSize(*flat, CGSizeMake(4, 9))), (Points { { 0, 5 }, { 4, 5 } })) << "no extent, no scale";
+}
+
+TEST(TNXAdditionsTest, ATintColoursOnlyTheDrawnPixels)
+{
+    // Left half opaque white, right half clear.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    auto image = NSImage::imageWithSurface(surface);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(imageWithTint(*image, nullptr).get(), image.get());
+    auto tinted = imageWithTint(*image, NSColor::colorWithDeviceRed(1, 0, 0, 1).get());
+    ASSERT_TRUE(tinted);
+    ASSERT_NE(tinted.get(), image.get());
+    EXPECT_EQ(tinted->size(), image->size());
+    cairo_surface_t* out = tinted->surface();
+    cairo_surface_flush(out);
+    auto pixel = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(out) + y * cairo_image_surface_get_stride(out) + x * 4);
+    };
+    EXPECT_EQ(pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(pixel(3, 0), 0u) << "clear pixels stay clear";
+    auto toolbar = imageWithToolbarButtonTint(*image);
+    cairo_surface_flush(toolbar->surface());
+    out = toolbar->surface();
+    EXPECT_EQ(pixel(0, 0) >> 24, 0xFFu);
+    EXPECT_GT(pixel(0, 0) & 0xFF, pixel(0, 0) >> 16 & 0xFF) << "blue over red";
+    EXPECT_EQ(pixel(2, 1), 0u);
+}
+
 }

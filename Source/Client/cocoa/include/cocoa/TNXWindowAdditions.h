@@ -13,3 +13,7 @@ bool isFullScreen(const NSWindow& window);
 // of it off its screen's visible frame, 20 points left of the rectangle
 // instead. The window is then moved wholly onto a screen.
 void positionFrameToRightOfScreenRect(NSWindow& window, CGRect rect);
+// The window's content rectangle in screen coordinates (the zero rectangle
+// for no window); the content fills the frame.
+CGRect contentRect(const NSWindow* window);
+void setContentRect(NSWindow& window, CGRect rect);

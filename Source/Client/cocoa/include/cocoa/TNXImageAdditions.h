@@ -1,0 +1,10 @@
+#pragma once
+
+#include "AppKit/NSColor.h"
+#include "AppKit/NSImage.h"
+
+// A new image of the same size: the image, then the colour laid over its
+// drawn pixels only. No colour gives the image itself.
+NSRef<NSImage> imageWithTint(NSImage& image, const NSColor* color);
+// Tinted in the blue of pressed toolbar buttons.
+NSRef<NSImage> imageWithToolbarButtonTint(NSImage& image);
