@@ -4,6 +4,7 @@
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "AdminSession.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -42,17 +43,7 @@ public:
     }
 
 private:
-    class AdminSession : public Vireo::TNSession {
-    public:
-        Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
-            Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
-        {
-            if (error)
-                return Vireo::DBError(1);
-            info.SetToUserNamePassword(u"Admin", u"");
-            return {};
-        }
-    };
+    using AdminSession = tn::test::AdminSession;
 
     tn::test::TempDir m_dir;
     AdminSession m_session;

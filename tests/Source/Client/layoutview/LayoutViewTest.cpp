@@ -31,6 +31,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
+#include "AdminSession.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "text/XGraphicsTextEmulation.h"
@@ -54,17 +55,7 @@ const bool kFontsPinned = [] {
 using Rect = Vireo::CoordRect;
 using DEV = Vireo::DataEntryView;
 
-class AdminSession : public Vireo::TNSession {
-public:
-    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
-        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
-    {
-        if (error)
-            return Vireo::DBError(1);
-        info.SetToUserNamePassword(u"Admin", u"");
-        return {};
-    }
-};
+using AdminSession = tn::test::AdminSession;
 
 template <class T>
 std::vector<T*> ChildrenOf(const IView& view)

@@ -6,6 +6,7 @@
 #include "Stratum/HBPosition.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "AdminSession.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -16,17 +17,7 @@
 
 namespace {
 
-class AdminSession : public Vireo::TNSession {
-public:
-    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
-        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
-    {
-        if (error)
-            return Vireo::DBError(1);
-        info.SetToUserNamePassword(u"Admin", u"");
-        return {};
-    }
-};
+using AdminSession = tn::test::AdminSession;
 
 class PaginationStoreTest : public ::testing::Test {
 protected:

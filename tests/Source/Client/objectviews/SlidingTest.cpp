@@ -16,6 +16,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "AdminSession.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -145,17 +146,7 @@ TEST(SlideMgr, ObjectsKeepTheirGapToTheLowestEdgeAboveAndNeverPassOneThatStays)
     }
 }
 
-class AdminSession : public Vireo::TNSession {
-public:
-    Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
-        Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override
-    {
-        if (error)
-            return Vireo::DBError(1);
-        info.SetToUserNamePassword(u"Admin", u"");
-        return {};
-    }
-};
+using AdminSession = tn::test::AdminSession;
 
 class SlidingTest : public ::testing::Test {
 protected:

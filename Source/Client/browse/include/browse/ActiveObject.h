@@ -40,7 +40,6 @@ public:
 
     TNDocWindow& GetWindow() const { return m_window; }
     XInteractiveText* GetText() const;
-    const Vireo::DBFontMapper* GetFontMapper() const { return m_fontMapper.get(); }
     bool IsConcealed() const;
     bool IsContentEntered() const { return m_contentEntered; }
     bool LocksOnEntry() const override { return false; }
