@@ -400,6 +400,9 @@ void CTNNovaApp::DispatchApplicationDidUnhide()
 
 void CTNNovaApp::NoteUserEvent()
 {
+    // What the user does can change what the menus offer (a field entered,
+    // text typed or selected): the next idle pass validates them again.
+    GlobalNeeds |= kNeedsMenuUpdate;
     if (m_session)
         m_session->NoteUserActivity();
 }
