@@ -368,9 +368,9 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
 void QuickFind(TNDocWindow& window)
 {
     DocWindowStatusModel* status = window.GetStatusModel();
-    if (!status)
+    if (!status || !status->HasQuickFindText())
         return;
-    Vireo::unistring text = status->GetQuickFindText();
+    Vireo::unistring text = status->GetQuickFindControlText();
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         file->AddToQuickFindHistory(text);
     Vireo::Error error = window.GetDataEntryModel().QuickFind(text);
@@ -467,7 +467,7 @@ void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowE
         return;
     env.zoom = window->GetScaleSetting();
     if (DocWindowStatusModel* status = window->GetStatusModel())
-        env.quickFindText = status->GetQuickFindText();
+        env.quickFindText = status->GetQuickFindControlText();
 }
 
 void ProgramSessionUI::GetCommandState(Vireo::TNWindowModel& model, CommandState& state)

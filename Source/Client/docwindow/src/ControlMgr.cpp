@@ -160,6 +160,8 @@ void ControlMgr::Shutdown()
 
 void ControlMgr::SetPreviewPages(PreviewPages pages) { Pages() = std::move(pages); }
 
+const ControlMgr::PreviewPages& ControlMgr::GetPreviewPages() { return Pages(); }
+
 void ControlMgr::SetCustomMenus(CustomMenus menus) { Custom() = std::move(menus); }
 
 bool ControlMgr::CustomizedActionPerformedInstead(TNDocWindow& window, unsigned command)

@@ -1,5 +1,68 @@
 #include "docwindow/DocWindowStatusController.h"
 
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/IDocWindowStatusControllerReceiver.h"
+#include "docwindow/TNDocWindow.h"
+#include "app/AppCommand.h"
+#include "app/Globals.h"
+#include "app/AppUpdateCommand.h"
+#include "app/TNAppFileUser.h"
+#include "dialogs/TNError.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacFrameWnd.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/XIndexedCmd.h"
+#include "framework/XMLWindow.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+
+#include "AppKit/NSApplication.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int16_t kStrings = 329;
+constexpr int16_t kMenuFontSize = 11;
+constexpr uint32_t kLayoutGroup = 0x80060000;
+constexpr uint32_t kOperatorGroup = 0x80050000;
+
+CMacWnd* MainFrame()
+{
+    return gCMacApp ? gCMacApp->GetMainFrame() : nullptr;
+}
+
+double AsShort(double coordinate)
+{
+    return double(int16_t(std::lround(coordinate)));
+}
+
+void Destroy(XMenu* menu)
+{
+    if (menu)
+        menu->Destroy();
+}
+
+}
+
+// The text of the menu bar's item for the command; empty when it has none.
+Vireo::unistring GetCommandString(uint32_t command)
+{
+    Vireo::unistring text;
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    if (!bar)
+        return text;
+    const CMacMenu* menu = nullptr;
+    int position = -1;
+    if (bar->MenuItemIDToMenu(command, menu, position) && menu)
+        menu->GetItemText(short(position), text);
+    return text;
+}
+
 std::vector<std::string>* DocWindowStatusController::sLifeLog = nullptr;
 
 DocWindowStatusController::DocWindowStatusController(TNDocWindow& window) : m_window(window)
@@ -12,4 +75,234 @@ DocWindowStatusController::~DocWindowStatusController()
 {
     if (sLifeLog)
         sLifeLog->push_back("delete DocWindowStatusController");
+}
+
+bool DocWindowStatusController::Attach(IDocWindowStatusControllerReceiver* receiver)
+{
+    if (m_receiver)
+        return false;
+    m_receiver = receiver;
+    return true;
+}
+
+bool DocWindowStatusController::Detach(IDocWindowStatusControllerReceiver* receiver)
+{
+    if (!receiver || receiver != m_receiver)
+        return false;
+    m_receiver = nullptr;
+    return true;
+}
+
+bool DocWindowStatusController::PerformCommand(uint32_t command)
+{
+    if (!m_window.IsValidActiveDocWindow())
+        return false;
+    return AppExecuteCommand(&m_window, command, false, true);
+}
+
+bool DocWindowStatusController::ComputeEnabled(uint32_t command) const
+{
+    // Without a custom menu set every command is a standard one and is
+    // enabled as the menu bar enables it.
+    return AppCommandEnabled(&m_window, command, false);
+}
+
+bool DocWindowStatusController::IsCommandEnabled(uint32_t command)
+{
+    const Vireo::ScriptRuntimeBase* runtime = gpScriptRuntime;
+    const bool running = runtime && runtime->IsScriptRunning();
+    const bool paused = runtime && runtime->IsScriptPaused();
+    bool enabled = false;
+    auto cached = m_enabled.find(command);
+    if (cached != m_enabled.end() && !running) {
+        auto stable = m_stable.find(command);
+        if (stable == m_stable.end() || !stable->second) {
+            m_enabled.erase(cached);
+            cached = m_enabled.end();
+        }
+    }
+    if (cached != m_enabled.end()) {
+        enabled = cached->second;
+    } else {
+        enabled = ComputeEnabled(command);
+        m_enabled[command] = enabled;
+        m_stable[command] = !running;
+    }
+    if (running || paused)
+        m_window.MarkStatusRefreshAfterScript();
+    return m_window.IsValidActiveDocWindow() && enabled;
+}
+
+void DocWindowStatusController::FlushCommandEnabled(uint32_t command)
+{
+    auto stable = m_stable.find(command);
+    if (stable != m_stable.end())
+        stable->second = false;
+}
+
+void DocWindowStatusController::CommandEnablingChanged()
+{
+    m_stable.clear();
+    if (m_receiver)
+        m_receiver->UpdateCommandEnabling(this);
+    if (DocWinControllerMac* controller = m_window.GetWindowController())
+        controller->ValidateVisibleToolbarItems();
+}
+
+void DocWindowStatusController::NavCommandEnablingChanged()
+{
+    m_stable.clear();
+    if (m_receiver)
+        m_receiver->UpdateNavCommandEnabling(this);
+}
+
+bool DocWindowStatusController::AllowMouseWheel() const
+{
+    const Vireo::ScriptRuntimeBase* runtime = gpScriptRuntime;
+    if (!runtime)
+        return true;
+    return !runtime->IsScriptRunning() && !runtime->IsTriggerPending();
+}
+
+void DocWindowStatusController::ScriptContinue()
+{
+    (void)m_window.GetControlMgr().ContinueButton(false, false, false);
+}
+
+bool DocWindowStatusController::IsFrontmostWindow() const
+{
+    DocWinControllerMac* controller = m_window.GetWindowController();
+    NSWindow* native = controller ? controller->GetNativeWindowPtr() : nullptr;
+    return NSApplication::sharedApplication().isActive() && native && XMLWindow::WindowIsMain(native)
+        && !m_window.InModalState();
+}
+
+bool DocWindowStatusController::AllowSaveLayout() const
+{
+    return IsFrontmostWindow() && m_window.HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged);
+}
+
+bool DocWindowStatusController::KeyboardEnabled() const
+{
+    return m_window.IsValidActiveDocWindow();
+}
+
+bool DocWindowStatusController::PerformQuickFind()
+{
+    DocWindowStatusModel* status = m_window.GetStatusModel();
+    if (!status->HasQuickFindText())
+        return false;
+    const Vireo::unistring text = status->GetQuickFindControlText();
+    const Vireo::Error error = m_window.GetDataEntryModel().QuickFind(text);
+    if (error)
+        TNError::HandleError(TNError(error));
+    return error.Code() == 2052;
+}
+
+XMenu* DocWindowStatusController::CreateLayoutsMenu()
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(&m_window.GetFileUser());
+    const auto& layout = m_window.GetLayout();
+    if (!file)
+        return nullptr;
+    const bool inLayoutMode = m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    const int index = layout ? file->GetLayoutCatalog().GetLayoutIndex(layout->GetKey()) : 0;
+    XMenu* menu = file->CreateLayoutsMenu(inLayoutMode, inLayoutMode, false, layout.get(), nullptr);
+    if (!menu)
+        return nullptr;
+    // A layout not in the list marks an id no item has.
+    const int item = index - 1;
+    menu->MarkItemByCmd(item >= 0 && item < 0x8000 ? kLayoutGroup + uint32_t(item) : kLayoutGroup + 0x7FFF, kMarkCheck);
+    return menu;
+}
+
+XMenu* DocWindowStatusController::CreateFindMenu()
+{
+    XMenu* menu = XMenu::Create(1050, Vireo::unistring());
+    if (!menu)
+        return nullptr;
+    const Vireo::unistring findMode = XGetResString(129, 1444);
+    const Vireo::unistring modify = GetCommandString(50171);
+    if (!findMode.empty())
+        menu->InsertCommand(findMode, 49158, short(menu->GetItemCount()));
+    if (!modify.empty())
+        menu->InsertCommand(modify, 50171, short(menu->GetItemCount()));
+    menu->InsertCommand(Vireo::unistring(u"-"), 0, short(menu->GetItemCount()));
+    return menu;
+}
+
+XMenu* DocWindowStatusController::CreateSavedFindsMenu()
+{
+    // No finds are saved in this edition: the menu stays empty.
+    return XMenu::Create(1054, Vireo::unistring());
+}
+
+XMenu* DocWindowStatusController::CreateCloudMenu()
+{
+    XMenu* menu = XMenu::Create(1056, Vireo::unistring());
+    if (!menu)
+        return nullptr;
+    const Vireo::unistring upload = XGetResString(kStrings, 810);
+    const Vireo::unistring other = XGetResString(kStrings, 811);
+    if (!upload.empty())
+        menu->InsertCommand(upload, 49413, short(menu->GetItemCount()));
+    if (!other.empty())
+        menu->InsertCommand(other, 49291, short(menu->GetItemCount()));
+    return menu;
+}
+
+XMenu* DocWindowStatusController::BuildOperatorsMenu(int16_t menuID)
+{
+    XMenu* menu = XMenu::Create(menuID, XGetResString(kStrings, 1060));
+    if (!menu)
+        return nullptr;
+    while (menu->GetItemCount() > 0)
+        menu->DeleteItemByPosition(0);
+    menu->BuildMenuFromStringList(kStrings, 2315, 2335, kOperatorGroup, 2);
+    return menu;
+}
+
+void DocWindowStatusController::ShowPopup(XMenu* menu, const Vireo::CoordPoint& point)
+{
+    if (!menu)
+        return;
+    menu->SetFontSize(kMenuFontSize);
+    menu->TrackPopupMenu(AsShort(point.x), AsShort(point.y), MainFrame(), nullptr);
+    menu->Destroy();
+}
+
+void DocWindowStatusController::DisplayPopupMenu(int16_t menuID, const Vireo::CoordPoint& point)
+{
+    XMenu* menu = XMenu::Create(menuID);
+    if (!menu)
+        return;
+    menu->TrackPopupMenu(AsShort(point.x), AsShort(point.y), MainFrame(), nullptr);
+    menu->Destroy();
+}
+
+void DocWindowStatusController::DisplayLayoutsMenu(const Vireo::CoordPoint& point, int16_t minimumWidth)
+{
+    XMenu* menu = CreateLayoutsMenu();
+    if (!menu)
+        return;
+    const int marked = menu->GetFirstMarkedItemIndex();
+    menu->SetMinimumWidth(minimumWidth);
+    menu->SetFontSize(kMenuFontSize);
+    menu->TrackContextMenu(AsShort(point.x), AsShort(point.y), MainFrame(), nullptr, marked);
+    Destroy(menu);
+}
+
+void DocWindowStatusController::DisplayFindMenu(const Vireo::CoordPoint& point)
+{
+    ShowPopup(CreateFindMenu(), point);
+}
+
+void DocWindowStatusController::DisplaySavedFindsMenu(const Vireo::CoordPoint& point)
+{
+    ShowPopup(CreateSavedFindsMenu(), point);
+}
+
+void DocWindowStatusController::DisplayOperatorsMenu(const Vireo::CoordPoint& point)
+{
+    ShowPopup(BuildOperatorsMenu(10201), point);
 }

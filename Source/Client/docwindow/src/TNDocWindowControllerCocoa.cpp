@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/TNDocWindowStatusModel.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -86,6 +87,7 @@ TNDocWindowControllerCocoa::~TNDocWindowControllerCocoa()
     if (auto* w = dynamic_cast<TNDocWindowCocoa*>(isWindowLoaded() ? window() : nullptr))
         w->stopObservingSheets();
     releaseToolbars();
+    stopListeningToModel();
     DocWinControllerMac::NoteLife("delete TNDocWindowControllerCocoa");
 }
 
@@ -104,9 +106,7 @@ TNDocWindowCocoa* TNDocWindowControllerCocoa::docWindow()
 
 void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMac* controller)
 {
-    if (m_owner)
-        if (DocWindowStatusModel* model = m_owner->GetDocWindow().GetStatusModel())
-            model->RemoveObserver(this);
+    stopListeningToModel();
     m_owner = controller;
     if (!controller)
         return;
@@ -117,8 +117,31 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
     determineCollectionBehavior();
     if (m_kiosk)
         return;
-    if (DocWindowStatusModel* model = controller->GetDocWindow().GetStatusModel())
-        model->AddObserver(this, [this](DocWindowStatusModel::Key key) { statusModelChanged(key); });
+    DocWindowStatusModel* model = controller->GetDocWindow().GetStatusModel();
+    if (!model)
+        return;
+    m_statusModel = std::make_unique<TNDocWindowStatusModel>(model);
+    m_shownMode = -1;
+    m_statusModel->addObserverForKeyPath("userMode", [this](const std::string&) {
+        // Every full update announces the mode; only a new one matters here.
+        if (m_statusModel->userMode() == m_shownMode)
+            return;
+        m_shownMode = m_statusModel->userMode();
+        userModeChanged();
+    });
+    m_statusModel->addObserverForKeyPath("menuState", [this](const std::string&) { menuStateChanged(); });
+    m_statusModel->addObserverForKeyPath("scriptPaused", [this](const std::string&) {
+        // The current status view shows whether a script waits.
+        if (NSWindow* w = window())
+            w->setViewsNeedDisplay(true);
+    });
+}
+
+void TNDocWindowControllerCocoa::stopListeningToModel()
+{
+    if (m_statusModel)
+        m_statusModel->stopListeningToModel();
+    m_statusModel.reset();
 }
 
 void TNDocWindowControllerCocoa::setRepresentedFileIfWanted()
@@ -154,25 +177,6 @@ void TNDocWindowControllerCocoa::determineCollectionBehavior()
         });
     }
     w->setCollectionBehavior(cleared | kAuxiliaryOnActiveSpace);
-}
-
-void TNDocWindowControllerCocoa::statusModelChanged(int key)
-{
-    switch (key) {
-    case DocWindowStatusModel::kUserMode:
-        userModeChanged();
-        break;
-    case DocWindowStatusModel::kMenuState:
-        menuStateChanged();
-        break;
-    case DocWindowStatusModel::kScriptPaused:
-        // The current status view shows whether a script waits.
-        if (NSWindow* w = window())
-            w->setViewsNeedDisplay(true);
-        break;
-    default:
-        break;
-    }
 }
 
 void TNDocWindowControllerCocoa::windowDidLoad()

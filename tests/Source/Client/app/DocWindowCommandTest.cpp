@@ -326,7 +326,7 @@ TEST(DocWindowCommandTest, RecordCommandsDuplicateShowOmittedUnsortAndFind)
         EXPECT_EQ(count(), all + 1) << "extending the set of all records keeps them all";
 
         // Quick find takes the status area's text and keeps it in the history.
-        window->GetStatusModel()->SetQuickFindText(u"Hoffmann");
+        window->GetStatusModel()->SetQuickFindControlText(u"Hoffmann");
         EXPECT_TRUE(command(49330));
         EXPECT_EQ(count(), 1);
         EXPECT_EQ(value(u"FirstName"), "Jonas");

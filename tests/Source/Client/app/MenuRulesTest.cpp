@@ -1,3 +1,4 @@
+#include "ProbeRuntime.h"
 #include "ProgramShellFixture.h"
 #include "ProgramViewHost.h"
 
@@ -144,25 +145,6 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
         SHELL_SetTraceSink(nullptr);
     });
 }
-
-// Runs `during` at the script's first step.
-class ProbeRuntime : public Vireo::ScriptRuntimeBase {
-public:
-    ProbeRuntime(Vireo::TNSession& session, std::function<void()> during)
-        : ScriptRuntimeBase(session), m_during(std::move(during))
-    {
-    }
-
-    Vireo::Error DispatchStep(Vireo::ScriptStackElement&, const Vireo::TNScriptStep&) override
-    {
-        if (m_during)
-            std::exchange(m_during, nullptr)();
-        return {};
-    }
-
-private:
-    std::function<void()> m_during;
-};
 
 TEST(MenuRulesTest, WhileAScriptRunsTheUsersDocumentCommandsAreOffButTheScriptMayRunThem)
 {

@@ -3,6 +3,7 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "RecordingStatusReceiver.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
 
@@ -363,10 +364,13 @@ TEST_F(ControlMgrTest, ACustomMenuBarsModeMenuHoldsOnlyTheModesItKnows)
 
 TEST_F(ControlMgrTest, ToolsAndTheirModesTellTheStatusModel)
 {
+    // The window's Cocoa side holds the model's one receiver: listen in its place.
     DocWindowStatusModel* status = m_w->GetStatusModel();
-    auto changes = [status] {
-        return std::count(status->Calls().begin(), status->Calls().end(), "LayoutToolChanged");
-    };
+    IDocWindowStatusReceiver* cocoa = status->GetReceiver();
+    status->Detach(cocoa);
+    tn::test::RecordingStatusReceiver receiver;
+    ASSERT_TRUE(status->Attach(&receiver));
+    auto changes = [&receiver] { return receiver.Count("LayoutTool"); };
     const auto before = changes();
     Cm().SetCurrentFieldToolMode(2);
     Cm().SetCurrentPanelToolMode(1);
@@ -386,4 +390,6 @@ TEST_F(ControlMgrTest, ToolsAndTheirModesTellTheStatusModel)
     Cm().SetCurrentTool(ControlMgr::kToggleTool);
     EXPECT_EQ(Cm().GetCurrentTool(), 6);
     EXPECT_FALSE(Cm().IsToolLocked());
+    status->Detach(&receiver);
+    status->Attach(cocoa);
 }

@@ -275,7 +275,7 @@ TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)
     EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 3);
 
     // A change of the menu state always builds a fresh toolbar.
-    m_w->GetStatusModel()->SetMenuState(1);
+    m_w->GetStatusModel()->MenuSetChanged();
     EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 4);
     EXPECT_EQ(ToolbarID(), "mainToolbar");
 

@@ -49,6 +49,7 @@ public:
         std::function<Vireo::Error(TNDocWindow&, long long page)> setupPage;
     };
     static void SetPreviewPages(PreviewPages pages);
+    static const PreviewPages& GetPreviewPages();
 
     // The installed custom menu set, told by the custom menus director.
     struct CustomMenus {

@@ -1,66 +1,125 @@
 #pragma once
 
-#include "Plinth/unistring.h"
+#include "docwindow/IDocWindowStatusModel.h"
+#include "docwindow/LayoutKeyCollection.h"
+#include "docwindow/SavedFindKeyCollection.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 class TNDocWindow;
 
-// The model of a window's status area: the window's mode, the menu state
-// and whether a script is paused, observable by key; the other notices it
-// passes on are noted in Calls() for the status views to come.
-class DocWindowStatusModel {
+// The model behind a window's status toolbar and status area. It keeps
+// almost nothing: every value is read from the window when asked, and the
+// one receiver hears which group of values changed.
+class DocWindowStatusModel : public IDocWindowStatusModel {
 public:
-    enum Key { kUserMode, kMenuState, kScriptPaused };
-    using Observer = std::function<void(Key)>;
-
     explicit DocWindowStatusModel(TNDocWindow& window);
-    ~DocWindowStatusModel();
+    ~DocWindowStatusModel() override;
     DocWindowStatusModel(const DocWindowStatusModel&) = delete;
     DocWindowStatusModel& operator=(const DocWindowStatusModel&) = delete;
 
-    // One observer per owner; removing an owner that is not there does nothing.
-    void AddObserver(const void* owner, Observer observer);
-    void RemoveObserver(const void* owner);
+    bool Attach(IDocWindowStatusReceiver* receiver) override;
+    bool Detach(IDocWindowStatusReceiver* receiver) override;
+    IDocWindowStatusReceiver* GetReceiver() const { return m_receiver; }
 
-    int16_t GetUserMode() const { return m_mode; }
-    int GetMenuState() const { return m_menuState; }
-    void SetMenuState(int state);
-    bool IsScriptPaused() const { return m_scriptPaused; }
+    int32_t GetUserMode() const override;
+    bool IsDeveloperMode() const override;
+    int32_t GetMenuState() const override;
+    Vireo::unistring GetCommandLabel(uint32_t command) const override;
+    Vireo::unistring GetCommandTooltip(uint32_t command) const override;
 
-    // Reads the window again and tells the observers of each key that changed.
-    void EntireModelChanged();
-    void ScriptStatusChanged();
-    void ShowHideStateChanged() { Note("ShowHideStateChanged"); }
-    void LayoutsChanged() { Note("LayoutsChanged"); }
-    void NavigationPropertiesChanged() { Note("NavigationPropertiesChanged"); }
-    void FontPropertiesChanged() { Note("FontPropertiesChanged"); }
-    void ShapePropertiesChanged() { Note("ShapePropertiesChanged"); }
-    void LayoutToolChanged() { Note("LayoutToolChanged"); }
-    // The text of the quick-find field.
-    const Vireo::unistring& GetQuickFindText() const { return m_quickFindText; }
-    void SetQuickFindText(Vireo::unistring text) { m_quickFindText = std::move(text); }
-    bool GetIsCurrentToolLocked() const { return m_toolLocked; }
-    void SetIsCurrentToolLocked(bool b) { m_toolLocked = b; }
-    const std::vector<std::string>& Calls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); }
+    IKeyedObjectCollection* GetLayouts() override { return &m_layouts; }
+    Vireo::unistring GetCurrentLayoutName() const override;
+    uint64_t GetCurrentLayoutKey() const override;
+    bool GetAllowSetLayout() const override;
+    void SetCurrentLayoutKey(uint64_t key) override;
+
+    int64_t GetCurrentNavIndex() const override;
+    bool GetAllowSetNavIndex() const override;
+    void SetCurrentNavIndex(int64_t index, bool flag) override;
+    bool GetMaxNavIndexValid() const override;
+    int64_t GetMaxNavIndex(bool force) override;
+
+    bool GetTextFormattingToolbarEnabled() const override;
+    bool GetObjectInfoPalletteEnabled() const override { return false; }
+    bool ShowDeviceGuides() const override;
+    bool ShowFieldPicker() const override { return false; }
+
+    Vireo::unistring GetSortStatus() const override;
+    int64_t GetCountOfAllRecords() const override;
+    bool GetHasFoundSet() const override;
+    int64_t GetCountOfFoundSet() const override;
+    float GetPercentageFound() const override;
+    // Found of all as a percentage, in single precision; 0 without records.
+    static float Percentage(int64_t found, int64_t all);
+    bool GetOmitFindRequest() const override;
+    void SetOmitFindRequest(bool omit) override;
+    IKeyedObjectCollection* GetSavedFinds() override { return &m_savedFinds; }
+    IKeyedObjectCollection* GetRecentFinds() override { return &m_recentFinds; }
+
+    int32_t GetViewMode() const override;
+    bool GetAllowSetViewMode(int32_t mode) const override;
+    void SetViewMode(int32_t mode) override;
+
+    bool GetScriptPaused() const override;
+    bool GetEnableContinueCancel() const override;
+    bool GetAllowScriptAbort() const override;
+
+    bool CanActivateQuickFind() const override;
+    bool IsQuickFindControlEnabled() const override;
+    const Vireo::unistring& GetQuickFindControlText() const override { return m_quickFindText; }
+    void SetQuickFindControlText(const Vireo::unistring& text) override { m_quickFindText = text; }
+    // The field holds more than white space: only then is there a find to run.
+    bool HasQuickFindText() const;
+    int64_t GetCountOfQuickFindHistory() const override;
+    Vireo::unistring GetQuickFindHistoryAt(int64_t index) const override;
+    void AddToQuickFindHistory(const Vireo::unistring& text) override;
+    void ClearQuickFindHistory() override;
+
+    Vireo::unistring GetLayoutTableName() const override;
+    Vireo::unistring GetLayoutThemeName() const override;
+
+    // The control manager keeps the tools; this model reports none.
+    int32_t GetCurrentTool() const override { return 0; }
+    void SetCurrentTool(int32_t) override {}
+    int32_t GetCurrentFieldToolMode() const override;
+    void SetCurrentFieldToolMode(int32_t mode) override;
+    int32_t GetCurrentPanelToolMode() const override;
+    void SetCurrentPanelToolMode(int32_t mode) override;
+    int32_t GetCurrentButtonToolMode() const override;
+    void SetCurrentButtonToolMode(int32_t mode) override;
+    int32_t GetCurrentShapeToolMode() const override;
+    void SetCurrentShapeToolMode(int32_t mode) override;
+    bool GetIsCurrentToolLocked() const override { return false; }
+    void SetIsCurrentToolLocked(bool) override {}
+
+    void EntireModelChanged() override;
+    void MenuSetChanged() override;
+    void ShowHideStateChanged() override;
+    void LayoutsChanged() override;
+    void CurrentLayoutChanged() override;
+    void NavigationPropertiesChanged() override;
+    void CurrentViewChanged() override;
+    void QuickFindPropertiesChanged() override;
+    void SavedFindsChanged() override;
+    void RecentFindsChanged() override;
+    void FontPropertiesChanged() override;
+    void ShapePropertiesChanged() override;
+    void ScriptStatusChanged() override;
+    void LayoutToolChanged() override;
+    void DeviceGuidesChanged() override;
 
     // When set, construction and destruction are noted here.
     static std::vector<std::string>* sLifeLog;
 
 private:
-    void Note(std::string s) { m_calls.push_back(std::move(s)); }
-    void Tell(Key key);
+    template <class Update> void Tell(Update update);
 
     TNDocWindow& m_window;
-    std::vector<std::pair<const void*, Observer>> m_observers;
-    std::vector<std::string> m_calls;
-    int16_t m_mode = -1;
-    int m_menuState = 0;
-    bool m_scriptPaused = false;
-    bool m_toolLocked = false;
+    IDocWindowStatusReceiver* m_receiver = nullptr;
+    LayoutKeyCollection m_layouts;
+    SavedFindKeyCollection m_savedFinds;
+    SavedFindKeyCollection m_recentFinds;
     Vireo::unistring m_quickFindText;
 };

@@ -51,6 +51,8 @@ public:
     // Marks the status area for a full refresh.
     void MarkStatusArea();
     void InvalStatusArea() { MarkStatusArea(); }
+    // A full status update once no script runs.
+    void MarkStatusRefreshAfterScript() { m_statusFlags |= kStatusRefreshInScript; }
     // Everything is drawn again at the next pass.
     void InvalWindow();
     void InvalContentArea();

@@ -13,6 +13,7 @@ class NSView;
 class TNBrowseToolbar;
 class TNDocWindow;
 class TNDocWindowCocoa;
+class TNDocWindowStatusModel;
 class TNDocWindowTopLevelView;
 class TNFindToolbar;
 class TNOuterStatusViewCocoa;
@@ -83,8 +84,8 @@ public:
     // session has run its queued functions; auxiliary until then.
     void determineCollectionBehavior();
 
-    // The status model's changes, by its key.
-    void statusModelChanged(int key);
+    // The observable status model the toolbars bind to; null in kiosk style.
+    TNDocWindowStatusModel* statusModel() const { return m_statusModel.get(); }
     void userModeChanged();
     void menuStateChanged();
 
@@ -120,6 +121,7 @@ public:
 private:
     void releaseToolbars();
     int16_t currentMode() const;
+    void stopListeningToModel();
 
     DocWinControllerMac* m_owner = nullptr;
     TNOuterStatusViewCocoa* m_outerStatusView = nullptr;
@@ -128,6 +130,9 @@ private:
     std::unique_ptr<TNBrowseToolbar> m_browse;
     std::unique_ptr<TNFindToolbar> m_find;
     std::unique_ptr<TNPreviewToolbar> m_preview;
+    std::unique_ptr<TNDocWindowStatusModel> m_statusModel;
+    // The mode the toolbar was last chosen for.
+    int m_shownMode = -1;
     int m_toolbarsBuilt = 0;
     bool m_needNewToolbar = false;
     bool m_liveResize = false;

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "docwindow/IDocWindowStatusModel.h"
+#include "docwindow/TNDocWindowStatusReceiver.h"
+
+#include "AppKit/NSKeyValueObservable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The observable face of a window's status model that the toolbars and the
+// status area bind to. Values are read from the model at each call; only
+// the layouts list and the record-slider target are kept.
+class TNDocWindowStatusModel : public NSKeyValueObservable {
+public:
+    struct KeyedObject {
+        std::string name;
+        uint64_t key = 0;
+    };
+
+    explicit TNDocWindowStatusModel(IDocWindowStatusModel* model);
+    ~TNDocWindowStatusModel();
+    TNDocWindowStatusModel(const TNDocWindowStatusModel&) = delete;
+    TNDocWindowStatusModel& operator=(const TNDocWindowStatusModel&) = delete;
+    // Detaches from the model, which may then go.
+    void stopListeningToModel();
+    IDocWindowStatusModel* model() const { return m_model; }
+
+    int userMode() const { return m_model->GetUserMode(); }
+    int menuState() const { return m_model->GetMenuState(); }
+    std::string commandLabel(uint32_t command) const { return m_model->GetCommandLabel(command).ToUTF8(); }
+    std::string commandTooltip(uint32_t command) const { return m_model->GetCommandTooltip(command).ToUTF8(); }
+
+    const std::vector<KeyedObject>& layouts();
+    void setLayoutsDirty() { m_layoutsDirty = true; }
+    std::string currentLayoutName() const { return m_model->GetCurrentLayoutName().ToUTF8(); }
+    uint64_t currentLayoutKey() const { return m_model->GetCurrentLayoutKey(); }
+    void setCurrentLayoutKey(uint64_t key) { m_model->SetCurrentLayoutKey(key); }
+    std::string layoutTableName() const { return m_model->GetLayoutTableName().ToUTF8(); }
+    std::string layoutThemeName() const { return m_model->GetLayoutThemeName().ToUTF8(); }
+    bool allowSetLayout() const { return m_model->GetAllowSetLayout(); }
+
+    std::string currentQuickFindControlText() const { return m_model->GetQuickFindControlText().ToUTF8(); }
+    void setCurrentQuickFindControlText(const std::string& text);
+    bool canActivateQuickFind() const { return m_model->CanActivateQuickFind(); }
+    bool isQuickFindControlEnabled() const { return m_model->IsQuickFindControlEnabled(); }
+    int64_t countOfQuickFindHistory() const { return m_model->GetCountOfQuickFindHistory(); }
+    std::string objectInQuickFindHistoryAtIndex(int64_t index) const;
+    void addToQuickFindHistory(const std::string& text);
+    void clearQuickFindHistory() { m_model->ClearQuickFindHistory(); }
+
+    int64_t currentNavIndex() const { return m_model->GetCurrentNavIndex(); }
+    // What a typed record number becomes: text and 0 keep the current
+    // index; others are held to 1 and, where known, the count.
+    int64_t validateCurrentNavIndex(const std::string& typed) const;
+    void setCurrentNavIndex(int64_t index);
+    bool allowSetNavIndex() const { return m_model->GetAllowSetNavIndex(); }
+    bool maxNavIndexValid() const { return m_model->GetMaxNavIndexValid(); }
+    int64_t maxNavIndex() const { return m_model->GetMaxNavIndex(false); }
+    int64_t countOfAllRecords() const { return m_model->GetCountOfAllRecords(); }
+    std::string sortStatus() const { return m_model->GetSortStatus().ToUTF8(); }
+    bool hasFoundSet() const { return m_model->GetHasFoundSet(); }
+    int64_t countOfFoundSet() const { return hasFoundSet() ? m_model->GetCountOfFoundSet() : 0; }
+    int percentageFound() const { return PercentShown(m_model->GetPercentageFound()); }
+    // The name of the pie image for the percentage.
+    std::string imageNameForPercentageFound() const;
+    // The whole percentage shown: rounded up, and 100 only for every record.
+    static int PercentShown(float percentage);
+    // The pie image's part: the percentage in steps of 5 (1 to 4 count as 5);
+    // without a found set "0" for an empty table, else "none".
+    static std::string PieImagePart(bool hasFoundSet, int percent, int64_t countOfAll);
+    bool recordsFound() const { return hasFoundSet() && percentageFound() != 0; }
+    std::string stringForPercentageFound() const;
+    bool omitFindRequest() const { return m_model->GetOmitFindRequest(); }
+    // Only a change passes validation.
+    bool validateOmitFindRequest(bool omit) const { return omit != omitFindRequest(); }
+    void setOmitFindRequest(bool omit) { m_model->SetOmitFindRequest(omit); }
+    std::string browseNavTextFirstLine() const;
+    std::string browseNavTextSecondLine() const;
+
+    // The record slider: while it is held the target follows it and the
+    // window moves when it is let go.
+    int64_t targetRecordIndex();
+    void setTargetRecordIndex(int64_t index);
+    bool isTargetRecordBeingTracked() const { return m_tracking; }
+    bool targetRecordIndexChanged() const { return m_targetChanged; }
+    // The target a slider value names, rounded and held like a typed number.
+    int64_t validateTargetRecordIndex(double value) const;
+    void sliderPressed(double value);
+    void sliderReleased();
+    bool isPrevTargetRecordNavigable() const;
+    bool isNextTargetRecordNavigable() const;
+
+    bool textFormattingToolbarActive() const { return m_model->GetTextFormattingToolbarEnabled(); }
+    bool deviceGuideToggleActive() const { return m_model->ShowDeviceGuides(); }
+
+    int viewMode() const { return m_model->GetViewMode(); }
+    void setViewMode(int mode);
+    bool viewAsForm() const { return viewMode() == IDocWindowStatusModel::kFormView; }
+    bool viewAsList() const { return viewMode() == IDocWindowStatusModel::kListView; }
+    bool viewAsTable() const { return viewMode() == IDocWindowStatusModel::kTableView; }
+    // Setting one to YES switches to it; NO does nothing.
+    void setViewAs(int mode, bool on);
+    bool allowSetViewMode(int mode) const { return m_model->GetAllowSetViewMode(mode); }
+
+    bool scriptPaused() const { return m_model->GetScriptPaused(); }
+    bool allowScriptAbort() const { return m_model->GetAllowScriptAbort(); }
+
+private:
+    void applyTargetToNavIndex();
+    void updateTargetFromNavIndex();
+
+    IDocWindowStatusModel* m_model;
+    std::unique_ptr<TNDocWindowStatusReceiver> m_receiver;
+    bool m_listening = true;
+    bool m_layoutsDirty = true;
+    std::vector<KeyedObject> m_layouts;
+    int64_t m_target = 0;
+    bool m_tracking = false;
+    bool m_targetChanged = false;
+};

@@ -1,0 +1,324 @@
+#include "ProbeRuntime.h"
+#include "ProgramShellFixture.h"
+
+#include "app/AppCommand.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusController.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowStatusModel.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
+#include "RecordingStatusReceiver.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using View = Vireo::DataEntryView;
+
+std::string Res(int16_t index) { return XGetResString(329, index).ToUTF8(); }
+
+TNDocWindowStatusModel& Cocoa(TNDocWindow& window)
+{
+    TNDocWindowStatusModel* model = window.GetWindowController()->GetCocoaController()->statusModel();
+    EXPECT_NE(model, nullptr);
+    return *model;
+}
+
+std::vector<std::string> LayoutNames(TNDocWindow& window)
+{
+    std::vector<std::string> names;
+    IKeyedObjectCollection* layouts = window.GetStatusModel()->GetLayouts();
+    auto it = layouts->CreateIterator();
+    it->First();
+    while (it->Next())
+        names.push_back(it->CurrentItemName().ToUTF8());
+    layouts->DestroyIterator(it);
+    EXPECT_EQ(it, nullptr);
+    return names;
+}
+
+bool Lists(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(StatusAreaTest, PercentagesAndPieImagesOfFoundSets)
+{
+    struct Case {
+        int64_t found, all;
+        int percent;
+        const char* part;
+    } cases[] = {
+        { 7, 20, 35, "35" }, { 199, 200, 99, "95" }, { 1, 1000, 1, "5" }, { 4, 1000, 1, "5" },
+        { 20, 20, 100, "100" }, { 0, 20, 0, "0" }, { 2, 20, 10, "10" }, { 27, 200, 14, "10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.found) + " of " + std::to_string(c.all));
+        const int percent = TNDocWindowStatusModel::PercentShown(DocWindowStatusModel::Percentage(c.found, c.all));
+        EXPECT_EQ(percent, c.percent);
+        EXPECT_EQ(TNDocWindowStatusModel::PieImagePart(true, percent, c.all), c.part);
+    }
+    EXPECT_EQ(DocWindowStatusModel::Percentage(0, 0), 0.0f);
+    EXPECT_EQ(TNDocWindowStatusModel::PieImagePart(false, 0, 0), "0") << "an empty table";
+    EXPECT_EQ(TNDocWindowStatusModel::PieImagePart(false, 0, 5), "none");
+}
+
+TEST(StatusAreaTest, CountsFoundSetAndSortStateOfTheWindow)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        TNDocWindowStatusModel& cocoa = Cocoa(window);
+        // Every record: no found set.
+        EXPECT_FALSE(status.GetHasFoundSet());
+        EXPECT_EQ(status.GetPercentageFound(), 0.0f);
+        EXPECT_EQ(status.GetSortStatus().ToUTF8(), Res(689));
+        EXPECT_EQ(status.GetCountOfAllRecords(), 4);
+        EXPECT_EQ(cocoa.imageNameForPercentageFound(), "pie_chart_noneTemplate");
+        EXPECT_EQ(cocoa.browseNavTextFirstLine(), "4");
+        EXPECT_EQ(cocoa.stringForPercentageFound(), "100% of 4 records");
+        EXPECT_EQ(status.GetUserMode(), IDocWindowStatusModel::kBrowse);
+        EXPECT_EQ(status.GetCurrentNavIndex(), 1);
+
+        // A quick find of one name: one of four.
+        status.SetQuickFindControlText(u"Becker");
+        EXPECT_FALSE(window.GetStatusController()->PerformQuickFind());
+        EXPECT_TRUE(status.GetHasFoundSet());
+        EXPECT_EQ(status.GetCountOfFoundSet(), 1);
+        EXPECT_EQ(status.GetMaxNavIndex(false), 1);
+        EXPECT_FLOAT_EQ(status.GetPercentageFound(), 25.0f);
+        EXPECT_EQ(cocoa.imageNameForPercentageFound(), "pie_chart_25Template");
+        EXPECT_TRUE(cocoa.recordsFound());
+        EXPECT_EQ(cocoa.browseNavTextFirstLine(), "1 found of 4");
+        EXPECT_EQ(cocoa.browseNavTextSecondLine(), "Found (Unsorted)");
+
+        // Only white space finds nothing and changes nothing.
+        status.SetQuickFindControlText(u"   ");
+        const int64_t history = status.GetCountOfQuickFindHistory();
+        EXPECT_TRUE(AppExecuteCommand(&window, 49330, false, true));
+        EXPECT_FALSE(window.GetStatusController()->PerformQuickFind());
+        EXPECT_EQ(status.GetCountOfFoundSet(), 1);
+        EXPECT_EQ(status.GetCountOfQuickFindHistory(), history);
+
+        // Sorted.
+        ASSERT_FALSE(window.GetDataEntryModel().ShowAllRecords());
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        Vireo::DBSortSpec spec;
+        spec.AddEntry({ schema.FindField(schema.FindTable(u"Patients"), u"LastName") });
+        ASSERT_FALSE(window.GetDataEntryModel().SortRecords(spec));
+        EXPECT_EQ(status.GetSortStatus().ToUTF8(), Res(690));
+        EXPECT_EQ(status.GetLayoutTableName(), u"Patients");
+    });
+}
+
+TEST(StatusAreaTest, TheHiddenLayoutIsListedInLayoutModeOrWhileCurrent)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        std::vector<std::string> names = LayoutNames(window);
+        EXPECT_FALSE(Lists(names, "Invoice"));
+        EXPECT_TRUE(Lists(names, "Patient Form"));
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        EXPECT_TRUE(Lists(LayoutNames(window), "Invoice"));
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+
+        // The layouts menu marks the current layout.
+        XMenu* menu = window.GetStatusController()->CreateLayoutsMenu();
+        ASSERT_NE(menu, nullptr);
+        const int marked = menu->GetFirstMarkedItemIndex();
+        Vireo::unistring text;
+        menu->GetItemString(marked, text);
+        menu->Destroy();
+        EXPECT_EQ(text, window.GetStatusModel()->GetCurrentLayoutName());
+
+        const uint32_t invoice = window.GetFileUser().GetLayoutCatalog().FindLayoutByName(u"Invoice")->GetKey();
+        window.GetStatusModel()->SetCurrentLayoutKey(invoice);
+        EXPECT_EQ(window.GetStatusModel()->GetCurrentLayoutName(), u"Invoice");
+        EXPECT_TRUE(Lists(LayoutNames(window), "Invoice")) << "the current layout, though hidden";
+        EXPECT_EQ(window.GetStatusModel()->GetLayoutThemeName().ToUTF8(), Res(791) + "Classic");
+        // The observable model keeps its list until the layouts change.
+        TNDocWindowStatusModel& cocoa = Cocoa(window);
+        const auto* cached = &cocoa.layouts();
+        EXPECT_EQ(&cocoa.layouts(), cached);
+        const size_t before = cocoa.layouts().size();
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        EXPECT_EQ(cocoa.layouts().size(), before);
+        window.GetStatusModel()->LayoutsChanged();
+        EXPECT_EQ(cocoa.layouts().size(), LayoutNames(window).size());
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+
+    });
+}
+
+TEST(StatusAreaTest, ReceiversHearEachGroupAndTheKeysInOrder)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        IDocWindowStatusReceiver* cocoaReceiver = status.GetReceiver();
+        ASSERT_NE(cocoaReceiver, nullptr) << "the Cocoa model listens";
+        tn::test::RecordingStatusReceiver other;
+        EXPECT_FALSE(status.Attach(&other)) << "one receiver at a time";
+        EXPECT_FALSE(status.Detach(&other));
+        EXPECT_EQ(status.GetReceiver(), cocoaReceiver);
+
+        // The key-value notices of one navigation change, in order.
+        TNDocWindowStatusModel& cocoa = Cocoa(window);
+        std::vector<std::string> heard;
+        std::vector<int> tokens;
+        for (const char* key : { "currentNavIndex", "sliderNavIndex", "allowSetNavIndex", "maxNavIndexValid",
+                 "maxNavIndex", "countOfAllRecords", "sortStatus", "hasFoundSet", "countOfFoundSet",
+                 "percentageFound", "imageForPercentageFound", "recordsFound", "stringForPercentageFound",
+                 "omitFindRequest", "allowSetLayout", "browseNavTextFirstLine", "browseNavTextSecondLine", "userMode",
+                 "textFormattingToolbarActive", "viewAsForm", "viewMode", "allowSetViewTable", "scriptPaused" })
+            tokens.push_back(cocoa.addObserverForKeyPath(key, [&heard](const std::string& k) { heard.push_back(k); }));
+        status.NavigationPropertiesChanged();
+        EXPECT_EQ(heard, (std::vector<std::string> { "currentNavIndex", "sliderNavIndex", "allowSetNavIndex",
+                             "maxNavIndexValid", "maxNavIndex", "countOfAllRecords", "sortStatus", "hasFoundSet",
+                             "countOfFoundSet", "percentageFound", "imageForPercentageFound", "recordsFound",
+                             "stringForPercentageFound", "omitFindRequest", "allowSetLayout",
+                             "browseNavTextFirstLine", "browseNavTextSecondLine" }));
+        heard.clear();
+        status.EntireModelChanged();
+        ASSERT_GE(heard.size(), 3u);
+        EXPECT_EQ(heard[0], "userMode");
+        EXPECT_EQ(heard[1], "textFormattingToolbarActive") << "the mode brings the show-hide buttons";
+        EXPECT_EQ(heard.back(), "scriptPaused");
+        for (int token : tokens)
+            cocoa.removeObserver(token);
+
+        // A full update tells every group but the menu set, in order.
+        status.Detach(cocoaReceiver);
+        tn::test::RecordingStatusReceiver receiver;
+        ASSERT_TRUE(status.Attach(&receiver));
+        status.EntireModelChanged();
+        EXPECT_EQ(receiver.log, (std::vector<std::string> { "UserMode", "ShowHideButtons", "Layouts",
+                                    "CurrentLayout", "NavigationProperties", "QuickFindProperties", "CurrentView",
+                                    "SavedFinds", "RecentFinds", "FontProperties", "ShapeProperties",
+                                    "ScriptStatus", "LayoutTool", "DeviceGuides" }));
+        status.Detach(&receiver);
+        status.Attach(cocoaReceiver);
+    });
+}
+
+TEST(StatusAreaTest, TheRecordFieldAndViewSwitches)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        TNDocWindowStatusModel& cocoa = Cocoa(window);
+        ASSERT_EQ(status.GetMaxNavIndex(false), 4);
+        struct Typed {
+            const char* text;
+            int64_t becomes;
+        } typed[] = { { "3", 3 }, { "0", 1 }, { "text", 1 }, { "99", 4 }, { "-3", 1 } };
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.text);
+            ASSERT_FALSE(window.GotoRecord(0));
+            const int64_t index = cocoa.validateCurrentNavIndex(t.text);
+            EXPECT_EQ(index, t.becomes);
+            cocoa.setCurrentNavIndex(index);
+            EXPECT_EQ(status.GetCurrentNavIndex(), t.becomes);
+            EXPECT_EQ(window.GetCursor() + 1, t.becomes);
+        }
+        // The slider moves the window when it is let go, to the rounded value.
+        ASSERT_FALSE(window.GotoRecord(0));
+        cocoa.sliderPressed(2.6);
+        EXPECT_TRUE(cocoa.isTargetRecordBeingTracked());
+        EXPECT_EQ(cocoa.targetRecordIndex(), 3);
+        EXPECT_EQ(status.GetCurrentNavIndex(), 1) << "not while held";
+        cocoa.sliderReleased();
+        EXPECT_EQ(status.GetCurrentNavIndex(), 3);
+        EXPECT_FALSE(cocoa.isTargetRecordBeingTracked());
+        EXPECT_TRUE(cocoa.isPrevTargetRecordNavigable());
+        EXPECT_TRUE(cocoa.isNextTargetRecordNavigable());
+
+        // Views: YES switches, NO does nothing; other numbers mean the form.
+        cocoa.setViewAs(IDocWindowStatusModel::kListView, false);
+        EXPECT_TRUE(cocoa.viewAsForm());
+        cocoa.setViewAs(IDocWindowStatusModel::kListView, true);
+        EXPECT_TRUE(cocoa.viewAsList());
+        EXPECT_EQ(window.GetViewStyle(), View::kListView);
+        status.SetViewMode(5);
+        EXPECT_EQ(window.GetViewStyle(), View::kFormView);
+
+        // Find mode: the omit box validates only a change.
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        EXPECT_FALSE(cocoa.validateOmitFindRequest(false));
+        ASSERT_TRUE(cocoa.validateOmitFindRequest(true));
+        cocoa.setOmitFindRequest(true);
+        EXPECT_TRUE(status.GetOmitFindRequest());
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_FALSE(status.GetOmitFindRequest()) << "only find mode has requests";
+    });
+}
+
+TEST(StatusAreaTest, EnablingAnswersHeldWhileAScriptRunsAreComputedOnceMoreAfterIt)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusController& controller = *window.GetStatusController();
+        constexpr uint32_t kNewRecord = 50157;
+        controller.CommandEnablingChanged();
+        bool probed = false;
+        ProbeRuntime runtime(window.GetSession(), [&] {
+            probed = true;
+            // The first answer during the script stays, though preview has no new records.
+            const bool first = controller.IsCommandEnabled(kNewRecord);
+            ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+            EXPECT_EQ(controller.IsCommandEnabled(kNewRecord), first);
+            EXPECT_TRUE(window.GetStatusFlags() & TNDocWindow::kStatusRefreshInScript)
+                << "a full update waits for the script's end";
+        });
+        Vireo::ScriptRuntimeBase* saved = gpScriptRuntime;
+        gpScriptRuntime = &runtime;
+        Vireo::TNScript::Key script = window.GetFileUser().GetScriptCatalog().GetScriptKey(1, false);
+        ASSERT_TRUE(script);
+        EXPECT_FALSE(runtime.CallScript(&window, script, {}, 0, false, nullptr, nullptr, false));
+        gpScriptRuntime = saved;
+        ASSERT_TRUE(probed);
+        ASSERT_EQ(window.GetUserMode(), View::kPreviewMode);
+        EXPECT_FALSE(controller.IsCommandEnabled(kNewRecord)) << "computed again once the script stopped";
+
+        // Without a script the answer is kept until it is flushed.
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_FALSE(controller.IsCommandEnabled(kNewRecord)) << "cached";
+        controller.FlushCommandEnabled(kNewRecord);
+        EXPECT_TRUE(controller.IsCommandEnabled(kNewRecord));
+    });
+}
+
+TEST(StatusAreaTest, LabelsTooltipsAndMenusOfTheToolbar)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        EXPECT_EQ(status.GetCommandLabel(50157).ToUTF8(), Res(738));
+        EXPECT_EQ(status.GetCommandTooltip(50157).ToUTF8(), Res(739));
+        EXPECT_FALSE(status.GetCommandLabel(1146).empty());
+        EXPECT_TRUE(status.GetCommandTooltip(1146).empty()) << "a label without a tooltip";
+        EXPECT_TRUE(status.GetCommandLabel(12345).empty());
+        EXPECT_TRUE(status.GetCommandTooltip(12345).empty());
+
+        // The find menu: find mode, a separator; the cloud menu may be empty.
+        XMenu* find = window.GetStatusController()->CreateFindMenu();
+        ASSERT_NE(find, nullptr);
+        ASSERT_GE(find->GetItemCount(), 2);
+        EXPECT_EQ(find->GetCommand(0), 49158u);
+        find->Destroy();
+        XMenu* cloud = window.GetStatusController()->CreateCloudMenu();
+        ASSERT_NE(cloud, nullptr);
+        EXPECT_EQ(cloud->GetItemCount(), 0) << "no upload commands in this edition";
+        cloud->Destroy();
+        XMenu* operators = DocWindowStatusController::BuildOperatorsMenu(10201);
+        ASSERT_NE(operators, nullptr);
+        EXPECT_EQ(operators->GetItemCount(), 2335 - 2315 + 1);
+        operators->Destroy();
+    });
+}
+
+}
