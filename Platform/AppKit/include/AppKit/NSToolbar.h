@@ -6,34 +6,80 @@
 #include <string>
 #include <vector>
 
-// A window's toolbar: its identifier, its items' identifiers in order and
-// whether it is shown. Headless, it draws nothing.
+class NSToolbar;
+class NSToolbarItem;
+
+// Answers a toolbar's questions: the items it starts with, those it may
+// hold, and a new item for an identifier (null when it has none).
+class NSToolbarDelegate {
+public:
+    virtual NSRef<NSToolbarItem> toolbarItemForItemIdentifier(NSToolbar& toolbar, const std::string& identifier,
+        bool willBeInserted) = 0;
+    virtual std::vector<std::string> toolbarDefaultItemIdentifiers(NSToolbar& toolbar) = 0;
+    virtual std::vector<std::string> toolbarAllowedItemIdentifiers(NSToolbar& toolbar) = 0;
+
+protected:
+    ~NSToolbarDelegate() = default;
+};
+
+// A window's toolbar: its identifier, its items in order and whether it is
+// shown. With a delegate its items come from the delegate: the saved
+// configuration when it autosaves one, else the default list; a user's
+// changes are saved under the identifier.
 class NSToolbar : public NSObject {
     NS_DECLARE_CLASS(NSToolbar)
 public:
+    static constexpr const char* kSpaceItemIdentifier = "NSToolbarSpaceItem";
+    static constexpr const char* kFlexibleSpaceItemIdentifier = "NSToolbarFlexibleSpaceItem";
+    static constexpr const char* kSeparatorItemIdentifier = "NSToolbarSeparatorItem";
+    enum SizeMode : NSUInteger { kSizeModeDefault = 0, kSizeModeRegular = 1, kSizeModeSmall = 2 };
+
     explicit NSToolbar(std::string identifier = {}) : m_identifier(std::move(identifier)) {}
 
     const std::string& identifier() const { return m_identifier; }
     bool isVisible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; }
-    bool allowsUserCustomization() const { return m_customizable; }
+    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual bool allowsUserCustomization() const { return m_customizable; }
     void setAllowsUserCustomization(bool allows) { m_customizable = allows; }
-    const std::vector<std::string>& visibleItemIdentifiers() const { return m_items; }
-    void insertItemWithItemIdentifier(std::string identifier) { m_items.push_back(std::move(identifier)); }
-    bool customizationPaletteIsRunning() const { return false; }
-    // Counts the validations asked for.
-    void validateVisibleItems() { ++m_validations; }
+    bool autosavesConfiguration() const { return m_autosaves; }
+    void setAutosavesConfiguration(bool autosaves) { m_autosaves = autosaves; }
+    NSUInteger sizeMode() const { return m_sizeMode; }
+    virtual void setSizeMode(NSUInteger mode) { m_sizeMode = mode; }
+    // Not retained; setting one builds the items.
+    NSToolbarDelegate* delegate() const { return m_delegate; }
+    void setDelegate(NSToolbarDelegate* delegate);
+
+    const std::vector<NSRef<NSToolbarItem>>& items() const { return m_items; }
+    std::vector<std::string> visibleItemIdentifiers() const;
+    // Without a delegate the item is a plain one of that identifier.
+    void insertItemWithItemIdentifier(std::string identifier) { insertItemWithItemIdentifier(std::move(identifier), m_items.size()); }
+    void insertItemWithItemIdentifier(std::string identifier, size_t index);
+    void removeItemAtIndex(size_t index);
+    // The user's customisation: items by identifier, kept when allowed.
+    void setItemIdentifiers(const std::vector<std::string>& identifiers);
+    bool customizationPaletteIsRunning() const { return m_paletteRunning; }
+    void setCustomizationPaletteIsRunning(bool running) { m_paletteRunning = running; }
+    // The user-defaults key of the saved configuration.
+    std::string configurationKey() const { return "NSToolbar Configuration " + m_identifier; }
+    // Asks every item to validate itself; counted.
+    void validateVisibleItems();
     int validationCount() const { return m_validations; }
 
 private:
+    NSRef<NSToolbarItem> makeItem(const std::string& identifier, bool willBeInserted);
+    bool isAllowed(const std::string& identifier);
+    void saveConfiguration() const;
+
     std::string m_identifier;
-    std::vector<std::string> m_items;
+    std::vector<NSRef<NSToolbarItem>> m_items;
+    NSToolbarDelegate* m_delegate = nullptr;
     bool m_visible = true;
     bool m_customizable = true;
+    bool m_autosaves = false;
+    bool m_paletteRunning = false;
+    NSUInteger m_sizeMode = kSizeModeDefault;
     int m_validations = 0;
 };
-
-class NSToolbarItem;
 
 // What a toolbar item's target may answer to decide whether it is enabled.
 class NSToolbarItemValidation {
@@ -67,6 +113,17 @@ public:
     void setView(NSRef<NSView> view) { m_view = std::move(view); }
     bool isEnabled() const { return m_enabled; }
     virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    const std::string& label() const { return m_label; }
+    void setLabel(std::string label) { m_label = std::move(label); }
+    const std::string& paletteLabel() const { return m_paletteLabel; }
+    void setPaletteLabel(std::string label) { m_paletteLabel = std::move(label); }
+    const std::string& toolTip() const { return m_toolTip; }
+    void setToolTip(std::string tip) { m_toolTip = std::move(tip); }
+    // The title in the text-only and overflow menus; the label when empty.
+    const std::string& menuFormTitle() const { return m_menuTitle.empty() ? m_label : m_menuTitle; }
+    void setMenuFormTitle(std::string title) { m_menuTitle = std::move(title); }
+    NSInteger visibilityPriority() const { return m_priority; }
+    void setVisibilityPriority(NSInteger priority) { m_priority = priority; }
     // Asked by the toolbar before it shows the item; this one changes nothing.
     virtual void validate() {}
 
@@ -76,4 +133,9 @@ private:
     SEL m_action;
     NSRef<NSView> m_view;
     bool m_enabled = true;
+    std::string m_label;
+    std::string m_paletteLabel;
+    std::string m_toolTip;
+    std::string m_menuTitle;
+    NSInteger m_priority = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
+#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -121,6 +123,8 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
     if (!model)
         return;
     m_statusModel = std::make_unique<TNDocWindowStatusModel>(model);
+    m_statusController = NSMake<TNDocWindowStatusController>(
+        m_statusModel.get(), controller->GetDocWindow().GetStatusController());
     m_shownMode = -1;
     m_statusModel->addObserverForKeyPath("userMode", [this](const std::string&) {
         // Every full update announces the mode; only a new one matters here.
@@ -139,6 +143,11 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
 
 void TNDocWindowControllerCocoa::stopListeningToModel()
 {
+    // The toolbars refer to both.
+    releaseToolbars();
+    if (m_statusController)
+        m_statusController->stopListeningToController();
+    m_statusController = nullptr;
     if (m_statusModel)
         m_statusModel->stopListeningToModel();
     m_statusModel.reset();
@@ -254,15 +263,15 @@ NSRef<NSToolbar> TNDocWindowControllerCocoa::createToolbar()
     TNStatusToolbar* made = nullptr;
     switch (currentMode()) {
     case Vireo::DataEntryView::kPreviewMode:
-        m_preview = std::make_unique<TNPreviewToolbar>();
+        m_preview = std::make_unique<TNPreviewToolbar>(m_statusModel.get(), m_statusController.get());
         made = m_preview.get();
         break;
     case Vireo::DataEntryView::kFindMode:
-        m_find = std::make_unique<TNFindToolbar>();
+        m_find = std::make_unique<TNFindToolbar>(m_statusModel.get(), m_statusController.get());
         made = m_find.get();
         break;
     case Vireo::DataEntryView::kBrowseMode:
-        m_browse = std::make_unique<TNBrowseToolbar>();
+        m_browse = std::make_unique<TNBrowseToolbar>(m_statusModel.get(), m_statusController.get());
         made = m_browse.get();
         break;
     default:

@@ -2,15 +2,23 @@
 #include "ProgramShellFixture.h"
 
 #include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNBrowseToolbar.h"
+#include "cocoa/TNNavigationView.h"
+#include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "RecordingStatusReceiver.h"
 #include "Stratum/DBSchema.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSUserDefaults.h"
+#include "AppKit/NSWindow.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
@@ -263,15 +271,17 @@ TEST(StatusAreaTest, EnablingAnswersHeldWhileAScriptRunsAreComputedOnceMoreAfter
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         DocWindowStatusController& controller = *window.GetStatusController();
-        constexpr uint32_t kNewRecord = 50157;
-        controller.CommandEnablingChanged();
+        // Neither is on a default toolbar, so only this test asks for them.
+        constexpr uint32_t kDuplicate = 50161, kOmit = 50163;
+        EXPECT_TRUE(controller.IsCommandEnabled(kDuplicate));
         bool probed = false;
         ProbeRuntime runtime(window.GetSession(), [&] {
             probed = true;
-            // The first answer during the script stays, though preview has no new records.
-            const bool first = controller.IsCommandEnabled(kNewRecord);
-            ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
-            EXPECT_EQ(controller.IsCommandEnabled(kNewRecord), first);
+            // While the script runs a user may not duplicate, but the answer
+            // given before stays, even after the enabling changed.
+            controller.CommandEnablingChanged();
+            EXPECT_TRUE(controller.IsCommandEnabled(kDuplicate));
+            EXPECT_FALSE(controller.IsCommandEnabled(kOmit)) << "first asked while the script runs";
             EXPECT_TRUE(window.GetStatusFlags() & TNDocWindow::kStatusRefreshInScript)
                 << "a full update waits for the script's end";
         });
@@ -282,14 +292,16 @@ TEST(StatusAreaTest, EnablingAnswersHeldWhileAScriptRunsAreComputedOnceMoreAfter
         EXPECT_FALSE(runtime.CallScript(&window, script, {}, 0, false, nullptr, nullptr, false));
         gpScriptRuntime = saved;
         ASSERT_TRUE(probed);
-        ASSERT_EQ(window.GetUserMode(), View::kPreviewMode);
-        EXPECT_FALSE(controller.IsCommandEnabled(kNewRecord)) << "computed again once the script stopped";
+        EXPECT_TRUE(controller.IsCommandEnabled(kOmit)) << "computed again once the script stopped";
 
-        // Without a script the answer is kept until it is flushed.
-        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
-        EXPECT_FALSE(controller.IsCommandEnabled(kNewRecord)) << "cached";
-        controller.FlushCommandEnabled(kNewRecord);
+        // Without a script an answer is kept until it is flushed.
+        constexpr uint32_t kNewRecord = 50157;
         EXPECT_TRUE(controller.IsCommandEnabled(kNewRecord));
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        EXPECT_TRUE(controller.IsCommandEnabled(kNewRecord)) << "cached";
+        controller.FlushCommandEnabled(kNewRecord);
+        EXPECT_FALSE(controller.IsCommandEnabled(kNewRecord)) << "no new records in preview";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }
 
@@ -318,6 +330,214 @@ TEST(StatusAreaTest, LabelsTooltipsAndMenusOfTheToolbar)
         ASSERT_NE(operators, nullptr);
         EXPECT_EQ(operators->GetItemCount(), 2335 - 2315 + 1);
         operators->Destroy();
+    });
+}
+
+
+using Ids = std::vector<std::string>;
+const std::string kSpace = NSToolbar::kSpaceItemIdentifier;
+const std::string kFlexible = NSToolbar::kFlexibleSpaceItemIdentifier;
+const std::string kSeparator = NSToolbar::kSeparatorItemIdentifier;
+
+TNDocWindowControllerCocoa& Chrome(TNDocWindow& window)
+{
+    return *window.GetWindowController()->GetCocoaController();
+}
+
+NSToolbar& Shown(TNDocWindow& window)
+{
+    window.UpdateStatusAreaAsNeeded();
+    NSToolbar* toolbar = window.GetWindowController()->GetNativeWindowPtr()->toolbar();
+    EXPECT_NE(toolbar, nullptr);
+    return *toolbar;
+}
+
+TEST(StatusAreaTest, EachModesToolbarHasItsDefaultAndAllowedItemsInOrder)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        NSToolbar& browse = Shown(window);
+        EXPECT_EQ(browse.identifier(), "mainToolbar");
+        EXPECT_EQ(browse.visibleItemIdentifiers(),
+            (Ids { "RecordNavigationToolbarItemIdentifier", "ShowAllToolbarItemIdentifier", kSpace,
+                "NewRecordToolbarItemIdentifier", "DeleteRecordToolbarItemIdentifier", kSpace,
+                "FindDropdownToolbarItemIdentifier", "SortToolbarItemIdentifier", kFlexible,
+                "QuickFindToolbarItemIdentifier" }));
+        TNToolbarManager& manager = Chrome(window).browseToolbar()->toolbarManager();
+        const Ids allowed = manager.toolbarAllowedItemIdentifiers(browse);
+        ASSERT_EQ(allowed.size(), 21u);
+        EXPECT_EQ(allowed[7], "DuplicateRecordToolbarItemIdentifier");
+        EXPECT_EQ(allowed[17], "SavedFindToolbarItemIdentifier");
+        EXPECT_EQ(Ids(allowed.end() - 3, allowed.end()), (Ids { kFlexible, kSeparator, kSpace }))
+            << "spaces are allowed only through the allow calls";
+
+        // Labels and tooltips are the commands'; the quick find has only a menu form.
+        const auto& items = browse.items();
+        EXPECT_EQ(items[3]->label(), Res(738));
+        EXPECT_EQ(items[3]->toolTip(), Res(739));
+        EXPECT_EQ(items[3]->visibilityPriority(), 1095);
+        EXPECT_TRUE(items[9]->label().empty());
+        EXPECT_EQ(items[9]->menuFormTitle(), Res(779));
+        EXPECT_EQ(browse.sizeMode(), NSToolbar::kSizeModeRegular) << "asked for small, shows regular";
+
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        NSToolbar& find = Shown(window);
+        EXPECT_EQ(find.identifier(), "findToolbar");
+        EXPECT_EQ(find.visibleItemIdentifiers(),
+            (Ids { "RequestNavigationToolbarItemIdentifier", kSpace, "NewRequestToolbarItemIdentifier",
+                "DeleteRequestToolbarItemIdentifier", kSpace, "PerformFindToolbarItemIdentifier",
+                "CancelFindToolbarItemIdentifier", kFlexible, "SavedFindToolbarItemIdentifier" }));
+        // Cancel Find returns to browse mode.
+        NSToolbarItem* cancel = find.items()[6].get();
+        ASSERT_NE(cancel->target(), nullptr);
+        EXPECT_TRUE(cancel->target()->performSelector(cancel->action()));
+        EXPECT_EQ(window.GetUserMode(), View::kBrowseMode);
+
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        NSToolbar& preview = Shown(window);
+        EXPECT_EQ(preview.identifier(), "previewToolbar");
+        EXPECT_EQ(preview.visibleItemIdentifiers(),
+            (Ids { "PageNavigationIdentifier", "SaveAsExcelToolbarItemIdentifier", kSpace,
+                "PrintToolbarItemIdentifier", "PageSetupToolbarItemIdentifier" }));
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
+TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWithAMenu)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        TNDocWindowStatusController& controller = *Chrome(window).statusController();
+        auto item = [](const char* identifier) { return NSMake<NSToolbarItem>(identifier); };
+        EXPECT_TRUE(controller.validateToolbarItem(*item("NewRecordToolbarItemIdentifier")));
+        EXPECT_FALSE(controller.validateToolbarItem(*item("UnknownToolbarItemIdentifier")));
+        EXPECT_FALSE(controller.validateToolbarItem(*item("SavedFindToolbarItemIdentifier"))) << "no saved finds";
+        EXPECT_FALSE(controller.validateToolbarItem(*item("ImportToolbarItemIdentifier"))) << "no import menu";
+        EXPECT_EQ(controller.validateToolbarItem(*item("DataViewerToolbarItemIdentifier")),
+            AppCommandEnabled(&window, 49297, false)) << "as the command table says";
+        EXPECT_EQ(TNDocWindowStatusController::CommandOfAction("showOmittedRecords:"),
+            TNDocWindowStatusController::CommandOfAction("findOmitted:"));
+
+        // The shown items validate through the controller.
+        NSToolbar& browse = Shown(window);
+        window.GetStatusController()->CommandEnablingChanged();
+        for (const auto& shown : browse.items())
+            if (shown->itemIdentifier() == "NewRecordToolbarItemIdentifier")
+                EXPECT_TRUE(shown->isEnabled());
+        ASSERT_FALSE(window.GotoRecord(0));
+        EXPECT_FALSE(controller.allowKey("allowPrevRecord")) << "on the first record";
+        EXPECT_TRUE(controller.allowKey("allowNextRecord"));
+        NSSegmentedControl* segments = Chrome(window).browseToolbar()->navigationSegmentedControl();
+        window.GetStatusController()->CommandEnablingChanged();
+        window.GetStatusModel()->NavigationPropertiesChanged();
+        EXPECT_FALSE(segments->isEnabledForSegment(0));
+        EXPECT_TRUE(segments->isEnabledForSegment(1));
+        Chrome(window).browseToolbar()->navigate(1);
+        EXPECT_EQ(window.GetCursor(), 1);
+        EXPECT_EQ(Chrome(window).browseToolbar()->navigationField()->stringValue(), "2");
+    });
+}
+
+TEST(StatusAreaTest, ACustomisedToolbarComesBackAndUnknownItemsAreLeftOut)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+        NSToolbar& browse = Shown(window);
+        const std::string key = browse.configurationKey();
+        browse.setItemIdentifiers({ "SortToolbarItemIdentifier", "NoSuchItem", "RecordNavigationToolbarItemIdentifier" });
+        EXPECT_EQ(browse.visibleItemIdentifiers(),
+            (Ids { "SortToolbarItemIdentifier", "RecordNavigationToolbarItemIdentifier" }));
+        // A new toolbar of the mode (after a mode switch, or in a new window) reads it back.
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        Shown(window);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_EQ(Shown(window).visibleItemIdentifiers(),
+            (Ids { "SortToolbarItemIdentifier", "RecordNavigationToolbarItemIdentifier" }));
+
+        // A stored configuration naming items this edition lacks loads the known ones.
+        defaults.setStringForKey("Removed\nShowAllToolbarItemIdentifier\nAlsoGone\n", key);
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        Shown(window);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_EQ(Shown(window).visibleItemIdentifiers(), (Ids { "ShowAllToolbarItemIdentifier" }));
+        defaults.removeObjectForKey(key);
+
+        // No customising while the status area is locked.
+        window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+        EXPECT_FALSE(Shown(window).allowsUserCustomization());
+        window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
+        EXPECT_TRUE(Shown(window).allowsUserCustomization());
+    });
+}
+
+TEST(StatusAreaTest, QuickFindFromTheToolbarWithItsHistory)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Shown(window);
+        TNBrowseToolbar& toolbar = *Chrome(window).browseToolbar();
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        status.ClearQuickFindHistory();
+        toolbar.rebuildQuickFindHistoryMenu();
+        NSMenu* menu = toolbar.searchField()->searchMenu();
+        ASSERT_EQ(menu->numberOfItems(), 1);
+        EXPECT_EQ(menu->itemAtIndex(0)->title(), Res(562));
+
+        auto find = [&](const std::string& text) {
+            toolbar.searchField()->setStringValue(text);
+            toolbar.quickFindControlAction();
+        };
+        find("Becker");
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), 1);
+        find("Hoffmann");
+        find("Schulz");
+        window.GetStatusModel()->QuickFindPropertiesChanged();
+        menu = toolbar.searchField()->searchMenu();
+        std::vector<std::string> titles;
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            titles.push_back(menu->itemAtIndex(i)->title());
+        EXPECT_EQ(titles, (Ids { Res(563), "Schulz", "Hoffmann", "Becker", "", Res(564) })) << "newest first";
+
+        // A history item finds its text, whatever the field shows.
+        toolbar.searchField()->setStringValue("Wagner");
+        NSMenuItem* becker = menu->itemAtIndex(3);
+        ASSERT_TRUE(becker->target()->performSelector(becker->action(), becker));
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), 1);
+        EXPECT_EQ(status.GetQuickFindControlText(), u"Becker");
+
+        // Spaces find nothing; Escape clears the field.
+        const Vireo::RefCountedObjPtr<Vireo::TNRowSet> before = window.GetRowSet();
+        find("   ");
+        EXPECT_EQ(window.GetRowSet().get(), before.get());
+        toolbar.searchField()->setStringValue("Becker");
+        toolbar.searchField()->doCommandBySelector(SEL("cancelOperation:"));
+        EXPECT_EQ(toolbar.searchField()->stringValue(), "");
+        EXPECT_TRUE(status.GetQuickFindControlText().empty());
+
+        // Eleven different finds keep the last ten.
+        for (int i = 0; i < 11; ++i)
+            find("Name" + std::to_string(i));
+        EXPECT_EQ(status.GetCountOfQuickFindHistory(), 10);
+        EXPECT_EQ(status.GetQuickFindHistoryAt(9), u"Name10");
+        EXPECT_EQ(status.GetQuickFindHistoryAt(0), u"Name1");
+    });
+}
+
+TEST(StatusAreaTest, TheWheelOverTheNavigationChangesRecordsInFormViewOnly)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Shown(window);
+        TNBrowseToolbar& toolbar = *Chrome(window).browseToolbar();
+        ASSERT_FALSE(window.GotoRecord(0));
+        auto scroll = [&](double dy) {
+            auto event = NSEvent::scrollEvent({ 10, 10 }, 0, 0, 0, 0, dy);
+            toolbar.navigationView()->scrollWheel(*event);
+        };
+        scroll(-1);
+        EXPECT_EQ(window.GetCursor(), 1);
+        scroll(1);
+        EXPECT_EQ(window.GetCursor(), 0);
+        ASSERT_FALSE(window.SetViewStyle(View::kListView));
+        scroll(-1);
+        EXPECT_EQ(window.GetCursor(), 0) << "a list scrolls; it does not change records";
+        ASSERT_FALSE(window.SetViewStyle(View::kFormView));
     });
 }
 

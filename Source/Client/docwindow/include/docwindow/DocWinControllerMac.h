@@ -72,6 +72,8 @@ public:
     void UpdateStatusAreaToolbar();
     void UpdateTitlebarButtons();
     void ValidateVisibleToolbarItems() const;
+    // Above 0 while the controller brings the toolbar in line with the window.
+    int GetToolbarUpdateDepth() const { return m_toolbarUpdateDepth; }
 
     // The scripting interface's window bounds: the content below the title
     // bar, the toolbar, the status area and the formatting bar.

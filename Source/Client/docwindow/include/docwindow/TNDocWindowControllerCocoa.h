@@ -13,6 +13,7 @@ class NSView;
 class TNBrowseToolbar;
 class TNDocWindow;
 class TNDocWindowCocoa;
+class TNDocWindowStatusController;
 class TNDocWindowStatusModel;
 class TNDocWindowTopLevelView;
 class TNFindToolbar;
@@ -86,6 +87,7 @@ public:
 
     // The observable status model the toolbars bind to; null in kiosk style.
     TNDocWindowStatusModel* statusModel() const { return m_statusModel.get(); }
+    TNDocWindowStatusController* statusController() const { return m_statusController.get(); }
     void userModeChanged();
     void menuStateChanged();
 
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<TNFindToolbar> m_find;
     std::unique_ptr<TNPreviewToolbar> m_preview;
     std::unique_ptr<TNDocWindowStatusModel> m_statusModel;
+    NSRef<TNDocWindowStatusController> m_statusController;
     // The mode the toolbar was last chosen for.
     int m_shownMode = -1;
     int m_toolbarsBuilt = 0;

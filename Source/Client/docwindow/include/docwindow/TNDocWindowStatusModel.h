@@ -107,8 +107,10 @@ public:
     bool scriptPaused() const { return m_model->GetScriptPaused(); }
     bool allowScriptAbort() const { return m_model->GetAllowScriptAbort(); }
 
-private:
+    // Moves the window to the target when it differs from the current index.
     void applyTargetToNavIndex();
+
+private:
     void updateTargetFromNavIndex();
 
     IDocWindowStatusModel* m_model;

@@ -5,5 +5,10 @@
 // The status toolbar of find mode.
 class TNFindToolbar : public TNStatusToolbar {
 public:
-    TNFindToolbar() : TNStatusToolbar("findToolbar", { "RequestNavigation", "NewRequest", "DeleteRequest", "PerformFind" }) {}
+    TNFindToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller);
+    ~TNFindToolbar() override { disconnect(); }
+    void navigationControlAction() override;
+
+private:
+    NSRef<TNToolbar> setupToolbar() override;
 };

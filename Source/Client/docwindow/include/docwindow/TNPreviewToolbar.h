@@ -5,5 +5,10 @@
 // The status toolbar of preview mode.
 class TNPreviewToolbar : public TNStatusToolbar {
 public:
-    TNPreviewToolbar() : TNStatusToolbar("previewToolbar", { "PageNavigation", "Print", "ExitPreview" }) {}
+    TNPreviewToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller);
+    ~TNPreviewToolbar() override { disconnect(); }
+    void navigationControlAction() override;
+
+private:
+    NSRef<TNToolbar> setupToolbar() override;
 };

@@ -1,39 +1,81 @@
 #pragma once
 
-#include "AppKit/NSToolbar.h"
+#include "docwindow/TNToolbar.h"
+#include "docwindow/TNToolbarManager.h"
+
+#include "AppKit/NSSegmentedControl.h"
+#include "AppKit/NSTextField.h"
 
 #include <string>
 #include <vector>
 
 class TNDocWindowControllerCocoa;
+class TNDocWindowStatusController;
+class TNDocWindowStatusModel;
+class TNNavigationView;
 
-// The status toolbar of one mode: an NSToolbar with the mode's identifier
-// and items.
+// The status toolbar of one mode: describes its items to a toolbar manager,
+// builds the toolbar on first request and keeps its record navigation (the
+// number field and the previous/next control) in step with the window's
+// status model and controller.
 class TNStatusToolbar {
 public:
-    virtual ~TNStatusToolbar() = default;
-    NSToolbar* toolbar() const { return m_toolbar.get(); }
-    NSRef<NSToolbar> toolbarRef() const { return m_toolbar; }
-    void ConnectToDocWindowControllerCocoa(TNDocWindowControllerCocoa* controller) { m_controller = controller; }
-    TNDocWindowControllerCocoa* controller() const { return m_controller; }
-    void disconnect() { m_controller = nullptr; }
-    int menuState() const { return m_menuState; }
-    void setMenuState(int state) { m_menuState = state; }
-    // Focus requests from the keyboard; counted.
-    void focusNavigationControl() { ++m_navigationFocus; }
+    virtual ~TNStatusToolbar();
+    TNStatusToolbar(const TNStatusToolbar&) = delete;
+    TNStatusToolbar& operator=(const TNStatusToolbar&) = delete;
+
+    NSToolbar* toolbar();
+    NSRef<NSToolbar> toolbarRef();
+    TNToolbarManager& toolbarManager() { return m_manager; }
+    void ConnectToDocWindowControllerCocoa(TNDocWindowControllerCocoa* controller);
+    TNDocWindowControllerCocoa* controller() const { return m_windowController; }
+    // Breaks every observation; actions then do nothing.
+    virtual void disconnect();
+    TNDocWindowStatusModel* model() const { return m_model; }
+    TNDocWindowStatusController* statusController() const { return m_controller; }
+
+    TNNavigationView* navigationView() const { return m_navigationView.get(); }
+    NSTextField* navigationField() const { return m_navigationField.get(); }
+    NSSegmentedControl* navigationSegmentedControl() const { return m_navigationSegments.get(); }
+    // The previous/next control: segment 0 goes back, any other forward.
+    void navigate(NSInteger segment);
+    // The number field's action: go to the typed number.
+    virtual void navigationControlAction();
+    void focusNavigationControl();
     int navigationFocusCount() const { return m_navigationFocus; }
 
 protected:
-    TNStatusToolbar(const char* identifier, const std::vector<std::string>& items)
-        : m_toolbar(NSMake<NSToolbar>(identifier))
-    {
-        for (const auto& item : items)
-            m_toolbar->insertItemWithItemIdentifier(item);
-    }
+    struct Navigation {
+        const char* previousAction;
+        const char* nextAction;
+        const char* previousKey;
+        const char* nextKey;
+        int16_t previousDescription;
+        int16_t nextDescription;
+    };
+    TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller, Navigation navigation);
+    // Describes the items and creates the toolbar.
+    virtual NSRef<TNToolbar> setupToolbar() = 0;
+    void addImageItem(const char* identifier, unsigned command, const char* image, const char* action, bool isDefault,
+        NSInteger priority);
+    void addNavigationItem(const char* identifier, unsigned command);
+    // A button that opens a menu through its target.
+    void addMenuButtonItem(const char* identifier, unsigned command, const char* image, const char* menuAction,
+        bool isDefault, NSInteger priority);
+    void allowSpaces();
+    void observe(bool fromModel, const char* key, std::function<void()> then);
+    void updateNavigationSegments();
 
 private:
-    NSRef<NSToolbar> m_toolbar;
-    TNDocWindowControllerCocoa* m_controller = nullptr;
-    int m_menuState = 0;
+    TNDocWindowStatusModel* m_model;
+    TNDocWindowStatusController* m_controller;
+    Navigation m_navigation;
+    TNToolbarManager m_manager;
+    NSRef<TNToolbar> m_toolbar;
+    TNDocWindowControllerCocoa* m_windowController = nullptr;
+    NSRef<TNNavigationView> m_navigationView;
+    NSRef<NSTextField> m_navigationField;
+    NSRef<NSSegmentedControl> m_navigationSegments;
+    std::vector<std::pair<bool, int>> m_observations;
     int m_navigationFocus = 0;
 };

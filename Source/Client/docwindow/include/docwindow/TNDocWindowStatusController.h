@@ -1,0 +1,62 @@
+#pragma once
+
+#include "docwindow/IDocWindowStatusControllerReceiver.h"
+
+#include "AppKit/NSKeyValueObservable.h"
+#include "AppKit/NSObject.h"
+#include "AppKit/NSToolbar.h"
+
+#include <memory>
+#include <string_view>
+
+class IDocWindowStatusController;
+class NSWindow;
+class TNDocWindowStatusModel;
+
+// The target of the status toolbars' and status area's controls: each
+// action sends a command through the window's status controller, and each
+// button has an enabling key ("allow" and its name) and a toolbar validation.
+class TNDocWindowStatusController : public NSObject, public NSKeyValueObservable, public NSToolbarItemValidation {
+    NS_DECLARE_CLASS(TNDocWindowStatusController)
+public:
+    TNDocWindowStatusController(TNDocWindowStatusModel* model, IDocWindowStatusController* controller);
+    ~TNDocWindowStatusController() override;
+    void stopListeningToController();
+    TNDocWindowStatusModel* model() const { return m_model; }
+
+    // The command of an action selector, 0 for actions that are no command.
+    static unsigned CommandOfAction(std::string_view selector);
+    bool performCommand(unsigned command);
+    // The value of an enabling key such as "allowNextRecord"; false for
+    // keys it does not know.
+    bool allowKey(std::string_view key) const;
+    bool allowMouseWheel() const;
+
+    // The quick-find field's action: nothing for only white space;
+    // otherwise the field gives up the keyboard and the find runs.
+    void quickFind(NSWindow* window);
+    void scriptContinue();
+
+    bool validateToolbarItem(NSToolbarItem& item) override;
+
+    // Tooltips are hidden before anything pops up; counted.
+    void killTooltips() { ++m_tooltipsKilled; }
+    int tooltipsKilled() const { return m_tooltipsKilled; }
+
+private:
+    class Receiver : public IDocWindowStatusControllerReceiver {
+    public:
+        explicit Receiver(TNDocWindowStatusController* owner) : m_owner(owner) {}
+        void UpdateCommandEnabling(IDocWindowStatusController*) override;
+        void UpdateNavCommandEnabling(IDocWindowStatusController*) override;
+
+    private:
+        TNDocWindowStatusController* m_owner;
+    };
+
+    TNDocWindowStatusModel* m_model;
+    IDocWindowStatusController* m_controller;
+    std::unique_ptr<Receiver> m_receiver;
+    bool m_listening = true;
+    int m_tooltipsKilled = 0;
+};

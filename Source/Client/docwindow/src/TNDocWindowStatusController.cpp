@@ -1,0 +1,243 @@
+#include "docwindow/TNDocWindowStatusController.h"
+
+#include "docwindow/IDocWindowStatusController.h"
+#include "docwindow/TNDocWindowStatusModel.h"
+#include "framework/XMenu.h"
+
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Actions that send one command.
+struct CommandAction {
+    const char* selector;
+    unsigned command;
+};
+
+constexpr CommandAction kCommandActions[] = {
+    { "browse:", 49155 }, { "editLayout:", 49156 }, { "preview:", 49157 }, { "find:", 49158 },
+    { "toggleStatusArea:", 49173 }, { "nextRecord:", 49249 }, { "prevRecord:", 49250 }, { "nextPage:", 49249 },
+    { "prevPage:", 49250 }, { "showDebugger:", 49260 }, { "showDataViewer:", 49297 }, { "sendMail:", 49299 },
+    { "focusNavigationField:", 49323 }, { "previousMode:", 49326 }, { "quickFindKeyboardActivate:", 49328 },
+    { "quickFindMouseActivate:", 49329 }, { "copyAllRecords:", 50156 }, { "newRecord:", 50157 },
+    { "deleteRecord:", 50158 }, { "duplicateRecord:", 50161 }, { "omitRecord:", 50163 },
+    { "showAllRecords:", 50164 }, { "showOmittedRecords:", 50165 }, { "findOmitted:", 50165 }, { "export:", 50167 },
+    { "performFind:", 50172 }, { "sort:", 50196 }, { "newRequest:", 50209 }, { "deleteRequest:", 50211 },
+    { "copyRecord:", 50212 }, { "nextRequest:", 50225 }, { "prevRequest:", 50226 }, { "saveAsExcel:", 50281 },
+    { "saveAsPDF:", 50282 }, { "modifyTableView:", 50283 }, { "saveAsSnapshotLink:", 50285 },
+    { "newLayout:", 51161 }, { "deleteLayout:", 51162 }, { "duplicateLayout:", 51163 }, { "layoutSetup:", 51164 },
+    { "saveLayout:", 51174 }, { "revertLayout:", 51175 }, { "nextLayout:", 51283 }, { "prevLayout:", 51284 },
+    { "editTheme:", 51403 }, { "setDeviceGuideToggleActive:", 51404 }, { "launchFieldPicker:", 51430 },
+    { "newWindow:", 57648 }, { "print:", 57607 }, { "pageSetup:", 57606 },
+};
+
+// Enabling keys and the command each asks about; navigation keys are on
+// while the record slider is held.
+struct EnablingKey {
+    const char* key;
+    unsigned command;
+    bool navigation;
+};
+
+constexpr EnablingKey kEnablingKeys[] = {
+    { "allowBrowse", 49155, false }, { "allowEditLayout", 49156, false }, { "allowPreview", 49157, false },
+    { "allowFind", 49158, false }, { "allowNextRecord", 49249, true }, { "allowPrevRecord", 49250, true },
+    { "allowNextPage", 49249, true }, { "allowPrevPage", 49250, true }, { "allowShowOmitted", 50165, false },
+    { "allowPerformFind", 50172, false }, { "allowSort", 50196, false }, { "allowNextRequest", 50225, true },
+    { "allowPrevRequest", 50226, true }, { "allowModifyTableView", 50283, false }, { "allowNewLayout", 51161, false },
+    { "allowDeleteLayout", 51162, false }, { "allowDuplicateLayout", 51163, false },
+    { "allowLayoutSetup", 51164, false }, { "allowNextLayout", 51283, true }, { "allowPrevLayout", 51284, true },
+    { "allowEditTheme", 51403, false }, { "allowLaunchFieldPicker", 51430, false },
+    { "allowInsertField", 51236, false }, { "allowInsertPart", 51235, false },
+    { "allowBrowseTextFormattingToolbar", 50204, false }, { "allowDesignTextFormattingToolbar", 51228, false },
+    { "allowObjectInfoPallette", 51329, false },
+};
+
+// Toolbar items enabled as their command is.
+struct ItemCommand {
+    const char* identifier;
+    unsigned command;
+};
+
+constexpr ItemCommand kItemCommands[] = {
+    { "ShowAllToolbarItemIdentifier", 50164 }, { "NewRecordToolbarItemIdentifier", 50157 },
+    { "DeleteRecordToolbarItemIdentifier", 50158 }, { "FindToolbarItemIdentifier", 49158 },
+    { "FindDropdownToolbarItemIdentifier", 49158 }, { "SortToolbarItemIdentifier", 50196 },
+    { "DuplicateRecordToolbarItemIdentifier", 50161 }, { "SaveAsExcelToolbarItemIdentifier", 50281 },
+    { "SaveAsPDFToolbarItemIdentifier", 50282 }, { "SaveAsSnapshotLinkToolbarItemIdentifier", 50285 },
+    { "PrintToolbarItemIdentifier", 57607 }, { "PageSetupToolbarItemIdentifier", 57606 },
+    { "ShowOmittedToolbarItemIdentifier", 50165 }, { "SendMailToolbarItemIdentifier", 49299 },
+    { "OmitRecordToolbarItemIdentifier", 50163 }, { "NewWindowToolbarItemIdentifier", 57648 },
+    { "CopyRecordToolbarItemIdentifier", 50212 }, { "CopyAllRecordsToolbarItemIdentifier", 50156 },
+    { "DebuggerToolbarItemIdentifier", 49260 }, { "DataViewerToolbarItemIdentifier", 49297 },
+    { "NewRequestToolbarItemIdentifier", 50209 }, { "DeleteRequestToolbarItemIdentifier", 50211 },
+    { "PerformFindToolbarItemIdentifier", 50172 }, { "CancelFindToolbarItemIdentifier", 49155 },
+    { "DuplicateLayoutToolbarItemIdentifier", 51163 }, { "NewLayoutToolbarItemIdentifier", 51161 },
+    { "NewLayoutAnyModeToolbarItemIdentifier", 51324 }, { "DeleteLayoutToolbarItemIdentifier", 51162 },
+    { "InsertFieldToolbarItemIdentifier", 51236 }, { "InsertPartToolbarItemIdentifier", 51235 },
+    { "ExportToolbarItemIdentifier", 50167 }, { "UploadServerToolbarItemIdentifier", 49413 },
+};
+
+// Items that only open a menu, and the menu each opens.
+struct ItemMenu {
+    const char* identifier;
+    int16_t menuID;
+};
+
+constexpr ItemMenu kItemMenus[] = {
+    { "ManageToolbarItemIdentifier", 157 }, { "ImportToolbarItemIdentifier", 155 },
+};
+
+void AddActions(NSClass& cls)
+{
+    for (const CommandAction& action : kCommandActions) {
+        const unsigned command = action.command;
+        cls.addAction(SEL(action.selector), [command](NSObject& self, NSObject*) {
+            static_cast<TNDocWindowStatusController&>(self).performCommand(command);
+        });
+    }
+    cls.addAction(SEL("scriptCancel:"), [](NSObject& self, NSObject*) {
+        auto& c = static_cast<TNDocWindowStatusController&>(self);
+        c.performCommand(49159);
+        c.killTooltips();
+    });
+    cls.addAction(SEL("scriptContinue:"), [](NSObject& self, NSObject*) {
+        static_cast<TNDocWindowStatusController&>(self).scriptContinue();
+    });
+    cls.addAction(SEL("quickFind:"), [](NSObject& self, NSObject* sender) {
+        static_cast<TNDocWindowStatusController&>(self).quickFind(NSDynamicCast<NSWindow>(sender));
+    });
+    cls.addAction(SEL("setTextFormattingToolbarActive:"), [](NSObject& self, NSObject*) {
+        auto& c = static_cast<TNDocWindowStatusController&>(self);
+        const bool layout = c.model() && c.model()->userMode() == IDocWindowStatusModel::kLayout;
+        c.performCommand(layout ? 51228 : 50204);
+    });
+}
+
+}
+
+NS_DEFINE_CLASS(TNDocWindowStatusController, NSObject, AddActions)
+
+TNDocWindowStatusController::TNDocWindowStatusController(TNDocWindowStatusModel* model,
+    IDocWindowStatusController* controller)
+    : m_model(model), m_controller(controller), m_receiver(std::make_unique<Receiver>(this))
+{
+    m_controller->Attach(m_receiver.get());
+}
+
+TNDocWindowStatusController::~TNDocWindowStatusController()
+{
+    stopListeningToController();
+}
+
+void TNDocWindowStatusController::stopListeningToController()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
+    m_controller->Detach(m_receiver.get());
+}
+
+unsigned TNDocWindowStatusController::CommandOfAction(std::string_view selector)
+{
+    const auto* entry = std::find_if(std::begin(kCommandActions), std::end(kCommandActions),
+        [selector](const CommandAction& a) { return selector == a.selector; });
+    return entry == std::end(kCommandActions) ? 0 : entry->command;
+}
+
+bool TNDocWindowStatusController::performCommand(unsigned command)
+{
+    killTooltips();
+    return m_listening && m_controller->PerformCommand(command);
+}
+
+bool TNDocWindowStatusController::allowKey(std::string_view key) const
+{
+    if (!m_listening)
+        return false;
+    if (key == "allowSaveLayout")
+        return m_controller->AllowSaveLayout();
+    if (key == "allowRevertLayout")
+        return m_controller->AllowRevertLayout();
+    if (key == "allowScriptContinue")
+        return m_controller->AllowScriptContinue();
+    const auto* entry = std::find_if(
+        std::begin(kEnablingKeys), std::end(kEnablingKeys), [key](const EnablingKey& e) { return key == e.key; });
+    if (entry == std::end(kEnablingKeys))
+        return false;
+    if (entry->navigation && m_model && m_model->isTargetRecordBeingTracked())
+        return true;
+    return m_controller->IsCommandEnabled(entry->command);
+}
+
+bool TNDocWindowStatusController::allowMouseWheel() const
+{
+    return m_listening && m_controller->AllowMouseWheel();
+}
+
+void TNDocWindowStatusController::quickFind(NSWindow* window)
+{
+    if (!m_model)
+        return;
+    const std::string text = m_model->currentQuickFindControlText();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return;
+    if (window)
+        window->makeFirstResponder(nullptr);
+    performCommand(49330);
+}
+
+void TNDocWindowStatusController::scriptContinue()
+{
+    if (m_listening)
+        m_controller->ScriptContinue();
+    killTooltips();
+}
+
+bool TNDocWindowStatusController::validateToolbarItem(NSToolbarItem& item)
+{
+    if (!m_listening)
+        return false;
+    const std::string& identifier = item.itemIdentifier();
+    const auto* command = std::find_if(std::begin(kItemCommands), std::end(kItemCommands),
+        [&identifier](const ItemCommand& c) { return identifier == c.identifier; });
+    if (command != std::end(kItemCommands))
+        return m_controller->IsCommandEnabled(command->command);
+    // A menu button is usable only when its menu exists.
+    const auto* menu = std::find_if(std::begin(kItemMenus), std::end(kItemMenus),
+        [&identifier](const ItemMenu& m) { return identifier == m.identifier; });
+    if (menu != std::end(kItemMenus)) {
+        XMenu* loaded = m_controller->AllowAnyPopup() ? XMenu::Create(menu->menuID) : nullptr;
+        return loaded != nullptr;
+    }
+    // No finds are saved in this edition: its menu would be empty.
+    return false;
+}
+
+void TNDocWindowStatusController::Receiver::UpdateCommandEnabling(IDocWindowStatusController*)
+{
+    for (const char* key : { "allowEditLayout", "allowNewLayout", "allowBrowse", "allowPreview", "allowFind",
+             "allowSort", "allowNextRecord", "allowPrevRecord", "allowNewRecord", "allowDeleteRecord",
+             "allowShowAllRecords", "allowNextRequest", "allowPrevRequest", "allowDuplicateLayout",
+             "allowNextLayout", "allowPrevLayout", "allowLayoutSetup", "allowRevertLayout", "allowSaveLayout",
+             "allowInsertField", "allowInsertPart", "allowNextPage", "allowPrevPage",
+             "allowBrowseTextFormattingToolbar", "allowDesignTextFormattingToolbar", "allowAlignToolbar",
+             "allowArrangeToolbar", "allowObjectInfoPallette", "allowModifyTableView", "allowPerformFind",
+             "allowShowOmitted", "allowEditTheme", "allowLaunchFieldPicker" }) {
+        m_owner->willChangeValueForKey(key);
+        m_owner->didChangeValueForKey(key);
+    }
+}
+
+void TNDocWindowStatusController::Receiver::UpdateNavCommandEnabling(IDocWindowStatusController*)
+{
+    for (const char* key : { "allowNextRecord", "allowPrevRecord", "allowNextRequest", "allowPrevRequest",
+             "allowNextLayout", "allowPrevLayout", "allowNextPage", "allowPrevPage" }) {
+        m_owner->willChangeValueForKey(key);
+        m_owner->didChangeValueForKey(key);
+    }
+}

@@ -1,0 +1,36 @@
+#include "docwindow/TNFindToolbar.h"
+
+#include "docwindow/TNDocWindowControllerCocoa.h"
+
+#include "AppKit/NSWindow.h"
+
+TNFindToolbar::TNFindToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
+    : TNStatusToolbar(model, controller, { "prevRequest:", "nextRequest:", "allowPrevRequest", "allowNextRequest", 705, 704 })
+{
+}
+
+NSRef<TNToolbar> TNFindToolbar::setupToolbar()
+{
+    TNToolbarManager& m = toolbarManager();
+    addNavigationItem("RequestNavigationToolbarItemIdentifier", 11078);
+    m.addToolbarSpace();
+    addImageItem("NewRequestToolbarItemIdentifier", 50209, "NewRequestTemplate", "newRequest:", true, 1095);
+    addImageItem("DeleteRequestToolbarItemIdentifier", 50211, "DeleteRequestTemplate", "deleteRequest:", true, 1095);
+    m.addToolbarSpace();
+    addImageItem("PerformFindToolbarItemIdentifier", 50172, "PerformFindTemplate", "performFind:", true, 1098);
+    // Cancelling the find returns to browse mode.
+    addImageItem("CancelFindToolbarItemIdentifier", 1114, "CancelFindTemplate", "browse:", true, 1097);
+    m.addToolbarFlexibleSpace();
+    addMenuButtonItem("SavedFindToolbarItemIdentifier", 1117, "SavedFindTemplate", "displaySavedFindsMenu:", true, 1096);
+    addImageItem("PrintToolbarItemIdentifier", 57607, "PrintTemplate", "print:", false, 0);
+    addImageItem("NewWindowToolbarItemIdentifier", 57648, "NewWindowTemplate", "newWindow:", false, 0);
+    allowSpaces();
+    return m.createToolbarWithIdentifier("findToolbar", true);
+}
+
+void TNFindToolbar::navigationControlAction()
+{
+    TNStatusToolbar::navigationControlAction();
+    if (NSWindow* w = navigationField()->window())
+        w->makeFirstResponder(nullptr);
+}

@@ -1,0 +1,30 @@
+#include "docwindow/TNPreviewToolbar.h"
+
+#include "AppKit/NSWindow.h"
+
+TNPreviewToolbar::TNPreviewToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
+    : TNStatusToolbar(model, controller, { "prevPage:", "nextPage:", "allowPrevPage", "allowNextPage", 707, 706 })
+{
+}
+
+NSRef<TNToolbar> TNPreviewToolbar::setupToolbar()
+{
+    TNToolbarManager& m = toolbarManager();
+    addNavigationItem("PageNavigationIdentifier", 11079);
+    addImageItem("SaveAsExcelToolbarItemIdentifier", 50281, "SaveAsXLSTemplate", "saveAsExcel:", true, 0);
+    m.addToolbarSpace();
+    addImageItem("PrintToolbarItemIdentifier", 57607, "PrintTemplate", "print:", true, 0);
+    addImageItem("PageSetupToolbarItemIdentifier", 57606, "PageSetupTemplate", "pageSetup:", true, 0);
+    addMenuButtonItem("ImportToolbarItemIdentifier", 1115, "ImportTemplate", "import:", false, 0);
+    addImageItem("ExportToolbarItemIdentifier", 50167, "ExportTemplate", "export:", false, 0);
+    addImageItem("NewWindowToolbarItemIdentifier", 57648, "NewWindowTemplate", "newWindow:", false, 0);
+    allowSpaces();
+    return m.createToolbarWithIdentifier("previewToolbar", true);
+}
+
+void TNPreviewToolbar::navigationControlAction()
+{
+    TNStatusToolbar::navigationControlAction();
+    if (NSWindow* w = navigationField()->window())
+        w->makeFirstResponder(nullptr);
+}

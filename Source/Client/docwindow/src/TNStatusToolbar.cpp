@@ -1,0 +1,175 @@
+#include "docwindow/TNStatusToolbar.h"
+
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowStatusController.h"
+#include "docwindow/TNDocWindowStatusModel.h"
+#include "cocoa/TNNavigationView.h"
+#include "cocoa/TNXAutoValidatingToolbarItem.h"
+
+#include "AppKit/NSControl.h"
+#include "AppKit/NSWindow.h"
+
+namespace {
+
+constexpr CGRect kNavigationFrame { { 0, 0 }, { 160, 28 } };
+constexpr CGRect kFieldFrame { { 0, 2 }, { 90, 24 } };
+constexpr CGRect kSegmentsFrame { { 96, 2 }, { 60, 24 } };
+constexpr CGRect kMenuButtonFrame { { 0, 0 }, { 32, 32 } };
+
+}
+
+TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller,
+    Navigation navigation)
+    : m_model(model), m_controller(controller), m_navigation(navigation)
+{
+    m_navigationView = NSMake<TNNavigationView>(kNavigationFrame);
+    m_navigationField = NSMake<NSTextField>(kFieldFrame);
+    m_navigationSegments = NSMake<NSSegmentedControl>(kSegmentsFrame);
+    m_navigationSegments->setSegmentCount(2);
+    m_navigationSegments->setTrackingMode(NSSegmentSwitchTrackingMomentary);
+    m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 0);
+    m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 1);
+    m_navigationView->addSubview(m_navigationField);
+    m_navigationView->addSubview(m_navigationSegments);
+    if (!m_model || !m_controller)
+        return;
+    m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
+    observe(true, "currentNavIndex", [this] {
+        m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
+        updateNavigationSegments();
+    });
+    observe(true, "isPrevTargetRecordNavigable", [this] { updateNavigationSegments(); });
+    observe(true, "isNextTargetRecordNavigable", [this] { updateNavigationSegments(); });
+    observe(false, m_navigation.previousKey, [this] { updateNavigationSegments(); });
+    observe(false, m_navigation.nextKey, [this] { updateNavigationSegments(); });
+    updateNavigationSegments();
+}
+
+TNStatusToolbar::~TNStatusToolbar() = default;
+
+void TNStatusToolbar::observe(bool fromModel, const char* key, std::function<void()> then)
+{
+    NSKeyValueObservable& source = fromModel ? static_cast<NSKeyValueObservable&>(*m_model)
+                                             : static_cast<NSKeyValueObservable&>(*m_controller);
+    m_observations.emplace_back(fromModel, source.addObserverForKeyPath(key, [then](const std::string&) { then(); }));
+}
+
+void TNStatusToolbar::disconnect()
+{
+    for (const auto& [fromModel, token] : m_observations) {
+        if (fromModel && m_model)
+            m_model->removeObserver(token);
+        else if (!fromModel && m_controller)
+            m_controller->removeObserver(token);
+    }
+    m_observations.clear();
+    if (m_toolbar) {
+        m_toolbar->setDelegate(nullptr);
+        // The toolbar may stay on the window after its targets have gone.
+        for (const auto& item : m_toolbar->items()) {
+            item->setTarget(nullptr);
+            if (auto* control = NSDynamicCast<NSControl>(item->view()))
+                control->setTarget(nullptr);
+        }
+        m_toolbar->ConnectToDocWindowControllerCocoa(nullptr);
+    }
+    m_windowController = nullptr;
+    m_model = nullptr;
+    m_controller = nullptr;
+}
+
+NSToolbar* TNStatusToolbar::toolbar()
+{
+    return toolbarRef().get();
+}
+
+NSRef<NSToolbar> TNStatusToolbar::toolbarRef()
+{
+    if (!m_toolbar) {
+        m_toolbar = setupToolbar();
+        if (m_toolbar)
+            m_toolbar->ConnectToDocWindowControllerCocoa(m_windowController);
+    }
+    return m_toolbar;
+}
+
+void TNStatusToolbar::ConnectToDocWindowControllerCocoa(TNDocWindowControllerCocoa* controller)
+{
+    m_windowController = controller;
+    if (m_toolbar)
+        m_toolbar->ConnectToDocWindowControllerCocoa(controller);
+}
+
+void TNStatusToolbar::updateNavigationSegments()
+{
+    if (!m_model || !m_controller)
+        return;
+    m_navigationSegments->setEnabledForSegment(
+        m_model->isPrevTargetRecordNavigable() && m_controller->allowKey(m_navigation.previousKey), 0);
+    m_navigationSegments->setEnabledForSegment(
+        m_model->isNextTargetRecordNavigable() && m_controller->allowKey(m_navigation.nextKey), 1);
+}
+
+void TNStatusToolbar::navigate(NSInteger segment)
+{
+    if (m_controller)
+        m_controller->performSelector(SEL(segment == 0 ? m_navigation.previousAction : m_navigation.nextAction));
+}
+
+void TNStatusToolbar::navigationControlAction()
+{
+    if (!m_model)
+        return;
+    m_model->setTargetRecordIndex(m_model->validateCurrentNavIndex(m_navigationField->stringValue()));
+    m_model->applyTargetToNavIndex();
+    m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
+}
+
+void TNStatusToolbar::focusNavigationControl()
+{
+    ++m_navigationFocus;
+}
+
+void TNStatusToolbar::addImageItem(const char* identifier, unsigned command, const char* image, const char* action,
+    bool isDefault, NSInteger priority)
+{
+    const std::string label = m_model ? m_model->commandLabel(command) : std::string();
+    const std::string tip = m_model ? m_model->commandTooltip(command) : std::string();
+    m_manager.addToolbarItemWithImage(image, identifier, label, label, tip, m_controller, SEL(action), isDefault,
+        priority);
+}
+
+void TNStatusToolbar::addNavigationItem(const char* identifier, unsigned command)
+{
+    const std::string label = m_model ? m_model->commandLabel(command) : std::string();
+    NSRef<TNNavigationView> view = m_navigationView;
+    m_manager.addToolbarItemWithIdentifier(identifier, label, label, {}, nullptr, SEL(), true, 1100, {},
+        [view] { return NSRef<NSView>(view); });
+}
+
+void TNStatusToolbar::addMenuButtonItem(const char* identifier, unsigned command, const char* image,
+    const char* menuAction, bool isDefault, NSInteger priority)
+{
+    const std::string label = m_model ? m_model->commandLabel(command) : std::string();
+    const std::string tip = m_model ? m_model->commandTooltip(command) : std::string();
+    NSObject* target = m_controller;
+    const SEL action(menuAction);
+    m_manager.addAutoValidatingToolbarItemWithIdentifier(identifier, label, label, tip, m_controller, SEL(),
+        isDefault, priority, [image = std::string(image), target, action] {
+            auto button = NSMake<NSSegmentedControl>(kMenuButtonFrame);
+            button->setSegmentCount(1);
+            button->setTrackingMode(NSSegmentSwitchTrackingMomentary);
+            button->setShowsMenuIndicatorForSegment(true, 0);
+            button->setImageForSegment(image, 0);
+            button->setTarget(target);
+            button->setAction(action);
+            return NSRef<NSView>(button);
+        });
+}
+
+void TNStatusToolbar::allowSpaces()
+{
+    m_manager.allowToolbarFlexibleSpace();
+    m_manager.allowToolbarSeparator();
+    m_manager.allowToolbarSpace();
+}

@@ -1,0 +1,25 @@
+#include "docwindow/TNToolbar.h"
+
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+
+NS_DEFINE_CLASS(TNToolbar, NSToolbar, nullptr)
+
+bool TNToolbar::allowsUserCustomization() const
+{
+    DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
+    if (!owner)
+        return true;
+    return NSToolbar::allowsUserCustomization() && !owner->GetDocWindow().IsStatusLocked();
+}
+
+void TNToolbar::setVisible(bool visible)
+{
+    NSToolbar::setVisible(visible);
+    DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
+    // The controller's own changes are not echoed back.
+    if (!owner || owner->GetToolbarUpdateDepth() > 0)
+        return;
+    owner->GetDocWindow().SetStatusAreaVisible(visible);
+}
