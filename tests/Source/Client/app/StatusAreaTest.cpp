@@ -7,7 +7,9 @@
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/CustomFontSizeUI.h"
 #include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/TNCustomFontSizeControllerMac.h"
 #include "cocoa/TNNavigationView.h"
 #include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
@@ -16,6 +18,7 @@
 #include "RecordingStatusReceiver.h"
 #include "Stratum/DBSchema.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
@@ -538,6 +541,40 @@ TEST(StatusAreaTest, TheWheelOverTheNavigationChangesRecordsInFormViewOnly)
         scroll(-1);
         EXPECT_EQ(window.GetCursor(), 0) << "a list scrolls; it does not change records";
         ASSERT_FALSE(window.SetViewStyle(View::kFormView));
+    });
+}
+
+
+TEST(StatusAreaTest, ACustomFontSizeOutOfRangeKeepsTheDialogOpenAndTheCallersSize)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow&) {
+        int size = 12;
+        std::u16string message;
+        bool stillOpen = false;
+        auto typeAndOK = [](NSWindow* w, const char* text) {
+            auto* controller = NSDynamicCast<TNCustomFontSizeControllerMac>(w->windowController());
+            EXPECT_NE(controller, nullptr);
+            EXPECT_EQ(controller->sizeField()->stringValue(), "12") << "the caller's size";
+            controller->sizeField()->setStringValue(text);
+            controller->performSelector(SEL("OnOK:"), nullptr);
+            return controller;
+        };
+        NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+                                 TNCustomFontSizeControllerMac* controller = typeAndOK(w, "2000");
+                                 message = controller->lastMessage();
+                                 stillOpen = w->isVisible();
+                             } });
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr }); // the range alert
+        EXPECT_NE(CustomFontSizeUI::Create(size)->DoModal(), 1);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(Vireo::unistring(message).ToUTF8(), "Please enter a value between 1 and 1638.");
+        EXPECT_EQ(size, 12);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) { typeAndOK(w, "24"); } });
+        EXPECT_EQ(CustomFontSizeUI::Create(size)->DoModal(), 1);
+        EXPECT_EQ(size, 24);
+        NSModalAnswers::clear();
     });
 }
 
