@@ -131,6 +131,32 @@ TEST(StatusAreaTest, CountsFoundSetAndSortStateOfTheWindow)
     });
 }
 
+TEST(StatusAreaTest, ModesAsTheStatusAreaReportsThem)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        ASSERT_FALSE(window.GotoRecord(1));
+        struct Mode {
+            int16_t mode;
+            int32_t reported;
+            bool maxValid;
+            int64_t navIndex;
+        } modes[] = {
+            { View::kFindMode, IDocWindowStatusModel::kFind, true, 2 },
+            { View::kLayoutMode, IDocWindowStatusModel::kLayout, true, 0 },
+            { View::kPrintingMode, IDocWindowStatusModel::kBrowse, false, 0 },
+            { View::kBrowseMode, IDocWindowStatusModel::kBrowse, true, 2 },
+        };
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(m.mode);
+            ASSERT_FALSE(window.SetUserMode(m.mode));
+            EXPECT_EQ(status.GetUserMode(), m.reported);
+            EXPECT_EQ(status.GetMaxNavIndexValid(), m.maxValid);
+            EXPECT_EQ(status.GetCurrentNavIndex(), m.navIndex);
+        }
+    });
+}
+
 TEST(StatusAreaTest, TheHiddenLayoutIsListedInLayoutModeOrWhileCurrent)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
