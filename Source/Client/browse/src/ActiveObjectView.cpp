@@ -679,7 +679,8 @@ bool ActiveObjectView::OnKeyDown(const IKeyDownEvent* event)
 
 bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event)
 {
-    if (!event)
+    // Text that arrives while a mouse button is down is not typed into the field.
+    if (!event || IView::AnyMouseButtonDown())
         return false;
     // A typed key keeps its key code, so Tab, Return and Enter follow the
     // entry options; other text arrives as typed text.
