@@ -357,13 +357,14 @@ TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
         const uint32_t group = XIndexedCmd_GroupOf(6);
         // The layouts menu is the status area's, not the menu bar's: run as
         // the menu's own callers and scripts do.
-        // Menu items: Patient Form, the Lists folder's two, Therapists; the
-        // hidden invoice is not in the menu. 0x7FFF is its last item.
+        // Menu items: Patient Form, the Lists folder's two, Therapists, the
+        // Reports folder's two; the hidden invoice is not in the menu. 0x7FFF
+        // is its last item.
         struct Case {
             int index;
             const char16_t* layout;
         };
-        for (Case c : { Case { 1, u"Patient List" }, Case { 2, u"Appointments" }, Case { 0x7FFF, u"Therapists" },
+        for (Case c : { Case { 1, u"Patient List" }, Case { 2, u"Appointments" }, Case { 0x7FFF, u"Patient Labels" },
                  Case { 0, u"Patient Form" } }) {
             SCOPED_TRACE(c.index);
             EXPECT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(group, c.index), true, true));
@@ -379,7 +380,7 @@ TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
         EXPECT_EQ(name(), Vireo::unistring(u"Patient Form"));
         for (int i = 0; i < 6; ++i)
             AppExecuteCommand(nullptr, 51283, true, true);
-        EXPECT_EQ(name(), Vireo::unistring(u"Therapists"));
+        EXPECT_EQ(name(), Vireo::unistring(u"Patient Labels"));
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
