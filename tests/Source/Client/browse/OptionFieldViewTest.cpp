@@ -9,6 +9,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +70,32 @@ protected:
         m_app.mouseUp(Native(), p, modifiers);
         m_app.runFor(0.05);
     }
+    // Dark pixels inside the item's mark in the window's image.
+    int MarkInk(int16_t index)
+    {
+        const auto& items = Options().GetItems();
+        auto found = items.find(index);
+        if (found == items.end())
+            return -1;
+        Vireo::CoordRect mark = found->second->GetMarkRect();
+        mark.Offset(found->second->GetFrame().left, found->second->GetFrame().top);
+        const auto png = m_dir / "window.png";
+        if (!tn::test::HeadlessApp::writePNG(Native(), png.string()))
+            return -1;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        const int height = cairo_image_surface_get_height(image), stride = cairo_image_surface_get_stride(image);
+        const auto* data = cairo_image_surface_get_data(image);
+        const CGPoint topLeft = PointAt(kCarrier, { mark.left, mark.top });
+        int ink = 0;
+        for (int y = 0; y < int(mark.height); ++y)
+            for (int x = 0; x < int(mark.width); ++x) {
+                const int px = int(topLeft.x) + x, py = height - int(topLeft.y) + y;
+                if (px >= 0 && py >= 0 && py < height && px < cairo_image_surface_get_width(image))
+                    ink += (reinterpret_cast<const uint32_t*>(data + py * stride)[px] & 0xFF) < 0x80;
+            }
+        cairo_surface_destroy(image);
+        return ink;
+    }
     std::string ActiveText() { return Active() && Active()->GetText() ? Active()->GetText()->GetString().ToUTF8() : "-"; }
     void Commit()
     {
@@ -100,6 +127,10 @@ TEST_F(CheckBoxSetTest, ItemsShowTheValueListWithTheStoredValueChecked)
     EXPECT_GT(items.at(2)->GetFrame().left, items.at(0)->GetFrame().Right() - 2) << "then the next column";
     for (const auto& [index, item] : items)
         EXPECT_LE(item->GetFrame().Bottom(), view.GetBounds().height) << item->GetDisplayText().ToUTF8();
+    // The checked box carries its mark; the others are empty boxes.
+    const int checkedInk = MarkInk(0), emptyInk = MarkInk(1);
+    EXPECT_GT(checkedInk, emptyInk + 5) << checkedInk << " against " << emptyInk;
+    EXPECT_GT(emptyInk, 0) << "an unchecked box still shows its frame";
     EXPECT_EQ(view.Automation_GetAutomationIdentificationAsUTF8String(), "Check Box Set: InsuranceCarrier");
     EXPECT_EQ(view.GetOptionsSetDescription().ToUTF8(), "check box set selected: 1");
 }
