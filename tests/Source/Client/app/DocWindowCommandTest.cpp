@@ -47,6 +47,8 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
+#include "framework/XURL.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -847,6 +849,43 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, PrintPreviewWritesAPrivatePDFAndHandsItToTheOpener)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    // An opener that notes the one argument it was given.
+    const auto opener = dir / "opener";
+    const auto noted = dir / "noted";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previous = XURLGetOpener();
+    XURLSetOpener(opener.string());
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        NSModalAnswers::push({ NSPrintPanel::kResponsePreview, 0, {} });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no file name is asked for";
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    XURLSetOpener(previous);
+    EXPECT_FALSE(headless.horizonReached());
+
+    std::string shown;
+    std::ifstream(noted) >> shown;
+    ASSERT_FALSE(shown.empty()) << "the opener ran";
+    const std::filesystem::path pdf(shown);
+    EXPECT_EQ(pdf.extension(), ".pdf");
+    EXPECT_EQ(pdf.parent_path().parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(std::filesystem::status(pdf.parent_path()).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all) << "a folder of the user's own";
+    const std::string info = tn::test::CommandOutput("pdfinfo '" + shown + "'");
+    EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+    std::filesystem::remove_all(pdf.parent_path());
 }
 
 TEST(PrintDialogAccessoryTest, TheFirstPageNumberIsClampedAndThePrintTypeMapsToRadioAndPopUp)

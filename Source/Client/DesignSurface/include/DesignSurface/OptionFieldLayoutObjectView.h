@@ -82,7 +82,8 @@ private:
     IViewReference m_itemsView;
     bool m_optionLayoutNeeded = true;
     bool m_statesNeedUpdate = false;
-    int16_t m_pendingIndex = -1;
+    // A press made before the field was active; Clone hands it to the copy.
+    mutable int16_t m_pendingIndex = -1;
     int16_t m_trackedIndex = -1;
     bool m_extendSelection = false;
     Vireo::Coord m_itemHeight = 0;

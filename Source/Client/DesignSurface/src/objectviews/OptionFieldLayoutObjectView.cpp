@@ -162,10 +162,9 @@ Vireo::RefCountedObjPtr<LayoutObjectView> OptionFieldLayoutObjectView::Clone() c
     auto clone = Vireo::MakeRefCounted<OptionFieldLayoutObjectView>();
     InitClone(*clone);
     // The press that made the field active goes on in the copy.
-    auto* self = const_cast<OptionFieldLayoutObjectView*>(this);
     clone->m_pendingIndex = m_pendingIndex;
     clone->m_extendSelection = m_extendSelection;
-    self->m_pendingIndex = -1;
+    m_pendingIndex = -1;
     return clone;
 }
 
