@@ -170,6 +170,17 @@ TEST_F(RadioButtonSetTest, AClickReplacesTheValueAndShiftAddsOrRemovesIt)
     EXPECT_EQ(Stored(u"InsuranceCarrier"), "TK");
 }
 
+TEST_F(RadioButtonSetTest, InFindModeAClickMakesTheRequestsCriterion)
+{
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+    Native().display();
+    EXPECT_EQ(Checked(), "") << "an empty request checks nothing";
+    ClickItem(4);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(ActiveText(), "TK");
+    EXPECT_EQ(Checked(), "TK");
+}
+
 // Gaps for "-" and empty values, and the extra item after the last value.
 class OptionSetGapsTest : public OptionSetTest {
 protected:
