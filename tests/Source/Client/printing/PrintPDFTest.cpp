@@ -18,6 +18,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <cairo.h>
@@ -319,6 +320,24 @@ TEST_F(PracticeReportTest, AppointmentsByPatientGroupsVisitsUnderEachPatientWith
         << "the file's five and the 24 added, and the units of the five: " << second;
     EXPECT_NE(second.find("Schulz"), std::string::npos) << second;
     EXPECT_EQ(Count(first + second, "Visits"), 4u) << "one trailing sub-summary per patient";
+}
+
+TEST_F(PracticeReportTest, ARadioButtonSetPrintsItsValueListsItems)
+{
+    auto& method = static_cast<Vireo::FieldLayoutObject&>(*m_window->GetLayout()->GetObjectStore().GetObject(7));
+    method.SetDisplayType(Vireo::FieldLayoutObject::kRadioButtonSet);
+    method.SetValueList(u"Methods");
+    const auto pdf = m_dir / "options.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    const std::string text = PageText(pdf, 1);
+    // Every record shows the items that fit the field's 120 points, one
+    // row high: the third value starts past its right edge and is left out,
+    // even for the record that holds it.
+    for (const char* code : { "X0501", "X0106" }) {
+        const std::string line = Words(LineWith(text, code));
+        EXPECT_NE(line.find("Individual Group"), std::string::npos) << text;
+        EXPECT_EQ(line.find("Home visit"), std::string::npos) << text;
+    }
 }
 
 TEST_F(PracticeReportTest, PatientLabelsRunAcrossThreeColumns)
