@@ -1,13 +1,41 @@
 #include "AppKit/NSPrintPanel.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSPresenter.h"
 #include "AppKit/NSTextField.h"
 
-NS_DEFINE_CLASS_FACTORY(NSPrintPanel, NSModalPanel, nullptr)
+namespace {
+
+void AddActions(NSClass& cls)
+{
+    cls.addAction("preview:", [](NSObject&, NSObject*) {
+        NSApplication::sharedApplication().stopModalWithCode(NSPrintPanel::kResponsePreview);
+    });
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(NSPrintPanel, NSModalPanel, AddActions)
 
 NSPrintPanel::NSPrintPanel() : NSModalPanel(CGRectMake(0, 0, 420, 260), "Print", "Print")
 {
     m_from = addControl<NSTextField>(CGRectMake(120, 20, 60, 22), kFromPageTag);
     m_to = addControl<NSTextField>(CGRectMake(220, 20, 60, 22), kToPageTag);
+    NSButton* preview = addControl<NSButton>(CGRectMake(20, 260 - 36, 90, 24), kPreviewTag);
+    preview->setTitle("Preview");
+    preview->setTarget(this);
+    preview->setAction(NSSelectorFromString("preview:"));
+}
+
+NSModalResponse NSPrintPanel::runModal()
+{
+    NSRef<NSPrintPanel> keepAlive(this);
+    if (!NSPresenter::current() && NSModalAnswers::count() == 0)
+        return NSModalResponseCancel;
+    const NSModalResponse response = NSApplication::sharedApplication().runModalForWindow(this);
+    orderOut(nullptr);
+    return response == NSModalResponseOK || response == kResponsePreview ? response : NSModalResponseCancel;
 }
 
 void NSPrintPanel::addAccessoryView(NSRef<NSView> view)

@@ -68,7 +68,7 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     ASSERT_FALSE(session.OpenFileUser(p, { copy }));
     TNFileUser& fu = AsTN(p);
     auto& layouts = fu.GetLayoutCatalog();
-    ASSERT_EQ(layouts.Count(), 5u);
+    ASSERT_EQ(layouts.Count(), 7u);
     EXPECT_EQ(layouts.GetLayout(layouts.GetLayoutKey(1))->GetName(), u"Patient Form");
     EXPECT_TRUE(layouts.IsLayoutHidden(layouts.FindLayoutByName(u"Invoice")->GetKey()));
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
@@ -160,7 +160,7 @@ TEST(TNSolutionBuilder, RebuildReplacesTheFile)
     WalkSession session;
     DBFileUserPtr p;
     ASSERT_FALSE(session.OpenFileUser(p, { out }));
-    EXPECT_EQ(AsTN(p).GetLayoutCatalog().Count(), 5u);
+    EXPECT_EQ(AsTN(p).GetLayoutCatalog().Count(), 7u);
     session.CloseFileUser(p);
 }
 

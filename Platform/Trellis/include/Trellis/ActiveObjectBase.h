@@ -113,6 +113,9 @@ public:
     bool HasValueListIter() const { return m_valueList != nullptr; }
     void ResetValueListIter() { m_valueList.reset(); }
     Error CreateValueListIter(bool fromIndex);
+    // Applies the list's item (from 0) to a pop-up menu, check-box or
+    // radio-button field; changed tells whether the list itself was edited.
+    virtual void DoCtrlSelection(int item, bool& changed, bool extend) { (void)item; (void)extend; changed = false; }
 
     // The engine field a field object of the window's layout shows (0 for
     // none or a related field), with its definition.

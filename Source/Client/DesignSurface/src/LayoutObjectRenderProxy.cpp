@@ -9,6 +9,7 @@
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -17,6 +18,8 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -176,13 +179,86 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     Vireo::DBCursor* cursor = GetMainCursor();
     if (!cursor)
         return Vireo::DBError(101);
-    if (alias == cursor->GetProxy().GetAlias())
+    if (alias == cursor->GetProxy().GetAlias()) {
+        Vireo::DBFieldDefinition def;
+        if (!cursor->GetProxy().GetFieldDefinition(fieldID, def) && def.kind == Vireo::DBFieldDefinition::kSummary)
+            return FetchSummaryValue(*cursor, def, out);
         return cursor->GetField(fieldID, repetition, out);
+    }
     const uint64_t rid = RelatedRow(*cursor, alias);
     out = Vireo::DBData();
     if (!rid)
         return {}; // no related record: the field is empty
     return Vireo::DBTableProxy(m_window.GetFileUser(), alias).GetField(rid, fieldID, repetition, out);
+}
+
+Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& cursor, const Vireo::DBFieldDefinition& def,
+    Vireo::DBData& out) const
+{
+    out = Vireo::DBData();
+    const Vireo::DBRowSetPtr& rows = cursor.GetRowSet();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    const auto& layout = m_window.GetLayout();
+    if (!rows || !object || !layout)
+        return {};
+    // In a sub-summary part the summary covers the group of the row's break
+    // value (a sorted set keeps a group together); elsewhere the whole set.
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    const int index = parts.PartAt(object->GetBounds().top);
+    const Vireo::LayoutPart* part = index >= 0 && size_t(index) < parts.Count() ? &parts.GetPart(size_t(index)) : nullptr;
+    const bool sub = part
+        && (part->GetType() == Vireo::LayoutPart::kLeadingSubSummary
+            || part->GetType() == Vireo::LayoutPart::kTrailingSubSummary);
+    Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
+    const Vireo::unistring& breakName = sub ? part->GetBreakField() : Vireo::unistring();
+    const size_t sep = breakName.find(u"::");
+    const uint64_t breakField = sep == Vireo::unistring::npos
+        ? 0 : schema.FindField(cursor.GetProxy().GetTable(), breakName.substr(sep + 2));
+    if (!breakField)
+        return rows->GetSummary(def.summaryField, def.summaryOp, out);
+    Vireo::DBTableProxy& proxy = rows->GetProxy();
+    Vireo::DBData key;
+    if (Vireo::DBError e = proxy.GetField(cursor.GetRowID(), breakField, 1, key))
+        return e;
+    const int64_t at = rows->IndexOf(cursor.GetRowID());
+    if (at < 0)
+        return {};
+    const auto inGroup = [&](int64_t i, uint64_t& rid) {
+        Vireo::DBRowKey k;
+        Vireo::DBData value;
+        if (!rows->GetRowAt(i, k) || proxy.GetField(k.Value(), breakField, 1, value))
+            return false;
+        rid = k.Value();
+        return value.GetAsText() == key.GetAsText();
+    };
+    int64_t first = at, last = at;
+    for (uint64_t rid = 0; first > 0 && inGroup(first - 1, rid);)
+        --first;
+    for (uint64_t rid = 0; inGroup(last + 1, rid);)
+        ++last;
+    // Count, total, average, minimum and maximum of the group's values.
+    double total = 0, low = 0, high = 0;
+    int64_t count = 0;
+    for (int64_t i = first; i <= last; ++i) {
+        uint64_t rid = 0;
+        Vireo::DBData value;
+        if (!inGroup(i, rid) || proxy.GetField(rid, def.summaryField, 1, value) || value.IsEmpty())
+            continue;
+        const double n = value.GetNumber();
+        low = count ? std::min(low, n) : n;
+        high = count ? std::max(high, n) : n;
+        total += n;
+        ++count;
+    }
+    switch (def.summaryOp) {
+    case 1: out = Vireo::DBData::Number(total); break;
+    case 2: if (count) out = Vireo::DBData::Number(total / double(count)); break;
+    case 3: out = Vireo::DBData::Number(double(count)); break;
+    case 4: if (count) out = Vireo::DBData::Number(low); break;
+    case 5: if (count) out = Vireo::DBData::Number(high); break;
+    default: break;
+    }
+    return {};
 }
 
 uint64_t LayoutObjectRenderProxy::RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const

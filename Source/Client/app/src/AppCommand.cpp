@@ -20,14 +20,17 @@
 #include "DesignSurface/PageFormat.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XKeyState.h"
+#include "framework/XURL.h"
 
 #include "Lattice/IEvent.h"
+#include "Lattice/IViewPrintOperation.h"
 #include "Stratum/DBFile.h"
 #include "scripts/UserCommandEvent.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -570,16 +573,50 @@ Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window)
     return {};
 }
 
+namespace {
+
+// The file's name as the base name of a PDF: no separators, controls or dots alone.
+std::string PreviewFileName(const Vireo::unistring& name)
+{
+    std::string base;
+    for (char c : name.ToUTF8())
+        base += c == '/' || (unsigned char)c < 0x20 || c == 0x7F ? '_' : c;
+    if (base.empty() || base == "." || base == "..")
+        base = "Preview";
+    return base + ".pdf";
+}
+
+// Prints into a new private folder and hands the PDF to the desktop's opener.
+Vireo::Error PrintToPreview(TNAppSession& session, Vireo::TNWindowModel& window)
+{
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "TablinumNova-Preview-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data()))
+        return Vireo::Error(IViewPrintOperation::kErrCannotWrite);
+    const std::filesystem::path pdf = std::filesystem::path(folder) / PreviewFileName(window.GetFileUser().GetName());
+    if (Vireo::Error e = session.GetUI().PrintToPDFFile(window, pdf))
+        return e;
+    if (XURLRunOpener(pdf.string()) != 0)
+        return Vireo::Error(kXURLOpenerFailed);
+    return {};
+}
+
+}
+
 // Prints the window's found set into a PDF file the user names in this
-// run; Print Without Dialog skips the print dialog. Cancel answers 1.
+// run, or for a preview into a private one that the desktop opens; Print
+// Without Dialog skips the print dialog. Cancel answers 1.
 Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
 {
     auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
     TNAppSession* session = Session();
     if (!file || !session)
         return {};
-    if (id != 49169 && !TNDocPrintDialog(*file).DoModal())
+    TNDocPrintDialog dialog(*file);
+    if (id != 49169 && !dialog.DoModal())
         return Vireo::Error(1);
+    if (dialog.WantsPreview())
+        return PrintToPreview(*session, *window);
     NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
     panel->setMessage("Save the printed pages as a PDF file.");
     panel->setPrompt("Save");

@@ -43,7 +43,9 @@ bool TNDocPrintDialog::DoModal()
         panel->toPageField().setStringValue(std::to_string(settings->GetLastPage()));
     TNDocPrintDialogAccessory1 accessory(m_custom);
     panel->addAccessoryView(accessory.view());
-    const bool accepted = panel->runModal() == NSModalResponseOK;
+    const NSModalResponse response = panel->runModal();
+    const bool accepted = response != NSModalResponseCancel;
+    m_preview = response == NSPrintPanel::kResponsePreview;
     --mPrintDialogCount;
     if (!accepted)
         return false;

@@ -116,8 +116,13 @@ std::unique_ptr<DSText> ActiveObject::CreateTextObject()
 void ActiveObject::OnSetupField()
 {
     const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
-    const bool popupMenu = f && f->GetDisplayType() == Vireo::FieldLayoutObject::kPopupMenu;
-    ResetState(popupMenu ? kActivePopupMenu : kActiveText);
+    const uint8_t display = f ? f->GetDisplayType() : uint8_t(Vireo::FieldLayoutObject::kEditBox);
+    if (display == Vireo::FieldLayoutObject::kPopupMenu)
+        ResetState(kActivePopupMenu);
+    else if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet)
+        ResetState(kActiveControlSet);
+    else
+        ResetState(kActiveText);
     SetActiveOwner(kOwnerField);
     SetFlagWord(0);
     if (f && (f->GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete))

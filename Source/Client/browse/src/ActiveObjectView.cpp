@@ -443,7 +443,8 @@ void ActiveObjectView::MouseInActive(LayoutObjectView* view, const IEvent* event
             at = m_clone->ConvertPointToView(m_source->ConvertPointFromView(event->rootLocation, nullptr), nullptr);
         MouseEventTrigger(top, at, mouse.button, mouse.modifiers, true).PerformAction(m_window);
     }
-    IView* responder = m_clone && m_activeText->GetParent() == m_clone.get() ? m_activeText->GetMouseResponder() : nullptr;
+    IView* responder = m_clone && m_activeText->GetParent() == m_clone.get() ? m_activeText->GetMouseResponder()
+        : m_clone && down ? m_clone->GetActiveMouseResponder() : nullptr;
     if (responder) {
         // The rest of the click belongs to the text: its mouse-up goes there too.
         EventSystem::Get().RedirectMouseCapture(m_source.get(), responder);
@@ -678,7 +679,8 @@ bool ActiveObjectView::OnKeyDown(const IKeyDownEvent* event)
 
 bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event)
 {
-    if (!event)
+    // Text that arrives while a mouse button is down is not typed into the field.
+    if (!event || IView::AnyMouseButtonDown())
         return false;
     // A typed key keeps its key code, so Tab, Return and Enter follow the
     // entry options; other text arrives as typed text.

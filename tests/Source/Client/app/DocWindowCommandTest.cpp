@@ -47,6 +47,8 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
+#include "framework/XURL.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -357,13 +359,14 @@ TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
         const uint32_t group = XIndexedCmd_GroupOf(6);
         // The layouts menu is the status area's, not the menu bar's: run as
         // the menu's own callers and scripts do.
-        // Menu items: Patient Form, the Lists folder's two, Therapists; the
-        // hidden invoice is not in the menu. 0x7FFF is its last item.
+        // Menu items: Patient Form, the Lists folder's two, Therapists, the
+        // Reports folder's two; the hidden invoice is not in the menu. 0x7FFF
+        // is its last item.
         struct Case {
             int index;
             const char16_t* layout;
         };
-        for (Case c : { Case { 1, u"Patient List" }, Case { 2, u"Appointments" }, Case { 0x7FFF, u"Therapists" },
+        for (Case c : { Case { 1, u"Patient List" }, Case { 2, u"Appointments" }, Case { 0x7FFF, u"Patient Labels" },
                  Case { 0, u"Patient Form" } }) {
             SCOPED_TRACE(c.index);
             EXPECT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(group, c.index), true, true));
@@ -379,7 +382,7 @@ TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
         EXPECT_EQ(name(), Vireo::unistring(u"Patient Form"));
         for (int i = 0; i < 6; ++i)
             AppExecuteCommand(nullptr, 51283, true, true);
-        EXPECT_EQ(name(), Vireo::unistring(u"Therapists"));
+        EXPECT_EQ(name(), Vireo::unistring(u"Patient Labels"));
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
@@ -846,6 +849,43 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, PrintPreviewWritesAPrivatePDFAndHandsItToTheOpener)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    // An opener that notes the one argument it was given.
+    const auto opener = dir / "opener";
+    const auto noted = dir / "noted";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previous = XURLGetOpener();
+    XURLSetOpener(opener.string());
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        NSModalAnswers::push({ NSPrintPanel::kResponsePreview, 0, {} });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no file name is asked for";
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    XURLSetOpener(previous);
+    EXPECT_FALSE(headless.horizonReached());
+
+    std::string shown;
+    std::ifstream(noted) >> shown;
+    ASSERT_FALSE(shown.empty()) << "the opener ran";
+    const std::filesystem::path pdf(shown);
+    EXPECT_EQ(pdf.extension(), ".pdf");
+    EXPECT_EQ(pdf.parent_path().parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(std::filesystem::status(pdf.parent_path()).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all) << "a folder of the user's own";
+    const std::string info = tn::test::CommandOutput("pdfinfo '" + shown + "'");
+    EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+    std::filesystem::remove_all(pdf.parent_path());
 }
 
 TEST(PrintDialogAccessoryTest, TheFirstPageNumberIsClampedAndThePrintTypeMapsToRadioAndPopUp)

@@ -20,6 +20,8 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,8 @@ protected:
         NSApplication::sharedApplication();
         BRWS_Install(false);
         tn::test::DocWindowTest::SetUp();
+        if (auto form = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form"))
+            PrepareLayout(*form);
         m_w = Open();
         ASSERT_NE(m_w, nullptr);
         Native().makeKeyAndOrderFront(nullptr);
@@ -52,6 +56,8 @@ protected:
         tn::test::DocWindowTest::TearDown();
         TNDocWindow::SetDataEntryHooks({});
     }
+    // Changes the stored patient form before the window opens it.
+    virtual void PrepareLayout(Vireo::TNLayout& form) { (void)form; }
     NSWindow& Native() { return *m_w->GetWindowController()->GetNativeWindowPtr(); }
     TNDocWindowTopLevelView& TopLevel() { return *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView(); }
 

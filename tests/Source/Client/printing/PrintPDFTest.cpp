@@ -16,17 +16,21 @@
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -241,6 +245,118 @@ TEST_F(PrintPDFTest, ACancelledOrRefusedJobLeavesNoFileAndOverwritesNothing)
     m_window->SetRowSet(nullptr);
     EXPECT_EQ(Job()->PrintToPDFFile(m_info, m_dir / "empty.pdf").Code(), IViewPrintOperation::kErrNothingToPrint);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "empty.pdf"));
+}
+
+}
+
+namespace {
+
+class PracticeReportTest : public PrintPDFTest {
+protected:
+    void Open(const char16_t* name)
+    {
+        auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(name);
+        ASSERT_TRUE(layout) << "the primary file holds the layout";
+        ASSERT_FALSE(m_window->GotoLayout(layout->GetKey()));
+    }
+    // The first line that holds the text, its words joined by single spaces.
+    static std::string LineWith(const std::string& text, const std::string& what)
+    {
+        const size_t at = text.find(what);
+        if (at == std::string::npos)
+            return {};
+        const size_t start = text.rfind('\n', at);
+        const size_t end = text.find('\n', at);
+        return text.substr(start == std::string::npos ? 0 : start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    }
+    static std::string Words(const std::string& line)
+    {
+        std::istringstream in(line);
+        std::string word, out;
+        while (in >> word)
+            out += (out.empty() ? "" : " ") + word;
+        return out;
+    }
+    // How often the text occurs.
+    static size_t Count(const std::string& text, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(PracticeReportTest, AppointmentsByPatientGroupsVisitsUnderEachPatientWithTotals)
+{
+    // Enough visits of one patient to need a second page.
+    std::vector<int> patients(24, 2);
+    for (int p : patients)
+        AddAppointments({ p });
+    ASSERT_NO_FATAL_FAILURE(Open(u"Appointments by Patient"));
+    SortBy({ u"PatientId", u"Date" });
+    const auto pdf = m_dir / "report.pdf";
+    auto job = Job();
+    ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+    ASSERT_EQ(PageCount(pdf), 2);
+    const std::string first = PageText(pdf, 1), second = PageText(pdf, 2);
+    EXPECT_EQ(Count(first, "Appointments by Patient"), 1u) << "the title header on the first page";
+    EXPECT_EQ(Count(second, "Appointments by Patient"), 0u);
+    EXPECT_EQ(Count(first, "Diagnosis"), 0u) << "the header follows the title header's page";
+    EXPECT_EQ(Count(second, "Diagnosis"), 1u) << second;
+    EXPECT_NE(first.find("Becker"), std::string::npos) << first;
+    EXPECT_NE(first.find("Jonas"), std::string::npos);
+    // Becker's two visits are counted under her name, before Hoffmann's.
+    const size_t becker = first.find("Becker"), visits = first.find("Visits"), hoffmann = first.find("Jonas");
+    ASSERT_NE(visits, std::string::npos) << first;
+    EXPECT_LT(becker, visits);
+    EXPECT_EQ(Words(LineWith(first, "Visits")), "Visits 2") << "Becker's group";
+    EXPECT_LT(visits, hoffmann);
+    EXPECT_NE(first.find("Page 1"), std::string::npos);
+    EXPECT_NE(second.find("Page 2"), std::string::npos);
+    EXPECT_NE(second.find("All appointments"), std::string::npos) << second;
+    EXPECT_EQ(Words(LineWith(second, "Visits")), "Visits 25") << "Hoffmann's group, over both pages: " << second;
+    EXPECT_EQ(Words(LineWith(second, "All appointments")), "All appointments 29 6")
+        << "the file's five and the 24 added, and the units of the five: " << second;
+    EXPECT_NE(second.find("Schulz"), std::string::npos) << second;
+    EXPECT_EQ(Count(first + second, "Visits"), 4u) << "one trailing sub-summary per patient";
+}
+
+TEST_F(PracticeReportTest, ARadioButtonSetPrintsItsValueListsItems)
+{
+    auto& method = static_cast<Vireo::FieldLayoutObject&>(*m_window->GetLayout()->GetObjectStore().GetObject(7));
+    method.SetDisplayType(Vireo::FieldLayoutObject::kRadioButtonSet);
+    method.SetValueList(u"Methods");
+    const auto pdf = m_dir / "options.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    const std::string text = PageText(pdf, 1);
+    // Every record shows the items that fit the field's 120 points, one
+    // row high: the third value starts past its right edge and is left out,
+    // even for the record that holds it.
+    for (const char* code : { "X0501", "X0106" }) {
+        const std::string line = Words(LineWith(text, code));
+        EXPECT_NE(line.find("Individual Group"), std::string::npos) << text;
+        EXPECT_EQ(line.find("Home visit"), std::string::npos) << text;
+    }
+}
+
+TEST_F(PracticeReportTest, PatientLabelsRunAcrossThreeColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(u"Patient Labels"));
+    const auto pdf = m_dir / "labels.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    ASSERT_EQ(PageCount(pdf), 1);
+    const std::string text = PageText(pdf, 1);
+    const size_t anna = text.find("Anna Becker"), jonas = text.find("Jonas Ho"), maria = text.find("Maria Schulz");
+    const size_t lukas = text.find("Lukas Wagner");
+    for (size_t at : { anna, jonas, maria, lukas })
+        ASSERT_NE(at, std::string::npos) << text;
+    const auto lineOf = [&](size_t at) { return std::count(text.begin(), text.begin() + long(at), '\n'); };
+    EXPECT_EQ(lineOf(anna), lineOf(jonas)) << "across first: " << text;
+    EXPECT_EQ(lineOf(anna), lineOf(maria));
+    EXPECT_GT(lineOf(lukas), lineOf(anna)) << "the fourth label starts the next row";
+    EXPECT_NE(text.find("Phone 0711 555 0101"), std::string::npos);
+    EXPECT_NE(text.find("AOK 12140361B004"), std::string::npos);
 }
 
 }

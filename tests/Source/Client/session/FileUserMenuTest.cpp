@@ -78,19 +78,23 @@ TEST_F(FileUserMenuTest, TheLayoutsMenuFollowsTheFilesCatalogWithItsFolderAndHid
     XMenu* menu = m_user->CreateLayoutsMenu(false, false, false, nullptr, nullptr);
     ASSERT_NE(menu, nullptr);
     std::vector<Item> items = Items(*menu);
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0], (Item { u"Patient Form", 0x80060000u }));
     EXPECT_EQ(items[1], (Item { u"Lists", 30150u }));
     EXPECT_EQ(items[2], (Item { u"Therapists", 0x80060003u }));
     CMacMenu* lists = menu->GetSubMenuByID(30150);
     ASSERT_NE(lists, nullptr);
     EXPECT_EQ(Items(*lists), (std::vector<Item> { { u"Patient List", 0x80060001u }, { u"Appointments", 0x80060002u } }));
+    CMacMenu* reports = menu->GetSubMenuByID(int(items[3].command));
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(Items(*reports),
+        (std::vector<Item> { { u"Appointments by Patient", 0x80060004u }, { u"Patient Labels", 0x80060005u } }));
     menu->Destroy();
 
     // Hidden layouts shown, after the manage item and its separator.
     menu = m_user->CreateLayoutsMenu(true, true, false, nullptr, nullptr);
     items = Items(*menu);
-    ASSERT_EQ(items.size(), 6u);
+    ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[0].command, 51187u);
     EXPECT_EQ(items[1].command, 0u);
     EXPECT_EQ(items[5], (Item { u"Invoice", 0x80060004u }));

@@ -116,8 +116,8 @@ TEST_F(OpenDatabaseTest, AtLaunchThePrimaryFileOpensWithItsWindowAndMenus)
     EXPECT_TRUE(gOpenedPrimaryFileOnLaunch);
     EXPECT_EQ(app.filesAtIdle, 1u);
     EXPECT_EQ(app.windowsAtIdle, 1u);
-    // Three layouts (one a folder of two), one hidden; three scripts.
-    EXPECT_EQ(app.layoutItems, 3);
+    // Four layouts (two folders of two), one hidden; three scripts.
+    EXPECT_EQ(app.layoutItems, 4);
     EXPECT_EQ(app.scriptItems, 3);
     EXPECT_TRUE(app.ui->errors.empty());
 }

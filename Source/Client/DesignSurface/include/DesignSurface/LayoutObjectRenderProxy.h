@@ -14,6 +14,7 @@
 
 namespace Vireo {
 class DBCursor;
+struct DBFieldDefinition;
 class DBValueListIter;
 class LayoutObject;
 class TNWindowModel;
@@ -114,6 +115,10 @@ private:
     // The record of another occurrence the view's row shows: its portal row,
     // else the first related record; 0 for none.
     uint64_t RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const;
+    // A summary field over the found set, or in a sub-summary part over the
+    // records of the row's group.
+    Vireo::DBError FetchSummaryValue(Vireo::DBCursor& cursor, const Vireo::DBFieldDefinition& def,
+        Vireo::DBData& out) const;
 
     uint64_t m_id;
     uint32_t m_repetition;

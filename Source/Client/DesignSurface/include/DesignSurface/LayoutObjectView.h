@@ -83,6 +83,8 @@ public:
     // edited copy takes the window's one interactive text view in its place.
     virtual IView* GetTextView() const { return nullptr; }
     virtual void SetTextView(IView* view) { (void)view; }
+    // The view that takes the rest of the click that made the object active.
+    virtual IView* GetActiveMouseResponder() { return nullptr; }
     virtual void UpdateFrame();
     Vireo::CoordRect CalculateFrame() const;
     void SetHostBounds(const Vireo::CoordRect& rect) { m_hostBounds = rect; m_hasHostBounds = true; }

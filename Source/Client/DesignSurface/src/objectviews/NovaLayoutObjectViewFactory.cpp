@@ -3,6 +3,7 @@
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/OptionFieldLayoutObjectView.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -17,7 +18,17 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
     if (!dynamic_cast<const Vireo::FieldLayoutObject*>(&object))
         throw std::logic_error("a field layout object of another class");
     const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
-    // Containers and option sets get their own views later; until then they show as text.
+    const uint8_t display = static_cast<const Vireo::FieldLayoutObject&>(object).GetDisplayType();
+    if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet) {
+        auto options = Vireo::MakeRefCounted<OptionFieldLayoutObjectView>();
+        std::unique_ptr<LayoutObjectBehavior> behavior;
+        if (layoutMode)
+            behavior = std::make_unique<DesignFieldLayoutObjectBehavior>(*options, window, object, repetition);
+        else
+            behavior = std::make_unique<BrowseFieldLayoutObjectBehavior>(*options, window, object, repetition, emptyRow);
+        return Finish(std::move(options), std::move(behavior), delegate, manager, layoutMode);
+    }
+    // Containers get their own views later; until then they show as text.
     auto view = Vireo::MakeRefCounted<FieldTextView>();
     std::unique_ptr<LayoutObjectBehavior> behavior;
     if (layoutMode) {

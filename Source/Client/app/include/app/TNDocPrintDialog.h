@@ -13,7 +13,10 @@ class TNDocPrintDialog {
 public:
     explicit TNDocPrintDialog(TNAppFileUser& file);
 
+    // True when the user printed or asked for a preview.
     bool DoModal();
+    // The user asked for the pages to be shown rather than printed.
+    bool WantsPreview() const { return m_preview; }
 
     // Print dialogs being shown.
     static int32_t GetOpenCount() { return mPrintDialogCount; }
@@ -21,5 +24,6 @@ public:
 private:
     TNAppFileUser& m_file;
     TNDocPrintDialogAccessory1::CustomSettings m_custom;
+    bool m_preview = false;
     static int32_t mPrintDialogCount;
 };

@@ -89,7 +89,7 @@ public:
     TNFieldPopupMenu* GetPopupMenu() const { return m_popupMenu.get(); }
     // Applies the value list's item (from 0) to the field; changed tells
     // whether the list itself was edited.
-    void DoCtrlSelection(int item, bool& changed, bool extend = false);
+    void DoCtrlSelection(int item, bool& changed, bool extend = false) override;
     int GetControlSetItem() const { return m_controlSetItem; }
 
     // The idle pass: opens a drop-down that entering the field asked for.

@@ -3,6 +3,7 @@
 #include "Lattice/BaseBackedView.h"
 #include "Plinth/CoordGeometry.h"
 
+class ActiveObject;
 class ITextViewDelegate;
 class TextView;
 class XText;
@@ -33,7 +34,14 @@ public:
     void ClearCurrentInteractiveText();
     bool HasInteractiveText() const { return m_text != nullptr; }
     void RecalcLayout(const Vireo::CoordRect& rect, bool flag);
+    // After each edit: the placeholder shows exactly while the text is
+    // empty, and a concealed field's text stays masked.
     void TextMayHaveChanged();
+    // The view over the text that shows the field's placeholder; null until
+    // a field with a placeholder is edited.
+    IView* GetPlaceholderView() const { return m_placeholder.get(); }
+    // A concealed field answers as a password.
+    bool Automation_IsPassword() const;
 
     void SetFrame(const Vireo::CoordRect& frame) override;
     void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
@@ -43,7 +51,13 @@ protected:
     ~ActiveTextView() override;
 
 private:
+    // The field being edited, when the edited object is a field.
+    const ActiveObject* GetActiveObject() const;
+    void UpdatePlaceholder(const Vireo::CoordRect& frame);
+
     Vireo::RefCountedObjPtr<TextView> m_textView;
+    IViewReference m_placeholder;
     IView* m_activeObjectView = nullptr;
     XText* m_text = nullptr;
+    bool m_romanOnly = false;
 };

@@ -1,0 +1,229 @@
+// Check-box and radio-button sets in the document window: the items of the
+// value list, clicks that check and uncheck them, the value in the file.
+#include "BrowseWindowFixture.h"
+
+#include "DesignSurface/OptionFieldLayoutObjectView.h"
+#include "text/XInteractiveText.h"
+
+#include "AppKit/NSEvent.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vireo::FieldLayoutObject;
+
+constexpr Vireo::LayoutObject::Key kCarrier = 12;
+
+// The carrier field of the patient form shown as an option set two rows
+// high, over the value list given.
+class OptionSetTest : public tn::test::BrowseWindowTest {
+protected:
+    OptionSetTest(uint8_t display, std::vector<Vireo::unistring> values = {}, uint32_t flags = 0, int16_t height = 40)
+        : m_display(display), m_values(std::move(values)), m_flags(flags), m_height(height)
+    {
+    }
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        auto& field = static_cast<FieldLayoutObject&>(*form.GetObjectStore().GetObject(kCarrier));
+        field.SetDisplayType(m_display);
+        field.SetFieldFlags(m_flags);
+        Vireo::XRect bounds = field.GetBounds();
+        bounds.bottom = int16_t(bounds.top + m_height);
+        field.SetBounds(bounds);
+        if (m_values.empty())
+            return;
+        uint64_t key = 0;
+        ASSERT_FALSE(m_fu->GetSchema().CreateValueList(u"Test values", m_values, key));
+        field.SetValueList(u"Test values");
+    }
+
+    OptionFieldLayoutObjectView& Options()
+    {
+        auto* view = dynamic_cast<OptionFieldLayoutObjectView*>(ViewOf(kCarrier));
+        EXPECT_NE(view, nullptr) << "the factory makes option views for option sets";
+        return *view;
+    }
+    // The texts of the checked items, in list order.
+    std::string Checked()
+    {
+        std::string out;
+        for (const auto& [index, item] : Options().GetItems())
+            if (item->IsChecked())
+                out += (out.empty() ? "" : ",") + item->GetDisplayText().ToUTF8();
+        return out;
+    }
+    void ClickItem(int16_t index, NSUInteger modifiers = 0)
+    {
+        const auto& items = Options().GetItems();
+        auto found = items.find(index);
+        ASSERT_NE(found, items.end()) << "item " << index;
+        const Vireo::CoordRect& frame = found->second->GetFrame();
+        const CGPoint p = PointAt(kCarrier, { frame.left + 6, frame.top + frame.height / 2 });
+        m_app.mouseDown(Native(), p, modifiers);
+        m_app.mouseUp(Native(), p, modifiers);
+        m_app.runFor(0.05);
+    }
+    // Dark pixels inside the item's mark in the window's image.
+    int MarkInk(int16_t index)
+    {
+        const auto& items = Options().GetItems();
+        auto found = items.find(index);
+        if (found == items.end())
+            return -1;
+        Vireo::CoordRect mark = found->second->GetMarkRect();
+        mark.Offset(found->second->GetFrame().left, found->second->GetFrame().top);
+        const auto png = m_dir / "window.png";
+        if (!tn::test::HeadlessApp::writePNG(Native(), png.string()))
+            return -1;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        const int height = cairo_image_surface_get_height(image), stride = cairo_image_surface_get_stride(image);
+        const auto* data = cairo_image_surface_get_data(image);
+        const CGPoint topLeft = PointAt(kCarrier, { mark.left, mark.top });
+        int ink = 0;
+        for (int y = 0; y < int(mark.height); ++y)
+            for (int x = 0; x < int(mark.width); ++x) {
+                const int px = int(topLeft.x) + x, py = height - int(topLeft.y) + y;
+                if (px >= 0 && py >= 0 && py < height && px < cairo_image_surface_get_width(image))
+                    ink += (reinterpret_cast<const uint32_t*>(data + py * stride)[px] & 0xFF) < 0x80;
+            }
+        cairo_surface_destroy(image);
+        return ink;
+    }
+    std::string ActiveText() { return Active() && Active()->GetText() ? Active()->GetText()->GetString().ToUTF8() : "-"; }
+    void Commit()
+    {
+        m_app.keyDown("\x03", 76);
+        m_app.runFor(0.05);
+        Native().display();
+    }
+
+    uint8_t m_display;
+    std::vector<Vireo::unistring> m_values;
+    uint32_t m_flags;
+    int16_t m_height;
+};
+
+class CheckBoxSetTest : public OptionSetTest {
+protected:
+    CheckBoxSetTest() : OptionSetTest(FieldLayoutObject::kCheckBoxSet) {}
+};
+
+TEST_F(CheckBoxSetTest, ItemsShowTheValueListWithTheStoredValueChecked)
+{
+    OptionFieldLayoutObjectView& view = Options();
+    ASSERT_EQ(view.GetItems().size(), 5u) << "every carrier fits";
+    EXPECT_EQ(Checked(), "AOK");
+    EXPECT_EQ(view.GetRowCount(), 2) << "two rows fit the field's height";
+    EXPECT_EQ(view.GetColumnCount(), 3);
+    const auto& items = view.GetItems();
+    EXPECT_EQ(items.at(1)->GetFrame().left, items.at(0)->GetFrame().left) << "down the column first";
+    EXPECT_GT(items.at(2)->GetFrame().left, items.at(0)->GetFrame().Right() - 2) << "then the next column";
+    for (const auto& [index, item] : items)
+        EXPECT_LE(item->GetFrame().Bottom(), view.GetBounds().height) << item->GetDisplayText().ToUTF8();
+    // The checked box carries its mark; the others are empty boxes.
+    const int checkedInk = MarkInk(0), emptyInk = MarkInk(1);
+    EXPECT_GT(checkedInk, emptyInk + 5) << checkedInk << " against " << emptyInk;
+    EXPECT_GT(emptyInk, 0) << "an unchecked box still shows its frame";
+    EXPECT_EQ(view.Automation_GetAutomationIdentificationAsUTF8String(), "Check Box Set: InsuranceCarrier");
+    EXPECT_EQ(view.GetOptionsSetDescription().ToUTF8(), "check box set selected: 1");
+}
+
+TEST_F(CheckBoxSetTest, ClicksToggleTheirOwnValueAndEnterStoresTheField)
+{
+    ClickItem(1);
+    ASSERT_NE(Active(), nullptr) << "the click entered the field";
+    EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveControlSet);
+    EXPECT_EQ(ActiveText(), "AOK\rBARMER") << "the first click already checks";
+    ClickItem(0);
+    EXPECT_EQ(ActiveText(), "BARMER") << "a check box toggles only its value";
+    EXPECT_EQ(Checked(), "BARMER") << "the edited copy shows the edited value";
+    ClickItem(3);
+    EXPECT_EQ(ActiveText(), "BARMER\rIKK");
+    Commit();
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(Stored(u"InsuranceCarrier"), "BARMER\rIKK");
+    EXPECT_EQ(Checked(), "BARMER,IKK") << "the field's view after the commit";
+}
+
+class RadioButtonSetTest : public OptionSetTest {
+protected:
+    RadioButtonSetTest() : OptionSetTest(FieldLayoutObject::kRadioButtonSet) {}
+};
+
+TEST_F(RadioButtonSetTest, AClickReplacesTheValueAndShiftAddsOrRemovesIt)
+{
+    ClickItem(2);
+    EXPECT_EQ(ActiveText(), "DAK") << "a radio button replaces the value";
+    ClickItem(4, NSEventModifierFlagShift);
+    EXPECT_EQ(ActiveText(), "DAK\rTK") << "with Shift it adds";
+    ClickItem(2, NSEventModifierFlagShift);
+    EXPECT_EQ(ActiveText(), "TK") << "and removes a checked one";
+    EXPECT_EQ(Options().GetOptionsSetDescription().ToUTF8(), "radio button set selected: TK");
+    Commit();
+    EXPECT_EQ(Stored(u"InsuranceCarrier"), "TK");
+}
+
+TEST_F(RadioButtonSetTest, InFindModeAClickMakesTheRequestsCriterion)
+{
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+    Native().display();
+    EXPECT_EQ(Checked(), "") << "an empty request checks nothing";
+    ClickItem(4);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(ActiveText(), "TK");
+    EXPECT_EQ(Checked(), "TK");
+}
+
+// Gaps for "-" and empty values, and the extra item after the last value.
+class OptionSetGapsTest : public OptionSetTest {
+protected:
+    OptionSetGapsTest()
+        : OptionSetTest(FieldLayoutObject::kCheckBoxSet, { u"AOK", u"-", u"", u"TK\t " }, FieldLayoutObject::kOtherItem, 100)
+    {
+    }
+};
+
+TEST_F(OptionSetGapsTest, SeparatorsLeaveRowsAndTheExtraItemComesLast)
+{
+    OptionFieldLayoutObjectView& view = Options();
+    const auto& items = view.GetItems();
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_TRUE(items.count(0) && items.count(3) && items.count(4));
+    const double row = items.at(0)->GetFrame().height;
+    EXPECT_EQ(items.at(3)->GetFrame().top, items.at(0)->GetFrame().top + 3 * row) << "two empty rows between";
+    EXPECT_EQ(items.at(3)->GetDisplayText().ToUTF8(), "TK") << "tabs become spaces, trailing spaces go";
+    EXPECT_EQ(items.at(4)->GetDisplayText().ToUTF8(), "Other…");
+    EXPECT_EQ(Checked(), "AOK,Other…") << "the extra item is checked for any value";
+}
+
+// A value list that the file does not hold shows one message item.
+class MissingListTest : public OptionSetTest {
+protected:
+    MissingListTest() : OptionSetTest(FieldLayoutObject::kRadioButtonSet) {}
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        OptionSetTest::PrepareLayout(form);
+        static_cast<FieldLayoutObject&>(*form.GetObjectStore().GetObject(kCarrier)).SetValueList(u"No such list");
+    }
+};
+
+TEST_F(MissingListTest, AMessageItemThatCannotBeChecked)
+{
+    const auto& items = Options().GetItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items.at(0)->IsMessageItem());
+    EXPECT_EQ(items.at(0)->GetDisplayText().ToUTF8(), "The value list cannot be read.");
+    ClickItem(0);
+    EXPECT_EQ(ActiveText(), "AOK") << "the value stays";
+    Commit();
+    EXPECT_EQ(Stored(u"InsuranceCarrier"), "AOK");
+}
+
+}
