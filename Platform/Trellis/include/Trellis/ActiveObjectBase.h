@@ -100,6 +100,9 @@ public:
     // change may fire triggers) and are not used here.
     virtual Error GrabWriteAccess(bool silent = false, bool triggers = true);
     // Bracket one modification; only the outermost pair acts.
+    // Enters a value-list choice into the field (replacing its value, the
+    // entry selected); the data entry side shows it.
+    virtual Error PutValueListEntry(const DBData&, bool, bool, bool) { return Error(3); }
     virtual Error BeginModify(int operation);
     virtual Error EndModify(bool changed);
     // The value from the record into the buffer and the text.
@@ -110,6 +113,8 @@ public:
     // The field's choices: the value list named on the layout object, or
     // the field's index values.
     DBValueListIter* GetValueListIter() const { return m_valueList.get(); }
+    // The holder, which a rebuilt iterator replaces in place.
+    std::unique_ptr<DBValueListIter>& GetValueListIterPtr() { return m_valueList; }
     bool HasValueListIter() const { return m_valueList != nullptr; }
     void ResetValueListIter() { m_valueList.reset(); }
     Error CreateValueListIter(bool fromIndex);

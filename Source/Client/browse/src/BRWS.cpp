@@ -107,6 +107,8 @@ bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
         return false;
     const unsigned type = XGetKeyDownType(event);
     ActiveObject* active = BRWS_GetActive(window);
+    if (active && active->ListTakesKeys())
+        return active->HandleKeyDown(event);
     const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
     const bool optionOrControl = event.IsOptionKeyDown() || event.IsControlKeyDown();
     bool consumed = false;
