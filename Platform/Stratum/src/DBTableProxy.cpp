@@ -15,6 +15,11 @@ namespace Vireo {
 
 namespace {
 
+std::string SerialCounter(uint64_t table, uint64_t field)
+{
+    return "serial " + std::to_string(table) + " " + std::to_string(field);
+}
+
 DBError SqlFail(int rc)
 {
     return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
@@ -93,6 +98,18 @@ uint64_t DBTableProxy::GetLastRecordID() const
     return st.step() == SQLITE_ROW ? uint64_t(st.i64(0)) : 0;
 }
 
+uint64_t DBTableProxy::GetNextSerial(uint64_t field) const
+{
+    return m_user->GetFile().PeekSerial(SerialCounter(m_table, field));
+}
+
+DBError DBTableProxy::SetNextSerial(uint64_t field, uint64_t next)
+{
+    if (!m_user->HasAccess(DBAccess::kEditRecords))
+        return DBError(DBErr::kAccessDenied);
+    return m_user->GetFile().SetSerial(SerialCounter(m_table, field), next);
+}
+
 DBError DBTableProxy::NewRecord(DBRowKey& rid)
 {
     if (!IsValid())
@@ -110,7 +127,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid)
         if (e)
             break;
         if (def.options & DBFieldDefinition::kAutoEnterSerial) {
-            uint64_t n = file.NextSerial("serial " + std::to_string(m_table) + " " + std::to_string(f));
+            uint64_t n = file.NextSerial(SerialCounter(m_table, f));
             e = WriteValue(id, f, 1, def, DBData::Number(double(n)).ConvertTo(def.dataType));
         } else if (def.options & DBFieldDefinition::kAutoEnterCreation) {
             auto now = std::chrono::system_clock::now();

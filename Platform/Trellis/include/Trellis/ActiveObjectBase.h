@@ -99,10 +99,10 @@ public:
     // for a retry. The flags are the caller's (silent, and whether the
     // change may fire triggers) and are not used here.
     virtual Error GrabWriteAccess(bool silent = false, bool triggers = true);
-    // Bracket one modification; only the outermost pair acts.
     // Enters a value-list choice into the field (replacing its value, the
     // entry selected); the data entry side shows it.
     virtual Error PutValueListEntry(const DBData&, bool, bool, bool) { return Error(3); }
+    // Bracket one modification; only the outermost pair acts.
     virtual Error BeginModify(int operation);
     virtual Error EndModify(bool changed);
     // The value from the record into the buffer and the text.

@@ -11,6 +11,8 @@
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
+#include "dialogs/TNTaskHandler.h"
+#include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "app/TNHelpFiles.h"
@@ -171,6 +173,8 @@ void ShowError(const Vireo::Error& error)
 
 namespace {
 
+constexpr int32_t kReplaceFieldContentsTask = 14102;
+
 // The next or previous layout of the catalogue that is not hidden.
 Vireo::Error StepLayout(Vireo::TNWindowModel& window, bool forward)
 {
@@ -278,6 +282,15 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50165:
         error = entry.FindOmittedRecords();
         break;
+    case 50190: {
+        Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kReplaceFieldContentsTask, true);
+        task.Begin();
+        error = entry.ReplaceFieldContents([&task](int64_t done, int64_t total) {
+            task.SetRange(0, total);
+            return task.Step(done);
+        });
+        break;
+    }
     case 50213:
         error = entry.UnsortRecords();
         break;
