@@ -66,6 +66,8 @@ int HomeEndCommand(unsigned type, const CMacKeyDownEvent& e)
 
 bool ActiveObject::ListTakesKeys() const
 {
+    if (dynamic_cast<const PopupCalendarWindow*>(m_popupWindow.get()))
+        return m_popupWindow->IsWindowOpen();
     const TNValueListPopupWindowMac* list = GetValueListPopup();
     return !HasFlag(kFlagAutoComplete) && list && list->IsWindowOpen();
 }
@@ -74,8 +76,8 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
 {
     if (auto* calendar = dynamic_cast<PopupCalendarWindow*>(m_popupWindow.get()); calendar && calendar->HandleKeyDown(event))
         return true;
-    if (ListTakesKeys()) {
-        GetValueListPopup()->GetListCtrl().HandleKeyboardEvent(event);
+    if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && ListTakesKeys()) {
+        list->GetListCtrl().HandleKeyboardEvent(event);
         return true;
     }
     switch (GetActiveKind()) {

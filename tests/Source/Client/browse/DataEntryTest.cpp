@@ -10,6 +10,7 @@
 #include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ValueListCtrlMac.h"
 #include "browse/CocoaPopupListControl.h"
+#include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindow_Base.h"
 #include "framework/ScreenConversions.h"
 #include "Trellis/DBValueListIter.h"
@@ -578,14 +579,68 @@ TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
     Press(kRight);
     Press(kDown);
     EXPECT_TRUE(Press(kEnter)) << "Enter applies the calendar's day";
+    EXPECT_EQ(ActiveText(), "3/14/1961") << "at the next idle pass";
+    Active()->OnIdle();
     EXPECT_FALSE(Active()->IsPopupWindowOpen());
     EXPECT_EQ(ActiveText(), "3/22/1961");
+    EXPECT_EQ(Active()->GetObjectKey(), kBirthDate) << "Enter stays in the field";
     Press(kEscape);
     EXPECT_TRUE(Active()->IsPopupWindowOpen()) << "Escape opens it again";
+    Press(kRight);
     Press(kEscape);
+    Active()->OnIdle();
     EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "and closes it";
+    EXPECT_EQ(ActiveText(), "3/22/1961") << "dropping the day it moved to";
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
+}
+
+TEST_F(DataEntryTest, ACalendarDayKeepsTheTimeOfATimestampAndReturnMovesOn)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+    Vireo::DBFieldDefinition def;
+    def.dataType = Vireo::DBDataType::kTimestamp;
+    uint64_t field = 0;
+    ASSERT_FALSE(schema.CreateField(table, u"Seen", def, field));
+    // The calendar field of the layout shows the new timestamp field.
+    const unistring name = Field(kBirthDate).GetFieldName();
+    Field(kBirthDate).SetFieldName(name.substr(0, name.find(u"::") + 2) + u"Seen");
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->InputText(u"3/14/1961 10:30:15"));
+    Active()->OnIdle();
+    ASSERT_TRUE(Active()->IsPopupWindowOpen());
+    Press(kRight);
+    Press(kReturn);
+    Active()->OnIdle();
+    EXPECT_NE(Active()->GetObjectKey(), kBirthDate) << "Return moves on";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    EXPECT_EQ(ActiveText(), "3/15/1961 10:30:15") << "the new day keeps the time of day";
+}
+
+TEST(PopupCalendarPlace, TheCalendarFollowsTheAlignmentAndStaysOnTheScreen)
+{
+    using R = Vireo::CoordRect;
+    const R screen { 0, 0, 800, 600 }, size { 0, 0, 200, 150 };
+    const struct {
+        const char* what;
+        R field;
+        int32_t alignment;
+        R expected;
+    } cases[] = {
+        { "left aligned, below with the gap", { 100, 100, 300, 20 }, 1, { 100, 121, 200, 150 } },
+        { "right aligned", { 100, 100, 300, 20 }, 3, { 200, 121, 200, 150 } },
+        { "centred", { 100, 100, 300, 20 }, 2, { 150, 121, 200, 150 } },
+        { "no room below: above", { 100, 500, 300, 20 }, 1, { 100, 349, 200, 150 } },
+        { "no room above either: the screen top", { 100, 100, 300, 480 }, 1, { 100, 0, 200, 150 } },
+        { "at the right edge it moves left", { 700, 100, 90, 20 }, 1, { 600, 121, 200, 150 } },
+        { "never left of the screen", { -50, 100, 90, 20 }, 1, { 0, 121, 200, 150 } },
+    };
+    for (const auto& c : cases) {
+        const R r = PopupCalendarWindow::CalculatePopupLocation(size, screen, c.field, c.alignment, 0, 1);
+        EXPECT_EQ(r, c.expected) << c.what << ": " << r.left << "," << r.top;
+    }
 }
 
 }
@@ -692,9 +747,11 @@ TEST_F(DataEntryTest, TheCalendarPanelShowsBelowTheFieldAndAClickedDayIsTaken)
     ClickIn(m_app, *panel, CGPointMake(5, arrowY));
     EXPECT_EQ(shownMonth(), 3);
     ClickIn(m_app, *panel, panel->calendarView()->CellCentre(3, 3));
+    Active()->OnIdle();
+    EXPECT_FALSE(panel->isVisible()) << "a chosen day closes the panel";
+    EXPECT_NE(Active()->GetObjectKey(), kBirthDate) << "and moves on";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
     EXPECT_EQ(ActiveText(), "3/22/1961");
-    EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "a chosen day closes the panel";
-    EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
 

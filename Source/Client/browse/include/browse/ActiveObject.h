@@ -56,7 +56,7 @@ public:
 
     // Keys.
     bool HandleKeyDown(const CMacKeyDownEvent& event);
-    // An open drop-down list outside auto-complete gets every key first.
+    // An open calendar, or drop-down list outside auto-complete, gets every key first.
     bool ListTakesKeys() const;
     void DoTextKeyDown(const CMacKeyDownEvent& event);
     Vireo::Error InputText(const Vireo::unistring& text);
