@@ -7,7 +7,12 @@
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Plinth/TextBuffer.h"
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -249,6 +254,39 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(ColumnValue(st, 0, def.dataType).GetAsText());
     return rc == SQLITE_DONE ? DBError() : SqlFail(rc);
+}
+
+DBError DBTableProxy::GetIndexWords(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+{
+    std::vector<unistring> values;
+    if (DBError e = GetIndexValues(field, rep, values))
+        return e;
+    std::vector<unistring> words;
+    for (const unistring& value : values) {
+        TextBuffer text(value);
+        for (uint32_t at = text.FindNextWordBegin(0); at < text.Length() && at != TextBuffer::kNone;) {
+            const uint32_t end = text.FindNextWordEnd(at);
+            if (end == TextBuffer::kNone || end < at)
+                break;
+            words.push_back(value.substr(at, end - at + 1));
+            at = text.FindNextWordBegin(end + 1);
+        }
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    // The order of the engine's index: ICU's root order, accents but not case.
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status) && collator) {
+        collator->setStrength(icu::Collator::SECONDARY);
+        auto order = [&](const unistring& a, const unistring& b) {
+            UErrorCode st = U_ZERO_ERROR;
+            return collator->compare(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), st) == UCOL_LESS;
+        };
+        std::stable_sort(words.begin(), words.end(), order);
+    }
+    out = std::move(words);
+    return {};
 }
 
 DBData DBTableProxy::ColumnValue(const sql::Stmt& st, int c, DBDataType type)

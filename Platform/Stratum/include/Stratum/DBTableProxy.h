@@ -52,6 +52,9 @@ public:
     // The distinct non-empty stored values of a field as text, in the
     // field's sort order (the values its index holds).
     DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
+    // The words of a text field's index: the words of its values by the
+    // Unicode word rules, each once, in collation order.
+    DBError GetIndexWords(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
 
     // The value of a result column holding a field of that type.
     static DBData ColumnValue(const sql::Stmt& st, int column, DBDataType type);

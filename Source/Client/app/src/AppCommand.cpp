@@ -11,6 +11,7 @@
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
+#include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
@@ -289,6 +290,11 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
             task.SetRange(0, total);
             return task.Step(done);
         });
+        // The report names how many records were passed over.
+        if (error.Code() == Vireo::DataEntryModel::kSkippedRecords) {
+            TNError::HandleError(TNError(error));
+            error = {};
+        }
         break;
     }
     case 50213:

@@ -694,7 +694,7 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     Active()->DoSelectAll();
-    const unistring name(u"van Wagner");
+    const unistring name(u"van Wagner-L\u00FCdenscheidt");
     ASSERT_FALSE(Active()->DoPaste(true, &name));
     ASSERT_TRUE(Press(kEnter));
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
@@ -704,7 +704,8 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
     std::vector<std::string> words;
     for (const auto& w : model.GetValues())
         words.push_back(w.ToUTF8());
-    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "Schulz", "Wagner", "van" }));
+    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
+        << "the words by the Unicode rules, in the index's order";
 }
 
 }
