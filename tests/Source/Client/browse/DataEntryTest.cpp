@@ -1000,6 +1000,38 @@ TEST_F(DropDownTest, KeysInTheOpenListCommitAbortOrReachTheField)
     }
 }
 
+TEST_F(DropDownTest, ShowAllPastTheHundredMatchesListsEveryValueAndStaysOpen)
+{
+    std::vector<unistring> many;
+    for (int i = 0; i < 150; ++i)
+        many.push_back(unistring::FromUTF8("V" + std::to_string(1000 + i)));
+    uint64_t key = 0;
+    ASSERT_FALSE(m_fu->GetSchema().CreateValueList(u"Many", many, key));
+    FieldLayoutObject& f = Field(kFirstName);
+    f.SetValueList(u"Many");
+    f.SetFieldFlags(FieldLayoutObject::kAutoComplete);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    Active()->SetFlag(Vireo::ActiveObjectBase::kFlagValueListSubset, true);
+    ASSERT_FALSE(Active()->DoSelectAll());
+    Type("V");
+    TNValueListPopupWindowMac* list = Active()->GetValueListPopup();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsWindowOpen());
+    EXPECT_TRUE(Active()->IsSubsetCut());
+    EXPECT_EQ(list->GetListData().GetShowAllItem(), 100) << "the hundred matches, then Show All";
+    EXPECT_EQ(list->GetListData().GetItemText(100, 0).ToUTF8(), "Show All");
+    list->GetListCtrl().SelectItem(100, true, false, 1);
+    list->SetFieldMovement(PopupWindow::kNextField);
+    EXPECT_EQ(list->GetFieldMovement(), PopupWindow::kStayInField) << "Show All stays in the field";
+    list->CommitListSelection();
+    Active()->OnIdle();
+    ASSERT_EQ(Active()->GetValueListPopup(), list) << "the same window, refreshed";
+    EXPECT_TRUE(list->IsWindowOpen());
+    EXPECT_EQ(list->GetListData().GetItemCount(), 150);
+    EXPECT_EQ(list->GetListData().GetShowAllItem(), -1);
+    EXPECT_EQ(list->GetListData().GetItemText(149, 0).ToUTF8(), "V1149");
+}
+
 TEST_F(DropDownTest, ClicksWithModifiersStayOrOnlyChangeTheSelection)
 {
     auto click = [&](TNValueListPopupWindowMac& list, int row, NSUInteger modifiers) {
