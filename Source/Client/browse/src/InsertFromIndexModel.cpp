@@ -22,6 +22,14 @@ InsertFromIndexModel::InsertFromIndexModel(ActiveObject& active) : m_active(acti
         active.ResetValueListIter();
     }
     m_shown = m_values;
+    if (m_textField && active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords))
+        SetShowIndividualWords(true);
+}
+
+void InsertFromIndexModel::SaveSettings()
+{
+    if (m_textField)
+        m_active.GetWindow().SetFlag(Vireo::TNWindowModel::kFlagIndexWords, m_words);
 }
 
 void InsertFromIndexModel::SetShowIndividualWords(bool words)
@@ -53,5 +61,6 @@ Vireo::Error InsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& activ
     std::unique_ptr<InsertFromIndexUI> ui = InsertFromIndexUI::Create(model);
     if (ui->DoModal() != 1)
         return Vireo::Error(1);
+    model.SaveSettings();
     return model.Apply();
 }

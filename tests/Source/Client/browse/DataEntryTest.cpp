@@ -706,6 +706,15 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
         words.push_back(w.ToUTF8());
     EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
         << "the words by the Unicode rules, in the index's order";
+
+    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords()) << "nothing kept before a confirmed run";
+    model.SaveSettings();
+    InsertFromIndexModel again(*Active());
+    EXPECT_TRUE(again.ShowsIndividualWords()) << "the window keeps the words";
+    EXPECT_EQ(again.GetValues().size(), 5u);
+    again.SetShowIndividualWords(false);
+    again.SaveSettings();
+    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords());
 }
 
 }
