@@ -227,6 +227,23 @@ uint64_t DBFile::NextSerial(const std::string& counter)
     return v;
 }
 
+uint64_t DBFile::PeekSerial(const std::string& counter) const
+{
+    sql::Stmt st(Handle(), "SELECT next FROM counter WHERE name = ?1");
+    st.bind(1, counter);
+    return st.step() == SQLITE_ROW ? uint64_t(st.i64(0)) : 1;
+}
+
+DBError DBFile::SetSerial(const std::string& counter, uint64_t next)
+{
+    if (IsReadOnly())
+        return DBError(DBErr::kAccessDenied);
+    sql::Stmt st(Handle(), "INSERT INTO counter(name, next) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET next = ?2");
+    st.bind(1, counter);
+    st.bind(2, int64_t(next));
+    return st.exec() == SQLITE_DONE ? DBError() : DBError(DBErr::kDiskIO);
+}
+
 unistring DBFile::GetAutoLoginAccount() const
 {
     std::vector<uint8_t> value;

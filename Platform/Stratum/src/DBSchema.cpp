@@ -14,6 +14,7 @@ namespace Vireo {
 namespace {
 
 const HBAbstractKey kDefinitionKey = HBAbstractKey::Byte(1);
+const HBAbstractKey kTextKey = HBAbstractKey::Byte(2);
 
 std::string ColumnType(DBDataType t)
 {
@@ -439,6 +440,62 @@ DBError DBSchema::GetValueListValues(uint64_t key, std::vector<unistring>& out) 
     for (uint32_t n = r.u32(); n && r.ok(); --n)
         out.push_back(r.str());
     return r.ok() ? DBError() : DBError(DBErr::kDamaged);
+}
+
+std::vector<unistring> DBSchema::SplitValueListText(const unistring& text)
+{
+    std::vector<unistring> out;
+    unistring line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        out.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty())
+        out.push_back(std::move(line));
+    return out;
+}
+
+DBError DBSchema::GetValueListText(uint64_t key, unistring& out) const
+{
+    std::vector<uint8_t> b;
+    if (!m_valueLists.GetMemberData(HBAbstractKey::Serial(key), kTextKey, b)) {
+        bytes::Reader r(b);
+        out = r.str();
+        return r.ok() ? DBError() : DBError(DBErr::kDamaged);
+    }
+    std::vector<unistring> values;
+    if (DBError e = GetValueListValues(key, values))
+        return e;
+    out.clear();
+    for (size_t i = 0; i < values.size(); ++i)
+        out += (i ? u"\r" : u"") + values[i];
+    return {};
+}
+
+DBError DBSchema::SetValueListText(uint64_t key, const unistring& text)
+{
+    const HBAbstractKey member = HBAbstractKey::Serial(key);
+    if (!m_valueLists.MemberExists(member))
+        return DBError(DBErr::kMemberMissing);
+    return WithSavepoint([&]() -> DBError {
+        const std::vector<unistring> values = SplitValueListText(text);
+        bytes::Writer w;
+        w.u32(uint32_t(values.size()));
+        for (const auto& v : values)
+            w.str(v);
+        if (DBError e = m_valueLists.SetMemberData(member, kDefinitionKey, w.out()))
+            return e;
+        bytes::Writer t;
+        t.str(text);
+        return m_valueLists.SetMemberData(member, kTextKey, t.out());
+    });
 }
 
 }

@@ -7,13 +7,23 @@
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Plinth/TextBuffer.h"
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 namespace Vireo {
 
 namespace {
+
+std::string SerialCounter(uint64_t table, uint64_t field)
+{
+    return "serial " + std::to_string(table) + " " + std::to_string(field);
+}
 
 DBError SqlFail(int rc)
 {
@@ -93,6 +103,18 @@ uint64_t DBTableProxy::GetLastRecordID() const
     return st.step() == SQLITE_ROW ? uint64_t(st.i64(0)) : 0;
 }
 
+uint64_t DBTableProxy::GetNextSerial(uint64_t field) const
+{
+    return m_user->GetFile().PeekSerial(SerialCounter(m_table, field));
+}
+
+DBError DBTableProxy::SetNextSerial(uint64_t field, uint64_t next)
+{
+    if (!m_user->HasAccess(DBAccess::kEditRecords))
+        return DBError(DBErr::kAccessDenied);
+    return m_user->GetFile().SetSerial(SerialCounter(m_table, field), next);
+}
+
 DBError DBTableProxy::NewRecord(DBRowKey& rid)
 {
     if (!IsValid())
@@ -110,7 +132,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid)
         if (e)
             break;
         if (def.options & DBFieldDefinition::kAutoEnterSerial) {
-            uint64_t n = file.NextSerial("serial " + std::to_string(m_table) + " " + std::to_string(f));
+            uint64_t n = file.NextSerial(SerialCounter(m_table, f));
             e = WriteValue(id, f, 1, def, DBData::Number(double(n)).ConvertTo(def.dataType));
         } else if (def.options & DBFieldDefinition::kAutoEnterCreation) {
             auto now = std::chrono::system_clock::now();
@@ -232,6 +254,39 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(ColumnValue(st, 0, def.dataType).GetAsText());
     return rc == SQLITE_DONE ? DBError() : SqlFail(rc);
+}
+
+DBError DBTableProxy::GetIndexWords(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+{
+    std::vector<unistring> values;
+    if (DBError e = GetIndexValues(field, rep, values))
+        return e;
+    std::vector<unistring> words;
+    for (const unistring& value : values) {
+        TextBuffer text(value);
+        for (uint32_t at = text.FindNextWordBegin(0); at < text.Length() && at != TextBuffer::kNone;) {
+            const uint32_t end = text.FindNextWordEnd(at);
+            if (end == TextBuffer::kNone || end < at)
+                break;
+            words.push_back(value.substr(at, end - at + 1));
+            at = text.FindNextWordBegin(end + 1);
+        }
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    // The order of the engine's index: ICU's root order, accents but not case.
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status) && collator) {
+        collator->setStrength(icu::Collator::SECONDARY);
+        auto order = [&](const unistring& a, const unistring& b) {
+            UErrorCode st = U_ZERO_ERROR;
+            return collator->compare(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), st) == UCOL_LESS;
+        };
+        std::stable_sort(words.begin(), words.end(), order);
+    }
+    out = std::move(words);
+    return {};
 }
 
 DBData DBTableProxy::ColumnValue(const sql::Stmt& st, int c, DBDataType type)

@@ -23,8 +23,26 @@ Error DBValueListIter::FromValueList(const DBSchema& schema, const unistring& na
     std::vector<unistring> values;
     if (Error e = schema.GetValueListValues(key, values))
         return e;
-    out = std::make_unique<DBValueListIter>(std::move(values));
+    out = std::make_unique<DBValueListIter>(std::move(values), key);
     return {};
+}
+
+bool DBValueListIter::GetValue(size_t index, DBData& out) const
+{
+    if (!m_subset.empty())
+        return GetSubsetItem(index, out);
+    if (index >= m_items.size())
+        return false;
+    out = DBData::Text(m_items[index]);
+    return true;
+}
+
+int DBValueListIter::GetPosition(const unistring& value) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i] == value)
+            return int(i);
+    return -1;
 }
 
 size_t DBValueListIter::GetPrefixMatchLength(const unistring& typed, const unistring& item)

@@ -2,7 +2,11 @@
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBError.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
@@ -479,6 +483,157 @@ Error DataEntryModel::OmitMultiple()
     m_window.m_cursor = n == 0 ? -1 : std::min(m_window.m_cursor, n - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    return {};
+}
+
+
+namespace {
+
+constexpr int16_t kCancelled = 1, kNoField = 3;
+
+// The serial value of the record at a position: the digits at the end of
+// the initial value counted up by the increment, their width kept.
+unistring SerialValue(const unistring& initial, int64_t position, int32_t increment)
+{
+    size_t digits = initial.size();
+    while (digits > 0 && initial[digits - 1] >= u'0' && initial[digits - 1] <= u'9')
+        --digits;
+    const std::string number = initial.substr(digits).ToUTF8();
+    const long long start = number.empty() ? 0 : std::stoll(number.size() > 18 ? number.substr(number.size() - 18) : number);
+    std::string value = std::to_string(start + position * int64_t(increment));
+    if (value.size() < number.size())
+        value.insert(0, number.size() - value.size(), '0');
+    return initial.substr(0, digits) + unistring::FromUTF8(value);
+}
+
+}
+
+uint64_t DataEntryModel::ActiveTableField() const
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    const auto& layout = m_window.GetLayout();
+    if (!rows || !m_active || !layout)
+        return 0;
+    const LayoutObject* object = layout->GetObjectStore().GetObject(m_active->GetObjectKey());
+    if (!object || object->GetKind() != LayoutObject::kField)
+        return 0;
+    const unistring prefix = layout->GetTableAliasKey() + u"::";
+    const unistring& name = static_cast<const FieldLayoutObject*>(object)->GetFieldName();
+    if (!name.starts_with(prefix))
+        return 0;
+    return m_window.GetFileUser().GetSchema().FindField(rows->GetProxy().GetTable(), name.substr(prefix.size()));
+}
+
+bool DataEntryModel::FetchSerialNumData(uint64_t field, ReplaceSerialNumType& out) const
+{
+    out = {};
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    DBFieldDefinition def;
+    if (!rows || rows->GetProxy().GetFieldDefinition(field, def))
+        return false;
+    out.possible = def.kind == DBFieldDefinition::kNormal
+        && (def.dataType == DBDataType::kText || def.dataType == DBDataType::kNumber);
+    const bool serial = def.options & DBFieldDefinition::kAutoEnterSerial;
+    out.nextValue = unistring::FromUTF8(std::to_string(serial ? rows->GetProxy().GetNextSerial(field) : 1));
+    return serial;
+}
+
+Error DataEntryModel::ReplaceFieldContents(const ReplaceProgress& progress)
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
+    const uint64_t field = m_window.GetUserMode() == DataEntryView::kBrowseMode ? ActiveTableField() : 0;
+    if (!rows || !field)
+        return Error(kNoField);
+    const int16_t repetition = m_active->GetRepetition();
+    if (Error e = CommitRecord())
+        return e;
+    DBTableProxy& proxy = rows->GetProxy();
+    DBData current;
+    if (Error e = proxy.GetField(m_window.GetCurrentRecordID(), field, repetition, current))
+        return e;
+    DBFieldDefinition def;
+    if (Error e = proxy.GetFieldDefinition(field, def))
+        return e;
+    const DBField dbField(m_window.GetFileUser().GetFile(), proxy.GetTable(), HBAbstractKey::Serial(field));
+    if (Error e = m_window.SpecifyReplace(m_replace, current, dbField))
+        return e;
+
+    ReplaceSerialNumType serial;
+    const bool autoSerial = FetchSerialNumData(field, serial);
+    DBCalcFormula parsed;
+    const DBCalcFormula* formula = m_replace.GetCalcFormula();
+    if (m_replace.kind == ReplaceSettings::kCalculation && !formula) {
+        const uint64_t context = m_replace.contextTable == KUnknown ? proxy.GetAlias() : m_replace.contextTable.Value();
+        if (Error e = parsed.Parse(m_replace.GetCalcFormulaText(), context, m_window.GetFileUser().GetSchema()))
+            return e;
+        formula = &parsed;
+    }
+    const bool fromEntryOptions = m_replace.kind == ReplaceSettings::kSerialNumbers && m_replace.useEntryOptions;
+    const unistring initial = fromEntryOptions ? serial.nextValue : m_replace.initialValue;
+    const int32_t increment = fromEntryOptions ? serial.increment : m_replace.increment;
+
+    DBTransaction transaction(m_window.GetFileUser());
+    if (Error e = transaction.Begin())
+        return e;
+    const int64_t total = rows->GetRowCount();
+    ErrorCount skipped;
+    int64_t serialPosition = 0;
+    for (int64_t i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            transaction.Abort();
+            return Error(kCancelled);
+        }
+        const uint64_t rid = rows->GetRowAt(i);
+        DBData value = current;
+        if (m_replace.kind == ReplaceSettings::kSerialNumbers) {
+            value = DBData::Text(SerialValue(initial, serialPosition, increment));
+        } else if (m_replace.kind == ReplaceSettings::kCalculation) {
+            if (Error e = formula->Evaluate(m_window.GetFileUser(), rid, value)) {
+                transaction.Abort();
+                return e;
+            }
+        }
+        DBRecordCursor record(rows->GetDBRowSetPtr());
+        if (!record.Set(DBRowKey(rid)))
+            continue;
+        Error e = record.Open();
+        if (!e)
+            e = record.SetField(field, repetition, value.ConvertTo(def.dataType));
+        if (!e)
+            e = record.Commit();
+        if (e.Code() == DBErr::kInUse || e.Code() == DBErr::kLocked) {
+            ++skipped.first;
+        } else if (e.Code() == DBErr::kAccessDenied) {
+            ++skipped.second;
+        } else if (e) {
+            transaction.Abort();
+            return e;
+        }
+        record.Abort();
+        if (!e)
+            ++serialPosition;
+    }
+    if (progress && !progress(total, total)) {
+        transaction.Abort();
+        return Error(kCancelled);
+    }
+    if (m_replace.kind == ReplaceSettings::kSerialNumbers && m_replace.updateEntryOptions && autoSerial) {
+        const unistring next = SerialValue(initial, serialPosition, increment);
+        size_t digits = next.size();
+        while (digits > 0 && next[digits - 1] >= u'0' && next[digits - 1] <= u'9')
+            --digits;
+        if (digits < next.size())
+            if (Error e = proxy.SetNextSerial(field, std::stoull(next.substr(digits).ToUTF8()))) {
+                transaction.Abort();
+                return e;
+            }
+    }
+    if (Error e = transaction.Commit())
+        return e;
+    for (int64_t i = 0; i < total; ++i)
+        m_window.NotifyDataChange(rows->GetRowAt(i));
+    if (skipped.first || skipped.second)
+        return ErrorCount::Make(kSkippedRecords, skipped);
     return {};
 }
 

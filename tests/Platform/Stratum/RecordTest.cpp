@@ -4,6 +4,7 @@
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBTransaction.h"
+#include "Stratum/DBValueList.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -636,4 +637,55 @@ TEST(StratumCrash, KilledDuringCommitKeepsCommittedRecords)
     DBTableProxy p(*u, alias);
     EXPECT_GE(p.GetRowCount(), int64_t(committed));
     EXPECT_LE(p.GetRowCount(), int64_t(committed) + 1);
+}
+
+TEST(ValueListText, EveryKindOfLineEndSeparatesValues)
+{
+    const struct {
+        const char16_t* text;
+        Names values;
+    } cases[] = {
+        { u"a\rb\nc\r\nd", { u"a", u"b", u"c", u"d" } },
+        { u"a\r\rb", { u"a", u"", u"b" } },
+        { u"a\n", { u"a" } },
+        { u"\r\n", { u"" } },
+        { u"", {} },
+        { u"-\rlast", { u"-", u"last" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DBSchema::SplitValueListText(c.text), c.values) << unistring(c.text).ToUTF8();
+}
+
+TEST_P(RecordTest, CustomValuesAreEditedAsTypedAndAnAbortPutsThemBack)
+{
+    uint64_t key = 0;
+    ASSERT_FALSE(schema().CreateValueList(u"Codes", { u"A1", u"B2" }, key));
+    DBValueList list(schema(), key);
+    unistring text;
+    ASSERT_FALSE(list.GetCustomListData(text));
+    EXPECT_EQ(text, u"A1\rB2");
+    EXPECT_EQ(list.OpenCustomListEdit().Code(), DBErr::kAccessDenied) << "the catalogue is not open";
+    EXPECT_TRUE(list.SetCustomListData(u"x"));
+
+    ASSERT_FALSE(list.GetCatalog().Open());
+    ASSERT_FALSE(list.OpenCustomListEdit());
+    ASSERT_FALSE(list.SetCustomListData(u"C3\nD4\r\n"));
+    Names values;
+    ASSERT_FALSE(schema().GetValueListValues(key, values));
+    EXPECT_EQ(values, (Names { u"C3", u"D4" }));
+    list.Abort();
+    ASSERT_FALSE(schema().GetValueListValues(key, values));
+    EXPECT_EQ(values, (Names { u"A1", u"B2" })) << "the abort restored the values";
+
+    ASSERT_FALSE(list.OpenCustomListEdit());
+    ASSERT_FALSE(list.SetCustomListData(u"C3\nD4\r\n"));
+    ASSERT_FALSE(list.Commit());
+    ASSERT_FALSE(list.GetCatalog().Commit(true));
+    Reopen();
+    DBValueList again(schema(), key);
+    ASSERT_FALSE(again.GetCustomListData(text));
+    EXPECT_EQ(text, u"C3\nD4\r\n") << "kept as typed";
+    ASSERT_FALSE(schema().GetValueListValues(key, values));
+    EXPECT_EQ(values, (Names { u"C3", u"D4" }));
+    EXPECT_EQ(DBValueList(schema(), 9999).OpenCustomListEdit().Code(), 3);
 }

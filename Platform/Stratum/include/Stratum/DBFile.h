@@ -65,6 +65,9 @@ public:
 
     // Next free serial number of a counter kept in the file.
     uint64_t NextSerial(const std::string& counter);
+    // The value NextSerial gives next (1 for a new counter), and setting it.
+    uint64_t PeekSerial(const std::string& counter) const;
+    DBError SetSerial(const std::string& counter, uint64_t next);
 
     // The account the file opens with when no credentials are given; only
     // the name is kept, so it serves only an account without a password.

@@ -85,6 +85,11 @@ public:
     // Value lists of custom values.
     DBError CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key);
     DBError GetValueListValues(uint64_t key, std::vector<unistring>& out) const;
+    // The custom values as one text, a value a line; storing it splits the
+    // text at every line end (CR, LF or CR LF) and keeps it as typed.
+    DBError GetValueListText(uint64_t key, unistring& out) const;
+    DBError SetValueListText(uint64_t key, const unistring& text);
+    static std::vector<unistring> SplitValueListText(const unistring& text);
 
     // SQL names of the engine's own making.
     static std::string TableName(uint64_t table);

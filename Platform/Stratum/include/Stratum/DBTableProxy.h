@@ -46,9 +46,15 @@ public:
     // (wrong type text, a required field left empty), 8003 while locked.
     DBError SetField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
     DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
+    // The next value of a field's auto-enter serial number, and setting it.
+    uint64_t GetNextSerial(uint64_t field) const;
+    DBError SetNextSerial(uint64_t field, uint64_t next);
     // The distinct non-empty stored values of a field as text, in the
     // field's sort order (the values its index holds).
     DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
+    // The words of a text field's index: the words of its values by the
+    // Unicode word rules, each once, in collation order.
+    DBError GetIndexWords(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
 
     // The value of a result column holding a field of that type.
     static DBData ColumnValue(const sql::Stmt& st, int column, DBDataType type);

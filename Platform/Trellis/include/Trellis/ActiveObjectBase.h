@@ -99,6 +99,9 @@ public:
     // for a retry. The flags are the caller's (silent, and whether the
     // change may fire triggers) and are not used here.
     virtual Error GrabWriteAccess(bool silent = false, bool triggers = true);
+    // Enters a value-list choice into the field (replacing its value, the
+    // entry selected); the data entry side shows it.
+    virtual Error PutValueListEntry(const DBData&, bool, bool, bool) { return Error(3); }
     // Bracket one modification; only the outermost pair acts.
     virtual Error BeginModify(int operation);
     virtual Error EndModify(bool changed);
@@ -110,6 +113,8 @@ public:
     // The field's choices: the value list named on the layout object, or
     // the field's index values.
     DBValueListIter* GetValueListIter() const { return m_valueList.get(); }
+    // The holder, which a rebuilt iterator replaces in place.
+    std::unique_ptr<DBValueListIter>& GetValueListIterPtr() { return m_valueList; }
     bool HasValueListIter() const { return m_valueList != nullptr; }
     void ResetValueListIter() { m_valueList.reset(); }
     Error CreateValueListIter(bool fromIndex);

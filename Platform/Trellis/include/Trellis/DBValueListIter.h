@@ -18,7 +18,11 @@ class DBTableProxy;
 // begin with a typed prefix (compared without regard to case).
 class DBValueListIter {
 public:
-    explicit DBValueListIter(std::vector<unistring> items) : m_items(std::move(items)) {}
+    explicit DBValueListIter(std::vector<unistring> items, uint64_t listKey = 0)
+        : m_items(std::move(items))
+        , m_listKey(listKey)
+    {
+    }
 
     // The field's index values in the table of the proxy.
     static Error FromIndex(const DBTableProxy& proxy, uint64_t field, int16_t repetition,
@@ -28,6 +32,14 @@ public:
 
     size_t GetCount() const { return m_items.size(); }
     const unistring& GetItem(size_t index) const { return m_items[index]; }
+    // The value at a position of the subset while there is one, else of the
+    // whole list; false past the end.
+    bool GetValue(size_t index, DBData& out) const;
+    // The position of a value in the whole list, -1 when it does not hold it.
+    int GetPosition(const unistring& value) const;
+    // A value list's own values can be edited; index values cannot.
+    bool IsEditable() const { return m_listKey != 0; }
+    uint64_t GetValueListKey() const { return m_listKey; }
 
     // Restricts the subset to the items that begin with the prefix, at most
     // cap of them (0: no cap); overflow tells that the search stopped at the cap.
@@ -41,6 +53,7 @@ public:
 private:
     std::vector<unistring> m_items;
     std::vector<size_t> m_subset;
+    uint64_t m_listKey = 0;
 };
 
 }

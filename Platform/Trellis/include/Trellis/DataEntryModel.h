@@ -4,8 +4,10 @@
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/ReplaceSettings.h"
 #include "Trellis/TNStyle.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -100,14 +102,32 @@ public:
     // Omits the current record without asking.
     Error OmitRecord();
 
+    // Replace Field Contents: the active field of the layout's table gets,
+    // in every record of the found set, its current contents, serial
+    // numbers or a calculation's result, as the window's SpecifyReplace
+    // chose (error 3 without such a field). One transaction: progress
+    // answering false cancels it and nothing changes (error 1). Records
+    // another user holds or that may not be changed are passed over and the
+    // others replaced; the answer then counts both (kSkippedRecords).
+    static constexpr int16_t kSkippedRecords = 2036;
+    using ReplaceProgress = std::function<bool(int64_t done, int64_t total)>;
+    Error ReplaceFieldContents(const ReplaceProgress& progress = {});
+    ReplaceSettings& GetReplaceSettings() { return m_replace; }
+    // Whether the field has an auto-enter serial number; out tells whether
+    // serial numbers can be put into it and the entry options' next value.
+    bool FetchSerialNumData(uint64_t field, ReplaceSerialNumType& out) const;
+
 private:
     std::vector<LayoutObject::Key> EntryOrder() const;
+    // The engine field of the active field object of the layout's table, or 0.
+    uint64_t ActiveTableField() const;
 
     TNWindowModel& m_window;
     std::unique_ptr<ActiveObjectBase> m_active;
     uint64_t m_openRid = 0;
     int16_t m_nextAnswer = 0;
     DBRequestCursor m_requests;
+    ReplaceSettings m_replace;
     friend class TNWindowModel;
 };
 

@@ -12,6 +12,8 @@ public:
     };
     enum FieldFlags : uint32_t { kOtherItem = 0x1, kSelectAllOnEntry = 0x2, kNoEntryInBrowse = 0x4,
         kInteractiveContent = 0x8, kNoEntryInFind = 0x10,
+        // A value-list drop-down offers its Edit item (the bit of interactive content).
+        kEditItem = 0x8,
         // Entry options: Tab, Return and Enter go to the next object.
         kTabToNext = 0x20, kReturnToNext = 0x40, kEnterToNext = 0x80,
         // Typing completes the value from the field's index.

@@ -37,6 +37,7 @@ public:
     Error Sort(const DBSortSpec& spec);
 
     DBRowSet& GetDBRowSet() const { return *m_rows; }
+    const DBRowSetPtr& GetDBRowSetPtr() const { return m_rows; }
     DBTableProxy& GetProxy() const { return m_rows->GetProxy(); }
     // The record being edited, or null.
     DBRecordCursor* GetEditCursor() const { return m_edit.get(); }

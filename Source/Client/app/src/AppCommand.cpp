@@ -11,6 +11,9 @@
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
+#include "dialogs/TNError.h"
+#include "dialogs/TNTaskHandler.h"
+#include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "app/TNHelpFiles.h"
@@ -174,6 +177,8 @@ void ShowError(const Vireo::Error& error)
 
 namespace {
 
+constexpr int32_t kReplaceFieldContentsTask = 14102;
+
 // The next or previous layout of the catalogue that is not hidden.
 Vireo::Error StepLayout(Vireo::TNWindowModel& window, bool forward)
 {
@@ -281,6 +286,20 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50165:
         error = entry.FindOmittedRecords();
         break;
+    case 50190: {
+        Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kReplaceFieldContentsTask, true);
+        task.Begin();
+        error = entry.ReplaceFieldContents([&task](int64_t done, int64_t total) {
+            task.SetRange(0, total);
+            return task.Step(done);
+        });
+        // The report names how many records were passed over.
+        if (error.Code() == Vireo::DataEntryModel::kSkippedRecords) {
+            TNError::HandleError(TNError(error));
+            error = {};
+        }
+        break;
+    }
     case 50213:
         error = entry.UnsortRecords();
         break;

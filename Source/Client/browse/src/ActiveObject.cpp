@@ -6,9 +6,11 @@
 #include "browse/LockConflictHandler.h"
 #include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
+#include "browse/ValueListCtrlMac.h"
 #include "cocoa/TNFieldPopupMenu.h"
 
 #include "dialogs/CTNAlert.h"
+#include "schema/CSpecifyTextDlog.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
@@ -312,16 +314,27 @@ void ActiveObject::CreatePopupWindow(bool setData)
         return;
     if (HasFlag(kFlagAutoComplete))
         FindSubset(TypedPrefix());
-    auto window = std::make_unique<TNValueListPopupWindowMac>(*GetValueListIter(), *this);
+    auto window = std::make_unique<TNValueListPopupWindowMac>(GetValueListIterPtr(), *this);
     window->Open(GetPopupPlacement(), true);
     if (setData)
         window->SetData();
     m_popupWindow = std::move(window);
 }
 
+bool ActiveObject::IsInSubsetMode() const
+{
+    return HasFlag(kFlagAutoComplete) && GetValueListIter() && GetValueListIter()->GetSubsetCount() > 0;
+}
+
+double ActiveObject::GetScaleFactor() const { return m_window.GetDataEntryScaleFactor(); }
+
 void ActiveObject::ClosePopupWindow(bool endAutoComplete, bool clearSubset)
 {
-    if (m_popupWindow) {
+    if (m_popupWindow && m_popupWindow->IsBusy()) {
+        // A row is being read: the window goes at the next idle pass.
+        m_popupWindow->SetFieldMovement(PopupWindow::kStayInField);
+        SetFlag(kFlagDeferredPopupClose, true);
+    } else if (m_popupWindow) {
         m_popupWindow->Close(false);
         m_popupWindow.reset();
     }
@@ -340,16 +353,49 @@ bool ActiveObject::ApplyPopupWindow()
     return m_popupWindow->ApplyData();
 }
 
+bool ActiveObject::ApplyShowAll(TNValueListPopupWindowMac& list)
+{
+    SetFlag(kFlagValueListSubset, false);
+    if (Vireo::Error e = CreateValueListIter(!GetFieldLayoutObject() || GetFieldLayoutObject()->GetValueList().empty())) {
+        ShowError(e);
+        return true;
+    }
+    FindSubset(TypedPrefix());
+    list.Open(GetPopupPlacement(), false);
+    list.SetData();
+    return false;
+}
+
 bool ActiveObject::ApplyPopupList()
 {
     TNValueListPopupWindowMac* list = GetValueListPopup();
     XInteractiveText* text = GetText();
     if (!list || !text)
         return true;
-    int item = list->GetNextSelection(-1);
-    if (item < 0)
+    const ValueListCtrlMac& ctrl = list->GetListCtrl();
+    const TNValueDataListData& rows = list->GetListData();
+    auto chosen = [&](int item) { return item >= 0 && ctrl.IsItemSelected(item); };
+    if (chosen(rows.GetEditItem())) {
+        if (EditValueList())
+            CreateValueListIter(false);
         return true;
-    Vireo::unistring value = list->GetItemText(size_t(item));
+    }
+    if (chosen(rows.GetShowAllItem()))
+        return ApplyShowAll(*list);
+    if (chosen(rows.GetOtherItem())) {
+        Vireo::unistring unused;
+        CSpecifyTextDlog dialog(false, unused, this);
+        dialog.DoModal();
+        return true;
+    }
+    Vireo::unistring value;
+    for (long item = ctrl.GetNextSelection(-1); item >= 0; item = ctrl.GetNextSelection(item)) {
+        if (!value.empty())
+            value += u'\r';
+        value += rows.GetItemText(int(item), 0);
+    }
+    if (ctrl.GetSelectedCount() == 0)
+        return true;
     if (Vireo::Error e = BeginModify(m_autoCompleteActive ? kUndoTyping : kUndoReplace)) {
         ShowError(e);
         return true;
@@ -369,8 +415,49 @@ bool ActiveObject::ApplyPopupList()
     SetTypedSinceEntry();
     m_textFromList = false;
     EndModify(true);
-    list->Close(true);
     return true;
+}
+
+Vireo::Error ActiveObject::PutValueListEntry(const Vireo::DBData& value, bool replace, bool select, bool)
+{
+    XInteractiveText* text = GetText();
+    if (!text)
+        return Vireo::Error(3);
+    if (Vireo::Error e = BeginModify(kUndoReplace))
+        return e;
+    ResetUndo(kUndoReplace);
+    MakeUndoDirty(true);
+    if (replace)
+        text->SetSelection(0, text->GetLength());
+    const uint32_t start = text->GetSelectionStart();
+    text->InputSelection(value.GetAsText());
+    if (select)
+        text->SetSelection(start, text->GetSelectionEnd());
+    SetTypedSinceEntry();
+    return EndModify(true);
+}
+
+bool ActiveObject::FinishPopupWindow()
+{
+    if (!m_popupWindow || m_popupWindow->IsBusy())
+        return true;
+    SetFlag(kFlagDeferredPopupClose, false);
+    const PopupWindow::FieldMovement movement = m_popupWindow->GetFieldMovement();
+    std::unique_ptr<CMacKeyDownEvent> key = m_popupWindow->GrabLastKeyDown();
+    const bool close = !m_popupWindow->IsWindowOpen() || ApplyPopupWindow();
+    if (!close)
+        return true;
+    ClosePopupWindow(false, false);
+    // Either step may end this object: nothing of it is used afterwards.
+    TNDocWindow& window = m_window;
+    if (key) {
+        window.HandleKeyDown(*key);
+        return false;
+    }
+    if (movement == PopupWindow::kStayInField)
+        return true;
+    window.GetDataEntryModel().GotoNextObject(movement == PopupWindow::kNextField);
+    return false;
 }
 
 void ActiveObject::MovePopupWindow()
@@ -391,6 +478,8 @@ bool ActiveObject::RefreshPopupWindowIfOpen()
 
 void ActiveObject::OnIdle()
 {
+    if (HasFlag(kFlagDeferredPopupClose) && !FinishPopupWindow())
+        return;
     if (GetActiveKind() == kActivePopupMenu && HasFlag(kFlagOpenPopupAtIdle)) {
         TrackPopupMenu();
         return;
@@ -453,7 +542,7 @@ void ActiveObject::DoAutoComplete()
         CreatePopupWindow(false);
     }
     if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && list->IsWindowOpen())
-        list->SelectItem(0);
+        list->GetListCtrl().SelectItem(0, true, false, 1);
     UpdateTextFromAutoCompleteList(0);
 }
 

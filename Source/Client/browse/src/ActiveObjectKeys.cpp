@@ -2,6 +2,7 @@
 
 #include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
+#include "browse/ValueListCtrlMac.h"
 
 #include "dialogs/TNError.h"
 #include "framework/XKeyState.h"
@@ -63,15 +64,22 @@ int HomeEndCommand(unsigned type, const CMacKeyDownEvent& e)
 
 }
 
+bool ActiveObject::ListTakesKeys() const
+{
+    if (dynamic_cast<const PopupCalendarWindow*>(m_popupWindow.get()))
+        return m_popupWindow->IsWindowOpen();
+    const TNValueListPopupWindowMac* list = GetValueListPopup();
+    return !HasFlag(kFlagAutoComplete) && list && list->IsWindowOpen();
+}
+
 bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
 {
     if (auto* calendar = dynamic_cast<PopupCalendarWindow*>(m_popupWindow.get()); calendar && calendar->HandleKeyDown(event))
         return true;
-    if (!HasFlag(kFlagAutoComplete))
-        if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && list->IsWindowOpen()) {
-            list->HandleKeyboardEvent(event);
-            return true;
-        }
+    if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && ListTakesKeys()) {
+        list->GetListCtrl().HandleKeyboardEvent(event);
+        return true;
+    }
     switch (GetActiveKind()) {
     case kActiveText:
         DoTextKeyDown(event);
@@ -167,7 +175,7 @@ void ActiveObject::EscapeKey()
         CreatePopupWindow(true);
     }
     if (TNValueListPopupWindowMac* list = GetValueListPopup(); list && list->IsWindowOpen() && m_textFromList)
-        list->SelectItem(0);
+        list->GetListCtrl().SelectItem(0, true, false, 1);
 }
 
 void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
@@ -178,9 +186,9 @@ void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
     const unsigned type = XGetKeyDownType(event);
     TNValueListPopupWindowMac* openList = HasFlag(kFlagAutoComplete) && IsPopupWindowOpen() ? GetValueListPopup() : nullptr;
     auto steerList = [&] {
-        openList->HandleKeyboardEvent(event);
+        openList->GetListCtrl().HandleKeyboardEvent(event);
         if (m_autoCompleteActive && !GrabWriteAccess(false, true)) {
-            UpdateTextFromAutoCompleteList(openList->GetNextSelection(-1));
+            UpdateTextFromAutoCompleteList(int(openList->GetListCtrl().GetNextSelection(-1)));
             m_textFromList = true;
         }
     };

@@ -3,9 +3,12 @@
 #include "cocoa/TNFieldPopupMenu.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
+#include "schema/EditCustomValueListDlog.h"
 #include "text/XInteractiveText.h"
 
 #include "Stratum/DBError.h"
+#include "Stratum/DBValueList.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
 
 #include <vector>
@@ -138,4 +141,13 @@ void ActiveObject::DoCtrlSelection(int item, bool& changed, bool extend)
     text->Set(Join(values));
     text->SetSelection(text->GetLength(), text->GetLength());
     SetTypedSinceEntry();
+}
+
+bool ActiveObject::EditValueList()
+{
+    const Vireo::DBValueListIter* iter = GetValueListIter();
+    if (!iter || !iter->IsEditable())
+        return false;
+    Vireo::DBValueList list(m_window.GetFileUser().GetSchema(), iter->GetValueListKey());
+    return EditCustomValueListDlog::Edit(list);
 }

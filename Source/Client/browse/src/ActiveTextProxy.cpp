@@ -1,6 +1,7 @@
 #include "browse/ActiveTextProxy.h"
 
 #include "browse/TNValueListPopupWindowMac.h"
+#include "browse/ValueListCtrlMac.h"
 
 #include "text/XInteractiveText.h"
 
@@ -10,7 +11,7 @@ void ActiveObject::ActiveTextProxy::SetMarkedText(const Vireo::unistring& marked
     if (!m_active.HasFlag(kFlagAutoComplete) && m_active.IsPopupWindowOpen()) {
         // The open list takes the keys; the composition is abandoned.
         if (TNValueListPopupWindowMac* list = m_active.GetValueListPopup(); list && event)
-            list->HandleKeyboardEvent(*event);
+            list->GetListCtrl().HandleKeyboardEvent(*event);
         else
             m_active.Beep();
         if (XInteractiveText* text = m_active.GetText())

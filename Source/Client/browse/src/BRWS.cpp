@@ -1,6 +1,7 @@
 #include "browse/BRWS.h"
 
 #include "browse/ActiveObject.h"
+#include "browse/CSpecifyReplaceAllDlog.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWSContextMenu.h"
 
@@ -10,7 +11,9 @@
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XKeyState.h"
+#include "framework/XResString.h"
 
+#include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 
 namespace {
@@ -23,6 +26,19 @@ void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
     Vireo::Error e = window.GetDataEntryModel().GotoNextObject(!event.IsShiftKeyDown());
     if (e.Code() == kNoRecord && (!window.GetRowSet() || window.GetRowSet()->GetRowCount() == 0))
         TNError::HandleError(TNError(kNoRecordsToEnter));
+}
+
+Vireo::Error SpecifyReplace(TNDocWindow& window, Vireo::ReplaceSettings& settings, Vireo::DBData& data,
+    const Vireo::DBField& field)
+{
+    constexpr int16_t kEmptyContainer = 885, kContainer = 889;
+    Vireo::DBFieldDefinition def;
+    field.GetFieldDefinition(def);
+    Vireo::unistring contents = data.GetAsText();
+    if (def.dataType == Vireo::DBDataType::kContainer)
+        contents = XGetResString(329, data.IsEmpty() ? kEmptyContainer : kContainer);
+    CSpecifyReplaceAllDlog dialog(window, settings, field, contents);
+    return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(1);
 }
 
 std::unique_ptr<Vireo::ActiveObjectBase> Create(TNDocWindow& window, Vireo::ActiveObjectBase::Kind kind,
@@ -76,7 +92,8 @@ void BRWS_Install(bool lockDialog)
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
-    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved });
+    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
+        &SpecifyReplace });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
 
@@ -107,6 +124,8 @@ bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
         return false;
     const unsigned type = XGetKeyDownType(event);
     ActiveObject* active = BRWS_GetActive(window);
+    if (active && active->ListTakesKeys())
+        return active->HandleKeyDown(event);
     const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
     const bool optionOrControl = event.IsOptionKeyDown() || event.IsControlKeyDown();
     bool consumed = false;

@@ -3,10 +3,12 @@
 #include "browse/ActiveObject.h"
 #include "browse/InsertFromIndexUI.h"
 
+#include "docwindow/TNDocWindow.h"
+
 #include "Stratum/DBField.h"
 #include "Trellis/DBValueListIter.h"
+#include "Trellis/TNEngineRowSet.h"
 
-#include <algorithm>
 #include <memory>
 
 InsertFromIndexModel::InsertFromIndexModel(ActiveObject& active) : m_active(active)
@@ -20,30 +22,28 @@ InsertFromIndexModel::InsertFromIndexModel(ActiveObject& active) : m_active(acti
         active.ResetValueListIter();
     }
     m_shown = m_values;
+    if (m_textField && active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords))
+        SetShowIndividualWords(true);
+}
+
+void InsertFromIndexModel::SaveSettings()
+{
+    if (m_textField)
+        m_active.GetWindow().SetFlag(Vireo::TNWindowModel::kFlagIndexWords, m_words);
 }
 
 void InsertFromIndexModel::SetShowIndividualWords(bool words)
 {
     m_words = words && m_textField;
     m_selection = -1;
-    if (!m_words) {
-        m_shown = m_values;
+    m_shown = m_values;
+    if (!m_words)
         return;
-    }
-    m_shown.clear();
-    for (const auto& value : m_values) {
-        size_t from = 0;
-        while (from < value.size()) {
-            size_t end = from;
-            while (end < value.size() && value[end] != u' ' && value[end] != u'\r')
-                ++end;
-            if (end > from)
-                m_shown.push_back(value.substr(from, end - from));
-            from = end + 1;
-        }
-    }
-    std::sort(m_shown.begin(), m_shown.end());
-    m_shown.erase(std::unique(m_shown.begin(), m_shown.end()), m_shown.end());
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_active.GetWindow().GetRowSet().get());
+    std::vector<Vireo::unistring> found;
+    if (!rows || rows->GetProxy().GetIndexWords(m_active.GetField(), m_active.GetRepetition(), found))
+        return;
+    m_shown = std::move(found);
 }
 
 Vireo::Error InsertFromIndexModel::Apply()
@@ -61,5 +61,6 @@ Vireo::Error InsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& activ
     std::unique_ptr<InsertFromIndexUI> ui = InsertFromIndexUI::Create(model);
     if (ui->DoModal() != 1)
         return Vireo::Error(1);
+    model.SaveSettings();
     return model.Apply();
 }

@@ -3,23 +3,35 @@
 #include "browse/ActiveObject.h"
 #include "browse/TNCalendarController.h"
 
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "framework/ScreenConversions.h"
 #include "framework/XKeyState.h"
+#include "framework/XSound.h"
 #include "text/XInteractiveText.h"
 
+#include "Plinth/ParagraphStyle.h"
 #include "Stratum/DBData.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
 
 namespace {
 
 constexpr unsigned short kOptionKeyCode = 58;
+constexpr double kSecondsPerDay = 86400;
 
 }
 
 PopupCalendarWindow::PopupCalendarWindow(ActiveObject& active) : m_active(active)
 {
-    Vireo::DBData value;
+    const bool timestamp = active.GetFieldDefinition().dataType == Vireo::DBDataType::kTimestamp;
     if (XInteractiveText* text = active.GetText())
-        if (!value.SetAsText(text->GetString(), Vireo::DBDataType::kDate) && value.GetKind() == Vireo::DBData::Kind::kDate)
-            Vireo::DBData::DateParts(int64_t(value.GetNumber()), m_year, m_month, m_day);
+        m_value.SetAsText(text->GetString(), timestamp ? Vireo::DBDataType::kTimestamp : Vireo::DBDataType::kDate);
     CalendarInit();
     // The system's weeks start on Sunday.
     CalendarSetFirstDayOfWeek(0);
@@ -37,26 +49,75 @@ PopupCalendarWindow::~PopupCalendarWindow()
 
 void PopupCalendarWindow::DayChosen(void* refcon)
 {
-    auto* self = static_cast<PopupCalendarWindow*>(refcon);
-    // Option closes the calendar without taking the day.
-    if (!XKeyState(kOptionKeyCode))
-        self->ApplyData();
-    self->Close(true);
+    // Option takes the day and stays in the field.
+    static_cast<PopupCalendarWindow*>(refcon)->ClosePopupWindow(false, !XKeyState(kOptionKeyCode));
+}
+
+bool PopupCalendarWindow::IsUserInputBlocked() const
+{
+    const Vireo::ScriptRuntimeBase* runtime = m_active.GetWindow().GetScriptRuntime();
+    return runtime && runtime->IsUIBlocked();
+}
+
+void PopupCalendarWindow::ClosePopupWindow(bool abandon, bool moveNext)
+{
+    if (IsUserInputBlocked()) {
+        XSound::SysBeep(1);
+        return;
+    }
+    if (moveNext)
+        m_movement = kNextField;
+    m_abandon = abandon;
+    m_active.SetFlag(Vireo::ActiveObjectBase::kFlagDeferredPopupClose, true);
+}
+
+void PopupCalendarWindow::KeepPendingKey(const CMacKeyDownEvent& event)
+{
+    if (!m_pendingKey && !IsUserInputBlocked())
+        m_pendingKey = event.Duplicate();
+}
+
+Vireo::CoordRect PopupCalendarWindow::CalculatePopupLocation(const Vireo::CoordRect& rect, const Vireo::CoordRect& screen,
+    const Vireo::CoordRect& field, int32_t alignment, double offset, double gap)
+{
+    Vireo::CoordRect r = rect;
+    if (alignment == Vireo::ParagraphStyle::kRight)
+        r.left = field.Right() - rect.width + offset;
+    else if (alignment == Vireo::ParagraphStyle::kCenter)
+        r.left = field.left + (field.width - rect.width) / 2;
+    else
+        r.left = field.left - offset;
+    r.top = field.Bottom() + gap;
+    if (r.Bottom() > screen.Bottom()) {
+        r.top = field.top - gap - rect.height;
+        if (r.top < screen.top)
+            r.top = screen.top;
+    }
+    if (r.left < screen.left)
+        r.left = screen.left;
+    else if (r.Right() > screen.Right())
+        r.left = screen.Right() - rect.width;
+    return r;
 }
 
 void PopupCalendarWindow::Open(const Vireo::CoordRect& rect, bool)
 {
-    if (m_year == 0) {
-        int y, m, d;
+    int year = 0, month = 0, day = 0;
+    if (m_value.GetKind() == Vireo::DBData::Kind::kDate)
+        Vireo::DBData::DateParts(int64_t(m_value.GetNumber()), year, month, day);
+    else if (m_value.GetKind() == Vireo::DBData::Kind::kTimestamp)
+        Vireo::DBData::DateParts(int64_t(std::floor(m_value.GetNumber() / kSecondsPerDay)), year, month, day);
+    if (year == 0)
         Vireo::DBData::DateParts(TNCalendarController::sharedController()
-                ? TNCalendarController::sharedController()->currentMonth() : 1, y, m, d);
-        CalendarSetSelectedDay(y, m, d);
-    } else {
-        CalendarSetSelectedDay(m_year, m_month, m_day);
-    }
+                ? TNCalendarController::sharedController()->currentMonth() : 1, year, month, day);
+    CalendarSetSelectedDay(year, month, day);
     float width = 0, height = 0;
     CalendarGetWindowSize(width, height);
-    m_place = { rect.left, rect.top + rect.height, double(width), double(height) };
+    Vireo::ParagraphStyle paragraph;
+    if (XInteractiveText* text = m_active.GetText())
+        text->GetStyleSelection(paragraph);
+    m_place = CalculatePopupLocation({ 0, 0, double(width), double(height) }, GetMenuScreenVisibleFrame(), rect,
+        paragraph.justification, 0, 1);
     CalendarDisplayWindow(m_place.left, m_place.top);
     m_open = true;
 }
@@ -70,19 +131,49 @@ void PopupCalendarWindow::Close(bool)
 
 bool PopupCalendarWindow::ApplyData()
 {
+    if (m_abandon)
+        return true;
     int y = 0, m = 0, d = 0;
     CalendarGetSelectedDay(y, m, d);
+    if (y != 0)
+        ApplyDateTime(y, m, d);
+    return true;
+}
+
+void PopupCalendarWindow::ApplyDateTime(int year, int month, int day)
+{
     XInteractiveText* text = m_active.GetText();
-    if (y == 0 || !text)
-        return true;
-    if (Vireo::Error e = m_active.GrabWriteAccess(false, true))
-        return true;
+    if (!text)
+        return;
+    const int64_t dayNumber = Vireo::DBData::DayNumber(year, month, day);
+    Vireo::DBData value = Vireo::DBData::Date(dayNumber);
+    const bool find = m_active.GetWindow().GetUserMode() == Vireo::DataEntryView::kFindMode;
+    if (m_active.GetFieldDefinition().dataType == Vireo::DBDataType::kTimestamp && !find) {
+        double timeOfDay = 0;
+        if (m_value.GetKind() == Vireo::DBData::Kind::kTimestamp) {
+            timeOfDay = m_value.GetNumber() - std::floor(m_value.GetNumber() / kSecondsPerDay) * kSecondsPerDay;
+        } else {
+            const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+            std::tm local {};
+            localtime_r(&now, &local);
+            timeOfDay = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+        }
+        value = Vireo::DBData::Timestamp(double(dayNumber) * kSecondsPerDay + timeOfDay);
+    }
+    const Vireo::unistring shown = value.GetAsText();
+    if (shown.empty())
+        return;
+    if (Vireo::Error e = m_active.BeginModify(ActiveObject::kUndoReplace)) {
+        TNError::HandleError(TNError(e));
+        return;
+    }
     m_active.ResetUndo(ActiveObject::kUndoReplace);
     m_active.MakeUndoDirty(true);
-    text->Set(Vireo::DBData::Date(Vireo::DBData::DayNumber(y, m, d)).GetAsText());
-    text->SetSelection(text->GetLength(), text->GetLength());
+    text->SetSelection(0, text->GetLength());
+    text->InputSelection(shown);
     m_active.SetTypedSinceEntry();
-    return true;
+    if (Vireo::Error e = m_active.EndModify(true))
+        TNError::HandleError(TNError(e));
 }
 
 bool PopupCalendarWindow::HandleKeyDown(const CMacKeyDownEvent& event)
@@ -109,6 +200,29 @@ bool PopupCalendarWindow::HandleKeyDown(const CMacKeyDownEvent& event)
     case kXKeyDownArrow:
         if (!control)
             CalendarAddToSelectedDay(0, 0, 7);
+        return true;
+    case kXKeyReturn:
+        if (!control && !event.IsOptionKeyDown())
+            m_movement = event.IsShiftKeyDown() ? kPreviousField : kNextField;
+        ClosePopupWindow(false, false);
+        return true;
+    case kXKeyEnter:
+        ClosePopupWindow(false, false);
+        return true;
+    case kXKeyForwardDelete:
+    case kXKeyDelete:
+    case kXKeyClear:
+        KeepPendingKey(event);
+        ClosePopupWindow(true, false);
+        return true;
+    case kXKeyEscape:
+        ClosePopupWindow(true, false);
+        return true;
+    case kXKeyTab:
+        if (const Vireo::FieldLayoutObject* f = m_active.GetFieldLayoutObject();
+            f && (f->GetFieldFlags() & Vireo::FieldLayoutObject::kTabToNext))
+            KeepPendingKey(event);
+        ClosePopupWindow(true, false);
         return true;
     default: return false;
     }

@@ -707,6 +707,13 @@ IView* TNDocWindow::GetActiveObjectView()
     return m_activeObjectView.get();
 }
 
+Vireo::Error TNDocWindow::SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field)
+{
+    if (!sDataEntryHooks.specifyReplace)
+        return Vireo::Error(1);
+    return sDataEntryHooks.specifyReplace(*this, settings, data, field);
+}
+
 std::unique_ptr<Vireo::ActiveObjectBase> TNDocWindow::CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
     Vireo::LayoutObject::Key key, int16_t repetition)
 {

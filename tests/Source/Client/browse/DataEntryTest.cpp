@@ -9,6 +9,11 @@
 #include "browse/TNCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ValueListCtrlMac.h"
+#include "browse/CocoaPopupListControl.h"
+#include "browse/PopupCalendarWindow.h"
+#include "browse/TNValueListPopupWindow_Base.h"
+#include "framework/ScreenConversions.h"
+#include "Trellis/DBValueListIter.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "HeadlessApp.h"
@@ -574,14 +579,68 @@ TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
     Press(kRight);
     Press(kDown);
     EXPECT_TRUE(Press(kEnter)) << "Enter applies the calendar's day";
+    EXPECT_EQ(ActiveText(), "3/14/1961") << "at the next idle pass";
+    Active()->OnIdle();
     EXPECT_FALSE(Active()->IsPopupWindowOpen());
     EXPECT_EQ(ActiveText(), "3/22/1961");
+    EXPECT_EQ(Active()->GetObjectKey(), kBirthDate) << "Enter stays in the field";
     Press(kEscape);
     EXPECT_TRUE(Active()->IsPopupWindowOpen()) << "Escape opens it again";
+    Press(kRight);
     Press(kEscape);
+    Active()->OnIdle();
     EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "and closes it";
+    EXPECT_EQ(ActiveText(), "3/22/1961") << "dropping the day it moved to";
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
+}
+
+TEST_F(DataEntryTest, ACalendarDayKeepsTheTimeOfATimestampAndReturnMovesOn)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+    Vireo::DBFieldDefinition def;
+    def.dataType = Vireo::DBDataType::kTimestamp;
+    uint64_t field = 0;
+    ASSERT_FALSE(schema.CreateField(table, u"Seen", def, field));
+    // The calendar field of the layout shows the new timestamp field.
+    const unistring name = Field(kBirthDate).GetFieldName();
+    Field(kBirthDate).SetFieldName(name.substr(0, name.find(u"::") + 2) + u"Seen");
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->InputText(u"3/14/1961 10:30:15"));
+    Active()->OnIdle();
+    ASSERT_TRUE(Active()->IsPopupWindowOpen());
+    Press(kRight);
+    Press(kReturn);
+    Active()->OnIdle();
+    EXPECT_NE(Active()->GetObjectKey(), kBirthDate) << "Return moves on";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    EXPECT_EQ(ActiveText(), "3/15/1961 10:30:15") << "the new day keeps the time of day";
+}
+
+TEST(PopupCalendarPlace, TheCalendarFollowsTheAlignmentAndStaysOnTheScreen)
+{
+    using R = Vireo::CoordRect;
+    const R screen { 0, 0, 800, 600 }, size { 0, 0, 200, 150 };
+    const struct {
+        const char* what;
+        R field;
+        int32_t alignment;
+        R expected;
+    } cases[] = {
+        { "left aligned, below with the gap", { 100, 100, 300, 20 }, 1, { 100, 121, 200, 150 } },
+        { "right aligned", { 100, 100, 300, 20 }, 3, { 200, 121, 200, 150 } },
+        { "centred", { 100, 100, 300, 20 }, 2, { 150, 121, 200, 150 } },
+        { "no room below: above", { 100, 500, 300, 20 }, 1, { 100, 349, 200, 150 } },
+        { "no room above either: the screen top", { 100, 100, 300, 480 }, 1, { 100, 0, 200, 150 } },
+        { "at the right edge it moves left", { 700, 100, 90, 20 }, 1, { 600, 121, 200, 150 } },
+        { "never left of the screen", { -50, 100, 90, 20 }, 1, { 0, 121, 200, 150 } },
+    };
+    for (const auto& c : cases) {
+        const R r = PopupCalendarWindow::CalculatePopupLocation(size, screen, c.field, c.alignment, 0, 1);
+        EXPECT_EQ(r, c.expected) << c.what << ": " << r.left << "," << r.top;
+    }
 }
 
 }
@@ -635,7 +694,7 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     Active()->DoSelectAll();
-    const unistring name(u"van Wagner");
+    const unistring name(u"van Wagner-L\u00FCdenscheidt");
     ASSERT_FALSE(Active()->DoPaste(true, &name));
     ASSERT_TRUE(Press(kEnter));
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
@@ -645,7 +704,17 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
     std::vector<std::string> words;
     for (const auto& w : model.GetValues())
         words.push_back(w.ToUTF8());
-    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "Schulz", "Wagner", "van" }));
+    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
+        << "the words by the Unicode rules, in the index's order";
+
+    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords()) << "nothing kept before a confirmed run";
+    model.SaveSettings();
+    InsertFromIndexModel again(*Active());
+    EXPECT_TRUE(again.ShowsIndividualWords()) << "the window keeps the words";
+    EXPECT_EQ(again.GetValues().size(), 5u);
+    again.SetShowIndividualWords(false);
+    again.SaveSettings();
+    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords());
 }
 
 }
@@ -688,9 +757,11 @@ TEST_F(DataEntryTest, TheCalendarPanelShowsBelowTheFieldAndAClickedDayIsTaken)
     ClickIn(m_app, *panel, CGPointMake(5, arrowY));
     EXPECT_EQ(shownMonth(), 3);
     ClickIn(m_app, *panel, panel->calendarView()->CellCentre(3, 3));
+    Active()->OnIdle();
+    EXPECT_FALSE(panel->isVisible()) << "a chosen day closes the panel";
+    EXPECT_NE(Active()->GetObjectKey(), kBirthDate) << "and moves on";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
     EXPECT_EQ(ActiveText(), "3/22/1961");
-    EXPECT_FALSE(Active()->IsPopupWindowOpen()) << "a chosen day closes the panel";
-    EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
 
@@ -710,11 +781,26 @@ TEST_F(DataEntryTest, TheValueListDropDownShowsItsItemsAndAClickedRowIsTaken)
     TNValueListPopupWindowMac* list = Active()->GetValueListPopup();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->GetNativeWindow(), nullptr);
-    EXPECT_TRUE(list->GetNativeWindow()->isVisible());
-    ASSERT_GE(list->GetItemCount(), 2u);
-    const std::string second = list->GetItemText(1).ToUTF8();
-    EXPECT_EQ(list->GetNativeWindow()->frame().size.height, double(list->GetItemCount()) * ValueListCtrlMac::kRowHeight);
-    list->GetNativeWindow()->display();
+    // Kept past the list, which goes once it is applied.
+    NSRef<NSWindow> native(list->GetNativeWindow());
+    EXPECT_TRUE(native->isVisible());
+    EXPECT_EQ(native->alphaValue(), 1) << "opaque once shown";
+    EXPECT_TRUE(list->GetListCtrl().IsItemSelected(0)) << "the field's value Becker is preselected";
+    ASSERT_EQ(list->GetListData().GetItemCount(), 4);
+    const std::string second = list->GetListData().GetItemText(1, 0).ToUTF8();
+    EXPECT_EQ(native->frame().size.height, 5.0 * list->GetLineHeight()) << "never fewer than five rows";
+    const Vireo::CoordRect field = Active()->GetPopupPlacement();
+    ASSERT_TRUE(list->OpensBelow());
+    EXPECT_EQ(FlipScreenY(float(native->frame().origin.y + native->frame().size.height)),
+        std::lround(field.top + field.height) + 1 + 2)
+        << "two pixels below the field";
+    const auto& unroll = list->GetLastAnimationFrames();
+    ASSERT_EQ(unroll.size(), size_t(TNValueListPopupWindowMac::kAnimationSteps + 1));
+    EXPECT_EQ(unroll.front().size.height, 0);
+    EXPECT_EQ(unroll.front().origin.y, native->frame().origin.y + native->frame().size.height)
+        << "unrolled from the edge next to the field";
+    EXPECT_EQ(unroll.back().size.height, native->frame().size.height);
+    native->display();
 
     // Laying the window out again reopens the list where the field now is.
     m_window->ResizeControlsToWindow();
@@ -723,14 +809,306 @@ TEST_F(DataEntryTest, TheValueListDropDownShowsItsItemsAndAClickedRowIsTaken)
     ASSERT_TRUE(Active()->IsPopupWindowOpen());
     list = Active()->GetValueListPopup();
     ASSERT_NE(list, nullptr);
-    NSWindow& native = *list->GetNativeWindow();
+    native = NSRef<NSWindow>(list->GetNativeWindow());
 
-    ValueListCtrlMac& rows = *list->GetListControl();
-    ClickIn(m_app, native, rows.RowCentre(1));
-    EXPECT_EQ(ActiveText(), second);
-    EXPECT_FALSE(native.isVisible()) << "the choice closes the list";
+    CocoaPopupListControl& rows = *list->GetTable();
+    ClickIn(m_app, *native, rows.rowCentre(1));
+    Active()->OnIdle();
+    EXPECT_FALSE(native->isVisible()) << "the choice closes the list";
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName) << "a click moves on";
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"LastName"), second);
+}
+
+}
+
+namespace {
+
+// A drop-down with fixed metrics: 17-pixel rows and every text 50 pixels wide.
+class MeasuredList : public TNValueListPopupWindow_Base {
+public:
+    using TNValueListPopupWindow_Base::TNValueListPopupWindow_Base;
+    int textWidth = 50;
+    mutable int measured = -1;
+
+protected:
+    bool CreatePopupWindow(const Vireo::CoordRect&, const TNValueDataListData&, Vireo::CoordSize&, bool&) override
+    {
+        return false;
+    }
+    bool CreatePopupListControl(const Vireo::CoordSize&, bool) override { return false; }
+    int CalcLineHeight() const override { return 17; }
+    int CalcLineMaxDataWidth(const TNValueDataListData&, int count) const override
+    {
+        measured = count;
+        return textWidth;
+    }
+    void AdjustWindowFrameToList(const Vireo::CoordRect&, const TNValueDataListData&) override {}
+    double GetMinLeading() const override { return 2; }
+    int GetPopupScrollbarWidth() const override { return 15; }
+    void ShowPopupWindow(bool, bool) override {}
+};
+
+TEST_F(DataEntryTest, TheListRectangleFollowsTheRowsTheFieldAndTheScreenEdges)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    std::unique_ptr<Vireo::DBValueListIter> iter = std::make_unique<Vireo::DBValueListIter>(std::vector<unistring> { u"a" });
+    MeasuredList list(iter, *Active());
+    list.Open({ 0, 0, 10, 10 }, false);
+    EXPECT_FALSE(list.IsWindowOpen()) << "no platform window: the list stays closed";
+    using R = TNValueListPopupWindow_Base::ListRect;
+    const Vireo::XRect screen { 0, 0, 600, 800 };
+    const struct {
+        const char* what;
+        int items, textWidth;
+        Vireo::XRect field;
+        R expected;
+        int measured;
+    } cases[] = {
+        { "two values open five rows high", 2, 50, { 100, 100, 120, 200 }, { 100, 122, 100, 85, false }, 2 },
+        { "600 / 60 rows at most, then a scroll bar", 11, 50, { 100, 100, 120, 500 }, { 100, 122, 415, 170, true }, 10 },
+        { "short values take the field's width", 10, 50, { 100, 100, 120, 500 }, { 100, 122, 400, 170, false }, 10 },
+        { "wide values widen the list", 3, 300, { 100, 100, 120, 200 }, { 100, 122, 312, 85, false }, 3 },
+        { "near the bottom it opens above", 3, 50, { 560, 100, 580, 200 }, { 100, 473, 100, 85, false }, 3 },
+        { "no room above either: the screen top", 12, 50, { 150, 100, 450, 200 }, { 100, 0, 115, 170, true }, 10 },
+        { "near the right edge it moves left", 3, 50, { 100, 750, 120, 850 }, { 700, 122, 100, 85, false }, 3 },
+        { "never wider than the screen", 3, 5000, { 100, 100, 120, 200 }, { 0, 122, 800, 85, false }, 3 },
+    };
+    for (const auto& c : cases) {
+        list.GetListData().SetItemCount(c.items);
+        list.textWidth = c.textWidth;
+        const R r = list.CalcListRect(screen, c.field, list.GetListData());
+        EXPECT_EQ(r, c.expected) << c.what << ": " << r.left << "," << r.top << " " << r.width << "x" << r.height;
+        EXPECT_EQ(list.measured, c.measured) << c.what << ": only the rows that show are measured";
+    }
+}
+
+// A drop-down list over a custom list with a separator, Other and Edit.
+class DropDownTest : public DataEntryTest {
+protected:
+    void SetUp() override
+    {
+        DataEntryTest::SetUp();
+        ASSERT_FALSE(m_fu->GetSchema().CreateValueList(u"Codes", { u"Alpha", u"-", u"Beta", u"Gamma" }, m_list));
+        FieldLayoutObject& f = Field(kLastName);
+        f.SetDisplayType(FieldLayoutObject::kDropDownList);
+        f.SetValueList(u"Codes");
+        f.SetFieldFlags(FieldLayoutObject::kOtherItem | FieldLayoutObject::kEditItem | FieldLayoutObject::kTabToNext);
+    }
+    TNValueListPopupWindowMac* Open()
+    {
+        EXPECT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        Active()->OnIdle();
+        return Active() ? Active()->GetValueListPopup() : nullptr;
+    }
+    std::vector<std::string> Rows(TNValueListPopupWindowMac& list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetListData().GetItemCount(); ++i)
+            out.push_back(list.GetListData().IsItemSeparator(i) ? "---" : list.GetListData().GetItemText(i, 0).ToUTF8());
+        return out;
+    }
+    std::vector<long> Selected(TNValueListPopupWindowMac& list)
+    {
+        std::vector<long> out;
+        for (long i = list.GetListCtrl().GetNextSelection(-1); i >= 0; i = list.GetListCtrl().GetNextSelection(i))
+            out.push_back(i);
+        return out;
+    }
+
+    uint64_t m_list = 0;
+};
+
+TEST_F(DropDownTest, RowsAreTheValuesThenOtherAndEditAndOtherMarksValuesNotInTheList)
+{
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(*list), (std::vector<std::string> { "Alpha", "---", "Beta", "Gamma", "Other\u2026", "Edit\u2026" }));
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 4 })) << "Becker is not in the list: Other is selected";
+    list->GetListCtrl().SelectItem(1, true, false, 1);
+    EXPECT_EQ(Selected(*list), (std::vector<long> {})) << "a separator is never selected";
+    list->GetNativeWindow()->display();
+
+    // Two values, one of them in the list.
+    list->GetListCtrl().SelectNone();
+    Active()->GetText()->Set(u"Beta\rZeta");
+    list->SetData();
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 2, 4 }));
+
+    // Edit needs a list of its own values; the field's index has none.
+    Press(kEscape);
+    Active()->OnIdle();
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+    Field(kLastName).SetValueList(u"");
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    list = Open();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetListData().GetEditItem(), -1);
+    EXPECT_EQ(list->GetListData().GetOtherItem(), list->GetListData().GetItemCount() - 1);
+}
+
+TEST_F(DropDownTest, KeysInTheOpenListCommitAbortOrReachTheField)
+{
+    const Key kUp { "\xEF\x9C\x80", 126 }, kDownKey { "\xEF\x9C\x81", 125 };
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    list->GetListCtrl().SelectNone();
+    EXPECT_TRUE(Press({ kDownKey.chars, kDownKey.code, NSEventModifierFlagControl }));
+    EXPECT_EQ(Selected(*list), (std::vector<long> {})) << "Control-Down does nothing";
+    Press(kUp);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 5 })) << "Up starts at the last row";
+    list->GetListCtrl().SelectNone();
+    Press(kDownKey);
+    Press(kDownKey);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 2 })) << "Down steps over the separator";
+    const Vireo::LayoutObject::Key previous = m_window->GetDataEntryModel().NextObject(false);
+    ASSERT_NE(previous, Vireo::LayoutObject::kNoObjectKey);
+    Press({ "\r", 36, NSEventModifierFlagShift });
+    EXPECT_TRUE(Active()->HasFlag(Vireo::ActiveObjectBase::kFlagDeferredPopupClose)) << "applied at idle";
+    EXPECT_EQ(ActiveText(), "Becker");
+    Active()->OnIdle();
+    EXPECT_EQ(Active()->GetObjectKey(), previous) << "Shift-Return went back";
+    EXPECT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    EXPECT_EQ(ActiveText(), "Beta");
+
+    const struct {
+        const char* what;
+        Key key;
+        std::string text;
+        Vireo::LayoutObject::Key after;
+    } cases[] = {
+        { "Enter takes the row and stays", kEnter, "Gamma", kLastName },
+        { "Return takes the row and moves on", kReturn, "Gamma", kFirstName },
+        { "Escape drops the choice", kEscape, "Beta", kLastName },
+        { "Backspace drops it and reaches the field", kBackspace, "Bet", kLastName },
+        { "Tab drops it and moves as the field's Tab does", kTab, "Beta", kFirstName },
+    };
+    for (const auto& c : cases) {
+        Field(kLastName).SetFieldFlags(FieldLayoutObject::kOtherItem | FieldLayoutObject::kTabToNext);
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        ASSERT_FALSE(Active()->DoSelectAll());
+        ASSERT_FALSE(Active()->InputText(u"Beta"));
+        Active()->OnIdle();
+        list = Active()->GetValueListPopup();
+        ASSERT_NE(list, nullptr) << c.what;
+        list->GetListCtrl().SelectItem(3, true, false, 1);
+        EXPECT_TRUE(Press(c.key)) << c.what;
+        Active()->OnIdle();
+        ASSERT_NE(Active(), nullptr) << c.what;
+        EXPECT_FALSE(Active()->HasPopupWindow() && Active()->IsPopupWindowOpen()) << c.what;
+        EXPECT_EQ(Active()->GetObjectKey(), c.after) << c.what;
+        if (c.after == kLastName) {
+            EXPECT_EQ(ActiveText(), c.text) << c.what;
+        }
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        if (c.after != kLastName) {
+            EXPECT_EQ(ActiveText(), c.text) << c.what;
+        }
+        m_window->GetDataEntryModel().GotoObject(kFirstName);
+    }
+}
+
+TEST_F(DropDownTest, ShowAllPastTheHundredMatchesListsEveryValueAndStaysOpen)
+{
+    std::vector<unistring> many;
+    for (int i = 0; i < 150; ++i)
+        many.push_back(unistring::FromUTF8("V" + std::to_string(1000 + i)));
+    uint64_t key = 0;
+    ASSERT_FALSE(m_fu->GetSchema().CreateValueList(u"Many", many, key));
+    FieldLayoutObject& f = Field(kFirstName);
+    f.SetValueList(u"Many");
+    f.SetFieldFlags(FieldLayoutObject::kAutoComplete);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    Active()->SetFlag(Vireo::ActiveObjectBase::kFlagValueListSubset, true);
+    ASSERT_FALSE(Active()->DoSelectAll());
+    Type("V");
+    TNValueListPopupWindowMac* list = Active()->GetValueListPopup();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsWindowOpen());
+    EXPECT_TRUE(Active()->IsSubsetCut());
+    EXPECT_EQ(list->GetListData().GetShowAllItem(), 100) << "the hundred matches, then Show All";
+    EXPECT_EQ(list->GetListData().GetItemText(100, 0).ToUTF8(), "Show All");
+    list->GetListCtrl().SelectItem(100, true, false, 1);
+    list->SetFieldMovement(PopupWindow::kNextField);
+    EXPECT_EQ(list->GetFieldMovement(), PopupWindow::kStayInField) << "Show All stays in the field";
+    list->CommitListSelection();
+    Active()->OnIdle();
+    ASSERT_EQ(Active()->GetValueListPopup(), list) << "the same window, refreshed";
+    EXPECT_TRUE(list->IsWindowOpen());
+    EXPECT_EQ(list->GetListData().GetItemCount(), 150);
+    EXPECT_EQ(list->GetListData().GetShowAllItem(), -1);
+    EXPECT_EQ(list->GetListData().GetItemText(149, 0).ToUTF8(), "V1149");
+}
+
+TEST_F(DropDownTest, ClicksWithModifiersStayOrOnlyChangeTheSelection)
+{
+    auto click = [&](TNValueListPopupWindowMac& list, int row, NSUInteger modifiers) {
+        NSWindow& native = *list.GetNativeWindow();
+        const CGPoint p = list.GetTable()->rowCentre(row);
+        m_app.mouseDown(native, p, modifiers);
+        m_app.mouseUp(native, p, modifiers);
+        m_app.runFor(0.05);
+        Active()->OnIdle();
+    };
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    list->GetListCtrl().SelectNone();
+    click(*list, 0, NSEventModifierFlagShift);
+    click(*list, 2, NSEventModifierFlagShift);
+    click(*list, 3, NSEventModifierFlagCommand);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 0, 2, 3 })) << "Shift and Command only extend";
+    EXPECT_TRUE(Active()->IsPopupWindowOpen());
+    click(*list, 2, NSEventModifierFlagCommand);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 0, 3 }));
+
+    click(*list, 3, NSEventModifierFlagOption);
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName) << "Option-click stays in the field";
+    EXPECT_EQ(ActiveText(), "Gamma") << "a click without Shift or Command takes its row alone";
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+}
+
+TEST_F(DropDownTest, OtherEntersTypedTextAndEditChangesTheListForGood)
+{
+    auto answer = [&](const char* text) {
+        m_app.at(0.1, [this, text] {
+            NSWindow* window = NSApp->modalWindow();
+            ASSERT_NE(window, nullptr);
+            auto* edit = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(100));
+            ASSERT_NE(edit, nullptr);
+            edit->setStringValue(text);
+            NSView* ok = window->contentView()->viewWithTag(1);
+            const CGPoint p { ok->frame().origin.x + 5, ok->frame().origin.y + 5 };
+            m_app.mouseDown(*window, p);
+            m_app.mouseUp(*window, p);
+        });
+    };
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    list->GetListCtrl().SelectItem(list->GetListData().GetOtherItem(), true, false, 1);
+    answer("Delta");
+    Press(kEnter);
+    Active()->OnIdle();
+    EXPECT_EQ(ActiveText(), "Delta") << "Other enters the typed text";
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+
+    Press(kEscape);
+    list = Active()->GetValueListPopup();
+    ASSERT_NE(list, nullptr);
+    list->GetListCtrl().SelectItem(list->GetListData().GetEditItem(), true, false, 1);
+    answer("Alpha\nDelta\rEpsilon");
+    Press(kReturn);
+    Active()->OnIdle();
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName) << "Edit stays in the field";
+    EXPECT_EQ(ActiveText(), "Delta");
+    std::vector<unistring> values;
+    ASSERT_FALSE(m_fu->GetSchema().GetValueListValues(m_list, values));
+    EXPECT_EQ(values, (std::vector<unistring> { u"Alpha", u"Delta", u"Epsilon" }));
+    ASSERT_TRUE(Press(kEnter));
+    CloseFile();
+    OpenFile();
+    ASSERT_FALSE(m_fu->GetSchema().GetValueListValues(m_list, values));
+    EXPECT_EQ(values, (std::vector<unistring> { u"Alpha", u"Delta", u"Epsilon" })) << "kept after reopening";
 }
 
 }

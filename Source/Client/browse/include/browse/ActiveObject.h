@@ -56,6 +56,8 @@ public:
 
     // Keys.
     bool HandleKeyDown(const CMacKeyDownEvent& event);
+    // An open calendar, or drop-down list outside auto-complete, gets every key first.
+    bool ListTakesKeys() const;
     void DoTextKeyDown(const CMacKeyDownEvent& event);
     Vireo::Error InputText(const Vireo::unistring& text);
 
@@ -75,6 +77,11 @@ public:
     // Where a drop-down opens: the field's frame on the screen, from the top left.
     Vireo::CoordRect GetPopupPlacement() const;
     void CreatePopupWindow(bool setData);
+    // The drop-down shows only the values matching the typed text; the
+    // last search of such a subset stopped at its limit.
+    bool IsInSubsetMode() const;
+    bool IsSubsetCut() const { return m_subsetOverflow; }
+    double GetScaleFactor() const;
     void ClosePopupWindow(bool endAutoComplete, bool clearSubset) override;
     bool ApplyPopupWindow();
     // Writes the drop-down list's choice into the field; true when it may close.
@@ -91,9 +98,14 @@ public:
     // whether the list itself was edited.
     void DoCtrlSelection(int item, bool& changed, bool extend = false) override;
     int GetControlSetItem() const { return m_controlSetItem; }
+    // Edits the custom values of the field's value list; true after OK.
+    bool EditValueList();
 
-    // The idle pass: opens a drop-down that entering the field asked for.
+    // The idle pass: opens a drop-down that entering the field asked for,
+    // and finishes one whose choice was made or dropped.
     void OnIdle();
+    // Enters the value as the field's value-list choice.
+    Vireo::Error PutValueListEntry(const Vireo::DBData& value, bool replace, bool select, bool) override;
 
     // Input methods.
     void SetInputAreaText(const Vireo::unistring& text, const IMEStyleBuffer& styles);
@@ -149,6 +161,9 @@ private:
     void ReturnKey(const CMacKeyDownEvent& event);
     void EscapeKey();
     bool EnsureValueList();
+    // The dropdown's choice is applied at idle; false when this object went.
+    bool FinishPopupWindow();
+    bool ApplyShowAll(TNValueListPopupWindowMac& list);
     void ShowError(const Vireo::Error& e);
     // The text of the paragraph at the selection start up to it.
     Vireo::unistring TypedPrefix() const;

@@ -24,9 +24,12 @@ public:
     int GetSelection() const { return m_selection; }
     // Pastes the chosen value at the field's selection; nothing without a choice.
     Vireo::Error Apply();
+    // Keeps the values-or-words choice of a text field for the window's next run.
+    void SaveSettings();
 
     // Runs the dialog for the window's active field: error 3 without an
-    // indexed field, 1 when the user cancelled.
+    // indexed field, 1 when the user cancelled. A text field opens on the
+    // words when the window's last run showed them.
     static Vireo::Error OpenInsertFromIndexDialog(ActiveObject& active);
 
 private:

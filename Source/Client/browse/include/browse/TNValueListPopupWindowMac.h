@@ -1,56 +1,57 @@
 #pragma once
 
-#include "browse/PopupWindow.h"
+#include "browse/TNValueListPopupWindow_Base.h"
 
 #include "AppKit/NSObject.h"
-#include "Plinth/unistring.h"
+#include "CoreGraphics/CGGeometry.h"
 
-#include <cstddef>
-
-class ActiveObject;
 class CMacKeyDownEvent;
+class CocoaPopupListControl;
 class NSWindow;
-class ValueListCtrlMac;
-namespace Vireo {
-class DBValueListIter;
-}
 
-// The value-list drop-down of a field: the items of its iterator (the
-// matching subset while it holds one) with one selected item, moved by
-// the arrow, page, Home and End keys.
-class TNValueListPopupWindowMac : public PopupWindow {
+// The window half of a value-list drop-down: a borderless floating window
+// under (or above) the field holding the list of rows; it unrolls from the
+// field's edge when it opens and rolls back into it when it closes.
+class TNValueListPopupWindowMac : public TNValueListPopupWindow_Base {
 public:
-    static constexpr int kPageItems = 8;
+    // The steps an unroll or roll-back takes, from its start to its end frame.
+    static constexpr int kAnimationSteps = 4;
 
-    TNValueListPopupWindowMac(Vireo::DBValueListIter& iter, ActiveObject& active);
+    TNValueListPopupWindowMac(std::unique_ptr<Vireo::DBValueListIter>& iter, ActiveObject& active);
     ~TNValueListPopupWindowMac() override;
 
-    // Shows the list below the rectangle (screen coordinates from the top left).
-    void Open(const Vireo::CoordRect& rect, bool) override;
-    void Close(bool) override;
-    bool ApplyData() override;
-    bool IsWindowOpen() const override { return m_open; }
-    const Vireo::CoordRect& GetRect() const { return m_rect; }
+    void Close(bool animate) override;
+    void ShowPopupWindow(bool animate, bool orderFrontOnly) override;
 
-    // The items shown: the subset when there is one, else every item.
-    size_t GetItemCount() const;
-    Vireo::unistring GetItemText(size_t index) const;
-    // The list's selection (one item or none).
-    void SelectItem(int index);
-    int GetNextSelection(int after) const { return after < 0 && m_selected >= 0 ? m_selected : -1; }
-    int GetSelectedCount() const { return m_selected >= 0 ? 1 : 0; }
-    bool HandleKeyboardEvent(const CMacKeyDownEvent& event);
-    // A click on a row: the selection goes into the field.
-    void ChooseSelection();
+    // The frame in screen pixels from the top left, with the scroll-bar
+    // decision and whether it lies below the field.
+    Vireo::CoordRect CalcPopupWindowFrame(const Vireo::CoordRect& fieldRect, const TNValueDataListData& list,
+        bool& scrollBar, bool& opensBelow) const;
+    // Frames in Cocoa screen coordinates, start first.
+    void DoWindowScrollAnimation(bool opening, bool opensBelow);
+    const std::vector<CGRect>& GetLastAnimationFrames() const { return m_animation; }
+
+    // A click on a row (the modifiers of the click) and a key in the list.
+    void OnListClick(NSUInteger modifiers);
+    bool OnListKeydown(const CMacKeyDownEvent& event);
+
+    bool OpensBelow() const { return m_opensBelow; }
     NSWindow* GetNativeWindow() const { return m_window.get(); }
-    ValueListCtrlMac* GetListControl() const { return m_list.get(); }
+    CocoaPopupListControl* GetTable() const { return m_table.get(); }
+
+protected:
+    bool CreatePopupWindow(const Vireo::CoordRect& fieldRect, const TNValueDataListData& list,
+        Vireo::CoordSize& listSize, bool& scrollBar) override;
+    bool CreatePopupListControl(const Vireo::CoordSize& listSize, bool scrollBar) override;
+    int CalcLineHeight() const override;
+    int CalcLineMaxDataWidth(const TNValueDataListData& list, int count) const override;
+    void AdjustWindowFrameToList(const Vireo::CoordRect&, const TNValueDataListData&) override {}
+    double GetMinLeading() const override { return 2.0; }
+    int GetPopupScrollbarWidth() const override { return 15; }
 
 private:
-    Vireo::DBValueListIter& m_iter;
-    ActiveObject& m_active;
-    Vireo::CoordRect m_rect;
-    bool m_open = false;
-    int m_selected = -1;
     NSRef<NSWindow> m_window;
-    NSRef<ValueListCtrlMac> m_list;
+    NSRef<CocoaPopupListControl> m_table;
+    bool m_opensBelow = true;
+    std::vector<CGRect> m_animation;
 };

@@ -1,30 +1,27 @@
 #pragma once
 
-#include "AppKit/NSView.h"
-
+class CMacKeyDownEvent;
+class CocoaPopupListControl;
 class TNValueListPopupWindowMac;
 
-// The list of a value-list drop-down: one row an item, the selected one
-// highlighted, scrolled so that it shows; a click chooses the row.
-class ValueListCtrlMac : public NSView {
-    NS_DECLARE_CLASS(ValueListCtrlMac)
+// What the active object and the drop-down's base see of its list: the
+// selection and the keys, all worked on the drop-down's table (nothing
+// happens while the table does not exist).
+class ValueListCtrlMac {
 public:
-    static constexpr double kRowHeight = 18;
-    static constexpr int kVisibleRows = 8;
+    void SetOwner(TNValueListPopupWindowMac* popup) { m_popup = popup; }
 
-    explicit ValueListCtrlMac(TNValueListPopupWindowMac& popup) : m_popup(popup) {}
-
-    void drawRect(CGContext& context, CGRect dirtyRect) override;
-    void mouseDown(NSEvent& event) override;
-    // The item at the point (view coordinates, origin lower left), or -1.
-    int RowAt(CGPoint point) const;
-    // The centre of the row of an item that shows, for clicks.
-    CGPoint RowCentre(int item) const;
-    int GetFirstVisible() const { return m_first; }
-    // Scrolls the item into the visible rows.
-    void ScrollToItem(int item);
+    bool IsItemSelected(long item) const;
+    int GetSelectedCount() const;
+    // The first selected item after the one given (-1 to start), or -1.
+    long GetNextSelection(long after) const;
+    // Separators are never selected.
+    void SelectItem(long index, bool select, bool extend, long count);
+    void SelectNone();
+    void SetFocus();
+    bool HandleKeyboardEvent(const CMacKeyDownEvent& event);
 
 private:
-    TNValueListPopupWindowMac& m_popup;
-    int m_first = 0;
+    CocoaPopupListControl* Table() const;
+    TNValueListPopupWindowMac* m_popup = nullptr;
 };

@@ -200,8 +200,13 @@ public:
         void (*contextMenu)(TNDocWindow&, const Vireo::CoordPoint&, int16_t partType, int16_t part) = nullptr;
         // The window laid its controls out again: drop-downs follow their fields.
         void (*controlsMoved)(TNDocWindow&) = nullptr;
+        // Replace Field Contents asks how: error 1 when the user cancelled.
+        Vireo::Error (*specifyReplace)(TNDocWindow&, Vireo::ReplaceSettings&, Vireo::DBData&, const Vireo::DBField&)
+            = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
+    // Without data entry nothing is replaced.
+    Vireo::Error SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field) override;
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
         Vireo::LayoutObject::Key key, int16_t repetition) override;
     // The host view of the active object, made on first use; null without data entry.

@@ -1,0 +1,185 @@
+#include "browse/CocoaPopupListControl.h"
+
+#include "browse/TNValueListPopupWindowMac.h"
+
+#include "framework/CMacCocoaKeyDownEvent.h"
+#include "framework/XKeyState.h"
+
+#include "AppKit/NSDrawing.h"
+#include "AppKit/NSEvent.h"
+#include "CoreGraphics/CGContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+NS_DEFINE_CLASS(CocoaPopupListControl, NSView, nullptr)
+
+namespace {
+
+constexpr int kPageRows = 8;
+constexpr double kScrollBarWidth = 15;
+
+}
+
+CocoaPopupListControl::CocoaPopupListControl(CGRect frame, double rowHeight, bool scrollBar)
+    : NSView(frame)
+    , m_rowHeight(rowHeight > 0 ? rowHeight : 18)
+    , m_scrollBar(scrollBar)
+{
+}
+
+int CocoaPopupListControl::numberOfRows() const { return m_popup ? m_popup->GetListData().GetItemCount() : 0; }
+
+bool CocoaPopupListControl::isSeparator(int row) const
+{
+    return m_popup && m_popup->GetListData().IsItemSeparator(row);
+}
+
+int CocoaPopupListControl::VisibleRows() const { return std::max(1, int(bounds().size.height / m_rowHeight)); }
+
+void CocoaPopupListControl::selectRow(int row, bool extend)
+{
+    if (row < 0 || row >= numberOfRows() || isSeparator(row))
+        return;
+    if (!extend)
+        m_selection.clear();
+    m_selection.insert(row);
+    setNeedsDisplay(true);
+}
+
+void CocoaPopupListControl::deselectAll()
+{
+    m_selection.clear();
+    setNeedsDisplay(true);
+}
+
+void CocoaPopupListControl::scrollRowToVisible(int row)
+{
+    if (row < 0)
+        return;
+    if (row < m_first)
+        m_first = row;
+    else if (row >= m_first + VisibleRows())
+        m_first = row - VisibleRows() + 1;
+    setNeedsDisplay(true);
+}
+
+int CocoaPopupListControl::rowAtPoint(CGPoint p) const
+{
+    const CGRect b = bounds();
+    if (p.x < 0 || p.x >= b.size.width || p.y < 0 || p.y >= b.size.height)
+        return -1;
+    const int row = m_first + int((b.size.height - p.y) / m_rowHeight);
+    return row < numberOfRows() ? row : -1;
+}
+
+CGPoint CocoaPopupListControl::rowCentre(int row) const
+{
+    return CGPointMake(bounds().size.width / 2, bounds().size.height - (row - m_first + 0.5) * m_rowHeight);
+}
+
+void CocoaPopupListControl::mouseDown(NSEvent& event)
+{
+    const int row = rowAtPoint(convertPointFromWindow(event.locationInWindow()));
+    if (row < 0 || isSeparator(row) || !m_popup)
+        return;
+    const NSUInteger modifiers = event.modifierFlags();
+    if (modifiers & (NSEventModifierFlagShift | NSEventModifierFlagCommand)) {
+        if (isRowSelected(row))
+            deselectRow(row);
+        else
+            selectRow(row, true);
+    } else {
+        selectRow(row, false);
+    }
+    m_popup->OnListClick(modifiers);
+}
+
+void CocoaPopupListControl::keyDown(NSEvent& event)
+{
+    CMacCocoaKeyDownEvent key(&event);
+    if (m_popup && m_popup->OnListKeydown(key))
+        return;
+    StandardKey(event);
+}
+
+void CocoaPopupListControl::MoveSelection(int to, int step)
+{
+    const int rows = numberOfRows();
+    to = std::clamp(to, 0, rows - 1);
+    // Separators are stepped over in the direction of the move.
+    while (to >= 0 && to < rows && isSeparator(to))
+        to += step;
+    if (to < 0 || to >= rows)
+        return;
+    selectRow(to, false);
+    scrollRowToVisible(to);
+}
+
+void CocoaPopupListControl::StandardKey(NSEvent& event)
+{
+    const int rows = numberOfRows();
+    if (rows == 0)
+        return;
+    const int current = m_selection.empty() ? -1 : *m_selection.begin();
+    CMacCocoaKeyDownEvent key(&event);
+    switch (XGetKeyDownType(key)) {
+    case kXKeyUpArrow: MoveSelection(current - 1, -1); return;
+    case kXKeyDownArrow: MoveSelection(current + 1, 1); return;
+    case kXKeyPageUp: MoveSelection(current - kPageRows, -1); return;
+    case kXKeyPageDown: MoveSelection(current + kPageRows, 1); return;
+    case kXKeyHome: MoveSelection(0, 1); return;
+    case kXKeyEnd: MoveSelection(rows - 1, -1); return;
+    default: break;
+    }
+    // Type-select: the next row after the selection whose text begins with the key.
+    const Vireo::unistring typed = key.GetInputText().Lowercase();
+    if (typed.empty() || typed[0] < u' ' || !m_popup)
+        return;
+    for (int i = 1; i <= rows; ++i) {
+        const int row = (current + i + rows) % rows;
+        const Vireo::unistring text = m_popup->GetListData().GetItemText(row, 0).Lowercase();
+        if (!isSeparator(row) && text.substr(0, typed.size()) == typed) {
+            MoveSelection(row, 1);
+            return;
+        }
+    }
+}
+
+void CocoaPopupListControl::drawRect(CGContext& context, CGRect)
+{
+    const CGRect b = bounds();
+    context.SetRGBFillColor(1, 1, 1);
+    context.FillRect(b);
+    const double width = b.size.width - (m_scrollBar ? kScrollBarWidth : 0);
+    const int rows = numberOfRows();
+    const double size = m_popup ? std::max<double>(m_popup->GetRowStyle().size, 1) : 12;
+    for (int row = m_first; row < std::min(rows, m_first + VisibleRows() + 1); ++row) {
+        const CGRect r = CGRectMake(0, b.size.height - (row - m_first + 1) * m_rowHeight, width, m_rowHeight);
+        if (isSeparator(row)) {
+            context.SetRGBFillColor(0.33, 0.33, 0.33);
+            context.FillRect(CGRectMake(r.origin.x + 5, r.origin.y + r.size.height / 2, r.size.width - 10, 0.5));
+            continue;
+        }
+        const bool selected = isRowSelected(row);
+        if (selected) {
+            context.SetRGBFillColor(0.22, 0.46, 0.84);
+            context.FillRect(r);
+        }
+        const uint16_t face = m_popup ? m_popup->GetRowStyle().face : 0;
+        NSDrawStyledText(context, m_popup->GetListData().GetItemText(row, 0).ToUTF8(),
+            CGRectMake(3, r.origin.y, width - 6, m_rowHeight), size, face & 0x0100, face & 0x0200, selected ? 1 : 0);
+    }
+    if (m_scrollBar && rows > 0) {
+        const CGRect track = CGRectMake(width, 0, kScrollBarWidth, b.size.height);
+        context.SetRGBFillColor(0.93, 0.93, 0.93);
+        context.FillRect(track);
+        const double visible = std::min(1.0, double(VisibleRows()) / rows);
+        const double top = double(m_first) / rows;
+        context.SetRGBFillColor(0.6, 0.6, 0.6);
+        context.FillRect(CGRectMake(width + 3, b.size.height * (1 - top - visible), kScrollBarWidth - 6, b.size.height * visible));
+    }
+    context.SetRGBStrokeColor(0.5, 0.5, 0.5);
+    context.SetLineWidth(1);
+    context.StrokeRect(CGRectMake(0.5, 0.5, b.size.width - 1, b.size.height - 1));
+}

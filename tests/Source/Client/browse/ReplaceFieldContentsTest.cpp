@@ -1,0 +1,213 @@
+// Replace Field Contents over the found set of the primary file's patients:
+// the dialog's choices, serial numbers, a calculation, Cancel, a cancelled
+// task and a record another session holds.
+#include "BrowseWindowFixture.h"
+
+#include "browse/CSpecifyReplaceAllDlog.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "Stratum/DBError.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/TNRowSet.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::kFirstName;
+using Dlg = CSpecifyReplaceAllDlog;
+
+class ReplaceFieldContentsTest : public tn::test::BrowseWindowTest {
+protected:
+    // FirstName of every record of the found set, in its order.
+    std::vector<std::string> FirstNames()
+    {
+        std::vector<std::string> out;
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        const uint64_t field = schema.FindField(schema.GetAliasTable(alias), u"FirstName");
+        for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i) {
+            Vireo::DBData value;
+            EXPECT_FALSE(proxy.GetField(m_w->GetRowSet()->GetRowAt(i), field, 1, value));
+            out.push_back(value.GetAsText().ToUTF8());
+        }
+        return out;
+    }
+    // Once the dialog runs: its controls are set by the step, then the button is clicked.
+    void AnswerDialog(std::function<void(NSView&)> step, NSInteger button)
+    {
+        m_app.at(0.1, [this, step, button] {
+            NSWindow* window = NSApp->modalWindow();
+            ASSERT_NE(window, nullptr);
+            NSView& content = *window->contentView();
+            if (step)
+                step(content);
+            Press(*window, button);
+        });
+    }
+    void Press(NSWindow& window, NSInteger tag)
+    {
+        NSView* view = window.contentView()->viewWithTag(tag);
+        ASSERT_NE(view, nullptr);
+        const CGPoint p { view->frame().origin.x + 5, view->frame().origin.y + 5 };
+        m_app.mouseDown(window, p);
+        m_app.mouseUp(window, p);
+    }
+    static void SetText(NSView& content, NSInteger tag, const char* text)
+    {
+        auto* field = NSDynamicCast<NSTextField>(content.viewWithTag(tag));
+        ASSERT_NE(field, nullptr);
+        field->setStringValue(text);
+    }
+    Vireo::Error Replace(const Vireo::DataEntryModel::ReplaceProgress& progress = {})
+    {
+        return m_w->GetDataEntryModel().ReplaceFieldContents(progress);
+    }
+    void EnterFirstRecord()
+    {
+        ASSERT_FALSE(m_w->GotoRecord(0));
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kFirstName));
+    }
+};
+
+TEST_F(ReplaceFieldContentsTest, TheCurrentContentsGoIntoEveryRecordFound)
+{
+    EnterFirstRecord();
+    const std::vector<std::string> before = FirstNames();
+    ASSERT_EQ(before.size(), 4u);
+    std::string question, current;
+    bool calcEnabled = true, specifyEnabled = true;
+    AnswerDialog(
+        [&](NSView& content) {
+            question = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kQuestionText))->stringValue();
+            current = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kCurrentRadio))->stringValue();
+            calcEnabled = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kCalcRadio))->isEnabled();
+            specifyEnabled = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kSpecifyButton))->isEnabled();
+        },
+        1);
+    EXPECT_TRUE(m_w->IsCommandEnabled(50190, true));
+    ASSERT_FALSE(Replace());
+    EXPECT_NE(question.find("FirstName"), std::string::npos) << question;
+    EXPECT_NE(question.find("4 records"), std::string::npos) << question;
+    EXPECT_NE(current.find(before[0]), std::string::npos) << current;
+    EXPECT_FALSE(calcEnabled) << "no calculation chosen yet";
+    EXPECT_FALSE(specifyEnabled) << "no calculation dialog to open";
+    EXPECT_EQ(FirstNames(), std::vector<std::string>(4, before[0]));
+    EXPECT_EQ(m_w->GetDataEntryModel().GetReplaceSettings().kind, Vireo::ReplaceSettings::kCurrentContents);
+}
+
+TEST_F(ReplaceFieldContentsTest, SerialNumbersCountUpByTheIncrementAndCancelChangesNothing)
+{
+    EnterFirstRecord();
+    const std::vector<std::string> before = FirstNames();
+    AnswerDialog([](NSView& content) { SetText(content, Dlg::kInitialEdit, "changed"); }, 2);
+    EXPECT_EQ(Replace().Code(), 1);
+    EXPECT_EQ(FirstNames(), before);
+    EXPECT_EQ(m_w->GetDataEntryModel().GetReplaceSettings().kind, Vireo::ReplaceSettings::kNotChosen)
+        << "Cancel leaves the settings as they were";
+
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kFirstName));
+    AnswerDialog(
+        [this](NSView& content) {
+            Press(*content.window(), Dlg::kSerialRadio);
+            SetText(content, Dlg::kInitialEdit, "A-098");
+            SetText(content, Dlg::kIncrementEdit, "5");
+        },
+        1);
+    ASSERT_FALSE(Replace());
+    EXPECT_EQ(FirstNames(), (std::vector<std::string> { "A-098", "A-103", "A-108", "A-113" }));
+
+    // A second replace starts from what the first chose.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kFirstName));
+    int radio = -1;
+    std::string initial;
+    AnswerDialog(
+        [&](NSView& content) {
+            radio = NSDynamicCast<NSButton>(content.viewWithTag(Dlg::kSerialRadio))->state();
+            initial = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kInitialEdit))->stringValue();
+        },
+        2);
+    EXPECT_EQ(Replace().Code(), 1);
+    EXPECT_EQ(radio, 1);
+    EXPECT_EQ(initial, "A-098");
+}
+
+TEST_F(ReplaceFieldContentsTest, ACalculationIsEvaluatedForEachRecord)
+{
+    EnterFirstRecord();
+    Vireo::ReplaceSettings& settings = m_w->GetDataEntryModel().GetReplaceSettings();
+    settings.kind = Vireo::ReplaceSettings::kCalculation;
+    settings.SetCalcFormulaText(u"Upper ( LastName )");
+    AnswerDialog({}, 1);
+    ASSERT_FALSE(Replace());
+    const std::vector<std::string> names = FirstNames();
+    for (const std::string& n : names)
+        EXPECT_TRUE(n == "BECKER" || n == "HOFFMANN" || n == "SCHULZ" || n == "WAGNER") << n;
+
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kFirstName));
+    settings.SetCalcFormulaText(u"Upper ( ");
+    AnswerDialog({}, 1);
+    EXPECT_TRUE(Replace()) << "a formula that does not parse";
+    EXPECT_EQ(FirstNames(), names) << "nothing replaced";
+}
+
+TEST_F(ReplaceFieldContentsTest, ACancelledTaskLeavesEveryRecordAsItWas)
+{
+    EnterFirstRecord();
+    const std::vector<std::string> before = FirstNames();
+    AnswerDialog({}, 1);
+    int64_t asked = 0;
+    EXPECT_EQ(Replace([&](int64_t done, int64_t) { return ++asked, done < 2; }).Code(), 1);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(FirstNames(), before) << "the two records done were rolled back";
+}
+
+TEST_F(ReplaceFieldContentsTest, ARecordAnotherSessionHoldsIsReportedAndTheOthersReplaced)
+{
+    tn::test::DocSession other;
+    Vireo::DBFileUserPtr otherFile;
+    ASSERT_FALSE(other.OpenFileUser(otherFile, { m_fu->GetFile().GetPath() }));
+    Vireo::TNWindowModel* holder = nullptr;
+    ASSERT_FALSE(other.OpenWindow(*dynamic_cast<Vireo::TNFileUser*>(otherFile.get()), 0, nullptr, nullptr, 0, &holder));
+    ASSERT_FALSE(holder->GotoRecord(2));
+    ASSERT_FALSE(holder->GetDataEntryModel().OpenRecord());
+
+    EnterFirstRecord();
+    const std::vector<std::string> before = FirstNames();
+    AnswerDialog({}, 1);
+    Vireo::Error e = Replace();
+    EXPECT_EQ(e.Code(), Vireo::DataEntryModel::kSkippedRecords);
+    Vireo::ErrorCount counts;
+    ASSERT_TRUE(Vireo::ErrorCount::Retrieve(e, counts));
+    EXPECT_EQ(counts.first, 1) << "held by another user";
+    EXPECT_EQ(counts.second, 0);
+    const std::vector<std::string> after = FirstNames();
+    EXPECT_EQ(after, (std::vector<std::string> { before[0], before[0], before[2], before[0] }));
+    holder->GetDataEntryModel().AbortRecord();
+    other.CloseFileUser(otherFile);
+}
+
+TEST_F(ReplaceFieldContentsTest, ShortenedTextsOfTheDialog)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* shown;
+    } cases[] = {
+        { u"two\rlines", u"two\r" },
+        { u"0123456789012345678901234567890123456789", u"012345678901234567890123456789" },
+        { u"e\u0301\u0301tude", u"e\u0301\u0301tude" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Dlg::ShortenContents(c.text), Vireo::unistring(c.shown)) << Vireo::unistring(c.text).ToUTF8();
+    Vireo::unistring accents;
+    for (int i = 0; i < 60; ++i)
+        accents += u"a\u0301";
+    EXPECT_EQ(Dlg::ShortenName(accents).size(), 110u) << "55 clusters of two code units";
+}
+
+}
