@@ -25,7 +25,10 @@ class TNSession;
 class TNWindowModel : public RefCountedObj, public DataEntryView {
 public:
     // Style flags.
-    enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20 };
+    // kFlagToggleControls: the bottom bar shows its zoom and mode controls
+    // (every window unless its options clear it).
+    enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20,
+        kFlagToggleControls = 0x80000 };
     // State flags.
     enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4,
         kStateLayoutOpen = 0x8, kStateLayoutChanged = 0x10 };

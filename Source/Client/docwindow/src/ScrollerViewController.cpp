@@ -41,10 +41,13 @@ ScrollerViewController::ScrollerViewController(TNDocWindow& window, IView* paren
 
     const double scroller = ScrollView::kScrollerSize;
     m_toggleArea = Vireo::MakeRefCounted<CVToggleArea>(window);
-    m_toggleArea->InitWithPositionAndSize({ bounds.left, bounds.height - scroller }, { CVToggleArea::kWidth, scroller });
+    m_toggleArea->InitWithPositionAndSize({ bounds.left, bounds.height - scroller }, { bounds.width, scroller });
     if (parent)
         parent->AddChild(m_toggleArea.get());
     m_toggle = std::make_unique<ToggleViewController>(window, m_toggleArea.get());
+    m_toggleArea->UpdateToggleAreaForPlatformPreferredScrollerStyle(m_scrollView.get());
+    m_toggle->UserModeHasChangedNotification(window.GetUserMode());
+    m_toggle->WindowViewChangeNotification();
     if (!kiosk)
         AdjustScrollersAccordingToToggleView();
     m_scrollView->SetKiosk(kiosk);
@@ -233,9 +236,11 @@ void ScrollerViewController::SetScaleFactor(float scale)
 void ScrollerViewController::SetFrame(const Vireo::CoordRect& frame)
 {
     m_scrollView->SetFrame(frame);
-    if (m_toggleArea)
+    if (m_toggleArea) {
         m_toggleArea->InitWithPositionAndSize({ frame.left, frame.height - ScrollView::kScrollerSize },
-            { CVToggleArea::kWidth, ScrollView::kScrollerSize });
+            { frame.width, ScrollView::kScrollerSize });
+        m_toggleArea->UpdateToggleAreaForPlatformPreferredScrollerStyle(m_scrollView.get());
+    }
     if (!m_kiosk)
         AdjustScrollersAccordingToToggleView();
 }

@@ -30,16 +30,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace {
-
-const bool kFontsPinned = [] {
-    setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 1);
-    return true;
-}();
 
 using DEV = Vireo::DataEntryView;
 using Rect = Vireo::CoordRect;
@@ -94,7 +88,6 @@ class RulerTest : public tn::test::DocWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kFontsPinned);
         tn::test::DocWindowTest::SetUp();
         m_w = Open(u"Appointments");
         ASSERT_NE(m_w, nullptr);
