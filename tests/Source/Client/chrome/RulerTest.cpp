@@ -384,13 +384,17 @@ TEST_F(RulerTest, TheTextRulerOverTheEditedTextShowsItsParagraphsMarkers)
     EXPECT_EQ(HView().GetMarkerRect(H().GetMarkerOfTypeAndIndex(Marker::kMargin, Marker::kFirstLine)),
         (Rect { m_start + 30 - 6.5, 6.5, 13, 3 }));
 
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 22));
+    // In inches, centimetres and points, one above the other.
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 3 * 22));
     cairo_t* cr = cairo_create(surface.s);
     {
         XGraphicsTextEmulation text;
-        IGraphics g(cr, 400, 22);
+        IGraphics g(cr, 400, 3 * 22);
         g.SetTextImplementation(&text);
-        DrawAt(g, HView(), 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            m_w->SetRulerUnits(int16_t(i));
+            DrawAt(g, HView(), 0, i * 22);
+        }
     }
     cairo_destroy(cr);
     EXPECT_TRUE(MatchesGolden(surface.s, "text-ruler"));
