@@ -39,3 +39,19 @@ NSCursor* NSCursor::currentCursor()
 {
     return Current() ? Current().get() : arrowCursor();
 }
+
+namespace {
+
+int sHideCount = 0;
+
+}
+
+void NSCursor::hide() { ++sHideCount; }
+
+void NSCursor::unhide()
+{
+    if (sHideCount > 0)
+        --sHideCount;
+}
+
+bool NSCursor::isHidden() { return sHideCount > 0; }

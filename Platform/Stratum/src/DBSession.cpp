@@ -185,6 +185,14 @@ DBError DBSession::OpenHostedFileUser(DBFileUserPtr& out, const DBHostAddress& h
         return e;
     RefCountedObjPtr<DBHostConnection> connection(new DBHostConnection);
     connection->hostName = unistring::FromUTF8(host.host);
+    // A certificate taken on the user's word is encrypted but not verified.
+    const bool verifies = host.sslMode == "verify-full" || host.sslMode == "verify-ca";
+    if (verifies && host.acceptedFingerprint.empty())
+        connection->connectionType = DBHostConnection::kVerifiedConnection;
+    else if (verifies || host.sslMode == "require")
+        connection->connectionType = DBHostConnection::kEncryptedConnection;
+    else
+        connection->connectionType = DBHostConnection::kPlainConnection;
     user->SetHostConnection(connection);
     out = user;
     return {};

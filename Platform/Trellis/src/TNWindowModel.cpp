@@ -9,7 +9,8 @@ namespace Vireo {
 TNWindowModel::TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
     int flags)
     // The window shares the file user; const only in the engine's callback signature.
-    : m_fileUser(const_cast<TNFileUser*>(&fileUser)), m_layoutKey(layoutKey), m_flags(uint32_t(flags)), m_dataEntry(*this)
+    : m_fileUser(const_cast<TNFileUser*>(&fileUser)), m_layoutKey(layoutKey), m_flags(uint32_t(flags) | kFlagToggleControls),
+      m_dataEntry(*this)
 {
     // A window is named after its file unless it is given a name.
     m_name = name ? *name : fileUser.GetName();
@@ -21,7 +22,7 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
     int flags)
     : RefCountedObj(), DataEntryView(source), m_fileUser(source.m_fileUser), m_layoutKey(layoutKey),
       m_name(name ? *name : source.m_name), m_frame(frame ? *frame : source.m_frame), m_zoom(source.m_zoom),
-      m_flags(uint32_t(flags)), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
+      m_flags(uint32_t(flags) | kFlagToggleControls), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
       m_dataEntry(*this)
 {
     m_layout = nullptr;

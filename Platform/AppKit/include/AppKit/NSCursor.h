@@ -29,6 +29,10 @@ public:
     void set();
     // The arrow until another cursor is set.
     static NSCursor* currentCursor();
+    // Hides are counted: the pointer shows again after as many unhides.
+    static void hide();
+    static void unhide();
+    static bool isHidden();
 
 private:
     explicit NSCursor(std::string systemName) : m_systemName(std::move(systemName)) {}

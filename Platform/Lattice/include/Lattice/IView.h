@@ -24,7 +24,7 @@ public:
     static constexpr ViewID kNullViewID = 0;
 
     enum CursorType : int32_t { kCursorDefault = 0, kCursorArrow = 1, kCursorIBeam = 2, kCursorCrosshair = 3,
-        kCursorHand = 4, kCursorNoChange = 26 };
+        kCursorHand = 4, kCursorHorizontalRuler = 8, kCursorVerticalRuler = 9, kCursorNoChange = 26 };
 
     // Autoresizing bits: 2 width sizable, 16 height sizable.
     static constexpr uint32_t kWidthSizable = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,18 @@ public:
     SpaceUnits spaceAfterUnits = kPoints;
     Justification justification = kLeft;
     std::vector<TabInfo> tabs;
+
+    // Inserts a tab stop in position order (after stops at the same
+    // position); the indexed form answers the index it took.
+    int32_t InsertTabIndexed(const TabInfo& tab)
+    {
+        size_t at = 0;
+        while (at < tabs.size() && tabs[at].position <= tab.position)
+            ++at;
+        tabs.insert(tabs.begin() + std::ptrdiff_t(at), tab);
+        return int32_t(at);
+    }
+    void InsertTab(const TabInfo& tab) { InsertTabIndexed(tab); }
 
     bool HasMargins() const { return leftMargin != 0 || rightMargin != 0 || firstIndent != 0; }
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;

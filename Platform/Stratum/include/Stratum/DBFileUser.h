@@ -18,7 +18,11 @@ class HBFile;
 
 // The host a remote file is open on, as the network layer reports it.
 struct DBHostConnection : RefCountedObj {
+    // How the connection is carried: 0 or 1 in the clear, 2 encrypted, 3
+    // encrypted to a host whose certificate verified.
+    enum ConnectionType : int32_t { kPlainConnection = 1, kEncryptedConnection = 2, kVerifiedConnection = 3 };
     unistring hostName;
+    int32_t connectionType = 0;
     bool connected = true;
     bool hasHostSession = true;
 };

@@ -42,7 +42,10 @@ public:
 
     // Flags of printing: kColumns lays the body out in columns (kDownFirst:
     // filling each column before the next), kFacingPages with both bits.
-    enum PrintFlags : uint32_t { kFacingPages = 0xC0, kDownFirst = 0x100, kColumns = 0x400 };
+    // kPartLabelColumn: the part labels of layout mode take a column at the
+    // left; kTextRuler: the text ruler shows while a text is edited.
+    enum PrintFlags : uint32_t { kFacingPages = 0xC0, kDownFirst = 0x100, kColumns = 0x400, kPartLabelColumn = 0x800,
+        kTextRuler = 0x1000 };
     uint32_t GetPrintFlags() const { return m_printFlags; }
     void SetPrintFlags(uint32_t f) { m_printFlags = f; }
     int16_t GetColumnCount() const { return m_columns; }

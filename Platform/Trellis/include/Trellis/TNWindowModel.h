@@ -25,7 +25,10 @@ class TNSession;
 class TNWindowModel : public RefCountedObj, public DataEntryView {
 public:
     // Style flags.
+    // kFlagToggleControls: the bottom bar shows its zoom and mode controls
+    // (every window unless its options clear it).
     enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20,
+        kFlagToggleControls = 0x80000,
         // Insert from Index shows the words of a text field's index.
         kFlagIndexWords = 0x400000 };
     // State flags.
@@ -116,6 +119,13 @@ public:
         m_minorGridSteps = minorSteps;
         m_gridFlags = flags;
     }
+    // Units of the rulers: 0 inches, 1 centimetres, 2 points.
+    int16_t GetRulerUnits() const { return m_rulerUnits; }
+    void SetRulerUnits(int16_t units) { m_rulerUnits = units; }
+    // The rulers of layout mode are shown. Kept apart from the flags word,
+    // whose 0x10 the window's open options already use.
+    bool ShowsRulers() const { return m_showsRulers; }
+    void SetShowsRulers(bool shown) { m_showsRulers = shown; }
     uint32_t GetFlags() const { return m_flags; }
     bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
     void SetFlag(uint32_t f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~f); }
@@ -202,6 +212,8 @@ private:
     int32_t m_majorGridSpacing = 72;
     uint16_t m_minorGridSteps = 8;
     uint32_t m_gridFlags = 0;
+    int16_t m_rulerUnits = 0;
+    bool m_showsRulers = false;
     uint32_t m_state = 0;
     RefCountedObjPtr<TNRowSet> m_rows;
     int32_t m_pageNumber = 1;

@@ -3,15 +3,18 @@
 #include "browse/ActiveObject.h"
 #include "browse/CSpecifyReplaceAllDlog.h"
 #include "browse/ActiveObjectView.h"
+#include "browse/ActiveTextView.h"
 #include "browse/BRWSContextMenu.h"
 
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
+#include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XKeyState.h"
 #include "framework/XResString.h"
+#include "text/XInteractiveText.h"
 
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -71,6 +74,44 @@ void Idle(TNDocWindow& window)
 
 }
 
+namespace {
+
+XInteractiveText* EditedText(TNDocWindow& window)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active || active->GetActiveKind() != Vireo::ActiveObjectBase::kActiveText)
+        return nullptr;
+    return active->GetText();
+}
+
+IView* RulerTextView(TNDocWindow& window)
+{
+    if (!EditedText(window))
+        return nullptr;
+    auto* view = dynamic_cast<ActiveObjectView*>(window.GetActiveObjectView());
+    return view ? view->GetActiveTextView() : nullptr;
+}
+
+bool ReadRulerParaStyle(TNDocWindow& window, Vireo::ParagraphStyle& style)
+{
+    XInteractiveText* text = EditedText(window);
+    if (!text)
+        return false;
+    text->GetStyleSelection(style);
+    return true;
+}
+
+bool ApplyRulerParaStyle(TNDocWindow& window, const Vireo::ParagraphStyle& style)
+{
+    XInteractiveText* text = EditedText(window);
+    if (!text)
+        return false;
+    text->SetStyleSelection(style, Vireo::Text::kReplaceStyle);
+    return true;
+}
+
+}
+
 ActiveObject* BRWS_GetActive(TNDocWindow& window)
 {
     return dynamic_cast<ActiveObject*>(window.GetDataEntryModel().GetActiveObject());
@@ -94,6 +135,7 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
         &SpecifyReplace });
+    RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
 

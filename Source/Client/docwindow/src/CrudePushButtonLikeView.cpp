@@ -116,6 +116,13 @@ void CrudePushButtonLikeView::SetTitle(const Vireo::unistring& title, Vireo::TNW
     if (auto* text = dynamic_cast<TextView*>(m_titleView.get())) {
         Vireo::Text content;
         content.Set(title);
+        if (m_titleStyle) {
+            const auto length = uint32_t(content.GetString().size());
+            content.SetStyle(0, length, *m_titleStyle, Vireo::Text::kReplaceStyle);
+            Vireo::ParagraphStyle centred;
+            centred.justification = Vireo::ParagraphStyle::kCenter;
+            content.SetStyle(0, length, centred);
+        }
         text->SetTextContent(content);
     }
 }

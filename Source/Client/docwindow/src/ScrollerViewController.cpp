@@ -8,6 +8,8 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "docwindow/RulerViewController.h"
+#include "docwindow/UnitTileViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/ToggleViewController.h"
 #include "DesignSurface/LayoutView.h"
@@ -39,10 +41,13 @@ ScrollerViewController::ScrollerViewController(TNDocWindow& window, IView* paren
 
     const double scroller = ScrollView::kScrollerSize;
     m_toggleArea = Vireo::MakeRefCounted<CVToggleArea>(window);
-    m_toggleArea->InitWithPositionAndSize({ bounds.left, bounds.height - scroller }, { CVToggleArea::kWidth, scroller });
+    m_toggleArea->InitWithPositionAndSize({ bounds.left, bounds.height - scroller }, { bounds.width, scroller });
     if (parent)
         parent->AddChild(m_toggleArea.get());
     m_toggle = std::make_unique<ToggleViewController>(window, m_toggleArea.get());
+    m_toggleArea->UpdateToggleAreaForPlatformPreferredScrollerStyle(m_scrollView.get());
+    m_toggle->UserModeHasChangedNotification(window.GetUserMode());
+    m_toggle->WindowViewChangeNotification();
     if (!kiosk)
         AdjustScrollersAccordingToToggleView();
     m_scrollView->SetKiosk(kiosk);
@@ -55,6 +60,9 @@ ScrollerViewController::~ScrollerViewController()
     m_scrollView->SetDelegate(nullptr);
     while (!m_auxViews.empty())
         RemoveAuxRulerView(m_auxViews.back());
+    m_horizontalRuler.reset();
+    m_verticalRuler.reset();
+    m_unitTile.reset();
     m_toggle.reset();
     m_docView.reset();
     if (m_toggleArea)
@@ -66,6 +74,79 @@ ScrollerViewController::~ScrollerViewController()
 CVToggleArea* ScrollerViewController::GetToggleArea() const
 {
     return m_toggleArea.get();
+}
+
+RulerViewController* ScrollerViewController::GetHorizontalRuler()
+{
+    if (!m_horizontalRuler)
+        m_horizontalRuler = std::make_unique<RulerViewController>(m_window, true);
+    return m_horizontalRuler.get();
+}
+
+RulerViewController* ScrollerViewController::GetVerticalRuler()
+{
+    if (!m_verticalRuler)
+        m_verticalRuler = std::make_unique<RulerViewController>(m_window, false);
+    return m_verticalRuler.get();
+}
+
+UnitTileViewController* ScrollerViewController::GetUnitTileController()
+{
+    if (!m_unitTile) {
+        m_unitTile = std::make_unique<UnitTileViewController>(m_window);
+        m_unitTile->Update(true);
+    }
+    return m_unitTile.get();
+}
+
+bool ScrollerViewController::ReinstallRulersIfNeeded()
+{
+    const bool graphic = m_window.ShouldShowGraphicRulers();
+    const bool wanted[2] = { graphic || m_window.ShouldShowTextRuler(), graphic };
+    // The rulers come first, outside every other area.
+    AuxRulerViewController* before = nullptr;
+    for (AuxRulerViewController* controller : m_auxViews)
+        if (!dynamic_cast<RulerViewController*>(controller)) {
+            before = controller;
+            break;
+        }
+    bool changed = false;
+    for (int i = 0; i < 2; ++i) {
+        const bool installed = i == 0 ? m_horizontalRuler && IsAuxRulerViewInstalled(m_horizontalRuler.get())
+                                      : m_verticalRuler && IsAuxRulerViewInstalled(m_verticalRuler.get());
+        if (installed == wanted[i])
+            continue;
+        RulerViewController* ruler = i == 0 ? GetHorizontalRuler() : GetVerticalRuler();
+        if (wanted[i])
+            AddAuxRulerView(ruler, before);
+        else
+            RemoveAuxRulerView(ruler);
+        changed = true;
+    }
+    if (changed) {
+        TileAuxRulerViewsWithContentFrame();
+        InvalidateGraphicRuler();
+    }
+    return changed;
+}
+
+void ScrollerViewController::InvalidateTextRuler()
+{
+    if (m_horizontalRuler && m_horizontalRuler->IsInstalled())
+        m_horizontalRuler->UpdateRuler();
+}
+
+void ScrollerViewController::InvalidateGraphicRuler()
+{
+    for (RulerViewController* ruler : { m_horizontalRuler.get(), m_verticalRuler.get() })
+        if (ruler && ruler->IsInstalled())
+            ruler->UpdateRuler();
+}
+
+void ScrollerViewController::InvalidateUnitTile()
+{
+    if (m_unitTile)
+        m_unitTile->Update(true);
 }
 
 int32_t ScrollerViewController::GetMinVertScrollValue() const
@@ -117,6 +198,7 @@ void ScrollerViewController::UserModeHasChangedNotification(int16_t mode)
     else
         m_scrollView->RepositionSubviews();
     m_docView->UserModeHasChangedNotification(mode);
+    ReinstallRulersIfNeeded();
 }
 
 void ScrollerViewController::WindowViewChangeNotification(bool skipToggleArea)
@@ -154,9 +236,11 @@ void ScrollerViewController::SetScaleFactor(float scale)
 void ScrollerViewController::SetFrame(const Vireo::CoordRect& frame)
 {
     m_scrollView->SetFrame(frame);
-    if (m_toggleArea)
+    if (m_toggleArea) {
         m_toggleArea->InitWithPositionAndSize({ frame.left, frame.height - ScrollView::kScrollerSize },
-            { CVToggleArea::kWidth, ScrollView::kScrollerSize });
+            { frame.width, ScrollView::kScrollerSize });
+        m_toggleArea->UpdateToggleAreaForPlatformPreferredScrollerStyle(m_scrollView.get());
+    }
     if (!m_kiosk)
         AdjustScrollersAccordingToToggleView();
 }
@@ -241,6 +325,8 @@ bool ScrollerViewController::IsAuxRulerViewInstalled(const AuxRulerViewControlle
 
 void ScrollerViewController::RebuildAuxRulerViews(bool)
 {
+    // A new layout may show the text ruler or not.
+    ReinstallRulersIfNeeded();
     for (AuxRulerViewController* controller : m_auxViews)
         if (controller->GetViewPartType() != AuxRulerViewController::kNoPart)
             controller->RebuildPartsView();

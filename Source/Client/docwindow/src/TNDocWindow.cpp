@@ -9,6 +9,7 @@
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/RULER.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/ToggleViewController.h"
@@ -17,6 +18,7 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
+#include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_CommandFactory.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -629,10 +631,60 @@ void TNDocWindow::RenderPass()
     GetConsolidator().SendPendingNotifications(true);
     m_updating = selfUpdate;
     UpdateGutterAreaAsNeeded();
+    RULER_ValidateTextRuler(*this);
     if (BeginUpdate()) {
         ++m_renderPasses;
         EndUpdate();
     }
+}
+
+void TNDocWindow::SetRulerUnits(int16_t units)
+{
+    Vireo::TNWindowModel::SetRulerUnits(units);
+    m_windowPropMgr.UpdateValues();
+    m_selectionPropMgr.AnalyzeSelection(true);
+}
+
+void TNDocWindow::SetShowRulers(bool shown)
+{
+    SetShowsRulers(shown);
+    if (ScrollerViewController* scroller = GetScrollerViewController())
+        scroller->ReinstallRulersIfNeeded();
+}
+
+bool TNDocWindow::ShouldShowGraphicRulers() const
+{
+    return GetUserMode() == kLayoutMode && ShowsRulers();
+}
+
+bool TNDocWindow::ShouldShowTextRuler() const
+{
+    switch (GetUserMode()) {
+    case kBrowseMode:
+    case kFindMode: return GetLayout() && (GetLayout()->GetPrintFlags() & Vireo::TNLayout::kTextRuler) != 0;
+    case kLayoutMode: return ShowsRulers();
+    default: return false;
+    }
+}
+
+void TNDocWindow::InvalRulerArea()
+{
+    if (ScrollerViewController* scroller = GetScrollerViewController()) {
+        scroller->InvalidateGraphicRuler();
+        scroller->InvalidateUnitTile();
+    }
+}
+
+GuideViewManager* TNDocWindow::GetGuideViewManager()
+{
+    if (GetUserMode() != kLayoutMode)
+        return nullptr;
+    if (!m_guideViewManager)
+        m_guideViewManager = std::make_unique<GuideViewManager>([this]() -> IView* {
+            DocViewController* doc = GetDocViewController();
+            return doc ? doc->GetLayoutView() : nullptr;
+        });
+    return m_guideViewManager.get();
 }
 
 void TNDocWindow::UpdateWindow(bool rebuildLayoutView, bool everything)

@@ -1,5 +1,6 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/ITopLevelViewRenderingHost.h"
 #include "docwindow/NotificationConsolidator.h"
@@ -55,6 +56,22 @@ public:
         ViewSystem::DispatchImmediateMessages();
     }
     void DoPreUpdateBehavior() override { m_rendering.DoPreUpdateBehavior(); }
+    void OnResizeComplete() override
+    {
+        if (TNDocWindow* window = GetTNDocWindow())
+            window->LayoutDisplayBoundsNeedsUpdate();
+    }
+    // The edited object draws its focus state anew.
+    void OnKeyboardFocusRestored() override
+    {
+        TopLevelViewMac::OnKeyboardFocusRestored();
+        NotifyActiveObjectState();
+    }
+    void OnKeyboardFocusKilled() override
+    {
+        TopLevelViewMac::OnKeyboardFocusKilled();
+        NotifyActiveObjectState();
+    }
     bool BeginRendering() override { return m_rendering.BeginRendering(); }
     void EndRendering() override { m_rendering.EndRendering(); }
     std::string DebugStr() const override { return "TNDocWindowTopLevelViewMac"; }
@@ -74,6 +91,15 @@ public:
     TNDocWindow* GetTNDocWindow() const override { return m_owner ? m_owner->documentWindow() : nullptr; }
 
 private:
+    void NotifyActiveObjectState()
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        LayoutObjectRenderProxyManager* proxies = window ? window->GetLayoutObjectRenderProxyManager() : nullptr;
+        const Vireo::ActiveObjectBase* active = window ? window->GetDataEntryModel().GetActiveObject() : nullptr;
+        if (proxies && active)
+            proxies->NotifyChangeInLayoutObjectState(active->GetObjectKey());
+    }
+
     TNDocWindowTopLevelView* m_owner;
     TopLevelViewRendering m_rendering;
 };

@@ -77,6 +77,12 @@ void ToggleViewController::DoToggleZoomCommand()
     m_window.DoToggleZoomCommand();
 }
 
+void ToggleViewController::ToggleStatusAreaVisibility()
+{
+    if (!m_window.IsStatusLocked())
+        m_window.SetStatusAreaVisible(!m_window.IsStatusAreaVisible());
+}
+
 void ToggleViewController::SetKioskMode(bool kiosk)
 {
     if (m_area)

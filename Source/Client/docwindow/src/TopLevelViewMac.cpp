@@ -161,8 +161,13 @@ void TopLevelViewMac::ScheduleRectForPresentation(const Vireo::CoordRect& rect)
     double left = std::floor(rect.left), top = std::floor(rect.top);
     double right = std::ceil(rect.Right()), bottom = std::ceil(rect.Bottom());
     ScheduleDisplayRect({ left, top, right - left, bottom - top });
+    if (!m_view)
+        return;
+    // The native view keeps the part to repaint, in its own coordinates.
+    const float nativeTop = m_view->isFlipped() ? float(top) : float(m_view->bounds().size.height - bottom);
+    m_view->setNeedsDisplayInRect(CGRectMake(float(left), nativeTop, float(right - left), float(bottom - top)));
     // The window is drawn again at once, not at the next quiet pass.
-    if (m_view && m_view->window())
+    if (m_view->window())
         m_view->window()->setViewsNeedDisplay(true);
 }
 

@@ -7,6 +7,11 @@
 #include "browse/ActiveTextView.h"
 #include "browse/FieldBoundaryView.h"
 
+#include "docwindow/CVRulerView.h"
+#include "docwindow/RULER.h"
+#include "docwindow/RulerViewController.h"
+#include "docwindow/ScrollerViewController.h"
+
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/NativeViewHost.h"
@@ -14,6 +19,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "text/XInteractiveText.h"
 
 namespace {
@@ -211,6 +217,47 @@ TEST_F(ActiveObjectViewTest, ALayoutViewNoticeDropsTheCopyWithoutResigningTheFie
     EXPECT_EQ(View().GetOriginalView(), nullptr);
     ASSERT_NE(Active(), nullptr) << "the field is still being edited";
     EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+}
+
+TEST_F(ActiveObjectViewTest, AnIndentDraggedOnTheTextRulerReachesTheEditedText)
+{
+    // The layout shows the text ruler while a text is edited.
+    m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->SetPrintFlags(Vireo::TNLayout::kTextRuler);
+    m_w->GetLayout()->SetPrintFlags(Vireo::TNLayout::kTextRuler);
+    EXPECT_FALSE(RULER_EditEnabled(*m_w));
+    ClickAt(NearStart(kLastName));
+    ASSERT_NE(Active(), nullptr);
+    m_w->UpdateWindow();
+    ASSERT_TRUE(m_w->IsTextRulerEnabled());
+    RulerViewController& ruler = *m_w->GetScrollerViewController()->GetHorizontalRuler();
+    ASSERT_TRUE(ruler.IsActiveRuler());
+    double start = 0, width = 0;
+    ruler.GetActiveRulerRange(start, width);
+    EXPECT_EQ(width, View().GetActiveTextView()->GetFrame().width);
+
+    CVRulerView& view = *ruler.GetRulerView();
+    const Vireo::CoordRect left = view.GetMarkerRect(ruler.GetMarkerOfTypeAndIndex(tagRulerMarker::kMargin, 0));
+    const double y = left.top + left.height / 2;
+    IMouseButtonDownEvent down;
+    down.location = { left.left + left.width / 2, y };
+    view.OnMouseDown(&down);
+    IMouseDragEvent drag;
+    drag.location = { down.location.x + 12, y };
+    view.OnMouseDrag(&drag);
+    IMouseButtonUpEvent up;
+    up.location = drag.location;
+    view.OnMouseUp(&up);
+
+    Vireo::ParagraphStyle style;
+    Active()->GetText()->GetStyleSelection(style);
+    EXPECT_EQ(style.leftMargin, 12);
+    EXPECT_EQ(style.firstIndent, 0);
+
+    // Leaving the field gives the ruler back to the layout.
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    m_w->UpdateWindow();
+    EXPECT_FALSE(m_w->IsTextRulerEnabled());
+    EXPECT_FALSE(ruler.IsActiveRuler());
 }
 
 }

@@ -9,6 +9,9 @@
 #include "docwindow/CVAuxRulerView.h"
 #include "docwindow/CVGutterSpacer.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
 #include "docwindow/FooterViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/HeaderViewController.h"
@@ -281,6 +284,25 @@ TEST_F(EdgeViewTest, NavigationPartsStayInPlaceUnzoomedAndNoTallerThanTheContent
     Reload();
     EXPECT_EQ(Area(bottom).height, 300);
     EXPECT_EQ(Area(Header()), (Rect { 3, 40, 1, 1 }));
+}
+
+TEST_F(EdgeViewTest, AnInvalidatedAreaMarksOnlyItsRectangleInTheNativeView)
+{
+    TNDocWindowTopLevelView& native = *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView();
+    native.setNeedsDisplay(false);
+    IView* header = Header().GetAuxRulerView();
+    IView* root = header->GetRootView();
+    const Rect inRoot = header->ConvertRectToView({ 10, 5, 20, 10 }, root);
+    header->NeedsDisplayInRect({ 10.5, 5, 19, 10 });
+    const double height = native.bounds().size.height;
+    // Whole pixels, y up from the bottom of the unflipped native view.
+    EXPECT_EQ(native.dirtyRect(), CGRectMake(float(inRoot.left), float(height - inRoot.Bottom()), 20, 10));
+
+    // A new size of the native view makes the window work out its display bounds again.
+    m_w->RecalcLayoutDisplayBoundsIfNeeded(false);
+    ASSERT_FALSE(m_w->LayoutDisplayBoundsStale());
+    native.onChangeInHostFrameOrBackingSize({ 500, 300 });
+    EXPECT_TRUE(m_w->LayoutDisplayBoundsStale());
 }
 
 }

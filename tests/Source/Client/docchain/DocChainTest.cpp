@@ -8,6 +8,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/CVToggleArea.h"
+#include "docwindow/CVToggleAreaPushButton.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
@@ -294,21 +295,26 @@ TEST_F(DocChainTest, TheToggleAreaZoomsAndShowsTheMode)
     ToggleViewController* toggle = m_w->GetScrollerViewController()->GetToggleViewController();
     CVToggleArea* area = m_w->GetScrollerViewController()->GetToggleArea();
     ASSERT_NE(toggle, nullptr);
-    EXPECT_DOUBLE_EQ(toggle->GetToggleAreaWidth(), CVToggleArea::kWidth);
+    EXPECT_DOUBLE_EQ(toggle->GetToggleAreaWidth(), CVToggleArea::kControlsWidth);
     EXPECT_FLOAT_EQ(toggle->GetMinZoomFactor(), 0.25f);
     EXPECT_FLOAT_EQ(toggle->GetMaxZoomFactor(), 4.0f);
 
-    // A click on the zoom-in box; the next pass scales the document view.
-    IMouseButtonDownEvent click;
-    click.location = { 75, 5 };
-    area->OnMouseDown(&click);
+    // A click on the zoom-in button; the next pass scales the document view.
+    auto click = [](IView& button) {
+        IMouseButtonDownEvent down;
+        down.location = { 3, 3 };
+        button.OnMouseDown(&down);
+        IMouseButtonUpEvent up;
+        up.location = down.location;
+        button.OnMouseUp(&up);
+    };
+    click(*area->GetZoomInButton());
     const float zoomed = m_w->GetScaleSetting();
     EXPECT_GT(zoomed, 1.0f);
     m_w->UpdateWindow();
     NDSDocumentView* doc = m_w->GetDocViewController()->GetDocumentView();
     EXPECT_DOUBLE_EQ(doc->GetAffineTransform().a, zoomed);
-    click.location = { 5, 5 };
-    area->OnMouseDown(&click);
+    click(*area->GetZoomOutButton());
     m_w->UpdateWindow();
     EXPECT_FLOAT_EQ(m_w->GetScaleSetting(), 1.0f);
     EXPECT_DOUBLE_EQ(doc->GetAffineTransform().a, 1.0);

@@ -2,10 +2,12 @@
 
 #include "Lattice/IImage.h"
 #include "Lattice/igColor.h"
+#include "Plinth/CharacterStyle.h"
 #include "Plinth/unistring.h"
 #include "docwindow/CrudeActionControlView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Vireo {
@@ -26,6 +28,8 @@ public:
     // The title's text view is made on the first call, for the window's file.
     void SetTitle(const Vireo::unistring& title, Vireo::TNWindowModel* window);
     const Vireo::unistring& GetTitle() const { return m_title; }
+    // The title's character style, centred; taken by the next SetTitle.
+    void SetTitleStyle(const Vireo::CharacterStyle& style) { m_titleStyle = style; }
     IView* GetTitleView() const { return m_titleView.get(); }
     void SetTooltip(const Vireo::unistring& tooltip) { m_tooltip = tooltip; }
     Vireo::unistring GetToolTipUnistring(const Vireo::CoordPoint&) const { return m_tooltip; }
@@ -56,6 +60,7 @@ private:
 
     IViewReference m_titleView;
     Vireo::unistring m_title;
+    std::optional<Vireo::CharacterStyle> m_titleStyle;
     std::unique_ptr<IImage> m_image;
     Vireo::unistring m_tooltip;
     bool m_actOnMouseDown = false;

@@ -9,8 +9,10 @@
 class AuxRulerViewController;
 class CVToggleArea;
 class DocViewController;
+class RulerViewController;
 class TNDocWindow;
 class ToggleViewController;
+class UnitTileViewController;
 
 // The scrolling area of a document window: the scroll view with the
 // document view, the document view controller, and the toggle area along
@@ -27,6 +29,15 @@ public:
     DocViewController* GetDocViewController() const { return m_docView.get(); }
     ToggleViewController* GetToggleViewController() const { return m_toggle.get(); }
     CVToggleArea* GetToggleArea() const;
+    // Made on first request and kept for the window's life.
+    RulerViewController* GetHorizontalRuler();
+    RulerViewController* GetVerticalRuler();
+    UnitTileViewController* GetUnitTileController();
+    // Installs or removes each ruler as the window wants it; true when anything changed.
+    bool ReinstallRulersIfNeeded();
+    void InvalidateTextRuler();
+    void InvalidateGraphicRuler();
+    void InvalidateUnitTile();
 
     // Scroll positions; vertical ones as 16.16 fixed point.
     int32_t GetMinVertScrollValue() const;
@@ -75,6 +86,9 @@ private:
     Vireo::RefCountedObjPtr<CVToggleArea> m_toggleArea;
     std::unique_ptr<DocViewController> m_docView;
     std::unique_ptr<ToggleViewController> m_toggle;
+    std::unique_ptr<UnitTileViewController> m_unitTile;
+    std::unique_ptr<RulerViewController> m_horizontalRuler;
+    std::unique_ptr<RulerViewController> m_verticalRuler;
     std::vector<AuxRulerViewController*> m_auxViews;
     bool m_kiosk;
     bool m_tiling = false;

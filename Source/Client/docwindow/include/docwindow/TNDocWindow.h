@@ -17,6 +17,7 @@ class CMacKeyDownEvent;
 class DocViewController;
 class DocWinControllerMac;
 class DocWindowStatusController;
+class GuideViewManager;
 class IKeyDownEvent;
 class ITNKeyboardOwner;
 class ITextInputInsertEvent;
@@ -218,6 +219,18 @@ public:
     bool IsFormattingBarVisible() const { return m_formattingBarVisible; }
     void SetFormattingBarVisible(bool visible);
 
+    // Rulers: the units of the model, whether they show, and the text
+    // ruler's flag, on while it edits the text being edited.
+    void SetRulerUnits(int16_t units);
+    void SetShowRulers(bool shown);
+    bool ShouldShowGraphicRulers() const;
+    bool ShouldShowTextRuler() const;
+    void InvalRulerArea();
+    bool IsTextRulerEnabled() const { return m_textRulerEnabled; }
+    void SetTextRulerEnabled(bool enabled) { m_textRulerEnabled = enabled; }
+    // The guides of layout mode; null in the other modes.
+    GuideViewManager* GetGuideViewManager();
+
     // Activation and visibility. Activating while another document window
     // is the session's last modal one brings that window (or its card)
     // forward instead.
@@ -332,6 +345,8 @@ private:
     int16_t m_selectedPart = -1;
     int16_t m_contextPart = -1;
     bool m_inPreview = false;
+    bool m_textRulerEnabled = false;
+    std::unique_ptr<GuideViewManager> m_guideViewManager;
     std::unique_ptr<DocWinControllerMac> m_controller;
     bool m_updating = false;
     ControlMgr m_controlMgr;

@@ -28,6 +28,8 @@ public:
     void DoZoomInCommand();
     void DoZoomOutCommand();
     void DoToggleZoomCommand();
+    // Shows or hides the status toolbar unless it is locked.
+    void ToggleStatusAreaVisibility();
 
     void SetKioskMode(bool kiosk);
     void EnableModePopup(bool enabled);

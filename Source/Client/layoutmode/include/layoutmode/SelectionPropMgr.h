@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layoutmode/TSelectionAttrs.h"
+
 #include <string>
 #include <vector>
 
@@ -20,10 +22,12 @@ public:
     void ResetDefaultSelectionAttrs() { m_calls.push_back("Reset"); }
     void StopUsingPropGroup() { m_calls.push_back("StopUsingPropGroup"); }
     const std::vector<std::string>& Calls() const { return m_calls; }
+    TSelectionAttrs& GetSelectionAttrs() { return m_attrs; }
 
     static std::vector<std::string>* sLifeLog;
 
 private:
     DSDocWindow& m_window;
     std::vector<std::string> m_calls;
+    TSelectionAttrs m_attrs;
 };

@@ -1,0 +1,91 @@
+#include "docwindow/RULER.h"
+
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/XMenu.h"
+
+namespace {
+
+constexpr short kRulerContextMenu = 31;
+
+RulerTextHooks sHooks;
+
+bool TextRulerMatters(const TNDocWindow& window)
+{
+    const int16_t mode = window.GetUserMode();
+    if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode)
+        return false;
+    const auto& layout = window.GetLayout();
+    return layout && (layout->GetPrintFlags() & Vireo::TNLayout::kTextRuler) != 0;
+}
+
+}
+
+void RULER_SetTextHooks(const RulerTextHooks& hooks)
+{
+    sHooks = hooks;
+}
+
+IView* RULER_GetActiveTextView(TNDocWindow& window)
+{
+    return sHooks.activeTextView ? sHooks.activeTextView(window) : nullptr;
+}
+
+bool RULER_EditEnabled(TNDocWindow& window)
+{
+    return TextRulerMatters(window) && RULER_GetActiveTextView(window);
+}
+
+void RULER_ApplyParaFormat(TNDocWindow& window)
+{
+    TSelectionAttrs& attrs = window.GetSelectionPropMgr().GetSelectionAttrs();
+    if (sHooks.applyParaStyle)
+        sHooks.applyParaStyle(window, attrs.GetParaStyle());
+    attrs.ClearParaMask();
+    window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+    if (ScrollerViewController* scroller = window.GetScrollerViewController())
+        scroller->InvalidateTextRuler();
+}
+
+void RULER_CycleUnits(TNDocWindow& window)
+{
+    window.SetRulerUnits(int16_t((window.GetRulerUnits() + 1) % 3));
+    window.InvalRulerArea();
+}
+
+bool RULER_InvalTextRuler(TNDocWindow& window, bool now)
+{
+    const bool enabled = RULER_EditEnabled(window);
+    const bool changed = enabled != window.IsTextRulerEnabled();
+    window.SetTextRulerEnabled(enabled);
+    if (enabled) {
+        Vireo::ParagraphStyle style;
+        if (sHooks.readParaStyle && sHooks.readParaStyle(window, style))
+            window.GetSelectionPropMgr().GetSelectionAttrs().SetParaStyle(style);
+        window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+    }
+    ScrollerViewController* scroller = window.GetScrollerViewController();
+    if (!scroller)
+        return enabled;
+    if (changed)
+        scroller->ReinstallRulersIfNeeded();
+    if (now || changed)
+        scroller->InvalidateTextRuler();
+    return enabled;
+}
+
+void RULER_ValidateTextRuler(TNDocWindow& window)
+{
+    if (RULER_EditEnabled(window) != window.IsTextRulerEnabled())
+        RULER_InvalTextRuler(window, true);
+}
+
+void RULER_OnContextMenu(const Vireo::CoordPoint& screenPoint)
+{
+    XMenu* menu = XMenu::Create(kRulerContextMenu);
+    if (!menu)
+        return;
+    if (menu->GetItemCount() > 0)
+        menu->TrackContextMenu(screenPoint.x, screenPoint.y, nullptr, nullptr, -1);
+    menu->Destroy();
+}

@@ -1,0 +1,134 @@
+// A document window over the primary file's patient list, with the list's
+// header and record gutter installed around the rows: one scroll step and
+// the frame it shows, over found sets of 1,000 and 1,000,000 patients.
+// Prints scroll(1M) / scroll(1k) (goal: at most 1.2).
+
+#include "PatientsFile.h"
+#include "RatioReporter.h"
+
+#include "docwindow/DocViewController.h"
+#include "docwindow/HeaderViewController.h"
+#include "docwindow/GutterViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNDocWindow.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/ScrollView.h"
+#include "Lattice/ViewSystem.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNRowSet.h"
+#include "text/XGraphicsTextEmulation.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int64_t kBig = 1'000'000;
+constexpr int64_t kSmall = 1'000;
+constexpr double kWidth = 720, kHeight = 600;
+
+using tn::bench::Fail;
+using tn::bench::PatientsFile;
+
+// A session whose windows are document windows.
+class DocumentSession : public tn::bench::AdminSession {
+public:
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fu,
+        const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override
+    {
+        return Vireo::MakeRefCounted<TNDocWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
+    }
+};
+
+struct ListWindow {
+    DocumentSession session;
+    Vireo::DBFileUserPtr file;
+    TNDocWindow* window = nullptr;
+    XGraphicsTextEmulation text;
+
+    explicit ListWindow(int64_t records)
+    {
+        if (session.OpenFileUser(file, { PatientsFile(records) }))
+            Fail("cannot open the patients file");
+        auto* fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
+        auto layout = fu->GetLayoutCatalog().FindLayoutByName(u"Patient List");
+        Vireo::TNWindowModel* model = nullptr;
+        if (!layout || session.OpenWindow(*fu, layout->GetKey(), nullptr, nullptr, 0, &model))
+            Fail("cannot open the patient list");
+        window = dynamic_cast<TNDocWindow*>(model);
+        if (!window || window->SetViewStyle(Vireo::DataEntryView::kListView))
+            Fail("cannot show the patients as a list");
+        if (!window->GetRowSet() || window->GetRowSet()->GetRowCount() != records)
+            Fail("the found set is not the file's patients");
+        window->GetScrollerViewController()->SetFrame({ 0, 0, kWidth, kHeight });
+        window->UpdateWindow();
+        ScrollerViewController& scroller = *window->GetScrollerViewController();
+        DocViewController& doc = *window->GetDocViewController();
+        if (!scroller.IsAuxRulerViewInstalled(doc.GetListHeaderViewController())
+            || !scroller.IsAuxRulerViewInstalled(doc.GetGutterViewController()))
+            Fail("the list's header and gutter are not installed");
+    }
+
+    ~ListWindow()
+    {
+        session.CloseWindow(*window, true);
+        ViewSystem::ForceFlushAutoReleasedViews();
+        session.CloseFileUser(file);
+        ViewSystem::Reset();
+    }
+
+    // Scrolls to top, lets the window catch up, and draws what it shows.
+    void Frame(double top, cairo_surface_t* surface)
+    {
+        ScrollView& scroll = *window->GetScrollerViewController()->GetScrollView();
+        scroll.ScrollTo({ 0, top }, true);
+        window->UpdateWindow();
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        {
+            IGraphics g(cr, int(kWidth), int(kHeight));
+            g.SetTextImplementation(&text);
+            scroll.DrawTree(g, scroll.GetBounds());
+            g.SetTextImplementation(nullptr);
+        }
+        cairo_destroy(cr);
+    }
+};
+
+void BM_ScrollListWithHeaderAndGutter(benchmark::State& state)
+{
+    const int64_t records = state.range(0);
+    ListWindow w(records);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth), int(kHeight));
+    // Around the middle of the list, a few rows at a time, so that rows are recycled every step.
+    const double middle = 24.0 * double(records / 2);
+    int step = 0;
+    w.Frame(middle, surface);
+    for (auto _ : state)
+        w.Frame(middle + 24.0 * double(++step % 8) + 7, surface);
+    cairo_surface_destroy(surface);
+}
+
+BENCHMARK(BM_ScrollListWithHeaderAndGutter)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    PatientsFile(kSmall);
+    PatientsFile(kBig);
+    tn::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double big = reporter.Time("BM_ScrollListWithHeaderAndGutter/1000000");
+    const double small = reporter.Time("BM_ScrollListWithHeaderAndGutter/1000");
+    if (big > 0 && small > 0)
+        std::printf("\nscroll(1M) / scroll(1k) (goal: at most 1.2): %.2f\n", big / small);
+    return 0;
+}
