@@ -1,5 +1,7 @@
 #include "Plinth/UniversalPath.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace Vireo {
@@ -40,6 +42,13 @@ std::string Directory(const std::string& file)
     return fs::path(file).parent_path().string();
 }
 
+// Whether both folders exist on different volumes.
+bool OnOtherVolume(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev != sb.st_dev;
+}
+
 }
 
 UniversalPath UniversalPath::FromText(const unistring& line)
@@ -75,7 +84,7 @@ void UniversalPath::SetAbsoluteFrom(const std::string& baseFile)
 
 void UniversalPath::SetRelativeTo(const std::string& baseFile)
 {
-    if (baseFile.empty() || !IsAbsolute()) {
+    if (baseFile.empty() || !IsAbsolute() || OnOtherVolume(Directory(m_path), Directory(baseFile))) {
         ClearDirectory();
         return;
     }

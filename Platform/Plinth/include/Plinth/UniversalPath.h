@@ -34,7 +34,7 @@ public:
     // A relative path becomes absolute from the folder of the base file.
     void SetAbsoluteFrom(const std::string& baseFile);
     // Relative to the folder of the base file; only the file name when it
-    // cannot be (no base).
+    // cannot be (no base, or the file is on another volume).
     void SetRelativeTo(const std::string& baseFile);
     // Drops the folders, keeping prefix and file name.
     void ClearDirectory() { m_path = GetFileName(); }

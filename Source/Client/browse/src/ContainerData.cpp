@@ -169,8 +169,7 @@ int32_t ContainerData::GetReferenceType(const Vireo::unistring& text)
 Vireo::Error ContainerData::GetAbsolutePath(const std::string& base, UniversalPath& out, TestIfFileExists test) const
 {
     if (m_kind == kKind_Embedded) {
-        const auto* name = m_data.GetBinary().GetStream(Vireo::DBBinaryData::Type("FNAM"));
-        out = name ? UniversalPath::FromText(Vireo::unistring::FromUTF8(std::string(name->begin(), name->end()))) : UniversalPath();
+        out = m_data.GetBinary().GetFileName();
         return {};
     }
     if (m_kind != kKind_Reference)
