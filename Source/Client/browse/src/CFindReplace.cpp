@@ -3,6 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWS.h"
+#include "browse/CFindReplaceStatusDlog.h"
 
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
@@ -24,6 +25,10 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -77,7 +82,8 @@ void ReplaceMarker(Vireo::unistring& text, char16_t digit, const Vireo::unistrin
 
 }
 
-CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings) : m_window(window), m_settings(settings)
+CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings)
+    : m_window(window), m_settings(settings), m_savedState(window)
 {
     Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
     if (!runtime || !runtime->FindTriggerState(false))
@@ -91,6 +97,7 @@ CFindReplace::~CFindReplace() = default;
 
 void CFindReplace::Initialize()
 {
+    m_savedState.Reset(m_window);
     m_done = false;
     m_recordLockCounted = false;
     m_countThisObject = true;
@@ -437,6 +444,9 @@ Vireo::Error CFindReplace::DoFindReplace()
     default:
         break;
     }
+    if (result.Code() == kTriggerPending)
+        if (Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime())
+            runtime->CaptureActiveState(m_savedState);
     if (ActiveObject* active = BRWS_GetActive(m_window))
         active->ResetUndo(0);
     m_task.reset();
@@ -546,6 +556,8 @@ Vireo::Error CFindReplace::DoReplaceAndFind()
 
 bool CFindReplace::Confirm()
 {
+    if (const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime(); runtime && runtime->IsStepWithoutDialog())
+        return true;
     const bool find = m_window.GetUserMode() == DEV::kFindMode;
     const Vireo::unistring separator = XGetResString(kStrings, kSeparator);
     Vireo::unistring where;
@@ -615,10 +627,48 @@ void CFindReplace::Report(Vireo::Error error)
         SetupConflictErrors(error);
     m_reported = error;
     TNError::HandleError(TNError(error));
+    DoStatus(error);
+}
+
+void CFindReplace::DoStatus(const Vireo::Error& error)
+{
     if (!m_done)
         return;
-    XSound::SysBeep(20);
+    const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    if (m_settings.operation == FindReplaceType::kReplaceAll && !(runtime && runtime->IsStepWithoutDialog()))
+        CFindReplaceStatusDlog(m_window, m_summary, error).DoModal();
+    else
+        XSound::SysBeep(20);
     if (!HaveText())
         ResetObjects(true);
     GetTextOffsets();
+}
+
+Vireo::Error CFindReplace::DoScriptStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
+    if (!window)
+        return Vireo::Error(kNoDataAccess);
+    auto number = [&step](std::string_view key, int32_t lowest, int32_t highest) {
+        const std::string text = Vireo::ScriptRuntimeBase::GetStepOption(step, key);
+        const int32_t n = text.empty() ? lowest : int32_t(std::strtol(text.c_str(), nullptr, 10));
+        return std::clamp(n, lowest, highest);
+    };
+    auto text = [&runtime](size_t index) {
+        return runtime.SolveStepCalculation(index) ? Vireo::unistring() : runtime.GetScratchData().GetAsText();
+    };
+    FindReplaceType options;
+    options.operation = number("operation", FindReplaceType::kFind, FindReplaceType::kReplaceAll);
+    options.direction = number("direction", FindReplaceType::kForward, FindReplaceType::kAll);
+    options.scope = number("scope", 0, 1);
+    options.within = number("within", 0, 1);
+    options.matchCase = !Vireo::ScriptRuntimeBase::GetStepOption(step, "matchCase").empty();
+    options.wholeWord = !Vireo::ScriptRuntimeBase::GetStepOption(step, "wholeWord").empty();
+    options.findText = text(0);
+    options.replaceText = text(1);
+    CFindReplaceData& settings = CFindReplaceData::Application();
+    settings.Set(options);
+    const Vireo::Error result = CFindReplace(*window, settings).DoFindReplace();
+    // An operation a trigger interrupted goes on when the trigger ends.
+    return result.Code() == kTriggerPending ? Vireo::Error() : result;
 }
