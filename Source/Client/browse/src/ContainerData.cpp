@@ -288,7 +288,7 @@ QuadChar ContainerData::GetFileFormat(const std::string& path)
     return t == QuadChar::kType_FILE ? GetFileFormat_Mac(path) : t;
 }
 
-QuadChar ContainerData::GetFileFormat_Mac(const std::string&) { return QuadChar::kType_FILE; }
+QuadChar ContainerData::GetFileFormat_Mac(const std::string& path) { return QuadChar::GetTypeFromFileContent(path); }
 
 void ContainerData::ObtainEPSPreviewStream(const Vireo::DBBinaryData& binary, QuadChar& type, int& index)
 {

@@ -265,6 +265,13 @@ TEST_F(ContainerLoadTest, ReferencesKeepSizeRelativeAndAbsoluteLines)
         EXPECT_EQ(again.GetType(), c.type) << "the text reads back as the same kind";
     }
 
+    // A picture whose name does not tell is known by its content.
+    const std::string unnamed = (folder / "shot.bin").string();
+    std::filesystem::copy_file(png, unnamed);
+    DBData byContent;
+    ASSERT_FALSE(ContainerData(byContent, nullptr).LoadFileByReference(m_fu, unnamed, ContainerData::kInsertAsPicture));
+    EXPECT_EQ(byContent.GetAsText().ToUTF8().substr(0, 11), "size:30,20\r");
+
     DBData loose;
     ASSERT_FALSE(ContainerData(loose, nullptr).LoadFileByReference(nullptr, png, ContainerData::kInsertAsFile));
     EXPECT_EQ(loose.GetAsText().ToUTF8(), "file:shot.png\rfilelinux:" + png) << "without a file only the name is relative";

@@ -62,7 +62,8 @@ public:
     static void FlipContainerData(const Vireo::QuadChar& type, std::vector<uint8_t>* data, bool direction);
     static bool IsFormatSupported(const Vireo::QuadChar& type, bool withAudioVideo);
     static Vireo::QuadChar GetFileFormat(const std::string& path);
-    // The type the file system records for the file; none is recorded here.
+    // The type the file's content shows (libmagic), for a file whose
+    // extension tells none.
     static Vireo::QuadChar GetFileFormat_Mac(const std::string& path);
     static void ObtainEPSPreviewStream(const Vireo::DBBinaryData& binary, Vireo::QuadChar& type, int& index);
 
