@@ -4,6 +4,7 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWSContextMenu.h"
 #include "browse/CFindReplace.h"
+#include "browse/CFindReplaceDlog.h"
 
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int16_t kNoRecord = 101;
-constexpr int16_t kPerformFindReplaceStep = 128;
+constexpr int16_t kPerformFindReplaceStep = 128, kOpenFindReplaceStep = 129;
 constexpr int16_t kNoRecordsToEnter = 2007;
 
 void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
@@ -82,6 +83,7 @@ void BRWS_Install(bool lockDialog)
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
+    DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
 }
 
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)

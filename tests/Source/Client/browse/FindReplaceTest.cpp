@@ -4,6 +4,9 @@
 #include "BrowseWindowFixture.h"
 
 #include "browse/CFindReplace.h"
+#include "browse/CFindReplaceDlog.h"
+#include "docwindow/DSScriptRuntimeBase.h"
+#include "framework/CocoaBridge.h"
 #include "dialogs/TNTaskHandler.h"
 
 #include "AppKit/NSBeep.h"
@@ -290,6 +293,42 @@ TEST_F(FindReplaceTest, AWalkATriggerInterruptsHandsItsStartToTheRuntime)
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->GetObjectKey(), kLastName);
     EXPECT_EQ(state->GetRowOffset(), 2);
+}
+
+TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKeepIt)
+{
+    CaretAt(1, kLastName, 0);
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
+    ASSERT_NE(runtime, nullptr);
+    runtime->SetMasterTriggerSwitch(true);
+    CFindReplaceData& settings = CFindReplaceData::Application();
+    settings.Set(FindReplaceType {});
+    settings.replaceText = u"kept";
+    bool triggersOff = false;
+    std::string shownReplace;
+    uint32_t start = 99, end = 99;
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        auto control = [window](NSInteger tag) { return dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)); };
+        triggersOff = !runtime->GetMasterTriggerSwitch();
+        shownReplace = control(106)->stringValue();
+        control(103)->setStringValue("Becker");
+        CocoaPerformClick(control(118));
+        if (Active()) {
+            start = Active()->GetText()->GetSelectionStart();
+            end = Active()->GetText()->GetSelectionEnd();
+        }
+        control(103)->setStringValue("Wagner");
+        CocoaPerformClick(control(2));
+    } });
+    CFindReplaceDlog dialog(*m_w, runtime);
+    dialog.DoModal();
+    NSModalAnswers::clear();
+    EXPECT_TRUE(triggersOff) << "no trigger runs while the dialog is open";
+    EXPECT_TRUE(runtime->GetMasterTriggerSwitch()) << "and they run again after";
+    EXPECT_EQ(shownReplace, "kept") << "the dialog shows the settings";
+    EXPECT_EQ(start, 0u) << "Find Next selected the match";
+    EXPECT_EQ(end, 6u);
+    EXPECT_EQ(settings.findText, u"Wagner") << "closing keeps what the dialog shows";
 }
 
 }

@@ -42,6 +42,8 @@ public:
     // application's settings, and the operation runs in the step's window.
     static Vireo::Error DoScriptStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
     void Initialize();
+    // The next operation starts a new walk from the present selection.
+    void RememberStartObjects();
 
     const FindReplaceSummary& GetSummary() const { return m_summary; }
     int32_t GetFailedCount() const { return m_failed; }
@@ -75,7 +77,6 @@ private:
     bool VerifyString() const;
     void GetTextOffsets();
     void ResetObjects(bool reset);
-    void RememberStartObjects();
     bool GetNextObject(Vireo::Error& error);
     bool GetNextField();
     bool GetNextRecord(Vireo::Error& error);
