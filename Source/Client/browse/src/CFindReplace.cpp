@@ -39,6 +39,7 @@ constexpr int16_t kRecordInUse = 301;
 constexpr int16_t kRecordLocked = 8003;
 constexpr int16_t kNoRecord = 101;
 constexpr int16_t kStrings = 329;
+constexpr int kPerformFindReplaceStep = 128;
 constexpr int16_t kConfirmMessage = 2395;
 constexpr int16_t kCurrentField = 2399, kAllFields = 2396, kCurrentRecord = 2400, kCurrentRequest = 2401,
                   kAllRecords = 2397, kAllRequests = 2398, kOnLayout = 2404, kForwardText = 2402, kBackwardText = 2403,
@@ -88,7 +89,20 @@ CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings)
     Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
     if (!runtime || !runtime->FindTriggerState(false))
         m_settings.continueWithNextRecord = false;
+    if (m_window.GetUserMode() != DEV::kLayoutMode && AcrossAllRecordsIsDisallowed())
+        m_settings.scope = 1;
     Initialize();
+}
+
+bool CFindReplace::AcrossAllRecordsIsDisallowed() const
+{
+    const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    if (runtime && std::abs(int(runtime->GetCurrentStepID())) == kPerformFindReplaceStep)
+        return false;
+    // Flag 0x80 of the window model lets a search cross records all the same.
+    if (m_window.GetViewStyle() != 0 || m_window.HasFlag(0x80))
+        return false;
+    return m_window.IsStatusLocked();
 }
 
 CFindReplace::~CFindReplace() = default;

@@ -99,7 +99,10 @@ void CFindReplaceDlog::SetItems()
         SetCtlText(int(kAllRecords), XGetResString(kStrings, first));
         SetCtlText(int(kCurrentRecord), XGetResString(kStrings, int16_t(first + 1)));
     }
-    SetCtlEnable(int(kAllRecords), true);
+    const bool keepToRecord = m_engine->AcrossAllRecordsIsDisallowed();
+    if (keepToRecord)
+        m_settings->scope = 1;
+    SetCtlEnable(int(kAllRecords), !keepToRecord);
     SetCtlRadioGroup(int(kAllRecords), m_settings->scope != 0 ? 1 : 0);
     SetCtlRadioGroup(int(kAllFields), m_settings->within != 0 ? 1 : 0);
     SetEditTextItem(kReplaceText, m_settings->replaceText);

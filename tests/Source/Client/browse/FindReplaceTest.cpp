@@ -331,4 +331,25 @@ TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKee
     EXPECT_EQ(settings.findText, u"Wagner") << "closing keeps what the dialog shows";
 }
 
+TEST_F(FindReplaceTest, ALockedStatusAreaKeepsTheSearchToTheCurrentRecord)
+{
+    CaretAt(1, kFirstName, 3);
+    m_w->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+    m_settings.findText = u"n";
+    CFindReplace engine(*m_w, m_settings);
+    EXPECT_EQ(m_settings.scope, 1) << "the setting stays changed";
+    EXPECT_FALSE(engine.DoFindReplace());
+    EXPECT_TRUE(engine.IsDone()) << "no later record was searched";
+    EXPECT_EQ(m_w->GetCursor(), 0);
+
+    bool allRecordsEnabled = true;
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        allRecordsEnabled = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(113))->isEnabled();
+    } });
+    CFindReplaceDlog(*m_w, dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime())).DoModal();
+    NSModalAnswers::clear();
+    EXPECT_FALSE(allRecordsEnabled) << "the dialog offers only the current record";
+    m_w->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
+}
+
 }

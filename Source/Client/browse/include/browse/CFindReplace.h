@@ -44,6 +44,9 @@ public:
     void Initialize();
     // The next operation starts a new walk from the present selection.
     void RememberStartObjects();
+    // In form view with a locked status area a search keeps to the current
+    // record (not for the script step).
+    bool AcrossAllRecordsIsDisallowed() const;
 
     const FindReplaceSummary& GetSummary() const { return m_summary; }
     int32_t GetFailedCount() const { return m_failed; }
