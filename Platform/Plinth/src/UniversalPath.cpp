@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Vireo {
@@ -73,6 +75,29 @@ std::string UniversalPath::GetFileName() const
 {
     const size_t slash = m_path.rfind('/');
     return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+std::string UniversalPath::PathOfFileURL(const std::string& url)
+{
+    std::string rest;
+    for (const char* prefix : { "file://localhost/", "file:///" })
+        if (url.rfind(prefix, 0) == 0) {
+            rest = "/" + url.substr(std::char_traits<char>::length(prefix));
+            break;
+        }
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path.push_back(rest[i]);
+            continue;
+        }
+        if (i + 2 >= rest.size() || !std::isxdigit((unsigned char)rest[i + 1]) || !std::isxdigit((unsigned char)rest[i + 2]))
+            return {};
+        path.push_back(char(std::strtol(rest.substr(i + 1, 2).c_str(), nullptr, 16)));
+        i += 2;
+    }
+    // A path that holds a zero byte names no file.
+    return path.find('\0') == std::string::npos ? path : std::string();
 }
 
 void UniversalPath::SetAbsoluteFrom(const std::string& baseFile)

@@ -196,6 +196,14 @@ Vireo::Error ContainerData::LoadFileByReference(const Vireo::DBFileUser* file, c
     return {};
 }
 
+bool ContainerData::IsPathFromContainerCache(const std::string& path)
+{
+    const std::string& cache = Vireo::gSharedCachePath;
+    return !cache.empty() && path.size() > cache.size()
+        && std::equal(cache.begin(), cache.end(), path.begin(),
+            [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+}
+
 ContainerData::InsertAsType ContainerData::GetFileInsertType(const std::string& path)
 {
     const QuadChar t = QuadChar::GetTypeFromFileExtension(ExtensionOf(path), true);
@@ -216,10 +224,7 @@ Vireo::Error ContainerData::InsertFileFromPath(TNDocWindow& window, const Vireo:
         if (!ec)
             path = original.string();
     }
-    const std::string& cache = Vireo::gSharedCachePath;
-    if (!cache.empty() && path.size() > cache.size()
-        && std::equal(cache.begin(), cache.end(), path.begin(),
-            [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
+    if (IsPathFromContainerCache(path))
         return {};
     if (const ActiveObject* active = BRWS_GetActive(window))
         if (Vireo::Error e = active->ValidateContainerFile(path, field))

@@ -18,6 +18,8 @@ class DBFileUser;
 class Task;
 }
 class TNDocWindow;
+class TransferObject;
+class XInternalDragReference;
 
 // The application's view of one container field value: embedded streams or
 // a reference text, classified into a kind and a content type, with what
@@ -77,6 +79,15 @@ public:
     Vireo::Error InsertFileFromPath(TNDocWindow& window, const Vireo::DBField* field, std::string& path);
     static Vireo::Error AddJPEGFromStream(Vireo::DBBinaryData& binary, Vireo::QuadChar type, GenerateSizeStream size);
     static Vireo::Error AddJPEGFromEPSStream(Vireo::DBBinaryData& binary, Vireo::QuadChar type, GenerateSizeStream size);
+
+    // Taking the clipboard or a drag into the value, and copying it out.
+    Vireo::Error Paste(TNDocWindow& window, const Vireo::DBField* field);
+    Vireo::Error Drop(TNDocWindow& window, XInternalDragReference* drag, const Vireo::DBField* field);
+    Vireo::Error TakeTransferObject(TNDocWindow& window, TransferObject& transfer, const Vireo::DBField* field);
+    static Vireo::Error AddStreamFromClipboard(Vireo::DBBinaryData& binary, Vireo::QuadChar flavour, Vireo::QuadChar stream);
+    void CopyToClipboard(TNDocWindow& window) const;
+    // A path inside the shared folder of remotely stored containers.
+    static bool IsPathFromContainerCache(const std::string& path);
 
 private:
     Vireo::DBData& m_data;
