@@ -1,7 +1,8 @@
 // Addresses from outside: product URLs (with their query of script,
 // parameter and variables), addresses found in field text, and the
-// address splitter and escaper.
+// address splitter and escaper, and the file URLs of drops.
 #include "FuzzSupport.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBVarMap.h"
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -38,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string escaped = XURLAddPercentEscapes(utf8);
     XURLMac_AlreadyHasPercentEncoding(escaped);
+
+    const std::string local = UniversalPath::PathOfFileURL(utf8);
+    TN_FUZZ_CHECK(local.empty() || (local.front() == '/' && local.find('\0') == std::string::npos));
     return 0;
 }

@@ -5,9 +5,12 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "browse/BRWSContextMenu.h"
+#include "browse/CFindReplace.h"
+#include "browse/CFindReplaceDlog.h"
 
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr int16_t kNoRecord = 101;
+constexpr int16_t kPerformFindReplaceStep = 128, kOpenFindReplaceStep = 129;
 constexpr int16_t kNoRecordsToEnter = 2007;
 
 void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
@@ -137,6 +141,8 @@ void BRWS_Install(bool lockDialog)
         &SpecifyReplace });
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
+    DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
+    DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
 }
 
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)
