@@ -74,7 +74,14 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
     EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
     EXPECT_EQ(fu.GetScriptCatalog().Count(), 3u);
-    EXPECT_TRUE(fu.GetScriptCatalog().FindScriptByName(u"Export Appointments")->RunsWithFullAccess());
+    auto exporting = fu.GetScriptCatalog().FindScriptByName(u"Export Appointments");
+    EXPECT_TRUE(exporting->RunsWithFullAccess());
+    const auto& steps = exporting->GetSteps();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].GetTextData(TNScriptStep::kTarget), u"Appointments");
+    EXPECT_EQ(steps[1].GetTextData(TNScriptStep::kRequests), u"TransferStatus=0");
+    EXPECT_EQ(steps[2].optionBits, TNScriptStep::kWithoutDialog);
+    EXPECT_FALSE(steps[3].IsStepEnabled());
     ASSERT_NE(fu.GetMenuSetCatalog().GetMenuSet(fu.GetMenuSetCatalog().GetDefaultSet()), nullptr);
 
     DBSchema& schema = fu.GetSchema();
@@ -133,6 +140,18 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
         { "layout of an unknown table", "<solution><layout name=\"L\" table=\"Nowhere\"/></solution>" },
         { "duplicate layout", "<solution><layout name=\"L\"/><layout name=\"L\"/></solution>" },
         { "bad step", "<solution><script name=\"S\"><step id=\"0\"/></script></solution>" },
+        { "step options as text", "<solution><script name=\"S\"><step id=\"6\">layout=L</step></script></solution>" },
+        { "setting without a number", "<solution><script name=\"S\"><step id=\"6\"><text>L</text></step></script></solution>" },
+        { "setting given twice",
+            "<solution><script name=\"S\"><step id=\"6\"><text n=\"1\">L</text><number n=\"1\">2</number></step></script></solution>" },
+        { "number that is not one", "<solution><script name=\"S\"><step id=\"6\"><number n=\"2\">2x</number></step></script></solution>" },
+        { "unknown setting", "<solution><script name=\"S\"><step id=\"6\"><path n=\"2\">a</path></step></script></solution>" },
+        { "unknown result type", "<solution><script name=\"S\"><step id=\"77\"><calc n=\"3\" type=\"blob\">1</calc></step></script></solution>" },
+        { "calculation of an unknown table",
+            "<solution><script name=\"S\"><step id=\"77\"><calc n=\"3\" context=\"Nowhere\">1</calc></step></script></solution>" },
+        { "field of an unknown table",
+            "<solution><script name=\"S\"><step id=\"76\"><field n=\"2\" table=\"Nowhere\">F</field></step></script></solution>" },
+        { "option out of range", "<solution><script name=\"S\"><step id=\"16\" option=\"70000\"/></script></solution>" },
         { "menu of unknown script", "<solution><menu name=\"M\"><item title=\"x\" script=\"none\"/></menu></solution>" },
     };
     for (const auto& c : cases) {
