@@ -24,11 +24,16 @@ public:
     DBSortSpec sortSpec;
     SortAction sortAction = kSort;
     bool cancelSort = false;
+    // The order the window was asked with; with keepAskedSort it stays.
+    std::vector<DBSortSpec> askedSorts;
+    bool keepAskedSort = false;
     long long omitCount = 2;
     std::vector<int16_t> queryResults;
     bool SpecifySortSpec(DBSortSpec& spec, SortAction& action) override
     {
-        spec = sortSpec;
+        askedSorts.push_back(spec);
+        if (!keepAskedSort)
+            spec = sortSpec;
         action = sortAction;
         return !cancelSort;
     }
@@ -121,6 +126,58 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_EQ(patients.GetRowCount(), 4);
     EXPECT_EQ(w->GetCursor(), 3);
     EXPECT_EQ(walk->log, (std::vector<std::string> { "row 1", "row 2", "row 3", "count 5", "row 4", "count 4", "row 3" }));
+    session.CloseFileUser(p);
+}
+
+TEST(PrimarySolutionFile, TheSortStepAsksTheWindowWithItsStoredOrder)
+{
+    tn::test::TempDir dir;
+    auto copy = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+    WalkSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    TNFileUser& fu = AsTN(p);
+    TNWindowModel* w = nullptr;
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
+    auto* walk = static_cast<WalkWindow*>(w);
+    walk->keepAskedSort = true;
+    DBSchema& schema = fu.GetSchema();
+    DBTableProxy patients(fu, schema.FindTableAlias(u"Patients"));
+    const uint64_t last = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int64_t i = 0; i < w->GetRowSet()->GetRowCount(); ++i) {
+            DBData d;
+            patients.GetField(w->GetRowSet()->GetRowAt(i), last, 1, d);
+            out.push_back(d.GetAsText().ToUTF8());
+        }
+        return out;
+    };
+    auto script = MakeRefCounted<TNScript>();
+    script->SetName(u"Sort");
+    script->GetSteps().push_back(
+        TNScriptStep(ScriptRuntimeBase::kStepSortRecords).SetTextData(TNScriptStep::kSortOrder, u"LastName descending"));
+    ASSERT_FALSE(fu.GetScriptCatalog().AddScript(script));
+    ScriptRuntimeBase& rt = *session.GetScriptRuntime();
+    auto run = [&] { return rt.CallScript(w, script->GetKey(), {}, 0, false, nullptr, nullptr, false); };
+
+    ASSERT_FALSE(run());
+    ASSERT_EQ(walk->askedSorts.size(), 1u);
+    ASSERT_EQ(walk->askedSorts[0].GetEntryCount(), 1u);
+    EXPECT_EQ(walk->askedSorts[0].GetEntries()[0].field, last);
+    EXPECT_EQ(walk->askedSorts[0].GetEntries()[0].order, DBSortSpec::kDescending);
+    const std::vector<std::string> down = { "Wagner", "Schulz", "Hoffmann", "Becker" };
+    EXPECT_EQ(names(), down);
+    // The window cancels: error 1, the order stays; it unsorts instead.
+    walk->cancelSort = true;
+    EXPECT_EQ(run().Code(), 1);
+    EXPECT_EQ(names(), down);
+    walk->cancelSort = false;
+    walk->sortAction = DataEntryView::kUnsort;
+    ASSERT_FALSE(run());
+    EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+    EXPECT_FALSE(rt.IsScript());
     session.CloseFileUser(p);
 }
 

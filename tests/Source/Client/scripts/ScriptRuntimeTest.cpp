@@ -551,6 +551,13 @@ TEST_F(ScriptRuntimeTest, RecordStepsChangeTheFoundSetAndItsOrder)
         return out;
     };
 
+    // Go to Record by a calculated number (from 1); past the end an error.
+    ASSERT_FALSE(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"1 + 1" }) }));
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    EXPECT_EQ(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"99" }) }).Code(), 101);
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    ASSERT_FALSE(Run({ GoTo(1) }));
+
     ASSERT_FALSE(Run({ Step(RB::kStepOmitRecord) }));
     EXPECT_EQ(m_w->GetRowSet()->GetRowCount(), all - 1);
     EXPECT_EQ(ids().front(), second) << "the current record was omitted";
