@@ -58,19 +58,24 @@ public:
     }
 };
 
+// Opens a copy of the program's primary file (which stays as built).
+void OpenCopy(const tn::test::TempDir& dir, WalkSession& session, DBFileUserPtr& p)
+{
+    auto copy = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+}
+
 }
 
 TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
 {
     EXPECT_EQ(std::filesystem::path(TN_PRIMARY_FILE).filename().string(), TNSolutionBuilder::PrimaryFileName());
     EXPECT_EQ(TNSolutionBuilder::PrimaryFileName(), "Praxis.tnp12");
-    // Work on a copy: the program's file stays as built.
     tn::test::TempDir dir;
-    auto copy = dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
     WalkSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(dir, session, p));
     TNFileUser& fu = AsTN(p);
     auto& layouts = fu.GetLayoutCatalog();
     ASSERT_EQ(layouts.Count(), 5u);
@@ -132,11 +137,9 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
 TEST(PrimarySolutionFile, TheSortStepAsksTheWindowWithItsStoredOrder)
 {
     tn::test::TempDir dir;
-    auto copy = dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
     WalkSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(dir, session, p));
     TNFileUser& fu = AsTN(p);
     TNWindowModel* w = nullptr;
     ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
@@ -243,11 +246,9 @@ TEST(TNSolutionBuilder, RebuildReplacesTheFile)
 TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
 {
     tn::test::TempDir dir;
-    auto copy = dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
     WalkSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(dir, session, p));
     TNFileUser& fu = AsTN(p);
     TNWindowModel* w = nullptr;
     auto list = fu.GetLayoutCatalog().FindLayoutByName(u"Appointments");
