@@ -151,10 +151,12 @@ void ConvertEarlierOptions(const unistring& options, TNScriptStep& st)
     const std::string text = options.ToUTF8();
     std::string kept;
     size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
+    while (start < text.size()) {
         size_t end = std::min(text.find(';', start), text.size());
         const std::string item = text.substr(start, end - start);
         start = end + 1;
+        if (item.empty())
+            continue;
         const size_t eq = item.find('=');
         const std::string key = item.substr(0, eq);
         const unistring value = eq == std::string::npos ? unistring() : unistring::FromUTF8(item.substr(eq + 1));
