@@ -618,6 +618,19 @@ TEST_F(ScriptRuntimeTest, CalculationsSeeTheScriptsVariables)
     EXPECT_EQ(Run({ Named(RB::kStepSetVariable, "nodollar", "1") }).Code(), 5);
 }
 
+TEST_F(ScriptRuntimeTest, AStepsCalculationFollowsTheTableOfTheLayoutItRunsOn)
+{
+    // One step reads "Id" on the last patient, then on the last appointment.
+    ASSERT_FALSE(Run({ Named(RB::kStepSetVariable, "$n", "0"), Step(RB::kStepLoop),
+        Named(RB::kStepSetVariable, "$n", "$n + 1"), Calc(RB::kStepIf, "$n = 1"),
+        Named(RB::kStepGoToLayout, "Patient List"), Step(RB::kStepElse), Named(RB::kStepGoToLayout, "Appointments"),
+        Step(RB::kStepEndIf), GoTo(2), Named(RB::kStepSetVariable, "$$ids", "$$ids & Id & \"/\""),
+        Calc(RB::kStepExitLoopIf, "$n >= 2"), Step(RB::kStepEndLoop) }));
+    Vireo::DBData ids;
+    ASSERT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(u"$$ids", ids));
+    EXPECT_EQ(ids.GetAsText(), u"4/5/");
+}
+
 TEST_F(ScriptRuntimeTest, BadStepsEndTheScriptWithTheirErrorAndLoseNothing)
 {
     ShowAppointments();
