@@ -13,12 +13,12 @@ namespace Vireo::calc {
 struct Function;
 
 struct Node {
-    enum Kind : int16_t { kNumber, kText, kField, kParam, kUnary, kBinary, kCall, kCustom, kGet, kConstant };
+    enum Kind : int16_t { kNumber, kText, kField, kParam, kUnary, kBinary, kCall, kCustom, kGet, kConstant, kVariable };
     Kind kind = kNumber;
     int32_t start = 0;
     int32_t end = 0;
     double number = 0;
-    unistring text;   // text value, operator, function, Get parameter or constant name
+    unistring text;   // text value, operator, function, Get parameter, constant or variable name
     uint64_t alias = 0;
     uint64_t field = 0;
     int16_t repetition = 1;

@@ -270,6 +270,15 @@ private:
             Take();
             return FieldRef(alias, f, t.start, true, out);
         }
+        if (t.kind == DBCalcToken::kName && t.text.size() > 1 && t.text[0] == u'$') {
+            auto n = std::make_shared<Node>();
+            n->kind = Node::kVariable;
+            n->text = t.text;
+            n->start = t.start;
+            n->end = t.end;
+            out = n;
+            return {};
+        }
         if (t.kind == DBCalcToken::kName && Peek().kind == DBCalcToken::kLParen)
             return Call(t, out);
         if (t.kind == DBCalcToken::kName && m_params) {
@@ -386,6 +395,7 @@ public:
         case Node::kText: return n.qualified ? unistring(u"\u00B6") : TextConstant(n.text);
         case Node::kConstant: return n.text;
         case Node::kParam: return n.text;
+        case Node::kVariable: return n.text;
         case Node::kGet: return unistring(u"Get ( ") + n.text.str() + u" )";
         case Node::kField: {
             uint64_t table = m_schema.GetAliasTable(n.alias);
@@ -461,7 +471,7 @@ private:
 
 bool NeedsUnstored(const Node& n, uint64_t context, const DBSchema& schema)
 {
-    if (n.kind == Node::kGet)
+    if (n.kind == Node::kGet || n.kind == Node::kVariable)
         return true;
     if (n.kind == Node::kField) {
         if (n.alias != context)
@@ -482,7 +492,9 @@ bool NeedsUnstored(const Node& n, uint64_t context, const DBSchema& schema)
 // Evaluation.
 class Evaluator {
 public:
-    Evaluator(DBFileUser& user, uint64_t context, uint64_t rid, const DBLocale& locale) : m_user(user)
+    Evaluator(DBFileUser& user, uint64_t context, uint64_t rid, const DBLocale& locale,
+        const DBCalcFormula::VariableLookup* variables = nullptr)
+        : m_user(user), m_variables(variables)
     {
         m_ctx.user = &user;
         m_ctx.alias = context;
@@ -516,6 +528,11 @@ private:
             out = params && size_t(n.param) < params->size() ? (*params)[size_t(n.param)] : DBData();
             return {};
         case Node::kGet: out = calc::EvalGet(n.text, m_ctx); return {};
+        case Node::kVariable:
+            // A variable that was never set is empty.
+            if (!m_variables || !*m_variables || !(*m_variables)(n.text, out))
+                out = DBData();
+            return {};
         case Node::kField: return Field(n, out);
         case Node::kUnary: {
             DBData v;
@@ -745,6 +762,7 @@ private:
     }
 
     DBFileUser& m_user;
+    const DBCalcFormula::VariableLookup* m_variables;
     calc::EvalContext m_ctx;
     int m_depth = 0;
 };
@@ -842,6 +860,13 @@ DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out) con
     if (!m_root)
         return DBError(DBErr::kSyntax);
     return Evaluator(user, m_context, rid, m_locale).Eval(*m_root, out);
+}
+
+DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup& variables) const
+{
+    if (!m_root)
+        return DBError(DBErr::kSyntax);
+    return Evaluator(user, m_context, rid, m_locale, &variables).Eval(*m_root, out);
 }
 
 }

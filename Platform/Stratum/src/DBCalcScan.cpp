@@ -134,6 +134,13 @@ DBError DBCalcScan::Tokenize(const unistring& f, std::vector<DBCalcToken>& out) 
             if (!closed || t.text.empty())
                 return ScanError(t.start, i);
             t.kind = DBCalcToken::kQuotedName;
+        } else if (c == u'$' && (NameStart(at(i + 1)) || (at(i + 1) == u'$' && NameStart(at(i + 2))))) {
+            // A script variable: "$name" local, "$$name" global.
+            i += at(i + 1) == u'$' ? 2 : 1;
+            while (NamePart(at(i)))
+                ++i;
+            t.text = f.substr(size_t(t.start), size_t(i - t.start));
+            t.kind = DBCalcToken::kName;
         } else if (NameStart(c)) {
             while (NamePart(at(i)))
                 ++i;

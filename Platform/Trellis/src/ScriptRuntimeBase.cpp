@@ -3,12 +3,16 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBSortSpec.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,18 +27,48 @@ constexpr int16_t kErrNoRecord = 101;
 constexpr int16_t kErrFieldMissing = 102;
 constexpr int16_t kErrLayoutMissing = 105;
 constexpr int16_t kErrNoData = 5;
+constexpr int16_t kErrNoTable = 106;
+constexpr int16_t kErrCancelled = 1;
 constexpr size_t npos = size_t(-1);
-
-std::string StepOption(const TNScriptStep& step, std::string_view key) { return ScriptRuntimeBase::GetStepOption(step, key); }
 
 int16_t StepKind(const TNScriptStep& step)
 {
     return int16_t(std::abs(int(step.id)));
 }
 
-bool OptionOn(const TNScriptStep& step)
+bool StateOn(const TNScriptStep& step)
 {
-    return !StepOption(step, "on").empty();
+    return (step.stateFlags & TNScriptStep::kStateOn) != 0;
+}
+
+// Go to Record's main option.
+enum RecordOption : uint16_t { kFirst = 1, kLast = 2, kPrevious = 3, kNext = 4, kByCalculation = 5 };
+
+// The table occurrence of the window's layout (0 without one).
+uint64_t LayoutAlias(TNWindowModel& window)
+{
+    const TNLayout* layout = window.GetLayout().get();
+    return layout ? window.GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey()) : 0;
+}
+
+// Splits text at sep.
+std::vector<std::string> Split(const std::string& text, char sep)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(sep, start), text.size());
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t\r");
+    const size_t b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
 using Step = ScriptRuntimeBase::EngineStep;
@@ -200,8 +234,10 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
             continue;
         const int16_t outerID = m_currentStep;
         const TNScriptStep* outerStep = m_step;
+        const size_t outerIndex = m_stepIndex;
         m_currentStep = step.id;
         m_step = &step;
+        m_stepIndex = index;
         Error e = DispatchStep(frame, step);
         // A step that is not the user interface's is the engine's own.
         if (e.Code() == kErrNotUIStep) {
@@ -211,6 +247,7 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
         PostDispatchStep(frame, step, e);
         m_currentStep = outerID;
         m_step = outerStep;
+        m_stepIndex = outerIndex;
         SetLastError(e);
         // Captured errors let the script go on; a user's abort ends it.
         if (m_suppressErrors && !m_abortRequested)
@@ -221,12 +258,15 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
     return {};
 }
 
-Error ScriptRuntimeBase::SolveCondition(const TNScriptStep& step, bool& out)
+Error ScriptRuntimeBase::SolveCondition(ScriptStackElement& frame, size_t index, bool& out)
 {
     const TNScriptStep* current = m_step;
-    m_step = &step;
-    Error e = SolveStepCalculation(0);
+    const size_t currentIndex = m_stepIndex;
+    m_step = &frame.script->GetSteps()[index];
+    m_stepIndex = index;
+    Error e = SolveCalculation(TNScriptStep::kValue);
     m_step = current;
+    m_stepIndex = currentIndex;
     out = !e && m_scratch.AsBoolean();
     return e;
 }
@@ -235,17 +275,16 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
 {
     const auto& steps = frame.script->GetSteps();
     const TNScriptStep& step = steps[index];
-    TNWindowModel* window = frame.window;
     switch (StepKind(step)) {
     case kStepIf: {
         bool taken = false;
-        if (Error e = SolveCondition(step, taken))
+        if (Error e = SolveCondition(frame, index, taken))
             return e;
         if (taken)
             return {};
         size_t branch = frame.jumps[index];
         while (StepKind(steps[branch]) == kStepElseIf) {
-            if (Error e = SolveCondition(steps[branch], taken))
+            if (Error e = SolveCondition(frame, branch, taken))
                 return e;
             if (taken)
                 break;
@@ -272,21 +311,21 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
         return {};
     case kStepExitLoopIf: {
         bool leave = false;
-        if (Error e = SolveCondition(step, leave))
+        if (Error e = SolveCondition(frame, index, leave))
             return e;
         if (leave)
             frame.nextStep = frame.loopEnds[index] + 1;
         return {};
     }
     case kStepAllowUserAbort:
-        m_userAbort = OptionOn(step);
+        m_userAbort = StateOn(step);
         return {};
     case kStepSetErrorCapture:
-        m_suppressErrors = OptionOn(step);
+        m_suppressErrors = StateOn(step);
         return {};
     case kStepExitScript:
-        if (!step.calculations.empty()) {
-            if (Error e = SolveStepCalculation(0))
+        if (step.GetCalculation(TNScriptStep::kValue)) {
+            if (Error e = SolveCalculation(TNScriptStep::kValue))
                 return e;
             frame.result = m_scratch.GetAsText();
         }
@@ -297,77 +336,108 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
         m_haltRequested = true;
         return {};
     case kStepSetVariable: {
-        const unistring name = unistring::FromUTF8(StepOption(step, "name"));
-        if (name.empty())
+        const unistring name = step.GetTextData(TNScriptStep::kTarget);
+        if (name.size() < 2 || name[0] != u'$')
             return Error(kErrNoData);
-        if (Error e = SolveStepCalculation(0))
+        if (Error e = SolveCalculation(TNScriptStep::kValue))
             return e;
         (name.ToUTF8().rfind("$$", 0) == 0 ? m_globals : frame.variables).SetVariableValue(name, m_scratch);
         return {};
     }
-    default:
-        break;
-    }
-    switch (StepKind(step)) {
     case kStepPerformScript:
     case kStepGoToLayout:
     case kStepNewRecord:
     case kStepGoToRecord:
+    case kStepUnsortRecords:
+    case kStepShowAllRecords:
+    case kStepOmitRecord:
+    case kStepPerformFind:
+    case kStepSortRecords:
+    case kStepCommitRecords:
     case kStepSetField:
-        if (!window)
+        if (!frame.window)
             return Error(kErrStepUnavailable);
-        break;
-    default:
-        // The other steps of the engine are not performed here yet.
+        return PerformWindowStep(frame, index, *frame.window);
+    case kStepComment:
         return {};
+    default:
+        // A step the engine does not perform (or an id that names none).
+        return Error(kErrStepUnavailable);
     }
+}
+
+Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t index, TNWindowModel& window)
+{
+    const TNScriptStep& step = frame.script->GetSteps()[index];
+    DataEntryModel& entry = window.GetDataEntryModel();
     switch (StepKind(step)) {
     case kStepPerformScript: {
-        auto script = window->GetFileUser().GetScriptCatalog().FindScriptByName(
-            unistring::FromUTF8(StepOption(step, "script")));
+        auto script = window.GetFileUser().GetScriptCatalog().FindScriptByName(step.GetTextData(TNScriptStep::kTarget));
         if (!script)
             return Error(kScriptMissing);
         unistring parameter;
-        if (!step.calculations.empty()) {
-            if (Error e = SolveStepCalculation(0))
+        if (step.GetCalculation(TNScriptStep::kValue)) {
+            if (Error e = SolveCalculation(TNScriptStep::kValue))
                 return e;
             parameter = m_scratch.GetAsText();
         }
-        return CallScript(window, script->GetKey(), parameter, 0, false, nullptr, nullptr, false);
+        return CallScript(&window, script->GetKey(), parameter, 0, false, nullptr, nullptr, false);
     }
     case kStepGoToLayout: {
-        auto layout = window->GetFileUser().GetLayoutCatalog().FindLayoutByName(
-            unistring::FromUTF8(StepOption(step, "layout")));
+        auto layout = window.GetFileUser().GetLayoutCatalog().FindLayoutByName(step.GetTextData(TNScriptStep::kTarget));
         if (!layout)
             return Error(kErrLayoutMissing);
-        return window->GotoLayout(layout->GetKey());
+        return window.GotoLayout(layout->GetKey());
     }
     case kStepNewRecord:
-        return window->GetDataEntryModel().CreateRow();
+        return entry.CreateRow();
     case kStepGoToRecord: {
-        const int64_t count = window->GetRowSet() ? window->GetRowSet()->GetRowCount() : 0;
-        const int64_t cursor = window->GetCursor();
-        int64_t target = cursor;
-        if (!StepOption(step, "first").empty())
+        const int64_t count = window.GetRowSet() ? window.GetRowSet()->GetRowCount() : 0;
+        const int64_t cursor = window.GetCursor();
+        int64_t target = cursor + 1;
+        switch (step.option) {
+        case kFirst:
             target = 0;
-        else if (!StepOption(step, "last").empty())
+            break;
+        case kLast:
             target = count - 1;
-        else if (!StepOption(step, "previous").empty())
+            break;
+        case kPrevious:
             target = cursor - 1;
-        else
-            target = cursor + 1;
+            break;
+        case kByCalculation:
+            // Record numbers count from 1.
+            if (Error e = SolveCalculation(TNScriptStep::kRepetition))
+                return e;
+            target = int64_t(m_scratch.AsNumber()) - 1;
+            break;
+        default:
+            break;
+        }
         if (target < 0 || target >= count) {
             // Past either end: leave the loop when asked, else stay.
-            if (StepOption(step, "exit").empty())
+            if (!(step.optionBits & TNScriptStep::kExitAfterLast) || step.option == kByCalculation)
                 return Error(kErrNoRecord);
             if (frame.loopEnds[index] != npos)
                 frame.nextStep = frame.loopEnds[index] + 1;
             return {};
         }
-        return window->GotoRecord(target);
+        return window.GotoRecord(target);
     }
+    case kStepUnsortRecords:
+        return entry.UnsortRecords();
+    case kStepShowAllRecords:
+        return entry.ShowAllRecords();
+    case kStepOmitRecord:
+        return entry.OmitRecord();
+    case kStepPerformFind:
+        return PerformFind(window, step);
+    case kStepSortRecords:
+        return SortRecords(window, step);
+    case kStepCommitRecords:
+        return entry.CommitRecord();
     case kStepSetField:
-        return SetField(*window, step);
+        return SetField(window, step);
     default:
         return {};
     }
@@ -380,35 +450,85 @@ Error ScriptRuntimeBase::SetField(TNWindowModel& window, const TNScriptStep& ste
     if (!rows || !rid)
         return Error(kErrNoRecord);
     DBTableProxy& proxy = rows->GetProxy();
-    const uint64_t field = window.GetFileUser().GetSchema().FindField(
-        proxy.GetTable(), unistring::FromUTF8(StepOption(step, "field")));
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    const ScriptFieldSpec spec = step.GetFieldSpec(TNScriptStep::kField);
+    // Fields of related records are not set here.
+    if (!spec.table.empty() && schema.FindTableAlias(spec.table) != proxy.GetAlias())
+        return Error(kErrStepUnavailable);
+    const uint64_t field = spec.IsUnknown() ? 0 : schema.FindField(proxy.GetTable(), spec.field);
     if (!field)
         return Error(kErrFieldMissing);
     if (Error e = window.GetDataEntryModel().CommitRecord())
         return e;
-    if (Error e = SolveStepCalculation(0))
+    if (Error e = SolveCalculation(TNScriptStep::kValue))
         return e;
-    if (DBError e = proxy.SetField(rid, field, 1, m_scratch))
+    if (DBError e = proxy.SetField(rid, field, spec.repetition, m_scratch))
         return Error(e.Code());
     window.NotifyDataChange(rid);
     return {};
 }
 
-std::string ScriptRuntimeBase::GetStepOption(const TNScriptStep& step, std::string_view key)
+Error ScriptRuntimeBase::PerformFind(TNWindowModel& window, const TNScriptStep& step)
 {
-    const std::string text = step.options.ToUTF8();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view item(text.data() + start, end - start);
-        const size_t eq = item.find('=');
-        if (eq == std::string_view::npos ? item == key : item.substr(0, eq) == key)
-            return eq == std::string_view::npos ? std::string(key) : std::string(item.substr(eq + 1));
-        start = end + 1;
+    DataEntryModel& entry = window.GetDataEntryModel();
+    const std::string stored = step.GetTextData(TNScriptStep::kRequests).ToUTF8();
+    // Without stored requests the window's own are performed.
+    if (Trim(stored).empty())
+        return entry.FindRecords();
+    const uint64_t alias = LayoutAlias(window);
+    if (!alias)
+        return Error(kErrNoTable);
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t table = schema.GetAliasTable(alias);
+    DBRequestCursor requests;
+    for (std::string line : Split(stored, '\n')) {
+        line = Trim(line);
+        if (line.empty())
+            continue;
+        const bool omit = line[0] == '!';
+        DBFindRequest& request = requests.AddRequest(omit);
+        for (const std::string& criterion : Split(omit ? line.substr(1) : line, ';')) {
+            const size_t eq = criterion.find('=');
+            const uint64_t field = eq == std::string::npos
+                ? 0
+                : schema.FindField(table, unistring::FromUTF8(Trim(criterion.substr(0, eq))));
+            if (!field)
+                return Error(kErrFieldMissing);
+            request.Add(field, unistring::FromUTF8(criterion.substr(eq + 1)));
+        }
     }
-    return {};
+    return entry.FindRecords(requests);
+}
+
+Error ScriptRuntimeBase::SortRecords(TNWindowModel& window, const TNScriptStep& step)
+{
+    auto* rows = dynamic_cast<TNEngineRowSet*>(window.GetRowSet().get());
+    if (!rows)
+        return Error(kErrStepUnavailable);
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    DBSortSpec spec;
+    const std::string stored = step.GetTextData(TNScriptStep::kSortOrder).ToUTF8();
+    for (std::string entry : Split(stored, ';')) {
+        entry = Trim(entry);
+        if (entry.empty())
+            continue;
+        static constexpr std::string_view kDown = " descending";
+        const bool down = entry.size() > kDown.size() && entry.compare(entry.size() - kDown.size(), kDown.size(), kDown) == 0;
+        if (down)
+            entry = Trim(entry.substr(0, entry.size() - kDown.size()));
+        const uint64_t field = schema.FindField(rows->GetProxy().GetTable(), unistring::FromUTF8(entry));
+        if (!field)
+            return Error(kErrFieldMissing);
+        spec.AddEntry({ field, down ? DBSortSpec::kDescending : DBSortSpec::kAscending });
+    }
+    // The window may show the order to the user (or, for a step without
+    // dialog, take it as it is).
+    DataEntryView::SortAction action = DataEntryView::kSort;
+    if (!window.SpecifySortSpec(spec, action))
+        return Error(kErrCancelled);
+    if (action == DataEntryView::kUnsort)
+        return window.GetDataEntryModel().UnsortRecords();
+    return window.GetDataEntryModel().SortRecords(spec);
 }
 
 Error ScriptRuntimeBase::DispatchStep(ScriptStackElement&, const TNScriptStep&)
@@ -452,21 +572,45 @@ TNWindowModel* ScriptRuntimeBase::GetWindow(bool orFront) const
     return m_session.GetShownWindows().front();
 }
 
-Error ScriptRuntimeBase::SolveStepCalculation(size_t index)
+Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
 {
     m_scratch = DBData();
     TNWindowModel* window = GetWindow(false);
-    if (!m_step || index >= m_step->calculations.size() || !window)
+    const ScriptCalculation* calculation = m_step ? m_step->GetCalculation(setting) : nullptr;
+    if (!calculation || !window)
         return {};
     TNFileUser& user = window->GetFileUser();
     DBSchema& schema = user.GetSchema();
-    const TNLayout* layout = window->GetLayout().get();
-    DBCalcFormula formula;
-    if (DBError e = formula.Parse(m_step->calculations[index],
-            layout ? schema.FindTableAlias(layout->GetTableAliasKey()) : 0, schema))
+    const uint64_t context = calculation->context.empty() ? LayoutAlias(*window) : schema.FindTableAlias(calculation->context);
+    if (!context && !calculation->context.empty())
+        return Error(kErrNoTable);
+    ScriptStackElement* frame = m_stack.empty() ? nullptr : m_stack.back().get();
+    DBCalcFormula single;
+    DBCalcFormula* formula = &single;
+    bool parsed = false;
+    if (frame && m_stepIndex != npos) {
+        auto& cached = frame->parsed[{ m_stepIndex, setting }];
+        parsed = cached.formula.IsParsed() && cached.context == context;
+        cached.context = context;
+        formula = &cached.formula;
+    }
+    if (!parsed) {
+        if (DBError e = formula->Parse(calculation->formula, context, schema)) {
+            *formula = DBCalcFormula();
+            return Error(e.Code());
+        }
+    }
+    const DBCalcFormula::VariableLookup variables = [&](const unistring& name, DBData& out) {
+        if (name.ToUTF8().rfind("$$", 0) == 0)
+            return m_globals.GetVariableValue(name, out);
+        return frame && frame->variables.GetVariableValue(name, out);
+    };
+    // A calculation of another occurrence sees no record of the window's.
+    const uint64_t rid = context == LayoutAlias(*window) ? window->GetCurrentRecordID() : 0;
+    if (DBError e = formula->Evaluate(user, rid, m_scratch, variables))
         return Error(e.Code());
-    if (DBError e = formula.Evaluate(user, window->GetCurrentRecordID(), m_scratch))
-        return Error(e.Code());
+    if (calculation->resultType)
+        m_scratch = m_scratch.ConvertTo(DBDataType(calculation->resultType));
     return {};
 }
 

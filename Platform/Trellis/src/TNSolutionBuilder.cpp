@@ -5,6 +5,9 @@
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TNSolutionStore.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace Vireo {
@@ -79,16 +82,74 @@ DBError Layout(DBSolutionBuilder& b, Model& m, const Element& e)
     return {};
 }
 
+bool Blank(const std::string& s)
+{
+    return s.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// A setting of a step: <number n="..">, <text n="..">, <field n=".."
+// table=".." repetition="..">, <calc n=".." context=".." type="..">.
+DBError StepSetting(DBSolutionBuilder& b, const Element& script, const Element& e, TNScriptStep& step)
+{
+    const std::string where = "script '" + script.Attr("name") + "': ";
+    long long n;
+    if (!LayoutAttr::ToInt(e.Attr("n"), 1, 65535, n))
+        return b.Fail(e, where + "a setting needs a number n from 1 to 65535");
+    if (step.settings.count(uint16_t(n)))
+        return b.Fail(e, where + "setting " + e.Attr("n") + " given twice");
+    if (e.name == "number") {
+        long long v;
+        if (!LayoutAttr::ToInt(e.text, INT64_MIN, INT64_MAX, v))
+            return b.Fail(e, where + "a number setting holds a whole number");
+        step.SetNumericData(uint16_t(n), v);
+    } else if (e.name == "text") {
+        step.SetTextData(uint16_t(n), U(e.text));
+    } else if (e.name == "field") {
+        long long repetition;
+        if (Blank(e.text) || !LayoutAttr::ToInt(e.Attr("repetition", "1"), 1, 32767, repetition))
+            return b.Fail(e, where + "a field setting names a field and a repetition from 1");
+        if (std::string table = e.Attr("table"); !table.empty() && !b.FindAlias(table))
+            return b.Fail(e, where + "unknown table '" + table + "'");
+        step.SetFieldSpec(uint16_t(n), { U(e.Attr("table")), U(e.text), int16_t(repetition) });
+    } else if (e.name == "calc") {
+        static const char* const kTypes[] = { "", "text", "number", "date", "time", "timestamp", "container" };
+        const std::string type = e.Attr("type");
+        const auto it = std::find(std::begin(kTypes), std::end(kTypes), type);
+        if (it == std::end(kTypes))
+            return b.Fail(e, where + "unknown result type '" + type + "'");
+        if (std::string context = e.Attr("context"); !context.empty() && !b.FindAlias(context))
+            return b.Fail(e, where + "unknown table '" + context + "'");
+        step.SetCalculation(uint16_t(n), { U(e.text), U(e.Attr("context")), int16_t(it - std::begin(kTypes)) });
+    } else {
+        return b.Fail(e, where + "a step holds only number, text, field and calc settings");
+    }
+    return {};
+}
+
 DBError Script(DBSolutionBuilder& b, Model& m, const Element& e)
 {
     auto s = MakeRefCounted<TNScript>();
     s->SetName(U(e.Attr("name")));
     s->SetRunsWithFullAccess(Yes(e.Attr("fullAccess")));
+    const std::string where = "script '" + e.Attr("name") + "': ";
     for (const auto& st : e.children) {
-        long long id;
+        long long id, option, bits, state;
         if (st.name != "step" || !LayoutAttr::ToInt(st.Attr("id"), 1, 32767, id))
-            return b.Fail(st, "script '" + e.Attr("name") + "': a step needs an id from 1 to 32767");
-        s->GetSteps().push_back({ int16_t(id), Yes(st.Attr("enabled", "yes")), U(st.text) });
+            return b.Fail(st, where + "a step needs an id from 1 to 32767");
+        if (!LayoutAttr::ToInt(st.Attr("option", "0"), 0, 65535, option)
+            || !LayoutAttr::ToInt(st.Attr("bits", "0"), 0, UINT32_MAX, bits)
+            || !LayoutAttr::ToInt(st.Attr("state", "0"), 0, UINT32_MAX, state))
+            return b.Fail(st, where + "a step's option is from 0 to 65535, its bits and state whole numbers from 0");
+        if (!Blank(st.text))
+            return b.Fail(st, where + "a step's settings are number, text, field and calc elements, not text");
+        TNScriptStep step(int16_t(id), Yes(st.Attr("enabled", "yes")));
+        step.option = uint16_t(option);
+        step.optionBits = uint32_t(bits);
+        step.stateFlags = uint32_t(state);
+        for (const auto& setting : st.children)
+            if (DBError err = StepSetting(b, e, setting, step))
+                return err;
+        s->GetSteps().push_back(std::move(step));
     }
     if (Error err = m.scripts.AddScript(s, Yes(e.Attr("hidden"))))
         return b.Fail(e, "script '" + e.Attr("name") + "' given twice", err.Code());

@@ -5,7 +5,10 @@
 #include "TNSolutionCodec.h"
 #include "Trellis/TNLayoutXML.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <string>
 
 namespace Vireo {
 
@@ -41,23 +44,150 @@ bool ReadOrder(solution::Reader& r, TNCatalogOrder& order)
     return order.IsWellFormed();
 }
 
+// Scripts are stored with this mark before their name; the earlier
+// records began with the name's length, which is never this large.
+constexpr uint32_t kScriptMark = 0xFFFFFFFF;
+constexpr uint8_t kScriptVersion = 2;
+// Where a script of the earlier records keeps the option words this
+// format has no setting for.
+constexpr uint16_t kEarlierOptions = 99;
+
+void WriteNumber(solution::Writer& w, int64_t v)
+{
+    // Numbers are kept big-endian.
+    for (int shift = 56; shift >= 0; shift -= 8)
+        w.U8(uint8_t(uint64_t(v) >> shift));
+}
+
+bool ReadNumber(solution::Reader& r, int64_t& v)
+{
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint8_t b;
+        if (!r.U8(b))
+            return false;
+        u = (u << 8) | b;
+    }
+    v = int64_t(u);
+    return true;
+}
+
 std::vector<uint8_t> EncodeScript(const TNScript& s)
 {
     solution::Writer w;
+    w.U32(kScriptMark);
+    w.U8(kScriptVersion);
     w.Text(s.GetName());
     w.U8(s.RunsWithFullAccess());
     w.U32(uint32_t(s.GetSteps().size()));
     for (const auto& st : s.GetSteps()) {
         w.U16(uint16_t(st.id));
         w.U8(st.enabled);
-        w.Text(st.options);
+        w.U16(st.option);
+        w.U32(st.optionBits);
+        w.U32(st.stateFlags);
+        w.U32(uint32_t(st.settings.size()));
+        for (const auto& [number, setting] : st.settings) {
+            w.U16(number);
+            w.U8(setting.kind);
+            switch (setting.kind) {
+            case ScriptStepSetting::kNumber:
+                WriteNumber(w, setting.number);
+                break;
+            case ScriptStepSetting::kText:
+                w.Text(setting.text);
+                break;
+            case ScriptStepSetting::kField:
+                w.Text(setting.field.table);
+                w.Text(setting.field.field);
+                w.U16(uint16_t(setting.field.repetition));
+                break;
+            case ScriptStepSetting::kCalculation:
+                w.Text(setting.calculation.formula);
+                w.Text(setting.calculation.context);
+                w.U16(uint16_t(setting.calculation.resultType));
+                break;
+            }
+        }
     }
     return w.Data();
+}
+
+bool ReadSetting(solution::Reader& r, ScriptStepSetting& setting)
+{
+    uint8_t kind;
+    uint16_t u;
+    if (!r.U8(kind))
+        return false;
+    switch (kind) {
+    case ScriptStepSetting::kNumber:
+        setting.kind = ScriptStepSetting::kNumber;
+        return ReadNumber(r, setting.number);
+    case ScriptStepSetting::kText:
+        setting.kind = ScriptStepSetting::kText;
+        return r.Text(setting.text);
+    case ScriptStepSetting::kField:
+        setting.kind = ScriptStepSetting::kField;
+        if (!r.Text(setting.field.table) || !r.Text(setting.field.field) || !r.U16(u))
+            return false;
+        setting.field.repetition = int16_t(u);
+        return true;
+    case ScriptStepSetting::kCalculation:
+        setting.kind = ScriptStepSetting::kCalculation;
+        if (!r.Text(setting.calculation.formula) || !r.Text(setting.calculation.context) || !r.U16(u))
+            return false;
+        setting.calculation.resultType = int16_t(u);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The option words of the earlier records ("key=value" or bare words,
+// separated by ';') as settings; words without a setting are kept as they
+// were under a setting of their own.
+void ConvertEarlierOptions(const unistring& options, TNScriptStep& st)
+{
+    const std::string text = options.ToUTF8();
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find(';', start), text.size());
+        const std::string item = text.substr(start, end - start);
+        start = end + 1;
+        if (item.empty())
+            continue;
+        const size_t eq = item.find('=');
+        const std::string key = item.substr(0, eq);
+        const unistring value = eq == std::string::npos ? unistring() : unistring::FromUTF8(item.substr(eq + 1));
+        static const char* const kRecords[] = { "first", "last", "previous", "next" };
+        const auto record = std::find(std::begin(kRecords), std::end(kRecords), key);
+        if (eq != std::string::npos && (key == "layout" || key == "script" || key == "name"))
+            st.SetTextData(TNScriptStep::kTarget, value);
+        else if (eq != std::string::npos && key == "field")
+            st.SetFieldSpec(TNScriptStep::kField, { {}, value, 1 });
+        else if (eq == std::string::npos && key == "on")
+            st.stateFlags |= TNScriptStep::kStateOn;
+        else if (eq == std::string::npos && key == "exit")
+            st.optionBits |= TNScriptStep::kExitAfterLast;
+        else if (eq == std::string::npos && record != std::end(kRecords))
+            st.option = uint16_t(record - std::begin(kRecords) + 1);
+        else
+            kept += (kept.empty() ? "" : ";") + item;
+    }
+    if (!kept.empty())
+        st.SetTextData(kEarlierOptions, unistring::FromUTF8(kept));
 }
 
 bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
 {
     solution::Reader r(b);
+    solution::Reader probe(b);
+    uint32_t mark = 0;
+    const bool earlier = !probe.U32(mark) || mark != kScriptMark;
+    uint8_t version = 0;
+    if (!earlier && (!r.U32(mark) || !r.U8(version) || version != kScriptVersion))
+        return false;
     unistring name;
     uint8_t full;
     uint32_t n;
@@ -69,10 +199,26 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
         TNScriptStep st;
         uint16_t id;
         uint8_t en;
-        if (!r.U16(id) || !r.U8(en) || !r.Text(st.options))
+        if (!r.U16(id) || !r.U8(en))
             return false;
         st.id = int16_t(id);
         st.enabled = en;
+        if (earlier) {
+            unistring options;
+            if (!r.Text(options))
+                return false;
+            ConvertEarlierOptions(options, st);
+        } else {
+            uint32_t count;
+            if (!r.U16(st.option) || !r.U32(st.optionBits) || !r.U32(st.stateFlags) || !r.Count(count, 3))
+                return false;
+            for (uint32_t j = 0; j < count; ++j) {
+                uint16_t number;
+                ScriptStepSetting setting;
+                if (!r.U16(number) || !ReadSetting(r, setting) || !st.settings.emplace(number, std::move(setting)).second)
+                    return false;
+            }
+        }
         s.GetSteps().push_back(std::move(st));
     }
     return r.AtEnd();

@@ -282,6 +282,42 @@ TEST_P(CalcTest, UnstoredCalculationsAndCustomFunctions)
     EXPECT_TRUE(f.Parse(deep, invoicesTO, schema()));
 }
 
+TEST_P(CalcTest, ScriptVariablesAreReadThroughTheLookup)
+{
+    const DBCalcFormula::VariableLookup vars = [](const unistring& name, DBData& out) {
+        if (name == u"$count")
+            out = DBData::Number(3);
+        else if (name == u"$$who")
+            out = DBData::Text(u"Ann");
+        else
+            return false;
+        return true;
+    };
+    struct Case {
+        const char16_t* text;
+        const char16_t* result;
+    };
+    for (const Case& c : { Case { u"$count * Number", u"21" }, Case { u"$$who & \"/\" & $count", u"Ann/3" },
+             Case { u"IsEmpty ( $unset )", u"1" }, Case { u"$count_2 & \"\"", u"" } }) {
+        DBCalcFormula f;
+        ASSERT_FALSE(f.Parse(c.text, invoicesTO, schema())) << unistring(c.text).ToUTF8();
+        DBData d;
+        ASSERT_FALSE(f.Evaluate(*user, rid.Value(), d, vars));
+        EXPECT_EQ(d.GetAsText(), c.result) << unistring(c.text).ToUTF8();
+    }
+    DBCalcFormula f;
+    ASSERT_FALSE(f.Parse(u"$count+1", invoicesTO, schema()));
+    EXPECT_EQ(f.GetNormalizedText(), u"$count + 1");
+    DBData d;
+    ASSERT_FALSE(f.Evaluate(*user, rid.Value(), d));
+    EXPECT_EQ(d.GetAsText(), u"1") << "without a lookup a variable is empty";
+    bool unstored = false;
+    ASSERT_FALSE(DBCalcFormula::CalcMustBeUnstored(u"$$who", invoicesTO, schema(), {}, unstored));
+    EXPECT_TRUE(unstored);
+    for (const char16_t* bad : { u"$", u"$ x", u"$$", u"$1" })
+        EXPECT_TRUE(f.Parse(bad, invoicesTO, schema())) << unistring(bad).ToUTF8();
+}
+
 TEST(DBCalcCatalogue, ListsExactlyWhatTheEvaluatorImplements)
 {
     std::vector<DBCalcFunctStrings> rows;

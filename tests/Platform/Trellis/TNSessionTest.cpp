@@ -83,7 +83,18 @@ void FillSolution(TNFileUser& fu)
 
     auto s = MakeRefCounted<TNScript>();
     s->SetName(u"Show Layout");
-    s->GetSteps() = { { 6, true, u"layout=Patient List" }, { 89, false, u"" }, { 77, true, u"name=$done" } };
+    // Every kind of setting, and options and flags (on disabled steps, so
+    // that running the script performs only the others).
+    TNScriptStep setField(76, false);
+    setField.SetFieldSpec(TNScriptStep::kField, { u"Patients", u"Name", 2 })
+        .SetCalculation(TNScriptStep::kValue, { u"\"Ü\" & Name", u"Patients", 1 })
+        .SetNumericData(40, -0x123456789A);
+    TNScriptStep goTo(16, false);
+    goTo.option = 4;
+    goTo.optionBits = TNScriptStep::kExitAfterLast | TNScriptStep::kWithoutDialog;
+    goTo.stateFlags = TNScriptStep::kStateOn;
+    s->GetSteps() = { TNScriptStep(6).SetTextData(TNScriptStep::kTarget, u"Patient List"), TNScriptStep(89, false),
+        TNScriptStep(77).SetTextData(TNScriptStep::kTarget, u"$done"), setField, goTo };
     ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s));
     auto s2 = MakeRefCounted<TNScript>();
     s2->SetName(u"Export Appointments");
@@ -181,6 +192,75 @@ TEST_F(TrellisFile, DamagedSolutionRecordFailsTheOpen)
     DBFileUserPtr fu;
     EXPECT_EQ(session.OpenFileUser(fu, { path }).Code(), 805);
     EXPECT_FALSE(fu);
+}
+
+TEST_F(TrellisFile, ScriptsOfTheEarlierRecordsAreReadAsSettings)
+{
+    // A script as the earlier records stored it: the name, full access,
+    // and each step's id, enabled flag and option words.
+    std::vector<uint8_t> earlier;
+    auto u8 = [&](uint8_t v) { earlier.push_back(v); };
+    auto u16 = [&](uint16_t v) { u8(uint8_t(v)); u8(uint8_t(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+    auto text = [&](const std::string& t) { u32(uint32_t(t.size())); earlier.insert(earlier.end(), t.begin(), t.end()); };
+    text("Old");
+    u8(0);
+    u32(4);
+    const std::pair<uint16_t, std::string> steps[] = { { 6, "layout=Patient List" }, { 16, "next;exit" },
+        { 86, "on" }, { 28, "find TransferStatus=0;field=Status" } };
+    for (const auto& [id, options] : steps) {
+        u16(id);
+        u8(1);
+        text(options);
+    }
+    uint32_t key = 0;
+    {
+        TestSession session;
+        DBFileUserPtr fu;
+        ASSERT_FALSE(session.CreateFileUser(fu, path, admin));
+        FillSolution(AsTN(fu));
+        ASSERT_FALSE(AsTN(fu).SaveSolution());
+        key = AsTN(fu).GetScriptCatalog().FindScriptByName(u"Show Layout")->GetKey();
+        ASSERT_FALSE(fu->GetHBFile().Put(KScriptDefs + KItems + HBAbstractKey::Serial(key), earlier));
+        session.CloseFileUser(fu);
+    }
+    {
+        TestSession session;
+        session.answers = { admin };
+        DBFileUserPtr fu;
+        ASSERT_FALSE(session.OpenFileUser(fu, { path }));
+        auto script = AsTN(fu).GetScriptCatalog().GetScript(key);
+        ASSERT_TRUE(script);
+        EXPECT_EQ(script->GetName(), u"Old");
+        const auto& st = script->GetSteps();
+        ASSERT_EQ(st.size(), 4u);
+        EXPECT_EQ(st[0].GetTextData(TNScriptStep::kTarget), u"Patient List");
+        EXPECT_EQ(st[1].option, 4);
+        EXPECT_EQ(st[1].optionBits, TNScriptStep::kExitAfterLast);
+        EXPECT_EQ(st[2].stateFlags, TNScriptStep::kStateOn);
+        EXPECT_EQ(st[3].GetFieldSpec(TNScriptStep::kField).field, u"Status");
+        EXPECT_EQ(st[3].GetTextData(99), u"find TransferStatus=0") << "words without a setting are kept";
+        // Saved again, the script is written in settings and reads back the same.
+        ASSERT_FALSE(AsTN(fu).SaveSolution());
+        const TNScript converted = *script;
+        session.CloseFileUser(fu);
+        DBFileUserPtr again;
+        session.answers = { admin };
+        ASSERT_FALSE(session.OpenFileUser(again, { path }));
+        EXPECT_TRUE(AsTN(again).GetScriptCatalog().GetScript(key)->SameAs(converted));
+
+        // A record of a later format refuses the open rather than losing
+        // what it holds.
+        std::vector<uint8_t> stored;
+        ASSERT_FALSE(again->GetHBFile().Get(KScriptDefs + KItems + HBAbstractKey::Serial(key), stored));
+        ASSERT_GT(stored.size(), 4u);
+        stored[4] = 3;
+        ASSERT_FALSE(again->GetHBFile().Put(KScriptDefs + KItems + HBAbstractKey::Serial(key), stored));
+        session.CloseFileUser(again);
+        session.answers = { admin };
+        EXPECT_EQ(session.OpenFileUser(again, { path }).Code(), 805);
+        EXPECT_FALSE(again);
+    }
 }
 
 TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)

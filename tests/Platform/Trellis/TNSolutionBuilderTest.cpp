@@ -24,11 +24,16 @@ public:
     DBSortSpec sortSpec;
     SortAction sortAction = kSort;
     bool cancelSort = false;
+    // The order the window was asked with; with keepAskedSort it stays.
+    std::vector<DBSortSpec> askedSorts;
+    bool keepAskedSort = false;
     long long omitCount = 2;
     std::vector<int16_t> queryResults;
     bool SpecifySortSpec(DBSortSpec& spec, SortAction& action) override
     {
-        spec = sortSpec;
+        askedSorts.push_back(spec);
+        if (!keepAskedSort)
+            spec = sortSpec;
         action = sortAction;
         return !cancelSort;
     }
@@ -53,19 +58,24 @@ public:
     }
 };
 
+// Opens a copy of the program's primary file (which stays as built).
+void OpenCopy(const tn::test::TempDir& dir, WalkSession& session, DBFileUserPtr& p)
+{
+    auto copy = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+}
+
 }
 
 TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
 {
     EXPECT_EQ(std::filesystem::path(TN_PRIMARY_FILE).filename().string(), TNSolutionBuilder::PrimaryFileName());
     EXPECT_EQ(TNSolutionBuilder::PrimaryFileName(), "Praxis.tnp12");
-    // Work on a copy: the program's file stays as built.
     tn::test::TempDir dir;
-    auto copy = dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
     WalkSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(dir, session, p));
     TNFileUser& fu = AsTN(p);
     auto& layouts = fu.GetLayoutCatalog();
     ASSERT_EQ(layouts.Count(), 7u);
@@ -74,7 +84,14 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
     EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
     EXPECT_EQ(fu.GetScriptCatalog().Count(), 3u);
-    EXPECT_TRUE(fu.GetScriptCatalog().FindScriptByName(u"Export Appointments")->RunsWithFullAccess());
+    auto exporting = fu.GetScriptCatalog().FindScriptByName(u"Export Appointments");
+    EXPECT_TRUE(exporting->RunsWithFullAccess());
+    const auto& steps = exporting->GetSteps();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].GetTextData(TNScriptStep::kTarget), u"Appointments");
+    EXPECT_EQ(steps[1].GetTextData(TNScriptStep::kRequests), u"TransferStatus=0");
+    EXPECT_EQ(steps[2].optionBits, TNScriptStep::kWithoutDialog);
+    EXPECT_FALSE(steps[3].IsStepEnabled());
     ASSERT_NE(fu.GetMenuSetCatalog().GetMenuSet(fu.GetMenuSetCatalog().GetDefaultSet()), nullptr);
 
     DBSchema& schema = fu.GetSchema();
@@ -117,6 +134,56 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     session.CloseFileUser(p);
 }
 
+TEST(PrimarySolutionFile, TheSortStepAsksTheWindowWithItsStoredOrder)
+{
+    tn::test::TempDir dir;
+    WalkSession session;
+    DBFileUserPtr p;
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(dir, session, p));
+    TNFileUser& fu = AsTN(p);
+    TNWindowModel* w = nullptr;
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
+    auto* walk = static_cast<WalkWindow*>(w);
+    walk->keepAskedSort = true;
+    DBSchema& schema = fu.GetSchema();
+    DBTableProxy patients(fu, schema.FindTableAlias(u"Patients"));
+    const uint64_t last = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int64_t i = 0; i < w->GetRowSet()->GetRowCount(); ++i) {
+            DBData d;
+            patients.GetField(w->GetRowSet()->GetRowAt(i), last, 1, d);
+            out.push_back(d.GetAsText().ToUTF8());
+        }
+        return out;
+    };
+    auto script = MakeRefCounted<TNScript>();
+    script->SetName(u"Sort");
+    script->GetSteps().push_back(
+        TNScriptStep(ScriptRuntimeBase::kStepSortRecords).SetTextData(TNScriptStep::kSortOrder, u"LastName descending"));
+    ASSERT_FALSE(fu.GetScriptCatalog().AddScript(script));
+    ScriptRuntimeBase& rt = *session.GetScriptRuntime();
+    auto run = [&] { return rt.CallScript(w, script->GetKey(), {}, 0, false, nullptr, nullptr, false); };
+
+    ASSERT_FALSE(run());
+    ASSERT_EQ(walk->askedSorts.size(), 1u);
+    ASSERT_EQ(walk->askedSorts[0].GetEntryCount(), 1u);
+    EXPECT_EQ(walk->askedSorts[0].GetEntries()[0].field, last);
+    EXPECT_EQ(walk->askedSorts[0].GetEntries()[0].order, DBSortSpec::kDescending);
+    const std::vector<std::string> down = { "Wagner", "Schulz", "Hoffmann", "Becker" };
+    EXPECT_EQ(names(), down);
+    // The window cancels: error 1, the order stays; it unsorts instead.
+    walk->cancelSort = true;
+    EXPECT_EQ(run().Code(), 1);
+    EXPECT_EQ(names(), down);
+    walk->cancelSort = false;
+    walk->sortAction = DataEntryView::kUnsort;
+    ASSERT_FALSE(run());
+    EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+    EXPECT_FALSE(rt.IsScript());
+    session.CloseFileUser(p);
+}
+
 TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
 {
     tn::test::TempDir dir;
@@ -133,6 +200,18 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
         { "layout of an unknown table", "<solution><layout name=\"L\" table=\"Nowhere\"/></solution>" },
         { "duplicate layout", "<solution><layout name=\"L\"/><layout name=\"L\"/></solution>" },
         { "bad step", "<solution><script name=\"S\"><step id=\"0\"/></script></solution>" },
+        { "step options as text", "<solution><script name=\"S\"><step id=\"6\">layout=L</step></script></solution>" },
+        { "setting without a number", "<solution><script name=\"S\"><step id=\"6\"><text>L</text></step></script></solution>" },
+        { "setting given twice",
+            "<solution><script name=\"S\"><step id=\"6\"><text n=\"1\">L</text><number n=\"1\">2</number></step></script></solution>" },
+        { "number that is not one", "<solution><script name=\"S\"><step id=\"6\"><number n=\"2\">2x</number></step></script></solution>" },
+        { "unknown setting", "<solution><script name=\"S\"><step id=\"6\"><path n=\"2\">a</path></step></script></solution>" },
+        { "unknown result type", "<solution><script name=\"S\"><step id=\"77\"><calc n=\"3\" type=\"blob\">1</calc></step></script></solution>" },
+        { "calculation of an unknown table",
+            "<solution><script name=\"S\"><step id=\"77\"><calc n=\"3\" context=\"Nowhere\">1</calc></step></script></solution>" },
+        { "field of an unknown table",
+            "<solution><script name=\"S\"><step id=\"76\"><field n=\"2\" table=\"Nowhere\">F</field></step></script></solution>" },
+        { "option out of range", "<solution><script name=\"S\"><step id=\"16\" option=\"70000\"/></script></solution>" },
         { "menu of unknown script", "<solution><menu name=\"M\"><item title=\"x\" script=\"none\"/></menu></solution>" },
     };
     for (const auto& c : cases) {
@@ -167,11 +246,9 @@ TEST(TNSolutionBuilder, RebuildReplacesTheFile)
 TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
 {
     tn::test::TempDir dir;
-    auto copy = dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
     WalkSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.OpenFileUser(p, { copy }));
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(dir, session, p));
     TNFileUser& fu = AsTN(p);
     TNWindowModel* w = nullptr;
     auto list = fu.GetLayoutCatalog().FindLayoutByName(u"Appointments");

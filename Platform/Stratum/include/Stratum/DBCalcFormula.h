@@ -5,6 +5,7 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Vireo {
@@ -56,6 +57,10 @@ public:
 
     // Evaluates on a record of the context occurrence (rid 0: no record).
     DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out) const;
+    // Finds a script variable ("$name", "$$name"); false when none is set.
+    using VariableLookup = std::function<bool(const unistring& name, DBData& out)>;
+    // The same, reading the formula's variables through variables.
+    DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup& variables) const;
 
 private:
     unistring m_text;

@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBVarMap.h"
 #include "Trellis/ActiveObjectState.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,13 @@ struct ScriptStackElement {
     // Loop of its innermost loop (npos outside any loop).
     std::vector<size_t> jumps;
     std::vector<size_t> loopEnds;
+    // The calculations of its steps as parsed the first time they ran, by
+    // step index and setting, with the occurrence they were parsed in.
+    struct Parsed {
+        uint64_t context = 0;
+        DBCalcFormula formula;
+    };
+    std::map<std::pair<size_t, uint16_t>, Parsed> parsed;
 };
 
 // The runtime that performs scripts for a session. The engine runs the
@@ -63,15 +72,22 @@ public:
         kStepGoToLayout = 6,
         kStepNewRecord = 7,
         kStepGoToRecord = 16,
+        kStepUnsortRecords = 21,
+        kStepShowAllRecords = 23,
+        kStepOmitRecord = 25,
+        kStepPerformFind = 28,
+        kStepSortRecords = 39,
         kStepIf = 68,
         kStepElse = 69,
         kStepEndIf = 70,
         kStepLoop = 71,
         kStepExitLoopIf = 72,
         kStepEndLoop = 73,
+        kStepCommitRecords = 75,
         kStepSetField = 76,
         kStepSetVariable = 77,
         kStepAllowUserAbort = 85,
+        kStepComment = 89,
         kStepSetErrorCapture = 86,
         kStepExitScript = 103,
         kStepHaltScript = 104,
@@ -190,17 +206,19 @@ public:
     // The window of the current frame; with orFront, the session's front
     // window when no script runs.
     TNWindowModel* GetWindow(bool orFront) const;
-    // The step being performed (null between steps) and its scroll option.
+    // The step being performed (null between steps), its main option (for
+    // Scroll Window the scroll command) and its option bits.
     const TNScriptStep* GetCurrentStep() const { return m_step; }
-    // A step's option: "key=value" or a bare word, separated by ';'; the
-    // value (the word itself for a bare one), empty when absent.
-    static std::string GetStepOption(const TNScriptStep& step, std::string_view key);
+    uint16_t GetCurrentStepOption() const { return m_step ? m_step->option : 0; }
+    int16_t GetStepScrollOption() const { return int16_t(GetCurrentStepOption()); }
+    uint32_t GetCurrentStepFlags() const { return m_step ? m_step->optionBits : 0; }
+    // Solves calculation setting of the current step on the current record
+    // of the script's window into the scratch value (empty when the step
+    // has no such calculation). It sees the script's variables; a script's
+    // step parses each of its calculations once.
+    Error SolveCalculation(uint16_t setting);
     // The running step is set to show no dialog.
-    bool IsStepWithoutDialog() const { return m_step && !GetStepOption(*m_step, "noDialog").empty(); }
-    int16_t GetStepScrollOption() const { return m_step ? m_step->scrollOption : 0; }
-    // Solves calculation index of the current step on the window's record
-    // into the scratch value.
-    Error SolveStepCalculation(size_t index);
+    bool IsStepWithoutDialog() const { return GetCurrentStepFlags() & TNScriptStep::kWithoutDialog; }
     DBData& GetScratchData() { return m_scratch; }
 
     // The id of the step being performed, 0 between steps.
@@ -265,9 +283,12 @@ protected:
 private:
     Error RunFrame(ScriptStackElement& frame);
     Error PerformEngineStep(ScriptStackElement& frame, size_t index);
+    Error PerformWindowStep(ScriptStackElement& frame, size_t index, TNWindowModel& window);
     Error SetField(TNWindowModel& window, const TNScriptStep& step);
-    // The step's first calculation as a condition.
-    Error SolveCondition(const TNScriptStep& step, bool& out);
+    Error PerformFind(TNWindowModel& window, const TNScriptStep& step);
+    Error SortRecords(TNWindowModel& window, const TNScriptStep& step);
+    // The condition of the step at index of the frame.
+    Error SolveCondition(ScriptStackElement& frame, size_t index, bool& out);
     void SetRunState(bool wasRunning);
 
     struct Queued {
@@ -292,6 +313,8 @@ private:
     DBData m_scratch;
     DBVarMap m_globals;
     const TNScriptStep* m_step = nullptr;
+    // The index of m_step in the running frame (npos for a step of its own).
+    size_t m_stepIndex = size_t(-1);
     uint64_t m_runLoopPasses = 0;
     int16_t m_currentStep = 0;
     bool m_paused = false;

@@ -4,25 +4,108 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
 namespace Vireo {
 
-// One step of a script: its step id, whether it is enabled, and its
-// options as text (the step's own format).
+// A field a step names: its table occurrence (empty: the one of the
+// window's layout), the field and its repetition. Unknown without a field.
+struct ScriptFieldSpec {
+    unistring table;
+    unistring field;
+    int16_t repetition = 1;
+    bool IsUnknown() const { return field.empty(); }
+    friend bool operator==(const ScriptFieldSpec&, const ScriptFieldSpec&) = default;
+};
+
+// A calculation of a step: the formula, the table occurrence it is
+// evaluated from (empty: the one of the window's layout) and the type its
+// result is converted to (0: kept as evaluated).
+struct ScriptCalculation {
+    unistring formula;
+    unistring context;
+    int16_t resultType = 0;
+    friend bool operator==(const ScriptCalculation&, const ScriptCalculation&) = default;
+};
+
+// One setting of a step.
+struct ScriptStepSetting {
+    enum Kind : uint8_t { kNumber = 1, kText = 2, kField = 3, kCalculation = 4 };
+    Kind kind = kNumber;
+    int64_t number = 0;
+    unistring text;
+    ScriptFieldSpec field;
+    ScriptCalculation calculation;
+    friend bool operator==(const ScriptStepSetting&, const ScriptStepSetting&) = default;
+};
+
+// One step of a script: its step id, whether it is enabled, its main option
+// number and option bits, its state flags and its settings by number.
 struct TNScriptStep {
+    // Setting numbers the engine's steps read.
+    enum Setting : uint16_t {
+        // Text: the layout, script or variable the step names.
+        kTarget = 1,
+        // Field spec: the field the step sets or enters.
+        kField = 2,
+        // Calculation: the condition, the value, the script parameter, the
+        // script result, or the name of an object.
+        kValue = 3,
+        // Calculation: a repetition or a record number.
+        kRepetition = 4,
+        // Text: stored find requests, one a line, criteria "Field=text"
+        // separated by ';'; a line starting with '!' omits.
+        kRequests = 5,
+        // Text: a stored sort order, fields separated by ';', each
+        // followed by " descending" to sort down.
+        kSortOrder = 6,
+        // Numbers of Perform Find/Replace: direction, scope (0 all records,
+        // 1 the current one) and within (0 all fields, 1 the current one).
+        kDirection = 7,
+        kScope = 8,
+        kWithin = 9,
+        // Calculation: the replace text of Perform Find/Replace (the find
+        // text is the value).
+        kReplaceText = 10,
+    };
+    // Option bit: the step shows no dialog.
+    static constexpr uint32_t kWithoutDialog = 0x80;
+    // Option bits of Perform Find/Replace.
+    static constexpr uint32_t kMatchCase = 0x02;
+    static constexpr uint32_t kWholeWord = 0x04;
+    // Option bit of Go to Record: leave the loop past the last record.
+    static constexpr uint32_t kExitAfterLast = 0x01;
+    // State flag: the step turns its state on (error capture, user abort).
+    static constexpr uint32_t kStateOn = 0x01;
+
     TNScriptStep() = default;
-    TNScriptStep(int16_t stepID, bool isEnabled = true, unistring stepOptions = {})
-        : id(stepID), enabled(isEnabled), options(std::move(stepOptions)) {}
+    TNScriptStep(int16_t stepID, bool isEnabled = true) : id(stepID), enabled(isEnabled) {}
+
+    bool IsStepEnabled() const { return enabled; }
+    // False (and 0) when the step has no number of that setting.
+    bool GetNumericData(uint16_t setting, int64_t& out) const;
+    // Empty when absent.
+    unistring GetTextData(uint16_t setting) const;
+    // The unknown spec when absent.
+    ScriptFieldSpec GetFieldSpec(uint16_t setting) const;
+    // Null when absent.
+    const ScriptCalculation* GetCalculation(uint16_t setting) const;
+
+    TNScriptStep& SetNumericData(uint16_t setting, int64_t value);
+    TNScriptStep& SetTextData(uint16_t setting, unistring text);
+    TNScriptStep& SetFieldSpec(uint16_t setting, ScriptFieldSpec spec);
+    TNScriptStep& SetCalculation(uint16_t setting, ScriptCalculation calculation);
 
     int16_t id = 0;
     bool enabled = true;
-    unistring options;
-    // The step's calculations and its scroll option (1 to 5 a scroll
-    // command); kept in memory only.
-    std::vector<unistring> calculations;
-    int16_t scrollOption = 0;
+    // The main option (for Go to Record which record, for Scroll Window
+    // the scroll command).
+    uint16_t option = 0;
+    uint32_t optionBits = 0;
+    uint32_t stateFlags = 0;
+    std::map<uint16_t, ScriptStepSetting> settings;
     friend bool operator==(const TNScriptStep&, const TNScriptStep&) = default;
 };
 

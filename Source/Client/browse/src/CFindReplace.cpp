@@ -663,23 +663,24 @@ Vireo::Error CFindReplace::DoScriptStep(DSScriptRuntimeBase& runtime, const Vire
     auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
     if (!window)
         return Vireo::Error(kNoDataAccess);
-    auto number = [&step](std::string_view key, int32_t lowest, int32_t highest) {
-        const std::string text = Vireo::ScriptRuntimeBase::GetStepOption(step, key);
-        const int32_t n = text.empty() ? lowest : int32_t(std::strtol(text.c_str(), nullptr, 10));
-        return std::clamp(n, lowest, highest);
+    using Step = Vireo::TNScriptStep;
+    auto number = [&step](uint16_t setting, int32_t lowest, int32_t highest) {
+        int64_t n = lowest;
+        step.GetNumericData(setting, n);
+        return int32_t(std::clamp<int64_t>(n, lowest, highest));
     };
-    auto text = [&runtime](size_t index) {
-        return runtime.SolveStepCalculation(index) ? Vireo::unistring() : runtime.GetScratchData().GetAsText();
+    auto text = [&runtime](uint16_t setting) {
+        return runtime.SolveCalculation(setting) ? Vireo::unistring() : runtime.GetScratchData().GetAsText();
     };
     FindReplaceType options;
-    options.operation = number("operation", FindReplaceType::kFind, FindReplaceType::kReplaceAll);
-    options.direction = number("direction", FindReplaceType::kForward, FindReplaceType::kAll);
-    options.scope = number("scope", 0, 1);
-    options.within = number("within", 0, 1);
-    options.matchCase = !Vireo::ScriptRuntimeBase::GetStepOption(step, "matchCase").empty();
-    options.wholeWord = !Vireo::ScriptRuntimeBase::GetStepOption(step, "wholeWord").empty();
-    options.findText = text(0);
-    options.replaceText = text(1);
+    options.operation = std::clamp<int32_t>(step.option, FindReplaceType::kFind, FindReplaceType::kReplaceAll);
+    options.direction = number(Step::kDirection, FindReplaceType::kForward, FindReplaceType::kAll);
+    options.scope = number(Step::kScope, 0, 1);
+    options.within = number(Step::kWithin, 0, 1);
+    options.matchCase = step.optionBits & Step::kMatchCase;
+    options.wholeWord = step.optionBits & Step::kWholeWord;
+    options.findText = text(Step::kValue);
+    options.replaceText = text(Step::kReplaceText);
     CFindReplaceData& settings = CFindReplaceData::Application();
     settings.Set(options);
     const Vireo::Error result = CFindReplace(*window, settings).DoFindReplace();

@@ -119,10 +119,10 @@ Vireo::Error DSScriptRuntimeBase::DoRefreshObject(Vireo::TNWindowModel&, bool re
     const Vireo::TNLayout* layout = window ? window->GetLayout().get() : nullptr;
     if (!layout || layout->GetLayoutAccess() == kNoAccess)
         return {};
-    if (Vireo::Error e = SolveStepCalculation(0))
+    if (Vireo::Error e = SolveCalculation(Vireo::TNScriptStep::kValue))
         return e;
     const Vireo::unistring name = GetScratchData().GetAsText();
-    if (Vireo::Error e = SolveStepCalculation(1))
+    if (Vireo::Error e = SolveCalculation(Vireo::TNScriptStep::kRepetition))
         return e;
     const int16_t repetition = int16_t(int64_t(GetScratchData().AsNumber()));
     const Vireo::LayoutObject* object = layout->GetObjectStore().FindObjectByName(name);

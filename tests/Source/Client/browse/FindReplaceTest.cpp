@@ -237,26 +237,34 @@ TEST_F(FindReplaceTest, ReplaceAllPassesOverARecordAnotherUserHoldsAndSaysSo)
 
 TEST_F(FindReplaceTest, TheScriptStepRunsWithItsOwnOptionsAndWithoutDialogWhenSetSo)
 {
+    using Step = Vireo::TNScriptStep;
     CaretAt(1, kFirstName, 0);
-    auto run = [&](const char* options, std::vector<Vireo::unistring> calculations) {
+    // Operation 0 (or 3), within the current field of the current record, with the given bits.
+    auto step = [](uint16_t operation, uint32_t bits, const char16_t* find, const char16_t* replace = nullptr) {
+        Step s(128, true);
+        s.option = operation;
+        s.optionBits = bits;
+        s.SetNumericData(Step::kScope, 1).SetNumericData(Step::kWithin, 1);
+        s.SetCalculation(Step::kValue, { find, u"", 1 });
+        if (replace)
+            s.SetCalculation(Step::kReplaceText, { replace, u"", 1 });
+        return s;
+    };
+    auto run = [&](const Step& s) {
         auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
-        script->SetName(Vireo::unistring::FromUTF8(std::string("Find ") + options));
-        Vireo::TNScriptStep step(128, true, Vireo::unistring::FromUTF8(options));
-        step.calculations = std::move(calculations);
-        script->GetSteps() = { step };
+        script->SetName(Vireo::unistring::FromUTF8("Find " + std::to_string(s.optionBits) + " " + std::to_string(NSBeepCount())));
+        script->GetSteps() = { s };
         EXPECT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
         return m_w->GetScriptRuntime()->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
     };
-    // Within the current field of the current record, case and whole words as the step says; a
-    // walk without a match leaves the field.
-    const char* here = "operation=0;scope=1;within=1";
-    EXPECT_FALSE(run((std::string(here) + ";matchCase").c_str(), { u"\"anna\"" }));
+    // Case and whole words as the step says; a walk without a match leaves the field.
+    EXPECT_FALSE(run(step(0, Step::kMatchCase, u"\"anna\"")));
     EXPECT_EQ(Active(), nullptr) << "no match in that case";
     CaretAt(1, kFirstName, 0);
-    EXPECT_FALSE(run((std::string(here) + ";wholeWord").c_str(), { u"\"nn\"" }));
+    EXPECT_FALSE(run(step(0, Step::kWholeWord, u"\"nn\"")));
     EXPECT_EQ(Active(), nullptr) << "no match as a whole word";
     CaretAt(1, kFirstName, 0);
-    EXPECT_FALSE(run(here, { u"\"nn\"" }));
+    EXPECT_FALSE(run(step(0, 0, u"\"nn\"")));
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
     EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 1u);
@@ -271,7 +279,7 @@ TEST_F(FindReplaceTest, TheScriptStepRunsWithItsOwnOptionsAndWithoutDialogWhenSe
     const int beeps = NSBeepCount();
     // Were the user asked, this answer would decline.
     NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
-    EXPECT_FALSE(run("operation=3;scope=1;within=1;noDialog", { u"\"n\"", u"\"m\"" }));
+    EXPECT_FALSE(run(step(3, Step::kWithoutDialog, u"\"n\"", u"\"m\"")));
     EXPECT_EQ(NSModalAnswers::count(), 1u) << "nobody was asked";
     NSModalAnswers::clear();
     EXPECT_EQ(NSBeepCount(), beeps + 1);

@@ -133,21 +133,44 @@ protected:
             return e;
         return m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
     }
-    static Vireo::TNScriptStep Step(int16_t id, int16_t scrollOption = 0, std::vector<Vireo::unistring> calcs = {})
+    // A step with its main option and its calculations (the value, then
+    // the repetition).
+    static Vireo::TNScriptStep Step(int16_t id, uint16_t option = 0, std::vector<Vireo::unistring> calcs = {})
     {
-        Vireo::TNScriptStep step;
-        step.id = id;
-        step.scrollOption = scrollOption;
-        step.calculations = std::move(calcs);
+        Vireo::TNScriptStep step(id);
+        step.option = option;
+        const uint16_t settings[] = { Vireo::TNScriptStep::kValue, Vireo::TNScriptStep::kRepetition };
+        for (size_t i = 0; i < calcs.size() && i < 2; ++i)
+            step.SetCalculation(settings[i], { calcs[i], {}, 0 });
         return step;
     }
-
-    // A step with options and calculations.
-    static Vireo::TNScriptStep S(int16_t id, const char* options = "", std::vector<const char*> calcs = {})
+    // A step with a condition or value.
+    static Vireo::TNScriptStep Calc(int16_t id, const char* formula)
     {
-        Vireo::TNScriptStep step(id, true, Vireo::unistring::FromUTF8(options));
-        for (const char* c : calcs)
-            step.calculations.push_back(Vireo::unistring::FromUTF8(c));
+        return Step(id, 0, { Vireo::unistring::FromUTF8(formula) });
+    }
+    // A step naming a layout, script or variable, with its value.
+    static Vireo::TNScriptStep Named(int16_t id, const std::string& name, const char* formula = nullptr)
+    {
+        Vireo::TNScriptStep step = formula ? Calc(id, formula) : Step(id);
+        return step.SetTextData(Vireo::TNScriptStep::kTarget, Vireo::unistring::FromUTF8(name));
+    }
+    static Vireo::TNScriptStep SetField(const char* field, const char* formula)
+    {
+        return Calc(Vireo::ScriptRuntimeBase::kStepSetField, formula)
+            .SetFieldSpec(Vireo::TNScriptStep::kField, { {}, Vireo::unistring::FromUTF8(field), 1 });
+    }
+    static Vireo::TNScriptStep GoTo(uint16_t option, bool exitAfterLast = false)
+    {
+        Vireo::TNScriptStep step = Step(Vireo::ScriptRuntimeBase::kStepGoToRecord, option);
+        step.optionBits = exitAfterLast ? Vireo::TNScriptStep::kExitAfterLast : 0;
+        return step;
+    }
+    // A step that turns its state on.
+    static Vireo::TNScriptStep On(int16_t id)
+    {
+        Vireo::TNScriptStep step(id);
+        step.stateFlags = Vireo::TNScriptStep::kStateOn;
         return step;
     }
     Vireo::DBTableProxy& Proxy()
@@ -165,7 +188,7 @@ protected:
     }
     void ShowAppointments()
     {
-        ASSERT_FALSE(Run({ S(Vireo::ScriptRuntimeBase::kStepGoToLayout, "layout=Appointments") }));
+        ASSERT_FALSE(Run({ Named(Vireo::ScriptRuntimeBase::kStepGoToLayout, "Appointments") }));
     }
 
     tn::test::TempDir m_dir;
@@ -385,6 +408,12 @@ TEST_F(ScriptRuntimeTest, ThePrimaryFilesScriptsActOnRecords)
     EXPECT_EQ(Proxy().GetRowCount(), before + 1);
     EXPECT_EQ(m_w->GetCurrentRecordID(), Proxy().GetLastRecordID()) << "the new record is current";
     EXPECT_FALSE(m_rt->IsScript());
+    // The export step is the application's and not offered yet: the find
+    // before it has run, and the script ends with its error.
+    EXPECT_EQ(run(u"Export Appointments").Code(), 3);
+    for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i)
+        EXPECT_EQ(Status(m_w->GetRowSet()->GetRowAt(i)), 0);
+    EXPECT_LT(m_w->GetRowSet()->GetRowCount(), Proxy().GetRowCount());
 }
 
 TEST_F(ScriptRuntimeTest, ALoopOverTheFoundSetChangesExactlyThoseRecords)
@@ -397,9 +426,9 @@ TEST_F(ScriptRuntimeTest, ALoopOverTheFoundSetChangesExactlyThoseRecords)
     for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i)
         found[m_w->GetRowSet()->GetRowAt(i)] = Status(m_w->GetRowSet()->GetRowAt(i));
     const double omittedBefore = Status(omitted);
-    ASSERT_FALSE(Run({ S(RB::kStepGoToRecord, "first"), S(RB::kStepLoop),
-        S(RB::kStepSetField, "field=TransferStatus", { "TransferStatus + 1" }), S(RB::kStepGoToRecord, "next;exit"),
-        S(RB::kStepEndLoop) }));
+    ASSERT_FALSE(Run({ GoTo(1), Step(RB::kStepLoop),
+        SetField("TransferStatus", "TransferStatus + 1"), GoTo(4, true),
+        Step(RB::kStepEndLoop) }));
     for (const auto& [rid, status] : found)
         EXPECT_EQ(Status(rid), status + 1) << rid;
     EXPECT_EQ(Status(omitted), omittedBefore) << "the omitted record stays";
@@ -410,7 +439,7 @@ TEST_F(ScriptRuntimeTest, BranchesAndNestedLoopsFollowTheirConditions)
 {
     ShowAppointments();
     const uint64_t rid = m_w->GetCurrentRecordID();
-    const auto mark = [](const char* value) { return S(RB::kStepSetField, "field=TransferStatus", { value }); };
+    const auto mark = [](const char* value) { return SetField("TransferStatus", value); };
     struct Case {
         const char* first;
         const char* second;
@@ -419,17 +448,17 @@ TEST_F(ScriptRuntimeTest, BranchesAndNestedLoopsFollowTheirConditions)
     const Case cases[] = { { "1", "1", 10 }, { "0", "1", 20 }, { "0", "0", 30 }, { "2 > 1", "0", 10 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
-        ASSERT_FALSE(Run({ S(RB::kStepIf, "", { c.first }), mark("10"), S(RB::kStepElseIf, "", { c.second }),
-            mark("20"), S(RB::kStepElse), mark("30"), S(RB::kStepEndIf) }));
+        ASSERT_FALSE(Run({ Calc(RB::kStepIf, c.first), mark("10"), Calc(RB::kStepElseIf, c.second),
+            mark("20"), Step(RB::kStepElse), mark("30"), Step(RB::kStepEndIf) }));
         EXPECT_EQ(Status(rid), c.result);
     }
     // Every found record counts to 3 in an inner loop; the variable step
     // runs once per outer pass.
-    ASSERT_FALSE(Run({ S(RB::kStepGoToRecord, "first"), S(RB::kStepLoop), mark("0"), S(RB::kStepLoop),
-        S(RB::kStepSetField, "field=TransferStatus", { "TransferStatus + 1" }),
-        S(RB::kStepExitLoopIf, "", { "TransferStatus >= 3" }), S(RB::kStepEndLoop),
-        S(RB::kStepSetVariable, "name=$$passes", { "1" }), S(RB::kStepGoToRecord, "next;exit"),
-        S(RB::kStepEndLoop) }));
+    ASSERT_FALSE(Run({ GoTo(1), Step(RB::kStepLoop), mark("0"), Step(RB::kStepLoop),
+        SetField("TransferStatus", "TransferStatus + 1"),
+        Calc(RB::kStepExitLoopIf, "TransferStatus >= 3"), Step(RB::kStepEndLoop),
+        Named(RB::kStepSetVariable, "$$passes", "1"), GoTo(4, true),
+        Step(RB::kStepEndLoop) }));
     for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i)
         EXPECT_EQ(Status(m_w->GetRowSet()->GetRowAt(i)), 3);
     Vireo::DBData passes;
@@ -441,15 +470,15 @@ TEST_F(ScriptRuntimeTest, AScriptWhoseStructureIsOpenRunsNoStep)
     ShowAppointments();
     const uint64_t rid = m_w->GetCurrentRecordID();
     const double before = Status(rid);
-    const auto change = S(RB::kStepSetField, "field=TransferStatus", { "99" });
+    const auto change = SetField("TransferStatus", "99");
     const std::vector<std::vector<Vireo::TNScriptStep>> scripts = {
-        { change, S(RB::kStepIf, "", { "1" }) },
-        { change, S(RB::kStepLoop) },
-        { change, S(RB::kStepEndIf) },
-        { change, S(RB::kStepEndLoop) },
-        { change, S(RB::kStepIf, "", { "1" }), S(RB::kStepElse), S(RB::kStepElse), S(RB::kStepEndIf) },
-        { change, S(RB::kStepExitLoopIf, "", { "1" }) },
-        { change, S(RB::kStepLoop), S(RB::kStepIf, "", { "1" }), S(RB::kStepEndLoop), S(RB::kStepEndIf) },
+        { change, Calc(RB::kStepIf, "1") },
+        { change, Step(RB::kStepLoop) },
+        { change, Step(RB::kStepEndIf) },
+        { change, Step(RB::kStepEndLoop) },
+        { change, Calc(RB::kStepIf, "1"), Step(RB::kStepElse), Step(RB::kStepElse), Step(RB::kStepEndIf) },
+        { change, Calc(RB::kStepExitLoopIf, "1") },
+        { change, Step(RB::kStepLoop), Calc(RB::kStepIf, "1"), Step(RB::kStepEndLoop), Step(RB::kStepEndIf) },
     };
     for (size_t i = 0; i < scripts.size(); ++i) {
         SCOPED_TRACE(i);
@@ -463,27 +492,27 @@ TEST_F(ScriptRuntimeTest, ErrorsEndTheScriptUnlessCapturedAndHaltEndsEveryScript
 {
     ShowAppointments();
     const uint64_t rid = m_w->GetCurrentRecordID();
-    const auto set = [](const char* value) { return S(RB::kStepSetField, "field=TransferStatus", { value }); };
-    EXPECT_EQ(Run({ S(RB::kStepGoToLayout, "layout=Nowhere"), set("7") }).Code(), 105);
+    const auto set = [](const char* value) { return SetField("TransferStatus", value); };
+    EXPECT_EQ(Run({ Named(RB::kStepGoToLayout, "Nowhere"), set("7") }).Code(), 105);
     EXPECT_NE(Status(rid), 7);
-    EXPECT_EQ(Run({ S(RB::kStepSetField, "field=Nothing", { "1" }) }).Code(), 102);
-    EXPECT_EQ(Run({ S(RB::kStepPerformScript, "script=Nothing") }).Code(), 104);
+    EXPECT_EQ(Run({ SetField("Nothing", "1") }).Code(), 102);
+    EXPECT_EQ(Run({ Named(RB::kStepPerformScript, "Nothing") }).Code(), 104);
 
-    ASSERT_FALSE(Run({ S(RB::kStepSetErrorCapture, "on"), S(RB::kStepGoToLayout, "layout=Nowhere") }));
+    ASSERT_FALSE(Run({ On(RB::kStepSetErrorCapture), Named(RB::kStepGoToLayout, "Nowhere") }));
     EXPECT_EQ(m_rt->GetLastError().Code(), 105) << "the captured error is the last error";
-    ASSERT_FALSE(Run({ S(RB::kStepSetErrorCapture, "on"), S(RB::kStepGoToLayout, "layout=Nowhere"), set("7") }));
+    ASSERT_FALSE(Run({ On(RB::kStepSetErrorCapture), Named(RB::kStepGoToLayout, "Nowhere"), set("7") }));
     EXPECT_EQ(Status(rid), 7) << "the script went on";
     EXPECT_FALSE(m_rt->GetLastError());
     EXPECT_FALSE(m_rt->SuppressesErrorDialogs()) << "capture ends with the script";
 
     // Exit leaves the called script only; Halt ends its caller too.
-    ASSERT_FALSE(Run({ set("1"), S(RB::kStepExitScript), set("2") }));
+    ASSERT_FALSE(Run({ set("1"), Step(RB::kStepExitScript), set("2") }));
     const Vireo::unistring exiting = Vireo::unistring::FromASCII("Test " + std::to_string(m_scripts));
-    ASSERT_FALSE(Run({ S(RB::kStepPerformScript, ("script=" + exiting.ToUTF8()).c_str()), set("3") }));
+    ASSERT_FALSE(Run({ Named(RB::kStepPerformScript, exiting.ToUTF8()), set("3") }));
     EXPECT_EQ(Status(rid), 3);
-    ASSERT_FALSE(Run({ set("4"), S(RB::kStepHaltScript), set("5") }));
+    ASSERT_FALSE(Run({ set("4"), Step(RB::kStepHaltScript), set("5") }));
     const Vireo::unistring halting = Vireo::unistring::FromASCII("Test " + std::to_string(m_scripts));
-    ASSERT_FALSE(Run({ S(RB::kStepPerformScript, ("script=" + halting.ToUTF8()).c_str()), set("6") }));
+    ASSERT_FALSE(Run({ Named(RB::kStepPerformScript, halting.ToUTF8()), set("6") }));
     EXPECT_EQ(Status(rid), 4);
     EXPECT_FALSE(m_rt->IsScript());
 }
@@ -496,10 +525,143 @@ TEST_F(ScriptRuntimeTest, AnEndlessLoopStopsAtTheStepAfterAnAbort)
             m_rt->AbortScript();
         return Vireo::Error();
     };
-    EXPECT_EQ(Run({ S(RB::kStepLoop), Step(TestRuntime::kTestStep), S(RB::kStepEndLoop) }).Code(), 1);
+    EXPECT_EQ(Run({ Step(RB::kStepLoop), Step(TestRuntime::kTestStep), Step(RB::kStepEndLoop) }).Code(), 1);
     EXPECT_EQ(passes, 3);
     EXPECT_FALSE(m_rt->IsScript());
     ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) })) << "the next script runs";
+}
+
+TEST_F(ScriptRuntimeTest, RecordStepsChangeTheFoundSetAndItsOrder)
+{
+    ShowAppointments();
+    const int64_t all = m_w->GetRowSet()->GetRowCount();
+    ASSERT_GE(all, 3);
+    const uint64_t first = m_w->GetRowSet()->GetRowAt(0);
+    const uint64_t second = m_w->GetRowSet()->GetRowAt(1);
+    auto find = [](const char* requests) {
+        return Step(RB::kStepPerformFind).SetTextData(Vireo::TNScriptStep::kRequests, Vireo::unistring::FromUTF8(requests));
+    };
+    auto sort = [](const char* order) {
+        return Step(RB::kStepSortRecords).SetTextData(Vireo::TNScriptStep::kSortOrder, Vireo::unistring::FromUTF8(order));
+    };
+    auto ids = [&] {
+        std::vector<uint64_t> out;
+        for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i)
+            out.push_back(m_w->GetRowSet()->GetRowAt(i));
+        return out;
+    };
+
+    // Go to Record by a calculated number (from 1); past the end an error.
+    ASSERT_FALSE(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"1 + 1" }) }));
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    EXPECT_EQ(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"99" }) }).Code(), 101);
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    ASSERT_FALSE(Run({ GoTo(1) }));
+
+    ASSERT_FALSE(Run({ Step(RB::kStepOmitRecord) }));
+    EXPECT_EQ(m_w->GetRowSet()->GetRowCount(), all - 1);
+    EXPECT_EQ(ids().front(), second) << "the current record was omitted";
+    ASSERT_FALSE(Run({ Step(RB::kStepShowAllRecords) }));
+    EXPECT_EQ(m_w->GetRowSet()->GetRowCount(), all);
+
+    // Stored requests: a find, then an omit request beside it.
+    ASSERT_FALSE(Run({ GoTo(1), SetField("TransferStatus", "77"), GoTo(4), SetField("TransferStatus", "77"),
+        find("TransferStatus=77") }));
+    EXPECT_EQ(ids(), (std::vector<uint64_t> { first, second }));
+    EXPECT_EQ(Run({ find("TransferStatus=77\n!TransferStatus=77") }).Code(), 401)
+        << "omitting every record found finds none";
+    EXPECT_EQ(ids(), (std::vector<uint64_t> { first, second })) << "the found set stays";
+    EXPECT_EQ(Run({ find("NoSuchField=1") }).Code(), 102);
+
+    ASSERT_FALSE(Run({ sort("Id descending") }));
+    EXPECT_EQ(ids(), (std::vector<uint64_t> { second, first }));
+    ASSERT_FALSE(Run({ Step(RB::kStepUnsortRecords) }));
+    EXPECT_EQ(ids(), (std::vector<uint64_t> { first, second }));
+    ASSERT_FALSE(Run({ sort("TransferStatus; Id descending") }));
+    EXPECT_EQ(ids(), (std::vector<uint64_t> { second, first })) << "the second field orders equal firsts";
+    EXPECT_EQ(Run({ sort("Nothing") }).Code(), 102);
+
+    // Commit ends the record's editing.
+    ASSERT_FALSE(m_w->GetDataEntryModel().OpenRecord());
+    ASSERT_TRUE(m_w->GetDataEntryModel().IsRecordOpen());
+    ASSERT_FALSE(Run({ Step(RB::kStepCommitRecords) }));
+    EXPECT_FALSE(m_w->GetDataEntryModel().IsRecordOpen());
+    EXPECT_FALSE(m_rt->IsScript());
+}
+
+TEST_F(ScriptRuntimeTest, CalculationsSeeTheScriptsVariables)
+{
+    ShowAppointments();
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    // A local of the caller is not the called script's; a global is.
+    ASSERT_FALSE(Run({ SetField("TransferStatus", "$local + $$global + 1") }));
+    const Vireo::unistring callee = Vireo::unistring::FromASCII("Test " + std::to_string(m_scripts));
+    EXPECT_EQ(Status(rid), 1) << "variables never set are empty";
+    ASSERT_FALSE(Run({ Named(RB::kStepSetVariable, "$local", "10"), Named(RB::kStepSetVariable, "$$global", "100"),
+        Named(RB::kStepPerformScript, callee.ToUTF8()) }));
+    EXPECT_EQ(Status(rid), 101);
+    ASSERT_FALSE(Run({ Named(RB::kStepSetVariable, "$local", "5"), SetField("TransferStatus", "$local * 2 + $$global") }));
+    EXPECT_EQ(Status(rid), 110);
+
+    // Conditions: a loop counting in a variable, and a value kept as the
+    // type its calculation gives ("007" as a number reads "7").
+    ASSERT_FALSE(Run({ Named(RB::kStepSetVariable, "$i", "0"), Step(RB::kStepLoop),
+        Named(RB::kStepSetVariable, "$i", "$i + 1"), Calc(RB::kStepExitLoopIf, "$i >= 4"), Step(RB::kStepEndLoop),
+        SetField("TransferStatus", "$i") }));
+    EXPECT_EQ(Status(rid), 4);
+    for (const auto& [type, length] : { std::pair<int16_t, double> { 2, 1 }, std::pair<int16_t, double> { 1, 3 } }) {
+        auto set = Named(RB::kStepSetVariable, "$t");
+        set.SetCalculation(Vireo::TNScriptStep::kValue, { u"\"007\"", {}, type });
+        ASSERT_FALSE(Run({ set, SetField("TransferStatus", "Length ( $t )") }));
+        EXPECT_EQ(Status(rid), length) << type;
+    }
+    EXPECT_EQ(Run({ Named(RB::kStepSetVariable, "nodollar", "1") }).Code(), 5);
+}
+
+TEST_F(ScriptRuntimeTest, AStepsCalculationFollowsTheTableOfTheLayoutItRunsOn)
+{
+    // One step reads "Id" on the last patient, then on the last appointment.
+    ASSERT_FALSE(Run({ Named(RB::kStepSetVariable, "$n", "0"), Step(RB::kStepLoop),
+        Named(RB::kStepSetVariable, "$n", "$n + 1"), Calc(RB::kStepIf, "$n = 1"),
+        Named(RB::kStepGoToLayout, "Patient List"), Step(RB::kStepElse), Named(RB::kStepGoToLayout, "Appointments"),
+        Step(RB::kStepEndIf), GoTo(2), Named(RB::kStepSetVariable, "$$ids", "$$ids & Id & \"/\""),
+        Calc(RB::kStepExitLoopIf, "$n >= 2"), Step(RB::kStepEndLoop) }));
+    Vireo::DBData ids;
+    ASSERT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(u"$$ids", ids));
+    EXPECT_EQ(ids.GetAsText(), u"4/5/");
+}
+
+TEST_F(ScriptRuntimeTest, BadStepsEndTheScriptWithTheirErrorAndLoseNothing)
+{
+    ShowAppointments();
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const double before = Status(rid);
+    const int64_t count = Proxy().GetRowCount();
+    struct Case {
+        const char* what;
+        std::vector<Vireo::TNScriptStep> steps;
+        int16_t code;
+    };
+    const Case cases[] = {
+        { "step id 0", { Step(0), SetField("TransferStatus", "99") }, 3 },
+        { "step id 200", { Step(200), SetField("TransferStatus", "99") }, 3 },
+        { "a step nobody performs", { Step(-36), SetField("TransferStatus", "99") }, 3 },
+        { "an If never closed", { SetField("TransferStatus", "99"), Calc(RB::kStepIf, "1"), Step(RB::kStepNewRecord) },
+            RB::kErrBadStructure },
+        { "a formula that does not parse", { SetField("TransferStatus", "1 +") }, 1200 },
+        { "a field of a related record", { Calc(RB::kStepSetField, "99").SetFieldSpec(
+                                                Vireo::TNScriptStep::kField, { u"Patients", u"Name", 1 }) },
+            3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.steps).Code(), c.code);
+        EXPECT_EQ(Status(rid), before);
+        EXPECT_EQ(Proxy().GetRowCount(), count);
+        EXPECT_FALSE(m_rt->IsScript()) << "the runtime is idle again";
+        EXPECT_EQ(m_rt->GetLastError().Code(), c.code);
+        ASSERT_FALSE(Run({ Step(89) })) << "the next script runs";
+    }
 }
 
 TEST_F(ScriptRuntimeTest, StepIdsReachTheirRowAsTheirAbsoluteValue)
