@@ -1,7 +1,8 @@
 // Addresses from outside: product URLs (with their query of script,
-// parameter and variables), addresses found in field text, and the
-// address splitter and escaper.
+// parameter and variables), addresses found in field text, the address
+// splitter and escaper, and the text a web viewer shows of a data address.
 #include "FuzzSupport.h"
+#include "DesignSurface/NovaWebViewerView.h"
 #include "Stratum/DBVarMap.h"
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint16_t service = 0, port = 0;
     unistring host, path;
     XParseURL(service, host, path, port, text);
+
+    NovaWebViewerView::PlainTextOfDataURL(utf8);
 
     std::string escaped = XURLAddPercentEscapes(utf8);
     XURLMac_AlreadyHasPercentEncoding(escaped);
