@@ -1,7 +1,9 @@
 // Addresses from outside: product URLs (with their query of script,
-// parameter and variables), addresses found in field text, and the
-// address splitter and escaper, and the file URLs of drops.
+// parameter and variables), addresses found in field text, the address
+// splitter and escaper, the file URLs of drops, and the text a web viewer
+// shows of a data address.
 #include "FuzzSupport.h"
+#include "DesignSurface/NovaWebViewerView.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBVarMap.h"
 #include "app/TNURL.h"
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint16_t service = 0, port = 0;
     unistring host, path;
     XParseURL(service, host, path, port, text);
+
+    NovaWebViewerView::PlainTextOfDataURL(utf8);
 
     std::string escaped = XURLAddPercentEscapes(utf8);
     XURLMac_AlreadyHasPercentEncoding(escaped);

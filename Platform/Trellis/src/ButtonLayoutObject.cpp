@@ -9,6 +9,8 @@ void ButtonLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("parameter", LayoutAttr::FromText(m_parameter));
     a.emplace_back("segment", LayoutAttr::FromInt(m_segment));
     a.emplace_back("popover", LayoutAttr::FromInt(m_popover));
+    a.emplace_back("iconPosition", LayoutAttr::FromInt(m_iconPosition));
+    a.emplace_back("iconSize", LayoutAttr::FromInt(m_iconSize));
 }
 
 bool ButtonLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
@@ -18,6 +20,8 @@ bool ButtonLayoutObject::SetKindAttribute(std::string_view name, std::string_vie
     if (name == "parameter") { m_parameter = LayoutAttr::ToText(value); return true; }
     if (name == "segment") return LayoutAttr::ToIntOf(value, m_segment, 0, 1);
     if (name == "popover") return LayoutAttr::ToIntOf(value, m_popover, 0, 4294967295LL);
+    if (name == "iconPosition") return LayoutAttr::ToIntOf(value, m_iconPosition, 0, 5);
+    if (name == "iconSize") return LayoutAttr::ToIntOf(value, m_iconSize, 0, 1024);
     return false;
 }
 

@@ -101,6 +101,52 @@ Error DataEntryModel::ExitObject(bool commit)
     return {};
 }
 
+Error DataEntryModel::OpenPopover(LayoutObject::Key popover, int64_t portalRow)
+{
+    const auto& layout = m_window.GetLayout();
+    const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(popover) : nullptr;
+    if (!object || object->GetKind() != LayoutObject::kPopover)
+        return Error(108);
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
+    if (m_active && m_active->GetObjectKey() != popover)
+        if (Error e = ExitObject(true))
+            return e;
+    layout->GetObjectStore().SetActivePopover(popover);
+    m_popoverRow = portalRow;
+    return {};
+}
+
+Error DataEntryModel::ExitPopover(bool commit)
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || layout->GetObjectStore().GetActivePopover() == LayoutObject::kNoObjectKey)
+        return {};
+    auto& store = layout->GetObjectStore();
+    if (m_active) {
+        const LayoutObject* active = store.GetObject(m_active->GetObjectKey());
+        const LayoutObject* owner = active ? active->GetOwningPopover() : nullptr;
+        if (owner && owner->GetKey() == store.GetActivePopover())
+            if (Error e = ExitObject(commit))
+                return e;
+    }
+    store.SetActivePopover(LayoutObject::kNoObjectKey);
+    m_popoverRow = 0;
+    return {};
+}
+
+Error DataEntryModel::SelectPanel(LayoutObject::Key panel)
+{
+    const auto& layout = m_window.GetLayout();
+    const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(panel) : nullptr;
+    if (!object || object->GetKind() != LayoutObject::kTabPanel)
+        return Error(108);
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
+    layout->GetObjectStore().SetActivePanel(object->GetContainer(), panel);
+    return {};
+}
+
 std::vector<LayoutObject::Key> DataEntryModel::EntryOrder() const
 {
     std::vector<const LayoutObject*> objs;

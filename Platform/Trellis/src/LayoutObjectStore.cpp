@@ -1,5 +1,7 @@
 #include "Trellis/LayoutObjectStore.h"
 
+#include "Trellis/TabLayoutObject.h"
+
 #include <algorithm>
 #include <set>
 
@@ -24,6 +26,7 @@ LayoutObjectStore& LayoutObjectStore::operator=(const LayoutObjectStore& o)
     m_changes = o.m_changes;
     m_nextKey = o.m_nextKey;
     m_activePopover = o.m_activePopover;
+    m_activePanels = o.m_activePanels;
     return *this;
 }
 
@@ -116,6 +119,7 @@ Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
     m_byKey.clear();
     m_changes.clear();
     m_activePopover = LayoutObject::kNoObjectKey;
+    m_activePanels.clear();
     m_nextKey = 1;
     for (auto& p : placed) {
         p.object->m_key = p.key;
@@ -190,11 +194,44 @@ uint32_t LayoutObjectStore::GetChangeFlags(LayoutObject::Key key) const
 
 bool LayoutObjectStore::SameAs(const LayoutObjectStore& o) const
 {
-    if (m_order.size() != o.m_order.size() || m_activePopover != o.m_activePopover)
+    // The open popover and the shown panels are a window's state, not the layout's.
+    if (m_order.size() != o.m_order.size())
         return false;
     for (size_t i = 0; i < m_order.size(); ++i)
         if (!m_order[i]->SameAs(*o.m_order[i]))
             return false;
+    return true;
+}
+
+}
+
+namespace Vireo {
+
+LayoutObject::Key LayoutObjectStore::GetActivePanel(LayoutObject::Key tabControl) const
+{
+    const LayoutObject* tab = GetObject(tabControl);
+    if (!tab || tab->GetKind() != LayoutObject::kTabControl)
+        return LayoutObject::kNoObjectKey;
+    std::vector<LayoutObject::Key> panels;
+    for (LayoutObject::Key k : GetChildren(tabControl))
+        if (const LayoutObject* o = GetObject(k); o && o->GetKind() == LayoutObject::kTabPanel)
+            panels.push_back(k);
+    if (panels.empty())
+        return LayoutObject::kNoObjectKey;
+    if (auto it = m_activePanels.find(tabControl);
+        it != m_activePanels.end() && std::find(panels.begin(), panels.end(), it->second) != panels.end())
+        return it->second;
+    const auto* t = dynamic_cast<const TabLayoutObject*>(tab);
+    const int16_t index = t ? t->GetDefaultPanel() : 0;
+    return index >= 0 && size_t(index) < panels.size() ? panels[size_t(index)] : panels.front();
+}
+
+bool LayoutObjectStore::SetActivePanel(LayoutObject::Key tabControl, LayoutObject::Key panel)
+{
+    const LayoutObject* p = GetObject(panel);
+    if (!p || p->GetKind() != LayoutObject::kTabPanel || p->GetContainer() != tabControl)
+        return false;
+    m_activePanels[tabControl] = panel;
     return true;
 }
 

@@ -77,6 +77,13 @@ S Boxed(S::Color fill, S::Color border, float width, float radius, float padding
     return s;
 }
 
+// A tab panel, its labels centred on their tabs.
+S TabPanel(S panel)
+{
+    panel.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
+    return panel;
+}
+
 // Layout-object kinds as the layout numbers them.
 enum : uint8_t {
     kField = 1, kText = 2, kGraphic = 3, kLine = 4, kRect = 5, kRoundRect = 6, kOval = 7, kPortal = 9, kButton = 10,
@@ -92,13 +99,15 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         theme->SetKindStyle(kField, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 2));
         S button = Boxed(Rgb(221, 221, 221), Rgb(0, 0, 0), 1, 4, 3);
         button.Set(S::kSelf, S::kPressed, S::kBackgroundColor, Rgb(153, 153, 153));
+        button.Set(S::kSelf, S::kChecked, S::kBackgroundColor, Rgb(187, 187, 187));
         button.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
+        button.Set(S::kText, S::kDisabled, S::kTextColor, Rgb(150, 150, 150));
         theme->SetKindStyle(kButton, button);
         theme->SetKindStyle(kPopoverButton, button);
         theme->SetKindStyle(kButtonBar, button);
         theme->SetKindStyle(kPortal, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0));
         theme->SetKindStyle(kTab, Boxed(Rgb(221, 221, 221), Rgb(0, 0, 0), 1, 0, 0));
-        theme->SetKindStyle(kTabPanel, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0));
+        theme->SetKindStyle(kTabPanel, TabPanel(Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0)));
         for (uint8_t k : { kLine, kRect, kRoundRect, kOval })
             theme->SetKindStyle(k, Boxed(S::kNoColor, Rgb(0, 0, 0), 1, k == kRoundRect ? 8.f : 0.f, 0));
     } else {
@@ -111,6 +120,12 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         button.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, g);
         button.Set(S::kSelf, S::kHover, S::kBackgroundColor, Rgb(80, 140, 240));
         button.Set(S::kSelf, S::kPressed, S::kBackgroundColor, Rgb(40, 90, 170));
+        // A checked segment and a disabled button show a flat fill.
+        for (auto state : { S::kChecked, S::kDisabled })
+            button.Set(S::kSelf, state, S::kBackgroundGradient, S::Gradient {});
+        button.Set(S::kSelf, S::kChecked, S::kBackgroundColor, Rgb(40, 90, 170));
+        button.Set(S::kSelf, S::kDisabled, S::kBackgroundColor, Rgb(196, 210, 235));
+        button.Set(S::kText, S::kDisabled, S::kTextColor, Rgb(240, 244, 250));
         button.Set(S::kText, S::kNormal, S::kTextColor, Rgb(255, 255, 255));
         button.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
         theme->SetKindStyle(kButton, button);
@@ -120,7 +135,7 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         portal.Set(S::kPortalRow, S::kHover, S::kBackgroundColor, Rgb(232, 240, 252));
         theme->SetKindStyle(kPortal, portal);
         theme->SetKindStyle(kTab, Boxed(Rgb(240, 242, 245), Rgb(204, 209, 217), 1, 4, 0));
-        theme->SetKindStyle(kTabPanel, Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 6));
+        theme->SetKindStyle(kTabPanel, TabPanel(Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 6)));
         theme->SetKindStyle(kPopover, Boxed(Rgb(255, 255, 255), Rgb(180, 186, 196), 1, 6, 8));
         for (uint8_t k : { kLine, kRect, kRoundRect, kOval })
             theme->SetKindStyle(k, Boxed(S::kNoColor, Rgb(150, 150, 150), 1, k == kRoundRect ? 8.f : 0.f, 0));

@@ -70,6 +70,30 @@ TEST(LayoutObjectStore, KeysNamesContainmentAndChangeFlags)
     EXPECT_GT(again, inner) << "keys are not reused";
 }
 
+TEST(LayoutObjectStore, ShownPanelsAndTheOpenPopoverAreWindowStateNotLayoutChanges)
+{
+    LayoutObjectStore store;
+    LayoutObject::Key tab = 0, first = 0, second = 0, text = 0;
+    auto control = std::make_unique<TabLayoutObject>();
+    control->SetDefaultPanel(1);
+    ASSERT_FALSE(store.AddObject(std::move(control), 0, &tab));
+    ASSERT_FALSE(store.AddObject(LayoutObject::Create(LayoutObject::kTabPanel), tab, &first));
+    ASSERT_FALSE(store.AddObject(LayoutObject::Create(LayoutObject::kTabPanel), tab, &second));
+    ASSERT_FALSE(store.AddObject(std::make_unique<TextLayoutObject>(), 0, &text));
+    const LayoutObjectStore saved = store;
+
+    EXPECT_EQ(store.GetActivePanel(tab), second) << "the default panel by index";
+    EXPECT_TRUE(store.SetActivePanel(tab, first));
+    EXPECT_EQ(store.GetActivePanel(tab), first);
+    EXPECT_FALSE(store.SetActivePanel(tab, text)) << "not a panel";
+    EXPECT_FALSE(store.SetActivePanel(text, first)) << "not its tab control";
+    EXPECT_EQ(store.GetActivePanel(text), LayoutObject::kNoObjectKey);
+    store.SetActivePopover(text);
+    EXPECT_TRUE(store.SameAs(saved)) << "a window showing another panel or a popover keeps its layout";
+    store.RemoveObject(first);
+    EXPECT_EQ(store.GetActivePanel(tab), second) << "a removed panel falls back to the default";
+}
+
 TEST(LayoutObjectStore, AdoptAllRefusesCyclesAndLeavesStoreAlone)
 {
     auto layout = tn::test::MakeSampleLayout();

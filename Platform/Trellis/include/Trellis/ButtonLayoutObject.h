@@ -21,6 +21,14 @@ public:
     // The popover a popover button opens.
     Key GetPopoverKey() const { return m_popover; }
     void SetPopoverKey(Key k) { m_popover = k; }
+    // Where the icon sits: 0 label only, 1 icon only, 2 above the label,
+    // 3 below, 4 left of it, 5 right of it; its size in points.
+    enum IconPosition : uint8_t { kLabelOnly = 0, kIconOnly = 1, kIconAbove = 2, kIconBelow = 3, kIconLeft = 4,
+        kIconRight = 5 };
+    uint8_t GetIconPosition() const { return m_iconPosition; }
+    void SetIconPosition(uint8_t p) { m_iconPosition = p; }
+    int32_t GetIconSize() const { return m_iconSize; }
+    void SetIconSize(int32_t s) { m_iconSize = s; }
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<ButtonLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;
@@ -32,6 +40,8 @@ private:
     unistring m_parameter;
     bool m_segment = false;
     Key m_popover = kNoObjectKey;
+    uint8_t m_iconPosition = kLabelOnly;
+    int32_t m_iconSize = 16;
 };
 
 }

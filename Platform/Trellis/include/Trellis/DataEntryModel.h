@@ -39,6 +39,15 @@ public:
     void SetNextAnswerTriggerPending(bool on) { SetNextAnswer(on ? 3000 : 0); }
     // Leaves the active object; with commit its edit is kept.
     Error ExitObject(bool commit);
+    // Opens a popover of the layout (at a portal row, 0 for none), leaving
+    // the active object first; 3000 while a trigger script must run first.
+    // Error 108 for an object that is not a popover of the layout.
+    Error OpenPopover(LayoutObject::Key popover, int64_t portalRow);
+    // Closes the open popover, leaving an object inside it.
+    Error ExitPopover(bool commit);
+    int64_t GetPopoverRow() const { return m_popoverRow; }
+    // Shows a panel of a tab control; error 108 for an object that is not a panel.
+    Error SelectPanel(LayoutObject::Key panel);
     // The object after (or before) the active one in the entry order:
     // fields that take entry in the mode, top to bottom, then left to
     // right, wrapping around. kNoObjectKey when the layout has none.
@@ -126,6 +135,7 @@ private:
     std::unique_ptr<ActiveObjectBase> m_active;
     uint64_t m_openRid = 0;
     int16_t m_nextAnswer = 0;
+    int64_t m_popoverRow = 0;
     DBRequestCursor m_requests;
     ReplaceSettings m_replace;
     friend class TNWindowModel;

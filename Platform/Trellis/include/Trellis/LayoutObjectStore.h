@@ -60,7 +60,13 @@ public:
 
     LayoutObject::Key GetActivePopover() const { return m_activePopover; }
     void SetActivePopover(LayoutObject::Key k) { m_activePopover = k; }
+    // The panel a tab control shows: the one made active last, else its
+    // default panel (by index among its panels), else its first.
+    LayoutObject::Key GetActivePanel(LayoutObject::Key tabControl) const;
+    // False when panel is not a panel of the tab control.
+    bool SetActivePanel(LayoutObject::Key tabControl, LayoutObject::Key panel);
 
+    // The same objects in the same order.
     bool SameAs(const LayoutObjectStore& o) const;
 
 private:
@@ -69,6 +75,7 @@ private:
     std::map<LayoutObject::Key, uint32_t> m_changes;
     LayoutObject::Key m_nextKey = 1;
     LayoutObject::Key m_activePopover = LayoutObject::kNoObjectKey;
+    std::map<LayoutObject::Key, LayoutObject::Key> m_activePanels;
 };
 
 }

@@ -12,6 +12,10 @@ public:
     void SetTitle(unistring t) { m_title = std::move(t); }
     bool ShowsTitleBar() const { return m_titleBar; }
     void SetShowsTitleBar(bool b) { m_titleBar = b; }
+    // The side of its button the popover opens on.
+    enum Edge : int32_t { kEdgeRight = 0, kEdgeBelow = 1, kEdgeLeft = 2, kEdgeAbove = 3 };
+    int32_t GetPreferredEdge() const { return m_edge; }
+    void SetPreferredEdge(int32_t e) { m_edge = e; }
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<PopoverLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;
@@ -20,6 +24,7 @@ public:
 private:
     unistring m_title;
     bool m_titleBar = true;
+    int32_t m_edge = kEdgeBelow;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 
+#include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
@@ -7,6 +8,7 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -197,6 +199,27 @@ bool LayoutViewBuilder::CreateViewsForObjectChildren(IView& view, bool force, Pa
     }
     m_currentPartsView = saved;
     return true;
+}
+
+Vireo::RefCountedObjPtr<PopoverLayoutObjectView> LayoutViewBuilder::CreateViewsForPopover(
+    const Vireo::LayoutObject& popover, ButtonLayoutObjectView& target)
+{
+    PartsView* saved = m_currentPartsView;
+    m_currentPartsView = nullptr;
+    IView* view = CreateObjectView(m_layoutView, popover, 1, false);
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> result(dynamic_cast<PopoverLayoutObjectView*>(view));
+    if (!result) {
+        if (view)
+            view->RemoveFromParent();
+        m_currentPartsView = saved;
+        return nullptr;
+    }
+    result->SetTargetView(&target);
+    AddLayoutObjectViewToLayoutView(popover, 1, view);
+    CreateViewsForObjectChildren(*view, true, nullptr);
+    m_currentPartsView = saved;
+    result->UpdateFrame();
+    return result;
 }
 
 void LayoutViewBuilder::AddLayoutObjectViewToLayoutView(const Vireo::LayoutObject& object, int16_t repetition,

@@ -7,6 +7,7 @@
 
 #include <boost/regex.hpp>
 
+#include <cctype>
 #include <cstdlib>
 
 void SVGPath::MoveTo(Vireo::CoordPoint p, bool abs) { m_segments.push_back(std::make_unique<SVGPathSegMoveTo>(p, abs)); }
@@ -58,6 +59,43 @@ bool SVGPath::ParseAttributeImpl(const std::string& name, const std::string& val
     return SVGShape::ParseAttributeImpl(name, value, ids, refs);
 }
 
+namespace {
+
+// The arguments of arcs, seven at a time: the large-arc and sweep flags are
+// one character each, so "a7 7 0 100 14" holds the flags 1 and 0 and the
+// end point (0, 14). Reading stops at the first argument that does not parse.
+std::vector<double> ParseArcArguments(const std::string& s)
+{
+    static const boost::regex number("[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
+    std::vector<double> out;
+    size_t pos = 0;
+    auto skip = [&] {
+        while (pos < s.size() && (std::isspace(static_cast<unsigned char>(s[pos])) || s[pos] == ','))
+            ++pos;
+    };
+    for (;;) {
+        skip();
+        if (pos >= s.size())
+            break;
+        const size_t slot = out.size() % 7;
+        if (slot == 3 || slot == 4) {
+            if (s[pos] != '0' && s[pos] != '1')
+                break;
+            out.push_back(s[pos] == '1' ? 1 : 0);
+            ++pos;
+            continue;
+        }
+        boost::smatch m;
+        if (!boost::regex_search(s.cbegin() + std::ptrdiff_t(pos), s.cend(), m, number, boost::match_continuous))
+            break;
+        out.push_back(std::strtod(m.str().c_str(), nullptr));
+        pos += size_t(m.length());
+    }
+    return out;
+}
+
+}
+
 void SVGPath::ParsePathData(const std::string& d)
 {
     static const boost::regex command("[MmZzLlCcSsHhVvAaQqTt][0-9\\.,\\s\\-+Ee]*");
@@ -67,9 +105,13 @@ void SVGPath::ParsePathData(const std::string& d)
         char letter = cmd[0];
         std::vector<double> n;
         std::string rest = cmd.substr(1);
-        for (boost::sregex_iterator t(rest.begin(), rest.end(), token), te; t != te; ++t) {
-            if ((*t)[1].matched)
-                n.push_back(std::strtod(t->str().c_str(), nullptr));
+        if (std::toupper(static_cast<unsigned char>(letter)) == 'A') {
+            n = ParseArcArguments(rest);
+        } else {
+            for (boost::sregex_iterator t(rest.begin(), rest.end(), token), te; t != te; ++t) {
+                if ((*t)[1].matched)
+                    n.push_back(std::strtod(t->str().c_str(), nullptr));
+            }
         }
         bool abs = std::isupper(static_cast<unsigned char>(letter));
         size_t i = 0;

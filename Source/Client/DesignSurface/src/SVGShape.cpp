@@ -77,10 +77,20 @@ void SVGShape::Render(IGraphics& g, SVGImageRendererState& state, const SVGRende
         }
         if (s.strokeType != SVGStyle::kUnset)
             state.strokeOn = s.strokeType == SVGStyle::kColor;
-        if (s.fillType == SVGStyle::kColor)
+        if (s.fillType == SVGStyle::kColor) {
             g.SetFillColor(s.fillColor);
-        if (s.strokeType == SVGStyle::kColor)
+        } else if (s.fillType == SVGStyle::kUnset && s.fillOpacitySet) {
+            igColor inherited = g.GetFillColor();
+            inherited.alpha = s.fillOpacity;
+            g.SetFillColor(inherited);
+        }
+        if (s.strokeType == SVGStyle::kColor) {
             g.SetStrokeColor(s.strokeColor);
+        } else if (s.strokeType == SVGStyle::kUnset && s.strokeOpacitySet) {
+            igColor inherited = g.GetStrokeColor();
+            inherited.alpha = s.strokeOpacity;
+            g.SetStrokeColor(inherited);
+        }
         if (s.strokeWidthSet)
             g.SetLineWidth(s.strokeWidth);
         if (s.hasDashArray && s.dashCount > 0) {

@@ -37,6 +37,8 @@ bool SVGStyle::ParseDeclaration(const std::string& name, const std::string& valu
         }
         if (GetColorFromStr(value, fillColor)) {
             fillType = kColor;
+            if (fillOpacitySet)
+                fillColor.alpha = fillOpacity;
             return true;
         }
         if (value == "none") {
@@ -54,6 +56,8 @@ bool SVGStyle::ParseDeclaration(const std::string& name, const std::string& valu
     if (name == "stroke") {
         if (GetColorFromStr(value, strokeColor)) {
             strokeType = kColor;
+            if (strokeOpacitySet)
+                strokeColor.alpha = strokeOpacity;
             return true;
         }
         if (value == "none") {
@@ -66,7 +70,9 @@ bool SVGStyle::ParseDeclaration(const std::string& name, const std::string& valu
     if (name == "fill-opacity") {
         if (!ParseFloatFromString(value, v))
             return false;
-        fillColor.alpha = float(std::clamp(v, 0.0, 1.0));
+        fillOpacity = float(std::clamp(v, 0.0, 1.0));
+        fillOpacitySet = true;
+        fillColor.alpha = fillOpacity;
         return true;
     }
     if (name == "stroke-opacity") {
@@ -74,7 +80,9 @@ bool SVGStyle::ParseDeclaration(const std::string& name, const std::string& valu
             return false;
         if (!inStyle && (v < 0 || v > 1))
             return false;
-        strokeColor.alpha = float(std::clamp(v, 0.0, 1.0));
+        strokeOpacity = float(std::clamp(v, 0.0, 1.0));
+        strokeOpacitySet = true;
+        strokeColor.alpha = strokeOpacity;
         return true;
     }
     if (name == "stroke-width") {

@@ -10,7 +10,10 @@
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ApplyFormat.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PanelLayoutObject.h"
+#include "Trellis/PopoverLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTextSymbolAlgorithm.h"
@@ -20,6 +23,33 @@
 #include <ctime>
 
 namespace {
+
+// The text an object other than a field shows: a text object's text, a
+// button's or tab's label, a popover's title; null for objects without text.
+const Vireo::unistring* LabelOf(const Vireo::LayoutObject& object)
+{
+    using LO = Vireo::LayoutObject;
+    switch (object.GetKind()) {
+    case LO::kText:
+        return &static_cast<const Vireo::TextLayoutObject&>(object).GetText();
+    case LO::kButton:
+    case LO::kPopoverButton:
+        if (const auto* b = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object))
+            return &b->GetLabel();
+        return nullptr;
+    case LO::kTabPanel:
+    case LO::kSlidePanel:
+        if (const auto* p = dynamic_cast<const Vireo::PanelLayoutObject*>(&object))
+            return &p->GetLabel();
+        return nullptr;
+    case LO::kPopover:
+        if (const auto* p = dynamic_cast<const Vireo::PopoverLayoutObject*>(&object))
+            return &p->GetTitle();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 // Print flags of a layout view that a fetch reads.
 constexpr uint32_t kBlankRecord = 0x1000;
@@ -160,8 +190,8 @@ void TextDataFetchRequest::ProcessImmediately()
     }
     const bool layoutMode = m_proxy.GetWindow().GetUserMode() == Vireo::DataEntryView::kLayoutMode;
     if (object->GetKind() != Vireo::LayoutObject::kField) {
-        if (object->GetKind() == Vireo::LayoutObject::kText) {
-            text = static_cast<const Vireo::TextLayoutObject&>(*object).GetText();
+        if (const Vireo::unistring* label = LabelOf(*object)) {
+            text = *label;
             // Layout mode shows merge fields and symbols as they are written.
             if (!layoutMode && Vireo::TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(text))
                 text = EvaluateSymbols(text);

@@ -13,6 +13,8 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
@@ -272,6 +274,15 @@ Vireo::Error ActiveObjectView::ExitObject(const IEvent* event)
     return EnterObjectImpl(nullptr, event, 0, Vireo::TNStyle::kNormal);
 }
 
+void ActiveObjectView::DismissPopoverOutside(IView* view, const IEvent* event)
+{
+    LayoutView* lv = GetLayoutView();
+    auto* popover = lv && event ? dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()) : nullptr;
+    if (!popover || (view && (view == popover || view->IsDescendantOf(popover) || view == popover->GetTargetView())))
+        return;
+    popover->DismissPopover();
+}
+
 Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event, int64_t portalRow,
     Vireo::TNStyle::State state)
 {
@@ -287,6 +298,7 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
         if (layout)
             Init(*layout);
     }
+    DismissPopoverOutside(view == m_clone.get() ? GetOriginalView() : view, event);
 
     // The row and part of the target.
     const Vireo::LayoutObject* object = objectView ? objectView->GetLayoutObject() : nullptr;

@@ -508,7 +508,8 @@ void TNDocWindow::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& b
 
 void TNDocWindow::UpdateGutterAreaAsNeeded()
 {
-    if (!(m_statusFlags & kGutterRedraw))
+    // The gutter's cells follow the rows in the viewport, which scrolling changes too.
+    if (!(m_statusFlags & kGutterRedraw) && !IsMultiRowView())
         return;
     m_statusFlags &= ~kGutterRedraw;
     if (ScrollerViewController* scroller = GetScrollerViewController())

@@ -1,6 +1,7 @@
 #include "DesignSurface/SVGBasicShapes.h"
 #include "DesignSurface/SVGGradient.h"
 #include "DesignSurface/SVGPath.h"
+#include "DesignSurface/SVGPathSeg.h"
 #include "DesignSurface/SVGShapeUse.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,38 @@ TEST_F(Attributes, PathData)
     SVGPath poly(SVGObject::kPolygon);
     Set(poly, "points", "0,0 10,0 10,10 5");
     EXPECT_EQ(Types(poly), (std::vector<T> { T::kMoveToAbs, T::kLineToAbs, T::kLineToAbs, T::kClosePath }));
+}
+
+TEST_F(Attributes, ArcFlagsAreSingleCharacters)
+{
+    struct Case {
+        const char* d;
+        bool large, sweep;
+        Vireo::CoordPoint end;
+        size_t arcs;
+    } cases[] = {
+        { "M0 0a7 7 0 100 14", true, false, { 0, 14 }, 1 },
+        { "M0 0a7 7 0 1,1 3,4", true, true, { 3, 4 }, 1 },
+        { "M0 0a7,7,0,0,1,-5.5.5", false, true, { -5.5, 0.5 }, 1 },
+        { "M0 0a7 7 0 100 14 7 7 0 010-14", true, false, { 0, 14 }, 2 },
+        // A flag that is not 0 or 1 ends the arguments.
+        { "M0 0a7 7 0 2 0 1 1", false, false, {}, 0 },
+    };
+    for (const auto& c : cases) {
+        SVGPath p;
+        Set(p, "d", c.d);
+        std::vector<const SVGPathSegEllipticArcTo*> arcs;
+        for (const auto& s : p.GetSegments())
+            if (auto* a = dynamic_cast<const SVGPathSegEllipticArcTo*>(s.get()))
+                arcs.push_back(a);
+        ASSERT_EQ(arcs.size(), c.arcs) << c.d;
+        if (arcs.empty())
+            continue;
+        EXPECT_EQ(arcs[0]->radii, (Vireo::CoordPoint { 7, 7 })) << c.d;
+        EXPECT_EQ(arcs[0]->largeArc, c.large) << c.d;
+        EXPECT_EQ(arcs[0]->sweep, c.sweep) << c.d;
+        EXPECT_EQ(arcs[0]->end, c.end) << c.d;
+    }
 }
 
 TEST_F(Attributes, GradientReferences)

@@ -254,7 +254,7 @@ TEST_P(SVGCorpus, AgreesWithReferenceRenderer)
 
 INSTANTIATE_TEST_SUITE_P(Icons, SVGCorpus,
     testing::Values("star.svg", "trash.svg", "gradient-badge.svg", "curves.svg", "arcs.svg", "use-symbol.svg",
-        "styled.svg", "relative-path.svg"),
+        "styled.svg", "relative-path.svg", "compact-arcs.svg", "inherited-opacity.svg"),
     [](const testing::TestParamInfo<std::string>& i) {
         std::string n = i.param.substr(0, i.param.find('.'));
         std::replace(n.begin(), n.end(), '-', '_');

@@ -17,7 +17,16 @@
 #include "browse/CFindReplaceData.h"
 #include "text/XInteractiveText.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/CVGutterCellView.h"
+#include "docwindow/CVGutterView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/GutterViewController.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PartsView.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
@@ -143,6 +152,33 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, AClickOnTheTableGuttersNewRecordRowAddsARecord)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetViewStyle(View::kTableView));
+        window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+        window.UpdateWindow();
+        CVGutterView* gutter = window.GetDocViewController()->GetGutterViewController()->GetGutterView();
+        ASSERT_NE(gutter, nullptr);
+        // The empty body row of a table.
+        auto row = Vireo::MakeRefCounted<PartsView>(window, *window.GetLayoutObjectRenderProxyManager(), true);
+        row->AddPartIndex(int16_t(window.GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody)));
+        auto cell = Vireo::MakeRefCounted<CVGutterCellView>();
+        gutter->AddChild(cell.get());
+        cell->SetAssociatedPartsView(row.get());
+        ASSERT_TRUE(cell->IsNewRecordRow());
+        const int64_t before = window.GetRowSet()->GetRowCount();
+        IMouseButtonDownEvent down;
+        down.button = 0;
+        cell->OnMouseDown(&down);
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), before + 1);
+        down.button = 1;
+        cell->OnMouseDown(&down);
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), before + 1) << "the secondary button opens the menu only";
+        cell->RemoveFromParent();
+    });
 }
 
 TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)

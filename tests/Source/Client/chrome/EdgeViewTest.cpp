@@ -1,11 +1,14 @@
 // The areas around a list's rows: the header above them and the record
 // gutter beside them stay put while the rows scroll, each following the
-// document along its own axis only.
+// document along its own axis only; the gutter's cells follow the rows.
 #include "DocWindowFixture.h"
 #include "HeadlessApp.h"
 
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/CVGutterCellView.h"
+#include "docwindow/CVGutterView.h"
 #include "docwindow/CVAuxRulerView.h"
 #include "docwindow/CVGutterSpacer.h"
 #include "docwindow/DocViewController.h"
@@ -19,7 +22,9 @@
 #include "docwindow/ScrollerViewController.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/MultiPartIter.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 
@@ -55,6 +60,12 @@ protected:
     ScrollView& Scroll() { return *Scroller().GetScrollView(); }
     HeaderViewController& Header() { return *m_w->GetDocViewController()->GetListHeaderViewController(); }
     GutterViewController& Gutter() { return *m_w->GetDocViewController()->GetGutterViewController(); }
+    CVGutterView& GutterView() { return *Gutter().GetGutterView(); }
+    std::vector<CVGutterCellView*> Cells()
+    {
+        GutterView().UpdateGutterIfNeeded();
+        return GutterView().GetCells();
+    }
     bool Installed(const AuxRulerViewController& c) { return Scroller().IsAuxRulerViewInstalled(&c); }
     Rect Area(const AuxRulerViewController& c) { return c.GetScrollableContent()->GetFrame(); }
     // Where the area's view lies in the scroll view, after scrolling.
@@ -145,8 +156,9 @@ TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnAr
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 400; x += 7)
             ASSERT_EQ(at(after, x, y), at(before, x, y)) << x << "," << y;
-    // The gutter's grey beside the rows; the spacer's line closes the header, unpainted by the scrolled gutter.
-    EXPECT_EQ(at(after, 1, 60), 227);
+    // The gutter's white cell beside a row that is not the current one; the
+    // spacer's grey and line close the header, unpainted by the scrolled gutter.
+    EXPECT_EQ(at(after, 1, 60), 255);
     EXPECT_EQ(at(after, 1, 10), 227);
     EXPECT_EQ(at(after, 1, 29), 153);
 }
@@ -303,6 +315,66 @@ TEST_F(EdgeViewTest, AnInvalidatedAreaMarksOnlyItsRectangleInTheNativeView)
     ASSERT_FALSE(m_w->LayoutDisplayBoundsStale());
     native.onChangeInHostFrameOrBackingSize({ 500, 300 });
     EXPECT_TRUE(m_w->LayoutDisplayBoundsStale());
+}
+
+TEST_F(EdgeViewTest, OneCellPerRowMarksTheCurrentRecordAndCellsAreReusedWhileScrolling)
+{
+    std::vector<CVGutterCellView*> cells = Cells();
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(GutterView().GetGutterStyle(), CVGutterView::kListStyle);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        PartsView* row = cells[i]->GetAssociatedPartsView();
+        ASSERT_NE(row, nullptr) << i;
+        const Vireo::CoordRect rowRect = row->ConvertRectToView(row->GetBounds(), &GutterView());
+        EXPECT_EQ(cells[i]->GetFrame().top, rowRect.top) << i;
+        EXPECT_EQ(cells[i]->GetFrame().height, rowRect.height) << i;
+        EXPECT_EQ(cells[i]->IsCurrentRow(), row->IsCurrentRow()) << i;
+    }
+    EXPECT_TRUE(cells[0]->IsCurrentRow()) << "the first record is current";
+    EXPECT_FALSE(cells[1]->IsCurrentRow());
+
+    // The current record moves: the marks follow without new cells.
+    const int made = GutterView().GetCellsMade();
+    ASSERT_FALSE(m_w->GetDataEntryModel().SelectRow(1));
+    m_w->UpdateWindow();
+    cells = Cells();
+    EXPECT_FALSE(cells[0]->IsCurrentRow());
+    EXPECT_TRUE(cells[1]->IsCurrentRow());
+
+    // Scrolling by a row keeps the cells of the rows still shown and re-uses
+    // the others (all rows are equally high).
+    Scroll().ScrollTo({ 0, 24 }, true);
+    m_w->UpdateWindow();
+    cells = Cells();
+    for (CVGutterCellView* cell : cells) {
+        PartsView* row = cell->GetAssociatedPartsView();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(cell->GetFrame().top, row->ConvertRectToView(row->GetBounds(), &GutterView()).top);
+    }
+    EXPECT_LE(GutterView().GetCellsMade(), made + 1);
+}
+
+TEST_F(EdgeViewTest, TheTablesEmptyRowIsTheNewRecordRowAndHighlightsUnderTheMouse)
+{
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    EXPECT_EQ(GutterView().GetGutterStyle(), CVGutterView::kTableStyle);
+    // The empty body row a table shows for a new record.
+    auto row = Vireo::MakeRefCounted<PartsView>(*m_w, *m_w->GetLayoutObjectRenderProxyManager(), true);
+    row->AddPartIndex(int16_t(m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody)));
+    row->SetRow({});
+    auto fresh = Vireo::MakeRefCounted<CVGutterCellView>();
+    GutterView().AddChild(fresh.get());
+    fresh->SetAssociatedPartsView(row.get());
+    ASSERT_TRUE(fresh->IsNewRecordRow());
+    EXPECT_FALSE(fresh->IsCurrentRow());
+    EXPECT_TRUE(fresh->IsEnterLeaveEventReceived({})) << "only the new-record row highlights";
+    fresh->SetDrawHighlighted(true);
+    EXPECT_TRUE(fresh->IsHighlighted());
+    fresh->SetDrawHighlighted(false);
+
+    fresh->RemoveFromParent();
 }
 
 }

@@ -15,6 +15,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ScrollableViewStackManager.h"
@@ -232,9 +233,10 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     EXPECT_TRUE(blocks[0]->GetController()->IsInHeaderOrFooterOrNav());
     EXPECT_FALSE(blocks[1]->GetController()->IsInHeaderOrFooterOrNav());
 
-    // Fourteen top-level objects; the tab control holds its panels, portals and fields.
-    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 14u);
-    EXPECT_EQ(CountObjectViews(m_layoutView.get()), m_window->GetLayout()->GetObjectStore().Count());
+    // Sixteen top-level objects; the tab control holds its panels, portals and
+    // fields. The popover and its two objects are built when it first opens.
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 16u);
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()), m_window->GetLayout()->GetObjectStore().Count() - 3);
     LayoutObjectView* lastName = ObjectView(*pv, 4);
     ASSERT_NE(lastName, nullptr);
     EXPECT_EQ(lastName->GetFrame(), (Rect { 160, 80, 240, 20 }));
@@ -242,10 +244,13 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     EXPECT_EQ(lastName->GetSelfComponent()->Frame(), (Rect { 0, 0, 240, 20 }));
     LayoutObjectView* tabs = ObjectView(*pv, 13);
     ASSERT_NE(tabs, nullptr);
-    LayoutObjectView* panel = ObjectView(*tabs, 14);
+    auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(ObjectView(*tabs, 14));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->GetFrame(), (Rect { 0, 22, 680, 208 }));
-    LayoutObjectView* portal = ObjectView(*panel, 15);
+    // A panel covers its whole tab control; its objects sit at its own bounds.
+    EXPECT_EQ(panel->GetFrame(), (Rect { 0, 0, 680, 230 }));
+    ASSERT_NE(panel->GetObjectsContainer(), nullptr);
+    EXPECT_EQ(panel->GetObjectsContainer()->GetFrame(), (Rect { 0, 22, 680, 208 }));
+    LayoutObjectView* portal = ObjectView(*panel->GetObjectsContainer(), 15);
     ASSERT_NE(portal, nullptr);
     EXPECT_EQ(portal->GetFrame(), (Rect { 10, 8, 660, 190 }));
     EXPECT_EQ(ChildrenOf<LayoutObjectView>(*portal).size(), 6u);
@@ -354,7 +359,8 @@ TEST_F(LayoutViewTest, RepetitionsAndFlaggedObjectsOfAPart)
     auto& store = m_window->GetLayout()->GetObjectStore();
     auto* lastName = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(4));
     ASSERT_NE(lastName, nullptr);
-    const size_t all = store.Count();
+    // The popover and its two objects are built only when it opens.
+    const size_t all = store.Count() - 3;
     for (int16_t count : { int16_t(3), int16_t(-3) }) {
         SCOPED_TRACE(count);
         lastName->SetFirstRepetition(2);
@@ -398,7 +404,9 @@ TEST_F(LayoutViewTest, AskingForANestedViewBuildsTheMissingContainerChildren)
     EXPECT_EQ(m_layoutView->GetView(15, 1, true), m_layoutView->GetView(15, 1)) << "an existing view is only found";
     EXPECT_EQ(CountObjectViews(m_layoutView.get()), all);
     // The panel forgets its children, as one not yet shown would not have them.
-    for (auto* child : ChildrenOf<LayoutObjectView>(*panel)) {
+    IView* objects = dynamic_cast<TabPanelLayoutObjectView&>(*panel).GetObjectsContainer();
+    ASSERT_NE(objects, nullptr);
+    for (auto* child : ChildrenOf<LayoutObjectView>(*objects)) {
         IView::TraverseViewAndDescendants(child, [this](IView* v) { m_layoutView->RemoveView(v); });
         child->Uninstall();
         child->RemoveFromParent();
@@ -407,7 +415,7 @@ TEST_F(LayoutViewTest, AskingForANestedViewBuildsTheMissingContainerChildren)
     ASSERT_EQ(m_layoutView->GetView(15, 1), nullptr);
     IView* portal = m_layoutView->GetView(15, 1, true);
     ASSERT_NE(portal, nullptr);
-    EXPECT_EQ(portal->GetParent(), panel);
+    EXPECT_EQ(portal->GetParent(), objects);
     EXPECT_EQ(CountObjectViews(m_layoutView.get()), all);
     // Browse mode keeps no registry: nothing is found or made.
     ASSERT_FALSE(m_window->SetUserMode(DEV::kBrowseMode));
@@ -537,7 +545,8 @@ TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
     IView* v = m_layoutView->GetView(4, 1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v, ObjectView(*m_layoutView->GetPartsView(), 4));
-    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), m_window->GetLayout()->GetObjectStore().Count());
+    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), m_window->GetLayout()->GetObjectStore().Count() - 3)
+        << "all but the popover and its objects";
     m_layoutView->RemoveView(v);
     EXPECT_EQ(m_layoutView->GetView(4, 1), nullptr);
     m_layoutView->RemoveAllLayoutChildren();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+namespace Vireo {
+class LayoutObject;
+}
 class IEvent;
 class IView;
 class LayoutObjectView;
@@ -27,4 +30,6 @@ public:
     virtual LayoutObjectView* GetInteractiveView() const { return GetOriginalView(); }
     // The view lies inside the editing view.
     virtual bool HostsView(const IView& view) const = 0;
+    // Performs what a pressed button does (its script); nothing by default.
+    virtual void DoButtonPress(const Vireo::LayoutObject& button) { (void)button; }
 };

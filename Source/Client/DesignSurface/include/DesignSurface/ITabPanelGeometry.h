@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/CoordGeometry.h"
 
 // What the tab box renderer reads of its tab panel; the tab panel object

@@ -65,7 +65,7 @@ public:
     // The composite style state of the object.
     virtual State GetState() const;
     // The state machine: switches one state on or off and restyles the view.
-    void SetState(State state, bool on, LayoutObjectView* view = nullptr);
+    virtual void SetState(State state, bool on, LayoutObjectView* view = nullptr);
     bool HasStateOn(State state) const { return (m_states >> state) & 1u; }
 
     virtual IBlockViewDelegate* GetEventDelegate(Component) { return nullptr; }

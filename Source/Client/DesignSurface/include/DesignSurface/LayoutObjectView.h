@@ -269,6 +269,8 @@ protected:
     ~LayoutObjectView() override;
     // Installs the self and inner-border blocks; answers the inner border.
     CSSBlockView* InstallBaseComponentViews();
+    // The block of the self component; views of non-rectangular boxes give their own.
+    virtual Vireo::RefCountedObjPtr<CSSBlockView> CreateSelfBlock() const;
     Vireo::ScriptRuntimeBase* GetScriptRuntime() const;
     void RequestVisibilityNotice() { m_wantsVisibleNotice = true; }
     bool OnMessageImpl(int32_t message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/RefCountedObj.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +10,9 @@ namespace Vireo {
 class LayoutObject;
 class TNWindowModel;
 }
+class ButtonLayoutObjectView;
 class IView;
+class PopoverLayoutObjectView;
 class LayoutObjectRenderProxyManager;
 class LayoutObjectViewFactory;
 class LayoutView;
@@ -47,6 +50,10 @@ public:
     // part without one). Without force a view that does not want its
     // children yet gets none (false); true when done or nothing to do.
     bool CreateViewsForObjectChildren(IView& view, bool force, PartsView* partsView);
+    // The view of a popover and its objects, in the layout view above the
+    // parts, opening beside the button target.
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> CreateViewsForPopover(const Vireo::LayoutObject& popover,
+        ButtonLayoutObjectView& target);
 
     // Objects never built, and the table view's new-field column.
     static constexpr uint32_t kNotBuiltFlag = 0x800000;

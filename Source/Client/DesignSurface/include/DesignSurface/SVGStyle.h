@@ -23,8 +23,13 @@ public:
     igColor fillColor = igColor::kBlack;
     SVGGradient* fillGradient = nullptr;
     std::string fillRefId;
+    // An opacity given on its own also applies to a paint inherited from the parent.
+    bool fillOpacitySet = false;
+    float fillOpacity = 1;
     PaintType strokeType = kUnset;
     igColor strokeColor = igColor::kBlack;
+    bool strokeOpacitySet = false;
+    float strokeOpacity = 1;
     bool strokeWidthSet = false;
     float strokeWidth = 1;
     bool hasDashArray = false;

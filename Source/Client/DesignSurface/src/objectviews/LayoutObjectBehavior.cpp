@@ -77,9 +77,10 @@ void LayoutObjectBehavior::SetLayoutObjectBoundsForViewFrame(const Vireo::CoordR
 
 LayoutObjectBehavior::State LayoutObjectBehavior::CompositeState(uint32_t states)
 {
-    // The strongest look wins: a drop target over a press over focus over hover.
-    for (State s : { Vireo::TNStyle::kDropTarget, Vireo::TNStyle::kPressed, Vireo::TNStyle::kFocus,
-             Vireo::TNStyle::kHover, Vireo::TNStyle::kPlaceholder })
+    // The strongest look wins: a drop target over a disabled object, then a
+    // press, the checked segment or tab, focus and hover.
+    for (State s : { Vireo::TNStyle::kDropTarget, Vireo::TNStyle::kDisabled, Vireo::TNStyle::kPressed,
+             Vireo::TNStyle::kChecked, Vireo::TNStyle::kFocus, Vireo::TNStyle::kHover, Vireo::TNStyle::kPlaceholder })
         if ((states >> s) & 1u)
             return s;
     return Vireo::TNStyle::kNormal;

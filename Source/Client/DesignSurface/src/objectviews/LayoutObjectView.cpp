@@ -308,7 +308,7 @@ CSSBlockView* LayoutObjectView::InstallBaseComponentViews()
 {
     SetFlag(kComponentsInstalled, true);
     const bool padding = !ShouldHidePadding();
-    m_self = Vireo::MakeRefCounted<CSSBlockView>();
+    m_self = CreateSelfBlock();
     m_self->SetPaddingApplies(padding);
     m_self->SetMarginsApply(padding);
     m_self->Init(this, Vireo::TNStyle::kSelf, GetHostBounds(),
@@ -322,6 +322,11 @@ CSSBlockView* LayoutObjectView::InstallBaseComponentViews()
         m_behavior ? m_behavior->GetEventDelegate(Vireo::TNStyle::kInnerBorder) : nullptr, true);
     m_self->AddChild(m_innerBorder.get());
     return m_innerBorder.get();
+}
+
+Vireo::RefCountedObjPtr<CSSBlockView> LayoutObjectView::CreateSelfBlock() const
+{
+    return Vireo::MakeRefCounted<CSSBlockView>();
 }
 
 CSSBlockView* LayoutObjectView::InstallComponentViews()

@@ -1,12 +1,21 @@
 #include "DesignSurface/LayoutObjectViewFactory.h"
 
+#include "DesignSurface/BrowseButtonLayoutObjectBehavior.h"
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
+#include "DesignSurface/BrowseSegmentLayoutObjectBehavior.h"
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/SegmentedBarLayoutObjectView.h"
+#include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -30,15 +39,34 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
     case LO::kGroup:
         view = Vireo::MakeRefCounted<GroupLayoutObjectView>();
         break;
-    case LO::kPortal:
     case LO::kButton:
-    case LO::kPopoverButton:
-    case LO::kTabControl:
-    case LO::kTabPanel:
+    case LO::kPopoverButton: {
+        view = Vireo::MakeRefCounted<ButtonLayoutObjectView>();
+        const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object);
+        std::unique_ptr<LayoutObjectBehavior> behavior;
+        if (layoutMode)
+            behavior = std::make_unique<DesignButtonLayoutObjectBehavior>(*view, window, object);
+        else if (button && button->IsSegment())
+            behavior = std::make_unique<BrowseSegmentLayoutObjectBehavior>(*view, window, object);
+        else
+            behavior = std::make_unique<BrowseButtonLayoutObjectBehavior>(*view, window, object);
+        return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
+    }
     case LO::kPopover:
+        view = Vireo::MakeRefCounted<PopoverLayoutObjectView>();
+        break;
+    case LO::kSegmentedBar:
+        view = Vireo::MakeRefCounted<SegmentedBarLayoutObjectView>();
+        break;
+    case LO::kTabControl:
+        view = Vireo::MakeRefCounted<TabLayoutObjectView>();
+        break;
+    case LO::kTabPanel:
+        view = Vireo::MakeRefCounted<TabPanelLayoutObjectView>();
+        break;
+    case LO::kPortal:
     case LO::kSlideControl:
     case LO::kSlidePanel:
-    case LO::kSegmentedBar:
         // These kinds draw their boxes through the base view until their own views exist.
         view = Vireo::MakeRefCounted<LayoutObjectView>();
         break;

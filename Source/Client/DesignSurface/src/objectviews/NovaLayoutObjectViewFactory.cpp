@@ -1,8 +1,11 @@
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/NovaExternalLayoutObjectView.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNWindowModel.h"
@@ -13,6 +16,16 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
     LayoutView& layoutView, const Vireo::LayoutObject& object, ILayoutObjectViewDelegate* delegate, int16_t repetition,
     bool emptyRow, LayoutObjectRenderProxyManager& manager)
 {
+    if (object.GetKind() == Vireo::LayoutObject::kExternal) {
+        const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+        auto view = Vireo::MakeRefCounted<NovaExternalLayoutObjectView>();
+        std::unique_ptr<LayoutObjectBehavior> behavior;
+        if (layoutMode)
+            behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
+        else
+            behavior = std::make_unique<BrowseLayoutObjectBehavior>(*view, window, object);
+        return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
+    }
     if (object.GetKind() != Vireo::LayoutObject::kField)
         return LayoutObjectViewFactory::CreateView(window, layoutView, object, delegate, repetition, emptyRow, manager);
     if (!dynamic_cast<const Vireo::FieldLayoutObject*>(&object))

@@ -61,6 +61,7 @@ public:
     LayoutObjectView* GetOriginalView() const override { return m_source.get(); }
     LayoutObjectView* GetInteractiveView() const override { return m_clone.get(); }
     bool HostsView(const IView& view) const override;
+    void DoButtonPress(const Vireo::LayoutObject& button) override { m_handler.DoButtonPress(button); }
     LayoutObjectView* GetClone() const { return m_clone.get(); }
     ActiveTextView* GetActiveTextView() const { return m_activeText.get(); }
     FieldBoundaryView* GetBoundaryView() const;
@@ -112,6 +113,8 @@ protected:
     ~ActiveObjectView() override;
 
 private:
+    // A click outside the open popover, other than on its button, closes it.
+    void DismissPopoverOutside(IView* view, const IEvent* event);
     friend void SetActiveViewFrame(ActiveObjectView& view, const Vireo::CoordRect& frame);
     Vireo::Error EnterObjectImpl(IView* view, const IEvent* event, int64_t portalRow, Vireo::TNStyle::State state);
     bool HookMouseEvent(const IEvent& event, bool down);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "DesignSurface/ITextViewTextObjectProvider.h"
+#include "DesignSurface/LayoutObjectView.h"
+
+class CSSBlockView;
+class PopoverLayoutObjectView;
+class SegmentedBarLayoutObjectView;
+
+// The view of a button, popover button or button-bar segment: its box,
+// its label in a text block and an optional icon, placed by
+// ButtonIconPositioner. A popover button builds its popover's view on
+// demand and keeps it while it stays in the window.
+class ButtonLayoutObjectView : public LayoutObjectView, public ITextViewTextObjectProvider {
+public:
+    ButtonLayoutObjectView();
+
+    CSSBlockView* InstallComponentViews() override;
+    void AdjustContentViewsBasedOnSelfComponent() override;
+    void HandleMessage(int32_t message) override;
+    bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
+    void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
+    void MoveView(const Vireo::CoordPoint& offset, const double* grid) override;
+    void SetFrame(const Vireo::CoordRect& frame) override;
+    void OnViewOrphanedFromTopLevelHierarchy() override;
+    Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;
+
+    bool CanAcquireTextObject() const override { return true; }
+    Vireo::unistring GetTextData(bool force) override;
+    IView* GetTextView() const override { return m_textView.get(); }
+    CSSBlockView* GetTextHostView() const { return m_textBlock.get(); }
+    CSSBlockView* GetIconBlockView() const { return m_iconBlock.get(); }
+    Vireo::CoordRect GetIconPlace() const { return m_iconPlace; }
+    Vireo::CoordRect GetLabelPlace() const { return m_labelPlace; }
+
+    // The popover of a popover button; built when create is set or when the
+    // model shows it open. Null for other buttons.
+    PopoverLayoutObjectView* GetPopoverView(bool create);
+    // The button bar a segment lies in; null for other buttons.
+    SegmentedBarLayoutObjectView* GetSegmentedBarView() const;
+    bool IsSegment() const;
+    // A button that does something when pressed: a script to perform or a popover to open.
+    bool HasAction() const;
+    // The label's size as drawn in the layout view's text style.
+    Vireo::CoordSize MeasureLabel() const;
+
+    // Accessibility.
+    int32_t Automation_GetViewType() const { return IsSegment() ? 12 : 2; }
+    bool Automation_IsSelected() const;
+    std::string Automation_GetButtonIdentification() const;
+    // As a click: performs the script or opens the popover.
+    void Automation_Invoke();
+
+    std::string DebugStr() const override;
+
+protected:
+    ~ButtonLayoutObjectView() override;
+
+private:
+    Vireo::RefCountedObjPtr<CSSBlockView> m_textBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_iconBlock;
+    IViewReference m_textView;
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> m_popover;
+    bool m_creatingPopover = false;
+    Vireo::CoordRect m_iconPlace;
+    Vireo::CoordRect m_labelPlace;
+};

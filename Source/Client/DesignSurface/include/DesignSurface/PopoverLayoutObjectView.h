@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DesignSurface/IPopoverGeometry.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/PopoverPlacement.h"
+
+class ButtonLayoutObjectView;
+
+// The view of a popover: a box with an arrow beside its popover button,
+// holding the views of the popover's objects. It lies in the layout view,
+// above the parts, hidden until opened. At most one popover of a layout
+// view is open; the window's data-entry model records which.
+class PopoverLayoutObjectView : public LayoutObjectView, public IPopoverGeometry {
+public:
+    enum AnimationState : int32_t { kIdle = 0, kShowing = 1, kHiding = 2 };
+
+    PopoverLayoutObjectView();
+
+    void SetTargetView(ButtonLayoutObjectView* button);
+    ButtonLayoutObjectView* GetTargetView() const;
+
+    // Whether the model has this popover open in the view's layout view
+    // (never in a page of print or preview).
+    bool IsPopoverActive() const;
+    // Opens the popover; a refusal that waits for a trigger script (3000)
+    // opens it when the script runtime performs the captured action.
+    void MakePopoverActive();
+    void DismissPopover();
+    void MakePopoverVisible(bool show);
+    // Asks the layout view to let go of the popover (its button left the window).
+    void NeedsToBeRemoved();
+
+    // Placement: the area the popover stays in (the layout view's visible
+    // bounds inset by 5 points) and the place beside the button.
+    virtual Vireo::CoordRect GetRectAvailableForPopoverPositioning() const;
+    Vireo::CoordRect CalculatePositioningRect(int32_t* edge) const;
+    void UpdateFrame() override;
+    void PositionPopover();
+    int32_t GetLastEdge() const { return m_edge; }
+    bool HasNoAnchor() const { return m_noAnchor; }
+    // The arrow's tip relative to the popover's box.
+    Vireo::CoordPoint GetArrowPoint() const { return m_arrow; }
+    const Vireo::CoordRect& GetBoxRect() const { return m_box; }
+    IView* GetContentsView() const { return m_contents.get(); }
+
+    CSSBlockView* InstallComponentViews() override;
+    void AddChild(IView* child) override;
+    void LayoutComponentsIfNeeded(bool force) override;
+    void AddedToLayoutView(bool newObject, bool forceComponents) override;
+    void MoveView(const Vireo::CoordPoint&, const double*) override {}
+    bool HitTest(const Vireo::CoordPoint& point) const override;
+    bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
+    void OnViewOrphanedFromTopLevelHierarchy() override;
+
+    // IPopoverGeometry
+    ArrowEdge GetArrowEdge() const override;
+    Vireo::CoordPoint GetArrowTip() const override;
+    Vireo::CoordSize GetArrowSize() const override
+    {
+        return { PopoverPlacement::kArrowWidth, PopoverPlacement::kArrowLength };
+    }
+
+    int32_t GetAnimationState() const { return m_animation; }
+    std::string DebugStr() const override;
+
+protected:
+    ~PopoverLayoutObjectView() override;
+    Vireo::RefCountedObjPtr<CSSBlockView> CreateSelfBlock() const override;
+
+private:
+    IView::ViewID m_target = 0;
+    IViewReference m_contents;
+    int32_t m_edge = 1;
+    Vireo::CoordPoint m_arrow;
+    Vireo::CoordRect m_box;
+    Vireo::CoordRect m_lastFrame;
+    bool m_noAnchor = false;
+    bool m_framePending = true;
+    int32_t m_animation = kIdle;
+};

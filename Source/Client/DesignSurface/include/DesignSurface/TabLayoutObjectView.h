@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DesignSurface/LayoutObjectView.h"
+
+#include <map>
+
+class TabPanelLayoutObjectView;
+
+// The view of a tab control: its children are the views of its panels,
+// kept by panel key. It lays the tabs out from their labels (the widest of
+// a label's looks, so switching panels never changes a tab's width) and
+// shows the objects of the active panel only.
+class TabLayoutObjectView : public LayoutObjectView {
+public:
+    static constexpr int kTabPadding = 10;
+
+    TabLayoutObjectView();
+
+    void AddChild(IView* child) override;
+    void LayoutComponentsIfNeeded(bool force) override;
+    bool DrawBordersAndBackground(Component) const override { return false; }
+    bool SelectObject(bool, bool) override { return false; }
+
+    void SetActivePanel(TabPanelLayoutObjectView* panel);
+    TabPanelLayoutObjectView* GetActivePanel() const { return m_active; }
+    TabPanelLayoutObjectView* GetPanel(uint32_t key) const;
+    const std::map<uint32_t, Vireo::RefCountedObjPtr<TabPanelLayoutObjectView>>& GetPanels() const { return m_panels; }
+    // Places every tab from its label's width and the panels over the control.
+    void LayoutTabPanels();
+    // The height of the row of tabs.
+    Vireo::Coord GetTabStripHeight() const;
+    // The widest look of a panel's label.
+    double CalculateLabelWidth(const TabPanelLayoutObjectView& panel) const;
+
+    int32_t Automation_GetViewType() const { return 3; }
+    std::string DebugStr() const override;
+
+protected:
+    ~TabLayoutObjectView() override;
+
+private:
+    TabPanelLayoutObjectView* m_active = nullptr;
+    std::map<uint32_t, Vireo::RefCountedObjPtr<TabPanelLayoutObjectView>> m_panels;
+};

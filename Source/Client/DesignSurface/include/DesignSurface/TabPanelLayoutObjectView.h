@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DesignSurface/ITabPanelGeometry.h"
+#include "DesignSurface/LayoutObjectView.h"
+
+class TabLayoutObjectView;
+
+// The view of one panel of a tab control. It covers the whole control and
+// draws its tab with its label; the active panel also draws its body and
+// shows its objects, which sit in a container at the panel's bounds.
+class TabPanelLayoutObjectView : public LayoutObjectView, public ITabPanelGeometry {
+public:
+    TabPanelLayoutObjectView();
+
+    void SetTabView(TabLayoutObjectView* tab) { m_tab = tab; }
+    TabLayoutObjectView* GetTabView() const { return m_tab; }
+    bool IsPanelActive() const;
+    // Shows this panel in the model and the view; quiet leaves the redraw to the caller.
+    void MakePanelActive(bool quiet);
+    void SetTabGeometry(Vireo::Coord stripHeight, Vireo::Coord left, Vireo::Coord width);
+    // The tab's rectangle, left edge out, right edge in.
+    Vireo::CoordRect GetTabRect() const;
+    // A point on the body of the active panel, or on the tab.
+    bool HitTestPanel(const Vireo::CoordPoint& point, bool tabsOnly) const;
+    IView* GetObjectsContainer() const { return m_objects.get(); }
+    IView* GetLabelView() const { return m_label.get(); }
+    // The panel's objects and body are shown (the active panel) or hidden.
+    void ShowContents(bool show);
+
+    CSSBlockView* InstallComponentViews() override;
+    void AddChild(IView* child) override;
+    void UpdateFrame() override;
+    void AdjustContentViewsBasedOnSelfComponent() override;
+    bool HitTest(const Vireo::CoordPoint& point) const override;
+    bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void HandleMessage(int32_t message) override;
+    Vireo::CoordRect GetContainingViewBounds() const override { return GetBounds(); }
+
+    // ITabPanelGeometry
+    Vireo::CoordRect GetPanelBounds() const override { return GetBounds(); }
+    Vireo::CoordRect GetTabControlRect() const override { return GetBounds(); }
+    Vireo::Coord GetTabHeight() const override { return m_stripHeight; }
+    Vireo::Coord GetTabLeft() const override { return m_tabLeft; }
+    Vireo::Coord GetTabWidth() const override { return m_tabWidth; }
+    bool IsClassicTheme() const override;
+    bool ContentTopLeftSquare() const override { return m_tabLeft <= 0; }
+    bool ContentTopRightSquare() const override { return m_tabLeft + m_tabWidth >= GetBounds().width; }
+    Vireo::CoordSize TabTopLeftRadius() const override;
+    Vireo::CoordSize TabTopRightRadius() const override { return TabTopLeftRadius(); }
+
+    int32_t Automation_GetViewType() const { return 4; }
+    std::string DebugStr() const override;
+
+protected:
+    ~TabPanelLayoutObjectView() override;
+    Vireo::RefCountedObjPtr<CSSBlockView> CreateSelfBlock() const override;
+
+private:
+    TabLayoutObjectView* m_tab = nullptr;
+    IViewReference m_label;
+    IViewReference m_objects;
+    Vireo::Coord m_stripHeight = 0, m_tabLeft = 0, m_tabWidth = 0;
+};

@@ -1,0 +1,101 @@
+#include "DesignSurface/ExternalLayoutObjectView.h"
+
+#include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ExternalChildView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/RenderStyle.h"
+#include "Trellis/ExternalLayoutObject.h"
+
+namespace {
+
+constexpr int32_t kModelChanged = 10000, kFieldDataChanged = 10003, kDoComponentLayout = 10005, kRefresh = 10018;
+
+}
+
+ExternalLayoutObjectView::ExternalLayoutObjectView() = default;
+
+ExternalLayoutObjectView::~ExternalLayoutObjectView() = default;
+
+int32_t ExternalLayoutObjectView::GetType() const
+{
+    const auto* object = dynamic_cast<const Vireo::ExternalLayoutObject*>(GetLayoutObject());
+    if (!object)
+        return kOther;
+    if (object->IsWebViewer())
+        return kWebViewer;
+    return object->GetComponent() == "chart" ? kChart : kOther;
+}
+
+CSSBlockView* ExternalLayoutObjectView::InstallComponentViews()
+{
+    CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    LayoutObjectBehavior* behavior = GetBehavior();
+    m_contents = Vireo::MakeRefCounted<CSSBlockView>();
+    m_contents->Init(this, Vireo::TNStyle::kContents, GetHostBounds(),
+        behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kContents) : nullptr, true);
+    if (CSSBlockView* self = GetSelfComponent())
+        self->AddChild(m_contents.get());
+    m_child = InitChildView();
+    if (m_child) {
+        m_child->Init(this);
+        AddChild(m_child.get());
+        m_child->UpdateContent(true);
+    }
+    AdjustContentViewsBasedOnSelfComponent();
+    return inner;
+}
+
+void ExternalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
+{
+    if (!m_child)
+        return;
+    Vireo::CoordRect content = GetHostBounds();
+    if (const CSSBlockView* self = GetSelfComponent(); self && self->GetStyle())
+        if (!self->GetStyle()->GetContentRect().IsEmpty())
+            content = self->GetStyle()->GetContentRect();
+    m_child->SetFrame(content);
+}
+
+void ExternalLayoutObjectView::HandleMessage(int32_t message)
+{
+    LayoutObjectView::HandleMessage(message);
+    if (!m_child)
+        return;
+    if (message != kModelChanged && message != kFieldDataChanged && message != kDoComponentLayout
+        && message != kRefresh)
+        return;
+    const bool reload = GetType() == kChart || message == kFieldDataChanged || message == kRefresh;
+    AdjustContentViewsBasedOnSelfComponent();
+    m_child->UpdateContent(reload);
+    m_child->UpdateText();
+    NeedsDisplay();
+}
+
+bool ExternalLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || object->GetOwningGroupButton())
+        return false;
+    return !IsLayoutMode();
+}
+
+void ExternalLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
+{
+    if (GetType() != kOther)
+        RememberShrinkageCommon(manager, false);
+}
+
+void ExternalLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (GetType() == kOther || !object
+        || !(object->GetFlags() & (Vireo::LayoutObject::kSlideLeft | Vireo::LayoutObject::kSlideUp)))
+        return;
+    ApplySlidingCommon(manager);
+    LayoutComponentsIfNeeded(true);
+}
+
+std::string ExternalLayoutObjectView::DebugStr() const
+{
+    return "ExternalLayoutObjectView " + LayoutObjectView::DebugStr();
+}

@@ -1,0 +1,175 @@
+#include "DesignSurface/NovaWebViewerView.h"
+
+#include "DesignSurface/ExternalLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IGraphicsTextImplementation.h"
+#include "Lattice/IGraphicsTextStyle.h"
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/ExternalLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr size_t kMaxShown = 64 * 1024;
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+std::optional<std::string> PercentDecoded(std::string_view s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size())
+            return std::nullopt;
+        const int hi = HexValue(s[i + 1]), lo = HexValue(s[i + 2]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out += char(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::string> Base64Decoded(std::string_view s)
+{
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    size_t padding = 0;
+    for (char c : s) {
+        int v;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+') v = 62;
+        else if (c == '/') v = 63;
+        else if (c == '=') { ++padding; continue; }
+        else return std::nullopt;
+        if (padding)
+            return std::nullopt;
+        bits = (bits << 6) | uint32_t(v);
+        if (++count == 4) {
+            out += char((bits >> 16) & 0xFF);
+            out += char((bits >> 8) & 0xFF);
+            out += char(bits & 0xFF);
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 1 || padding > 2)
+        return std::nullopt;
+    if (count == 2)
+        out += char((bits >> 4) & 0xFF);
+    if (count == 3) {
+        out += char((bits >> 10) & 0xFF);
+        out += char((bits >> 2) & 0xFF);
+    }
+    return out;
+}
+
+}
+
+std::optional<std::string> NovaWebViewerView::PlainTextOfDataURL(const std::string& url)
+{
+    constexpr std::string_view scheme = "data:";
+    if (url.size() < scheme.size()
+        || !std::equal(scheme.begin(), scheme.end(), url.begin(),
+            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        return std::nullopt;
+    const size_t comma = url.find(',', scheme.size());
+    if (comma == std::string::npos)
+        return std::nullopt;
+    std::string meta = url.substr(scheme.size(), comma - scheme.size());
+    std::transform(meta.begin(), meta.end(), meta.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const bool base64 = meta.size() >= 7 && meta.compare(meta.size() - 7, 7, ";base64") == 0;
+    if (base64)
+        meta.resize(meta.size() - 7);
+    const std::string type = meta.substr(0, meta.find(';'));
+    // Only plain text is shown; any other type (HTML, scripts, images) is not rendered.
+    if (!type.empty() && type != "text/plain")
+        return std::nullopt;
+    std::optional<std::string> text = PercentDecoded(std::string_view(url).substr(comma + 1));
+    if (text && base64)
+        text = Base64Decoded(*text);
+    return text;
+}
+
+void NovaWebViewerView::UpdateContent(bool)
+{
+    ExternalLayoutObjectView* owner = GetOwner();
+    const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
+    const auto* object = owner ? dynamic_cast<const Vireo::ExternalLayoutObject*>(owner->GetLayoutObject()) : nullptr;
+    m_address = {};
+    if (behavior && object && !object->GetURLFormula().empty()) {
+        Vireo::TNWindowModel& window = behavior->GetWindow();
+        Vireo::TNFileUser& user = window.GetFileUser();
+        Vireo::DBSchema& schema = user.GetSchema();
+        Vireo::DBCalcFormula formula;
+        Vireo::DBData value;
+        const uint64_t alias = window.GetLayout() ? schema.FindTableAlias(window.GetLayout()->GetTableAliasKey()) : 0;
+        if (!formula.Parse(object->GetURLFormula(), alias, schema) && !formula.Evaluate(user, owner->GetMainRow(), value))
+            m_address = value.GetAsText();
+    }
+    const std::optional<std::string> text = PlainTextOfDataURL(m_address.ToUTF8().substr(0, kMaxShown));
+    m_dataText = text.has_value();
+    m_shown = text ? Vireo::unistring::FromUTF8(*text) : m_address;
+    NeedsDisplay();
+}
+
+void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
+{
+    const Vireo::CoordRect r = GetBounds();
+    g.SaveState();
+    g.SetFillColor(igColor::kWhite);
+    g.FillRect(r);
+    ExternalLayoutObjectView* owner = GetOwner();
+    const LayoutView* lv = owner ? owner->GetLayoutView() : nullptr;
+    const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
+    IGraphicsTextImplementation* text = g.GetTextImplementation();
+    if (plain && text && !m_shown.empty()) {
+        std::unique_ptr<IGraphicsTextStyle> style = plain->Clone();
+        // An address that is not shown as content is greyed.
+        if (!m_dataText)
+            style->SetColor({ 0.45f, 0.45f, 0.45f, 1 });
+        float ascent = 0, descent = 0, leading = 0;
+        text->GetFontMetrics_ig(*style, ascent, descent, leading);
+        const double lineHeight = std::max(1.0, double(ascent + descent + leading));
+        g.ClipToRect(r);
+        double baseline = r.top + 4 + ascent;
+        std::u16string line;
+        auto flush = [&] {
+            if (!line.empty())
+                text->RenderText_ig(*style, { r.left + 4, baseline }, line.c_str(), 0, uint32_t(line.size()));
+            line.clear();
+            baseline += lineHeight;
+        };
+        for (char16_t c : m_shown) {
+            if (baseline - ascent > r.Bottom())
+                break;
+            if (c == u'\n' || c == u'\r')
+                flush();
+            else
+                line += c;
+        }
+        flush();
+    }
+    g.RestoreState();
+}

@@ -1,0 +1,296 @@
+#include "DesignSurface/PopoverLayoutObjectView.h"
+
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PopoverBlockView.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PopoverLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
+#include "Trellis/TriggerAction.h"
+
+namespace {
+
+// Holds the views of the popover's objects at the popover's box, clipped to it.
+class PopoverContentsView : public IView {
+public:
+    bool HitTest(const Vireo::CoordPoint& p) const override
+    {
+        const Vireo::CoordRect b = GetBounds();
+        return p.x >= b.left && p.y >= b.top && p.x < b.Right() && p.y < b.Bottom();
+    }
+    std::string DebugStr() const override { return "PopoverContentsView"; }
+};
+
+// Opens a popover once the trigger script that held its opening back has
+// run: through its view when that still exists, else in the model only.
+class OpenPopoverByViewActivation : public Vireo::TriggerAction {
+public:
+    OpenPopoverByViewActivation(Vireo::LayoutObject::Key key, int64_t row, IView::ViewID view)
+        : m_key(key), m_row(row), m_view(view) {}
+    void PerformAction(Vireo::TNWindowModel& window) override
+    {
+        const auto& layout = window.GetLayout();
+        const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(m_key) : nullptr;
+        if (!object || object->GetKind() != Vireo::LayoutObject::kPopover)
+            return;
+        auto* view = dynamic_cast<PopoverLayoutObjectView*>(IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(m_view));
+        if (view && view->GetLayoutObject() == object) {
+            view->MakePopoverActive();
+            return;
+        }
+        (void)window.GetDataEntryModel().OpenPopover(m_key, m_row);
+    }
+
+private:
+    Vireo::LayoutObject::Key m_key;
+    int64_t m_row;
+    IView::ViewID m_view;
+};
+
+}
+
+PopoverLayoutObjectView::PopoverLayoutObjectView()
+{
+    SetVisible(false);
+}
+
+PopoverLayoutObjectView::~PopoverLayoutObjectView() = default;
+
+Vireo::RefCountedObjPtr<CSSBlockView> PopoverLayoutObjectView::CreateSelfBlock() const
+{
+    return Vireo::MakeRefCounted<PopoverBlockView>();
+}
+
+void PopoverLayoutObjectView::SetTargetView(ButtonLayoutObjectView* button)
+{
+    m_target = button ? button->GetViewID() : kNullViewID;
+}
+
+ButtonLayoutObjectView* PopoverLayoutObjectView::GetTargetView() const
+{
+    return dynamic_cast<ButtonLayoutObjectView*>(IView::ViewByIDIfExists(m_target));
+}
+
+bool PopoverLayoutObjectView::IsPopoverActive() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const LayoutView* lv = GetLayoutView();
+    if (!behavior || !lv || (lv->GetPrintFlags() & LayoutView::kPrinting))
+        return false;
+    const auto& layout = behavior->GetWindow().GetLayout();
+    return layout && layout->GetObjectStore().GetActivePopover() == behavior->GetObjectKey();
+}
+
+void PopoverLayoutObjectView::MakePopoverActive()
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    LayoutView* lv = GetLayoutView();
+    ButtonLayoutObjectView* button = GetTargetView();
+    if (!object || !lv || IsPopoverActive())
+        return;
+    if (const Vireo::LayoutObject* b = button ? button->GetLayoutObject() : nullptr; b && b->GetOwningPopover())
+        return;
+    Vireo::TNWindowModel& window = GetBehavior()->GetWindow();
+    IViewReference previous(lv->GetLastActivePopoverView());
+    if (auto* open = dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()); open && open != this)
+        open->DismissPopover();
+    lv->SetActivePopoverView(this);
+    const int64_t row = int64_t(GetPortalRow());
+    const Vireo::Error error = window.GetDataEntryModel().OpenPopover(object->GetKey(), row);
+    if (!error) {
+        PositionPopover();
+        MakePopoverVisible(true);
+        return;
+    }
+    if (error.Code() == 3000) {
+        if (Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime())
+            runtime->CaptureTriggerAction(std::make_unique<OpenPopoverByViewActivation>(object->GetKey(), row, GetViewID()), nullptr,
+                true);
+        lv->SetActivePopoverView(previous.get());
+    }
+}
+
+void PopoverLayoutObjectView::DismissPopover()
+{
+    if (!IsPopoverActive())
+        return;
+    if (GetBehavior()->GetWindow().GetDataEntryModel().ExitPopover(false))
+        return;
+    MakePopoverVisible(false);
+}
+
+void PopoverLayoutObjectView::MakePopoverVisible(bool show)
+{
+    // Shown and hidden at once: the state passes through the animation
+    // states only for the length of the change.
+    if (m_animation == kIdle && IsVisible() == show)
+        return;
+    m_animation = show ? kShowing : kHiding;
+    if (show) {
+        InstallComponentViewsIfNeeded();
+        LayoutComponentsIfNeeded(true);
+    }
+    SetVisible(show);
+    m_animation = kIdle;
+    if (IView* parent = GetParent())
+        parent->NeedsDisplay();
+    NeedsDisplay();
+    ButtonLayoutObjectView* button = GetTargetView();
+    if (button && button->IsSegment() && !IsLayoutMode())
+        if (LayoutObjectBehavior* b = button->GetBehavior())
+            b->SetState(Vireo::TNStyle::kChecked, show);
+}
+
+void PopoverLayoutObjectView::NeedsToBeRemoved()
+{
+    if (LayoutView* lv = GetLayoutView(); lv && lv->GetLastActivePopoverView() == this)
+        lv->SetActivePopoverView(nullptr);
+    RemoveFromParent();
+}
+
+void PopoverLayoutObjectView::OnViewOrphanedFromTopLevelHierarchy()
+{
+    LayoutObjectView::OnViewOrphanedFromTopLevelHierarchy();
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetRectAvailableForPopoverPositioning() const
+{
+    const LayoutView* lv = GetLayoutView();
+    if (!lv)
+        return {};
+    Vireo::CoordRect area = IsLayoutMode() ? Vireo::CoordRect { 0, 0, lv->GetBounds().width, lv->GetBounds().height }
+                                           : lv->GetVisibleBounds();
+    if (const IView* parent = GetParent(); parent && parent != lv)
+        area = lv->ConvertRectToView(area, parent);
+    area.Inset(PopoverPlacement::kAreaInset, PopoverPlacement::kAreaInset);
+    return area;
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::CalculatePositioningRect(int32_t* edge) const
+{
+    const ButtonLayoutObjectView* button = GetTargetView();
+    const IView* parent = GetParent();
+    if (!button || !parent)
+        return {};
+    const Vireo::CoordRect bounds = button->ConvertRectToView(button->GetBounds(), parent);
+    int32_t e = edge ? *edge : m_edge;
+    const Vireo::CoordRect anchor = PopoverPlacement::AnchorInArea(bounds, GetRectAvailableForPopoverPositioning(), e);
+    if (edge)
+        *edge = e;
+    return anchor;
+}
+
+void PopoverLayoutObjectView::UpdateFrame()
+{
+    m_framePending = true;
+    if (GetParent())
+        PositionPopover();
+}
+
+void PopoverLayoutObjectView::PositionPopover()
+{
+    const auto* object = dynamic_cast<const Vireo::PopoverLayoutObject*>(GetLayoutObject());
+    if (!object)
+        return;
+    m_framePending = false;
+    int32_t edge = object->GetPreferredEdge();
+    const Vireo::CoordRect anchor = CalculatePositioningRect(&edge);
+    const Vireo::XRect& b = object->GetBounds();
+    const Vireo::CoordSize size { double(b.right - b.left), double(b.bottom - b.top) };
+    const PopoverPlacement::Result r
+        = PopoverPlacement::Place(GetRectAvailableForPopoverPositioning(), anchor, edge, size);
+    const bool changed = !(r.frame == m_lastFrame) || !(r.box == m_box) || !(r.arrow == m_arrow) || r.edge != m_edge
+        || r.noAnchor != m_noAnchor;
+    m_edge = r.edge;
+    m_noAnchor = r.noAnchor;
+    m_arrow = r.arrow;
+    m_box = r.box;
+    m_lastFrame = r.frame;
+    if (!changed)
+        return;
+    SetHostBounds({ 0, 0, r.frame.width, r.frame.height });
+    LayoutObjectView::SetFrame(r.frame);
+    if (m_contents)
+        m_contents->SetFrame(r.box);
+    ScheduleComponentLayout(true, false);
+    LayoutComponentsIfNeeded(false);
+    NeedsDisplay();
+}
+
+CSSBlockView* PopoverLayoutObjectView::InstallComponentViews()
+{
+    CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    if (!m_contents) {
+        auto contents = Vireo::MakeRefCounted<PopoverContentsView>();
+        m_contents = contents;
+        IView::AddChild(contents.get());
+        contents->SetFrame(m_box);
+    }
+    return inner;
+}
+
+void PopoverLayoutObjectView::AddChild(IView* child)
+{
+    if (dynamic_cast<LayoutObjectView*>(child)) {
+        if (!m_contents)
+            InstallComponentViews();
+        m_contents->AddChild(child);
+        return;
+    }
+    LayoutObjectView::AddChild(child);
+}
+
+void PopoverLayoutObjectView::LayoutComponentsIfNeeded(bool force)
+{
+    if (m_framePending && GetParent())
+        PositionPopover();
+    LayoutObjectView::LayoutComponentsIfNeeded(force);
+}
+
+void PopoverLayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents)
+{
+    LayoutObjectView::AddedToLayoutView(newObject, forceComponents);
+    InstallComponentViewsIfNeeded();
+    // The model may already have it open (a rebuilt layout view).
+    SetVisible(IsPopoverActive());
+}
+
+bool PopoverLayoutObjectView::HitTest(const Vireo::CoordPoint& p) const
+{
+    if (!IsVisible())
+        return false;
+    return p.x >= m_box.left && p.y >= m_box.top && p.x < m_box.Right() && p.y < m_box.Bottom();
+}
+
+bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+{
+    return IsVisible();
+}
+
+IPopoverGeometry::ArrowEdge PopoverLayoutObjectView::GetArrowEdge() const
+{
+    if (m_noAnchor)
+        return kNoArrow;
+    switch (m_edge) {
+    case 0: return kLeft;
+    case 1: return kTop;
+    case 2: return kRight;
+    case 3: return kBottom;
+    default: return kNoArrow;
+    }
+}
+
+Vireo::CoordPoint PopoverLayoutObjectView::GetArrowTip() const
+{
+    return { m_arrow.x + m_box.left, m_arrow.y + m_box.top };
+}
+
+std::string PopoverLayoutObjectView::DebugStr() const
+{
+    return "PopoverLayoutObjectView " + LayoutObjectView::DebugStr() + (IsPopoverActive() ? " active" : "");
+}

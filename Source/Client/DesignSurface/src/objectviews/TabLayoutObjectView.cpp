@@ -1,0 +1,114 @@
+#include "DesignSurface/TabLayoutObjectView.h"
+
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectLabelView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "Lattice/IGraphicsTextStyle.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+#include "Trellis/TabLayoutObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+TabLayoutObjectView::TabLayoutObjectView() = default;
+
+TabLayoutObjectView::~TabLayoutObjectView() = default;
+
+void TabLayoutObjectView::AddChild(IView* child)
+{
+    auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(child);
+    const Vireo::LayoutObject* object = panel ? panel->GetLayoutObject() : nullptr;
+    if (!object) {
+        LayoutObjectView::AddChild(child);
+        return;
+    }
+    panel->SetTabView(this);
+    m_panels[object->GetKey()] = Vireo::RefCountedObjPtr<TabPanelLayoutObjectView>(panel);
+    LayoutObjectView::AddChild(child);
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    const Vireo::LayoutObject* tab = GetLayoutObject();
+    if (layout && tab && layout->GetObjectStore().GetActivePanel(tab->GetKey()) == object->GetKey())
+        SetActivePanel(panel);
+    else
+        panel->ShowContents(false);
+    LayoutTabPanels();
+}
+
+TabPanelLayoutObjectView* TabLayoutObjectView::GetPanel(uint32_t key) const
+{
+    auto it = m_panels.find(key);
+    return it == m_panels.end() ? nullptr : it->second.get();
+}
+
+void TabLayoutObjectView::SetActivePanel(TabPanelLayoutObjectView* panel)
+{
+    if (m_active && m_active != panel) {
+        if (LayoutObjectBehavior* b = m_active->GetBehavior())
+            b->SetState(Vireo::TNStyle::kChecked, false);
+        m_active->ShowContents(false);
+    }
+    m_active = panel;
+    if (!panel)
+        return;
+    if (LayoutObjectBehavior* b = panel->GetBehavior())
+        b->SetState(Vireo::TNStyle::kChecked, true);
+    panel->ShowContents(true);
+    // The active panel lies above the others, which show only their tabs.
+    panel->RemoveFromParent();
+    LayoutObjectView::AddChild(panel);
+    NeedsDisplay();
+}
+
+void TabLayoutObjectView::LayoutComponentsIfNeeded(bool force)
+{
+    LayoutObjectView::LayoutComponentsIfNeeded(force);
+    if (!m_panels.empty())
+        LayoutTabPanels();
+}
+
+Vireo::Coord TabLayoutObjectView::GetTabStripHeight() const
+{
+    // The panels begin below the row of tabs.
+    const Vireo::LayoutObject* tab = GetLayoutObject();
+    Vireo::Coord height = 0;
+    for (const auto& [key, panel] : m_panels)
+        if (const Vireo::LayoutObject* p = panel->GetLayoutObject(); p && tab)
+            height = std::max<Vireo::Coord>(height, p->GetBounds().top - tab->GetBounds().top);
+    if (height > 0)
+        return height;
+    const LayoutView* lv = GetLayoutView();
+    const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+    return std::ceil((style ? style->GetPointSize() : 12) * 1.2 + 8);
+}
+
+double TabLayoutObjectView::CalculateLabelWidth(const TabPanelLayoutObjectView& panel) const
+{
+    const double normal = ObjectLabelView::Measure(panel, Vireo::TNStyle::kNormal).width;
+    const double checked = ObjectLabelView::Measure(panel, Vireo::TNStyle::kChecked).width;
+    return std::max(normal, checked);
+}
+
+void TabLayoutObjectView::LayoutTabPanels()
+{
+    const auto* tab = dynamic_cast<const Vireo::TabLayoutObject*>(GetLayoutObject());
+    if (!tab || m_panels.empty())
+        return;
+    std::vector<int> widths;
+    for (const auto& [key, panel] : m_panels)
+        widths.push_back(int(std::ceil(CalculateLabelWidth(*panel))));
+    const std::vector<Vireo::TabLayoutObject::TabPosition> positions = tab->LayoutPanels(widths, kTabPadding);
+    const Vireo::Coord strip = GetTabStripHeight();
+    size_t i = 0;
+    for (const auto& [key, panel] : m_panels) {
+        const auto& p = i < positions.size() ? positions[i] : Vireo::TabLayoutObject::TabPosition {};
+        panel->SetTabGeometry(strip, p.left, p.width);
+        panel->UpdateFrame();
+        ++i;
+    }
+}
+
+std::string TabLayoutObjectView::DebugStr() const { return "TabLayoutObjectView " + LayoutObjectView::DebugStr(); }

@@ -1,0 +1,211 @@
+#include "DesignSurface/TabPanelLayoutObjectView.h"
+
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/ObjectLabelView.h"
+#include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/TabPanelBlockView.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+namespace {
+
+constexpr int32_t kFieldDataChanged = 10003, kPositionChanged = 10004, kRefresh = 10018;
+
+// Holds the objects of a panel at the panel's own bounds.
+class PanelObjectsView : public IView {
+public:
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    std::string DebugStr() const override { return "PanelObjectsView"; }
+};
+
+bool Within(const Vireo::CoordRect& r, const Vireo::CoordPoint& p)
+{
+    return p.x >= r.left && p.y >= r.top && p.x < r.Right() && p.y < r.Bottom();
+}
+
+}
+
+TabPanelLayoutObjectView::TabPanelLayoutObjectView() = default;
+
+TabPanelLayoutObjectView::~TabPanelLayoutObjectView() = default;
+
+Vireo::RefCountedObjPtr<CSSBlockView> TabPanelLayoutObjectView::CreateSelfBlock() const
+{
+    return Vireo::MakeRefCounted<TabPanelBlockView>();
+}
+
+bool TabPanelLayoutObjectView::IsPanelActive() const
+{
+    return m_tab && m_tab->GetActivePanel() == this;
+}
+
+void TabPanelLayoutObjectView::MakePanelActive(bool quiet)
+{
+    if (IsPanelActive() || !m_tab)
+        return;
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!behavior || !object)
+        return;
+    if (const auto& layout = behavior->GetWindow().GetLayout())
+        layout->GetObjectStore().SetActivePanel(object->GetContainer(), object->GetKey());
+    m_tab->SetActivePanel(this);
+    if (!quiet)
+        m_tab->NeedsDisplay();
+    if (m_objects)
+        m_objects->NeedsDisplay();
+}
+
+void TabPanelLayoutObjectView::SetTabGeometry(Vireo::Coord stripHeight, Vireo::Coord left, Vireo::Coord width)
+{
+    m_stripHeight = stripHeight;
+    m_tabLeft = left;
+    m_tabWidth = width;
+    AdjustContentViewsBasedOnSelfComponent();
+}
+
+Vireo::CoordRect TabPanelLayoutObjectView::GetTabRect() const
+{
+    return { m_tabLeft + 1, GetBounds().top, m_tabWidth - 1, m_stripHeight + 1 };
+}
+
+bool TabPanelLayoutObjectView::HitTestPanel(const Vireo::CoordPoint& p, bool tabsOnly) const
+{
+    const Vireo::CoordRect b = GetBounds();
+    if (!tabsOnly && IsPanelActive() && Within({ b.left, b.top + m_stripHeight, b.width, b.height - m_stripHeight }, p))
+        return true;
+    return Within(GetTabRect(), p);
+}
+
+void TabPanelLayoutObjectView::ShowContents(bool show)
+{
+    if (m_objects)
+        m_objects->SetVisible(show);
+    NeedsDisplay();
+}
+
+CSSBlockView* TabPanelLayoutObjectView::InstallComponentViews()
+{
+    CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    if (!m_label) {
+        auto label = Vireo::MakeRefCounted<ObjectLabelView>(*this);
+        m_label = label;
+        IView::AddChild(label.get());
+    }
+    if (!m_objects) {
+        auto objects = Vireo::MakeRefCounted<PanelObjectsView>();
+        m_objects = objects;
+        IView::AddChild(objects.get());
+        objects->SetVisible(IsPanelActive());
+    }
+    AdjustContentViewsBasedOnSelfComponent();
+    return inner;
+}
+
+void TabPanelLayoutObjectView::AddChild(IView* child)
+{
+    if (dynamic_cast<LayoutObjectView*>(child)) {
+        if (!m_objects)
+            InstallComponentViews();
+        m_objects->AddChild(child);
+        return;
+    }
+    LayoutObjectView::AddChild(child);
+}
+
+void TabPanelLayoutObjectView::UpdateFrame()
+{
+    if (!m_tab) {
+        LayoutObjectView::UpdateFrame();
+        return;
+    }
+    const Vireo::CoordRect control = m_tab->GetBounds();
+    SetFrame({ 0, 0, control.width, control.height });
+    AdjustContentViewsBasedOnSelfComponent();
+}
+
+void TabPanelLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
+{
+    if (m_label)
+        m_label->SetFrame({ m_tabLeft, 0, m_tabWidth, m_stripHeight });
+    // The panel's objects are placed from the panel's own bounds.
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    const Vireo::LayoutObject* tab = m_tab ? m_tab->GetLayoutObject() : nullptr;
+    if (m_objects && object && tab) {
+        const Vireo::XRect& pb = object->GetBounds();
+        const Vireo::XRect& tb = tab->GetBounds();
+        m_objects->SetFrame({ double(pb.left - tb.left), double(pb.top - tb.top), double(pb.right - pb.left),
+            double(pb.bottom - pb.top) });
+    }
+}
+
+bool TabPanelLayoutObjectView::HitTest(const Vireo::CoordPoint& point) const
+{
+    return IsVisible() && HitTestPanel(point, false);
+}
+
+bool TabPanelLayoutObjectView::HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const
+{
+    if (IsPanelActive())
+        return false;
+    if (point == Vireo::CoordPoint { -1, -1 })
+        return true;
+    return event && HitTestPanel(point, true);
+}
+
+void TabPanelLayoutObjectView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    if (IsPanelActive() || !event || event->button != 0) {
+        LayoutObjectView::OnMouseDown(event);
+        return;
+    }
+    LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!behavior || !object)
+        return;
+    if (!IsLayoutMode()) {
+        // The panel changes through the window's data entry, which keeps
+        // the edit of the field being left.
+        Vireo::DataEntryModel& entry = behavior->GetWindow().GetDataEntryModel();
+        if (entry.ExitObject(true) || entry.SelectPanel(object->GetKey()))
+            return;
+    }
+    MakePanelActive(false);
+}
+
+void TabPanelLayoutObjectView::HandleMessage(int32_t message)
+{
+    LayoutObjectView::HandleMessage(message);
+    if (message == kFieldDataChanged || message == kRefresh) {
+        if (m_label)
+            m_label->NeedsDisplay();
+        return;
+    }
+    if (message != kPositionChanged || !m_tab)
+        return;
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (layout && object && layout->GetObjectStore().GetActivePanel(object->GetContainer()) == object->GetKey())
+        MakePanelActive(false);
+}
+
+bool TabPanelLayoutObjectView::IsClassicTheme() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    return layout && layout->GetTheme().IsClassic();
+}
+
+Vireo::CoordSize TabPanelLayoutObjectView::TabTopLeftRadius() const
+{
+    return IsClassicTheme() ? Vireo::CoordSize { 0, 0 } : Vireo::CoordSize { 4, 4 };
+}
+
+std::string TabPanelLayoutObjectView::DebugStr() const
+{
+    return "TabPanelLayoutObjectView " + LayoutObjectView::DebugStr() + (IsPanelActive() ? " active" : "");
+}

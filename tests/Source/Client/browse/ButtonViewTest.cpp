@@ -1,0 +1,121 @@
+// Buttons, button-bar segments and popovers of the patient form, pressed
+// through the window: scripts run on release over the button, popovers open
+// beside their buttons and close on a click elsewhere.
+#include "BrowseWindowFixture.h"
+
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TriggerState.h"
+
+namespace {
+
+constexpr Vireo::LayoutObject::Key kListSegment = 28, kPlainButton = 30, kContactButton = 31, kContactPopover = 32,
+                                   kPhone = 34, kInsuranceNumber = 10;
+
+class ButtonViewTest : public tn::test::BrowseWindowTest {
+protected:
+    ButtonLayoutObjectView* Button(Vireo::LayoutObject::Key key)
+    {
+        return dynamic_cast<ButtonLayoutObjectView*>(ViewOf(key));
+    }
+    const Vireo::unistring& LayoutName() { return m_w->GetLayout()->GetName(); }
+    Vireo::LayoutObject::Key OpenPopover() { return m_w->GetLayout()->GetObjectStore().GetActivePopover(); }
+    PopoverLayoutObjectView* Popover()
+    {
+        ButtonLayoutObjectView* button = Button(kContactButton);
+        return button ? button->GetPopoverView(false) : nullptr;
+    }
+};
+
+TEST_F(ButtonViewTest, ButtonsAndSegmentsShowTheirLabelsAndRunTheirScriptsOnRelease)
+{
+    for (auto key : { kListSegment, kPlainButton, kContactButton }) {
+        ButtonLayoutObjectView* button = Button(key);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->HasAction()) << key;
+        ASSERT_NE(button->GetTextView(), nullptr) << key;
+        EXPECT_FALSE(button->GetLabelPlace().IsEmpty()) << key;
+        EXPECT_FALSE(button->GetTextData(true).empty()) << key;
+    }
+    EXPECT_EQ(Button(kListSegment)->Automation_GetViewType(), 12);
+    EXPECT_EQ(Button(kPlainButton)->Automation_GetViewType(), 2);
+
+    // Released beside the button after pressing on it: nothing runs and the
+    // press is over.
+    ButtonLayoutObjectView* plain = Button(kPlainButton);
+    m_app.mouseDown(Native(), PointOver(kPlainButton));
+    m_app.runFor(0.01);
+    EXPECT_TRUE(plain->GetBehavior()->HasStateOn(Vireo::TNStyle::kPressed));
+    m_app.mouseUp(Native(), PointAt(kPlainButton, { -5, plain->GetFrame().height / 2 }));
+    m_app.runFor(0.05);
+    EXPECT_EQ(LayoutName(), u"Patient Form");
+    EXPECT_FALSE(plain->GetBehavior()->HasStateOn(Vireo::TNStyle::kPressed));
+
+    Click(kPlainButton);
+    EXPECT_EQ(LayoutName(), u"Patient List") << "the button performed Show Patient List";
+
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow();
+    Click(kListSegment);
+    EXPECT_EQ(LayoutName(), u"Patient List") << "the segment performed its script";
+}
+
+TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClickElsewhere)
+{
+    EXPECT_EQ(Popover(), nullptr) << "built only when first opened";
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    PopoverLayoutObjectView* popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->IsVisibleInHierarchy());
+    EXPECT_EQ(popover->GetLastEdge(), 1);
+    EXPECT_FALSE(popover->HasNoAnchor());
+    EXPECT_EQ(popover->GetArrowEdge(), IPopoverGeometry::kTop);
+    // The box lies just below the button, its arrow pointing at the button's middle.
+    const ButtonLayoutObjectView* button = Button(kContactButton);
+    const Vireo::CoordRect b = button->ConvertRectToView(button->GetBounds(), popover->GetParent());
+    const Vireo::CoordRect f = popover->GetFrame();
+    EXPECT_EQ(f.top, b.Bottom());
+    EXPECT_EQ(popover->GetBoxRect().top, PopoverPlacement::kArrowLength);
+    EXPECT_EQ(f.height, 70 + PopoverPlacement::kArrowLength);
+    EXPECT_NEAR(f.left + popover->GetArrowTip().x, b.left + b.width / 2, 1);
+
+    // Its field shows the record's phone number and can be entered.
+    LayoutObjectView* phone = ViewOf(kPhone);
+    ASSERT_NE(phone, nullptr);
+    EXPECT_TRUE(phone->IsDescendantOf(popover));
+    Click(kPhone);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kPhone);
+    EXPECT_EQ(OpenPopover(), kContactPopover) << "a click inside keeps it open";
+
+    // A click on a field outside closes it.
+    Click(kInsuranceNumber);
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_FALSE(popover->IsVisible());
+}
+
+TEST_F(ButtonViewTest, AnOpeningHeldBackByATriggerOpensWhenTheRuntimePerformsIt)
+{
+    ButtonLayoutObjectView* button = Button(kContactButton);
+    PopoverLayoutObjectView* popover = button->GetPopoverView(true);
+    ASSERT_NE(popover, nullptr);
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    popover->MakePopoverActive();
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_FALSE(popover->IsVisible());
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    Vireo::TriggerState allowed;
+    allowed.window = m_w;
+    runtime.PerformTriggerActions(m_w, nullptr, allowed);
+    EXPECT_EQ(OpenPopover(), kContactPopover);
+    EXPECT_TRUE(popover->IsVisible());
+}
+
+}
