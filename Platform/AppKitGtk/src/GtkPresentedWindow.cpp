@@ -110,7 +110,10 @@ bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_acti
 
 void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
 {
-    syncMenuBar(NSApp ? NSApp->mainMenu() : nullptr);
+    // A borderless window (a drop-down list, a calendar) is a bare pop-up:
+    // no frame and no menu bar.
+    const bool borderless = window.styleMask() == NSWindowStyleMaskBorderless;
+    syncMenuBar(NSApp && !borderless ? NSApp->mainMenu() : nullptr);
     if (window.title() != m_title || !m_shown) {
         m_title = window.title();
         gtk_window_set_title(GTK_WINDOW(m_window), m_title.empty() ? " " : m_title.c_str());
@@ -121,13 +124,23 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
     syncFrame(window);
     if (!m_shown) {
         m_shown = true;
+        gtk_window_set_decorated(GTK_WINDOW(m_window), !borderless);
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_window), borderless);
+        gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), borderless);
+        // A window that never becomes key leaves the keyboard with the one
+        // that is: the desktop does not give it the focus either.
+        const bool takesKeys = window.canBecomeKeyWindow();
+        gtk_window_set_accept_focus(GTK_WINDOW(m_window), takesKeys);
+        gtk_window_set_focus_on_map(GTK_WINDOW(m_window), takesKeys);
         gtk_widget_show_all(m_window);
-        if (!NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
+        if (borderless || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
             gtk_widget_hide(m_menuBar);
         gtk_widget_realize(m_area);
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));
-        gtk_window_present(GTK_WINDOW(m_window));
-        gtk_widget_grab_focus(m_area);
+        if (takesKeys) {
+            gtk_window_present(GTK_WINDOW(m_window));
+            gtk_widget_grab_focus(m_area);
+        }
     }
     paint(window);
 }
@@ -158,8 +171,9 @@ void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
         return;
     }
     GTKMENU_Build(m_menuBar, *menu);
-    if (m_shown)
-        gtk_widget_show_all(m_menuBar);
+    // Shown before the window is, too: the window's first size makes room
+    // for it, rather than the bar taking its height from the content.
+    gtk_widget_show_all(m_menuBar);
 }
 
 void GtkPresentedWindow::syncFrame(const NSWindow& window)
@@ -406,7 +420,7 @@ gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer 
             if (!NSApp || !w || !w->isVisible())
                 return;
             NSWindow* modal = NSApp->modalWindow();
-            if (modal && modal != w)
+            if ((modal && modal != w) || !w->canBecomeKeyWindow())
                 return;
             w->makeKeyWindow();
             w->makeMainWindow();

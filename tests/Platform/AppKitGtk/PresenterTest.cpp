@@ -677,4 +677,54 @@ TEST_F(PresenterTest, AStyledItemShowsInItsFacesInThePopUp)
     EXPECT_LT(seen.plainRun, seen.plainWidth / 2) << seen.plainRun;
 }
 
+
+// A drop-down list's window: it never takes the keys from its document.
+class KeylessWindow : public NSWindow {
+public:
+    using NSWindow::NSWindow;
+    bool canBecomeKeyWindow() const override { return false; }
+};
+
+TEST_F(PresenterTest, ABorderlessWindowThatNeverTakesTheKeysShowsBareAndLeavesTypingToTheKeyWindow)
+{
+    auto menu = NSMake<NSMenu>("Main");
+    auto fileItem = NSMake<NSMenuItem>("File", SEL(), "");
+    fileItem->setSubmenu(NSMake<NSMenu>("File"));
+    menu->addItem(fileItem);
+    NSApp->setMainMenu(menu);
+
+    auto window = NSMake<NSWindow>(CGRectMake(80, 400, 320, 120));
+    window->setTitle("Document");
+    auto field = NSMake<NSTextField>(CGRectMake(20, 48, 280, 24));
+    window->contentView()->addSubview(field);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    // The menu bar comes over the content, not out of it.
+    EXPECT_EQ(window->frame().size, CGSizeMake(320, 120));
+    unsigned long xid = presenter()->nativeWindowId(window->windowNumber());
+    int top = presenter()->contentTop(window->windowNumber());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", Hex(xid), "160", std::to_string(top + 60), "click", "1" }));
+
+    NSRef<NSWindow> list(new KeylessWindow(CGRectMake(100, 300, 150, 90)));
+    list->setStyleMask(NSWindowStyleMaskBorderless);
+    list->orderFront();
+    ASSERT_TRUE(waitForWindow(*list));
+    auto* shown = static_cast<GtkWindow*>(presenter()->gtkWindow(list->windowNumber()));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(presenter()->contentTop(list->windowNumber()), 0) << "no menu bar over the list";
+    EXPECT_FALSE(gtk_window_get_decorated(shown));
+    EXPECT_FALSE(gtk_window_get_accept_focus(shown));
+    GtkAllocation size;
+    gtk_widget_get_allocation(GTK_WIDGET(shown), &size);
+    EXPECT_EQ(size.width, 150) << "as wide as the window, not as its menu bar";
+
+    // A click in the list and typing after it: the document keeps the keys.
+    unsigned long listId = presenter()->nativeWindowId(list->windowNumber());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", Hex(listId), "20", "20", "click", "1" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "20", "Ok" }));
+    EXPECT_TRUE(runUntil([&] { return field->stringValue() == "Ok"; }, 20)) << field->stringValue();
+    EXPECT_EQ(NSApp->keyWindow(), window.get());
+    list->orderOut();
+}
+
 }
