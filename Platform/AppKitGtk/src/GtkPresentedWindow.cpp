@@ -55,6 +55,7 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
 
     m_im = gtk_im_multicontext_new();
     g_signal_connect(m_im, "commit", G_CALLBACK(&onCommit), this);
+    g_signal_connect(m_im, "preedit-changed", G_CALLBACK(&onPreeditChanged), this);
 
     g_signal_connect(m_area, "draw", G_CALLBACK(&onDraw), this);
     g_signal_connect(m_area, "button-press-event", G_CALLBACK(&onButton), this);
@@ -407,6 +408,26 @@ void GtkPresentedWindow::onCommit(GtkIMContext*, const char* text, gpointer data
         return;
     }
     self->injectKey(true, committed, committed, 0, 0, false);
+}
+
+void GtkPresentedWindow::onPreeditChanged(GtkIMContext* im, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    gchar* text = nullptr;
+    gint cursor = 0;
+    gtk_im_context_get_preedit_string(im, &text, nullptr, &cursor);
+    NSEvent::Composition composition { text ? text : "", 0 };
+    g_free(text);
+    // The caret counts characters; the event counts UTF-16 units.
+    const char* p = composition.text.c_str();
+    for (gint i = 0; i < cursor && *p; ++i) {
+        composition.caret += g_utf8_get_char(p) > 0xFFFF ? 2 : 1;
+        p = g_utf8_next_char(p);
+    }
+    if (composition.text.empty() && !self->m_composing)
+        return;
+    self->m_composing = !composition.text.empty();
+    Inject(NSEvent::compositionEvent(0, self->m_number, std::move(composition)));
 }
 
 gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer data)

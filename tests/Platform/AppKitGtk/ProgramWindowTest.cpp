@@ -128,6 +128,22 @@ std::vector<int> WordMiddles(const std::string& png, int fromY, int toY, int gap
     return middles;
 }
 
+// The longest run of dark pixels in any row of a screenshot's region (as
+// Region() returns it).
+int LongestDarkRun(const std::string& pixels, int width)
+{
+    int longest = 0;
+    for (size_t row = 0; (row + 1) * size_t(width) * 4 <= pixels.size(); ++row) {
+        int run = 0;
+        for (int x = 0; x < width; ++x) {
+            auto p = reinterpret_cast<const unsigned char*>(pixels.data() + (row * size_t(width) + size_t(x)) * 4);
+            run = std::max({ p[0], p[1], p[2] }) < 100 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
 // A window with its layout drawn has far more than this share of pixels
 // unlike its first one.
 constexpr double kDrawnShare = 0.02;
@@ -517,6 +533,28 @@ TEST_F(ProgramWindowTest, TheCalendarOfADateFieldLeavesTheKeysWithTheFieldAndEsc
     EXPECT_TRUE(waitForOthers(0)) << "Escape does not close the calendar";
     ASSERT_TRUE(xdotool({ "key", "Escape" }));
     EXPECT_TRUE(waitForOthers(1)) << "Escape does not open the calendar again";
+    m_child->terminate();
+}
+
+
+TEST_F(ProgramWindowTest, ComposedTextShowsUnderlinedWhileComposingAndIsStoredOnceCommitted)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileComposing.png")));
+    const int top = kMenuBarHeight + kTopArea + 80;
+    ASSERT_TRUE(enterField(window, 390, top));
+    const std::string entered = waitForRegion(window, 160, top, 240, 20, [](const std::string&) { return true; });
+    const int plain = LongestDarkRun(entered, 240);
+    // A character by its code through the input method: "ue9" composes.
+    ASSERT_TRUE(xdotool({ "key", "--delay", "40", "ctrl+shift+u", "e", "9" }));
+    EXPECT_FALSE(waitForRegion(window, 160, top, 240, 20, [&](const std::string& now) {
+        return LongestDarkRun(now, 240) >= plain + 12;
+    }).empty()) << "the composition is not underlined";
+    RunToEnd({ "import", "-window", std::to_string(window), Screenshot("PrimaryFileComposing.png") }, m_server.display());
+    ASSERT_TRUE(xdotool({ "key", "--delay", "40", "space", "KP_Enter" }));
+    EXPECT_NE(waitForStored("'Becker\xC3\xA9'").find("'Becker\xC3\xA9'"), std::string::npos);
     m_child->terminate();
 }
 
