@@ -284,6 +284,27 @@ protected:
         return others;
     }
 
+    // The program's visible window of that title, 0 when there is none.
+    unsigned long titled(const std::string& title)
+    {
+        std::string out;
+        RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()), "--name",
+                     "^" + title + "$" },
+            m_server.display(), &out);
+        return std::strtoul(out.c_str(), nullptr, 10);
+    }
+
+    // The same once there is one, 0 when none comes while the program runs.
+    unsigned long waitForTitled(const std::string& title)
+    {
+        for (int i = 0; i < 600 && !m_child->poll(); ++i) {
+            if (unsigned long id = titled(title))
+                return id;
+            Sleep(0.1);
+        }
+        return 0;
+    }
+
     // A click past the text of the field whose 20-point high row starts at
     // the top, and the wait for the field to show it is entered.
     bool enterField(unsigned long window, int x, int top)
@@ -555,6 +576,73 @@ TEST_F(ProgramWindowTest, ComposedTextShowsUnderlinedWhileComposingAndIsStoredOn
     RunToEnd({ "import", "-window", std::to_string(window), Screenshot("PrimaryFileComposing.png") }, m_server.display());
     ASSERT_TRUE(xdotool({ "key", "--delay", "40", "space", "KP_Enter" }));
     EXPECT_NE(waitForStored("'Becker\xC3\xA9'").find("'Becker\xC3\xA9'"), std::string::npos);
+    m_child->terminate();
+}
+
+
+// File > Open through the desktop's chooser, three times over: cancelled,
+// a copy of the primary file typed by its path, and a text file.
+TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedIntoIt)
+{
+    std::filesystem::copy_file(m_file, m_dir / "Copy.tnp12");
+    std::ofstream(m_dir / "notes.tnp12") << "not a database\n";
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileOpen.png")));
+    // The chooser, drawn; then its location field, drawn.
+    auto openChooser = [&](const std::string& shot) -> unsigned long {
+        if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+o" }))
+            return 0;
+        unsigned long chooser = waitForTitled("Open");
+        return chooser && waitForContent(chooser, shot) ? chooser : 0;
+    };
+    auto typePath = [&](unsigned long chooser, const std::filesystem::path& path) {
+        std::string before = waitForRegion(chooser, 0, 0, 400, 60, [](const std::string&) { return true; });
+        return xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+l" })
+            && !waitForRegion(chooser, 0, 0, 400, 60, [&](const std::string& now) { return now != before; }).empty()
+            && xdotool({ "key", "ctrl+a", "type", "--delay", "30", path.string() });
+    };
+    // Return until the answer shows: the chooser's completion may take the
+    // first one.
+    auto confirm = [&](const std::function<bool()>& answered) {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            if (!xdotool({ "key", "Return" }))
+                return false;
+            for (int i = 0; i < 50 && !m_child->poll(); ++i) {
+                if (answered())
+                    return true;
+                Sleep(0.1);
+            }
+        }
+        return false;
+    };
+
+    unsigned long chooser = openChooser(Screenshot("FileOpenFirst.png"));
+    ASSERT_NE(chooser, 0ul) << "the first File > Open shows no chooser";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "Escape" }));
+
+    chooser = openChooser(Screenshot("FileOpenSecond.png"));
+    ASSERT_NE(chooser, 0ul) << "the second File > Open shows no chooser";
+    ASSERT_TRUE(typePath(chooser, m_dir / "Copy.tnp12"));
+    unsigned long copy = 0;
+    ASSERT_TRUE(confirm([&] { return (copy = titled("Copy")) != 0; })) << "the copy does not open in a window of its own";
+    EXPECT_TRUE(waitForContent(copy, Screenshot("FileOpenCopy.png")));
+
+    chooser = openChooser(Screenshot("FileOpenThird.png"));
+    ASSERT_NE(chooser, 0ul) << "the third File > Open shows no chooser";
+    ASSERT_TRUE(typePath(chooser, m_dir / "notes.tnp12"));
+    // The message about the file, and no window for it.
+    unsigned long message = 0;
+    ASSERT_TRUE(confirm([&] {
+        for (unsigned long id : otherWindows(window)) {
+            if (id != copy && id != chooser)
+                message = id;
+        }
+        return message != 0;
+    })) << "no message about the text file";
+    RunToEnd({ "import", "-window", "root", Screenshot("FileOpenNotADatabase.png") }, m_server.display());
+    EXPECT_EQ(titled("notes"), 0ul);
     m_child->terminate();
 }
 
