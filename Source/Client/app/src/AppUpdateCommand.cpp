@@ -107,7 +107,7 @@ bool WritableFile(const Vireo::TNWindowModel* window) { return window && !window
 int LayoutAccess(const Vireo::TNWindowModel& window)
 {
     const auto& layout = window.GetLayout();
-    return layout ? layout->GetLayoutAccess() : Vireo::TNLayout::kFullAccess;
+    return layout ? int(layout->GetLayoutAccess()) : int(Vireo::TNLayout::kFullAccess);
 }
 
 bool StatusLocked(const Vireo::TNWindowModel& window) { return window.IsStatusLocked(); }

@@ -19,6 +19,11 @@ NSRef<NSImage> imageWithTint(NSImage& image, const NSColor* color)
     return NSImage::imageWithSurface(surface);
 }
 
+NSRef<NSImage> imageWithHighlightTint(NSImage& image)
+{
+    return imageWithTint(image, NSColor::alternateSelectedControlColor().get());
+}
+
 NSRef<NSImage> imageWithToolbarButtonTint(NSImage& image)
 {
     return imageWithTint(image, NSColor::colorWithDeviceRed(0.03, 0.32, 0.92, 1).get());

@@ -217,6 +217,11 @@ TEST(TNXAdditionsTest, ATintColoursOnlyTheDrawnPixels)
     EXPECT_EQ(pixel(0, 0) >> 24, 0xFFu);
     EXPECT_GT(pixel(0, 0) & 0xFF, pixel(0, 0) >> 16 & 0xFF) << "blue over red";
     EXPECT_EQ(pixel(2, 1), 0u);
+    auto highlighted = imageWithHighlightTint(*image);
+    out = highlighted->surface();
+    cairo_surface_flush(out);
+    EXPECT_EQ(pixel(0, 0), 0xFF3366D9u) << "the selection's colour";
+    EXPECT_EQ(pixel(2, 1), 0u);
 }
 
 }
