@@ -28,3 +28,9 @@ NSRef<NSImage> imageWithToolbarButtonTint(NSImage& image)
 {
     return imageWithTint(image, NSColor::colorWithDeviceRed(0.03, 0.32, 0.92, 1).get());
 }
+
+void makeTintedAltImageFromPrimary(NSButton& button)
+{
+    if (NSImage* image = button.image())
+        button.setAlternateImage(imageWithHighlightTint(*image));
+}

@@ -218,7 +218,14 @@ TEST(TNXAdditionsTest, ATintColoursOnlyTheDrawnPixels)
     EXPECT_EQ(pixel(0, 0) >> 24, 0xFFu);
     EXPECT_GT(pixel(0, 0) & 0xFF, pixel(0, 0) >> 16 & 0xFF) << "blue over red";
     EXPECT_EQ(pixel(2, 1), 0u);
-    auto highlighted = imageWithHighlightTint(*image);
+    NSButton button;
+    makeTintedAltImageFromPrimary(button);
+    EXPECT_EQ(button.alternateImage(), nullptr) << "no image, nothing to tint";
+    button.setImage(image);
+    makeTintedAltImageFromPrimary(button);
+    ASSERT_NE(button.alternateImage(), nullptr);
+    EXPECT_EQ(button.image(), image.get());
+    auto highlighted = NSRef<NSImage>(button.alternateImage());
     out = highlighted->surface();
     cairo_surface_flush(out);
     EXPECT_EQ(pixel(0, 0), 0xFF3366D9u) << "the selection's colour";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSColor.h"
 #include "AppKit/NSImage.h"
 
@@ -10,3 +11,6 @@ NSRef<NSImage> imageWithTint(NSImage& image, const NSColor* color);
 NSRef<NSImage> imageWithHighlightTint(NSImage& image);
 // Tinted in the blue of pressed toolbar buttons.
 NSRef<NSImage> imageWithToolbarButtonTint(NSImage& image);
+// The button's alternate image becomes its image in the colour of selected
+// items; a button without an image keeps its alternate image.
+void makeTintedAltImageFromPrimary(NSButton& button);
