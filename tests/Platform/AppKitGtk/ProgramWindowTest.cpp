@@ -591,11 +591,19 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileOpen.png")));
     // The chooser, drawn; then its location field, drawn.
+    // The chooser is looked for anew at each try: the window found first
+    // may be gone by the time it is read.
     auto openChooser = [&](const std::string& shot) -> unsigned long {
         if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+o" }))
             return 0;
-        unsigned long chooser = waitForTitled("Open");
-        return chooser && waitForContent(chooser, shot) ? chooser : 0;
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            unsigned long chooser = titled("Open");
+            if (chooser && RunToEnd({ "import", "-window", std::to_string(chooser), shot }, m_server.display()) == 0
+                && VariedShare(shot) > kDrawnShare)
+                return chooser;
+            Sleep(0.2);
+        }
+        return 0;
     };
     auto typePath = [&](unsigned long chooser, const std::filesystem::path& path) {
         std::string before = waitForRegion(chooser, 0, 0, 400, 60, [](const std::string&) { return true; });
