@@ -7,6 +7,12 @@ NSRef<NSColor> NSColor::colorWithDeviceRed(double red, double green, double blue
     return NSRef<NSColor>(new NSColor(red, green, blue, alpha));
 }
 
+NSRef<NSColor> NSColor::alternateSelectedControlColor()
+{
+    // The highlight of menus drawn by the stand-in.
+    return colorWithDeviceRed(0.2, 0.4, 0.85, 1);
+}
+
 NSRef<NSColor> NSColor::controlTextColor()
 {
     return colorWithDeviceRed(0, 0, 0, 0.85);

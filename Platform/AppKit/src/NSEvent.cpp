@@ -19,6 +19,13 @@ NSRef<NSEvent> NSEvent::keyEvent(NSEventType type, CGPoint location, NSUInteger 
     return e;
 }
 
+NSRef<NSEvent> NSEvent::compositionEvent(double timestamp, NSInteger windowNumber, Composition composition)
+{
+    NSRef<NSEvent> e = keyEvent(NSEventTypeKeyDown, {}, 0, timestamp, windowNumber, {}, {}, false, 0);
+    e->m_composition = std::move(composition);
+    return e;
+}
+
 NSRef<NSEvent> NSEvent::mouseEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
     NSInteger windowNumber, NSInteger clickCount)
 {

@@ -55,6 +55,7 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
 
     m_im = gtk_im_multicontext_new();
     g_signal_connect(m_im, "commit", G_CALLBACK(&onCommit), this);
+    g_signal_connect(m_im, "preedit-changed", G_CALLBACK(&onPreeditChanged), this);
 
     g_signal_connect(m_area, "draw", G_CALLBACK(&onDraw), this);
     g_signal_connect(m_area, "button-press-event", G_CALLBACK(&onButton), this);
@@ -110,7 +111,10 @@ bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_acti
 
 void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
 {
-    syncMenuBar(NSApp ? NSApp->mainMenu() : nullptr);
+    // A borderless window (a drop-down list, a calendar) is a bare pop-up:
+    // no frame and no menu bar.
+    const bool borderless = window.styleMask() == NSWindowStyleMaskBorderless;
+    syncMenuBar(NSApp && !borderless ? NSApp->mainMenu() : nullptr);
     if (window.title() != m_title || !m_shown) {
         m_title = window.title();
         gtk_window_set_title(GTK_WINDOW(m_window), m_title.empty() ? " " : m_title.c_str());
@@ -121,13 +125,23 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
     syncFrame(window);
     if (!m_shown) {
         m_shown = true;
+        gtk_window_set_decorated(GTK_WINDOW(m_window), !borderless);
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_window), borderless);
+        gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), borderless);
+        // A window that never becomes key leaves the keyboard with the one
+        // that is: the desktop does not give it the focus either.
+        const bool takesKeys = window.canBecomeKeyWindow();
+        gtk_window_set_accept_focus(GTK_WINDOW(m_window), takesKeys);
+        gtk_window_set_focus_on_map(GTK_WINDOW(m_window), takesKeys);
         gtk_widget_show_all(m_window);
-        if (!NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
+        if (borderless || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
             gtk_widget_hide(m_menuBar);
         gtk_widget_realize(m_area);
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));
-        gtk_window_present(GTK_WINDOW(m_window));
-        gtk_widget_grab_focus(m_area);
+        if (takesKeys) {
+            gtk_window_present(GTK_WINDOW(m_window));
+            gtk_widget_grab_focus(m_area);
+        }
     }
     paint(window);
 }
@@ -158,8 +172,9 @@ void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
         return;
     }
     GTKMENU_Build(m_menuBar, *menu);
-    if (m_shown)
-        gtk_widget_show_all(m_menuBar);
+    // Shown before the window is, too: the window's first size makes room
+    // for it, rather than the bar taking its height from the content.
+    gtk_widget_show_all(m_menuBar);
 }
 
 void GtkPresentedWindow::syncFrame(const NSWindow& window)
@@ -395,6 +410,26 @@ void GtkPresentedWindow::onCommit(GtkIMContext*, const char* text, gpointer data
     self->injectKey(true, committed, committed, 0, 0, false);
 }
 
+void GtkPresentedWindow::onPreeditChanged(GtkIMContext* im, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    gchar* text = nullptr;
+    gint cursor = 0;
+    gtk_im_context_get_preedit_string(im, &text, nullptr, &cursor);
+    NSEvent::Composition composition { text ? text : "", 0 };
+    g_free(text);
+    // The caret counts characters; the event counts UTF-16 units.
+    const char* p = composition.text.c_str();
+    for (gint i = 0; i < cursor && *p; ++i) {
+        composition.caret += g_utf8_get_char(p) > 0xFFFF ? 2 : 1;
+        p = g_utf8_next_char(p);
+    }
+    if (composition.text.empty() && !self->m_composing)
+        return;
+    self->m_composing = !composition.text.empty();
+    Inject(NSEvent::compositionEvent(0, self->m_number, std::move(composition)));
+}
+
 gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer data)
 {
     auto* self = static_cast<GtkPresentedWindow*>(data);
@@ -406,7 +441,7 @@ gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer 
             if (!NSApp || !w || !w->isVisible())
                 return;
             NSWindow* modal = NSApp->modalWindow();
-            if (modal && modal != w)
+            if ((modal && modal != w) || !w->canBecomeKeyWindow())
                 return;
             w->makeKeyWindow();
             w->makeMainWindow();

@@ -45,6 +45,7 @@ private:
     static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static void onCommit(GtkIMContext*, const char* text, gpointer self);
+    static void onPreeditChanged(GtkIMContext*, gpointer self);
     static gboolean onFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static void onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
@@ -74,6 +75,8 @@ private:
     // The key event the input method is filtering, so a commit it makes
     // carries that key's code and modifiers.
     GdkEventKey* m_filtering = nullptr;
+    // The input method shows a composition: its end is passed on too.
+    bool m_composing = false;
     // Click counting: GTK's double-press events are not used.
     guint32 m_lastPressTime = 0;
     double m_lastPressX = 0, m_lastPressY = 0;

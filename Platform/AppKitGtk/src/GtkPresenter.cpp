@@ -25,10 +25,10 @@
 
 namespace {
 
-// Repaints after input, a window shown or a deferred action come at most
-// this often (seconds); after a run-loop pass alone (a timer, the program's
-// idle work) at most every kQuietInterval, so an idle program that wakes
-// often does not redraw each time.
+// Repaints after a window shown or a deferred action come at most this
+// often (seconds), after input at once; after a run-loop pass alone (a
+// timer, the program's idle work) at most every kQuietInterval, so an idle
+// program that wakes often does not redraw each time.
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kQuietInterval = 0.25;
 
@@ -181,7 +181,11 @@ void GtkPresenter::screensChanged()
 
 void GtkPresenter::windowDidOrderFront(NSWindow&) { m_refreshUrgent = true; }
 
-void GtkPresenter::noteInput() { m_refreshUrgent = true; }
+void GtkPresenter::noteInput()
+{
+    m_refreshUrgent = true;
+    m_lastInput = m_clock->now();
+}
 
 void GtkPresenter::noteTrigger(void* event)
 {
@@ -233,17 +237,21 @@ double GtkPresenter::idle(bool entering)
         m_refreshWanted = true;
     // Views that asked to be drawn again (typing, the caret) are shown
     // within a frame.
+    bool drawn = false;
     for (NSWindow* window : NSWindow::allWindows()) {
         if (window->isVisible() && window->viewsNeedDisplay())
-            m_refreshUrgent = true;
+            drawn = m_refreshUrgent = true;
     }
     if (!m_refreshWanted && !m_refreshUrgent)
         return NSClock::kDistantFuture;
-    double due = m_lastRefresh + (m_refreshUrgent ? kFrameInterval : kQuietInterval);
-    if (m_clock->now() < due)
+    // What input changes shows at once, for a frame after it came.
+    const double now = m_clock->now();
+    double interval = drawn && now - m_lastInput < kFrameInterval ? 0 : m_refreshUrgent ? kFrameInterval : kQuietInterval;
+    double due = m_lastRefresh + interval;
+    if (now < due)
         return due;
     m_refreshWanted = m_refreshUrgent = false;
-    m_lastRefresh = m_clock->now();
+    m_lastRefresh = now;
     refresh();
     return NSClock::kDistantFuture;
 }

@@ -6,6 +6,7 @@
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -394,6 +395,55 @@ Error DataEntryModel::QuickFind(const unistring& text)
     if (requests.GetRequestCount() == 0)
         return Error(401);
     return FindRecords(requests);
+}
+
+Error DataEntryModel::CopyRecord(unistring& out, bool all)
+{
+    out.clear();
+    const auto& layout = m_window.GetLayout();
+    uint64_t alias = LayoutAlias(m_window);
+    if (!alias || !layout)
+        return Error(106);
+    DBSchema& schema = m_window.GetFileUser().GetSchema();
+    uint64_t table = schema.GetAliasTable(alias);
+    unistring prefix = layout->GetTableAliasKey() + u"::";
+    std::vector<uint64_t> fields;
+    const auto& store = layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const LayoutObject& o = store.GetObjectAt(i);
+        if (o.GetKind() != LayoutObject::kField)
+            continue;
+        const auto& f = static_cast<const FieldLayoutObject&>(o);
+        // A concealed value never reaches the clipboard.
+        if (f.GetDisplayType() == FieldLayoutObject::kConcealed || !f.GetFieldName().starts_with(prefix))
+            continue;
+        uint64_t field = schema.FindField(table, f.GetFieldName().substr(prefix.size()));
+        DBFieldDefinition def;
+        if (!field || schema.GetFieldDefinition(table, field, def) || def.dataType == DBDataType::kContainer)
+            continue;
+        if (std::find(fields.begin(), fields.end(), field) == fields.end())
+            fields.push_back(field);
+    }
+    const auto& rows = m_window.GetRowSet();
+    if (!rows)
+        return {};
+    DBTableProxy proxy(m_window.GetFileUser(), alias);
+    const int64_t first = all ? 0 : m_window.GetCursor();
+    if (first < 0)
+        return {};
+    const int64_t last = all ? rows->GetRowCount() : std::min(first + 1, rows->GetRowCount());
+    for (int64_t row = first; row < last; ++row) {
+        const uint64_t rid = rows->GetRowAt(row);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            DBData value;
+            if (i)
+                out += u'\t';
+            if (!proxy.GetField(rid, fields[i], 1, value))
+                out += value.GetAsText();
+        }
+        out += u'\n';
+    }
+    return {};
 }
 
 Error DataEntryModel::ShowAllRecords()

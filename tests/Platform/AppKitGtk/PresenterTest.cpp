@@ -8,6 +8,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSNib.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSPopUpButton.h"
@@ -24,6 +25,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -675,6 +677,188 @@ TEST_F(PresenterTest, AStyledItemShowsInItsFacesInThePopUp)
     // title has none.
     EXPECT_GE(seen.styledRun, seen.plainWidth * 8 / 10) << seen.styledRun;
     EXPECT_LT(seen.plainRun, seen.plainWidth / 2) << seen.plainRun;
+}
+
+
+// A drop-down list's window: it never takes the keys from its document.
+class KeylessWindow : public NSWindow {
+public:
+    using NSWindow::NSWindow;
+    bool canBecomeKeyWindow() const override { return false; }
+};
+
+TEST_F(PresenterTest, ABorderlessWindowThatNeverTakesTheKeysShowsBareAndLeavesTypingToTheKeyWindow)
+{
+    auto menu = NSMake<NSMenu>("Main");
+    auto fileItem = NSMake<NSMenuItem>("File", SEL(), "");
+    fileItem->setSubmenu(NSMake<NSMenu>("File"));
+    menu->addItem(fileItem);
+    NSApp->setMainMenu(menu);
+
+    auto window = NSMake<NSWindow>(CGRectMake(80, 400, 320, 120));
+    window->setTitle("Document");
+    auto field = NSMake<NSTextField>(CGRectMake(20, 48, 280, 24));
+    window->contentView()->addSubview(field);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    // The menu bar comes over the content, not out of it.
+    EXPECT_EQ(window->frame().size, CGSizeMake(320, 120));
+    unsigned long xid = presenter()->nativeWindowId(window->windowNumber());
+    int top = presenter()->contentTop(window->windowNumber());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", Hex(xid), "160", std::to_string(top + 60), "click", "1" }));
+
+    NSRef<NSWindow> list(new KeylessWindow(CGRectMake(100, 300, 150, 90)));
+    list->setStyleMask(NSWindowStyleMaskBorderless);
+    list->orderFront();
+    ASSERT_TRUE(waitForWindow(*list));
+    auto* shown = static_cast<GtkWindow*>(presenter()->gtkWindow(list->windowNumber()));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(presenter()->contentTop(list->windowNumber()), 0) << "no menu bar over the list";
+    EXPECT_FALSE(gtk_window_get_decorated(shown));
+    EXPECT_FALSE(gtk_window_get_accept_focus(shown));
+    GtkAllocation size;
+    gtk_widget_get_allocation(GTK_WIDGET(shown), &size);
+    EXPECT_EQ(size.width, 150) << "as wide as the window, not as its menu bar";
+
+    // A click in the list and typing after it: the document keeps the keys.
+    unsigned long listId = presenter()->nativeWindowId(list->windowNumber());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", Hex(listId), "20", "20", "click", "1" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "20", "Ok" }));
+    EXPECT_TRUE(runUntil([&] { return field->stringValue() == "Ok"; }, 20)) << field->stringValue();
+    EXPECT_EQ(NSApp->keyWindow(), window.get());
+    list->orderOut();
+}
+
+
+class CommandRecorder : public NSObject {
+    NS_DECLARE_CLASS(CommandRecorder)
+public:
+    void dispatchMenuCommand(NSObject* sender)
+    {
+        if (auto* item = dynamic_cast<NSMenuItem*>(sender))
+            tags.push_back(item->tag());
+    }
+    std::vector<NSInteger> tags;
+};
+
+void AddCommandRecorderActions(NSClass& cls)
+{
+    cls.addMethod<CommandRecorder>("dispatchMenuCommand:", &CommandRecorder::dispatchMenuCommand);
+}
+
+NS_DEFINE_CLASS(CommandRecorder, NSObject, AddCommandRecorderActions)
+
+void CollectKeyedItems(NSMenu& menu, std::vector<NSMenuItem*>& out)
+{
+    for (const NSRef<NSMenuItem>& item : menu.itemArray()) {
+        if (NSMenu* sub = item->submenu())
+            CollectKeyedItems(*sub, out);
+        else if (!item->keyEquivalent().empty())
+            out.push_back(item.get());
+    }
+}
+
+// Every item of the program's menu bars that has a key equivalent: the
+// desktop's menu shows that key, and pressing it sends the item's command.
+TEST_F(PresenterTest, TheProgramsMenuBarsShowAndAnswerTheKeysOfTheirMenuResource)
+{
+    // The nib's outlets name the program's delegate, which is not here.
+    std::string xml = ReadFile(std::string(TN_RESOURCE_DIR) + "/nibs/TNApp_runtime.xml");
+    ASSERT_FALSE(xml.empty());
+    for (size_t at; (at = xml.find(" outlet=\"")) != std::string::npos;)
+        xml.erase(at, xml.find('"', at + 10) + 1 - at);
+    NSNibContents nib;
+    std::string error;
+    ASSERT_TRUE(NSNib::loadNibData(xml, nullptr, nib, &error)) << error;
+    auto recorder = NSMake<CommandRecorder>();
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->setTitle("Menus");
+    window->makeKeyAndOrderFront(nullptr);
+
+    // The key as xdotool names it, and as GTK's label holds it.
+    const struct {
+        const char* key;
+        const char* pressed;
+        guint keyval;
+    } keys[] = { { ",", "ctrl+comma", GDK_KEY_comma } };
+    for (const char* name : { "MainMenu", "BrowseMenuBar", "FindMenuBar", "LayoutMenuBar" }) {
+        NSMenu* bar = nib.menuNamed(name);
+        ASSERT_NE(bar, nullptr) << name;
+        std::vector<NSMenuItem*> items;
+        CollectKeyedItems(*bar, items);
+        ASSERT_FALSE(items.empty()) << name;
+        for (NSMenuItem* item : items) {
+            item->setTarget(recorder.get());
+            item->setEnabled(true);
+        }
+        NSApp->setMainMenu(NSRef<NSMenu>(bar));
+        GtkWidget* shown = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            shown = FindMenuBar(static_cast<GtkWidget*>(presenter()->gtkWindow(window->windowNumber())));
+            return shown && FindMenuItem(shown, items.front()->title());
+        }, 20)) << name;
+        ASSERT_TRUE(waitForWindow(*window));
+        for (NSMenuItem* item : items) {
+            const std::string& key = item->keyEquivalent();
+            const std::string what = std::string(name) + " " + item->title() + " " + key;
+            guint keyval = gdk_keyval_to_lower(gdk_unicode_to_keyval(gunichar(key[0])));
+            std::string pressed = std::string("ctrl+") + (std::isupper(key[0]) ? "shift+" : "") + char(std::tolower(key[0]));
+            for (const auto& k : keys) {
+                if (key == k.key) {
+                    keyval = k.keyval;
+                    pressed = k.pressed;
+                }
+            }
+            GtkWidget* entry = FindMenuItem(shown, item->title());
+            ASSERT_NE(entry, nullptr) << what;
+            GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry));
+            ASSERT_TRUE(GTK_IS_ACCEL_LABEL(label)) << what;
+            guint shownKey = 0;
+            GdkModifierType mods {};
+            gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &shownKey, &mods);
+            EXPECT_EQ(shownKey, keyval) << what;
+            EXPECT_EQ(mods, GdkModifierType(GDK_CONTROL_MASK | (std::isupper(key[0]) ? GDK_SHIFT_MASK : 0))) << what;
+
+            recorder->tags.clear();
+            ASSERT_TRUE(xdotool({ "key", pressed }));
+            EXPECT_TRUE(runUntil([&] { return !recorder->tags.empty(); }, 10)) << what << " does not answer " << pressed;
+            EXPECT_EQ(recorder->tags, std::vector<NSInteger> { item->tag() }) << what;
+        }
+    }
+}
+
+
+// A text view of its own: the compositions and the characters it is sent.
+class CompositionRecorder : public NSView {
+public:
+    using NSView::NSView;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(NSEvent& event) override
+    {
+        if (event.composition())
+            seen.push_back("[" + event.composition()->text + "|" + std::to_string(event.composition()->caret) + "]");
+        else if (!event.characters().empty())
+            seen.push_back(event.characters());
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(PresenterTest, TheInputMethodsCompositionReachesTheKeyViewAsItChanges)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(80, 400, 320, 120));
+    window->setTitle("Composing");
+    NSRef<CompositionRecorder> view(new CompositionRecorder(CGRectMake(0, 0, 320, 120)));
+    window->contentView()->addSubview(view);
+    window->makeKeyAndOrderFront(nullptr);
+    window->makeFirstResponder(view.get());
+    ASSERT_TRUE(waitForWindow(*window));
+    ASSERT_TRUE(runUntil([&] { return presenter()->hasActiveWindow(); }, 10));
+    // A character by its code: the input method shows "u" and the digits
+    // as they come, then ends the composition and commits the character.
+    ASSERT_TRUE(xdotool({ "key", "--delay", "40", "ctrl+shift+u", "e", "9", "space" }));
+    const std::vector<std::string> expected { "[u|1]", "[ue|2]", "[ue9|3]", "[|0]", "\xC3\xA9" };
+    EXPECT_TRUE(runUntil([&] { return view->seen.size() >= expected.size(); }, 20));
+    EXPECT_EQ(view->seen, expected);
 }
 
 }

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,8 @@ namespace {
 // GTK's menu bar above the window's content, in the default theme at the
 // test server's scale.
 constexpr int kMenuBarHeight = 25;
-// The document window's area above its layout.
-constexpr int kTopArea = 15;
+// The document window's status area above its layout.
+constexpr int kTopArea = 40;
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
@@ -62,6 +63,85 @@ std::string Region(const std::string& png, int x, int y, int width, int height)
     }
     cairo_surface_destroy(shot);
     return pixels;
+}
+
+// The lines of text of a screenshot between two columns, top to bottom:
+// for each, the darkest channel value of its ink (a label drawn enabled is
+// far darker than one drawn disabled).
+std::vector<int> TextLines(const std::string& png, int fromX, int toX)
+{
+    constexpr int kInk = 200;
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    std::vector<int> lines;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        int stride = cairo_image_surface_get_stride(shot);
+        toX = std::min(toX, cairo_image_surface_get_width(shot));
+        bool inLine = false;
+        for (int y = 0; y < cairo_image_surface_get_height(shot); ++y) {
+            int darkest = 255;
+            for (int x = fromX; x < toX; ++x) {
+                uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
+                darkest = std::min(darkest, int(std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff })));
+            }
+            if (darkest < kInk && !inLine)
+                lines.push_back(darkest);
+            else if (darkest < kInk)
+                lines.back() = std::min(lines.back(), darkest);
+            inLine = darkest < kInk;
+        }
+    }
+    cairo_surface_destroy(shot);
+    return lines;
+}
+
+// The middles of the words of a strip of a screenshot, left to right: ink
+// columns closer than the gap belong to one word.
+std::vector<int> WordMiddles(const std::string& png, int fromY, int toY, int gap)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    std::vector<int> middles;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        int stride = cairo_image_surface_get_stride(shot);
+        int start = -1, last = -1;
+        for (int x = 0; x < cairo_image_surface_get_width(shot); ++x) {
+            bool ink = false;
+            for (int y = fromY; y < toY && !ink; ++y) {
+                uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
+                ink = std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }) < 128;
+            }
+            if (!ink)
+                continue;
+            if (start >= 0 && x - last > gap) {
+                middles.push_back((start + last) / 2);
+                start = -1;
+            }
+            if (start < 0)
+                start = x;
+            last = x;
+        }
+        if (start >= 0)
+            middles.push_back((start + last) / 2);
+    }
+    cairo_surface_destroy(shot);
+    return middles;
+}
+
+// The longest run of dark pixels in any row of a screenshot's region (as
+// Region() returns it).
+int LongestDarkRun(const std::string& pixels, int width)
+{
+    int longest = 0;
+    for (size_t row = 0; (row + 1) * size_t(width) * 4 <= pixels.size(); ++row) {
+        int run = 0;
+        for (int x = 0; x < width; ++x) {
+            auto p = reinterpret_cast<const unsigned char*>(pixels.data() + (row * size_t(width) + size_t(x)) * 4);
+            run = std::max({ p[0], p[1], p[2] }) < 100 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
 }
 
 // A window with its layout drawn has far more than this share of pixels
@@ -190,6 +270,65 @@ protected:
         return RunToEnd(argv, m_server.display()) == 0;
     }
 
+    // The program's other visible windows (menus, lists, dialogs).
+    std::vector<unsigned long> otherWindows(unsigned long window)
+    {
+        std::string out;
+        RunToEnd({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_child->pid()) }, m_server.display(), &out);
+        std::istringstream in(out);
+        std::vector<unsigned long> others;
+        for (unsigned long id = 0; in >> id;) {
+            if (id != window)
+                others.push_back(id);
+        }
+        return others;
+    }
+
+    // The program's visible window of that title, 0 when there is none.
+    unsigned long titled(const std::string& title)
+    {
+        std::string out;
+        RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()), "--name",
+                     "^" + title + "$" },
+            m_server.display(), &out);
+        return std::strtoul(out.c_str(), nullptr, 10);
+    }
+
+    // The same once there is one, 0 when none comes while the program runs.
+    unsigned long waitForTitled(const std::string& title)
+    {
+        for (int i = 0; i < 600 && !m_child->poll(); ++i) {
+            if (unsigned long id = titled(title))
+                return id;
+            Sleep(0.1);
+        }
+        return 0;
+    }
+
+    // A click past the text of the field whose 20-point high row starts at
+    // the top, and the wait for the field to show it is entered.
+    bool enterField(unsigned long window, int x, int top)
+    {
+        std::string before = waitForRegion(window, 160, top, 240, 20, [](const std::string&) { return true; });
+        if (before.empty() || !xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x),
+                                   std::to_string(top + 10), "click", "1" }))
+            return false;
+        return !waitForRegion(window, 160, top, 240, 20, [&](const std::string& now) { return now != before; }).empty();
+    }
+
+    // The file's dump once it holds the text, or the last one read.
+    std::string waitForStored(const std::string& text)
+    {
+        std::string dump;
+        for (int i = 0; i < 600 && dump.find(text) == std::string::npos && !m_child->poll(); ++i) {
+            dump.clear();
+            RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+            if (dump.find(text) == std::string::npos)
+                Sleep(0.2);
+        }
+        return dump;
+    }
+
     XServer m_server;
     TempDir m_dir;
     std::filesystem::path m_program;
@@ -309,6 +448,210 @@ TEST_F(ProgramWindowTest, EditingShowsAsItHappensAndTheClipboardKeysWork)
     }
     m_child->terminate();
     EXPECT_NE(dump.find("Brandt"), std::string::npos);
+}
+
+
+TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAndSelected)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string shot = Screenshot("PrimaryFileEditMenu.png");
+    ASSERT_TRUE(waitForContent(window, shot));
+    std::filesystem::path copied = m_dir / "copied.txt";
+    std::ofstream(copied) << "Brandt";
+    ASSERT_EQ(RunToEnd({ "xclip", "-selection", "clipboard", "-i", copied.string() }, m_server.display()), 0);
+    ASSERT_TRUE(waitForClipboard("Brandt"));
+
+    const int top = kMenuBarHeight + kTopArea + 80;
+    ASSERT_TRUE(enterField(window, 390, top)) << "the click does not enter the field";
+    ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Zed" }));
+    std::string typed = waitForRegion(window, 160, top, 240, 20, [](const std::string&) { return true; });
+    ASSERT_TRUE(xdotool({ "key", "shift+Left" }));
+    ASSERT_FALSE(waitForRegion(window, 160, top, 240, 20, [&](const std::string& now) { return now != typed; }).empty())
+        << "the selection does not show";
+
+    // The menu bar's titles: the application's, File, Edit.
+    ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()), 0);
+    std::vector<int> titles = WordMiddles(shot, 2, kMenuBarHeight - 2, 8);
+    ASSERT_GE(titles.size(), 3u);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(titles[2]),
+        std::to_string(kMenuBarHeight / 2), "click", "1" }));
+    // Undo, Redo, Undo or Redo, then Cut, Copy and Paste after the separator.
+    constexpr int kEnabledInk = 100;
+    std::vector<int> lines;
+    std::string menuShot = Screenshot("PrimaryFileEditMenuOpen.png");
+    auto offered = [&] {
+        return lines.size() >= 6 && lines[0] < kEnabledInk && lines[1] >= kEnabledInk && lines[3] < kEnabledInk
+            && lines[4] < kEnabledInk && lines[5] < kEnabledInk;
+    };
+    for (int i = 0; i < 300 && !offered() && !m_child->poll(); ++i) {
+        std::vector<unsigned long> menus = otherWindows(window);
+        if (menus.size() == 1 && RunToEnd({ "import", "-window", std::to_string(menus[0]), menuShot }, m_server.display()) == 0)
+            lines = TextLines(menuShot, 20, 140);
+        if (!offered())
+            Sleep(0.1);
+    }
+    EXPECT_TRUE(offered()) << "Undo, Cut, Copy and Paste are not all enabled (and Redo off): " << testing::PrintToString(lines);
+    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+    m_child->terminate();
+}
+
+// Keys in the last-name field, which has none of the options that make Tab
+// or Return move on, and what the file holds after Enter.
+TEST_F(ProgramWindowTest, KeysInAFieldActAsTheKeyTablesSay)
+{
+    struct Case {
+        std::vector<std::string> keys;
+        const char* stored;
+    } cases[] = {
+        { { "Tab" }, "'Becker\t'" },
+        { { "Home", "X" }, "'XBecker'" },
+        { { "shift+Home", "Y" }, "'Y'" },
+        { { "Left", "Left", "shift+Right", "Z" }, "'BeckZr'" },
+    };
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileKeys.png")));
+    const int top = kMenuBarHeight + kTopArea + 80;
+    for (const Case& c : cases) {
+        const std::string stored = c.stored;
+        ASSERT_TRUE(enterField(window, 390, top)) << stored;
+        std::vector<std::string> commands { "key", "--delay", "40" };
+        commands.insert(commands.end(), c.keys.begin(), c.keys.end());
+        commands.push_back("KP_Enter");
+        ASSERT_TRUE(xdotool(commands));
+        EXPECT_NE(waitForStored(stored).find(stored), std::string::npos) << stored;
+        // Back to the first value for the next case.
+        ASSERT_TRUE(enterField(window, 390, top));
+        ASSERT_TRUE(xdotool({ "key", "--delay", "40", "ctrl+a", "B", "e", "c", "k", "e", "r", "KP_Enter" }));
+        ASSERT_NE(waitForStored("'Becker'").find("'Becker'"), std::string::npos);
+    }
+    m_child->terminate();
+}
+
+TEST_F(ProgramWindowTest, TheCalendarOfADateFieldLeavesTheKeysWithTheFieldAndEscapeClosesAndOpensIt)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileCalendar.png")));
+    auto waitForOthers = [&](size_t count) {
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            if (otherWindows(window).size() == count)
+                return true;
+            Sleep(0.1);
+        }
+        return false;
+    };
+    // The date of birth, two rows under the last name: a click opens its
+    // calendar.
+    ASSERT_TRUE(enterField(window, 250, kMenuBarHeight + kTopArea + 140));
+    ASSERT_TRUE(waitForOthers(1)) << "the click does not open the calendar";
+    RunToEnd({ "import", "-window", "root", Screenshot("PrimaryFileCalendar.png") }, m_server.display());
+    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+    EXPECT_TRUE(waitForOthers(0)) << "Escape does not close the calendar";
+    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+    EXPECT_TRUE(waitForOthers(1)) << "Escape does not open the calendar again";
+    m_child->terminate();
+}
+
+
+TEST_F(ProgramWindowTest, ComposedTextShowsUnderlinedWhileComposingAndIsStoredOnceCommitted)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileComposing.png")));
+    const int top = kMenuBarHeight + kTopArea + 80;
+    ASSERT_TRUE(enterField(window, 390, top));
+    const std::string entered = waitForRegion(window, 160, top, 240, 20, [](const std::string&) { return true; });
+    const int plain = LongestDarkRun(entered, 240);
+    // A character by its code through the input method: "ue9" composes.
+    ASSERT_TRUE(xdotool({ "key", "--delay", "40", "ctrl+shift+u", "e", "9" }));
+    EXPECT_FALSE(waitForRegion(window, 160, top, 240, 20, [&](const std::string& now) {
+        return LongestDarkRun(now, 240) >= plain + 12;
+    }).empty()) << "the composition is not underlined";
+    RunToEnd({ "import", "-window", std::to_string(window), Screenshot("PrimaryFileComposing.png") }, m_server.display());
+    ASSERT_TRUE(xdotool({ "key", "--delay", "40", "space", "KP_Enter" }));
+    EXPECT_NE(waitForStored("'Becker\xC3\xA9'").find("'Becker\xC3\xA9'"), std::string::npos);
+    m_child->terminate();
+}
+
+
+// File > Open through the desktop's chooser, three times over: cancelled,
+// a copy of the primary file typed by its path, and a text file.
+TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedIntoIt)
+{
+    std::filesystem::copy_file(m_file, m_dir / "Copy.tnp12");
+    std::ofstream(m_dir / "notes.tnp12") << "not a database\n";
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileOpen.png")));
+    // The chooser, drawn; then its location field, drawn.
+    // The chooser is looked for anew at each try: the window found first
+    // may be gone by the time it is read.
+    auto openChooser = [&](const std::string& shot) -> unsigned long {
+        if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+o" }))
+            return 0;
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            unsigned long chooser = titled("Open");
+            if (chooser && RunToEnd({ "import", "-window", std::to_string(chooser), shot }, m_server.display()) == 0
+                && VariedShare(shot) > kDrawnShare)
+                return chooser;
+            Sleep(0.2);
+        }
+        return 0;
+    };
+    auto typePath = [&](unsigned long chooser, const std::filesystem::path& path) {
+        std::string before = waitForRegion(chooser, 0, 0, 400, 60, [](const std::string&) { return true; });
+        return xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+l" })
+            && !waitForRegion(chooser, 0, 0, 400, 60, [&](const std::string& now) { return now != before; }).empty()
+            && xdotool({ "key", "ctrl+a", "type", "--delay", "30", path.string() });
+    };
+    // Return until the answer shows: the chooser's completion may take the
+    // first one.
+    auto confirm = [&](const std::function<bool()>& answered) {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            if (!xdotool({ "key", "Return" }))
+                return false;
+            for (int i = 0; i < 50 && !m_child->poll(); ++i) {
+                if (answered())
+                    return true;
+                Sleep(0.1);
+            }
+        }
+        return false;
+    };
+
+    unsigned long chooser = openChooser(Screenshot("FileOpenFirst.png"));
+    ASSERT_NE(chooser, 0ul) << "the first File > Open shows no chooser";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "Escape" }));
+
+    chooser = openChooser(Screenshot("FileOpenSecond.png"));
+    ASSERT_NE(chooser, 0ul) << "the second File > Open shows no chooser";
+    ASSERT_TRUE(typePath(chooser, m_dir / "Copy.tnp12"));
+    unsigned long copy = 0;
+    ASSERT_TRUE(confirm([&] { return (copy = titled("Copy")) != 0; })) << "the copy does not open in a window of its own";
+    EXPECT_TRUE(waitForContent(copy, Screenshot("FileOpenCopy.png")));
+
+    chooser = openChooser(Screenshot("FileOpenThird.png"));
+    ASSERT_NE(chooser, 0ul) << "the third File > Open shows no chooser";
+    ASSERT_TRUE(typePath(chooser, m_dir / "notes.tnp12"));
+    // The message about the file, and no window for it.
+    unsigned long message = 0;
+    ASSERT_TRUE(confirm([&] {
+        for (unsigned long id : otherWindows(window)) {
+            if (id != copy && id != chooser)
+                message = id;
+        }
+        return message != 0;
+    })) << "no message about the text file";
+    RunToEnd({ "import", "-window", "root", Screenshot("FileOpenNotADatabase.png") }, m_server.display());
+    EXPECT_EQ(titled("notes"), 0ul);
+    m_child->terminate();
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSControl.h"
+#include "AppKit/NSImage.h"
 
 enum NSButtonType {
     NSButtonTypeMomentaryPushIn = 7,
@@ -39,6 +40,12 @@ public:
     // The bundle image shown on the button, by name.
     const std::string& imageName() const { return m_imageName; }
     void setImageName(std::string name) { m_imageName = std::move(name); }
+    // An image made by the program for the button, and the one it shows
+    // while pressed or on.
+    NSImage* image() const { return m_image.get(); }
+    void setImage(NSRef<NSImage> image) { m_image = std::move(image); }
+    NSImage* alternateImage() const { return m_alternateImage.get(); }
+    void setAlternateImage(NSRef<NSImage> image) { m_alternateImage = std::move(image); }
 
     // One character ("\r" Return, "\x1b" Escape) or empty.
     const std::string& keyEquivalent() const { return m_keyEquivalent; }
@@ -57,6 +64,8 @@ private:
     std::string m_keyEquivalent;
     bool m_linkStyle = false;
     std::string m_imageName;
+    NSRef<NSImage> m_image;
+    NSRef<NSImage> m_alternateImage;
 };
 
 // A button made as a check box, for window descriptions (which name a

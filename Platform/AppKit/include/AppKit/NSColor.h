@@ -9,6 +9,8 @@ public:
     static NSRef<NSColor> colorWithDeviceRed(double red, double green, double blue, double alpha);
     static NSRef<NSColor> controlTextColor();
     static NSRef<NSColor> disabledControlTextColor();
+    // The colour of a selected item in a list or menu that has the focus.
+    static NSRef<NSColor> alternateSelectedControlColor();
 
     double redComponent() const { return m_red; }
     double greenComponent() const { return m_green; }

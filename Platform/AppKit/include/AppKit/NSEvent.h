@@ -4,6 +4,7 @@
 #include "CoreGraphics/CGGeometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
         NSInteger windowNumber, GestureValues values);
     static NSRef<NSEvent> otherEvent(NSEventType type, CGPoint location, NSUInteger modifierFlags, double timestamp,
         NSInteger windowNumber, short subtype, NSInteger data1, NSInteger data2);
+    // What the desktop's input method is composing, as a key-down without
+    // characters: the text (empty once the composition ends or is dropped)
+    // and the caret in it, in UTF-16 units. The key's handler hands it to
+    // its text input client as marked text.
+    struct Composition {
+        std::string text;
+        NSUInteger caret = 0;
+    };
+    static NSRef<NSEvent> compositionEvent(double timestamp, NSInteger windowNumber, Composition composition);
 
     // Where the pointer is, in screen coordinates: the last mouse event the
     // application sent to a window (or with no window, its own location).
@@ -121,6 +131,7 @@ public:
     // The touches whose phase is in the mask (the view is not used: every
     // touch is on the one trackpad).
     std::vector<NSTouch> touchesMatchingPhase(NSUInteger phaseMask, const NSObject* view) const;
+    const std::optional<Composition>& composition() const { return m_composition; }
     bool matchesMask(NSEventMask mask) const { return (mask & NSEventMaskFromType(m_type)) != 0; }
 
 private:
@@ -141,4 +152,5 @@ private:
     CGFloat m_deltaX = 0;
     CGFloat m_deltaY = 0;
     GestureValues m_gesture;
+    std::optional<Composition> m_composition;
 };

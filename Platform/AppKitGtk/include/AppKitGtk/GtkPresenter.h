@@ -92,6 +92,9 @@ private:
     double m_lastRefresh = 0;
     bool m_refreshWanted = true;
     bool m_refreshUrgent = true;
+    // When input last came: what it changes is shown at the end of the
+    // pass that handled it, not a frame later.
+    double m_lastInput = -1;
     double m_flipBase = 900;
     std::FILE* m_keyLog = nullptr;
     std::vector<double> m_keysWaiting;

@@ -110,6 +110,12 @@ public:
     Error OmitMultiple();
     // Omits the current record without asking.
     Error OmitRecord();
+    // The current record, or with all every record of the found set, as
+    // text: the values of the layout's fields of its own table in layout
+    // order, a tab between values and a line feed after each record.
+    // Containers and concealed fields are left out. Error 106 when the
+    // layout shows no table.
+    Error CopyRecord(unistring& out, bool all);
 
     // Replace Field Contents: the active field of the layout's table gets,
     // in every record of the found set, its current contents, serial

@@ -264,8 +264,14 @@ namespace {
 bool DoEdit(TNDocWindow& window, unsigned int id)
 {
     ActiveObject* active = BRWS_GetActive(window);
-    if (!active)
-        return false;
+    if (!active) {
+        const int16_t mode = window.GetUserMode();
+        if ((id != 57634 && id != 50156)
+            || (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode))
+            return false;
+        BRWS_CopyRecord(window, id == 50156);
+        return true;
+    }
     static const Vireo::unistring kNothing;
     Vireo::Error error;
     switch (id) {

@@ -107,7 +107,7 @@ bool WritableFile(const Vireo::TNWindowModel* window) { return window && !window
 int LayoutAccess(const Vireo::TNWindowModel& window)
 {
     const auto& layout = window.GetLayout();
-    return layout ? layout->GetLayoutAccess() : Vireo::TNLayout::kFullAccess;
+    return layout ? int(layout->GetLayoutAccess()) : int(Vireo::TNLayout::kFullAccess);
 }
 
 bool StatusLocked(const Vireo::TNWindowModel& window) { return window.IsStatusLocked(); }
@@ -283,6 +283,13 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
         bool concealed = field && field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed;
         bool textLike = kind == Vireo::ActiveObjectBase::kActiveText || kind == 3 || kind == 4;
+        // With no active object, copy takes the record and Copy All the found set.
+        const int16_t mode = window->GetUserMode();
+        const auto& rows = window->GetRowSet();
+        if (!active && (id == 57634 || id == 50156)
+            && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode)
+            && !SCRIPT_IsPaused() && LayoutAccess(*window) != Vireo::TNLayout::kNoAccess && rows && rows->GetRowCount() > 0)
+            enabled = true;
         switch (id) {
         case 57642:
         case 49168:

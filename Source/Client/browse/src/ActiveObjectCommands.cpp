@@ -1,4 +1,5 @@
 #include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
 
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -17,14 +18,6 @@ namespace {
 // UTF-8 under the string type, which the desktop's clipboard carries.
 std::string UTF16Type() { return UTTypeCreatePreferredIdentifierForOSType(0x75747874); }
 
-void PutPlainText(const Vireo::unistring& text)
-{
-    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
-    board.declareTypes({ UTF16Type(), NSStringPboardType });
-    board.setDataForType(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)), UTF16Type());
-    board.setDataForType(text.ToUTF8(), NSStringPboardType);
-}
-
 bool GetPlainText(Vireo::unistring& out)
 {
     NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
@@ -39,6 +32,14 @@ bool GetPlainText(Vireo::unistring& out)
     return false;
 }
 
+}
+
+void BRWS_PutPlainText(const Vireo::unistring& text)
+{
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+    board.declareTypes({ UTF16Type(), NSStringPboardType });
+    board.setDataForType(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)), UTF16Type());
+    board.setDataForType(text.ToUTF8(), NSStringPboardType);
 }
 
 Vireo::Error ActiveObject::DoSelectAll()
@@ -64,7 +65,7 @@ Vireo::Error ActiveObject::DoCopy()
     }
     if (text->GetSelectionStart() == text->GetSelectionEnd())
         return {};
-    PutPlainText(text->GetString().substr(text->GetSelectionStart(), text->GetSelectionEnd() - text->GetSelectionStart()));
+    BRWS_PutPlainText(text->GetString().substr(text->GetSelectionStart(), text->GetSelectionEnd() - text->GetSelectionStart()));
     return {};
 }
 

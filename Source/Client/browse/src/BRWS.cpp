@@ -236,3 +236,13 @@ bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
     active = BRWS_GetActive(window);
     return active && active->HandleKeyDown(event);
 }
+
+void BRWS_CopyRecord(TNDocWindow& window, bool all)
+{
+    Vireo::unistring text;
+    if (Vireo::Error e = window.GetDataEntryModel().CopyRecord(text, all)) {
+        TNError::DisplayAlert(TNError(e));
+        return;
+    }
+    BRWS_PutPlainText(text);
+}

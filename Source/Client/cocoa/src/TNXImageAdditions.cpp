@@ -19,7 +19,18 @@ NSRef<NSImage> imageWithTint(NSImage& image, const NSColor* color)
     return NSImage::imageWithSurface(surface);
 }
 
+NSRef<NSImage> imageWithHighlightTint(NSImage& image)
+{
+    return imageWithTint(image, NSColor::alternateSelectedControlColor().get());
+}
+
 NSRef<NSImage> imageWithToolbarButtonTint(NSImage& image)
 {
     return imageWithTint(image, NSColor::colorWithDeviceRed(0.03, 0.32, 0.92, 1).get());
+}
+
+void makeTintedAltImageFromPrimary(NSButton& button)
+{
+    if (NSImage* image = button.image())
+        button.setAlternateImage(imageWithHighlightTint(*image));
 }

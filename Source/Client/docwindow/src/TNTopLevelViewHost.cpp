@@ -2,6 +2,7 @@
 
 #include "docwindow/TopLevelViewMacIMESupport.h"
 
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSString.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CMacMenuBar.h"
@@ -76,6 +77,12 @@ bool TNTopLevelViewHost::DispatchAcceleratorMenu(NSEvent& event)
 
 void TNTopLevelViewHost::InterpretKeyEvent(TopLevelViewMacIMESupport& client, NSEvent& event)
 {
+    // The desktop's input method composed: its text is the marked text.
+    if (const std::optional<NSEvent::Composition>& composition = event.composition()) {
+        NSRef<NSString> marked = NSString::stringWithUTF8String(composition->text);
+        client.setMarkedTextSelectedRange(marked.get(), { composition->caret, 0 });
+        return;
+    }
     if (SEL command = CommandForKey(event.characters())) {
         client.doCommandBySelector(command);
         return;

@@ -171,7 +171,7 @@ void TopLevelViewMacIMESupport::setMarkedTextSelectedRangeReplacementRange(NSObj
             underlines.push_back({ static_cast<int32_t>(run.location),
                 static_cast<int32_t>(run.location + run.length) - 1, *run.underlineStyle != 1 });
         }
-    } else {
+    } else if (length > 0) {
         underlines.push_back({ 0, length - 1, true });
     }
 

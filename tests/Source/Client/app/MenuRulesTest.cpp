@@ -17,6 +17,8 @@
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -273,6 +275,44 @@ TEST(MenuRulesTest, UndoTitlesJoinTheVerbAndTheOperationAndConcealedTextStaysOff
             EXPECT_TRUE(AppCommandEnabled(nullptr, 57632, scripted)) << "clearing stays";
         }
         field->SetDisplayType(display);
+    });
+}
+
+// Copy with no field being edited takes the current record, Copy All the
+// found set: the values of the layout's fields, a tab between them and a
+// line feed after each record, without a concealed field's value.
+TEST(MenuRulesTest, CopyWithNoActiveObjectPutsTheRecordOrTheFoundSetOnTheClipboard)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_EQ(window.GetDataEntryModel().GetActiveObject(), nullptr);
+        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+        auto copied = [&] {
+            const std::string* text = board.dataForType(NSStringPboardType);
+            return text ? *text : std::string();
+        };
+        const int64_t records = window.GetRowSet()->GetRowCount();
+        ASSERT_GT(records, 1);
+        for (unsigned int id : { 57634u, 50156u }) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(UserMay(id));
+            board.declareTypes({ NSStringPboardType });
+            board.setDataForType("before", NSStringPboardType);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+            const std::string text = copied();
+            EXPECT_EQ(text.rfind("Becker\tAnna\t", 0), 0u) << text;
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), id == 57634 ? 1 : records) << text;
+            EXPECT_EQ(text.back(), '\n');
+        }
+        // A concealed field's value stays off the clipboard.
+        auto* first = dynamic_cast<Vireo::FieldLayoutObject*>(window.GetLayout()->GetObjectStore().GetObject(4));
+        ASSERT_NE(first, nullptr);
+        first->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57634, false, true));
+        EXPECT_EQ(copied().find("Becker"), std::string::npos) << copied();
+        first->SetDisplayType(Vireo::FieldLayoutObject::kEditBox);
+        // A field being edited has the copy to itself.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(4));
+        EXPECT_FALSE(UserMay(50156));
     });
 }
 

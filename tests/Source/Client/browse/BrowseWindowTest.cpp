@@ -23,12 +23,14 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNFileUser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -86,6 +88,53 @@ TEST_F(BrowseWindowTest, TheInputMethodComposesIntoTheClickedField)
     m_app.keyDown("\x03", 76);
     m_app.runFor(0.05);
     EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9");
+}
+
+// The longest run of dark pixels in a row of the window's image, over the
+// rows of a band.
+int LongestDarkRun(NSWindow& window, int left, int right, int top, int bottom)
+{
+    CGContext& image = window.display();
+    int longest = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.Height()); ++y) {
+        int run = 0;
+        for (int x = std::max(0, left); x < std::min(right, image.Width()); ++x) {
+            uint32_t p = image.PixelAt(x, y);
+            bool dark = std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }) < 100;
+            run = dark ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// The desktop's input method composes through the one event entry: the
+// composition shows underlined in the field, and its end and the commit
+// that follows leave only the composed character.
+TEST_F(BrowseWindowTest, ACompositionFromTheDesktopShowsUnderlinedUntilItIsCommitted)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    const CGPoint middle = PointOver(kFirstName);
+    const int height = int(Native().frame().size.height);
+    // The field's text line, to its bottom edge (exclusive).
+    const int left = int(middle.x) - 110, right = int(middle.x) + 110;
+    const int top = height - int(middle.y) - 4, bottom = height - int(middle.y) + 8;
+    const int plain = LongestDarkRun(Native(), left, right, top, bottom);
+    const NSInteger number = Native().windowNumber();
+    m_app.inject(NSEvent::compositionEvent(0, number, { "ue9", 3 }));
+    m_app.runFor(0.05);
+    EXPECT_TRUE(TopLevel().textInputClient()->hasMarkedText());
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "Annaue9");
+    const int composing = LongestDarkRun(Native(), left, right, top, bottom);
+    EXPECT_GE(composing, plain + 12) << "no underline under the composed text (" << plain << ", " << composing << ")";
+
+    m_app.inject(NSEvent::compositionEvent(0, number, { "", 0 }));
+    m_app.keyDown("\xC3\xA9");
+    m_app.runFor(0.05);
+    EXPECT_FALSE(TopLevel().textInputClient()->hasMarkedText());
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "Anna\xC3\xA9");
+    EXPECT_LT(LongestDarkRun(Native(), left, right, top, bottom), composing) << "the underline stays";
 }
 
 class EmptyBar : public XMenuBar {};

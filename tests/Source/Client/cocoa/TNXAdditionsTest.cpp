@@ -1,3 +1,4 @@
+#include "cocoa/TNXAttributedStringAdditions.h"
 #include "cocoa/TNXBezierPathAdditions.h"
 #include "cocoa/TNXEventAdditions.h"
 #include "cocoa/TNXFoundationAdditions.h"
@@ -217,6 +218,49 @@ TEST(TNXAdditionsTest, ATintColoursOnlyTheDrawnPixels)
     EXPECT_EQ(pixel(0, 0) >> 24, 0xFFu);
     EXPECT_GT(pixel(0, 0) & 0xFF, pixel(0, 0) >> 16 & 0xFF) << "blue over red";
     EXPECT_EQ(pixel(2, 1), 0u);
+    NSButton button;
+    makeTintedAltImageFromPrimary(button);
+    EXPECT_EQ(button.alternateImage(), nullptr) << "no image, nothing to tint";
+    button.setImage(image);
+    makeTintedAltImageFromPrimary(button);
+    ASSERT_NE(button.alternateImage(), nullptr);
+    EXPECT_EQ(button.image(), image.get());
+    auto highlighted = NSRef<NSImage>(button.alternateImage());
+    out = highlighted->surface();
+    cairo_surface_flush(out);
+    EXPECT_EQ(pixel(0, 0), 0xFF3366D9u) << "the selection's colour";
+    EXPECT_EQ(pixel(2, 1), 0u);
+}
+
+TEST(TNXAdditionsTest, AttributedStringsComeOfTheKindAskedForAndLinksCarryTheirAddress)
+{
+    EXPECT_EQ(attributedString()->length(), 0u);
+    // Lengths count UTF-16 units, as text input does.
+    auto greeting = attributedStringWithString("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80");
+    EXPECT_EQ(greeting->length(), 8u);
+    EXPECT_TRUE(greeting->runs().empty());
+    NSTextAttributes underlined;
+    underlined.underlineStyle = 1;
+    auto mutableOne = attributedStringWithString<NSMutableAttributedString>("abc");
+    mutableOne->addAttributes(underlined, { 1, 10 });
+    ASSERT_EQ(mutableOne->runs().size(), 1u);
+    EXPECT_EQ(mutableOne->runs()[0].range, (NSRange { 1, 2 })) << "cut to the text";
+    mutableOne->addAttributes(underlined, { 5, 1 });
+    EXPECT_EQ(mutableOne->runs().size(), 1u) << "a range past the end carries nothing";
+
+    auto styled = attributedStringWithStringAndAttributes("Notes", underlined);
+    ASSERT_EQ(styled->runs().size(), 1u);
+    EXPECT_EQ(styled->runs()[0].range, (NSRange { 0, 5 }));
+
+    auto link = hyperlinkFromStringWithURL("Help", "https://example.org/help");
+    ASSERT_EQ(link->runs().size(), 1u);
+    const NSAttributedString::Run& run = link->runs()[0];
+    EXPECT_EQ(run.range, (NSRange { 0, 4 }));
+    EXPECT_EQ(run.attributes.link, "https://example.org/help");
+    EXPECT_EQ(run.attributes.underlineStyle, 1);
+    ASSERT_TRUE(run.attributes.foregroundColor);
+    EXPECT_EQ(run.attributes.foregroundColor->blueComponent(), 1);
+    EXPECT_EQ(run.attributes.foregroundColor->redComponent(), 0);
 }
 
 }

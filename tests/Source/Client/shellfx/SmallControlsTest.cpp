@@ -6,6 +6,7 @@
 #include "cocoa/TNXFauxPopupButton.h"
 #include "cocoa/TNNavigationView.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
+#include "cocoa/TNXRolloverImageButton.h"
 #include "cocoa/TNXRolloverImageButtonCell.h"
 #include "cocoa/TNXSeparatorMenu.h"
 #include "cocoa/TNXStyledButtonCell.h"
@@ -464,6 +465,26 @@ TEST(RolloverCell, EnteringShowsTheOverImageLeavingRestoresItAndADisabledCellDro
 
     cell.setImage("open");
     EXPECT_EQ(cell.cachedImage(), "open");
+}
+
+TEST(RolloverButton, ThePointerOverTheButtonShowsItsCellsOverImage)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 200, 100));
+    auto button = NSMake<TNXRolloverImageButton>(CGRectMake(20, 20, 40, 30));
+    window->contentView()->addSubview(button);
+    button->cell().setImage("lock");
+    button->cell().setLockedOverImageAndUnlockedImage("lock_over", "unlock_over");
+    auto moveTo = [&](CGPoint p) {
+        window->sendEvent(*NSEvent::mouseEvent(NSEventTypeMouseMoved, p, 0, 0, window->windowNumber(), 0));
+    };
+    moveTo({ 150, 80 });
+    EXPECT_EQ(button->cell().image(), "lock");
+    moveTo({ 30, 30 });
+    EXPECT_EQ(button->cell().image(), "lock_over");
+    moveTo({ 59, 49 });
+    EXPECT_EQ(button->cell().image(), "lock_over") << "still inside";
+    moveTo({ 61, 30 });
+    EXPECT_EQ(button->cell().image(), "lock");
 }
 
 TEST(StyledButtonCell, StartsImageOnlyAndCopiesKeepTheClassAndWhatTheCellWasMadeWith)

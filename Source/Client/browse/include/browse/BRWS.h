@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plinth/unistring.h"
+
 class ActiveObject;
 class CMacKeyDownEvent;
 class TNDocWindow;
@@ -17,3 +19,8 @@ ActiveObject* BRWS_GetActive(TNDocWindow& window);
 // keys and idle passes to this layer; with lockDialog, a record another
 // user holds shows the count-down dialog of the record lock.
 void BRWS_Install(bool lockDialog = true);
+// Plain text on the general clipboard, for other programs too.
+void BRWS_PutPlainText(const Vireo::unistring& text);
+// Copy with no active object in browse or find mode: the current record,
+// or with all the found set, goes to the clipboard as text.
+void BRWS_CopyRecord(TNDocWindow& window, bool all);
