@@ -2,6 +2,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
+#include "browse/FieldTextDrop.h"
 #include "browse/BRWSContextMenu.h"
 
 #include "dialogs/CTNDialog.h"
@@ -76,7 +77,8 @@ void BRWS_Install(bool lockDialog)
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
-    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved });
+    TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
+        &FieldTextDrop::HandleDrag });
     ActiveObject::SetLockDialogEnabled(lockDialog);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CMacKeyDownEvent;
+class NSDraggingInfo;
 class DocViewController;
 class DocWinControllerMac;
 class DocWindowStatusController;
@@ -187,6 +188,7 @@ public:
     // Data entry, installed by the browse layer: it makes the window's
     // active objects, takes its key presses in browse and find mode and
     // does its part of the idle pass.
+    enum class DragPhase { enter, update, exit, drop };
     struct DataEntryHooks {
         std::unique_ptr<Vireo::ActiveObjectBase> (*createActiveObject)(TNDocWindow&, Vireo::ActiveObjectBase::Kind,
             Vireo::LayoutObject::Key, int16_t) = nullptr;
@@ -198,8 +200,12 @@ public:
         void (*contextMenu)(TNDocWindow&, const Vireo::CoordPoint&, int16_t partType, int16_t part) = nullptr;
         // The window laid its controls out again: drop-downs follow their fields.
         void (*controlsMoved)(TNDocWindow&) = nullptr;
+        // A drag over the content at a point of the root view: the operation
+        // for entry and moves, non-zero for a drop taken.
+        unsigned (*drag)(TNDocWindow&, DragPhase, NSDraggingInfo*, IView& root, const Vireo::CoordPoint&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
+    unsigned DeliverDrag(DragPhase phase, NSDraggingInfo* info, IView& root, const Vireo::CoordPoint& point);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
         Vireo::LayoutObject::Key key, int16_t repetition) override;
     // The host view of the active object, made on first use; null without data entry.
