@@ -6,6 +6,7 @@ class NSImage;
 class NSString;
 
 #include "AppKit/NSControl.h"
+#include "AppKit/NSDragging.h"
 
 #include <set>
 #include <string>
@@ -16,7 +17,6 @@ class NSTableView;
 
 enum NSTextAlignment { NSTextAlignmentLeft = 0, NSTextAlignmentRight = 1, NSTextAlignmentCenter = 2 };
 enum NSTableViewDropOperation { NSTableViewDropOn = 0, NSTableViewDropAbove = 1 };
-enum NSDragOperation : unsigned { NSDragOperationNone = 0, NSDragOperationMove = 16 };
 
 using NSIndexSet = std::set<NSInteger>;
 
@@ -60,16 +60,6 @@ private:
     NSTableCellKind m_cellKind = NSTableCellKind::text;
     std::string m_indicator;
     NSRef<NSCell> m_dataCell;
-};
-
-// The dragging information a drop receives.
-class NSDraggingInfo {
-public:
-    virtual NSPasteboard& draggingPasteboard() = 0;
-    virtual NSObject* draggingSource() { return nullptr; }
-
-protected:
-    ~NSDraggingInfo() = default;
 };
 
 // How a text cell shows its row: the data source fills it in before the

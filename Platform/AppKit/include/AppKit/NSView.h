@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSDragging.h"
 #include "AppKit/NSResponder.h"
 #include "CoreGraphics/CGGeometry.h"
 
@@ -90,6 +91,13 @@ public:
     // NSTrackingMouseMoved, mouse moves.
     void addTrackingArea(NSUInteger options) { m_trackingOptions |= options; }
     NSUInteger trackingAreaOptions() const { return m_trackingOptions; }
+
+    // A drag session over the window calls these on the view under the
+    // pointer; a view answering none on entry is passed by for its superview.
+    virtual NSDragOperation draggingEntered(NSDraggingInfo&) { return NSDragOperationNone; }
+    virtual NSDragOperation draggingUpdated(NSDraggingInfo& info) { return draggingEntered(info); }
+    virtual void draggingExited(NSDraggingInfo*) {}
+    virtual bool performDragOperation(NSDraggingInfo&) { return false; }
 
 private:
     friend class NSWindow;

@@ -4,6 +4,7 @@
 #include "browse/CSpecifyReplaceAllDlog.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
+#include "browse/FieldTextDrop.h"
 #include "browse/BRWSContextMenu.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
@@ -138,7 +139,7 @@ void BRWS_Install(bool lockDialog)
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
-        &SpecifyReplace });
+        &SpecifyReplace, &FieldTextDrop::HandleDrag });
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);

@@ -753,6 +753,11 @@ TNDocWindow::DataEntryHooks TNDocWindow::sDataEntryHooks;
 
 void TNDocWindow::SetDataEntryHooks(const DataEntryHooks& hooks) { sDataEntryHooks = hooks; }
 
+unsigned TNDocWindow::DeliverDrag(DragPhase phase, NSDraggingInfo* info, IView& root, const Vireo::CoordPoint& point)
+{
+    return sDataEntryHooks.drag ? sDataEntryHooks.drag(*this, phase, info, root, point) : 0;
+}
+
 IView* TNDocWindow::GetActiveObjectView()
 {
     if (!m_activeObjectView && sDataEntryHooks.createActiveObjectView)

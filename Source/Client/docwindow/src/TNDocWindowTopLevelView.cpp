@@ -173,3 +173,29 @@ void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
     }
     cairo_restore(cr);
 }
+
+unsigned TNDocWindowTopLevelView::deliverDrag(int phase, NSDraggingInfo* info)
+{
+    TopLevelViewMac* root = backEnd();
+    if (!m_window || !root)
+        return 0;
+    const Vireo::CoordPoint at = info ? root->LocationInView(info->draggingLocation()) : Vireo::CoordPoint {};
+    return m_window->DeliverDrag(TNDocWindow::DragPhase(phase), info, *root, at);
+}
+
+NSDragOperation TNDocWindowTopLevelView::draggingEntered(NSDraggingInfo& info)
+{
+    return NSDragOperation(deliverDrag(int(TNDocWindow::DragPhase::enter), &info));
+}
+
+NSDragOperation TNDocWindowTopLevelView::draggingUpdated(NSDraggingInfo& info)
+{
+    return NSDragOperation(deliverDrag(int(TNDocWindow::DragPhase::update), &info));
+}
+
+void TNDocWindowTopLevelView::draggingExited(NSDraggingInfo* info) { deliverDrag(int(TNDocWindow::DragPhase::exit), info); }
+
+bool TNDocWindowTopLevelView::performDragOperation(NSDraggingInfo& info)
+{
+    return deliverDrag(int(TNDocWindow::DragPhase::drop), &info) != 0;
+}

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CMacKeyDownEvent;
+class NSDraggingInfo;
 class DocViewController;
 class DocWinControllerMac;
 class DocWindowStatusController;
@@ -190,6 +191,7 @@ public:
     // Data entry, installed by the browse layer: it makes the window's
     // active objects, takes its key presses in browse and find mode and
     // does its part of the idle pass.
+    enum class DragPhase { enter, update, exit, drop };
     struct DataEntryHooks {
         std::unique_ptr<Vireo::ActiveObjectBase> (*createActiveObject)(TNDocWindow&, Vireo::ActiveObjectBase::Kind,
             Vireo::LayoutObject::Key, int16_t) = nullptr;
@@ -204,10 +206,14 @@ public:
         // Replace Field Contents asks how: error 1 when the user cancelled.
         Vireo::Error (*specifyReplace)(TNDocWindow&, Vireo::ReplaceSettings&, Vireo::DBData&, const Vireo::DBField&)
             = nullptr;
+        // A drag over the content at a point of the root view: the operation
+        // for entry and moves, non-zero for a drop taken.
+        unsigned (*drag)(TNDocWindow&, DragPhase, NSDraggingInfo*, IView& root, const Vireo::CoordPoint&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     // Without data entry nothing is replaced.
     Vireo::Error SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field) override;
+    unsigned DeliverDrag(DragPhase phase, NSDraggingInfo* info, IView& root, const Vireo::CoordPoint& point);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
         Vireo::LayoutObject::Key key, int16_t repetition) override;
     // The host view of the active object, made on first use; null without data entry.

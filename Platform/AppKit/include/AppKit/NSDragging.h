@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+#include "CoreGraphics/CGGeometry.h"
+
+class NSPasteboard;
+
+enum NSDragOperation : unsigned {
+    NSDragOperationNone = 0,
+    NSDragOperationCopy = 1,
+    NSDragOperationLink = 2,
+    NSDragOperationGeneric = 4,
+    NSDragOperationMove = 16,
+    NSDragOperationDelete = 32,
+    NSDragOperationEvery = ~0u,
+};
+
+// The dragging information a drop receives.
+class NSDraggingInfo {
+public:
+    virtual NSPasteboard& draggingPasteboard() = 0;
+    virtual NSObject* draggingSource() { return nullptr; }
+    // The pointer in window base coordinates.
+    virtual CGPoint draggingLocation() const { return {}; }
+    virtual NSDragOperation draggingSourceOperationMask() const { return NSDragOperationEvery; }
+    // The modifier flags held now (NSEventModifierFlag* bits).
+    virtual NSUInteger draggingModifierFlags() const { return 0; }
+
+protected:
+    ~NSDraggingInfo() = default;
+};

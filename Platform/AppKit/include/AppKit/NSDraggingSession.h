@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AppKit/NSDragging.h"
+#include "AppKit/NSView.h"
+
+class NSWindow;
+
+// A drag over one window, driven a step at a time: the pointer moves, leaves
+// or drops, and the view under it hears entered, updated, exited and
+// perform. The view answering an entry is the target until the pointer
+// leaves it or the drop ends the session.
+class NSDraggingSession final : public NSDraggingInfo {
+public:
+    NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source = nullptr,
+        NSDragOperation sourceMask = NSDragOperationEvery);
+    ~NSDraggingSession();
+    NSDraggingSession(const NSDraggingSession&) = delete;
+    NSDraggingSession& operator=(const NSDraggingSession&) = delete;
+
+    // Moves the pointer (window base coordinates) with the modifiers held;
+    // answers the target's operation.
+    NSDragOperation moveTo(CGPoint locationInWindow, NSUInteger modifierFlags = 0);
+    // The pointer leaves the window; a later move may enter again.
+    void exit();
+    // Drops at the last place and ends the session: false without a target
+    // or an operation.
+    bool perform();
+
+    NSView* target() const { return m_target.get(); }
+    NSDragOperation operation() const { return m_operation; }
+    bool ended() const { return m_ended; }
+
+    NSPasteboard& draggingPasteboard() override { return m_pasteboard; }
+    NSObject* draggingSource() override { return m_source; }
+    CGPoint draggingLocation() const override { return m_location; }
+    NSDragOperation draggingSourceOperationMask() const override { return m_sourceMask; }
+    NSUInteger draggingModifierFlags() const override { return m_modifiers; }
+
+private:
+    NSWindow& m_window;
+    NSPasteboard& m_pasteboard;
+    NSObject* m_source;
+    NSDragOperation m_sourceMask;
+    NSRef<NSView> m_target;
+    NSDragOperation m_operation = NSDragOperationNone;
+    CGPoint m_location {};
+    NSUInteger m_modifiers = 0;
+    bool m_ended = false;
+};

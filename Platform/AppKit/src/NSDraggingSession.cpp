@@ -1,0 +1,53 @@
+#include "AppKit/NSDraggingSession.h"
+
+#include "AppKit/NSWindow.h"
+
+NSDraggingSession::NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source,
+    NSDragOperation sourceMask)
+    : m_window(window), m_pasteboard(pasteboard), m_source(source), m_sourceMask(sourceMask)
+{
+}
+
+NSDraggingSession::~NSDraggingSession() { exit(); }
+
+void NSDraggingSession::exit()
+{
+    m_operation = NSDragOperationNone;
+    if (NSRef<NSView> target = std::move(m_target))
+        target->draggingExited(this);
+}
+
+NSDragOperation NSDraggingSession::moveTo(CGPoint locationInWindow, NSUInteger modifierFlags)
+{
+    if (m_ended)
+        return NSDragOperationNone;
+    m_location = locationInWindow;
+    m_modifiers = modifierFlags;
+    NSView* content = m_window.contentView();
+    NSView* hit = content ? content->hitTest(locationInWindow) : nullptr;
+    if (m_target && hit && (hit == m_target.get() || hit->isDescendantOf(m_target.get())))
+        return m_operation = NSDragOperation(m_target->draggingUpdated(*this) & m_sourceMask);
+    exit();
+    for (NSView* v = hit; v; v = v->superview()) {
+        // The view may leave the tree while it answers.
+        NSRef<NSView> keep(v);
+        const auto op = NSDragOperation(v->draggingEntered(*this) & m_sourceMask);
+        if (op != NSDragOperationNone) {
+            m_target = keep;
+            return m_operation = op;
+        }
+    }
+    return NSDragOperationNone;
+}
+
+bool NSDraggingSession::perform()
+{
+    if (m_ended)
+        return false;
+    m_ended = true;
+    NSRef<NSView> target = std::move(m_target);
+    if (!target || m_operation == NSDragOperationNone)
+        return false;
+    m_operation = NSDragOperationNone;
+    return target->performDragOperation(*this);
+}

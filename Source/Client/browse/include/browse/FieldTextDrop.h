@@ -1,0 +1,26 @@
+#pragma once
+
+#include "docwindow/TNDocWindow.h"
+
+#include <string>
+
+class NSDraggingInfo;
+class NSPasteboard;
+
+// Text dragged onto a field in browse and find mode. A field that takes
+// entry takes the text at the drop point, typed into it; a field not being
+// edited is entered for it and its record committed at once. Text dragged
+// from the selection of the edited field carries a token of a live source
+// (never a pointer): dropped back into the same field it moves, or copies
+// with Option; from anywhere else it is plain text and copies.
+class FieldTextDrop {
+public:
+    static unsigned HandleDrag(TNDocWindow& window, TNDocWindow::DragPhase phase, NSDraggingInfo* info, IView& root,
+        const Vireo::CoordPoint& point);
+
+    // Puts the edited field's selected text on the pasteboard with a new
+    // source token; false without a selection. The source lives until
+    // EndSourceDrag.
+    static bool BeginSourceDrag(TNDocWindow& window, NSPasteboard& pasteboard);
+    static void EndSourceDrag();
+};

@@ -1,0 +1,111 @@
+#include "AppKit/NSDraggingSession.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+#include "HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Records what it hears; takes drags only while it has an operation to give.
+class DropView : public NSView {
+public:
+    DropView(CGRect frame, std::string name, std::string& log, NSDragOperation op)
+        : NSView(frame), m_name(std::move(name)), m_log(log), m_op(op)
+    {
+    }
+    NSDragOperation draggingEntered(NSDraggingInfo& info) override
+    {
+        m_log += m_name + ":enter ";
+        m_entryPoint = convertPointFromWindow(info.draggingLocation());
+        return m_op;
+    }
+    NSDragOperation draggingUpdated(NSDraggingInfo& info) override
+    {
+        m_log += m_name + ":update ";
+        return (info.draggingModifierFlags() & NSEventModifierFlagOption) ? NSDragOperationCopy : m_op;
+    }
+    void draggingExited(NSDraggingInfo*) override { m_log += m_name + ":exit "; }
+    bool performDragOperation(NSDraggingInfo& info) override
+    {
+        const std::string* text = info.draggingPasteboard().dataForType("public.utf8-plain-text");
+        m_log += m_name + ":drop(" + (text ? *text : "-") + ") ";
+        return true;
+    }
+
+    CGPoint m_entryPoint {};
+
+private:
+    std::string m_name;
+    std::string& m_log;
+    NSDragOperation m_op;
+};
+
+class NSDraggingSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = NSMake<NSWindow>(CGRectMake(0, 0, 200, 100));
+        m_left = NSMake<DropView>(CGRectMake(0, 0, 100, 100), "L", m_log, NSDragOperationMove);
+        m_right = NSMake<DropView>(CGRectMake(100, 0, 100, 100), "R", m_log, NSDragOperationNone);
+        m_inner = NSMake<NSView>(CGRectMake(10, 10, 20, 20));
+        m_left->addSubview(m_inner);
+        m_window->contentView()->addSubview(m_left);
+        m_window->contentView()->addSubview(m_right);
+        m_pasteboard.declareTypes({ "public.utf8-plain-text" });
+        m_pasteboard.setDataForType("Kiel", "public.utf8-plain-text");
+    }
+
+    tn::test::HeadlessApp m_app;
+    NSPasteboard& m_pasteboard = NSPasteboard::pasteboardWithName("drag");
+    NSRef<NSWindow> m_window;
+    NSRef<DropView> m_left, m_right;
+    NSRef<NSView> m_inner;
+    std::string m_log;
+};
+
+TEST_F(NSDraggingSessionTest, TheViewUnderThePointerHearsEnterUpdateExitAndDrop)
+{
+    NSDraggingSession session(*m_window, m_pasteboard);
+    // The inner view takes no drags: its superview is the target.
+    EXPECT_EQ(session.moveTo(CGPointMake(15, 15)), NSDragOperationMove);
+    EXPECT_EQ(session.target(), m_left.get());
+    EXPECT_DOUBLE_EQ(m_left->m_entryPoint.x, 15);
+    EXPECT_EQ(session.moveTo(CGPointMake(50, 50), NSEventModifierFlagOption), NSDragOperationCopy);
+    // A view refusing entry is passed by; the old target hears it leave.
+    EXPECT_EQ(session.moveTo(CGPointMake(150, 50)), NSDragOperationNone);
+    EXPECT_EQ(session.target(), nullptr);
+    EXPECT_FALSE(session.perform()) << "no target takes the drop";
+    EXPECT_EQ(m_log, "L:enter L:update L:exit R:enter ");
+}
+
+TEST_F(NSDraggingSessionTest, ADropReachesTheTargetOnceAndEndsTheSession)
+{
+    NSDraggingSession session(*m_window, m_pasteboard);
+    session.moveTo(CGPointMake(50, 50));
+    EXPECT_TRUE(session.perform());
+    EXPECT_TRUE(session.ended());
+    EXPECT_FALSE(session.perform());
+    EXPECT_EQ(session.moveTo(CGPointMake(60, 50)), NSDragOperationNone);
+    EXPECT_EQ(m_log, "L:enter L:drop(Kiel) ");
+}
+
+TEST_F(NSDraggingSessionTest, LeavingTheWindowOrTheSessionEndingExitsTheTarget)
+{
+    {
+        NSDraggingSession session(*m_window, m_pasteboard);
+        session.moveTo(CGPointMake(50, 50));
+        session.exit();
+        EXPECT_EQ(session.moveTo(CGPointMake(50, 50)), NSDragOperationMove) << "the pointer may come back";
+    }
+    EXPECT_EQ(m_log, "L:enter L:exit L:enter L:exit ");
+    // The source's mask limits what a target can answer.
+    NSDraggingSession copyOnly(*m_window, m_pasteboard, nullptr, NSDragOperationCopy);
+    EXPECT_EQ(copyOnly.moveTo(CGPointMake(50, 50)), NSDragOperationNone);
+}
+
+}
