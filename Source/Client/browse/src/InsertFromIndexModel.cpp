@@ -5,6 +5,7 @@
 
 #include "docwindow/TNDocWindow.h"
 
+#include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/DBValueListIter.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -46,11 +47,11 @@ void InsertFromIndexModel::SetShowIndividualWords(bool words)
     m_shown = std::move(found);
 }
 
-Vireo::Error InsertFromIndexModel::Apply()
+Vireo::Error InsertFromIndexModel::PasteIndexItem(int row)
 {
-    if (m_selection < 0 || size_t(m_selection) >= m_shown.size())
+    if (row < 0 || size_t(row) >= m_shown.size())
         return {};
-    return m_active.DoPaste(true, &m_shown[size_t(m_selection)]);
+    return m_active.InsertData(ActiveObject::kUndoInsertFromIndex, Vireo::DBData::Text(m_shown[size_t(row)]), false);
 }
 
 Vireo::Error InsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& active)
@@ -62,5 +63,5 @@ Vireo::Error InsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& activ
     if (ui->DoModal() != 1)
         return Vireo::Error(1);
     model.SaveSettings();
-    return model.Apply();
+    return model.PasteIndexItem(model.GetSelection());
 }

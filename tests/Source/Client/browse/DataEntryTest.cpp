@@ -678,8 +678,16 @@ TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
         controller->chooseRow(1);
         EXPECT_EQ(wrapper.DoModal(), 1);
     }
-    ASSERT_FALSE(model.Apply());
+    const std::string before = ActiveText();
+    EXPECT_FALSE(model.PasteIndexItem(99)) << "a row beyond the list pastes nothing";
+    EXPECT_EQ(ActiveText(), before);
+    ASSERT_FALSE(model.PasteIndexItem(1));
     EXPECT_EQ(ActiveText(), "Hoffmann") << "the chosen value replaces the selection";
+    EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoInsertFromIndex);
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), before) << "the paste is one undoable step";
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "and redone";
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
 
@@ -712,6 +720,11 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
     InsertFromIndexModel again(*Active());
     EXPECT_TRUE(again.ShowsIndividualWords()) << "the window keeps the words";
     EXPECT_EQ(again.GetValues().size(), 5u);
+    const unistring typed(u"Frau ");
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(true, &typed));
+    ASSERT_FALSE(again.PasteIndexItem(3));
+    EXPECT_EQ(ActiveText(), "Frau van") << "a word lands at the caret like typing";
     again.SetShowIndividualWords(false);
     again.SaveSettings();
     EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords());

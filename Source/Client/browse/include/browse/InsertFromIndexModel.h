@@ -22,8 +22,9 @@ public:
     const std::vector<Vireo::unistring>& GetValues() const { return m_shown; }
     void SetSelection(int row) { m_selection = row; }
     int GetSelection() const { return m_selection; }
-    // Pastes the chosen value at the field's selection; nothing without a choice.
-    Vireo::Error Apply();
+    // Pastes the row's value at the field's selection as one undoable step;
+    // nothing for a row beyond the list.
+    Vireo::Error PasteIndexItem(int row);
     // Keeps the values-or-words choice of a text field for the window's next run.
     void SaveSettings();
 
