@@ -2,7 +2,7 @@
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 #include "browse/InsertFromIndexControllerMac.h"
-#include "browse/InsertFromIndexModel.h"
+#include "browse/NovaInsertFromIndexModel.h"
 #include "browse/InsertFromIndexUIWrapperMac.h"
 #include "browse/LockConflictHandler.h"
 #include "browse/TNCalendarController.h"
@@ -660,29 +660,45 @@ void ClickLater(tn::test::HeadlessApp& app, NSInteger tag)
     });
 }
 
+// Chooses a row of the modal Insert from Index window (none when -1), then
+// presses its button.
+void ChooseLater(tn::test::HeadlessApp& app, int row, NSInteger button)
+{
+    app.at(0.05, [row] {
+        NSWindow* window = NSApp->modalWindow();
+        ASSERT_NE(window, nullptr);
+        auto* list = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(InsertFromIndexControllerMac::kListTag));
+        ASSERT_NE(list, nullptr);
+        if (row >= 0)
+            list->clickRowColumn(row, 0);
+    });
+    ClickLater(app, button);
+}
+
+std::vector<std::string> Rows(const InsertFromIndexModel& model)
+{
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < model.GetNumberOfIndexes(); ++i)
+        rows.push_back(model.GetIndexItem(i).ToUTF8());
+    return rows;
+}
+
 TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
-    EXPECT_EQ(InsertFromIndexModel::OpenInsertFromIndexDialog(*Active()).Code(), 3) << "the field has no index";
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active())) << "the field has no index";
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     Active()->DoSelectAll();
-    ClickLater(m_app, 1);
-    InsertFromIndexModel model(*Active());
-    ASSERT_EQ(model.GetValues().size(), 4u);
-    EXPECT_EQ(model.GetValues()[1].ToUTF8(), "Hoffmann");
-    {
-        InsertFromIndexUIWrapperMac wrapper(model);
-        auto* controller = NSDynamicCast<InsertFromIndexControllerMac>(wrapper.GetController());
-        ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(controller->indexModel(), &model);
-        controller->chooseRow(1);
-        EXPECT_EQ(wrapper.DoModal(), 1);
-    }
     const std::string before = ActiveText();
-    EXPECT_FALSE(model.PasteIndexItem(99)) << "a row beyond the list pastes nothing";
-    EXPECT_EQ(ActiveText(), before);
-    ASSERT_FALSE(model.PasteIndexItem(1));
-    EXPECT_EQ(ActiveText(), "Hoffmann") << "the chosen value replaces the selection";
+    {
+        NovaInsertFromIndexModel model(*Active());
+        EXPECT_EQ(Rows(model), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+        EXPECT_FALSE(model.PasteIndexItem(99)) << "a row beyond the list pastes nothing";
+        EXPECT_EQ(ActiveText(), before);
+    }
+    ChooseLater(m_app, 1, 1);
+    EXPECT_TRUE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "OK pastes the chosen value over the selection";
     EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoInsertFromIndex);
     ASSERT_FALSE(Active()->DoUndo());
     EXPECT_EQ(ActiveText(), before) << "the paste is one undoable step";
@@ -691,11 +707,10 @@ TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
 
-    // Cancel inserts nothing.
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    ClickLater(m_app, 2);
-    EXPECT_EQ(InsertFromIndexModel::OpenInsertFromIndexDialog(*Active()).Code(), 1);
-    EXPECT_EQ(ActiveText(), "Hoffmann");
+    ChooseLater(m_app, 2, 2);
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "Cancel pastes nothing";
 }
 
 TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
@@ -706,28 +721,35 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
     ASSERT_FALSE(Active()->DoPaste(true, &name));
     ASSERT_TRUE(Press(kEnter));
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    InsertFromIndexModel model(*Active());
-    EXPECT_EQ(model.GetValues().size(), 4u);
-    model.SetShowIndividualWords(true);
-    std::vector<std::string> words;
-    for (const auto& w : model.GetValues())
-        words.push_back(w.ToUTF8());
-    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
+    NovaInsertFromIndexModel model(*Active());
+    EXPECT_EQ(model.GetNumberOfIndexes(), 4);
+    ASSERT_TRUE(model.SetIndexByValue(false));
+    EXPECT_EQ(Rows(model), (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
         << "the words by the Unicode rules, in the index's order";
 
-    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords()) << "nothing kept before a confirmed run";
+    EXPECT_TRUE(NovaInsertFromIndexModel(*Active()).IsByValue()) << "nothing kept before a confirmed run";
+    m_app.at(0.05, [] {
+        NSWindow* window = NSApp->modalWindow();
+        ASSERT_NE(window, nullptr);
+        auto* words = NSDynamicCast<NSButton>(window->contentView()->viewWithTag(InsertFromIndexControllerMac::kWordsTag));
+        ASSERT_NE(words, nullptr);
+        words->performClick(nullptr);
+    });
+    ClickLater(m_app, 2);
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_FALSE(m_window->HasFlag(Vireo::TNWindowModel::kFlagIndexWords)) << "Cancel keeps nothing";
     model.SaveSettings();
-    InsertFromIndexModel again(*Active());
-    EXPECT_TRUE(again.ShowsIndividualWords()) << "the window keeps the words";
-    EXPECT_EQ(again.GetValues().size(), 5u);
+    NovaInsertFromIndexModel again(*Active());
+    EXPECT_FALSE(again.IsByValue()) << "the window keeps the words";
+    EXPECT_EQ(again.GetNumberOfIndexes(), 5);
     const unistring typed(u"Frau ");
     ASSERT_FALSE(Active()->DoSelectAll());
     ASSERT_FALSE(Active()->DoPaste(true, &typed));
-    ASSERT_FALSE(again.PasteIndexItem(3));
+    ASSERT_TRUE(again.PasteIndexItem(3));
     EXPECT_EQ(ActiveText(), "Frau van") << "a word lands at the caret like typing";
-    again.SetShowIndividualWords(false);
+    ASSERT_TRUE(again.SetIndexByValue(true));
     again.SaveSettings();
-    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords());
+    EXPECT_TRUE(NovaInsertFromIndexModel(*Active()).IsByValue());
 }
 
 }
@@ -1163,24 +1185,24 @@ namespace {
 TEST_F(DataEntryTest, TheInsertFromIndexWindowListsTheValuesAndTakesAClickedRow)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    InsertFromIndexModel model(*Active());
+    NovaInsertFromIndexModel model(*Active());
     InsertFromIndexUIWrapperMac wrapper(model);
     auto* controller = NSDynamicCast<InsertFromIndexControllerMac>(wrapper.GetController());
     ASSERT_NE(controller, nullptr);
     NSView* content = controller->window()->contentView();
     auto* list = NSDynamicCast<NSTableView>(content->viewWithTag(InsertFromIndexControllerMac::kListTag));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->numberOfRows(), NSInteger(model.GetValues().size()));
+    ASSERT_EQ(list->numberOfRows(), NSInteger(model.GetNumberOfIndexes()));
     list->clickRowColumn(2, 0);
-    EXPECT_EQ(model.GetSelection(), 2) << "the clicked row is the choice";
+    EXPECT_EQ(controller->selectedRow(), 2) << "the clicked row is the choice";
     auto* words = NSDynamicCast<NSButton>(content->viewWithTag(InsertFromIndexControllerMac::kWordsTag));
     ASSERT_NE(words, nullptr);
     EXPECT_TRUE(words->isEnabled()) << "a text field has words";
     words->performClick(nullptr);
-    EXPECT_TRUE(model.ShowsIndividualWords());
+    EXPECT_FALSE(model.IsByValue());
     EXPECT_EQ(words->state(), 1);
-    EXPECT_EQ(model.GetSelection(), -1) << "a new list has no choice yet";
-    EXPECT_EQ(list->numberOfRows(), NSInteger(model.GetValues().size()));
+    EXPECT_EQ(controller->selectedRow(), -1) << "a new list has no choice yet";
+    EXPECT_EQ(list->numberOfRows(), NSInteger(model.GetNumberOfIndexes()));
 }
 
 }
