@@ -18,6 +18,7 @@ NovaInsertFromIndexModel::NovaInsertFromIndexModel(ActiveObject& active) : m_act
     if (IsTextField() && active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords)
         && !m_list->SetByValue(false))
         m_byValue = false;
+    m_languages.InitMenuDataFromResource();
 }
 
 bool NovaInsertFromIndexModel::IsTextField() const
@@ -36,6 +37,22 @@ bool NovaInsertFromIndexModel::SetIndexByValue(bool byValue)
 {
     m_byValue = byValue || !IsTextField();
     if (Vireo::Error e = m_list->SetByValue(m_byValue)) {
+        TNError::HandleError(TNError(e));
+        return false;
+    }
+    return true;
+}
+
+Vireo::unistring NovaInsertFromIndexModel::GetLanguageItem(int32_t index) const
+{
+    return m_languages.GetItems().at(size_t(index)).name;
+}
+
+bool NovaInsertFromIndexModel::SetResortLanguage(int32_t index)
+{
+    m_languages.SetCountryFromMenuSelection(int16_t(index + 1));
+    const int32_t language = m_languages.m_currentLocale;
+    if (Vireo::Error e = m_list->Resort(language ? language : kDefaultLanguage)) {
         TNError::HandleError(TNError(e));
         return false;
     }

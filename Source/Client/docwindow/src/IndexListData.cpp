@@ -1,7 +1,13 @@
 #include "docwindow/IndexListData.h"
 
+#include "Plinth/LocaleType.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBTableProxy.h"
+
+#include <unicode/coll.h>
+
+#include <algorithm>
+#include <memory>
 
 IndexListData::IndexListData(const Vireo::DBTableProxy* proxy, uint64_t field, int16_t repetition)
     : m_proxy(proxy)
@@ -22,6 +28,32 @@ void IndexListData::Load()
                         : m_proxy->GetIndexWords(m_field, m_repetition, m_rows);
     if (m_error)
         m_rows.clear();
+    else if (m_resort != 0)
+        Sort();
+}
+
+void IndexListData::Sort()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale(Vireo::Locale::GetICUName(Vireo::Locale::Type(m_resort)).c_str()), status));
+    if (U_FAILURE(status) || !collator) {
+        m_error = Vireo::Error(3);
+        m_rows.clear();
+        return;
+    }
+    collator->setStrength(icu::Collator::SECONDARY);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Vireo::unistring& a, const Vireo::unistring& b) {
+        UErrorCode s = U_ZERO_ERROR;
+        return collator->compare(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), s) == UCOL_LESS;
+    });
+}
+
+Vireo::Error IndexListData::Resort(int32_t language)
+{
+    m_resort = language;
+    Load();
+    return m_error;
 }
 
 void IndexListData::GetItemData(int32_t row, Vireo::DBData& out) const

@@ -47,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -711,6 +712,47 @@ TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
     ChooseLater(m_app, 2, 2);
     EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
     EXPECT_EQ(ActiveText(), "Hoffmann") << "Cancel pastes nothing";
+}
+
+TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Active()->DoSelectAll();
+    const unistring name(u"\u00D6berg");
+    ASSERT_FALSE(Active()->DoPaste(true, &name));
+    ASSERT_TRUE(Press(kEnter));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    NovaInsertFromIndexModel model(*Active());
+    ASSERT_EQ(model.GetNumberOfLanguages(), 8);
+    EXPECT_EQ(model.GetSelectedLanguage(), -1) << "no language chosen yet";
+    EXPECT_THROW(model.GetLanguageItem(8), std::out_of_range);
+    auto position = [&](const char* language) {
+        for (int32_t i = 0; i < model.GetNumberOfLanguages(); ++i)
+            if (model.GetLanguageItem(i).ToUTF8() == language)
+                return i;
+        return -1;
+    };
+    const std::vector<std::string> german { "Hoffmann", "\u00D6berg", "Schulz", "Wagner" };
+    const std::vector<std::string> swedish { "Hoffmann", "Schulz", "Wagner", "\u00D6berg" };
+    const struct {
+        const char* language;
+        std::vector<std::string> rows;
+        int selected;
+    } cases[] = {
+        { "Swedish", swedish, 5 },
+        { "German", german, 2 },
+        { "Swedish", swedish, 5 },
+        { "-", german, -1 }, // no language of its own: English order
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(model.SetResortLanguage(position(c.language))) << c.language;
+        EXPECT_EQ(Rows(model), c.rows) << c.language;
+        EXPECT_EQ(model.GetSelectedLanguage(), c.selected) << c.language;
+    }
+    ASSERT_TRUE(model.SetResortLanguage(position("Swedish")));
+    ASSERT_TRUE(model.SetIndexByValue(false));
+    EXPECT_EQ(Rows(model), swedish) << "the words keep the chosen order";
+    EXPECT_EQ(NovaInsertFromIndexModel(*Active()).GetSelectedLanguage(), -1) << "the language lasts one run";
 }
 
 TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)

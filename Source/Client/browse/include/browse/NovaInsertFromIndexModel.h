@@ -3,6 +3,7 @@
 #include "browse/InsertFromIndexModel.h"
 
 #include "docwindow/IndexListData.h"
+#include "schema/CLanguageMenu.h"
 
 #include <memory>
 
@@ -16,7 +17,11 @@ public:
 
     int32_t GetNumberOfIndexes() const override { return m_list ? m_list->GetCount() : 0; }
     Vireo::unistring GetIndexItem(int32_t row) const override;
+    int32_t GetNumberOfLanguages() const override { return int32_t(m_languages.GetItems().size()); }
+    int32_t GetSelectedLanguage() const override { return m_languages.GetSelection(); }
+    Vireo::unistring GetLanguageItem(int32_t index) const override;
     bool SetIndexByValue(bool byValue) override;
+    bool SetResortLanguage(int32_t index) override;
     // Pastes at the field's selection as one undoable step; nothing for a
     // row beyond the list.
     bool PasteIndexItem(int32_t row) override;
@@ -34,9 +39,12 @@ public:
     static bool OpenInsertFromIndexDialog(ActiveObject& active);
 
 private:
+    // English, for a language item without a locale of its own.
+    static constexpr int32_t kDefaultLanguage = 3;
     bool IsTextField() const;
 
     ActiveObject& m_active;
     std::unique_ptr<IndexListData> m_list;
+    CLanguageMenu m_languages;
     bool m_byValue = true;
 };

@@ -25,15 +25,19 @@ public:
     bool IsByValue() const { return m_byValue; }
     // Switches between whole values (true) and words when that differs.
     Vireo::Error SetByValue(bool byValue);
+    // Sorts the rows by the order of the language (an engine locale type) from now on.
+    Vireo::Error Resort(int32_t language);
     const Vireo::Error& GetError() const { return m_error; }
 
 private:
     void Load();
+    void Sort();
 
     const Vireo::DBTableProxy* m_proxy;
     uint64_t m_field;
     int16_t m_repetition;
     bool m_byValue = true;
+    int32_t m_resort = 0;
     std::vector<Vireo::unistring> m_rows;
     Vireo::Error m_error;
 };
