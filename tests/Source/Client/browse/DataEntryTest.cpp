@@ -133,6 +133,15 @@ protected:
     ActiveObject* Active() { return BRWS_GetActive(*m_window); }
     std::string ActiveText() { return Active() && Active()->GetText() ? Active()->GetText()->GetString().ToUTF8() : "-"; }
     // The stored value of a field of the first patient, read from the file.
+    // The first record's LastName becomes the text; the field is entered again.
+    void StoreLastNameAndReenter(const unistring& text)
+    {
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        Active()->DoSelectAll();
+        ASSERT_FALSE(Active()->DoPaste(true, &text));
+        ASSERT_TRUE(Press(kEnter));
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    }
     std::string Stored(const char16_t* field)
     {
         Vireo::DBSchema& schema = m_fu->GetSchema();
@@ -716,12 +725,7 @@ TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
 
 TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
 {
-    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    Active()->DoSelectAll();
-    const unistring name(u"\u00D6berg");
-    ASSERT_FALSE(Active()->DoPaste(true, &name));
-    ASSERT_TRUE(Press(kEnter));
-    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_NO_FATAL_FAILURE(StoreLastNameAndReenter(u"\u00D6berg"));
     NovaInsertFromIndexModel model(*Active());
     ASSERT_EQ(model.GetNumberOfLanguages(), 8);
     EXPECT_EQ(model.GetSelectedLanguage(), -1) << "no language chosen yet";
@@ -757,12 +761,7 @@ TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
 
 TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
 {
-    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    Active()->DoSelectAll();
-    const unistring name(u"van Wagner-L\u00FCdenscheidt");
-    ASSERT_FALSE(Active()->DoPaste(true, &name));
-    ASSERT_TRUE(Press(kEnter));
-    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_NO_FATAL_FAILURE(StoreLastNameAndReenter(u"van Wagner-L\u00FCdenscheidt"));
     NovaInsertFromIndexModel model(*Active());
     EXPECT_EQ(model.GetNumberOfIndexes(), 4);
     ASSERT_TRUE(model.SetIndexByValue(false));
