@@ -18,7 +18,7 @@
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
 #include "docwindow/DSScriptRuntimeBase.h"
-#include "browse/InsertFromIndexModel.h"
+#include "browse/NovaInsertFromIndexModel.h"
 #include "text/XInteractiveText.h"
 
 #include "dialogs/CursorStack.h"
@@ -352,11 +352,7 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
         text = Vireo::DBData::Time(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec).GetAsText();
         break;
     case 49246:
-        error = InsertFromIndexModel::OpenInsertFromIndexDialog(*active);
-        if (error.Code() == 1)
-            error = {};
-        if (error)
-            TNError::HandleError(TNError(error));
+        NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*active);
         return true;
     case 49248:
         if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp); app && app->GetSession())

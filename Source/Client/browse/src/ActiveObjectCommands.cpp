@@ -100,12 +100,25 @@ Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
         pasted = *given;
     else if (!GetPlainText(pasted))
         return {};
+    return PasteAtSelection(pasted, pasted.empty() ? kUndoClear : kUndoPaste);
+}
+
+Vireo::Error ActiveObject::InsertData(int16_t operation, const Vireo::DBData& value, bool)
+{
+    if (!HasActiveText() || !GetText())
+        return {};
+    return PasteAtSelection(value.GetAsText(), operation);
+}
+
+Vireo::Error ActiveObject::PasteAtSelection(Vireo::unistring pasted, int16_t operation)
+{
+    XInteractiveText* text = GetText();
     pasted.ReduceCRLFtoCR();
     pasted.ReplaceAll(u"\n", u"\r");
     if (Vireo::Error e = GrabWriteAccess(false, true))
         return e;
     FinishInput();
-    ResetUndo(pasted.empty() ? kUndoClear : kUndoPaste);
+    ResetUndo(operation);
     // The next change is a step of its own.
     MakeUndoDirty(true);
     if (Vireo::Error e = text->InputSelection(pasted))

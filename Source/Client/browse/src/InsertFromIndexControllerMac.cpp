@@ -12,6 +12,7 @@ void AddIndexActions(NSClass& cls)
 {
     cls.addMethod<InsertFromIndexControllerMac>("toggleIndividualWords:",
         &InsertFromIndexControllerMac::toggleIndividualWordsAction);
+    cls.addMethod<InsertFromIndexControllerMac>("pasteAndClose:", &InsertFromIndexControllerMac::pasteAndClose);
 }
 
 }
@@ -49,7 +50,7 @@ void InsertFromIndexControllerMac::windowDidLoad()
         table->setDataSource(this);
         table->setDelegate(this);
         table->setTarget(this);
-        table->setDoubleAction("OnOK:");
+        table->setDoubleAction("pasteAndClose:");
     }
     if (auto* words = NSDynamicCast<NSButton>(window()->contentView()->viewWithTag(kWordsTag))) {
         words->setButtonType(NSButtonTypeSwitch);
@@ -58,6 +59,11 @@ void InsertFromIndexControllerMac::windowDidLoad()
     }
     showModel();
     TNDialogControllerMac::windowDidLoad();
+    // OK pastes the chosen value before the window closes.
+    if (auto* ok = NSDynamicCast<NSButton>(window()->contentView()->viewWithTag(1))) {
+        ok->setTarget(this);
+        ok->setAction("pasteAndClose:");
+    }
 }
 
 void InsertFromIndexControllerMac::showModel()
@@ -66,15 +72,18 @@ void InsertFromIndexControllerMac::showModel()
         return;
     if (NSTableView* table = list()) {
         table->reloadData();
-        if (m_model && m_model->GetSelection() >= 0)
-            table->selectRowIndexes({ NSInteger(m_model->GetSelection()) }, false);
+        if (m_selected >= 0)
+            table->selectRowIndexes({ NSInteger(m_selected) }, false);
         else
             table->deselectAll();
     }
+    bool byValue = true, isText = false, indexable = false, current = false, other = false;
+    if (m_model)
+        m_model->GetIndexInfo(byValue, isText, indexable, current, other);
     if (auto* words = NSDynamicCast<NSButton>(window()->contentView()->viewWithTag(kWordsTag))) {
         // Only text has words of its own.
-        words->setEnabled(m_model && m_model->IsTextField());
-        words->setState(m_model && m_model->ShowsIndividualWords() ? 1 : 0);
+        words->setEnabled(isText && (other || indexable));
+        words->setState(isText && !byValue ? 1 : 0);
     }
 }
 
@@ -82,36 +91,50 @@ void InsertFromIndexControllerMac::chooseRow(int row)
 {
     if (!m_model)
         return;
-    m_model->SetSelection(row);
+    m_selected = row;
     if (NSTableView* table = list(); table && table->selectedRow() != row)
         table->selectRowIndexes({ NSInteger(row) }, false);
 }
 
 void InsertFromIndexControllerMac::toggleIndividualWords()
 {
-    if (!m_model || !m_model->IsTextField())
+    if (!m_model)
         return;
-    m_model->SetShowIndividualWords(!m_model->ShowsIndividualWords());
-    m_model->SetSelection(-1);
+    bool byValue = true, isText = false, indexable = false, current = false, other = false;
+    m_model->GetIndexInfo(byValue, isText, indexable, current, other);
+    if (!isText)
+        return;
+    m_selected = -1;
+    if (!m_model->SetIndexByValue(!byValue)) {
+        OnCancel(nullptr);
+        return;
+    }
     showModel();
 }
 
 void InsertFromIndexControllerMac::toggleIndividualWordsAction(NSObject*) { toggleIndividualWords(); }
 
+void InsertFromIndexControllerMac::pasteAndClose(NSObject* sender)
+{
+    if (m_model && m_selected >= 0)
+        m_model->PasteIndexItem(m_selected);
+    OnOK(sender);
+}
+
 NSInteger InsertFromIndexControllerMac::numberOfRowsInTableView(NSTableView&)
 {
-    return m_model ? NSInteger(m_model->GetValues().size()) : 0;
+    return m_model ? NSInteger(m_model->GetNumberOfIndexes()) : 0;
 }
 
 NSRef<NSObject> InsertFromIndexControllerMac::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger row)
 {
-    if (!m_model || row < 0 || size_t(row) >= m_model->GetValues().size())
+    if (!m_model || row < 0 || row >= m_model->GetNumberOfIndexes())
         return nullptr;
-    return NSString::stringWithUTF8String(m_model->GetValues()[size_t(row)].ToUTF8());
+    return NSString::stringWithUTF8String(m_model->GetIndexItem(int32_t(row)).ToUTF8());
 }
 
 void InsertFromIndexControllerMac::tableViewSelectionDidChange(NSTableView& table)
 {
     if (m_model)
-        m_model->SetSelection(int(table.selectedRow()));
+        m_selected = int(table.selectedRow());
 }

@@ -2,7 +2,7 @@
 #include "browse/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 #include "browse/InsertFromIndexControllerMac.h"
-#include "browse/InsertFromIndexModel.h"
+#include "browse/NovaInsertFromIndexModel.h"
 #include "browse/InsertFromIndexUIWrapperMac.h"
 #include "browse/LockConflictHandler.h"
 #include "browse/TNCalendarController.h"
@@ -47,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -132,6 +133,15 @@ protected:
     ActiveObject* Active() { return BRWS_GetActive(*m_window); }
     std::string ActiveText() { return Active() && Active()->GetText() ? Active()->GetText()->GetString().ToUTF8() : "-"; }
     // The stored value of a field of the first patient, read from the file.
+    // The first record's LastName becomes the text; the field is entered again.
+    void StoreLastNameAndReenter(const unistring& text)
+    {
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        Active()->DoSelectAll();
+        ASSERT_FALSE(Active()->DoPaste(true, &text));
+        ASSERT_TRUE(Press(kEnter));
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    }
     std::string Stored(const char16_t* field)
     {
         Vireo::DBSchema& schema = m_fu->GetSchema();
@@ -660,61 +670,127 @@ void ClickLater(tn::test::HeadlessApp& app, NSInteger tag)
     });
 }
 
+// Chooses a row of the modal Insert from Index window (none when -1), then
+// presses its button.
+void ChooseLater(tn::test::HeadlessApp& app, int row, NSInteger button)
+{
+    app.at(0.05, [row] {
+        NSWindow* window = NSApp->modalWindow();
+        ASSERT_NE(window, nullptr);
+        auto* list = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(InsertFromIndexControllerMac::kListTag));
+        ASSERT_NE(list, nullptr);
+        if (row >= 0)
+            list->clickRowColumn(row, 0);
+    });
+    ClickLater(app, button);
+}
+
+std::vector<std::string> Rows(const InsertFromIndexModel& model)
+{
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < model.GetNumberOfIndexes(); ++i)
+        rows.push_back(model.GetIndexItem(i).ToUTF8());
+    return rows;
+}
+
 TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
-    EXPECT_EQ(InsertFromIndexModel::OpenInsertFromIndexDialog(*Active()).Code(), 3) << "the field has no index";
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active())) << "the field has no index";
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     Active()->DoSelectAll();
-    ClickLater(m_app, 1);
-    InsertFromIndexModel model(*Active());
-    ASSERT_EQ(model.GetValues().size(), 4u);
-    EXPECT_EQ(model.GetValues()[1].ToUTF8(), "Hoffmann");
+    const std::string before = ActiveText();
     {
-        InsertFromIndexUIWrapperMac wrapper(model);
-        auto* controller = NSDynamicCast<InsertFromIndexControllerMac>(wrapper.GetController());
-        ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(controller->indexModel(), &model);
-        controller->chooseRow(1);
-        EXPECT_EQ(wrapper.DoModal(), 1);
+        NovaInsertFromIndexModel model(*Active());
+        EXPECT_EQ(Rows(model), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+        EXPECT_FALSE(model.PasteIndexItem(99)) << "a row beyond the list pastes nothing";
+        EXPECT_EQ(ActiveText(), before);
     }
-    ASSERT_FALSE(model.Apply());
-    EXPECT_EQ(ActiveText(), "Hoffmann") << "the chosen value replaces the selection";
+    ChooseLater(m_app, 1, 1);
+    EXPECT_TRUE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "OK pastes the chosen value over the selection";
+    EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoInsertFromIndex);
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), before) << "the paste is one undoable step";
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "and redone";
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
 
-    // Cancel inserts nothing.
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    ClickLater(m_app, 2);
-    EXPECT_EQ(InsertFromIndexModel::OpenInsertFromIndexDialog(*Active()).Code(), 1);
-    EXPECT_EQ(ActiveText(), "Hoffmann");
+    ChooseLater(m_app, 2, 2);
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_EQ(ActiveText(), "Hoffmann") << "Cancel pastes nothing";
+}
+
+TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreLastNameAndReenter(u"\u00D6berg"));
+    NovaInsertFromIndexModel model(*Active());
+    ASSERT_EQ(model.GetNumberOfLanguages(), 8);
+    EXPECT_EQ(model.GetSelectedLanguage(), -1) << "no language chosen yet";
+    EXPECT_THROW(model.GetLanguageItem(8), std::out_of_range);
+    auto position = [&](const char* language) {
+        for (int32_t i = 0; i < model.GetNumberOfLanguages(); ++i)
+            if (model.GetLanguageItem(i).ToUTF8() == language)
+                return i;
+        return -1;
+    };
+    const std::vector<std::string> german { "Hoffmann", "\u00D6berg", "Schulz", "Wagner" };
+    const std::vector<std::string> swedish { "Hoffmann", "Schulz", "Wagner", "\u00D6berg" };
+    const struct {
+        const char* language;
+        std::vector<std::string> rows;
+        int selected;
+    } cases[] = {
+        { "Swedish", swedish, 5 },
+        { "German", german, 2 },
+        { "Swedish", swedish, 5 },
+        { "-", german, -1 }, // no language of its own: English order
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(model.SetResortLanguage(position(c.language))) << c.language;
+        EXPECT_EQ(Rows(model), c.rows) << c.language;
+        EXPECT_EQ(model.GetSelectedLanguage(), c.selected) << c.language;
+    }
+    ASSERT_TRUE(model.SetResortLanguage(position("Swedish")));
+    ASSERT_TRUE(model.SetIndexByValue(false));
+    EXPECT_EQ(Rows(model), swedish) << "the words keep the chosen order";
+    EXPECT_EQ(NovaInsertFromIndexModel(*Active()).GetSelectedLanguage(), -1) << "the language lasts one run";
 }
 
 TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
 {
-    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    Active()->DoSelectAll();
-    const unistring name(u"van Wagner-L\u00FCdenscheidt");
-    ASSERT_FALSE(Active()->DoPaste(true, &name));
-    ASSERT_TRUE(Press(kEnter));
-    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    InsertFromIndexModel model(*Active());
-    EXPECT_EQ(model.GetValues().size(), 4u);
-    model.SetShowIndividualWords(true);
-    std::vector<std::string> words;
-    for (const auto& w : model.GetValues())
-        words.push_back(w.ToUTF8());
-    EXPECT_EQ(words, (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
+    ASSERT_NO_FATAL_FAILURE(StoreLastNameAndReenter(u"van Wagner-L\u00FCdenscheidt"));
+    NovaInsertFromIndexModel model(*Active());
+    EXPECT_EQ(model.GetNumberOfIndexes(), 4);
+    ASSERT_TRUE(model.SetIndexByValue(false));
+    EXPECT_EQ(Rows(model), (std::vector<std::string> { "Hoffmann", "L\u00FCdenscheidt", "Schulz", "van", "Wagner" }))
         << "the words by the Unicode rules, in the index's order";
 
-    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords()) << "nothing kept before a confirmed run";
+    EXPECT_TRUE(NovaInsertFromIndexModel(*Active()).IsByValue()) << "nothing kept before a confirmed run";
+    m_app.at(0.05, [] {
+        NSWindow* window = NSApp->modalWindow();
+        ASSERT_NE(window, nullptr);
+        auto* words = NSDynamicCast<NSButton>(window->contentView()->viewWithTag(InsertFromIndexControllerMac::kWordsTag));
+        ASSERT_NE(words, nullptr);
+        words->performClick(nullptr);
+    });
+    ClickLater(m_app, 2);
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_FALSE(m_window->HasFlag(Vireo::TNWindowModel::kFlagIndexWords)) << "Cancel keeps nothing";
     model.SaveSettings();
-    InsertFromIndexModel again(*Active());
-    EXPECT_TRUE(again.ShowsIndividualWords()) << "the window keeps the words";
-    EXPECT_EQ(again.GetValues().size(), 5u);
-    again.SetShowIndividualWords(false);
+    NovaInsertFromIndexModel again(*Active());
+    EXPECT_FALSE(again.IsByValue()) << "the window keeps the words";
+    EXPECT_EQ(again.GetNumberOfIndexes(), 5);
+    const unistring typed(u"Frau ");
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(true, &typed));
+    ASSERT_TRUE(again.PasteIndexItem(3));
+    EXPECT_EQ(ActiveText(), "Frau van") << "a word lands at the caret like typing";
+    ASSERT_TRUE(again.SetIndexByValue(true));
     again.SaveSettings();
-    EXPECT_FALSE(InsertFromIndexModel(*Active()).ShowsIndividualWords());
+    EXPECT_TRUE(NovaInsertFromIndexModel(*Active()).IsByValue());
 }
 
 }
@@ -1150,24 +1226,24 @@ namespace {
 TEST_F(DataEntryTest, TheInsertFromIndexWindowListsTheValuesAndTakesAClickedRow)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
-    InsertFromIndexModel model(*Active());
+    NovaInsertFromIndexModel model(*Active());
     InsertFromIndexUIWrapperMac wrapper(model);
     auto* controller = NSDynamicCast<InsertFromIndexControllerMac>(wrapper.GetController());
     ASSERT_NE(controller, nullptr);
     NSView* content = controller->window()->contentView();
     auto* list = NSDynamicCast<NSTableView>(content->viewWithTag(InsertFromIndexControllerMac::kListTag));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->numberOfRows(), NSInteger(model.GetValues().size()));
+    ASSERT_EQ(list->numberOfRows(), NSInteger(model.GetNumberOfIndexes()));
     list->clickRowColumn(2, 0);
-    EXPECT_EQ(model.GetSelection(), 2) << "the clicked row is the choice";
+    EXPECT_EQ(controller->selectedRow(), 2) << "the clicked row is the choice";
     auto* words = NSDynamicCast<NSButton>(content->viewWithTag(InsertFromIndexControllerMac::kWordsTag));
     ASSERT_NE(words, nullptr);
     EXPECT_TRUE(words->isEnabled()) << "a text field has words";
     words->performClick(nullptr);
-    EXPECT_TRUE(model.ShowsIndividualWords());
+    EXPECT_FALSE(model.IsByValue());
     EXPECT_EQ(words->state(), 1);
-    EXPECT_EQ(model.GetSelection(), -1) << "a new list has no choice yet";
-    EXPECT_EQ(list->numberOfRows(), NSInteger(model.GetValues().size()));
+    EXPECT_EQ(controller->selectedRow(), -1) << "a new list has no choice yet";
+    EXPECT_EQ(list->numberOfRows(), NSInteger(model.GetNumberOfIndexes()));
 }
 
 }

@@ -118,7 +118,7 @@ public:
     // redo swap. A change continues the step of the same operation until
     // the caret moves or another kind of change begins.
     enum UndoOperation : int16_t { kUndoNone = 0, kUndoTyping = 1, kUndoDelete = 4, kUndoPaste = 7, kUndoClear = 8,
-        kUndoReplace = 21 };
+        kUndoReplace = 21, kUndoInsertFromIndex = 22 };
     void ResetUndo(int16_t operation);
     void MakeUndoDirty(bool dirty) { m_undo.dirty = dirty; }
     bool CanUndo() const;
@@ -132,6 +132,8 @@ public:
     Vireo::Error DoCut();
     Vireo::Error DoCopy();
     Vireo::Error DoPaste(bool plain, const Vireo::unistring* text = nullptr);
+    // Puts the value at the selection as one undoable step of the operation.
+    Vireo::Error InsertData(int16_t operation, const Vireo::DBData& value, bool scripted);
     bool UpdateCommand(int command) const;
     void HandleCommand(int command);
     bool MouseClickInActiveText(bool flag) override;
@@ -157,6 +159,7 @@ protected:
 private:
     void Beep() const;
     void TypeText(const Vireo::unistring& text);
+    Vireo::Error PasteAtSelection(Vireo::unistring text, int16_t operation);
     void DeleteKey(unsigned type, const CMacKeyDownEvent& event);
     void ReturnKey(const CMacKeyDownEvent& event);
     void EscapeKey();

@@ -23,6 +23,9 @@ public:
     void chooseRow(int row);
     void toggleIndividualWords();
     void toggleIndividualWordsAction(NSObject* sender);
+    int selectedRow() const { return m_selected; }
+    // OK and a double click: the chosen row is pasted, then the window ends with OK.
+    void pasteAndClose(NSObject* sender);
 
     NSInteger numberOfRowsInTableView(NSTableView& table) override;
     NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView& table, NSTableColumn* column, NSInteger row) override;
@@ -34,4 +37,5 @@ private:
     void showModel();
 
     InsertFromIndexModel* m_model = nullptr;
+    int m_selected = -1;
 };

@@ -1,42 +1,27 @@
 #pragma once
 
-#include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 
-#include <vector>
+#include <cstdint>
 
-class ActiveObject;
-
-// The Insert from Index dialog's model: the active field's index values
-// (or the words in them), one chosen, pasted into the field on OK.
+// What the Insert from Index window asks of its model.
 class InsertFromIndexModel {
 public:
-    explicit InsertFromIndexModel(ActiveObject& active);
+    virtual ~InsertFromIndexModel() = default;
 
-    bool IsTextField() const { return m_textField; }
-    bool ShowsIndividualWords() const { return m_words; }
-    void SetShowIndividualWords(bool words);
-    // Only the field's own index is offered.
-    bool HasOtherIndex() const { return false; }
-
-    const std::vector<Vireo::unistring>& GetValues() const { return m_shown; }
-    void SetSelection(int row) { m_selection = row; }
-    int GetSelection() const { return m_selection; }
-    // Pastes the chosen value at the field's selection; nothing without a choice.
-    Vireo::Error Apply();
-    // Keeps the values-or-words choice of a text field for the window's next run.
-    void SaveSettings();
-
-    // Runs the dialog for the window's active field: error 3 without an
-    // indexed field, 1 when the user cancelled. A text field opens on the
-    // words when the window's last run showed them.
-    static Vireo::Error OpenInsertFromIndexDialog(ActiveObject& active);
-
-private:
-    ActiveObject& m_active;
-    bool m_textField = false;
-    bool m_words = false;
-    std::vector<Vireo::unistring> m_values;
-    std::vector<Vireo::unistring> m_shown;
-    int m_selection = -1;
+    virtual int32_t GetNumberOfIndexes() const = 0;
+    virtual Vireo::unistring GetIndexItem(int32_t row) const = 0;
+    virtual int32_t GetNumberOfLanguages() const = 0;
+    // The item id of the current language, -1 when none.
+    virtual int32_t GetSelectedLanguage() const = 0;
+    // The name of the language at that menu position ("-": a separator).
+    virtual Vireo::unistring GetLanguageItem(int32_t index) const = 0;
+    // Whole values (true) or the words in them; false after a reported error.
+    virtual bool SetIndexByValue(bool byValue) = 0;
+    // Re-sorts by the language at that 0-based menu position; false after a reported error.
+    virtual bool SetResortLanguage(int32_t index) = 0;
+    // Pastes the row's value into the field; false after a reported error.
+    virtual bool PasteIndexItem(int32_t row) = 0;
+    virtual void GetIndexInfo(bool& byValue, bool& isText, bool& indexable, bool& currentIndexExists,
+        bool& otherIndexExists) const = 0;
 };

@@ -1,0 +1,114 @@
+#include "browse/NovaInsertFromIndexModel.h"
+
+#include "browse/ActiveObject.h"
+#include "browse/InsertFromIndexUI.h"
+
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+
+#include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
+#include "Trellis/TNEngineRowSet.h"
+
+NovaInsertFromIndexModel::NovaInsertFromIndexModel(ActiveObject& active) : m_active(active)
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(active.GetWindow().GetRowSet().get());
+    m_list = std::make_unique<IndexListData>(rows ? &rows->GetProxy() : nullptr, active.GetField(),
+        active.GetRepetition());
+    if (IsTextField() && active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords)
+        && !m_list->SetByValue(false))
+        m_byValue = false;
+    m_languages.InitMenuDataFromResource();
+}
+
+bool NovaInsertFromIndexModel::IsTextField() const
+{
+    return m_active.GetField() && m_active.GetFieldDefinition().dataType == Vireo::DBDataType::kText;
+}
+
+Vireo::unistring NovaInsertFromIndexModel::GetIndexItem(int32_t row) const
+{
+    Vireo::DBData value;
+    m_list->GetItemData(row, value);
+    return value.GetAsText();
+}
+
+bool NovaInsertFromIndexModel::SetIndexByValue(bool byValue)
+{
+    m_byValue = byValue || !IsTextField();
+    if (Vireo::Error e = m_list->SetByValue(m_byValue)) {
+        TNError::HandleError(TNError(e));
+        return false;
+    }
+    return true;
+}
+
+Vireo::unistring NovaInsertFromIndexModel::GetLanguageItem(int32_t index) const
+{
+    return m_languages.GetItems().at(size_t(index)).name;
+}
+
+bool NovaInsertFromIndexModel::SetResortLanguage(int32_t index)
+{
+    m_languages.SetCountryFromMenuSelection(int16_t(index + 1));
+    const int32_t language = m_languages.m_currentLocale;
+    if (Vireo::Error e = m_list->Resort(language ? language : kDefaultLanguage)) {
+        TNError::HandleError(TNError(e));
+        return false;
+    }
+    return true;
+}
+
+bool NovaInsertFromIndexModel::PasteIndexItem(int32_t row)
+{
+    if (row < 0 || row >= GetNumberOfIndexes())
+        return false;
+    Vireo::DBData value;
+    m_list->GetItemData(row, value);
+    if (Vireo::Error e = m_active.InsertData(ActiveObject::kUndoInsertFromIndex, value, false)) {
+        TNError::HandleError(TNError(e));
+        return false;
+    }
+    return true;
+}
+
+void NovaInsertFromIndexModel::GetIndexInfo(bool& byValue, bool& isText, bool& indexable, bool& currentIndexExists,
+    bool& otherIndexExists) const
+{
+    byValue = m_byValue;
+    isText = IsTextField();
+    indexable = m_active.GetFieldDefinition().IsIndexed();
+    // One index holds both the values and the words of a text field.
+    currentIndexExists = indexable;
+    otherIndexExists = indexable && isText;
+}
+
+bool NovaInsertFromIndexModel::SaveSettings()
+{
+    if (IsTextField())
+        m_active.GetWindow().SetFlag(Vireo::TNWindowModel::kFlagIndexWords, !m_byValue);
+    return true;
+}
+
+bool NovaInsertFromIndexModel::VerifyListData() const
+{
+    Vireo::Error e = m_list->GetError();
+    if (!e && (!m_active.HasActiveText() || !m_active.GetFieldDefinition().IsIndexed()))
+        e = Vireo::Error(3);
+    if (e) {
+        TNError::HandleError(TNError(e));
+        return false;
+    }
+    return true;
+}
+
+bool NovaInsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& active)
+{
+    NovaInsertFromIndexModel model(active);
+    if (!model.VerifyListData())
+        return false;
+    std::unique_ptr<InsertFromIndexUI> ui = InsertFromIndexUI::Create(model);
+    if (ui->DoModal() != 1)
+        return false;
+    return model.SaveSettings();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <vector>
+
+// One index language: its name ("-" for a separator), engine locale type and
+// item id (its 1-based row in the language list).
+struct LangMenuData {
+    Vireo::unistring name;
+    int32_t locale = 0;
+    int16_t itemID = 0;
+};
+
+// The index languages a user may choose from and the current one.
+class CLanguageMenu {
+public:
+    static constexpr int16_t kLanguageList = 136;
+
+    void InitMenuDataFromResource();
+    const std::vector<LangMenuData>& GetItems() const { return m_items; }
+    // The item id of the first language of the current locale, -1 when none.
+    int16_t GetSelection() const;
+    // The current locale becomes that of the item with the id; no change without one.
+    void SetCountryFromMenuSelection(int16_t itemID);
+
+    // The engine locale type of the current language, 0 when none.
+    int32_t m_currentLocale = 0;
+
+private:
+    std::vector<LangMenuData> m_items;
+};
