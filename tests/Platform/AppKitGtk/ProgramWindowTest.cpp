@@ -22,8 +22,9 @@ namespace {
 // GTK's menu bar above the window's content, in the default theme at the
 // test server's scale.
 constexpr int kMenuBarHeight = 25;
-// The document window's area above its layout.
-constexpr int kTopArea = 15;
+// The document window's area above its layout (toolbar and status area
+// included).
+constexpr int kTopArea = 53;
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
