@@ -27,7 +27,7 @@ using tn::test::XServer;
 
 constexpr int kKeys = 200;
 // The field's place in the window: under the menu bar and the top area.
-constexpr int kFieldX = 390, kFieldY = 25 + 40 + 90;
+constexpr int kFieldX = 390, kFieldY = 25 + 78 + 90;
 
 struct Figures {
     double median = 0, p95 = 0;

@@ -268,6 +268,7 @@ private:
             throw NibError { Where(node) + ": class \"" + cls.name() + "\" cannot be made by name" };
         view->setFrame(FrameAttrs(node, CGRect {}));
         view->setTag(IntAttr(node, "tag", -1));
+        view->setAutoresizingMask(NSUInteger(IntAttr(node, "autoresizing", 0)) & 63);
         view->setHidden(Attr(node, "hidden") == "true");
         view->setToolTip(Attr(node, "tooltip"));
         if (HasAttr(node, "title") && view->respondsToSelector("setTitle:"))

@@ -1,6 +1,9 @@
 #include "AppKit/NSSegmentedControl.h"
 
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSImage.h"
+#include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
 
@@ -65,6 +68,50 @@ void NSSegmentedControl::setImageForSegment(std::string image, NSInteger segment
 {
     if (At(segment))
         m_segments[size_t(segment)].image = std::move(image);
+}
+
+const std::string& NSSegmentedControl::labelForSegment(NSInteger segment) const
+{
+    static const std::string kNone;
+    const Segment* s = At(segment);
+    return s ? s->label : kNone;
+}
+
+void NSSegmentedControl::setLabelForSegment(std::string label, NSInteger segment)
+{
+    if (At(segment))
+        m_segments[size_t(segment)].label = std::move(label);
+}
+
+void NSSegmentedControl::drawRect(CGContext& context, CGRect)
+{
+    const double height = bounds().size.height;
+    CGFloat left = 0;
+    for (NSInteger i = 0; i < segmentCount(); ++i) {
+        const Segment& s = m_segments[size_t(i)];
+        const bool enabled = isEnabled() && s.enabled;
+        const CGRect r { { left, 0 }, { s.width, height } };
+        NSDrawBezel(context, r, i == m_selected ? 0.8 : 0.97, enabled ? 0.45 : 0.7);
+        NSRef<NSImage> image = s.image.empty() ? nullptr : NSImage::imageNamed(s.image);
+        if (image) {
+            const CGSize size = image->size();
+            NSDrawImage(context, *image, { left + (s.width - size.width) / 2, (height - size.height) / 2 });
+        } else if (!s.label.empty()) {
+            NSDrawText(context, s.label, { { left, 0 }, { s.width - (s.menuIndicator ? 8 : 0), height } }, 11, true,
+                enabled ? 0 : 0.6);
+        }
+        if (s.menuIndicator) {
+            const double x = left + s.width - 9, y = height / 2;
+            context.SetRGBFillColor(0.3, 0.3, 0.3);
+            context.BeginPath();
+            context.MoveToPoint(x, y + 2);
+            context.AddLineToPoint(x + 6, y + 2);
+            context.AddLineToPoint(x + 3, y - 2);
+            context.ClosePath();
+            context.FillPath();
+        }
+        left += s.width;
+    }
 }
 
 void NSSegmentedControl::setSelectedSegment(NSInteger segment) { m_selected = At(segment) ? segment : -1; }

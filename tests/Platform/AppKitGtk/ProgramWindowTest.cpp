@@ -23,8 +23,9 @@ namespace {
 // GTK's menu bar above the window's content, in the default theme at the
 // test server's scale.
 constexpr int kMenuBarHeight = 25;
-// The document window's status area above its layout.
-constexpr int kTopArea = 40;
+// The document window's area above its layout: the toolbar (38) and the
+// status area (40).
+constexpr int kTopArea = 78;
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 

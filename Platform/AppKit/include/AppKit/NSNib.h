@@ -36,7 +36,8 @@ class NSWindow;
 //                                           registered NSView subclass; frame in the
 //                                           parent's coordinates, origin lower left);
 //                                           views nest; title is handed to "setTitle:"
-//                                           when the class answers it
+//                                           when the class answers it; autoresizing:
+//                                           the autoresizing mask (1 flexible left margin)
 //     </window>
 //   </nib>
 //

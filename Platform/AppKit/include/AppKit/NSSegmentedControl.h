@@ -31,6 +31,9 @@ public:
     // The bundle image of a segment, by name.
     const std::string& imageForSegment(NSInteger segment) const;
     void setImageForSegment(std::string image, NSInteger segment);
+    // The text a segment shows where it has no image.
+    const std::string& labelForSegment(NSInteger segment) const;
+    void setLabelForSegment(std::string label, NSInteger segment);
     NSSegmentSwitchTracking trackingMode() const { return m_tracking; }
     void setTrackingMode(NSSegmentSwitchTracking mode) { m_tracking = mode; }
     // -1 when none is selected.
@@ -42,6 +45,7 @@ public:
     void sizeToFit();
 
     void mouseDown(NSEvent& event) override;
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
 
 private:
     struct Segment {
@@ -49,6 +53,7 @@ private:
         bool menuIndicator = false;
         bool enabled = true;
         std::string image;
+        std::string label;
     };
     const Segment* At(NSInteger segment) const;
 

@@ -19,6 +19,15 @@ enum NSTrackingAreaOptions : NSUInteger {
     NSTrackingInVisibleRect = 0x200,
 };
 
+enum NSAutoresizingMaskOptions : NSUInteger {
+    NSViewMinXMargin = 1,
+    NSViewWidthSizable = 2,
+    NSViewMaxXMargin = 4,
+    NSViewMinYMargin = 8,
+    NSViewHeightSizable = 16,
+    NSViewMaxYMargin = 32,
+};
+
 // A rectangle of a window. The frame is in the superview's coordinates,
 // origin lower left; a view owns its subviews.
 class NSView : public NSResponder {
@@ -32,6 +41,9 @@ public:
     void setFrame(CGRect frame) { m_frame = frame; }
     CGRect bounds() const { return { {}, m_frame.size }; }
 
+    // Which margins and sizes follow the superview (NSViewMinXMargin ...).
+    NSUInteger autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(NSUInteger mask) { m_autoresizingMask = mask; }
     NSInteger tag() const { return m_tag; }
     void setTag(NSInteger tag) { m_tag = tag; }
     bool isHidden() const { return m_hidden; }
@@ -105,6 +117,7 @@ private:
 
     CGRect m_frame;
     NSInteger m_tag = -1;
+    NSUInteger m_autoresizingMask = 0;
     bool m_hidden = false;
     CGRect m_dirty {};
     NSUInteger m_trackingOptions = 0;

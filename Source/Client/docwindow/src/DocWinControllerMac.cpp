@@ -306,6 +306,8 @@ bool DocWinControllerMac::SyncStatusAreaToolbar()
     cocoa->setNeedNewToolbar(false);
     m_window.Vireo::TNWindowModel::BeginUpdate();
     w->setToolbar(toolbar);
+    if (NSToolbarView* strip = cocoa->GetToolbarView(); strip && !strip->isHidden())
+        strip->setToolbar(toolbar);
     m_window.Vireo::TNWindowModel::EndUpdate();
     m_window.MarkStatusArea();
     return true;
@@ -368,14 +370,29 @@ void DocWinControllerMac::ReconfigureWindowViews()
     if (m_formatting)
         m_formatting->SetIsHidden(!barShown);
 
-    // From the top of the content: status area, formatting bar, top-level view.
+    // From the top of the content: toolbar, status area, formatting bar,
+    // top-level view.
     const CGRect content = w->contentView()->bounds();
     double y = 0;
     double height = content.size.height;
+    if (NSToolbarView* strip = cocoa->GetToolbarView()) {
+        NSToolbar* toolbar = w->toolbar();
+        const bool toolbarShown = statusShown && toolbar && toolbar->isVisible();
+        strip->setHidden(!toolbarShown);
+        if (toolbarShown) {
+            const double bar = TNDocWindowControllerCocoa::kToolbarHeight;
+            strip->setFrame({ { 0, content.size.height - bar }, { content.size.width, bar } });
+            strip->setToolbar(NSRef<NSToolbar>(toolbar));
+            y += bar;
+            height -= bar;
+        }
+    }
     if (statusShown && m_status) {
         const Vireo::CoordRect status = m_status->GetFrame();
-        if (TNOuterStatusViewCocoa* view = cocoa->GetOuterStatusView())
-            view->setFrame({ { 0, content.size.height - status.height }, { content.size.width, status.height } });
+        if (TNOuterStatusViewCocoa* view = cocoa->GetOuterStatusView()) {
+            view->setFrame({ { 0, content.size.height - y - status.height }, { content.size.width, status.height } });
+            view->layoutCurrentView();
+        }
         y += status.height;
         height -= status.height;
     }

@@ -1,25 +1,32 @@
 #include "docwindow/StatusViewControllerMac.h"
 
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowProxy.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
 
 StatusViewControllerMac::StatusViewControllerMac(TNDocWindowProxy& window, TNOuterStatusViewCocoa* view, bool kiosk)
     : m_window(window), m_view(view), m_kiosk(kiosk)
 {
     DocWinControllerMac::NoteLife("new StatusViewControllerMac");
-    if (m_view && kiosk)
+    if (!m_view)
+        return;
+    if (kiosk)
         m_view->setHidden(true);
+    m_view->ConnectToStatusViewController(this);
+    UserModeHasChangedNotification(m_window.GetDocUserMode());
 }
 
 StatusViewControllerMac::~StatusViewControllerMac()
 {
     DocWinControllerMac::NoteLife("delete StatusViewControllerMac");
+    if (m_view)
+        m_view->ConnectToStatusViewController(nullptr);
 }
 
 void StatusViewControllerMac::UserModeHasChangedNotification(int16_t mode)
 {
-    if (m_view)
-        m_view->setUserMode(mode);
+    if (m_view && !m_kiosk)
+        m_view->InstallStatusAreaForUserMode(mode);
 }
 
 Vireo::CoordRect StatusViewControllerMac::GetFrame() const

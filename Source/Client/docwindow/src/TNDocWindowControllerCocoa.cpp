@@ -125,6 +125,8 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
     m_statusModel = std::make_unique<TNDocWindowStatusModel>(model);
     m_statusController = NSMake<TNDocWindowStatusController>(
         m_statusModel.get(), controller->GetDocWindow().GetStatusController());
+    if (m_outerStatusView)
+        m_outerStatusView->ConnectToStatusModel(m_statusModel.get(), m_statusController.get());
     m_shownMode = -1;
     m_statusModel->addObserverForKeyPath("userMode", [this](const std::string&) {
         // Every full update announces the mode; only a new one matters here.
@@ -143,8 +145,10 @@ void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMa
 
 void TNDocWindowControllerCocoa::stopListeningToModel()
 {
-    // The toolbars refer to both.
+    // The toolbars and the status area refer to both.
     releaseToolbars();
+    if (m_outerStatusView)
+        m_outerStatusView->ConnectToStatusModel(nullptr, nullptr);
     if (m_statusController)
         m_statusController->stopListeningToController();
     m_statusController = nullptr;
@@ -198,6 +202,8 @@ void TNDocWindowControllerCocoa::windowDidLoad()
     w->observeSheets();
     NSView* content = w->contentView();
     m_outerStatusView = dynamic_cast<TNOuterStatusViewCocoa*>(content->viewWithTag(kOuterStatusViewTag));
+    if (m_outerStatusView)
+        m_outerStatusView->awakeFromNib();
     const CGRect bounds = content->bounds();
     const double statusHeight = m_outerStatusView ? m_outerStatusView->frame().size.height : 0;
     m_topLevelView = TNDocWindowTopLevelView::create({ { 0, 0 }, { bounds.size.width, bounds.size.height - statusHeight } });
@@ -209,6 +215,10 @@ void TNDocWindowControllerCocoa::windowDidLoad()
         { bounds.size.width, kFormattingBarHeight } });
     m_formattingBar->setHidden(true);
     content->addSubview(m_formattingBar);
+    m_toolbarView = NSMake<NSToolbarView>(
+        CGRect { { 0, bounds.size.height - kToolbarHeight }, { bounds.size.width, kToolbarHeight } });
+    m_toolbarView->setHidden(true);
+    content->addSubview(m_toolbarView);
 }
 
 IView* TNDocWindowControllerCocoa::getTopLevelView() const

@@ -3,7 +3,11 @@
 #include "docwindow/TNToolbar.h"
 #include "cocoa/TNXAutoValidatingToolbarItem.h"
 
+#include "AppKit/NSDrawing.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSSegmentedControl.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +75,11 @@ NSRef<NSToolbarItem> TNToolbarManager::toolbarItemFromInfo(const Item& info) con
         button->setAction(info.action);
         button->setImageForSegment(info.image, 0);
         button->setWidthForSegment(kImageSegmentWidth, 0);
+        // Until the image is there the button shows the item's label.
+        if (!NSImage::imageNamed(info.image)) {
+            button->setLabelForSegment(info.label, 0);
+            button->setWidthForSegment(std::max<CGFloat>(kImageSegmentWidth, NSSizeOfText(info.label, 11).width + 14), 0);
+        }
         button->sizeToFit();
         item->setView(button);
     } else if (info.creationBlock) {

@@ -179,9 +179,10 @@ TEST_F(DocChainTest, TheWindowIsBuiltFromTheNibWithTheLayoutInItsScrollView)
     EXPECT_EQ(doc->GetDocumentView()->GetParent(), Scroll().GetDocumentView());
     EXPECT_EQ(doc->GetLayoutView()->GetParent(), doc->GetDocumentView());
     EXPECT_EQ(m_w->GetScrollerViewController()->GetToggleArea()->GetParent(), root);
-    // The top-level view fills the content below the status area.
+    // The top-level view fills the content below the toolbar and the status area.
     const CGRect top = Cocoa().getTopLevelCocoaView()->frame();
-    EXPECT_DOUBLE_EQ(top.size.height, Native().contentView()->bounds().size.height - 40);
+    EXPECT_DOUBLE_EQ(top.size.height,
+        Native().contentView()->bounds().size.height - 40 - TNDocWindowControllerCocoa::kToolbarHeight);
     EXPECT_DOUBLE_EQ(Scroll().GetFrame().height, top.size.height);
 
     // One rebuild per request: the first pass built the layout's views.
@@ -280,12 +281,14 @@ TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)
     EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 4);
     EXPECT_EQ(ToolbarID(), "mainToolbar");
 
-    // Hiding the status area hides the toolbar and gives its room to the layout.
+    // Hiding the status area hides the toolbar and gives both their room to the
+    // layout.
     const double before = Cocoa().getTopLevelCocoaView()->frame().size.height;
     m_w->SetStatusAreaVisible(false);
     EXPECT_FALSE(Native().toolbar()->isVisible());
     EXPECT_FLOAT_EQ(Controller().GetStatusViewHeight(), 0);
-    EXPECT_DOUBLE_EQ(Cocoa().getTopLevelCocoaView()->frame().size.height, before + 40);
+    EXPECT_DOUBLE_EQ(Cocoa().getTopLevelCocoaView()->frame().size.height,
+        before + 40 + TNDocWindowControllerCocoa::kToolbarHeight);
     m_w->DoKeyMenu(49173);
     EXPECT_TRUE(Native().toolbar()->isVisible());
 }
@@ -644,11 +647,12 @@ TEST_F(DocChainTest, TheWindowWithItsLayoutMatchesTheGoldenImage)
     ASSERT_EQ(cairo_surface_status(s.s), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(s.s), 760);
     EXPECT_EQ(cairo_image_surface_get_height(s.s), 560);
-    // The first record's last name shows in dark glyphs in its field.
+    // The first record's last name shows in dark glyphs in its field, below
+    // the toolbar and the status area.
     int dark = 0;
     cairo_surface_flush(s.s);
     const int stride = cairo_image_surface_get_stride(s.s);
-    for (int y = 122; y < 138; ++y)
+    for (int y = 160; y < 176; ++y)
         for (int x = 164; x < 396; ++x)
             dark += (reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s.s) + y * stride)[x] & 0xFF) < 0x60;
     EXPECT_GT(dark, 10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSToolbarView.h"
 #include "AppKit/NSWindowController.h"
 #include "CoreGraphics/CGGeometry.h"
 
@@ -48,6 +49,8 @@ public:
     void disconnectTopLevelView();
     TNOuterStatusViewCocoa* GetOuterStatusView() const { return m_outerStatusView; }
     NSView* GetFormattingBarView() const { return m_formattingBar.get(); }
+    // Shows the window's toolbar above the status area.
+    NSToolbarView* GetToolbarView() const { return m_toolbarView.get(); }
     float statusToolbarHeight();
 
     bool needNewToolbar() const { return m_needNewToolbar; }
@@ -128,6 +131,7 @@ private:
     DocWinControllerMac* m_owner = nullptr;
     TNOuterStatusViewCocoa* m_outerStatusView = nullptr;
     NSRef<NSView> m_formattingBar;
+    NSRef<NSToolbarView> m_toolbarView;
     NSRef<TNDocWindowTopLevelView> m_topLevelView;
     std::unique_ptr<TNBrowseToolbar> m_browse;
     std::unique_ptr<TNFindToolbar> m_find;

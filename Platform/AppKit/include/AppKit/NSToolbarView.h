@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppKit/NSToolbar.h"
+#include "AppKit/NSView.h"
+
+#include <vector>
+
+// Shows a toolbar's items in a row: an item with a view of its own shows
+// that view; another is drawn as a button with its label and sends its
+// action when clicked while enabled. Spaces are 8 points, separators 12,
+// flexible spaces share what is left; items past the right edge are left
+// out.
+class NSToolbarView : public NSView {
+    NS_DECLARE_CLASS(NSToolbarView)
+public:
+    static constexpr double kMargin = 6;
+    static constexpr double kGap = 4;
+
+    NSToolbarView() = default;
+    explicit NSToolbarView(CGRect frame) : NSView(frame) {}
+
+    NSToolbar* toolbar() const { return m_toolbar.get(); }
+    // Retained; null clears the row.
+    void setToolbar(NSRef<NSToolbar> toolbar);
+    // Places the items again (after the toolbar or the width changed).
+    void tile();
+    // The item's place in the view, empty when it is left out.
+    CGRect rectOfItem(const NSToolbarItem& item) const;
+    NSToolbarItem* itemAtPoint(CGPoint point) const;
+
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+    void mouseDown(NSEvent& event) override;
+
+private:
+    struct Placed {
+        NSRef<NSToolbarItem> item;
+        CGRect rect;
+    };
+
+    NSRef<NSToolbar> m_toolbar;
+    std::vector<Placed> m_placed;
+};

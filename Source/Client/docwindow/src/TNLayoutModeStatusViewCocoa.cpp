@@ -1,0 +1,3 @@
+#include "docwindow/TNLayoutModeStatusViewCocoa.h"
+
+NS_DEFINE_CLASS_FACTORY(TNLayoutModeStatusViewCocoa, TNStatusViewBaseCocoa, nullptr)
