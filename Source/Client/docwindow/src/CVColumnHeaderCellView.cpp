@@ -1,9 +1,16 @@
 #include "docwindow/CVColumnHeaderCellView.h"
 
+#include "DesignSurface/LayoutView.h"
 #include "docwindow/CVColumnHeaderView.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/IGraphicsTextImplementation.h"
+#include "Lattice/IGraphicsTextStyle.h"
+#include "text/XGraphicsTextStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,5 +97,41 @@ void CVColumnHeaderCellView::DrawView(IGraphics& g, const Vireo::CoordRect&)
     }
     g.SetStrokeColor(kFrame);
     g.StrokeRect(b);
+    g.RestoreState();
+    DrawTitle(g);
+}
+
+std::unique_ptr<IGraphicsTextStyle> CVColumnHeaderCellView::TitleStyle() const
+{
+    TNDocWindow* window = GetDocumentWindow();
+    DocViewController* doc = window ? window->GetDocViewController() : nullptr;
+    NovaLayoutViewController* controller = doc ? doc->GetLayoutViewController() : nullptr;
+    const LayoutView* layoutView = controller ? controller->GetView() : nullptr;
+    const IGraphicsTextStyle* plain = layoutView ? layoutView->GetPlainTextStyle() : nullptr;
+    std::unique_ptr<IGraphicsTextStyle> style
+        = plain ? plain->Clone() : std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false);
+    style->SetColor(igColor::kBlack);
+    return style;
+}
+
+void CVColumnHeaderCellView::DrawTitle(IGraphics& g) const
+{
+    IGraphicsTextImplementation* text = g.GetTextImplementation();
+    const std::u16string& title = GetTitle().str();
+    if (!text || title.empty())
+        return;
+    const std::unique_ptr<IGraphicsTextStyle> style = TitleStyle();
+    float ascent = 0, descent = 0, leading = 0;
+    text->GetFontMetrics_ig(*style, ascent, descent, leading);
+    const double width = text->GraphemeWidth_ig(*style, title.c_str(), 0, uint32_t(title.size()));
+    // Centred, one unit in from either side; a title too wide starts at the left.
+    Vireo::CoordRect r = GetBounds();
+    r.left += 1;
+    r.width -= 2;
+    const double x = r.left + std::max(0.0, (r.width - width) / 2);
+    const double baseline = std::round(r.top + (r.height - double(ascent + descent)) / 2 + ascent);
+    g.SaveState();
+    g.ClipToRect(r);
+    text->RenderText_ig(*style, { std::round(x), baseline }, title.c_str(), 0, uint32_t(title.size()));
     g.RestoreState();
 }

@@ -2,6 +2,7 @@
 
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
+#include "text/XGraphicsTextEmulation.h"
 
 #include <cairo.h>
 
@@ -10,7 +11,8 @@
 
 namespace tn::test {
 
-// The scroll view drawn into a picture, one grey (blue channel) per pixel.
+// The scroll view drawn into a picture, with text as the window draws it,
+// one grey (blue channel) per pixel.
 struct ScrollPicture {
     explicit ScrollPicture(ScrollView& scroll)
     {
@@ -22,8 +24,11 @@ struct ScrollPicture {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         {
+            XGraphicsTextEmulation text;
             IGraphics g(cr, width, h);
+            g.SetTextImplementation(&text);
             scroll.DrawTree(g, b);
+            g.SetTextImplementation(nullptr);
         }
         cairo_destroy(cr);
         cairo_surface_flush(surface);

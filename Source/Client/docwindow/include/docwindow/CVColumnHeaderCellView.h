@@ -4,6 +4,7 @@
 #include "Lattice/IView.h"
 
 class CVColumnHeaderView;
+class IGraphicsTextStyle;
 class TNDocWindow;
 
 // One column's header: the two-tone background, the frame and the title.
@@ -28,5 +29,9 @@ public:
     std::string DebugStr() const override { return "CVColumnHeaderCellView"; }
 
 private:
+    // The layout view's plain text in black.
+    std::unique_ptr<IGraphicsTextStyle> TitleStyle() const;
+    void DrawTitle(IGraphics& graphics) const;
+
     std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> m_column;
 };
