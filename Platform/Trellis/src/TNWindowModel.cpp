@@ -4,6 +4,8 @@
 #include "Trellis/TNSession.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
+#include <algorithm>
+
 namespace Vireo {
 
 TNWindowModel::TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
@@ -370,6 +372,90 @@ std::unique_ptr<ActiveObjectBase> TNWindowModel::CreateActiveObject(ActiveObject
     int16_t repetition)
 {
     return std::make_unique<ActiveObjectBase>(*this, kind, key, repetition);
+}
+
+
+std::vector<uint32_t> TNWindowModel::GetTableColumns() const
+{
+    std::vector<uint32_t> columns;
+    if (!m_layout)
+        return columns;
+    const LayoutPartList& parts = m_layout->GetPartList();
+    const int body = parts.FindPart(LayoutPart::kBody);
+    if (body < 0)
+        return columns;
+    const LayoutObjectStore& store = m_layout->GetObjectStore();
+    for (LayoutObject::Key key : store.GetTopLevelObjects()) {
+        const LayoutObject* object = store.GetObject(key);
+        if (object && object->GetKind() == LayoutObject::kField && parts.PartAt(object->GetBounds().top) == body)
+            columns.push_back(key);
+    }
+    std::stable_sort(columns.begin(), columns.end(), [&](uint32_t a, uint32_t b) {
+        return store.GetObject(a)->GetBounds().left < store.GetObject(b)->GetBounds().left;
+    });
+    return columns;
+}
+
+Error TNWindowModel::ResizeTableColumns(const std::vector<uint32_t>& keys, int16_t width)
+{
+    if (!HasDesignAccess())
+        return Error(200);
+    const LayoutObjectStore& store = m_layout->GetObjectStore();
+    int shift = 0;
+    for (uint32_t key : GetTableColumns()) {
+        LayoutObject& object = *store.GetObject(key);
+        XRect r = object.GetBounds();
+        r.left = int16_t(r.left + shift);
+        r.right = int16_t(r.right + shift);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+            shift += width - r.Width();
+            r.right = int16_t(r.left + width);
+        }
+        object.SetBounds(r);
+    }
+    LayoutEdited();
+    return SaveLayout();
+}
+
+Error TNWindowModel::ReorderTableColumns(const std::vector<uint32_t>& moved, uint32_t target, bool before)
+{
+    if (!HasDesignAccess())
+        return Error(200);
+    const std::vector<uint32_t> columns = GetTableColumns();
+    if (std::find(columns.begin(), columns.end(), target) == columns.end())
+        return Error(3);
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> taken;
+    for (uint32_t key : columns) {
+        if (std::find(moved.begin(), moved.end(), key) != moved.end())
+            taken.push_back(key);
+        else
+            order.push_back(key);
+    }
+    if (taken.empty())
+        return {};
+    auto at = std::find(order.begin(), order.end(), target);
+    if (at == order.end()) {
+        // The target is one of the moved columns: they stay where they are.
+        return {};
+    }
+    order.insert(before ? at : at + 1, taken.begin(), taken.end());
+    const LayoutObjectStore& store = m_layout->GetObjectStore();
+    std::vector<int> gaps;
+    for (size_t i = 0; i + 1 < columns.size(); ++i)
+        gaps.push_back(store.GetObject(columns[i + 1])->GetBounds().left - store.GetObject(columns[i])->GetBounds().right);
+    int x = store.GetObject(columns.front())->GetBounds().left;
+    for (size_t i = 0; i < order.size(); ++i) {
+        LayoutObject& object = *store.GetObject(order[i]);
+        XRect r = object.GetBounds();
+        const int width = r.Width();
+        r.left = int16_t(x);
+        r.right = int16_t(x + width);
+        object.SetBounds(r);
+        x = r.right + (i < gaps.size() ? gaps[i] : 0);
+    }
+    LayoutEdited();
+    return SaveLayout();
 }
 
 }

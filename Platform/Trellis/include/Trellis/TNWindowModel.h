@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Vireo {
 
@@ -72,6 +73,15 @@ public:
     Error SaveLayout();
     // Drops the edits and reloads the stored layout.
     Error RevertLayout();
+
+    // The table view's columns: the body part's field objects, left to right.
+    std::vector<uint32_t> GetTableColumns() const;
+    // Column changes need design access (error 200) and are stored at once.
+    // A resized column moves the columns right of it by its change.
+    Error ResizeTableColumns(const std::vector<uint32_t>& keys, int16_t width);
+    // Puts the moved columns next to the target, keeping the gaps between
+    // the column places.
+    Error ReorderTableColumns(const std::vector<uint32_t>& moved, uint32_t target, bool before);
     bool NeedLayoutReload() const;
 
     // Records.

@@ -4,6 +4,7 @@
 #include "docwindow/FooterViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/HeaderViewController.h"
+#include "docwindow/TableHeaderViewController.h"
 #include "docwindow/NavPartViewController.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/NotificationConsolidator.h"
@@ -28,6 +29,7 @@ DocViewController::~DocViewController()
 {
     if (m_scroller) {
         m_scroller->RemoveAuxRulerView(m_header.get());
+        m_scroller->RemoveAuxRulerView(m_tableHeader.get());
         m_scroller->RemoveAuxRulerView(m_footer.get());
         m_scroller->RemoveAuxRulerView(m_gutter.get());
         m_scroller->RemoveAuxRulerView(m_topNav.get());
@@ -36,6 +38,7 @@ DocViewController::~DocViewController()
     m_topNav.reset();
     m_bottomNav.reset();
     m_header.reset();
+    m_tableHeader.reset();
     m_footer.reset();
     m_gutter.reset();
     if (m_documentView)
@@ -139,6 +142,13 @@ FooterViewController* DocViewController::GetListFooterViewController()
     return m_footer.get();
 }
 
+TableHeaderViewController* DocViewController::GetTableHeaderViewController()
+{
+    if (!m_tableHeader)
+        m_tableHeader = std::make_unique<TableHeaderViewController>(m_window);
+    return m_tableHeader.get();
+}
+
 GutterViewController* DocViewController::GetGutterViewController()
 {
     if (!m_gutter)
@@ -162,6 +172,7 @@ void DocViewController::ReconfigureViewsIfNeeded()
     const int16_t style = m_window.GetViewStyle();
     const bool entry = mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode;
     const bool list = entry && style == Vireo::DataEntryView::kListView;
+    const bool table = entry && style == Vireo::DataEntryView::kTableView;
     const bool rows = entry && style != Vireo::DataEntryView::kFormView;
     auto place = [&](AuxRulerViewController* controller, bool wanted) {
         if (!wanted) {
@@ -184,6 +195,8 @@ void DocViewController::ReconfigureViewsIfNeeded()
         m_scroller->AddAuxRulerView(GetListHeaderViewController(), nullptr);
     else if (m_header)
         m_scroller->RemoveAuxRulerView(m_header.get());
+    if (table || m_tableHeader)
+        place(GetTableHeaderViewController(), table);
     if (entry || m_bottomNav)
         place(GetNavPartViewController(false), entry);
     if (rows || m_footer)

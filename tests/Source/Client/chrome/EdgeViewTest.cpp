@@ -3,6 +3,7 @@
 // document along its own axis only; the gutter's cells follow the rows.
 #include "DocWindowFixture.h"
 #include "HeadlessApp.h"
+#include "ScrollPicture.h"
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
@@ -28,7 +29,6 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -121,30 +121,9 @@ TEST_F(EdgeViewTest, TheHeaderStaysAboveScrollingRowsAndFollowsHorizontalScrolli
     EXPECT_EQ(Shown(Gutter()).top, 30 - 48);
 }
 
-// The scroll view drawn into a picture, one grey (blue channel) per pixel.
 std::vector<int> Picture(ScrollView& scroll)
 {
-    const Rect b = scroll.GetBounds();
-    const int w = int(b.width), h = int(b.height);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    {
-        IGraphics g(cr, w, h);
-        scroll.DrawTree(g, b);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    std::vector<int> out;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)
-            + y * cairo_image_surface_get_stride(surface));
-        for (int x = 0; x < w; ++x)
-            out.push_back(int(row[x] & 0xFF));
-    }
-    cairo_surface_destroy(surface);
-    return out;
+    return tn::test::ScrollPicture(scroll).grey;
 }
 
 TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnArea)

@@ -8,6 +8,7 @@
 class FooterViewController;
 class GutterViewController;
 class HeaderViewController;
+class TableHeaderViewController;
 class LayoutView;
 class NavPartViewController;
 class NDSDocumentView;
@@ -44,6 +45,7 @@ public:
     HeaderViewController* GetListHeaderViewController();
     FooterViewController* GetListFooterViewController();
     GutterViewController* GetGutterViewController();
+    TableHeaderViewController* GetTableHeaderViewController();
     NavPartViewController* GetNavPartViewController(bool top);
     // Installs and removes the areas around the document for the mode and view style.
     void ReconfigureViewsIfNeeded();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<HeaderViewController> m_header;
     std::unique_ptr<FooterViewController> m_footer;
     std::unique_ptr<GutterViewController> m_gutter;
+    std::unique_ptr<TableHeaderViewController> m_tableHeader;
     std::unique_ptr<NavPartViewController> m_topNav;
     std::unique_ptr<NavPartViewController> m_bottomNav;
     bool m_needsUpdate = false;

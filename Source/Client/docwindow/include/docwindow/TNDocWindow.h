@@ -23,6 +23,7 @@ class IKeyDownEvent;
 class ITNKeyboardOwner;
 class ITextInputInsertEvent;
 class ScrollerViewController;
+class TableViewHeaderDesc;
 class DocWindowStatusModel;
 class LMU_CommandFactory;
 class NovaLayoutObjectRenderProxyManager;
@@ -132,6 +133,24 @@ public:
     bool ShouldDisplayMultiRowViewHeader() const override;
     bool ShouldDisplayMultiRowViewFooter() const override;
     int16_t GetGutterViewWidth() const;
+    // Table view's column headers: one per column of the body part.
+    bool ShouldDisplayTableViewColumnHeaders() const;
+    static constexpr double kTableViewTableHeaderHeight = 20;
+    double GetTableViewTableHeaderHeight() const { return kTableViewTableHeaderHeight; }
+    void GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const;
+    bool CanChangeTableColumns() const { return HasDesignAccess(); }
+    // Resizes the column of the key, or every selected column for no key,
+    // and moves the selected columns next to the target; true when the
+    // layout was changed (the rows are rebuilt then).
+    bool ResizeTableColumns(double width, Vireo::LayoutObject::Key key);
+    bool ReorderTableColumns(Vireo::LayoutObject::Key target, bool before);
+    // The selected columns, kept by the window across rebuilds and reloads
+    // of the layout.
+    bool IsTableColumnSelected(Vireo::LayoutObject::Key key) const;
+    void SelectTableColumn(Vireo::LayoutObject::Key key, bool on);
+    void ClearTableColumnSelection() { m_selectedColumns.clear(); }
+    // The selected columns in column order.
+    std::vector<Vireo::LayoutObject::Key> GetSelectedTableColumns() const;
     // The part of the document the scroll view shows, and the scrollable
     // document, in the layout view's coordinates (empty without them).
     Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const;
@@ -379,6 +398,7 @@ private:
     int m_lastKeyError = 0;
     bool m_browseKeyTried = false;
     bool m_layoutBoundsStale = false;
+    std::vector<Vireo::LayoutObject::Key> m_selectedColumns;
     // The record last shown as selected, 0 before the first.
     uint64_t m_selectedRow = 0;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "docwindow/TableViewHeaderDesc.h"
+#include "Lattice/IView.h"
+
+class CVColumnHeaderCellView;
+class TNDocWindow;
+
+// The row of column headers above a table's records: one cell per column,
+// rebuilt from the layout whenever the columns change.
+class CVColumnHeaderView : public IView {
+public:
+    CVColumnHeaderView() = default;
+
+    void SetDocumentWindow(TNDocWindow* window) { m_window = window; }
+    TNDocWindow* GetDocumentWindow() const { return m_window; }
+    void Init() { CreateHeaderViews(); }
+    // Throws the cells away and makes them anew from the layout.
+    void CreateHeaderViews();
+    std::vector<CVColumnHeaderCellView*> GetCells() const;
+    int32_t GetAnchorColumn() const { return m_anchor; }
+    void SetAnchorColumn(int32_t column) { m_anchor = column; }
+    virtual void ClearSelection();
+    void RefreshHeaderViews();
+
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    std::string DebugStr() const override { return "CVColumnHeaderView"; }
+
+protected:
+    virtual Vireo::RefCountedObjPtr<CVColumnHeaderCellView> CreateColumnHeaderCellView(
+        std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column);
+
+private:
+    TNDocWindow* m_window = nullptr;
+    int32_t m_anchor = -1;
+};

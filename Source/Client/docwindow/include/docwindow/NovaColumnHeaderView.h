@@ -1,0 +1,41 @@
+#pragma once
+
+#include "docwindow/CVColumnHeaderView.h"
+
+#include <optional>
+
+class NovaColumnHeaderCellView;
+
+// The desktop header row: columns are selected by clicks, resized by
+// dragging a border and moved by dragging a header, with a vertical guide
+// at the place the drag would leave the border or put the columns.
+class NovaColumnHeaderView : public CVColumnHeaderView {
+public:
+    enum DragMode : int32_t { kNoDrag = 0, kResizing = 1, kMoving = 2 };
+
+    int32_t GetDragMode() const { return m_dragMode; }
+    void SetDragMode(int32_t mode) { m_dragMode = mode; }
+    // The guide's x in header coordinates while one is shown.
+    std::optional<double> GetGuidePosition() const { return m_guide; }
+    void CreateGuideView(const NovaColumnHeaderCellView& cell);
+    void MoveGuide(double x);
+    void RemoveGuideView();
+    // Selects every column from the anchor to the cell's.
+    void SelectHeaders(NovaColumnHeaderCellView& cell);
+    // Moves the selected columns next to the column under the point
+    // (header coordinates); nothing outside every column.
+    void ReorderChildWindows(const Vireo::CoordPoint& point);
+    // The cells a move may target.
+    std::vector<CVColumnHeaderCellView*> GetMoveTargets() const;
+
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    std::string DebugStr() const override { return "NovaColumnHeaderView"; }
+
+protected:
+    Vireo::RefCountedObjPtr<CVColumnHeaderCellView> CreateColumnHeaderCellView(
+        std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column) override;
+
+private:
+    int32_t m_dragMode = kNoDrag;
+    std::optional<double> m_guide;
+};

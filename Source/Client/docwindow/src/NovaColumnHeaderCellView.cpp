@@ -1,0 +1,117 @@
+#include "docwindow/NovaColumnHeaderCellView.h"
+
+#include "docwindow/NovaColumnHeaderView.h"
+#include "docwindow/TNDocWindow.h"
+#include "Lattice/IEvent.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kToggleKeys = IEvent::kCommandKey | IEvent::kControlKey;
+
+}
+
+NovaColumnHeaderView* NovaColumnHeaderCellView::GetNovaHeaderView() const
+{
+    return dynamic_cast<NovaColumnHeaderView*>(GetParent());
+}
+
+bool NovaColumnHeaderCellView::MouseInBorder(const Vireo::CoordPoint& p) const
+{
+    TNDocWindow* window = GetDocumentWindow();
+    const Vireo::CoordRect b = GetBounds();
+    return IsFieldColumn() && window && window->CanChangeTableColumns() && std::abs(p.x - b.Right()) <= kBorderSlop
+        && p.y >= b.top && p.y <= b.Bottom();
+}
+
+void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    if (!header || event->button != 0 || event->clickCount > 1 || !IsFieldColumn())
+        return;
+    if (MouseInBorder(event->location)) {
+        header->CreateGuideView(*this);
+        return;
+    }
+    const bool shift = event->modifiers & IEvent::kShiftKey;
+    const bool toggle = event->modifiers & kToggleKeys;
+    if (!toggle && !shift && !IsSelected())
+        header->ClearSelection();
+    if (shift) {
+        header->SelectHeaders(*this);
+        return;
+    }
+    Select(toggle ? !IsSelected() : true);
+    header->SetAnchorColumn(GetColumn().columnIndex);
+}
+
+void NovaColumnHeaderCellView::OnMouseUp(const IMouseButtonUpEvent*)
+{
+    if (NovaColumnHeaderView* header = GetNovaHeaderView())
+        header->RemoveGuideView();
+}
+
+void NovaColumnHeaderCellView::OnEndMouseTracking()
+{
+    if (NovaColumnHeaderView* header = GetNovaHeaderView())
+        header->RemoveGuideView();
+}
+
+void NovaColumnHeaderCellView::OnMouseDragBegin(const IMouseDragEvent* event)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    TNDocWindow* window = GetDocumentWindow();
+    if (!header || !window || event->button != 0 || !IsFieldColumn())
+        return;
+    if (MouseInBorder(event->downLocation))
+        header->SetDragMode(NovaColumnHeaderView::kResizing);
+    else
+        header->SetDragMode(NovaColumnHeaderView::kMoving);
+    header->CreateGuideView(*this);
+}
+
+void NovaColumnHeaderCellView::OnMouseDrag(const IMouseDragEvent* event)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    if (!header || event->button != 0)
+        return;
+    const Vireo::CoordPoint p = ConvertPointToView(event->location, header);
+    if (header->GetDragMode() == NovaColumnHeaderView::kResizing) {
+        header->MoveGuide(std::round(p.x));
+        return;
+    }
+    if (header->GetDragMode() != NovaColumnHeaderView::kMoving)
+        return;
+    for (CVColumnHeaderCellView* cell : header->GetMoveTargets()) {
+        const Vireo::CoordRect f = cell->GetFrame();
+        if (p.x < f.left || p.x >= f.Right())
+            continue;
+        header->MoveGuide(p.x > f.left + f.width / 2 ? f.Right() : f.left);
+        return;
+    }
+}
+
+void NovaColumnHeaderCellView::OnMouseDragEnd(const IMouseDragEvent* event)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    TNDocWindow* window = GetDocumentWindow();
+    if (!header || !window || event->button != 0)
+        return;
+    const int32_t mode = header->GetDragMode();
+    const std::optional<double> guide = header->GetGuidePosition();
+    header->RemoveGuideView();
+    if (mode == NovaColumnHeaderView::kResizing) {
+        const double width = std::max(kMinimumWidth, std::round(GetFrame().width + event->location.x - event->downLocation.x));
+        const bool alone = (event->modifiers & kToggleKeys) || !IsSelected();
+        // Keeps the cell while the resize rebuilds the header.
+        Vireo::RefCountedObjPtr<IView> keep(this);
+        if (window->ResizeTableColumns(width, alone ? GetColumn().objectKey : Vireo::LayoutObject::kNoObjectKey))
+            header->CreateHeaderViews();
+        return;
+    }
+    if (mode == NovaColumnHeaderView::kMoving && guide) {
+        const Vireo::CoordPoint p = ConvertPointToView(event->location, header);
+        header->ReorderChildWindows({ *guide, p.y });
+    }
+}

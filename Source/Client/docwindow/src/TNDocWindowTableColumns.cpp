@@ -1,0 +1,89 @@
+#include "docwindow/TNDocWindow.h"
+
+#include "docwindow/DocViewController.h"
+#include "docwindow/TableViewHeaderDesc.h"
+#include "Trellis/FieldLayoutObject.h"
+
+#include <algorithm>
+
+namespace {
+
+// A column's title: the field's name without its table.
+Vireo::unistring TitleOf(const Vireo::unistring& field)
+{
+    const size_t at = field.find(u"::");
+    return at == Vireo::unistring::npos ? field : field.substr(at + 2);
+}
+
+}
+
+bool TNDocWindow::ShouldDisplayTableViewColumnHeaders() const
+{
+    const int16_t mode = GetUserMode();
+    return GetLayout() && GetViewStyle() == kTableView && (mode == kBrowseMode || mode == kFindMode);
+}
+
+void TNDocWindow::GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const
+{
+    if (!GetLayout())
+        return;
+    const auto& store = GetLayout()->GetObjectStore();
+    int32_t index = 0;
+    for (Vireo::LayoutObject::Key key : GetTableColumns()) {
+        const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(key));
+        auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
+        column->fieldName = field.GetFieldName();
+        column->title = TitleOf(field.GetFieldName());
+        const Vireo::XRect& r = field.GetBounds();
+        column->frame = { double(r.left), 0, double(r.Width()), GetTableViewTableHeaderHeight() };
+        column->objectKey = key;
+        column->columnIndex = index++;
+        desc.AddColumnHeaderDesc(std::move(column));
+    }
+}
+
+bool TNDocWindow::ResizeTableColumns(double width, Vireo::LayoutObject::Key key)
+{
+    if (!GetLayout())
+        return false;
+    const std::vector<Vireo::LayoutObject::Key> keys
+        = key == Vireo::LayoutObject::kNoObjectKey ? GetSelectedTableColumns() : std::vector { key };
+    if (keys.empty() || Vireo::TNWindowModel::ResizeTableColumns(keys, int16_t(width)))
+        return false;
+    if (DocViewController* doc = GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+    return true;
+}
+
+bool TNDocWindow::ReorderTableColumns(Vireo::LayoutObject::Key target, bool before)
+{
+    if (!GetLayout())
+        return false;
+    const std::vector<Vireo::LayoutObject::Key> keys = GetSelectedTableColumns();
+    if (keys.empty() || Vireo::TNWindowModel::ReorderTableColumns(keys, target, before))
+        return false;
+    if (DocViewController* doc = GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+    return true;
+}
+
+bool TNDocWindow::IsTableColumnSelected(Vireo::LayoutObject::Key key) const
+{
+    return std::find(m_selectedColumns.begin(), m_selectedColumns.end(), key) != m_selectedColumns.end();
+}
+
+void TNDocWindow::SelectTableColumn(Vireo::LayoutObject::Key key, bool on)
+{
+    std::erase(m_selectedColumns, key);
+    if (on)
+        m_selectedColumns.push_back(key);
+}
+
+std::vector<Vireo::LayoutObject::Key> TNDocWindow::GetSelectedTableColumns() const
+{
+    std::vector<Vireo::LayoutObject::Key> keys;
+    for (Vireo::LayoutObject::Key key : GetTableColumns())
+        if (IsTableColumnSelected(key))
+            keys.push_back(key);
+    return keys;
+}

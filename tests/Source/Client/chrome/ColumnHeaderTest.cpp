@@ -1,0 +1,241 @@
+// The table view's column headers over the patient list: one cell per
+// field column, lined up with the rows; clicks select columns, dragging a
+// border resizes and dragging a header moves, and the rows follow.
+#include "DocWindowFixture.h"
+#include "HeadlessApp.h"
+#include "ScrollPicture.h"
+
+#include "docwindow/DocViewController.h"
+#include "docwindow/NovaColumnHeaderCellView.h"
+#include "docwindow/NovaColumnHeaderView.h"
+#include "docwindow/ColumnHeaderViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TableHeaderViewController.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/IEvent.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/ScrollView.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+using Rect = Vireo::CoordRect;
+
+// Patient List: columns LastName 10–200, SocialInsuranceNumber 210–360 and
+// InsuranceCarrier 370–470 of a 720 wide layout; the table gutter is 23 wide.
+class ColumnHeaderTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open(u"Patient List");
+        ASSERT_NE(m_w, nullptr);
+        ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+        m_w->UpdateWindow();
+        Scroller().SetFrame({ 0, 0, 600, 200 });
+        Reload();
+    }
+
+    ScrollerViewController& Scroller() { return *m_w->GetScrollerViewController(); }
+    ScrollView& Scroll() { return *Scroller().GetScrollView(); }
+    TableHeaderViewController& Table() { return *m_w->GetDocViewController()->GetTableHeaderViewController(); }
+    NovaColumnHeaderView& Header() { return *Table().GetColumnHeaderViewController()->GetHeaderView(); }
+    std::vector<CVColumnHeaderCellView*> Cells() { return Header().GetCells(); }
+    void Reload()
+    {
+        m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_w->UpdateWindow();
+    }
+    // A point of a cell (its own coordinates) in root coordinates.
+    Vireo::CoordPoint At(size_t column, double x, double y = 10)
+    {
+        return Cells()[column]->ConvertPointToView({ x, y }, nullptr);
+    }
+    void Click(Vireo::CoordPoint p, uint32_t modifiers = 0)
+    {
+        IView* root = Scroll().GetRootView();
+        EventSystem::Get().SystemEventRelativeToView_MouseDown(root, p, modifiers, 0, 0, 1, true);
+        EventSystem::Get().SystemEventRelativeToView_MouseUp(root, p, modifiers, 0, 0, 1, true);
+    }
+    void Drag(Vireo::CoordPoint from, Vireo::CoordPoint to, uint32_t modifiers = 0)
+    {
+        IView* root = Scroll().GetRootView();
+        EventSystem::Get().SystemEventRelativeToView_MouseDown(root, from, modifiers, 0, 0, 1, true);
+        EventSystem::Get().SystemEventRelativeToView_MouseMove(root, { (from.x + to.x) / 2, from.y }, modifiers, 0, false);
+        EventSystem::Get().SystemEventRelativeToView_MouseMove(root, to, modifiers, 0, false);
+        EventSystem::Get().SystemEventRelativeToView_MouseUp(root, to, modifiers, 0, 0, 1, true);
+        m_w->UpdateWindow();
+    }
+    std::vector<bool> Selected()
+    {
+        std::vector<bool> out;
+        for (CVColumnHeaderCellView* cell : Cells())
+            out.push_back(cell->IsSelected());
+        return out;
+    }
+    Vireo::XRect StoredBounds(Vireo::LayoutObject::Key key)
+    {
+        auto layout = m_fu->GetLayoutCatalog().GetLayout(LayoutKey(u"Patient List"));
+        return layout->GetObjectStore().GetObject(key)->GetBounds();
+    }
+
+    tn::test::HeadlessApp m_app;
+    TNDocWindow* m_w = nullptr;
+};
+
+std::vector<Vireo::unistring> Titles(const std::vector<CVColumnHeaderCellView*>& cells)
+{
+    std::vector<Vireo::unistring> out;
+    for (CVColumnHeaderCellView* cell : cells)
+        out.push_back(cell->GetTitle());
+    return out;
+}
+
+// The rows draw each field's right border: one dark pixel column at the
+// right edge of every header cell, and the gap to the next column white.
+void ExpectRowsFollowTheCells(ScrollView& scroll, const std::vector<CVColumnHeaderCellView*>& cells)
+{
+    const tn::test::ScrollPicture p(scroll);
+    const int rowY = 60;
+    for (CVColumnHeaderCellView* cell : cells) {
+        const Rect r = cell->ConvertRectToView(cell->GetBounds(), &scroll);
+        const int right = int(r.Right()) - 1;
+        EXPECT_LT(std::min({ p(right - 1, rowY), p(right, rowY), p(right + 1, rowY) }), 240)
+            << "a row's border under the right edge of " << cell->GetTitle().ToUTF8();
+        EXPECT_EQ(p(right + 5, rowY), 255) << "the gap after " << cell->GetTitle().ToUTF8();
+        EXPECT_LT(p(int(r.left + 3), 5), 240) << "the cell's tone in the header row";
+        int ink = 255;
+        for (int y = 2; y < 18; ++y)
+            for (int x = int(r.left) + 2; x < int(r.Right()) - 2; ++x)
+                ink = std::min(ink, p(x, y));
+        EXPECT_LT(ink, 100) << "the title drawn in " << cell->GetTitle().ToUTF8();
+    }
+}
+
+TEST_F(ColumnHeaderTest, OneCellPerColumnLinesUpWithTheRowsAndIsTitledByItsField)
+{
+    ASSERT_TRUE(Scroller().IsAuxRulerViewInstalled(&Table()));
+    EXPECT_TRUE(Table().HasColumnHeaders());
+    EXPECT_EQ(Titles(Cells()),
+        (std::vector<Vireo::unistring> { u"LastName", u"SocialInsuranceNumber", u"InsuranceCarrier" }));
+    const std::vector<Rect> frames { { 10, 0, 190, 20 }, { 210, 0, 150, 20 }, { 370, 0, 100, 20 } };
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(Cells()[i]->GetFrame(), frames[i]) << i;
+    EXPECT_EQ(Header().ConvertRectToView(Header().GetBounds(), &Scroll()).left, 23) << "right of the gutter";
+    ExpectRowsFollowTheCells(Scroll(), Cells());
+
+    // Other views and modes take the header row away.
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kListView));
+    Reload();
+    EXPECT_FALSE(Scroller().IsAuxRulerViewInstalled(&Table()));
+}
+
+TEST_F(ColumnHeaderTest, ClicksSelectColumnsShiftExtendsAndCommandToggles)
+{
+    struct Step {
+        size_t column;
+        uint32_t modifiers;
+        std::vector<bool> selected;
+    };
+    const Step steps[] = {
+        { 0, 0, { true, false, false } },
+        { 2, IEvent::kShiftKey, { true, true, true } },
+        { 1, IEvent::kCommandKey, { true, false, true } },
+        { 2, 0, { true, false, true } }, // a plain click on a selected column keeps the others
+        { 1, 0, { false, true, false } },
+        { 1, IEvent::kControlKey, { false, false, false } },
+    };
+    for (const Step& step : steps) {
+        Click(At(step.column, 60), step.modifiers);
+        EXPECT_EQ(Selected(), step.selected) << step.column << " " << step.modifiers;
+    }
+    Click(At(0, 60));
+    const tn::test::ScrollPicture p(Scroll());
+    const Rect first = Cells()[0]->ConvertRectToView(Cells()[0]->GetBounds(), &Scroll());
+    const Rect second = Cells()[1]->ConvertRectToView(Cells()[1]->GetBounds(), &Scroll());
+    EXPECT_EQ(p(int(first.left) + 40, 5), 191) << "the selected tone";
+    EXPECT_EQ(p(int(second.left) + 40, 5), 225);
+}
+
+TEST_F(ColumnHeaderTest, DraggingABorderResizesDownTo20AndTheLayoutKeepsTheWidth)
+{
+    const Vireo::XRect before = StoredBounds(4);
+    Drag(At(0, 189), At(0, 189 - 300));
+    ASSERT_EQ(Cells().size(), 3u);
+    EXPECT_EQ(Cells()[0]->GetFrame(), (Rect { 10, 0, 20, 20 }));
+    EXPECT_EQ(Cells()[1]->GetFrame().left, 40) << "the columns right of it move by the change";
+    EXPECT_EQ(Cells()[2]->GetFrame().left, 200);
+    EXPECT_FALSE(Header().GetGuidePosition()) << "the guide goes with the drag";
+    EXPECT_EQ(StoredBounds(4).Width(), 20);
+    EXPECT_EQ(StoredBounds(4).left, before.left);
+    ExpectRowsFollowTheCells(Scroll(), Cells());
+
+    TNDocWindow* again = Open(u"Patient List");
+    ASSERT_NE(again, nullptr);
+    ASSERT_FALSE(again->SetViewStyle(DEV::kTableView));
+    again->UpdateWindow();
+    auto* columns = again->GetDocViewController()->GetTableHeaderViewController()->GetColumnHeaderViewController();
+    EXPECT_EQ(columns->GetHeaderView()->GetCells()[0]->GetFrame().width, 20) << "reopened";
+}
+
+TEST_F(ColumnHeaderTest, APlainBorderDragResizesTheSelectedColumnsACommandDragOnlyItsOwn)
+{
+    auto widths = [&] {
+        std::vector<double> out;
+        for (CVColumnHeaderCellView* cell : Cells())
+            out.push_back(cell->GetFrame().width);
+        return out;
+    };
+    Click(At(0, 60));
+    Click(At(1, 60), IEvent::kShiftKey);
+    Drag(At(1, 149), At(1, 169));
+    EXPECT_EQ(widths(), (std::vector<double> { 170, 170, 100 }));
+    EXPECT_EQ(Selected(), (std::vector<bool> { true, true, false })) << "the selection outlasts the rebuild";
+    ExpectRowsFollowTheCells(Scroll(), Cells());
+
+    Drag(At(0, 169), At(0, 149), IEvent::kCommandKey);
+    EXPECT_EQ(widths(), (std::vector<double> { 150, 170, 100 }));
+    // A column that is not selected is resized alone.
+    Drag(At(2, 99), At(2, 109));
+    EXPECT_EQ(widths(), (std::vector<double> { 150, 170, 110 }));
+}
+
+TEST_F(ColumnHeaderTest, DraggingAHeaderMovesTheColumnButNotWithoutTheRightToChangeTheLayout)
+{
+    // Without design access the move is refused and the layout stays.
+    auto stored = m_fu->GetLayoutCatalog().GetLayout(LayoutKey(u"Patient List"));
+    for (Vireo::TNLayout* layout : { stored.get(), m_w->GetLayout().get() })
+        layout->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+    Drag(At(2, 50), At(0, 20));
+    EXPECT_EQ(Titles(Cells()),
+        (std::vector<Vireo::unistring> { u"LastName", u"SocialInsuranceNumber", u"InsuranceCarrier" }));
+    EXPECT_EQ(StoredBounds(6).left, 370);
+    for (Vireo::TNLayout* layout : { stored.get(), m_w->GetLayout().get() })
+        layout->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+
+    // Dropped on the left half of the first column: before it.
+    Drag(At(2, 50), At(0, 20));
+    EXPECT_EQ(Titles(Cells()),
+        (std::vector<Vireo::unistring> { u"InsuranceCarrier", u"LastName", u"SocialInsuranceNumber" }));
+    EXPECT_EQ(Cells()[0]->GetFrame(), (Rect { 10, 0, 100, 20 }));
+    EXPECT_EQ(Cells()[1]->GetFrame(), (Rect { 120, 0, 190, 20 })) << "the gaps between the places stay";
+    EXPECT_EQ(StoredBounds(6).left, 10);
+    ExpectRowsFollowTheCells(Scroll(), Cells());
+
+    // Dropped on the right half of the last column: after it.
+    Drag(At(0, 50), At(2, 140));
+    EXPECT_EQ(Titles(Cells()),
+        (std::vector<Vireo::unistring> { u"LastName", u"SocialInsuranceNumber", u"InsuranceCarrier" }));
+}
+
+}
