@@ -1,8 +1,10 @@
 // Addresses from outside: product URLs (with their query of script,
 // parameter and variables), addresses found in field text, the address
-// splitter and escaper, and the text a web viewer shows of a data address.
+// splitter and escaper, the text a web viewer shows of a data address, and
+// the file URLs of drops.
 #include "FuzzSupport.h"
 #include "DesignSurface/NovaWebViewerView.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBVarMap.h"
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -41,5 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string escaped = XURLAddPercentEscapes(utf8);
     XURLMac_AlreadyHasPercentEncoding(escaped);
+
+    const std::string local = UniversalPath::PathOfFileURL(utf8);
+    TN_FUZZ_CHECK(local.empty() || (local.front() == '/' && local.find('\0') == std::string::npos));
     return 0;
 }

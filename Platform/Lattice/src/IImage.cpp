@@ -9,6 +9,11 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -192,6 +197,70 @@ int GIFRead(GifFileType* gif, GifByteType* data, int size)
     return int(n);
 }
 
+bool IsPDF(const uint8_t* bytes, size_t length) { return bytes && length >= 5 && std::memcmp(bytes, "%PDF-", 5) == 0; }
+
+void PDFQuiet(const std::string&, void*) {}
+
+// The first page at 72 dots an inch on white: one pixel a point.
+cairo_surface_t* DecodePDF(const uint8_t* bytes, size_t length)
+{
+    static const bool quiet = (poppler::set_debug_error_function(PDFQuiet, nullptr), true);
+    (void)quiet;
+    std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes), int(std::min<size_t>(length, INT32_MAX))));
+    if (!document || document->is_locked() || document->pages() < 1)
+        return nullptr;
+    std::unique_ptr<poppler::page> page(document->create_page(0));
+    if (!page)
+        return nullptr;
+    const poppler::rectf box = page->page_rect();
+    const bool sideways = page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
+    const double w = sideways ? box.height() : box.width(), h = sideways ? box.width() : box.height();
+    if (!(w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide))
+        return nullptr;
+    poppler::page_renderer renderer;
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+    renderer.set_paper_color(0xFFFFFFFF);
+    const poppler::image picture = renderer.render_page(page.get(), 72, 72);
+    if (!picture.is_valid() || picture.width() < 1 || picture.height() < 1 || picture.width() > kMaxImageSide
+        || picture.height() > kMaxImageSide)
+        return nullptr;
+    const poppler::image::format_enum format = picture.format();
+    if (format != poppler::image::format_argb32 && format != poppler::image::format_rgb24 && format != poppler::image::format_gray8)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width(), picture.height());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* to = cairo_image_surface_get_data(surface);
+    const bool gray = format == poppler::image::format_gray8;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(picture.const_data()) + size_t(y) * size_t(picture.bytes_per_row());
+        auto* out = reinterpret_cast<uint32_t*>(to + size_t(y) * size_t(stride));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (gray) {
+                out[x] = 0xFF000000u | uint32_t(row[x]) * 0x010101u;
+                continue;
+            }
+            if (format == poppler::image::format_rgb24) {
+                const unsigned char* p = row + 3 * x;
+                out[x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                continue;
+            }
+            // Rendered on an opaque paper: every pixel is opaque.
+            uint32_t argb = 0;
+            std::memcpy(&argb, row + 4 * x, 4);
+            out[x] = argb | 0xFF000000u;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 bool IsGIF(const uint8_t* bytes, size_t length) { return bytes && length >= 6 && std::memcmp(bytes, "GIF8", 4) == 0; }
 
 // The first frame on the logical screen, its transparent colour clear.
@@ -324,6 +393,10 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
             : IsTIFF(bytes, length)                      ? DecodeTIFF(bytes, length)
             : IsGIF(bytes, length)                       ? DecodeGIF(bytes, length)
                                                          : nullptr;
+        return surface ? std::make_unique<IImage>(surface) : nullptr;
+    }
+    if (type == Vireo::QuadChar::kType_PDF) {
+        cairo_surface_t* surface = IsPDF(bytes, length) ? DecodePDF(bytes, length) : nullptr;
         return surface ? std::make_unique<IImage>(surface) : nullptr;
     }
     if (type != Vireo::QuadChar::kType_EPS && type != Vireo::QuadChar::kType_EPSF)

@@ -1,5 +1,9 @@
 #include "Plinth/UniversalPath.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Vireo {
@@ -40,6 +44,13 @@ std::string Directory(const std::string& file)
     return fs::path(file).parent_path().string();
 }
 
+// Whether both folders exist on different volumes.
+bool OnOtherVolume(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev != sb.st_dev;
+}
+
 }
 
 UniversalPath UniversalPath::FromText(const unistring& line)
@@ -66,6 +77,29 @@ std::string UniversalPath::GetFileName() const
     return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
 }
 
+std::string UniversalPath::PathOfFileURL(const std::string& url)
+{
+    std::string rest;
+    for (const char* prefix : { "file://localhost/", "file:///" })
+        if (url.rfind(prefix, 0) == 0) {
+            rest = "/" + url.substr(std::char_traits<char>::length(prefix));
+            break;
+        }
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path.push_back(rest[i]);
+            continue;
+        }
+        if (i + 2 >= rest.size() || !std::isxdigit((unsigned char)rest[i + 1]) || !std::isxdigit((unsigned char)rest[i + 2]))
+            return {};
+        path.push_back(char(std::strtol(rest.substr(i + 1, 2).c_str(), nullptr, 16)));
+        i += 2;
+    }
+    // A path that holds a zero byte names no file.
+    return path.find('\0') == std::string::npos ? path : std::string();
+}
+
 void UniversalPath::SetAbsoluteFrom(const std::string& baseFile)
 {
     if (IsAbsolute() || m_path.empty() || baseFile.empty())
@@ -75,7 +109,7 @@ void UniversalPath::SetAbsoluteFrom(const std::string& baseFile)
 
 void UniversalPath::SetRelativeTo(const std::string& baseFile)
 {
-    if (baseFile.empty() || !IsAbsolute()) {
+    if (baseFile.empty() || !IsAbsolute() || OnOtherVolume(Directory(m_path), Directory(baseFile))) {
         ClearDirectory();
         return;
     }

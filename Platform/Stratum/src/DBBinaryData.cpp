@@ -1,10 +1,72 @@
 #include "Stratum/DBBinaryData.h"
 
+#include "Stratum/DBError.h"
+
+#include "Lattice/IImage.h"
+
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace Vireo {
 
+std::string gSharedCachePath;
+
 namespace {
+
+constexpr int16_t kNoPicture = 734;
+constexpr size_t kChunk = 1 << 20;
+
+const DBBinaryData::StreamType kFNAM = DBBinaryData::Type("FNAM");
+const DBBinaryData::StreamType kSIZE = DBBinaryData::Type("SIZE");
+
+void PutBig(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(uint8_t(v >> shift));
+}
+
+// The kinds the engine's loader knows, by their first bytes.
+QuadChar SniffPicture(const std::vector<uint8_t>& b)
+{
+    static const uint8_t kPNG[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (b.size() >= 8 && std::memcmp(b.data(), kPNG, 8) == 0)
+        return QuadChar::kType_PNG;
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+        return QuadChar::kType_JPEG;
+    if (b.size() >= 6 && std::memcmp(b.data(), "GIF8", 4) == 0)
+        return QuadChar::kType_GIFf;
+    if (b.size() >= 5 && std::memcmp(b.data(), "%PDF-", 5) == 0)
+        return QuadChar::kType_PDF;
+    return QuadChar::kType_FILE;
+}
+
+std::unique_ptr<IImage> Decode(const std::vector<uint8_t>& b, QuadChar type)
+{
+    return IImage::CreateFromEncodedRawBits(b.data(), b.size(), type);
+}
+
+std::unique_ptr<IImage> DecodeMaster(const DBBinaryData& binary)
+{
+    const QuadChar master = binary.GetMasterType();
+    const std::vector<uint8_t>* bytes = master == QuadChar::kType_None ? nullptr : binary.GetStream(DBBinaryData::Type(master));
+    return bytes ? Decode(*bytes, master) : nullptr;
+}
+
+bool ReadAll(const std::string& path, std::vector<uint8_t>& out)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
 
 uint32_t Big(const std::vector<uint8_t>& b, size_t at, int bytes)
 {
@@ -72,6 +134,134 @@ void DBBinaryData::GetImageDimensions(double& width, double& height, int) const
             return;
     }
     width = height = 0;
+}
+
+QuadChar DBBinaryData::GetMasterType() const
+{
+    for (const StreamType& t : m_order)
+        if (t != kFNAM && t != kSIZE)
+            return Quad(t);
+    return QuadChar::kType_None;
+}
+
+Error DBBinaryData::GenerateDimensions(const IImage* image)
+{
+    std::unique_ptr<IImage> decoded = image ? nullptr : DecodeMaster(*this);
+    if (!image)
+        image = decoded.get();
+    if (!image || image->GetPixelWidth() <= 0 || image->GetPixelHeight() <= 0)
+        return Error(kNoPicture);
+    const double scale = image->GetScale() > 0 ? image->GetScale() : 1;
+    std::vector<uint8_t> size;
+    PutBig(size, uint32_t(image->GetPixelWidth() / scale + 0.5));
+    PutBig(size, uint32_t(image->GetPixelHeight() / scale + 0.5));
+    SetStream(kSIZE, std::move(size));
+    return {};
+}
+
+Error DBBinaryData::GenerateFNAM(const std::string& path, const unistring& prefix)
+{
+    // Only the base name is kept: the folders of the user's disk stay out of the file.
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.empty())
+        name = std::filesystem::path(path).parent_path().filename().string();
+    const std::string text = prefix.ToUTF8() + ":" + name;
+    SetStream(kFNAM, std::vector<uint8_t>(text.begin(), text.end()));
+    return {};
+}
+
+UniversalPath DBBinaryData::GetFileName() const
+{
+    const std::vector<uint8_t>* name = GetStream(kFNAM);
+    if (!name)
+        return {};
+    return UniversalPath::FromText(unistring::FromUTF8(std::string(name->begin(), name->end())));
+}
+
+Error DBBinaryData::GenerateFallbackImage(QuadChar type, const IImage* image)
+{
+    if (type != QuadChar::kType_JPEG)
+        return Error(kNoPicture);
+    std::unique_ptr<IImage> decoded = image ? nullptr : DecodeMaster(*this);
+    if (!image)
+        image = decoded.get();
+    std::vector<uint8_t> jpeg;
+    if (!image || !image->GetJPEGEncoding(jpeg))
+        return Error(kNoPicture);
+    SetStream(Type(QuadChar::kType_JPEG), std::move(jpeg));
+    return {};
+}
+
+Error DBBinaryData::LoadFromFile(const std::string& path, bool withPreview)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(path, bytes))
+        return Error(DBErr::kFileMissing);
+    const QuadChar type = SniffPicture(bytes);
+    if (type == QuadChar::kType_FILE) {
+        SetStream(Type(QuadChar::kType_FILE), std::move(bytes));
+        return GenerateFNAM(path, UniversalPath::kType_File);
+    }
+    std::unique_ptr<IImage> image = Decode(bytes, type);
+    if (!image)
+        return Error(kNoPicture);
+    SetStream(Type(type), std::move(bytes));
+    if (withPreview && type == QuadChar::kType_PDF)
+        GenerateFallbackImage(QuadChar::kType_JPEG, image.get());
+    GenerateDimensions(image.get());
+    return GenerateFNAM(path, UniversalPath::kType_Image);
+}
+
+Error DBBinaryData::AddStreamFromFile(QuadChar type, const std::string& path, const Progress& progress)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Error(DBErr::kFileMissing);
+    const auto total = int64_t(std::filesystem::file_size(path, ec));
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in)
+        return Error(DBErr::kFileMissing);
+    const bool pack = type == QuadChar::kType_ZLIB;
+    z_stream z {};
+    if (pack && deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return Error(DBErr::kFileMissing);
+    std::vector<uint8_t> out, chunk(kChunk), packed(kChunk);
+    int64_t done = 0;
+    Error result;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(chunk.data()), std::streamsize(chunk.size()));
+        const size_t got = size_t(in.gcount());
+        if (in.bad()) {
+            result = Error(DBErr::kFileMissing);
+            break;
+        }
+        done += int64_t(got);
+        const bool last = got < chunk.size();
+        if (!pack) {
+            out.insert(out.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(got));
+        } else {
+            z.next_in = chunk.data();
+            z.avail_in = uInt(got);
+            do {
+                z.next_out = packed.data();
+                z.avail_out = uInt(packed.size());
+                deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+                out.insert(out.end(), packed.begin(), packed.end() - std::ptrdiff_t(z.avail_out));
+            } while (z.avail_out == 0);
+        }
+        if (progress && !progress(done, total)) {
+            result = Error(DBErr::kCancelled);
+            break;
+        }
+        if (last)
+            break;
+    }
+    if (pack)
+        deflateEnd(&z);
+    if (result)
+        return result;
+    SetStream(Type(type), std::move(out));
+    return {};
 }
 
 void DBBinaryData::SetStream(StreamType t, std::vector<uint8_t> data)

@@ -266,6 +266,13 @@ DBData DBData::Time(double s) { DBData d; d.m_kind = Kind::kTime; d.m_number = s
 DBData DBData::Timestamp(double s) { DBData d; d.m_kind = Kind::kTimestamp; d.m_number = s; return d; }
 DBData DBData::Container(DBBinaryData v) { DBData d; d.m_kind = Kind::kContainer; d.m_binary = std::move(v); return d; }
 
+DBBinaryData& DBData::GetBinaryData()
+{
+    if (m_kind != Kind::kContainer)
+        *this = Container({});
+    return m_binary;
+}
+
 bool DBData::IsEmpty() const
 {
     return m_kind == Kind::kEmpty || (m_kind == Kind::kText && m_text.empty())

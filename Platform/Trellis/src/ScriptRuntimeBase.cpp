@@ -25,23 +25,7 @@ constexpr int16_t kErrLayoutMissing = 105;
 constexpr int16_t kErrNoData = 5;
 constexpr size_t npos = size_t(-1);
 
-// A step's options: "key=value" or bare words, separated by ';'.
-std::string StepOption(const TNScriptStep& step, std::string_view key)
-{
-    const std::string text = step.options.ToUTF8();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view item(text.data() + start, end - start);
-        const size_t eq = item.find('=');
-        if (eq == std::string_view::npos ? item == key : item.substr(0, eq) == key)
-            return eq == std::string_view::npos ? std::string(key) : std::string(item.substr(eq + 1));
-        start = end + 1;
-    }
-    return {};
-}
+std::string StepOption(const TNScriptStep& step, std::string_view key) { return ScriptRuntimeBase::GetStepOption(step, key); }
 
 int16_t StepKind(const TNScriptStep& step)
 {
@@ -407,6 +391,23 @@ Error ScriptRuntimeBase::SetField(TNWindowModel& window, const TNScriptStep& ste
     if (DBError e = proxy.SetField(rid, field, 1, m_scratch))
         return Error(e.Code());
     window.NotifyDataChange(rid);
+    return {};
+}
+
+std::string ScriptRuntimeBase::GetStepOption(const TNScriptStep& step, std::string_view key)
+{
+    const std::string text = step.options.ToUTF8();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view item(text.data() + start, end - start);
+        const size_t eq = item.find('=');
+        if (eq == std::string_view::npos ? item == key : item.substr(0, eq) == key)
+            return eq == std::string_view::npos ? std::string(key) : std::string(item.substr(eq + 1));
+        start = end + 1;
+    }
     return {};
 }
 

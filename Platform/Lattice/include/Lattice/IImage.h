@@ -25,7 +25,8 @@ public:
     // Decodes PNG bytes; null when they are not a readable image or one
     // larger than a bitmap may be.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length);
-    // Decodes bytes of a container stream's type: PNG, JPEG, TIFF, GIF, or EPS
+    // Decodes bytes of a container stream's type: PNG, JPEG, TIFF, GIF, the
+    // first page of a PDF (a pixel a point), or EPS
     // rendered by Ghostscript in a process of its own under its safe mode
     // and limits.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type);

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Vireo {
@@ -32,9 +33,18 @@ public:
     // The type of a file name extension (without the dot, any case);
     // kType_FILE when the extension is not known.
     static QuadChar GetTypeFromFileExtension(std::string_view extension, bool ignoreCase = true);
+    // The type of a file's content as libmagic recognises it; kType_FILE
+    // when it is none of the known kinds or cannot be read.
+    static QuadChar GetTypeFromFileContent(const std::string& path);
+    static QuadChar GetTypeFromContent(const uint8_t* bytes, size_t length);
     static bool IsDocumentType(QuadChar type);
     static bool IsAudioType(QuadChar type);
     static bool IsVideoType(QuadChar type);
+    static bool IsImageType(QuadChar type);
+    // The picture kinds the engine loads itself: PNG, JPEG, GIF and PDF.
+    static bool IsNativelySupportedImageOrPDF(QuadChar type);
+    // Extensions of formats that are compressed already (zip, gz, jpg ...).
+    static bool IsKnownCommonCompressionExtension(std::string_view extension);
 
 private:
     uint32_t m_value = 0;

@@ -34,8 +34,11 @@ public:
     // A relative path becomes absolute from the folder of the base file.
     void SetAbsoluteFrom(const std::string& baseFile);
     // Relative to the folder of the base file; only the file name when it
-    // cannot be (no base).
+    // cannot be (no base, or the file is on another volume).
     void SetRelativeTo(const std::string& baseFile);
+    // The local path a "file:" URL names (percent escapes decoded); empty
+    // for any other URL or a malformed one.
+    static std::string PathOfFileURL(const std::string& url);
     // Drops the folders, keeping prefix and file name.
     void ClearDirectory() { m_path = GetFileName(); }
 

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "Plinth/Error.h"
+#include "Plinth/QuadChar.h"
+#include "Plinth/UniversalPath.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+class IImage;
+
 namespace Vireo {
+
+// The folder where copies of remotely stored containers are kept; empty
+// when there is none.
+extern std::string gSharedCachePath;
 
 // The content of a container value: typed streams ("FILE", "JPEG", "SIZE"
 // ...), each a byte string, kept in the order they were added (a stream
@@ -15,6 +26,10 @@ class DBBinaryData {
 public:
     using StreamType = std::array<char, 4>;
     static StreamType Type(const char (&t)[5]) { return { t[0], t[1], t[2], t[3] }; }
+    static StreamType Type(QuadChar t) { return { char(t.At(0)), char(t.At(1)), char(t.At(2)), char(t.At(3)) }; }
+    static QuadChar Quad(StreamType t) { return QuadChar(t[0], t[1], t[2], t[3]); }
+    // Told the bytes read so far and the whole size; answers false to stop.
+    using Progress = std::function<bool(int64_t done, int64_t total)>;
 
     bool IsEmpty() const { return m_streams.empty(); }
     size_t GetStreamCount() const { return m_streams.size(); }
@@ -31,6 +46,30 @@ public:
     // else read from the header of a PNG, GIF or JPEG stream; 0 by 0 when
     // none tells. The adjustment type is accepted for callers that pass it.
     void GetImageDimensions(double& width, double& height, int dpiAdjustment = 1) const;
+
+    // The stream the value shows: the first one that is neither the file
+    // name nor the dimensions; kType_None without one.
+    QuadChar GetMasterType() const;
+    bool HasDimensions() const { return HasStream(Type("SIZE")); }
+    // Stores the size of the image, or of the master stream decoded; 734
+    // when it is no picture that decodes.
+    Error GenerateDimensions(const IImage* image = nullptr);
+    // Stores the source file's name (its base name only) under the prefix.
+    Error GenerateFNAM(const std::string& path, const unistring& prefix);
+    // The stored file name; empty without one.
+    UniversalPath GetFileName() const;
+    // Adds a preview of the type (JPEG only) drawn from the image or the
+    // master stream; 734 when none can be made.
+    Error GenerateFallbackImage(QuadChar type, const IImage* image = nullptr);
+    // The engine's own loader of PNG, JPEG, GIF and PDF files, told by their
+    // content: the picture, its dimensions and the file name (a PDF also its
+    // preview when asked). Content of another kind is added as one file
+    // stream; a damaged picture gives 734 and adds nothing.
+    Error LoadFromFile(const std::string& path, bool withPreview);
+    // Adds the file's bytes as a stream of the type, deflated for kType_ZLIB;
+    // 100 when the file cannot be read, 1 when the progress answers stop
+    // (nothing is added then).
+    Error AddStreamFromFile(QuadChar type, const std::string& path, const Progress& progress = {});
     // The stream types in stored order.
     const std::vector<StreamType>& GetStreamOrder() const { return m_order; }
     const std::map<StreamType, std::vector<uint8_t>>& Streams() const { return m_streams; }

@@ -42,6 +42,9 @@ public:
     const unistring& GetText() const { return m_text; }
     double GetNumber() const { return m_number; }
     const DBBinaryData& GetBinary() const { return m_binary; }
+    // The streams to change; a value of another kind becomes an empty
+    // container first.
+    DBBinaryData& GetBinaryData();
     // Text as typed of a value given for another type, kept as text.
     bool AsBoolean() const;
     double AsNumber() const;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Vireo {
 
@@ -37,6 +38,15 @@ public:
     ActiveObjectBase(TNWindowModel& owner, Kind kind, LayoutObject::Key key, int16_t repetition = 1)
         : m_owner(owner), m_kind(kind), m_key(key), m_repetition(repetition) {}
     virtual ~ActiveObjectBase() = default;
+
+    // Whether a dropped or pasted file may go into the container field;
+    // every file may by default.
+    virtual Error ValidateContainerFile(const std::string& path, const DBField* field) const
+    {
+        (void)path;
+        (void)field;
+        return {};
+    }
 
     TNWindowModel& Owner() const { return m_owner; }
     Kind GetKind() const { return m_kind; }

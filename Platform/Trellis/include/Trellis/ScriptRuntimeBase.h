@@ -5,6 +5,7 @@
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBVarMap.h"
+#include "Trellis/ActiveObjectState.h"
 #include "Trellis/ScriptRuntimeModel.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerAction.h"
@@ -13,6 +14,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -187,6 +192,11 @@ public:
     TNWindowModel* GetWindow(bool orFront) const;
     // The step being performed (null between steps) and its scroll option.
     const TNScriptStep* GetCurrentStep() const { return m_step; }
+    // A step's option: "key=value" or a bare word, separated by ';'; the
+    // value (the word itself for a bare one), empty when absent.
+    static std::string GetStepOption(const TNScriptStep& step, std::string_view key);
+    // The running step is set to show no dialog.
+    bool IsStepWithoutDialog() const { return m_step && !GetStepOption(*m_step, "noDialog").empty(); }
     int16_t GetStepScrollOption() const { return m_step ? m_step->scrollOption : 0; }
     // Solves calculation index of the current step on the window's record
     // into the scratch value.
@@ -226,6 +236,10 @@ public:
     // Keeps an interrupted operation until the trigger script ends; the
     // runtime then performs it (allowed) or cleans it up (refused).
     void CaptureTriggerAction(std::unique_ptr<TriggerAction> action, const void* activeObjectState, bool forWindow);
+    // Keeps where data entry stood when an operation was interrupted by a
+    // trigger, for the operation to go on from there when it runs again.
+    void CaptureActiveState(const ActiveObjectState& state) { m_capturedState = state; }
+    std::optional<ActiveObjectState> TakeCapturedActiveState() { return std::exchange(m_capturedState, std::nullopt); }
     // Replays the captured actions on window (or the file user when none).
     void PerformTriggerActions(TNWindowModel* window, TNFileUser* fileUser, const TriggerState& state);
     // The action being performed or cleaned up now (until it clears
@@ -268,6 +282,7 @@ private:
     std::vector<std::unique_ptr<ScriptStackElement>> m_stack;
     std::deque<Queued> m_queue;
     std::vector<std::unique_ptr<TriggerAction>> m_captured;
+    std::optional<ActiveObjectState> m_capturedState;
     TriggerAction* m_activeAction = nullptr;
     std::vector<TriggerState> m_triggerStates;
     TriggerState m_finishedState;

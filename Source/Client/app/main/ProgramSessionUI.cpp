@@ -16,6 +16,8 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/CFindReplace.h"
+#include "browse/CFindReplaceDlog.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "browse/InsertFromIndexModel.h"
 #include "text/XInteractiveText.h"
 
@@ -427,6 +429,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 49330:
         QuickFind(*window);
+        return true;
+    case 49273:
+        CFindReplaceDlog(*window, dynamic_cast<DSScriptRuntimeBase*>(window->GetScriptRuntime())).DoModal();
         return true;
     case 49274:
     case 49275:

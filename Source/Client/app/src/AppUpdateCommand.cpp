@@ -50,7 +50,7 @@ struct Range {
 // groups are listed by their group id.
 const Range kTracedOnly[] = {
     { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49221 }, { 49222, 49223 },
-    { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49273 },
+    { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
     { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49327, 49329 }, { 49331, 49364 },
     { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50167 }, { 50170, 50170 },
@@ -427,6 +427,10 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
+    if (ui->m_nID == 49273) {
+        ui->Enable(1);
+        return;
+    }
     TNAppSessionUI::CommandState state = StateOf(*window);
     if (ui->m_nID <= 49277) {
         ui->Enable(state.findTextSet);
@@ -604,7 +608,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         UpdateEditGroup(target, ui);
         return;
     }
-    if (In(id, 49274, 49279)) {
+    if (In(id, 49273, 49279)) {
         UpdateFindReplace(target, ui);
         return;
     }

@@ -3,9 +3,12 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWSContextMenu.h"
+#include "browse/CFindReplace.h"
+#include "browse/CFindReplaceDlog.h"
 
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int16_t kNoRecord = 101;
+constexpr int16_t kPerformFindReplaceStep = 128, kOpenFindReplaceStep = 129;
 constexpr int16_t kNoRecordsToEnter = 2007;
 
 void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
@@ -78,6 +82,8 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved });
     ActiveObject::SetLockDialogEnabled(lockDialog);
+    DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
+    DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
 }
 
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)

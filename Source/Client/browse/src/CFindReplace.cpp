@@ -3,6 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWS.h"
+#include "browse/CFindReplaceStatusDlog.h"
 
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
@@ -25,6 +26,10 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using DEV = Vireo::DataEntryView;
@@ -34,6 +39,7 @@ constexpr int16_t kRecordInUse = 301;
 constexpr int16_t kRecordLocked = 8003;
 constexpr int16_t kNoRecord = 101;
 constexpr int16_t kStrings = 329;
+constexpr int kPerformFindReplaceStep = 128;
 constexpr int16_t kConfirmMessage = 2395;
 constexpr int16_t kCurrentField = 2399, kAllFields = 2396, kCurrentRecord = 2400, kCurrentRequest = 2401,
                   kAllRecords = 2397, kAllRequests = 2398, kOnLayout = 2404, kForwardText = 2402, kBackwardText = 2403,
@@ -77,12 +83,26 @@ void ReplaceMarker(Vireo::unistring& text, char16_t digit, const Vireo::unistrin
 
 }
 
-CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings) : m_window(window), m_settings(settings)
+CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings)
+    : m_window(window), m_settings(settings), m_savedState(window)
 {
     Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
     if (!runtime || !runtime->FindTriggerState(false))
         m_settings.continueWithNextRecord = false;
+    if (m_window.GetUserMode() != DEV::kLayoutMode && AcrossAllRecordsIsDisallowed())
+        m_settings.scope = 1;
     Initialize();
+}
+
+bool CFindReplace::AcrossAllRecordsIsDisallowed() const
+{
+    const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    if (runtime && std::abs(int(runtime->GetCurrentStepID())) == kPerformFindReplaceStep)
+        return false;
+    // Flag 0x80 of the window model lets a search cross records all the same.
+    if (m_window.GetViewStyle() != 0 || m_window.HasFlag(0x80))
+        return false;
+    return m_window.IsStatusLocked();
 }
 
 CFindReplace::~CFindReplace() = default;
@@ -91,6 +111,7 @@ CFindReplace::~CFindReplace() = default;
 
 void CFindReplace::Initialize()
 {
+    m_savedState.Reset(m_window);
     m_done = false;
     m_recordLockCounted = false;
     m_countThisObject = true;
@@ -437,6 +458,9 @@ Vireo::Error CFindReplace::DoFindReplace()
     default:
         break;
     }
+    if (result.Code() == kTriggerPending)
+        if (Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime())
+            runtime->CaptureActiveState(m_savedState);
     if (ActiveObject* active = BRWS_GetActive(m_window))
         active->ResetUndo(0);
     m_task.reset();
@@ -546,6 +570,8 @@ Vireo::Error CFindReplace::DoReplaceAndFind()
 
 bool CFindReplace::Confirm()
 {
+    if (const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime(); runtime && runtime->IsStepWithoutDialog())
+        return true;
     const bool find = m_window.GetUserMode() == DEV::kFindMode;
     const Vireo::unistring separator = XGetResString(kStrings, kSeparator);
     Vireo::unistring where;
@@ -615,10 +641,48 @@ void CFindReplace::Report(Vireo::Error error)
         SetupConflictErrors(error);
     m_reported = error;
     TNError::HandleError(TNError(error));
+    DoStatus(error);
+}
+
+void CFindReplace::DoStatus(const Vireo::Error& error)
+{
     if (!m_done)
         return;
-    XSound::SysBeep(20);
+    const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
+    if (m_settings.operation == FindReplaceType::kReplaceAll && !(runtime && runtime->IsStepWithoutDialog()))
+        CFindReplaceStatusDlog(m_window, m_summary, error).DoModal();
+    else
+        XSound::SysBeep(20);
     if (!HaveText())
         ResetObjects(true);
     GetTextOffsets();
+}
+
+Vireo::Error CFindReplace::DoScriptStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
+    if (!window)
+        return Vireo::Error(kNoDataAccess);
+    auto number = [&step](std::string_view key, int32_t lowest, int32_t highest) {
+        const std::string text = Vireo::ScriptRuntimeBase::GetStepOption(step, key);
+        const int32_t n = text.empty() ? lowest : int32_t(std::strtol(text.c_str(), nullptr, 10));
+        return std::clamp(n, lowest, highest);
+    };
+    auto text = [&runtime](size_t index) {
+        return runtime.SolveStepCalculation(index) ? Vireo::unistring() : runtime.GetScratchData().GetAsText();
+    };
+    FindReplaceType options;
+    options.operation = number("operation", FindReplaceType::kFind, FindReplaceType::kReplaceAll);
+    options.direction = number("direction", FindReplaceType::kForward, FindReplaceType::kAll);
+    options.scope = number("scope", 0, 1);
+    options.within = number("within", 0, 1);
+    options.matchCase = !Vireo::ScriptRuntimeBase::GetStepOption(step, "matchCase").empty();
+    options.wholeWord = !Vireo::ScriptRuntimeBase::GetStepOption(step, "wholeWord").empty();
+    options.findText = text(0);
+    options.replaceText = text(1);
+    CFindReplaceData& settings = CFindReplaceData::Application();
+    settings.Set(options);
+    const Vireo::Error result = CFindReplace(*window, settings).DoFindReplace();
+    // An operation a trigger interrupted goes on when the trigger ends.
+    return result.Code() == kTriggerPending ? Vireo::Error() : result;
 }

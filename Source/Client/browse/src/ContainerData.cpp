@@ -169,8 +169,7 @@ int32_t ContainerData::GetReferenceType(const Vireo::unistring& text)
 Vireo::Error ContainerData::GetAbsolutePath(const std::string& base, UniversalPath& out, TestIfFileExists test) const
 {
     if (m_kind == kKind_Embedded) {
-        const auto* name = m_data.GetBinary().GetStream(Vireo::DBBinaryData::Type("FNAM"));
-        out = name ? UniversalPath::FromText(Vireo::unistring::FromUTF8(std::string(name->begin(), name->end()))) : UniversalPath();
+        out = m_data.GetBinary().GetFileName();
         return {};
     }
     if (m_kind != kKind_Reference)
@@ -289,7 +288,7 @@ QuadChar ContainerData::GetFileFormat(const std::string& path)
     return t == QuadChar::kType_FILE ? GetFileFormat_Mac(path) : t;
 }
 
-QuadChar ContainerData::GetFileFormat_Mac(const std::string&) { return QuadChar::kType_FILE; }
+QuadChar ContainerData::GetFileFormat_Mac(const std::string& path) { return QuadChar::GetTypeFromFileContent(path); }
 
 void ContainerData::ObtainEPSPreviewStream(const Vireo::DBBinaryData& binary, QuadChar& type, int& index)
 {

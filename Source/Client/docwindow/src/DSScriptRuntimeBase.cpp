@@ -11,9 +11,18 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 
+#include <cstdlib>
+#include <map>
+
 namespace {
 
 constexpr uint8_t kNoAccess = 1;
+
+std::map<int16_t, DSScriptRuntimeBase::StepHandler>& StepHandlers()
+{
+    static std::map<int16_t, DSScriptRuntimeBase::StepHandler> handlers;
+    return handlers;
+}
 
 DSDocWindow* DocWindowOf(Vireo::TNWindowModel* window)
 {
@@ -135,4 +144,21 @@ Vireo::Error DSScriptRuntimeBase::DoClosePopover(Vireo::TNWindowModel& window)
 {
     Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
     return active ? active->ExitPopover(true) : Vireo::Error();
+}
+
+void DSScriptRuntimeBase::SetStepHandler(int16_t step, StepHandler handler)
+{
+    if (handler)
+        StepHandlers()[step] = handler;
+    else
+        StepHandlers().erase(step);
+}
+
+Vireo::Error DSScriptRuntimeBase::DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step)
+{
+    // A negative id is the same step.
+    const auto it = StepHandlers().find(int16_t(std::abs(int(step.id))));
+    if (it != StepHandlers().end())
+        return it->second(*this, step);
+    return Vireo::ScriptRuntimeBase::DispatchStep(frame, step);
 }

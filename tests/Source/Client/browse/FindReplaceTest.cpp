@@ -4,11 +4,20 @@
 #include "BrowseWindowFixture.h"
 
 #include "browse/CFindReplace.h"
+#include "browse/CFindReplaceDlog.h"
+#include "docwindow/DSScriptRuntimeBase.h"
+#include "framework/CocoaBridge.h"
 #include "dialogs/TNTaskHandler.h"
 
+#include "AppKit/NSBeep.h"
+#include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
 #include "Stratum/DBError.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNScriptCatalog.h"
 #include "text/XInteractiveText.h"
 
 #include <tuple>
@@ -43,6 +52,15 @@ protected:
             EXPECT_EQ(Active()->GetText()->GetSelectionEnd() - Active()->GetText()->GetSelectionStart(), m_settings.findText.size());
         }
         return hits;
+    }
+    // An answer to the status dialog that notes its texts 100 to 104.
+    NSModalAnswer ReadStatus(std::vector<std::string>& texts)
+    {
+        return { NSModalResponseOK, 0, [&texts](NSWindow* window) {
+                    for (NSInteger tag = 100; window && tag <= 104; ++tag)
+                        if (auto* text = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)))
+                            texts.push_back(text->stringValue());
+                } };
     }
     CFindReplaceData m_settings;
 };
@@ -147,11 +165,18 @@ TEST_F(FindReplaceTest, ReplaceAllAsksFirstAndThenReplacesEveryMatch)
         EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "Anna") << "a declined confirmation changes nothing";
     }
     NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    std::vector<std::string> status;
+    NSModalAnswers::push(ReadStatus(status));
     CFindReplace engine(*m_w, m_settings);
     EXPECT_FALSE(engine.DoFindReplace());
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
     NSModalAnswers::clear();
     EXPECT_EQ(engine.GetSummary().replaced, 6);
     EXPECT_EQ(engine.GetSummary().recordsSearched, 4);
+    const int64_t fields = engine.GetSummary().fieldsSearched;
+    EXPECT_EQ(status, (std::vector<std::string> { "Replace All is finished.", "Matches found: 6", "Matches replaced: 6",
+                          "Records searched: 4", "Fields searched: " + std::to_string(fields) }))
+        << "the status dialog at the end";
     ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
     const std::vector<std::pair<const char*, const char*>> stored { { "Becker", "ANNNNa" }, { "HoffmaNNNN", "JoNNas" },
         { "Schulz", "Maria" }, { "WagNNer", "Lukas" } };
@@ -189,9 +214,14 @@ TEST_F(FindReplaceTest, ReplaceAllPassesOverARecordAnotherUserHoldsAndSaysSo)
     m_settings.replaceText = u"NN";
     m_settings.operation = FindReplaceType::kReplaceAll;
     NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    std::vector<std::string> status;
+    NSModalAnswers::push({});
+    NSModalAnswers::push(ReadStatus(status));
     CFindReplace engine(*m_w, m_settings);
     engine.DoFindReplace();
     NSModalAnswers::clear();
+    ASSERT_EQ(status.size(), 5u) << "the status follows the lock alert";
+    EXPECT_EQ(status[2], "Matches replaced: 3");
     EXPECT_EQ(engine.GetSummary().replaced, 3) << "the other records were replaced";
     EXPECT_EQ(engine.GetLockedCount(), 1) << "the held record counts once";
     EXPECT_EQ(engine.GetReportedError().Code(), CFindReplace::kRecordsLocked);
@@ -203,6 +233,123 @@ TEST_F(FindReplaceTest, ReplaceAllPassesOverARecordAnotherUserHoldsAndSaysSo)
     EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
     holder->GetDataEntryModel().AbortRecord();
     other.CloseFileUser(otherFile);
+}
+
+TEST_F(FindReplaceTest, TheScriptStepRunsWithItsOwnOptionsAndWithoutDialogWhenSetSo)
+{
+    CaretAt(1, kFirstName, 0);
+    auto run = [&](const char* options, std::vector<Vireo::unistring> calculations) {
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromUTF8(std::string("Find ") + options));
+        Vireo::TNScriptStep step(128, true, Vireo::unistring::FromUTF8(options));
+        step.calculations = std::move(calculations);
+        script->GetSteps() = { step };
+        EXPECT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        return m_w->GetScriptRuntime()->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
+    };
+    // Within the current field of the current record, case and whole words as the step says; a
+    // walk without a match leaves the field.
+    const char* here = "operation=0;scope=1;within=1";
+    EXPECT_FALSE(run((std::string(here) + ";matchCase").c_str(), { u"\"anna\"" }));
+    EXPECT_EQ(Active(), nullptr) << "no match in that case";
+    CaretAt(1, kFirstName, 0);
+    EXPECT_FALSE(run((std::string(here) + ";wholeWord").c_str(), { u"\"nn\"" }));
+    EXPECT_EQ(Active(), nullptr) << "no match as a whole word";
+    CaretAt(1, kFirstName, 0);
+    EXPECT_FALSE(run(here, { u"\"nn\"" }));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 1u);
+    EXPECT_EQ(Active()->GetText()->GetSelectionEnd(), 3u);
+    const CFindReplaceData& settings = CFindReplaceData::Application();
+    EXPECT_EQ(settings.findText, u"nn") << "the step's options became the application's settings";
+    EXPECT_EQ(settings.scope, 1);
+    EXPECT_FALSE(settings.wholeWord);
+
+    // Replace All without dialog: no confirmation is asked, a beep ends it.
+    Active()->GetText()->SetSelection(0, 0);
+    const int beeps = NSBeepCount();
+    // Were the user asked, this answer would decline.
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_FALSE(run("operation=3;scope=1;within=1;noDialog", { u"\"n\"", u"\"m\"" }));
+    EXPECT_EQ(NSModalAnswers::count(), 1u) << "nobody was asked";
+    NSModalAnswers::clear();
+    EXPECT_EQ(NSBeepCount(), beeps + 1);
+    ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
+    EXPECT_EQ(Stored(u"FirstName"), "Amma");
+}
+
+TEST_F(FindReplaceTest, AWalkATriggerInterruptsHandsItsStartToTheRuntime)
+{
+    m_settings.findText = u"n";
+    // After the last "n" of "Hoffmann": leaving the field runs a trigger.
+    CaretAt(2, kLastName, 8);
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    runtime.TakeCapturedActiveState();
+    CFindReplace engine(*m_w, m_settings);
+    m_w->GetDataEntryModel().SetNextAnswer(Vireo::ScriptRuntimeBase::kErrTriggerPending);
+    EXPECT_EQ(engine.DoFindReplace().Code(), Vireo::ScriptRuntimeBase::kErrTriggerPending);
+    const std::optional<Vireo::ActiveObjectState> state = runtime.TakeCapturedActiveState();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->GetObjectKey(), kLastName);
+    EXPECT_EQ(state->GetRowOffset(), 2);
+}
+
+TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKeepIt)
+{
+    CaretAt(1, kLastName, 0);
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
+    ASSERT_NE(runtime, nullptr);
+    runtime->SetMasterTriggerSwitch(true);
+    CFindReplaceData& settings = CFindReplaceData::Application();
+    settings.Set(FindReplaceType {});
+    settings.replaceText = u"kept";
+    bool triggersOff = false;
+    std::string shownReplace;
+    uint32_t start = 99, end = 99;
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        auto control = [window](NSInteger tag) { return dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)); };
+        triggersOff = !runtime->GetMasterTriggerSwitch();
+        shownReplace = control(106)->stringValue();
+        control(103)->setStringValue("Becker");
+        CocoaPerformClick(control(118));
+        if (Active()) {
+            start = Active()->GetText()->GetSelectionStart();
+            end = Active()->GetText()->GetSelectionEnd();
+        }
+        control(103)->setStringValue("Wagner");
+        CocoaPerformClick(control(2));
+    } });
+    CFindReplaceDlog dialog(*m_w, runtime);
+    dialog.DoModal();
+    NSModalAnswers::clear();
+    EXPECT_TRUE(triggersOff) << "no trigger runs while the dialog is open";
+    EXPECT_TRUE(runtime->GetMasterTriggerSwitch()) << "and they run again after";
+    EXPECT_EQ(shownReplace, "kept") << "the dialog shows the settings";
+    EXPECT_EQ(start, 0u) << "Find Next selected the match";
+    EXPECT_EQ(end, 6u);
+    EXPECT_EQ(settings.findText, u"Wagner") << "closing keeps what the dialog shows";
+}
+
+TEST_F(FindReplaceTest, ALockedStatusAreaKeepsTheSearchToTheCurrentRecord)
+{
+    CaretAt(1, kFirstName, 3);
+    m_w->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+    m_settings.findText = u"n";
+    CFindReplace engine(*m_w, m_settings);
+    EXPECT_EQ(m_settings.scope, 1) << "the setting stays changed";
+    EXPECT_FALSE(engine.DoFindReplace());
+    EXPECT_TRUE(engine.IsDone()) << "no later record was searched";
+    EXPECT_EQ(m_w->GetCursor(), 0);
+
+    bool allRecordsEnabled = true;
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        allRecordsEnabled = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(113))->isEnabled();
+    } });
+    CFindReplaceDlog(*m_w, dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime())).DoModal();
+    NSModalAnswers::clear();
+    EXPECT_FALSE(allRecordsEnabled) << "the dialog offers only the current record";
+    m_w->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
 }
 
 }

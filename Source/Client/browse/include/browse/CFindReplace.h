@@ -4,14 +4,17 @@
 
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
+#include "Trellis/ActiveObjectState.h"
 #include "Trellis/LayoutObject.h"
 
 #include <cstdint>
 #include <memory>
 
+class DSScriptRuntimeBase;
 class TNDocWindow;
 namespace Vireo {
 class Task;
+struct TNScriptStep;
 }
 
 // Find and replace in one document window, in browse and find mode: walks
@@ -33,7 +36,17 @@ public:
 
     // Runs the settings' operation; the result is also shown to the user.
     Vireo::Error DoFindReplace();
+    // The find/replace script step: its options ("operation", "direction",
+    // "scope", "within" as numbers; "matchCase", "wholeWord", "noDialog")
+    // and its calculations (find text, replace text) become the
+    // application's settings, and the operation runs in the step's window.
+    static Vireo::Error DoScriptStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
     void Initialize();
+    // The next operation starts a new walk from the present selection.
+    void RememberStartObjects();
+    // In form view with a locked status area a search keeps to the current
+    // record (not for the script step).
+    bool AcrossAllRecordsIsDisallowed() const;
 
     const FindReplaceSummary& GetSummary() const { return m_summary; }
     int32_t GetFailedCount() const { return m_failed; }
@@ -61,12 +74,12 @@ private:
     bool Confirm();
     void SetupConflictErrors(Vireo::Error& error);
     void Report(Vireo::Error error);
+    void DoStatus(const Vireo::Error& error);
 
     bool HaveText() const;
     bool VerifyString() const;
     void GetTextOffsets();
     void ResetObjects(bool reset);
-    void RememberStartObjects();
     bool GetNextObject(Vireo::Error& error);
     bool GetNextField();
     bool GetNextRecord(Vireo::Error& error);
@@ -97,6 +110,9 @@ private:
     int32_t m_failed = 0;
     int32_t m_locked = 0;
     Vireo::Error m_reported;
+    // Where data entry stood when the walk began; handed to the script
+    // runtime when a trigger interrupts the walk.
+    Vireo::ActiveObjectState m_savedState;
     // The cancellable task of the operation under way.
     std::unique_ptr<Vireo::Task> m_task;
 };

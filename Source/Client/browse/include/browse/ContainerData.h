@@ -13,8 +13,13 @@ namespace Vireo {
 class DBBinaryData;
 class DBCursor;
 class DBData;
+class DBField;
+class DBFileUser;
+class Task;
 }
 class TNDocWindow;
+class TransferObject;
+class XInternalDragReference;
 
 // The application's view of one container field value: embedded streams or
 // a reference text, classified into a kind and a content type, with what
@@ -28,6 +33,10 @@ public:
         kContent_EmbeddedObject = 6, kContent_LayoutObjects = 7, kContent_Document = 8
     };
     enum TestIfFileExists : int32_t { kDontTestIfFileExists = 0, kTestIfFileExists = 1 };
+    enum InsertAsType : int32_t {
+        kInsertAsFile = 1, kInsertAsPicture = 2, kInsertAsMovie = 4, kInsertAsPDF = 5, kInsertAsPictureNoPreview = 6
+    };
+    enum GenerateSizeStream : int32_t { kNoSizeStream = 0, kGenerateSizeStream = 1 };
 
     ContainerData(Vireo::DBData& data, const Vireo::DBCursor* cursor);
 
@@ -55,9 +64,30 @@ public:
     static void FlipContainerData(const Vireo::QuadChar& type, std::vector<uint8_t>* data, bool direction);
     static bool IsFormatSupported(const Vireo::QuadChar& type, bool withAudioVideo);
     static Vireo::QuadChar GetFileFormat(const std::string& path);
-    // The type the file system records for the file; none is recorded here.
+    // The type the file's content shows (libmagic), for a file whose
+    // extension tells none.
     static Vireo::QuadChar GetFileFormat_Mac(const std::string& path);
     static void ObtainEPSPreviewStream(const Vireo::DBBinaryData& binary, Vireo::QuadChar& type, int& index);
+
+    // Loading a file from disk: embedded as streams, or as a reference text.
+    Vireo::Error LoadFile(TNDocWindow& window, const std::string& path, InsertAsType insertAs, bool compress, Vireo::Task* task);
+    static Vireo::Error LoadFileIntoBinaryData(Vireo::DBBinaryData& out, const std::string& path, InsertAsType insertAs,
+        bool compress, bool useFileType, Vireo::Task* task);
+    Vireo::Error LoadFileByReference(const Vireo::DBFileUser* file, const std::string& path, InsertAsType insertAs);
+    static InsertAsType GetFileInsertType(const std::string& path);
+    // A file named by a drop or paste; path becomes the file a link points to.
+    Vireo::Error InsertFileFromPath(TNDocWindow& window, const Vireo::DBField* field, std::string& path);
+    static Vireo::Error AddJPEGFromStream(Vireo::DBBinaryData& binary, Vireo::QuadChar type, GenerateSizeStream size);
+    static Vireo::Error AddJPEGFromEPSStream(Vireo::DBBinaryData& binary, Vireo::QuadChar type, GenerateSizeStream size);
+
+    // Taking the clipboard or a drag into the value, and copying it out.
+    Vireo::Error Paste(TNDocWindow& window, const Vireo::DBField* field);
+    Vireo::Error Drop(TNDocWindow& window, XInternalDragReference* drag, const Vireo::DBField* field);
+    Vireo::Error TakeTransferObject(TNDocWindow& window, TransferObject& transfer, const Vireo::DBField* field);
+    static Vireo::Error AddStreamFromClipboard(Vireo::DBBinaryData& binary, Vireo::QuadChar flavour, Vireo::QuadChar stream);
+    void CopyToClipboard(TNDocWindow& window) const;
+    // A path inside the shared folder of remotely stored containers.
+    static bool IsPathFromContainerCache(const std::string& path);
 
 private:
     Vireo::DBData& m_data;

@@ -14,6 +14,12 @@ public:
     explicit DSScriptRuntimeBase(Vireo::TNSession& session) : Vireo::ScriptRuntimeBase(session) {}
     ~DSScriptRuntimeBase() override = default;
 
+    // Steps that another part of the program performs (find/replace by
+    // browse), registered when that part is installed.
+    using StepHandler = Vireo::Error (*)(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
+    static void SetStepHandler(int16_t step, StepHandler handler);
+    Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override;
+
     void SetScriptAnimation(bool on) override;
     void OnIdle() override;
     void DoRunLoop() override;
