@@ -190,7 +190,8 @@ Error ActiveObjectBase::SaveField()
         ClearStateFlags(kModified);
         return {};
     }
-    if (m_text) {
+    // A container's value is its data; the text shown of it is no value.
+    if (m_text && m_fieldDef.dataType != DBDataType::kContainer) {
         DBData value;
         if (Error e = value.SetAsText(m_text->GetString(), m_fieldDef.dataType))
             return e;

@@ -11,6 +11,7 @@ void FieldLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("repetitions", LayoutAttr::FromInt(m_repetitions));
     a.emplace_back("firstRepetition", LayoutAttr::FromInt(m_firstRepetition));
     a.emplace_back("placeholder", LayoutAttr::FromText(m_placeholder));
+    a.emplace_back("pictureFormat", LayoutAttr::FromInt(m_pictureFormat));
 }
 
 bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
@@ -22,6 +23,7 @@ bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view
     if (name == "repetitions") return LayoutAttr::ToIntOf(value, m_repetitions, -32768, 32767);
     if (name == "firstRepetition") return LayoutAttr::ToIntOf(value, m_firstRepetition, -32768, 32767);
     if (name == "placeholder") { m_placeholder = LayoutAttr::ToText(value); return true; }
+    if (name == "pictureFormat") return LayoutAttr::ToIntOf(value, m_pictureFormat, 0, 2);
     return false;
 }
 

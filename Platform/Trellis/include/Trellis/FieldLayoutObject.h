@@ -21,6 +21,10 @@ public:
         // A vertical scroll bar, of the fading overlay kind with the second bit.
         kVerticalScrollBar = 0x100, kOverlayScrollBar = 0x40000 };
 
+    // How a container's picture fits its box: cropped at its own size,
+    // reduced when larger, or scaled up or down; centred in every case.
+    enum PictureFormat : uint8_t { kPictureCrop = 0, kPictureReduce = 1, kPictureScaleToFit = 2 };
+
     FieldLayoutObject() : LayoutObject(kField) {}
 
     // The field as "table occurrence::field".
@@ -39,6 +43,8 @@ public:
     void SetFirstRepetition(int16_t n) { m_firstRepetition = n; }
     const unistring& GetPlaceholder() const { return m_placeholder; }
     void SetPlaceholder(unistring p) { m_placeholder = std::move(p); }
+    uint8_t GetPictureFormat() const { return m_pictureFormat; }
+    void SetPictureFormat(uint8_t f) { m_pictureFormat = f; }
     bool ShowsInteractiveContent() const { return m_fieldFlags & kInteractiveContent; }
     // Drop-down lists, pop-up menus and calendars show an icon at their right end.
     bool HasIcon() const { return m_display == kDropDownList || m_display == kPopupMenu || m_display == kCalendar; }
@@ -66,6 +72,7 @@ private:
     int16_t m_repetitions = 1;
     int16_t m_firstRepetition = 1;
     unistring m_placeholder;
+    uint8_t m_pictureFormat = kPictureReduce;
 };
 
 }

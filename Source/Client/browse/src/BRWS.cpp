@@ -6,9 +6,11 @@
 #include "browse/ActiveTextView.h"
 #include "browse/FieldTextDrop.h"
 #include "browse/BRWSContextMenu.h"
+#include "browse/ContainerData.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
 
+#include "cocoa/XInternalDragReference.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
@@ -20,6 +22,8 @@
 #include "framework/XResString.h"
 #include "text/XInteractiveText.h"
 
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 
@@ -133,8 +137,58 @@ void CloseTopPopupWindow()
 
 }
 
+namespace {
+
+constexpr int16_t kDropUndoOperation = 19, kDropCountsAsDone = 819, kPromisedFileGone = 20405;
+
+// A drop enters the field when it is not being edited, takes the drag into
+// a copy of the value and keeps it only when the drop succeeded; the
+// record is committed when the field was entered for the drop.
+Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_t repetition, XInternalDragReference* drag)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window)
+        return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    Vireo::DataEntryModel& entry = window->GetDataEntryModel();
+    Vireo::ActiveObjectBase* active = entry.GetActiveObject();
+    const bool wasActive = active && active->GetObjectKey() == key && active->GetRepetition() == repetition;
+    if (!wasActive) {
+        if (Vireo::Error e = entry.GotoObject(key, repetition))
+            return e;
+        active = entry.GetActiveObject();
+    }
+    if (!active)
+        return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    Vireo::DBData value = active->GetData();
+    ContainerData container(value, nullptr);
+    active->BeginModify(kDropUndoOperation);
+    Vireo::Error result = container.Drop(*window, drag, nullptr);
+    if (result.Code() == kDropCountsAsDone)
+        result = {};
+    // A drop that brought nothing leaves the value as it was.
+    if (!result && value.IsEmpty())
+        result = Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    if (!result)
+        active->GetData() = value;
+    active->EndModify(!result);
+    if (!wasActive) {
+        Vireo::Error left = entry.ExitObject(!result);
+        if (!result && !left)
+            left = entry.CommitRecord();
+        if (!result)
+            result = left;
+    }
+    if (result && result.Code() != ContainerBrowseLayoutObjectBehavior::kDragNotAccepted
+        && !(result.Code() == kPromisedFileGone && drag && drag->HasFilePromise()))
+        TNError::HandleError(TNError(result));
+    return result;
+}
+
+}
+
 void BRWS_Install(bool lockDialog)
 {
+    ContainerBrowseLayoutObjectBehavior::SetDropHandler(&DropIntoContainer);
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);

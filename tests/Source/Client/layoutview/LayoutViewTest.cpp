@@ -233,9 +233,9 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     EXPECT_TRUE(blocks[0]->GetController()->IsInHeaderOrFooterOrNav());
     EXPECT_FALSE(blocks[1]->GetController()->IsInHeaderOrFooterOrNav());
 
-    // Sixteen top-level objects; the tab control holds its panels, portals and
+    // Seventeen top-level objects; the tab control holds its panels, portals and
     // fields. The popover and its two objects are built when it first opens.
-    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 16u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 17u);
     EXPECT_EQ(CountObjectViews(m_layoutView.get()), m_window->GetLayout()->GetObjectStore().Count() - 3);
     LayoutObjectView* lastName = ObjectView(*pv, 4);
     ASSERT_NE(lastName, nullptr);

@@ -271,6 +271,11 @@ protected:
     CSSBlockView* InstallBaseComponentViews();
     // The block of the self component; views of non-rectangular boxes give their own.
     virtual Vireo::RefCountedObjPtr<CSSBlockView> CreateSelfBlock() const;
+    // A block of the "contents" component inside the self component, for
+    // views that show their content in a child view.
+    Vireo::RefCountedObjPtr<CSSBlockView> InstallContentsComponent();
+    // Where such a child goes: the self component's content box, else the host bounds.
+    Vireo::CoordRect GetContentsFrame() const;
     Vireo::ScriptRuntimeBase* GetScriptRuntime() const;
     void RequestVisibilityNotice() { m_wantsVisibleNotice = true; }
     bool OnMessageImpl(int32_t message);

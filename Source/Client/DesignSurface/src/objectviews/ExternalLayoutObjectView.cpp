@@ -29,12 +29,7 @@ int32_t ExternalLayoutObjectView::GetType() const
 CSSBlockView* ExternalLayoutObjectView::InstallComponentViews()
 {
     CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
-    LayoutObjectBehavior* behavior = GetBehavior();
-    m_contents = Vireo::MakeRefCounted<CSSBlockView>();
-    m_contents->Init(this, Vireo::TNStyle::kContents, GetHostBounds(),
-        behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kContents) : nullptr, true);
-    if (CSSBlockView* self = GetSelfComponent())
-        self->AddChild(m_contents.get());
+    m_contents = InstallContentsComponent();
     m_child = InitChildView();
     if (m_child) {
         m_child->Init(this);
@@ -49,11 +44,7 @@ void ExternalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
 {
     if (!m_child)
         return;
-    Vireo::CoordRect content = GetHostBounds();
-    if (const CSSBlockView* self = GetSelfComponent(); self && self->GetStyle())
-        if (!self->GetStyle()->GetContentRect().IsEmpty())
-            content = self->GetStyle()->GetContentRect();
-    m_child->SetFrame(content);
+    m_child->SetFrame(GetContentsFrame());
 }
 
 void ExternalLayoutObjectView::HandleMessage(int32_t message)

@@ -324,6 +324,23 @@ CSSBlockView* LayoutObjectView::InstallBaseComponentViews()
     return m_innerBorder.get();
 }
 
+Vireo::RefCountedObjPtr<CSSBlockView> LayoutObjectView::InstallContentsComponent()
+{
+    auto contents = Vireo::MakeRefCounted<CSSBlockView>();
+    contents->Init(this, Vireo::TNStyle::kContents, GetHostBounds(),
+        m_behavior ? m_behavior->GetEventDelegate(Vireo::TNStyle::kContents) : nullptr, true);
+    if (m_self)
+        m_self->AddChild(contents.get());
+    return contents;
+}
+
+Vireo::CoordRect LayoutObjectView::GetContentsFrame() const
+{
+    if (m_self && m_self->GetStyle() && !m_self->GetStyle()->GetContentRect().IsEmpty())
+        return m_self->GetStyle()->GetContentRect();
+    return GetHostBounds();
+}
+
 Vireo::RefCountedObjPtr<CSSBlockView> LayoutObjectView::CreateSelfBlock() const
 {
     return Vireo::MakeRefCounted<CSSBlockView>();

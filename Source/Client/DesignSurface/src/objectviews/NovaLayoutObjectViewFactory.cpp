@@ -2,11 +2,15 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/FieldLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/NovaExternalLayoutObjectView.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
+#include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -28,10 +32,21 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
     }
     if (object.GetKind() != Vireo::LayoutObject::kField)
         return LayoutObjectViewFactory::CreateView(window, layoutView, object, delegate, repetition, emptyRow, manager);
-    if (!dynamic_cast<const Vireo::FieldLayoutObject*>(&object))
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object);
+    if (!field)
         throw std::logic_error("a field layout object of another class");
     const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
-    const uint8_t display = static_cast<const Vireo::FieldLayoutObject&>(object).GetDisplayType();
+    Vireo::DBFieldDefinition def;
+    if (FieldLayoutObjectBehavior::GetFieldDefinition(window, *field, def) && def.dataType == Vireo::DBDataType::kContainer) {
+        auto view = Vireo::MakeRefCounted<ContainerLayoutObjectView>();
+        std::unique_ptr<LayoutObjectBehavior> behavior;
+        if (layoutMode)
+            behavior = std::make_unique<DesignFieldLayoutObjectBehavior>(*view, window, object, repetition);
+        else
+            behavior = std::make_unique<ContainerBrowseLayoutObjectBehavior>(*view, window, object, repetition);
+        return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
+    }
+    const uint8_t display = field->GetDisplayType();
     if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet) {
         auto options = Vireo::MakeRefCounted<OptionFieldLayoutObjectView>();
         std::unique_ptr<LayoutObjectBehavior> behavior;
@@ -41,7 +56,6 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
             behavior = std::make_unique<BrowseFieldLayoutObjectBehavior>(*options, window, object, repetition, emptyRow);
         return Finish(std::move(options), std::move(behavior), delegate, manager, layoutMode);
     }
-    // Containers get their own views later; until then they show as text.
     auto view = Vireo::MakeRefCounted<FieldTextView>();
     std::unique_ptr<LayoutObjectBehavior> behavior;
     if (layoutMode) {

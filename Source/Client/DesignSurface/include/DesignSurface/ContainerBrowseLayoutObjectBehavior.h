@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+
+#include "Plinth/Error.h"
+
+#include <functional>
+
+class ContainerLayoutObjectView;
+class XInternalDragReference;
+
+// Browse behaviour of a container field: a field behaviour that also takes
+// drops of pictures and files into the value.
+class ContainerBrowseLayoutObjectBehavior : public BrowseFieldLayoutObjectBehavior {
+public:
+    static constexpr int32_t kDragNotAccepted = -1857;
+    // Writes a drop into the field's value in the current record (the data
+    // entry layer installs it): window, object key, repetition, drag.
+    using DropHandler = std::function<Vireo::Error(Vireo::TNWindowModel&, uint32_t, int16_t, XInternalDragReference*)>;
+    static void SetDropHandler(DropHandler handler);
+
+    ContainerBrowseLayoutObjectBehavior(LayoutObjectView& view, Vireo::TNWindowModel& window,
+        const Vireo::LayoutObject& object, int16_t repetition);
+
+    ContainerLayoutObjectView* GetView() const;
+    bool CanBeDragTarget() const override;
+    bool OnDragTargetEntered(XInternalDragReference* drag);
+    bool OnDragTargetExited(XInternalDragReference* drag);
+    // Whether the drop was taken; a refused one leaves the value as it was.
+    bool OnDragTargetDrop(XInternalDragReference* drag);
+    // The result of the last drop (0 when it was taken).
+    int32_t GetLastDropResult() const { return m_lastDropResult; }
+
+private:
+    int32_t m_lastDropResult = 0;
+};

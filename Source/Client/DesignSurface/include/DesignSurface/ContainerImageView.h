@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Lattice/IView.h"
+#include "Plinth/unistring.h"
+
+class ContainerLayoutObjectView;
+
+// The child of a container view that draws what its renderer shows: the
+// picture, or a file's icon with the file's name as a caption. Clicks go
+// to the owner.
+class ContainerImageView : public IView {
+public:
+    void SetOwner(ContainerLayoutObjectView* owner) { m_owner = owner; }
+    ContainerLayoutObjectView* GetOwner() const { return m_owner; }
+    // The renderer lays its parts out again in this view's bounds.
+    void UpdateComponents();
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    void DrawView(IGraphics& g, const Vireo::CoordRect& dirty) override;
+    std::string DebugStr() const override { return "ContainerImageView"; }
+
+protected:
+    ~ContainerImageView() override = default;
+
+private:
+    void DrawCaption(IGraphics& g, const Vireo::unistring& text, const Vireo::CoordRect& rect) const;
+
+    ContainerLayoutObjectView* m_owner = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "DesignSurface/NovaContainerRenderer.h"
+
+#include "DesignSurface/DSResources.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::filesystem::path kMimeFolder = "/usr/share/mime";
+const std::filesystem::path kIconTheme = "/usr/share/icons/Adwaita";
+constexpr size_t kMaxExtension = 16;
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The value after "key:" on the first line of a "key:value" file that has the key.
+std::optional<std::string> LookUp(const std::filesystem::path& file, const std::string& key)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == ':')
+            return line.substr(key.size() + 1);
+    return std::nullopt;
+}
+
+}
+
+std::optional<std::string> NovaContainerRenderer::MimeTypeOfName(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return std::nullopt;
+    const std::string extension = Lower(name.substr(dot + 1));
+    if (extension.empty() || extension.size() > kMaxExtension
+        || !std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isalnum(c); }))
+        return std::nullopt;
+    // globs2 lines are "weight:type:pattern", heaviest first.
+    std::ifstream in(kMimeFolder / "globs2");
+    std::string line;
+    const std::string pattern = "*." + extension;
+    while (std::getline(in, line)) {
+        const size_t first = line.find(':');
+        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos || line[0] == '#')
+            continue;
+        const size_t end = line.find(':', second + 1);
+        if (line.substr(second + 1, end == std::string::npos ? end : end - second - 1) == pattern)
+            return line.substr(first + 1, second - first - 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> NovaContainerRenderer::IconPathForMimeType(const std::optional<std::string>& mime,
+    int pixels)
+{
+    std::vector<std::string> names;
+    if (mime) {
+        std::string own = *mime;
+        std::replace(own.begin(), own.end(), '/', '-');
+        names.push_back(own);
+        if (std::optional<std::string> generic = LookUp(kMimeFolder / "generic-icons", *mime))
+            names.push_back(*generic);
+        names.push_back(mime->substr(0, mime->find('/')) + "-x-generic");
+    }
+    names.emplace_back("application-x-generic");
+    // The size asked for, else the nearest larger one the theme has.
+    std::vector<int> sizes { pixels };
+    for (int size : { 48, 64, 96, 256, 512 })
+        if (size > pixels)
+            sizes.push_back(size);
+    for (const std::string& n : names) {
+        if (!DSIsValidResourceName(n.c_str()))
+            continue;
+        for (int size : sizes) {
+            const std::filesystem::path p = kIconTheme / (std::to_string(size) + "x" + std::to_string(size)) / "mimetypes" / (n + ".png");
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(p, ec))
+                return p.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<IImage> NovaContainerRenderer::CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type)
+{
+    if (type == Vireo::QuadChar::kType_EPS)
+        return IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), type);
+    return ContainerRenderer::CreateByteBufferIImage(bytes, type);
+}
+
+std::unique_ptr<IImage> NovaContainerRenderer::CreateIconIImage(const std::string& name, double size)
+{
+    const std::optional<std::string> path = IconPathForMimeType(MimeTypeOfName(name), int(size));
+    if (!path)
+        return nullptr;
+    std::unique_ptr<ByteBuffer> bytes = CreateMemoryImageFromExistingFile(std::filesystem::path(*path));
+    std::unique_ptr<IImage> icon = bytes ? IImage::CreateFromEncodedRawBits(bytes->data(), bytes->size()) : nullptr;
+    if (!icon || icon->GetPixelWidth() == int(size))
+        return icon;
+    std::unique_ptr<IImage> scaled = IImage::CreateWithSize({ 0, 0, size, size }, false, false, 1);
+    if (!scaled)
+        return nullptr;
+    scaled->CreateGraphics()->DrawImage(*icon, { 0, 0, size, size });
+    return scaled;
+}

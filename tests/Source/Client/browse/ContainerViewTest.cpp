@@ -1,0 +1,247 @@
+// The patient form's photo container: a stored picture shows in the
+// field's pixels placed as its picture format says, another file shows its
+// type's icon and name, and drops store a picture or change nothing.
+#include "BrowseWindowFixture.h"
+#include "CommandOutput.h"
+
+#include "browse/ContainerData.h"
+
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/ContainerImageView.h"
+#include "DesignSurface/ContainerLayoutObjectView.h"
+#include "DesignSurface/ContainerRenderer.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/NovaContainerRenderer.h"
+#include "cocoa/XCocoaDragReference.h"
+
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
+#include "Stratum/DBBinaryData.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
+
+#include <cairo.h>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Vireo::DBBinaryData;
+using Vireo::DBData;
+using Vireo::FieldLayoutObject;
+using Vireo::QuadChar;
+
+constexpr Vireo::LayoutObject::Key kPhoto = 35;
+
+class ContainerViewTest : public tn::test::BrowseWindowTest {
+protected:
+    void SetUp() override
+    {
+        tn::test::BrowseWindowTest::SetUp();
+        NSPasteboard::pasteboardWithName(NSDragPboard).declareTypes({});
+    }
+    std::string MakeFile(const std::string& name, const std::string& convertArgs)
+    {
+        const std::string path = (m_dir.path() / name).string();
+        tn::test::CommandOutput("convert " + convertArgs + " '" + path + "'");
+        return path;
+    }
+    static std::vector<uint8_t> Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+    uint64_t PhotoField()
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        return schema.FindField(schema.GetAliasTable(schema.FindTableAlias(u"Patients")), u"Photo");
+    }
+    DBData StoredPhoto()
+    {
+        Vireo::DBTableProxy proxy(*m_fu, m_fu->GetSchema().FindTableAlias(u"Patients"));
+        DBData value;
+        EXPECT_FALSE(proxy.GetField(m_w->GetCurrentRecordID(), PhotoField(), 1, value));
+        return value;
+    }
+    // Writes the value into the current record through the engine and shows it.
+    void Store(const DBData& value)
+    {
+        Vireo::DBTableProxy proxy(*m_fu, m_fu->GetSchema().FindTableAlias(u"Patients"));
+        ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), PhotoField(), 1, value));
+        m_w->NotifyDataChange(m_w->GetCurrentRecordID());
+        Refresh();
+    }
+    void StoreFile(const std::string& path, ContainerData::InsertAsType as)
+    {
+        DBData value;
+        ASSERT_FALSE(ContainerData::LoadFileIntoBinaryData(value.GetBinaryData(), path, as, false, false, nullptr));
+        Store(value);
+    }
+    void Refresh()
+    {
+        if (ContainerLayoutObjectView* view = Photo())
+            view->GetProxy()->NotifyChangeInLayoutObjectFieldData();
+        m_app.runFor(0.05);
+        m_w->UpdateWindow();
+    }
+    ContainerLayoutObjectView* Photo() { return dynamic_cast<ContainerLayoutObjectView*>(ViewOf(kPhoto)); }
+    ContainerBrowseLayoutObjectBehavior* Behavior()
+    {
+        ContainerLayoutObjectView* view = Photo();
+        return view ? dynamic_cast<ContainerBrowseLayoutObjectBehavior*>(view->GetBehavior()) : nullptr;
+    }
+    // The container's content view drawn alone, on white.
+    std::unique_ptr<IImage> DrawContent()
+    {
+        ContainerImageView* content = Photo() ? Photo()->GetContentView() : nullptr;
+        if (!content)
+            return nullptr;
+        std::unique_ptr<IImage> image = IImage::CreateWithSize(content->GetBounds(), true, false, 1);
+        std::unique_ptr<IGraphics> g = image->CreateGraphics();
+        g->SetFillColor(igColor::kWhite);
+        g->FillRect(content->GetBounds());
+        content->DrawTree(*g, content->GetBounds());
+        g.reset();
+        return image;
+    }
+    static uint32_t PixelAt(const IImage& image, int x, int y)
+    {
+        cairo_surface_t* s = image.GetSurface();
+        cairo_surface_flush(s);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+    }
+    std::shared_ptr<XCocoaDragReference> Drag(QuadChar type, const std::string& bytes)
+    {
+        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+        board.declareTypes({});
+        XCocoaDragReference::Create(nullptr, &board, false)->AddDragItemFlavor(1, type, bytes.data(), long(bytes.size()), 0);
+        return XCocoaDragReference::Create(nullptr, &board, true);
+    }
+    std::shared_ptr<XCocoaDragReference> FileDrag(const std::string& path) { return Drag(QuadChar('f', 'u', 'r', 'l'), "file://" + path); }
+};
+
+TEST_F(ContainerViewTest, PicturesArePlacedByTheirFormat)
+{
+    const Vireo::CoordRect box { 10, 20, 100, 50 };
+    struct Case {
+        double width, height;
+        uint8_t format;
+        Vireo::CoordRect placed;
+    } const cases[] = {
+        { 40, 20, FieldLayoutObject::kPictureReduce, { 40, 35, 40, 20 } },
+        { 400, 100, FieldLayoutObject::kPictureReduce, { 10, 32.5, 100, 25 } },
+        { 40, 20, FieldLayoutObject::kPictureScaleToFit, { 10, 20, 100, 50 } },
+        { 10, 50, FieldLayoutObject::kPictureScaleToFit, { 55, 20, 10, 50 } },
+        { 400, 100, FieldLayoutObject::kPictureCrop, { -140, -5, 400, 100 } },
+        { 0, 10, FieldLayoutObject::kPictureReduce, {} },
+    };
+    for (const Case& c : cases) {
+        const Vireo::CoordRect r = ContainerRenderer::PlacePicture(box, c.width, c.height, c.format);
+        EXPECT_EQ(r.left, c.placed.left) << c.width << "x" << c.height << " format " << int(c.format);
+        EXPECT_EQ(r.top, c.placed.top) << c.width << "x" << c.height << " format " << int(c.format);
+        EXPECT_EQ(r.width, c.placed.width) << c.width << "x" << c.height << " format " << int(c.format);
+        EXPECT_EQ(r.height, c.placed.height) << c.width << "x" << c.height << " format " << int(c.format);
+    }
+}
+
+TEST_F(ContainerViewTest, AStoredPictureShowsInTheFieldsPixels)
+{
+    ASSERT_NE(Photo(), nullptr) << "the photo field has a container view";
+    EXPECT_EQ(Photo()->GetContentView(), nullptr) << "an empty container shows only its box";
+
+    StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
+    std::unique_ptr<IImage> shown = DrawContent();
+    ASSERT_NE(shown, nullptr);
+    const int w = shown->GetPixelWidth(), h = shown->GetPixelHeight();
+    ASSERT_GT(w, 40);
+    ASSERT_GT(h, 40);
+    EXPECT_EQ(PixelAt(*shown, w / 2, h / 2), 0xffff0000u) << "the picture in the middle";
+    EXPECT_EQ(PixelAt(*shown, 2, 2), 0xffffffffu) << "reduced only: the small picture is not enlarged";
+
+    // The field's format enlarges it to the box's width.
+    static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
+        ->SetPictureFormat(FieldLayoutObject::kPictureScaleToFit);
+    ContainerImageView* content = Photo()->GetContentView();
+    Photo()->UpdateContent();
+    EXPECT_EQ(Photo()->GetContentView(), content) << "the same kind of content keeps its view";
+    ASSERT_NE(Photo()->GetContentView(), nullptr);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetImageRect().width, Photo()->GetContentView()->GetBounds().width);
+
+    // Damaged picture data shows the box alone.
+    DBData damaged;
+    damaged.GetBinaryData().SetStream(DBBinaryData::Type("PNGf"), { 0x89, 'P', 'N', 'G', 1, 2, 3 });
+    Store(damaged);
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNone);
+    EXPECT_EQ(Photo()->GetContentView(), nullptr);
+}
+
+TEST_F(ContainerViewTest, AnotherFileShowsItsTypesIconAndName)
+{
+    const std::string path = (m_dir.path() / "notes.txt").string();
+    std::ofstream(path) << "Bring the referral.\n";
+    StoreFile(path, ContainerData::kInsertAsFile);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+    ContainerRenderer* renderer = Photo()->GetContainerRenderer();
+    EXPECT_EQ(renderer->GetText(), u"notes.txt");
+    ASSERT_NE(renderer->GetImage(), nullptr);
+    EXPECT_EQ(renderer->GetImage()->GetPixelWidth(), 48);
+    EXPECT_EQ(renderer->GetImage()->GetPixelHeight(), 48);
+    EXPECT_GT(renderer->GetTextBounds().top, renderer->GetImageRect().Bottom()) << "the name under the icon";
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> mime;
+    } const cases[] = {
+        { "letter.pdf", "application/pdf" },
+        { "LETTER.PDF", "application/pdf" },
+        { "photo.png", "image/png" },
+        { "no extension", std::nullopt },
+        { "odd.p$f", std::nullopt },
+        { "odd.../../x", std::nullopt },
+        { "long.abcdefghijklmnopq", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NovaContainerRenderer::MimeTypeOfName(c.name), c.mime) << c.name;
+    const auto generic = NovaContainerRenderer::IconPathForMimeType(std::nullopt, 48);
+    ASSERT_TRUE(generic.has_value());
+    EXPECT_TRUE(generic->ends_with("/48x48/mimetypes/application-x-generic.png")) << *generic;
+    const auto png = NovaContainerRenderer::IconPathForMimeType(std::string("image/png"), 96);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_TRUE(png->ends_with("/mimetypes/image-x-generic.png")) << "the media type's generic icon: " << *png;
+    EXPECT_EQ(png->find("/48x48/"), std::string::npos) << "never a smaller one";
+}
+
+TEST_F(ContainerViewTest, ADroppedPictureIsStoredAndARefusedDropChangesNothing)
+{
+    ContainerBrowseLayoutObjectBehavior* behavior = Behavior();
+    ASSERT_NE(behavior, nullptr);
+    ASSERT_TRUE(behavior->CanBeDragTarget());
+    const std::string png = MakeFile("blue.png", "-size 30x20 xc:blue");
+
+    ASSERT_TRUE(behavior->OnDragTargetDrop(FileDrag(png).get())) << behavior->GetLastDropResult();
+    DBData stored = StoredPhoto();
+    const std::vector<uint8_t>* bytes = stored.GetBinary().GetStream(DBBinaryData::Type("PNGf"));
+    ASSERT_NE(bytes, nullptr) << "the engine reads the picture back";
+    EXPECT_EQ(*bytes, Bytes(png));
+    EXPECT_EQ(stored.GetBinary().GetFileName().GetFileName(), "blue.png");
+    Refresh();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
+    EXPECT_EQ(Active(), nullptr) << "a drop into a field not being edited leaves it";
+
+    // Nothing usable, a page that is no file, and a field closed to entry.
+    EXPECT_FALSE(Behavior()->OnDragTargetDrop(Drag(QuadChar('Q', 'Q', 'Q', 'Q'), "x").get()));
+    EXPECT_FALSE(Behavior()->OnDragTargetDrop(Drag(QuadChar('f', 'u', 'r', 'l'), "http://example.com/a.png").get()));
+    EXPECT_EQ(StoredPhoto(), stored);
+
+    static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
+        ->SetFieldFlags(FieldLayoutObject::kNoEntryInBrowse);
+    EXPECT_FALSE(Behavior()->CanBeDragTarget());
+    EXPECT_FALSE(Behavior()->OnDragTargetDrop(FileDrag(MakeFile("green.png", "-size 30x20 xc:green")).get()));
+    EXPECT_EQ(Behavior()->GetLastDropResult(), ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    EXPECT_EQ(StoredPhoto(), stored);
+}
+
+}
