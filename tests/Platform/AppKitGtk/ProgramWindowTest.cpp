@@ -215,13 +215,27 @@ protected:
         return 0;
     }
 
+    // A screenshot of the window while it is shown. The tool waits for ever
+    // on a window that is no longer mapped (a dialog whose X window the
+    // toolkit replaced), so a window that is gone is not shot.
+    bool shoot(unsigned long window, const std::string& shot)
+    {
+        std::string out;
+        RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()) },
+            m_server.display(), &out);
+        std::istringstream in(out);
+        bool shown = false;
+        for (unsigned long id = 0; in >> id;)
+            shown = shown || id == window;
+        return shown && RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()) == 0;
+    }
+
     // Screenshots of the window until it shows more than a blank (the
     // layout is drawn); false when it never does while the program runs.
     bool waitForContent(unsigned long window, const std::string& shot)
     {
         for (int i = 0; i < 600; ++i) {
-            if (RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()) == 0
-                && VariedShare(shot) > kDrawnShare)
+            if (shoot(window, shot) && VariedShare(shot) > kDrawnShare)
                 return true;
             if (m_child->poll())
                 return false;
@@ -237,7 +251,7 @@ protected:
     {
         std::string shot = Screenshot("PrimaryFileTyping.png");
         for (int i = 0; i < 600 && !m_child->poll(); ++i) {
-            if (RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()) == 0) {
+            if (shoot(window, shot)) {
                 std::string now = Region(shot, x, y, width, height);
                 if (!now.empty() && condition(now))
                     return now;
@@ -599,17 +613,21 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
             return 0;
         for (int i = 0; i < 300 && !m_child->poll(); ++i) {
             unsigned long chooser = titled("Open");
-            if (chooser && RunToEnd({ "import", "-window", std::to_string(chooser), shot }, m_server.display()) == 0
-                && VariedShare(shot) > kDrawnShare)
+            if (chooser && shoot(chooser, shot) && VariedShare(shot) > kDrawnShare)
                 return chooser;
             Sleep(0.2);
         }
         return 0;
     };
+    // The chooser is looked up again before each step for the same reason.
     auto typePath = [&](unsigned long chooser, const std::filesystem::path& path) {
-        std::string before = waitForRegion(chooser, 0, 0, 400, 60, [](const std::string&) { return true; });
-        return xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+l" })
-            && !waitForRegion(chooser, 0, 0, 400, 60, [&](const std::string& now) { return now != before; }).empty()
+        auto current = [&] {
+            const unsigned long now = titled("Open");
+            return now ? now : chooser;
+        };
+        std::string before = waitForRegion(current(), 0, 0, 400, 60, [](const std::string&) { return true; });
+        return xdotool({ "windowfocus", "--sync", std::to_string(current()), "key", "ctrl+l" })
+            && !waitForRegion(current(), 0, 0, 400, 60, [&](const std::string& now) { return now != before; }).empty()
             && xdotool({ "key", "ctrl+a", "type", "--delay", "30", path.string() });
     };
     // Return until the answer shows: the chooser's completion may take the

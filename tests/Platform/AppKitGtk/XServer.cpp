@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -158,22 +159,51 @@ void ChildProcess::terminate()
 
 int RunToEnd(const std::vector<std::string>& argv, const std::string& display, std::string* output)
 {
+    // A tool that hangs on a window (import may wait on a grab for ever)
+    // fails its call after this long instead of holding up the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto msLeft = [&deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return int(std::max<long long>(0, left.count()));
+    };
     int fds[2] = { -1, -1 };
     if (output && pipe2(fds, O_CLOEXEC) != 0)
         return -1;
     pid_t pid = Spawn(argv, Environment(display, {}), output ? fds[1] : -1);
+    bool overdue = false;
     if (output) {
         close(fds[1]);
         char buffer[4096];
-        ssize_t n;
-        while (pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0)
+        while (pid > 0) {
+            pollfd ready { fds[0], POLLIN, 0 };
+            const int r = poll(&ready, 1, msLeft());
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r == 0)
+                overdue = true;
+            if (r <= 0)
+                break;
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
             output->append(buffer, size_t(n));
+        }
         close(fds[0]);
     }
     if (pid <= 0)
         return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (!overdue && waitpid(pid, &status, WNOHANG) == 0) {
+        if (msLeft() == 0)
+            overdue = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (overdue) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -50,7 +50,8 @@ private:
 };
 
 // Runs the program to its end and returns its exit status (-1 when it
-// could not start); standard output goes to output when given.
+// could not start or was killed after 20 seconds); standard output goes to
+// output when given.
 int RunToEnd(const std::vector<std::string>& argv, const std::string& display, std::string* output = nullptr);
 
 }
