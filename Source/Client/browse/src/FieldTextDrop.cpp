@@ -11,6 +11,7 @@
 #include "text/XInteractiveText.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "AppKit/NSDragging.h"
 #include "AppKit/NSEvent.h"
@@ -76,6 +77,34 @@ std::optional<Vireo::unistring> DraggedText(NSDraggingInfo& info)
         return Vireo::unistring(std::move(chars));
     }
     return std::nullopt;
+}
+
+// The behaviour of the container field under the point, or null.
+ContainerBrowseLayoutObjectBehavior* ContainerAt(IView& root, const Vireo::CoordPoint& point)
+{
+    for (IView* v = root.GetViewHit(point); v; v = v->GetParent()) {
+        if (auto* view = dynamic_cast<LayoutObjectView*>(v))
+            return dynamic_cast<ContainerBrowseLayoutObjectBehavior*>(view->GetBehavior());
+    }
+    return nullptr;
+}
+
+// A container takes pictures and files; its behaviour decides.
+unsigned ContainerDrag(ContainerBrowseLayoutObjectBehavior& container, TNDocWindow::DragPhase phase, NSDraggingInfo& info)
+{
+    auto drag = XCocoaDragReference::Create(nullptr, &info.draggingPasteboard(), true);
+    switch (phase) {
+    case TNDocWindow::DragPhase::enter:
+    case TNDocWindow::DragPhase::update:
+        return container.OnDragTargetEntered(drag.get()) ? NSDragOperationCopy : NSDragOperationNone;
+    case TNDocWindow::DragPhase::exit:
+        container.OnDragTargetExited(drag.get());
+        return 0;
+    case TNDocWindow::DragPhase::drop:
+        container.OnDragTargetExited(drag.get());
+        return container.OnDragTargetDrop(drag.get()) ? 1 : 0;
+    }
+    return 0;
 }
 
 ActiveObjectView* EditingView(TNDocWindow& window) { return dynamic_cast<ActiveObjectView*>(window.GetActiveObjectView()); }
@@ -195,6 +224,8 @@ unsigned FieldTextDrop::HandleDrag(TNDocWindow& window, TNDocWindow::DragPhase p
 {
     if (!info)
         return 0;
+    if (ContainerBrowseLayoutObjectBehavior* container = ContainerAt(root, point))
+        return ContainerDrag(*container, phase, *info);
     switch (phase) {
     case TNDocWindow::DragPhase::enter:
     case TNDocWindow::DragPhase::update:

@@ -14,6 +14,7 @@
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "cocoa/XCocoaDragReference.h"
 
+#include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "Lattice/IGraphics.h"
@@ -241,6 +242,36 @@ TEST_F(ContainerViewTest, ADroppedPictureIsStoredAndARefusedDropChangesNothing)
     EXPECT_FALSE(Behavior()->CanBeDragTarget());
     EXPECT_FALSE(Behavior()->OnDragTargetDrop(FileDrag(MakeFile("green.png", "-size 30x20 xc:green")).get()));
     EXPECT_EQ(Behavior()->GetLastDropResult(), ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    EXPECT_EQ(StoredPhoto(), stored);
+}
+
+}
+
+namespace {
+
+TEST_F(ContainerViewTest, AFileDraggedOverTheWindowIsTakenByTheContainerUnderThePointer)
+{
+    const std::string png = MakeFile("red.png", "-size 30x20 xc:red");
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const auto frame = ViewOf(kPhoto)->GetFrame();
+    const CGPoint inPhoto = PointAt(kPhoto, { frame.width / 2, frame.height / 2 });
+
+    FileDrag(png);
+    NSDraggingSession session(Native(), board);
+    EXPECT_EQ(session.moveTo(inPhoto), NSDragOperationCopy);
+    ASSERT_TRUE(session.perform());
+    const DBData stored = StoredPhoto();
+    const std::vector<uint8_t>* bytes = stored.GetBinary().GetStream(DBBinaryData::Type("PNGf"));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, Bytes(png));
+
+    // Closed to entry, the field refuses the drag and keeps its picture.
+    static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
+        ->SetFieldFlags(FieldLayoutObject::kNoEntryInBrowse);
+    FileDrag(MakeFile("green.png", "-size 30x20 xc:green"));
+    NSDraggingSession refused(Native(), board);
+    EXPECT_EQ(refused.moveTo(inPhoto), NSDragOperationNone);
+    EXPECT_FALSE(refused.perform());
     EXPECT_EQ(StoredPhoto(), stored);
 }
 
