@@ -92,7 +92,7 @@ DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, co
     }
     DBError error;
     // A local file's password may come from the user's keychain.
-    LoginFlags flags = user.IsRemote() ? 0 : kUseKeychain;
+    LoginFlags flags = user.IsRemote() ? LoginFlags(0) : LoginFlags(kUseKeychain);
     for (int attempt = 0; attempt < kMaxLoginAttempts; ++attempt) {
         if (info.IsEmpty() || error) {
             unistring* newPassword = nullptr;

@@ -31,8 +31,9 @@ TEST(TNLayoutXML, LayoutAccessRunsFromNoneThroughViewOnlyToFull)
              Case { "<layout access=\"0\"/>", false, 0 }, Case { "<layout access=\"4\"/>", false, 0 } }) {
         TNLayout layout;
         EXPECT_EQ(!TNLayoutXML::Read(c.xml, layout, nullptr), c.ok) << c.xml;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(layout.GetLayoutAccess(), c.access) << c.xml;
+        }
     }
     EXPECT_EQ(TNLayout().GetLayoutAccess(), TNLayout::kFullAccess);
 }

@@ -120,7 +120,7 @@ template <class Update> void DocWindowStatusModel::Tell(Update update)
 int32_t DocWindowStatusModel::GetUserMode() const
 {
     const int16_t mode = m_window.GetCoreUserMode();
-    return mode >= 4 ? kBrowse : mode;
+    return mode >= 4 ? int32_t(kBrowse) : int32_t(mode);
 }
 
 bool DocWindowStatusModel::IsDeveloperMode() const
@@ -300,7 +300,7 @@ void DocWindowStatusModel::SetOmitFindRequest(bool omit)
 int32_t DocWindowStatusModel::GetViewMode() const
 {
     const int16_t style = m_window.GetViewStyle();
-    return style == kTableView || style == kListView ? style : kFormView;
+    return style == kTableView || style == kListView ? int32_t(style) : int32_t(kFormView);
 }
 
 namespace {

@@ -449,8 +449,9 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
         NSToolbar& browse = Shown(window);
         window.GetStatusController()->CommandEnablingChanged();
         for (const auto& shown : browse.items())
-            if (shown->itemIdentifier() == "NewRecordToolbarItemIdentifier")
+            if (shown->itemIdentifier() == "NewRecordToolbarItemIdentifier") {
                 EXPECT_TRUE(shown->isEnabled());
+            }
         ASSERT_FALSE(window.GotoRecord(0));
         EXPECT_FALSE(controller.allowKey("allowPrevRecord")) << "on the first record";
         EXPECT_TRUE(controller.allowKey("allowNextRecord"));

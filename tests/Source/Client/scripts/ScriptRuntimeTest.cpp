@@ -690,8 +690,9 @@ TEST_F(ScriptRuntimeTest, EngineErrorsBecomeTheClientsCodes)
         SCOPED_TRACE(from);
         const Vireo::Error mapped = m_rt->MapError(Vireo::Error(from, 7));
         EXPECT_EQ(mapped.Code(), to);
-        if (from != to)
+        if (from != to) {
             EXPECT_EQ(mapped.TextIndex(), 0);
+        }
     }
 }
 

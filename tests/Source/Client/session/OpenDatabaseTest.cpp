@@ -360,8 +360,9 @@ TEST(BatchOpenDialogTest, TheChoiceAndAFolderThatMustExist)
         if (c.result != 1)
             continue;
         EXPECT_EQ(dialog.IsSameFolder(), c.sameFolder);
-        if (!c.sameFolder)
+        if (!c.sameFolder) {
             EXPECT_EQ(dialog.GetFolder(), folder.path());
+        }
     }
 }
 

@@ -175,8 +175,9 @@ TEST_F(NumberWithUnits, TypingKeepsToTheCharactersOfANumber)
         EXPECT_EQ(m_formatter.isPartialStringValid(partial, sel, u"12", { 2, 0 }), c.accepted)
             << Vireo::unistring(c.partial).ToUTF8();
         EXPECT_EQ(TNXNumberWithUnitsFormatter::beepCount(), beeps + (c.accepted ? 0 : 1));
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(partial, u"12");
+        }
     }
     std::u16string odd = u"1\u4E002";
     EXPECT_FALSE(TNXNumberWithUnitsFormatter::convertToASCIIString(odd));

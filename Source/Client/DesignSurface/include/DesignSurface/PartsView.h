@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace Vireo {
-class ObjectStyle;
+struct ObjectStyle;
 class TNWindowModel;
 }
 class LayoutObjectRenderProxyManager;
