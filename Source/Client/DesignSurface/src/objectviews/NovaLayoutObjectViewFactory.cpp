@@ -16,12 +16,26 @@
 
 #include <stdexcept>
 
+namespace {
+
+// The design behaviour in layout mode, else a browse behaviour of the field's kind.
+template <class Browse, class... More>
+std::unique_ptr<LayoutObjectBehavior> FieldBehavior(bool layoutMode, LayoutObjectView& view, Vireo::TNWindowModel& window,
+    const Vireo::LayoutObject& object, int16_t repetition, More... more)
+{
+    if (layoutMode)
+        return std::make_unique<DesignFieldLayoutObjectBehavior>(view, window, object, repetition);
+    return std::make_unique<Browse>(view, window, object, repetition, more...);
+}
+
+}
+
 Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateView(Vireo::TNWindowModel& window,
     LayoutView& layoutView, const Vireo::LayoutObject& object, ILayoutObjectViewDelegate* delegate, int16_t repetition,
     bool emptyRow, LayoutObjectRenderProxyManager& manager)
 {
+    const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
     if (object.GetKind() == Vireo::LayoutObject::kExternal) {
-        const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
         auto view = Vireo::MakeRefCounted<NovaExternalLayoutObjectView>();
         std::unique_ptr<LayoutObjectBehavior> behavior;
         if (layoutMode)
@@ -35,34 +49,20 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object);
     if (!field)
         throw std::logic_error("a field layout object of another class");
-    const bool layoutMode = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
     Vireo::DBFieldDefinition def;
     if (FieldLayoutObjectBehavior::GetFieldDefinition(window, *field, def) && def.dataType == Vireo::DBDataType::kContainer) {
         auto view = Vireo::MakeRefCounted<ContainerLayoutObjectView>();
-        std::unique_ptr<LayoutObjectBehavior> behavior;
-        if (layoutMode)
-            behavior = std::make_unique<DesignFieldLayoutObjectBehavior>(*view, window, object, repetition);
-        else
-            behavior = std::make_unique<ContainerBrowseLayoutObjectBehavior>(*view, window, object, repetition);
+        auto behavior = FieldBehavior<ContainerBrowseLayoutObjectBehavior>(layoutMode, *view, window, object, repetition);
         return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
     }
     const uint8_t display = field->GetDisplayType();
     if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet) {
-        auto options = Vireo::MakeRefCounted<OptionFieldLayoutObjectView>();
-        std::unique_ptr<LayoutObjectBehavior> behavior;
-        if (layoutMode)
-            behavior = std::make_unique<DesignFieldLayoutObjectBehavior>(*options, window, object, repetition);
-        else
-            behavior = std::make_unique<BrowseFieldLayoutObjectBehavior>(*options, window, object, repetition, emptyRow);
-        return Finish(std::move(options), std::move(behavior), delegate, manager, layoutMode);
+        auto view = Vireo::MakeRefCounted<OptionFieldLayoutObjectView>();
+        auto behavior = FieldBehavior<BrowseFieldLayoutObjectBehavior>(layoutMode, *view, window, object, repetition, emptyRow);
+        return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
     }
     auto view = Vireo::MakeRefCounted<FieldTextView>();
-    std::unique_ptr<LayoutObjectBehavior> behavior;
-    if (layoutMode) {
-        view->SetFlag(LayoutObjectView::kLayoutModeText, true);
-        behavior = std::make_unique<DesignFieldLayoutObjectBehavior>(*view, window, object, repetition);
-    } else {
-        behavior = std::make_unique<BrowseFieldLayoutObjectBehavior>(*view, window, object, repetition, emptyRow);
-    }
+    view->SetFlag(LayoutObjectView::kLayoutModeText, layoutMode);
+    auto behavior = FieldBehavior<BrowseFieldLayoutObjectBehavior>(layoutMode, *view, window, object, repetition, emptyRow);
     return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
 }
