@@ -2,8 +2,15 @@
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSSegmentedControl.h"
 
-NS_DEFINE_CLASS_FACTORY(TNNavigationView, NSView, nullptr)
+namespace {
+
+void AddActions(NSClass& cls) { cls.addMethod(SEL("navigate:"), &TNNavigationView::navigate); }
+
+}
+
+NS_DEFINE_CLASS_FACTORY(TNNavigationView, NSView, AddActions)
 
 void TNNavigationView::scrollWheel(NSEvent& event)
 {
@@ -12,4 +19,11 @@ void TNNavigationView::scrollWheel(NSEvent& event)
         NSNotificationCenter::defaultCenter().postNotificationName(TNNavigatePrevRecordNotification, this);
     else if (dx < 0 || dy < 0)
         NSNotificationCenter::defaultCenter().postNotificationName(TNNavigateNextRecordNotification, this);
+}
+
+void TNNavigationView::navigate(NSObject* sender)
+{
+    auto* segments = NSDynamicCast<NSSegmentedControl>(sender);
+    if (segments && m_segmentHandler && segments->selectedSegment() >= 0)
+        m_segmentHandler(segments->selectedSegment());
 }

@@ -33,6 +33,9 @@ TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatu
     m_navigationView->addSubview(m_navigationSegments);
     if (!m_model || !m_controller)
         return;
+    m_navigationSegments->setTarget(m_navigationView.get());
+    m_navigationSegments->setAction(SEL("navigate:"));
+    m_navigationView->setSegmentHandler([this](NSInteger segment) { navigate(segment); });
     m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
     observe(true, "currentNavIndex", [this] {
         m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
@@ -63,6 +66,7 @@ void TNStatusToolbar::disconnect()
             m_controller->removeObserver(token);
     }
     m_observations.clear();
+    m_navigationView->setSegmentHandler(nullptr);
     if (m_toolbar) {
         m_toolbar->setDelegate(nullptr);
         // The toolbar may stay on the window after its targets have gone.

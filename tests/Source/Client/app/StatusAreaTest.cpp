@@ -463,6 +463,10 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
         Chrome(window).browseToolbar()->navigate(1);
         EXPECT_EQ(window.GetCursor(), 1);
         EXPECT_EQ(Chrome(window).browseToolbar()->navigationField()->stringValue(), "2");
+        // A click on the next segment goes through the control's own action.
+        segments->setSelectedSegment(1);
+        ASSERT_TRUE(segments->sendAction(segments->action(), segments->target()));
+        EXPECT_EQ(window.GetCursor(), 2);
     });
 }
 

@@ -3,11 +3,14 @@
 #include "AppKit/NSNotification.h"
 #include "AppKit/NSView.h"
 
+#include <functional>
+
 inline const NSNotificationName TNNavigatePrevRecordNotification = "NavigatePrevRecordNotification";
 inline const NSNotificationName TNNavigateNextRecordNotification = "NavigateNextRecordNotification";
 
 // The status toolbar's record navigation: a scroll over it asks for the
-// previous record (deltas above 0) or the next (below 0).
+// previous record (deltas above 0) or the next (below 0); its previous/next
+// segments send "navigate:", which hands the clicked segment on.
 class TNNavigationView : public NSView {
     NS_DECLARE_CLASS(TNNavigationView)
 public:
@@ -15,4 +18,9 @@ public:
     explicit TNNavigationView(CGRect frame) : NSView(frame) {}
 
     void scrollWheel(NSEvent& event) override;
+    void setSegmentHandler(std::function<void(NSInteger segment)> handler) { m_segmentHandler = std::move(handler); }
+    void navigate(NSObject* sender);
+
+private:
+    std::function<void(NSInteger)> m_segmentHandler;
 };
