@@ -33,6 +33,8 @@ State& S()
     return state;
 }
 
+bool Pending(const NSRef<NSTimer>& timer) { return timer && timer->isValid(); }
+
 NSRef<NSTimer> Schedule(double seconds, bool repeats, NSTimer::Block block)
 {
     NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(std::max(0.0, seconds), repeats, std::move(block));
@@ -48,9 +50,9 @@ void ViewSystem::AutoReleaseView(IView* view)
         return;
     bool first = S().pool.empty();
     S().pool.emplace_back(view);
-    // A fresh timer for every filling of the pool: one from an earlier run
-    // loop may never fire.
-    if (!first)
+    // A fresh timer for every filling of the pool, and whenever the run loop
+    // dropped the last one: a timer of an earlier run loop never fires.
+    if (!first && Pending(S().poolFlush))
         return;
     if (S().poolFlush)
         S().poolFlush->invalidate();
@@ -87,7 +89,7 @@ void ViewSystem::QueueImmediateMessage(IView::ViewID id, int32_t message)
     });
     if (!queued)
         queue.push_back({ id, message });
-    if (!first)
+    if (!first && Pending(S().immediateFlush))
         return;
     if (S().immediateFlush)
         S().immediateFlush->invalidate();

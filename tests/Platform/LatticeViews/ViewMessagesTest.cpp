@@ -2,6 +2,8 @@
 
 #include "HeadlessApp.h"
 
+#include "AppKit/NSRunLoop.h"
+
 #include <gtest/gtest.h>
 
 using namespace tn::test;
@@ -98,6 +100,23 @@ TEST_F(ViewMessagesTest, AutoReleasedViewsAreFlushedByTheRunLoop)
     ViewSystem::AutoReleaseView(loose);
     EXPECT_NE(IView::ViewByIDIfExists(id), nullptr);
     app.runFor(0.01);
+    EXPECT_EQ(IView::ViewByIDIfExists(id), nullptr);
+}
+
+// A run loop reset while messages or released views wait (a window torn
+// down between runs) must not leave later ones waiting for ever.
+TEST_F(ViewMessagesTest, QueuedWorkOutlivesARunLoopReset)
+{
+    IView::SendMessage(view->GetViewID(), 10003, false);
+    ViewSystem::AutoReleaseView(new RecordingView("first", &log));
+    NSRunLoop::currentRunLoop().reset();
+
+    IView::SendMessage(view->GetViewID(), 10004, false);
+    RecordingView* loose = new RecordingView("loose", &log);
+    const IView::ViewID id = loose->GetViewID();
+    ViewSystem::AutoReleaseView(loose);
+    app.runFor(0.01);
+    EXPECT_EQ(log, (Log { "v:msg10003", "v:msg10004" }));
     EXPECT_EQ(IView::ViewByIDIfExists(id), nullptr);
 }
 
