@@ -66,7 +66,7 @@ void NSDrawStyledText(CGContext& context, const std::string& text, CGRect rect, 
     DrawText(context, text, rect, size, false, grey, bold, italic);
 }
 
-void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin)
+void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin, double alpha)
 {
     cairo_surface_t* surface = image.surface();
     if (!surface)
@@ -78,7 +78,7 @@ void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin)
     cairo_translate(cr, origin.x, origin.y + size.height);
     cairo_scale(cr, 1, -1);
     cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
+    cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
 

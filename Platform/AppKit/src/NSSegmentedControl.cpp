@@ -95,7 +95,7 @@ void NSSegmentedControl::drawRect(CGContext& context, CGRect)
         NSRef<NSImage> image = s.image.empty() ? nullptr : NSImage::imageNamed(s.image);
         if (image) {
             const CGSize size = image->size();
-            NSDrawImage(context, *image, { left + (s.width - size.width) / 2, (height - size.height) / 2 });
+            NSDrawImage(context, *image, { left + (s.width - size.width) / 2, (height - size.height) / 2 }, enabled ? 1 : 0.35);
         } else if (!s.label.empty()) {
             NSDrawText(context, s.label, { { left, 0 }, { s.width - (s.menuIndicator ? 8 : 0), height } }, 11, true,
                 enabled ? 0 : 0.6);

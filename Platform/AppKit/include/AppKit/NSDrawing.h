@@ -19,7 +19,7 @@ CGSize NSSizeOfText(const std::string& text, double size = 12);
 void NSDrawStyledText(CGContext& context, const std::string& text, CGRect rect, double size, bool bold, bool italic,
     double grey = 0);
 // A bundle image drawn upright with its lower left corner at the point.
-void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin);
+void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin, double alpha = 1);
 void NSDrawBezel(CGContext& context, CGRect rect, double fill = 0.97, double edge = 0.45);
 
 class NSMenu;

@@ -29,6 +29,8 @@ TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatu
     m_navigationSegments->setTrackingMode(NSSegmentSwitchTrackingMomentary);
     m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 0);
     m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 1);
+    m_navigationSegments->setImageForSegment("NavigatePreviousTemplate", 0);
+    m_navigationSegments->setImageForSegment("NavigateNextTemplate", 1);
     m_navigationView->addSubview(m_navigationField);
     m_navigationView->addSubview(m_navigationSegments);
     if (!m_model || !m_controller)
