@@ -1,6 +1,7 @@
 // Kills a process changing a file with SIGKILL at random moments: after
 // every kill the file opens, passes SQLite's integrity check, holds every
 // committed change exactly and no part of an uncommitted one.
+#include "SoakLog.h"
 #include "SqliteCli.h"
 #include "StratumFixture.h"
 
@@ -10,73 +11,26 @@
 #include "Stratum/DBTableProxy.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <map>
-#include <optional>
 #include <random>
-#include <sstream>
 #include <thread>
-
-extern char** environ;
 
 using namespace Vireo;
 
 namespace {
 
-struct Change {
-    std::string op;
-    uint64_t rid = 0;
-    int64_t version = 0;
-};
+using tn::test::ApplySoakChange;
+using tn::test::SoakLog;
 
-// The records as the log says they were committed (id to version), and
-// the change that was announced but not confirmed, if any.
-struct Expected {
-    std::map<uint64_t, int64_t> records;
-    std::optional<Change> pending;
-    size_t commits = 0;
-};
-
-void Apply(std::map<uint64_t, int64_t>& records, const Change& c)
+// A worker's restart ("R") drops the change it had announced.
+SoakLog ReadLog(const std::filesystem::path& log)
 {
-    if (c.op == "delete")
-        records.erase(c.rid);
-    else
-        records[c.rid] = c.version;
-}
-
-Expected ReadLog(const std::filesystem::path& log)
-{
-    Expected e;
-    std::ifstream in(log);
-    std::string line;
-    std::optional<Change> open;
-    while (std::getline(in, line)) {
-        if (in.eof())
-            break; // a line cut by the kill
-        std::istringstream s(line);
-        std::string tag;
-        s >> tag;
-        if (tag == "R" || tag == "A") {
-            open.reset();
-        } else if (tag == "B") {
-            Change c;
-            s >> c.op >> c.rid >> c.version;
-            open = c;
-        } else if (tag == "C" && open) {
-            Apply(e.records, *open);
-            open.reset();
-            ++e.commits;
-        }
-    }
-    e.pending = open;
-    return e;
+    return tn::test::ReadSoakLog(log, [](const std::string& tag, std::istream&, const auto&) { return tag == "R"; });
 }
 
 std::string IntegrityCheck(sqlite3* db)
@@ -107,29 +61,15 @@ protected:
 
     pid_t Start(uint64_t seed)
     {
-        std::vector<std::string> args { TN_SOAK_WORKER, path.string(), log.string(), std::to_string(seed),
-            std::to_string(alias), std::to_string(nameField), std::to_string(versionField) };
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        return pid;
-    }
-
-    static size_t LogSize(const std::filesystem::path& p)
-    {
-        std::error_code ec;
-        auto n = std::filesystem::file_size(p, ec);
-        return ec ? 0 : size_t(n);
+        return tn::test::SpawnSoakWorker({ TN_SOAK_WORKER, path.string(), log.string(), std::to_string(seed),
+            std::to_string(alias), std::to_string(nameField), std::to_string(versionField) });
     }
 
     // Opens the file as a user would and compares it with the log.
     void Verify(int round)
     {
         SCOPED_TRACE("after kill " + std::to_string(round));
-        Expected e = ReadLog(log);
+        SoakLog e = ReadLog(log);
         // First as an outside tool finds the file the kill left.
         EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
         ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
@@ -151,7 +91,7 @@ protected:
         }
         std::map<uint64_t, int64_t> after = e.records;
         if (e.pending)
-            Apply(after, *e.pending);
+            ApplySoakChange(after, *e.pending);
         EXPECT_TRUE(found == e.records || found == after) << "committed changes lost or changed";
         ASSERT_FALSE(session.CloseFileUser(user));
         // The change the kill cut short is settled by what the file holds.
@@ -172,13 +112,13 @@ TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
     std::mt19937_64 rng(20261227);
     size_t commits = 0;
     for (int round = 1; round <= kills; ++round) {
-        size_t before = LogSize(log);
+        size_t before = tn::test::FileSizeOrZero(log);
         pid_t pid = Start(rng());
         ASSERT_GT(pid, 0);
         // The kill lands while changes run: once the worker has logged at
         // least one more line, after a random part of a few milliseconds.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (LogSize(log) <= before + 2 && std::chrono::steady_clock::now() < deadline) {
+        while (tn::test::FileSizeOrZero(log) <= before + 2 && std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the worker ended by itself, status " << status;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
