@@ -37,6 +37,11 @@ std::string CurrentCollatorVersion()
     return text;
 }
 
+std::string TextColumn(const HBFile& file, const std::string& column)
+{
+    return file.TextIndexesStale() ? "+" + column : column;
+}
+
 DBError CheckCollatorVersion(HBFile& file)
 {
     std::string current = CurrentCollatorVersion();
@@ -48,8 +53,9 @@ DBError CheckCollatorVersion(HBFile& file)
     if (file.IsReadOnly()) {
         std::fprintf(stderr,
             "stratum: %s: text indexes were built with collator %s, this is %s; the file is read-only, so they "
-            "are not rebuilt and finds and sorts on text fields may be wrong\n",
+            "are not rebuilt and finds and sorts on text fields use no index\n",
             file.GetPath().c_str(), was.empty() ? "(unknown)" : was.c_str(), current.c_str());
+        file.SetTextIndexesStale(true);
         return {};
     }
     sql::Connection* db = file.GetHandle();

@@ -1,5 +1,6 @@
 #include "Stratum/DBRowSet.h"
 
+#include "CollatorVersion.h"
 #include "FindSql.h"
 #include "Sql.h"
 #include "Stratum/DBFileUser.h"
@@ -256,7 +257,10 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
             + " s WHERE s.rid = ?1)";
         // Source op target, written from the target's side.
         std::string op = fromLeft ? kReversed[p.op] : kOps[p.op];
-        cond += " AND t." + sql::Ident(DBSchema::ColumnName(dstField)) + " " + op + " " + src + coll;
+        std::string dst = "t." + sql::Ident(DBSchema::ColumnName(dstField));
+        if (def.dataType == DBDataType::kText)
+            dst = TextColumn(proxy.GetFileUser().GetHBFile(), dst);
+        cond += " AND " + dst + " " + op + " " + src + coll;
     }
     DBRowSetPtr set(new DBRowSet(proxy));
     if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", cond, " ORDER BY t.rid"), params))
@@ -494,7 +498,9 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
     if (DBError e = const_cast<DBRowSet*>(this)->Materialize())
         return e;
     std::string col = "t." + sql::Ident(DBSchema::ColumnName(field));
-    std::string arg = def.dataType == DBDataType::kText && (op == 4 || op == 5) ? col + " COLLATE tn_icu" : col;
+    std::string arg = def.dataType == DBDataType::kText && (op == 4 || op == 5)
+        ? TextColumn(m_proxy.GetFileUser().GetHBFile(), col) + " COLLATE tn_icu"
+        : col;
     std::string from = m_materialized ? sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid")
                                       : sql::Cat(Table(m_proxy), " t");
     std::string q = sql::Cat("SELECT ", fn[op], "(", arg, ") FROM ", from);

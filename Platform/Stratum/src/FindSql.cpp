@@ -1,5 +1,6 @@
 #include "FindSql.h"
 
+#include "CollatorVersion.h"
 #include "Sql.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
@@ -95,8 +96,10 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
         return e;
     if (c.repetition < 1 || c.repetition > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
         return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
-    const std::string col = "t." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
     const bool text = def.dataType == DBDataType::kText;
+    std::string col = "t." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
+    if (text)
+        col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
     const std::string coll = text ? " COLLATE tn_icu" : "";
     unistring t = Trim(c.text);
     auto bad = [&] { return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition); };
@@ -228,6 +231,8 @@ DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::st
         proxy.GetFieldDefinition(e.field, def);
         std::string col = alias + "." + sql::Ident(DBSchema::ColumnName(e.field));
         std::string coll = def.dataType == DBDataType::kText ? " COLLATE tn_icu" : "";
+        if (def.dataType == DBDataType::kText)
+            col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
         if (e.order == DBSortSpec::kByValueList) {
             std::vector<unistring> values;
             proxy.GetFileUser().GetSchema().GetValueListValues(e.valueList, values);

@@ -200,6 +200,7 @@ DBError HBFile::Create()
         return FileError(DBErr::kDiskIO, m_path);
     }
     m_readOnly = false;
+    m_staleTextIndexes = false;
     return {};
 }
 

@@ -4,6 +4,9 @@
 #include "SqliteCli.h"
 #include "StratumFixture.h"
 
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBSortSpec.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
@@ -45,6 +48,37 @@ protected:
 
     std::vector<uint8_t> CollatorVersionKey() const { return (KStatus + HBAbstractKey::Byte(14)).Bytes(); }
 
+    // As after an upgrade of ICU: the text index was built in another
+    // order, and the file names another collator version.
+    void BuildIndexesUnderAnotherCollator()
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_create_collation(db, "tn_icu", SQLITE_UTF8, nullptr, Backwards);
+        EXPECT_EQ(sqlite3_exec(db, "REINDEX tn_icu", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE store SET v = X'312E30' WHERE k = ?1", -1, &st, nullptr), SQLITE_OK);
+        std::vector<uint8_t> key = CollatorVersionKey();
+        sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    // The names of the records in the set's order.
+    std::vector<std::string> Names(DBTableProxy& proxy, const DBRowSet& set)
+    {
+        std::vector<std::string> names;
+        for (int64_t i = 0; i < set.GetRowCount(); ++i) {
+            DBRowKey rid;
+            DBData name;
+            if (!set.GetRowAt(i, rid) || proxy.GetField(rid.Value(), nameField, 1, name))
+                return {};
+            names.push_back(name.GetAsText().ToUTF8());
+        }
+        return names;
+    }
+
     uint64_t table = 0, alias = 0, nameField = 0;
 };
 
@@ -64,22 +98,7 @@ TEST_P(OutsideToolTest, Sqlite3ChecksTheFileWithTheExtensionLoaded)
 
 TEST_P(OutsideToolTest, IndexesBuiltUnderAnotherCollatorVersionAreRebuiltOnOpening)
 {
-    {
-        // As after an upgrade of ICU: the text index was built in another
-        // order, and the file names another collator version.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_create_collation(db, "tn_icu", SQLITE_UTF8, nullptr, Backwards);
-        EXPECT_EQ(sqlite3_exec(db, "REINDEX tn_icu", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE store SET v = X'312E30' WHERE k = ?1", -1, &st, nullptr), SQLITE_OK);
-        std::vector<uint8_t> key = CollatorVersionKey();
-        sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        EXPECT_EQ(sqlite3_changes(db), 1);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
+    BuildIndexesUnderAnotherCollator();
     ASSERT_NE(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
 
     ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
@@ -89,6 +108,38 @@ TEST_P(OutsideToolTest, IndexesBuiltUnderAnotherCollatorVersionAreRebuiltOnOpeni
     EXPECT_FALSE(version.empty());
     ASSERT_FALSE(session.CloseFileUser(user));
     EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
+}
+
+TEST_P(OutsideToolTest, AReadOnlyFileWithStaleIndexesFindsAndSortsWithoutThem)
+{
+    // The sort order and a find of a writable copy are what the stale file must give.
+    std::vector<std::string> sorted, found;
+    auto query = [&](std::vector<std::string>& sortedOut, std::vector<std::string>& foundOut) {
+        DBTableProxy proxy(*user, alias);
+        DBRowSetPtr all, hits;
+        ASSERT_FALSE(DBRowSet::All(proxy, all));
+        DBSortSpec spec;
+        spec.AddEntry({ nameField, DBSortSpec::kDescending });
+        ASSERT_FALSE(all->Sort(spec));
+        sortedOut = Names(proxy, *all);
+        DBFindRequest request;
+        request.Add(nameField, u"==h\u00e91");
+        ASSERT_FALSE(DBRowSet::Find(proxy, DBRequestCursor({ request }), hits));
+        foundOut = Names(proxy, *hits);
+    };
+    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    query(sorted, found);
+    ASSERT_FALSE(session.CloseFileUser(user));
+    ASSERT_EQ(found, std::vector<std::string> { "h\xC3\xA9" "1" });
+
+    BuildIndexesUnderAnotherCollator();
+    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret"), HBFile::kReadOnly));
+    EXPECT_TRUE(user->GetHBFile().TextIndexesStale());
+    std::vector<std::string> staleSorted, staleFound;
+    query(staleSorted, staleFound);
+    EXPECT_EQ(staleSorted, sorted);
+    EXPECT_EQ(staleFound, found) << "a find through the misordered index misses the record";
+    ASSERT_FALSE(session.CloseFileUser(user));
 }
 
 // Outside tools read local files only.

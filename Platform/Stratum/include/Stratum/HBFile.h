@@ -47,6 +47,10 @@ public:
     void Close();
     bool IsOpen() const { return m_conn != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
+    // A read-only file whose text indexes were built by another collator:
+    // finds and sorts on text fields must not use them.
+    bool TextIndexesStale() const { return m_staleTextIndexes; }
+    void SetTextIndexesStale(bool stale) { m_staleTextIndexes = stale; }
     bool isCacheFile() const { return false; }
     const std::filesystem::path& GetPath() const { return m_path; }
     sql::Connection* GetHandle() const { return m_conn.get(); }
@@ -79,6 +83,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<sql::Connection> m_conn;
     bool m_readOnly = false;
+    bool m_staleTextIndexes = false;
     bool m_hosted = false;
 };
 
