@@ -263,6 +263,11 @@ TEST(LatticeGraphics, TIFFAndGIFBytesMadeByImageMagickDecodeAndDamagedOnesDoNot)
         for (size_t length : { size_t(8), bytes.size() / 3 })
             EXPECT_EQ(IImage::CreateFromEncodedRawBits(bytes.data(), length, c.type), nullptr) << length;
     }
+    // A 6 by 4 picture whose one frame claims 33796 by 43407 pixels: refused
+    // before the decoder allocates that frame.
+    const std::vector<uint8_t> huge { 'G', 'I', 'F', '8', '9', 'a', 6, 0, 4, 0, 0xF0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0x21,
+        0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 2, 0x04, 0x84, 0x8F, 0xA9, 0x57, 0, 0x3B };
+    EXPECT_EQ(IImage::CreateFromEncodedRawBits(huge.data(), huge.size(), Vireo::QuadChar::kType_GIFf), nullptr);
 }
 
 TEST(LatticeGraphics, EPSBytesRenderThroughGhostscriptWithinItsSafeModeAndLimits)
