@@ -388,54 +388,77 @@ class Writer {
 public:
     Writer(const DBSchema& schema, const DBLocale& locale) : m_schema(schema), m_scan(locale), m_locale(locale) {}
 
-    unistring Write(const Node& n, int parentPrec = 0, bool rightSide = false) const
+    unistring Write(const Node& n) const
+    {
+        unistring out;
+        Append(n, out, 0, false);
+        return out;
+    }
+
+    // Appends the node's text: one buffer for the whole formula, as deep
+    // nesting would copy every subtree once per level.
+    void Append(const Node& n, unistring& out, int parentPrec, bool rightSide) const
     {
         switch (n.kind) {
-        case Node::kNumber: return Number(n.number);
-        case Node::kText: return n.qualified ? unistring(u"\u00B6") : TextConstant(n.text);
-        case Node::kConstant: return n.text;
-        case Node::kParam: return n.text;
-        case Node::kVariable: return n.text;
-        case Node::kGet: return unistring(u"Get ( ") + n.text.str() + u" )";
+        case Node::kNumber: out += Number(n.number); return;
+        case Node::kText: out += n.qualified ? unistring(u"\u00B6") : TextConstant(n.text); return;
+        case Node::kConstant:
+        case Node::kParam:
+        case Node::kVariable: out += n.text; return;
+        case Node::kGet: out += unistring(u"Get ( ") + n.text.str() + u" )"; return;
         case Node::kField: {
             uint64_t table = m_schema.GetAliasTable(n.alias);
             unistring field;
             m_schema.GetFieldCatalog(table).GetMemberName(HBAbstractKey::Serial(n.field), field);
-            unistring out;
             if (n.qualified) {
                 unistring alias;
                 const_cast<DBSchema&>(m_schema).GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(n.alias), alias);
-                out = m_scan.QuoteName(alias) + u"::";
+                out += m_scan.QuoteName(alias) + u"::";
             }
             out += m_scan.QuoteName(field);
             if (n.repeatGiven)
                 out += unistring(u"[") + unistring::FromASCII(std::to_string(n.repetition)).str() + u"]";
-            return out;
+            return;
         }
         case Node::kUnary: {
-            int prec = n.text == u"not" ? 3 : 9;
-            unistring inner = Write(*n.kids[0], prec, true);
-            unistring out = n.text == u"not" ? unistring(u"not ") + inner.str() : n.text + inner.str();
-            return prec < parentPrec ? unistring(u"( ") + out.str() + u" )" : out;
+            const int prec = n.text == u"not" ? 3 : 9;
+            const bool paren = prec < parentPrec;
+            if (paren)
+                out += u"( ";
+            out += n.text == u"not" ? unistring(u"not ") : n.text;
+            Append(*n.kids[0], out, prec, true);
+            if (paren)
+                out += u" )";
+            return;
         }
         case Node::kBinary: {
-            int prec = Precedence(n.text);
-            bool rightAssoc = n.text == u"^";
-            unistring l = Write(*n.kids[0], rightAssoc ? prec + 1 : prec, false);
-            unistring r = Write(*n.kids[1], rightAssoc ? prec : prec + 1, true);
-            unistring out = l + u" " + n.text.str() + u" " + r.str();
-            bool paren = prec < parentPrec || (prec == parentPrec && rightSide && !rightAssoc);
-            return paren ? unistring(u"( ") + out.str() + u" )" : out;
+            const int prec = Precedence(n.text);
+            const bool rightAssoc = n.text == u"^";
+            const bool paren = prec < parentPrec || (prec == parentPrec && rightSide && !rightAssoc);
+            if (paren)
+                out += u"( ";
+            Append(*n.kids[0], out, rightAssoc ? prec + 1 : prec, false);
+            out += u" ";
+            out += n.text;
+            out += u" ";
+            Append(*n.kids[1], out, rightAssoc ? prec : prec + 1, true);
+            if (paren)
+                out += u" )";
+            return;
         }
         case Node::kCall:
         case Node::kCustom: {
-            unistring out = n.text + u" ( ";
-            for (size_t i = 0; i < n.kids.size(); ++i)
-                out = out + (i ? u" ; " : u"") + Write(*n.kids[i]).str();
-            return out + u" )";
+            out += n.text;
+            out += u" ( ";
+            for (size_t i = 0; i < n.kids.size(); ++i) {
+                if (i)
+                    out += u" ; ";
+                Append(*n.kids[i], out, 0, false);
+            }
+            out += u" )";
+            return;
         }
         }
-        return {};
     }
 
 private:
