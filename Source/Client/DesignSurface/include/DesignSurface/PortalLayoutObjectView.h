@@ -54,6 +54,8 @@ public:
     ScrollableViewStackManager& GetRowStack() { return m_rowStack; }
     Vireo::CoordPoint GetCurScrollPosition() const;
     Vireo::CoordRect CalcDocRect() const;
+    // The portal's bounds inside its border, which the rows leave uncovered.
+    Vireo::CoordRect GetInnerRect() const;
 
     // LayoutObjectView
     CSSBlockView* InstallComponentViews() override;

@@ -208,6 +208,18 @@ PortalRowView* PortalLayoutObjectView::FindRowViewByIndex(int64_t index) const
     return nullptr;
 }
 
+Vireo::CoordRect PortalLayoutObjectView::GetInnerRect() const
+{
+    const Vireo::CoordRect bounds = GetBounds();
+    auto style = GetProxy() ? GetProxy()->GetRenderStyle(&bounds, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : nullptr;
+    if (!style)
+        return bounds;
+    const auto& b = style->Borders();
+    return { bounds.left + b.BorderLeftWidth(), bounds.top + b.BorderTopWidth(),
+        std::max(0.0, bounds.width - b.BorderLeftWidth() - b.BorderRightWidth()),
+        std::max(0.0, bounds.height - b.BorderTopWidth() - b.BorderBottomWidth()) };
+}
+
 Vireo::CoordPoint PortalLayoutObjectView::GetCurScrollPosition() const
 {
     return m_scroll ? m_scroll->GetScrollPosition() : Vireo::CoordPoint {};

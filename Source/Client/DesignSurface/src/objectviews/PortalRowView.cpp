@@ -139,11 +139,13 @@ void PortalRowView::DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty)
         BaseBackedView::DrawView(graphics, dirty);
         return;
     }
-    const Vireo::CoordRect bounds = GetBounds();
-    auto style = proxy->GetRenderStyle(&bounds, ComputeComponent(), ComputeState());
+    // The row's box stops at the portal's border.
+    const Vireo::CoordRect inPortal = ConvertRectToView(GetBounds(), &m_portal).Intersect(m_portal.GetInnerRect());
+    const Vireo::CoordRect box = m_portal.ConvertRectToView(inPortal, this);
+    auto style = box.width > 0 && box.height > 0 ? proxy->GetRenderStyle(&box, ComputeComponent(), ComputeState()) : nullptr;
     if (style) {
         CSSBoxRenderer renderer(graphics, *style, false, false, false, false);
-        renderer.RenderBox(bounds);
+        renderer.RenderBox(box);
     }
     BaseBackedView::DrawView(graphics, dirty);
 }
