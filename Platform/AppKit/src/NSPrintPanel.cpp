@@ -2,6 +2,7 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSTextField.h"
 
@@ -22,6 +23,8 @@ NSPrintPanel::NSPrintPanel() : NSModalPanel(CGRectMake(0, 0, 420, 260), "Print",
 {
     m_from = addControl<NSTextField>(CGRectMake(120, 20, 60, 22), kFromPageTag);
     m_to = addControl<NSTextField>(CGRectMake(220, 20, 60, 22), kToPageTag);
+    m_printer = addControl<NSPopUpButton>(CGRectMake(300, 20, 110, 22), kPrinterTag);
+    setPrinters({});
     NSButton* preview = addControl<NSButton>(CGRectMake(20, 260 - 36, 90, 24), kPreviewTag);
     preview->setTitle("Preview");
     preview->setTarget(this);
@@ -44,4 +47,20 @@ void NSPrintPanel::addAccessoryView(NSRef<NSView> view)
     frame.origin = CGPointMake(20, 56);
     view->setFrame(frame);
     contentView()->addSubview(std::move(view));
+}
+
+void NSPrintPanel::setPrinters(const std::vector<std::string>& names)
+{
+    m_printers = names;
+    m_printer->removeAllItems();
+    m_printer->addItemWithTitle("PDF File");
+    for (const auto& name : names)
+        m_printer->addItemWithTitle(name);
+    m_printer->selectItemAtIndex(0);
+}
+
+std::string NSPrintPanel::selectedPrinter() const
+{
+    const NSInteger index = m_printer->indexOfSelectedItem();
+    return index > 0 && size_t(index) <= m_printers.size() ? m_printers[size_t(index - 1)] : std::string();
 }

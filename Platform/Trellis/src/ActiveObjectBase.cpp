@@ -2,7 +2,9 @@
 
 #include "Plinth/InteractiveErrorHandler.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -76,10 +78,36 @@ Error ActiveObjectBase::ReadField(const TNWindowModel& window, uint64_t field, i
 Error ActiveObjectBase::SetupField()
 {
     m_field = 0;
+    m_portalAlias = 0;
+    m_portalRecord = 0;
     const FieldLayoutObject* f = GetFieldLayoutObject();
     if (!f || !m_owner.GetLayout())
         return Error(108);
+    if (f->GetOwningPortal() && m_owner.GetUserMode() == DataEntryView::kBrowseMode)
+        return SetupPortalField(*f);
     m_field = ResolveField(m_owner, *f, m_fieldDef);
+    return {};
+}
+
+Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
+{
+    const auto& portal = static_cast<const PortalLayoutObject&>(*f.GetOwningPortal());
+    m_portal = portal.GetKey();
+    if (m_portalRow < 1)
+        m_portalRow = 1;
+    const uint64_t record = portal.GetRelatedRecord(m_owner, m_owner.GetCurrentRecordID(), m_portalRow);
+    const unistring prefix = portal.GetRelatedTable() + u"::";
+    if (!record || !f.GetFieldName().starts_with(prefix))
+        return Error(108);
+    DBSchema& schema = m_owner.GetFileUser().GetSchema();
+    const uint64_t alias = portal.GetRelatedAlias(m_owner);
+    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
+    const uint64_t field = table ? schema.FindField(table, f.GetFieldName().substr(prefix.size())) : 0;
+    if (!field || schema.GetFieldDefinition(table, field, m_fieldDef))
+        return Error(108);
+    m_portalAlias = alias;
+    m_portalRecord = record;
+    m_field = field;
     return {};
 }
 
@@ -160,9 +188,13 @@ Error ActiveObjectBase::EndModify(bool changed)
 Error ActiveObjectBase::LoadField()
 {
     m_data = DBData();
-    if (m_owner.GetUserMode() == DataEntryView::kBrowseMode)
+    if (m_portalRecord) {
+        if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).GetField(m_portalRecord, m_field, m_repetition, m_data)))
+            return e;
+    } else if (m_owner.GetUserMode() == DataEntryView::kBrowseMode) {
         if (Error e = ReadField(m_owner, m_field, m_repetition, m_data))
             return e;
+    }
     if (m_field && m_owner.GetUserMode() == DataEntryView::kFindMode)
         if (DBFindRequest* request = CurrentRequest(m_owner))
             for (const auto& c : request->criteria)
@@ -196,6 +228,12 @@ Error ActiveObjectBase::SaveField()
         if (Error e = value.SetAsText(m_text->GetString(), m_fieldDef.dataType))
             return e;
         m_data = value;
+    }
+    if (m_portalRecord) {
+        if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).SetField(m_portalRecord, m_field, m_repetition, m_data)))
+            return e;
+        ClearStateFlags(kModified);
+        return {};
     }
     TNEngineRowSet* rows = EngineRows(m_owner);
     DBRecordCursor* edit = rows ? rows->GetEditCursor() : nullptr;

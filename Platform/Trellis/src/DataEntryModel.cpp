@@ -9,6 +9,8 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -43,7 +45,7 @@ bool TakesEntry(const LayoutObject& o, int16_t mode)
 
 }
 
-Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
+Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow)
 {
     int16_t mode = m_window.GetUserMode();
     if (mode != DataEntryView::kBrowseMode && mode != DataEntryView::kFindMode)
@@ -52,13 +54,23 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition)
     const LayoutObject* o = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
     if (!o || !TakesEntry(*o, mode))
         return Error(108);
-    if (m_active && m_active->GetObjectKey() == key && m_active->GetRepetition() == repetition)
+    const LayoutObject* portal = o->GetOwningPortal();
+    const int64_t row = portal ? std::max<int64_t>(1, portalRow) : 0;
+    if (m_active && m_active->GetObjectKey() == key && m_active->GetRepetition() == repetition
+        && m_active->GetPortalRow() == row)
         return {};
+    // A portal row without a related record has nothing to edit; the active
+    // object stays.
+    if (portal && mode == DataEntryView::kBrowseMode
+        && !static_cast<const PortalLayoutObject*>(portal)->GetRelatedRecord(m_window, m_window.GetCurrentRecordID(), row))
+        return Error(108);
     if (Error e = ExitObject(true))
         return e;
     auto active = m_window.CreateActiveObject(KindFor(o->GetKind()), key, repetition);
     if (!active)
         return Error(3);
+    if (portal)
+        active->SetPortal(portal->GetKey(), row);
     if (o->GetKind() == LayoutObject::kField && mode == DataEntryView::kBrowseMode && active->LocksOnEntry())
         if (Error e = OpenRecord())
             return e;
@@ -78,11 +90,7 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
             return e;
     if (key == LayoutObject::kNoObjectKey)
         return ExitObject(true);
-    if (Error e = GotoObject(key, repetition))
-        return e;
-    if (portalRow > 0 && m_active)
-        m_active->SetPortal(m_active->GetPortalKey(), portalRow);
-    return {};
+    return GotoObject(key, repetition, portalRow);
 }
 
 Error DataEntryModel::ExitObject(bool commit)
@@ -196,24 +204,61 @@ bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, i
     uint8_t navigation) const
 {
     const std::vector<LayoutObject::Key> order = EntryOrder();
-    if (order.empty())
+    const auto& layout = m_window.GetLayout();
+    if (order.empty() || !layout)
         return false;
+    const LayoutObjectStore& store = layout->GetObjectStore();
     const bool forward = navigation != kNavigateBackward;
-    auto at = std::find(order.begin(), order.end(), key);
-    if (key == LayoutObject::kNoObjectKey || at == order.end()) {
-        key = forward ? order.front() : order.back();
-    } else if (forward) {
-        if (++at == order.end())
-            return false;
-        key = *at;
-    } else {
-        if (at == order.begin())
-            return false;
-        key = *--at;
+    const auto portalOf = [&](LayoutObject::Key k) -> const PortalLayoutObject* {
+        const LayoutObject* o = store.GetObject(k);
+        return o ? static_cast<const PortalLayoutObject*>(o->GetOwningPortal()) : nullptr;
+    };
+    // The rows of a portal: its related records from its first shown row.
+    const auto rowsOf = [&](const PortalLayoutObject& portal) -> int64_t {
+        DBRowSetPtr rows;
+        if (portal.SetupRelatedSet(m_window, m_window.GetCurrentRecordID(), rows))
+            return 0;
+        return std::max<int64_t>(0, rows->GetRowCount() - (std::max<int16_t>(1, portal.GetFirstRow()) - 1));
+    };
+    const int64_t n = int64_t(order.size());
+    const int64_t step = forward ? 1 : -1;
+    int64_t at = std::find(order.begin(), order.end(), key) - order.begin();
+    const PortalLayoutObject* inPortal = at < n ? portalOf(key) : nullptr;
+    if (at >= n)
+        at = forward ? -1 : n;
+    // Within a portal the walk goes through a row's objects, then the next row's.
+    if (inPortal && portalRow >= 1) {
+        for (int64_t i = at + step; i >= 0 && i < n; i += step)
+            if (portalOf(order[size_t(i)]) == inPortal) {
+                key = order[size_t(i)];
+                repetition = 1;
+                return true;
+            }
+        const int64_t next = portalRow + step;
+        if (next >= 1 && next <= rowsOf(*inPortal)) {
+            for (int64_t i = forward ? 0 : n - 1; i >= 0 && i < n; i += step)
+                if (portalOf(order[size_t(i)]) == inPortal) {
+                    key = order[size_t(i)];
+                    portalRow = next;
+                    repetition = 1;
+                    return true;
+                }
+        }
     }
-    portalRow = 0;
-    repetition = 1;
-    return true;
+    for (int64_t i = at + step; i >= 0 && i < n; i += step) {
+        const PortalLayoutObject* portal = portalOf(order[size_t(i)]);
+        if (portal && portal == inPortal && portalRow >= 1)
+            continue;
+        // A portal is entered at its first row going forward, its last going
+        // back (row 0 when it has none).
+        const int64_t rows = portal ? rowsOf(*portal) : 0;
+        const int64_t row = rows == 0 ? 0 : forward ? 1 : rows;
+        key = order[size_t(i)];
+        portalRow = row;
+        repetition = 1;
+        return true;
+    }
+    return false;
 }
 
 Error DataEntryModel::OpenRecord()

@@ -65,6 +65,11 @@ LayoutObject* LayoutObject::GetOwningPopover() const
     return FindAncestor(*this, [](const LayoutObject& c) { return c.GetKind() == kPopover; });
 }
 
+LayoutObject* LayoutObject::GetOwningPortal() const
+{
+    return FindAncestor(*this, [](const LayoutObject& c) { return c.GetKind() == kPortal; });
+}
+
 const LayoutObject* LayoutObject::GetRoot() const
 {
     const LayoutObject* o = this;

@@ -133,6 +133,7 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         theme->SetKindStyle(kButtonBar, button);
         S portal = Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 0);
         portal.Set(S::kPortalRow, S::kHover, S::kBackgroundColor, Rgb(232, 240, 252));
+        portal.Set(S::kActivePortalRow, S::kNormal, S::kBackgroundColor, Rgb(214, 228, 250));
         theme->SetKindStyle(kPortal, portal);
         theme->SetKindStyle(kTab, Boxed(Rgb(240, 242, 245), Rgb(204, 209, 217), 1, 4, 0));
         theme->SetKindStyle(kTabPanel, TabPanel(Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 6)));

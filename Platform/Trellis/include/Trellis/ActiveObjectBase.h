@@ -55,6 +55,8 @@ public:
     LayoutObject::Key GetPortalKey() const { return m_portal; }
     int64_t GetPortalRow() const { return m_portalRow; }
     void SetPortal(LayoutObject::Key portal, int64_t row) { m_portal = portal; m_portalRow = row; }
+    // The related record a field in a portal row edits (0 for none).
+    uint64_t GetPortalRecordID() const { return m_portalRecord; }
     bool IsWebViewer() const { return m_kind == kWebViewerObject; }
 
     uint32_t GetStateFlags() const { return m_state; }
@@ -148,6 +150,9 @@ protected:
 
 private:
     Error SetupField();
+    // A field in a portal row: the related record of the row and the field
+    // of the portal's occurrence; error 108 for a row without a record.
+    Error SetupPortalField(const FieldLayoutObject& field);
 
     TNWindowModel& m_owner;
     Kind m_kind;
@@ -155,6 +160,8 @@ private:
     int16_t m_repetition;
     LayoutObject::Key m_portal = LayoutObject::kNoObjectKey;
     int64_t m_portalRow = 0;
+    uint64_t m_portalAlias = 0;
+    uint64_t m_portalRecord = 0;
     uint32_t m_state = 0;
     int16_t m_activeKind = kActiveNothing;
     int16_t m_activeOwner = kOwnerNone;

@@ -26,8 +26,9 @@ public:
     ActiveObjectBase* GetActiveObject() const { return m_active.get(); }
     // Makes the object active (leaving the current one first, with its
     // edit kept). Error 3 outside browse and find mode, 108 for an object
-    // the layout does not have or that takes no entry.
-    Error GotoObject(LayoutObject::Key key, int16_t repetition = 1);
+    // the layout does not have or that takes no entry. An object in a
+    // portal is entered in a portal row (1-based, the first without).
+    Error GotoObject(LayoutObject::Key key, int16_t repetition = 1, int64_t portalRow = 0);
     // The same at a record (its offset from 1; the current one without)
     // and a portal row, for a click (event, handed on, not kept) or a
     // keyboard move. kNoObjectKey leaves the active object.

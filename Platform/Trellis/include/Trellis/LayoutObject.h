@@ -82,6 +82,7 @@ public:
     LayoutObject* GetOwningGroup() const;
     LayoutObject* GetOwningGroupButton() const;
     LayoutObject* GetOwningPopover() const;
+    LayoutObject* GetOwningPortal() const;
     // The top-level object the object is inside (itself when top-level).
     const LayoutObject* GetRoot() const;
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Plinth/Error.h"
+#include "Stratum/DBRowSet.h"
 #include "Trellis/LayoutObject.h"
 
 namespace Vireo {
+
+class TNWindowModel;
 
 // Rows of related records; its child objects are drawn once per row.
 class PortalLayoutObject : public LayoutObject {
@@ -18,6 +22,16 @@ public:
     void SetFirstRow(int16_t n) { m_firstRow = n; }
     uint32_t GetPortalFlags() const { return m_portalFlags; }
     void SetPortalFlags(uint32_t f) { m_portalFlags = f; }
+    // The height of one row: the portal's height shared by its rows, in whole units.
+    double GetRowHeight() const;
+    // The occurrence of the related records (0 when the layout names none).
+    uint64_t GetRelatedAlias(const TNWindowModel& window) const;
+    // The records related to the record rid of the window's layout
+    // occurrence, in the relationship's order; error 3 without a
+    // relationship between the two occurrences.
+    Error SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out) const;
+    // The related record shown in a row (1-based, from the first record on), or 0.
+    uint64_t GetRelatedRecord(const TNWindowModel& window, uint64_t rid, int64_t row) const;
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<PortalLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;

@@ -184,6 +184,9 @@ bool LayoutViewBuilder::CreateViewsForObjectChildren(IView& view, bool force, Pa
     auto* objectView = dynamic_cast<LayoutObjectView*>(&view);
     if (!force && objectView && !objectView->CanCreateChildLayoutObjectViews())
         return false;
+    // A portal's rows make their own objects' views.
+    if (container->GetKind() == Vireo::LayoutObject::kPortal)
+        return false;
     PartsView* saved = m_currentPartsView;
     m_currentPartsView = partsView;
     if (objectView)

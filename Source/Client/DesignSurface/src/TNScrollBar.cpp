@@ -2,6 +2,7 @@
 
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/TNOverlayScrollBar.h"
 #include "DesignSurface/TNThemedScrollBar.h"
 #include "Stratum/DBResource.h"
@@ -51,6 +52,8 @@ void TNScrollBar::OnScrollWheel(const IScrollWheelEvent* event)
         return;
     if (auto* field = dynamic_cast<FieldTextView*>(GetOwnerView()))
         field->OnScrollWheelForScrollBar(event);
+    else if (auto* portal = dynamic_cast<PortalLayoutObjectView*>(GetOwnerView()))
+        portal->OnScrollWheel(event);
 }
 
 std::string TNScrollBar::Automation_GetTitleAsUTF8String() const

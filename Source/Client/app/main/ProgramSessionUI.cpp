@@ -36,6 +36,7 @@
 #include "Trellis/TNEngineRowSet.h"
 
 #include <ctime>
+#include <functional>
 
 #include "AppKit/NSSavePanel.h"
 
@@ -406,7 +407,12 @@ void FindReplaceAgain(TNDocWindow& window, unsigned int id)
 
 }
 
-Vireo::Error ProgramSessionUI::PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path)
+namespace {
+
+// Prints the window's found set with its file's page format, print
+// settings and print type through print; 3 where the window cannot print.
+Vireo::Error PrintWindow(Vireo::TNWindowModel& model,
+    const std::function<Vireo::Error(TNDocWindow&, const PageFormat&, const PrintSettings&, int16_t)>& print)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     auto* file = dynamic_cast<TNAppFileUser*>(&model.GetFileUser());
@@ -414,7 +420,24 @@ Vireo::Error ProgramSessionUI::PrintToPDFFile(Vireo::TNWindowModel& model, const
     PrintSettings* settings = file ? file->GetPrintSettings() : nullptr;
     if (!window || !format || !settings)
         return Vireo::Error(3);
-    return PrintDocWindowToPDFFile(*window, path, *format, *settings, int16_t(file->GetDocPrintType()));
+    return print(*window, *format, *settings, int16_t(file->GetDocPrintType()));
+}
+
+}
+
+Vireo::Error ProgramSessionUI::PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path)
+{
+    return PrintWindow(model, [&](TNDocWindow& window, const PageFormat& format, const PrintSettings& settings,
+                                  int16_t type) { return PrintDocWindowToPDFFile(window, path, format, settings, type); });
+}
+
+Vireo::Error ProgramSessionUI::PrintToPrinter(Vireo::TNWindowModel& model, const std::string& queue)
+{
+    return PrintWindow(model, [&](TNDocWindow& window, const PageFormat& format, const PrintSettings& settings,
+                                  int16_t type) {
+        std::string reason;
+        return PrintDocWindowToPrinter(window, queue, format, settings, type, reason);
+    });
 }
 
 bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id)

@@ -46,6 +46,7 @@ public:
     TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
     Vireo::Error PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path) override;
+    Vireo::Error PrintToPrinter(Vireo::TNWindowModel& model, const std::string& queue) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
     void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
     void GetCommandState(Vireo::TNWindowModel& model, CommandState& state) override;

@@ -623,7 +623,8 @@ Vireo::Error PrintToPreview(TNAppSession& session, Vireo::TNWindowModel& window)
 }
 
 // Prints the window's found set into a PDF file the user names in this
-// run, or for a preview into a private one that the desktop opens; Print
+// run, to the printer queue chosen in the dialog, or for a preview into a
+// private one that the desktop opens; Print
 // Without Dialog skips the print dialog. Cancel answers 1.
 Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
 {
@@ -636,6 +637,8 @@ Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
         return Vireo::Error(1);
     if (dialog.WantsPreview())
         return PrintToPreview(*session, *window);
+    if (!dialog.GetPrinter().empty())
+        return session->GetUI().PrintToPrinter(*window, dialog.GetPrinter());
     NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
     panel->setMessage("Save the printed pages as a PDF file.");
     panel->setPrompt("Save");

@@ -4,6 +4,7 @@
 #include "DesignSurface/PrintSettings.h"
 
 #include "AppKit/NSPrintPanel.h"
+#include "CorePrinting/PMPrinter.h"
 #include "AppKit/NSTextField.h"
 
 #include <algorithm>
@@ -41,11 +42,16 @@ bool TNDocPrintDialog::DoModal()
         panel->fromPageField().setStringValue(std::to_string(settings->GetFirstPage()));
     if (settings->GetLastPage() != PrintSettings::kAllPages)
         panel->toPageField().setStringValue(std::to_string(settings->GetLastPage()));
+    std::vector<std::string> printers;
+    for (const PMPrinter& printer : PMPrinter::List())
+        printers.push_back(printer.GetName());
+    panel->setPrinters(printers);
     TNDocPrintDialogAccessory1 accessory(m_custom);
     panel->addAccessoryView(accessory.view());
     const NSModalResponse response = panel->runModal();
     const bool accepted = response != NSModalResponseCancel;
     m_preview = response == NSPrintPanel::kResponsePreview;
+    m_printer = m_preview ? std::string() : panel->selectedPrinter();
     --mPrintDialogCount;
     if (!accepted)
         return false;

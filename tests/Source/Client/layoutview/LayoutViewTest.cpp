@@ -15,6 +15,8 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -67,6 +69,9 @@ std::vector<T*> ChildrenOf(const IView& view)
             out.push_back(t);
     return out;
 }
+
+// The fields of the patient form's two portals.
+constexpr int kAppointmentObjects = 6, kInvoiceObjects = 3;
 
 size_t CountObjectViews(IView* root)
 {
@@ -233,10 +238,13 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     EXPECT_TRUE(blocks[0]->GetController()->IsInHeaderOrFooterOrNav());
     EXPECT_FALSE(blocks[1]->GetController()->IsInHeaderOrFooterOrNav());
 
-    // Seventeen top-level objects; the tab control holds its panels, portals and
-    // fields. The popover and its two objects are built when it first opens.
+    // Seventeen top-level objects; the tab control holds its panels and
+    // portals, whose rows hold their fields: one set of them for each
+    // related record (the first patient has two appointments, no invoices).
+    // The popover and its two objects are built when it first opens.
     EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 17u);
-    EXPECT_EQ(CountObjectViews(m_layoutView.get()), m_window->GetLayout()->GetObjectStore().Count() - 3);
+    EXPECT_EQ(CountObjectViews(m_layoutView.get()),
+        m_window->GetLayout()->GetObjectStore().Count() - 3 - kInvoiceObjects + kAppointmentObjects);
     LayoutObjectView* lastName = ObjectView(*pv, 4);
     ASSERT_NE(lastName, nullptr);
     EXPECT_EQ(lastName->GetFrame(), (Rect { 160, 80, 240, 20 }));
@@ -253,7 +261,12 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     LayoutObjectView* portal = ObjectView(*panel->GetObjectsContainer(), 15);
     ASSERT_NE(portal, nullptr);
     EXPECT_EQ(portal->GetFrame(), (Rect { 10, 8, 660, 190 }));
-    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*portal).size(), 6u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*portal).size(), 0u) << "its objects are in its rows";
+    auto* rows = dynamic_cast<PortalLayoutObjectView*>(portal);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->GetRowViewsInViewport().size(), 8u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*rows->GetRowViewsInViewport()[1]).size(), size_t(kAppointmentObjects));
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*rows->GetRowViewsInViewport()[2]).size(), 0u) << "a row without a record";
 }
 
 TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTree)
@@ -359,8 +372,9 @@ TEST_F(LayoutViewTest, RepetitionsAndFlaggedObjectsOfAPart)
     auto& store = m_window->GetLayout()->GetObjectStore();
     auto* lastName = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(4));
     ASSERT_NE(lastName, nullptr);
-    // The popover and its two objects are built only when it opens.
-    const size_t all = store.Count() - 3;
+    // The popover and its two objects are built only when it opens; the
+    // Invoices portal on the hidden panel builds its row when it is shown.
+    const size_t all = store.Count() - 3 - kInvoiceObjects;
     for (int16_t count : { int16_t(3), int16_t(-3) }) {
         SCOPED_TRACE(count);
         lastName->SetFirstRepetition(2);
@@ -545,8 +559,8 @@ TEST_F(LayoutViewTest, RegistryOnlyInLayoutModeOrWhilePrinting)
     IView* v = m_layoutView->GetView(4, 1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v, ObjectView(*m_layoutView->GetPartsView(), 4));
-    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), m_window->GetLayout()->GetObjectStore().Count() - 3)
-        << "all but the popover and its objects";
+    EXPECT_EQ(m_layoutView->GetRegisteredViewCount(), m_window->GetLayout()->GetObjectStore().Count() - 3 - kInvoiceObjects)
+        << "all but the popover and its objects, and the invoices portal's without invoices";
     m_layoutView->RemoveView(v);
     EXPECT_EQ(m_layoutView->GetView(4, 1), nullptr);
     m_layoutView->RemoveAllLayoutChildren();

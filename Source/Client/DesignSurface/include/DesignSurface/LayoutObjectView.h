@@ -239,6 +239,11 @@ public:
     // IRenderProxyView
     LayoutObjectRenderProxy* GetProxy() const override { return m_proxy; }
     uint64_t GetMainRow() const override;
+    // In a portal row: the related record shown (0 for an empty row) and
+    // the row number from 1; 0 and 0 outside portals.
+    uint64_t GetPortalRow() const override { return m_portalRecord; }
+    int64_t GetPortalRowOffset() const { return m_portalRowOffset; }
+    void SetPortalRow(uint64_t record, int64_t offset) { m_portalRecord = record; m_portalRowOffset = offset; }
     const Vireo::LayoutObject* GetLayoutObject() const override;
     bool HasBehavior() const override { return m_behavior != nullptr; }
     int16_t GetRepetition() const override;
@@ -296,6 +301,8 @@ private:
     Vireo::RefCountedObjPtr<CSSBlockView> m_self;
     Vireo::RefCountedObjPtr<CSSBlockView> m_innerBorder;
     PartsView* m_partsView = nullptr;
+    uint64_t m_portalRecord = 0;
+    int64_t m_portalRowOffset = 0;
     Vireo::CoordRect m_hostBounds;
     bool m_hasHostBounds = false;
     uint8_t m_flags = kComponentsNeedLayout | kDynamicGuides;

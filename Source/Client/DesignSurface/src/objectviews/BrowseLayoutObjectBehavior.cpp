@@ -30,7 +30,7 @@ bool BrowseLayoutObjectBehavior::BecomeActive(const IEvent* event)
     int32_t error = 0;
     if (IActiveObjectView* active = GetActiveObjectView()) {
         const LayoutObjectView* view = GetLayoutObjectView();
-        error = active->EnterObject(*GetLayoutObjectView(), event, view ? int64_t(view->GetPortalRow()) : 0,
+        error = active->EnterObject(*GetLayoutObjectView(), event, view ? view->GetPortalRowOffset() : 0,
             GetState());
     }
     ReportError(GetWindow(), error);

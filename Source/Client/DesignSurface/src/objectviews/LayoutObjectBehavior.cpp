@@ -178,7 +178,8 @@ bool LayoutObjectBehavior::IsActiveObject(bool ignoreRepetition) const
     if (!ignoreRepetition && object && object->GetKind() == Vireo::LayoutObject::kField
         && active->GetRepetition() != GetRepetition())
         return false;
-    return true;
+    // In a portal only the view of the active object's row is active.
+    return m_view.GetPortalRowOffset() == 0 || active->GetPortalRow() == m_view.GetPortalRowOffset();
 }
 
 LayoutView* LayoutObjectBehavior::GetLayoutView() const

@@ -244,6 +244,8 @@ void LayoutObjectView::InitClone(LayoutObjectView& clone) const
     clone.m_flags = uint8_t((m_flags & (kLayoutModeText | kUseGlobalBounds | kDynamicGuides)) | kComponentsNeedLayout);
     clone.m_scrollBar = m_scrollBar;
     clone.m_partsView = m_partsView;
+    clone.m_portalRecord = m_portalRecord;
+    clone.m_portalRowOffset = m_portalRowOffset;
     if (m_manager)
         clone.Init(m_behavior, m_delegate, *m_manager);
 }

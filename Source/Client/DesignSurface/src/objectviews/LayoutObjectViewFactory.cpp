@@ -9,6 +9,7 @@
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
@@ -65,6 +66,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         view = Vireo::MakeRefCounted<TabPanelLayoutObjectView>();
         break;
     case LO::kPortal:
+        view = Vireo::MakeRefCounted<PortalLayoutObjectView>();
+        break;
     case LO::kSlideControl:
     case LO::kSlidePanel:
         // These kinds draw their boxes through the base view until their own views exist.

@@ -100,7 +100,7 @@ void PopoverLayoutObjectView::MakePopoverActive()
     if (auto* open = dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()); open && open != this)
         open->DismissPopover();
     lv->SetActivePopoverView(this);
-    const int64_t row = int64_t(GetPortalRow());
+    const int64_t row = GetPortalRowOffset();
     const Vireo::Error error = window.GetDataEntryModel().OpenPopover(object->GetKey(), row);
     if (!error) {
         PositionPopover();

@@ -146,6 +146,8 @@ public:
     // Prints the window's found set into a PDF file with its file's page
     // format, print settings and print type; 3 where windows cannot print.
     virtual Vireo::Error PrintToPDFFile(Vireo::TNWindowModel&, const std::filesystem::path&) { return Vireo::Error(3); }
+    // The same as one job to a printer queue.
+    virtual Vireo::Error PrintToPrinter(Vireo::TNWindowModel&, const std::string&) { return Vireo::Error(3); }
     // Makes a document window visible and brings it to the front.
     virtual void SelectDocWindow(Vireo::TNWindowModel&) {}
     // A document window's layout view is rebuilt on its next update.

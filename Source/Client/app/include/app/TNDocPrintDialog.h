@@ -3,6 +3,7 @@
 #include "app/TNDocPrintDialogAccessory1.h"
 
 #include <cstdint>
+#include <string>
 
 class TNAppFileUser;
 
@@ -17,6 +18,8 @@ public:
     bool DoModal();
     // The user asked for the pages to be shown rather than printed.
     bool WantsPreview() const { return m_preview; }
+    // The printer queue chosen; empty for a PDF file.
+    const std::string& GetPrinter() const { return m_printer; }
 
     // Print dialogs being shown.
     static int32_t GetOpenCount() { return mPrintDialogCount; }
@@ -25,5 +28,6 @@ private:
     TNAppFileUser& m_file;
     TNDocPrintDialogAccessory1::CustomSettings m_custom;
     bool m_preview = false;
+    std::string m_printer;
     static int32_t mPrintDialogCount;
 };

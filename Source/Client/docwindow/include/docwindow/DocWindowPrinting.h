@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class PageFormat;
 class PrintSettings;
@@ -14,3 +15,10 @@ class TNDocWindow;
 // left of a job that fails.
 Vireo::Error PrintDocWindowToPDFFile(TNDocWindow& window, const std::filesystem::path& path, const PageFormat& format,
     const PrintSettings& settings, int16_t printType);
+
+// Prints the same into a private temporary PDF and sends it as one job to
+// the printer queue, with the settings' copies and collation and the page
+// format's paper; the file is removed afterwards. A failed print sends no
+// job; error 3 when the queue refuses it (its reason in error).
+Vireo::Error PrintDocWindowToPrinter(TNDocWindow& window, const std::string& queue, const PageFormat& format,
+    const PrintSettings& settings, int16_t printType, std::string& error);

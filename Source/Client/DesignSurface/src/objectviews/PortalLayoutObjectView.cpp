@@ -1,0 +1,349 @@
+#include "DesignSurface/PortalLayoutObjectView.h"
+
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/PortalRowView.h"
+#include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/TNScrollBar.h"
+#include "Lattice/CVScrollBar.h"
+#include "Lattice/ViewSystem.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PortalLayoutObject.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+
+}
+
+PortalLayoutObjectView::PortalLayoutObjectView() : m_rowStack(false), m_rowProvider(*this)
+{
+    // The rows build the portal's objects, never the layout's builder.
+    SetFlag(kChildViewsCreated, true);
+    m_rowStack.SetViewProvider(&m_rowProvider);
+}
+
+PortalLayoutObjectView::~PortalLayoutObjectView()
+{
+    m_rowStack.ClearAll(false);
+}
+
+const Vireo::PortalLayoutObject* PortalLayoutObjectView::GetPortalObject() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    return object && object->GetKind() == Vireo::LayoutObject::kPortal
+        ? static_cast<const Vireo::PortalLayoutObject*>(object) : nullptr;
+}
+
+int16_t PortalLayoutObjectView::GetMode() const
+{
+    return GetBehavior() ? GetBehavior()->GetMode() : DEV::kBrowseMode;
+}
+
+int64_t PortalLayoutObjectView::GetInitialRow() const
+{
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    return portal ? std::max<int64_t>(1, portal->GetFirstRow()) : 1;
+}
+
+CSSBlockView* PortalLayoutObjectView::InstallComponentViews()
+{
+    CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    if (!m_scroll) {
+        m_scroll = Vireo::MakeRefCounted<ScrollView>();
+        m_scroll->Init(this, false, nullptr, true);
+        IView::AddChild(m_scroll.get());
+        m_scroll->GetDocumentView()->AddChild(m_rowStack.GetDocumentView());
+    }
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    if (!GetScrollBar() && portal && (portal->GetPortalFlags() & Vireo::PortalLayoutObject::kShowScrollBar)
+        && GetBehavior()) {
+        if (TNScrollBar* bar = TNScrollBar::Create(this, &GetBehavior()->GetWindow(), TNScrollBar::kThemed)) {
+            ViewSystem::AutoReleaseView(bar);
+            bar->Init();
+            const IView::ViewID portalID = GetViewID();
+            bar->AddActionCallback([portalID](int32_t part) {
+                if (auto* owner = dynamic_cast<PortalLayoutObjectView*>(IView::ViewByIDIfExists(portalID)))
+                    owner->OnScrollBarAction(part);
+            });
+            IView::AddChild(bar);
+            m_scrollBarID = bar->GetViewID();
+        }
+    }
+    AdjustContentViewsBasedOnSelfComponent();
+    return inner;
+}
+
+void PortalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
+{
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    if (!m_scroll || !portal)
+        return;
+    const Vireo::CoordRect bounds = GetBounds();
+    // The bar takes its width at the right, inside the border.
+    TNScrollBar* bar = GetScrollBar();
+    const double barWidth = bar ? std::min(bar->GetPreferredScrollerSize(), bounds.width) : 0;
+    if (bar)
+        bar->SetFrame({ bounds.width - barWidth - 1, 1, barWidth, std::max(0.0, bounds.height - 2) });
+    // The rows start at the portal's top, where its objects are placed.
+    const Vireo::CoordRect scroll { 0, 0, bounds.width - (bar ? barWidth + 1 : 0), bounds.height };
+    if (!(m_scroll->GetFrame() == scroll))
+        m_scroll->SetFrame(scroll);
+    m_rowCount = portal->GetRowCount();
+    m_rowFrame = { 0, 0, scroll.width, portal->GetRowHeight() };
+    if (!HaveRelatedSet() || m_relatedFor != GetMainRow())
+        UpdateRelatedSet();
+    else
+        SetDocumentBounds(CalcDocRect());
+    UpdateViewport();
+}
+
+void PortalLayoutObjectView::UpdateRelatedSet()
+{
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!portal || !behavior || m_updating || !m_scroll)
+        return;
+    m_updating = true;
+    const uint64_t main = GetMainRow();
+    const bool otherRecord = main != m_relatedFor;
+    m_relatedSet = nullptr;
+    const int16_t mode = GetMode();
+    if (mode != DEV::kLayoutMode && mode != DEV::kFindMode && main)
+        if (portal->SetupRelatedSet(behavior->GetWindow(), main, m_relatedSet))
+            m_relatedSet = nullptr;
+    m_relatedFor = main;
+    const int64_t related = m_relatedSet ? m_relatedSet->GetRowCount() : 0;
+    m_relatedRowCount = std::max<int64_t>(0, related - (GetInitialRow() - 1));
+    m_shownRowCount = m_relatedRowCount;
+    ++m_generation;
+    SetDocumentBounds(CalcDocRect());
+    // Another record's rows start at the top.
+    if (otherRecord)
+        m_scroll->ScrollTo({ 0, 0 }, false);
+    UpdateViewport();
+    m_rowStack.RebuildMinimally();
+    m_updating = false;
+    NeedsDisplay();
+}
+
+void PortalLayoutObjectView::ClearRelatedSet()
+{
+    m_relatedSet = nullptr;
+    m_relatedFor = 0;
+}
+
+uint64_t PortalLayoutObjectView::GetRelatedRowFromRowIndex(int64_t index) const
+{
+    Vireo::DBRowKey key;
+    if (!m_relatedSet || index < 0 || !m_relatedSet->GetRowAt(index + GetInitialRow() - 1, key))
+        return 0;
+    return key.Value();
+}
+
+bool PortalLayoutObjectView::RowContainsActiveObject(int64_t index) const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!behavior || !object || GetMode() == DEV::kLayoutMode || !behavior->IsCurrentRecord())
+        return false;
+    const Vireo::ActiveObjectBase* active = behavior->GetWindow().GetDataEntryModel().GetActiveObject();
+    return active && active->GetPortalKey() == object->GetKey() && active->GetPortalRow() == index + GetInitialRow();
+}
+
+bool PortalLayoutObjectView::RowContainsActivePopover(int64_t index) const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!behavior || !object || GetMode() == DEV::kLayoutMode || !behavior->IsCurrentRecord())
+        return false;
+    const auto& layout = behavior->GetWindow().GetLayout();
+    const Vireo::LayoutObjectStore* store = layout ? &layout->GetObjectStore() : nullptr;
+    const Vireo::LayoutObject* popover = store ? store->GetObject(store->GetActivePopover()) : nullptr;
+    if (!popover || behavior->GetWindow().GetDataEntryModel().GetPopoverRow() != index + GetInitialRow())
+        return false;
+    for (const Vireo::LayoutObject* o = popover; o; o = o->GetContainerObject())
+        if (o == object)
+            return true;
+    // A popover's own objects live outside the portal: its button decides.
+    for (size_t i = 0; i < store->Count(); ++i) {
+        const Vireo::LayoutObject& o = store->GetObjectAt(i);
+        if (o.GetKind() == Vireo::LayoutObject::kPopoverButton && o.GetOwningPortal() == object
+            && store->GetChildren(o.GetKey()).size() && store->GetChildren(o.GetKey()).front() == popover->GetKey())
+            return true;
+    }
+    return false;
+}
+
+bool PortalLayoutObjectView::ActiveRowStyleDefined() const
+{
+    const Vireo::CoordRect frame = m_rowFrame;
+    auto style = GetProxy() ? GetProxy()->GetRenderStyle(&frame, Vireo::TNStyle::kActivePortalRow, Vireo::TNStyle::kNormal)
+                            : nullptr;
+    return style && style->Background().color.alpha > 0;
+}
+
+std::vector<PortalRowView*> PortalLayoutObjectView::GetRowViewsInViewport() const
+{
+    std::vector<PortalRowView*> rows;
+    for (IView* v : m_rowStack.GetViewsInViewport())
+        if (auto* row = dynamic_cast<PortalRowView*>(v))
+            rows.push_back(row);
+    return rows;
+}
+
+PortalRowView* PortalLayoutObjectView::FindRowViewByIndex(int64_t index) const
+{
+    for (PortalRowView* row : GetRowViewsInViewport())
+        if (row->GetRowIndex() == index)
+            return row;
+    return nullptr;
+}
+
+Vireo::CoordRect PortalLayoutObjectView::GetInnerRect() const
+{
+    const Vireo::CoordRect bounds = GetBounds();
+    auto style = GetProxy() ? GetProxy()->GetRenderStyle(&bounds, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : nullptr;
+    if (!style)
+        return bounds;
+    const auto& b = style->Borders();
+    return { bounds.left + b.BorderLeftWidth(), bounds.top + b.BorderTopWidth(),
+        std::max(0.0, bounds.width - b.BorderLeftWidth() - b.BorderRightWidth()),
+        std::max(0.0, bounds.height - b.BorderTopWidth() - b.BorderBottomWidth()) };
+}
+
+Vireo::CoordPoint PortalLayoutObjectView::GetCurScrollPosition() const
+{
+    return m_scroll ? m_scroll->GetScrollPosition() : Vireo::CoordPoint {};
+}
+
+Vireo::CoordRect PortalLayoutObjectView::CalcDocRect() const
+{
+    Vireo::CoordRect doc = m_rowFrame;
+    doc.height = std::max<int64_t>(0, m_shownRowCount) * GetRowPitch();
+    if (m_scroll)
+        doc.height = std::max(doc.height, m_scroll->GetContentFrame().height);
+    return doc;
+}
+
+void PortalLayoutObjectView::SetDocumentBounds(const Vireo::CoordRect& rect)
+{
+    if (!m_scroll || rect == m_rowStack.GetDocumentRect())
+        return;
+    m_scroll->SetDocumentBounds(rect);
+    m_rowStack.GetDocumentView()->SetFrame(rect);
+    m_rowStack.SetDocumentRect(rect);
+}
+
+void PortalLayoutObjectView::UpdateViewport()
+{
+    if (!m_scroll)
+        return;
+    const Vireo::CoordPoint at = m_scroll->GetScrollPosition();
+    const Vireo::CoordRect& content = m_scroll->GetContentFrame();
+    m_rowStack.SetViewport({ at.x, at.y, content.width, content.height });
+    UpdateScrollBar();
+}
+
+TNScrollBar* PortalLayoutObjectView::GetScrollBar() const
+{
+    return dynamic_cast<TNScrollBar*>(IView::ViewByIDIfExists(m_scrollBarID));
+}
+
+void PortalLayoutObjectView::UpdateScrollBar()
+{
+    TNScrollBar* bar = GetScrollBar();
+    if (!bar || !m_scroll)
+        return;
+    const double shown = m_scroll->GetContentFrame().height;
+    const double overflow = m_scroll->GetMaxScrollPosition().y - m_scroll->GetMinScrollPosition().y;
+    bar->SetKnobProportion(overflow > 0 && shown > 0 ? shown / (shown + overflow) : 1.0);
+    if (!bar->IsTracking())
+        bar->SetValue(overflow > 0 ? m_scroll->GetScrollPosition().y / overflow : 0);
+}
+
+void PortalLayoutObjectView::OnScrollBarAction(int32_t part)
+{
+    TNScrollBar* bar = GetScrollBar();
+    if (!m_scroll || !bar || !AllowInteractiveScrolling())
+        return;
+    const double line = GetLineScroll().height;
+    const double page = std::max(line, m_scroll->GetContentFrame().height - GetRowPitch());
+    const double y = m_scroll->GetScrollPosition().y;
+    switch (part) {
+    case CVScrollBar::kEndArrow: m_scroll->ScrollTo({ 0, y + line }, true); break;
+    case CVScrollBar::kStartArrow: m_scroll->ScrollTo({ 0, y - line }, true); break;
+    case CVScrollBar::kPageAfter: m_scroll->ScrollTo({ 0, y + page }, true); break;
+    case CVScrollBar::kPageBefore: m_scroll->ScrollTo({ 0, y - page }, true); break;
+    case CVScrollBar::kThumb:
+        m_scroll->ScrollTo({ 0, bar->GetValue() * m_scroll->GetMaxScrollPosition().y }, true);
+        break;
+    default: break;
+    }
+}
+
+bool PortalLayoutObjectView::AllowInteractiveScrolling() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    if (!behavior || !portal || !(portal->GetPortalFlags() & Vireo::PortalLayoutObject::kShowScrollBar))
+        return false;
+    return GetMode() != DEV::kLayoutMode && behavior->IsCurrentRecord();
+}
+
+void PortalLayoutObjectView::ScrollPositionHasChanged()
+{
+    UpdateViewport();
+}
+
+void PortalLayoutObjectView::OnScrollWheel(const IScrollWheelEvent* event)
+{
+    if (!event || !m_scroll || !AllowInteractiveScrolling() || event->deltaY == 0) {
+        LayoutObjectView::OnScrollWheel(event);
+        return;
+    }
+    m_scroll->ScrollBy(0, -event->deltaY * GetLineScroll().height);
+}
+
+bool PortalLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (object && object->GetOwningGroupButton())
+        return false;
+    return GetMode() != DEV::kLayoutMode;
+}
+
+void PortalLayoutObjectView::HandleMessage(int32_t message)
+{
+    LayoutObjectView::HandleMessage(message);
+    switch (message) {
+    case kRowChanged:
+    case kFieldDataChanged:
+    case kRefresh:
+    case kRelatedSetCleared:
+    case kActiveRelatedRowChanged:
+        UpdateRelatedSet();
+        break;
+    default:
+        break;
+    }
+}
+
+void PortalLayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents)
+{
+    ClearRelatedSet();
+    LayoutObjectView::AddedToLayoutView(newObject, forceComponents);
+}
+
+std::string PortalLayoutObjectView::DebugStr() const
+{
+    return "PortalLayoutObjectView " + LayoutObjectView::DebugStr();
+}

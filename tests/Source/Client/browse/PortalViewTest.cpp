@@ -1,0 +1,263 @@
+// The appointments portal of the patient form: rows of the related
+// records, recycled while scrolling, and a row's field editing its own
+// appointment in the file.
+#include "BrowseWindowFixture.h"
+#include "CommandOutput.h"
+
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/PortalRowView.h"
+#include "DesignSurface/TNScrollBar.h"
+#include "Lattice/CVScrollBar.h"
+#include "text/XInteractiveText.h"
+
+#include "Lattice/IEvent.h"
+#include "Trellis/PortalLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Vireo::LayoutObject::Key kPortal = 15, kServiceCode = 17;
+
+class PortalViewTest : public tn::test::BrowseWindowTest {
+protected:
+    explicit PortalViewTest(int extra = 0, int16_t firstRow = 1) : m_extra(extra), m_firstRow(firstRow) {}
+
+    // The first patient gets more appointments, numbered service codes S1, S2, ...
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        static_cast<Vireo::PortalLayoutObject&>(*form.GetObjectStore().GetObject(kPortal)).SetFirstRow(m_firstRow);
+        Vireo::DBTableProxy appointments(*m_fu, Schema().FindTableAlias(u"Appointments"));
+        for (int i = 1; i <= m_extra; ++i) {
+            Vireo::DBRowKey rid;
+            ASSERT_FALSE(appointments.NewRecord(rid));
+            ASSERT_FALSE(appointments.SetField(rid.Value(), Field(u"PatientId"), 1, Vireo::DBData::Number(1)));
+            ASSERT_FALSE(appointments.SetField(rid.Value(), Field(u"ServiceCode"), 1,
+                Vireo::DBData::Text(Vireo::unistring::FromUTF8("S" + std::to_string(i)))));
+        }
+    }
+    Vireo::DBSchema& Schema() { return m_fu->GetSchema(); }
+    uint64_t AppointmentsTable() { return Schema().GetAliasTable(Schema().FindTableAlias(u"Appointments")); }
+    uint64_t Field(const char16_t* name) { return Schema().FindField(AppointmentsTable(), name); }
+
+    PortalLayoutObjectView& Portal()
+    {
+        auto* view = dynamic_cast<PortalLayoutObjectView*>(ViewOf(kPortal));
+        EXPECT_NE(view, nullptr) << "the factory makes portal views";
+        return *view;
+    }
+    // The service-code view of a row in sight.
+    LayoutObjectView* ServiceCodeIn(PortalRowView& row)
+    {
+        LayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(&row, [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (!found && o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == kServiceCode)
+                found = o;
+        });
+        return found;
+    }
+    std::string Shown(PortalRowView& row)
+    {
+        LayoutObjectView* field = ServiceCodeIn(row);
+        if (!field || !field->IsVisibleInHierarchy() || !field->GetProxy())
+            return "-";
+        return field->GetProxy()->GetText(true).ToUTF8();
+    }
+    // The service codes of the rows in sight, top to bottom.
+    std::vector<std::string> ShownCodes()
+    {
+        std::vector<std::string> codes;
+        for (PortalRowView* row : Portal().GetRowViewsInViewport())
+            codes.push_back(Shown(*row));
+        return codes;
+    }
+    CGPoint PointInRow(PortalRowView& row)
+    {
+        LayoutObjectView* field = ServiceCodeIn(row);
+        IView* root = TopLevel().backEnd();
+        const Vireo::CoordPoint p = field->ConvertPointToView({ 10, field->GetFrame().height / 2 }, root);
+        CGPoint at { p.x, TopLevel().bounds().size.height - p.y };
+        for (const NSView* v = &TopLevel(); v; v = v->superview()) {
+            at.x += v->frame().origin.x;
+            at.y += v->frame().origin.y;
+        }
+        return at;
+    }
+    std::string StoredServiceCode(uint64_t rid)
+    {
+        const std::string file = (m_dir / "Praxis.tnp12").string();
+        std::string value = tn::test::CommandOutput("sqlite3 '" + file + "' \"select f" + std::to_string(Field(u"ServiceCode")) + " from r"
+            + std::to_string(AppointmentsTable()) + " where rid=" + std::to_string(rid) + "\"");
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
+    }
+
+    int m_extra;
+    int16_t m_firstRow;
+};
+
+TEST_F(PortalViewTest, RowsShowTheRecordsRelatedToTheCurrentRecord)
+{
+    PortalLayoutObjectView& portal = Portal();
+    EXPECT_EQ(portal.GetRelatedRowCount(), 2) << "Anna Becker has two appointments";
+    const std::vector<PortalRowView*> rows = portal.GetRowViewsInViewport();
+    ASSERT_EQ(rows.size(), 8u) << "the portal offers its eight designed rows";
+    EXPECT_EQ(ShownCodes(), (std::vector<std::string> { "X0501", "X0501", "-", "-", "-", "-", "-", "-" }))
+        << "rows without a record show no objects";
+    EXPECT_EQ(ServiceCodeIn(*rows[0])->GetPortalRow(), 1u);
+    EXPECT_EQ(ServiceCodeIn(*rows[1])->GetPortalRow(), 2u);
+    EXPECT_EQ(ServiceCodeIn(*rows[1])->GetPortalRowOffset(), 2);
+    EXPECT_EQ(rows[1]->GetFrame().top - rows[0]->GetFrame().top, portal.GetRowPitch());
+
+    // The next patient's portal shows her appointment in the same row views.
+    m_w->GetDataEntryModel().SelectRow(1);
+    m_w->UpdateWindow();
+    m_app.runFor(0.05);
+    EXPECT_EQ(Portal().GetRelatedRowCount(), 1) << "Jonas Hoffmann has one";
+    EXPECT_EQ(ShownCodes().front(), "X1201");
+    EXPECT_EQ(ServiceCodeIn(*Portal().GetRowViewsInViewport().front())->GetPortalRow(), 3u);
+}
+
+class ManyAppointmentsTest : public PortalViewTest {
+protected:
+    ManyAppointmentsTest() : PortalViewTest(60) {}
+};
+
+TEST_F(ManyAppointmentsTest, ScrollingRecyclesTheRowsInSight)
+{
+    PortalLayoutObjectView& portal = Portal();
+    ASSERT_EQ(portal.GetRelatedRowCount(), 62);
+    EXPECT_EQ(portal.CalcDocRect().height, 62 * portal.GetRowPitch());
+    EXPECT_LE(portal.GetRowStack().GetDocumentViewCount(), 9u) << "only the rows in sight have views";
+    // A wheel turned over a row's field scrolls the portal, not the layout.
+    LayoutObjectView* first = ServiceCodeIn(*portal.GetRowViewsInViewport().front());
+    ASSERT_NE(first, nullptr);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -2 * 30;
+    first->OnScrollWheel(&wheel);
+    EXPECT_EQ(portal.GetCurScrollPosition().y, 720);
+    const std::vector<PortalRowView*> rows = portal.GetRowViewsInViewport();
+    ASSERT_FALSE(rows.empty());
+    const int64_t top = rows.front()->GetRowIndex();
+    EXPECT_EQ(top, int64_t(720 / portal.GetRowPitch()));
+    EXPECT_EQ(Shown(*rows.front()), "S" + std::to_string(top - 1)) << "the first two rows are the file's own";
+    EXPECT_LE(portal.GetRowStack().GetDocumentViewCount() + portal.GetRowStack().GetPoolCount(), 18u)
+        << "rows that left were pooled and reused";
+    // The bar follows, and a click into its track turns a page of rows.
+    TNScrollBar* bar = portal.GetScrollBar();
+    ASSERT_NE(bar, nullptr) << "the portal shows its scroll bar";
+    const double max = portal.GetScrollView()->GetMaxScrollPosition().y;
+    EXPECT_NEAR(bar->GetValue(), 720 / max, 1e-6);
+    portal.OnScrollBarAction(CVScrollBar::kPageAfter);
+    EXPECT_EQ(portal.GetCurScrollPosition().y, 720 + portal.GetScrollView()->GetContentFrame().height - portal.GetRowPitch());
+    // Scrolled past the end, the last rows stop at the bottom.
+    wheel.deltaY = -1000;
+    first->OnScrollWheel(&wheel);
+    EXPECT_EQ(Shown(*portal.GetRowViewsInViewport().back()), "S60");
+    EXPECT_EQ(portal.GetCurScrollPosition().y, portal.CalcDocRect().height - portal.GetScrollView()->GetContentFrame().height);
+}
+
+TEST_F(PortalViewTest, EditingARowsFieldWritesItsOwnRelatedRecord)
+{
+    std::vector<PortalRowView*> rows = Portal().GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 2u);
+    const CGPoint second = PointInRow(*rows[1]);
+    ClickAt(second);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPortalKey(), kPortal);
+    EXPECT_EQ(Active()->GetPortalRow(), 2);
+    EXPECT_EQ(Active()->GetPortalRecordID(), 2u);
+    ASSERT_NE(Active()->GetText(), nullptr);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "X0501");
+    EXPECT_TRUE(Portal().RowContainsActiveObject(1));
+    EXPECT_FALSE(Portal().RowContainsActiveObject(0));
+    EXPECT_EQ(rows[1]->ComputeComponent(), Vireo::TNStyle::kActivePortalRow) << "the current row is highlighted";
+    EXPECT_NE(rows[0]->ComputeComponent(), Vireo::TNStyle::kActivePortalRow);
+
+    ASSERT_FALSE(Active()->DoSelectAll());
+    Type("Z9");
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    m_w->UpdateWindow();
+    EXPECT_EQ(StoredServiceCode(2), "Z9") << "the second row's appointment";
+    EXPECT_EQ(StoredServiceCode(1), "X0501") << "the first row's is left alone";
+    rows = Portal().GetRowViewsInViewport();
+    EXPECT_EQ(Shown(*rows[1]), "Z9");
+    EXPECT_EQ(Shown(*rows[0]), "X0501");
+}
+
+TEST_F(PortalViewTest, AnEmptyRowTakesNoEntry)
+{
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[0]));
+    ASSERT_NE(Active(), nullptr);
+    Vireo::DataEntryModel& entry = m_w->GetDataEntryModel();
+    EXPECT_EQ(entry.GotoObject(kServiceCode, 1, 5).Code(), 108) << "row 5 has no appointment";
+    EXPECT_EQ(Active()->GetPortalRow(), 1) << "the first row stays active";
+}
+
+// The entry walk goes through a row's objects, then the next row's.
+TEST_F(PortalViewTest, TheEntryWalkStepsThroughThePortalsRows)
+{
+    struct Step {
+        Vireo::LayoutObject::Key key;
+        int64_t row;
+        uint8_t navigation;
+        Vireo::LayoutObject::Key nextKey;
+        int64_t nextRow;
+    };
+    constexpr uint8_t kForward = Vireo::DataEntryModel::kNavigateForward;
+    constexpr uint8_t kBackward = Vireo::DataEntryModel::kNavigateBackward;
+    const Step steps[] = {
+        { 17, 1, kForward, 18, 1 }, // the Invoices portal's objects between are skipped
+        { 20, 1, kForward, 16, 2 }, // the transfer status after it takes no entry
+        { 16, 2, kBackward, 20, 1 },
+        { 18, 2, kBackward, 17, 2 },
+    };
+    for (const Step& s : steps) {
+        Vireo::LayoutObject::Key key = s.key;
+        int64_t row = s.row;
+        int16_t repetition = 1;
+        ASSERT_TRUE(m_w->GetDataEntryModel().GetNextObject(row, key, repetition, s.navigation)) << s.key;
+        EXPECT_EQ(key, s.nextKey) << "from " << s.key << " row " << s.row;
+        EXPECT_EQ(row, s.nextRow) << "from " << s.key << " row " << s.row;
+    }
+    int64_t row = 2;
+    Vireo::LayoutObject::Key key = 20;
+    int16_t repetition = 1;
+    if (m_w->GetDataEntryModel().GetNextObject(row, key, repetition, kForward))
+        EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetObject(key)->GetOwningPortal(), nullptr)
+            << "after the last row the walk leaves the portal";
+}
+
+// Rows alternate from the portal's first shown row.
+struct AltCase {
+    int16_t firstRow;
+    std::vector<bool> alternate;
+};
+
+class AlternateRowsTest : public PortalViewTest, public ::testing::WithParamInterface<AltCase> {
+protected:
+    AlternateRowsTest() : PortalViewTest(10, GetParam().firstRow) {}
+};
+
+TEST_P(AlternateRowsTest, EveryOtherRowUsesTheAlternateStyle)
+{
+    std::vector<bool> alternate;
+    for (PortalRowView* row : Portal().GetRowViewsInViewport())
+        if (alternate.size() < 5)
+            alternate.push_back(row->ComputeComponent() == Vireo::TNStyle::kPortalRowAlternate);
+    EXPECT_EQ(alternate, GetParam().alternate);
+    EXPECT_EQ(Portal().GetRelatedRowCount(), 12 - (GetParam().firstRow - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRow, AlternateRowsTest,
+    ::testing::Values(AltCase { 1, { false, true, false, true, false } }, AltCase { 2, { true, false, true, false, true } }));
+
+}

@@ -1,0 +1,246 @@
+// Printing a window's found set to a printer queue: the test runs its own
+// print server on a private socket with a PDF-writing queue and reads the
+// PDF that queue wrote.
+#include "CommandOutput.h"
+#include "DocWindowFixture.h"
+
+#include "DesignSurface/DSDocPageArranger.h"
+#include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintSettings.h"
+#include "docwindow/DocWindowPrinting.h"
+#include "docwindow/TNDocWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+// The records being browsed, not only the current one.
+constexpr int16_t kFoundSet = DSDocPageArranger::kBrowsedRecords;
+using tn::test::CommandOutput;
+
+constexpr const char* kServer = "/usr/sbin/cupsd";
+constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
+constexpr const char* kModel = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+// The PDF queue reads its settings from the system's folder, one file for
+// each name its device address ends in.
+constexpr const char* kQueueSettingsFolder = "/etc/cups";
+
+// Runs a program with its arguments (no shell), its output into the log;
+// answers its exit status, or -1.
+int Run(const std::vector<std::string>& args, const fs::path& log, pid_t* background = nullptr)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    if (background) {
+        *background = pid;
+        return 0;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool WaitFor(const std::function<bool()>& condition, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+void Write(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+// A print server on a socket in its own folder with one PDF queue.
+class PrintServer {
+public:
+    explicit PrintServer(const fs::path& dir) : m_dir(dir), m_queue("TNTest" + std::to_string(getpid())) {}
+    ~PrintServer() { Stop(); }
+
+    // Empty when the server runs with its queue; else why it cannot.
+    std::string Start()
+    {
+        for (const char* needed : { kServer, kBackend, kModel })
+            if (!fs::exists(needed))
+                return std::string(needed) + " is not installed";
+        std::error_code ec;
+        for (const char* sub : { "root", "spool", "tmp", "cache", "state", "log", "out" })
+            fs::create_directories(m_dir / sub, ec);
+        // Filters run as the print system's user: they pass through the
+        // folder and write their temporary files.
+        fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+            | fs::perms::others_read | fs::perms::others_exec, ec);
+        fs::permissions(m_dir / "tmp", fs::perms::all | fs::perms::sticky_bit, ec);
+        const std::string d = m_dir.string();
+        Write(m_dir / "root/cupsd.conf", "Listen " + d + "/cups.sock\nLogLevel info\nErrorPolicy abort-job\n"
+            "Browsing No\nWebInterface No\nDefaultAuthType None\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        Write(m_dir / "root/cups-files.conf", "ServerRoot " + d + "/root\nRequestRoot " + d + "/spool\nTempDir " + d
+            + "/tmp\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nErrorLog " + d + "/log/error_log\nAccessLog " + d
+            + "/log/access_log\nPageLog " + d + "/log/page_log\nPrintcap " + d + "/printcap\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+            "FileDevice No\n");
+        m_settings = fs::path(kQueueSettingsFolder) / ("cups-pdf-" + m_queue + ".conf");
+        {
+            std::ofstream settings(m_settings);
+            if (!settings)
+                return "cannot write the queue's settings " + m_settings.string();
+            settings << "Out " << d << "/out\nLog " << d << "/log\n";
+        }
+        if (Run({ kServer, "-f", "-c", d + "/root/cupsd.conf", "-s", d + "/root/cups-files.conf" }, m_dir / "log/output", &m_pid) != 0)
+            return "cupsd did not start";
+        if (!WaitFor([&] { return fs::exists(m_dir / "cups.sock"); }, 20))
+            return "cupsd did not open its socket: " + CommandOutput("tail -5 '" + d + "/log/error_log'");
+        if (Run({ "/usr/sbin/lpadmin", "-h", Socket(), "-p", m_queue, "-E", "-v", "cups-pdf:/" + m_queue, "-P", kModel,
+                // The queue's PostScript step keeps the text as text.
+                "-o", "pdftops-renderer-default=pdftops" }, m_dir / "log/output") != 0)
+            return "lpadmin could not add the queue";
+        return {};
+    }
+    void Stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+        std::error_code ec;
+        if (!m_settings.empty())
+            fs::remove(m_settings, ec);
+    }
+    std::string Socket() const { return (m_dir / "cups.sock").string(); }
+    const std::string& Queue() const { return m_queue; }
+    // The PDF the queue wrote, once it is complete.
+    fs::path WaitForOutput() const
+    {
+        fs::path found;
+        WaitFor([&] {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(m_dir / "out", ec))
+                if (e.path().extension() == ".pdf"
+                    && CommandOutput("pdfinfo '" + e.path().string() + "' 2>/dev/null").find("Pages:") != std::string::npos)
+                    found = e.path();
+            return !found.empty();
+        }, 60);
+        return found;
+    }
+    std::string Log() const { return CommandOutput("tail -20 '" + (m_dir / "log/error_log").string() + "'"); }
+
+private:
+    fs::path m_dir;
+    std::string m_queue;
+    fs::path m_settings;
+    pid_t m_pid = 0;
+};
+
+int PageCount(const fs::path& pdf)
+{
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class PrinterQueueTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        // Temporary print files go to a folder the test can look into.
+        fs::create_directories(m_dir / "tmp");
+        setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+        // The print system's own user must reach the server's folder inside.
+        std::error_code ec;
+        fs::permissions(m_dir.path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add, ec);
+        m_server = std::make_unique<PrintServer>(m_dir / "cups");
+        if (const std::string why = m_server->Start(); !why.empty())
+            GTEST_SKIP() << "No print server for this test: " << why;
+        // The program's print core asks the server its environment names.
+        setenv("CUPS_SERVER", m_server->Socket().c_str(), 1);
+        m_w = Open(u"Patient List");
+        ASSERT_NE(m_w, nullptr);
+    }
+    void TearDown() override
+    {
+        m_server.reset();
+        unsetenv("TMPDIR");
+        DocWindowTest::TearDown();
+    }
+    bool TemporaryFolderIsEmpty() const { return fs::is_empty(m_dir / "tmp"); }
+
+    std::unique_ptr<PrintServer> m_server;
+    TNDocWindow* m_w = nullptr;
+    PageFormat m_format;
+    PrintSettings m_settings;
+};
+
+TEST_F(PrinterQueueTest, TheQueuePrintsTheFoundSetAsTheFileDestinationDoes)
+{
+    const fs::path file = m_dir / "file.pdf";
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*m_w, file, m_format, m_settings, kFoundSet));
+    std::string error;
+    ASSERT_FALSE(PrintDocWindowToPrinter(*m_w, m_server->Queue(), m_format, m_settings, kFoundSet, error)) << error;
+    EXPECT_TRUE(TemporaryFolderIsEmpty()) << "the job's PDF is gone once the server has it";
+
+    const fs::path printed = m_server->WaitForOutput();
+    ASSERT_FALSE(printed.empty()) << m_server->Log();
+    EXPECT_EQ(PageCount(printed), PageCount(file));
+    EXPECT_NE(CommandOutput("pdfinfo '" + printed.string() + "'").find("612 x 792 pts"), std::string::npos);
+    // The queue's pages carry the file destination's words (a ligature
+    // loses its letters on the queue's way through PostScript).
+    const std::string text = CommandOutput("pdftotext '" + printed.string() + "' -");
+    std::istringstream words(CommandOutput("pdftotext '" + file.string() + "' -"));
+    int count = 0;
+    for (std::string word; words >> word;) {
+        if (!std::all_of(word.begin(), word.end(), [](unsigned char c) { return c < 0x80; }))
+            continue;
+        ++count;
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+    }
+    EXPECT_GT(count, 8);
+    for (const char* name : { "Becker", "Schulz", "Wagner" })
+        EXPECT_NE(text.find(name), std::string::npos) << name << " in\n" << text;
+}
+
+TEST_F(PrinterQueueTest, AQueueThatDoesNotExistRefusesTheJobAndLeavesNothing)
+{
+    std::string error;
+    const Vireo::Error e = PrintDocWindowToPrinter(*m_w, "NoSuchQueue", m_format, m_settings, kFoundSet, error);
+    EXPECT_EQ(e.Code(), 3);
+    EXPECT_FALSE(error.empty()) << "the server's reason is kept";
+    EXPECT_TRUE(TemporaryFolderIsEmpty());
+    EXPECT_TRUE(fs::is_empty(m_dir / "cups/out"));
+}
+
+}
