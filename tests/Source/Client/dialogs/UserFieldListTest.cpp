@@ -1,5 +1,6 @@
 #include "NewFileFixture.h"
 
+#include "dialogs/TNFieldListData.h"
 #include "dialogs/TNFieldListDataBySummary.h"
 #include "dialogs/TNUserFieldListData.h"
 
@@ -22,7 +23,6 @@ protected:
     {
         NewFileFixture::SetUp();
         Vireo::DBSchema& schema = fu->GetSchema();
-        uint64_t invoiceTable = 0, lineTable = 0;
         ASSERT_FALSE(schema.CreateTable(u"Invoices", invoiceTable, &invoices));
         ASSERT_FALSE(schema.CreateTable(u"Lines", lineTable, &lines));
         DBFieldDefinition number;
@@ -49,6 +49,7 @@ protected:
         return s;
     }
 
+    uint64_t invoiceTable = 0, lineTable = 0;
     uint64_t invoices = 0, lines = 0;
     std::vector<DBFieldSpec> specs; // Amount, Total, Scan, Lines::Qty, Rate
 };
@@ -129,4 +130,62 @@ TEST_F(UserFieldListTest, AnExportRowShowsTheFieldItIsSummarisedBy)
     EXPECT_EQ(list.GetSumByFieldSpec(1), DBFieldSpec {});
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetNumElements(), 0);
+}
+
+TEST_F(UserFieldListTest, AFieldListShowsTypesOptionsAndDescriptionsOfItsTable)
+{
+    TNFieldListData none(nullptr, dialog.List(), false, false);
+    EXPECT_EQ(none.GetItemCount(), 0);
+    EXPECT_EQ(none.GetItemText(0, 2).ToUTF8(), "");
+    EXPECT_FALSE(none.IsItemEnabled(0));
+
+    Vireo::DBSchema& schema = fu->GetSchema();
+    DBFieldDefinition notes;
+    notes.repetitions = 5;
+    notes.comment = u"What the patient said";
+    DBFieldDefinition label;
+    label.kind = DBFieldDefinition::kCalculation;
+    label.calculations[DBFieldDefinition::kFormula] = u"Amount &\r\n\"x\"";
+    uint64_t id = 0;
+    ASSERT_FALSE(schema.CreateField(invoiceTable, u"Notes", notes, id));
+    ASSERT_FALSE(schema.CreateField(invoiceTable, u"Label", label, id));
+    DBFieldDefinition total;
+    ASSERT_FALSE(schema.GetFieldDefinition(invoiceTable, specs[1].field, total));
+    total.summaryOp = DBFieldDefinition::kTotal;
+    total.summaryField = specs[0].field;
+    ASSERT_FALSE(schema.SetFieldDefinition(invoiceTable, specs[1].field, total));
+
+    Vireo::DBFieldCatalog fields(fu->GetFile(), invoiceTable);
+    TNFieldListData list(&fields, dialog.List(), false, true);
+    auto column = [&](int id) {
+        std::string s;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            s += (row ? "|" : "") + list.GetItemText(row, id).ToUTF8();
+        return s;
+    };
+    EXPECT_EQ(column(2), "Amount|Total|Scan|Rate|Notes|Label");
+    EXPECT_EQ(column(3), "Number|Summary|Container|Number|Text [5]|Calculation");
+    EXPECT_EQ(column(1000), "|= Total of Amount||Global||= Amount & \"x\"") << "one line: returns become spaces";
+    EXPECT_EQ(list.GetLocalOccurrenceCount(), 1);
+
+    EXPECT_FALSE(list.Sort(1000, true, true));
+    EXPECT_EQ(column(1000), "||||What the patient said|");
+    EXPECT_EQ(column(2), "Amount|Total|Scan|Rate|Notes|Label") << "the order stays";
+    list.Sort(1000, true, true);
+    EXPECT_FALSE(list.IsShowingDescriptions());
+
+    list.mExcludedFieldKinds.push_back(DBFieldDefinition::kSummary);
+    list.mExcludedDataType = Vireo::DBDataType::kContainer;
+    std::string enabled;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        enabled += list.IsItemEnabled(row) ? '1' : '0';
+    EXPECT_EQ(enabled, "100111");
+    list.SetColonPrefix(true);
+    EXPECT_EQ(list.GetItemText(0, 2).ToUTF8(), "::Amount");
+    EXPECT_EQ(list.GetItemText(0, 3).ToUTF8(), "::Number") << "every column";
+
+    ASSERT_FALSE(schema.CreateTableAlias(u"Invoices again", invoiceTable, id));
+    list.RebuildList();
+    EXPECT_EQ(list.GetLocalOccurrenceCount(), 2);
+    EXPECT_EQ(list.GetItemStyle(0).style, 0) << "no shadow fields in a local table";
 }
