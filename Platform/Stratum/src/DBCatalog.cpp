@@ -168,7 +168,8 @@ void DBCatalogCommon::GetStoredViewOrdering(int16_t& ordering, bool& ascending) 
 }
 
 DBCatalog::DBMemberIterator::DBMemberIterator(const DBCatalog& catalog, int16_t ordering, bool descending)
-    : m_catalog(&catalog), m_ordering(ordering), m_descending(descending), m_modCount(catalog.GetModCount())
+    : m_catalog(&catalog), m_ordering(ordering), m_descending(descending), m_modCount(catalog.GetModCount()),
+      m_fileStamp(sql::ChangeStamp(catalog.GetFile().Handle()))
 {
     const char* order = "id";
     switch (ordering) {
@@ -251,7 +252,14 @@ int32_t DBCatalog::DBMemberIterator::GetTrueIndexFromIndex(int32_t index) const
 
 bool DBCatalog::DBMemberIterator::IsPositionValid() const
 {
-    return m_catalog->GetModCount() == m_modCount;
+    // Nothing written to the file since: no need to read the catalogue's count.
+    const int64_t stamp = sql::ChangeStamp(m_catalog->GetFile().Handle());
+    if (stamp == m_fileStamp)
+        return true;
+    if (m_catalog->GetModCount() != m_modCount)
+        return false;
+    m_fileStamp = stamp;
+    return true;
 }
 
 std::unique_ptr<DBCatalog::DBMemberIterator> DBCatalog::MakeIterator(int16_t ordering, bool descending) const

@@ -112,6 +112,8 @@ public:
         int16_t m_ordering;
         bool m_descending;
         uint32_t m_modCount;
+        // The file's change stamp when the catalogue was last seen unchanged.
+        mutable int64_t m_fileStamp;
         std::vector<HBAbstractKey> m_keys;
         mutable std::vector<std::pair<HBAbstractKey, int32_t>> m_byKey;
         int32_t m_index = 0;
