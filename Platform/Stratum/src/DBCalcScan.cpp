@@ -216,6 +216,19 @@ bool DBCalcScan::ValidFieldName(const unistring& name) const
 
 bool DBCalcScan::ValidTableName(const unistring& name) const { return ValidFieldName(name); }
 
+bool DBCalcScan::IsValidName(const unistring& name, bool quoted) const
+{
+    return quoted ? !name.empty() : ValidFieldName(name);
+}
+
+DBError DBCalcScan::ValidateName(const unistring& name, bool) const
+{
+    for (const unistring& function : GetBuiltInFunctionNames())
+        if (StringCaseCompare(function, name) == 0)
+            return DBError(DBErr::kNameInvalid);
+    return {};
+}
+
 unistring DBCalcScan::QuoteName(const unistring& name) const
 {
     if (ValidFieldName(name))

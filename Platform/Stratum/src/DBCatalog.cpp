@@ -139,7 +139,37 @@ DBError DBCatalogCommon::SetMemberDataSwapped(const HBAbstractKey& member, const
     return SetMemberData(member, dataKey, { v });
 }
 
+DBError DBCatalogCommon::GetMemberDataSwapped(const HBAbstractKey& dataKey, uint8_t& v) const
+{
+    return GetMemberDataSwapped(KUnknown, dataKey, v);
+}
+
+DBError DBCatalogCommon::SetMemberDataSwapped(const HBAbstractKey& dataKey, uint8_t v)
+{
+    if (v)
+        return SetMemberDataSwapped(KUnknown, dataKey, v);
+    if (DBError e = Writable())
+        return e;
+    if (DBError e = m_file->GetHBFile().DeleteTree(MemberStorageKey(KUnknown) + dataKey))
+        return e;
+    return Changed();
+}
+
+void DBCatalogCommon::GetStoredViewOrdering(int16_t& ordering, bool& ascending) const
+{
+    ordering = DBCatalog::kByCreation;
+    ascending = true;
+    uint8_t v = 0;
+    if (GetMemberDataSwapped(KLastViewOrdering, v) || (v & 0x7F) < DBCatalog::kByCreation
+        || (v & 0x7F) > DBCatalog::kByModified)
+        return;
+    ordering = int16_t(v & 0x7F);
+    ascending = (v & 0x80) == 0;
+}
+
 DBCatalog::DBMemberIterator::DBMemberIterator(const DBCatalog& catalog, int16_t ordering, bool descending)
+    : m_catalog(&catalog), m_ordering(ordering), m_descending(descending), m_modCount(catalog.GetModCount()),
+      m_fileStamp(sql::ChangeStamp(catalog.GetFile().Handle()))
 {
     const char* order = "id";
     switch (ordering) {
@@ -192,6 +222,44 @@ HBAbstractKey DBCatalog::DBMemberIterator::GetCurrentMember() const
 HBAbstractKey DBCatalog::DBMemberIterator::GetIndexedMember(int32_t index) const
 {
     return index >= 1 && index <= GetCount() ? m_keys[size_t(index - 1)] : KUnknown;
+}
+
+int32_t DBCatalog::DBMemberIterator::GetIndexByKey(const HBAbstractKey& key) const
+{
+    if (m_byKey.size() != m_keys.size()) {
+        m_byKey.clear();
+        m_byKey.reserve(m_keys.size());
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_byKey.emplace_back(m_keys[i], int32_t(i + 1));
+        std::sort(m_byKey.begin(), m_byKey.end());
+    }
+    auto it = std::lower_bound(m_byKey.begin(), m_byKey.end(), std::make_pair(key, int32_t(0)));
+    return it != m_byKey.end() && it->first == key ? it->second : 0;
+}
+
+int32_t DBCatalog::DBMemberIterator::GetTrueIndexFromIndex(int32_t index) const
+{
+    if (index < 1 || index > GetCount())
+        return 0;
+    if (m_ordering == kByCustomOrder)
+        return m_descending ? GetCount() + 1 - index : index;
+    sql::Stmt st(m_catalog->GetFile().Handle(),
+        "SELECT count(*) FROM member m, member x WHERE x.cat = ?1 AND x.id = ?2 AND m.cat = ?1 "
+        "AND (m.pos < x.pos OR (m.pos = x.pos AND m.id <= x.id))");
+    st.bindBlob(1, m_catalog->GetCatalogKey().Bytes()).bind(2, int64_t(m_keys[size_t(index - 1)].GetSerialKeyValue()));
+    return st.step() == SQLITE_ROW ? int32_t(st.i64(0)) : 0;
+}
+
+bool DBCatalog::DBMemberIterator::IsPositionValid() const
+{
+    // Nothing written to the file since: no need to read the catalogue's count.
+    const int64_t stamp = sql::ChangeStamp(m_catalog->GetFile().Handle());
+    if (stamp == m_fileStamp)
+        return true;
+    if (m_catalog->GetModCount() != m_modCount)
+        return false;
+    m_fileStamp = stamp;
+    return true;
 }
 
 std::unique_ptr<DBCatalog::DBMemberIterator> DBCatalog::MakeIterator(int16_t ordering, bool descending) const
@@ -369,6 +437,66 @@ DBError DBCatalog::ShiftItemPosition(const HBAbstractKey& member, int32_t newPos
         if (int rc = st.exec(); rc != SQLITE_DONE)
             return DBError(SqlError(rc));
     }
+    return Changed();
+}
+
+DBError DBCatalog::RebuildOrdering(const DBMemberIterator& it, bool reverse)
+{
+    if (DBError e = Writable())
+        return e;
+    const int32_t count = it.GetCount();
+    sql::Stmt st(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
+    for (int32_t i = 1; i <= count; ++i) {
+        HBAbstractKey k = it.GetIndexedMember(reverse ? count + 1 - i : i);
+        st.reset();
+        st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(k.GetSerialKeyValue())).bind(3, int64_t(i));
+        if (int rc = st.exec(); rc != SQLITE_DONE)
+            return DBError(SqlError(rc));
+    }
+    return Changed();
+}
+
+DBError DBCatalog::ShiftItemPosition(const DBMemberIterator& it, int32_t index, int32_t delta)
+{
+    int32_t trueIndex = it.GetTrueIndexFromIndex(index);
+    if (trueIndex == 0)
+        return DBError(DBErr::kMemberMissing);
+    return ShiftItemPosition(trueIndex, delta);
+}
+
+DBError DBCatalog::ShiftItemPosition(int32_t trueIndex, int32_t delta)
+{
+    if (DBError e = Writable())
+        return e;
+    const int32_t count = GetMemberCount();
+    if (trueIndex < 1 || trueIndex > count)
+        return DBError(DBErr::kMemberMissing);
+    const int32_t target = std::clamp(trueIndex + delta, int32_t(1), count);
+    if (target == trueIndex)
+        return {};
+    // The members between keep their order and close up by one place.
+    auto at = [&](int32_t place, int64_t& id, int64_t& pos) {
+        sql::Stmt st(GetFile().Handle(), "SELECT id, pos FROM member WHERE cat = ? ORDER BY pos, id LIMIT 1 OFFSET ?");
+        st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(place - 1));
+        if (st.step() != SQLITE_ROW)
+            return false;
+        id = st.i64(0);
+        pos = st.i64(1);
+        return true;
+    };
+    int64_t id = 0, from = 0, targetId = 0, to = 0;
+    if (!at(trueIndex, id, from) || !at(target, targetId, to))
+        return DBError(DBErr::kDiskIO);
+    sql::Stmt close(GetFile().Handle(), target > trueIndex
+            ? "UPDATE member SET pos = pos - 1 WHERE cat = ?1 AND pos > ?2 AND pos <= ?3"
+            : "UPDATE member SET pos = pos + 1 WHERE cat = ?1 AND pos >= ?3 AND pos < ?2");
+    close.bindBlob(1, GetCatalogKey().Bytes()).bind(2, from).bind(3, to);
+    if (int rc = close.exec(); rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    sql::Stmt put(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
+    put.bindBlob(1, GetCatalogKey().Bytes()).bind(2, id).bind(3, to);
+    if (int rc = put.exec(); rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
     return Changed();
 }
 

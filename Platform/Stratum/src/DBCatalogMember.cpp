@@ -167,12 +167,17 @@ unistring DBCatalogMember::GetName() const
     return n;
 }
 
+DBError DBCatalogMember::BasicValidateName(const unistring& name)
+{
+    return name.empty() || name.size() > size_t(GetMaxNameLen()) ? DBError(DBErr::kNameInvalid) : DBError();
+}
+
 DBError DBCatalogMember::SetName(const unistring& name)
 {
     if (!m_open)
         return DBError(DBErr::kInUse);
-    if (name.empty() || name.size() > size_t(GetMaxNameLen()))
-        return DBError(DBErr::kNameInvalid);
+    if (DBError e = BasicValidateName(name))
+        return e;
     HBAbstractKey other = m_catalog->FindByName(name);
     if (other != KUnknown && other != m_key)
         return DBError(DBErr::kNotUnique);

@@ -171,6 +171,62 @@ TEST_P(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
     EXPECT_EQ(name, u"Alpha");
 }
 
+TEST_P(StratumFileTest, CustomOrderShiftsByPlaceAcrossGapsAndKeepsTheViewOrderingByte)
+{
+    DBCatalog cat(file(), DBCatalogKeys::kValueLists);
+    std::vector<HBAbstractKey> k(6);
+    for (size_t i = 0; i < k.size(); ++i)
+        ASSERT_FALSE(cat.CreateMember(unistring(std::u16string(1, char16_t(u'A' + i))), k[i]));
+    ASSERT_FALSE(cat.DeleteMember(k[2])); // a gap in the stored places
+    auto order = [&] {
+        std::string s;
+        auto it = cat.MakeIterator(DBCatalog::kByCustomOrder);
+        HBAbstractKey key;
+        unistring name;
+        while (it->Next(key) && !cat.GetMemberName(key, name))
+            s += name.ToUTF8();
+        return s;
+    };
+    ASSERT_EQ(order(), "ABDEF");
+    auto before = cat.MakeIterator(DBCatalog::kByName, true);
+    EXPECT_TRUE(before->IsPositionValid());
+    EXPECT_EQ(before->GetIndexByKey(k[0]), 5);
+    EXPECT_EQ(before->GetIndexByKey(k[2]), 0) << "deleted";
+    EXPECT_EQ(before->GetTrueIndexFromIndex(5), 1) << "A is first in the custom order";
+    struct Shift {
+        int32_t place, delta;
+        const char* result;
+    };
+    for (const Shift& s : { Shift { 1, 3, "BDEAF" }, Shift { 5, -4, "FBDEA" }, Shift { 2, 9, "FDEAB" },
+             Shift { 3, 0, "FDEAB" } }) {
+        ASSERT_FALSE(cat.ShiftItemPosition(s.place, s.delta)) << s.result;
+        EXPECT_EQ(order(), s.result);
+    }
+    EXPECT_TRUE(cat.ShiftItemPosition(6, -1)) << "no such place";
+    EXPECT_FALSE(before->IsPositionValid()) << "the catalogue changed";
+    auto byName = cat.MakeIterator(DBCatalog::kByName);
+    ASSERT_FALSE(cat.ShiftItemPosition(*byName, 3, 1)) << "D, third by name, one place on";
+    EXPECT_EQ(order(), "FEDAB");
+    ASSERT_FALSE(cat.RebuildOrdering(*byName, true));
+    EXPECT_EQ(order(), "FEDBA");
+
+    int16_t ordering = 0;
+    bool ascending = false;
+    cat.GetStoredViewOrdering(ordering, ascending);
+    EXPECT_EQ(ordering, DBCatalog::kByCreation) << "nothing stored";
+    EXPECT_TRUE(ascending);
+    ASSERT_FALSE(cat.SetMemberDataSwapped(KLastViewOrdering, uint8_t(0x83)));
+    cat.GetStoredViewOrdering(ordering, ascending);
+    EXPECT_EQ(ordering, DBCatalog::kByKind);
+    EXPECT_FALSE(ascending);
+    ASSERT_FALSE(cat.SetMemberDataSwapped(KLastViewOrdering, uint8_t(0)));
+    uint8_t v = 9;
+    EXPECT_TRUE(cat.GetMemberDataSwapped(KLastViewOrdering, v)) << "0 removes the byte";
+    ASSERT_FALSE(cat.SetMemberDataSwapped(KLastViewOrdering, uint8_t(0x86)));
+    cat.GetStoredViewOrdering(ordering, ascending);
+    EXPECT_EQ(ordering, DBCatalog::kByCreation) << "a damaged byte reads as nothing stored";
+}
+
 // What only a local file has: a path and its bytes on disk.
 using LocalFileTest = StratumFileTest;
 INSTANTIATE_TEST_SUITE_P(Local, LocalFileTest, ::testing::Values(Backend::kLocal), BackendName);

@@ -44,6 +44,10 @@ public:
     // The name as a formula writes it: as it is when valid, else ${name}
     // with "}" and "\" escaped.
     unistring QuoteName(const unistring& name) const;
+    // Checks of a variable's name (without its dollar signs): a valid
+    // unquoted name that is not a function's.
+    bool IsValidName(const unistring& name, bool quoted) const;
+    DBError ValidateName(const unistring& name, bool quoted) const;
     // Prototypes and descriptions of a plug-in's functions (none here: no
     // plug-in code is loaded).
     void GetAllExternalPrototypes(const std::string& plugInID, uint32_t options,

@@ -56,6 +56,12 @@ public:
     DBError SetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, int16_t v);
     DBError GetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, uint8_t& v) const;
     DBError SetMemberDataSwapped(const HBAbstractKey& member, const HBAbstractKey& dataKey, uint8_t v);
+    // One byte of the catalogue's own data; writing 0 removes it.
+    DBError GetMemberDataSwapped(const HBAbstractKey& dataKey, uint8_t& v) const;
+    DBError SetMemberDataSwapped(const HBAbstractKey& dataKey, uint8_t v);
+    // The ordering last chosen by the user (byte under KLastViewOrdering:
+    // the ordering, 0x80 when descending); by creation ascending when none.
+    void GetStoredViewOrdering(int16_t& ordering, bool& ascending) const;
     // The key below which a member's data lives.
     HBAbstractKey MemberStorageKey(const HBAbstractKey& member) const;
 
@@ -81,6 +87,7 @@ public:
     class DBMemberIterator {
     public:
         DBMemberIterator(const DBCatalog& catalog, int16_t ordering, bool descending = false);
+        int16_t GetOrdering() const { return m_ordering; }
         void Reset() { m_index = 0; }
         // Steps to the next (previous) member; false past the end.
         bool Next(HBAbstractKey& key);
@@ -90,12 +97,25 @@ public:
         // Members count from 1.
         HBAbstractKey GetIndexedMember(int32_t index) const;
         HBAbstractKey GetKeyByIndex(int32_t index) const { return GetIndexedMember(index); }
-        int32_t GetTrueIndexFromIndex(int32_t index) const { return index; }
+        // The member's index, 0 when it is not listed.
+        int32_t GetIndexByKey(const HBAbstractKey& key) const;
+        // The member's place in the custom order (from 1), 0 when none.
+        int32_t GetTrueIndexFromIndex(int32_t index) const;
         int32_t GetCount() const { return int32_t(m_keys.size()); }
+        int32_t GetNumberAccessible() const { return GetCount(); }
         int32_t GetIndex() const { return m_index; }
+        // False once the catalogue changed after the iterator was made.
+        bool IsPositionValid() const;
 
     private:
+        const DBCatalog* m_catalog;
+        int16_t m_ordering;
+        bool m_descending;
+        uint32_t m_modCount;
+        // The file's change stamp when the catalogue was last seen unchanged.
+        mutable int64_t m_fileStamp;
         std::vector<HBAbstractKey> m_keys;
+        mutable std::vector<std::pair<HBAbstractKey, int32_t>> m_byKey;
         int32_t m_index = 0;
     };
 
@@ -117,6 +137,12 @@ public:
     // Custom order: positions from 1.
     DBError ShiftItemPosition(const HBAbstractKey& member, int32_t newPosition);
     DBError RebuildOrdering();
+    // The custom order becomes the iterator's order (reversed: last first).
+    DBError RebuildOrdering(const DBMemberIterator& it, bool reverse);
+    // Moves the iterator's member at index (or the member at a place of the
+    // custom order) by delta places, kept within the list.
+    DBError ShiftItemPosition(const DBMemberIterator& it, int32_t index, int32_t delta);
+    DBError ShiftItemPosition(int32_t trueIndex, int32_t delta);
 
     // Longest name a member may have.
     static constexpr int16_t GetMaxNameLen() { return 100; }

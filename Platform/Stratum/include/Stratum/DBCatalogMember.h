@@ -41,6 +41,8 @@ public:
     unistring GetName() const;
     DBError SetName(const unistring& name);
     static constexpr int16_t GetMaxNameLen() { return DBCatalog::GetMaxNameLen(); }
+    // A name no member may have: empty or too long.
+    static DBError BasicValidateName(const unistring& name);
 
     // Data under a key of the member; pending values while open.
     DBError GetData(const HBAbstractKey& dataKey, std::vector<uint8_t>& out) const;

@@ -299,16 +299,11 @@ TEST(DialogWindowTest, TheStandardAlertAnswersThePositionOfTheChosenTitle)
 #include "framework/CMacApp.h"
 #include "framework/XDialog.h"
 #include "AppKit/NSBeep.h"
+#include "HelpRecordingApp.h"
 
 namespace {
 
-class HelpApp : public CMacApp {
-public:
-    void ShowHelpFor(const Vireo::unistring& context) const override { shown.push_back(context); }
-    void KludgeUpdateDisplayForTableView() override {}
-    TNAppSession* GetSession() override { return nullptr; }
-    mutable std::vector<Vireo::unistring> shown;
-};
+using HelpApp = tn::test::HelpRecordingApp;
 
 class HelpDialog : public XDialog {
 public:

@@ -1,8 +1,15 @@
 #include "HeadlessApp.h"
+#include "HelpRecordingApp.h"
 #include "TempDir.h"
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
+#include "dialogs/CHelpLinkControl.h"
 #include "dialogs/CTNCalculationEditCtl.h"
+#include "dialogs/CTNPasswordCalculationEditCtl.h"
+#include "dialogs/CTNPopupItems.h"
+#include "dialogs/CTNVariableNameEditCtl.h"
+#include "dialogs/WebViewerMacDialogCalculationEditCtl.h"
+#include "framework/XResString.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/CTNDlogSampleCtl.h"
 #include "framework/XMenu.h"
@@ -315,4 +322,113 @@ TEST_F(CalculationTest, AFormulaIsCheckedBeforeTheFocusMayLeave)
     sAlert.ClearLastRequest();
     EXPECT_TRUE(edit->Validate());
     EXPECT_EQ(LastAlert(), "none");
+}
+
+namespace {
+
+template<class Control>
+Control* Install(CTNDialog& dlg, CMacRuntimeClass* runtimeClass)
+{
+    auto* made = dynamic_cast<Control*>(dlg.CreateCtlDynamic(kField, runtimeClass));
+    if (made)
+        made->AttachWndView(&dlg);
+    return made;
+}
+
+}
+
+TEST_F(CalculationTest, APasswordFormulaIsHiddenOnceCheckedAndItsPlaceholderPasses)
+{
+    auto* edit = Install<CTNPasswordCalculationEditCtl>(dlg, MAC_RUNTIME_CLASS(CTNPasswordCalculationEditCtl));
+    ASSERT_NE(edit, nullptr);
+    edit->SetContext(user.get(), &key, Vireo::DBDataType::kText);
+    const unistring placeholder = XGetResString(329, 1585);
+    ASSERT_FALSE(placeholder.empty());
+
+    dlg.SetCtlText(kField, unistring(u"Amount + Nothing"));
+    EXPECT_FALSE(edit->Validate()) << "a bad formula keeps the focus";
+    EXPECT_EQ(Text().ToUTF8(), "Amount + Nothing");
+    EXPECT_TRUE(edit->GetFormula().empty());
+
+    sAlert.ClearLastRequest();
+    dlg.SetCtlText(kField, unistring(u"Amount & \"-secret\""));
+    EXPECT_TRUE(edit->Validate());
+    EXPECT_TRUE(edit->IsClickToEditString()) << "the formula is out of sight";
+    EXPECT_EQ(Text(), placeholder);
+    const std::string formula = edit->GetFormula().ToUTF8();
+    EXPECT_NE(formula.find("secret"), std::string::npos);
+    EXPECT_EQ(LastAlert(), "none");
+
+    // The placeholder is the formula unchanged: focus and OK are not held.
+    EXPECT_TRUE(edit->Validate());
+    EXPECT_EQ(edit->GetFormula().ToUTF8(), formula);
+    EXPECT_EQ(LastAlert(), "none");
+
+    edit->ShowFormula();
+    EXPECT_EQ(Text().ToUTF8(), formula) << "shown on request";
+    dlg.SetCtlText(kField, unistring(u"   "));
+    edit->SetValidationOff(true);
+    EXPECT_TRUE(edit->Validate());
+    EXPECT_EQ(Text().ToUTF8(), "   ");
+}
+
+TEST_F(CalculationTest, AWebViewerFormulaReportsTheCheck)
+{
+    auto* edit = Install<WebViewerMacDialogCalculationEditCtl>(dlg,
+        MAC_RUNTIME_CLASS(WebViewerMacDialogCalculationEditCtl));
+    ASSERT_NE(edit, nullptr);
+    edit->SetContext(user.get(), &key, Vireo::DBDataType::kText);
+    dlg.SetCtlText(kField, unistring(u"\"data:text/plain,\"  &  Amount"));
+    EXPECT_TRUE(edit->Validate());
+    EXPECT_NE(Text().ToUTF8(), "\"data:text/plain,\"  &  Amount") << "the checked formula is shown";
+    dlg.SetCtlText(kField, unistring(u"Nothing"));
+    EXPECT_FALSE(edit->Validate());
+}
+
+TEST_F(ControlsTest, AVariableNameGetsItsDollarSignOrAlert1300)
+{
+    auto* edit = Install<CTNVariableNameEditCtl>(dlg, MAC_RUNTIME_CLASS(CTNVariableNameEditCtl));
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char16_t* typed;
+        bool valid;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { u"", true, "" },
+        { u"visits", true, "$visits" },
+        { u"$visits", true, "$visits" },
+        { u"$$visits", true, "$$visits" },
+        { u"\uFF04visits", true, "$visits" }, // a full-width dollar sign
+        { u"$\uFF04total", true, "$$total" },
+        { u"$", false, "$" }, // alone, the sign is part of the name
+        { u"$2nd", false, "$2nd" },
+        { u"$a b", false, "$a b" },
+        { u"Abs", false, "Abs" }, // a function's name
+        { u"$Count", false, "$Count" },
+    };
+    for (const Case& c : cases) {
+        sAlert.ClearLastRequest();
+        dlg.SetCtlText(kField, unistring(c.typed));
+        EXPECT_EQ(edit->Validate(), c.valid) << c.shown;
+        EXPECT_EQ(Text().ToUTF8(), c.shown);
+        EXPECT_EQ(LastAlert(), c.valid ? "none" : "This name cannot be used. Enter a different name.") << c.shown;
+    }
+}
+
+TEST(DialogControlClasses, TheHelpLinkOpensItsTopicAndPopUpMenusAreMadeByName)
+{
+    tn::test::HelpRecordingApp helpApp;
+    CMacApp* before = gCMacApp;
+    gCMacApp = &helpApp;
+    CHelpLinkControl link;
+    link.mHelpTopic = unistring(u"HID_CalcDialog_LearnMore");
+    link.DoLinkAction();
+    gCMacApp = before;
+    EXPECT_EQ(helpApp.shown, std::vector<unistring> { unistring(u"HID_CalcDialog_LearnMore") });
+
+    XMenu* menu = XMenu::Create(1590, unistring(u"Items"), "CTNPopupItems");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(MAC_DYNAMIC_DOWNCAST(CTNPopupItems, menu), nullptr);
+    menu->Destroy();
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/XListDataSpec.h"
+
+#include "Stratum/DBFieldSpec.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Vireo {
+class TNFileUser;
+}
+
+// Fields the user assembles, in an order of their own. A row's check
+// belongs to its field and moves with it.
+class TNUserFieldListData : public XListDataSpec {
+public:
+    // Fields of the context occurrence are named without their occurrence.
+    TNUserFieldListData(Vireo::TNFileUser* file, CMacListCtrl* control, uint64_t contextAlias);
+
+    int GetItemImage(int row, int column) const override;
+    Vireo::unistring GetItemText(int row, int column) const override;
+    bool GetCheck(int row, int column) const override;
+    void SetCheck(int row, int column, signed char check, signed char redraw) override;
+    bool IsItemEnabled(int row) const override;
+    bool MoveItem(int from, int to) override;
+    using XListDataSpec::MoveItem;
+    bool DeleteAllItems() override;
+
+    virtual bool GetItem(int row, Vireo::DBFieldSpec& spec) const;
+    virtual int InsertItemKey(int position, const Vireo::DBFieldSpec& spec);
+    virtual void DeleteSelectedItems(CMacListCtrl* control);
+    bool GetFirstSelFieldSpec(CMacListCtrl* control, Vireo::DBFieldSpec& spec) const;
+    int GetNumElements() const { return int(m_entries.size()); }
+    void RebuildList();
+
+    // Rows of this field kind or data type (0: none) are shown disabled,
+    // and with the flag set, fields of global storage.
+    int32_t mExcludedFieldKind = 0;
+    int32_t mExcludedDataType = 0;
+    bool mExcludeGlobalStorage = false;
+
+protected:
+    Vireo::unistring GetEntryName(const Vireo::DBFieldSpec& spec) const;
+    // Erases entries and rows [first, first + count); derived lists erase theirs too.
+    virtual void EraseEntries(int first, int count);
+
+    Vireo::TNFileUser* m_file;
+    uint64_t m_context;
+
+private:
+    struct Entry {
+        Vireo::DBFieldSpec spec;
+        signed char check = 0;
+    };
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,131 @@
+#include "dialogs/TNCatalogPopup.h"
+
+#include "framework/XMenu.h"
+
+#include "Stratum/DBCatalogMember.h"
+
+MAC_IMPLEMENT_DYNCREATE(TNCatalogPopup, CTNPopupCtl)
+
+namespace {
+
+// The command of items that only stand for a choice.
+constexpr unsigned kInertCommand = 0x80280000;
+constexpr short kPopupMenuID = 12000;
+
+}
+
+TNCatalogPopup::TNCatalogPopup(int16_t ordering) : m_ordering(ordering) {}
+
+TNCatalogPopup::~TNCatalogPopup()
+{
+    if (m_menu)
+        m_menu->ForceDestroy();
+}
+
+void TNCatalogPopup::SetCatalog(Vireo::DBCatalog* catalog, bool)
+{
+    m_catalog = catalog;
+    m_defineWanted = false;
+    if (catalog) {
+        bool ascending = true;
+        catalog->GetStoredViewOrdering(m_ordering, ascending);
+    }
+    RebuildMenu();
+}
+
+void TNCatalogPopup::RebuildMenu()
+{
+    if (m_catalog)
+        m_modStamp = m_catalog->GetModCount();
+    ClearMenu();
+    BuildMenu();
+}
+
+void TNCatalogPopup::ClearMenu()
+{
+    if (m_menu)
+        for (int position = m_menu->GetItemCount() - 1; position >= 0; --position)
+            m_menu->RemoveItem(short(position));
+    m_baseIndex = 0;
+    m_definePosition = -1;
+    m_members.reset();
+}
+
+void TNCatalogPopup::AppendItem(const Vireo::unistring& text, bool enabled)
+{
+    const short position = short(m_menu->GetItemCount());
+    m_menu->InsertCommand(text, kInertCommand, position);
+    m_menu->EnableItem(position, enabled);
+}
+
+void TNCatalogPopup::BindMenu()
+{
+    SetPopup(short(GetDlgCtrlID()), 0, 1, m_menu, 1, 1, 1, 0, 0);
+}
+
+void TNCatalogPopup::BuildMenu()
+{
+    if (!m_menu)
+        m_menu = XMenu::Create(kPopupMenuID, Vireo::unistring(u"x"));
+    if (!m_menu || !m_catalog)
+        return;
+    m_baseIndex = m_menu->GetItemCount();
+    m_members = m_catalog->MakeIterator(ViewOrder());
+    Vireo::HBAbstractKey key;
+    while (m_members->Next(key))
+        AppendItem(Vireo::DBCatalogMember(*m_catalog, key).GetName(), true);
+    AddSpecialMenuItems();
+    BindMenu();
+}
+
+bool TNCatalogPopup::GetSelectedKey(Vireo::HBAbstractKey& key)
+{
+    key = Vireo::KUnknown;
+    if (!m_catalog)
+        return false;
+    // The item read against the members the menu shows, even when the
+    // catalogue changed since; a member deleted since is no choice.
+    if (m_members)
+        key = m_members->GetKeyByIndex(GetMenuSelection() - m_baseIndex);
+    const bool found = key != Vireo::KUnknown && m_catalog->MemberExists(key);
+    if (!found)
+        key = Vireo::KUnknown;
+    if (m_catalog->GetModCount() != m_modStamp) {
+        RebuildMenu();
+        SetSelectByKey(key);
+    }
+    return found;
+}
+
+void TNCatalogPopup::SetSelectByKey(const Vireo::HBAbstractKey& key)
+{
+    if (!m_catalog)
+        return;
+    const int32_t index = m_members ? m_members->GetIndexByKey(key) : 0;
+    SetMenuSelection(short(index == 0 ? 0 : m_baseIndex + index));
+}
+
+void TNCatalogPopup::GetDefineStringInfo(int16_t& list, int16_t& index) const
+{
+    list = m_defineList;
+    index = m_defineIndex;
+}
+
+void TNCatalogPopup::SetDefineStringInfo(int16_t list, int16_t index)
+{
+    if (list == m_defineList || index == m_defineIndex)
+        return;
+    m_defineList = list;
+    m_defineIndex = index;
+}
+
+bool TNCatalogPopup::IsDefineSelected() const
+{
+    return m_definePosition >= 0 && GetMenuSelection() == m_definePosition + 1;
+}
+
+void TNCatalogPopup::DisableForeignItems(bool disable)
+{
+    m_disableForeign = disable;
+    RebuildMenu();
+}
