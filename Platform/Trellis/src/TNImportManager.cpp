@@ -6,6 +6,8 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBRecordImporter.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/TNImportDBaseTranslator.h"
+#include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportTextTranslator.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -43,6 +45,10 @@ std::unique_ptr<TNImportTranslator> TNImportManager::Construct(QuadChar type)
     if (type == TNTranslationData::FTTabSep || type == TNTranslationData::FTCommaSep
         || type == TNTranslationData::FTMerge)
         return std::make_unique<TNImportTextTranslator>(type);
+    if (type == TNTranslationData::FTDBase)
+        return std::make_unique<TNImportDBaseTranslator>();
+    if (type == TNTranslationData::FTExcel2007)
+        return std::make_unique<TNImportExcel2007Translator>();
     return nullptr;
 }
 
@@ -102,7 +108,8 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     m_translator->SetCharacterSet(int16_t(m_options.characterSet));
     if (Error e = m_translator->Open(source))
         return Failed(e, "the file cannot be read");
-    if (fileType != TNTranslationData::FTMerge) {
+    if (fileType == TNTranslationData::FTTabSep || fileType == TNTranslationData::FTCommaSep
+        || fileType == TNTranslationData::FTExcel2007) {
         bool names = m_firstRowNames ? *m_firstRowNames : GuessFirstRowIsNames();
         if (names) {
             m_translator->SetFirstRowIsNames(true);

@@ -3,8 +3,6 @@
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace Vireo {
 
@@ -21,18 +19,9 @@ void TNImportTextTranslator::SetFirstRowIsNames(bool names)
 
 Error TNImportTextTranslator::Open(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return Fail(kUnreadable, path, 0, "the file cannot be read");
-    if (size > kMaxFileSize)
-        return Fail(kBadSource, path, 0, "the file is too large to import");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(kUnreadable, path, 0, "the file cannot be read");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Fail(kUnreadable, path, 0, "the file cannot be read");
+    std::string bytes;
+    if (Error e = ReadSource(path, kMaxFileSize, bytes))
+        return e;
     return OpenBytes(std::move(bytes), path);
 }
 

@@ -2,6 +2,8 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
+#include "Trellis/TNImportDBaseTranslator.h"
+#include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNImportTextTranslator.h"
 #include "Trellis/TNTextCharset.h"
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 using namespace Vireo;
 
@@ -297,6 +301,183 @@ TEST_F(ImportTest, UnknownTypesAndMissingFilesAreRefused)
     EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("absent.csv"), std::string::npos);
     EXPECT_TRUE(manager->PerformImport(Write("x.bin", "data"), TNTranslationData::FTAllAvailable));
     EXPECT_EQ(Appointments().size(), 1u);
+}
+
+}
+
+namespace {
+
+// dBASE and workbook sources written by Python's dbf and openpyxl modules.
+class ForeignImportTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ofstream(dir / "make.py") << R"(
+import datetime, sys, zipfile, dbf, openpyxl
+out = sys.argv[1]
+t = dbf.Table(out + '/visits.dbf', 'Id N(5,0); Patient C(20); Day D; Paid L', codepage='cp1252')
+t.open(dbf.READ_WRITE)
+t.append((2, 'Zo\u00e9', datetime.date(2024, 3, 1), True))
+t.append((3, 'Gone', None, False))
+t.append((4, 'Lind', None, None))
+dbf.delete(t[1])
+t.close()
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'Termine'
+ws.append(['Id', 'Patient', 'Day'])
+ws.append([2, 'Zo\u00e9', datetime.date(2024, 3, 1)])
+ws.append([3, 'Berg, Anna', None])
+ws.append([4.5, '=1+1', datetime.date(2024, 3, 1)])
+wb.save(out + '/visits.xlsx')
+with zipfile.ZipFile(out + '/visits.xlsx') as src, zipfile.ZipFile(out + '/dtd.xlsx', 'w') as dst:
+    for item in src.infolist():
+        data = src.read(item.filename)
+        if item.filename == 'xl/worksheets/sheet1.xml':
+            dtd = b'<!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>'
+            data = data.replace(b'?>', b'?>' + dtd, 1) if data.startswith(b'<?xml') else dtd + data
+        dst.writestr(item, data)
+)";
+        // Debian's interpreter, which holds the packages the setup installs.
+        std::string cmd = "/usr/bin/python3 '" + (dir / "make.py").string() + "' '" + dir.path().string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    std::string Slurp(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // The stored Day of the record with an Id, beside the Day the same text
+    // gives through a comma-separated import.
+    std::string Day(const std::string& idValue)
+    {
+        Rows r = Read("SELECT " + DBSchema::ColumnName(day) + " FROM " + DBSchema::TableName(table) + " WHERE "
+            + DBSchema::ColumnName(id) + " = " + idValue);
+        return r.empty() ? "none" : r[0][0];
+    }
+};
+
+TEST_F(ForeignImportTest, DBaseRecordsAreAddedWithoutTheDeletedOne)
+{
+    ASSERT_EQ(Import("visits.dbf", Slurp("visits.dbf")), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 2);
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()), (Rows { { "2.0", "Zo\xC3\xA9", "NULL" }, { "4.0", "Lind", "NULL" } }));
+    ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
+    EXPECT_EQ(Day("2"), Day("99"));
+    EXPECT_EQ(Day("4"), "NULL");
+}
+
+TEST_F(ForeignImportTest, ALyingDBaseHeaderIsRefused)
+{
+    std::string good = Slurp("visits.dbf");
+    struct Lie {
+        const char* name;
+        size_t at;
+        std::string bytes;
+        const char* detail;
+    } lies[] = {
+        { "more records than the file holds", 4, std::string("\xFF\xFF\x00\x00", 4), "shorter than its header" },
+        { "a record length its fields do not sum to", 10, std::string("\x05\x00", 2), "record length" },
+        { "a header longer than the file", 8, std::string("\xFF\xFF", 2), "header length" },
+        { "no dBASE level", 0, std::string("\x01", 1), "not a dBASE table" },
+    };
+    Rows before = Appointments();
+    for (const auto& lie : lies) {
+        std::string bytes = good;
+        bytes.replace(lie.at, lie.bytes.size(), lie.bytes);
+        EXPECT_TRUE(Import("lie.dbf", bytes, TNTranslationData::FTDBase)) << lie.name;
+        EXPECT_NE(manager->GetErrorDetail().ToUTF8().find(lie.detail), std::string::npos)
+            << lie.name << ": " << manager->GetErrorDetail().ToUTF8();
+    }
+    EXPECT_TRUE(Import("cut.dbf", good.substr(0, 40), TNTranslationData::FTDBase));
+    EXPECT_EQ(Appointments(), before);
+}
+
+TEST_F(ForeignImportTest, WorkbookRowsAreAddedWithTextNumbersAndDates)
+{
+    ASSERT_EQ(Import("visits.xlsx", Slurp("visits.xlsx")), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 3);
+    auto* sheet = dynamic_cast<TNImportExcel2007Translator*>(manager->GetTranslator());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetSheetName().ToUTF8(), "Termine");
+    EXPECT_EQ(sheet->GetColumnNames(), (std::vector<unistring> { u"Id", u"Patient", u"Day" }));
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()),
+        (Rows { { "2.0", "Zo\xC3\xA9", "NULL" }, { "3.0", "Berg, Anna", "NULL" }, { "4.5", "NULL", "NULL" } }))
+        << "a formula without a kept result is empty";
+    ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
+    EXPECT_EQ(Day("2"), Day("99"));
+    EXPECT_EQ(Day("4.5"), Day("99"));
+}
+
+TEST_F(ForeignImportTest, DamagedWorkbooksAreRefused)
+{
+    std::string good = Slurp("visits.xlsx");
+    struct Damage {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        { "cut in half", good.substr(0, good.size() / 2) },
+        { "not an archive", "PK\x03\x04 no more" },
+        { "XML with a document type and an outside entity", Slurp("dtd.xlsx") },
+    };
+    Rows before = Appointments();
+    for (const auto& d : damages) {
+        EXPECT_TRUE(Import("bad.xlsx", d.bytes, TNTranslationData::FTExcel2007)) << d.name;
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().rfind("bad.xlsx: ", 0), 0u)
+            << d.name << ": " << manager->GetErrorDetail().ToUTF8();
+    }
+    EXPECT_EQ(Appointments(), before);
+}
+
+}
+
+namespace {
+
+// Every cut of a good source, and every single flipped byte of a dBASE
+// table, opens and reads or fails with a message; none reads out of bounds.
+TEST_F(ForeignImportTest, CutAndFlippedSourcesFailCleanly)
+{
+    auto readAll = [](TNImportTranslator& t) {
+        std::vector<unistring> values;
+        bool end = false;
+        int64_t n = 0;
+        while (!t.NextRecord(values, end) && !end)
+            ++n;
+        return n;
+    };
+    std::string dbase = Slurp("visits.dbf");
+    std::string book = Slurp("visits.xlsx");
+    for (size_t cut = 0; cut < dbase.size(); ++cut) {
+        TNImportDBaseTranslator t;
+        if (t.OpenBytes(dbase.substr(0, cut), "cut.dbf")) {
+            EXPECT_FALSE(t.GetErrorDetail().empty());
+        } else {
+            readAll(t);
+        }
+        std::string flipped = dbase;
+        flipped[cut] = char(~flipped[cut]);
+        TNImportDBaseTranslator f;
+        if (!f.OpenBytes(flipped, "flip.dbf"))
+            readAll(f);
+    }
+    for (size_t cut = 0; cut < book.size(); cut += 7) {
+        TNImportExcel2007Translator t;
+        if (t.OpenBytes(book.substr(0, cut), "cut.xlsx")) {
+            EXPECT_FALSE(t.GetErrorDetail().empty());
+        }
+    }
+    TNImportExcel2007Translator whole;
+    ASSERT_FALSE(whole.OpenBytes(book, "visits.xlsx"));
+    EXPECT_EQ(readAll(whole), 4);
 }
 
 }

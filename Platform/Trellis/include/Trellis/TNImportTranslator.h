@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace Vireo {
@@ -44,6 +45,8 @@ public:
     const unistring& GetErrorDetail() const { return m_errorDetail; }
 
 protected:
+    // The bytes of a source file no larger than maxSize.
+    Error ReadSource(const std::filesystem::path& path, size_t maxSize, std::string& bytes);
     Error Fail(int16_t code, const std::filesystem::path& path, int64_t line, const char* what);
 
     size_t m_columnCount = 0;
