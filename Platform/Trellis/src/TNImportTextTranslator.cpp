@@ -108,7 +108,7 @@ Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
         }
         if (c == u'\n' || (c == u'\r' && !(m_pos < m_text.size() && m_text[m_pos] == u'\n')))
             ++m_nextLine;
-        value += c;
+        value += c == u'\v' ? u'\r' : c;
     }
 }
 
@@ -146,7 +146,7 @@ Error TNImportTextTranslator::ReadRecord(std::vector<unistring>& values, bool& e
             values.emplace_back(std::move(value));
             return {};
         }
-        value += tab && c == u'\v' ? u'\r' : c;
+        value += c == u'\v' ? u'\r' : c;
     }
 }
 

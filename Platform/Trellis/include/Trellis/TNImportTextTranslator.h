@@ -6,7 +6,7 @@ namespace Vireo {
 
 // Tab-separated, comma-separated and merge text files. Records end at CR,
 // LF or CR LF. Comma and merge values may be quoted ("" is a quote inside);
-// a tab value's vertical tab is a line break inside the value. A merge
+// a vertical tab is a line break inside a value. A merge
 // file's first record always holds the field names.
 class TNImportTextTranslator : public TNImportTranslator {
 public:
