@@ -12,7 +12,7 @@ DataViewTraversal::DataViewTraversal(DBRowSet& rows, std::vector<uint64_t> field
 
 int64_t DataViewTraversal::GetRecordCount() const { return m_rows->GetRowCount(); }
 
-bool DataViewTraversal::Next(std::vector<unistring>& values, Error& error)
+bool DataViewTraversal::Next(std::vector<DBData>& values, Error& error)
 {
     values.clear();
     DBRowKey rid;
@@ -25,7 +25,7 @@ bool DataViewTraversal::Next(std::vector<unistring>& values, Error& error)
             error = e;
             return false;
         }
-        values.push_back(v.IsEmpty() ? unistring() : v.GetAsText());
+        values.push_back(std::move(v));
     }
     return true;
 }

@@ -32,6 +32,9 @@ protected:
         ASSERT_FALSE(schema.CreateField(table, u"Id", num, id));
         ASSERT_FALSE(schema.CreateField(table, u"Patient", text, patient));
         ASSERT_FALSE(schema.CreateField(table, u"Note", text, note));
+        DBFieldDefinition date;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema.CreateField(table, u"Seen", date, seen));
         std::ofstream(dir / "in.csv") << "1,\"Berg, Anna\",\"said \"\"hi\"\"\"\n2,Zo\xC3\xA9,<b>&</b>\n3,Omitted,\n"
                                          "4,Lind,\"two\vlines\"\n";
         TNImportManager import(*user);
@@ -72,7 +75,7 @@ protected:
     tn::test::TempDir dir;
     DBSession session;
     DBFileUserPtr user;
-    uint64_t table = 0, alias = 0, id = 0, patient = 0, note = 0;
+    uint64_t table = 0, alias = 0, id = 0, patient = 0, note = 0, seen = 0;
     std::unique_ptr<DBTableProxy> proxy;
     DBRowSetPtr rows;
     TNExportManager manager;
@@ -159,6 +162,38 @@ TEST_F(ExportTest, AFailedOrCancelledExportLeavesNoPartialFileAndKeepsTheOldOne)
     EXPECT_EQ(Slurp(dir / "keep.csv"), "old contents");
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file is left: " << e.path();
+}
+
+TEST_F(ExportTest, AWorkbookHoldsTypedCellsOnANamedSheetWithItsProperties)
+{
+    DBRowKey first;
+    ASSERT_TRUE(rows->GetRowAt(0, first));
+    DBData day;
+    ASSERT_FALSE(day.SetAsText(u"3/1/2024", DBDataType::kDate));
+    ASSERT_FALSE(proxy->SetField(first.Value(), seen, 1, day));
+    TNExportOptions& o = manager.GetExportOptions();
+    o.fields = { id, patient, seen };
+    o.fieldNamesRow = true;
+    o.sheetName = u"Visits";
+    o.title = u"Visits of March";
+    o.author = u"Praxis";
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "out.xlsx", TNTranslationData::FTExcel2007), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
+                         "print(wb.sheetnames, wb.properties.title, wb.properties.creator); "
+                         "[print([(type(c.value).__name__, c.value) for c in r]) for r in ws.iter_rows()]";
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "out.xlsx").string() + "'"),
+        "['Visits'] Visits of March Praxis\n"
+        "[('str', 'Id'), ('str', 'Patient'), ('str', 'Seen')]\n"
+        "[('int', 4), ('str', 'Lind'), ('datetime', datetime.datetime(2024, 3, 1, 0, 0))]\n"
+        "[('int', 2), ('str', 'Zoé'), ('NoneType', None)]\n"
+        "[('int', 1), ('str', 'Berg, Anna'), ('NoneType', None)]\n");
+
+    o.sheetName = u"bad[name]";
+    EXPECT_EQ(manager.PerformExport(*rows, dir / "out.xlsx", TNTranslationData::FTExcel2007),
+        TNExportManager::kBadSheetName);
+    EXPECT_NE(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "out.xlsx").string() + "'").find("Visits"),
+        std::string::npos) << "the earlier workbook is kept";
 }
 
 TEST_F(ExportTest, TheChosenCharacterSetIsWritten)

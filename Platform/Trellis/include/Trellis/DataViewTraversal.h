@@ -8,16 +8,17 @@
 
 namespace Vireo {
 
+class DBData;
 class DBRowSet;
 
 // Walks the records of a set in its order, giving the values of a list of
-// fields as text.
+// fields.
 class DataViewTraversal {
 public:
     DataViewTraversal(DBRowSet& rows, std::vector<uint64_t> fields);
     int64_t GetRecordCount() const;
     // The next record's values; false after the last record.
-    bool Next(std::vector<unistring>& values, Error& error);
+    bool Next(std::vector<DBData>& values, Error& error);
     int64_t GetPosition() const { return m_index; }
 
 private:

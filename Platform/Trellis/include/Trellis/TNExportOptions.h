@@ -1,17 +1,22 @@
 #pragma once
 
-#include "Plinth/QuadChar.h"
+#include "Plinth/unistring.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Vireo {
 
-// The options of one export: the fields that go out, in order, and the
-// character set of a text file.
+// The options of one export: the fields that go out, in order, the
+// character set of a text file, and a workbook's sheet and properties.
 struct TNExportOptions {
     std::vector<uint64_t> fields;
     int16_t characterSet = 5; // UTF-8
+    bool fieldNamesRow = false;
+    unistring sheetName;
+    unistring title;
+    unistring subject;
+    unistring author;
 };
 
 }
