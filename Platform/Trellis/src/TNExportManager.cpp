@@ -9,16 +9,40 @@
 #include "Trellis/TNTranslationData.h"
 
 #include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/xmlwriter.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
 #include <xlsxwriter.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 
 namespace Vireo {
 
 namespace {
+
+constexpr const char* kRecordsNamespace = "urn:tablinum-nova:records";
+
+// Style-sheet errors reach the user as the export's error, not on stderr.
+void Quiet(void*, const char*, ...) {}
+
+struct DocFreer {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFreer>;
+
+struct BufferFreer {
+    void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+};
+struct XmlBuffer : std::unique_ptr<xmlBuffer, BufferFreer> {
+    XmlBuffer() : std::unique_ptr<xmlBuffer, BufferFreer>(xmlBufferCreate()) {}
+};
 
 // Line breaks inside a value travel as vertical tabs, so that a record
 // stays one line.
@@ -143,7 +167,7 @@ Error TNExportManager::WriteText(DBRowSet& rows, QuadChar type, const std::vecto
     const std::string& temp)
 {
     std::string bytes;
-    if (Error e = Write(rows, type, names, bytes))
+    if (Error e = type == TNTranslationData::FTXML ? WriteXML(rows, names, bytes) : Write(rows, type, names, bytes))
         return e;
     int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
@@ -250,12 +274,122 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
     return written || closed ? Error(kUnwritable) : Error();
 }
 
+Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes)
+{
+    DBTableProxy& proxy = rows.GetProxy();
+    unistring tableName;
+    proxy.GetFileUser().GetSchema().GetTableCatalog().GetMemberName(HBAbstractKey::Serial(proxy.GetTable()), tableName);
+    XmlBuffer buf;
+    xmlTextWriterPtr w = xmlNewTextWriterMemory(buf.get(), 0);
+    if (!w)
+        return Error(kUnwritable);
+    std::unique_ptr<xmlTextWriter, void (*)(xmlTextWriterPtr)> writer(w, xmlFreeTextWriter);
+    auto x = [](const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); };
+    xmlTextWriterSetIndent(w, 1);
+    xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
+    xmlTextWriterStartElementNS(w, nullptr, x("records"), x(kRecordsNamespace));
+    xmlTextWriterWriteAttribute(w, x("table"), x(tableName.ToUTF8()));
+    xmlTextWriterWriteAttribute(w, x("count"), x(std::to_string(rows.GetRowCount())));
+    xmlTextWriterStartElement(w, x("fields"));
+    static const char* const kTypes[] = { "text", "text", "number", "date", "time", "timestamp", "container" };
+    const auto& defs = proxy.Fields();
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto def = defs.find(m_options.fields[i]);
+        auto type = def == defs.end() ? 1 : int(def->second.dataType);
+        xmlTextWriterStartElement(w, x("field"));
+        xmlTextWriterWriteAttribute(w, x("name"), x(names[i].ToUTF8()));
+        xmlTextWriterWriteAttribute(w, x("type"), x(kTypes[type >= 1 && type <= 6 ? type : 1]));
+        xmlTextWriterEndElement(w);
+    }
+    xmlTextWriterEndElement(w);
+    DataViewTraversal walk(rows, m_options.fields);
+    const int64_t total = walk.GetRecordCount();
+    std::vector<DBData> data;
+    Error error;
+    int64_t index = 0;
+    while (walk.Next(data, error)) {
+        DBRowKey rid;
+        rows.GetRowAt(index++, rid);
+        xmlTextWriterStartElement(w, x("record"));
+        xmlTextWriterWriteAttribute(w, x("id"), x(std::to_string(rid.Value())));
+        for (const DBData& v : data) {
+            std::string text;
+            // XML 1.0 cannot hold most control characters.
+            for (char c : (v.IsEmpty() ? unistring() : v.GetAsText()).ToUTF8())
+                if (uint8_t(c) >= 0x20 || c == '\t' || c == '\n')
+                    text += c;
+                else if (c == '\r' || c == '\v')
+                    text += '\n';
+            xmlTextWriterWriteElement(w, x("value"), x(text));
+        }
+        xmlTextWriterEndElement(w);
+        ++m_exported;
+        if (m_exported % kProgressStride == 0 && m_progress && !m_progress(m_exported, total))
+            return Error(kCancelled);
+    }
+    if (error)
+        return error;
+    if (xmlTextWriterEndDocument(w) < 0)
+        return Error(kUnwritable);
+    writer.reset();
+    bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), size_t(xmlBufferLength(buf.get())));
+    if (m_options.styleSheet.empty())
+        return {};
+    return Transform(bytes);
+}
+
+Error TNExportManager::Transform(std::string& bytes)
+{
+    // The style sheet may read no file and reach no network, neither while
+    // it loads (no DTD, no entities, no imports) nor while it runs.
+    constexpr int kParse = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    Doc sheetDoc(xmlReadFile(m_options.styleSheet.c_str(), nullptr, kParse));
+    if (!sheetDoc || sheetDoc->intSubset || sheetDoc->extSubset)
+        return Error(kBadStyleSheet);
+    for (const xmlNode* n = xmlDocGetRootElement(sheetDoc.get()); n; n = n ? n->next : nullptr) {
+        for (const xmlNode* c = n->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE
+                && (xmlStrEqual(c->name, BAD_CAST "import") || xmlStrEqual(c->name, BAD_CAST "include")))
+                return Error(kBadStyleSheet);
+    }
+    xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+    std::unique_ptr<xsltSecurityPrefs, void (*)(xsltSecurityPrefsPtr)> guard(prefs, xsltFreeSecurityPrefs);
+    for (xsltSecurityOption o : { XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+             XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK })
+        xsltSetSecurityPrefs(prefs, o, xsltSecurityForbid);
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(sheetDoc.get());
+    if (!style)
+        return Error(kBadStyleSheet);
+    sheetDoc.release(); // the style sheet owns it now
+    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> styleGuard(style, xsltFreeStylesheet);
+    Doc input(xmlReadMemory(bytes.data(), int(bytes.size()), "records.xml", nullptr, kParse));
+    if (!input)
+        return Error(kUnwritable);
+    xsltTransformContextPtr ctxt = xsltNewTransformContext(style, input.get());
+    if (!ctxt)
+        return Error(kBadStyleSheet);
+    std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> ctxtGuard(ctxt, xsltFreeTransformContext);
+    xsltSetCtxtSecurityPrefs(prefs, ctxt);
+    xsltSetGenericErrorFunc(nullptr, Quiet);
+    Doc result(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt));
+    if (!result || ctxt->state != XSLT_STATE_OK)
+        return Error(kBadStyleSheet);
+    xmlChar* out = nullptr;
+    int length = 0;
+    if (xsltSaveResultToString(&out, &length, result.get(), style) < 0)
+        return Error(kBadStyleSheet);
+    bytes.assign(out ? reinterpret_cast<const char*>(out) : "", size_t(length));
+    xmlFree(out);
+    return {};
+}
+
 Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path& path, QuadChar type)
 {
     m_exported = 0;
     m_errorDetail = {};
     const bool workbook = type == TNTranslationData::FTExcel2007;
-    if (!workbook && type != TNTranslationData::FTTabSep && type != TNTranslationData::FTCommaSep
+    const bool xml = type == TNTranslationData::FTXML;
+    if (!workbook && !xml && type != TNTranslationData::FTTabSep && type != TNTranslationData::FTCommaSep
         && type != TNTranslationData::FTMerge && type != TNTranslationData::FTHTML)
         return Failed(Error(kUnknownType), path, "records cannot be exported to this type");
     DBTableProxy& proxy = rows.GetProxy();
@@ -288,6 +422,7 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
     const char* what = e == kCancelled ? "the export was cancelled"
         : e == kBadSheetName           ? "the worksheet name is not allowed"
         : e == kTooManyRows            ? "the records do not fit on one worksheet"
+        : e == kBadStyleSheet          ? "the style sheet cannot be used (it may read no file or network)"
         : e == kUnwritable             ? "the file cannot be written"
                                        : "the records cannot be read";
     return Failed(e, path, what);

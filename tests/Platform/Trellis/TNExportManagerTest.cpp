@@ -196,6 +196,61 @@ TEST_F(ExportTest, AWorkbookHoldsTypedCellsOnANamedSheetWithItsProperties)
         std::string::npos) << "the earlier workbook is kept";
 }
 
+TEST_F(ExportTest, XmlFollowsTheRecordsGrammarAndAStyleSheetGivesWhatXsltprocGives)
+{
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "out.xml", TNTranslationData::FTXML), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string schema = (tn::test::ResourceDir() / "xml" / "records.rng").string();
+    Run("xmllint --noout --relaxng '" + schema + "' '" + (dir / "out.xml").string() + "' 2>&1");
+    EXPECT_EQ(Run("xmllint --xpath \"count(//*[local-name()='record'])\" '" + (dir / "out.xml").string() + "'"), "3\n");
+    std::ofstream(dir / "list.xsl") << R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:r="urn:tablinum-nova:records">
+  <xsl:output method="text"/>
+  <xsl:template match="/r:records">
+    <xsl:value-of select="@table"/><xsl:text>:</xsl:text>
+    <xsl:for-each select="r:record"><xsl:text> </xsl:text><xsl:value-of select="r:value[2]"/></xsl:for-each>
+  </xsl:template>
+</xsl:stylesheet>
+)";
+    manager.GetExportOptions().styleSheet = dir / "list.xsl";
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "styled.txt", TNTranslationData::FTXML), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string expected = Run("xsltproc --nonet '" + (dir / "list.xsl").string() + "' '" + (dir / "out.xml").string() + "'");
+    EXPECT_EQ(Slurp(dir / "styled.txt"), expected);
+    EXPECT_EQ(expected, "Visits: Lind Zoé Berg, Anna");
+}
+
+TEST_F(ExportTest, StyleSheetsThatReachOutsideAreRefusedAndWriteNothing)
+{
+    std::ofstream(dir / "secret.txt") << "secret";
+    const std::string head = R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" )"
+                             R"(xmlns:exsl="http://exslt.org/common" extension-element-prefixes="exsl">)";
+    struct Sheet {
+        const char* name;
+        std::string text;
+    } sheets[] = {
+        { "document() of a file", head + "<xsl:template match=\"/\"><xsl:value-of select=\"document('"
+                + (dir / "secret.txt").string() + "')\"/></xsl:template></xsl:stylesheet>" },
+        { "an outside entity", "<!DOCTYPE x [<!ENTITY e SYSTEM \"" + (dir / "secret.txt").string() + "\">]>" + head
+                + "<xsl:template match=\"/\">&e;</xsl:template></xsl:stylesheet>" },
+        { "entity expansion", "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>" + head
+                + "<xsl:template match=\"/\">&b;</xsl:template></xsl:stylesheet>" },
+        { "an import", head + "<xsl:import href=\"other.xsl\"/></xsl:stylesheet>" },
+        { "writing a file", head + "<xsl:template match=\"/\"><exsl:document href=\"" + (dir / "made.txt").string()
+                + "\">x</exsl:document></xsl:template></xsl:stylesheet>" },
+        { "no style sheet", "not xml" },
+    };
+    for (const auto& s : sheets) {
+        std::ofstream(dir / "bad.xsl") << s.text;
+        manager.GetExportOptions().styleSheet = dir / "bad.xsl";
+        EXPECT_EQ(manager.PerformExport(*rows, dir / "out.txt", TNTranslationData::FTXML), TNExportManager::kBadStyleSheet)
+            << s.name;
+        EXPECT_NE(manager.GetErrorDetail().ToUTF8().find("style sheet"), std::string::npos) << s.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << s.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "made.txt")) << s.name;
+    }
+}
+
 TEST_F(ExportTest, TheChosenCharacterSetIsWritten)
 {
     struct SetCase {

@@ -15,7 +15,8 @@ namespace Vireo {
 class DBRowSet;
 
 // Writes the records of a set to a file: tab-separated, comma-separated,
-// merge or HTML text, or an Excel 2007 workbook. The file is written beside its place under a
+// merge or HTML text, an Excel 2007 workbook, or XML in the records
+// grammar (Resources/xml/records.rng), optionally through a style sheet. The file is written beside its place under a
 // temporary name and takes its place only when complete, so a failed or
 // cancelled export leaves no partial file and keeps the one it was to
 // replace.
@@ -26,6 +27,7 @@ public:
     static constexpr int16_t kUnknownType = 3;
     static constexpr int16_t kBadSheetName = 4;
     static constexpr int16_t kTooManyRows = 5;
+    static constexpr int16_t kBadStyleSheet = 6;
     static constexpr int64_t kProgressStride = 1000;
 
     TNExportOptions& GetExportOptions() { return m_options; }
@@ -40,6 +42,8 @@ private:
     Error Write(DBRowSet& rows, QuadChar fileType, const std::vector<unistring>& names, std::string& out);
     Error WriteText(DBRowSet& rows, QuadChar type, const std::vector<unistring>& names, const std::string& temp);
     Error WriteWorkbook(DBRowSet& rows, const std::vector<unistring>& names, const std::string& temp);
+    Error WriteXML(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes);
+    Error Transform(std::string& bytes);
     Error Failed(Error e, const std::filesystem::path& path, const char* what);
 
     TNExportOptions m_options;

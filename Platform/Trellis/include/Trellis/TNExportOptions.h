@@ -3,6 +3,7 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace Vireo {
@@ -17,6 +18,8 @@ struct TNExportOptions {
     unistring title;
     unistring subject;
     unistring author;
+    // Applied to an XML export (empty: none).
+    std::filesystem::path styleSheet;
 };
 
 }
