@@ -8,6 +8,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNImportDBaseTranslator.h"
 #include "Trellis/TNImportExcel2007Translator.h"
+#include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNImportTextTranslator.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -49,6 +50,8 @@ std::unique_ptr<TNImportTranslator> TNImportManager::Construct(QuadChar type)
         return std::make_unique<TNImportDBaseTranslator>();
     if (type == TNTranslationData::FTExcel2007)
         return std::make_unique<TNImportExcel2007Translator>();
+    if (type == TNTranslationData::FTTNNova)
+        return std::make_unique<TNImportNativeTranslator>();
     return nullptr;
 }
 
@@ -106,6 +109,8 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     if (!m_translator)
         return Failed(Error(TNImportTranslator::kBadSource), "files of this type cannot be imported");
     m_translator->SetCharacterSet(int16_t(m_options.characterSet));
+    if (auto* native = dynamic_cast<TNImportNativeTranslator*>(m_translator.get()))
+        native->SetAuthentication(m_sourceInfo);
     if (Error e = m_translator->Open(source))
         return Failed(e, "the file cannot be read");
     if (fileType == TNTranslationData::FTTabSep || fileType == TNTranslationData::FTCommaSep
@@ -194,6 +199,7 @@ Error TNImportManager::ImportAsNewTable()
     if (Error e = schema.CreateTable(NewTableName(m_source), table, &alias))
         return e;
     const auto& names = m_translator->GetColumnNames();
+    const auto types = m_translator->GetColumnTypes();
     m_options.map.clear();
     for (size_t i = 0; i < m_translator->GetColumnCount(); ++i) {
         unistring name = i < names.size() ? Trimmed(names[i]) : unistring();
@@ -203,7 +209,10 @@ Error TNImportManager::ImportAsNewTable()
         for (int n = 2; schema.FindField(table, unique); ++n)
             unique = name + unistring(u" ") + unistring::FromUTF8(std::to_string(n));
         uint64_t field = 0;
-        if (Error e = schema.CreateField(table, unique, DBFieldDefinition(), field))
+        DBFieldDefinition def;
+        if (i < types.size())
+            def.dataType = types[i];
+        if (Error e = schema.CreateField(table, unique, def, field))
             return e;
         m_options.map.push_back({ field, TNImportFieldMapEntry::kImport, false });
     }

@@ -2,6 +2,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/DBTableProxy.h"
 #include "Trellis/TNImportDBaseTranslator.h"
 #include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportManager.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 using namespace Vireo;
 
@@ -478,6 +480,101 @@ TEST_F(ForeignImportTest, CutAndFlippedSourcesFailCleanly)
     TNImportExcel2007Translator whole;
     ASSERT_FALSE(whole.OpenBytes(book, "visits.xlsx"));
     EXPECT_EQ(readAll(whole), 4);
+}
+
+}
+
+namespace {
+
+// Another database file of this product: its Patients table goes into
+// Appointments by field names, or into a new table with the same types.
+class NativeImportTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DBSession other;
+        DBFileUserPtr src;
+        ASSERT_FALSE(other.CreateFileUser(src, source, DBAuthenticationInfo(u"Admin", u"other")));
+        DBSchema& schema = src->GetSchema();
+        uint64_t t = 0, a = 0, fId = 0, fName = 0, fDay = 0;
+        ASSERT_FALSE(schema.CreateTable(u"Patients", t, &a));
+        DBFieldDefinition num, text, date;
+        num.dataType = DBDataType::kNumber;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema.CreateField(t, u"Id", num, fId));
+        ASSERT_FALSE(schema.CreateField(t, u"Patient", text, fName));
+        ASSERT_FALSE(schema.CreateField(t, u"Day", date, fDay));
+        DBTableProxy p(*src, a);
+        for (auto [i, n, d] : { std::tuple { u"7", u"Berg, Anna", u"3/1/2024" }, { u"8", u"Zo\u00e9", u"" } }) {
+            DBRowKey rid;
+            ASSERT_FALSE(p.NewRecord(rid));
+            DBData v;
+            ASSERT_FALSE(v.SetAsText(i, DBDataType::kNumber));
+            ASSERT_FALSE(p.SetField(rid.Value(), fId, 1, v));
+            ASSERT_FALSE(p.SetField(rid.Value(), fName, 1, DBData::Text(n)));
+            if (*d) {
+                ASSERT_FALSE(v.SetAsText(d, DBDataType::kDate));
+                ASSERT_FALSE(p.SetField(rid.Value(), fDay, 1, v));
+            }
+        }
+        other.CloseFileUser(src);
+    }
+
+    Error ImportSource()
+    {
+        manager = std::make_unique<TNImportManager>(*user);
+        manager->GetImportOptions().table = alias;
+        if (configure)
+            configure(manager->GetImportOptions());
+        manager->SetSourceAuthentication(DBAuthenticationInfo(u"Admin", u"other"));
+        return manager->PerformImport(source, TNTranslationData::FTAllAvailable);
+    }
+
+    std::filesystem::path source = dir / "Other.tnp12";
+};
+
+TEST_F(NativeImportTest, RecordsOfAnotherFileAreAddedByFieldName)
+{
+    ASSERT_EQ(ImportSource(), Error()) << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 2);
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()), (Rows { { "7.0", "Berg, Anna", "NULL" }, { "8.0", "Zo\xC3\xA9", "NULL" } }));
+    ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
+    Rows days = Read("SELECT " + DBSchema::ColumnName(day) + " FROM " + DBSchema::TableName(table) + " WHERE "
+        + DBSchema::ColumnName(id) + " IN (7, 99)");
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0], days[1]);
+}
+
+TEST_F(NativeImportTest, ANewTableCopiesTheFieldsAndTheirTypes)
+{
+    configure = [](TNImportOptions& o) { o.table = TNImportOptions::KNewTable; };
+    ASSERT_EQ(ImportSource(), Error()) << manager->GetErrorDetail().ToUTF8();
+    DBSchema& schema = user->GetSchema();
+    uint64_t made = schema.FindTable(u"Other");
+    ASSERT_NE(made, 0u);
+    std::vector<DBDataType> types;
+    for (uint64_t f : schema.GetFields(made)) {
+        DBFieldDefinition def;
+        ASSERT_FALSE(schema.GetFieldDefinition(made, f, def));
+        types.push_back(def.dataType);
+    }
+    EXPECT_EQ(types, (std::vector<DBDataType> { DBDataType::kNumber, DBDataType::kText, DBDataType::kDate }));
+    EXPECT_EQ(Read("SELECT count(*) FROM " + DBSchema::TableName(made)), (Rows { { "2" } }));
+}
+
+TEST_F(NativeImportTest, AWrongPasswordOrAFileOfAnotherKindIsRefused)
+{
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetSourceAuthentication(DBAuthenticationInfo(u"Admin", u"wrong"));
+    EXPECT_TRUE(manager->PerformImport(source, TNTranslationData::FTTNNova));
+    EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("Other.tnp12"), std::string::npos);
+    EXPECT_TRUE(Import("fake.tnp12", "not a database", TNTranslationData::FTTNNova));
+    EXPECT_EQ(Appointments().size(), 1u);
 }
 
 }

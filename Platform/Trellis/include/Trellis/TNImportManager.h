@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBAuthenticationInfo.h"
 #include "Trellis/TNImportOptions.h"
 #include "Trellis/TNImportTranslator.h"
 
@@ -47,6 +48,8 @@ public:
     // when one of its values names a field of the target table (of a new
     // table: when none of them reads as a number).
     void SetFirstRowIsNames(bool names) { m_firstRowNames = names; }
+    // The account a database file of this product is read with.
+    void SetSourceAuthentication(const DBAuthenticationInfo& info) { m_sourceInfo = info; }
     TNImportTranslator* GetTranslator() { return m_translator.get(); }
     DBFileUser& GetFileUser() { return *m_user; }
     // Called every kProgressStride records with the progress so far and its
@@ -84,6 +87,7 @@ private:
     std::filesystem::path m_source;
     std::function<bool(int64_t, int64_t)> m_progress;
     std::optional<bool> m_firstRowNames;
+    DBAuthenticationInfo m_sourceInfo;
     int64_t m_added = 0;
     int64_t m_updated = 0;
     std::vector<int64_t> m_longLines;

@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBField.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,8 @@ public:
     // Progress through the source, in units of GetProgressEnd.
     virtual int64_t GetProgress() const = 0;
     virtual int64_t GetProgressEnd() const = 0;
+    // The data type of each column, when the source knows them (empty: none).
+    virtual std::vector<DBDataType> GetColumnTypes() const { return {}; }
     // What went wrong, naming the file and the line.
     const unistring& GetErrorDetail() const { return m_errorDetail; }
 
