@@ -20,6 +20,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <set>
 #include <memory>
 #include <cstdlib>
 
@@ -167,8 +170,11 @@ Error TNExportManager::WriteText(DBRowSet& rows, QuadChar type, const std::vecto
     const std::string& temp)
 {
     std::string bytes;
-    if (Error e = type == TNTranslationData::FTXML ? WriteXML(rows, names, bytes) : Write(rows, type, names, bytes))
-        return e;
+    Error written = type == TNTranslationData::FTXML ? WriteXML(rows, names, bytes)
+        : type == TNTranslationData::FTDBase         ? WriteDBase(rows, names, bytes)
+                                                     : Write(rows, type, names, bytes);
+    if (written)
+        return written;
     int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
         return Error(kUnwritable);
@@ -383,13 +389,145 @@ Error TNExportManager::Transform(std::string& bytes)
     return {};
 }
 
+Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes)
+{
+    // Two passes: the first finds each column's width.
+    const int16_t set = m_options.characterSet == TNTextCharset::kShiftJIS ? int16_t(TNTextCharset::kShiftJIS)
+                                                                           : int16_t(TNTextCharset::kDOS);
+    const auto& defs = rows.GetProxy().Fields();
+    struct Column {
+        char type = 'C';
+        size_t width = 1;
+        size_t decimals = 0;
+    };
+    std::vector<Column> columns(m_options.fields.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        auto def = defs.find(m_options.fields[i]);
+        DBDataType t = def == defs.end() ? DBDataType::kText : def->second.dataType;
+        columns[i].type = t == DBDataType::kNumber ? 'N' : t == DBDataType::kDate ? 'D' : 'C';
+        if (columns[i].type == 'D')
+            columns[i].width = 8;
+    }
+    auto cell = [&](const Column& c, const DBData& v, std::string& out) -> bool {
+        out.clear();
+        if (v.IsEmpty())
+            return true;
+        if (c.type == 'D') {
+            int y = 0, m = 0, d = 0;
+            DBData::DateParts(int64_t(v.GetNumber()), y, m, d);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04d%02d%02d", y % 10000, m, d);
+            out = buf;
+            return true;
+        }
+        if (c.type == 'N') {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.10f", v.GetNumber());
+            out = buf;
+            while (out.find('.') != std::string::npos && (out.back() == '0' || out.back() == '.'))
+                out.pop_back();
+            return true;
+        }
+        return TNTextCharset::Encode(unistring(Flat(v.GetAsText())), set, out);
+    };
+    std::vector<DBData> data;
+    std::string text;
+    Error error;
+    {
+        DataViewTraversal walk(rows, m_options.fields);
+        while (walk.Next(data, error)) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                Column& c = columns[i];
+                if (c.type == 'D' || !cell(c, data[i], text))
+                    continue;
+                if (c.type == 'N') {
+                    size_t dot = text.find('.');
+                    if (dot != std::string::npos)
+                        c.decimals = std::min<size_t>(15, std::max(c.decimals, text.size() - dot - 1));
+                }
+                c.width = std::min<size_t>(254, std::max(c.width, text.size()));
+            }
+        }
+    }
+    if (error)
+        return error;
+    for (Column& c : columns)
+        if (c.type == 'N')
+            c.width = std::min<size_t>(20, std::max(c.width, c.decimals + 2));
+    const size_t headerLength = 32 + 32 * columns.size() + 1;
+    size_t recordLength = 1;
+    for (const Column& c : columns)
+        recordLength += c.width;
+    if (headerLength > 0xFFFF || recordLength > 0xFFFF)
+        return Error(kTooManyRows);
+    const int64_t total = rows.GetRowCount();
+    bytes.assign(headerLength, '\0');
+    auto put = [&](size_t at, uint64_t v, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            bytes[at + i] = char(v >> (8 * i) & 0xFF);
+    };
+    bytes[0] = '\x03';
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    gmtime_r(&now, &tm);
+    bytes[1] = char(tm.tm_year % 100);
+    bytes[2] = char(tm.tm_mon + 1);
+    bytes[3] = char(tm.tm_mday);
+    put(4, uint64_t(total), 4);
+    put(8, headerLength, 2);
+    put(10, recordLength, 2);
+    bytes[29] = set == TNTextCharset::kShiftJIS ? '\x13' : '\x01';
+    std::set<std::string> used;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::string name;
+        for (char c : names[i].ToUTF8())
+            if (name.size() < 10 && (std::isalnum(uint8_t(c)) || c == '_') && uint8_t(c) < 0x80)
+                name += char(std::toupper(uint8_t(c)));
+        if (name.empty() || std::isdigit(uint8_t(name[0])))
+            name = ("F" + name).substr(0, 10);
+        std::string unique = name;
+        for (int n = 2; used.count(unique); ++n)
+            unique = name.substr(0, 10 - std::to_string(n).size()) + std::to_string(n);
+        used.insert(unique);
+        size_t at = 32 + 32 * i;
+        bytes.replace(at, unique.size(), unique);
+        bytes[at + 11] = columns[i].type;
+        bytes[at + 16] = char(columns[i].width);
+        bytes[at + 17] = char(columns[i].decimals);
+    }
+    bytes[headerLength - 1] = '\x0D';
+    DataViewTraversal walk(rows, m_options.fields);
+    while (walk.Next(data, error)) {
+        bytes += ' ';
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
+            cell(c, data[i], text);
+            if (text.size() > c.width)
+                text.resize(c.width); // never reached: the widths were taken from the values
+            if (c.type == 'N')
+                bytes += std::string(c.width - text.size(), ' ') + text;
+            else
+                bytes += text + std::string(c.width - text.size(), ' ');
+        }
+        ++m_exported;
+        if (m_exported % kProgressStride == 0 && m_progress && !m_progress(m_exported, total))
+            return Error(kCancelled);
+    }
+    if (error)
+        return error;
+    if (m_exported != total)
+        put(4, uint64_t(m_exported), 4);
+    bytes += '\x1A';
+    return {};
+}
+
 Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path& path, QuadChar type)
 {
     m_exported = 0;
     m_errorDetail = {};
     const bool workbook = type == TNTranslationData::FTExcel2007;
-    const bool xml = type == TNTranslationData::FTXML;
-    if (!workbook && !xml && type != TNTranslationData::FTTabSep && type != TNTranslationData::FTCommaSep
+    const bool inMemory = type == TNTranslationData::FTXML || type == TNTranslationData::FTDBase;
+    if (!workbook && !inMemory && type != TNTranslationData::FTTabSep && type != TNTranslationData::FTCommaSep
         && type != TNTranslationData::FTMerge && type != TNTranslationData::FTHTML)
         return Failed(Error(kUnknownType), path, "records cannot be exported to this type");
     DBTableProxy& proxy = rows.GetProxy();

@@ -251,6 +251,32 @@ TEST_F(ExportTest, StyleSheetsThatReachOutsideAreRefusedAndWriteNothing)
     }
 }
 
+TEST_F(ExportTest, ADBaseTableReadsBackWithItsTypes)
+{
+    DBRowKey first;
+    ASSERT_TRUE(rows->GetRowAt(0, first));
+    DBData day;
+    ASSERT_FALSE(day.SetAsText(u"3/1/2024", DBDataType::kDate));
+    ASSERT_FALSE(proxy->SetField(first.Value(), seen, 1, day));
+    DBData half;
+    ASSERT_FALSE(half.SetAsText(u"2.25", DBDataType::kNumber));
+    ASSERT_FALSE(proxy->SetField(first.Value(), id, 1, half));
+    manager.GetExportOptions().fields = { id, patient, seen, patient };
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "out.dbf", TNTranslationData::FTDBase), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string script = "import dbfread, sys; t = dbfread.DBF(sys.argv[1]); print(t.field_names, t.encoding); "
+                         "[print(list(r.values())) for r in t]";
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "out.dbf").string() + "'"),
+        "['ID', 'PATIENT', 'SEEN', 'PATIENT2'] cp437\n"
+        "[2.25, 'Lind', datetime.date(2024, 3, 1), 'Lind']\n"
+        "[2, 'Zoé', None, 'Zoé']\n"
+        "[1, 'Berg, Anna', None, 'Berg, Anna']\n");
+    TNImportManager back(*user);
+    back.GetImportOptions().table = alias;
+    ASSERT_EQ(back.PerformImport(dir / "out.dbf", TNTranslationData::FTDBase), Error()) << back.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(back.GetAddedCount(), 3);
+}
+
 TEST_F(ExportTest, TheChosenCharacterSetIsWritten)
 {
     struct SetCase {

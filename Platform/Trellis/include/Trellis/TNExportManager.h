@@ -15,7 +15,7 @@ namespace Vireo {
 class DBRowSet;
 
 // Writes the records of a set to a file: tab-separated, comma-separated,
-// merge or HTML text, an Excel 2007 workbook, or XML in the records
+// merge or HTML text, a dBASE table, an Excel 2007 workbook, or XML in the records
 // grammar (Resources/xml/records.rng), optionally through a style sheet. The file is written beside its place under a
 // temporary name and takes its place only when complete, so a failed or
 // cancelled export leaves no partial file and keeps the one it was to
@@ -42,6 +42,7 @@ private:
     Error Write(DBRowSet& rows, QuadChar fileType, const std::vector<unistring>& names, std::string& out);
     Error WriteText(DBRowSet& rows, QuadChar type, const std::vector<unistring>& names, const std::string& temp);
     Error WriteWorkbook(DBRowSet& rows, const std::vector<unistring>& names, const std::string& temp);
+    Error WriteDBase(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes);
     Error WriteXML(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes);
     Error Transform(std::string& bytes);
     Error Failed(Error e, const std::filesystem::path& path, const char* what);
