@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBTableProxy.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Vireo {
+
+namespace sql {
+class Stmt;
+}
+
+// Stores many records into the fields of one occurrence inside one
+// savepoint, through statements prepared once. Values come as text and are
+// read as the field's type; nothing is kept unless Commit is called.
+class DBRecordImporter {
+public:
+    // fields: the target of each value position (0 leaves a value unused).
+    DBRecordImporter(DBFileUser& user, uint64_t alias, std::vector<uint64_t> fields);
+    ~DBRecordImporter();
+    DBRecordImporter(const DBRecordImporter&) = delete;
+    DBRecordImporter& operator=(const DBRecordImporter&) = delete;
+
+    // Errors: 106 no such occurrence, 102 a target that is not a stored
+    // field of its table, 200 no right to create records.
+    DBError Begin();
+    // A new record. Error 500 (a field error naming the field) for a value
+    // its field refuses.
+    DBError Add(const std::vector<unistring>& values);
+    // The record whose field `key` equals the value at position keyIndex
+    // gets the other values; matched is false (and nothing changes) when no
+    // record has that value.
+    DBError Update(const std::vector<unistring>& values, size_t keyIndex, bool& matched);
+    DBError Commit();
+    void Abort();
+    bool IsActive() const { return m_active; }
+
+private:
+    struct Target {
+        uint64_t field = 0;
+        DBFieldDefinition def;
+    };
+    DBError Convert(const Target& t, const unistring& text, DBData& out) const;
+    static void Bind(sql::Stmt& st, int index, const Target& t, const DBData& v);
+    DBError AddSlowly(const std::vector<unistring>& values);
+
+    DBTableProxy m_proxy;
+    std::vector<uint64_t> m_fields;
+    std::vector<Target> m_targets;
+    // Auto-entered values, stored calculations or validation formulas:
+    // records are made one by one through the table's own rules.
+    bool m_slow = false;
+    bool m_active = false;
+    std::unique_ptr<sql::Stmt> m_insert;
+};
+
+}

@@ -1,0 +1,200 @@
+#include "Stratum/DBRecordImporter.h"
+
+#include "Sql.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBUserAccountCatalog.h"
+
+namespace Vireo {
+
+namespace {
+
+DBError SqlFail(int rc)
+{
+    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
+}
+
+bool NeedsOwnRules(const DBFieldDefinition& def)
+{
+    constexpr uint32_t autoEnter = DBFieldDefinition::kAutoEnterSerial | DBFieldDefinition::kAutoEnterCreation;
+    return (def.options & autoEnter) || def.kind == DBFieldDefinition::kCalculation
+        || !def.calculations[DBFieldDefinition::kAutoEnter].empty()
+        || !def.calculations[DBFieldDefinition::kValidation].empty() || def.dataType == DBDataType::kContainer;
+}
+
+}
+
+DBRecordImporter::DBRecordImporter(DBFileUser& user, uint64_t alias, std::vector<uint64_t> fields)
+    : m_proxy(user, alias), m_fields(std::move(fields))
+{
+}
+
+DBRecordImporter::~DBRecordImporter() { Abort(); }
+
+DBError DBRecordImporter::Begin()
+{
+    if (!m_proxy.IsValid())
+        return DBError(DBErr::kTableMissing);
+    DBFileUser& user = m_proxy.GetFileUser();
+    if (!user.HasAccess(DBAccess::kCreateRecords))
+        return DBError(DBErr::kAccessDenied);
+    m_proxy.Invalidate();
+    const auto& all = m_proxy.Fields();
+    m_targets.clear();
+    m_slow = false;
+    for (uint64_t f : m_fields) {
+        Target t;
+        t.field = f;
+        if (f) {
+            auto it = all.find(f);
+            if (it == all.end() || it->second.kind != DBFieldDefinition::kNormal)
+                return m_proxy.FieldError(DBErr::kFieldMissing, f, 1);
+            t.def = it->second;
+        }
+        m_targets.push_back(t);
+    }
+    for (const auto& [f, def] : all)
+        m_slow = m_slow || NeedsOwnRules(def);
+    if (DBError e = user.GetFile().BeginSavepoint())
+        return e;
+    m_active = true;
+    if (m_slow)
+        return {};
+    std::string columns = "modcount";
+    std::string params = "0";
+    int n = 0;
+    for (const Target& t : m_targets) {
+        if (!t.field)
+            continue;
+        columns += ", " + sql::Ident(DBSchema::ColumnName(t.field));
+        params += ", ?" + std::to_string(++n);
+    }
+    m_insert = std::make_unique<sql::Stmt>(user.GetFile().Handle(),
+        "INSERT INTO " + sql::Ident(DBSchema::TableName(m_proxy.GetTable())) + "(" + columns + ") VALUES(" + params + ")");
+    if (!m_insert->ok()) {
+        Abort();
+        return SqlFail(m_insert ? m_insert->prepareCode() : SQLITE_ERROR);
+    }
+    return {};
+}
+
+DBError DBRecordImporter::Convert(const Target& t, const unistring& text, DBData& out) const
+{
+    if (t.def.dataType == DBDataType::kText) {
+        out = DBData::Text(text);
+    } else if (out.SetAsText(text, t.def.dataType)) {
+        return m_proxy.FieldError(DBErr::kValidation, t.field, 1);
+    }
+    if ((t.def.options & DBFieldDefinition::kRequired) && out.IsEmpty())
+        return m_proxy.FieldError(DBErr::kValidation, t.field, 1);
+    return {};
+}
+
+void DBRecordImporter::Bind(sql::Stmt& st, int index, const Target& t, const DBData& v)
+{
+    if (v.IsEmpty())
+        st.bindNull(index);
+    else if (t.def.dataType == DBDataType::kText)
+        st.bind(index, v.GetText().ToUTF8());
+    else if (t.def.dataType == DBDataType::kDate)
+        st.bind(index, int64_t(v.GetNumber()));
+    else
+        st.bind(index, v.GetNumber());
+}
+
+DBError DBRecordImporter::Add(const std::vector<unistring>& values)
+{
+    if (!m_active)
+        return DBError(DBErr::kTransaction);
+    if (m_slow)
+        return AddSlowly(values);
+    m_insert->reset();
+    int n = 0;
+    for (size_t i = 0; i < m_targets.size(); ++i) {
+        const Target& t = m_targets[i];
+        if (!t.field)
+            continue;
+        DBData v;
+        if (DBError e = Convert(t, i < values.size() ? values[i] : unistring(), v))
+            return e;
+        Bind(*m_insert, ++n, t, v);
+    }
+    if (int rc = m_insert->exec(); rc != SQLITE_DONE)
+        return SqlFail(rc);
+    return {};
+}
+
+DBError DBRecordImporter::AddSlowly(const std::vector<unistring>& values)
+{
+    DBRowKey rid;
+    if (DBError e = m_proxy.NewRecord(rid))
+        return e;
+    for (size_t i = 0; i < m_targets.size(); ++i) {
+        if (!m_targets[i].field)
+            continue;
+        DBData v;
+        if (DBError e = Convert(m_targets[i], i < values.size() ? values[i] : unistring(), v))
+            return e;
+        if (DBError e = m_proxy.SetField(rid.Value(), m_targets[i].field, 1, v))
+            return e;
+    }
+    return {};
+}
+
+DBError DBRecordImporter::Update(const std::vector<unistring>& values, size_t keyIndex, bool& matched)
+{
+    matched = false;
+    if (!m_active)
+        return DBError(DBErr::kTransaction);
+    if (keyIndex >= m_targets.size() || !m_targets[keyIndex].field)
+        return DBError(DBErr::kFieldMissing);
+    const Target& key = m_targets[keyIndex];
+    DBData k;
+    if (DBError e = Convert(key, keyIndex < values.size() ? values[keyIndex] : unistring(), k))
+        return e;
+    if (k.IsEmpty())
+        return {};
+    sql::Stmt find(m_proxy.GetFileUser().GetFile().Statements(),
+        "SELECT rid FROM " + sql::Ident(DBSchema::TableName(m_proxy.GetTable())) + " WHERE "
+            + sql::Ident(DBSchema::ColumnName(key.field)) + " = ?1 ORDER BY rid");
+    Bind(find, 1, key, k);
+    std::vector<uint64_t> rids;
+    int rc;
+    while ((rc = find.step()) == SQLITE_ROW)
+        rids.push_back(uint64_t(find.i64(0)));
+    if (rc != SQLITE_DONE)
+        return SqlFail(rc);
+    for (uint64_t rid : rids) {
+        for (size_t i = 0; i < m_targets.size(); ++i) {
+            if (!m_targets[i].field || i == keyIndex)
+                continue;
+            DBData v;
+            if (DBError e = Convert(m_targets[i], i < values.size() ? values[i] : unistring(), v))
+                return e;
+            if (DBError e = m_proxy.SetField(rid, m_targets[i].field, 1, v))
+                return e;
+        }
+    }
+    matched = !rids.empty();
+    return {};
+}
+
+DBError DBRecordImporter::Commit()
+{
+    if (!m_active)
+        return DBError(DBErr::kTransaction);
+    m_insert.reset();
+    m_active = false;
+    return m_proxy.GetFileUser().GetFile().EndSavepoint(true);
+}
+
+void DBRecordImporter::Abort()
+{
+    if (!m_active)
+        return;
+    m_insert.reset();
+    m_active = false;
+    m_proxy.GetFileUser().GetFile().EndSavepoint(false);
+}
+
+}

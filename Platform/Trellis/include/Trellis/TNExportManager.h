@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/QuadChar.h"
+#include "Plinth/unistring.h"
+#include "Trellis/TNExportOptions.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vireo {
+
+class DBRowSet;
+
+// Writes the records of a set to a file: tab-separated, comma-separated,
+// merge or HTML text, a dBASE table, an Excel 2007 workbook, or XML in the records
+// grammar (Resources/xml/records.rng), optionally through a style sheet. The file is written beside its place under a
+// temporary name and takes its place only when complete, so a failed or
+// cancelled export leaves no partial file and keeps the one it was to
+// replace.
+class TNExportManager {
+public:
+    static constexpr int16_t kCancelled = 1;
+    static constexpr int16_t kUnwritable = 100;
+    static constexpr int16_t kUnknownType = 3;
+    static constexpr int16_t kBadSheetName = 4;
+    static constexpr int16_t kTooManyRows = 5;
+    static constexpr int16_t kBadStyleSheet = 6;
+    static constexpr int64_t kProgressStride = 1000;
+
+    TNExportOptions& GetExportOptions() { return m_options; }
+    // Called every kProgressStride records; false cancels.
+    void SetProgress(std::function<bool(int64_t done, int64_t end)> progress) { m_progress = std::move(progress); }
+
+    Error PerformExport(DBRowSet& rows, const std::filesystem::path& path, QuadChar fileType);
+    const unistring& GetErrorDetail() const { return m_errorDetail; }
+    int64_t GetExportedCount() const { return m_exported; }
+
+private:
+    Error Write(DBRowSet& rows, QuadChar fileType, const std::vector<unistring>& names, std::string& out);
+    Error WriteText(DBRowSet& rows, QuadChar type, const std::vector<unistring>& names, const std::string& temp);
+    Error WriteWorkbook(DBRowSet& rows, const std::vector<unistring>& names, const std::string& temp);
+    Error WriteDBase(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes);
+    Error WriteXML(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes);
+    Error Transform(std::string& bytes);
+    Error Failed(Error e, const std::filesystem::path& path, const char* what);
+
+    TNExportOptions m_options;
+    std::function<bool(int64_t, int64_t)> m_progress;
+    unistring m_errorDetail;
+    int64_t m_exported = 0;
+};
+
+}

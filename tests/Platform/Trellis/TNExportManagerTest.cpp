@@ -1,0 +1,297 @@
+#include "TempDir.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSession.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNExportManager.h"
+#include "Trellis/TNImportManager.h"
+#include "Trellis/TNTextCharset.h"
+#include "Trellis/TNTranslationData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+using namespace Vireo;
+
+namespace {
+
+// Visits(Id number, Patient text, Note text) with four records; the set to
+// export is sorted by Id, highest first, without the record of Id 3.
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(session.CreateFileUser(user, dir / "Praxis.tnp12", DBAuthenticationInfo(u"Admin", u"secret")));
+        DBSchema& schema = user->GetSchema();
+        ASSERT_FALSE(schema.CreateTable(u"Visits", table, &alias));
+        DBFieldDefinition num, text;
+        num.dataType = DBDataType::kNumber;
+        ASSERT_FALSE(schema.CreateField(table, u"Id", num, id));
+        ASSERT_FALSE(schema.CreateField(table, u"Patient", text, patient));
+        ASSERT_FALSE(schema.CreateField(table, u"Note", text, note));
+        DBFieldDefinition date;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema.CreateField(table, u"Seen", date, seen));
+        std::ofstream(dir / "in.csv") << "1,\"Berg, Anna\",\"said \"\"hi\"\"\"\n2,Zo\xC3\xA9,<b>&</b>\n3,Omitted,\n"
+                                         "4,Lind,\"two\vlines\"\n";
+        TNImportManager import(*user);
+        import.GetImportOptions().table = alias;
+        ASSERT_FALSE(import.PerformImport(dir / "in.csv", TNTranslationData::FTCommaSep));
+        proxy = std::make_unique<DBTableProxy>(*user, alias);
+        ASSERT_FALSE(DBRowSet::All(*proxy, rows));
+        DBSortSpec order;
+        order.AddEntry({ id, DBSortSpec::kDescending });
+        ASSERT_FALSE(rows->Sort(order));
+        DBRowKey third;
+        ASSERT_TRUE(rows->GetRowAt(1, third));
+        ASSERT_FALSE(rows->Omit(third.Value()));
+        manager.GetExportOptions().fields = { id, patient, note };
+    }
+
+    std::string Slurp(const std::filesystem::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // What a program prints, run on the test's folder.
+    std::string Run(const std::string& command)
+    {
+        std::string out;
+        FILE* p = popen(command.c_str(), "r");
+        if (!p)
+            return "popen failed";
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        EXPECT_EQ(pclose(p), 0) << command;
+        return out;
+    }
+
+    tn::test::TempDir dir;
+    DBSession session;
+    DBFileUserPtr user;
+    uint64_t table = 0, alias = 0, id = 0, patient = 0, note = 0, seen = 0;
+    std::unique_ptr<DBTableProxy> proxy;
+    DBRowSetPtr rows;
+    TNExportManager manager;
+};
+
+struct TextCase {
+    const char* file;
+    QuadChar type;
+    const char* reader; // Python reading the file into rows
+};
+
+TEST_F(ExportTest, TextExportsReadBackAsTheSetsRecordsInOrder)
+{
+    const TextCase cases[] = {
+        { "out.csv", TNTranslationData::FTCommaSep, "list(csv.reader(open(f, newline='', encoding='utf-8')))" },
+        { "out.tab", TNTranslationData::FTTabSep,
+            "[l.split('\\t') for l in open(f, newline='', encoding='utf-8').read().split('\\r\\n')[:-1]]" },
+        { "out.mer", TNTranslationData::FTMerge, "list(csv.reader(open(f, newline='', encoding='utf-8')))[1:]" },
+    };
+    const std::string expected = "[['4', 'Lind', 'two\\x0blines'], ['2', 'Zoé', '<b>&</b>'], "
+                                 "['1', 'Berg, Anna', 'said \"hi\"']]\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(manager.PerformExport(*rows, dir / c.file, c.type), Error()) << manager.GetErrorDetail().ToUTF8();
+        EXPECT_EQ(manager.GetExportedCount(), 3);
+        std::string script = std::string("import csv, sys; f = sys.argv[1]; print(") + c.reader + ")";
+        EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / c.file).string() + "'"), expected);
+    }
+    EXPECT_EQ(Slurp(dir / "out.mer").substr(0, 23), "\"Id\",\"Patient\",\"Note\"\r\n");
+}
+
+TEST_F(ExportTest, ExportedTextImportsBackToTheSameValues)
+{
+    ASSERT_FALSE(manager.PerformExport(*rows, dir / "round.csv", TNTranslationData::FTCommaSep));
+    TNImportManager again(*user);
+    again.GetImportOptions().table = alias;
+    ASSERT_FALSE(again.PerformImport(dir / "round.csv", TNTranslationData::FTCommaSep));
+    EXPECT_EQ(again.GetAddedCount(), 3);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(*proxy, all));
+    ASSERT_EQ(all->GetRowCount(), 7);
+    DBRowKey first, copy;
+    ASSERT_TRUE(all->GetRowAt(3, first)); // Id 4, the first exported
+    ASSERT_TRUE(all->GetRowAt(4, copy));
+    for (uint64_t f : { id, patient, note }) {
+        DBData a, b;
+        ASSERT_FALSE(proxy->GetField(first.Value(), f, 1, a));
+        ASSERT_FALSE(proxy->GetField(copy.Value(), f, 1, b));
+        EXPECT_EQ(a.GetAsText().ToUTF8(), b.GetAsText().ToUTF8());
+    }
+}
+
+TEST_F(ExportTest, HtmlExportIsATableThatAnHtmlParserReads)
+{
+    ASSERT_FALSE(manager.PerformExport(*rows, dir / "out.html", TNTranslationData::FTHTML));
+    std::string cells = Run("xmllint --html --xpath '//tr/*/text()' '" + (dir / "out.html").string() + "'");
+    EXPECT_EQ(cells, "Id\nPatient\nNote\n4\nLind\ntwo\nlines\n2\nZoé\n&lt;b&gt;&amp;&lt;/b&gt;\n1\nBerg, Anna\nsaid \"hi\"\n");
+    std::string raw = Slurp(dir / "out.html");
+    EXPECT_NE(raw.find("&lt;b&gt;&amp;&lt;/b&gt;"), std::string::npos);
+}
+
+TEST_F(ExportTest, AFailedOrCancelledExportLeavesNoPartialFileAndKeepsTheOldOne)
+{
+    std::ofstream(dir / "keep.csv") << "old contents";
+    manager.SetProgress([](int64_t, int64_t) { return false; });
+    DBRowSetPtr many;
+    ASSERT_FALSE(DBRowSet::All(*proxy, many));
+    TNImportManager more(*user);
+    more.GetImportOptions().table = alias;
+    std::string big;
+    for (int i = 0; i < 1200; ++i)
+        big += std::to_string(100 + i) + ",x\n";
+    std::ofstream(dir / "big.csv") << big;
+    ASSERT_FALSE(more.PerformImport(dir / "big.csv", TNTranslationData::FTCommaSep));
+    EXPECT_EQ(manager.PerformExport(*many, dir / "keep.csv", TNTranslationData::FTCommaSep), TNExportManager::kCancelled);
+    EXPECT_EQ(Slurp(dir / "keep.csv"), "old contents");
+
+    manager.SetProgress(nullptr);
+    EXPECT_TRUE(manager.PerformExport(*rows, dir / "absent" / "out.csv", TNTranslationData::FTCommaSep));
+    EXPECT_NE(manager.GetErrorDetail().ToUTF8().find("out.csv"), std::string::npos);
+    manager.GetExportOptions().characterSet = TNTextCharset::kWindows;
+    manager.GetExportOptions().fields = { id, 9999 };
+    EXPECT_TRUE(manager.PerformExport(*rows, dir / "keep.csv", TNTranslationData::FTCommaSep));
+    EXPECT_EQ(Slurp(dir / "keep.csv"), "old contents");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file is left: " << e.path();
+}
+
+TEST_F(ExportTest, AWorkbookHoldsTypedCellsOnANamedSheetWithItsProperties)
+{
+    DBRowKey first;
+    ASSERT_TRUE(rows->GetRowAt(0, first));
+    DBData day;
+    ASSERT_FALSE(day.SetAsText(u"3/1/2024", DBDataType::kDate));
+    ASSERT_FALSE(proxy->SetField(first.Value(), seen, 1, day));
+    TNExportOptions& o = manager.GetExportOptions();
+    o.fields = { id, patient, seen };
+    o.fieldNamesRow = true;
+    o.sheetName = u"Visits";
+    o.title = u"Visits of March";
+    o.author = u"Praxis";
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "out.xlsx", TNTranslationData::FTExcel2007), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
+                         "print(wb.sheetnames, wb.properties.title, wb.properties.creator); "
+                         "[print([(type(c.value).__name__, c.value) for c in r]) for r in ws.iter_rows()]";
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "out.xlsx").string() + "'"),
+        "['Visits'] Visits of March Praxis\n"
+        "[('str', 'Id'), ('str', 'Patient'), ('str', 'Seen')]\n"
+        "[('int', 4), ('str', 'Lind'), ('datetime', datetime.datetime(2024, 3, 1, 0, 0))]\n"
+        "[('int', 2), ('str', 'Zoé'), ('NoneType', None)]\n"
+        "[('int', 1), ('str', 'Berg, Anna'), ('NoneType', None)]\n");
+
+    o.sheetName = u"bad[name]";
+    EXPECT_EQ(manager.PerformExport(*rows, dir / "out.xlsx", TNTranslationData::FTExcel2007),
+        TNExportManager::kBadSheetName);
+    EXPECT_NE(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "out.xlsx").string() + "'").find("Visits"),
+        std::string::npos) << "the earlier workbook is kept";
+}
+
+TEST_F(ExportTest, XmlFollowsTheRecordsGrammarAndAStyleSheetGivesWhatXsltprocGives)
+{
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "out.xml", TNTranslationData::FTXML), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string schema = (tn::test::ResourceDir() / "xml" / "records.rng").string();
+    Run("xmllint --noout --relaxng '" + schema + "' '" + (dir / "out.xml").string() + "' 2>&1");
+    EXPECT_EQ(Run("xmllint --xpath \"count(//*[local-name()='record'])\" '" + (dir / "out.xml").string() + "'"), "3\n");
+    std::ofstream(dir / "list.xsl") << R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:r="urn:tablinum-nova:records">
+  <xsl:output method="text"/>
+  <xsl:template match="/r:records">
+    <xsl:value-of select="@table"/><xsl:text>:</xsl:text>
+    <xsl:for-each select="r:record"><xsl:text> </xsl:text><xsl:value-of select="r:value[2]"/></xsl:for-each>
+  </xsl:template>
+</xsl:stylesheet>
+)";
+    manager.GetExportOptions().styleSheet = dir / "list.xsl";
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "styled.txt", TNTranslationData::FTXML), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string expected = Run("xsltproc --nonet '" + (dir / "list.xsl").string() + "' '" + (dir / "out.xml").string() + "'");
+    EXPECT_EQ(Slurp(dir / "styled.txt"), expected);
+    EXPECT_EQ(expected, "Visits: Lind Zoé Berg, Anna");
+}
+
+TEST_F(ExportTest, StyleSheetsThatReachOutsideAreRefusedAndWriteNothing)
+{
+    std::ofstream(dir / "secret.txt") << "secret";
+    const std::string head = R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" )"
+                             R"(xmlns:exsl="http://exslt.org/common" extension-element-prefixes="exsl">)";
+    struct Sheet {
+        const char* name;
+        std::string text;
+    } sheets[] = {
+        { "document() of a file", head + "<xsl:template match=\"/\"><xsl:value-of select=\"document('"
+                + (dir / "secret.txt").string() + "')\"/></xsl:template></xsl:stylesheet>" },
+        { "an outside entity", "<!DOCTYPE x [<!ENTITY e SYSTEM \"" + (dir / "secret.txt").string() + "\">]>" + head
+                + "<xsl:template match=\"/\">&e;</xsl:template></xsl:stylesheet>" },
+        { "entity expansion", "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>" + head
+                + "<xsl:template match=\"/\">&b;</xsl:template></xsl:stylesheet>" },
+        { "an import", head + "<xsl:import href=\"other.xsl\"/></xsl:stylesheet>" },
+        { "writing a file", head + "<xsl:template match=\"/\"><exsl:document href=\"" + (dir / "made.txt").string()
+                + "\">x</exsl:document></xsl:template></xsl:stylesheet>" },
+        { "no style sheet", "not xml" },
+    };
+    for (const auto& s : sheets) {
+        std::ofstream(dir / "bad.xsl") << s.text;
+        manager.GetExportOptions().styleSheet = dir / "bad.xsl";
+        EXPECT_EQ(manager.PerformExport(*rows, dir / "out.txt", TNTranslationData::FTXML), TNExportManager::kBadStyleSheet)
+            << s.name;
+        EXPECT_NE(manager.GetErrorDetail().ToUTF8().find("style sheet"), std::string::npos) << s.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << s.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "made.txt")) << s.name;
+    }
+}
+
+TEST_F(ExportTest, ADBaseTableReadsBackWithItsTypes)
+{
+    DBRowKey first;
+    ASSERT_TRUE(rows->GetRowAt(0, first));
+    DBData day;
+    ASSERT_FALSE(day.SetAsText(u"3/1/2024", DBDataType::kDate));
+    ASSERT_FALSE(proxy->SetField(first.Value(), seen, 1, day));
+    DBData half;
+    ASSERT_FALSE(half.SetAsText(u"2.25", DBDataType::kNumber));
+    ASSERT_FALSE(proxy->SetField(first.Value(), id, 1, half));
+    manager.GetExportOptions().fields = { id, patient, seen, patient };
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "out.dbf", TNTranslationData::FTDBase), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    std::string script = "import dbfread, sys; t = dbfread.DBF(sys.argv[1]); print(t.field_names, t.encoding); "
+                         "[print(list(r.values())) for r in t]";
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "out.dbf").string() + "'"),
+        "['ID', 'PATIENT', 'SEEN', 'PATIENT2'] cp437\n"
+        "[2.25, 'Lind', datetime.date(2024, 3, 1), 'Lind']\n"
+        "[2, 'Zoé', None, 'Zoé']\n"
+        "[1, 'Berg, Anna', None, 'Berg, Anna']\n");
+    TNImportManager back(*user);
+    back.GetImportOptions().table = alias;
+    ASSERT_EQ(back.PerformImport(dir / "out.dbf", TNTranslationData::FTDBase), Error()) << back.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(back.GetAddedCount(), 3);
+}
+
+TEST_F(ExportTest, TheChosenCharacterSetIsWritten)
+{
+    struct SetCase {
+        int16_t set;
+        std::string patient;
+    } sets[] = {
+        { TNTextCharset::kUTF8, "\"Zo\xC3\xA9\"" },
+        { TNTextCharset::kWindows, "\"Zo\xE9\"" },
+        { TNTextCharset::kUTF16LE, std::string("\"\0Z\0o\0\xE9\0\"\0", 10) },
+    };
+    for (const auto& s : sets) {
+        manager.GetExportOptions().characterSet = s.set;
+        ASSERT_FALSE(manager.PerformExport(*rows, dir / "set.csv", TNTranslationData::FTCommaSep));
+        EXPECT_NE(Slurp(dir / "set.csv").find(s.patient), std::string::npos) << s.set;
+    }
+}
+
+}

@@ -1,0 +1,580 @@
+#include "TempDir.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSession.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNImportDBaseTranslator.h"
+#include "Trellis/TNImportExcel2007Translator.h"
+#include "Trellis/TNImportManager.h"
+#include "Trellis/TNImportTextTranslator.h"
+#include "Trellis/TNTextCharset.h"
+#include "Trellis/TNTranslationData.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+
+using namespace Vireo;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct CharsetCase {
+    const char* name;
+    std::string bytes;
+    int16_t detected;
+};
+
+TEST(TNTextCharset, DetectsTheSetOfAText)
+{
+    const CharsetCase cases[] = {
+        { "UTF-8 mark", "\xEF\xBB\xBF" "abc", TNTextCharset::kUTF8 },
+        { "UTF-16 big-endian mark", std::string("\xFE\xFF\0a", 4), TNTextCharset::kUTF16BE },
+        { "UTF-16 little-endian mark", std::string("\xFF\xFE" "a\0", 4), TNTextCharset::kUTF16LE },
+        { "unmarked valid UTF-8 with a letter above 127", "\xC3\x89mile", TNTextCharset::kUTF8 },
+        { "plain ASCII", "Emile", TNTextCharset::kWindows },
+        { "8-bit text that is not UTF-8", "\xC9mile", TNTextCharset::kWindows },
+        { "overlong UTF-8", "\xC0\xAF", TNTextCharset::kWindows },
+        { "UTF-8 cut in a letter", "ab\xC3", TNTextCharset::kWindows },
+        { "encoded surrogate", "\xED\xA0\x80", TNTextCharset::kWindows },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TNTextCharset::Detect(c.bytes, TNTextCharset::kWindows), c.detected) << c.name;
+}
+
+TEST(TNTextCharset, EveryCodeHasAConverterAndRoundTrips)
+{
+    for (const auto& entry : TNTextCharset::Table()) {
+        std::string bytes;
+        ASSERT_TRUE(TNTextCharset::Encode(u"Name 42", entry.code, bytes)) << entry.converter;
+        unistring back;
+        size_t bad = 0;
+        ASSERT_TRUE(TNTextCharset::Decode(bytes, entry.code, back, bad)) << entry.converter;
+        EXPECT_EQ(back.str(), u"Name 42") << entry.converter;
+    }
+    size_t bad = 0;
+    unistring out;
+    EXPECT_FALSE(TNTextCharset::Decode("ok\xFF" "x", TNTextCharset::kUTF8, out, bad));
+    EXPECT_EQ(bad, 2u);
+}
+
+// A file with the table Appointments(Id number indexed, Patient text,
+// Room text, Day date) holding one record.
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(session.CreateFileUser(user, path, DBAuthenticationInfo(u"Admin", u"secret")));
+        DBSchema& schema = user->GetSchema();
+        ASSERT_FALSE(schema.CreateTable(u"Appointments", table, &alias));
+        DBFieldDefinition num, text, date;
+        num.dataType = DBDataType::kNumber;
+        num.options = DBFieldDefinition::kIndexed;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema.CreateField(table, u"Id", num, id));
+        ASSERT_FALSE(schema.CreateField(table, u"Patient", text, patient));
+        ASSERT_FALSE(schema.CreateField(table, u"Room", text, room));
+        ASSERT_FALSE(schema.CreateField(table, u"Day", date, day));
+        ASSERT_EQ(Import("seed.csv", "Id,Patient,Room,Day\n1,Seed,R0,1/2/2024\n"), Error())
+            << manager->GetErrorDetail().ToUTF8();
+    }
+
+    std::filesystem::path Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+
+    Error Import(const std::string& name, const std::string& bytes, QuadChar type = TNTranslationData::FTAllAvailable)
+    {
+        manager = std::make_unique<TNImportManager>(*user);
+        manager->GetImportOptions().table = alias;
+        if (configure)
+            configure(manager->GetImportOptions());
+        return manager->PerformImport(Write(name, bytes), type);
+    }
+
+    // The rows of a table as sqlite3 reads them from the file, in record order.
+    Rows Read(const std::string& sql)
+    {
+        Rows rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                auto* t = sqlite3_column_text(st, c);
+                rows.back().push_back(t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    Rows Appointments()
+    {
+        return Read("SELECT " + DBSchema::ColumnName(id) + ", " + DBSchema::ColumnName(patient) + ", "
+            + DBSchema::ColumnName(room) + " FROM " + DBSchema::TableName(table) + " ORDER BY rid");
+    }
+
+    tn::test::TempDir dir;
+    std::filesystem::path path = dir / "Praxis.tnp12";
+    DBSession session;
+    DBFileUserPtr user;
+    uint64_t table = 0, alias = 0, id = 0, patient = 0, room = 0, day = 0;
+    std::function<void(TNImportOptions&)> configure;
+    std::unique_ptr<TNImportManager> manager;
+};
+
+struct SourceCase {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    QuadChar type;
+    Rows added;
+};
+
+TEST_F(ImportTest, TextSourcesAddTheirRecords)
+{
+    const SourceCase cases[] = {
+        { "comma with quotes, commas and CR LF", "a.csv",
+            "Id,Patient,Room\r\n2,\"Berg, Anna\",\"R \"\"1\"\"\"\r\n3,Lind,\r\n", TNTranslationData::FTAllAvailable,
+            { { "2.0", "Berg, Anna", "R \"1\"" }, { "3.0", "Lind", "NULL" } } },
+        { "comma with a UTF-8 mark", "b.csv", "\xEF\xBB\xBFId,Patient\n4,\xC3\x89mile\n",
+            TNTranslationData::FTCommaSep, { { "4.0", "\xC3\x89mile", "NULL" } } },
+        { "comma in unmarked UTF-8", "c.csv", "Id,Patient\n5,Zo\xC3\xA9\n", TNTranslationData::FTCommaSep,
+            { { "5.0", "Zo\xC3\xA9", "NULL" } } },
+        { "comma in the 8-bit set", "d.csv", "Id,Patient\n6,Zo\xE9\n", TNTranslationData::FTCommaSep,
+            { { "6.0", "Zo\xC3\xA9", "NULL" } } },
+        { "quoted line break", "e.csv", "Id,Patient,Room\n7,\"two\nlines\",R7\n", TNTranslationData::FTCommaSep,
+            { { "7.0", "two\nlines", "R7" } } },
+        { "tab with a vertical tab inside a value", "f.tab", "Id\tPatient\tRoom\n8\ta\vb\t\"R8\"\n",
+            TNTranslationData::FTTabSep, { { "8.0", "a\rb", "\"R8\"" } } },
+        { "merge", "g.mer", "\"Room\",\"Id\"\r\n\"R9\",\"9\"\r\n", TNTranslationData::FTMerge,
+            { { "9.0", "NULL", "R9" } } },
+        { "UTF-16 little-endian with a mark", "h.csv", std::string("\xFF\xFEI\0d\0\n\0" "1\0" "0\0", 12),
+            TNTranslationData::FTCommaSep, { { "10.0", "NULL", "NULL" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows before = Appointments();
+        ASSERT_EQ(Import(c.file, c.bytes, c.type), Error()) << manager->GetErrorDetail().ToUTF8();
+        Rows expected = before;
+        expected.insert(expected.end(), c.added.begin(), c.added.end());
+        EXPECT_EQ(Appointments(), expected);
+        EXPECT_EQ(manager->GetAddedCount(), int64_t(c.added.size()));
+    }
+}
+
+TEST_F(ImportTest, TheUsersCharacterSetWinsOverDetection)
+{
+    configure = [](TNImportOptions& o) { o.characterSet = TNTextCharset::kWindows; };
+    ASSERT_EQ(Import("a.csv", "Id,Patient\n2,Zo\xC3\xA9\n"), Error());
+    EXPECT_EQ(Appointments().back()[1], "Zo\xC3\x83\xC2\xA9");
+    auto* text = dynamic_cast<TNImportTextTranslator*>(manager->GetTranslator());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetCharacterSetTaken(), TNTextCharset::kWindows);
+}
+
+struct BadCase {
+    const char* name;
+    std::string bytes;
+    std::string detail;
+    int16_t characterSet = -1;
+};
+
+TEST_F(ImportTest, BadInputStopsNamingFileAndLineAndAddsNothing)
+{
+    const BadCase cases[] = {
+        { "unclosed quote", "Id,Patient\n2,a\n3,\"open\n4,b\n", "bad.csv, line 3: a quoted value is not closed" },
+        { "text after a closing quote", "Id,Patient\n2,\"a\"b\n", "bad.csv, line 2: a quoted value is followed" },
+        { "a number field given a word", "Id,Patient\n2,a\nnone,b\n", "bad.csv, line 3: the value for the field" },
+        { "a date that is no date", "Id,Day\n2,1/2/2024\n3,13/45/2024\n", "bad.csv, line 3:" },
+        { "bytes invalid in the chosen set", "Id,Patient\n2,a\n3,\xFF\n", "bad.csv, line 3: the text holds bytes",
+            TNTextCharset::kUTF8 },
+    };
+    Rows before = Appointments();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t set = c.characterSet;
+        configure = [set](TNImportOptions& o) { o.characterSet = set; };
+        Error e = Import("bad.csv", c.bytes);
+        EXPECT_TRUE(e);
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().substr(0, c.detail.size()), c.detail);
+        EXPECT_EQ(manager->GetAddedCount(), 0);
+        EXPECT_EQ(Appointments(), before);
+    }
+}
+
+TEST_F(ImportTest, UpdateMatchingOnIdChangesMatchesAndAddsTheRestOnlyWhenAsked)
+{
+    ASSERT_EQ(Import("more.csv", "Id,Patient,Room\n2,Two,R2\n3,Three,R3\n"), Error());
+    for (bool addRemaining : { false, true }) {
+        SCOPED_TRACE(addRemaining);
+        configure = [&](TNImportOptions& o) {
+            o.mode = TNImportOptions::kUpdateMatching;
+            o.flags = addRemaining ? uint32_t(TNImportOptions::kAddRemaining) : 0u;
+            o.map = { { id, TNImportFieldMapEntry::kMatch }, { room, TNImportFieldMapEntry::kImport },
+                { patient, TNImportFieldMapEntry::kDoNotImport } };
+        };
+        ASSERT_EQ(Import("upd.csv", "3,R3b,ignored\n1,R1b,x\n9,R9,Nine\n"), Error()) << manager->GetErrorDetail().ToUTF8();
+        EXPECT_EQ(manager->GetUpdatedCount(), 2);
+        EXPECT_EQ(manager->GetAddedCount(), addRemaining ? 1 : 0);
+    }
+    EXPECT_EQ(Appointments(), (Rows { { "1.0", "Seed", "R1b" }, { "2.0", "Two", "R2" }, { "3.0", "Three", "R3b" },
+                                  { "9.0", "NULL", "R9" } }));
+    configure = [&](TNImportOptions& o) { o.mode = TNImportOptions::kUpdateMatching; };
+    EXPECT_TRUE(Import("upd.csv", "3,x\n"));
+    EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("match"), std::string::npos);
+}
+
+TEST_F(ImportTest, ANewTableTakesTheSourcesColumnsAndAUniqueName)
+{
+    configure = [](TNImportOptions& o) { o.table = TNImportOptions::KNewTable; };
+    for (const char* expectedName : { "Appointments 2", "Appointments 3" }) {
+        ASSERT_EQ(Import("Appointments.csv", "Name,,Name\nA,B,C\nD\n"), Error()) << manager->GetErrorDetail().ToUTF8();
+        const TNImportOptions& o = manager->GetImportOptions();
+        EXPECT_TRUE(o.madeNewTable);
+        DBSchema& schema = user->GetSchema();
+        uint64_t made = schema.FindTable(unistring::FromUTF8(expectedName));
+        ASSERT_NE(made, 0u) << expectedName;
+        EXPECT_EQ(schema.GetAliasTable(o.table), made);
+        std::vector<std::string> names;
+        for (uint64_t f : schema.GetFields(made)) {
+            unistring name;
+            EXPECT_FALSE(schema.GetFieldCatalog(made).GetMemberName(HBAbstractKey::Serial(f), name));
+            names.push_back(name.ToUTF8());
+        }
+        EXPECT_EQ(names, (std::vector<std::string> { "Name", "f2", "Name 2" }));
+        EXPECT_EQ(Read("SELECT * FROM " + DBSchema::TableName(made) + " ORDER BY rid").size(), 2u);
+    }
+    struct NameCase {
+        const char* file;
+        const char* name;
+    } names[] = { { "2024 list.csv", "Table 2024 list" }, { "a/b:c.csv", "b_c" }, { "..csv", "Table" } };
+    for (const auto& n : names) {
+        ASSERT_EQ(Import(std::filesystem::path(n.file).filename().string(), "x\n1\n"), Error()) << n.file;
+        EXPECT_NE(user->GetSchema().FindTable(unistring::FromUTF8(n.name)), 0u) << n.file;
+    }
+}
+
+TEST_F(ImportTest, ProgressIsReportedAndCancelAddsNothing)
+{
+    std::string big = "Id,Patient\n";
+    for (int i = 0; i < 3500; ++i)
+        big += std::to_string(i + 2) + ",P" + std::to_string(i) + "\n";
+    std::vector<std::pair<int64_t, int64_t>> reports;
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetProgress([&](int64_t done, int64_t end) {
+        reports.emplace_back(done, end);
+        return reports.size() < 3;
+    });
+    Rows before = Appointments();
+    EXPECT_EQ(manager->PerformImport(Write("big.csv", big), TNTranslationData::FTCommaSep), TNImportManager::kCancelled);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_LT(reports[0].first, reports[1].first);
+    EXPECT_LE(reports[2].first, reports[2].second);
+    EXPECT_EQ(Appointments(), before);
+    EXPECT_EQ(manager->GetAddedCount(), 0);
+}
+
+TEST_F(ImportTest, RecordsWiderThanTheMapAreCountedWithTheirLines)
+{
+    configure = [&](TNImportOptions& o) { o.map = { { id }, { patient } }; };
+    ASSERT_EQ(Import("wide.csv", "2,a\n3,b,extra\n4,c,\n5,d,e,f\n"), Error());
+    EXPECT_EQ(manager->GetAddedCount(), 4);
+    EXPECT_EQ(manager->GetLongRecordLines(), (std::vector<int64_t> { 2, 4 }));
+}
+
+TEST_F(ImportTest, UnknownTypesAndMissingFilesAreRefused)
+{
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    EXPECT_TRUE(manager->PerformImport(dir / "absent.csv", TNTranslationData::FTCommaSep));
+    EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("absent.csv"), std::string::npos);
+    EXPECT_TRUE(manager->PerformImport(Write("x.bin", "data"), TNTranslationData::FTAllAvailable));
+    EXPECT_EQ(Appointments().size(), 1u);
+}
+
+}
+
+namespace {
+
+// dBASE and workbook sources written by Python's dbf and openpyxl modules.
+class ForeignImportTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ofstream(dir / "make.py") << R"(
+import datetime, sys, zipfile, dbf, openpyxl
+out = sys.argv[1]
+t = dbf.Table(out + '/visits.dbf', 'Id N(5,0); Patient C(20); Day D; Paid L', codepage='cp1252')
+t.open(dbf.READ_WRITE)
+t.append((2, 'Zo\u00e9', datetime.date(2024, 3, 1), True))
+t.append((3, 'Gone', None, False))
+t.append((4, 'Lind', None, None))
+dbf.delete(t[1])
+t.close()
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'Termine'
+ws.append(['Id', 'Patient', 'Day'])
+ws.append([2, 'Zo\u00e9', datetime.date(2024, 3, 1)])
+ws.append([3, 'Berg, Anna', None])
+ws.append([4.5, '=1+1', datetime.date(2024, 3, 1)])
+wb.save(out + '/visits.xlsx')
+with zipfile.ZipFile(out + '/visits.xlsx') as src, zipfile.ZipFile(out + '/dtd.xlsx', 'w') as dst:
+    for item in src.infolist():
+        data = src.read(item.filename)
+        if item.filename == 'xl/worksheets/sheet1.xml':
+            dtd = b'<!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>'
+            data = data.replace(b'?>', b'?>' + dtd, 1) if data.startswith(b'<?xml') else dtd + data
+        dst.writestr(item, data)
+)";
+        // Debian's interpreter, which holds the packages the setup installs.
+        std::string cmd = "/usr/bin/python3 '" + (dir / "make.py").string() + "' '" + dir.path().string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    std::string Slurp(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // The stored Day of the record with an Id, beside the Day the same text
+    // gives through a comma-separated import.
+    std::string Day(const std::string& idValue)
+    {
+        Rows r = Read("SELECT " + DBSchema::ColumnName(day) + " FROM " + DBSchema::TableName(table) + " WHERE "
+            + DBSchema::ColumnName(id) + " = " + idValue);
+        return r.empty() ? "none" : r[0][0];
+    }
+};
+
+TEST_F(ForeignImportTest, DBaseRecordsAreAddedWithoutTheDeletedOne)
+{
+    ASSERT_EQ(Import("visits.dbf", Slurp("visits.dbf")), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 2);
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()), (Rows { { "2.0", "Zo\xC3\xA9", "NULL" }, { "4.0", "Lind", "NULL" } }));
+    ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
+    EXPECT_EQ(Day("2"), Day("99"));
+    EXPECT_EQ(Day("4"), "NULL");
+}
+
+TEST_F(ForeignImportTest, ALyingDBaseHeaderIsRefused)
+{
+    std::string good = Slurp("visits.dbf");
+    struct Lie {
+        const char* name;
+        size_t at;
+        std::string bytes;
+        const char* detail;
+    } lies[] = {
+        { "more records than the file holds", 4, std::string("\xFF\xFF\x00\x00", 4), "shorter than its header" },
+        { "a record length its fields do not sum to", 10, std::string("\x05\x00", 2), "record length" },
+        { "a header longer than the file", 8, std::string("\xFF\xFF", 2), "header length" },
+        { "no dBASE level", 0, std::string("\x01", 1), "not a dBASE table" },
+    };
+    Rows before = Appointments();
+    for (const auto& lie : lies) {
+        std::string bytes = good;
+        bytes.replace(lie.at, lie.bytes.size(), lie.bytes);
+        EXPECT_TRUE(Import("lie.dbf", bytes, TNTranslationData::FTDBase)) << lie.name;
+        EXPECT_NE(manager->GetErrorDetail().ToUTF8().find(lie.detail), std::string::npos)
+            << lie.name << ": " << manager->GetErrorDetail().ToUTF8();
+    }
+    EXPECT_TRUE(Import("cut.dbf", good.substr(0, 40), TNTranslationData::FTDBase));
+    EXPECT_EQ(Appointments(), before);
+}
+
+TEST_F(ForeignImportTest, WorkbookRowsAreAddedWithTextNumbersAndDates)
+{
+    ASSERT_EQ(Import("visits.xlsx", Slurp("visits.xlsx")), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 3);
+    auto* sheet = dynamic_cast<TNImportExcel2007Translator*>(manager->GetTranslator());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetSheetName().ToUTF8(), "Termine");
+    EXPECT_EQ(sheet->GetColumnNames(), (std::vector<unistring> { u"Id", u"Patient", u"Day" }));
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()),
+        (Rows { { "2.0", "Zo\xC3\xA9", "NULL" }, { "3.0", "Berg, Anna", "NULL" }, { "4.5", "NULL", "NULL" } }))
+        << "a formula without a kept result is empty";
+    ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
+    EXPECT_EQ(Day("2"), Day("99"));
+    EXPECT_EQ(Day("4.5"), Day("99"));
+}
+
+TEST_F(ForeignImportTest, DamagedWorkbooksAreRefused)
+{
+    std::string good = Slurp("visits.xlsx");
+    struct Damage {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        { "cut in half", good.substr(0, good.size() / 2) },
+        { "not an archive", "PK\x03\x04 no more" },
+        { "XML with a document type and an outside entity", Slurp("dtd.xlsx") },
+    };
+    Rows before = Appointments();
+    for (const auto& d : damages) {
+        EXPECT_TRUE(Import("bad.xlsx", d.bytes, TNTranslationData::FTExcel2007)) << d.name;
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().rfind("bad.xlsx: ", 0), 0u)
+            << d.name << ": " << manager->GetErrorDetail().ToUTF8();
+    }
+    EXPECT_EQ(Appointments(), before);
+}
+
+}
+
+namespace {
+
+// Every cut of a good source, and every single flipped byte of a dBASE
+// table, opens and reads or fails with a message; none reads out of bounds.
+TEST_F(ForeignImportTest, CutAndFlippedSourcesFailCleanly)
+{
+    auto readAll = [](TNImportTranslator& t) {
+        std::vector<unistring> values;
+        bool end = false;
+        int64_t n = 0;
+        while (!t.NextRecord(values, end) && !end)
+            ++n;
+        return n;
+    };
+    std::string dbase = Slurp("visits.dbf");
+    std::string book = Slurp("visits.xlsx");
+    for (size_t cut = 0; cut < dbase.size(); ++cut) {
+        TNImportDBaseTranslator t;
+        if (t.OpenBytes(dbase.substr(0, cut), "cut.dbf")) {
+            EXPECT_FALSE(t.GetErrorDetail().empty());
+        } else {
+            readAll(t);
+        }
+        std::string flipped = dbase;
+        flipped[cut] = char(~flipped[cut]);
+        TNImportDBaseTranslator f;
+        if (!f.OpenBytes(flipped, "flip.dbf"))
+            readAll(f);
+    }
+    for (size_t cut = 0; cut < book.size(); cut += 7) {
+        TNImportExcel2007Translator t;
+        if (t.OpenBytes(book.substr(0, cut), "cut.xlsx")) {
+            EXPECT_FALSE(t.GetErrorDetail().empty());
+        }
+    }
+    TNImportExcel2007Translator whole;
+    ASSERT_FALSE(whole.OpenBytes(book, "visits.xlsx"));
+    EXPECT_EQ(readAll(whole), 4);
+}
+
+}
+
+namespace {
+
+// Another database file of this product: its Patients table goes into
+// Appointments by field names, or into a new table with the same types.
+class NativeImportTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DBSession other;
+        DBFileUserPtr src;
+        ASSERT_FALSE(other.CreateFileUser(src, source, DBAuthenticationInfo(u"Admin", u"other")));
+        DBSchema& schema = src->GetSchema();
+        uint64_t t = 0, a = 0, fId = 0, fName = 0, fDay = 0;
+        ASSERT_FALSE(schema.CreateTable(u"Patients", t, &a));
+        DBFieldDefinition num, text, date;
+        num.dataType = DBDataType::kNumber;
+        date.dataType = DBDataType::kDate;
+        ASSERT_FALSE(schema.CreateField(t, u"Id", num, fId));
+        ASSERT_FALSE(schema.CreateField(t, u"Patient", text, fName));
+        ASSERT_FALSE(schema.CreateField(t, u"Day", date, fDay));
+        DBTableProxy p(*src, a);
+        for (auto [i, n, d] : { std::tuple { u"7", u"Berg, Anna", u"3/1/2024" }, { u"8", u"Zo\u00e9", u"" } }) {
+            DBRowKey rid;
+            ASSERT_FALSE(p.NewRecord(rid));
+            DBData v;
+            ASSERT_FALSE(v.SetAsText(i, DBDataType::kNumber));
+            ASSERT_FALSE(p.SetField(rid.Value(), fId, 1, v));
+            ASSERT_FALSE(p.SetField(rid.Value(), fName, 1, DBData::Text(n)));
+            if (*d) {
+                ASSERT_FALSE(v.SetAsText(d, DBDataType::kDate));
+                ASSERT_FALSE(p.SetField(rid.Value(), fDay, 1, v));
+            }
+        }
+        other.CloseFileUser(src);
+    }
+
+    Error ImportSource()
+    {
+        manager = std::make_unique<TNImportManager>(*user);
+        manager->GetImportOptions().table = alias;
+        if (configure)
+            configure(manager->GetImportOptions());
+        manager->SetSourceAuthentication(DBAuthenticationInfo(u"Admin", u"other"));
+        return manager->PerformImport(source, TNTranslationData::FTAllAvailable);
+    }
+
+    std::filesystem::path source = dir / "Other.tnp12";
+};
+
+TEST_F(NativeImportTest, RecordsOfAnotherFileAreAddedByFieldName)
+{
+    ASSERT_EQ(ImportSource(), Error()) << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 2);
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()), (Rows { { "7.0", "Berg, Anna", "NULL" }, { "8.0", "Zo\xC3\xA9", "NULL" } }));
+    ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
+    Rows days = Read("SELECT " + DBSchema::ColumnName(day) + " FROM " + DBSchema::TableName(table) + " WHERE "
+        + DBSchema::ColumnName(id) + " IN (7, 99)");
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0], days[1]);
+}
+
+TEST_F(NativeImportTest, ANewTableCopiesTheFieldsAndTheirTypes)
+{
+    configure = [](TNImportOptions& o) { o.table = TNImportOptions::KNewTable; };
+    ASSERT_EQ(ImportSource(), Error()) << manager->GetErrorDetail().ToUTF8();
+    DBSchema& schema = user->GetSchema();
+    uint64_t made = schema.FindTable(u"Other");
+    ASSERT_NE(made, 0u);
+    std::vector<DBDataType> types;
+    for (uint64_t f : schema.GetFields(made)) {
+        DBFieldDefinition def;
+        ASSERT_FALSE(schema.GetFieldDefinition(made, f, def));
+        types.push_back(def.dataType);
+    }
+    EXPECT_EQ(types, (std::vector<DBDataType> { DBDataType::kNumber, DBDataType::kText, DBDataType::kDate }));
+    EXPECT_EQ(Read("SELECT count(*) FROM " + DBSchema::TableName(made)), (Rows { { "2" } }));
+}
+
+TEST_F(NativeImportTest, AWrongPasswordOrAFileOfAnotherKindIsRefused)
+{
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetSourceAuthentication(DBAuthenticationInfo(u"Admin", u"wrong"));
+    EXPECT_TRUE(manager->PerformImport(source, TNTranslationData::FTTNNova));
+    EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("Other.tnp12"), std::string::npos);
+    EXPECT_TRUE(Import("fake.tnp12", "not a database", TNTranslationData::FTTNNova));
+    EXPECT_EQ(Appointments().size(), 1u);
+}
+
+}
