@@ -12,6 +12,9 @@
 #include "Stratum/HBPosition.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
 #include <cstdio>
 
 namespace Vireo {
@@ -601,7 +604,7 @@ private:
                 return {};
             rid = first.Value();
         }
-        DBTableProxy proxy(m_user, n.alias);
+        const DBTableProxy& proxy = Proxy(n.alias);
         DBFieldDefinition def;
         if (DBError e = proxy.GetFieldDefinition(n.field, def))
             return e;
@@ -610,11 +613,11 @@ private:
             static thread_local int nested = 0;
             if (nested >= 32)
                 return RangeError(DBErr::kCalcTooDeep, n.start, n.end);
-            DBCalcFormula f;
-            if (f.Parse(def.calculations[0], n.alias, m_user.GetSchema(), m_ctx.locale))
+            const DBCalcFormula* f = Unstored(n.alias, n.field, def.calculations[0]);
+            if (!f)
                 return {};
             ++nested;
-            DBError e = f.Evaluate(m_user, rid, out);
+            DBError e = f->Evaluate(m_user, rid, out);
             --nested;
             return e;
         }
@@ -784,8 +787,34 @@ private:
         }
     }
 
+    // One proxy per occurrence, so that its field definitions are read once
+    // per evaluation rather than once per field reference.
+    const DBTableProxy& Proxy(uint64_t alias)
+    {
+        auto it = m_proxies.find(alias);
+        if (it == m_proxies.end())
+            it = m_proxies.emplace(alias, DBTableProxy(m_user, alias)).first;
+        return it->second;
+    }
+    // An unstored calculation, parsed once per evaluation; null when its
+    // formula does not parse.
+    const DBCalcFormula* Unstored(uint64_t alias, uint64_t field, const unistring& formula)
+    {
+        auto key = std::make_pair(alias, field);
+        auto it = m_unstored.find(key);
+        if (it == m_unstored.end()) {
+            auto parsed = std::make_unique<DBCalcFormula>();
+            if (parsed->Parse(formula, alias, m_user.GetSchema(), m_ctx.locale))
+                parsed.reset();
+            it = m_unstored.emplace(key, std::move(parsed)).first;
+        }
+        return it->second.get();
+    }
+
     DBFileUser& m_user;
     const DBCalcFormula::VariableLookup* m_variables;
+    std::map<uint64_t, DBTableProxy> m_proxies;
+    std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<DBCalcFormula>> m_unstored;
     calc::EvalContext m_ctx;
     int m_depth = 0;
 };

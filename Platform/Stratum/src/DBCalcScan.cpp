@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 
 #include <cmath>
+#include <map>
 
 namespace Vireo {
 
@@ -260,9 +261,30 @@ std::vector<unistring> DBCalcScan::GetGetParameters()
     return out;
 }
 
-void DBCalcScan::GetAllExternalPrototypes(const std::string&, uint32_t, std::vector<std::pair<unistring, unistring>>& out) const
+namespace {
+std::map<std::string, std::vector<std::pair<unistring, unistring>>>& ExternalFunctions()
+{
+    static std::map<std::string, std::vector<std::pair<unistring, unistring>>> functions;
+    return functions;
+}
+}
+
+void DBCalcScan::GetAllExternalPrototypes(const std::string& plugInID, uint32_t,
+    std::vector<std::pair<unistring, unistring>>& out) const
 {
     out.clear();
+    auto it = ExternalFunctions().find(plugInID);
+    if (it != ExternalFunctions().end())
+        out = it->second;
+}
+
+void DBCalcScan::RegisterExternalFunctions(const std::string& plugInID,
+    std::vector<std::pair<unistring, unistring>> functions)
+{
+    if (functions.empty())
+        ExternalFunctions().erase(plugInID);
+    else
+        ExternalFunctions()[plugInID] = std::move(functions);
 }
 
 }

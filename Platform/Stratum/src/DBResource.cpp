@@ -177,7 +177,9 @@ int32_t DBResourceCacher::GetStringCount(int16_t list) const
 {
     const Data& d = Loaded();
     auto l = d.lists.find(list);
-    return l == d.lists.end() ? 0 : int32_t(l->second.size());
+    if (l == d.lists.end() || l->second.empty())
+        return 0;
+    return int32_t(l->second.rbegin()->first) + 1;
 }
 
 std::vector<int16_t> DBResourceCacher::GetIndexes(int16_t list) const
@@ -331,7 +333,6 @@ void DBResource::GetAllCalcFunctStrings(std::vector<DBCalcFunctStrings>& out)
     for (int16_t list : kCalcFunctionTables)
         for (int16_t index : cacher->GetIndexes(list))
             row(list, index);
-    row(229, kGetFunctionRow);
 }
 
 }

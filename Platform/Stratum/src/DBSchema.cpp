@@ -273,6 +273,7 @@ DBError DBSchema::SetCalculation(uint64_t table, uint64_t field, int16_t which, 
         if (DBError e = DBCalcFormula::IsValid(normalised, alias, *this))
             return e;
     def.calculations[size_t(which)] = normalised;
+    def.contexts[size_t(which)] = alias;
     return SetFieldDefinition(table, field, def);
 }
 

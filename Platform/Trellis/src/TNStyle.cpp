@@ -9,6 +9,7 @@
 namespace Vireo {
 
 const TNStyle::Color TNStyle::kDefaultColor { 0, 0, 0, 1, false };
+const TNStyle::Color TNStyle::kBlackColor { 0, 0, 0, 1, false };
 const TNStyle::Color TNStyle::kNoColor { 0, 0, 0, 0, true };
 
 namespace {

@@ -332,11 +332,54 @@ TEST(DBCalcCatalogue, ListsExactlyWhatTheEvaluatorImplements)
     auto implemented = DBCalcScan::GetBuiltInFunctionNames();
     EXPECT_EQ(listed, std::set<unistring>(implemented.begin(), implemented.end()));
 
+    EXPECT_EQ(DBResource::GetResourceString(130, DBResource::kGetFunctionRow, 1), u"Get");
+    EXPECT_EQ(DBResource::GetResourceString(130, DBResource::kGetFunctionRow, 3), u"17");
+    for (int16_t i = 0; i <= 20; ++i)
+        EXPECT_FALSE(DBResource::GetCategoryName(DBResource::kCalcCategoryList, 1, i).empty()) << i;
+
     std::set<unistring> params;
     for (int16_t i : DBResourceCacher::sDefaultResourceCacher->GetIndexes(DBResource::kGetParameterTable))
         params.insert(DBResource::GetResourceString(DBResource::kGetParameterTable, i, 1));
     auto gets = DBCalcScan::GetGetParameters();
     EXPECT_EQ(params, std::set<unistring>(gets.begin(), gets.end()));
+}
+
+// Every listed function runs: its prototype with each parameter replaced by
+// a value (the optional part in braces left out) evaluates without an error.
+TEST_P(CalcTest, EveryListedFunctionEvaluatesFromItsPrototype)
+{
+    std::vector<DBCalcFunctStrings> rows;
+    DBResource::GetAllCalcFunctStrings(rows);
+    ASSERT_FALSE(rows.empty());
+    for (const auto& r : rows) {
+        std::u16string call;
+        std::u16string proto = r.prototype.str();
+        if (size_t brace = proto.find(u'{'); brace != std::u16string::npos)
+            proto = proto.substr(0, brace) + proto.substr(proto.find(u'}', brace) + 1);
+        const size_t open = proto.find(u'(');
+        if (open == std::u16string::npos) {
+            call = proto;
+        } else {
+            call = proto.substr(0, open + 1);
+            const std::u16string args = proto.substr(open + 1, proto.rfind(u')') - open - 1);
+            size_t n = 0;
+            for (size_t pos = 0; pos <= args.size(); ++n) {
+                size_t next = args.find(u';', pos);
+                call += n ? u" ; " : u" ";
+                call += r.name == u"Get" ? u"CurrentDate" : (r.category == 4 ? u"\"12:30\"" : u"2");
+                if (next == std::u16string::npos)
+                    break;
+                pos = next + 1;
+            }
+            call += u" )";
+        }
+        DBCalcFormula f;
+        DBError e = f.Parse(unistring(call), invoicesTO, schema());
+        ASSERT_FALSE(e) << unistring(call).ToUTF8() << ": " << Describe(e);
+        DBData d;
+        e = f.Evaluate(*user, 0, d);
+        EXPECT_FALSE(e) << unistring(call).ToUTF8() << ": " << Describe(e);
+    }
 }
 
 TEST_P(CalcTest, CalculationAutoEnterAndValidationFields)

@@ -33,7 +33,7 @@ TEST(DBResource, ReadsListsAreasEscapesAndColumns)
     EXPECT_EQ(c.GetResourceString(129, 3, 4), u"");
     EXPECT_EQ(c.GetResourceString(129, 4), u"");
     EXPECT_EQ(c.GetResourceString(130, 1), u"");
-    EXPECT_EQ(c.GetStringCount(129), 3);
+    EXPECT_EQ(c.GetStringCount(129), 4) << "one past the highest index";
     EXPECT_TRUE(c.GetLoadErrors().empty());
 }
 

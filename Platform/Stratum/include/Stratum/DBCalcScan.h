@@ -11,6 +11,9 @@ namespace Vireo {
 
 class DBSchema;
 
+// How a quoted name opens in a formula: ${name}.
+inline constexpr char16_t fieldOpenBracket[] = u"${";
+
 // A token of a formula; offsets are UTF-16 units into the formula text.
 struct DBCalcToken {
     enum Kind : int16_t {
@@ -48,10 +51,15 @@ public:
     // unquoted name that is not a function's.
     bool IsValidName(const unistring& name, bool quoted) const;
     DBError ValidateName(const unistring& name, bool quoted) const;
-    // Prototypes and descriptions of a plug-in's functions (none here: no
-    // plug-in code is loaded).
+    // Prototypes and descriptions of the functions a plug-in registered
+    // (this build loads no plug-in code, so only what was registered here).
     void GetAllExternalPrototypes(const std::string& plugInID, uint32_t options,
         std::vector<std::pair<unistring, unistring>>& out) const;
+    // What a loaded plug-in registers: its functions' (prototype,
+    // description) pairs under its four-character identifier; an empty
+    // list removes them.
+    static void RegisterExternalFunctions(const std::string& plugInID,
+        std::vector<std::pair<unistring, unistring>> functions);
 
     const DBLocale& GetLocale() const { return m_locale; }
     const DBSchema* GetCatalog() const { return m_catalog; }

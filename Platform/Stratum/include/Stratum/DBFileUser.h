@@ -48,6 +48,9 @@ public:
     DBSchema& GetSchema();
     unistring GetName() const;
     uint8_t GetShareFlag() const { return m_shareFlag; }
+    // The ordering (a DBCatalog::OrderingID) field lists of this user show.
+    int16_t GetFieldOrdering() const { return m_fieldOrdering; }
+    void SetFieldOrdering(int16_t ordering) { m_fieldOrdering = ordering; }
 
     const unistring& GetAccountName() const { return m_account; }
     const HBAbstractKey& GetPrivilegesKey() const { return m_privileges; }
@@ -113,6 +116,7 @@ private:
     RefCountedObjPtr<DBFile> m_file;
     HBFile* m_storage;
     uint8_t m_shareFlag;
+    int16_t m_fieldOrdering = 1;
     unistring m_account;
     HBAbstractKey m_privileges = KUnknown;
     uint32_t m_access = 0;

@@ -36,7 +36,8 @@ public:
     // Column 1 is the first text after the index; a missing text is empty.
     unistring GetResourceString(int16_t list, int16_t index, int16_t column = 1) const;
     bool HasResourceString(int16_t list, int16_t index) const;
-    // Rows of a list, for lists used as tables (rows numbered from 0).
+    // Rows of a list used as a table: one past its highest index (rows are
+    // numbered from 0; an index without a line is an empty row).
     int32_t GetStringCount(int16_t list) const;
     std::vector<int16_t> GetIndexes(int16_t list) const;
 
@@ -95,7 +96,7 @@ public:
     // description), in the order the function lists read them.
     static constexpr int16_t kCalcFunctionTables[] = { 130, 139, 140, 142, 143, 144, 145, 141, 134, 156 };
     static constexpr int16_t kGetParameterTable = 131;
-    static constexpr int16_t kGetFunctionRow = 10; // in list 229
+    static constexpr int16_t kGetFunctionRow = 155; // in table 130
     static constexpr int16_t kCalcCategoryList = 135;
     static constexpr const char* kResourceFileName = "StratumResources";
 };

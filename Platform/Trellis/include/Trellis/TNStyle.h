@@ -41,6 +41,7 @@ public:
         friend bool operator==(const Color&, const Color&) = default;
     };
     static const Color kDefaultColor; // opaque black
+    static const Color kBlackColor;
     static const Color kNoColor;
 
     struct GradientStop {

@@ -10,24 +10,38 @@ const NSRunLoopMode kCancelCheckMode = "TNUserCancelCheckMode";
 
 constexpr unsigned short kEscapeKeyCode = 53;
 
-bool IsCancelKey(const NSEvent& event)
+bool IsCommandPeriod(const NSEvent& event)
 {
-    if (event.keyCode() == kEscapeKeyCode || event.characters() == "\x1b")
-        return true;
     bool command = (event.modifierFlags() & NSEventModifierFlagCommand) != 0;
     return command && (event.characters() == "." || event.charactersIgnoringModifiers() == ".");
+}
+
+bool IsCancelKey(const NSEvent& event)
+{
+    return event.keyCode() == kEscapeKeyCode || event.characters() == "\x1b" || IsCommandPeriod(event);
+}
+
+// Takes the next key-down out of the queue when it is such a key.
+bool TakeKeyDown(bool (*matches)(const NSEvent&))
+{
+    if (!NSApp)
+        return false;
+    constexpr NSEventMask keyDown = NSEventMaskFromType(NSEventTypeKeyDown);
+    NSRef<NSEvent> event = NSApp->nextEventMatchingMask(keyDown, -NSClock::kDistantFuture, kCancelCheckMode, false);
+    if (!event || !matches(*event))
+        return false;
+    NSApp->nextEventMatchingMask(keyDown, -NSClock::kDistantFuture, kCancelCheckMode, true);
+    return true;
 }
 
 }
 
 bool CheckEventQueueForUserCancel()
 {
-    if (!NSApp)
-        return false;
-    constexpr NSEventMask keyDown = NSEventMaskFromType(NSEventTypeKeyDown);
-    NSRef<NSEvent> event = NSApp->nextEventMatchingMask(keyDown, -NSClock::kDistantFuture, kCancelCheckMode, false);
-    if (!event || !IsCancelKey(*event))
-        return false;
-    NSApp->nextEventMatchingMask(keyDown, -NSClock::kDistantFuture, kCancelCheckMode, true);
-    return true;
+    return TakeKeyDown(IsCancelKey);
+}
+
+bool PollCmdPeriod()
+{
+    return TakeKeyDown(IsCommandPeriod);
 }

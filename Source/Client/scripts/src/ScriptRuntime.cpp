@@ -1,5 +1,9 @@
 #include "scripts/ScriptRuntime.h"
 
+#include "app/CTNNovaApp.h"
+#include "dialogs/UserCancel.h"
+#include "Lattice/EventSystem.h"
+
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "scripts/ScriptingManager.h"
@@ -54,8 +58,52 @@ bool ScriptRuntime::OkToPerformScript()
     return !ScriptingManager::TheManager().OkToPerformScript();
 }
 
+bool ShouldQueueKeyboardEvents(ScriptRuntime* runtime)
+{
+    if (!runtime)
+        return false;
+    const Vireo::TriggerState* trigger = runtime->GetActiveTriggerState();
+    if (trigger && trigger->held)
+        return true;
+    if (runtime->IsScriptRunning() || runtime->IsTriggerPending())
+        return true;
+    if (runtime->IsScriptPaused())
+        return false;
+    return trigger || runtime->IsKeyboardHold();
+}
+
+void ScriptRuntime::OnIdle()
+{
+    EventSystem& events = EventSystem::Get();
+    if (!events.AnyMouseButtonDown())
+        SetSkipScriptRuntime(false);
+    if (m_skipIdle && (IsScriptPaused() || IsTriggerPending()))
+        return;
+    DSScriptRuntimeBase::OnIdle();
+    if (ShouldQueueKeyboardEvents(this) || !events.IsKeyboardEventQueueing())
+        return;
+    events.SetKeyboardEventQueueing(false);
+    events.ProcessKeyboardEventQueue();
+}
+
+bool ScriptRuntime::OnStepCheck()
+{
+    if (!IsScriptRunning())
+        return false;
+    m_debuggerUpdatePending = true;
+    if (IsUserAbort() && !IsTriggerPending() && PollCmdPeriod())
+        AbortScript();
+    return false;
+}
+
 void ScriptRuntime::OnRunStateChange(bool running)
 {
+    EventSystem& events = EventSystem::Get();
+    const bool queue = ShouldQueueKeyboardEvents(this);
+    events.SetKeyboardEventQueueing(queue);
+    if (!queue)
+        events.ProcessKeyboardEventQueue();
+    CTNNovaApp::SetIdleTimer();
     DSScriptRuntimeBase::OnRunStateChange(running);
     if (IsScript())
         return;

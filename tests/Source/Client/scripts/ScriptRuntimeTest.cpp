@@ -1,5 +1,13 @@
+#include "HeadlessApp.h"
 #include "SessionTestUI.h"
 #include "TempDir.h"
+
+#include "app/CTNNovaApp.h"
+#include "app/Globals.h"
+#include "dialogs/UserCancel.h"
+#include "framework/MFAppDelegate.h"
+#include "Lattice/BaseBackedView.h"
+#include "Lattice/EventSystem.h"
 
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
@@ -711,6 +719,122 @@ TEST_F(ScriptRuntimeTest, SomeErrorsAreShownEvenWhileCaptured)
     ASSERT_FALSE(Run({ Step(129) }));
     m_rt->testStep = TestRuntime::kTestStep;
     EXPECT_TRUE(during) << "905 while step 129 runs";
+}
+
+}
+
+namespace {
+
+// A window's root view: the keys that reach it.
+class KeyView : public BaseBackedView {
+public:
+    bool OnKeyDown(const IKeyDownEvent* e) override
+    {
+        keys += e->characters;
+        return true;
+    }
+    std::string keys;
+};
+
+// With the application's event queue, so that keys can be typed while a
+// script runs.
+class ScriptRuntimeKeysTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        EventSystem::Get().Reset();
+    }
+    void TearDown() override
+    {
+        EventSystem::Get().Reset();
+        gAppInForeground = true;
+        ScriptRuntimeTest::TearDown();
+    }
+    void TypeCommandPeriod() { app.keyDown(".", 47, NSEventModifierFlagCommand); }
+
+    tn::test::HeadlessApp app;
+};
+
+TEST_F(ScriptRuntimeKeysTest, CommandPeriodStopsAnEndlessLoopOnlyWhileUserAbortIsAllowed)
+{
+    struct Case { bool allowAbort; int typedAt; int expectedPasses; int16_t result; };
+    for (const Case& c : { Case { true, 2, 2, 1 }, Case { false, 2, 5, 1 } }) {
+        int passes = 0;
+        m_rt->onStep = [&] {
+            ++passes;
+            if (passes == c.typedAt)
+                TypeCommandPeriod();
+            if (passes == 5)
+                m_rt->AbortScript();
+            return Vireo::Error();
+        };
+        Vireo::TNScriptStep allow(RB::kStepAllowUserAbort);
+        allow.stateFlags = c.allowAbort ? Vireo::TNScriptStep::kStateOn : 0;
+        EXPECT_EQ(Run({ allow, Step(RB::kStepLoop), Step(TestRuntime::kTestStep), Step(RB::kStepEndLoop) }).Code(),
+            c.result)
+            << c.allowAbort;
+        EXPECT_EQ(passes, c.expectedPasses) << c.allowAbort;
+        EXPECT_FALSE(m_rt->IsScript());
+        EXPECT_TRUE(m_rt->IsDebuggerUpdatePending());
+        // A key the script did not take is still there for the window.
+        EXPECT_EQ(PollCmdPeriod(), !c.allowAbort) << c.allowAbort;
+    }
+}
+
+TEST_F(ScriptRuntimeKeysTest, KeysTypedDuringAScriptWaitAndTheIdlePeriodFollowsTheState)
+{
+    gpScriptRuntime = m_rt;
+    auto root = Vireo::MakeRefCounted<KeyView>();
+    bool queuedDuringRun = false;
+    size_t waiting = 0;
+    unsigned long periodDuringRun = 0;
+    m_rt->onStep = [&] {
+        EventSystem& events = EventSystem::Get();
+        queuedDuringRun = events.IsKeyboardEventQueueing();
+        events.SystemEventRelativeToView_KeyDown(root.get(), 0, nullptr, nullptr, "a", "a", 0, 0);
+        waiting = events.QueuedKeyboardEventCount();
+        periodDuringRun = CTNNovaApp::IdleInterval();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+    EXPECT_TRUE(queuedDuringRun);
+    EXPECT_EQ(waiting, 1u);
+    EXPECT_EQ(periodDuringRun, 10u);
+    EXPECT_FALSE(EventSystem::Get().IsKeyboardEventQueueing()) << "replayed when the script ended";
+    EXPECT_EQ(root->keys, "a");
+    gAppInForeground = true;
+    EXPECT_EQ(CTNNovaApp::IdleInterval(), 50u);
+    gAppInForeground = false;
+    EXPECT_EQ(CTNNovaApp::IdleInterval(), 250u);
+
+    // A keyboard hold keeps keys waiting until idle time finds it released.
+    m_rt->SetKeyboardHold(true);
+    EventSystem::Get().SetKeyboardEventQueueing(ShouldQueueKeyboardEvents(m_rt));
+    EventSystem::Get().SystemEventRelativeToView_KeyDown(root.get(), 0, nullptr, nullptr, "b", "b", 0, 0);
+    m_rt->OnIdle();
+    EXPECT_EQ(root->keys, "a");
+    m_rt->SetKeyboardHold(false);
+    m_rt->OnIdle();
+    EXPECT_FALSE(EventSystem::Get().IsKeyboardEventQueueing());
+    EXPECT_EQ(root->keys, "ab");
+    gpScriptRuntime = nullptr;
+}
+
+TEST_F(ScriptRuntimeKeysTest, TheQueueingRule)
+{
+    EXPECT_FALSE(ShouldQueueKeyboardEvents(nullptr));
+    EXPECT_FALSE(ShouldQueueKeyboardEvents(m_rt)) << "idle";
+    m_rt->SetKeyboardHold(true);
+    EXPECT_TRUE(ShouldQueueKeyboardEvents(m_rt)) << "held";
+    m_rt->SetKeyboardHold(false);
+    bool whileRunning = false;
+    m_rt->onStep = [&] {
+        whileRunning = ShouldQueueKeyboardEvents(m_rt);
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+    EXPECT_TRUE(whileRunning);
 }
 
 }

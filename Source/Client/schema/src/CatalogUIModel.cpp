@@ -1,0 +1,12 @@
+#include "schema/CatalogUIModel.h"
+
+#include "Stratum/DBCatalog.h"
+
+void CatalogUIModel::SetCatalog(const Vireo::DBCatalog* catalog, bool setup, bool buildMenu)
+{
+    m_catalog = catalog;
+    m_modCount = catalog ? catalog->GetModCount() : 0;
+    SetupCatalog(setup);
+    if (buildMenu)
+        RebuildMenu();
+}
