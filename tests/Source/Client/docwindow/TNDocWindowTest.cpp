@@ -65,7 +65,7 @@ TEST_F(DocWindowTest, BuildsItsMembersInOrderAndFreesThemInOrder)
     EXPECT_TRUE(w->GetStatusFlags() & TNDocWindow::kStatusRefresh);
     EXPECT_TRUE(w->GetStatusFlags() & TNDocWindow::kGutterRedraw) << "the model is ready";
     // The undo manager reaches the window's factory.
-    EXPECT_EQ(w->GetCommandManager().ExecuteID(42).Code(), 3);
+    EXPECT_EQ(w->GetCommandManager().GetUndoCommandFactory(), w->GetCommandFactory());
 
     m_life.clear();
     ASSERT_TRUE(m_session.CloseWindow(*w));

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "Plinth/CoordGeometry.h"
+#include "Trellis/LayoutObject.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace Vireo {
+class LayoutObjectStore;
+}
+class LayoutView;
+class LayoutObjectView;
+class TNDocWindow;
+
+// The layout-mode selection of one window: which objects are selected,
+// the marquee, and moving the selection with the mouse. Every move is one
+// undo step of the window's layout.
+class SelectionViewManager : public ILayoutObjectViewDelegate {
+public:
+    explicit SelectionViewManager(TNDocWindow& window);
+    ~SelectionViewManager() override;
+    SelectionViewManager(const SelectionViewManager&) = delete;
+    SelectionViewManager& operator=(const SelectionViewManager&) = delete;
+
+    // Selected objects in key order.
+    const std::set<Vireo::LayoutObject::Key>& GetSelectedKeys() const { return m_selected; }
+    void ClearSelection();
+    // Drops the bookkeeping without touching the layout (it is reloaded).
+    void ForgetSelection();
+    // The layout was read back from a snapshot: the selection is what its
+    // objects say.
+    void SelectionRestored();
+    // The union of the selected objects' bounds; empty without a selection.
+    Vireo::CoordRect GetSelectionBoundingRect() const;
+
+    // Marquee, in layout-view coordinates: the objects under the rectangle
+    // toggle against the selection the marquee started with.
+    void StartMarqueeSelection(const Vireo::CoordPoint& point);
+    void UpdateMarqueeSelection(const Vireo::CoordRect& rect);
+    void EndMarqueeSelection();
+    bool IsMarqueeActive() const { return m_marqueeActive; }
+
+    const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
+    void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
+
+    // ILayoutObjectViewDelegate
+    bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
+    void WillDeselectObject(LayoutObjectView& view) override;
+    bool WillModifyLayout() override;
+    void WillMoveSelection(const Vireo::CoordPoint& start) override;
+    void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
+    void DidMovedSelection() override;
+
+    // The selected flags of a store: cleared (answering which were set)
+    // and set again.
+    static std::vector<Vireo::LayoutObject::Key> ClearSelectedFlags(Vireo::LayoutObjectStore& store);
+    static void SetSelectedFlags(Vireo::LayoutObjectStore& store, const std::vector<Vireo::LayoutObject::Key>& keys);
+
+private:
+    LayoutView* GetLayoutView() const;
+    Vireo::LayoutObjectStore* GetStore() const;
+    // The primary object views of top-level objects under rect.
+    std::vector<LayoutObjectView*> ViewsHit(const Vireo::CoordRect& rect) const;
+    LayoutObjectView* ViewOf(Vireo::LayoutObject::Key key) const;
+    void SetSelected(Vireo::LayoutObject::Key key, bool selected);
+    void PlaceMoved(const Vireo::CoordPoint& offset);
+    void ShowMoved(const Vireo::CoordPoint& offset);
+
+    TNDocWindow& m_window;
+    std::set<Vireo::LayoutObject::Key> m_selected;
+    std::set<Vireo::LayoutObject::Key> m_marqueeStart;
+    bool m_marqueeActive = false;
+    Vireo::CoordPoint m_marqueeOrigin;
+    // Start bounds of the objects being moved.
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> m_moving;
+    std::map<Vireo::LayoutObject::Key, Vireo::CoordRect> m_movingFrames;
+    Vireo::CoordPoint m_moveOffset;
+    Vireo::CoordPoint m_nextPastePoint;
+};
