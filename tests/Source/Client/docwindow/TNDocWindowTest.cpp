@@ -1,3 +1,4 @@
+#include "layoutmode/LMU_CommandFactory.h"
 #include "DocWindowFixture.h"
 
 #include "app/Globals.h"
