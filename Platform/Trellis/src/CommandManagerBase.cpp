@@ -119,8 +119,9 @@ void CommandManagerBase::Undo()
     if (entry->plain) {
         entry->plain->Undo();
     } else {
-        // The newest change has no snapshot of its result yet.
-        if (!entry->final && m_factory) {
+        // The newest change has no snapshot of its result yet; an older one
+        // has it in the snapshot of the change after it.
+        if (!entry->final && m_factory && m_redo.empty()) {
             entry->final = m_factory->CreateFinalSnapshotCommand(entry->snap->GetOperation(),
                 entry->snap->GetSnapshotOption());
             if (entry->final) {
@@ -151,6 +152,8 @@ void CommandManagerBase::Redo()
     }
     if (entry->final)
         entry->snap->RedoExecute(entry->afterID);
+    else if (!m_redo.empty() && m_redo.back()->snap)
+        entry->snap->RedoExecute(m_redo.back()->beforeID);
     else
         entry->snap->Execute();
     m_undo.push_back(std::move(entry));

@@ -39,6 +39,7 @@ TEST(CommandManagerBase, UndoRedoLimitFailureAndFactory)
     m.Undo();
     m.Undo();
     EXPECT_EQ(v, 1);
+    ASSERT_FALSE(m.Execute(std::make_unique<Add>(v, 7)));
     EXPECT_EQ(m.GetUndoName(), u"Add");
     EXPECT_EQ(m.Execute(nullptr).Code(), 3);
     m.Clear();
