@@ -150,4 +150,6 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     const Vireo::CoordRect bg = view->GetBackgroundRect(false);
     view->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
     ++m_rebuilds;
+    if (SelectionViewManager* selection = GetSelectionViewManager())
+        selection->InstallViews();
 }

@@ -3,6 +3,7 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/SelectionKnobView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -21,7 +22,66 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window) : m_window(windo
                 m_selected.insert(store->GetObjectAt(i).GetKey());
 }
 
-SelectionViewManager::~SelectionViewManager() = default;
+SelectionViewManager::~SelectionViewManager()
+{
+    for (auto& knob : m_knobs)
+        knob->RemoveFromParent();
+}
+
+double SelectionViewManager::CalcKnobSize(const Vireo::CoordRect& rect)
+{
+    return rect.width < 3 * kKnobSizeLarge || rect.height < 3 * kKnobSizeLarge ? kKnobSizeSmall : kKnobSizeLarge;
+}
+
+SelectionKnobView* SelectionViewManager::GetKnob(int32_t hitCode) const
+{
+    return hitCode >= 0 && size_t(hitCode) < m_knobs.size() ? m_knobs[size_t(hitCode)].get() : nullptr;
+}
+
+void SelectionViewManager::InstallViews()
+{
+    LayoutView* lv = GetLayoutView();
+    if (!lv)
+        return;
+    if (m_knobs.empty())
+        for (int32_t code = 0; code < 8; ++code)
+            m_knobs.push_back(Vireo::MakeRefCounted<SelectionKnobView>(*this, code));
+    for (auto& knob : m_knobs)
+        if (knob->GetParent() != lv) {
+            knob->RemoveFromParent();
+            lv->AddChild(knob.get());
+        }
+    UpdateKnobs();
+}
+
+void SelectionViewManager::UpdateKnobs()
+{
+    LayoutView* lv = GetLayoutView();
+    if (m_knobs.empty() || !lv)
+        return;
+    Vireo::CoordRect r;
+    bool any = false, locked = true;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        LayoutObjectView* view = ViewOf(key);
+        if (!view)
+            continue;
+        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+        r = any ? r.Union(frame) : frame;
+        any = true;
+        locked = locked && view->IsLocked();
+    }
+    const double side = CalcKnobSize(r);
+    const double x = r.left, y = r.top, w = r.width, h = r.height;
+    const Vireo::CoordPoint centres[8] = { { x, y }, { x + w / 2, y }, { x + w, y }, { x, y + h / 2 },
+        { x + w, y + h / 2 }, { x, y + h }, { x + w / 2, y + h }, { x + w, y + h } };
+    for (int32_t code = 0; code < 8; ++code) {
+        SelectionKnobView& knob = *m_knobs[size_t(code)];
+        knob.SetVisible(any);
+        knob.SetLocked(locked);
+        knob.Place(centres[code], side);
+        knob.NeedsDisplay();
+    }
+}
 
 LayoutView* SelectionViewManager::GetLayoutView() const
 {
@@ -96,6 +156,7 @@ void SelectionViewManager::ClearSelection()
     m_selected.clear();
     if (Vireo::LayoutObjectStore* store = GetStore())
         ClearSelectedFlags(*store);
+    UpdateKnobs();
 }
 
 void SelectionViewManager::ForgetSelection()
@@ -140,6 +201,7 @@ bool SelectionViewManager::WillSelectObject(LayoutObjectView& view, bool exclusi
     if (exclusive)
         ClearSelection();
     m_selected.insert(object->GetKey());
+    InstallViews();
     return true;
 }
 
@@ -147,6 +209,7 @@ void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
 {
     if (const Vireo::LayoutObject* object = view.GetLayoutObject())
         m_selected.erase(object->GetKey());
+    UpdateKnobs();
 }
 
 bool SelectionViewManager::WillModifyLayout()
@@ -209,7 +272,13 @@ void SelectionViewManager::EndMarqueeSelection()
 
 void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint&)
 {
+    StartTracking();
+}
+
+void SelectionViewManager::StartTracking()
+{
     m_moving.clear();
+    m_movingFrames.clear();
     m_moveOffset = {};
     Vireo::LayoutObjectStore* store = GetStore();
     if (!store)
@@ -248,6 +317,7 @@ void SelectionViewManager::ShowMoved(const Vireo::CoordPoint& offset)
         if (LayoutObjectView* view = ViewOf(key))
             view->SetFrame({ start.left + std::round(offset.x), start.top + std::round(offset.y), start.width,
                 start.height });
+    UpdateKnobs();
 }
 
 void SelectionViewManager::MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
@@ -281,4 +351,122 @@ void SelectionViewManager::DidMovedSelection()
     m_moving.clear();
     m_movingFrames.clear();
     m_moveOffset = {};
+    UpdateKnobs();
+}
+
+void SelectionViewManager::WillResizeSelection(int32_t hitCode)
+{
+    StartTracking();
+    m_resizeCode = hitCode;
+    bool any = false;
+    for (const auto& [key, b] : m_moving) {
+        if (!any) {
+            m_resizeStart = b;
+            any = true;
+            continue;
+        }
+        m_resizeStart = { std::min(m_resizeStart.top, b.top), std::min(m_resizeStart.left, b.left),
+            std::max(m_resizeStart.bottom, b.bottom), std::max(m_resizeStart.right, b.right) };
+    }
+    m_resizeRect = m_resizeStart;
+}
+
+Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_t hitCode,
+    const Vireo::CoordPoint& offset, bool proportional)
+{
+    const bool left = hitCode == 0 || hitCode == 3 || hitCode == 5;
+    const bool right = hitCode == 2 || hitCode == 4 || hitCode == 7;
+    const bool top = hitCode == 0 || hitCode == 1 || hitCode == 2;
+    const bool bottom = hitCode == 5 || hitCode == 6 || hitCode == 7;
+    double l = start.left, t = start.top, r = start.right, b = start.bottom;
+    if (left)
+        l += offset.x;
+    if (right)
+        r += offset.x;
+    if (top)
+        t += offset.y;
+    if (bottom)
+        b += offset.y;
+    const double w0 = start.Width(), h0 = start.Height();
+    if (proportional && (left || right) && (top || bottom) && w0 > 0 && h0 > 0) {
+        // The corner that does not move stays; the larger change sets the scale.
+        const double scale = std::max(std::fabs((r - l) / w0), std::fabs((b - t) / h0));
+        const double w = w0 * scale * ((r - l) < 0 ? -1 : 1), h = h0 * scale * ((b - t) < 0 ? -1 : 1);
+        if (left)
+            l = r - w;
+        else
+            r = l + w;
+        if (top)
+            t = b - h;
+        else
+            b = t + h;
+    }
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    return { int16_t(std::lround(t)), int16_t(std::lround(l)), int16_t(std::lround(b)), int16_t(std::lround(r)) };
+}
+
+std::map<Vireo::LayoutObject::Key, Vireo::XRect> SelectionViewManager::MapResized(const Vireo::XRect& rect) const
+{
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> result;
+    const double w0 = m_resizeStart.Width(), h0 = m_resizeStart.Height();
+    const double sx = w0 > 0 ? rect.Width() / w0 : 1, sy = h0 > 0 ? rect.Height() / h0 : 1;
+    for (const auto& [key, b] : m_moving) {
+        auto mapX = [&](int16_t x) { return int16_t(std::lround(rect.left + (x - m_resizeStart.left) * sx)); };
+        auto mapY = [&](int16_t y) { return int16_t(std::lround(rect.top + (y - m_resizeStart.top) * sy)); };
+        result[key] = { mapY(b.top), mapX(b.left), mapY(b.bottom), mapX(b.right) };
+    }
+    return result;
+}
+
+void SelectionViewManager::ShowBounds(const std::map<Vireo::LayoutObject::Key, Vireo::XRect>& bounds)
+{
+    for (const auto& [key, b] : bounds) {
+        auto frame = m_movingFrames.find(key);
+        auto start = m_moving.find(key);
+        if (frame == m_movingFrames.end() || start == m_moving.end())
+            continue;
+        if (LayoutObjectView* view = ViewOf(key)) {
+            const Vireo::CoordRect& f = frame->second;
+            const Vireo::XRect& o = start->second;
+            view->SetFrame({ f.left + (b.left - o.left), f.top + (b.top - o.top), f.width + (b.Width() - o.Width()),
+                f.height + (b.Height() - o.Height()) });
+        }
+    }
+    UpdateKnobs();
+}
+
+void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
+    uint64_t modifiers)
+{
+    if (m_moving.empty() || m_resizeCode < 0)
+        return;
+    m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, { current.x - start.x, current.y - start.y },
+        (modifiers & IEvent::kShiftKey) != 0);
+    ShowBounds(MapResized(m_resizeRect));
+}
+
+void SelectionViewManager::DidResizeSelection()
+{
+    if (m_moving.empty() || m_resizeCode < 0)
+        return;
+    const bool resized = !(m_resizeRect == m_resizeStart);
+    if (resized && !LMU_Command::SnapShotCommand(m_window, Vireo::kUndoResize, Vireo::kSnapshotPlain, true, false)) {
+        Vireo::LayoutObjectStore* store = GetStore();
+        for (const auto& [key, b] : MapResized(m_resizeRect)) {
+            if (!store || !store->GetObject(key))
+                continue;
+            store->SetBounds(key, b);
+            if (LayoutObjectView* view = ViewOf(key))
+                view->UpdateFrame();
+        }
+    } else {
+        ShowBounds(MapResized(m_resizeStart));
+    }
+    m_moving.clear();
+    m_movingFrames.clear();
+    m_resizeCode = -1;
+    UpdateKnobs();
 }

@@ -7,6 +7,7 @@
 #include "app/GenPrefsType.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSEvent.h"
@@ -67,6 +68,26 @@ protected:
     void DragObject(Vireo::LayoutObject::Key key, double dx, double dy, NSUInteger modifiers = 0)
     {
         const CGPoint from = PointOver(key);
+        DragFromTo(from, { from.x + dx, from.y - dy }, modifiers);
+    }
+    // The window point at the middle of a view.
+    CGPoint WindowPoint(IView& view)
+    {
+        IView* root = TopLevel().backEnd();
+        const Vireo::CoordPoint inRoot = view.ConvertPointToView({ view.GetFrame().width / 2, view.GetFrame().height / 2 }, root);
+        CGPoint p { inRoot.x, TopLevel().bounds().size.height - inRoot.y };
+        for (const NSView* v = &TopLevel(); v; v = v->superview()) {
+            p.x += v->frame().origin.x;
+            p.y += v->frame().origin.y;
+        }
+        return p;
+    }
+    void DragKnob(int32_t code, double dx, double dy, NSUInteger modifiers = 0)
+    {
+        SelectionKnobView* knob = Selection().GetKnob(code);
+        ASSERT_NE(knob, nullptr);
+        ASSERT_TRUE(knob->IsVisibleInHierarchy());
+        const CGPoint from = WindowPoint(*knob);
         DragFromTo(from, { from.x + dx, from.y - dy }, modifiers);
     }
     Vireo::XRect Bounds(Vireo::LayoutObject::Key key) { return m_w->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(); }
@@ -185,6 +206,44 @@ TEST_F(LayoutModeTest, EveryMoveIsOneUndoStepKeptAsASnapshotInTheFile)
     EXPECT_EQ(Bounds(kLastName), start);
     EXPECT_EQ(StoredSnapshots(), 0u);
     EXPECT_FALSE(m_w->GetCommandManager().CanUndo());
+}
+
+TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
+{
+    Click(kLastName);
+    const Vireo::XRect start = Bounds(kLastName); // 80 160 100 400
+    ASSERT_EQ(start.Width(), 240);
+    ASSERT_EQ(start.Height(), 20);
+    EXPECT_EQ(Selection().GetKnob(0)->GetFrame().width, SelectionViewManager::kKnobSizeSmall) << "20 high: small knobs";
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    const struct {
+        int32_t knob;
+        double dx, dy;
+        NSUInteger modifiers;
+        Vireo::XRect after;
+    } cases[] = {
+        { 7, 20, 10, 0, { 80, 160, 110, 420 } },
+        // The left knob dragged past the right edge flips the rectangle.
+        { 3, 290, 0, 0, { 80, 420, 110, 450 } },
+        // Shift keeps the proportions of 30 by 30.
+        { 7, 30, 0, NSEventModifierFlagShift, { 80, 420, 140, 480 } },
+    };
+    size_t steps = 0;
+    for (const auto& c : cases) {
+        DragKnob(c.knob, c.dx, c.dy, c.modifiers);
+        EXPECT_EQ(Bounds(kLastName), c.after) << c.knob << " " << c.dx;
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), ++steps);
+        EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoResize);
+    }
+    EXPECT_EQ(Selection().GetKnob(0)->GetFrame().width, SelectionViewManager::kKnobSizeLarge);
+    // A knob pressed and released in place leaves no step and no mark.
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    DragKnob(4, 0, 0);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    EXPECT_FALSE(Modified());
+    for (size_t i = 0; i < steps; ++i)
+        m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
 }
 
 TEST_F(LayoutModeTest, TwoWindowsKeepTheirSnapshotsApart)

@@ -2,6 +2,7 @@
 
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/RefCountedObj.h"
 #include "Trellis/LayoutObject.h"
 
 #include <map>
@@ -13,6 +14,7 @@ class LayoutObjectStore;
 }
 class LayoutView;
 class LayoutObjectView;
+class SelectionKnobView;
 class TNDocWindow;
 
 // The layout-mode selection of one window: which objects are selected,
@@ -43,6 +45,24 @@ public:
     void EndMarqueeSelection();
     bool IsMarqueeActive() const { return m_marqueeActive; }
 
+    // Knob sides: small for a selection under 24 points across.
+    static constexpr double kKnobSizeSmall = 5, kKnobSizeLarge = 8;
+    static double CalcKnobSize(const Vireo::CoordRect& rect);
+    // The knobs go over the layout view again after it was rebuilt.
+    void InstallViews();
+    // Places the knobs around the selection; hidden without one.
+    void UpdateKnobs();
+    SelectionKnobView* GetKnob(int32_t hitCode) const;
+
+    // A knob drag, in layout-view coordinates: Shift on a corner keeps the
+    // proportions; a knob dragged past the opposite edge flips the rectangle.
+    void WillResizeSelection(int32_t hitCode);
+    void ResizeSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers);
+    void DidResizeSelection();
+    // The selection rectangle a knob drag gives.
+    static Vireo::XRect ResizedRect(const Vireo::XRect& start, int32_t hitCode, const Vireo::CoordPoint& offset,
+        bool proportional);
+
     const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
     void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
 
@@ -68,6 +88,10 @@ private:
     void SetSelected(Vireo::LayoutObject::Key key, bool selected);
     void PlaceMoved(const Vireo::CoordPoint& offset);
     void ShowMoved(const Vireo::CoordPoint& offset);
+    // Each moving object's bounds for the selection rectangle rect.
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> MapResized(const Vireo::XRect& rect) const;
+    void ShowBounds(const std::map<Vireo::LayoutObject::Key, Vireo::XRect>& bounds);
+    void StartTracking();
 
     TNDocWindow& m_window;
     std::set<Vireo::LayoutObject::Key> m_selected;
@@ -79,4 +103,8 @@ private:
     std::map<Vireo::LayoutObject::Key, Vireo::CoordRect> m_movingFrames;
     Vireo::CoordPoint m_moveOffset;
     Vireo::CoordPoint m_nextPastePoint;
+    std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
+    int32_t m_resizeCode = -1;
+    Vireo::XRect m_resizeStart;
+    Vireo::XRect m_resizeRect;
 };
