@@ -3,6 +3,7 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -54,22 +55,42 @@ void SelectionViewManager::InstallViews()
     UpdateKnobs();
 }
 
-void SelectionViewManager::UpdateKnobs()
+Vireo::CoordRect SelectionViewManager::GetSelectionFrame() const
 {
     LayoutView* lv = GetLayoutView();
-    if (m_knobs.empty() || !lv)
-        return;
     Vireo::CoordRect r;
-    bool any = false, locked = true;
+    bool any = false;
     for (Vireo::LayoutObject::Key key : m_selected) {
-        LayoutObjectView* view = ViewOf(key);
+        LayoutObjectView* view = lv ? ViewOf(key) : nullptr;
         if (!view)
             continue;
         const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
         r = any ? r.Union(frame) : frame;
         any = true;
-        locked = locked && view->IsLocked();
     }
+    return r;
+}
+
+void SelectionViewManager::ObjectClicked(LayoutObjectView&, const Vireo::CoordPoint&, bool down)
+{
+    if (down)
+        PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
+    else
+        PAGE_HideRulerHilite(m_window);
+}
+
+void SelectionViewManager::UpdateKnobs()
+{
+    LayoutView* lv = GetLayoutView();
+    if (m_knobs.empty() || !lv)
+        return;
+    bool any = false, locked = true;
+    for (Vireo::LayoutObject::Key key : m_selected)
+        if (LayoutObjectView* view = ViewOf(key)) {
+            any = true;
+            locked = locked && view->IsLocked();
+        }
+    const Vireo::CoordRect r = GetSelectionFrame();
     const double side = CalcKnobSize(r);
     const double x = r.left, y = r.top, w = r.width, h = r.height;
     const Vireo::CoordPoint centres[8] = { { x, y }, { x + w / 2, y }, { x + w, y }, { x, y + h / 2 },
@@ -261,12 +282,14 @@ void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect)
     for (Vireo::LayoutObject::Key key : wanted)
         if (!m_selected.count(key))
             SetSelected(key, true);
+    PAGE_TrackRulerHilite(m_window, rect);
 }
 
 void SelectionViewManager::EndMarqueeSelection()
 {
     m_marqueeActive = false;
     m_marqueeStart.clear();
+    PAGE_HideRulerHilite(m_window);
     m_window.GetSelectionPropMgr().AnalyzeSelection(false);
 }
 
@@ -318,6 +341,8 @@ void SelectionViewManager::ShowMoved(const Vireo::CoordPoint& offset)
             view->SetFrame({ start.left + std::round(offset.x), start.top + std::round(offset.y), start.width,
                 start.height });
     UpdateKnobs();
+    if (!m_movingFrames.empty())
+        PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
 }
 
 void SelectionViewManager::MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
@@ -372,7 +397,7 @@ void SelectionViewManager::WillResizeSelection(int32_t hitCode)
 }
 
 Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_t hitCode,
-    const Vireo::CoordPoint& offset, bool proportional)
+    const Vireo::CoordPoint& offset, bool proportional, bool square)
 {
     const bool left = hitCode == 0 || hitCode == 3 || hitCode == 5;
     const bool right = hitCode == 2 || hitCode == 4 || hitCode == 7;
@@ -389,8 +414,8 @@ Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_
         b += offset.y;
     const double w0 = start.Width(), h0 = start.Height();
     if (proportional && (left || right) && (top || bottom) && w0 > 0 && h0 > 0) {
-        // The corner that does not move stays; the larger change sets the scale.
-        const double scale = std::max(std::fabs((r - l) / w0), std::fabs((b - t) / h0));
+        // The corner that does not move stays; the smaller scale wins.
+        const double scale = std::min(std::fabs((r - l) / w0), std::fabs((b - t) / h0));
         const double w = w0 * scale * ((r - l) < 0 ? -1 : 1), h = h0 * scale * ((b - t) < 0 ? -1 : 1);
         if (left)
             l = r - w;
@@ -400,6 +425,21 @@ Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_
             t = b - h;
         else
             b = t + h;
+    }
+    if (square && !proportional) {
+        // The larger side; the edge opposite the knob stays.
+        const double w = std::fabs(r - l), h = std::fabs(b - t);
+        if (h < w) {
+            if (top)
+                t = b - w * (b >= t ? 1 : -1);
+            else
+                b = t + w * (b >= t ? 1 : -1);
+        } else if (w < h) {
+            if (left)
+                l = r - h * (r >= l ? 1 : -1);
+            else
+                r = l + h * (r >= l ? 1 : -1);
+        }
     }
     if (l > r)
         std::swap(l, r);
@@ -413,6 +453,14 @@ std::map<Vireo::LayoutObject::Key, Vireo::XRect> SelectionViewManager::MapResize
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> result;
     const double w0 = m_resizeStart.Width(), h0 = m_resizeStart.Height();
     const double sx = w0 > 0 ? rect.Width() / w0 : 1, sy = h0 > 0 ? rect.Height() / h0 : 1;
+    if (m_resizeAbsolute) {
+        const int16_t dl = int16_t(rect.left - m_resizeStart.left), dt = int16_t(rect.top - m_resizeStart.top);
+        const int16_t dr = int16_t(rect.right - m_resizeStart.right), db = int16_t(rect.bottom - m_resizeStart.bottom);
+        for (const auto& [key, b] : m_moving)
+            result[key] = { int16_t(b.top + dt), int16_t(b.left + dl), int16_t(std::max<int>(b.top + dt, b.bottom + db)),
+                int16_t(std::max<int>(b.left + dl, b.right + dr)) };
+        return result;
+    }
     for (const auto& [key, b] : m_moving) {
         auto mapX = [&](int16_t x) { return int16_t(std::lround(rect.left + (x - m_resizeStart.left) * sx)); };
         auto mapY = [&](int16_t y) { return int16_t(std::lround(rect.top + (y - m_resizeStart.top) * sy)); };
@@ -436,6 +484,7 @@ void SelectionViewManager::ShowBounds(const std::map<Vireo::LayoutObject::Key, V
         }
     }
     UpdateKnobs();
+    PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
 }
 
 void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
@@ -443,8 +492,12 @@ void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const
 {
     if (m_moving.empty() || m_resizeCode < 0)
         return;
+    const bool shift = modifiers & IEvent::kShiftKey, option = modifiers & IEvent::kOptionKey;
+    // Shift with Option changes every object by the same amount; one
+    // object is resized as without keys.
+    m_resizeAbsolute = shift && option;
     m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, { current.x - start.x, current.y - start.y },
-        (modifiers & IEvent::kShiftKey) != 0);
+        shift && !option, option && !shift);
     ShowBounds(MapResized(m_resizeRect));
 }
 
@@ -469,4 +522,5 @@ void SelectionViewManager::DidResizeSelection()
     m_movingFrames.clear();
     m_resizeCode = -1;
     UpdateKnobs();
+    PAGE_HideRulerHilite(m_window);
 }

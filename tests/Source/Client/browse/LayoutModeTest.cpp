@@ -7,8 +7,12 @@
 #include "app/GenPrefsType.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/SelectionViewManager.h"
+
+#include "docwindow/RulerViewController.h"
+#include "docwindow/ScrollerViewController.h"
 
 #include "AppKit/NSEvent.h"
 #include "Stratum/HBPosition.h"
@@ -225,8 +229,10 @@ TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
         { 7, 20, 10, 0, { 80, 160, 110, 420 } },
         // The left knob dragged past the right edge flips the rectangle.
         { 3, 290, 0, 0, { 80, 420, 110, 450 } },
-        // Shift keeps the proportions of 30 by 30.
-        { 7, 30, 0, NSEventModifierFlagShift, { 80, 420, 140, 480 } },
+        // Shift keeps the proportions of 30 by 30, the smaller scale winning.
+        { 7, 30, 15, NSEventModifierFlagShift, { 80, 420, 125, 465 } },
+        // Option makes a square of the larger side; the top edge stays.
+        { 4, 15, 0, NSEventModifierFlagOption, { 80, 420, 140, 480 } },
     };
     size_t steps = 0;
     for (const auto& c : cases) {
@@ -244,6 +250,44 @@ TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
     for (size_t i = 0; i < steps; ++i)
         m_w->GetCommandManager().Undo();
     EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
+TEST_F(LayoutModeTest, TheRulersHighlightTheTrackedRectangleOnlyWhileShown)
+{
+    RulerViewController* h = m_w->GetScrollerViewController()->GetHorizontalRuler();
+    ASSERT_FALSE(m_w->ShouldShowGraphicRulers() && !h);
+    m_w->SetShowRulers(true);
+    m_w->UpdateWindow();
+    h = m_w->GetScrollerViewController()->GetHorizontalRuler();
+    RulerViewController* v = m_w->GetScrollerViewController()->GetVerticalRuler();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(v, nullptr);
+    if (!NSApplication::sharedApplication().isActive()) {
+        PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+        EXPECT_FALSE(h->ShouldDrawRulerHilite()) << "not while the application is in the background";
+        NSApplication::sharedApplication().activateIgnoringOtherApps(true);
+    }
+    PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+    EXPECT_TRUE(h->ShouldDrawRulerHilite());
+    EXPECT_TRUE(v->ShouldDrawRulerHilite());
+    double hs, hl, vs, vl;
+    h->GetHiliteRange(hs, hl);
+    v->GetHiliteRange(vs, vl);
+    EXPECT_EQ(hl, 100);
+    EXPECT_EQ(vl, 50);
+    PAGE_HideRulerHilite(*m_w);
+    EXPECT_FALSE(h->ShouldDrawRulerHilite());
+    EXPECT_FALSE(v->ShouldDrawRulerHilite());
+    // A click on an object highlights while the button is down.
+    Click(kLastName);
+    Press(PointOver(kLastName));
+    m_app.runFor(0.05);
+    EXPECT_TRUE(h->ShouldDrawRulerHilite());
+    Release(PointOver(kLastName));
+    EXPECT_FALSE(h->ShouldDrawRulerHilite());
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+    EXPECT_FALSE(h->ShouldDrawRulerHilite()) << "no highlight outside layout mode";
 }
 
 TEST_F(LayoutModeTest, TwoWindowsKeepTheirSnapshotsApart)

@@ -60,8 +60,11 @@ public:
     void ResizeSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers);
     void DidResizeSelection();
     // The selection rectangle a knob drag gives.
+    // Option makes it a square of the larger side.
     static Vireo::XRect ResizedRect(const Vireo::XRect& start, int32_t hitCode, const Vireo::CoordPoint& offset,
-        bool proportional);
+        bool proportional, bool square = false);
+    // The selected views' frames united, in the layout view's coordinates.
+    Vireo::CoordRect GetSelectionFrame() const;
 
     const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
     void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
@@ -70,6 +73,8 @@ public:
     bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
     void WillDeselectObject(LayoutObjectView& view) override;
     bool WillModifyLayout() override;
+    // A press on an object highlights the selection on the rulers; its release ends it.
+    void ObjectClicked(LayoutObjectView& view, const Vireo::CoordPoint& point, bool down) override;
     void WillMoveSelection(const Vireo::CoordPoint& start) override;
     void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void DidMovedSelection() override;
@@ -105,6 +110,7 @@ private:
     Vireo::CoordPoint m_nextPastePoint;
     std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
     int32_t m_resizeCode = -1;
+    bool m_resizeAbsolute = false;
     Vireo::XRect m_resizeStart;
     Vireo::XRect m_resizeRect;
 };
