@@ -44,5 +44,7 @@ NSModalResponse NSAlert::runModal()
             return *answer;
     }
     std::optional<NSModalAnswer> answer = NSModalAnswers::pop();
+    if (answer && m_showsSuppression)
+        m_suppressed = answer->suppression;
     return answer ? answer->response : NSAlertFirstButtonReturn;
 }

@@ -80,7 +80,10 @@ const LayoutObject* LayoutObject::GetRoot() const
 
 bool LayoutObject::SameAs(const LayoutObject& o) const
 {
-    if (m_key != o.m_key || m_kind != o.m_kind || m_container != o.m_container || m_flags != o.m_flags
+    // Which objects are selected is no part of the design.
+    const uint32_t designFlags = ~uint32_t(kSelected);
+    if (m_key != o.m_key || m_kind != o.m_kind || m_container != o.m_container
+        || (m_flags & designFlags) != (o.m_flags & designFlags)
         || !(m_bounds == o.m_bounds) || m_rotation != o.m_rotation || m_name != o.m_name || m_tooltip != o.m_tooltip
         || m_hideCondition != o.m_hideCondition || !(m_style == o.m_style) || !(m_attrs == o.m_attrs))
         return false;

@@ -84,8 +84,8 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (m_mode == kBrowseMode || m_mode == kFindMode)
         if (Error e = m_dataEntry.CommitRecord())
             return e;
-    if (m_mode == kLayoutMode && HasStateFlag(kStateLayoutChanged))
-        if (Error e = SaveLayout())
+    if (m_mode == kLayoutMode)
+        if (Error e = CommitLayoutEdits())
             return e;
     SetStateFlag(kStateLayoutOpen, false);
     int16_t old = m_mode;

@@ -42,6 +42,15 @@ public:
     // NSModalResponseCancel when none has it.
     NSModalResponse responseForKeyEquivalent(const std::string& key) const;
 
+    // A check box under the message ("do not ask again"); headless its
+    // state after runModal is the scripted answer's suppression.
+    void setShowsSuppressionButton(bool shows) { m_showsSuppression = shows; }
+    bool showsSuppressionButton() const { return m_showsSuppression; }
+    void setSuppressionTitle(std::string title) { m_suppressionTitle = std::move(title); }
+    const std::string& suppressionTitle() const { return m_suppressionTitle; }
+    bool suppressionState() const { return m_suppressed; }
+    void setSuppressionState(bool on) { m_suppressed = on; }
+
     NSModalResponse runModal();
 
 private:
@@ -49,4 +58,7 @@ private:
     std::string m_informativeText;
     NSAlertStyle m_style = NSAlertStyleWarning;
     std::vector<Button> m_buttons;
+    bool m_showsSuppression = false;
+    std::string m_suppressionTitle;
+    bool m_suppressed = false;
 };

@@ -26,6 +26,8 @@ struct NSModalAnswer {
     NSModalResponse response = NSModalResponseOK;
     double after = 0;
     std::function<void(NSWindow*)> action;
+    // An alert's check box is ticked when the answer is given.
+    bool suppression = false;
 };
 
 class NSModalAnswers {

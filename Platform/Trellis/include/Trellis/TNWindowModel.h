@@ -203,6 +203,9 @@ public:
     virtual std::unique_ptr<ELOInstance> CreateELOInstance(LayoutObject::Key) { return nullptr; }
     // May refuse the close (false).
     virtual bool OnCloseWindow() { return true; }
+    // Leaving layout mode: keeps the edited layout (the library stores
+    // it); an error keeps the window in layout mode.
+    virtual Error CommitLayoutEdits() { return HasStateFlag(kStateLayoutChanged) ? SaveLayout() : Error(); }
     virtual void OnReallyClosingWindow() {}
 
 private:

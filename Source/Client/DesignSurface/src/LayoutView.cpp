@@ -269,6 +269,12 @@ void LayoutView::OnMouseDragBegin(const IMouseDragEvent* event)
         BaseBackedView::OnMouseDragBegin(event);
 }
 
+void LayoutView::OnMouseDrag(const IMouseDragEvent* event)
+{
+    if (!m_controller || !event || !m_controller->HandleDrag(event->downLocation, event->location, event->modifiers))
+        BaseBackedView::OnMouseDrag(event);
+}
+
 void LayoutView::OnMouseDragEnd(const IMouseDragEvent* event)
 {
     if (!m_controller || !m_controller->OnMouseDragEnd(event))

@@ -265,6 +265,16 @@ namespace {
 bool DoEdit(TNDocWindow& window, unsigned int id)
 {
     ActiveObject* active = BRWS_GetActive(window);
+    if (!active && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        && (id == 57643 || id == 49320 || id == 49321)) {
+        // Layout changes undo through the window's own stack.
+        Vireo::CommandManagerBase& commands = window.GetCommandManager();
+        if (id == 49321)
+            commands.Redo();
+        else
+            commands.Undo();
+        return true;
+    }
     if (!active) {
         const int16_t mode = window.GetUserMode();
         if ((id != 57634 && id != 50156)

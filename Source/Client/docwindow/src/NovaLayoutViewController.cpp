@@ -9,7 +9,9 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "Lattice/IEvent.h"
 #include "Lattice/igColor.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "text/XGraphicsTextStyle.h"
 
 #include <algorithm>
@@ -59,6 +61,53 @@ void NovaLayoutViewController::Init(IView* parent)
         view->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
 }
 
+SelectionViewManager* NovaLayoutViewController::GetSelectionViewManager() const
+{
+    if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode)
+        return nullptr;
+    if (!m_selection)
+        m_selection = std::make_unique<SelectionViewManager>(m_window);
+    return m_selection.get();
+}
+
+ILayoutObjectViewDelegate* NovaLayoutViewController::GetObjectViewDelegate() const
+{
+    return GetSelectionViewManager();
+}
+
+bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    LayoutView* view = GetView();
+    if (!selection || !event || !view || event->button != 0)
+        return false;
+    if (!selection->WillModifyLayout())
+        return true;
+    if (!(event->modifiers & IEvent::kShiftKey))
+        selection->ClearSelection();
+    selection->StartMarqueeSelection(event->location);
+    return true;
+}
+
+bool NovaLayoutViewController::HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    if (!selection || !selection->IsMarqueeActive())
+        return false;
+    const double left = std::min(from.x, to.x), top = std::min(from.y, to.y);
+    selection->UpdateMarqueeSelection({ left, top, std::max(from.x, to.x) - left, std::max(from.y, to.y) - top });
+    return true;
+}
+
+bool NovaLayoutViewController::OnMouseUp(const IMouseButtonUpEvent*)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    if (!selection || !selection->IsMarqueeActive())
+        return false;
+    selection->EndMarqueeSelection();
+    return true;
+}
+
 IView* NovaLayoutViewController::GetActiveObjectView() const { return m_window.GetActiveObjectView(); }
 
 Vireo::TNWindowModel* NovaLayoutViewController::GetWindowModel() const
@@ -101,4 +150,6 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     const Vireo::CoordRect bg = view->GetBackgroundRect(false);
     view->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
     ++m_rebuilds;
+    if (SelectionViewManager* selection = GetSelectionViewManager())
+        selection->InstallViews();
 }

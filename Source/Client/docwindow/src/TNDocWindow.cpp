@@ -19,6 +19,8 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
 #include "layoutmode/GuideViewManager.h"
+#include "docwindow/NovaLayoutViewController.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/LMU_CommandFactory.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -102,7 +104,8 @@ TNDocWindow::~TNDocWindow()
     m_screenProxies.reset();
     m_printProxies.reset();
     // The factory goes with the undo manager of the base; it must not
-    // outlive the members it was made for.
+    // outlive the members it was made for. The stored snapshots go too.
+    GetCommandManager().Clear();
     GetCommandManager().SetUndoCommandFactory(nullptr);
     m_commandFactory = nullptr;
 }
@@ -111,8 +114,7 @@ void TNDocWindow::InstallCommandFactory()
 {
     auto factory = std::make_shared<LMU_CommandFactory>(*this);
     m_commandFactory = factory.get();
-    GetCommandManager().SetUndoCommandFactory(
-        [factory](int commandID) { return factory->MakeCommand(commandID); });
+    GetCommandManager().SetUndoCommandFactory(std::move(factory));
 }
 
 void TNDocWindow::ConnectRenderProxies()
@@ -164,6 +166,33 @@ void TNDocWindow::DisconnectOwnerWindow()
         return;
     SuppressUpdates suppress;
     m_controller.reset();
+}
+
+SelectionViewManager* TNDocWindow::GetSelectionViewManager() const
+{
+    if (GetUserMode() != kLayoutMode)
+        return nullptr;
+    DocViewController* doc = GetDocViewController();
+    NovaLayoutViewController* controller = doc ? doc->GetLayoutViewController() : nullptr;
+    return controller ? controller->GetSelectionViewManager() : nullptr;
+}
+
+Vireo::Error TNDocWindow::CommitLayoutEdits()
+{
+    Vireo::Error e = LAY_Commit(*this, true, false);
+    // A file that cannot take the edits has said so; the mode still changes.
+    if (e && e.Code() != 6)
+        return e;
+    LAY_Deselect(*this, false, true);
+    GetCommandManager().Clear();
+    return {};
+}
+
+bool TNDocWindow::OnCloseWindow()
+{
+    if (GetUserMode() == kLayoutMode && CommitLayoutEdits())
+        return false;
+    return DSDocWindow::OnCloseWindow();
 }
 
 void TNDocWindow::MarkLayoutViewForRebuild()

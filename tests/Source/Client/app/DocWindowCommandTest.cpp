@@ -58,6 +58,10 @@
 
 #include "framework/XURL.h"
 
+#include "layoutmode/LMU_Command.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -148,6 +152,34 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_EQ(window->GetCursor(), -1);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0) << "the records are gone from the file";
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, UndoAndRedoOfTheEditMenuTakeLayoutChangesBackAndForth)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->SetUserMode(View::kLayoutMode));
+        ASSERT_FALSE(window->OpenLayout(true));
+        Vireo::LayoutObjectStore& store = window->GetLayout()->GetObjectStore();
+        const Vireo::LayoutObject::Key key = store.GetObjectAt(0).GetKey();
+        const Vireo::XRect before = store.GetObject(key)->GetBounds();
+        ASSERT_FALSE(LMU_Command::SnapShotCommand(*window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false));
+        Vireo::XRect moved = before;
+        moved.left = int16_t(moved.left + 30);
+        moved.right = int16_t(moved.right + 30);
+        window->GetLayout()->GetObjectStore().SetBounds(key, moved);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), before);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), moved);
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

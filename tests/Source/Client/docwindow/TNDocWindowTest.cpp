@@ -1,3 +1,4 @@
+#include "layoutmode/LMU_CommandFactory.h"
 #include "DocWindowFixture.h"
 
 #include "app/Globals.h"
@@ -65,7 +66,7 @@ TEST_F(DocWindowTest, BuildsItsMembersInOrderAndFreesThemInOrder)
     EXPECT_TRUE(w->GetStatusFlags() & TNDocWindow::kStatusRefresh);
     EXPECT_TRUE(w->GetStatusFlags() & TNDocWindow::kGutterRedraw) << "the model is ready";
     // The undo manager reaches the window's factory.
-    EXPECT_EQ(w->GetCommandManager().ExecuteID(42).Code(), 3);
+    EXPECT_EQ(w->GetCommandManager().GetUndoCommandFactory(), w->GetCommandFactory());
 
     m_life.clear();
     ASSERT_TRUE(m_session.CloseWindow(*w));

@@ -149,6 +149,7 @@ public:
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
     void OnMouseDragBegin(const IMouseDragEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
     void OnMouseDragEnd(const IMouseDragEvent* event) override;
     bool OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event) override;
     CursorType GetDefaultCursor() const override;

@@ -10,6 +10,8 @@ class TNDocWindow;
 // The layout view controller of a document window: the window's model and
 // screen render proxies, and a rebuild through the builder of the window's
 // view type.
+class SelectionViewManager;
+
 class NovaLayoutViewController : public LayoutViewController {
 public:
     explicit NovaLayoutViewController(TNDocWindow& window);
@@ -19,6 +21,14 @@ public:
     static void UninstallObjectViewsIn(IView* view);
 
     void Init(IView* parent) override;
+    // In layout mode the selection manager is the object views' delegate.
+    ILayoutObjectViewDelegate* GetObjectViewDelegate() const override;
+    SelectionViewManager* GetSelectionViewManager() const;
+    // A press on the layout itself clears the selection (Shift keeps it)
+    // and its drag runs the marquee.
+    bool OnMouseDown(const IMouseButtonDownEvent* event) override;
+    bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers) override;
+    bool OnMouseUp(const IMouseButtonUpEvent* event) override;
     IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;
@@ -33,5 +43,6 @@ public:
 private:
     TNDocWindow& m_window;
     std::unique_ptr<NovaLayoutObjectViewFactory> m_factory;
+    mutable std::unique_ptr<SelectionViewManager> m_selection;
     int m_rebuilds = 0;
 };

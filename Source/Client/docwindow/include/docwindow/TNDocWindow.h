@@ -26,6 +26,7 @@ class ScrollerViewController;
 class TableViewHeaderDesc;
 class DocWindowStatusModel;
 class LMU_CommandFactory;
+class SelectionViewManager;
 class NovaLayoutObjectRenderProxyManager;
 
 // The application's document window: one per open window of a file. It
@@ -101,6 +102,18 @@ public:
     float GetOtherModesScale() const { return m_otherScale; }
     bool IsInPreview() const { return m_inPreview; }
     int GetSelectedPartIndex() const { return m_selectedPart; }
+    void ClearPartSelection() { m_selectedPart = -1; }
+    // Layout mode's selection manager; null outside layout mode.
+    SelectionViewManager* GetSelectionViewManager() const;
+    void MarkLayoutViewForRebuild();
+    // The two undo-recording flags of layout snapshots.
+    bool IsSnapshotPending() const { return m_snapshotPending; }
+    void SetSnapshotPending(bool on) { m_snapshotPending = on; }
+    bool IsSnapshotTaken() const { return m_snapshotTaken; }
+    void SetSnapshotTaken(bool on) { m_snapshotTaken = on; }
+    // Leaving layout mode and closing ask whether to keep the layout edits.
+    Vireo::Error CommitLayoutEdits() override;
+    bool OnCloseWindow() override;
     // The part whose context menu is open, -1 when none.
     int16_t GetContextPartIndex() const { return m_contextPart; }
     void SetContextPartIndex(int16_t part) { m_contextPart = part; }
@@ -350,7 +363,6 @@ public:
 private:
     void InstallCommandFactory();
     void ConnectRenderProxies();
-    void MarkLayoutViewForRebuild();
     void CreateOwnerWindow(bool kiosk = false);
     void DisconnectOwnerWindow();
     bool HoldTransitionFlag();
@@ -368,6 +380,8 @@ private:
     int32_t m_partLabelState = 0;
     bool m_objectCreation = false;
     int16_t m_selectedPart = -1;
+    bool m_snapshotPending = false;
+    bool m_snapshotTaken = false;
     int16_t m_contextPart = -1;
     bool m_inPreview = false;
     bool m_textRulerEnabled = false;

@@ -6,23 +6,22 @@
 #include <string>
 #include <vector>
 
-class DSDocWindow;
+class TNDocWindow;
 
-// Makes the undoable layout commands of a window by id. None are built yet:
-// every id makes no command, so the manager answers error 3.
-class LMU_CommandFactory {
+// Makes the command that records a window's layout after its newest
+// change, when the undo stack first undoes it.
+class LMU_CommandFactory : public Vireo::IUndoCommmandFactory {
 public:
-    explicit LMU_CommandFactory(DSDocWindow& window);
-    ~LMU_CommandFactory();
+    explicit LMU_CommandFactory(TNDocWindow& window);
+    ~LMU_CommandFactory() override;
     LMU_CommandFactory(const LMU_CommandFactory&) = delete;
     LMU_CommandFactory& operator=(const LMU_CommandFactory&) = delete;
 
-    std::unique_ptr<Vireo::UndoCommand> MakeCommand(int commandID);
-    const std::vector<int>& Requested() const { return m_requested; }
+    std::unique_ptr<Vireo::IUndoCommand> CreateFinalSnapshotCommand(Vireo::UndoOperations op,
+        Vireo::SnapshotOption option) override;
 
     static std::vector<std::string>* sLifeLog;
 
 private:
-    DSDocWindow& m_window;
-    std::vector<int> m_requested;
+    TNDocWindow& m_window;
 };

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/RefCountedObj.h"
+#include "Trellis/LayoutObject.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace Vireo {
+class LayoutObjectStore;
+}
+class LayoutView;
+class LayoutObjectView;
+class SelectionKnobView;
+class TNDocWindow;
+
+// The layout-mode selection of one window: which objects are selected,
+// the marquee, and moving the selection with the mouse. Every move is one
+// undo step of the window's layout.
+class SelectionViewManager : public ILayoutObjectViewDelegate {
+public:
+    explicit SelectionViewManager(TNDocWindow& window);
+    ~SelectionViewManager() override;
+    SelectionViewManager(const SelectionViewManager&) = delete;
+    SelectionViewManager& operator=(const SelectionViewManager&) = delete;
+
+    // Selected objects in key order.
+    const std::set<Vireo::LayoutObject::Key>& GetSelectedKeys() const { return m_selected; }
+    void ClearSelection();
+    // Drops the bookkeeping without touching the layout (it is reloaded).
+    void ForgetSelection();
+    // The layout was read back from a snapshot: the selection is what its
+    // objects say.
+    void SelectionRestored();
+    // The union of the selected objects' bounds; empty without a selection.
+    Vireo::CoordRect GetSelectionBoundingRect() const;
+
+    // Marquee, in layout-view coordinates: the objects under the rectangle
+    // toggle against the selection the marquee started with.
+    void StartMarqueeSelection(const Vireo::CoordPoint& point);
+    void UpdateMarqueeSelection(const Vireo::CoordRect& rect);
+    void EndMarqueeSelection();
+    bool IsMarqueeActive() const { return m_marqueeActive; }
+
+    // Knob sides: small for a selection under 24 points across.
+    static constexpr double kKnobSizeSmall = 5, kKnobSizeLarge = 8;
+    static double CalcKnobSize(const Vireo::CoordRect& rect);
+    // The knobs go over the layout view again after it was rebuilt.
+    void InstallViews();
+    // Places the knobs around the selection; hidden without one.
+    void UpdateKnobs();
+    SelectionKnobView* GetKnob(int32_t hitCode) const;
+
+    // A knob drag, in layout-view coordinates: Shift on a corner keeps the
+    // proportions; a knob dragged past the opposite edge flips the rectangle.
+    void WillResizeSelection(int32_t hitCode);
+    void ResizeSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers);
+    void DidResizeSelection();
+    // The selection rectangle a knob drag gives.
+    // Option makes it a square of the larger side.
+    static Vireo::XRect ResizedRect(const Vireo::XRect& start, int32_t hitCode, const Vireo::CoordPoint& offset,
+        bool proportional, bool square = false);
+    // The selected views' frames united, in the layout view's coordinates.
+    Vireo::CoordRect GetSelectionFrame() const;
+
+    const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
+    void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
+
+    // ILayoutObjectViewDelegate
+    bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
+    void WillDeselectObject(LayoutObjectView& view) override;
+    bool WillModifyLayout() override;
+    // A press on an object highlights the selection on the rulers; its release ends it.
+    void ObjectClicked(LayoutObjectView& view, const Vireo::CoordPoint& point, bool down) override;
+    void WillMoveSelection(const Vireo::CoordPoint& start) override;
+    void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
+    void DidMovedSelection() override;
+
+    // The selected flags of a store: cleared (answering which were set)
+    // and set again.
+    static std::vector<Vireo::LayoutObject::Key> ClearSelectedFlags(Vireo::LayoutObjectStore& store);
+    static void SetSelectedFlags(Vireo::LayoutObjectStore& store, const std::vector<Vireo::LayoutObject::Key>& keys);
+
+private:
+    LayoutView* GetLayoutView() const;
+    Vireo::LayoutObjectStore* GetStore() const;
+    // The primary object views of top-level objects under rect.
+    std::vector<LayoutObjectView*> ViewsHit(const Vireo::CoordRect& rect) const;
+    LayoutObjectView* ViewOf(Vireo::LayoutObject::Key key) const;
+    void SetSelected(Vireo::LayoutObject::Key key, bool selected);
+    void PlaceMoved(const Vireo::CoordPoint& offset);
+    void ShowMoved(const Vireo::CoordPoint& offset);
+    // Each moving object's bounds for the selection rectangle rect.
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> MapResized(const Vireo::XRect& rect) const;
+    void ShowBounds(const std::map<Vireo::LayoutObject::Key, Vireo::XRect>& bounds);
+    void StartTracking();
+
+    TNDocWindow& m_window;
+    std::set<Vireo::LayoutObject::Key> m_selected;
+    std::set<Vireo::LayoutObject::Key> m_marqueeStart;
+    bool m_marqueeActive = false;
+    Vireo::CoordPoint m_marqueeOrigin;
+    // Start bounds of the objects being moved.
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> m_moving;
+    std::map<Vireo::LayoutObject::Key, Vireo::CoordRect> m_movingFrames;
+    Vireo::CoordPoint m_moveOffset;
+    Vireo::CoordPoint m_nextPastePoint;
+    std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
+    int32_t m_resizeCode = -1;
+    bool m_resizeAbsolute = false;
+    Vireo::XRect m_resizeStart;
+    Vireo::XRect m_resizeRect;
+};

@@ -1,0 +1,526 @@
+#include "layoutmode/SelectionViewManager.h"
+
+#include "docwindow/DocViewController.h"
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/LMU_Command.h"
+#include "layoutmode/PAGE.h"
+#include "layoutmode/SelectionKnobView.h"
+
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+
+#include <cmath>
+
+SelectionViewManager::SelectionViewManager(TNDocWindow& window) : m_window(window)
+{
+    if (Vireo::LayoutObjectStore* store = GetStore())
+        for (size_t i = 0; i < store->Count(); ++i)
+            if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
+                m_selected.insert(store->GetObjectAt(i).GetKey());
+}
+
+SelectionViewManager::~SelectionViewManager()
+{
+    for (auto& knob : m_knobs)
+        knob->RemoveFromParent();
+}
+
+double SelectionViewManager::CalcKnobSize(const Vireo::CoordRect& rect)
+{
+    return rect.width < 3 * kKnobSizeLarge || rect.height < 3 * kKnobSizeLarge ? kKnobSizeSmall : kKnobSizeLarge;
+}
+
+SelectionKnobView* SelectionViewManager::GetKnob(int32_t hitCode) const
+{
+    return hitCode >= 0 && size_t(hitCode) < m_knobs.size() ? m_knobs[size_t(hitCode)].get() : nullptr;
+}
+
+void SelectionViewManager::InstallViews()
+{
+    LayoutView* lv = GetLayoutView();
+    if (!lv)
+        return;
+    if (m_knobs.empty())
+        for (int32_t code = 0; code < 8; ++code)
+            m_knobs.push_back(Vireo::MakeRefCounted<SelectionKnobView>(*this, code));
+    for (auto& knob : m_knobs)
+        if (knob->GetParent() != lv) {
+            knob->RemoveFromParent();
+            lv->AddChild(knob.get());
+        }
+    UpdateKnobs();
+}
+
+Vireo::CoordRect SelectionViewManager::GetSelectionFrame() const
+{
+    LayoutView* lv = GetLayoutView();
+    Vireo::CoordRect r;
+    bool any = false;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        LayoutObjectView* view = lv ? ViewOf(key) : nullptr;
+        if (!view)
+            continue;
+        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+        r = any ? r.Union(frame) : frame;
+        any = true;
+    }
+    return r;
+}
+
+void SelectionViewManager::ObjectClicked(LayoutObjectView&, const Vireo::CoordPoint&, bool down)
+{
+    if (down)
+        PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
+    else
+        PAGE_HideRulerHilite(m_window);
+}
+
+void SelectionViewManager::UpdateKnobs()
+{
+    LayoutView* lv = GetLayoutView();
+    if (m_knobs.empty() || !lv)
+        return;
+    bool any = false, locked = true;
+    for (Vireo::LayoutObject::Key key : m_selected)
+        if (LayoutObjectView* view = ViewOf(key)) {
+            any = true;
+            locked = locked && view->IsLocked();
+        }
+    const Vireo::CoordRect r = GetSelectionFrame();
+    const double side = CalcKnobSize(r);
+    const double x = r.left, y = r.top, w = r.width, h = r.height;
+    const Vireo::CoordPoint centres[8] = { { x, y }, { x + w / 2, y }, { x + w, y }, { x, y + h / 2 },
+        { x + w, y + h / 2 }, { x, y + h }, { x + w / 2, y + h }, { x + w, y + h } };
+    for (int32_t code = 0; code < 8; ++code) {
+        SelectionKnobView& knob = *m_knobs[size_t(code)];
+        knob.SetVisible(any);
+        knob.SetLocked(locked);
+        knob.Place(centres[code], side);
+        knob.NeedsDisplay();
+    }
+}
+
+LayoutView* SelectionViewManager::GetLayoutView() const
+{
+    DocViewController* doc = m_window.GetDocViewController();
+    return doc ? doc->GetLayoutView() : nullptr;
+}
+
+Vireo::LayoutObjectStore* SelectionViewManager::GetStore() const
+{
+    const auto& layout = m_window.GetLayout();
+    return layout ? &layout->GetObjectStore() : nullptr;
+}
+
+std::vector<Vireo::LayoutObject::Key> SelectionViewManager::ClearSelectedFlags(Vireo::LayoutObjectStore& store)
+{
+    std::vector<Vireo::LayoutObject::Key> keys;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const Vireo::LayoutObject& object = store.GetObjectAt(i);
+        if (object.HasFlag(Vireo::LayoutObject::kSelected))
+            keys.push_back(object.GetKey());
+    }
+    for (Vireo::LayoutObject::Key key : keys)
+        store.GetObject(key)->SetFlags(store.GetObject(key)->GetFlags() & ~uint32_t(Vireo::LayoutObject::kSelected));
+    return keys;
+}
+
+void SelectionViewManager::SetSelectedFlags(Vireo::LayoutObjectStore& store,
+    const std::vector<Vireo::LayoutObject::Key>& keys)
+{
+    for (Vireo::LayoutObject::Key key : keys)
+        if (Vireo::LayoutObject* object = store.GetObject(key))
+            object->SetFlags(object->GetFlags() | Vireo::LayoutObject::kSelected);
+}
+
+LayoutObjectView* SelectionViewManager::ViewOf(Vireo::LayoutObject::Key key) const
+{
+    LayoutObjectView* found = nullptr;
+    IView::TraverseViewAndDescendants(GetLayoutView(), [&](IView* v) {
+        auto* view = dynamic_cast<LayoutObjectView*>(v);
+        if (found || !view || !view->GetBehavior() || !view->GetBehavior()->IsPrimaryRepetition())
+            return;
+        const Vireo::LayoutObject* object = view->GetLayoutObject();
+        if (object && object->GetKey() == key)
+            found = view;
+    });
+    return found;
+}
+
+void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool selected)
+{
+    if (LayoutObjectView* view = ViewOf(key)) {
+        view->SelectObject(selected, false);
+        return;
+    }
+    Vireo::LayoutObjectStore* store = GetStore();
+    Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr;
+    if (!object)
+        return;
+    const uint32_t flags = object->GetFlags();
+    store->SetFlags(key, selected ? (flags | Vireo::LayoutObject::kSelected) : (flags & ~uint32_t(Vireo::LayoutObject::kSelected)));
+    if (selected)
+        m_selected.insert(key);
+    else
+        m_selected.erase(key);
+}
+
+void SelectionViewManager::ClearSelection()
+{
+    const std::set<Vireo::LayoutObject::Key> keys = m_selected;
+    for (Vireo::LayoutObject::Key key : keys)
+        SetSelected(key, false);
+    m_selected.clear();
+    if (Vireo::LayoutObjectStore* store = GetStore())
+        ClearSelectedFlags(*store);
+    UpdateKnobs();
+}
+
+void SelectionViewManager::ForgetSelection()
+{
+    m_selected.clear();
+    m_marqueeStart.clear();
+    m_marqueeActive = false;
+    m_moving.clear();
+}
+
+void SelectionViewManager::SelectionRestored()
+{
+    ForgetSelection();
+    if (Vireo::LayoutObjectStore* store = GetStore())
+        for (size_t i = 0; i < store->Count(); ++i)
+            if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
+                m_selected.insert(store->GetObjectAt(i).GetKey());
+}
+
+Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect() const
+{
+    Vireo::CoordRect result;
+    bool any = false;
+    const Vireo::LayoutObjectStore* store = GetStore();
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        const Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr;
+        if (!object)
+            continue;
+        const Vireo::XRect& b = object->GetBounds();
+        const Vireo::CoordRect r { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+        result = any ? result.Union(r) : r;
+        any = true;
+    }
+    return result;
+}
+
+bool SelectionViewManager::WillSelectObject(LayoutObjectView& view, bool exclusive, bool force)
+{
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    if (!object || (!force && object->GetOwningGroup()))
+        return false;
+    if (exclusive)
+        ClearSelection();
+    m_selected.insert(object->GetKey());
+    InstallViews();
+    return true;
+}
+
+void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
+{
+    if (const Vireo::LayoutObject* object = view.GetLayoutObject())
+        m_selected.erase(object->GetKey());
+    UpdateKnobs();
+}
+
+bool SelectionViewManager::WillModifyLayout()
+{
+    return !m_window.OpenLayout(true);
+}
+
+std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::CoordRect& rect) const
+{
+    std::vector<LayoutObjectView*> hit;
+    LayoutView* lv = GetLayoutView();
+    IView::TraverseViewAndDescendants(lv, [&](IView* v) {
+        auto* view = dynamic_cast<LayoutObjectView*>(v);
+        if (!view || !view->IsVisibleInHierarchy() || !view->IsSelectable())
+            return;
+        const Vireo::LayoutObject* object = view->GetLayoutObject();
+        if (!object || !object->IsTopLevelObject())
+            return;
+        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+        if (!frame.Intersect(rect).IsEmpty())
+            hit.push_back(view);
+    });
+    return hit;
+}
+
+void SelectionViewManager::StartMarqueeSelection(const Vireo::CoordPoint& point)
+{
+    m_marqueeStart = m_selected;
+    m_marqueeActive = true;
+    m_marqueeOrigin = point;
+}
+
+void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect)
+{
+    if (!m_marqueeActive)
+        return;
+    std::set<Vireo::LayoutObject::Key> hit;
+    for (LayoutObjectView* view : ViewsHit(rect))
+        hit.insert(view->GetLayoutObject()->GetKey());
+    // The start selection with every hit object toggled.
+    std::set<Vireo::LayoutObject::Key> wanted = m_marqueeStart;
+    for (Vireo::LayoutObject::Key key : hit)
+        if (!wanted.erase(key))
+            wanted.insert(key);
+    const std::set<Vireo::LayoutObject::Key> current = m_selected;
+    for (Vireo::LayoutObject::Key key : current)
+        if (!wanted.count(key))
+            SetSelected(key, false);
+    for (Vireo::LayoutObject::Key key : wanted)
+        if (!m_selected.count(key))
+            SetSelected(key, true);
+    PAGE_TrackRulerHilite(m_window, rect);
+}
+
+void SelectionViewManager::EndMarqueeSelection()
+{
+    m_marqueeActive = false;
+    m_marqueeStart.clear();
+    PAGE_HideRulerHilite(m_window);
+    m_window.GetSelectionPropMgr().AnalyzeSelection(false);
+}
+
+void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint&)
+{
+    StartTracking();
+}
+
+void SelectionViewManager::StartTracking()
+{
+    m_moving.clear();
+    m_movingFrames.clear();
+    m_moveOffset = {};
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        const Vireo::LayoutObject* object = store->GetObject(key);
+        if (!object || object->HasFlag(Vireo::LayoutObject::kLocked))
+            continue;
+        m_moving[key] = object->GetBounds();
+        if (LayoutObjectView* view = ViewOf(key))
+            m_movingFrames[key] = view->GetFrame();
+    }
+}
+
+void SelectionViewManager::PlaceMoved(const Vireo::CoordPoint& offset)
+{
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    const int16_t dx = int16_t(std::lround(offset.x)), dy = int16_t(std::lround(offset.y));
+    for (const auto& [key, start] : m_moving) {
+        if (!store->GetObject(key))
+            continue;
+        store->SetBounds(key, { int16_t(start.top + dy), int16_t(start.left + dx), int16_t(start.bottom + dy),
+            int16_t(start.right + dx) });
+        if (LayoutObjectView* view = ViewOf(key))
+            view->UpdateFrame();
+    }
+}
+
+void SelectionViewManager::ShowMoved(const Vireo::CoordPoint& offset)
+{
+    // While the mouse is down only the views move; the layout takes the
+    // move when it ends.
+    for (const auto& [key, start] : m_movingFrames)
+        if (LayoutObjectView* view = ViewOf(key))
+            view->SetFrame({ start.left + std::round(offset.x), start.top + std::round(offset.y), start.width,
+                start.height });
+    UpdateKnobs();
+    if (!m_movingFrames.empty())
+        PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
+}
+
+void SelectionViewManager::MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
+    uint64_t modifiers)
+{
+    if (m_moving.empty())
+        return;
+    Vireo::CoordPoint offset { current.x - start.x, current.y - start.y };
+    // Shift keeps the move on the axis it went furthest along.
+    if (modifiers & IEvent::kShiftKey) {
+        if (std::fabs(offset.x) >= std::fabs(offset.y))
+            offset.y = 0;
+        else
+            offset.x = 0;
+    }
+    m_moveOffset = offset;
+    ShowMoved(offset);
+}
+
+void SelectionViewManager::DidMovedSelection()
+{
+    if (m_moving.empty())
+        return;
+    const Vireo::CoordPoint offset = m_moveOffset;
+    const bool moved = std::lround(offset.x) != 0 || std::lround(offset.y) != 0;
+    // The snapshot takes the layout as it was before the drag.
+    if (moved && !LMU_Command::SnapShotCommand(m_window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false))
+        PlaceMoved(offset);
+    else
+        ShowMoved({});
+    m_moving.clear();
+    m_movingFrames.clear();
+    m_moveOffset = {};
+    UpdateKnobs();
+}
+
+void SelectionViewManager::WillResizeSelection(int32_t hitCode)
+{
+    StartTracking();
+    m_resizeCode = hitCode;
+    bool any = false;
+    for (const auto& [key, b] : m_moving) {
+        if (!any) {
+            m_resizeStart = b;
+            any = true;
+            continue;
+        }
+        m_resizeStart = { std::min(m_resizeStart.top, b.top), std::min(m_resizeStart.left, b.left),
+            std::max(m_resizeStart.bottom, b.bottom), std::max(m_resizeStart.right, b.right) };
+    }
+    m_resizeRect = m_resizeStart;
+}
+
+Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_t hitCode,
+    const Vireo::CoordPoint& offset, bool proportional, bool square)
+{
+    const bool left = hitCode == 0 || hitCode == 3 || hitCode == 5;
+    const bool right = hitCode == 2 || hitCode == 4 || hitCode == 7;
+    const bool top = hitCode == 0 || hitCode == 1 || hitCode == 2;
+    const bool bottom = hitCode == 5 || hitCode == 6 || hitCode == 7;
+    double l = start.left, t = start.top, r = start.right, b = start.bottom;
+    if (left)
+        l += offset.x;
+    if (right)
+        r += offset.x;
+    if (top)
+        t += offset.y;
+    if (bottom)
+        b += offset.y;
+    const double w0 = start.Width(), h0 = start.Height();
+    if (proportional && (left || right) && (top || bottom) && w0 > 0 && h0 > 0) {
+        // The corner that does not move stays; the smaller scale wins.
+        const double scale = std::min(std::fabs((r - l) / w0), std::fabs((b - t) / h0));
+        const double w = w0 * scale * ((r - l) < 0 ? -1 : 1), h = h0 * scale * ((b - t) < 0 ? -1 : 1);
+        if (left)
+            l = r - w;
+        else
+            r = l + w;
+        if (top)
+            t = b - h;
+        else
+            b = t + h;
+    }
+    if (square && !proportional) {
+        // The larger side; the edge opposite the knob stays.
+        const double w = std::fabs(r - l), h = std::fabs(b - t);
+        if (h < w) {
+            if (top)
+                t = b - w * (b >= t ? 1 : -1);
+            else
+                b = t + w * (b >= t ? 1 : -1);
+        } else if (w < h) {
+            if (left)
+                l = r - h * (r >= l ? 1 : -1);
+            else
+                r = l + h * (r >= l ? 1 : -1);
+        }
+    }
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    return { int16_t(std::lround(t)), int16_t(std::lround(l)), int16_t(std::lround(b)), int16_t(std::lround(r)) };
+}
+
+std::map<Vireo::LayoutObject::Key, Vireo::XRect> SelectionViewManager::MapResized(const Vireo::XRect& rect) const
+{
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> result;
+    const double w0 = m_resizeStart.Width(), h0 = m_resizeStart.Height();
+    const double sx = w0 > 0 ? rect.Width() / w0 : 1, sy = h0 > 0 ? rect.Height() / h0 : 1;
+    if (m_resizeAbsolute) {
+        const int16_t dl = int16_t(rect.left - m_resizeStart.left), dt = int16_t(rect.top - m_resizeStart.top);
+        const int16_t dr = int16_t(rect.right - m_resizeStart.right), db = int16_t(rect.bottom - m_resizeStart.bottom);
+        for (const auto& [key, b] : m_moving)
+            result[key] = { int16_t(b.top + dt), int16_t(b.left + dl), int16_t(std::max<int>(b.top + dt, b.bottom + db)),
+                int16_t(std::max<int>(b.left + dl, b.right + dr)) };
+        return result;
+    }
+    for (const auto& [key, b] : m_moving) {
+        auto mapX = [&](int16_t x) { return int16_t(std::lround(rect.left + (x - m_resizeStart.left) * sx)); };
+        auto mapY = [&](int16_t y) { return int16_t(std::lround(rect.top + (y - m_resizeStart.top) * sy)); };
+        result[key] = { mapY(b.top), mapX(b.left), mapY(b.bottom), mapX(b.right) };
+    }
+    return result;
+}
+
+void SelectionViewManager::ShowBounds(const std::map<Vireo::LayoutObject::Key, Vireo::XRect>& bounds)
+{
+    for (const auto& [key, b] : bounds) {
+        auto frame = m_movingFrames.find(key);
+        auto start = m_moving.find(key);
+        if (frame == m_movingFrames.end() || start == m_moving.end())
+            continue;
+        if (LayoutObjectView* view = ViewOf(key)) {
+            const Vireo::CoordRect& f = frame->second;
+            const Vireo::XRect& o = start->second;
+            view->SetFrame({ f.left + (b.left - o.left), f.top + (b.top - o.top), f.width + (b.Width() - o.Width()),
+                f.height + (b.Height() - o.Height()) });
+        }
+    }
+    UpdateKnobs();
+    PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
+}
+
+void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
+    uint64_t modifiers)
+{
+    if (m_moving.empty() || m_resizeCode < 0)
+        return;
+    const bool shift = modifiers & IEvent::kShiftKey, option = modifiers & IEvent::kOptionKey;
+    // Shift with Option changes every object by the same amount; one
+    // object is resized as without keys.
+    m_resizeAbsolute = shift && option;
+    m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, { current.x - start.x, current.y - start.y },
+        shift && !option, option && !shift);
+    ShowBounds(MapResized(m_resizeRect));
+}
+
+void SelectionViewManager::DidResizeSelection()
+{
+    if (m_moving.empty() || m_resizeCode < 0)
+        return;
+    const bool resized = !(m_resizeRect == m_resizeStart);
+    if (resized && !LMU_Command::SnapShotCommand(m_window, Vireo::kUndoResize, Vireo::kSnapshotPlain, true, false)) {
+        Vireo::LayoutObjectStore* store = GetStore();
+        for (const auto& [key, b] : MapResized(m_resizeRect)) {
+            if (!store || !store->GetObject(key))
+                continue;
+            store->SetBounds(key, b);
+            if (LayoutObjectView* view = ViewOf(key))
+                view->UpdateFrame();
+        }
+    } else {
+        ShowBounds(MapResized(m_resizeStart));
+    }
+    m_moving.clear();
+    m_movingFrames.clear();
+    m_resizeCode = -1;
+    UpdateKnobs();
+    PAGE_HideRulerHilite(m_window);
+}

@@ -1,0 +1,394 @@
+// Layout mode over a real window on a copy of the primary file: selecting
+// by click and marquee, moving with the mouse, snapshot undo in the file's
+// keyed storage, and leaving layout mode with or without the edits.
+#include "BrowseWindowFixture.h"
+
+#include "app/CTNRegistry.h"
+#include "app/GenPrefsType.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LMU_Command.h"
+#include "layoutmode/PAGE.h"
+#include "layoutmode/SelectionKnobView.h"
+#include "layoutmode/SelectionViewManager.h"
+
+#include "docwindow/RulerViewController.h"
+#include "docwindow/ScrollerViewController.h"
+
+#include "AppKit/NSEvent.h"
+#include "Stratum/HBPosition.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+
+#include <set>
+
+namespace {
+
+using tn::test::kFirstName;
+using tn::test::kLastName;
+using Keys = std::set<Vireo::LayoutObject::Key>;
+
+class LayoutModeTest : public tn::test::BrowseWindowTest {
+protected:
+    void SetUp() override
+    {
+        gGenPrefs.options = 0;
+        tn::test::BrowseWindowTest::SetUp();
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        NSModalAnswers::clear();
+        gGenPrefs.options = 0;
+        tn::test::BrowseWindowTest::TearDown();
+    }
+    SelectionViewManager& Selection() { return *m_w->GetSelectionViewManager(); }
+    Keys Selected() { return Selection().GetSelectedKeys(); }
+    void Press(const CGPoint& p, NSUInteger modifiers = 0) { m_app.mouseDown(Native(), p, modifiers); }
+    void Release(const CGPoint& p, NSUInteger modifiers = 0)
+    {
+        m_app.mouseUp(Native(), p, modifiers);
+        m_app.runFor(0.05);
+    }
+    void ClickWith(const CGPoint& p, NSUInteger modifiers)
+    {
+        Press(p, modifiers);
+        Release(p, modifiers);
+    }
+    // A press, drags in four steps and a release; window points. The keys
+    // go down after the press (Shift on the press toggles the selection).
+    void DragFromTo(const CGPoint& from, const CGPoint& to, NSUInteger modifiers = 0, bool pressWithKeys = false)
+    {
+        Press(from, pressWithKeys ? modifiers : 0);
+        for (int i = 1; i <= 4; ++i) {
+            const CGPoint p { from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4 };
+            m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, p, modifiers, 0, Native().windowNumber(), 1));
+        }
+        Release(to, modifiers);
+        m_w->UpdateWindow();
+    }
+    // Window points are y-up: a move down the layout is a smaller y.
+    void DragObject(Vireo::LayoutObject::Key key, double dx, double dy, NSUInteger modifiers = 0)
+    {
+        const CGPoint from = PointOver(key);
+        DragFromTo(from, { from.x + dx, from.y - dy }, modifiers);
+    }
+    // The window point at the middle of a view.
+    CGPoint WindowPoint(IView& view)
+    {
+        IView* root = TopLevel().backEnd();
+        const Vireo::CoordPoint inRoot = view.ConvertPointToView({ view.GetFrame().width / 2, view.GetFrame().height / 2 }, root);
+        CGPoint p { inRoot.x, TopLevel().bounds().size.height - inRoot.y };
+        for (const NSView* v = &TopLevel(); v; v = v->superview()) {
+            p.x += v->frame().origin.x;
+            p.y += v->frame().origin.y;
+        }
+        return p;
+    }
+    void DragKnob(int32_t code, double dx, double dy, NSUInteger modifiers = 0)
+    {
+        SelectionKnobView* knob = Selection().GetKnob(code);
+        ASSERT_NE(knob, nullptr);
+        ASSERT_TRUE(knob->IsVisibleInHierarchy());
+        const CGPoint from = WindowPoint(*knob);
+        DragFromTo(from, { from.x + dx, from.y - dy }, modifiers);
+    }
+    Vireo::XRect Bounds(Vireo::LayoutObject::Key key) { return m_w->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(); }
+    Vireo::XRect StoredBounds(Vireo::LayoutObject::Key key)
+    {
+        auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+        return stored->GetObjectStore().GetObject(key)->GetBounds();
+    }
+    bool Modified() { return m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged); }
+    // Snapshots of layout undo stored in the file, for one window or all.
+    size_t StoredSnapshots(uint32_t window = 0)
+    {
+        Vireo::HBAbstractKey prefix = Vireo::HBAbstractKey::Byte(LMU_Command::kLayoutUndo);
+        if (window)
+            prefix.Append(Vireo::HBAbstractKey::UInt32(window));
+        Vireo::HBPosition root(m_fu->GetHBFile());
+        std::set<std::vector<uint8_t>> anchors;
+        const size_t anchorLength = 1 + 4 + 4 + 4;
+        for (const auto& key : root.Keys(prefix))
+            anchors.insert(std::vector<uint8_t>(key.Bytes().begin(), key.Bytes().begin() + anchorLength));
+        return anchors.size();
+    }
+    void Answer(NSModalResponse response, bool tick)
+    {
+        NSModalAnswer a;
+        a.response = response;
+        a.suppression = tick;
+        m_app.answerModal(a);
+    }
+};
+
+TEST_F(LayoutModeTest, ClicksShiftClicksAndTheMarqueeToggleTheSelection)
+{
+    Click(kLastName);
+    EXPECT_EQ(Selected(), (Keys { kLastName }));
+    EXPECT_TRUE(m_w->GetLayout()->GetObjectStore().GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kSelected))
+        << "the object's own flag follows";
+    const struct {
+        Vireo::LayoutObject::Key key;
+        NSUInteger modifiers;
+        Keys after;
+    } clicks[] = {
+        { kFirstName, NSEventModifierFlagShift, { kLastName, kFirstName } },
+        { kLastName, NSEventModifierFlagShift, { kFirstName } },
+        { kLastName, 0, { kLastName } },
+    };
+    for (const auto& c : clicks) {
+        ClickWith(PointOver(c.key), c.modifiers);
+        EXPECT_EQ(Selected(), c.after) << c.key << " " << c.modifiers;
+    }
+
+    // A press beside the objects clears the selection; its drag selects
+    // what the rectangle touches.
+    const CGPoint beside = PointAt(kLastName, { -5, -5 });
+    const CGPoint over = PointAt(kFirstName, { 20, 10 });
+    ClickWith(beside, 0);
+    EXPECT_TRUE(Selected().empty());
+    DragFromTo(beside, over);
+    EXPECT_EQ(Selected(), (Keys { kLastName, kFirstName }));
+    // With Shift the marquee toggles against the selection it started with.
+    ClickWith(PointOver(kFirstName), NSEventModifierFlagShift);
+    EXPECT_EQ(Selected(), (Keys { kLastName }));
+    DragFromTo(beside, over, NSEventModifierFlagShift, true);
+    EXPECT_EQ(Selected(), (Keys { kFirstName }));
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u) << "selecting changes no layout";
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(LayoutModeTest, EveryMoveIsOneUndoStepKeptAsASnapshotInTheFile)
+{
+    Click(kLastName);
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    const Vireo::XRect start = Bounds(kLastName);
+    DragObject(kLastName, 40, 0);
+    EXPECT_EQ(Bounds(kLastName).left, start.left + 40);
+    EXPECT_EQ(Bounds(kLastName).top, start.top);
+    EXPECT_EQ(Bounds(kLastName).Width(), start.Width());
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+    EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoMove);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(StoredSnapshots(m_w->GetWindowID()), 1u);
+    const Vireo::TNLayout after = *m_w->GetLayout();
+
+    m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+    EXPECT_FALSE(Modified()) << "undone to the save point";
+    EXPECT_EQ(StoredSnapshots(m_w->GetWindowID()), 2u) << "the state after the move is kept for redo";
+    m_w->GetCommandManager().Redo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(after));
+    EXPECT_TRUE(Modified());
+    m_w->UpdateWindow();
+
+    // Shift keeps the axis the pointer went furthest along; a press that
+    // ends where it began leaves no undo step.
+    const struct {
+        double dx, dy;
+        NSUInteger modifiers;
+        int16_t expectDx, expectDy;
+        size_t steps;
+    } moves[] = {
+        { 30, 8, NSEventModifierFlagShift, 30, 0, 2 },
+        { 6, -24, NSEventModifierFlagShift, 0, -24, 3 },
+        { 10, 12, 0, 10, 12, 4 },
+        { 0, 0, 0, 0, 0, 4 },
+    };
+    for (const auto& m : moves) {
+        const Vireo::XRect was = Bounds(kLastName);
+        DragObject(kLastName, m.dx, m.dy, m.modifiers);
+        EXPECT_EQ(Bounds(kLastName).left - was.left, m.expectDx) << m.dx << "," << m.dy;
+        EXPECT_EQ(Bounds(kLastName).top - was.top, m.expectDy) << m.dx << "," << m.dy;
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), m.steps) << m.dx << "," << m.dy;
+    }
+
+    // Reverting throws the edits and every stored snapshot away.
+    ASSERT_TRUE(LAY_Revert(*m_w, false, true));
+    EXPECT_EQ(Bounds(kLastName), start);
+    EXPECT_EQ(StoredSnapshots(), 0u);
+    EXPECT_FALSE(m_w->GetCommandManager().CanUndo());
+}
+
+TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
+{
+    Click(kLastName);
+    const Vireo::XRect start = Bounds(kLastName); // 80 160 100 400
+    ASSERT_EQ(start.Width(), 240);
+    ASSERT_EQ(start.Height(), 20);
+    EXPECT_EQ(Selection().GetKnob(0)->GetFrame().width, SelectionViewManager::kKnobSizeSmall) << "20 high: small knobs";
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    const struct {
+        int32_t knob;
+        double dx, dy;
+        NSUInteger modifiers;
+        Vireo::XRect after;
+    } cases[] = {
+        { 7, 20, 10, 0, { 80, 160, 110, 420 } },
+        // The left knob dragged past the right edge flips the rectangle.
+        { 3, 290, 0, 0, { 80, 420, 110, 450 } },
+        // Shift keeps the proportions of 30 by 30, the smaller scale winning.
+        { 7, 30, 15, NSEventModifierFlagShift, { 80, 420, 125, 465 } },
+        // Option makes a square of the larger side; the top edge stays.
+        { 4, 15, 0, NSEventModifierFlagOption, { 80, 420, 140, 480 } },
+    };
+    size_t steps = 0;
+    for (const auto& c : cases) {
+        DragKnob(c.knob, c.dx, c.dy, c.modifiers);
+        EXPECT_EQ(Bounds(kLastName), c.after) << c.knob << " " << c.dx;
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), ++steps);
+        EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoResize);
+    }
+    EXPECT_EQ(Selection().GetKnob(0)->GetFrame().width, SelectionViewManager::kKnobSizeLarge);
+    // A knob pressed and released in place leaves no step and no mark.
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    DragKnob(4, 0, 0);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    EXPECT_FALSE(Modified());
+    for (size_t i = 0; i < steps; ++i)
+        m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
+TEST_F(LayoutModeTest, TheRulersHighlightTheTrackedRectangleOnlyWhileShown)
+{
+    RulerViewController* h = m_w->GetScrollerViewController()->GetHorizontalRuler();
+    ASSERT_FALSE(m_w->ShouldShowGraphicRulers() && !h);
+    m_w->SetShowRulers(true);
+    m_w->UpdateWindow();
+    h = m_w->GetScrollerViewController()->GetHorizontalRuler();
+    RulerViewController* v = m_w->GetScrollerViewController()->GetVerticalRuler();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(v, nullptr);
+    if (!NSApplication::sharedApplication().isActive()) {
+        PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+        EXPECT_FALSE(h->ShouldDrawRulerHilite()) << "not while the application is in the background";
+        NSApplication::sharedApplication().activateIgnoringOtherApps(true);
+    }
+    PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+    EXPECT_TRUE(h->ShouldDrawRulerHilite());
+    EXPECT_TRUE(v->ShouldDrawRulerHilite());
+    double hs, hl, vs, vl;
+    h->GetHiliteRange(hs, hl);
+    v->GetHiliteRange(vs, vl);
+    EXPECT_EQ(hl, 100);
+    EXPECT_EQ(vl, 50);
+    PAGE_HideRulerHilite(*m_w);
+    EXPECT_FALSE(h->ShouldDrawRulerHilite());
+    EXPECT_FALSE(v->ShouldDrawRulerHilite());
+    // A click on an object highlights while the button is down.
+    Click(kLastName);
+    Press(PointOver(kLastName));
+    m_app.runFor(0.05);
+    EXPECT_TRUE(h->ShouldDrawRulerHilite());
+    Release(PointOver(kLastName));
+    EXPECT_FALSE(h->ShouldDrawRulerHilite());
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+    EXPECT_FALSE(h->ShouldDrawRulerHilite()) << "no highlight outside layout mode";
+}
+
+TEST_F(LayoutModeTest, TwoWindowsKeepTheirSnapshotsApart)
+{
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(other->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    ASSERT_FALSE(other->OpenLayout(true));
+    ASSERT_FALSE(LMU_Command::SnapShotCommand(*other, Vireo::kUndoFormat, Vireo::kSnapshotPlain, true, true));
+    Click(kLastName);
+    DragObject(kLastName, 20, 0);
+    EXPECT_EQ(StoredSnapshots(m_w->GetWindowID()), 1u);
+    EXPECT_EQ(StoredSnapshots(other->GetWindowID()), 1u);
+    other->GetCommandManager().Undo();
+    EXPECT_EQ(Bounds(kLastName).left, StoredBounds(kLastName).left + 20) << "the other window's undo leaves this one";
+    ASSERT_TRUE(m_session.CloseWindow(*other, true));
+    EXPECT_EQ(StoredSnapshots(), 1u) << "a closed window's snapshots go with it";
+}
+
+TEST_F(LayoutModeTest, LeavingLayoutModeAsksWhetherToSaveTheEdits)
+{
+    const Vireo::XRect stored = StoredBounds(kLastName);
+    const struct {
+        NSModalResponse answer;
+        bool tick;
+        bool saved, left, bitSet;
+    } cases[] = {
+        { NSAlertSecondButtonReturn, true, false, false, false },
+        { NSAlertThirdButtonReturn, false, false, true, false },
+        { NSAlertFirstButtonReturn, false, true, true, false },
+        { NSAlertFirstButtonReturn, true, true, true, true },
+    };
+    for (const auto& c : cases) {
+        if (m_w->GetUserMode() != Vireo::DataEntryView::kLayoutMode) {
+            ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+            m_w->UpdateWindow();
+        }
+        Click(kLastName);
+        const Vireo::XRect was = StoredBounds(kLastName);
+        DragObject(kLastName, 20, 0);
+        const size_t steps = m_w->GetCommandManager().UndoCount();
+        Answer(c.answer, c.tick);
+        const Vireo::Error e = m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode);
+        SCOPED_TRACE(int(c.answer));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+        EXPECT_EQ(e.Code(), c.left ? 0 : 1);
+        EXPECT_EQ(m_w->GetUserMode() == Vireo::DataEntryView::kBrowseMode, c.left);
+        EXPECT_EQ(StoredBounds(kLastName).left, c.saved ? was.left + 20 : was.left);
+        EXPECT_EQ(bool(gGenPrefs.options & kSaveLayoutWithoutAsking), c.bitSet);
+        if (!c.left) {
+            EXPECT_TRUE(Modified()) << "Cancel keeps the edits";
+            EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps) << "and the undo steps";
+            EXPECT_EQ(Bounds(kLastName).left, was.left + 20);
+        } else {
+            EXPECT_EQ(StoredSnapshots(), 0u);
+            EXPECT_EQ(Bounds(kLastName).left, StoredBounds(kLastName).left) << "browse mode shows what is stored";
+        }
+    }
+    EXPECT_EQ(StoredBounds(kLastName).left, stored.left + 40) << "two of the four edits were saved";
+    // The ticked box was written to the preference file at once.
+    GenPrefsType read;
+    GenPrefs2Type read2;
+    CTNRegistry().ReadGenPref(CTNRegistry::kGeneral, read, read2);
+    EXPECT_TRUE(read.options & kSaveLayoutWithoutAsking);
+
+    // With the bit set, leaving saves without asking.
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    Click(kLastName);
+    DragObject(kLastName, 10, 0);
+    Answer(NSAlertSecondButtonReturn, false);
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    EXPECT_EQ(NSModalAnswers::count(), 1u) << "no alert";
+    EXPECT_EQ(StoredBounds(kLastName).left, stored.left + 50);
+}
+
+TEST_F(LayoutModeTest, SavingInPlaceKeepsLayoutModeAndMarksTheSavePoint)
+{
+    Click(kLastName);
+    DragObject(kLastName, 20, 0);
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    EXPECT_EQ(m_w->GetUserMode(), Vireo::DataEntryView::kLayoutMode);
+    EXPECT_TRUE(m_w->IsLayoutOpen());
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(StoredBounds(kLastName), Bounds(kLastName));
+    EXPECT_FALSE(m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->GetObjectStore().GetObject(kLastName)->HasFlag(
+        Vireo::LayoutObject::kSelected)) << "the stored layout keeps no selection";
+    m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(Modified()) << "undone past the save point";
+    m_w->GetCommandManager().Redo();
+    EXPECT_FALSE(Modified());
+    // Nothing changed: leaving asks nothing.
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+}
+
+TEST_F(LayoutModeTest, AMissingSnapshotRestoresNothing)
+{
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    EXPECT_FALSE(LMU_Command::LAY_RestoreObjectsFromKey(*m_w, Vireo::HBAbstractKey::Byte(LMU_Command::kLayoutUndo)
+        + Vireo::HBAbstractKey::UInt32(99999)));
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
+}
