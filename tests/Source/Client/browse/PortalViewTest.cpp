@@ -231,9 +231,10 @@ TEST_F(PortalViewTest, TheEntryWalkStepsThroughThePortalsRows)
     int64_t row = 2;
     Vireo::LayoutObject::Key key = 20;
     int16_t repetition = 1;
-    if (m_w->GetDataEntryModel().GetNextObject(row, key, repetition, kForward))
+    if (m_w->GetDataEntryModel().GetNextObject(row, key, repetition, kForward)) {
         EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetObject(key)->GetOwningPortal(), nullptr)
             << "after the last row the walk leaves the portal";
+    }
 }
 
 // Rows alternate from the portal's first shown row.

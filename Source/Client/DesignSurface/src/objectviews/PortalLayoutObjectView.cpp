@@ -45,7 +45,7 @@ const Vireo::PortalLayoutObject* PortalLayoutObjectView::GetPortalObject() const
 
 int16_t PortalLayoutObjectView::GetMode() const
 {
-    return GetBehavior() ? GetBehavior()->GetMode() : DEV::kBrowseMode;
+    return GetBehavior() ? GetBehavior()->GetMode() : int16_t(DEV::kBrowseMode);
 }
 
 int64_t PortalLayoutObjectView::GetInitialRow() const
