@@ -202,7 +202,7 @@ Error TNWindowModel::RevertLayout()
 
 bool TNWindowModel::NeedLayoutReload() const
 {
-    if (HasStateFlag(kStateLayoutChanged))
+    if (HasStateFlag(kStateLayoutChanged) || IsLayoutOpen())
         return false;
     auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey);
     return stored && m_layout && !stored->SameAs(*m_layout);

@@ -1,5 +1,7 @@
 #include "browse/TableViewCommands.h"
 
+#include "browse/CModifyTableViewDlog.h"
+
 #include "dialogs/Task.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
@@ -7,6 +9,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XIndexedCmd.h"
+#include "scripts/UserCommandEvent.h"
 
 #include "Plinth/ParamText.h"
 #include "Stratum/DBResource.h"
@@ -29,15 +32,15 @@ using Vireo::TableLayoutBuilder;
 enum Command : uint32_t {
     kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
     kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
-    kCreateNewField = 50253, kRemoveFromSort = 50255, kAddLeadingGrand = 50290, kAddTrailingGrand = 50291,
-    kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
+    kCreateNewField = 50253, kRemoveFromSort = 50255, kModifyTableView = 50283, kAddLeadingGrand = 50290,
+    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
 };
 
 constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000;
 
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
-    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand };
+    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView };
 
 // The progress of the dependency check; the message names the field.
 constexpr int32_t kCheckFieldsTask = 148;
@@ -296,6 +299,7 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     switch (id) {
     case kHideColumns:
     case kCreateNewField:
+    case kModifyTableView:
         return table;
     case kSortAscending:
     case kSortDescending:
@@ -408,15 +412,19 @@ void TABLE_ClearAllSelections(TNDocWindow& window)
     Refresh(window);
 }
 
+Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
+{
+    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
+        if (Vireo::Error e = active->Exit(false))
+            return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(1) : e;
+    return window.OpenTableLayout();
+}
+
 void TABLE_HideSelectedColumns(TNDocWindow& window)
 {
     if (LayoutAccess(window) <= Vireo::TNLayout::kNoAccess)
         return;
-    TNError error;
-    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
-        error = active->Exit(false);
-    if (!error)
-        error = window.OpenTableLayout();
+    TNError error = TABLE_LeaveAndOpenLayout(window, kHideColumns);
     if (!error) {
         Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
         for (Vireo::LayoutObject::Key key : window.GetSelectedTableColumns())
@@ -661,6 +669,9 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         break;
     case kCreateNewField:
         error = TABLE_CreateNewFieldColumnHeaderClicked(window);
+        break;
+    case kModifyTableView:
+        TABLE_RebuildTableView(window);
         break;
     default:
         return;

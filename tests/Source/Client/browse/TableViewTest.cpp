@@ -16,6 +16,9 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSWindow.h"
 #include "AppKit/NSModalAnswers.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
@@ -451,6 +454,15 @@ protected:
         return out;
     }
 
+    void Press(NSWindow& window, NSInteger tag)
+    {
+        NSView* view = window.contentView()->viewWithTag(tag);
+        ASSERT_NE(view, nullptr);
+        const CGPoint p { view->frame().origin.x + 5, view->frame().origin.y + 5 };
+        m_app.mouseDown(window, p);
+        m_app.mouseUp(window, p);
+    }
+
     tn::test::HeadlessApp m_app;
     CMacMenuBar* m_bar = nullptr;
 };
@@ -514,6 +526,60 @@ TEST_F(TableMenuTest, AValueListOrdersTheSortAndAnIndexBeyondTheListsDoesNothing
     EXPECT_EQ(Sort().GetEntries()[0].valueList, m_fu->GetSchema().GetValueListCatalog().FindByName(u"Methods").GetSerialKeyValue());
     TABLE_HandleCommand(*m_w, 0x80040009);
     EXPECT_EQ(Sort().GetEntries()[0].order, Vireo::DBSortSpec::kByValueList) << "unchanged";
+}
+
+
+// Modify Table View: the check box of a row shows or hides its column at
+// once; OK keeps the changes in the file, Cancel gives them up.
+TEST_F(TableMenuTest, ModifyTableViewShowsAHiddenColumnAgainAndCancelChangesNothing)
+{
+    Select({ kQuantity });
+    TABLE_HandleCommand(*m_w, 50244);
+    ASSERT_EQ(m_w->GetTableColumns().size(), 8u);
+    // Sets the check box of the row of the column as the list's own click does.
+    auto check = [](NSWindow* window, size_t row, bool on, std::vector<bool>* shown) {
+        ASSERT_NE(window, nullptr);
+        auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(100));
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(table->dataSource(), nullptr);
+        ASSERT_EQ(table->numberOfRows(), 9) << "hidden columns are listed too";
+        NSTableColumn* box = table->tableColumns().front().get();
+        table->dataSource()->tableViewSetObjectValueForTableColumnRow(*table, NSNumber::numberWithInt(on ? 1 : 0).get(),
+            box, NSInteger(row));
+        if (!shown)
+            return;
+        for (NSInteger r = 0; r < table->numberOfRows(); ++r) {
+            auto value = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, box, r);
+            auto* number = NSDynamicCast<NSNumber>(value.get());
+            shown->push_back(number && number->intValue() != 0);
+        }
+    };
+    // Quantity is the sixth column from the left.
+    std::vector<bool> shown;
+    size_t during = 0;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* window) {
+        check(window, 5, true, &shown);
+        during = m_w->GetTableColumns().size();
+        Press(*window, 1);
+    } });
+    TABLE_HandleCommand(*m_w, 50283);
+    EXPECT_EQ(during, 9u) << "the table followed at once";
+    EXPECT_EQ(shown, std::vector<bool>(9, true));
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->GetObjectStore().GetObject(kQuantity)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
+
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        check(window, 0, false, nullptr);
+        EXPECT_EQ(m_w->GetTableColumns().size(), 8u);
+        Press(*window, 2);
+    } });
+    TABLE_HandleCommand(*m_w, 50283);
+    EXPECT_EQ(m_w->GetTableColumns().size(), 9u) << "Cancel gave the hidden Date up";
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->GetObjectStore().GetObject(kDate)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
 }
 
 }

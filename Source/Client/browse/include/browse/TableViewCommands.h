@@ -54,6 +54,10 @@ void TABLE_GetListOfFieldsNotInTableLayout(const TNDocWindow& window, std::vecto
 // comes back); an index beyond the list does nothing.
 Vireo::Error AddExistingField(TNDocWindow& window, size_t index);
 
+// Leaves the active object and opens the window's layout for a change of
+// its table. When a trigger must run first the command is queued to run
+// after it, and the answer is 1.
+Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command);
 void TABLE_ClearAllSelections(TNDocWindow& window);
 void TABLE_HideSelectedColumns(TNDocWindow& window);
 // Adds the fields as columns at the right end; the layout must be open.
