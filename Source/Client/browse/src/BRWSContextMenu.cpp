@@ -3,6 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/TNContainerContextMenuBuilder.h"
+#include "browse/TableViewMenus.h"
 
 #include "app/AppUpdateCommand.h"
 #include "app/CTNNovaApp.h"
@@ -412,6 +413,15 @@ void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObjec
 {
     window.SetContextPartIndex(-1);
     XMenu* menu = CreateFieldContextMenu(window, object);
+    if (!menu)
+        return;
+    PrepareAndTrack(*menu, window, point);
+    DestroyMenu(menu);
+}
+
+void BRWS_TrackColumnMenu(TNDocWindow& window, const Vireo::CoordPoint& point)
+{
+    XMenu* menu = TABLE_GetContextMenu(window);
     if (!menu)
         return;
     PrepareAndTrack(*menu, window, point);

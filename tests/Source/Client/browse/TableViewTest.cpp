@@ -9,6 +9,14 @@
 #include "browse/TableViewMenus.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/NovaColumnHeaderCellView.h"
+#include "docwindow/NovaColumnHeaderView.h"
+#include "docwindow/ColumnHeaderViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TableHeaderViewController.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/ScrollView.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
@@ -580,6 +588,27 @@ TEST_F(TableMenuTest, ModifyTableViewShowsAHiddenColumnAgainAndCancelChangesNoth
     stored = Stored();
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->GetObjectStore().GetObject(kDate)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
+}
+
+
+TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
+{
+    ScrollerViewController& scroller = *m_w->GetScrollerViewController();
+    scroller.SetFrame({ 0, 0, 900, 200 });
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
+    std::vector<CVColumnHeaderCellView*> cells = table.GetColumnHeaderViewController()->GetHeaderView()->GetCells();
+    ASSERT_GE(cells.size(), 4u);
+    InstallBar({ 50196 });
+    Select({ kDate });
+    IView* root = scroller.GetScrollView()->GetRootView();
+    const Vireo::CoordPoint p = cells[3]->ConvertPointToView({ 10, 10 }, nullptr);
+    NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(root, p, 0, 1, 0, 1, true);
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(root, p, 0, 1, 0, 1, true);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
+    EXPECT_EQ(m_w->GetTableColumnSelection(), std::vector<Key> { kTherapistId });
 }
 
 }

@@ -236,6 +236,8 @@ public:
         bool (*isTableCommand)(uint32_t) = nullptr;
         bool (*tableCommandEnabled)(const TNDocWindow&, CMacCmdUI&) = nullptr;
         void (*tableCommand)(TNDocWindow&, uint32_t) = nullptr;
+        // The context menu of the selected column's header at a point of the root view.
+        void (*columnMenu)(TNDocWindow&, const Vireo::CoordPoint&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     // Without data entry nothing is replaced.
@@ -244,6 +246,11 @@ public:
     bool IsTableCommandEnabled(CMacCmdUI& ui) const
     {
         return sDataEntryHooks.tableCommandEnabled && sDataEntryHooks.tableCommandEnabled(*this, ui);
+    }
+    void ShowColumnHeaderMenu(const Vireo::CoordPoint& point)
+    {
+        if (sDataEntryHooks.columnMenu && GetUserMode() == kBrowseMode)
+            sDataEntryHooks.columnMenu(*this, point);
     }
     void DoTableCommand(uint32_t id)
     {
