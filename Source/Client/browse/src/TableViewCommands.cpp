@@ -290,17 +290,21 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
 {
     const uint32_t id = ui.m_nID;
     const bool table = ShowsTable(window);
+    // The layout changes need the right to change it; without one, or
+    // where a command would find nothing to do, it is off.
+    const bool changes = window.CanChangeTableColumns();
     if (XIndexedCmd_GroupID(id) == kSortByValueListGroup) {
         const Vireo::TNEngineRowSet* rows = EngineRows(window);
         return window.GetUserMode() != Vireo::DataEntryView::kFindMode && rows && rows->GetRowCount() > 0;
     }
     if (XIndexedCmd_GroupID(id) == kAddExistingFieldGroup)
-        return LayoutAccess(window) > Vireo::TNLayout::kNoAccess;
+        return changes;
     switch (id) {
-    case kHideColumns:
     case kCreateNewField:
     case kModifyTableView:
         return table;
+    case kHideColumns:
+        return table && changes && !window.GetSelectedTableColumns().empty();
     case kSortAscending:
     case kSortDescending:
     case kRemoveFromSort:
@@ -309,31 +313,32 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
         break;
     }
     TableColumnField f;
-    if (!TABLE_GetSelectedField(window, f))
-        return false;
-    const bool changes = LayoutAccess(window) > Vireo::TNLayout::kNoAccess;
-    const bool global = window.GetFileUser().HasGlobalAccess();
-    if (!f.valid)
-        return changes
-            && (id == kRemoveLeadingGroup || id == kRemoveTrailingGroup || id == kRemoveLeadingGrand
-                || id == kRemoveTrailingGrand);
+    if (!TABLE_GetSelectedField(window, f) || !changes)
+        return id == kDeleteFields && f.valid && f.own && window.GetFileUser().HasGlobalAccess();
+    const Vireo::LayoutPartList& parts = window.GetLayout()->GetPartList();
+    auto has = [&](LayoutPart::PartType type, const Vireo::unistring& key) {
+        return TableLayoutBuilder::FindPart(parts, type, key, false) >= 0;
+    };
     switch (id) {
     case kAddLeadingGroup:
     case kAddTrailingGroup:
-        return changes
+        return f.valid
             && (f.definition.kind == Vireo::DBFieldDefinition::kNormal
                 || f.definition.kind == Vireo::DBFieldDefinition::kCalculation)
             && f.definition.dataType != Vireo::DBDataType::kContainer
-            && !(f.definition.options & Vireo::DBFieldDefinition::kGlobal);
+            && !(f.definition.options & Vireo::DBFieldDefinition::kGlobal)
+            && !has(id == kAddLeadingGroup ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary, f.name);
     case kRemoveLeadingGroup:
     case kRemoveTrailingGroup:
+        return has(id == kRemoveLeadingGroup ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary, f.name);
     case kAddLeadingGrand:
     case kAddTrailingGrand:
+        return f.valid && !DoesGrandSummaryExist(window, id == kAddLeadingGrand);
     case kRemoveLeadingGrand:
     case kRemoveTrailingGrand:
-        return changes;
+        return DoesGrandSummaryExist(window, id == kRemoveLeadingGrand);
     case kDeleteFields:
-        return global && f.own;
+        return f.valid && f.own && window.GetFileUser().HasGlobalAccess();
     default:
         return false;
     }

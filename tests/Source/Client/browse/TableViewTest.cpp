@@ -166,11 +166,12 @@ TEST_F(TableViewTest, EachCommandIsEnabledByItsRule)
         { "a group needs a selected field", {}, DEV::kTableView, 50238, false },
         { "a group by a number field", { kTherapistId }, DEV::kTableView, 50238, true },
         { "a trailing group", { kTherapistId }, DEV::kTableView, 50239, true },
-        { "removing a group", { kDate }, DEV::kTableView, 50240, true },
+        { "removing a group that is not there", { kDate }, DEV::kTableView, 50240, false },
         { "a grand summary", { kDate }, DEV::kTableView, 50290, true },
-        { "removing a grand summary", { kDate }, DEV::kTableView, 50293, true },
-        { "hiding columns in the table", {}, DEV::kTableView, 50244, true },
-        { "hiding columns only in the table", {}, DEV::kListView, 50244, false },
+        { "removing a grand summary that is not there", { kDate }, DEV::kTableView, 50293, false },
+        { "hiding a column in the table", { kDate }, DEV::kTableView, 50244, true },
+        { "hiding needs a selected column", {}, DEV::kTableView, 50244, false },
+        { "hiding columns only in the table", { kDate }, DEV::kListView, 50244, false },
         { "sorting by a value list", { kDate }, DEV::kTableView, 0x80040001, true },
         { "a field not in the table", {}, DEV::kTableView, 0x80170000, true },
         { "a new field in the table", {}, DEV::kTableView, 50253, true },
@@ -194,6 +195,16 @@ TEST_F(TableViewTest, EachCommandIsEnabledByItsRule)
     Select({ kDate, kDiagnosis });
     EXPECT_TRUE(Enabled(50255)) << "the first field in the sort ends the walk";
     EXPECT_FALSE(TNDocWindow::IsTableCommand(50206)) << "only built commands are routed here";
+    Select({ kTherapistId });
+    TABLE_HandleCommand(*m_w, 50238);
+    TABLE_HandleCommand(*m_w, 50291);
+    for (auto [id, enabled] : { std::pair { 50238u, false }, { 50240u, true }, { 50239u, true }, { 50291u, false },
+             { 50293u, true }, { 50290u, true } })
+        EXPECT_EQ(Enabled(id), enabled) << id << " once the leading group and trailing grand summary are there";
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+    for (uint32_t id : { 50238u, 50240u, 50290u, 50244u, 0x80170000u })
+        EXPECT_FALSE(Enabled(id)) << id << " needs the right to change the layout";
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
     ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
     EXPECT_FALSE(Enabled(50207)) << "no sort in find mode";
 }
