@@ -236,8 +236,23 @@ DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFie
     });
 }
 
+namespace {
+
+DBSchema::DeleteFieldCheck& DeleteCheck()
+{
+    static DBSchema::DeleteFieldCheck check;
+    return check;
+}
+
+}
+
+void DBSchema::SetDeleteFieldCheck(DeleteFieldCheck check) { DeleteCheck() = std::move(check); }
+
 DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
 {
+    if (DeleteCheck())
+        if (int16_t code = DeleteCheck()(table, field))
+            return DBError(code);
     return WithSavepoint([&]() -> DBError {
         DBFieldDefinition def;
         if (DBError e = GetFieldDefinition(table, field, def))

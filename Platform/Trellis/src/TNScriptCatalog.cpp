@@ -53,4 +53,15 @@ TNScript::Key TNScriptCatalog::GetScriptKey(int index, bool visibleOnly) const
     return 0;
 }
 
+TNScript::Key TNScriptCatalog::FindFieldReference(const unistring& occurrence, const unistring& field) const
+{
+    for (const auto& [key, script] : m_scripts)
+        for (const TNScriptStep& step : script->GetSteps())
+            for (const auto& [n, setting] : step.settings)
+                if (setting.kind == ScriptStepSetting::kField && setting.field.table == occurrence
+                    && setting.field.field == field)
+                    return key;
+    return 0;
+}
+
 }

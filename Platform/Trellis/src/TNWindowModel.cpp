@@ -1,5 +1,7 @@
 #include "Trellis/TNWindowModel.h"
 
+#include "Trellis/TableLayoutBuilder.h"
+
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -200,7 +202,7 @@ Error TNWindowModel::RevertLayout()
 
 bool TNWindowModel::NeedLayoutReload() const
 {
-    if (HasStateFlag(kStateLayoutChanged))
+    if (HasStateFlag(kStateLayoutChanged) || IsLayoutOpen())
         return false;
     auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey);
     return stored && m_layout && !stored->SameAs(*m_layout);
@@ -377,23 +379,39 @@ std::unique_ptr<ActiveObjectBase> TNWindowModel::CreateActiveObject(ActiveObject
 
 std::vector<uint32_t> TNWindowModel::GetTableColumns() const
 {
-    std::vector<uint32_t> columns;
-    if (!m_layout)
-        return columns;
-    const LayoutPartList& parts = m_layout->GetPartList();
-    const int body = parts.FindPart(LayoutPart::kBody);
-    if (body < 0)
-        return columns;
-    const LayoutObjectStore& store = m_layout->GetObjectStore();
-    for (LayoutObject::Key key : store.GetTopLevelObjects()) {
-        const LayoutObject* object = store.GetObject(key);
-        if (object && object->GetKind() == LayoutObject::kField && parts.PartAt(object->GetBounds().top) == body)
-            columns.push_back(key);
+    return m_layout ? TableLayoutBuilder::GetColumns(*m_layout, false) : std::vector<uint32_t> {};
+}
+
+Error TNWindowModel::OpenTableLayout()
+{
+    if (!HasDesignAccess())
+        return Error(200);
+    if (IsLayoutOpen())
+        return Error(3);
+    SetStateFlag(kStateLayoutOpen, true);
+    return {};
+}
+
+Error TNWindowModel::CommitTableLayout()
+{
+    if (!IsLayoutOpen())
+        return Error(3);
+    SetStateFlag(kStateLayoutOpen, false);
+    LayoutEdited();
+    if (Error e = SaveLayout()) {
+        (void)RevertLayout();
+        return e;
     }
-    std::stable_sort(columns.begin(), columns.end(), [&](uint32_t a, uint32_t b) {
-        return store.GetObject(a)->GetBounds().left < store.GetObject(b)->GetBounds().left;
-    });
-    return columns;
+    OnLayoutChange();
+    return {};
+}
+
+void TNWindowModel::AbortTableLayout()
+{
+    if (!IsLayoutOpen())
+        return;
+    SetStateFlag(kStateLayoutOpen, false);
+    (void)RevertLayout();
 }
 
 Error TNWindowModel::ResizeTableColumns(const std::vector<uint32_t>& keys, int16_t width)

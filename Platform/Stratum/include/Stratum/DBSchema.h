@@ -62,6 +62,10 @@ public:
     DBError SetFieldDefinition(uint64_t table, uint64_t field, const DBFieldDefinition& def);
     DBError GetFieldDefinition(uint64_t table, uint64_t field, DBFieldDefinition& out) const;
     DBError DeleteField(uint64_t table, uint64_t field);
+    // Asked before a field is deleted; a code it answers refuses the
+    // deletion (13: the field is held by another user). For every schema.
+    using DeleteFieldCheck = std::function<int16_t(uint64_t table, uint64_t field)>;
+    static void SetDeleteFieldCheck(DeleteFieldCheck check);
     // Sets one formula of a field (DBFieldDefinition::Calculation: 0 the
     // field's formula, 1 auto-enter, 2 validation, 3 storage) after checking
     // it in the context of the occurrence alias (a formula error keeps the

@@ -35,6 +35,8 @@ public:
         kLocked = 0x200,
         // A line joins the other two corners of its bounds when exactly one is set.
         kLineFlippedHorizontally = 0x1000, kLineFlippedVertically = 0x2000,
+        // A column the table view leaves out (the object stays on the layout).
+        kHiddenInTable = 0x4000,
     };
     static bool IsLineSlopePositive(uint32_t flags)
     {

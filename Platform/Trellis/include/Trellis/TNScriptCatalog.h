@@ -22,6 +22,9 @@ public:
     // The script at a position from 1 of the order; with visibleOnly the
     // hidden ones are not counted. 0 when there is none.
     TNScript::Key GetScriptKey(int index, bool visibleOnly) const;
+    // The first script (in key order) with a step naming the field of the
+    // table occurrence; 0 when none does.
+    TNScript::Key FindFieldReference(const unistring& occurrence, const unistring& field) const;
     TNCatalogOrder& GetOrder() { return m_order; }
     const TNCatalogOrder& GetOrder() const { return m_order; }
     TNScript::Key GetNextKey() const { return m_nextKey; }

@@ -83,6 +83,13 @@ public:
     // the column places.
     Error ReorderTableColumns(const std::vector<uint32_t>& moved, uint32_t target, bool before);
     bool NeedLayoutReload() const;
+    // Changes of the table view to the layout outside layout mode: opening
+    // needs design access (200) and no other change open (3); the commit
+    // stores the layout in the file (an error drops the edits), the abort
+    // reloads it as stored.
+    Error OpenTableLayout();
+    Error CommitTableLayout();
+    void AbortTableLayout();
 
     // Records.
     const RefCountedObjPtr<TNRowSet>& GetRowSet() const { return m_rows; }

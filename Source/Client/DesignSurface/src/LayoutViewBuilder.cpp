@@ -92,8 +92,11 @@ void LayoutViewBuilder::CreateViewsForObjectList(PartsView& partsView, bool empt
     const auto& store = layout->GetObjectStore();
     const auto& parts = layout->GetPartList();
     LayoutViewController* controller = GetController();
+    const bool table = !m_layoutMode && m_window.GetViewStyle() == Vireo::DataEntryView::kTableView;
     auto wanted = [&](const Vireo::LayoutObject& object) {
         if (object.GetKind() == Vireo::LayoutObject::kPopover || (object.GetFlags() & kNotBuiltFlag))
+            return false;
+        if (table && object.HasFlag(Vireo::LayoutObject::kHiddenInTable))
             return false;
         // The table's new-field column only when the window shows it.
         return !(object.GetFlags() & kNewFieldColumnFlag)

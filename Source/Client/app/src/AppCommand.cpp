@@ -13,6 +13,7 @@
 #include "app/ShellTrace.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/TNDocWindow.h"
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
@@ -411,6 +412,10 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
         return;
     default:
         // The other groups act on a document window.
+        if (TNDocWindow* doc = TNDocWindow::IsTableCommand(id) ? DocWindowOf(window) : nullptr) {
+            doc->DoTableCommand(id);
+            return;
+        }
         if (window)
             Trace("IndexedGroup", id);
         return;
@@ -564,6 +569,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "ShowFolder") {
         OpenFolderInFinder(ApplicationFolder().string());
+        return;
+    }
+    if (handler == "TableView" && TNDocWindow::IsTableCommand(id)) {
+        if (TNDocWindow* doc = DocWindowOf(target))
+            doc->DoTableCommand(id);
         return;
     }
     // Editing, inserting, quick find and find/replace act on the window's active object

@@ -8,6 +8,7 @@
 #include "app/TNAppSession.h"
 #include "app/TNAppSessionUI.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenu.h"
 #include "framework/CocoaAssists.h"
@@ -448,6 +449,16 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && state.textSelection);
 }
 
+// The table view's commands: never with no layout access, while a script
+// is paused or without a found set; then the command's own rule.
+void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    TNAppSession* session = Session();
+    TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
+    ui->Enable(DocumentKind() && doc && Free() && !SCRIPT_IsPaused() && doc->GetRowSet()
+        && LayoutAccess(*doc) != Vireo::TNLayout::kNoAccess && doc->IsTableCommandEnabled(*ui));
+}
+
 bool IsTracedOnly(unsigned int id)
 {
     if (XIndexedCmd_IsIndexed(id)) {
@@ -537,6 +548,10 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         if ((!IsModalMenuKind() || (editID && XMLWindow::IsTablinumModalDialogDisplayed()) || AllowModalDialogException())
             && CocoaResponderChain::TryToUpdateCommand(ui))
             return;
+    }
+    if (TNDocWindow::IsTableCommand(id)) {
+        UpdateTableView(target, ui);
+        return;
     }
     if (In(id, 52052, 52151) || IsTracedOnly(id)) {
         ui->Enable(0);

@@ -1,4 +1,5 @@
 #include "browse/BRWS.h"
+#include "browse/TableViewCommands.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/CSpecifyReplaceAllDlog.h"
@@ -193,7 +194,8 @@ void BRWS_Install(bool lockDialog)
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
-        &SpecifyReplace, &FieldTextDrop::HandleDrag });
+        &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
+        &TABLE_HandleCommand, &BRWS_TrackColumnMenu });
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);

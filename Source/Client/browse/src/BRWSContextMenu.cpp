@@ -3,6 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/TNContainerContextMenuBuilder.h"
+#include "browse/TableViewMenus.h"
 
 #include "app/AppUpdateCommand.h"
 #include "app/CTNNovaApp.h"
@@ -84,21 +85,6 @@ void RemoveExtraSeparators(XMenu& menu)
         menu.DeleteItemByPosition(menu.GetItemCount() - 1);
 }
 
-// Hangs the submenu at the end of the menu, which takes it over.
-void AppendMenuToMenu(XMenu& menu, XMenu* sub)
-{
-    if (!sub)
-        return;
-    const short at = short(menu.GetItemCount());
-    if (!menu.InsertCommand(sub->GetTitle(), uint32_t(uint16_t(sub->GetMenuID())), at)) {
-        sub->ForceDestroy();
-        return;
-    }
-    if (NSMenuItem* item = menu.GetNativeMenu()->itemAtIndex(at))
-        item->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
-    menu.AddSubMenu(sub);
-}
-
 // A copy of the menu bar's menu under a new id, or null when the bar lacks it.
 XMenu* CloneBarMenu(short id, short copyID, bool noKeys)
 {
@@ -114,7 +100,7 @@ void AppendFontSizeStyleTextColor(XMenu& menu)
         XMenu* copy = CloneBarMenu(id, id == kStyleMenuID ? kStyleCopyID : id, false);
         if (!copy && id == kTextColor)
             copy = CloneBarMenu(kTextColorAlt, kTextColorAlt, false);
-        AppendMenuToMenu(menu, copy);
+        BRWS_AppendMenuToMenu(menu, copy);
     }
 }
 
@@ -174,7 +160,7 @@ void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& v
     } else {
         AppendTitledItem(*sub, 0, 1061, false);
     }
-    AppendMenuToMenu(menu, sub);
+    BRWS_AppendMenuToMenu(menu, sub);
 }
 
 void AppendFindItems(XMenu& menu, TNDocWindow& window)
@@ -308,7 +294,7 @@ void AppendFieldItems(XMenu& menu, const FieldMenu& m)
             if (menu.GetItemCount() > 0)
                 menu.DeleteItemByPosition(menu.GetItemCount() - 1);
         } else {
-            AppendMenuToMenu(menu, BuildOperatorsMenu());
+            BRWS_AppendMenuToMenu(menu, BuildOperatorsMenu());
         }
         return;
     }
@@ -322,7 +308,7 @@ void AppendFieldItems(XMenu& menu, const FieldMenu& m)
         ThinMenu(*insert, &m.window);
         if (insert->GetItemCount() > 0) {
             AppendSeparator(menu);
-            AppendMenuToMenu(menu, insert);
+            BRWS_AppendMenuToMenu(menu, insert);
         } else {
             insert->ForceDestroy();
         }
@@ -433,6 +419,29 @@ void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObjec
     DestroyMenu(menu);
 }
 
+void BRWS_TrackColumnMenu(TNDocWindow& window, const Vireo::CoordPoint& point)
+{
+    XMenu* menu = TABLE_GetContextMenu(window);
+    if (!menu)
+        return;
+    PrepareAndTrack(*menu, window, point);
+    DestroyMenu(menu);
+}
+
+void BRWS_AppendMenuToMenu(XMenu& menu, XMenu* sub)
+{
+    if (!sub)
+        return;
+    const short at = short(menu.GetItemCount());
+    if (!menu.InsertCommand(sub->GetTitle(), uint32_t(uint16_t(sub->GetMenuID())), at)) {
+        sub->ForceDestroy();
+        return;
+    }
+    if (NSMenuItem* item = menu.GetNativeMenu()->itemAtIndex(at))
+        item->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
+    menu.AddSubMenu(sub);
+}
+
 XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int16_t& partOut)
 {
     partOut = -1;
@@ -454,7 +463,7 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
     AppendContextMenuItem(*menu, &window, kCmdSortRecords);
     if (XMenu* partCommands = CloneBarMenu(kPartCommandsMenuID, kPartCommandsCopyID, true)) {
         AppendSeparator(*menu);
-        AppendMenuToMenu(*menu, partCommands);
+        BRWS_AppendMenuToMenu(*menu, partCommands);
     }
     AppendSeparator(*menu);
     if (MENU::DoesMenuItemExist(kCmdSendMail)) {
@@ -467,7 +476,7 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
             if (window.HasFlag(kWindowTableFlag) || !window.IsStatusLocked())
                 AppendTitledItem(*table, kCmdTableModify, 1095, AppCommandEnabled(&window, kCmdTableModify, false));
             AppendTitledItem(*table, kCmdTableReset, 1096, AppCommandEnabled(&window, kCmdTableReset, false));
-            AppendMenuToMenu(*menu, table);
+            BRWS_AppendMenuToMenu(*menu, table);
             AppendSeparator(*menu);
         }
     }

@@ -28,7 +28,19 @@ bool NovaColumnHeaderCellView::MouseInBorder(const Vireo::CoordPoint& p) const
 void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
-    if (!header || event->button != 0 || event->clickCount > 1 || !IsFieldColumn())
+    if (!header || !IsFieldColumn())
+        return;
+    // A secondary click selects the column and shows its menu.
+    if (event->button == 1) {
+        if (!IsSelected()) {
+            header->ClearSelection();
+            Select(true);
+        }
+        if (TNDocWindow* window = GetDocumentWindow())
+            window->ShowColumnHeaderMenu(ConvertPointToView(event->location, nullptr));
+        return;
+    }
+    if (event->button != 0 || event->clickCount > 1)
         return;
     if (MouseInBorder(event->location)) {
         header->CreateGuideView(*this);

@@ -23,5 +23,9 @@ void BRWS_TrackContextMenu(TNDocWindow& window, const Vireo::CoordPoint& point, 
 XMenu* CreateFieldContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObject& object);
 void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObject& object,
     const Vireo::CoordPoint& point);
+// The menu of the selected column's header, shown at the point.
+void BRWS_TrackColumnMenu(TNDocWindow& window, const Vireo::CoordPoint& point);
+// Hangs the submenu at the end of the menu, which takes it over.
+void BRWS_AppendMenuToMenu(XMenu& menu, XMenu* sub);
 // Appends the items of the container the field shows in the current record.
 void AppendContainerItems(XMenu& menu, TNDocWindow& window, const Vireo::FieldLayoutObject& object);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class CMacCmdUI;
 class CMacKeyDownEvent;
 class NSDraggingInfo;
 class DocViewController;
@@ -162,6 +163,8 @@ public:
     bool IsTableColumnSelected(Vireo::LayoutObject::Key key) const;
     void SelectTableColumn(Vireo::LayoutObject::Key key, bool on);
     void ClearTableColumnSelection() { m_selectedColumns.clear(); }
+    // The selected columns in the order they were selected.
+    const std::vector<Vireo::LayoutObject::Key>& GetTableColumnSelection() const { return m_selectedColumns; }
     // The selected columns in column order.
     std::vector<Vireo::LayoutObject::Key> GetSelectedTableColumns() const;
     // The part of the document the scroll view shows, and the scrollable
@@ -241,10 +244,32 @@ public:
         // A drag over the content at a point of the root view: the operation
         // for entry and moves, non-zero for a drop taken.
         unsigned (*drag)(TNDocWindow&, DragPhase, NSDraggingInfo*, IView& root, const Vireo::CoordPoint&) = nullptr;
+        // The table view's commands: which are built, whether one is
+        // enabled, running one.
+        bool (*isTableCommand)(uint32_t) = nullptr;
+        bool (*tableCommandEnabled)(const TNDocWindow&, CMacCmdUI&) = nullptr;
+        void (*tableCommand)(TNDocWindow&, uint32_t) = nullptr;
+        // The context menu of the selected column's header at a point of the root view.
+        void (*columnMenu)(TNDocWindow&, const Vireo::CoordPoint&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     // Without data entry nothing is replaced.
     Vireo::Error SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field) override;
+    static bool IsTableCommand(uint32_t id) { return sDataEntryHooks.isTableCommand && sDataEntryHooks.isTableCommand(id); }
+    bool IsTableCommandEnabled(CMacCmdUI& ui) const
+    {
+        return sDataEntryHooks.tableCommandEnabled && sDataEntryHooks.tableCommandEnabled(*this, ui);
+    }
+    void ShowColumnHeaderMenu(const Vireo::CoordPoint& point)
+    {
+        if (sDataEntryHooks.columnMenu && GetUserMode() == kBrowseMode)
+            sDataEntryHooks.columnMenu(*this, point);
+    }
+    void DoTableCommand(uint32_t id)
+    {
+        if (sDataEntryHooks.tableCommand)
+            sDataEntryHooks.tableCommand(*this, id);
+    }
     unsigned DeliverDrag(DragPhase phase, NSDraggingInfo* info, IView& root, const Vireo::CoordPoint& point);
     std::unique_ptr<Vireo::ActiveObjectBase> CreateActiveObject(Vireo::ActiveObjectBase::Kind kind,
         Vireo::LayoutObject::Key key, int16_t repetition) override;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/LayoutPart.h"
+
+#include <vector>
+
+namespace Vireo {
+
+class LayoutPartList;
+class TNLayout;
+
+// Changes of a layout's structure made from its table view: group and
+// grand-summary parts, and field columns of the body.
+class TableLayoutBuilder {
+public:
+    static constexpr int16_t kSummaryPartHeight = 20;
+    static constexpr int16_t kNewColumnWidth = 120;
+
+    // Index of the part of the type breaking on the field ("occurrence::
+    // field"; empty for the grand summaries), or -1. A part that counts as
+    // absent in the table view is found only when asked for.
+    static int FindPart(const LayoutPartList& parts, LayoutPart::PartType type, const unistring& breakField,
+        bool includeAbsent = true);
+    // Adds the part above or below the body, moving the objects below it
+    // down; a part already there that counted as absent comes back.
+    static Error AddPart(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
+    // Removes the part with the objects in it, moving the objects below up.
+    // Error 3 when there is no such part.
+    static Error RemovePart(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
+    // New columns at the right end of the body, in the style of its last
+    // column; the layout grows to hold them. Error 3 without a body part.
+    static Error AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
+        std::vector<LayoutObject::Key>* added = nullptr);
+    // The field objects of the body, hidden ones too, left to right.
+    static std::vector<LayoutObject::Key> GetColumns(const TNLayout& layout, bool withHidden);
+};
+
+}

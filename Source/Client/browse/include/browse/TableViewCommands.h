@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSortSpec.h"
+#include "Trellis/LayoutPart.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMacCmdUI;
+class TNDocWindow;
+
+// The commands of a window's table view: sorting by the selected columns,
+// groups and grand summaries, hiding columns, new and deleted fields.
+
+// A field of a column: "occurrence::field", resolved in the engine.
+struct TableColumnField {
+    Vireo::unistring name;
+    Vireo::unistring occurrence;
+    uint64_t table = 0;
+    uint64_t field = 0;
+    Vireo::DBFieldDefinition definition;
+    bool valid = false;
+    // The field belongs to the layout's own table occurrence.
+    bool own = false;
+};
+
+// The field of the first selected column; false without one.
+bool TABLE_GetSelectedField(const TNDocWindow& window, TableColumnField& out);
+// The fields of the selected columns, in selection order.
+std::vector<TableColumnField> TABLE_GetSelectedFields(const TNDocWindow& window);
+
+void TABLE_HandleCommand(TNDocWindow& window, uint32_t id);
+// Whether the item of the command is enabled (the commands listed above).
+bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui);
+// Whether the command is one of this file's built table commands.
+bool TABLE_IsTableCommand(uint32_t id);
+bool TABLE_CanEnableSortCommands(const TNDocWindow& window, uint32_t id);
+
+Vireo::Error TABLE_DoAddRemoveGroupsBy(TNDocWindow& window, Vireo::DBSortSpec& sort, bool add,
+    Vireo::LayoutPart::PartType type);
+Vireo::Error TABLE_DoAddRemoveGrandSummaries(TNDocWindow& window, bool add, Vireo::LayoutPart::PartType type);
+bool DoesGroupExist(const TNDocWindow& window, const TableColumnField& field, bool leading, bool* noOwnFill = nullptr);
+bool DoesGrandSummaryExist(const TNDocWindow& window, bool leading);
+
+// Sorts by the selected columns in the order of the file's value list at
+// the index (from 0, in catalogue order); nothing beyond the lists.
+Vireo::Error TABLE_SortColumnsByValueListID(TNDocWindow& window, const Vireo::DBSortSpec& sort, size_t index);
+// The fields of the layout's table occurrence without a shown column.
+void TABLE_GetListOfFieldsNotInTableLayout(const TNDocWindow& window, std::vector<Vireo::unistring>& out);
+// Shows the field at the index of that list as a column (a hidden one
+// comes back); an index beyond the list does nothing.
+Vireo::Error AddExistingField(TNDocWindow& window, size_t index);
+
+// Leaves the active object and opens the window's layout for a change of
+// its table. When a trigger must run first the command is queued to run
+// after it, and the answer is 1.
+Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command);
+void TABLE_ClearAllSelections(TNDocWindow& window);
+void TABLE_HideSelectedColumns(TNDocWindow& window);
+// Adds the fields as columns at the right end; the layout must be open.
+Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields);
+// A new text field of the layout's table occurrence and its column. The
+// field is named from resource 329/1098 and its number, made unique when
+// taken; the column is committed with it or both are undone.
+Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window);
+// Deletes the fields of the selected columns after the questions: 3208
+// always, 3052 for a relationship's match field, 3214 for a field a script
+// names; fields held elsewhere (13) are tried again while a pass deletes
+// something. Nothing is deleted when a field stays undeletable.
+Vireo::Error TABLE_DeleteFields(TNDocWindow& window);
+void DeleteFields(TNDocWindow& window, std::vector<TableColumnField> fields);

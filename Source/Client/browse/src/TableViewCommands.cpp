@@ -1,0 +1,685 @@
+#include "browse/TableViewCommands.h"
+
+#include "browse/CModifyTableViewDlog.h"
+
+#include "dialogs/Task.h"
+#include "dialogs/TNError.h"
+#include "dialogs/TNTaskHandler.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/XIndexedCmd.h"
+#include "scripts/UserCommandEvent.h"
+
+#include "Plinth/ParamText.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TableLayoutBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using Vireo::LayoutPart;
+using Vireo::TableLayoutBuilder;
+
+enum Command : uint32_t {
+    kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
+    kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
+    kCreateNewField = 50253, kRemoveFromSort = 50255, kModifyTableView = 50283, kAddLeadingGrand = 50290,
+    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
+};
+
+constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000;
+
+constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
+    kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
+    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView };
+
+// The progress of the dependency check; the message names the field.
+constexpr int32_t kCheckFieldsTask = 148;
+constexpr int32_t kDeleteFieldsTask = 0;
+constexpr int16_t kFieldHeldElsewhere = 13;
+
+Vireo::unistring Res(int16_t index) { return Vireo::DBResource::GetResourceString(329, index); }
+
+bool ShowsTable(const TNDocWindow& window)
+{
+    return window.GetLayout() && window.GetViewStyle() == Vireo::DataEntryView::kTableView;
+}
+
+uint8_t LayoutAccess(const TNDocWindow& window)
+{
+    return window.GetLayout() ? window.GetLayout()->GetLayoutAccess() : uint8_t(Vireo::TNLayout::kNoAccess);
+}
+
+Vireo::TNEngineRowSet* EngineRows(const TNDocWindow& window)
+{
+    return dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+}
+
+TableColumnField ResolveColumn(const TNDocWindow& window, const Vireo::unistring& name)
+{
+    TableColumnField out;
+    out.name = name;
+    const size_t at = name.find(u"::");
+    if (at == Vireo::unistring::npos)
+        return out;
+    out.occurrence = name.substr(0, at);
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(out.occurrence);
+    out.table = alias ? schema.GetAliasTable(alias) : 0;
+    out.field = out.table ? schema.FindField(out.table, name.substr(at + 2)) : 0;
+    out.valid = out.field && !schema.GetFieldDefinition(out.table, out.field, out.definition);
+    out.own = out.valid && window.GetLayout() && out.occurrence == window.GetLayout()->GetTableAliasKey();
+    return out;
+}
+
+Vireo::unistring FieldPart(const Vireo::unistring& name)
+{
+    const size_t at = name.find(u"::");
+    return at == Vireo::unistring::npos ? name : name.substr(at + 2);
+}
+
+std::vector<uint64_t> FieldKeys(const std::vector<TableColumnField>& fields)
+{
+    std::vector<uint64_t> keys;
+    for (const TableColumnField& f : fields)
+        if (f.valid && f.own)
+            keys.push_back(f.field);
+    return keys;
+}
+
+void Refresh(TNDocWindow& window)
+{
+    if (DocViewController* doc = window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+}
+
+// An open table layout change: given up after an error, else stored.
+Vireo::Error FinishLayoutChange(TNDocWindow& window, const Vireo::Error& error)
+{
+    if (error) {
+        window.AbortTableLayout();
+        return error;
+    }
+    Vireo::Error stored = window.CommitTableLayout();
+    Refresh(window);
+    return stored;
+}
+
+// The selected fields become the sort: with replace they are the whole
+// order, otherwise they go first and the rest of the order follows.
+Vireo::Error SortBySelectedFields(TNDocWindow& window, const Vireo::DBSortSpec& current, int16_t order, bool replace,
+    uint64_t valueList = 0)
+{
+    const std::vector<uint64_t> fields = FieldKeys(TABLE_GetSelectedFields(window));
+    if (fields.empty())
+        return {};
+    Vireo::DBSortSpec spec;
+    for (uint64_t field : fields)
+        spec.AddEntry(valueList ? Vireo::DBSortSpec::Entry(field, Vireo::DBSortSpec::kByValueList, valueList)
+                                : Vireo::DBSortSpec::Entry(field, order));
+    if (!replace)
+        for (const Vireo::DBSortSpec::Entry& e : current.GetEntries())
+            if (std::find(fields.begin(), fields.end(), e.field) == fields.end())
+                spec.AddEntry(e);
+    return window.GetDataEntryModel().SortRecords(spec);
+}
+
+Vireo::Error RemoveSelectedFieldsFromSortOrder(TNDocWindow& window, const Vireo::DBSortSpec& current)
+{
+    const std::vector<uint64_t> fields = FieldKeys(TABLE_GetSelectedFields(window));
+    Vireo::DBSortSpec spec;
+    for (const Vireo::DBSortSpec::Entry& e : current.GetEntries())
+        if (std::find(fields.begin(), fields.end(), e.field) == fields.end())
+            spec.AddEntry(e);
+    if (spec.GetEntryCount() == current.GetEntryCount())
+        return {};
+    return window.GetDataEntryModel().SortRecords(spec);
+}
+
+Vireo::unistring FieldName(const TableColumnField& f) { return FieldPart(f.name); }
+
+// The window's layout loses the objects of deleted fields.
+Vireo::Error RemoveColumnsOf(TNDocWindow& window, const std::vector<TableColumnField>& fields)
+{
+    if (Vireo::Error e = window.OpenTableLayout())
+        return e;
+    Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+    std::vector<Vireo::LayoutObject::Key> gone;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const Vireo::LayoutObject& object = store.GetObjectAt(i);
+        if (object.GetKind() != Vireo::LayoutObject::kField)
+            continue;
+        const Vireo::unistring& name = static_cast<const Vireo::FieldLayoutObject&>(object).GetFieldName();
+        if (std::any_of(fields.begin(), fields.end(), [&](const TableColumnField& f) { return f.name == name; }))
+            gone.push_back(object.GetKey());
+    }
+    for (Vireo::LayoutObject::Key key : gone)
+        store.RemoveObject(key);
+    return window.CommitTableLayout();
+}
+
+} // namespace
+
+bool TABLE_GetSelectedField(const TNDocWindow& window, TableColumnField& out)
+{
+    std::vector<TableColumnField> fields = TABLE_GetSelectedFields(window);
+    if (fields.empty())
+        return false;
+    out = std::move(fields.front());
+    return true;
+}
+
+std::vector<TableColumnField> TABLE_GetSelectedFields(const TNDocWindow& window)
+{
+    std::vector<TableColumnField> fields;
+    if (!window.GetLayout())
+        return fields;
+    const Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+    for (Vireo::LayoutObject::Key key : window.GetTableColumnSelection()) {
+        const Vireo::LayoutObject* object = store.GetObject(key);
+        if (object && object->GetKind() == Vireo::LayoutObject::kField)
+            fields.push_back(ResolveColumn(window, static_cast<const Vireo::FieldLayoutObject&>(*object).GetFieldName()));
+    }
+    return fields;
+}
+
+bool TABLE_IsTableCommand(uint32_t id)
+{
+    if (XIndexedCmd_IsIndexed(id))
+        return XIndexedCmd_GroupID(id) == kSortByValueListGroup || XIndexedCmd_GroupID(id) == kAddExistingFieldGroup;
+    return std::find(std::begin(kBuilt), std::end(kBuilt), id) != std::end(kBuilt);
+}
+
+void TABLE_GetListOfFieldsNotInTableLayout(const TNDocWindow& window, std::vector<Vireo::unistring>& out)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetTableAliasKey().empty())
+        return;
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
+    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
+    if (!table)
+        return;
+    std::vector<Vireo::unistring> shown;
+    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    for (Vireo::LayoutObject::Key key : window.GetTableColumns())
+        shown.push_back(static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(key)).GetFieldName());
+    Vireo::DBFieldCatalog fields = schema.GetFieldCatalog(table);
+    for (uint64_t field : schema.GetFields(table)) {
+        Vireo::unistring name;
+        if (fields.GetMemberName(Vireo::HBAbstractKey::Serial(field), name))
+            continue;
+        Vireo::unistring full = layout->GetTableAliasKey() + u"::" + name;
+        if (std::find(shown.begin(), shown.end(), full) == shown.end())
+            out.push_back(std::move(full));
+    }
+}
+
+Vireo::Error AddExistingField(TNDocWindow& window, size_t index)
+{
+    std::vector<Vireo::unistring> fields;
+    TABLE_GetListOfFieldsNotInTableLayout(window, fields);
+    if (index >= fields.size())
+        return {};
+    if (Vireo::Error e = window.OpenTableLayout())
+        return e;
+    // A hidden column of the field comes back; otherwise a new one is added.
+    Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+    Vireo::LayoutObject::Key hidden = Vireo::LayoutObject::kNoObjectKey;
+    for (Vireo::LayoutObject::Key key : TableLayoutBuilder::GetColumns(*window.GetLayout(), true)) {
+        const auto& object = static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(key));
+        if (object.GetFieldName() == fields[index] && object.HasFlag(Vireo::LayoutObject::kHiddenInTable))
+            hidden = key;
+    }
+    Vireo::Error error;
+    if (hidden)
+        store.SetFlags(hidden, store.GetObject(hidden)->GetFlags() & ~uint32_t(Vireo::LayoutObject::kHiddenInTable));
+    else
+        error = TABLE_AddColumn(window, { fields[index] });
+    return FinishLayoutChange(window, error);
+}
+
+Vireo::Error TABLE_SortColumnsByValueListID(TNDocWindow& window, const Vireo::DBSortSpec& sort, size_t index)
+{
+    auto it = window.GetFileUser().GetSchema().GetValueListCatalog().MakeIterator(Vireo::DBCatalog::kByCreation);
+    Vireo::HBAbstractKey key;
+    for (size_t n = 0; it->Next(key); ++n)
+        if (n == index)
+            return SortBySelectedFields(window, sort, Vireo::DBSortSpec::kAscending, true, key.GetSerialKeyValue());
+    return {};
+}
+
+bool TABLE_CanEnableSortCommands(const TNDocWindow& window, uint32_t id)
+{
+    if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
+        return false;
+    const Vireo::TNEngineRowSet* rows = EngineRows(window);
+    if (!rows || rows->GetRowCount() == 0)
+        return false;
+    const Vireo::DBSortSpec& sort = rows->GetDBRowSet().GetSortSpec();
+    const std::vector<TableColumnField> fields = TABLE_GetSelectedFields(window);
+    // Without a selected column the commands would do nothing.
+    if (fields.empty())
+        return false;
+    bool answer = true;
+    for (const TableColumnField& f : fields) {
+        if (!f.valid || f.definition.kind == Vireo::DBFieldDefinition::kSummary
+            || f.definition.dataType == Vireo::DBDataType::kContainer) {
+            answer = false;
+            continue;
+        }
+        if (id != kRemoveFromSort)
+            return true;
+        answer = f.own && sort.FindEntryLevel(f.field) != 0;
+        if (answer)
+            break;
+    }
+    return answer;
+}
+
+bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
+{
+    const uint32_t id = ui.m_nID;
+    const bool table = ShowsTable(window);
+    // The layout changes need the right to change it; without one, or
+    // where a command would find nothing to do, it is off.
+    const bool changes = window.CanChangeTableColumns();
+    if (XIndexedCmd_GroupID(id) == kSortByValueListGroup) {
+        const Vireo::TNEngineRowSet* rows = EngineRows(window);
+        return window.GetUserMode() != Vireo::DataEntryView::kFindMode && rows && rows->GetRowCount() > 0;
+    }
+    if (XIndexedCmd_GroupID(id) == kAddExistingFieldGroup)
+        return changes;
+    switch (id) {
+    case kCreateNewField:
+    case kModifyTableView:
+        return table;
+    case kHideColumns:
+        return table && changes && !window.GetSelectedTableColumns().empty();
+    case kSortAscending:
+    case kSortDescending:
+    case kRemoveFromSort:
+        return TABLE_CanEnableSortCommands(window, id);
+    default:
+        break;
+    }
+    TableColumnField f;
+    if (!TABLE_GetSelectedField(window, f) || !changes)
+        return id == kDeleteFields && f.valid && f.own && window.GetFileUser().HasGlobalAccess();
+    const Vireo::LayoutPartList& parts = window.GetLayout()->GetPartList();
+    auto has = [&](LayoutPart::PartType type, const Vireo::unistring& key) {
+        return TableLayoutBuilder::FindPart(parts, type, key, false) >= 0;
+    };
+    switch (id) {
+    case kAddLeadingGroup:
+    case kAddTrailingGroup:
+        return f.valid
+            && (f.definition.kind == Vireo::DBFieldDefinition::kNormal
+                || f.definition.kind == Vireo::DBFieldDefinition::kCalculation)
+            && f.definition.dataType != Vireo::DBDataType::kContainer
+            && !(f.definition.options & Vireo::DBFieldDefinition::kGlobal)
+            && !has(id == kAddLeadingGroup ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary, f.name);
+    case kRemoveLeadingGroup:
+    case kRemoveTrailingGroup:
+        return has(id == kRemoveLeadingGroup ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary, f.name);
+    case kAddLeadingGrand:
+    case kAddTrailingGrand:
+        return f.valid && !DoesGrandSummaryExist(window, id == kAddLeadingGrand);
+    case kRemoveLeadingGrand:
+    case kRemoveTrailingGrand:
+        return DoesGrandSummaryExist(window, id == kRemoveLeadingGrand);
+    case kDeleteFields:
+        return f.valid && f.own && window.GetFileUser().HasGlobalAccess();
+    default:
+        return false;
+    }
+}
+
+Vireo::Error TABLE_DoAddRemoveGroupsBy(TNDocWindow& window, Vireo::DBSortSpec& sort, bool add, LayoutPart::PartType type)
+{
+    if (window.OpenTableLayout())
+        return {};
+    TableColumnField f;
+    if (!TABLE_GetSelectedField(window, f) || f.name.empty()) {
+        window.AbortTableLayout();
+        Refresh(window);
+        return {};
+    }
+    Vireo::Error error = add ? TableLayoutBuilder::AddPart(*window.GetLayout(), type, f.name)
+                             : TableLayoutBuilder::RemovePart(*window.GetLayout(), type, f.name);
+    if (error) {
+        window.AbortTableLayout();
+        return error;
+    }
+    if (Vireo::Error e = window.CommitTableLayout())
+        return e;
+    Refresh(window);
+    if (!add)
+        return {};
+    const Vireo::TNEngineRowSet* rows = EngineRows(window);
+    if (!rows || !rows->GetDBRowSet().IsSorted())
+        sort = {};
+    return SortBySelectedFields(window, sort, Vireo::DBSortSpec::kAscending, false);
+}
+
+Vireo::Error TABLE_DoAddRemoveGrandSummaries(TNDocWindow& window, bool add, LayoutPart::PartType type)
+{
+    if (window.OpenTableLayout()) {
+        Refresh(window);
+        return {};
+    }
+    Vireo::Error error = add ? TableLayoutBuilder::AddPart(*window.GetLayout(), type, {})
+                             : TableLayoutBuilder::RemovePart(*window.GetLayout(), type, {});
+    return FinishLayoutChange(window, error);
+}
+
+bool DoesGroupExist(const TNDocWindow& window, const TableColumnField& field, bool leading, bool* noOwnFill)
+{
+    if (noOwnFill)
+        *noOwnFill = false;
+    if (!window.GetLayout())
+        return false;
+    const Vireo::LayoutPartList& parts = window.GetLayout()->GetPartList();
+    const int at = TableLayoutBuilder::FindPart(parts,
+        leading ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary, field.name);
+    if (at < 0 || (parts.GetPart(size_t(at)).GetFlags() & LayoutPart::kHiddenInTableView))
+        return false;
+    const Vireo::TNEngineRowSet* rows = EngineRows(window);
+    const bool sorted = rows && rows->GetDBRowSet().IsSorted() && field.own
+        && rows->GetDBRowSet().GetSortSpec().FindEntryLevel(field.field) != 0;
+    if (noOwnFill)
+        *noOwnFill = true;
+    return sorted;
+}
+
+bool DoesGrandSummaryExist(const TNDocWindow& window, bool leading)
+{
+    return window.GetLayout()
+        && TableLayoutBuilder::FindPart(window.GetLayout()->GetPartList(),
+               leading ? LayoutPart::kLeadingGrandSummary : LayoutPart::kTrailingGrandSummary, {}, false)
+        >= 0;
+}
+
+void TABLE_ClearAllSelections(TNDocWindow& window)
+{
+    if (window.GetTableColumnSelection().empty())
+        return;
+    window.ClearTableColumnSelection();
+    Refresh(window);
+}
+
+Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
+{
+    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
+        if (Vireo::Error e = active->Exit(false))
+            return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(1) : e;
+    return window.OpenTableLayout();
+}
+
+void TABLE_HideSelectedColumns(TNDocWindow& window)
+{
+    if (LayoutAccess(window) <= Vireo::TNLayout::kNoAccess)
+        return;
+    TNError error = TABLE_LeaveAndOpenLayout(window, kHideColumns);
+    if (!error) {
+        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+        for (Vireo::LayoutObject::Key key : window.GetSelectedTableColumns())
+            store.SetFlags(key, store.GetObject(key)->GetFlags() | Vireo::LayoutObject::kHiddenInTable);
+        window.ClearTableColumnSelection();
+        error = window.CommitTableLayout();
+        Refresh(window);
+    }
+    TNError::HandleError(error);
+}
+
+Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields)
+{
+    if (!window.IsLayoutOpen())
+        return Vireo::Error(3);
+    return TableLayoutBuilder::AddColumns(*window.GetLayout(), fields, TableLayoutBuilder::kNewColumnWidth);
+}
+
+Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetTableAliasKey().empty())
+        return {};
+    Vireo::DBSchema& engine = window.GetFileUser().GetSchema();
+    const uint64_t alias = engine.FindTableAlias(layout->GetTableAliasKey());
+    const uint64_t table = alias ? engine.GetAliasTable(alias) : 0;
+    if (!table)
+        return {};
+    TNError error = window.GetDataEntryModel().CommitRecord();
+    Vireo::DBSchema schema(engine.GetFile());
+    if (!error)
+        error = schema.Open();
+    Vireo::unistring name;
+    if (!error) {
+        const Vireo::unistring base = Res(1098);
+        Vireo::DBFieldDefinition def;
+        def.dataType = Vireo::DBDataType::kText;
+        uint64_t field = 0;
+        const size_t number = schema.GetFields(table).size() + 1;
+        // A name in use gets the next number, up to a hundred tries.
+        for (size_t n = number; n < number + 100; ++n) {
+            name = base + Vireo::unistring::FromUTF8(std::to_string(n));
+            error = schema.CreateField(table, name, def, field);
+            if (error.Code() != Vireo::DBErr::kNotUnique)
+                break;
+        }
+    }
+    if (!error)
+        error = window.OpenTableLayout();
+    if (!error) {
+        error = TABLE_AddColumn(window, { layout->GetTableAliasKey() + u"::" + name });
+        if (error)
+            window.AbortTableLayout();
+    }
+    if (!error)
+        error = schema.Commit();
+    if (error) {
+        schema.Abort();
+        window.AbortTableLayout();
+        return error;
+    }
+    if (Vireo::Error e = window.CommitTableLayout())
+        return e;
+    window.ClearTableColumnSelection();
+    Refresh(window);
+    return {};
+}
+
+Vireo::Error TABLE_DeleteFields(TNDocWindow& window)
+{
+    std::vector<TableColumnField> fields = TABLE_GetSelectedFields(window);
+    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
+        if (Vireo::Error e = active->ExitNonDataEntry())
+            return e;
+    if (Vireo::Error e = window.GetFileUser().CommitAllWindows())
+        return e;
+    DeleteFields(window, std::move(fields));
+    return {};
+}
+
+void DeleteFields(TNDocWindow& window, std::vector<TableColumnField> fields)
+{
+    const auto& layout = window.GetLayout();
+    std::erase_if(fields, [&](const TableColumnField& f) { return !f.valid || !f.own; });
+    if (!layout || fields.empty())
+        return;
+    Vireo::DBSchema& engine = window.GetFileUser().GetSchema();
+    const uint64_t alias = engine.FindTableAlias(layout->GetTableAliasKey());
+    TNError error(3208);
+    TNError::HandleFieldDefinitionError(error, Vireo::unistring::FromUTF8(std::to_string(fields.size())), {}, false);
+    if (error)
+        return;
+    // Relationships and scripts that use the fields.
+    {
+        Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kCheckFieldsTask, true, 0, int64_t(fields.size()));
+        task.Begin();
+        for (size_t i = 0; i < fields.size() && !error; ++i) {
+            Vireo::unistring text = Res(1701);
+            Vireo::Unicode::ParamText(text, FieldName(fields[i]), {}, {}, {});
+            task.Reset(&text);
+            if (!task.Step(int64_t(i))) {
+                error = TNError(1);
+                break;
+            }
+            auto& catalog = engine.GetRelationshipCatalog();
+            auto it = catalog.MakeIterator(Vireo::DBCatalog::kByCreation);
+            Vireo::HBAbstractKey key;
+            while (!error && it->Next(key)) {
+                Vireo::DBRelationship rel;
+                if (engine.GetRelationship(key.GetSerialKeyValue(), rel))
+                    continue;
+                for (const Vireo::DBRelationPredicate& p : rel.predicates) {
+                    const bool left = rel.leftAlias == alias && p.leftField == fields[i].field;
+                    const bool right = rel.rightAlias == alias && p.rightField == fields[i].field;
+                    if (!left && !right)
+                        continue;
+                    Vireo::unistring other;
+                    engine.GetTableAliasCatalog().GetMemberName(
+                        Vireo::HBAbstractKey::Serial(left ? rel.rightAlias : rel.leftAlias), other);
+                    error = TNError(3052);
+                    TNError::HandleFieldDefinitionError(error, FieldName(fields[i]), other, true);
+                    break;
+                }
+            }
+            if (error)
+                break;
+            const Vireo::TNScriptCatalog& scripts = window.GetFileUser().GetScriptCatalog();
+            if (Vireo::TNScript::Key script = scripts.FindFieldReference(fields[i].occurrence, FieldName(fields[i]))) {
+                error = TNError(3214);
+                TNError::HandleFieldDefinitionError(error, FieldName(fields[i]), scripts.GetScript(script)->GetName(), false);
+            }
+        }
+    }
+    if (error)
+        return;
+    Vireo::DBSchema schema(engine.GetFile());
+    error = schema.Open();
+    if (error) {
+        TNError::HandleError(error);
+        return;
+    }
+    Vireo::unistring failed;
+    const std::vector<TableColumnField> listed = fields;
+    {
+        Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kDeleteFieldsTask, true, 0, int64_t(fields.size()));
+        task.Begin();
+        bool goesOn = true;
+        size_t start = 0;
+        for (;;) {
+            size_t locked = 0, firstLocked = fields.size(), deleted = 0;
+            for (size_t i = start; i < fields.size() && (goesOn = task.Continue());) {
+                TNError e = schema.DeleteField(fields[i].table, fields[i].field);
+                if (!e) {
+                    fields.erase(fields.begin() + std::ptrdiff_t(i));
+                    ++deleted;
+                    continue;
+                }
+                if (e.Code() == kFieldHeldElsewhere) {
+                    ++locked;
+                    firstLocked = std::min(firstLocked, i);
+                }
+                if (!error || error.Code() == kFieldHeldElsewhere) {
+                    error = e;
+                    failed = FieldName(fields[i]);
+                }
+                ++i;
+            }
+            if (locked == 0) {
+                if (error.Code() == kFieldHeldElsewhere)
+                    error = {};
+                break;
+            }
+            if (deleted == 0 || !goesOn)
+                break;
+            start = firstLocked;
+            error = {};
+        }
+        if (!error && !goesOn)
+            error = TNError(1);
+    }
+    if (!error) {
+        window.ClearTableColumnSelection();
+        error = schema.Commit();
+        if (!error)
+            error = RemoveColumnsOf(window, listed);
+        Refresh(window);
+        TNError::HandleError(error);
+        return;
+    }
+    schema.Abort();
+    if (error.Code() >= 2) {
+        TNError::HandleFieldDefinitionError(error, failed, {}, true);
+        if (error.Code() >= 2)
+            TNError::HandleError(error);
+    }
+}
+
+void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
+{
+    Vireo::DBSortSpec sort;
+    if (const Vireo::TNEngineRowSet* rows = EngineRows(window))
+        sort = rows->GetDBRowSet().GetSortSpec();
+    TNError error;
+    if (XIndexedCmd_GroupID(id) == kSortByValueListGroup) {
+        TNError::HandleError(TABLE_SortColumnsByValueListID(window, sort, XIndexedCmd_Index(id)));
+        return;
+    }
+    if (XIndexedCmd_GroupID(id) == kAddExistingFieldGroup) {
+        TNError::HandleError(AddExistingField(window, XIndexedCmd_Index(id)));
+        return;
+    }
+    switch (id) {
+    case kSortAscending:
+    case kSortDescending:
+        error = SortBySelectedFields(window, sort,
+            id == kSortAscending ? Vireo::DBSortSpec::kAscending : Vireo::DBSortSpec::kDescending, true);
+        break;
+    case kRemoveFromSort:
+        error = RemoveSelectedFieldsFromSortOrder(window, sort);
+        break;
+    case kAddLeadingGroup:
+    case kAddTrailingGroup:
+    case kRemoveLeadingGroup:
+    case kRemoveTrailingGroup:
+        error = TABLE_DoAddRemoveGroupsBy(window, sort, id == kAddLeadingGroup || id == kAddTrailingGroup,
+            id == kAddLeadingGroup || id == kRemoveLeadingGroup ? LayoutPart::kLeadingSubSummary
+                                                                : LayoutPart::kTrailingSubSummary);
+        break;
+    case kAddLeadingGrand:
+    case kAddTrailingGrand:
+    case kRemoveLeadingGrand:
+    case kRemoveTrailingGrand:
+        error = TABLE_DoAddRemoveGrandSummaries(window, id == kAddLeadingGrand || id == kAddTrailingGrand,
+            id == kAddLeadingGrand || id == kRemoveLeadingGrand ? LayoutPart::kLeadingGrandSummary
+                                                                : LayoutPart::kTrailingGrandSummary);
+        break;
+    case kHideColumns:
+        TABLE_HideSelectedColumns(window);
+        break;
+    case kDeleteFields:
+        error = TABLE_DeleteFields(window);
+        break;
+    case kCreateNewField:
+        error = TABLE_CreateNewFieldColumnHeaderClicked(window);
+        break;
+    case kModifyTableView:
+        TABLE_RebuildTableView(window);
+        break;
+    default:
+        return;
+    }
+    TNError::HandleError(error);
+}

@@ -1,0 +1,625 @@
+// The table view's commands on the primary file's appointments: enabling,
+// sorting by columns, groups and grand summaries, hiding columns, new and
+// deleted fields, each read back from the file.
+#include "DocWindowFixture.h"
+#include "HeadlessApp.h"
+
+#include "browse/BRWS.h"
+#include "browse/TableViewCommands.h"
+#include "browse/TableViewMenus.h"
+#include "dialogs/CTNAlert.h"
+#include "dialogs/TNTaskHandler.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/NovaColumnHeaderCellView.h"
+#include "docwindow/NovaColumnHeaderView.h"
+#include "docwindow/ColumnHeaderViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TableHeaderViewController.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/ScrollView.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/XMenu.h"
+#include "framework/XMenuBar.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSWindow.h"
+#include "AppKit/NSModalAnswers.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TableLayoutBuilder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+using Key = Vireo::LayoutObject::Key;
+
+// Columns of the Appointments layout.
+constexpr Key kDate = 1, kPatientId = 3, kTherapistId = 4, kServiceCode = 5, kQuantity = 6, kDiagnosis = 8;
+
+class TableViewTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        NSApplication::sharedApplication();
+        BRWS_Install(false);
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open(u"Appointments");
+        ASSERT_NE(m_w, nullptr);
+        ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        Vireo::DBSchema::SetDeleteFieldCheck({});
+        NSModalAnswers::clear();
+        tn::test::DocWindowTest::TearDown();
+        TNDocWindow::SetDataEntryHooks({});
+    }
+    void Select(std::initializer_list<Key> keys)
+    {
+        m_w->ClearTableColumnSelection();
+        for (Key k : keys)
+            m_w->SelectTableColumn(k, true);
+    }
+    bool Enabled(uint32_t id)
+    {
+        CMacTestCmdUI ui;
+        ui.m_nID = id;
+        return TABLE_IsCommandAvaliable(*m_w, ui);
+    }
+    const Vireo::DBSortSpec& Sort() { return dynamic_cast<Vireo::TNEngineRowSet&>(*m_w->GetRowSet()).GetDBRowSet().GetSortSpec(); }
+    uint64_t Table() { return m_fu->GetSchema().GetAliasTable(m_fu->GetSchema().FindTableAlias(u"Appointments")); }
+    uint64_t Field(const char16_t* name) { return m_fu->GetSchema().FindField(Table(), name); }
+    // The Appointments layout as a second session reads it from the file.
+    Vireo::RefCountedObjPtr<Vireo::TNLayout> Stored()
+    {
+        tn::test::DocSession other;
+        Vireo::DBFileUserPtr file;
+        EXPECT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
+        auto* fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
+        auto stored = fu ? fu->GetLayoutCatalog().FindLayoutByName(u"Appointments") : nullptr;
+        Vireo::RefCountedObjPtr<Vireo::TNLayout> copy;
+        if (stored)
+            copy = Vireo::MakeRefCounted<Vireo::TNLayout>(*stored);
+        other.CloseFileUser(file);
+        return copy;
+    }
+    // The column names of the field's table in the file.
+    std::vector<std::string> Columns()
+    {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(m_fu->GetFile().GetPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "SELECT name FROM pragma_table_info('" + Vireo::DBSchema::TableName(Table()) + "')";
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    bool HasColumn(uint64_t field)
+    {
+        const std::vector<std::string> columns = Columns();
+        return std::find(columns.begin(), columns.end(), Vireo::DBSchema::ColumnName(field)) != columns.end();
+    }
+    // The questions about fields show Cancel first.
+    static constexpr NSModalResponse kCancel = NSAlertFirstButtonReturn, kGoAhead = NSAlertSecondButtonReturn;
+    // Answers the next questions, noting their messages.
+    void Answer(std::initializer_list<NSModalResponse> responses)
+    {
+        for (NSModalResponse r : responses)
+            NSModalAnswers::push({ r, 0, nullptr });
+    }
+    // The message of the last alert.
+    static std::string LastMessage()
+    {
+        const auto& last = sAlert.GetLastRequest();
+        return last ? last->params[0].ToUTF8() : std::string();
+    }
+    static const Vireo::LayoutObject* ObjectOf(const Vireo::TNLayout& layout, const Vireo::unistring& field)
+    {
+        const auto& store = layout.GetObjectStore();
+        for (size_t i = 0; i < store.Count(); ++i) {
+            const auto& o = store.GetObjectAt(i);
+            if (o.GetKind() == Vireo::LayoutObject::kField
+                && static_cast<const Vireo::FieldLayoutObject&>(o).GetFieldName() == field)
+                return &o;
+        }
+        return nullptr;
+    }
+
+    TNDocWindow* m_w = nullptr;
+};
+
+TEST_F(TableViewTest, EachCommandIsEnabledByItsRule)
+{
+    struct Case {
+        const char* what;
+        std::vector<Key> selection;
+        int16_t view;
+        uint32_t id;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "sorting without a selection", {}, DEV::kTableView, 50207, false },
+        { "sorting by a column", { kDate }, DEV::kTableView, 50207, true },
+        { "sorting down by a column", { kDate }, DEV::kListView, 50208, true },
+        { "the last field decides removing from the sort", { kDate }, DEV::kTableView, 50255, false },
+        { "a group needs a selected field", {}, DEV::kTableView, 50238, false },
+        { "a group by a number field", { kTherapistId }, DEV::kTableView, 50238, true },
+        { "a trailing group", { kTherapistId }, DEV::kTableView, 50239, true },
+        { "removing a group that is not there", { kDate }, DEV::kTableView, 50240, false },
+        { "a grand summary", { kDate }, DEV::kTableView, 50290, true },
+        { "removing a grand summary that is not there", { kDate }, DEV::kTableView, 50293, false },
+        { "hiding a column in the table", { kDate }, DEV::kTableView, 50244, true },
+        { "hiding needs a selected column", {}, DEV::kTableView, 50244, false },
+        { "hiding columns only in the table", { kDate }, DEV::kListView, 50244, false },
+        { "sorting by a value list", { kDate }, DEV::kTableView, 0x80040001, true },
+        { "a field not in the table", {}, DEV::kTableView, 0x80170000, true },
+        { "a new field in the table", {}, DEV::kTableView, 50253, true },
+        { "a new field only in the table", {}, DEV::kListView, 50253, false },
+        { "deleting needs a selected field", {}, DEV::kTableView, 50245, false },
+        { "deleting the layout's own field", { kDiagnosis }, DEV::kTableView, 50245, true },
+        { "not yet built: column width", { kDate }, DEV::kTableView, 50206, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(m_w->SetViewStyle(c.view));
+        m_w->ClearTableColumnSelection();
+        for (Key k : c.selection)
+            m_w->SelectTableColumn(k, true);
+        EXPECT_EQ(Enabled(c.id), c.enabled) << c.id;
+    }
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+    Select({ kDate });
+    TABLE_HandleCommand(*m_w, 50207);
+    EXPECT_TRUE(Enabled(50255)) << "the sort holds the field";
+    Select({ kDate, kDiagnosis });
+    EXPECT_TRUE(Enabled(50255)) << "the first field in the sort ends the walk";
+    EXPECT_FALSE(TNDocWindow::IsTableCommand(50206)) << "only built commands are routed here";
+    Select({ kTherapistId });
+    TABLE_HandleCommand(*m_w, 50238);
+    TABLE_HandleCommand(*m_w, 50291);
+    for (auto [id, enabled] : { std::pair { 50238u, false }, { 50240u, true }, { 50239u, true }, { 50291u, false },
+             { 50293u, true }, { 50290u, true } })
+        EXPECT_EQ(Enabled(id), enabled) << id << " once the leading group and trailing grand summary are there";
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+    for (uint32_t id : { 50238u, 50240u, 50290u, 50244u, 0x80170000u })
+        EXPECT_FALSE(Enabled(id)) << id << " needs the right to change the layout";
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    EXPECT_FALSE(Enabled(50207)) << "no sort in find mode";
+}
+
+TEST_F(TableViewTest, SortingByTheSelectedColumnsOrdersTheFoundSetAndRemovingTakesThemOut)
+{
+    const uint64_t date = Field(u"Date"), therapist = Field(u"TherapistId");
+    Vireo::DBTableProxy proxy(*m_fu, m_fu->GetSchema().FindTableAlias(u"Appointments"));
+    auto dates = [&] {
+        std::vector<std::string> out;
+        for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i) {
+            Vireo::DBData v;
+            EXPECT_FALSE(proxy.GetField(m_w->GetRowSet()->GetRowAt(i), date, 1, v));
+            out.push_back(v.GetAsText().ToUTF8());
+        }
+        return out;
+    };
+    ASSERT_GT(m_w->GetRowSet()->GetRowCount(), 2);
+    Select({ kDate });
+    TABLE_HandleCommand(*m_w, 50207);
+    ASSERT_EQ(Sort().GetEntryCount(), 1u);
+    EXPECT_EQ(Sort().GetEntries()[0].field, date);
+    EXPECT_EQ(Sort().GetEntries()[0].order, Vireo::DBSortSpec::kAscending);
+    const std::vector<std::string> up = dates();
+    TABLE_HandleCommand(*m_w, 50208);
+    EXPECT_EQ(Sort().GetEntries()[0].order, Vireo::DBSortSpec::kDescending);
+    std::vector<std::string> down = dates();
+    EXPECT_NE(up, down);
+    Select({ kTherapistId, kDate });
+    TABLE_HandleCommand(*m_w, 50207);
+    ASSERT_EQ(Sort().GetEntryCount(), 2u);
+    EXPECT_EQ(Sort().GetEntries()[0].field, therapist) << "in the order the columns were selected";
+    Select({ kTherapistId });
+    TABLE_HandleCommand(*m_w, 50255);
+    ASSERT_EQ(Sort().GetEntryCount(), 1u);
+    EXPECT_EQ(Sort().GetEntries()[0].field, date);
+}
+
+TEST_F(TableViewTest, GroupsAndGrandSummariesAreStoredPartsAndAGroupSortsByItsField)
+{
+    const int16_t bodyTop = m_w->GetLayout()->GetObjectStore().GetObject(kDate)->GetBounds().top;
+    Select({ kDate });
+    TABLE_HandleCommand(*m_w, 50207);
+    Select({ kTherapistId });
+    TABLE_HandleCommand(*m_w, 50238);
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+    ASSERT_EQ(Sort().GetEntryCount(), 2u) << "the group's field first, the sort kept after it";
+    EXPECT_EQ(Sort().GetEntries()[0].field, Field(u"TherapistId"));
+    EXPECT_EQ(Sort().GetEntries()[1].field, Field(u"Date"));
+    TableColumnField therapist;
+    ASSERT_TRUE(TABLE_GetSelectedField(*m_w, therapist));
+    EXPECT_TRUE(DoesGroupExist(*m_w, therapist, true));
+    EXPECT_FALSE(DoesGroupExist(*m_w, therapist, false));
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    const int group = Vireo::TableLayoutBuilder::FindPart(stored->GetPartList(), Vireo::LayoutPart::kLeadingSubSummary,
+        u"Appointments::TherapistId");
+    ASSERT_GE(group, 0) << "kept in the file";
+    EXPECT_EQ(stored->GetObjectStore().GetObject(kDate)->GetBounds().top,
+        bodyTop + Vireo::TableLayoutBuilder::kSummaryPartHeight)
+        << "the body moved down under the new part";
+
+    TABLE_HandleCommand(*m_w, 50290);
+    EXPECT_TRUE(DoesGrandSummaryExist(*m_w, true));
+    TABLE_HandleCommand(*m_w, 50292);
+    TABLE_HandleCommand(*m_w, 50240);
+    EXPECT_FALSE(DoesGrandSummaryExist(*m_w, true));
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_LT(Vireo::TableLayoutBuilder::FindPart(stored->GetPartList(), Vireo::LayoutPart::kLeadingSubSummary,
+                  u"Appointments::TherapistId"),
+        0);
+    EXPECT_EQ(stored->GetObjectStore().GetObject(kDate)->GetBounds().top, bodyTop);
+
+    // Without a selected field the opened layout is given up again.
+    m_w->ClearTableColumnSelection();
+    Vireo::DBSortSpec sort;
+    EXPECT_FALSE(TABLE_DoAddRemoveGroupsBy(*m_w, sort, true, Vireo::LayoutPart::kLeadingSubSummary));
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+    EXPECT_TRUE(Vireo::TableLayoutBuilder::AddPart(*m_w->GetLayout(), Vireo::LayoutPart::kLeadingSubSummary, {}))
+        << "a group needs its field";
+}
+
+TEST_F(TableViewTest, HiddenColumnsLeaveTheTableButStayOnTheLayout)
+{
+    Select({ kQuantity, kPatientId });
+    TABLE_HandleCommand(*m_w, 50244);
+    std::vector<Key> columns = m_w->GetTableColumns();
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), kQuantity), 0);
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), kPatientId), 0);
+    EXPECT_EQ(columns.size(), 7u);
+    EXPECT_TRUE(m_w->GetTableColumnSelection().empty());
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    const Vireo::LayoutObject* quantity = stored->GetObjectStore().GetObject(kQuantity);
+    ASSERT_NE(quantity, nullptr) << "still on the layout";
+    EXPECT_TRUE(quantity->HasFlag(Vireo::LayoutObject::kHiddenInTable));
+
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
+    Select({ kDate });
+    TABLE_HandleCommand(*m_w, 50244);
+    EXPECT_EQ(m_w->GetTableColumns().size(), 7u) << "no layout access hides nothing";
+}
+
+TEST_F(TableViewTest, ANewFieldGetsItsColumnAndAFreeName)
+{
+    const size_t before = m_fu->GetSchema().GetFields(Table()).size();
+    // The name the new field would get is taken.
+    const Vireo::unistring taken = u"Field " + Vireo::unistring::FromUTF8(std::to_string(before + 1));
+    uint64_t existing = 0;
+    Vireo::DBFieldDefinition def;
+    ASSERT_FALSE(m_fu->GetSchema().CreateField(Table(), taken, def, existing));
+    const size_t columns = m_w->GetTableColumns().size();
+    TABLE_HandleCommand(*m_w, 50253);
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+    const Vireo::unistring name = u"Field " + Vireo::unistring::FromUTF8(std::to_string(before + 2));
+    const uint64_t field = Field(name.c_str());
+    ASSERT_NE(field, 0u) << "the next free name";
+    EXPECT_TRUE(HasColumn(field));
+    Vireo::DBFieldDefinition made;
+    ASSERT_FALSE(m_fu->GetSchema().GetFieldDefinition(Table(), field, made));
+    EXPECT_EQ(made.dataType, Vireo::DBDataType::kText);
+    EXPECT_EQ(m_w->GetTableColumns().size(), columns + 1);
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    const Vireo::LayoutObject* column = ObjectOf(*stored, u"Appointments::" + name);
+    ASSERT_NE(column, nullptr) << "the column is kept in the file";
+    const Vireo::LayoutObject* last = stored->GetObjectStore().GetObject(9);
+    EXPECT_GT(column->GetBounds().left, last->GetBounds().left) << "at the right end";
+    EXPECT_EQ(column->GetBounds().top, last->GetBounds().top);
+}
+
+TEST_F(TableViewTest, DeletingAsksAndACancelledOrRefusedDeletionChangesNothing)
+{
+    const uint64_t diagnosis = Field(u"Diagnosis"), therapist = Field(u"TherapistId");
+    Select({ kDiagnosis });
+    Answer({ kCancel });
+    TABLE_HandleCommand(*m_w, 50245);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(LastMessage(), "The 1 listed fields will be deleted from this table. Continue?");
+    EXPECT_TRUE(HasColumn(diagnosis)) << "cancelled";
+
+    // A relationship matches on the field: the second question.
+    Select({ kTherapistId });
+    Answer({ kGoAhead, kCancel });
+    TABLE_HandleCommand(*m_w, 50245);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(LastMessage(), "The field “TherapistId” is a match field of “Therapists”. Change it anyway?");
+    EXPECT_TRUE(HasColumn(therapist));
+
+    // A script names the field: asked too.
+    auto script = m_fu->GetScriptCatalog().FindScriptByName(u"New Appointment");
+    ASSERT_TRUE(script);
+    Vireo::TNScriptStep step;
+    step.id = 76;
+    step.SetFieldSpec(Vireo::TNScriptStep::kField, { u"Appointments", u"Diagnosis", 1 });
+    script->GetSteps().push_back(step);
+    Select({ kDiagnosis });
+    Answer({ kGoAhead, kCancel });
+    TABLE_HandleCommand(*m_w, 50245);
+    EXPECT_EQ(LastMessage(), "The field “Diagnosis” is used by the script “New Appointment”. Continue anyway?");
+    EXPECT_TRUE(HasColumn(diagnosis));
+    script->GetSteps().pop_back();
+
+    // Cancelled while the fields are checked, or half-way through deleting.
+    TNTaskHandler& tasks = TNTaskHandler::GetDefaultHandler();
+    tasks.SetAbort();
+    Answer({ kGoAhead });
+    TABLE_HandleCommand(*m_w, 50245);
+    EXPECT_TRUE(HasColumn(diagnosis));
+    EXPECT_FALSE(tasks.IsAborted()) << "the task's end cleared it";
+    Vireo::DBSchema::SetDeleteFieldCheck([&](uint64_t, uint64_t) -> int16_t {
+        tasks.SetAbort();
+        return 0;
+    });
+    Select({ kServiceCode, kDiagnosis });
+    Answer({ kGoAhead });
+    TABLE_HandleCommand(*m_w, 50245);
+    EXPECT_TRUE(HasColumn(Field(u"ServiceCode"))) << "the deleted one came back";
+    EXPECT_TRUE(HasColumn(diagnosis));
+
+    // A field held elsewhere for good: nothing is deleted.
+    Vireo::DBSchema::SetDeleteFieldCheck([&](uint64_t, uint64_t f) -> int16_t { return f == diagnosis ? 13 : 0; });
+    Select({ kServiceCode, kDiagnosis });
+    Answer({ kGoAhead, NSAlertFirstButtonReturn, NSAlertFirstButtonReturn });
+    TABLE_HandleCommand(*m_w, 50245);
+    NSModalAnswers::clear();
+    EXPECT_TRUE(HasColumn(diagnosis));
+    EXPECT_TRUE(HasColumn(Field(u"ServiceCode"))) << "the schema was given up";
+    EXPECT_NE(m_w->GetLayout()->GetObjectStore().GetObject(kServiceCode), nullptr);
+}
+
+TEST_F(TableViewTest, AFieldHeldUntilAnotherIsGoneIsDeletedInTheNextPass)
+{
+    const uint64_t diagnosis = Field(u"Diagnosis"), service = Field(u"ServiceCode");
+    Vireo::DBSchema::SetDeleteFieldCheck([&](uint64_t table, uint64_t f) -> int16_t {
+        return f == diagnosis && m_fu->GetSchema().FindField(table, u"ServiceCode") ? 13 : 0;
+    });
+    Select({ kDiagnosis, kServiceCode });
+    Answer({ kGoAhead });
+    TABLE_HandleCommand(*m_w, 50245);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_FALSE(HasColumn(diagnosis));
+    EXPECT_FALSE(HasColumn(service));
+    EXPECT_EQ(Field(u"Diagnosis"), 0u);
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(ObjectOf(*stored, u"Appointments::Diagnosis"), nullptr) << "its column went with it";
+    EXPECT_EQ(stored->GetObjectStore().GetObject(kServiceCode), nullptr);
+}
+
+
+class TestBar : public XMenuBar {};
+
+// A menu as lines "title command mark"; a submenu's items follow indented.
+void Dump(const XMenu& menu, std::vector<std::string>& out, const std::string& indent = {})
+{
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        NSMenuItem* item = menu.GetNativeMenu()->itemAtIndex(i);
+        if (item->isSeparatorItem()) {
+            out.push_back(indent + "-");
+            continue;
+        }
+        Vireo::unistring title;
+        menu.GetItemText(short(i), title);
+        char command[16];
+        std::snprintf(command, sizeof command, "%X", menu.GetCommand(i));
+        out.push_back(indent + title.ToUTF8() + " " + command + (item->state() ? " marked" : ""));
+        if (auto* sub = dynamic_cast<const XMenu*>(menu.GetSubMenu(i)))
+            Dump(*sub, out, indent + "  ");
+    }
+}
+
+class TableMenuTest : public TableViewTest {
+protected:
+    void TearDown() override
+    {
+        if (m_bar) {
+            CMacMenuBar::SetCurrentMenuBar(nullptr);
+            m_bar->Destroy();
+        }
+        TableViewTest::TearDown();
+    }
+    // The menu bar holds one menu of the commands.
+    void InstallBar(std::initializer_list<uint32_t> commands)
+    {
+        if (m_bar) {
+            CMacMenuBar::SetCurrentMenuBar(nullptr);
+            m_bar->Destroy();
+        }
+        m_bar = new TestBar;
+        XMenu* menu = XMenu::Create(3, u"Commands");
+        for (uint32_t c : commands)
+            menu->InsertCommand(Vireo::unistring::FromUTF8("Command " + std::to_string(c)), c, short(menu->GetItemCount()));
+        m_bar->InstallMenu(menu, 0, nullptr);
+        CMacMenuBar::SetCurrentMenuBar(m_bar);
+    }
+    std::vector<std::string> Lines(XMenu* menu)
+    {
+        std::vector<std::string> out;
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return out;
+        Dump(*menu, out);
+        menu->Destroy();
+        return out;
+    }
+
+    void Press(NSWindow& window, NSInteger tag)
+    {
+        NSView* view = window.contentView()->viewWithTag(tag);
+        ASSERT_NE(view, nullptr);
+        const CGPoint p { view->frame().origin.x + 5, view->frame().origin.y + 5 };
+        m_app.mouseDown(window, p);
+        m_app.mouseUp(window, p);
+    }
+
+    tn::test::HeadlessApp m_app;
+    CMacMenuBar* m_bar = nullptr;
+};
+
+TEST_F(TableMenuTest, AColumnsMenuOffersSortingGroupsSummariesAndTheTableViewItems)
+{
+    const std::vector<std::string> table = { "Table View D8", "  Modify Table View… C46B", "  Reset Table View C44A",
+        "  -", "  Column Width… C41E" };
+    const std::vector<std::string> summaries = { "Add Leading Grand Summary C472",
+        "Add Leading Group by “TherapistId” C43E", "-", "Add Trailing Grand Summary C473",
+        "Add Trailing Group by “TherapistId” C43F", "-", "Hide Column C444", "-" };
+    std::vector<std::string> expected = { "Sort Ascending C41F", "Sort Descending C420", "Sort by Value List 1E",
+        "  Carriers 80040000", "  Methods 80040001", "  Transfer Status 80040002", "  Paid 80040003", "-",
+        "Remove “TherapistId” from Sort C44F", "Unsort C425", "-" };
+    expected.insert(expected.end(), summaries.begin(), summaries.end());
+    expected.insert(expected.end(), table.begin(), table.end());
+    InstallBar({ 50196 });
+    Select({ kTherapistId });
+    EXPECT_EQ(Lines(TABLE_GetContextMenu(*m_w)), expected);
+
+    // Without Sort Records in the menu bar the menu starts with the summaries.
+    InstallBar({ 50157 });
+    std::vector<std::string> unsorted = summaries;
+    unsorted.insert(unsorted.end(), table.begin(), table.end());
+    EXPECT_EQ(Lines(TABLE_GetContextMenu(*m_w)), unsorted);
+
+    // Two columns, and the group now there.
+    InstallBar({ 50196 });
+    TABLE_HandleCommand(*m_w, 50238);
+    Select({ kTherapistId, kDate });
+    const std::vector<std::string> lines = Lines(TABLE_GetContextMenu(*m_w));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Remove Selected Fields from Sort C44F"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Remove Leading Group by “TherapistId” C440"), lines.end());
+}
+
+TEST_F(TableMenuTest, TheNewFieldColumnsMenuOffersTheFieldsWithoutAColumn)
+{
+    Select({ kQuantity });
+    TABLE_HandleCommand(*m_w, 50244);
+    EXPECT_EQ(Lines(TABLE_GetCreateNewFieldColumnContextMenu(*m_w)),
+        (std::vector<std::string> { "New Field C44D", "-", "Fields Not in the Table C0AD", "  Id 80170000",
+            "  Quantity 80170001", "  AppointmentCount 80170002", "  TotalUnits 80170003" }));
+    TABLE_HandleCommand(*m_w, 0x80170001);
+    std::vector<Key> columns = m_w->GetTableColumns();
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), kQuantity), 1) << "the hidden column came back";
+    TABLE_HandleCommand(*m_w, 0x80170000);
+    EXPECT_EQ(m_w->GetTableColumns().size(), 10u) << "a new column for Id";
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_NE(ObjectOf(*stored, u"Appointments::Id"), nullptr);
+    TABLE_HandleCommand(*m_w, 0x80170009);
+    EXPECT_EQ(m_w->GetTableColumns().size(), 10u) << "an index beyond the list does nothing";
+}
+
+TEST_F(TableMenuTest, AValueListOrdersTheSortAndAnIndexBeyondTheListsDoesNothing)
+{
+    Select({ kDiagnosis });
+    TABLE_HandleCommand(*m_w, 0x80040001);
+    ASSERT_EQ(Sort().GetEntryCount(), 1u);
+    EXPECT_EQ(Sort().GetEntries()[0].order, Vireo::DBSortSpec::kByValueList);
+    EXPECT_EQ(Sort().GetEntries()[0].valueList, m_fu->GetSchema().GetValueListCatalog().FindByName(u"Methods").GetSerialKeyValue());
+    TABLE_HandleCommand(*m_w, 0x80040009);
+    EXPECT_EQ(Sort().GetEntries()[0].order, Vireo::DBSortSpec::kByValueList) << "unchanged";
+}
+
+
+// Modify Table View: the check box of a row shows or hides its column at
+// once; OK keeps the changes in the file, Cancel gives them up.
+TEST_F(TableMenuTest, ModifyTableViewShowsAHiddenColumnAgainAndCancelChangesNothing)
+{
+    Select({ kQuantity });
+    TABLE_HandleCommand(*m_w, 50244);
+    ASSERT_EQ(m_w->GetTableColumns().size(), 8u);
+    // Sets the check box of the row of the column as the list's own click does.
+    auto check = [](NSWindow* window, size_t row, bool on, std::vector<bool>* shown) {
+        ASSERT_NE(window, nullptr);
+        auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(100));
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(table->dataSource(), nullptr);
+        ASSERT_EQ(table->numberOfRows(), 9) << "hidden columns are listed too";
+        NSTableColumn* box = table->tableColumns().front().get();
+        table->dataSource()->tableViewSetObjectValueForTableColumnRow(*table, NSNumber::numberWithInt(on ? 1 : 0).get(),
+            box, NSInteger(row));
+        if (!shown)
+            return;
+        for (NSInteger r = 0; r < table->numberOfRows(); ++r) {
+            auto value = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, box, r);
+            auto* number = NSDynamicCast<NSNumber>(value.get());
+            shown->push_back(number && number->intValue() != 0);
+        }
+    };
+    // Quantity is the sixth column from the left.
+    std::vector<bool> shown;
+    size_t during = 0;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* window) {
+        check(window, 5, true, &shown);
+        during = m_w->GetTableColumns().size();
+        Press(*window, 1);
+    } });
+    TABLE_HandleCommand(*m_w, 50283);
+    EXPECT_EQ(during, 9u) << "the table followed at once";
+    EXPECT_EQ(shown, std::vector<bool>(9, true));
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->GetObjectStore().GetObject(kQuantity)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
+
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        check(window, 0, false, nullptr);
+        EXPECT_EQ(m_w->GetTableColumns().size(), 8u);
+        Press(*window, 2);
+    } });
+    TABLE_HandleCommand(*m_w, 50283);
+    EXPECT_EQ(m_w->GetTableColumns().size(), 9u) << "Cancel gave the hidden Date up";
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->GetObjectStore().GetObject(kDate)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
+}
+
+
+TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
+{
+    ScrollerViewController& scroller = *m_w->GetScrollerViewController();
+    scroller.SetFrame({ 0, 0, 900, 200 });
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
+    std::vector<CVColumnHeaderCellView*> cells = table.GetColumnHeaderViewController()->GetHeaderView()->GetCells();
+    ASSERT_GE(cells.size(), 4u);
+    InstallBar({ 50196 });
+    Select({ kDate });
+    IView* root = scroller.GetScrollView()->GetRootView();
+    const Vireo::CoordPoint p = cells[3]->ConvertPointToView({ 10, 10 }, nullptr);
+    NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(root, p, 0, 1, 0, 1, true);
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(root, p, 0, 1, 0, 1, true);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
+    EXPECT_EQ(m_w->GetTableColumnSelection(), std::vector<Key> { kTherapistId });
+}
+
+}
