@@ -17,6 +17,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "app/TNHelpFiles.h"
+#include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "framework/CocoaAssists.h"
 #include "AppKit/NSSavePanel.h"
@@ -403,7 +404,7 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     }
     case 8:
     case 39:
-        Trace("DoWindows", id);
+        DoWindows(DocWindowOf(window), id);
         return;
     case 12:
     case 13:
@@ -520,6 +521,10 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     if (handler == "DoFile") {
         DoFile(nullptr, DocWindowOf(target), id);
+        return;
+    }
+    if (handler == "DoWindows" && IsWindowMenuCommand(id)) {
+        DoWindows(DocWindowOf(target), id);
         return;
     }
     if (handler == "DoPrefs") {

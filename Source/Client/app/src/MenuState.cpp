@@ -7,6 +7,7 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/WindowMenu.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/TNXPrivateDataAdditions.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -68,7 +69,7 @@ NSWindow* CocoaWindowOf(TNDocWindow* window)
     return controller ? controller->GetTNDocWindowCocoa() : nullptr;
 }
 
-TNDocWindow* DocWindowOf(const NSWindow* cocoa)
+TNDocWindow* FindDocWindow(const NSWindow* cocoa)
 {
     TNAppSession* session = App() ? App()->GetSession() : nullptr;
     if (!cocoa || !session)
@@ -78,12 +79,6 @@ TNDocWindow* DocWindowOf(const NSWindow* cocoa)
             if (auto* window = dynamic_cast<TNDocWindow*>(model); window && CocoaWindowOf(window) == cocoa)
                 return window;
     return nullptr;
-}
-
-// Document windows are of kind 10 whether or not their private data says so.
-int16_t WindowKind(const NSWindow* window)
-{
-    return dynamic_cast<const TNDocWindowCocoa*>(window) ? kWindowKindDocument : tnxGetWindowKind(window);
 }
 
 TNDocWindow* TopDocWindow() { return dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true)); }
@@ -112,9 +107,9 @@ int ModalScan(const NSWindow* modal)
     for (NSWindow* w : NSWindow::allWindows()) {
         if (w == modal)
             continue;
-        if (WindowKind(w) == kWindowKindDocument || !w->isVisible() || w->isMiniaturized())
+        if (MENU::WindowKindOf(w) == kWindowKindDocument || !w->isVisible() || w->isMiniaturized())
             return 4;
-        if (WindowKind(w) == kWindowKindAuxiliary)
+        if (MENU::WindowKindOf(w) == kWindowKindAuxiliary)
             return IsConditionalFormattingDialog(modal) ? 4 : 7;
     }
     return 4;
@@ -134,7 +129,7 @@ MenuChoice ChooseMenus(TNDocWindow* given)
         choice.cocoa = CocoaWindowOf(given);
     } else {
         choice.cocoa = NSApp ? NSApp->keyWindow() : nullptr;
-        choice.window = WindowKind(choice.cocoa) == kWindowKindDocument ? DocWindowOf(choice.cocoa) : nullptr;
+        choice.window = MENU::WindowKindOf(choice.cocoa) == kWindowKindDocument ? MENU::DocWindowOfCocoa(choice.cocoa) : nullptr;
         if (!choice.window)
             choice.window = TopDocWindow();
         if (TNDocWindow* card = WithCardChild(choice.window); card != choice.window) {
@@ -151,7 +146,7 @@ MenuChoice ChooseMenus(TNDocWindow* given)
         choice.kind = ModalScan(modal);
         return choice;
     }
-    switch (WindowKind(choice.cocoa)) {
+    switch (MENU::WindowKindOf(choice.cocoa)) {
     case kWindowKindAuxiliary:
         choice.kind = 6;
         choice.window = TopDocWindow();
@@ -257,6 +252,7 @@ void UpdateBar(TNDocWindow* given, int menuID)
         window->GetConsolidator().NeedsToUpdateMultiRowView(true);
     if (CMacMenuBar::rebuildingMenu == 0)
         GlobalNeeds &= uint8_t(~kNeedsMenuUpdate);
+    UpdateWindowMenuGlobals();
     if (!Kiosk())
         UpdateWholeBar();
     if (TNDocWindow* top = TopDocWindow())
@@ -322,6 +318,14 @@ void Update(TNDocWindow* window, int menuID)
 }
 
 int GetCurMenuMode() { return gCurMenuMode; }
+
+// Document windows are of kind 10 whether or not their private data says so.
+int16_t WindowKindOf(const NSWindow* window)
+{
+    return dynamic_cast<const TNDocWindowCocoa*>(window) ? kWindowKindDocument : tnxGetWindowKind(window);
+}
+
+TNDocWindow* DocWindowOfCocoa(const NSWindow* window) { return FindDocWindow(window); }
 
 bool DoesMenuItemExist(unsigned int) { return true; }
 

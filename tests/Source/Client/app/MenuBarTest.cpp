@@ -4,8 +4,12 @@
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/ShellTrace.h"
+#include "app/WindowMenu.h"
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
 #include "cocoa/TNXPrivateDataAdditions.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -15,6 +19,7 @@
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSWindow.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,6 +86,8 @@ std::vector<std::string> TopTitles()
         titles.push_back(item->title());
     return titles;
 }
+
+bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, false); }
 
 bool HasTop(const std::string& title)
 {
@@ -228,6 +235,106 @@ TEST(MenuBarTest, ContextMenuHelpersTakeTheBarsItemsAndKeepSeparatorsBetweenItem
             MENU::StripTabAmpersand(text, c.cleanup, c.cutAtTab);
             EXPECT_EQ(text, Vireo::unistring(c.out));
         }
+    });
+}
+
+}
+
+namespace {
+
+constexpr unsigned int kWindowsGroup = 0x80270000, kHiddenGroup = 0x80080000;
+
+// The titles of a group's items in a menu of the current bar.
+std::vector<std::string> GroupTitles(short menuID, unsigned int group)
+{
+    std::vector<std::string> titles;
+    CMacMenu* menu = CMacMenuBar::GetCurrentMenuBar()->GetMenuByID(menuID);
+    if (!menu)
+        return titles;
+    for (int i = 0; i < menu->GetItemCount(); ++i)
+        if (XIndexedCmd_GroupID(menu->GetCommand(i)) == group)
+            titles.push_back(menu->GetNativeMenu()->itemAtIndex(i)->title());
+    return titles;
+}
+
+// The lists refresh at most every 100 ms: waits for the next refresh.
+void RefreshWindowMenu()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!UpdateWindowMenuGlobals() && std::chrono::steady_clock::now() < until) {
+    }
+}
+
+TEST(WindowMenuTest, TheMenuListsWindowsAndTheSubmenuHiddenOnesWhichComeBack)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        MENU::Update(nullptr, 0);
+        RefreshWindowMenu();
+        EXPECT_FALSE(UpdateWindowMenuGlobals()) << "a second refresh within 100 ms does nothing";
+        ASSERT_EQ(GroupTitles(9, kWindowsGroup).size(), 1u);
+        EXPECT_TRUE(UserMay(57648));
+        EXPECT_TRUE(UserMay(50269));
+        EXPECT_TRUE(UserMay(kWindowsGroup));
+
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57648, false, true)) << "a new window on the file";
+        RefreshWindowMenu();
+        EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 2u);
+
+        // The front window hides: it moves to the submenu and comes back from there.
+        TNDocWindow* front = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
+        ASSERT_NE(front, nullptr);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50269, false, true));
+        EXPECT_FALSE(front->IsVisible());
+        RefreshWindowMenu();
+        EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 1u);
+        ASSERT_EQ(GroupTitles(38, kHiddenGroup).size(), 1u);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, false, true));
+        EXPECT_TRUE(front->IsVisible());
+        RefreshWindowMenu();
+        EXPECT_TRUE(GroupTitles(38, kHiddenGroup).empty());
+        EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 2u);
+
+        // An index past the lists does nothing.
+        AppHandleCommand(nullptr, kHiddenGroup + 7, true);
+        AppHandleCommand(nullptr, kWindowsGroup + 7, true);
+        EXPECT_EQ(window.GetSession().GetWindowCount(), 2u);
+        EXPECT_TRUE(window.IsVisible());
+    });
+}
+
+}
+
+namespace {
+
+TEST(WindowMenuTest, AFileWithoutWindowsIsListedAndReopensUnlessClosedSince)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNSession& session = window.GetSession();
+        std::vector<Vireo::DBFileUserPtr> files;
+        session.GetFileUserListCopy(files);
+        ASSERT_EQ(files.size(), 1u);
+        const std::string name = files.front()->GetName().ToUTF8();
+        files.clear();
+        ASSERT_TRUE(session.CloseWindow(window, true));
+        RefreshWindowMenu();
+        EXPECT_EQ(GroupTitles(38, kHiddenGroup), (std::vector<std::string> { "(" + name + ")" }));
+        EXPECT_TRUE(UserMay(kHiddenGroup));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, false, true));
+        ASSERT_EQ(session.GetWindowCount(), 1u) << "a window opened on the file";
+
+        // Listed again, then closed before it is chosen: nothing opens.
+        ASSERT_TRUE(session.CloseWindow(*session.GetWindowByIndex(0), true));
+        RefreshWindowMenu();
+        ASSERT_EQ(GroupTitles(38, kHiddenGroup).size(), 1u);
+        session.GetFileUserListCopy(files);
+        ASSERT_EQ(files.size(), 1u);
+        Vireo::DBFileUserPtr file = files.front();
+        files.clear();
+        EXPECT_FALSE(session.CloseFileUser(file));
+        AppHandleCommand(nullptr, kHiddenGroup, true);
+        EXPECT_EQ(session.GetWindowCount(), 0u);
+        session.GetFileUserListCopy(files);
+        EXPECT_TRUE(files.empty());
     });
 }
 

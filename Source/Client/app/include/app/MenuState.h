@@ -31,6 +31,11 @@ void Update(TNDocWindow* window, int menuID);
 // The mode whose bar is installed; 7 before the first update.
 int GetCurMenuMode();
 
+// The window kind of a Cocoa window (10 for a document window) and the
+// document window it shows.
+int16_t WindowKindOf(const NSWindow* window);
+TNDocWindow* DocWindowOfCocoa(const NSWindow* window);
+
 bool DoesMenuItemExist(unsigned int cmd);
 bool DoesMenuExist(short id);
 // Whether the menu or one of its submenus holds the command.
