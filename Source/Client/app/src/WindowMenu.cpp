@@ -98,27 +98,45 @@ std::vector<TNDocWindow*> HiddenWindows()
     return hidden;
 }
 
-void FillHiddenWindowMenu(XMenu* menu)
+// The group's items of the menu as the titles say; a group that shows them
+// already is left alone, so that an open menu is not rebuilt for nothing.
+void SetGroupItems(XMenu* menu, unsigned int group, const std::vector<Vireo::unistring>& titles)
 {
-    TNAppSession* session = Session();
-    int index = 0;
-    for (TNDocWindow* window : HiddenWindows()) {
-        if (menu)
-            menu->InsertIndexedCmdItem(kHiddenGroup, index, Elided(window->GetWindowName()));
-        ++index;
-    }
-    gHiddenFileList.clear();
-    if (!session)
+    if (!menu)
         return;
+    std::vector<Vireo::unistring> shown;
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        Vireo::unistring text;
+        if (XIndexedCmd_GroupID(menu->GetCommand(i)) == group && menu->GetItemText(short(i), text))
+            shown.push_back(text);
+    }
+    if (shown == titles)
+        return;
+    menu->DeleteIndexedCmd(group);
+    for (size_t i = 0; i < titles.size(); ++i)
+        menu->InsertIndexedCmdItem(group, int(i), titles[i]);
+}
+
+// The hidden windows' titles, then the windowless files' names in brackets;
+// remembers the files.
+std::vector<Vireo::unistring> HiddenMenuTitles()
+{
+    std::vector<Vireo::unistring> titles;
+    for (TNDocWindow* window : HiddenWindows())
+        titles.push_back(Elided(window->GetWindowName()));
+    gHiddenFileList.clear();
+    TNAppSession* session = Session();
+    if (!session)
+        return titles;
     std::vector<Vireo::DBFileUserPtr> files;
     session->GetFileUserListCopy(files);
     for (const Vireo::DBFileUserPtr& file : files) {
         if (!file || WindowCountOf(*file) > 0)
             continue;
         gHiddenFileList.push_back(file);
-        if (menu)
-            menu->InsertIndexedCmdItem(kHiddenGroup, index++, Elided(u"(" + file->GetName().str() + u")"));
+        titles.push_back(Elided(u"(" + file->GetName().str() + u")"));
     }
+    return titles;
 }
 
 bool HasModalDocWindow()
@@ -150,16 +168,11 @@ bool UpdateWindowMenuGlobals()
     if (gLastRefresh && uint32_t(now - gLastRefresh) <= kRefreshMilliseconds)
         return false;
     gLastRefresh = now ? now : 1;
-    if (XMenu* menu = BarMenu(kWindowMenu)) {
-        menu->DeleteIndexedCmd(kWindowsGroup);
-        int index = 0;
-        for (NSWindow* w : WindowMenuWindows())
-            menu->InsertIndexedCmdItem(kWindowsGroup, index++, Elided(Vireo::unistring::FromUTF8(w->title())));
-    }
-    XMenu* hidden = BarMenu(kHiddenWindowsMenu);
-    if (hidden)
-        hidden->DeleteIndexedCmd(kHiddenGroup);
-    FillHiddenWindowMenu(hidden);
+    std::vector<Vireo::unistring> windows;
+    for (NSWindow* w : WindowMenuWindows())
+        windows.push_back(Elided(Vireo::unistring::FromUTF8(w->title())));
+    SetGroupItems(BarMenu(kWindowMenu), kWindowsGroup, windows);
+    SetGroupItems(BarMenu(kHiddenWindowsMenu), kHiddenGroup, HiddenMenuTitles());
     return true;
 }
 
