@@ -18,6 +18,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "app/TNHelpFiles.h"
+#include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "framework/CocoaAssists.h"
 #include "AppKit/NSSavePanel.h"
@@ -404,7 +405,7 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     }
     case 8:
     case 39:
-        Trace("DoWindows", id);
+        DoWindows(DocWindowOf(window), id);
         return;
     case 12:
     case 13:
@@ -525,6 +526,10 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     if (handler == "DoFile") {
         DoFile(nullptr, DocWindowOf(target), id);
+        return;
+    }
+    if (handler == "DoWindows" && IsWindowMenuCommand(id)) {
+        DoWindows(DocWindowOf(target), id);
         return;
     }
     if (handler == "DoPrefs") {

@@ -15,6 +15,7 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNPlugIns.h"
+#include "app/WindowMenu.h"
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
 #include "framework/CMacMenuBar.h"
@@ -353,6 +354,7 @@ bool CTNNovaApp::ExitInstance()
     SHELL_Trace("DBPlugIn::ShutdownAll");
     TNPlugInsShutdownAll();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
+    ReleaseWindowMenuLists();
     SHELL_Trace("SPELL_ShutDown");
     SHELL_Trace("ControlMgr::Shutdown");
     SHELL_Trace("XTextMisc::DeleteFontWidthCache");

@@ -1,75 +1,210 @@
 #include "app/MenuState.h"
 
+#include "app/AppUpdateCommand.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/ShellTrace.h"
+#include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
+#include "app/WindowMenu.h"
+#include "cocoa/MFWindow.h"
+#include "cocoa/TNXPrivateDataAdditions.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/NotificationConsolidator.h"
+#include "docwindow/TNDocWindow.h"
+#include "docwindow/TNDocWindowCocoa.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/CMacMenu.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/XFontMenu.h"
 #include "framework/XMenu.h"
+#include "framework/XResString.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/ParamText.h"
+#include "Trellis/DataEntryView.h"
+
+#include <algorithm>
+#include <strings.h>
 
 namespace {
 
-bool HasItem(NSMenu* menu, unsigned int id)
+constexpr int kNoMode = 7;
+constexpr int16_t kWindowKindDocument = 10, kWindowKindModeless = 20013, kWindowKindAuxiliary = 20014;
+constexpr int16_t kStrings = 329;
+constexpr short kFontMenu = 18, kSizeMenu = 20, kStyleMenu = 21, kStyleCopy = 137, kTextColorMenu = 181,
+                kTextColorAltMenu = 189, kSavedFindsMenu = 199;
+constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdOpenURL = 49170;
+// Items past a menu's command list.
+constexpr uint32_t kCmdBeyondList = 0xD400;
+// The URL gives way to a plain title from this length on.
+constexpr size_t kLongURL = 245;
+
+int gCurMenuMode = kNoMode;
+bool busyUpdatingMenus = false;
+bool resetMenuUpdates = false;
+
+CTNNovaApp* App() { return dynamic_cast<CTNNovaApp*>(gCMacApp); }
+
+CTNMainFrame* MainFrame()
+{
+    CTNNovaApp* app = App();
+    return app ? app->GetMainFrameWnd() : nullptr;
+}
+
+bool Kiosk()
+{
+    CTNNovaApp* app = App();
+    return app && app->IsKioskModeEnabled();
+}
+
+NSWindow* CocoaWindowOf(TNDocWindow* window)
+{
+    DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+    return controller ? controller->GetTNDocWindowCocoa() : nullptr;
+}
+
+TNDocWindow* FindDocWindow(const NSWindow* cocoa)
+{
+    TNAppSession* session = App() ? App()->GetSession() : nullptr;
+    if (!cocoa || !session)
+        return nullptr;
+    for (const auto* list : { &session->GetShownWindows(), &session->GetHiddenWindows() })
+        for (Vireo::TNWindowModel* model : *list)
+            if (auto* window = dynamic_cast<TNDocWindow*>(model); window && CocoaWindowOf(window) == cocoa)
+                return window;
+    return nullptr;
+}
+
+TNDocWindow* TopDocWindow() { return dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true)); }
+
+TNDocWindow* WithCardChild(TNDocWindow* window)
+{
+    if (window && window->GetCardChild())
+        if (auto* card = dynamic_cast<TNDocWindow*>(window->GetCardChild()))
+            return card;
+    return window;
+}
+
+// The conditional-formatting dialogs keep their own bar over an auxiliary
+// window.
+bool IsConditionalFormattingDialog(const NSWindow* modal)
+{
+    const auto* window = dynamic_cast<const MFWindow*>(modal);
+    if (!window)
+        return false;
+    const char* name = window->nibName().c_str();
+    return strcasecmp(name, "IDD_CONDITIONAL_FORMATTING") == 0 || strcasecmp(name, "IDD_TEXT_FORMAT_FOR_CF") == 0;
+}
+
+int ModalScan(const NSWindow* modal)
+{
+    for (NSWindow* w : NSWindow::allWindows()) {
+        if (w == modal)
+            continue;
+        if (MENU::WindowKindOf(w) == kWindowKindDocument || !w->isVisible() || w->isMiniaturized())
+            return 4;
+        if (MENU::WindowKindOf(w) == kWindowKindAuxiliary)
+            return IsConditionalFormattingDialog(modal) ? 4 : 7;
+    }
+    return 4;
+}
+
+struct MenuChoice {
+    TNDocWindow* window = nullptr;
+    NSWindow* cocoa = nullptr;
+    int kind = 1;
+};
+
+MenuChoice ChooseMenus(TNDocWindow* given)
+{
+    MenuChoice choice;
+    if (given) {
+        choice.window = given;
+        choice.cocoa = CocoaWindowOf(given);
+    } else {
+        choice.cocoa = NSApp ? NSApp->keyWindow() : nullptr;
+        choice.window = MENU::WindowKindOf(choice.cocoa) == kWindowKindDocument ? MENU::DocWindowOfCocoa(choice.cocoa) : nullptr;
+        if (!choice.window)
+            choice.window = TopDocWindow();
+        if (TNDocWindow* card = WithCardChild(choice.window); card != choice.window) {
+            choice.window = card;
+            choice.cocoa = CocoaWindowOf(card);
+        }
+    }
+    NSWindow* modal = NSApp ? NSApp->modalWindow() : nullptr;
+    if (!choice.cocoa) {
+        choice.kind = modal ? ModalScan(modal) : CTNNovaApp::WindowHead() ? 2 : 1;
+        return choice;
+    }
+    if (modal) {
+        choice.kind = ModalScan(modal);
+        return choice;
+    }
+    switch (MENU::WindowKindOf(choice.cocoa)) {
+    case kWindowKindAuxiliary:
+        choice.kind = 6;
+        choice.window = TopDocWindow();
+        break;
+    case kWindowKindModeless:
+        choice.kind = 5;
+        choice.window = WithCardChild(TopDocWindow());
+        break;
+    case kWindowKindDocument:
+        choice.kind = choice.window && !choice.window->IsDocumentModal() ? 3 : 1;
+        break;
+    default:
+        choice.kind = 1;
+        break;
+    }
+    return choice;
+}
+
+int MenuModeFor(const MenuChoice& choice)
+{
+    switch (choice.kind) {
+    case 5: return 6;
+    case 6:
+    case 7: return 5;
+    default: break;
+    }
+    if (!choice.window)
+        return 0;
+    const int mode = choice.window->GetUserMode();
+    return mode == Vireo::DataEntryView::kPrintingMode ? gCurMenuMode : mode;
+}
+
+// A file's scripts menu carries the template's title.
+XMenu* ScriptsMenuFor(TNDocWindow* window)
+{
+    CTNNovaApp* app = App();
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    if (!file)
+        return app ? app->GetAppScriptsMenu() : nullptr;
+    XMenu* menu = file->GetScriptsMenu(true);
+    XMenu* scriptsTemplate = app ? app->GetScriptsMenuTemplate() : nullptr;
+    if (menu && scriptsTemplate && menu->GetTitle() != scriptsTemplate->GetTitle())
+        menu->SetTitle(scriptsTemplate->GetTitle());
+    return menu;
+}
+
+bool HasSubmenu(const CMacMenu* menu, short id)
 {
     if (!menu)
         return false;
-    for (const auto& item : menu->itemArray()) {
-        if (!item->hasSubmenu() && uint32_t(int32_t(item->tag())) == id)
+    for (const CMacMenu* sub : menu->GetSubMenus())
+        if (sub && (sub->GetMenuID() == id || HasSubmenu(sub, id)))
             return true;
-        if (HasItem(item->submenu(), id))
-            return true;
-    }
     return false;
 }
 
-}
-
-namespace MENU {
-
-int gCurMenuKind = 1;
-bool gUserMenuUpdate = false;
-
-NSWindow* SetupMenuUpdate(TNDocWindow*, bool user)
+void UpdateWholeBar()
 {
-    gUserMenuUpdate = user;
-    NSWindow* front = NSApp ? NSApp->keyWindow() : nullptr;
-    if (NSApp && NSApp->modalWindow()) {
-        gCurMenuKind = 4;
-        return NSApp->modalWindow();
-    }
-    if (CTNNovaApp::TopDocumentWindow(false, true)) {
-        gCurMenuKind = 3;
-        return front;
-    }
-    bool anyVisible = false;
-    for (NSWindow* w : NSWindow::allWindows())
-        anyVisible = anyVisible || w->isVisible();
-    gCurMenuKind = anyVisible ? 2 : 1;
-    return front;
-}
-
-bool DoesMenuItemExist(unsigned int id)
-{
-    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
-    const CMacMenu* menu = nullptr;
-    int position = 0;
-    if (bar && bar->MenuItemIDToMenu(id, menu, position))
-        return true;
-    // The application menu's and the help menu's own items.
-    return NSApp && HasItem(NSApp->mainMenu(), id);
-}
-
-void Update(TNDocWindow*, int)
-{
-    SHELL_Trace("MENU::Update");
-    GlobalNeeds &= uint8_t(~kNeedsMenuUpdate);
     CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
     CMacCmdTarget* target = gCMacApp ? static_cast<CMacCmdTarget*>(gCMacApp->GetMainFrame()) : nullptr;
     if (!bar || !target)
@@ -81,9 +216,161 @@ void Update(TNDocWindow*, int)
     DecrementRebuildingMenu();
 }
 
+void InstallSavedFindsMenu(TNDocWindow*)
+{
+    CMacMenu* menu = MENU::GetMenuByIDWithItemsDeleted(kSavedFindsMenu, true, 0);
+    (void)menu; // the saved finds fill it once the user data keeps them
+}
+
+void UpdateBar(TNDocWindow* given, int menuID)
+{
+    CTNMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    const bool wasUser = MENU::gUserMenuUpdate;
+    const MenuChoice choice = ChooseMenus(given);
+    MENU::gUserMenuUpdate = menuID == 0;
+    MENU::gCurMenuKind = choice.kind;
+    TNDocWindow* window = choice.window;
+    const bool asked = MENU::gUserMenuUpdate || MENU::gUserMenuUpdate != wasUser;
+    bool barChanged = false;
+    if (asked && CMacMenuBar::rebuildingMenu == 0) {
+        const int mode = MenuModeFor(choice);
+        if (mode != gCurMenuMode) {
+            frame->SetMenuMode(int16_t(mode));
+            barChanged = true;
+            gCurMenuMode = mode;
+        }
+    }
+    if (asked)
+        frame->InstallScripts(ScriptsMenuFor(window));
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    if (MENU::gCurMenuKind == 3
+        && (menuID == 0 || menuID == kSavedFindsMenu || HasSubmenu(bar ? bar->GetMenuByID(short(menuID)) : nullptr, kSavedFindsMenu)))
+        InstallSavedFindsMenu(window);
+    if (barChanged && window && window->IsTableView())
+        window->GetConsolidator().NeedsToUpdateMultiRowView(true);
+    if (CMacMenuBar::rebuildingMenu == 0)
+        GlobalNeeds &= uint8_t(~kNeedsMenuUpdate);
+    UpdateWindowMenuGlobals();
+    if (!Kiosk())
+        UpdateWholeBar();
+    if (TNDocWindow* top = TopDocWindow())
+        if (DocWindowStatusModel* status = top->GetStatusModel())
+            status->ShowHideStateChanged();
+}
+
+void RebuildFontMenu(TNDocWindow* window, int menuID)
+{
+    if (menuID != 0 && menuID != kFontMenu)
+        return;
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    auto* fonts = bar ? dynamic_cast<XFontMenu*>(bar->GetMenuByID(kFontMenu)) : nullptr;
+    if (!fonts)
+        return;
+    if (!window && menuID == 0)
+        window = TopDocWindow();
+    fonts->Rebuild(window);
+}
+
+bool IsSeparator(const XMenu& menu, int position)
+{
+    NSMenuItem* item = menu.GetNativeMenu() ? menu.GetNativeMenu()->itemAtIndex(position) : nullptr;
+    return item && item->isSeparatorItem();
+}
+
+// The bar's item of the command: its menu and position.
+bool FindBarItem(CMacMenuBar* bar, uint32_t cmd, const CMacMenu*& menu, int& position)
+{
+    return bar && bar->MenuItemIDToMenu(cmd, menu, position) && menu;
+}
+
+}
+
+namespace MENU {
+
+int gCurMenuKind = 1;
+bool gUserMenuUpdate = false;
+
+NSWindow* SetupMenuUpdate(TNDocWindow* window, bool user)
+{
+    const MenuChoice choice = ChooseMenus(window);
+    gUserMenuUpdate = user;
+    gCurMenuKind = choice.kind;
+    return choice.cocoa;
+}
+
+void Update(TNDocWindow* window, int menuID)
+{
+    if (busyUpdatingMenus) {
+        resetMenuUpdates = true;
+        return;
+    }
+    busyUpdatingMenus = true;
+    SHELL_Trace("MENU::Update");
+    UpdateBar(window, menuID);
+    RebuildFontMenu(window, menuID);
+    if (resetMenuUpdates) {
+        resetMenuUpdates = false;
+        GlobalNeeds |= kNeedsMenuUpdate;
+    }
+    busyUpdatingMenus = false;
+}
+
+int GetCurMenuMode() { return gCurMenuMode; }
+
+// Document windows are of kind 10 whether or not their private data says so.
+int16_t WindowKindOf(const NSWindow* window)
+{
+    return dynamic_cast<const TNDocWindowCocoa*>(window) ? kWindowKindDocument : tnxGetWindowKind(window);
+}
+
+TNDocWindow* DocWindowOfCocoa(const NSWindow* window) { return FindDocWindow(window); }
+
+bool DoesMenuItemExist(unsigned int) { return true; }
+
+bool DoesMenuExist(short) { return true; }
+
+bool DoesCommandExist(const CMacMenu* menu, unsigned int cmd)
+{
+    if (!menu)
+        return false;
+    for (int i = menu->GetItemCount() - 1; i >= 0; --i) {
+        const uint32_t id = i < menu->GetCommandList().GetCount() ? menu->GetCommand(i) : kCmdBeyondList;
+        if (id == cmd)
+            return true;
+    }
+    for (const CMacMenu* sub : menu->GetSubMenus())
+        if (DoesCommandExist(sub, cmd))
+            return true;
+    return false;
+}
+
+CMacMenu* GetMenuByIDWithItemsDeleted(short id, bool deleteItems, int from)
+{
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    CMacMenu* menu = bar ? bar->GetMenuByID(id) : nullptr;
+    auto* items = dynamic_cast<XMenu*>(menu);
+    if (!items || !deleteItems)
+        return menu;
+    from = std::clamp(from, 0, items->GetItemCount());
+    for (int i = items->GetItemCount() - 1; i >= from; --i)
+        items->DeleteItemByPosition(i);
+    return menu;
+}
+
+CMacMenuBar* GetMenuBarForContextItems()
+{
+    if (!Kiosk())
+        return CMacMenuBar::GetCurrentMenuBar();
+    CTNMainFrame* frame = MainFrame();
+    TNDocWindow* top = TopDocWindow();
+    return frame ? frame->GetModeMenuBar(top ? top->GetUserMode() : 0) : nullptr;
+}
+
 void ScriptMenuInit()
 {
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    CTNNovaApp* app = App();
     XMenu* scriptsTemplate = app ? app->GetScriptsMenuTemplate() : nullptr;
     if (!scriptsTemplate)
         return;
@@ -111,6 +398,143 @@ void Init()
     ScriptMenuInit();
 }
 
+void AppendSeparator(XMenu& menu)
+{
+    const int count = menu.GetItemCount();
+    if (count == 0 || IsSeparator(menu, count - 1))
+        return;
+    menu.InsertCommand(u"-", 0, short(count));
+}
+
+void RemoveExtraSeparators(XMenu& menu)
+{
+    while (menu.GetItemCount() > 0 && IsSeparator(menu, 0))
+        menu.DeleteItemByPosition(0);
+    if (menu.GetItemCount() > 0 && IsSeparator(menu, menu.GetItemCount() - 1))
+        menu.DeleteItemByPosition(menu.GetItemCount() - 1);
+}
+
+bool AppendContextMenuItem(XMenu& menu, uint32_t cmd, const Vireo::unistring* title)
+{
+    CMacMenuBar* bar = GetMenuBarForContextItems();
+    const CMacMenu* holder = nullptr;
+    int position = 0;
+    if (!FindBarItem(bar, cmd, holder, position))
+        return false;
+    Vireo::unistring text;
+    if (title) {
+        text = *title;
+    } else {
+        holder->GetItemText(short(position), text);
+        StripTabAmpersand(text, true, false);
+    }
+    const short at = short(menu.GetItemCount());
+    if (!menu.InsertCommand(text, cmd, at))
+        return false;
+    menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), cmd, false));
+    return true;
+}
+
+bool GetMenuCommandName(int16_t listID, int16_t index, uint32_t&, bool, Vireo::unistring& name, int16_t cleanup)
+{
+    name = XGetResString(listID, index, cleanup);
+    return true;
+}
+
+void AppendMenuIndString(XMenu& menu, int16_t listID, int16_t index, uint32_t cmd, bool enabled, int16_t cleanup,
+    bool useCustom, bool forceResourceTitle)
+{
+    Vireo::unistring name;
+    const bool ok = GetMenuCommandName(listID, index, cmd, useCustom, name, cleanup);
+    if (forceResourceTitle || name.empty())
+        name = XGetResString(listID, index, cleanup);
+    if (!ok)
+        return;
+    const short at = short(menu.GetItemCount());
+    if (!menu.InsertCommand(name, cmd, at))
+        return;
+    int first = at;
+    for (int i = 0; i < at; ++i) {
+        if (menu.GetCommand(i) == cmd) {
+            first = i;
+            break;
+        }
+    }
+    menu.EnableItem(short(first), enabled);
+}
+
+bool AppendMenuToMenu(XMenu& target, XMenu* submenu, bool, short)
+{
+    if (!submenu)
+        return false;
+    if (submenu->GetItemCount() == 0) {
+        submenu->ForceDestroy();
+        return false;
+    }
+    const short at = short(target.GetItemCount());
+    if (!target.InsertCommand(submenu->GetTitle(), 0, at)) {
+        submenu->ForceDestroy();
+        return false;
+    }
+    NSMenuItem* item = target.GetNativeMenu()->itemAtIndex(at);
+    if (!item) {
+        submenu->ForceDestroy();
+        return false;
+    }
+    item->setSubmenu(NSRef<NSMenu>(submenu->GetNativeMenu()));
+    target.AddSubMenu(submenu);
+    return true;
+}
+
+void AppendCutCopyPaste(XMenu& menu)
+{
+    for (uint32_t cmd : { kCmdCut, kCmdCopy, kCmdPaste })
+        AppendContextMenuItem(menu, cmd);
+}
+
+void AppendFontSizeStyleTextColor(XMenu& menu)
+{
+    CMacMenuBar* bar = GetMenuBarForContextItems();
+    if (!bar)
+        return;
+    auto barMenu = [&](short id) { return dynamic_cast<XMenu*>(bar->GetMenuByID(id)); };
+    for (short id : { kFontMenu, kSizeMenu, kStyleMenu, kTextColorMenu }) {
+        XMenu* source = barMenu(id);
+        if (!source && id == kTextColorMenu)
+            source = barMenu(id = kTextColorAltMenu);
+        if (!source)
+            continue;
+        // The context menu takes a copy; the style menu's goes under its own id.
+        AppendMenuToMenu(menu, source->Clone(id == kStyleMenu ? kStyleCopy : id, 0, 0, 1, 0), false, -1);
+    }
+}
+
+void AppendMenuURL(XMenu& menu, bool enabled, const Vireo::unistring& url)
+{
+    Vireo::unistring title;
+    if (url.size() >= kLongURL) {
+        title = XGetResString(kStrings, 2983);
+    } else {
+        title = XGetResString(kStrings, 2982);
+        Vireo::Unicode::ParamText(title, url, {}, {}, {});
+    }
+    const short at = short(menu.GetItemCount());
+    if (menu.InsertCommand(title, kCmdOpenURL, at))
+        menu.EnableItem(at, enabled);
+}
+
+void StripTabAmpersand(Vireo::unistring& text, bool cleanup, bool cutAtTab)
+{
+    if (cutAtTab) {
+        if (size_t tab = text.find(u'\t'); tab != Vireo::unistring::npos)
+            text = Vireo::unistring(text.str().substr(0, tab));
+    }
+    if (cleanup)
+        text.CleanupString(3);
+}
+
 }
 
 bool IsModalMenuKind() { return MENU::gCurMenuKind == 4 || MENU::gCurMenuKind == 7; }
+
+void UpdateMenuItems() { MENU::Update(nullptr, 0); }

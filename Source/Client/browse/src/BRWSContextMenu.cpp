@@ -20,7 +20,6 @@
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSMenu.h"
-#include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -33,9 +32,8 @@ namespace {
 
 constexpr int16_t kStrings = 329;
 constexpr short kContextMenuID = 39, kSortSubMenuID = 30, kTableSubMenuID = 216, kInsertMenuID = 5,
-                kInsertCopyID = 138, kPartCommandsMenuID = 168, kPartCommandsCopyID = 136, kStyleMenuID = 21,
-                kStyleCopyID = 137;
-constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdOpenURL = 49170,
+                kInsertCopyID = 138, kPartCommandsMenuID = 168, kPartCommandsCopyID = 136;
+constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637,
                    kCmdExportContents = 50217, kCmdSortRecords = 50196, kCmdSortAscending = 50222,
                    kCmdSortDescending = 50223, kCmdFindMode = 49158, kCmdFindMatching = 50228,
                    kCmdNewRequest = 50209, kCmdDuplicateRequest = 50210, kCmdDeleteRequest = 50211,
@@ -48,74 +46,23 @@ constexpr short kOperatorsMenuID = 135;
 constexpr int16_t kOperatorStrings = 2314, kOperatorCount = 16;
 constexpr uint32_t kFlagNoFormatting = 0x10;
 constexpr uint32_t kWindowTableFlag = 0x80, kWindowFindLastItemFlag = 0x4000000;
-// The URL is shortened to its own item from this length on.
-constexpr size_t kLongURL = 245;
 
-// The menu bar's item of the command, enabled as the command is now; nothing
-// when the bar lacks it.
-bool AppendContextMenuItem(XMenu& menu, TNDocWindow* window, uint32_t command, const Vireo::unistring* title = nullptr)
+bool AppendContextMenuItem(XMenu& menu, TNDocWindow*, uint32_t command, const Vireo::unistring* title = nullptr)
 {
-    Vireo::unistring text;
-    if (!TNContainerContextMenuBuilder::GetContextCommandName(kStrings, 0, command, text))
-        return false;
-    const short at = short(menu.GetItemCount());
-    if (!menu.InsertCommand(title ? *title : text, command, at))
-        return false;
-    menu.EnableItem(at, AppCommandEnabled(window, command, false));
-    return true;
+    return MENU::AppendContextMenuItem(menu, command, title);
 }
 
-void AppendSeparator(XMenu& menu) { menu.InsertCommand(u"-", 0, short(menu.GetItemCount())); }
+using MENU::AppendSeparator;
+using MENU::RemoveExtraSeparators;
 
-bool IsSeparator(const XMenu& menu, int position)
-{
-    NSMenuItem* item = menu.GetNativeMenu() ? menu.GetNativeMenu()->itemAtIndex(position) : nullptr;
-    return item && item->isSeparatorItem();
-}
+void AppendMenuToMenu(XMenu& menu, XMenu* sub) { MENU::AppendMenuToMenu(menu, sub, true, -1); }
 
-// Separators only between items.
-void RemoveExtraSeparators(XMenu& menu)
-{
-    while (menu.GetItemCount() > 0 && IsSeparator(menu, 0))
-        menu.DeleteItemByPosition(0);
-    for (int i = menu.GetItemCount() - 1; i > 0; --i)
-        if (IsSeparator(menu, i) && IsSeparator(menu, i - 1))
-            menu.DeleteItemByPosition(i);
-    if (menu.GetItemCount() > 0 && IsSeparator(menu, menu.GetItemCount() - 1))
-        menu.DeleteItemByPosition(menu.GetItemCount() - 1);
-}
-
-// A copy of the menu bar's menu under a new id, or null when the bar lacks it.
+// A copy of the context bar's menu under a new id, or null when the bar lacks it.
 XMenu* CloneBarMenu(short id, short copyID, bool noKeys)
 {
-    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    CMacMenuBar* bar = MENU::GetMenuBarForContextItems();
     auto* source = bar ? dynamic_cast<XMenu*>(bar->GetMenuByID(id)) : nullptr;
     return source ? source->Clone(copyID, noKeys ? 1 : 0, 0, 1, 0) : nullptr;
-}
-
-void AppendFontSizeStyleTextColor(XMenu& menu)
-{
-    static constexpr short kFont = 18, kSize = 20, kTextColor = 181, kTextColorAlt = 189;
-    for (short id : { kFont, kSize, kStyleMenuID, kTextColor }) {
-        XMenu* copy = CloneBarMenu(id, id == kStyleMenuID ? kStyleCopyID : id, false);
-        if (!copy && id == kTextColor)
-            copy = CloneBarMenu(kTextColorAlt, kTextColorAlt, false);
-        BRWS_AppendMenuToMenu(menu, copy);
-    }
-}
-
-void AppendMenuURL(XMenu& menu, bool enabled, const Vireo::unistring& url)
-{
-    Vireo::unistring title;
-    if (url.size() >= kLongURL) {
-        title = XGetResString(kStrings, 2983);
-    } else {
-        title = XGetResString(kStrings, 2982);
-        Vireo::Unicode::ParamText(title, url, {}, {}, {});
-    }
-    const short at = short(menu.GetItemCount());
-    if (menu.InsertCommand(title, kCmdOpenURL, at))
-        menu.EnableItem(at, enabled);
 }
 
 // Deletes the disabled commands of a copied menu and the separators that
@@ -160,7 +107,7 @@ void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& v
     } else {
         AppendTitledItem(*sub, 0, 1061, false);
     }
-    BRWS_AppendMenuToMenu(menu, sub);
+    AppendMenuToMenu(menu, sub);
 }
 
 void AppendFindItems(XMenu& menu, TNDocWindow& window)
@@ -294,21 +241,21 @@ void AppendFieldItems(XMenu& menu, const FieldMenu& m)
             if (menu.GetItemCount() > 0)
                 menu.DeleteItemByPosition(menu.GetItemCount() - 1);
         } else {
-            BRWS_AppendMenuToMenu(menu, BuildOperatorsMenu());
+            AppendMenuToMenu(menu, BuildOperatorsMenu());
         }
         return;
     }
     if (m.formatting)
-        AppendFontSizeStyleTextColor(menu);
+        MENU::AppendFontSizeStyleTextColor(menu);
     if (m.url) {
         AppendSeparator(menu);
-        AppendMenuURL(menu, true, *m.url);
+        MENU::AppendMenuURL(menu, true, *m.url);
     }
     if (XMenu* insert = CloneBarMenu(kInsertMenuID, kInsertCopyID, true)) {
         ThinMenu(*insert, &m.window);
         if (insert->GetItemCount() > 0) {
             AppendSeparator(menu);
-            BRWS_AppendMenuToMenu(menu, insert);
+            AppendMenuToMenu(menu, insert);
         } else {
             insert->ForceDestroy();
         }
@@ -428,20 +375,6 @@ void BRWS_TrackColumnMenu(TNDocWindow& window, const Vireo::CoordPoint& point)
     DestroyMenu(menu);
 }
 
-void BRWS_AppendMenuToMenu(XMenu& menu, XMenu* sub)
-{
-    if (!sub)
-        return;
-    const short at = short(menu.GetItemCount());
-    if (!menu.InsertCommand(sub->GetTitle(), uint32_t(uint16_t(sub->GetMenuID())), at)) {
-        sub->ForceDestroy();
-        return;
-    }
-    if (NSMenuItem* item = menu.GetNativeMenu()->itemAtIndex(at))
-        item->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
-    menu.AddSubMenu(sub);
-}
-
 XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int16_t& partOut)
 {
     partOut = -1;
@@ -463,7 +396,7 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
     AppendContextMenuItem(*menu, &window, kCmdSortRecords);
     if (XMenu* partCommands = CloneBarMenu(kPartCommandsMenuID, kPartCommandsCopyID, true)) {
         AppendSeparator(*menu);
-        BRWS_AppendMenuToMenu(*menu, partCommands);
+        AppendMenuToMenu(*menu, partCommands);
     }
     AppendSeparator(*menu);
     if (MENU::DoesMenuItemExist(kCmdSendMail)) {
@@ -476,7 +409,7 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
             if (window.HasFlag(kWindowTableFlag) || !window.IsStatusLocked())
                 AppendTitledItem(*table, kCmdTableModify, 1095, AppCommandEnabled(&window, kCmdTableModify, false));
             AppendTitledItem(*table, kCmdTableReset, 1096, AppCommandEnabled(&window, kCmdTableReset, false));
-            BRWS_AppendMenuToMenu(*menu, table);
+            AppendMenuToMenu(*menu, table);
             AppendSeparator(*menu);
         }
     }

@@ -92,7 +92,7 @@ void AppendSortItems(XMenu& menu, TNDocWindow& window)
         return;
     AppendCommand(menu, window, 1083, 50207);
     AppendCommand(menu, window, 1084, 50208);
-    BRWS_AppendMenuToMenu(menu, BuildValueListMenu(window));
+    MENU::AppendMenuToMenu(menu, BuildValueListMenu(window), true, -1);
     AppendSeparator(menu);
     const std::vector<TableColumnField> selected = TABLE_GetSelectedFields(window);
     if (selected.size() >= 2)
@@ -148,7 +148,7 @@ XMenu* TABLE_GetContextMenu(TNDocWindow& window)
     if (TABLE_GetSelectedField(window, field))
         AppendSummaryItems(*menu, window, field);
     AppendSeparator(*menu);
-    BRWS_AppendMenuToMenu(*menu, BuildTableViewMenu(window));
+    MENU::AppendMenuToMenu(*menu, BuildTableViewMenu(window), true, -1);
     return menu;
 }
 

@@ -8,6 +8,8 @@
 #include "framework/CocoaMenu.h"
 #include "framework/XMenuBar.h"
 
+#include "AppKit/NSMenu.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -20,6 +22,17 @@ int CMacMenuBar::m_nHelpMenuBase = -1;
 namespace {
 
 constexpr short kStandardHelpMenu = 51;
+
+CMacMenu* OwnSubMenuAt(const CMacMenu& menu, int position)
+{
+    NSMenuItem* item = menu.GetNativeMenu() ? menu.GetNativeMenu()->itemAtIndex(position) : nullptr;
+    if (!item || !item->submenu())
+        return nullptr;
+    for (CMacMenu* sub : menu.GetSubMenus())
+        if (sub && sub->GetNativeMenu() == item->submenu())
+            return sub;
+    return nullptr;
+}
 
 }
 
@@ -121,10 +134,14 @@ bool CMacMenuBar::InstallMenu(CMacMenu* menu, short before, CMacMenu* parent)
     for (int i = menu->GetItemCount() - 1; i >= 0 && result; --i) {
         if (!CocoaMenuHasSubMenu(menu->GetNativeMenu(), i))
             continue;
-        short tag = short(CocoaMenuGetMenuItemTag(menu->GetNativeMenu(), i));
+        // A submenu the menu made itself (the font menu's faces) hangs under
+        // an item whose tag is a command, not the submenu's id.
+        CMacMenu* sub = OwnSubMenuAt(*menu, i);
+        short tag = sub ? sub->GetMenuID() : short(CocoaMenuGetMenuItemTag(menu->GetNativeMenu(), i));
         if (GetMenuByID(tag))
             continue;
-        CMacMenu* sub = menu->GetSubMenuByID(tag);
+        if (!sub)
+            sub = menu->GetSubMenuByID(tag);
         if (!sub)
             sub = CreateSubMenu(tag);
         result = sub && InstallMenu(sub, -1, menu);

@@ -3,6 +3,8 @@
 #include "framework/XApp.h"
 #include "framework/XUserModuleState.h"
 
+#include "AppKit/NSMenu.h"
+
 #include "Plinth/IRegistry.h"
 
 #include <algorithm>
@@ -106,6 +108,10 @@ bool XFontMenu::OnCreate()
     m_source = Source();
     std::shared_ptr<XFontFamilySource> source = m_source;
     m_building = std::async(std::launch::async, [source] { return source->BuildFamilies(); });
+    // The menu resource is shared: a font menu made before left its entries there.
+    if (NSMenu* native = GetNativeMenu())
+        while (native->numberOfItems() > 0)
+            native->removeItem(native->itemAtIndex(0));
     return XMenu::OnCreate();
 }
 

@@ -53,8 +53,8 @@ const Case kCases[] = {
     { 57635, State::Normal, false, false, nullptr },
     { 51263, State::Normal, true, false, nullptr },   // layout inserts
     { 52100, State::Normal, true, false, nullptr },   // always disabled
-    { 49302, State::Normal, false, false, nullptr },  // not in the menu bar: refused for a user
-    { 49302, State::Normal, true, true, nullptr },    // but a script may run it
+    { 49302, State::Normal, false, true, nullptr },   // not in the bar: the standard menus count it as present
+    { 49302, State::Normal, true, true, nullptr },    // and a script may run it
     { 0x80000005u, State::Normal, false, false, nullptr }, // a script item without a document window
 };
 

@@ -25,7 +25,5 @@ void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObjec
     const Vireo::CoordPoint& point);
 // The menu of the selected column's header, shown at the point.
 void BRWS_TrackColumnMenu(TNDocWindow& window, const Vireo::CoordPoint& point);
-// Hangs the submenu at the end of the menu, which takes it over.
-void BRWS_AppendMenuToMenu(XMenu& menu, XMenu* sub);
 // Appends the items of the container the field shows in the current record.
 void AppendContainerItems(XMenu& menu, TNDocWindow& window, const Vireo::FieldLayoutObject& object);
