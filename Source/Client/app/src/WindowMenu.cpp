@@ -15,8 +15,8 @@
 #include "framework/XMenu.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSWindow.h"
-#include "Plinth/MicroTick.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNFileUser.h"
 
@@ -164,7 +164,8 @@ bool UpdateWindowMenuGlobals()
 {
     if (!CMacMenuBar::GetCurrentMenuBar())
         return false;
-    const uint32_t now = uint32_t(Vireo::MicroTick::CurrentMicroSec() / 1000);
+    // The application's clock: virtual under test, so refreshes do not hang on the machine's speed.
+    const uint32_t now = uint32_t(uint64_t(NSClock::Current().now() * 1000));
     if (gLastRefresh && uint32_t(now - gLastRefresh) <= kRefreshMilliseconds)
         return false;
     gLastRefresh = now ? now : 1;

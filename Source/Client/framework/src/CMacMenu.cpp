@@ -3,6 +3,8 @@
 #include "framework/CMacMenuItemCmdUI.h"
 #include "framework/CocoaMenu.h"
 
+#include "AppKit/NSMenu.h"
+
 #include <algorithm>
 
 MAC_IMPLEMENT_DYNAMIC(CMacMenu, CMacMenuBase)
@@ -17,6 +19,13 @@ CMacMenu* CMacMenu::GetSubMenu(int position) const
 {
     if (!CocoaMenuHasSubMenu(m_native.get(), position))
         return nullptr;
+    // The item holds the submenu's native menu; its command may be the
+    // submenu's id or none.
+    NSMenuItem* item = m_native->itemAtIndex(position);
+    NSMenu* native = item ? item->submenu() : nullptr;
+    for (CMacMenu* sub : m_subMenus)
+        if (sub->GetNativeMenu() == native)
+            return sub;
     return GetSubMenuByID(CocoaMenuGetMenuItemTag(m_native.get(), position));
 }
 

@@ -257,19 +257,19 @@ std::vector<std::string> GroupTitles(short menuID, unsigned int group)
     return titles;
 }
 
-// The lists refresh at most every 100 ms: waits for the next refresh.
-void RefreshWindowMenu()
+// The lists refresh at most every 100 ms of the application's clock: moves
+// it on and refreshes.
+void RefreshWindowMenu(HeadlessApp& app)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!UpdateWindowMenuGlobals() && std::chrono::steady_clock::now() < until) {
-    }
+    app.clock().advance(0.11);
+    EXPECT_TRUE(UpdateWindowMenuGlobals());
 }
 
 TEST(WindowMenuTest, TheMenuListsWindowsAndTheSubmenuHiddenOnesWhichComeBack)
 {
-    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
         MENU::Update(nullptr, 0);
-        RefreshWindowMenu();
+        RefreshWindowMenu(app);
         EXPECT_FALSE(UpdateWindowMenuGlobals()) << "a second refresh within 100 ms does nothing";
         ASSERT_EQ(GroupTitles(9, kWindowsGroup).size(), 1u);
         EXPECT_TRUE(UserMay(57648));
@@ -277,7 +277,7 @@ TEST(WindowMenuTest, TheMenuListsWindowsAndTheSubmenuHiddenOnesWhichComeBack)
         EXPECT_TRUE(UserMay(kWindowsGroup));
 
         EXPECT_TRUE(AppExecuteCommand(nullptr, 57648, false, true)) << "a new window on the file";
-        RefreshWindowMenu();
+        RefreshWindowMenu(app);
         EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 2u);
 
         // The front window hides: it moves to the submenu and comes back from there.
@@ -285,12 +285,12 @@ TEST(WindowMenuTest, TheMenuListsWindowsAndTheSubmenuHiddenOnesWhichComeBack)
         ASSERT_NE(front, nullptr);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50269, false, true));
         EXPECT_FALSE(front->IsVisible());
-        RefreshWindowMenu();
+        RefreshWindowMenu(app);
         EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 1u);
         ASSERT_EQ(GroupTitles(38, kHiddenGroup).size(), 1u);
         EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, false, true));
         EXPECT_TRUE(front->IsVisible());
-        RefreshWindowMenu();
+        RefreshWindowMenu(app);
         EXPECT_TRUE(GroupTitles(38, kHiddenGroup).empty());
         EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 2u);
 
@@ -308,7 +308,7 @@ namespace {
 
 TEST(WindowMenuTest, AFileWithoutWindowsIsListedAndReopensUnlessClosedSince)
 {
-    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
         Vireo::TNSession& session = window.GetSession();
         std::vector<Vireo::DBFileUserPtr> files;
         session.GetFileUserListCopy(files);
@@ -316,7 +316,7 @@ TEST(WindowMenuTest, AFileWithoutWindowsIsListedAndReopensUnlessClosedSince)
         const std::string name = files.front()->GetName().ToUTF8();
         files.clear();
         ASSERT_TRUE(session.CloseWindow(window, true));
-        RefreshWindowMenu();
+        RefreshWindowMenu(app);
         EXPECT_EQ(GroupTitles(38, kHiddenGroup), (std::vector<std::string> { "(" + name + ")" }));
         EXPECT_TRUE(UserMay(kHiddenGroup));
         EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, false, true));
@@ -324,7 +324,7 @@ TEST(WindowMenuTest, AFileWithoutWindowsIsListedAndReopensUnlessClosedSince)
 
         // Listed again, then closed before it is chosen: nothing opens.
         ASSERT_TRUE(session.CloseWindow(*session.GetWindowByIndex(0), true));
-        RefreshWindowMenu();
+        RefreshWindowMenu(app);
         ASSERT_EQ(GroupTitles(38, kHiddenGroup).size(), 1u);
         session.GetFileUserListCopy(files);
         ASSERT_EQ(files.size(), 1u);
