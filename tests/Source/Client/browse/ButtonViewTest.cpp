@@ -4,6 +4,8 @@
 #include "BrowseWindowFixture.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/PartsView.h"
+#include "docwindow/DocViewController.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
@@ -64,6 +66,25 @@ TEST_F(ButtonViewTest, ButtonsAndSegmentsShowTheirLabelsAndRunTheirScriptsOnRele
     m_w->UpdateWindow();
     Click(kListSegment);
     EXPECT_EQ(LayoutName(), u"Patient List") << "the segment performed its script";
+}
+
+// In table view a rebuild (a script switching layouts while a segment is
+// being released) takes the rows away from object views still held: they
+// no longer reach the rows.
+TEST_F(ButtonViewTest, AnObjectViewOutlivingItsRowNoLongerReachesIt)
+{
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kTableView));
+    m_w->UpdateWindow();
+    Vireo::RefCountedObjPtr<ButtonLayoutObjectView> held(Button(kListSegment));
+    ASSERT_NE(held.get(), nullptr);
+    ASSERT_NE(held->GetPartsView(), nullptr);
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    ASSERT_NE(Button(kListSegment), held.get()) << "the rebuild made new views";
+    EXPECT_EQ(held->GetPartsView(), nullptr);
+    EXPECT_EQ(held->GetLayoutView(), nullptr);
+    Click(kListSegment);
+    EXPECT_EQ(LayoutName(), u"Patient List");
 }
 
 TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClickElsewhere)

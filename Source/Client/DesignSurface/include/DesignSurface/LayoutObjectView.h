@@ -114,7 +114,8 @@ public:
     bool IsSelectable() const;
     bool IsActiveView(bool orOriginal) const;
     LayoutView* GetLayoutView() const;
-    PartsView* GetPartsView() const { return m_partsView; }
+    // The parts view (row) the object belongs to, null once that is gone.
+    PartsView* GetPartsView() const;
     LayoutObjectView* GetParentLayoutObjectView() const;
     int GetLabelingState() const;
     std::shared_ptr<RenderStyle> GetRenderStyle() const;
@@ -300,7 +301,9 @@ private:
     std::deque<uint64_t> m_queued;
     Vireo::RefCountedObjPtr<CSSBlockView> m_self;
     Vireo::RefCountedObjPtr<CSSBlockView> m_innerBorder;
-    PartsView* m_partsView = nullptr;
+    // By id: a row may go (a rebuild while a button's script runs) before
+    // the object's view does.
+    IView::ViewID m_partsView = IView::kNullViewID;
     uint64_t m_portalRecord = 0;
     int64_t m_portalRowOffset = 0;
     Vireo::CoordRect m_hostBounds;

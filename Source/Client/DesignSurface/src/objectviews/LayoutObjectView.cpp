@@ -86,8 +86,8 @@ int16_t LayoutObjectView::GetRepetition() const
 
 uint64_t LayoutObjectView::GetMainRow() const
 {
-    if (m_partsView)
-        return m_partsView->GetRow().recordID;
+    if (const PartsView* parts = GetPartsView())
+        return parts->GetRow().recordID;
     return m_behavior ? m_behavior->GetWindow().GetCurrentRecordID() : 0;
 }
 
@@ -144,10 +144,15 @@ bool LayoutObjectView::IsActiveView(bool orOriginal) const
     return orOriginal && active->GetOriginalView() == this;
 }
 
+PartsView* LayoutObjectView::GetPartsView() const
+{
+    return static_cast<PartsView*>(IView::ViewByIDIfExists(m_partsView));
+}
+
 LayoutView* LayoutObjectView::GetLayoutView() const
 {
-    if (m_partsView && m_partsView->GetLayoutView())
-        return m_partsView->GetLayoutView();
+    if (const PartsView* parts = GetPartsView(); parts && parts->GetLayoutView())
+        return parts->GetLayoutView();
     return dynamic_cast<LayoutView*>(GetAncestorView([](IView* v) { return dynamic_cast<LayoutView*>(v) != nullptr; }));
 }
 
@@ -165,8 +170,9 @@ int LayoutObjectView::GetLabelingState() const
 
 bool LayoutObjectView::IsRetiredToPool() const
 {
-    return m_partsView && m_behavior && m_behavior->GetViewStyle() != Vireo::DataEntryView::kFormView
-        && m_partsView->GetRetiredToPool();
+    const PartsView* parts = GetPartsView();
+    return parts && m_behavior && m_behavior->GetViewStyle() != Vireo::DataEntryView::kFormView
+        && parts->GetRetiredToPool();
 }
 
 Vireo::unistring LayoutObjectView::GetToolTipUnistring() const
@@ -196,8 +202,8 @@ Vireo::CoordRect LayoutObjectView::CalculateFrame() const
         const Vireo::XRect& pb = parent->GetLayoutObject()->GetBounds();
         frame.left -= pb.left;
         frame.top -= pb.top;
-    } else if (m_partsView) {
-        frame.top -= m_partsView->GetLayoutPartOffset();
+    } else if (const PartsView* parts = GetPartsView()) {
+        frame.top -= parts->GetLayoutPartOffset();
     }
     if (object->GetKind() == Vireo::LayoutObject::kLine && m_proxy) {
         const Vireo::CoordRect origin { 0, 0, frame.width, frame.height };
@@ -253,16 +259,16 @@ void LayoutObjectView::InitClone(LayoutObjectView& clone) const
 void LayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents, PartsView* partsView)
 {
     AddedToLayoutView(newObject, forceComponents);
-    if (partsView && !m_partsView) {
-        m_partsView = partsView;
+    if (partsView && !GetPartsView()) {
+        m_partsView = partsView->GetViewID();
         UpdateFrame();
     }
 }
 
 void LayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents)
 {
-    m_partsView = dynamic_cast<PartsView*>(
-        GetAncestorView([](IView* v) { return dynamic_cast<PartsView*>(v) != nullptr; }));
+    IView* parts = GetAncestorView([](IView* v) { return dynamic_cast<PartsView*>(v) != nullptr; });
+    m_partsView = parts ? parts->GetViewID() : IView::kNullViewID;
     SetFlag(kUseBlockViewCache, false);
     UpdateFrame();
     DoSetObjectVisible(!IsActiveView(false));
@@ -645,8 +651,8 @@ std::string LayoutObjectView::DebugStr() const
 {
     std::ostringstream s;
     s << "[LayoutObjectView key: " << (m_behavior ? m_behavior->GetObjectKey() : 0);
-    if (m_partsView)
-        s << " rowOffset: " << m_partsView->GetRecOffset();
+    if (const PartsView* parts = GetPartsView())
+        s << " rowOffset: " << parts->GetRecOffset();
     if (m_flags & kComponentsNeedLayout)
         s << " componentNeedsLayout";
     if (!IsVisible())
