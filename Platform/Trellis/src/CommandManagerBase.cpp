@@ -51,15 +51,9 @@ Error CommandManagerBase::Execute(std::unique_ptr<UndoCommand> cmd)
     Error e = cmd->Do();
     if (e)
         return e;
-    for (auto& r : m_redo)
-        Drop(*r);
-    m_redo.clear();
-    if (m_savePoint > int64_t(m_undo.size()))
-        m_savePoint = -1;
     auto entry = std::make_unique<Entry>();
     entry->plain = std::move(cmd);
-    m_undo.push_back(std::move(entry));
-    Trim();
+    Push(std::move(entry));
     return {};
 }
 
@@ -76,17 +70,23 @@ Error CommandManagerBase::DoCommand(std::unique_ptr<IUndoCommand> cmd)
         cmd->DeleteSnapShot(id);
         return e;
     }
+    auto entry = std::make_unique<Entry>();
+    entry->snap = std::move(cmd);
+    entry->beforeID = id;
+    Push(std::move(entry));
+    return {};
+}
+
+// A new change: the redo steps go, and a save point among them with them.
+void CommandManagerBase::Push(std::unique_ptr<Entry> entry)
+{
     for (auto& r : m_redo)
         Drop(*r);
     m_redo.clear();
     if (m_savePoint > int64_t(m_undo.size()))
         m_savePoint = -1;
-    auto entry = std::make_unique<Entry>();
-    entry->snap = std::move(cmd);
-    entry->beforeID = id;
     m_undo.push_back(std::move(entry));
     Trim();
-    return {};
 }
 
 unistring CommandManagerBase::GetUndoName() const

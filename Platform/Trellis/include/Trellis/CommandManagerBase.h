@@ -100,6 +100,7 @@ public:
 private:
     struct Entry;
     uint32_t NextID();
+    void Push(std::unique_ptr<Entry> entry);
     void Trim();
     static void Drop(Entry& e);
 
