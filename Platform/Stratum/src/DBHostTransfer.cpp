@@ -3,6 +3,7 @@
 #include "HostedFile.h"
 #include "Sql.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <regex>
@@ -115,8 +116,13 @@ DBError CopyFile(sql::Connection* from, sql::Connection* to)
     for (const auto& t : EngineTables()) {
         if (sql::Exec(to, "DELETE FROM " + sql::Ident(t.name)) != SQLITE_OK)
             return DBError(DBErr::kDiskIO);
+        // Streams keep their order. A file from before the order column reads
+        // them by type, as the copy then does with every order 0.
+        std::vector<std::string> columns = t.columns;
+        if (t.name == "container" && DBTableProxy::HasStreamOrder(from))
+            columns.push_back("ord");
         // A copy holds the accounts' hashes, which only full access reads.
-        if (int rc = CopyRows(from, to, t.name, t.columns); rc != SQLITE_OK)
+        if (int rc = CopyRows(from, to, t.name, columns); rc != SQLITE_OK)
             return DBError(rc == SQLITE_PERM ? DBErr::kAccessDenied : DBErr::kDiskIO);
     }
     const bool hosted = to->GetKind() == sql::Connection::Kind::kPostgres;

@@ -174,6 +174,42 @@ TEST_F(HostTest, UploadedFileOpensListsAndComesBackUnchanged)
     EXPECT_EQ(DBTableProxy(*c, c->GetSchema().FindTableAlias(u"Patients")).GetRowCount(), 4);
 }
 
+// A picture's streams keep the order they were stored in on the host and in
+// a downloaded copy, as the local file keeps them.
+TEST_F(HostTest, ContainerStreamsKeepTheirOrderUpAndDown)
+{
+    auto scanOrder = [](DBFileUser& u) {
+        DBTableProxy p(u, u.GetSchema().FindTableAlias(u"Patients"));
+        DBData v;
+        EXPECT_FALSE(p.GetField(1, u.GetSchema().FindField(p.GetTable(), u"Scan"), 1, v));
+        std::string s;
+        for (const auto& t : v.GetBinary().GetStreamOrder())
+            s += std::string(t.data(), 4) + "|";
+        return s;
+    };
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Clinic.tnp12" }, nullptr, kAdmin));
+        DBBinaryData streams;
+        for (const char* t : { "ZLIB", "JPEG", "FNAM" })
+            streams.SetStream({ t[0], t[1], t[2], t[3] }, { uint8_t(t[0]) });
+        DBTableProxy p(*l, l->GetSchema().FindTableAlias(u"Patients"));
+        ASSERT_FALSE(p.SetField(1, l->GetSchema().FindField(p.GetTable(), u"Scan"), 1, DBData::Container(streams)));
+        ASSERT_EQ(scanOrder(*l), "ZLIB|JPEG|FNAM|");
+    }
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession hosted;
+    DBFileUserPtr h;
+    ASSERT_FALSE(hosted.OpenHostedFileUser(h, host->address, unistring::FromUTF8(name), kAdmin));
+    EXPECT_EQ(scanOrder(*h), "ZLIB|JPEG|FNAM|");
+    ASSERT_FALSE(DBHostTransfer::Download(host->address, name, kAdmin, dir / "Copy.tnp12"));
+    DBSession back;
+    DBFileUserPtr c;
+    ASSERT_FALSE(back.OpenFileUser(c, { dir / "Copy.tnp12" }, nullptr, kAdmin));
+    EXPECT_EQ(scanOrder(*c), "ZLIB|JPEG|FNAM|");
+}
+
 // The server checks the login itself: a wrong password never opens the
 // file, the right one opens it to a raw client too, and no password is
 // ever in the server's statement log in clear.

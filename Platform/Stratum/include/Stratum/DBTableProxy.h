@@ -66,13 +66,14 @@ public:
     // An error about one of the occurrence's fields, carrying its name.
     DBError FieldError(int16_t code, uint64_t field, int16_t repetition) const;
 
+    // Whether the file keeps the stored order of container streams.
+    static bool HasStreamOrder(sql::Connection* db);
+
 private:
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
     DBError WriteValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v);
-    // Whether the file keeps the stored order of container streams.
-    static bool HasStreamOrder(sql::Connection* db);
     DBFileUser* m_user;
     uint64_t m_alias;
     uint64_t m_table = 0;
