@@ -179,18 +179,14 @@ int MenuModeFor(const MenuChoice& choice)
     return mode == Vireo::DataEntryView::kPrintingMode ? gCurMenuMode : mode;
 }
 
-// A file's scripts menu carries the template's title.
+// The front window's file's scripts menu, else the application's.
 XMenu* ScriptsMenuFor(TNDocWindow* window)
 {
     CTNNovaApp* app = App();
     auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
     if (!file)
         return app ? app->GetAppScriptsMenu() : nullptr;
-    XMenu* menu = file->GetScriptsMenu(true);
-    XMenu* scriptsTemplate = app ? app->GetScriptsMenuTemplate() : nullptr;
-    if (menu && scriptsTemplate && menu->GetTitle() != scriptsTemplate->GetTitle())
-        menu->SetTitle(scriptsTemplate->GetTitle());
-    return menu;
+    return file->GetScriptsMenu(true);
 }
 
 bool HasSubmenu(const CMacMenu* menu, short id)

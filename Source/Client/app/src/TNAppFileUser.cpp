@@ -229,7 +229,11 @@ uint32_t TNAppFileUser::LayoutKeyAtMenuIndex(int index, bool showHidden)
 XMenu* TNAppFileUser::GetScriptsMenu(bool assignShortcuts)
 {
     if (!m_scriptsMenu) {
-        m_scriptsMenu = XMenu::Create(kScriptsMenuID, XGetResString(329, 1036));
+        // A copy of the application's template, titled as it is.
+        auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+        XMenu* scriptsTemplate = app ? app->GetScriptsMenuTemplate() : nullptr;
+        m_scriptsMenu = scriptsTemplate ? scriptsTemplate->Clone(scriptsTemplate->GetMenuID(), false, false, true, false)
+                                        : XMenu::Create(kScriptsMenuID, Vireo::unistring());
         if (!m_scriptsMenu)
             return nullptr;
         m_scriptsMenu->OnMenuAdded();
