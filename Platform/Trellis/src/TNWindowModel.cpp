@@ -55,8 +55,15 @@ Error TNWindowModel::LoadLayout(uint32_t key)
     // The window works on its own copy; layout mode writes it back.
     m_layout = MakeRefCounted<TNLayout>(*stored);
     m_layoutKey = key;
-    if (!(m_layout->GetAllowedViews() & (1u << m_viewStyle)))
+    // A view the layout does not offer gives way to the first one it does.
+    if (uint8_t allowed = m_layout->GetAllowedViews(); !(allowed & (1u << m_viewStyle))) {
         m_viewStyle = kFormView;
+        for (int16_t style = kFormView; style <= kTableView; ++style)
+            if (allowed & (1u << style)) {
+                m_viewStyle = style;
+                break;
+            }
+    }
     return {};
 }
 

@@ -302,6 +302,36 @@ TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
     session.CloseFileUser(p);
 }
 
+// Going to a layout that does not offer the window's view shows it in the
+// first view it offers.
+TEST_F(TrellisFile, ALayoutWithoutTheWindowsViewShowsInTheFirstItOffers)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+    TNFileUser& fu = AsTN(p);
+    FillSolution(fu);
+    TNWindowModel* w = nullptr;
+    unistring name(u"Patients");
+    ASSERT_FALSE(session.OpenWindow(fu, 0, &name, nullptr, 0, &w));
+    auto form = fu.GetLayoutCatalog().FindLayoutByName(u"Patient Form \u00DC");
+    auto list = fu.GetLayoutCatalog().FindLayoutByName(u"Patient List");
+    ASSERT_TRUE(form && list);
+    struct Case {
+        uint8_t allowed;
+        int16_t shown;
+    };
+    for (Case c : { Case { 6, DataEntryView::kListView }, Case { 4, DataEntryView::kTableView },
+             Case { 3, DataEntryView::kFormView } }) {
+        ASSERT_FALSE(w->GotoLayout(form->GetKey()));
+        ASSERT_FALSE(w->SetViewStyle(DataEntryView::kFormView));
+        list->SetAllowedViews(c.allowed);
+        ASSERT_FALSE(w->GotoLayout(list->GetKey()));
+        EXPECT_EQ(w->GetViewStyle(), c.shown) << int(c.allowed);
+    }
+    session.CloseFileUser(p);
+}
+
 TEST(DataEntryModelWalk, NextObjectFollowsPositionsAndSkipsNoEntry)
 {
     TestSession session;
