@@ -96,7 +96,8 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
 
     DBSchema& schema = fu.GetSchema();
     struct Count { const char16_t* table; int64_t rows; };
-    for (auto c : { Count { u"Patients", 4 }, Count { u"Therapists", 2 }, Count { u"Appointments", 5 }, Count { u"Invoices", 2 } }) {
+    for (auto c : { Count { u"Patients", 52 }, Count { u"Therapists", 4 }, Count { u"Appointments", 205 },
+             Count { u"Invoices", 28 } }) {
         DBTableProxy proxy(fu, schema.FindTableAlias(c.table));
         ASSERT_TRUE(proxy.IsValid());
         EXPECT_EQ(proxy.GetRowCount(), c.rows);
@@ -109,7 +110,7 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     TNWindowModel* w = nullptr;
     ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
     auto* walk = static_cast<WalkWindow*>(w);
-    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 4);
+    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 52);
     DBTableProxy patients(fu, schema.FindTableAlias(u"Patients"));
     uint64_t last = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
     auto nameOf = [&](uint64_t rid) {
@@ -121,16 +122,24 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     do
         names.push_back(nameOf(w->GetCurrentRecordID()));
     while (!w->NextRecord());
-    EXPECT_EQ(names, (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+    ASSERT_EQ(names.size(), 52u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+        (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+    EXPECT_EQ(names.back(), "Berger");
     ASSERT_FALSE(w->GetDataEntryModel().CreateRow());
-    EXPECT_EQ(patients.GetRowCount(), 5) << "the record is made in the file";
-    EXPECT_EQ(w->GetCursor(), 4);
+    EXPECT_EQ(patients.GetRowCount(), 53) << "the record is made in the file";
+    EXPECT_EQ(w->GetCursor(), 52);
     ASSERT_FALSE(w->GetDataEntryModel().GotoObject(4));
     ASSERT_FALSE(w->GetDataEntryModel().CommitRecord());
     ASSERT_FALSE(w->GetDataEntryModel().DeleteRow());
-    EXPECT_EQ(patients.GetRowCount(), 4);
-    EXPECT_EQ(w->GetCursor(), 3);
-    EXPECT_EQ(walk->log, (std::vector<std::string> { "row 1", "row 2", "row 3", "count 5", "row 4", "count 4", "row 3" }));
+    EXPECT_EQ(patients.GetRowCount(), 52);
+    EXPECT_EQ(w->GetCursor(), 51);
+    std::vector<std::string> moves;
+    for (int row = 1; row <= 51; ++row)
+        moves.push_back("row " + std::to_string(row));
+    for (const char* m : { "count 53", "row 52", "count 52", "row 51" })
+        moves.push_back(m);
+    EXPECT_EQ(walk->log, moves);
     session.CloseFileUser(p);
 }
 
@@ -170,16 +179,22 @@ TEST(PrimarySolutionFile, TheSortStepAsksTheWindowWithItsStoredOrder)
     ASSERT_EQ(walk->askedSorts[0].GetEntryCount(), 1u);
     EXPECT_EQ(walk->askedSorts[0].GetEntries()[0].field, last);
     EXPECT_EQ(walk->askedSorts[0].GetEntries()[0].order, DBSortSpec::kDescending);
-    const std::vector<std::string> down = { "Wagner", "Schulz", "Hoffmann", "Becker" };
-    EXPECT_EQ(names(), down);
+    // The first and the last four of the order.
+    auto ends = [&] {
+        std::vector<std::string> all = names(), out(all.begin(), all.begin() + 4);
+        out.insert(out.end(), all.end() - 4, all.end());
+        return out;
+    };
+    const std::vector<std::string> down = { "Zimmermann", "Wolf", "Werner", "Weiß", "Fischer", "Braun", "Berger", "Becker" };
+    EXPECT_EQ(ends(), down);
     // The window cancels: error 1, the order stays; it unsorts instead.
     walk->cancelSort = true;
     EXPECT_EQ(run().Code(), 1);
-    EXPECT_EQ(names(), down);
+    EXPECT_EQ(ends(), down);
     walk->cancelSort = false;
     walk->sortAction = DataEntryView::kUnsort;
     ASSERT_FALSE(run());
-    EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+    EXPECT_EQ(ends(), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner", "Keller", "Günther", "Frank", "Berger" }));
     EXPECT_FALSE(rt.IsScript());
     session.CloseFileUser(p);
 }
@@ -253,7 +268,7 @@ TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
     TNWindowModel* w = nullptr;
     auto list = fu.GetLayoutCatalog().FindLayoutByName(u"Appointments");
     ASSERT_FALSE(session.OpenWindow(fu, list->GetKey(), nullptr, nullptr, 0, &w));
-    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 5);
+    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 205);
     DBSchema& schema = fu.GetSchema();
     uint64_t table = schema.FindTable(u"Appointments");
     uint64_t status = schema.FindField(table, u"TransferStatus");
@@ -273,7 +288,7 @@ TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
     open.AddRequest().Add(status, u"0");
     ASSERT_FALSE(de.FindRecords(open));
     EXPECT_EQ(w->GetUserMode(), DataEntryView::kBrowseMode);
-    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 3) << "the appointments not yet transferred";
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 86) << "the appointments not yet transferred";
 
     DBSortSpec byDate;
     byDate.AddEntry({ date, DBSortSpec::kDescending });
@@ -282,12 +297,12 @@ TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
     ASSERT_FALSE(de.SortRecords(byDate));
     EXPECT_EQ(w->GetCurrentRecordID(), before) << "the current record stays current";
     ASSERT_FALSE(w->GotoRecord(0));
-    EXPECT_EQ(text(date), "1/19/2027");
+    EXPECT_EQ(text(date), "3/1/2027");
 
     DBRequestCursor none;
     none.AddRequest().Add(status, u"7");
     EXPECT_EQ(de.FindRecords(none).Code(), 401);
-    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 3) << "a find without result keeps the found set";
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 86) << "a find without result keeps the found set";
     auto* walk = static_cast<WalkWindow*>(w);
     EXPECT_EQ(walk->queryResults, std::vector<int16_t> { 401 }) << "the window sees the find's result";
 
@@ -296,20 +311,20 @@ TEST(PrimarySolutionFile, FindQuickFindSortAndShowAllInAWindow)
     walk->cancelSort = true;
     EXPECT_EQ(de.SortRecords().Code(), 1);
     ASSERT_FALSE(w->GotoRecord(0));
-    EXPECT_EQ(text(date), "1/19/2027");
+    EXPECT_EQ(text(date), "3/1/2027");
     walk->cancelSort = false;
     ASSERT_FALSE(de.SortRecords());
     ASSERT_FALSE(w->GotoRecord(0));
     EXPECT_EQ(text(date), "1/12/2027");
     ASSERT_FALSE(de.OmitMultiple());
-    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 1) << "two omitted from the first";
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 84) << "two omitted from the first";
     EXPECT_EQ(text(date), "1/19/2027");
-    EXPECT_EQ(proxy.GetRowCount(), 5) << "omitting keeps the records in the file";
+    EXPECT_EQ(proxy.GetRowCount(), 205) << "omitting keeps the records in the file";
 
     ASSERT_FALSE(de.QuickFind(u"Home visit"));
-    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 1);
+    ASSERT_EQ(w->GetRowSet()->GetRowCount(), 45);
     EXPECT_EQ(text(method), "Home visit");
     ASSERT_FALSE(de.ShowAllRecords());
-    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 5);
+    EXPECT_EQ(w->GetRowSet()->GetRowCount(), 205);
     session.CloseFileUser(p);
 }

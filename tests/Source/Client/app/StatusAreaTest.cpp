@@ -93,23 +93,23 @@ TEST(StatusAreaTest, CountsFoundSetAndSortStateOfTheWindow)
         EXPECT_FALSE(status.GetHasFoundSet());
         EXPECT_EQ(status.GetPercentageFound(), 0.0f);
         EXPECT_EQ(status.GetSortStatus().ToUTF8(), Res(689));
-        EXPECT_EQ(status.GetCountOfAllRecords(), 4);
+        EXPECT_EQ(status.GetCountOfAllRecords(), 52);
         EXPECT_EQ(cocoa.imageNameForPercentageFound(), "pie_chart_noneTemplate");
-        EXPECT_EQ(cocoa.browseNavTextFirstLine(), "4");
-        EXPECT_EQ(cocoa.stringForPercentageFound(), "100% of 4 records");
+        EXPECT_EQ(cocoa.browseNavTextFirstLine(), "52");
+        EXPECT_EQ(cocoa.stringForPercentageFound(), "100% of 52 records");
         EXPECT_EQ(status.GetUserMode(), IDocWindowStatusModel::kBrowse);
         EXPECT_EQ(status.GetCurrentNavIndex(), 1);
 
-        // A quick find of one name: one of four.
-        status.SetQuickFindControlText(u"Becker");
+        // A quick find of one carrier: a quarter of the patients.
+        status.SetQuickFindControlText(u"IKK");
         EXPECT_FALSE(window.GetStatusController()->PerformQuickFind());
         EXPECT_TRUE(status.GetHasFoundSet());
-        EXPECT_EQ(status.GetCountOfFoundSet(), 1);
-        EXPECT_EQ(status.GetMaxNavIndex(false), 1);
+        EXPECT_EQ(status.GetCountOfFoundSet(), 13);
+        EXPECT_EQ(status.GetMaxNavIndex(false), 13);
         EXPECT_FLOAT_EQ(status.GetPercentageFound(), 25.0f);
         EXPECT_EQ(cocoa.imageNameForPercentageFound(), "pie_chart_25Template");
         EXPECT_TRUE(cocoa.recordsFound());
-        EXPECT_EQ(cocoa.browseNavTextFirstLine(), "1 found of 4");
+        EXPECT_EQ(cocoa.browseNavTextFirstLine(), "13 found of 52");
         EXPECT_EQ(cocoa.browseNavTextSecondLine(), "Found (Unsorted)");
 
         // Only white space finds nothing and changes nothing.
@@ -117,7 +117,7 @@ TEST(StatusAreaTest, CountsFoundSetAndSortStateOfTheWindow)
         const int64_t history = status.GetCountOfQuickFindHistory();
         EXPECT_TRUE(AppExecuteCommand(&window, 49330, false, true));
         EXPECT_FALSE(window.GetStatusController()->PerformQuickFind());
-        EXPECT_EQ(status.GetCountOfFoundSet(), 1);
+        EXPECT_EQ(status.GetCountOfFoundSet(), 13);
         EXPECT_EQ(status.GetCountOfQuickFindHistory(), history);
 
         // Sorted.
@@ -250,11 +250,11 @@ TEST(StatusAreaTest, TheRecordFieldAndViewSwitches)
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         DocWindowStatusModel& status = *window.GetStatusModel();
         TNDocWindowStatusModel& cocoa = Cocoa(window);
-        ASSERT_EQ(status.GetMaxNavIndex(false), 4);
+        ASSERT_EQ(status.GetMaxNavIndex(false), 52);
         struct Typed {
             const char* text;
             int64_t becomes;
-        } typed[] = { { "3", 3 }, { "0", 1 }, { "text", 1 }, { "99", 4 }, { "-3", 1 } };
+        } typed[] = { { "3", 3 }, { "0", 1 }, { "text", 1 }, { "99", 52 }, { "-3", 1 } };
         for (const Typed& t : typed) {
             SCOPED_TRACE(t.text);
             ASSERT_FALSE(window.GotoRecord(0));

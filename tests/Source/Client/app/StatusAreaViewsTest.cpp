@@ -217,7 +217,7 @@ TEST(StatusAreaWindowTest, CountsFoundSetAndSortStateShowAboveTheRecords)
         ASSERT_NE(NSDynamicCast<TNBrowseModeStatusViewCocoa>(cocoa.GetOuterStatusView()->currentStatusView()),
             nullptr);
         EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kRecordNumberTag), "1");
-        EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kFoundCountTag), "4");
+        EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kFoundCountTag), "52");
         EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kSortStateTag), "Total (Unsorted)");
         EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kLayoutButtonTag),
             window.GetStatusModel()->GetCurrentLayoutName().ToUTF8());
@@ -230,14 +230,14 @@ TEST(StatusAreaWindowTest, CountsFoundSetAndSortStateShowAboveTheRecords)
 
         window.GetStatusModel()->SetQuickFindControlText(u"Becker");
         ASSERT_FALSE(window.GetStatusController()->PerformQuickFind());
-        EXPECT_TRUE(Shows(window, cocoa, TNStatusViewBaseCocoa::kFoundCountTag, "1 found of 4"));
+        EXPECT_TRUE(Shows(window, cocoa, TNStatusViewBaseCocoa::kFoundCountTag, "1 found of 52"));
         EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kSortStateTag), "Found (Unsorted)");
         EXPECT_GT(darkInCount("after.png"), before)
             << "the longer text draws";
         ASSERT_FALSE(window.GetDataEntryModel().ShowAllRecords());
         ASSERT_FALSE(window.GotoRecord(2));
         EXPECT_TRUE(Shows(window, cocoa, TNStatusViewBaseCocoa::kRecordNumberTag, "3"));
-        EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kFoundCountTag), "4");
+        EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kFoundCountTag), "52");
     });
 }
 

@@ -17,8 +17,10 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
+#include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -58,6 +60,18 @@ protected:
     }
     // Changes the stored patient form before the window opens it.
     virtual void PrepareLayout(Vireo::TNLayout& form) { (void)form; }
+    // Finds the practice's first patients (Becker, Hoffmann, Schulz, Wagner
+    // for four), in the order of the file.
+    void FindFirstPatients(int count)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        Vireo::DBRequestCursor find;
+        find.AddRequest().Add(schema.FindField(schema.FindTable(u"Patients"), u"Id"),
+            Vireo::unistring::FromUTF8("<=" + std::to_string(count)));
+        ASSERT_FALSE(m_w->GetDataEntryModel().FindRecords(find));
+        ASSERT_EQ(m_w->GetRowSet()->GetRowCount(), count);
+        m_w->UpdateWindow();
+    }
     NSWindow& Native() { return *m_w->GetWindowController()->GetNativeWindowPtr(); }
     TNDocWindowTopLevelView& TopLevel() { return *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView(); }
 

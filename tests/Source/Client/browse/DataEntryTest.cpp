@@ -17,6 +17,7 @@
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "HeadlessApp.h"
+#include "PrimaryFileCopy.h"
 #include "TempDir.h"
 
 #include "app/Globals.h"
@@ -91,7 +92,7 @@ protected:
         sAlert.ClearLastRequest();
         BRWS_Install(false);
         m_path = m_dir / "Praxis.tnp12";
-        std::filesystem::copy_file(TN_PRIMARY_FILE, m_path);
+        tn::test::CopySmallPractice(m_path);
         OpenFile();
     }
     void TearDown() override

@@ -31,6 +31,11 @@ using Hit = std::tuple<int64_t, Vireo::LayoutObject::Key, uint32_t>;
 
 class FindReplaceTest : public tn::test::BrowseWindowTest {
 protected:
+    void SetUp() override
+    {
+        tn::test::BrowseWindowTest::SetUp();
+        FindFirstPatients(4);
+    }
     // Puts the caret into a field of a record.
     void CaretAt(int64_t record, Vireo::LayoutObject::Key key, uint32_t offset)
     {

@@ -70,6 +70,7 @@ protected:
     }
     void EnterFirstRecord()
     {
+        FindFirstPatients(4);
         ASSERT_FALSE(m_w->GotoRecord(0));
         ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kFirstName));
     }

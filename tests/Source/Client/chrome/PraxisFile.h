@@ -7,6 +7,7 @@
 #include "AdminSession.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
+#include "PrimaryFileCopy.h"
 
 #include <filesystem>
 
@@ -17,7 +18,7 @@ public:
     PraxisFile()
     {
         const auto copy = m_dir / "Praxis.tnp12";
-        std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+        tn::test::CopySmallPractice(copy);
         if (!m_session.OpenFileUser(m_file, { copy }))
             m_fileUser = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
     }

@@ -39,6 +39,7 @@
 #include "Trellis/TNWindowModel.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
+#include "PrimaryFileCopy.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ protected:
     {
         ViewSystem::Reset();
         auto copy = m_dir / "Praxis.tnp12";
-        std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+        tn::test::CopySmallPractice(copy);
         ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
         m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
         ASSERT_NE(m_fu, nullptr);
@@ -271,6 +272,8 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
 
 TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTree)
 {
+    // The list shown as a form first.
+    m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient List")->SetAllowedViews(7);
     Open(u"Patient List");
     LayoutViewBuilder* form = m_controller->GetLayoutViewBuilder();
     ASSERT_NE(form, nullptr);

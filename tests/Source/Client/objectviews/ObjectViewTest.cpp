@@ -52,6 +52,7 @@
 #include "Trellis/TextLayoutObject.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
+#include "PrimaryFileCopy.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ protected:
     {
         ViewSystem::Reset();
         auto copy = m_dir / "Praxis.tnp12";
-        std::filesystem::copy_file(TN_PRIMARY_FILE, copy, std::filesystem::copy_options::overwrite_existing);
+        tn::test::CopySmallPractice(copy);
         ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
         m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
         ASSERT_NE(m_fu, nullptr);

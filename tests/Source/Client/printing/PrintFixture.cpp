@@ -7,6 +7,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "PrimaryFileCopy.h"
 
 #include <filesystem>
 
@@ -24,7 +25,7 @@ Vireo::DBError PrintSession::Authenticate(const Vireo::DBError& error, LoginFlag
 void PrintFixture::SetUp()
 {
     auto copy = m_dir / "Praxis.tnp12";
-    std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+    tn::test::CopySmallPractice(copy);
     ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
     m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
     ASSERT_NE(m_fu, nullptr);

@@ -562,7 +562,7 @@ TEST_F(ScriptRuntimeTest, RecordStepsChangeTheFoundSetAndItsOrder)
     // Go to Record by a calculated number (from 1); past the end an error.
     ASSERT_FALSE(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"1 + 1" }) }));
     EXPECT_EQ(m_w->GetCursor(), 1);
-    EXPECT_EQ(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"99" }) }).Code(), 101);
+    EXPECT_EQ(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"999" }) }).Code(), 101);
     EXPECT_EQ(m_w->GetCursor(), 1);
     ASSERT_FALSE(Run({ GoTo(1) }));
 
@@ -636,7 +636,7 @@ TEST_F(ScriptRuntimeTest, AStepsCalculationFollowsTheTableOfTheLayoutItRunsOn)
         Calc(RB::kStepExitLoopIf, "$n >= 2"), Step(RB::kStepEndLoop) }));
     Vireo::DBData ids;
     ASSERT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(u"$$ids", ids));
-    EXPECT_EQ(ids.GetAsText(), u"4/5/");
+    EXPECT_EQ(ids.GetAsText(), u"52/205/");
 }
 
 TEST_F(ScriptRuntimeTest, BadStepsEndTheScriptWithTheirErrorAndLoseNothing)
