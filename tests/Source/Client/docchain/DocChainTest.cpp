@@ -34,6 +34,7 @@
 #include "AppKit/NSToolbar.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/DataAccessFilter.h"
 #include "Trellis/TemporaryFullAccessDisabler.h"
 #include "app/ShellTrace.h"
@@ -230,6 +231,39 @@ TEST_F(DocChainTest, ARenderingPassRunsItsStepsInOrderAndTheLimitsLastAsLongAsTh
     ASSERT_FALSE(m_w->SetUserMode(DEV::kPrintingMode));
     EXPECT_FALSE(backEnd->BeginRendering());
     EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
+}
+
+// Asks its window for the pending display when the pool lets it go.
+class FlushOnRelease : public IView {
+public:
+    explicit FlushOnRelease(TNDocWindow* window) : m_window(window) {}
+
+protected:
+    ~FlushOnRelease() override { m_window->FlushPendingDisplay(true); }
+
+private:
+    TNDocWindow* m_window;
+};
+
+TEST_F(DocChainTest, AnUpdateOfPendingDisplayAskedForDuringOneIsIgnored)
+{
+    int passes = 0;
+    SHELL_SetTraceSink([&](std::string_view step) { passes += step == "render: pending scale"; });
+    // The update flushes the pool; the view it lets go asks for another update.
+    ViewSystem::AutoReleaseView(new FlushOnRelease(m_w));
+    m_w->FlushPendingDisplay(true);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(ViewSystem::AutoReleasedViewCount(), 0u);
+
+    // Inside a batch of updates nothing is drawn.
+    passes = 0;
+    ASSERT_TRUE(m_w->BeginUpdate());
+    m_w->FlushPendingDisplay(true);
+    m_w->EndUpdate();
+    EXPECT_EQ(passes, 0);
+    m_w->FlushPendingDisplay(true);
+    EXPECT_EQ(passes, 1);
+    SHELL_SetTraceSink(nullptr);
 }
 
 // Counts the beeps of refused clicks.
