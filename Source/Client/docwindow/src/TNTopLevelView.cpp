@@ -1,6 +1,7 @@
 #include "docwindow/TNTopLevelView.h"
 
 #include "docwindow/TNTopLevelViewHost.h"
+#include "framework/XResString.h"
 
 #include "cocoa/MacDD.h"
 #include "cocoa/XCocoaDragReference.h"
@@ -17,6 +18,7 @@
 #include "Lattice/EventSystem.h"
 #include "Lattice/IGraphics.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 
@@ -599,4 +601,31 @@ void TNTopLevelView::pasteboardProvideDataForType(NSPasteboard& pasteboard, cons
     if (code == kBMPSpaceFlavor)
         code = Vireo::QuadChar::kType_BMP.Value();
     cocoa->SendFlavor(Vireo::QuadChar(code));
+}
+
+std::vector<std::string> TNTopLevelView::namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder)
+{
+    const std::shared_ptr<XInternalDragReference> drag = DragSystem::DefinitelyInsideTrackDrag() ? TrackedDrag() : mDragRef;
+    auto* cocoa = dynamic_cast<XCocoaDragReference*>(drag.get());
+    NSPasteboard* pasteboard = cocoa ? cocoa->Pasteboard() : nullptr;
+    if (!pasteboard || folder.empty())
+        return {};
+    const std::vector<XDragItemInfo>& items = cocoa->Items();
+    const auto item = std::find_if(items.begin(), items.end(), [](const XDragItemInfo& i) { return !i.promiseFileExtension.empty(); });
+    if (item == items.end())
+        return {};
+    const XDragItemInfo promised = *item;
+    const std::string* data = pasteboard->dataForType(promised.pasteboardUTI);
+    if (!data) {
+        pasteboardProvideDataForType(*pasteboard, promised.pasteboardUTI);
+        data = pasteboard->dataForType(promised.pasteboardUTI);
+    }
+    if (!data)
+        return {};
+    constexpr int16_t kStrings = 329, kDraggedDataName = 1837;
+    const std::string name = DRAG_WritePromisedFile(folder, XGetResString(kStrings, kDraggedDataName).ToUTF8(),
+        promised.promiseFileExtension, std::vector<uint8_t>(data->begin(), data->end()));
+    if (name.empty())
+        return {};
+    return { name };
 }

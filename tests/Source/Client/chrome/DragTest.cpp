@@ -397,4 +397,28 @@ TEST_F(RootDragTest, ADragFromAViewAsksItForDataWhileItLivesAndADropOnTheTrashIs
     EXPECT_EQ(m_root->draggingSourceOperationMaskForLocal(false), NSDragOperationCopy);
 }
 
+TEST_F(RootDragTest, APromisedFileIsWrittenAsANewFileEachTimeItsDataIsThere)
+{
+    tn::test::TempDir dir;
+    auto drag = XCocoaDragReference::Create(m_root.get(), &m_pasteboard, false);
+    const std::string jpeg = "\xff\xd8picture";
+    drag->AddDragItemFlavor(1, Vireo::QuadChar::kType_JPEG, jpeg.data(), long(jpeg.size()), 0);
+    EXPECT_TRUE(m_root->namesOfPromisedFilesDroppedAtDestination(dir.path()).empty()) << "no drag";
+    DragSystem::SetInternalTrackDragRef(drag);
+    EXPECT_EQ(m_root->namesOfPromisedFilesDroppedAtDestination(dir.path()), std::vector<std::string> { "Dragged Data.jpg" });
+    EXPECT_EQ(m_root->namesOfPromisedFilesDroppedAtDestination(dir.path()), std::vector<std::string> { "Dragged Data 2.jpg" });
+    EXPECT_EQ(Contents(dir / "Dragged Data 2.jpg"), jpeg);
+    EXPECT_TRUE(m_root->namesOfPromisedFilesDroppedAtDestination({}).empty());
+
+    // Data promised but not yet there is asked of the source first.
+    auto later = XCocoaDragReference::Create(m_root.get(), &m_pasteboard, false);
+    later->AddDragItemFlavor(1, Vireo::QuadChar { 'P', 'N', 'G', ' ' }, nullptr, 0, 0);
+    later->SetDragSendProc([](uint32_t type, void*, unsigned long item, XInternalDragReference& ref) {
+        return ref.SetDragItemFlavorData(item, Vireo::QuadChar(type), "png!", 4, 0);
+    }, nullptr);
+    DragSystem::SetInternalTrackDragRef(later);
+    EXPECT_EQ(m_root->namesOfPromisedFilesDroppedAtDestination(dir.path()), std::vector<std::string> { "Dragged Data.png" });
+    EXPECT_EQ(Contents(dir / "Dragged Data.png"), "png!");
+}
+
 }

@@ -5,9 +5,11 @@
 #include "docwindow/TopLevelViewMac.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The native root view: the one entry of the window's mouse, gesture,
 // keyboard and text-input events into its view tree, through its back end
@@ -94,6 +96,9 @@ public:
     void draggedImageEndedAt(CGPoint point, NSDragOperation operation);
     // Supplies the data of a promised type through the drag's send procedure.
     void pasteboardProvideDataForType(NSPasteboard& pasteboard, const std::string& type);
+    // Writes the drag's first promised file as a new file in the folder;
+    // answers its name there, none when nothing was written.
+    std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder);
 
 protected:
     // Subclasses make themselves, then call commonInit so that their own
