@@ -7,6 +7,7 @@
 
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "docwindow/CVContentView.h"
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/CVToggleAreaPushButton.h"
 #include "docwindow/DocViewController.h"
@@ -404,6 +405,24 @@ TEST_F(DocChainTest, KeysScrollTheDocument)
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetMaxScrollPosition().y);
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
     EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, KeysOfAnAreaHoldingTheKeyboardReachTheWindowOnlyThroughItsProxy)
+{
+    Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    EventSystem& events = *IView::m_pEventSystem;
+    events.CaptureKeyboardForView(m_w->GetDocViewController()->GetDocumentView(), false);
+    Press(kPageDown);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+
+    // An area of no window takes no key; none reaches the window.
+    auto loose = Vireo::MakeRefCounted<CVContentView>();
+    Scroll().GetDocumentView()->AddChild(loose.get());
+    events.CaptureKeyboardForView(loose.get(), false);
+    Press(kPageDown);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+    events.CaptureKeyboardForView(nullptr, false);
+    loose->RemoveFromParent();
 }
 
 TEST_F(DocChainTest, KeysReachTheTriggerTheOwnerOrAreReported)
