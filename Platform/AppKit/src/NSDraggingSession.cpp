@@ -49,5 +49,5 @@ bool NSDraggingSession::perform()
     if (!target || m_operation == NSDragOperationNone)
         return false;
     m_operation = NSDragOperationNone;
-    return target->performDragOperation(*this);
+    return target->prepareForDragOperation(*this) && target->performDragOperation(*this);
 }

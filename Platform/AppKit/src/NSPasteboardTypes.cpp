@@ -1,6 +1,8 @@
 #include "AppKit/NSPasteboardTypes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -38,4 +40,21 @@ std::string UTTypeCreatePreferredIdentifierForOSType(uint32_t osType)
     char buf[32];
     std::snprintf(buf, sizeof buf, "dyn.ostype.%08X", unsigned(osType));
     return buf;
+}
+
+uint32_t UTTypeCopyPreferredOSTypeForIdentifier(const std::string& identifier)
+{
+    for (const KnownType& t : kKnownTypes) {
+        if (identifier == t.identifier)
+            return Code(t.code);
+    }
+    constexpr std::string_view kDynamic = "dyn.ostype.";
+    if (!identifier.starts_with(kDynamic) || identifier.size() != kDynamic.size() + 8)
+        return 0;
+    const std::string digits = identifier.substr(kDynamic.size());
+    char* end = nullptr;
+    const unsigned long code = std::strtoul(digits.c_str(), &end, 16);
+    if (*end != '\0' || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return 0;
+    return uint32_t(code);
 }

@@ -450,6 +450,24 @@ IView* IView::GetViewHit(const CoordPoint& localPoint)
     return EventSystem::HitTestFrom(GetRootView(), ConvertPointToView(localPoint, nullptr));
 }
 
+bool IView::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
+{
+    (void)flavor;
+    (void)drag;
+    return false;
+}
+
+IView* IView::GetViewForDrop(const CoordPoint& localPoint)
+{
+    for (IView* v = GetViewHit(localPoint); v; v = v->GetParent()) {
+        if (v->CanBeDragTarget())
+            return v;
+        if (v == this)
+            break;
+    }
+    return nullptr;
+}
+
 void IView::PassEventToView(IView* view, const IEvent& event)
 {
     if (!view)

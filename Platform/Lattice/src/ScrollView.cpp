@@ -45,6 +45,33 @@ void ScrollView::ScrollTo(const Vireo::CoordPoint& position, bool notify)
         m_delegate->ScrollPositionHasChanged();
 }
 
+namespace {
+
+// The start of the visible span along one axis that shows [lo, hi].
+double Reveal(double lo, double hi, double start, double length)
+{
+    if (lo < start || hi - lo > length)
+        return lo;
+    if (hi > start + length)
+        return hi - length;
+    return start;
+}
+
+}
+
+bool ScrollView::ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant)
+{
+    if (!descendant || (descendant != m_content.get() && !descendant->IsDescendantOf(m_content.get())))
+        return false;
+    const Vireo::CoordRect r = descendant->ConvertRectToView(rect, m_content.get());
+    const Vireo::CoordRect visible = m_content->GetBounds();
+    const Vireo::CoordPoint old = GetScrollPosition();
+    ScrollTo({ Reveal(r.left, r.Right(), visible.left, visible.width),
+                 Reveal(r.top, r.top + r.height, visible.top, visible.height) },
+        true);
+    return !(old == GetScrollPosition());
+}
+
 void ScrollView::RepositionSubviews()
 {
     const Vireo::CoordRect& f = GetFrame();

@@ -3,6 +3,10 @@
 #include "AppKit/NSObject.h"
 #include "CoreGraphics/CGGeometry.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 class NSPasteboard;
 
 enum NSDragOperation : unsigned {
@@ -25,6 +29,9 @@ public:
     virtual NSDragOperation draggingSourceOperationMask() const { return NSDragOperationEvery; }
     // The modifier flags held now (NSEventModifierFlag* bits).
     virtual NSUInteger draggingModifierFlags() const { return 0; }
+    // Asks the source to write the files it promised into the folder;
+    // answers their names there.
+    virtual std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path&) { return {}; }
 
 protected:
     ~NSDraggingInfo() = default;

@@ -3,6 +3,8 @@
 #include "AppKit/NSDragging.h"
 #include "AppKit/NSView.h"
 
+#include <functional>
+
 class NSWindow;
 
 // A drag over one window, driven a step at a time: the pointer moves, leaves
@@ -35,6 +37,13 @@ public:
     CGPoint draggingLocation() const override { return m_location; }
     NSDragOperation draggingSourceOperationMask() const override { return m_sourceMask; }
     NSUInteger draggingModifierFlags() const override { return m_modifiers; }
+    // The source's promised files, written by the writer it was given.
+    using PromiseWriter = std::function<std::vector<std::string>(const std::filesystem::path& folder)>;
+    void setPromisedFileWriter(PromiseWriter writer) { m_promiseWriter = std::move(writer); }
+    std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder) override
+    {
+        return m_promiseWriter ? m_promiseWriter(folder) : std::vector<std::string> {};
+    }
 
 private:
     NSWindow& m_window;
@@ -46,4 +55,5 @@ private:
     CGPoint m_location {};
     NSUInteger m_modifiers = 0;
     bool m_ended = false;
+    PromiseWriter m_promiseWriter;
 };

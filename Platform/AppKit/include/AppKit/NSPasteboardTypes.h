@@ -18,3 +18,6 @@ inline constexpr char NSGeneralPboard[] = "general";
 // (first character in the high byte): the public identifier of the known
 // text and image types, a dynamic one ("dyn.ostype.XXXXXXXX") otherwise.
 std::string UTTypeCreatePreferredIdentifierForOSType(uint32_t osType);
+// The four-character type preferred for an identifier: the known types'
+// codes and those of dynamic identifiers; 0 for any other.
+uint32_t UTTypeCopyPreferredOSTypeForIdentifier(const std::string& identifier);

@@ -109,6 +109,8 @@ public:
     virtual NSDragOperation draggingEntered(NSDraggingInfo&) { return NSDragOperationNone; }
     virtual NSDragOperation draggingUpdated(NSDraggingInfo& info) { return draggingEntered(info); }
     virtual void draggingExited(NSDraggingInfo*) {}
+    // Before the drop: false refuses it.
+    virtual bool prepareForDragOperation(NSDraggingInfo&) { return true; }
     virtual bool performDragOperation(NSDraggingInfo&) { return false; }
 
 private:

@@ -44,6 +44,13 @@ public:
     virtual bool BeginRendering() { return true; }
     virtual void EndRendering() {}
     virtual void OnResizeComplete() {}
+    // Gets what is pending display drawn now; views fetch their data first.
+    virtual void PrepareViewsForPendingDisplay() {}
+    virtual void UpdateViewsForPendingDisplay(bool immediately)
+    {
+        (void)immediately;
+        PrepareViewsForPendingDisplay();
+    }
 
     virtual ITopLevelViewBackEnd* GetTopMostViewBackEnd() { return this; }
     virtual void SetToolTip(const std::string& text) { (void)text; }

@@ -13,6 +13,7 @@
 class EventSystem;
 class IGraphics;
 class ITopLevelViewBackEnd;
+class XInternalDragReference;
 
 // A view of the view tree. Views are reference counted: a parent retains its
 // children, and callbacks keep a view's id rather than a pointer. Frames are
@@ -184,6 +185,19 @@ public:
     static IView* GetKeyboardCapture();
     static IView* GetMouseCapture();
     static bool AnyMouseButtonDown();
+
+    // Drags: a view that takes drops answers CanBeDragTarget and hears the
+    // drag while the pointer is over it; the handlers answer whether they
+    // took it. A drag source supplies promised flavours on request.
+    virtual bool CanBeDragTarget() const { return false; }
+    virtual bool OnDragTargetEntered(XInternalDragReference*) { return false; }
+    virtual bool OnDragTargetUpdated(XInternalDragReference*) { return false; }
+    virtual bool OnDragTargetExited(XInternalDragReference*) { return false; }
+    virtual bool OnDragTargetDrop(XInternalDragReference*) { return false; }
+    virtual bool OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag);
+    // The deepest view under a point of this view that takes drops, this
+    // view included; null when none does.
+    IView* GetViewForDrop(const Vireo::CoordPoint& localPoint);
 
     // Messages: SendMessage at once (or, not immediately, queued until the
     // next DispatchImmediateMessages); PostMessage through the run loop after

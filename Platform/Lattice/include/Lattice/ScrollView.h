@@ -37,6 +37,10 @@ public:
     // Clamped to the document; notify tells the delegate.
     void ScrollTo(const Vireo::CoordPoint& position, bool notify);
     void ScrollBy(double dx, double dy) { ScrollTo({ GetScrollPosition().x + dx, GetScrollPosition().y + dy }, true); }
+    // Scrolls the least that shows a rectangle of a view inside the
+    // document (in that view's coordinates); of a rectangle larger than the
+    // content its start shows. Answers whether the position changed.
+    bool ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant);
 
     void SetKiosk(bool kiosk) { m_kiosk = kiosk; }
     bool IsKiosk() const { return m_kiosk; }

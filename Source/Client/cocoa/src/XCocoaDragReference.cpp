@@ -114,11 +114,13 @@ void XCocoaDragReference::SetDragLoop(XCocoaDragLoop loop)
     DragLoop() = std::move(loop);
 }
 
-void XCocoaDragReference::SetCocoaDraggingInfoObject(NSObject* info)
+void XCocoaDragReference::SetCocoaDraggingInfoObject(NSDraggingInfo* info)
 {
     if (m_data)
         m_data->draggingInfo = info;
 }
+
+NSDraggingInfo* XCocoaDragReference::DraggingInfo() const { return m_data ? m_data->draggingInfo : nullptr; }
 
 NSPasteboard* XCocoaDragReference::Pasteboard() const
 {

@@ -1,7 +1,10 @@
 #include "docwindow/CVAuxRulerView.h"
 
 #include "docwindow/AuxRulerViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNDocWindow.h"
 #include "Lattice/CVScrollableContent.h"
+#include "Lattice/ScrollView.h"
 
 void CVAuxRulerView::ConnectToAuxRulerViewController(AuxRulerViewController* controller)
 {
@@ -36,4 +39,19 @@ void CVAuxRulerView::SynchronizeBoundsToView(IView* documentView)
     }
     if (at.y != dy)
         content->ScrollTo({ at.x, dy });
+}
+
+bool CVAuxRulerView::ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant)
+{
+    TNDocWindow* window = m_controller ? m_controller->GetDocWindow() : nullptr;
+    ScrollerViewController* scroller = window ? window->GetScrollerViewController() : nullptr;
+    ScrollView* scroll = scroller ? scroller->GetScrollView() : nullptr;
+    if (!scroll || !descendant)
+        return false;
+    IView* document = scroll->GetDocumentView();
+    Vireo::CoordRect r = descendant->ConvertRectToView(rect, document);
+    const Vireo::CoordRect viewport = document->GetBounds();
+    r.top = viewport.top;
+    r.height = viewport.height;
+    return scroll->ScrollRectOfDescendentViewToVisible(r, document);
 }

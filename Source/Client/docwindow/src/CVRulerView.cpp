@@ -1,6 +1,7 @@
 #include "docwindow/CVRulerView.h"
 
 #include "docwindow/RulerViewController.h"
+#include "framework/XResString.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
@@ -578,4 +579,15 @@ void CVRulerView::FinishTracking(const Vireo::CoordPoint& location)
     }
     m_moveAlone = false;
     NeedsDisplayInRect(GetVisibleBounds());
+}
+
+std::string CVRulerView::Automation_GetTitle() const
+{
+    constexpr int16_t kStrings = 129, kHorizontalTitle = 1316, kVerticalTitle = 1317;
+    return XGetResString(kStrings, m_orientation == kVertical ? kVerticalTitle : kHorizontalTitle).ToUTF8();
+}
+
+std::string CVRulerView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return m_orientation == kVertical ? "Vertical Ruler" : "Horizontal Ruler";
 }

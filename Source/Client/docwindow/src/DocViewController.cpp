@@ -1,5 +1,6 @@
 #include "docwindow/DocViewController.h"
 
+#include "docwindow/BackgroundViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/FooterViewController.h"
 #include "docwindow/GutterViewController.h"
@@ -12,6 +13,7 @@
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/LayoutView.h"
+#include "Lattice/ScrollView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 
 DocViewController::DocViewController(TNDocWindow& window, NDSDocumentView* documentView,
@@ -34,7 +36,9 @@ DocViewController::~DocViewController()
         m_scroller->RemoveAuxRulerView(m_gutter.get());
         m_scroller->RemoveAuxRulerView(m_topNav.get());
         m_scroller->RemoveAuxRulerView(m_bottomNav.get());
+        m_scroller->RemoveAuxRulerView(m_background.get());
     }
+    m_background.reset();
     m_topNav.reset();
     m_bottomNav.reset();
     m_header.reset();
@@ -164,6 +168,18 @@ NavPartViewController* DocViewController::GetNavPartViewController(bool top)
     return controller.get();
 }
 
+BackgroundViewController* DocViewController::GetBackgroundViewController()
+{
+    if (!m_background)
+        m_background = std::make_unique<BackgroundViewController>(m_window);
+    return m_background.get();
+}
+
+bool DocViewController::IsListViewGutterViewInstalled() const
+{
+    return m_gutter && m_scroller && m_scroller->IsAuxRulerViewInstalled(m_gutter.get());
+}
+
 void DocViewController::ReconfigureViewsIfNeeded()
 {
     if (!m_scroller)
@@ -182,6 +198,14 @@ void DocViewController::ReconfigureViewsIfNeeded()
         if (!m_scroller->IsAuxRulerViewInstalled(controller) && controller->ShouldDisplay())
             m_scroller->AddAuxRulerView(controller, nullptr);
     };
+    // The background lies behind every other area.
+    BackgroundViewController* background = GetBackgroundViewController();
+    if (background->ShouldDisplay() && !m_scroller->IsAuxRulerViewInstalled(background)) {
+        m_scroller->AddAuxRulerView(background, nullptr);
+        m_scroller->GetScrollView()->SendChildViewToBack(background->GetScrollableContent());
+    } else if (!background->ShouldDisplay()) {
+        m_scroller->RemoveAuxRulerView(background);
+    }
     if (entry || m_topNav) {
         NavPartViewController* top = GetNavPartViewController(true);
         if (!entry)

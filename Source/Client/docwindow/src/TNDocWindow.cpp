@@ -22,6 +22,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_CommandFactory.h"
+#include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
@@ -837,14 +838,13 @@ void TNDocWindow::InvalContentArea()
         scroller->GetScrollView()->NeedsDisplay();
 }
 
-void TNDocWindow::FlushPendingDisplay(bool)
+void TNDocWindow::FlushPendingDisplay(bool immediately)
 {
     DocViewController* doc = GetDocViewController();
-    if (!doc || !doc->GetLayoutView() || !m_controller)
-        return;
-    if (NSWindow* w = m_controller->GetNativeWindowPtr())
-        if (w->isVisible())
-            w->display();
+    LayoutView* layoutView = doc ? doc->GetLayoutView() : nullptr;
+    ITopLevelViewBackEnd* backEnd = layoutView ? layoutView->GetTopLevelBackEnd() : nullptr;
+    if (backEnd)
+        backEnd->GetTopMostViewBackEnd()->UpdateViewsForPendingDisplay(immediately);
 }
 
 void TNDocWindow::UpdateStatusAreaAsNeeded()

@@ -1,7 +1,11 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "cocoa/XCocoaDragReference.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/ITopLevelViewRenderingHost.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TopLevelViewRendering.h"
@@ -74,6 +78,48 @@ public:
     }
     bool BeginRendering() override { return m_rendering.BeginRendering(); }
     void EndRendering() override { m_rendering.EndRendering(); }
+    void PrepareViewsForPendingDisplay() override
+    {
+        m_rendering.BeginDataFetching();
+        TopLevelViewMac::PrepareViewsForPendingDisplay();
+        m_rendering.EndDataFetching();
+    }
+    // One update at a time for all windows: drawing that asks for another
+    // update gets none.
+    void UpdateViewsForPendingDisplay(bool immediately) override
+    {
+        static bool sUpdating = false;
+        if (sUpdating)
+            return;
+        TNDocWindow* window = GetTNDocWindow();
+        if (window && window->ShouldPostponeUpdate())
+            return;
+        struct Clear {
+            ~Clear() { sUpdating = false; }
+        } clear;
+        sUpdating = true;
+        IViewReference keep(this);
+        TopLevelViewMac::UpdateViewsForPendingDisplay(immediately);
+        ViewSystem::ForceFlushAutoReleasedViews();
+    }
+    // A drag that auto-scrolls the layout follows the pointer.
+    void UpdateMousePointOnDrag(const Vireo::CoordPoint& point) override
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        DocViewController* doc = window ? window->GetDocViewController() : nullptr;
+        LayoutView* layoutView = doc ? doc->GetLayoutView() : nullptr;
+        NovaLayoutViewController* controller = doc ? doc->GetLayoutViewController() : nullptr;
+        if (!layoutView || !controller || !layoutView->IsTrackingDragForScrolling())
+            return;
+        controller->SetCurrentMouseLocation(point);
+        controller->SetStartMouseLocation(point);
+    }
+    // Drops that no view of the tree takes go to the window's data entry.
+    bool CanBeDragTarget() const override { return GetTNDocWindow() != nullptr; }
+    bool OnDragTargetEntered(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::enter, drag); }
+    bool OnDragTargetUpdated(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::update, drag); }
+    bool OnDragTargetExited(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::exit, drag); }
+    bool OnDragTargetDrop(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::drop, drag); }
     std::string DebugStr() const override { return "TNDocWindowTopLevelViewMac"; }
     TopLevelViewRendering& GetRendering() { return m_rendering; }
 
@@ -91,6 +137,20 @@ public:
     TNDocWindow* GetTNDocWindow() const override { return m_owner ? m_owner->documentWindow() : nullptr; }
 
 private:
+    // Entering and moving set the operation the window answers as the drop action.
+    bool DeliverDrag(TNDocWindow::DragPhase phase, XInternalDragReference* drag)
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        auto* cocoa = dynamic_cast<XCocoaDragReference*>(drag);
+        if (!window || !cocoa)
+            return false;
+        Vireo::CoordPoint at;
+        cocoa->GetDragMouse(&at, nullptr);
+        const unsigned result = window->DeliverDrag(phase, cocoa->DraggingInfo(), *this, at);
+        if (phase == TNDocWindow::DragPhase::enter || phase == TNDocWindow::DragPhase::update)
+            cocoa->SetDragDropAction(result);
+        return result != 0;
+    }
     void NotifyActiveObjectState()
     {
         TNDocWindow* window = GetTNDocWindow();
@@ -172,30 +232,4 @@ void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
         graphics.SetTextImplementation(nullptr);
     }
     cairo_restore(cr);
-}
-
-unsigned TNDocWindowTopLevelView::deliverDrag(int phase, NSDraggingInfo* info)
-{
-    TopLevelViewMac* root = backEnd();
-    if (!m_window || !root)
-        return 0;
-    const Vireo::CoordPoint at = info ? root->LocationInView(info->draggingLocation()) : Vireo::CoordPoint {};
-    return m_window->DeliverDrag(TNDocWindow::DragPhase(phase), info, *root, at);
-}
-
-NSDragOperation TNDocWindowTopLevelView::draggingEntered(NSDraggingInfo& info)
-{
-    return NSDragOperation(deliverDrag(int(TNDocWindow::DragPhase::enter), &info));
-}
-
-NSDragOperation TNDocWindowTopLevelView::draggingUpdated(NSDraggingInfo& info)
-{
-    return NSDragOperation(deliverDrag(int(TNDocWindow::DragPhase::update), &info));
-}
-
-void TNDocWindowTopLevelView::draggingExited(NSDraggingInfo* info) { deliverDrag(int(TNDocWindow::DragPhase::exit), info); }
-
-bool TNDocWindowTopLevelView::performDragOperation(NSDraggingInfo& info)
-{
-    return deliverDrag(int(TNDocWindow::DragPhase::drop), &info) != 0;
 }

@@ -1,14 +1,24 @@
 #include "docwindow/TNTopLevelView.h"
 
 #include "docwindow/TNTopLevelViewHost.h"
+#include "framework/XResString.h"
+
+#include "cocoa/MacDD.h"
+#include "cocoa/XCocoaDragReference.h"
+#include "cocoa/XDrag.h"
+#include "docwindow/DragPromisedFiles.h"
+#include "docwindow/DragSystem.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IGraphics.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 
@@ -341,4 +351,281 @@ bool TNTopLevelView::performKeyEquivalent(NSEvent& event)
         && host.DispatchAcceleratorMenu(event))
         return true;
     return false;
+}
+
+namespace {
+
+constexpr NSUInteger kShiftKeyFlag = 0x20000;
+constexpr NSUInteger kOptionKeyFlag = 0x80000;
+constexpr Vireo::QuadChar kRTFFlavor { 'R', 'T', 'F', ' ' };
+constexpr uint32_t kBMPSpaceFlavor = 0x424D5020;
+
+// Runs the step with the drag as the drag layer's current drag, then puts
+// the one before back.
+template <typename Step>
+auto WhileCurrent(const std::shared_ptr<XInternalDragReference>& drag, Step&& step)
+{
+    struct Restore {
+        std::weak_ptr<XInternalDragReference> saved;
+        ~Restore() { XDrag::SetCurrentDragReference(saved); }
+    } restore { XDrag::GetCurrentDragReference() };
+    XDrag::SetCurrentDragReference(drag);
+    return step();
+}
+
+std::shared_ptr<XInternalDragReference> TrackedDrag()
+{
+    return DragSystem::GetInternalTrackDragRef().lock();
+}
+
+}
+
+NSDragOperation TNTopLevelView::dragOperation(NSDraggingInfo& info) const
+{
+    unsigned long action = 0;
+    if (mDragRef)
+        mDragRef->GetDragDropAction(&action);
+    return NSDragOperation(DragSystem::OperationForDropAction(info.draggingSourceOperationMask(), action));
+}
+
+IView* TNTopLevelView::targetIViewForDrop(NSDraggingInfo& info, Vireo::CoordPoint* localPoint, bool forDragUpdate)
+{
+    if (!_tlview)
+        return nullptr;
+    const Vireo::CoordPoint point = _tlview->LocationInView(info.draggingLocation());
+    if (forDragUpdate)
+        _tlview->UpdateMousePointOnDrag(point);
+    IView* target = nullptr;
+    Vireo::CoordPoint transformed = point;
+    _tlview->GetDropTargetViewAndTransformedPoint(target, transformed, point);
+    if (localPoint)
+        *localPoint = transformed;
+    return target;
+}
+
+void TNTopLevelView::updateDragDataFromSender(NSDraggingInfo& info, IView* view)
+{
+    auto* drag = dynamic_cast<XCocoaDragReference*>(mDragRef.get());
+    if (!drag || !_tlview)
+        return;
+    drag->SetCocoaDraggingInfoObject(&info);
+    NSWindow* sourceWindow = nullptr;
+    if (auto* sourceView = dynamic_cast<NSView*>(info.draggingSource()))
+        sourceWindow = sourceView->window();
+    else if (mStartDrag)
+        sourceWindow = window();
+    drag->SetInsideSenderWindow(sourceWindow && sourceWindow == window());
+    Vireo::CoordPoint point = _tlview->LocationInView(info.draggingLocation());
+    if (view)
+        point = view->ConvertPointFromView(point, _tlview.get());
+    drag->SetDragMousePoint(point);
+    const NSUInteger flags = info.draggingModifierFlags();
+    uint16_t modifiers = 0;
+    if (flags & kCommandKeyFlag)
+        modifiers |= kXDragCmdKey;
+    if (flags & kShiftKeyFlag)
+        modifiers |= kXDragShiftKey;
+    if (flags & kOptionKeyFlag)
+        modifiers |= kXDragOptionKey;
+    drag->SetModifiers(modifiers);
+}
+
+NSDragOperation TNTopLevelView::draggingEntered(NSDraggingInfo& info)
+{
+    if (!_tlview)
+        return NSDragOperationNone;
+    IViewReference target(targetIViewForDrop(info, nullptr, false));
+    DragSystem::SetCurrentDropTarget(target.get());
+    if (DragSystem::DefinitelyInsideTrackDrag())
+        mDragRef = TrackedDrag();
+    else
+        mDragRef = XCocoaDragReference::Create(this, &info.draggingPasteboard(), true);
+    if (!target || !mDragRef)
+        return NSDragOperationNone;
+    return WhileCurrent(mDragRef, [&] {
+        if (!target->CanBeDragTarget())
+            return NSDragOperationNone;
+        updateDragDataFromSender(info, target.get());
+        target->OnDragTargetEntered(mDragRef.get());
+        return dragOperation(info);
+    });
+}
+
+NSDragOperation TNTopLevelView::draggingUpdated(NSDraggingInfo& info)
+{
+    if (!mDragRef || !_tlview)
+        return NSDragOperationNone;
+    IViewReference target(targetIViewForDrop(info, nullptr, true));
+    IViewReference old(DragSystem::GetCurrentDropTarget());
+    const bool entering = target.get() != old.get();
+    if (entering) {
+        DragSystem::SetCurrentDropTarget(target.get());
+        if (old) {
+            WhileCurrent(mDragRef, [&] {
+                if (!old->CanBeDragTarget())
+                    return;
+                updateDragDataFromSender(info, old.get());
+                old->OnDragTargetExited(mDragRef.get());
+            });
+        }
+    }
+    if (!target)
+        return NSDragOperationNone;
+    return WhileCurrent(mDragRef, [&] {
+        if (!target->CanBeDragTarget())
+            return NSDragOperationNone;
+        updateDragDataFromSender(info, target.get());
+        if (entering)
+            target->OnDragTargetEntered(mDragRef.get());
+        target->OnDragTargetUpdated(mDragRef.get());
+        return dragOperation(info);
+    });
+}
+
+void TNTopLevelView::draggingExited(NSDraggingInfo* info)
+{
+    IViewReference target(DragSystem::GetCurrentDropTarget());
+    DragSystem::SetCurrentDropTarget(nullptr);
+    if (_tlview && target && mDragRef && info && target->CanBeDragTarget()) {
+        updateDragDataFromSender(*info, target.get());
+        target->OnDragTargetExited(mDragRef.get());
+    } else {
+        TNBaseTopLevelView::draggingExited(info);
+    }
+    endDrag();
+}
+
+bool TNTopLevelView::prepareForDragOperation(NSDraggingInfo& info)
+{
+    IViewReference target(DragSystem::GetCurrentDropTarget());
+    if (!_tlview || !target || !mDragRef || !target->CanBeDragTarget())
+        return false;
+    updateDragDataFromSender(info, target.get());
+    target->OnDragTargetUpdated(mDragRef.get());
+    return true;
+}
+
+bool TNTopLevelView::tryDrop(IView::ViewID target)
+{
+    IViewReference view(IView::ViewByIDIfExists(target));
+    return view && mDragRef && view->OnDragTargetDrop(mDragRef.get());
+}
+
+// A drop that failed while the source still writes its promised files is
+// tried again until a file is there, the target goes or the wait runs out;
+// the run loop keeps going meanwhile. The files land in a private folder.
+bool TNTopLevelView::dropPromisedFiles(NSDraggingInfo& info, IView::ViewID target)
+{
+    const std::filesystem::path folder = DRAG_MakePrivatePromiseFolder();
+    if (folder.empty())
+        return false;
+    const std::vector<std::string> names = info.namesOfPromisedFilesDroppedAtDestination(folder);
+    const std::string name = names.empty() ? std::string() : DRAG_SafeBaseName(names.front());
+    if (name.empty())
+        return false;
+    mDragRef->SetFilePromisePath(folder / name);
+    const std::shared_ptr<XInternalDragReference> keep = mDragRef;
+    return DRAG_WaitForPromisedDrop([&] { return tryDrop(target); }, [&] { return !IView::Exists(target) || !mDragRef; });
+}
+
+bool TNTopLevelView::performDragOperation(NSDraggingInfo& info)
+{
+    bool result = false;
+    IViewReference target(DragSystem::GetCurrentDropTarget());
+    if (_tlview && target && mDragRef && target->CanBeDragTarget()) {
+        const IView::ViewID id = target->GetViewID();
+        updateDragDataFromSender(info, target.get());
+        target = nullptr;
+        result = tryDrop(id);
+        if (!result && mDragRef->GetUseFilePromise())
+            result = dropPromisedFiles(info, id);
+        IViewReference still(IView::ViewByIDIfExists(id));
+        if (still && mDragRef)
+            still->OnDragTargetExited(mDragRef.get());
+    }
+    DragSystem::SetCurrentDropTarget(nullptr);
+    endDrag();
+    return result;
+}
+
+void TNTopLevelView::endDrag()
+{
+    if (mDragRef && mDragRef != TrackedDrag())
+        XDrag::DisposeDrag(mDragRef.get());
+    mDragRef.reset();
+}
+
+NSDragOperation TNTopLevelView::draggingSourceOperationMaskForLocal(bool local) const
+{
+    return local ? NSDragOperation(NSDragOperationCopy | NSDragOperationGeneric | NSDragOperationMove)
+                 : NSDragOperationCopy;
+}
+
+void TNTopLevelView::draggedImageEndedAt(CGPoint point, NSDragOperation operation)
+{
+    (void)point;
+    if (operation == NSDragOperationDelete) {
+        if (auto* tracked = dynamic_cast<XCocoaDragReference*>(TrackedDrag().get()))
+            tracked->SetTargetIsTrash(true);
+    }
+    // Data still promised is dropped with the types.
+    NSPasteboard::pasteboardWithName(NSDragPboard).declareTypes({});
+}
+
+void TNTopLevelView::pasteboardProvideDataForType(NSPasteboard& pasteboard, const std::string& type)
+{
+    const std::shared_ptr<XInternalDragReference> drag = DragSystem::DefinitelyInsideTrackDrag() ? TrackedDrag() : mDragRef;
+    auto* cocoa = dynamic_cast<XCocoaDragReference*>(drag.get());
+    if (!cocoa)
+        return;
+    uint32_t code = 0;
+    if (type == NSTIFFPboardType)
+        code = Vireo::QuadChar::kType_TIFF.Value();
+    else if (type == NSRTFPboardType)
+        code = kRTFFlavor.Value();
+    else if (type == NSPDFPboardType)
+        code = Vireo::QuadChar::kType_PDF.Value();
+    else
+        code = GetOSTypeFromCorePasteboardFlavorTypeString(type);
+    if (code == 0 && type.starts_with("dyn.")) {
+        for (const std::string& offered : pasteboard.types()) {
+            const uint32_t candidate = GetOSTypeFromCorePasteboardFlavorTypeString(offered);
+            if (candidate != 0 && MacDD_GetUTIPasteboardType(candidate) == type) {
+                code = candidate;
+                break;
+            }
+        }
+    } else if (code == 0 && type.find('.') != std::string::npos) {
+        code = UTTypeCopyPreferredOSTypeForIdentifier(type);
+    }
+    if (code == kBMPSpaceFlavor)
+        code = Vireo::QuadChar::kType_BMP.Value();
+    cocoa->SendFlavor(Vireo::QuadChar(code));
+}
+
+std::vector<std::string> TNTopLevelView::namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder)
+{
+    const std::shared_ptr<XInternalDragReference> drag = DragSystem::DefinitelyInsideTrackDrag() ? TrackedDrag() : mDragRef;
+    auto* cocoa = dynamic_cast<XCocoaDragReference*>(drag.get());
+    NSPasteboard* pasteboard = cocoa ? cocoa->Pasteboard() : nullptr;
+    if (!pasteboard || folder.empty())
+        return {};
+    const std::vector<XDragItemInfo>& items = cocoa->Items();
+    const auto item = std::find_if(items.begin(), items.end(), [](const XDragItemInfo& i) { return !i.promiseFileExtension.empty(); });
+    if (item == items.end())
+        return {};
+    const XDragItemInfo promised = *item;
+    const std::string* data = pasteboard->dataForType(promised.pasteboardUTI);
+    if (!data) {
+        pasteboardProvideDataForType(*pasteboard, promised.pasteboardUTI);
+        data = pasteboard->dataForType(promised.pasteboardUTI);
+    }
+    if (!data)
+        return {};
+    constexpr int16_t kStrings = 329, kDraggedDataName = 1837;
+    const std::string name = DRAG_WritePromisedFile(folder, XGetResString(kStrings, kDraggedDataName).ToUTF8(),
+        promised.promiseFileExtension, std::vector<uint8_t>(data->begin(), data->end()));
+    if (name.empty())
+        return {};
+    return { name };
 }

@@ -2,6 +2,7 @@
 
 #include "docwindow/TNTopLevelView.h"
 #include "docwindow/TNTopLevelViewHost.h"
+#include "cocoa/XDrag.h"
 
 #include "AppKit/NSWindow.h"
 #include "Lattice/EventSystem.h"
@@ -176,6 +177,14 @@ void TopLevelViewMac::OnTimer(uint64_t timerID)
     (void)timerID;
 }
 
+void TopLevelViewMac::UpdateViewsForPendingDisplay(bool immediately)
+{
+    ITopLevelViewBackEnd::UpdateViewsForPendingDisplay(immediately);
+    NSWindow* window = m_view ? m_view->window() : nullptr;
+    if (window && window->isVisible())
+        window->display();
+}
+
 void TopLevelViewMac::OnKeyboardFocusRestored()
 {
     m_pEventSystem->SystemEventRelativeToView_KeyboardFocusRestored(this);
@@ -268,4 +277,37 @@ Vireo::CoordRect TopLevelViewMac::GetViewSystemScreenBoundingRectFromNativeScree
     Vireo::CoordPoint a = GetViewSystemScreenCoordinatesFromNativeScreenCoordinates({ r.left, r.top + r.height });
     Vireo::CoordPoint b = GetViewSystemScreenCoordinatesFromNativeScreenCoordinates({ r.left + r.width, r.top });
     return { a.x, a.y, b.x - a.x, b.y - a.y };
+}
+
+void TopLevelViewMac::GetDropTargetViewAndTransformedPoint(IView*& view, Vireo::CoordPoint& transformed,
+    const Vireo::CoordPoint& point)
+{
+    view = GetViewForDrop(point);
+    if (view)
+        transformed = view->ConvertPointFromView(point, this);
+}
+
+std::shared_ptr<XInternalDragReference> TopLevelViewMac::CreateDragObjectForView(IView* view)
+{
+    (void)view;
+    if (!m_view)
+        return {};
+    return XDrag::NewDragForNSView(m_view);
+}
+
+int16_t TopLevelViewMac::BeginDragForView(IView* view, NSEvent* event, XInternalDragReference& drag,
+    const Vireo::CoordPoint& point, const Vireo::CoordPoint& imageSize)
+{
+    m_dragSource = view ? view->GetViewID() : IView::kNullViewID;
+    // The source is found again by its id: it may be gone by the time the
+    // drop asks for its data.
+    XDrag::SetDragSendProc(&drag,
+        [](uint32_t type, void* context, unsigned long, XInternalDragReference& ref) -> int16_t {
+            auto* self = static_cast<TopLevelViewMac*>(context);
+            IView* source = IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(self->m_dragSource);
+            return source && source->OnDragSourceDataRequest(type, &ref) ? kXDragNoErr : kXDragBadDragFlavorErr;
+        },
+        this);
+    NSEvent* last = m_view ? m_view->getLastMouseEvent() : nullptr;
+    return XDrag::TrackDragWithNSEvent(&drag, last ? last : event, point, imageSize);
 }

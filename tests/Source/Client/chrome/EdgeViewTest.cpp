@@ -17,6 +17,7 @@
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "docwindow/FooterViewController.h"
+#include "docwindow/BackgroundViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/HeaderViewController.h"
 #include "docwindow/NavPartViewController.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -187,11 +189,16 @@ TEST_F(EdgeViewTest, OtherViewsAndModesRemoveTheListAreas)
     ASSERT_FALSE(m_w->SetViewStyle(DEV::kListView));
     Reload();
     EXPECT_TRUE(Installed(Header()));
+    // Layout mode keeps only the background behind the layout, preview not even that.
+    BackgroundViewController* background = m_w->GetDocViewController()->GetBackgroundViewController();
     for (int16_t mode : { DEV::kLayoutMode, DEV::kPreviewMode }) {
         ASSERT_FALSE(m_w->SetUserMode(mode));
         m_w->OnIdle();
         Reload();
-        EXPECT_TRUE(Scroller().GetAuxRulerViews().empty()) << mode;
+        const std::vector<AuxRulerViewController*> kept = mode == DEV::kLayoutMode
+            ? std::vector<AuxRulerViewController*> { background }
+            : std::vector<AuxRulerViewController*> {};
+        EXPECT_EQ(Scroller().GetAuxRulerViews(), kept) << mode;
         EXPECT_EQ(Scroll().GetContentFrame(), (Rect { 0, 0, 400, 78 })) << mode;
     }
 
@@ -199,11 +206,53 @@ TEST_F(EdgeViewTest, OtherViewsAndModesRemoveTheListAreas)
     ASSERT_NE(form, nullptr);
     ASSERT_FALSE(form->SetViewStyle(DEV::kListView));
     form->UpdateWindow();
-    EXPECT_FALSE(form->GetScrollerViewController()->GetAuxRulerViews().empty());
+    EXPECT_GT(form->GetScrollerViewController()->GetAuxRulerViews().size(), 1u);
     ASSERT_FALSE(form->SetViewStyle(DEV::kFormView));
     form->GetDocViewController()->LayoutViewNeedsUpdate(true);
     form->UpdateWindow();
-    EXPECT_TRUE(form->GetScrollerViewController()->GetAuxRulerViews().empty());
+    EXPECT_EQ(form->GetScrollerViewController()->GetAuxRulerViews(),
+        std::vector<AuxRulerViewController*> { form->GetDocViewController()->GetBackgroundViewController() });
+}
+
+TEST_F(EdgeViewTest, TheBackgroundLiesBehindEverythingBesideTheGutterOrThePartLabels)
+{
+    BackgroundViewController& background = *m_w->GetDocViewController()->GetBackgroundViewController();
+    ASSERT_TRUE(Installed(background));
+    EXPECT_EQ(Scroll().GetChildren().front().get(), background.GetScrollableContent()) << "behind every other view";
+    EXPECT_EQ(Area(background), (Rect { 3, 0, 397, 78 })) << "right of the gutter, over the header";
+    EXPECT_EQ(background.GetPartsView(), nullptr);
+
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kLayoutMode));
+    m_w->OnIdle();
+    Reload();
+    ASSERT_TRUE(Installed(background));
+    const double labels = m_w->GetPartWidth();
+    EXPECT_EQ(Area(background), (Rect { labels, 0, 400 - labels, 78 })) << "right of the part labels";
+
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kPreviewMode));
+    m_w->OnIdle();
+    Reload();
+    EXPECT_FALSE(Installed(background));
+}
+
+TEST_F(EdgeViewTest, ShowingAPlaceOfTheHeaderScrollsTheDocumentHorizontallyOnly)
+{
+    CVAuxRulerView* header = Header().GetAuxRulerView();
+    Scroll().ScrollTo({ 0, 24 }, true);
+    struct {
+        Rect rect;
+        bool scrolls;
+        Vireo::CoordPoint position;
+    } cases[] = {
+        { { 600, 0, 50, 30 }, true, { 253, 24 } },  // its right edge comes to the content's
+        { { 300, 5, 20, 10 }, false, { 253, 24 } }, // already in sight
+        { { 100, 0, 20, 30 }, true, { 100, 24 } },  // its left edge comes to the content's
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(header->ScrollRectOfDescendentViewToVisible(c.rect, header), c.scrolls) << c.rect.left;
+        EXPECT_EQ(Scroll().GetScrollPosition(), c.position) << c.rect.left;
+    }
+    EXPECT_EQ(Shown(Header()).left, 3 - 100) << "the header follows";
 }
 
 TEST_F(EdgeViewTest, AListWithoutAHeaderPartGetsA1By1HeaderAndNoPartsView)
@@ -255,7 +304,9 @@ TEST_F(EdgeViewTest, NavigationPartsStayInPlaceUnzoomedAndNoTallerThanTheContent
     NavPartViewController& bottom = *m_w->GetDocViewController()->GetNavPartViewController(false);
     ASSERT_TRUE(Installed(top));
     ASSERT_TRUE(Installed(bottom));
-    EXPECT_EQ(Scroller().GetAuxRulerViews().front(), &top) << "above the header";
+    const auto& areas = Scroller().GetAuxRulerViews();
+    EXPECT_LT(std::find(areas.begin(), areas.end(), &top), std::find(areas.begin(), areas.end(), &Header()))
+        << "above the header";
     EXPECT_EQ(Area(top), (Rect { 3, 0, 397, 40 }));
     EXPECT_EQ(Area(Header()), (Rect { 3, 40, 397, 60 }));
     EXPECT_EQ(Area(bottom), (Rect { 3, 280, 397, 20 }));

@@ -192,6 +192,14 @@ TEST_F(RulerTest, LayoutModeRulersTakeTheTopAndLeftEdgesWithTheTileInTheirCorner
     EXPECT_EQ(Tile().GetFrame(), (Rect { 0, 0, 22, 22 }));
     EXPECT_EQ(Tile().GetParent(), Scroller().GetScrollView());
     EXPECT_EQ(EventSystem::Get().EventHookCount(), 2u) << "both rulers see the window's events";
+    // Screen readers tell the rulers apart.
+    for (RulerViewController* ruler : { &H(), &V() }) {
+        const CVRulerView* view = ruler->GetRulerView();
+        const std::string name = ruler == &H() ? "Horizontal Ruler" : "Vertical Ruler";
+        EXPECT_FALSE(view->Automation_IsIgnored());
+        EXPECT_EQ(view->Automation_GetTitle(), name);
+        EXPECT_EQ(view->Automation_GetAutomationIdentificationAsUTF8String(), name);
+    }
 
     m_w->SetShowRulers(false);
     EXPECT_FALSE(Installed(H()));

@@ -7,6 +7,7 @@
 
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "docwindow/CVContentView.h"
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/CVToggleAreaPushButton.h"
 #include "docwindow/DocViewController.h"
@@ -34,6 +35,7 @@
 #include "AppKit/NSToolbar.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/DataAccessFilter.h"
 #include "Trellis/TemporaryFullAccessDisabler.h"
 #include "app/ShellTrace.h"
@@ -232,6 +234,39 @@ TEST_F(DocChainTest, ARenderingPassRunsItsStepsInOrderAndTheLimitsLastAsLongAsTh
     EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
 }
 
+// Asks its window for the pending display when the pool lets it go.
+class FlushOnRelease : public IView {
+public:
+    explicit FlushOnRelease(TNDocWindow* window) : m_window(window) {}
+
+protected:
+    ~FlushOnRelease() override { m_window->FlushPendingDisplay(true); }
+
+private:
+    TNDocWindow* m_window;
+};
+
+TEST_F(DocChainTest, AnUpdateOfPendingDisplayAskedForDuringOneIsIgnored)
+{
+    int passes = 0;
+    SHELL_SetTraceSink([&](std::string_view step) { passes += step == "render: pending scale"; });
+    // The update flushes the pool; the view it lets go asks for another update.
+    ViewSystem::AutoReleaseView(new FlushOnRelease(m_w));
+    m_w->FlushPendingDisplay(true);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(ViewSystem::AutoReleasedViewCount(), 0u);
+
+    // Inside a batch of updates nothing is drawn.
+    passes = 0;
+    ASSERT_TRUE(m_w->BeginUpdate());
+    m_w->FlushPendingDisplay(true);
+    m_w->EndUpdate();
+    EXPECT_EQ(passes, 0);
+    m_w->FlushPendingDisplay(true);
+    EXPECT_EQ(passes, 1);
+    SHELL_SetTraceSink(nullptr);
+}
+
 // Counts the beeps of refused clicks.
 class BeepingHost : public TNTopLevelViewHost {
 public:
@@ -370,6 +405,24 @@ TEST_F(DocChainTest, KeysScrollTheDocument)
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetMaxScrollPosition().y);
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
     EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, KeysOfAnAreaHoldingTheKeyboardReachTheWindowOnlyThroughItsProxy)
+{
+    Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    EventSystem& events = *IView::m_pEventSystem;
+    events.CaptureKeyboardForView(m_w->GetDocViewController()->GetDocumentView(), false);
+    Press(kPageDown);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+
+    // An area of no window takes no key; none reaches the window.
+    auto loose = Vireo::MakeRefCounted<CVContentView>();
+    Scroll().GetDocumentView()->AddChild(loose.get());
+    events.CaptureKeyboardForView(loose.get(), false);
+    Press(kPageDown);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+    events.CaptureKeyboardForView(nullptr, false);
+    loose->RemoveFromParent();
 }
 
 TEST_F(DocChainTest, KeysReachTheTriggerTheOwnerOrAreReported)

@@ -83,11 +83,11 @@ public:
 
     // Drags from other views and windows: handed to the controller; only
     // layout mode takes drops.
-    bool OnDragTargetEntered(XInternalDragReference* drag);
-    bool OnDragTargetUpdated(XInternalDragReference* drag);
-    bool OnDragTargetExited(XInternalDragReference* drag);
-    bool OnDragTargetDrop(XInternalDragReference* drag);
-    bool CanBeDragTarget() const;
+    bool OnDragTargetEntered(XInternalDragReference* drag) override;
+    bool OnDragTargetUpdated(XInternalDragReference* drag) override;
+    bool OnDragTargetExited(XInternalDragReference* drag) override;
+    bool OnDragTargetDrop(XInternalDragReference* drag) override;
+    bool CanBeDragTarget() const override;
     void SetCanBeDragTarget(bool) {}
     // A drag inside the view: handed to the controller.
     bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers);

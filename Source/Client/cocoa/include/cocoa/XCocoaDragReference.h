@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class NSDraggingInfo;
 class NSObject;
 class NSPasteboard;
 class NSView;
@@ -23,7 +24,7 @@ struct XDragItemInfo {
 struct COCOA_DRAG_REF_DATA {
     NSView* view = nullptr;             // not retained
     NSPasteboard* pasteboard = nullptr; // not retained
-    NSObject* draggingInfo = nullptr;
+    NSDraggingInfo* draggingInfo = nullptr; // not retained
     std::map<std::string, Vireo::QuadChar> typeMap;
     std::vector<XDragItemInfo> items;
 };
@@ -39,7 +40,9 @@ public:
     static std::shared_ptr<XCocoaDragReference> Create(NSView* view, NSPasteboard* pasteboard, bool receiving);
     ~XCocoaDragReference() override;
 
-    void SetCocoaDraggingInfoObject(NSObject* info);
+    // The dragging information of the update under way.
+    void SetCocoaDraggingInfoObject(NSDraggingInfo* info);
+    NSDraggingInfo* DraggingInfo() const;
     NSPasteboard* Pasteboard() const;
     const std::vector<XDragItemInfo>& Items() const;
     const std::map<std::string, Vireo::QuadChar>& TypeMap() const;

@@ -11,6 +11,9 @@ public:
     AuxRulerViewController* GetAuxRulerViewController() const { return m_controller; }
     // Follows the document's scroll position along the controller's axis.
     virtual void SynchronizeBoundsToView(IView* documentView);
+    // Shows a rectangle of a view of this area by scrolling the document
+    // horizontally only; answers whether it scrolled.
+    bool ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant);
     std::string DebugStr() const override { return "CVAuxRulerView"; }
 
 private:

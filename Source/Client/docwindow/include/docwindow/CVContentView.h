@@ -16,6 +16,10 @@ public:
     // Replaces the transform's x and y scale, keeping the rest.
     void SetScaleFactor(const Vireo::CoordPoint& scale);
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    // Keys and typed text of the area go to the document window; without
+    // one nothing takes them.
+    bool OnKeyDown(const IKeyDownEvent* event) override;
+    bool OnTextInsertion(const ITextInputInsertEvent* event) override;
     std::string DebugStr() const override { return "CVContentView"; }
 
 private:

@@ -35,6 +35,10 @@ public:
     void ConnectToRulerViewController(RulerViewController* controller) { m_controller = controller; }
     RulerViewController* GetRulerViewController() const { return m_controller; }
     RulerOrientation GetRulerOrientation() const { return m_orientation; }
+    // Screen readers read a ruler by its title and identification.
+    bool Automation_IsIgnored() const { return false; }
+    std::string Automation_GetTitle() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     void SetRulerScaleFactor(float factor) { m_scale = factor; }
     float GetRulerScaleFactor() const;
     void SetRulerHairPosition(float position);

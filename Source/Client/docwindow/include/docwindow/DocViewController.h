@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class BackgroundViewController;
 class FooterViewController;
 class GutterViewController;
 class HeaderViewController;
@@ -47,6 +48,8 @@ public:
     GutterViewController* GetGutterViewController();
     TableHeaderViewController* GetTableHeaderViewController();
     NavPartViewController* GetNavPartViewController(bool top);
+    BackgroundViewController* GetBackgroundViewController();
+    bool IsListViewGutterViewInstalled() const;
     // Installs and removes the areas around the document for the mode and view style.
     void ReconfigureViewsIfNeeded();
     // The rows leave out the header part while its own area shows it.
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<TableHeaderViewController> m_tableHeader;
     std::unique_ptr<NavPartViewController> m_topNav;
     std::unique_ptr<NavPartViewController> m_bottomNav;
+    std::unique_ptr<BackgroundViewController> m_background;
     bool m_needsUpdate = false;
     bool m_rebuildAuxFully = false;
     bool m_rebuilding = false;

@@ -26,18 +26,10 @@ public:
     // Under a modal window only a window that works when modal takes the
     // mouse; then a closing window or one that a script holds takes no press.
     bool allowMouseEvent(bool isPress) override;
-    // Drags over the content go to the document window's data entry.
-    NSDragOperation draggingEntered(NSDraggingInfo& info) override;
-    NSDragOperation draggingUpdated(NSDraggingInfo& info) override;
-    void draggingExited(NSDraggingInfo* info) override;
-    bool performDragOperation(NSDraggingInfo& info) override;
 
 protected:
     explicit TNDocWindowTopLevelView(CGRect frame);
     NSRef<TopLevelViewMac> createTopLevelView() override;
-
-private:
-    unsigned deliverDrag(int phase, NSDraggingInfo* info);
 
 private:
     TNDocWindow* m_window = nullptr;

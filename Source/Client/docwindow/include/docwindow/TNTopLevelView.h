@@ -5,12 +5,17 @@
 #include "docwindow/TopLevelViewMac.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The native root view: the one entry of the window's mouse, gesture,
 // keyboard and text-input events into its view tree, through its back end
 // (which is the tree's root view) and its text-input client.
+class XInternalDragReference;
+
 class TNTopLevelView : public TNBaseTopLevelView {
     NS_DECLARE_CLASS(TNTopLevelView)
 public:
@@ -71,6 +76,30 @@ public:
     void flagsChanged(NSEvent& event) override;
     bool performKeyEquivalent(NSEvent& event);
 
+    // Drags over the view: the view of the tree under the pointer that
+    // takes drops hears them, through one drag reference per drag.
+    bool wantsPeriodicDraggingUpdates() const { return _tlview != nullptr; }
+    NSDragOperation draggingEntered(NSDraggingInfo& info) override;
+    NSDragOperation draggingUpdated(NSDraggingInfo& info) override;
+    void draggingExited(NSDraggingInfo* info) override;
+    bool prepareForDragOperation(NSDraggingInfo& info) override;
+    bool performDragOperation(NSDraggingInfo& info) override;
+    // The view of the tree for a drop at the dragging location, and the
+    // location in its coordinates; an update also reaches the back end.
+    IView* targetIViewForDrop(NSDraggingInfo& info, Vireo::CoordPoint* localPoint, bool forDragUpdate);
+    void updateDragDataFromSender(NSDraggingInfo& info, IView* view);
+    XInternalDragReference* dragReference() const { return mDragRef.get(); }
+
+    // Drags from the view: copy, generic and move inside the program, copy
+    // outside it.
+    NSDragOperation draggingSourceOperationMaskForLocal(bool local) const;
+    void draggedImageEndedAt(CGPoint point, NSDragOperation operation);
+    // Supplies the data of a promised type through the drag's send procedure.
+    void pasteboardProvideDataForType(NSPasteboard& pasteboard, const std::string& type);
+    // Writes the drag's first promised file as a new file in the folder;
+    // answers its name there, none when nothing was written.
+    std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder);
+
 protected:
     // Subclasses make themselves, then call commonInit so that their own
     // back end and client are created.
@@ -83,6 +112,10 @@ private:
     void dispatchMouseEvent(NSEvent& event, unsigned type);
     void passGestureToTLV(NSEvent& event, int32_t kind);
     bool refusedPress();
+    NSDragOperation dragOperation(NSDraggingInfo& info) const;
+    bool tryDrop(IView::ViewID target);
+    bool dropPromisedFiles(NSDraggingInfo& info, IView::ViewID target);
+    void endDrag();
 
     NSRef<TopLevelViewMac> _tlview;
     NSRef<TopLevelViewMacIMESupport> _tlviewIMESupport;
@@ -94,4 +127,6 @@ private:
     std::map<std::string, CGPoint> mTouchDictionary;
     CGSize mLastFrameSize;
     mutable bool mAcceptNextFirstMouse = false;
+    std::shared_ptr<XInternalDragReference> mDragRef;
+    bool mStartDrag = false;
 };

@@ -4,7 +4,10 @@
 
 #include "AppKit/NSEvent.h"
 
+#include <memory>
+
 class TNTopLevelView;
+class XInternalDragReference;
 
 // The back end of a TNTopLevelView: turns its native events into events of
 // the view system addressed to this root view.
@@ -25,6 +28,8 @@ public:
     void ScheduleRectForPresentation(const Vireo::CoordRect& rect) override;
     uint64_t GetPresentationTimerID() const { return m_presentationTimer; }
     void OnTimer(uint64_t timerID) override;
+    // The native window draws the tree when it is shown.
+    void UpdateViewsForPendingDisplay(bool immediately) override;
 
     virtual void OnKeyboardFocusRestored();
     virtual void OnKeyboardFocusKilled();
@@ -33,7 +38,17 @@ public:
     void AbandonIMETextInput() override;
     void BeginForceRomanInputSourcesOnly() override;
     void EndForceRomanInputSourcesOnly() override;
-    virtual void UpdateMousePointOnDrag() {}
+    // The pointer of a drag over the tree, in root coordinates.
+    virtual void UpdateMousePointOnDrag(const Vireo::CoordPoint& point) { (void)point; }
+    // The view that takes a drop at the point (root coordinates) and the
+    // point in its coordinates; null when no view does.
+    void GetDropTargetViewAndTransformedPoint(IView*& view, Vireo::CoordPoint& transformed, const Vireo::CoordPoint& point);
+    // Drags from a view of the tree: the drag's promised flavours are asked
+    // of that view while it lives.
+    std::shared_ptr<XInternalDragReference> CreateDragObjectForView(IView* view);
+    int16_t BeginDragForView(IView* view, NSEvent* event, XInternalDragReference& drag, const Vireo::CoordPoint& point,
+        const Vireo::CoordPoint& imageSize);
+    IView::ViewID GetDragSourceViewID() const { return m_dragSource; }
     virtual bool beginDrawing() { return true; }
     virtual void endDrawing() {}
     virtual bool shouldSuppressUpdating() { return false; }
@@ -59,4 +74,5 @@ private:
     TNTopLevelView* m_view;
     bool m_lastLeftDownWasControlClick = false;
     uint64_t m_presentationTimer = 0;
+    IView::ViewID m_dragSource = IView::kNullViewID;
 };
