@@ -25,6 +25,7 @@ struct State {
         NSRef<NSTimer> timer;
     };
     std::map<uint64_t, ViewTimer> timers;
+    ViewSystem::AutomationListener automation;
 };
 
 State& S()
@@ -174,8 +175,17 @@ size_t ViewSystem::TimerCount()
     return S().timers.size();
 }
 
+void ViewSystem::SetAutomationListener(AutomationListener listener) { S().automation = std::move(listener); }
+
+void ViewSystem::PostAutomationNotification(IView& view, int32_t notice)
+{
+    if (S().automation)
+        S().automation(view, notice);
+}
+
 void ViewSystem::Reset()
 {
+    S().automation = nullptr;
     ForceFlushAutoReleasedViews();
     if (S().immediateFlush)
         S().immediateFlush->invalidate();

@@ -89,6 +89,37 @@ Error ActiveObjectBase::SetupField()
     return {};
 }
 
+uint64_t ActiveObjectBase::ResolvePortalField(const TNWindowModel& window, const FieldLayoutObject& f, uint64_t& alias,
+    DBFieldDefinition& def)
+{
+    alias = 0;
+    const auto* portal = dynamic_cast<const PortalLayoutObject*>(f.GetOwningPortal());
+    if (!portal || !f.GetFieldName().starts_with(portal->GetRelatedTable() + u"::"))
+        return 0;
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t related = portal->GetRelatedAlias(window);
+    const uint64_t table = related ? schema.GetAliasTable(related) : 0;
+    const uint64_t field = table ? schema.FindField(table, f.GetFieldName().substr(portal->GetRelatedTable().size() + 2)) : 0;
+    if (!field || schema.GetFieldDefinition(table, field, def))
+        return 0;
+    alias = related;
+    return field;
+}
+
+Error ActiveObjectBase::ReadPortalField(const TNWindowModel& window, const FieldLayoutObject& f, int64_t portalRow,
+    int16_t repetition, DBData& out)
+{
+    out = DBData();
+    const auto* portal = dynamic_cast<const PortalLayoutObject*>(f.GetOwningPortal());
+    const uint64_t record = portal ? portal->GetRelatedRecord(window, window.GetCurrentRecordID(), portalRow) : 0;
+    uint64_t alias = 0;
+    DBFieldDefinition def;
+    const uint64_t field = record ? ResolvePortalField(window, f, alias, def) : 0;
+    if (!field)
+        return {};
+    return Error(DBTableProxy(window.GetFileUser(), alias).GetField(record, field, repetition, out));
+}
+
 Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
 {
     const auto& portal = static_cast<const PortalLayoutObject&>(*f.GetOwningPortal());
@@ -96,14 +127,9 @@ Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
     if (m_portalRow < 1)
         m_portalRow = 1;
     const uint64_t record = portal.GetRelatedRecord(m_owner, m_owner.GetCurrentRecordID(), m_portalRow);
-    const unistring prefix = portal.GetRelatedTable() + u"::";
-    if (!record || !f.GetFieldName().starts_with(prefix))
-        return Error(108);
-    DBSchema& schema = m_owner.GetFileUser().GetSchema();
-    const uint64_t alias = portal.GetRelatedAlias(m_owner);
-    const uint64_t table = alias ? schema.GetAliasTable(alias) : 0;
-    const uint64_t field = table ? schema.FindField(table, f.GetFieldName().substr(prefix.size())) : 0;
-    if (!field || schema.GetFieldDefinition(table, field, m_fieldDef))
+    uint64_t alias = 0;
+    const uint64_t field = record ? ResolvePortalField(m_owner, f, alias, m_fieldDef) : 0;
+    if (!field)
         return Error(108);
     m_portalAlias = alias;
     m_portalRecord = record;

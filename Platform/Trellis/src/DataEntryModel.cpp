@@ -220,9 +220,27 @@ bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, i
             return 0;
         return std::max<int64_t>(0, rows->GetRowCount() - (std::max<int16_t>(1, portal.GetFirstRow()) - 1));
     };
+    // A repeating field's repetitions come one after another: entered at
+    // its first going forward, its last going back.
+    const auto repetitionsOf = [&](LayoutObject::Key k) -> std::pair<int16_t, int16_t> {
+        const auto* f = dynamic_cast<const FieldLayoutObject*>(store.GetObject(k));
+        const int16_t first = f ? std::max<int16_t>(1, f->GetFirstRepetition()) : 1;
+        return { first, int16_t(first + (f ? std::max<int16_t>(1, f->GetRepetitionCount()) : 1) - 1) };
+    };
+    const auto enterAt = [&](LayoutObject::Key k) {
+        const auto [first, last] = repetitionsOf(k);
+        return forward ? first : last;
+    };
     const int64_t n = int64_t(order.size());
     const int64_t step = forward ? 1 : -1;
     int64_t at = std::find(order.begin(), order.end(), key) - order.begin();
+    if (at < n) {
+        const auto [first, last] = repetitionsOf(key);
+        if (repetition >= first && repetition <= last && (forward ? repetition < last : repetition > first)) {
+            repetition = int16_t(repetition + step);
+            return true;
+        }
+    }
     const PortalLayoutObject* inPortal = at < n ? portalOf(key) : nullptr;
     if (at >= n)
         at = forward ? -1 : n;
@@ -231,7 +249,7 @@ bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, i
         for (int64_t i = at + step; i >= 0 && i < n; i += step)
             if (portalOf(order[size_t(i)]) == inPortal) {
                 key = order[size_t(i)];
-                repetition = 1;
+                repetition = enterAt(key);
                 return true;
             }
         const int64_t next = portalRow + step;
@@ -240,7 +258,7 @@ bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, i
                 if (portalOf(order[size_t(i)]) == inPortal) {
                     key = order[size_t(i)];
                     portalRow = next;
-                    repetition = 1;
+                    repetition = enterAt(key);
                     return true;
                 }
         }
@@ -255,7 +273,7 @@ bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, i
         const int64_t row = rows == 0 ? 0 : forward ? 1 : rows;
         key = order[size_t(i)];
         portalRow = row;
-        repetition = 1;
+        repetition = enterAt(key);
         return true;
     }
     return false;

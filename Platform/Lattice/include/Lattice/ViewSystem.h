@@ -3,10 +3,11 @@
 #include "Lattice/IView.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Process-wide services of the view tree: the autorelease pool of new views,
-// the message queues and the view timers. Everything runs on the main thread
+// the message queues, the view timers and the accessibility notices. Everything runs on the main thread
 // and on the run loop's clock.
 class ViewSystem {
 public:
@@ -29,6 +30,13 @@ public:
     static void ReleaseTimer(uint64_t timerID);
     static void ReleaseTimersOfView(IView::ViewID id);
     static size_t TimerCount();
+
+    // Accessibility notices a view posts (2 focus changed, 7 value changed,
+    // 8 scrolled, ...) reach the listener of the accessibility bridge; without
+    // one they are dropped.
+    using AutomationListener = std::function<void(IView& view, int32_t notice)>;
+    static void SetAutomationListener(AutomationListener listener);
+    static void PostAutomationNotification(IView& view, int32_t notice);
 
     // Drops every queue, timer and pooled view (tests start clean).
     static void Reset();

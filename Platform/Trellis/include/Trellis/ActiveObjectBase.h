@@ -139,6 +139,13 @@ public:
     static uint64_t ResolveField(const TNWindowModel& window, const FieldLayoutObject& object, DBFieldDefinition& def);
     // The stored value of the field in the window's current record.
     static Error ReadField(const TNWindowModel& window, uint64_t field, int16_t repetition, DBData& out);
+    // The same for a field of a portal: the related table's field and its
+    // table occurrence (0 for none), and its value in a portal row (from 1)
+    // of the current record (empty for a row without a record).
+    static uint64_t ResolvePortalField(const TNWindowModel& window, const FieldLayoutObject& object, uint64_t& alias,
+        DBFieldDefinition& def);
+    static Error ReadPortalField(const TNWindowModel& window, const FieldLayoutObject& object, int64_t portalRow,
+        int16_t repetition, DBData& out);
 
 protected:
     virtual std::unique_ptr<DSText> CreateTextObject() { return nullptr; }

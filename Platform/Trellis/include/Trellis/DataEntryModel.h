@@ -57,7 +57,7 @@ public:
     // Steps the key through the entry order without entering: 0x4C forward,
     // 0x48 backward; from kNoObjectKey the first (last) object. False past
     // the end (no wrap). The portal row and repetition are set for the
-    // object found.
+    // object found; each repetition of a repeating field is a step.
     static constexpr uint8_t kNavigateForward = 0x4C, kNavigateBackward = 0x48;
     bool GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition, uint8_t navigation) const;
 

@@ -1,6 +1,7 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
@@ -55,6 +56,9 @@ void LayoutViewBuilder::RebuildView()
 void LayoutViewBuilder::DoPreRebuildView()
 {
     m_currentPartsView = nullptr;
+    if (LayoutViewController* controller = GetController())
+        if (auto* active = dynamic_cast<IActiveObjectView*>(controller->GetActiveObjectView()))
+            active->SaveScrollPosition();
     m_layoutView.RemoveAllLayoutChildren();
     m_layoutView.SetLayoutKey(m_window.GetLayoutKey());
 }

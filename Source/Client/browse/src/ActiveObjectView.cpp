@@ -12,9 +12,11 @@
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/OptionFieldLayoutObjectView.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
@@ -24,6 +26,7 @@
 
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/ViewSystem.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/ActiveObjectState.h"
 #include "Trellis/DataEntryModel.h"
@@ -32,8 +35,6 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/ViewTargetDescriptor.h"
-
-std::vector<int32_t> ActiveObjectView::sNotices;
 
 namespace {
 
@@ -549,8 +550,11 @@ void ActiveObjectView::MakeActiveView(LayoutObjectView* view, const IEvent* even
     if (view && m_pendingScroll > 0)
         ScrollActiveViewToVisible(m_pendingScroll == 2);
     if (LayoutObjectView* shown = m_clone ? m_clone.get() : m_source.get()) {
+        using LO = Vireo::LayoutObject;
         const uint8_t kind = shown->GetObjectKind();
-        if (kind != Vireo::LayoutObject::kTabControl && kind != Vireo::LayoutObject::kTabPanel)
+        const bool ownFocus = kind == LO::kTabControl || kind == LO::kTabPanel || kind == LO::kSlideControl
+            || kind == LO::kSlidePanel || dynamic_cast<OptionFieldLayoutObjectView*>(shown);
+        if (!ownFocus)
             PostNotice(shown, kNoticeFocusChanged);
     }
     CaptureKeyboard(m_source != nullptr);
@@ -594,6 +598,17 @@ IView* ActiveObjectView::GetHostForView(const IView* view) const
 {
     if (!view)
         return nullptr;
+    // The nearer of an owning popover and an owning portal hosts the edit:
+    // the popover's contents, or the document of the portal's rows.
+    const bool layoutMode = m_window.GetUserMode() == DEV::kLayoutMode;
+    auto* popover = Owning<PopoverLayoutObjectView>(view->GetParent());
+    auto* portal = Owning<PortalLayoutObjectView>(view->GetParent());
+    if (popover && (!portal || layoutMode || popover->IsDescendantOf(portal)))
+        if (IView* contents = popover->GetContentsView())
+            return contents;
+    if (portal && !layoutMode && (!popover || portal->IsDescendantOf(popover)))
+        if (ScrollView* scroll = portal->GetScrollView(); scroll && scroll->GetDocumentView())
+            return scroll->GetDocumentView();
     for (IView* v = view->GetParent(); v; v = v->GetParent())
         if (dynamic_cast<LayoutView*>(v) && v != this)
             return v;
@@ -615,8 +630,11 @@ void ActiveObjectView::BeginInteractiveText(bool holdSelection)
 {
     const ActiveObject* active = GetActiveObject();
     const IView* parent = m_activeText->GetParent();
-    m_activeText->BeginInteractiveText(active ? active->GetText() : nullptr, holdSelection,
-        parent ? m_activeText->GetFrame() : Vireo::CoordRect {});
+    XInteractiveText* text = active ? active->GetText() : nullptr;
+    m_activeText->BeginInteractiveText(text, holdSelection, parent ? m_activeText->GetFrame() : Vireo::CoordRect {});
+    // Back to where the text was scrolled before the layout view was rebuilt.
+    if (text && m_savedScroll.y >= 0)
+        text->Internal_ScrollDelta(int32_t(m_savedScroll.y) - text->GetScrollOffset());
     m_savedScroll = { -1, -1 };
 }
 
@@ -632,7 +650,7 @@ void ActiveObjectView::CaptureKeyboard(bool on)
 void ActiveObjectView::PostNotice(IView* view, int32_t notice) const
 {
     if (view)
-        sNotices.push_back(notice);
+        ViewSystem::PostAutomationNotification(*view, notice);
 }
 
 // Text-view questions

@@ -8,8 +8,13 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
+
+#include "text/XInteractiveText.h"
 
 #include "Lattice/NativeViewHost.h"
 #include "Lattice/ScrollView.h"
@@ -190,6 +195,13 @@ double ActiveObjectView::RequestNewHeight(double height)
                     rect.height = nb.top - rect.top;
             });
         }
+        // A field of a portal row stops at the bottom of the portal's rows.
+        auto* portal = dynamic_cast<PortalLayoutObjectView*>(
+            m_source->GetAncestorView([](IView* v) { return dynamic_cast<PortalLayoutObjectView*>(v) != nullptr; }));
+        if (ScrollView* scroll = portal && portal->GetLayoutObject() ? portal->GetScrollView() : nullptr) {
+            const Vireo::CoordRect b = scroll->ConvertRectToView(scroll->GetBounds(), parent);
+            rect.height = std::min(double(rect.height), b.Bottom() - rect.top);
+        }
     }
     SetNewActiveObjectFrameForText(rect);
     return rect.height;
@@ -225,10 +237,11 @@ void ActiveObjectView::ScrollActiveViewToVisible(bool force)
 
 void ActiveObjectView::SaveScrollPosition()
 {
-    if (!HasInteractiveText())
+    // Asked while the views are taken down: the copy may be uninstalled already.
+    const ActiveObject* active = GetActiveObject();
+    if (!m_clone || !active || active->GetActiveKind() != Vireo::ActiveObjectBase::kActiveText || !active->GetText())
         return;
-    if (ScrollView* scroll = AncestorScrollView(*m_activeText))
-        m_savedScroll = scroll->GetScrollPosition();
+    m_savedScroll = { 0, double(active->GetText()->GetScrollOffset()) };
 }
 
 IView* ActiveObjectView::Automation_GetFocus() const
@@ -245,10 +258,14 @@ IView* ActiveObjectView::Automation_GetFocus() const
                     return view;
         return nullptr;
     }
-    if (m_clone)
-        return m_clone.get();
-    if (m_source)
-        return m_source.get();
+    if (IView* shown = m_clone ? m_clone.get() : m_source.get()) {
+        // A tab control answers its front panel's label, a panel its own.
+        if (auto* tabs = dynamic_cast<TabLayoutObjectView*>(shown))
+            return tabs->GetActivePanel() ? tabs->GetActivePanel()->GetLabelView() : nullptr;
+        if (auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(shown))
+            return panel->GetLabelView();
+        return shown;
+    }
     const ActiveObject* active = GetActiveObject();
     const auto& model = m_window.GetLayout();
     const Vireo::LayoutObject* object = active && model ? model->GetObjectStore().GetObject(active->GetObjectKey()) : nullptr;

@@ -35,6 +35,8 @@ namespace {
 using DEV = Vireo::DataEntryView;
 using Key = Vireo::LayoutObject::Key;
 constexpr int16_t kTriggerPending = Vireo::ScriptRuntimeBase::kErrTriggerPending;
+// A record another session holds answers 8003, a file busy with another
+// writer 301: either counts the record once as locked.
 constexpr int16_t kRecordInUse = 301;
 constexpr int16_t kRecordLocked = 8003;
 constexpr int16_t kNoRecord = 101;
@@ -133,8 +135,10 @@ bool CFindReplace::HaveText() const
 void CFindReplace::ResetObjects(bool reset)
 {
     const ActiveObject* active = BRWS_GetActive(m_window);
-    m_current = !reset && active && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject ? active->GetObjectKey()
-                                                                                              : Vireo::LayoutObject::kNoObjectKey;
+    const bool field = !reset && active && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject;
+    m_current = field ? active->GetObjectKey() : Vireo::LayoutObject::kNoObjectKey;
+    m_portalRow = field && active->GetPortalKey() != Vireo::LayoutObject::kNoObjectKey ? active->GetPortalRow() : 0;
+    m_repetition = field ? active->GetRepetition() : 1;
 }
 
 void CFindReplace::GetTextOffsets()
@@ -154,6 +158,8 @@ void CFindReplace::RememberStartObjects()
 {
     GetTextOffsets();
     m_startObject = m_current;
+    m_startPortalRow = m_portalRow;
+    m_startRepetition = m_repetition;
     m_startLow = Backward() ? m_matchEnd : m_matchStart;
     m_startHigh = Backward() ? m_matchStart : m_matchEnd;
     m_startRecord = m_window.GetCurrentRecordID();
@@ -189,23 +195,32 @@ bool CFindReplace::GetNextField()
     if (m_settings.continueWithNextRecord)
         return false;
     const auto& layout = m_window.GetLayout();
-    int64_t portalRow = 0;
-    int16_t repetition = 1;
+    int64_t portalRow = m_portalRow;
+    int16_t repetition = m_repetition;
     Key key = m_current;
     const uint8_t navigation = Backward() ? Vireo::DataEntryModel::kNavigateBackward : Vireo::DataEntryModel::kNavigateForward;
     while (layout && m_window.GetDataEntryModel().GetNextObject(portalRow, key, repetition, navigation)) {
         const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(key));
         Vireo::DBFieldDefinition def;
-        if (!field || (Vireo::ActiveObjectBase::ResolveField(m_window, *field, def) && def.dataType == Vireo::DBDataType::kContainer))
+        uint64_t alias = 0;
+        const uint64_t id = !field ? 0
+            : field->GetOwningPortal() ? Vireo::ActiveObjectBase::ResolvePortalField(m_window, *field, alias, def)
+                                       : Vireo::ActiveObjectBase::ResolveField(m_window, *field, def);
+        if (!field || (id && def.dataType == Vireo::DBDataType::kContainer))
             continue;
-        if (m_settings.within == 1 && key != m_startObject)
+        if (m_settings.within == 1 && (key != m_startObject || portalRow != m_startPortalRow || repetition != m_startRepetition))
             continue;
         m_current = key;
+        m_portalRow = portalRow;
+        m_repetition = repetition;
         ++m_summary.fieldsSearched;
         return true;
     }
-    if (m_settings.within == 1)
+    if (m_settings.within == 1) {
         m_current = m_startObject;
+        m_portalRow = m_startPortalRow;
+        m_repetition = m_startRepetition;
+    }
     return false;
 }
 
@@ -234,22 +249,35 @@ bool CFindReplace::GetNextRecord(Vireo::Error& error)
     return moved;
 }
 
-int CFindReplace::EntryIndex(Key key) const
+int CFindReplace::EntryIndex(Key key, int64_t row, int16_t rep) const
 {
     int64_t portalRow = 0;
     int16_t repetition = 1;
     Key k = Vireo::LayoutObject::kNoObjectKey;
     for (int i = 0; m_window.GetDataEntryModel().GetNextObject(portalRow, k, repetition, Vireo::DataEntryModel::kNavigateForward); ++i)
-        if (k == key)
+        if (k == key && repetition == rep && (portalRow == row || !IsPortalField(key)))
             return i;
     return -1;
 }
 
+bool CFindReplace::AtStartObject() const
+{
+    return m_current == m_startObject && m_portalRow == m_startPortalRow && m_repetition == m_startRepetition;
+}
+
+bool CFindReplace::IsPortalField(Key key) const
+{
+    const auto& layout = m_window.GetLayout();
+    const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    return object && object->GetOwningPortal();
+}
+
 bool CFindReplace::ReturnedToStartObject() const
 {
-    if (m_current == m_startObject)
+    if (AtStartObject())
         return true;
-    const int current = EntryIndex(m_current), start = EntryIndex(m_startObject);
+    const int current = EntryIndex(m_current, m_portalRow, m_repetition);
+    const int start = EntryIndex(m_startObject, m_startPortalRow, m_startRepetition);
     return current < 0 || start < 0 || current >= start;
 }
 
@@ -265,6 +293,8 @@ void CFindReplace::SetupWrap()
         if (m_startObject != Vireo::LayoutObject::kNoObjectKey)
             --m_summary.fieldsSearched;
         m_current = Vireo::LayoutObject::kNoObjectKey;
+        m_portalRow = 0;
+        m_repetition = 1;
     }
     m_done = false;
     m_wrapped = true;
@@ -304,18 +334,24 @@ bool CFindReplace::GetData()
     if (m_current == Vireo::LayoutObject::kNoObjectKey)
         return false;
     const ActiveObject* active = BRWS_GetActive(m_window);
-    if (HaveText() && active->GetObjectKey() == m_current) {
+    const auto& layout = m_window.GetLayout();
+    const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_current)) : nullptr;
+    const bool inPortal = field && field->GetOwningPortal();
+    if (HaveText() && active->GetObjectKey() == m_current && active->GetRepetition() == m_repetition
+        && (!inPortal || active->GetPortalRow() == m_portalRow)) {
         m_search = active->GetText()->GetString();
         return !m_search.empty();
     }
-    const auto& layout = m_window.GetLayout();
-    const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_current)) : nullptr;
     Vireo::DBFieldDefinition def;
-    const uint64_t id = field ? Vireo::ActiveObjectBase::ResolveField(m_window, *field, def) : 0;
     Vireo::DBData value;
-    if (m_window.GetUserMode() == DEV::kBrowseMode)
-        if (Vireo::Error e = Vireo::ActiveObjectBase::ReadField(m_window, id, 1, value); e.Code() > 1 && e.Code() != kNoRecord)
+    if (m_window.GetUserMode() == DEV::kBrowseMode && field) {
+        // A portal's field is read in the related record of its row.
+        using AOB = Vireo::ActiveObjectBase;
+        const Vireo::Error e = inPortal ? AOB::ReadPortalField(m_window, *field, m_portalRow, m_repetition, value)
+                                        : AOB::ReadField(m_window, AOB::ResolveField(m_window, *field, def), m_repetition, value);
+        if (e.Code() > 1 && e.Code() != kNoRecord)
             CountFailed();
+    }
     m_search = value.GetAsText();
     return !m_search.empty();
 }
@@ -397,7 +433,7 @@ Vireo::Error CFindReplace::DoSelection()
     Vireo::Error result(kNoDataAccess);
     if (field && (field->GetDisplayType() == F::kEditBox || field->GetDisplayType() == F::kDropDownList
             || field->GetDisplayType() == F::kCalendar))
-        result = m_window.GetDataEntryModel().GotoObject(m_current, 1);
+        result = m_window.GetDataEntryModel().GotoObject(m_current, m_repetition, m_portalRow);
     if (!result) {
         if (XInteractiveText* text = HaveText() ? BRWS_GetActive(m_window)->GetText() : nullptr)
             text->SetSelection(m_matchStart, m_matchEnd);
@@ -546,7 +582,7 @@ Vireo::Error CFindReplace::HandleTextInsert()
     const int64_t delta = int64_t(m_settings.replaceText.size()) - int64_t(m_settings.findText.size());
     m_matchEnd = uint32_t(int64_t(m_matchEnd) + delta);
     m_searchPos = Backward() ? m_matchStart - 1 : m_matchEnd;
-    if (m_wrapped && m_current == m_startObject) {
+    if (m_wrapped && AtStartObject()) {
         m_startLow = uint32_t(int64_t(m_startLow) + delta);
         m_startHigh = uint32_t(int64_t(m_startHigh) + delta);
     }
@@ -653,8 +689,16 @@ void CFindReplace::DoStatus(const Vireo::Error& error)
         CFindReplaceStatusDlog(m_window, m_summary, error).DoModal();
     else
         XSound::SysBeep(20);
-    if (!HaveText())
+    if (!HaveText()) {
         ResetObjects(true);
+    } else if (m_settings.direction == FindReplaceType::kAll) {
+        // A walk over everything leaves the caret where it started.
+        XInteractiveText* text = BRWS_GetActive(m_window)->GetText();
+        if (text->GetSelectionStart() == text->GetSelectionEnd() && m_startHigh != kNone) {
+            const uint32_t at = std::min(m_startHigh, text->GetLength());
+            text->SetSelection(at, at);
+        }
+    }
     GetTextOffsets();
 }
 

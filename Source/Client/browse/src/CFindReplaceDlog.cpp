@@ -58,6 +58,12 @@ Vireo::Error CFindReplaceDlog::DoScriptStep(DSScriptRuntimeBase& runtime, const 
 
 long CFindReplaceDlog::DoModal()
 {
+    // The window keeps its active field while the dialog is in front.
+    m_window.SetKeepActive(true);
+    struct KeepActive {
+        TNDocWindow& window;
+        ~KeepActive() { window.SetKeepActive(false); }
+    } keep { m_window };
     if (!AddCtlDynamic(kFindText, MAC_RUNTIME_CLASS(CTNEditCtl)) || !AddCtlDynamic(kReplaceText, MAC_RUNTIME_CLASS(CTNEditCtl))
         || !AddCtlDynamic(kDirection, MAC_RUNTIME_CLASS(XDropListCtl)))
         return 2;

@@ -119,7 +119,7 @@ void TNDocWindow::Activate(bool activating)
         ++m_activations;
         // An open dialog or alert keeps the active field in data entry.
         const bool dialogOpen = CTNDialog::m_nDlogCount > 0 || CTNAlertDialog::m_nAlertCount > 0;
-        if (m_keyboardOwner && GetUserMode() != kLayoutMode && !dialogOpen)
+        if (m_keyboardOwner && GetUserMode() != kLayoutMode && !dialogOpen && !m_keepActive)
             m_keyboardOwner->ExitNonDataEntry();
     }
     MarkStatusArea();

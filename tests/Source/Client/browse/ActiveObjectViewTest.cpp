@@ -8,6 +8,7 @@
 #include "browse/FieldBoundaryView.h"
 
 #include "docwindow/CVRulerView.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/RULER.h"
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
@@ -15,6 +16,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/NativeViewHost.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -217,6 +219,50 @@ TEST_F(ActiveObjectViewTest, ALayoutViewNoticeDropsTheCopyWithoutResigningTheFie
     EXPECT_EQ(View().GetOriginalView(), nullptr);
     ASSERT_NE(Active(), nullptr) << "the field is still being edited";
     EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+}
+
+TEST_F(ActiveObjectViewTest, TheEditedTextKeepsItsScrollAcrossARebuildOfTheViews)
+{
+    Click(kLastName);
+    XInteractiveText* text = Active()->GetText();
+    std::u16string lines;
+    for (int i = 0; i < 80; ++i)
+        lines += u"line\r";
+    ASSERT_FALSE(text->Insert(0, lines));
+    m_app.runFor(0.02);
+    text->Internal_ScrollDelta(90);
+    const int32_t scrolled = text->GetScrollOffset();
+    ASSERT_GT(scrolled, 0);
+
+    LayoutObjectView* before = View().GetOriginalView();
+    DocViewController& doc = *m_w->GetDocViewController();
+    doc.LayoutViewNeedsUpdate(true);
+    doc.RebuildLayoutViewIfNeeded();
+    m_app.runFor(0.02);
+    // The field's new view is edited again, its text scrolled where it was.
+    ASSERT_NE(View().GetClone(), nullptr);
+    EXPECT_NE(View().GetOriginalView(), before) << "a view of the rebuilt tree";
+    EXPECT_EQ(text->GetScrollOffset(), scrolled);
+    EXPECT_EQ(View().GetSavedScrollPosition(), (Vireo::CoordPoint { -1, -1 })) << "and forgotten";
+}
+
+// What screen readers hear of the edited field.
+TEST_F(ActiveObjectViewTest, TheEditedFieldHasTheFocusAndTellsScreenReadersOfItsChanges)
+{
+    std::vector<std::pair<IView*, int32_t>> heard;
+    ViewSystem::SetAutomationListener([&heard](IView& view, int32_t notice) { heard.emplace_back(&view, notice); });
+    Click(kLastName);
+    LayoutObjectView* clone = View().GetClone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(View().Automation_GetFocus(), clone);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), std::make_pair(static_cast<IView*>(clone), 2)) << "the focus moved to the copy";
+    heard.clear();
+    View().ScrollActiveViewToVisible(true);
+    EXPECT_EQ(heard, (std::vector<std::pair<IView*, int32_t>> { { clone, 8 }, { clone, 7 } }));
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_EQ(View().Automation_GetFocus(), nullptr);
+    ViewSystem::SetAutomationListener(nullptr);
 }
 
 TEST_F(ActiveObjectViewTest, AnIndentDraggedOnTheTextRulerReachesTheEditedText)

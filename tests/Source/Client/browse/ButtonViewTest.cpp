@@ -9,6 +9,7 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
+#include "browse/ActiveObjectView.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -115,6 +116,18 @@ TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClic
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetObjectKey(), kPhone);
     EXPECT_EQ(OpenPopover(), kContactPopover) << "a click inside keeps it open";
+    // The edited copy lies in the popover's contents over the field, and
+    // grows no further than the popover's box.
+    auto& active = *dynamic_cast<ActiveObjectView*>(m_w->GetActiveObjectView());
+    ASSERT_NE(active.GetClone(), nullptr);
+    IView* contents = popover->GetContentsView();
+    EXPECT_EQ(active.GetParent(), contents);
+    const Vireo::CoordRect copyAt = active.GetClone()->ConvertRectToView(active.GetClone()->GetBounds(), popover);
+    const Vireo::CoordRect fieldAt = phone->ConvertRectToView(phone->GetBounds(), popover);
+    EXPECT_EQ(copyAt.left, fieldAt.left);
+    EXPECT_EQ(copyAt.top, fieldAt.top);
+    EXPECT_EQ(copyAt.width, fieldAt.width);
+    EXPECT_EQ(active.RequestNewHeight(10000), contents->GetBounds().Bottom() - active.GetFrame().top);
 
     // A click on a field outside closes it.
     Click(kInsuranceNumber);

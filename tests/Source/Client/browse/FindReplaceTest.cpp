@@ -15,6 +15,8 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBError.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -45,8 +47,10 @@ protected:
         ASSERT_NE(Active(), nullptr);
         Active()->GetText()->SetSelection(offset, offset);
     }
-    // Finds until the walk ends; the selections made on the way.
-    std::vector<Hit> FindAll(CFindReplace& engine)
+    // Finds until the walk ends; the selections made on the way, and where
+    // asked the portal row and repetition of each.
+    using Place = std::pair<int64_t, int16_t>;
+    std::vector<Hit> FindAll(CFindReplace& engine, std::vector<Place>* places = nullptr)
     {
         std::vector<Hit> hits;
         for (int i = 0; i < 20; ++i) {
@@ -54,6 +58,8 @@ protected:
             if (engine.IsDone())
                 break;
             hits.emplace_back(m_w->GetCursor() + 1, Active()->GetObjectKey(), Active()->GetText()->GetSelectionStart());
+            if (places)
+                places->emplace_back(Active()->GetPortalRow(), Active()->GetRepetition());
             EXPECT_EQ(Active()->GetText()->GetSelectionEnd() - Active()->GetText()->GetSelectionStart(), m_settings.findText.size());
         }
         return hits;
@@ -85,6 +91,58 @@ TEST_F(FindReplaceTest, FindSelectsEachMatchInFieldOrderThenRecordOrder)
                                      { 2, kLastName, 6 }, { 1, kFirstName, 2 }, { 1, kFirstName, 1 } }));
 }
 
+TEST_F(FindReplaceTest, APortalsFieldsAreSearchedRowByRowInTheirOwnRecords)
+{
+    constexpr Vireo::LayoutObject::Key kServiceCode = 17;
+    m_settings.findText = u"X0";
+    CaretAt(1, kLastName, 0);
+    CFindReplace forward(*m_w, m_settings);
+    std::vector<Place> places;
+    EXPECT_EQ(FindAll(forward, &places), (std::vector<Hit> { { 1, kServiceCode, 0 }, { 1, kServiceCode, 0 }, { 3, kServiceCode, 0 } }));
+    EXPECT_EQ(places, (std::vector<Place> { { 1, 1 }, { 2, 1 }, { 1, 1 } })) << "each appointment in its row";
+}
+
+// The first name field of the form shows a field of three repetitions.
+class RepeatingFieldFindTest : public FindReplaceTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBFieldDefinition def;
+        def.dataType = Vireo::DBDataType::kText;
+        def.repetitions = 3;
+        uint64_t field = 0;
+        ASSERT_FALSE(schema.CreateField(schema.GetAliasTable(alias), u"Aliases", def, field));
+        auto& object = static_cast<Vireo::FieldLayoutObject&>(*form.GetObjectStore().GetObject(kFirstName));
+        object.SetFieldName(u"Patients::Aliases");
+        object.SetRepetitionCount(3);
+        Vireo::DBTableProxy patients(*m_fu, alias);
+        const std::tuple<uint64_t, int16_t, const char16_t*> values[] = { { 1, 1, u"xQ" }, { 1, 2, u"Q" }, { 2, 3, u"QQ" } };
+        for (const auto& [rid, repetition, text] : values)
+            ASSERT_FALSE(patients.SetField(rid, field, repetition, Vireo::DBData::Text(text)));
+    }
+};
+
+TEST_F(RepeatingFieldFindTest, EachRepetitionIsSearchedInTurn)
+{
+    m_settings.findText = u"q";
+    std::vector<Place> places;
+    CaretAt(1, kLastName, 0);
+    CFindReplace forward(*m_w, m_settings);
+    EXPECT_EQ(FindAll(forward, &places), (std::vector<Hit> { { 1, kFirstName, 1 }, { 1, kFirstName, 0 }, { 2, kFirstName, 0 },
+                                              { 2, kFirstName, 1 } }));
+    EXPECT_EQ(places, (std::vector<Place> { { 0, 1 }, { 0, 2 }, { 0, 3 }, { 0, 3 } }));
+
+    places.clear();
+    m_settings.direction = FindReplaceType::kBackward;
+    CaretAt(4, kLastName, 0);
+    CFindReplace backward(*m_w, m_settings);
+    EXPECT_EQ(FindAll(backward, &places), (std::vector<Hit> { { 2, kFirstName, 1 }, { 2, kFirstName, 0 }, { 1, kFirstName, 0 },
+                                               { 1, kFirstName, 1 } }));
+    EXPECT_EQ(places, (std::vector<Place> { { 0, 3 }, { 0, 3 }, { 0, 2 }, { 0, 1 } }));
+}
+
 TEST_F(FindReplaceTest, AllWrapsOnceAndStopsAtTheStartingMatchWithoutCountingIt)
 {
     m_settings.findText = u"n";
@@ -93,7 +151,9 @@ TEST_F(FindReplaceTest, AllWrapsOnceAndStopsAtTheStartingMatchWithoutCountingIt)
     CFindReplace engine(*m_w, m_settings);
     EXPECT_EQ(FindAll(engine), (std::vector<Hit> { { 2, kFirstName, 2 }, { 4, kLastName, 3 }, { 1, kFirstName, 1 },
                                    { 1, kFirstName, 2 }, { 2, kLastName, 6 }, { 2, kLastName, 7 } }));
-    EXPECT_EQ(engine.GetSummary().found, 6) << "the match the walk stopped at is not counted";
+    // Three more in the appointments' "Individual" methods, a pop-up field
+    // that is searched but cannot be selected.
+    EXPECT_EQ(engine.GetSummary().found, 9) << "the match the walk stopped at is not counted";
 }
 
 TEST_F(FindReplaceTest, ACancelledTaskEndsTheWalkAndTheNextFindStartsAfresh)
@@ -171,17 +231,22 @@ TEST_F(FindReplaceTest, ReplaceAllAsksFirstAndThenReplacesEveryMatch)
     }
     NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
     std::vector<std::string> status;
+    NSModalAnswers::push({});
     NSModalAnswers::push(ReadStatus(status));
     CFindReplace engine(*m_w, m_settings);
-    EXPECT_FALSE(engine.DoFindReplace());
+    engine.DoFindReplace();
     EXPECT_EQ(NSModalAnswers::count(), 0u);
     NSModalAnswers::clear();
     EXPECT_EQ(engine.GetSummary().replaced, 6);
     EXPECT_EQ(engine.GetSummary().recordsSearched, 4);
+    // The appointments' "Individual" methods match too, in a pop-up field
+    // that cannot be changed in place: each row counts once as failed.
+    EXPECT_EQ(engine.GetReportedError().Code(), CFindReplace::kFailedInBrowse);
+    EXPECT_EQ(engine.GetFailedCount(), 3);
     const int64_t fields = engine.GetSummary().fieldsSearched;
-    EXPECT_EQ(status, (std::vector<std::string> { "Replace All is finished.", "Matches found: 6", "Matches replaced: 6",
+    EXPECT_EQ(status, (std::vector<std::string> { "Replace All is finished.", "Matches found: 9", "Matches replaced: 6",
                           "Records searched: 4", "Fields searched: " + std::to_string(fields) }))
-        << "the status dialog at the end";
+        << "the status dialog after the alert";
     ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
     const std::vector<std::pair<const char*, const char*>> stored { { "Becker", "ANNNNa" }, { "HoffmaNNNN", "JoNNas" },
         { "Schulz", "Maria" }, { "WagNNer", "Lukas" } };
@@ -190,6 +255,29 @@ TEST_F(FindReplaceTest, ReplaceAllAsksFirstAndThenReplacesEveryMatch)
         EXPECT_EQ(Stored(u"LastName"), stored[size_t(r)].first);
         EXPECT_EQ(Stored(u"FirstName"), stored[size_t(r)].second);
     }
+}
+
+TEST_F(FindReplaceTest, ReplaceAllOverEverythingPutsTheCaretBackWhereItStarted)
+{
+    m_settings.findText = u"n";
+    m_settings.replaceText = u"NN";
+    m_settings.operation = FindReplaceType::kReplaceAll;
+    m_settings.direction = FindReplaceType::kAll;
+    CaretAt(2, kFirstName, 5);
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    NSModalAnswers::push({});
+    NSModalAnswers::push({});
+    CFindReplace engine(*m_w, m_settings);
+    engine.DoFindReplace();
+    NSModalAnswers::clear();
+    EXPECT_EQ(engine.GetSummary().replaced, 6);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "JoNNas");
+    // Not after the last replacement: at the end, where the walk started.
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 6u);
+    EXPECT_EQ(Active()->GetText()->GetSelectionEnd(), 6u);
 }
 
 TEST_F(FindReplaceTest, AFieldThatCannotBeLeftEndsTheWalkWithItsError)
@@ -317,12 +405,13 @@ TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKee
     CFindReplaceData& settings = CFindReplaceData::Application();
     settings.Set(FindReplaceType {});
     settings.replaceText = u"kept";
-    bool triggersOff = false;
+    bool triggersOff = false, keptActive = false;
     std::string shownReplace;
     uint32_t start = 99, end = 99;
     NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
         auto control = [window](NSInteger tag) { return dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)); };
         triggersOff = !runtime->GetMasterTriggerSwitch();
+        keptActive = m_w->GetKeepActive();
         shownReplace = control(106)->stringValue();
         control(103)->setStringValue("Becker");
         CocoaPerformClick(control(118));
@@ -338,6 +427,8 @@ TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKee
     NSModalAnswers::clear();
     EXPECT_TRUE(triggersOff) << "no trigger runs while the dialog is open";
     EXPECT_TRUE(runtime->GetMasterTriggerSwitch()) << "and they run again after";
+    EXPECT_TRUE(keptActive) << "the window keeps its field while the dialog is open";
+    EXPECT_FALSE(m_w->GetKeepActive());
     EXPECT_EQ(shownReplace, "kept") << "the dialog shows the settings";
     EXPECT_EQ(start, 0u) << "Find Next selected the match";
     EXPECT_EQ(end, 6u);

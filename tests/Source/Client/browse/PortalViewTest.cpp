@@ -4,6 +4,9 @@
 #include "BrowseWindowFixture.h"
 #include "CommandOutput.h"
 
+#include "browse/ActiveObjectView.h"
+#include "browse/ActiveTextView.h"
+
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/PortalRowView.h"
@@ -77,11 +80,12 @@ protected:
             codes.push_back(Shown(*row));
         return codes;
     }
-    CGPoint PointInRow(PortalRowView& row)
+    // A window point inside the row's service code, x points from its left.
+    CGPoint PointInRow(PortalRowView& row, double x = 10)
     {
         LayoutObjectView* field = ServiceCodeIn(row);
         IView* root = TopLevel().backEnd();
-        const Vireo::CoordPoint p = field->ConvertPointToView({ 10, field->GetFrame().height / 2 }, root);
+        const Vireo::CoordPoint p = field->ConvertPointToView({ x, field->GetFrame().height / 2 }, root);
         CGPoint at { p.x, TopLevel().bounds().size.height - p.y };
         for (const NSView* v = &TopLevel(); v; v = v->superview()) {
             at.x += v->frame().origin.x;
@@ -191,6 +195,37 @@ TEST_F(PortalViewTest, EditingARowsFieldWritesItsOwnRelatedRecord)
     rows = Portal().GetRowViewsInViewport();
     EXPECT_EQ(Shown(*rows[1]), "Z9");
     EXPECT_EQ(Shown(*rows[0]), "X0501");
+}
+
+TEST_F(PortalViewTest, ARowsFieldIsEditedInsideThePortalAndGrowsNoFurtherThanItsRows)
+{
+    PortalRowView& row = *Portal().GetRowViewsInViewport()[1];
+    LayoutObjectView* source = ServiceCodeIn(row);
+    ClickAt(PointInRow(row, 2));
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetPortalRow(), 2);
+    auto& view = *dynamic_cast<ActiveObjectView*>(m_w->GetActiveObjectView());
+    ASSERT_NE(view.GetClone(), nullptr);
+    ScrollView* scroll = Portal().GetScrollView();
+    EXPECT_EQ(view.GetParent(), scroll->GetDocumentView()) << "the copy lies among the portal's rows";
+    IView* root = TopLevel().backEnd();
+    const Vireo::CoordRect copyAt = view.GetClone()->ConvertRectToView(view.GetClone()->GetBounds(), root);
+    const Vireo::CoordRect fieldAt = source->ConvertRectToView(source->GetBounds(), root);
+    EXPECT_EQ(copyAt.left, fieldAt.left);
+    EXPECT_EQ(copyAt.top, fieldAt.top);
+    EXPECT_EQ(copyAt.width, fieldAt.width);
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), 0u) << "the caret where the click went down";
+
+    // A click at the end of the edited text puts the caret there.
+    const Vireo::CoordRect text = view.GetActiveTextView()->ConvertRectToView(view.GetActiveTextView()->GetBounds(), source->GetParent());
+    ClickAt(PointInRow(row, text.Right() - source->GetFrame().left - 1));
+    EXPECT_EQ(Active()->GetText()->GetSelectionStart(), Active()->GetText()->GetLength());
+
+    // Typed lines grow the field down to the bottom of the rows in sight.
+    const Vireo::CoordRect rows = scroll->ConvertRectToView(scroll->GetBounds(), view.GetParent());
+    view.UpdateFrameFromLayoutObjectModel(true);
+    EXPECT_EQ(view.RequestNewHeight(10000), rows.Bottom() - view.GetFrame().top);
+    EXPECT_EQ(view.GetFrame().Bottom(), rows.Bottom());
 }
 
 TEST_F(PortalViewTest, AnEmptyRowTakesNoEntry)

@@ -30,6 +30,8 @@ public:
     virtual LayoutObjectView* GetInteractiveView() const { return GetOriginalView(); }
     // The view lies inside the editing view.
     virtual bool HostsView(const IView& view) const = 0;
+    // Remembers where the edited text is scrolled, before the views are rebuilt.
+    virtual void SaveScrollPosition() {}
     // Performs what a pressed button does (its script); nothing by default.
     virtual void DoButtonPress(const Vireo::LayoutObject& button) { (void)button; }
 };

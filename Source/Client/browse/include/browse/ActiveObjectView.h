@@ -76,14 +76,11 @@ public:
     double GetActiveObjectToTextWidthDiff() const;
     double GetActiveObjectToTextHeightDiff() const;
     void ScrollActiveViewToVisible(bool force);
-    void SaveScrollPosition();
+    void SaveScrollPosition() override;
 
     // Accessibility: the view that has the focus, and whether a drop-down is open.
     IView* Automation_GetFocus() const;
     bool Automation_IsExpanded() const;
-    // The accessibility notices posted by the views, last first.
-    static const std::vector<int32_t>& GetPostedNotices() { return sNotices; }
-    static void ClearPostedNotices() { sNotices.clear(); }
 
     // ITextViewDelegate
     double RequestNewHeight(double height) override;
@@ -140,6 +137,4 @@ private:
     bool m_enteringClick = false;
     int32_t m_pendingScroll = 0;
     Vireo::CoordPoint m_savedScroll { -1, -1 };
-
-    static std::vector<int32_t> sNotices;
 };

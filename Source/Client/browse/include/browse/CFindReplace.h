@@ -88,7 +88,9 @@ private:
     void SetupWrap();
     bool StopWrap(bool passedEnd);
     bool ReturnedToStartObject() const;
-    int EntryIndex(Vireo::LayoutObject::Key key) const;
+    int EntryIndex(Vireo::LayoutObject::Key key, int64_t portalRow, int16_t repetition) const;
+    bool AtStartObject() const;
+    bool IsPortalField(Vireo::LayoutObject::Key key) const;
     bool Backward() const { return m_settings.direction == FindReplaceType::kBackward; }
     void CountFailed();
     void CountLocked();
@@ -101,10 +103,16 @@ private:
     bool m_recordLockCounted = false;
     bool m_countThisObject = true;
     Vireo::LayoutObject::Key m_current = Vireo::LayoutObject::kNoObjectKey;
+    // The place of the field searched: the row (from 1) of a portal's
+    // field, 0 elsewhere, and the repetition.
+    int64_t m_portalRow = 0;
+    int16_t m_repetition = 1;
     uint32_t m_matchStart = kNone, m_matchEnd = kNone;
     uint32_t m_searchPos = 0;
     uint32_t m_startLow = kNone, m_startHigh = kNone;
     Vireo::LayoutObject::Key m_startObject = Vireo::LayoutObject::kNoObjectKey;
+    int64_t m_startPortalRow = 0;
+    int16_t m_startRepetition = 1;
     uint64_t m_startRecord = 0;
     bool m_wrapped = false;
     int32_t m_failed = 0;

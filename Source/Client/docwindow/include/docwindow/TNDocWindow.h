@@ -364,6 +364,10 @@ public:
     // null when nothing owns it.
     void SetKeyboardOwner(ITNKeyboardOwner* owner) { m_keyboardOwner = owner; }
     ITNKeyboardOwner* GetKeyboardOwner() const { return m_keyboardOwner; }
+    // While set (a find/replace or spelling dialog is open), deactivating
+    // the window leaves its active object active.
+    void SetKeepActive(bool keep) { m_keepActive = keep; }
+    bool GetKeepActive() const { return m_keepActive; }
     bool HandleKeyDown(const CMacKeyDownEvent& event);
     bool PerformKeyEquivalent(const CMacKeyDownEvent& event);
     bool OnIViewKeyDown(const IKeyDownEvent* event);
@@ -432,6 +436,7 @@ private:
     bool m_statusAreaVisible = true;
     bool m_formattingBarVisible = false;
     ITNKeyboardOwner* m_keyboardOwner = nullptr;
+    bool m_keepActive = false;
     Vireo::RefCountedObjPtr<IView> m_activeObjectView;
     int m_activations = 0;
     int m_lastKeyError = 0;
