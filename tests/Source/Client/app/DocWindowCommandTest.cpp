@@ -16,6 +16,7 @@
 #include "browse/BRWS.h"
 #include "browse/CFindReplaceData.h"
 #include "text/XInteractiveText.h"
+#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/CVGutterCellView.h"
 #include "docwindow/CVGutterView.h"
@@ -270,6 +271,15 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
         EXPECT_EQ(stored().left, before.left + 30);
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 30)
             << "browse mode shows the saved layout";
+
+        // The status area's mode control goes the same way.
+        DocWindowStatusController* status = window->GetStatusController();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->IsCommandEnabled(49156));
+        EXPECT_TRUE(status->PerformCommand(49156));
+        EXPECT_EQ(window->GetUserMode(), View::kLayoutMode);
+        EXPECT_TRUE(status->PerformCommand(49155));
+        EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "docwindow/UnitTileViewController.h"
 #include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/LAY.h"
 #include "Trellis/TNLayout.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "AppKit/NSApplication.h"
@@ -395,6 +396,11 @@ TEST_F(RulerTest, AGuideDraggedOutOfTheRulerIsAddedUnlessDroppedBackOnIt)
     EXPECT_EQ(m_w->GetLayout()->GetGuideList().Get(1).type, Vireo::TGuide::kVertical);
     EXPECT_EQ(guides->GetGuides()[1].orientation, GuideView::kVertical);
     EXPECT_EQ(undo.UndoCount(), 2u);
+
+    // Saving the layout keeps its guides.
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    const auto saved = m_w->GetFileUser().GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    EXPECT_EQ(saved->GetGuideList(), m_w->GetLayout()->GetGuideList());
 }
 
 TEST_F(RulerTest, TheTextRulerOverTheEditedTextShowsItsParagraphsMarkers)
