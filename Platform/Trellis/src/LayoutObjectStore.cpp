@@ -88,6 +88,19 @@ Error LayoutObjectStore::AddObject(std::unique_ptr<LayoutObject> obj, LayoutObje
     return {};
 }
 
+Error LayoutObjectStore::CloneObject(LayoutObject::Key source, LayoutObject::Key container, unistring name,
+    LayoutObject::Key* outKey)
+{
+    const LayoutObject* original = GetObject(source);
+    if (!original)
+        return Error(1);
+    std::unique_ptr<LayoutObject> copy = original->Clone();
+    copy->m_key = LayoutObject::kNoObjectKey;
+    copy->m_store = nullptr;
+    copy->SetName(std::move(name));
+    return AddObject(std::move(copy), container, outKey);
+}
+
 Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
 {
     std::map<LayoutObject::Key, LayoutObject::Key> containerOf;

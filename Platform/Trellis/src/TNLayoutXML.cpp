@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -169,6 +170,8 @@ private:
             return StartPart(attrs);
         if (name == "object" && parent == "layout")
             return StartObject(attrs);
+        if (name == "guide" && parent == "layout")
+            return StartGuide(attrs);
         if (name == "style" && (parent == "part" || parent == "object"))
             return StartStyle(attrs);
         if (name == "value" && parent == "style") {
@@ -237,6 +240,17 @@ private:
         if (auto it = a.find("breakField"); it != a.end())
             m_part.SetBreakField(unistring::FromUTF8(it->second));
         m_styleOwner = "part";
+        return true;
+    }
+
+    bool StartGuide(AttrMap& a)
+    {
+        long long type, position, flags = 0;
+        if (!TakeInt(a, "type", TGuide::kHorizontal, TGuide::kVertical, type)
+            || !TakeInt(a, "position", -32000, 32000, position) || !TakeInt(a, "flags", 0, UINT32_MAX, flags, false))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad guide attribute");
+        if (!m_st.layout.GetGuideList().Add({ int32_t(type), uint32_t(flags), Coord(position) }))
+            return m_st.Fail(TNLayoutXML::kErrTooLarge, "too many guides");
         return true;
     }
 
@@ -367,6 +381,16 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
             Attr(w.get(), "breakField", p.GetBreakField().ToUTF8());
         WriteStyle(w.get(), "normal", p.GetStyle());
         WriteStyle(w.get(), "alternate", p.GetAlternateStyle());
+        xmlTextWriterEndElement(w.get());
+    }
+    const GuideList& guides = layout.GetGuideList();
+    for (short i = 0; i < guides.GetCount(); ++i) {
+        const TGuide& g = guides.Get(i);
+        xmlTextWriterStartElement(w.get(), X("guide"));
+        Attr(w.get(), "type", I(g.type));
+        Attr(w.get(), "position", I(std::lround(g.position)));
+        if (g.flags)
+            Attr(w.get(), "flags", I(g.flags));
         xmlTextWriterEndElement(w.get());
     }
     const auto& store = layout.GetObjectStore();

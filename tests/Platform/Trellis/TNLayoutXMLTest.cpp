@@ -17,6 +17,25 @@ TEST(TNLayoutXML, WriteReadRoundTrip)
     EXPECT_EQ(back.GetObjectStore().GetNextKey(), l->GetObjectStore().GetNextKey());
 }
 
+TEST(TNLayoutXML, GuidesRoundTripAndTellLayoutsApart)
+{
+    auto l = tn::test::MakeSampleLayout();
+    const TNLayout without = *l;
+    ASSERT_TRUE(l->GetGuideList().Add({ TGuide::kHorizontal, TGuide::kLocked, 120 }));
+    ASSERT_TRUE(l->GetGuideList().Add({ TGuide::kVertical, 0, -15 }));
+    EXPECT_FALSE(l->SameAs(without));
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(TNLayoutXML::Write(*l), back, &msg)) << msg;
+    EXPECT_TRUE(back.SameAs(*l));
+    ASSERT_EQ(back.GetGuideList().GetCount(), 2);
+    EXPECT_TRUE(back.GetGuideList().Get(0).HasFlag(TGuide::kLocked));
+    EXPECT_EQ(back.GetGuideList().Get(1).position, -15);
+    back.GetGuideList().Remove(0);
+    EXPECT_EQ(back.GetGuideList().GetCount(), 1);
+    EXPECT_EQ(back.GetGuideList().Get(0).type, TGuide::kVertical);
+}
+
 TEST(TNLayoutXML, LayoutAccessRunsFromNoneThroughViewOnlyToFull)
 {
     struct Case {
@@ -57,6 +76,10 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
     for (int i = 0; i < 300; ++i)
         parts += "<part type=\"3\" height=\"1\"/>";
     parts += "</layout>";
+    std::string guides = "<layout>";
+    for (short i = 0; i <= GuideList::kMaxGuides; ++i)
+        guides += "<guide type=\"1\" position=\"5\"/>";
+    guides += "</layout>";
     std::string replaced = good;
     replaced.replace(replaced.find("kind=\"9\""), 8, "kind=\"99\"");
     struct Case { const char* what; std::string xml; int16_t code; };
@@ -72,6 +95,9 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         { "huge count", many, TNLayoutXML::kErrTooLarge },
         { "long container cycle", chain, TNLayoutXML::kErrBadContent },
         { "too many parts", parts, TNLayoutXML::kErrTooLarge },
+        { "too many guides", guides, TNLayoutXML::kErrTooLarge },
+        { "unknown guide type", "<layout><guide type=\"3\" position=\"5\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "guide off the layout", "<layout><guide type=\"2\" position=\"32001\"/></layout>", TNLayoutXML::kErrBadContent },
         { "huge input", std::string(TNLayoutXML::kMaxInputBytes + 1, ' '), TNLayoutXML::kErrTooLarge },
         { "wrong root", "<form/>", TNLayoutXML::kErrBadContent },
         { "unknown element", "<layout><script/></layout>", TNLayoutXML::kErrBadContent },

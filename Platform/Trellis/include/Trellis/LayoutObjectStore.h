@@ -43,6 +43,10 @@ public:
     // that keys and names are unique, every container is among them and no
     // object contains itself; on error 1 nothing changes.
     Error AdoptAll(std::vector<Placed> objs);
+    // Adds a copy of source (without what is inside it) into container
+    // under a new key and the given name; error 1 as AddObject.
+    Error CloneObject(LayoutObject::Key source, LayoutObject::Key container, unistring name,
+        LayoutObject::Key* outKey = nullptr);
     // Removes the object and everything inside it.
     void RemoveObject(LayoutObject::Key key);
     void SetBounds(LayoutObject::Key key, const XRect& r);

@@ -2,6 +2,7 @@
 
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
+#include "Trellis/GuideList.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/ScriptTrigger.h"
@@ -55,6 +56,8 @@ public:
 
     const LayoutPartList& GetPartList() const { return m_parts; }
     LayoutPartList& GetPartList() { return m_parts; }
+    const GuideList& GetGuideList() const { return m_guides; }
+    GuideList& GetGuideList() { return m_guides; }
     const LayoutObjectStore& GetObjectStore() const { return m_objects; }
     LayoutObjectStore& GetObjectStore() { return m_objects; }
     int GetBodyHeight() const { return m_parts.GetBodyHeight(); }
@@ -81,6 +84,7 @@ private:
     int16_t m_columns = 1;
     LayoutPartList m_parts;
     LayoutObjectStore m_objects;
+    GuideList m_guides;
     RefCountedObjPtr<TNTheme> m_theme;
     std::string m_themeName;
 };

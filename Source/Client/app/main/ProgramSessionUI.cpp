@@ -27,6 +27,8 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LayoutCommands.h"
 #include "schema/CAskPasswordDlog.h"
 #include "schema/CChangePasswordDlog.h"
 #include "schema/CUserNamePasswordDlog.h"
@@ -265,8 +267,13 @@ namespace {
 bool DoEdit(TNDocWindow& window, unsigned int id)
 {
     ActiveObject* active = BRWS_GetActive(window);
-    if (!active && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode
-        && (id == 57643 || id == 49320 || id == 49321)) {
+    if (!active && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
+        if (id == 49182 || id == 57632 || id == 57642) {
+            LayoutCommands::Handle(window, id);
+            return true;
+        }
+        if (id != 57643 && id != 49320 && id != 49321)
+            return false;
         // Layout changes undo through the window's own stack.
         Vireo::CommandManagerBase& commands = window.GetCommandManager();
         if (id == 49321)
@@ -379,6 +386,20 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
     return true;
 }
 
+// Saving and reverting the layout being edited; the field being edited
+// is left first.
+void DoLayout(TNDocWindow& window, unsigned int id)
+{
+    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject(); active && active->ExitNonDataEntry())
+        return;
+    if (id == 51175) {
+        LAY_Revert(window, true, false);
+        return;
+    }
+    if (Vireo::Error error = LAY_Commit(window, false, true))
+        TNError::HandleError(TNError(error));
+}
+
 // Finds the quick-find field's text in the window's records.
 void QuickFind(TNDocWindow& window)
 {
@@ -488,6 +509,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case ControlMgr::kZoomOutCommand:
         controls.DoZoomCommand(id);
         return true;
+    case 51174:
+    case 51175:
+        DoLayout(*window, id);
+        return true;
     case 50172:
     case 50214:
     case 50215:
@@ -497,6 +522,12 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     default:
         return false;
     }
+}
+
+bool ProgramSessionUI::IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, unsigned int id)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    return window && LayoutCommands::IsEditCommandEnabled(*window, id);
 }
 
 void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env)

@@ -45,6 +45,7 @@ public:
     Vireo::TNWindowModel* WindowModelOf(TNDocWindow* window) override;
     TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
+    bool IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, unsigned int id) override;
     Vireo::Error PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path) override;
     Vireo::Error PrintToPrinter(Vireo::TNWindowModel& model, const std::string& queue) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;

@@ -98,7 +98,7 @@ const Range kSwitch[] = {
     { 50264, 50264, "DefaultTextColor" },
     { 50269, 50269, "DoWindows" }, { 50279, 50280, "DoWindows" }, { 57648, 57652, "DoWindows" },
     { 50308, 50308, "ForgetPart" },
-    { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
+    { 51174, 51175, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
     { 51262, 51262, "PartDialog" }, { 51438, 51440, "LayoutCommands" }, { 54284, 54284, "TextColorDialog" },
     { 57664, 57664, "AboutBox" },
     { 49256, 49256, "NoAction" }, { 49289, 49289, "NoAction" }, { 49410, 49412, "NoAction" },
@@ -584,7 +584,8 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
-    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || inserts) && target) {
+    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts)
+        && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))
             return;

@@ -51,7 +51,7 @@ struct Range {
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
 const Range kTracedOnly[] = {
-    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49221 }, { 49222, 49223 },
+    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49221 }, { 49222, 49223 },
     { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
     { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49327, 49329 }, { 49331, 49364 },
@@ -59,7 +59,7 @@ const Range kTracedOnly[] = {
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50204, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50233, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50281, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
-    { 51172, 51172 }, { 51174, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
+    { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51228, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
     { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
@@ -292,8 +292,17 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
             && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode)
             && !SCRIPT_IsPaused() && LayoutAccess(*window) != Vireo::TNLayout::kNoAccess && rows && rows->GetRowCount() > 0)
             enabled = true;
+        // Without a field being edited, layout mode's edits act on its objects.
+        const bool layoutObjects = !active && mode == Vireo::DataEntryView::kLayoutMode;
+        TNAppSession* session = Session();
         switch (id) {
         case 57642:
+            enabled = layoutObjects ? session && session->GetUI().IsLayoutEditCommandEnabled(*window, id)
+                                    : kind == Vireo::ActiveObjectBase::kActiveText;
+            break;
+        case 49182:
+            enabled = layoutObjects && session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
+            break;
         case 49168:
             enabled = kind == Vireo::ActiveObjectBase::kActiveText;
             break;
@@ -304,6 +313,10 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         case 57632:
         case 57634:
         case 57635: {
+            if (layoutObjects && id == 57632) {
+                enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
+                break;
+            }
             if (!textLike)
                 break;
             bool something = !user || kind != Vireo::ActiveObjectBase::kActiveText || state.textSelection;
@@ -590,8 +603,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         if (id != item)
             continue;
         ui->SetRadio(target && target->GetUserMode() == mode);
-        // Layout mode is never chosen from a menu in this edition.
-        ui->Enable(id != 49156 && AllowModeSwitch(window));
+        ui->Enable(AllowModeSwitch(window) && (id != 49156 || !(target->GetFlags() & 0xC)));
+        return;
+    }
+    // Saving and reverting the layout: only edits in layout mode.
+    if (id == 51174 || id == 51175) {
+        ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
+            && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
     if (OneOf(id, { 49159, 49323, 49328, 49329 })) {

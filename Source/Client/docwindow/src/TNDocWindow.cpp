@@ -711,10 +711,7 @@ GuideViewManager* TNDocWindow::GetGuideViewManager()
     if (GetUserMode() != kLayoutMode)
         return nullptr;
     if (!m_guideViewManager)
-        m_guideViewManager = std::make_unique<GuideViewManager>([this]() -> IView* {
-            DocViewController* doc = GetDocViewController();
-            return doc ? doc->GetLayoutView() : nullptr;
-        });
+        m_guideViewManager = std::make_unique<GuideViewManager>(*this);
     return m_guideViewManager.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
@@ -47,6 +48,9 @@ void SelectionViewManager::InstallViews()
     if (m_knobs.empty())
         for (int32_t code = 0; code < 8; ++code)
             m_knobs.push_back(Vireo::MakeRefCounted<SelectionKnobView>(*this, code));
+    // The guides lie under the knobs.
+    if (GuideViewManager* guides = m_window.GetGuideViewManager())
+        guides->ReInstallGuideViews();
     for (auto& knob : m_knobs)
         if (knob->GetParent() != lv) {
             knob->RemoveFromParent();
@@ -153,12 +157,17 @@ LayoutObjectView* SelectionViewManager::ViewOf(Vireo::LayoutObject::Key key) con
 
 void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool selected)
 {
-    if (LayoutObjectView* view = ViewOf(key)) {
-        view->SelectObject(selected, false);
-        return;
-    }
     Vireo::LayoutObjectStore* store = GetStore();
     Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr;
+    if (LayoutObjectView* view = ViewOf(key)) {
+        view->SelectObject(selected, false);
+        // The selection follows the object, also where the view had no delegate.
+        if (object && object->HasFlag(Vireo::LayoutObject::kSelected))
+            m_selected.insert(key);
+        else
+            m_selected.erase(key);
+        return;
+    }
     if (!object)
         return;
     const uint32_t flags = object->GetFlags();
@@ -175,9 +184,54 @@ void SelectionViewManager::ClearSelection()
     for (Vireo::LayoutObject::Key key : keys)
         SetSelected(key, false);
     m_selected.clear();
+    m_lastDuplicateRect = {};
     if (Vireo::LayoutObjectStore* store = GetStore())
         ClearSelectedFlags(*store);
     UpdateKnobs();
+}
+
+void SelectionViewManager::SelectAll()
+{
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    // A tab or slide control is selected through the panel it shows.
+    std::set<Vireo::LayoutObject::Key> keys;
+    for (Vireo::LayoutObject::Key key : store->GetTopLevelObjects()) {
+        const uint8_t kind = store->GetObject(key)->GetKind();
+        const bool panels = kind == Vireo::LayoutObject::kTabControl || kind == Vireo::LayoutObject::kSlideControl;
+        const Vireo::LayoutObject::Key panel = panels ? store->GetActivePanel(key) : Vireo::LayoutObject::kNoObjectKey;
+        keys.insert(panel ? panel : key);
+    }
+    SetSelection(keys);
+}
+
+void SelectionViewManager::SetSelection(const std::set<Vireo::LayoutObject::Key>& keys)
+{
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    const std::set<Vireo::LayoutObject::Key> current = m_selected;
+    for (Vireo::LayoutObject::Key key : current)
+        if (!keys.count(key))
+            SetSelected(key, false);
+    for (Vireo::LayoutObject::Key key : keys)
+        if (!m_selected.count(key) && store->GetObject(key))
+            SetSelected(key, true);
+    UpdateKnobs();
+    m_window.GetSelectionPropMgr().AnalyzeSelection(false);
+}
+
+Vireo::CoordPoint SelectionViewManager::GetCascadingDuplicateOffset(const Vireo::CoordRect& rect)
+{
+    constexpr double kFirstOffset = 9;
+    const Vireo::CoordRect& last = m_lastDuplicateRect;
+    if (last.IsEmpty() || last.width != rect.width || last.height != rect.height)
+        m_lastDuplicateRect = rect;
+    const Vireo::CoordPoint d { rect.left - m_lastDuplicateRect.left, rect.top - m_lastDuplicateRect.top };
+    if (d.x == 0 && d.y == 0)
+        return { kFirstOffset, kFirstOffset };
+    return d;
 }
 
 void SelectionViewManager::ForgetSelection()
@@ -296,6 +350,7 @@ void SelectionViewManager::EndMarqueeSelection()
 void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint&)
 {
     StartTracking();
+    TrackContents();
 }
 
 void SelectionViewManager::StartTracking()
@@ -313,6 +368,40 @@ void SelectionViewManager::StartTracking()
         m_moving[key] = object->GetBounds();
         if (LayoutObjectView* view = ViewOf(key))
             m_movingFrames[key] = view->GetFrame();
+    }
+}
+
+void SelectionViewManager::TrackContents()
+{
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    // A selected panel moves its control, and the control's view carries
+    // the panel's.
+    const std::map<Vireo::LayoutObject::Key, Vireo::XRect> selected = m_moving;
+    for (const auto& [key, bounds] : selected) {
+        const Vireo::LayoutObject* object = store->GetObject(key);
+        const uint8_t kind = object ? object->GetKind() : 0;
+        if (kind != Vireo::LayoutObject::kTabPanel && kind != Vireo::LayoutObject::kSlidePanel)
+            continue;
+        const Vireo::LayoutObject* control = object->GetContainerObject();
+        if (!control || control->HasFlag(Vireo::LayoutObject::kLocked))
+            continue;
+        m_moving.emplace(control->GetKey(), control->GetBounds());
+        if (LayoutObjectView* view = ViewOf(control->GetKey())) {
+            m_movingFrames[control->GetKey()] = view->GetFrame();
+            m_movingFrames.erase(key);
+        }
+    }
+    std::vector<Vireo::LayoutObject::Key> pending;
+    for (const auto& [key, bounds] : m_moving)
+        pending.push_back(key);
+    while (!pending.empty()) {
+        const Vireo::LayoutObject::Key container = pending.back();
+        pending.pop_back();
+        for (Vireo::LayoutObject::Key child : store->GetChildren(container))
+            if (m_moving.emplace(child, store->GetObject(child)->GetBounds()).second)
+                pending.push_back(child);
     }
 }
 

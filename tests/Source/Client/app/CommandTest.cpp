@@ -45,8 +45,9 @@ const Case kCases[] = {
     { 57601, State::Modal, false, false, nullptr },
     { 49223, State::Normal, false, false, nullptr },  // recovery is not built
     { 49311, State::Modal, false, false, nullptr },
-    { 49156, State::Normal, false, false, nullptr },  // layout mode: never from a menu
+    { 49156, State::Normal, false, false, nullptr },  // layout mode needs a document window
     { 49156, State::Normal, true, false, nullptr },
+    { 51174, State::Normal, true, false, nullptr },   // saving the layout too
     { 49155, State::Normal, false, false, nullptr },  // modes need a document window
     { 49249, State::Normal, false, false, nullptr },
     { 50157, State::Normal, true, false, nullptr },

@@ -16,6 +16,7 @@
 #include "browse/BRWS.h"
 #include "browse/CFindReplaceData.h"
 #include "text/XInteractiveText.h"
+#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/CVGutterCellView.h"
 #include "docwindow/CVGutterView.h"
@@ -26,6 +27,7 @@
 #include "Lattice/IEvent.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
@@ -59,6 +61,7 @@
 #include "framework/XURL.h"
 
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 
@@ -107,9 +110,12 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         }
         // A command counts as the user's activity.
         EXPECT_LT(app.GetSession()->SecondsIdle(), 1e-9);
-        // Layout mode is never chosen from a menu.
+        // Layout mode is refused while the window's flag word locks it.
+        window->SetFlag(0x8, true);
+        EXPECT_FALSE(Enabled(49156));
         EXPECT_FALSE(AppExecuteCommand(nullptr, 49156, false, true));
         EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
+        window->SetFlag(0x8, false);
 
         // Records: next and previous stop at the ends of the found set.
         const int64_t count = window->GetRowSet()->GetRowCount();
@@ -184,6 +190,203 @@ TEST(DocWindowCommandTest, UndoAndRedoOfTheEditMenuTakeLayoutChangesBackAndForth
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+// Runs body over the Praxis window of a fresh shell, then quits.
+void WithPraxisWindow(const std::function<void(HeadlessApp&, TNDocWindow&)>& body)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        body(headless, *window);
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+// A user enters layout mode from the menu, saves an edit in place, throws
+// the next one away and leaves, all through the command entry.
+TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu)
+{
+    WithPraxisWindow([](HeadlessApp& headless, TNDocWindow& w) {
+        TNDocWindow* window = &w;
+        // Saving and reverting come from the status area, which names its window.
+        auto enabledIn = [&](unsigned int id) { return AppCommandEnabled(window, id, false); };
+        EXPECT_FALSE(enabledIn(51174)) << "nothing to save in browse mode";
+        ASSERT_TRUE(Enabled(49156));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_EQ(window->GetUserMode(), View::kLayoutMode);
+        ASSERT_NE(window->GetSelectionViewManager(), nullptr);
+        EXPECT_FALSE(enabledIn(51174)) << "an unchanged layout";
+        EXPECT_FALSE(enabledIn(51175));
+
+        Vireo::TNLayoutCatalog& catalog = window->GetFileUser().GetLayoutCatalog();
+        const Vireo::LayoutObject::Key key = window->GetLayout()->GetObjectStore().GetObjectAt(0).GetKey();
+        const Vireo::XRect before = window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds();
+        auto moveBy = [&](int16_t dx) {
+            ASSERT_FALSE(window->OpenLayout(true)) << "as a drag does first";
+            ASSERT_FALSE(LMU_Command::SnapShotCommand(*window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false));
+            Vireo::XRect r = window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds();
+            r.left = int16_t(r.left + dx);
+            r.right = int16_t(r.right + dx);
+            window->GetLayout()->GetObjectStore().SetBounds(key, r);
+        };
+        auto stored = [&] { return catalog.GetLayout(window->GetLayoutKey())->GetObjectStore().GetObject(key)->GetBounds(); };
+
+        moveBy(30);
+        ASSERT_TRUE(enabledIn(51174));
+        ASSERT_TRUE(enabledIn(51175));
+        EXPECT_TRUE(AppExecuteCommand(window, 51174, false, true));
+        EXPECT_EQ(stored().left, before.left + 30) << "saved in place";
+        EXPECT_EQ(window->GetUserMode(), View::kLayoutMode);
+        EXPECT_FALSE(window->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+        EXPECT_FALSE(enabledIn(51174));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "saving asks nothing";
+
+        // Revert asks first: Cancel keeps the edit, OK throws it away.
+        moveBy(10);
+        NSModalAnswer cancel;
+        cancel.response = NSAlertSecondButtonReturn;
+        headless.answerModal(cancel);
+        EXPECT_TRUE(AppExecuteCommand(window, 51175, false, true));
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 40);
+        NSModalAnswer ok;
+        ok.response = NSAlertFirstButtonReturn;
+        headless.answerModal(ok);
+        EXPECT_TRUE(AppExecuteCommand(window, 51175, false, true));
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 30);
+        EXPECT_FALSE(window->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+
+        // Leaving with an edit asks alert 11076; Don't Save keeps the saved layout.
+        moveBy(5);
+        NSModalAnswer discard;
+        discard.response = NSAlertThirdButtonReturn;
+        headless.answerModal(discard);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+        EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
+        EXPECT_EQ(stored().left, before.left + 30);
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 30)
+            << "browse mode shows the saved layout";
+
+        // The status area's mode control goes the same way.
+        DocWindowStatusController* status = window->GetStatusController();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->IsCommandEnabled(49156));
+        EXPECT_TRUE(status->PerformCommand(49156));
+        EXPECT_EQ(window->GetUserMode(), View::kLayoutMode);
+        EXPECT_TRUE(status->PerformCommand(49155));
+        EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
+    });
+}
+
+// Duplicate, Clear and Select All of the Edit menu act on layout mode's
+// objects, each change one undo step.
+TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObjects)
+{
+    WithPraxisWindow([](HeadlessApp& headless, TNDocWindow& w) {
+        TNDocWindow* window = &w;
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_EQ(window->GetLayoutKey(), 1u) << "the patient form";
+        SelectionViewManager& selection = *window->GetSelectionViewManager();
+        Vireo::LayoutObjectStore& store = window->GetLayout()->GetObjectStore();
+        Vireo::CommandManagerBase& undo = window->GetCommandManager();
+        constexpr Vireo::LayoutObject::Key kLastName = 4, kTabs = 13, kPanel = 14;
+        const size_t count = store.Count();
+        EXPECT_FALSE(Enabled(49182)) << "nothing selected";
+        EXPECT_FALSE(Enabled(57632));
+        EXPECT_TRUE(Enabled(57642));
+
+        // Cascading copies: (9, 9) from the source, then the distance the
+        // user gave the copy.
+        selection.SetSelection({ kLastName });
+        const Vireo::XRect source = store.GetObject(kLastName)->GetBounds();
+        ASSERT_TRUE(Enabled(49182));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, false, true));
+        ASSERT_EQ(store.Count(), count + 1);
+        ASSERT_EQ(selection.GetSelectedKeys().size(), 1u);
+        const Vireo::LayoutObject::Key first = *selection.GetSelectedKeys().begin();
+        EXPECT_NE(first, kLastName);
+        const Vireo::LayoutObject& copy = *store.GetObject(first);
+        EXPECT_EQ(copy.GetBounds().left, source.left + 9);
+        EXPECT_EQ(copy.GetBounds().top, source.top + 9);
+        EXPECT_EQ(copy.GetName(), u"lastName 2");
+        EXPECT_FALSE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kSelected));
+        EXPECT_EQ(undo.UndoCount(), 1u);
+        EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoDuplicate);
+        EXPECT_TRUE(window->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+
+        ASSERT_FALSE(LMU_Command::SnapShotCommand(*window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false));
+        Vireo::XRect moved = copy.GetBounds();
+        moved.left = int16_t(moved.left + 30);
+        moved.right = int16_t(moved.right + 30);
+        store.SetBounds(first, moved);
+        const Vireo::TNLayout beforeSecond = *window->GetLayout();
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, false, true));
+        const Vireo::LayoutObject::Key second = *selection.GetSelectedKeys().begin();
+        EXPECT_EQ(store.GetObject(second)->GetBounds().left, moved.left + 39);
+        EXPECT_EQ(store.GetObject(second)->GetBounds().top, moved.top + 9);
+        EXPECT_EQ(store.GetObject(second)->GetName(), u"lastName 3");
+
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window->GetLayout()->SameAs(beforeSecond));
+        EXPECT_EQ(selection.GetSelectedKeys(), (std::set<Vireo::LayoutObject::Key> { first }));
+
+        // Clear takes the selection away; undo brings it back.
+        const Vireo::TNLayout beforeClear = *window->GetLayout();
+        ASSERT_TRUE(Enabled(57632));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_EQ(store.GetObject(first), nullptr);
+        EXPECT_TRUE(selection.GetSelectedKeys().empty());
+        EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoDelete);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window->GetLayout()->SameAs(beforeClear));
+
+        // A locked object stays, and leaves no undo step.
+        const size_t steps = undo.UndoCount();
+        store.SetFlags(kLastName, store.GetObject(kLastName)->GetFlags() | Vireo::LayoutObject::kLocked);
+        selection.SetSelection({ kLastName });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_NE(store.GetObject(kLastName), nullptr);
+        EXPECT_EQ(undo.UndoCount(), steps);
+
+        // Panels that hold objects are asked about; Cancel keeps them. The
+        // tab control is selected through its panel.
+        selection.SetSelection({ kPanel });
+        const size_t inside = store.GetChildren(14).size();
+        ASSERT_GT(inside, 0u);
+        NSModalAnswer cancel;
+        cancel.response = NSAlertSecondButtonReturn;
+        headless.answerModal(cancel);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_NE(store.GetObject(kTabs), nullptr);
+        EXPECT_EQ(undo.UndoCount(), steps);
+        NSModalAnswer ok;
+        ok.response = NSAlertFirstButtonReturn;
+        headless.answerModal(ok);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_EQ(store.GetObject(kTabs), nullptr);
+        EXPECT_EQ(store.GetObject(16), nullptr) << "a field of a panel's portal";
+        EXPECT_EQ(undo.UndoCount(), steps + 1);
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+        const std::vector<Vireo::LayoutObject::Key> top = store.GetTopLevelObjects();
+        EXPECT_EQ(selection.GetSelectedKeys(), (std::set<Vireo::LayoutObject::Key>(top.begin(), top.end())));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_NE(store.GetObject(kTabs), nullptr);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+        EXPECT_TRUE(selection.GetSelectedKeys().count(kPanel)) << "the tab control through its panel";
+        EXPECT_EQ(selection.GetSelectedKeys().size(), top.size() + 1);
+
+        NSModalAnswer discard;
+        discard.response = NSAlertThirdButtonReturn;
+        headless.answerModal(discard);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+        EXPECT_NE(window->GetLayout()->GetObjectStore().GetObject(kTabs), nullptr) << "the edits were not saved";
+    });
 }
 
 TEST(DocWindowCommandTest, AClickOnTheTableGuttersNewRecordRowAddsARecord)

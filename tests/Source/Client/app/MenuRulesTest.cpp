@@ -218,13 +218,13 @@ TEST(MenuRulesTest, NavigationZoomTitlesAndMarksFollowTheWindow)
         EXPECT_TRUE(Update(50198).radio);
         ASSERT_FALSE(window.SetViewStyle(View::kFormView));
 
-        // The mode items: the window's mode is marked; layout mode never runs.
+        // The mode items: the window's mode is marked.
         EXPECT_TRUE(Update(49155).radio);
         EXPECT_FALSE(Update(49158).radio);
         ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
         RecordingCmdUI layout = Update(49156);
         EXPECT_TRUE(layout.radio);
-        EXPECT_FALSE(layout.enabled);
+        EXPECT_TRUE(layout.enabled);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }

@@ -212,6 +212,31 @@ TEST_F(LayoutModeTest, EveryMoveIsOneUndoStepKeptAsASnapshotInTheFile)
     EXPECT_FALSE(m_w->GetCommandManager().CanUndo());
 }
 
+TEST_F(LayoutModeTest, MovingAContainerMovesWhatIsInsideIt)
+{
+    // The tab control holds two panels, each with a portal of fields; it
+    // is selected through the panel it shows.
+    constexpr Vireo::LayoutObject::Key kTabs = 13, kPanel = 14;
+    Selection().SetSelection({ kPanel });
+    ASSERT_EQ(Selected(), (Keys { kPanel }));
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    std::map<Vireo::LayoutObject::Key, Vireo::XRect> start;
+    for (Vireo::LayoutObject::Key key : { 13u, 14u, 15u, 16u, 21u, 22u, 23u, 26u })
+        start[key] = Bounds(key);
+    // Pressed on the panel, left of its portal.
+    const CGPoint from = PointAt(kPanel, { 5, 100 });
+    DragFromTo(from, { from.x + 30, from.y - 10 });
+    ASSERT_EQ(Bounds(kTabs).left, start[kTabs].left + 30) << "the press reached the tab control";
+    for (const auto& [key, b] : start) {
+        EXPECT_EQ(Bounds(key).left, b.left + 30) << key;
+        EXPECT_EQ(Bounds(key).top, b.top + 10) << key;
+        EXPECT_EQ(Bounds(key).Width(), b.Width()) << key;
+    }
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+    m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
 TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
 {
     Click(kLastName);

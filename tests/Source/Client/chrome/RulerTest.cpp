@@ -15,6 +15,8 @@
 #include "docwindow/UnitTileViewController.h"
 #include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/LAY.h"
+#include "Trellis/TNLayout.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
@@ -28,6 +30,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -357,7 +360,24 @@ TEST_F(RulerTest, AGuideDraggedOutOfTheRulerIsAddedUnlessDroppedBackOnIt)
     ASSERT_EQ(guides->GetGuides().size(), 1u);
     EXPECT_EQ(guides->GetGuides()[0].orientation, GuideView::kHorizontal);
     LayoutView* layout = m_w->GetDocViewController()->GetLayoutView();
-    EXPECT_EQ(guides->GetGuides()[0].position, layout->ConvertPointFromView({ 100, 80 }, &HView()).y);
+    EXPECT_EQ(guides->GetGuides()[0].position, std::round(layout->ConvertPointFromView({ 100, 80 }, &HView()).y));
+    // Stored in the layout as one undo step; undo takes it away, redo and
+    // a rebuilt layout view show it again.
+    const Vireo::GuideList& stored = m_w->GetLayout()->GetGuideList();
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(stored.Get(0).type, Vireo::TGuide::kHorizontal);
+    EXPECT_EQ(guides->GetGuideViews().size(), 1u);
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    EXPECT_EQ(undo.UndoCount(), 1u);
+    EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoGuides);
+    undo.Undo();
+    m_w->UpdateWindow();
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 0);
+    EXPECT_TRUE(guides->GetGuideViews().empty());
+    undo.Redo();
+    m_w->UpdateWindow();
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 1);
+    EXPECT_EQ(guides->GetGuideViews().size(), 1u);
 
     // Back over the ruler: hidden, and gone at the release.
     HView().OnMouseDown(&down);
@@ -370,6 +390,25 @@ TEST_F(RulerTest, AGuideDraggedOutOfTheRulerIsAddedUnlessDroppedBackOnIt)
     HView().OnMouseUp(&release);
     EXPECT_EQ(guides->GetGuides().size(), 1u);
     EXPECT_EQ(guides->GetDraggedGuide(), nullptr);
+    EXPECT_EQ(undo.UndoCount(), 1u) << "a discarded guide leaves no undo step";
+
+    // The vertical ruler gives a vertical guide.
+    CVRulerView& vertical = *V().GetRulerView();
+    auto vDown = Down(5, 100);
+    vertical.OnMouseDown(&vDown);
+    auto vOut = Drag(90, 100);
+    vertical.OnMouseDrag(&vOut);
+    auto vUp = Up(90, 100);
+    vertical.OnMouseUp(&vUp);
+    ASSERT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 2);
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().Get(1).type, Vireo::TGuide::kVertical);
+    EXPECT_EQ(guides->GetGuides()[1].orientation, GuideView::kVertical);
+    EXPECT_EQ(undo.UndoCount(), 2u);
+
+    // Saving the layout keeps its guides.
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    const auto saved = m_w->GetFileUser().GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    EXPECT_EQ(saved->GetGuideList(), m_w->GetLayout()->GetGuideList());
 }
 
 TEST_F(RulerTest, TheTextRulerOverTheEditedTextShowsItsParagraphsMarkers)

@@ -126,6 +126,9 @@ public:
     virtual Vireo::TNWindowModel* WindowModelOf(TNDocWindow*) { return nullptr; }
     virtual TNDocWindow* DocWindowOf(Vireo::TNWindowModel*) { return nullptr; }
     virtual bool DoDocWindowCommand(Vireo::TNWindowModel&, unsigned int) { return false; }
+    // Whether a layout-mode edit command (duplicate, clear, select all) can
+    // act on the window's layout now.
+    virtual bool IsLayoutEditCommandEnabled(Vireo::TNWindowModel&, unsigned int) { return false; }
     // What a document window shows that the menu rules read: the status
     // toolbar, its book (current from 1, and count), the zoom factor and
     // the undo of the window and of the field being edited. The base reads

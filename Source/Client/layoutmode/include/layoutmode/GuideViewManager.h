@@ -2,11 +2,14 @@
 
 #include "layoutmode/GuideView.h"
 
-#include <functional>
 #include <vector>
 
-// The guides of a window's layout in layout mode, and the drag that pulls a
-// new one out of a ruler. Guides are kept in the layout view's coordinates.
+class TNDocWindow;
+
+// The guides of a window's layout in layout mode: shown as guide views
+// over the layout view, and the drag that pulls a new one out of a ruler.
+// The guides are stored in the layout's guide list, in layout coordinates;
+// each new one is an undo step of the layout.
 class GuideViewManager {
 public:
     struct Guide {
@@ -15,16 +18,21 @@ public:
         friend bool operator==(const Guide&, const Guide&) = default;
     };
 
-    // The layout view the guides lie over; null while there is none.
-    explicit GuideViewManager(std::function<IView*()> layoutView);
+    explicit GuideViewManager(TNDocWindow& window);
     ~GuideViewManager();
     GuideViewManager(const GuideViewManager&) = delete;
     GuideViewManager& operator=(const GuideViewManager&) = delete;
 
-    bool AllowGuideModification() const { return m_allowModification; }
-    void SetAllowGuideModification(bool allow) { m_allowModification = allow; }
-    const std::vector<Guide>& GetGuides() const { return m_guides; }
+    bool AllowGuideModification() const;
+    // The layout's guides.
+    std::vector<Guide> GetGuides() const;
     GuideView* GetDraggedGuide() const { return m_dragged.get(); }
+    // The views of the stored guides, in the order of the layout's list.
+    std::vector<GuideView*> GetGuideViews() const;
+
+    // Shows the layout's guides again, over a rebuilt or restored layout view.
+    void ReInstallGuideViews();
+    void UnInstallGuideViews();
 
     // A drag out of a ruler (orientation 0: the horizontal ruler, which
     // gives horizontal guides), the point in the ruler's coordinates. A
@@ -34,13 +42,14 @@ public:
     void EndRulerGuesture(IView& ruler, const Vireo::CoordPoint& point);
 
 private:
+    IView* GetLayoutView() const;
     static bool InRemoveArea(const IView& ruler, const Vireo::CoordPoint& point);
     double PositionInLayout(IView& ruler, const Vireo::CoordPoint& point, IView& layout) const;
+    GuideView* CreateGuideView(IView& layout, GuideView::Orientation orientation, double position, bool locked);
 
-    std::function<IView*()> m_layoutView;
-    bool m_allowModification = true;
+    TNDocWindow& m_window;
     bool m_dragging = false;
     GuideView::Orientation m_orientation = GuideView::kHorizontal;
     IView::weak_ptr<GuideView> m_dragged;
-    std::vector<Guide> m_guides;
+    std::vector<IView::weak_ptr<GuideView>> m_views;
 };

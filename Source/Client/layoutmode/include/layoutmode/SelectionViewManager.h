@@ -69,6 +69,18 @@ public:
     const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
     void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
 
+    // Every top-level object becomes selected; a tab or slide control
+    // through the panel it shows.
+    void SelectAll();
+    // The selection becomes keys (objects that are gone are left out).
+    void SetSelection(const std::set<Vireo::LayoutObject::Key>& keys);
+
+    // The offset of the next duplicate of the selection rect: the distance
+    // from the last duplicated selection of that size, (9, 9) when none.
+    Vireo::CoordPoint GetCascadingDuplicateOffset(const Vireo::CoordRect& rect);
+    void UpdateCascadingDuplicateLastSelection(const Vireo::CoordRect& rect) { m_lastDuplicateRect = rect; }
+    const Vireo::CoordRect& GetLastDuplicateRect() const { return m_lastDuplicateRect; }
+
     // ILayoutObjectViewDelegate
     bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
     void WillDeselectObject(LayoutObjectView& view) override;
@@ -97,6 +109,9 @@ private:
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> MapResized(const Vireo::XRect& rect) const;
     void ShowBounds(const std::map<Vireo::LayoutObject::Key, Vireo::XRect>& bounds);
     void StartTracking();
+    // What is inside a moved object moves with it; its views ride along
+    // inside their container's view.
+    void TrackContents();
 
     TNDocWindow& m_window;
     std::set<Vireo::LayoutObject::Key> m_selected;
@@ -108,6 +123,7 @@ private:
     std::map<Vireo::LayoutObject::Key, Vireo::CoordRect> m_movingFrames;
     Vireo::CoordPoint m_moveOffset;
     Vireo::CoordPoint m_nextPastePoint;
+    Vireo::CoordRect m_lastDuplicateRect;
     std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
     int32_t m_resizeCode = -1;
     bool m_resizeAbsolute = false;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+#include "Trellis/LayoutObject.h"
+
+#include <vector>
+
+class TNDocWindow;
+
+// The object-level edit commands of layout mode: each runs inside the
+// undoable command that calls it.
+class LayoutCommands {
+public:
+    // Runs one of the commands below; other ids do nothing.
+    static void Handle(TNDocWindow& window, unsigned int id);
+    // Duplicate, clear and select all: whether they can run now.
+    static bool IsEditCommandEnabled(TNDocWindow& window, unsigned int id);
+
+    // Copies the selected objects, with everything inside them, by offset
+    // or, without one, by the cascading offset; the copies become the
+    // selection. False when nothing was copied.
+    static bool DuplicateSelection(TNDocWindow& window, const Vireo::CoordPoint* offset);
+    // Removes the selected objects that are not locked; with confirm a
+    // tab or slide control whose panels hold objects is asked about first.
+    // False when nothing was removed.
+    static bool DeleteSelection(TNDocWindow& window, bool confirm);
+    // Removes the listed objects and the objects that go with them; a
+    // locked object stays unless force is set.
+    static void DeleteObjectsInList(const std::vector<Vireo::LayoutObject::Key>& keys, TNDocWindow& window, bool force);
+    // The layout view is rebuilt for the changed objects.
+    static void FinishCommand(TNDocWindow& window);
+};
