@@ -1,5 +1,6 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/ContainerData.h"
 
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -53,8 +54,49 @@ Vireo::Error ActiveObject::DoSelectAll()
     return {};
 }
 
+bool ActiveObject::IsContainerActive() const
+{
+    return GetActiveKind() == kActiveContainer || GetActiveKind() == kActiveWebContainer;
+}
+
+Vireo::Error ActiveObject::EditContainer(ContainerEdit edit)
+{
+    Vireo::DBData value = GetData();
+    const bool copies = edit == ContainerEdit::kCopy || edit == ContainerEdit::kCut;
+    if (copies && value.IsEmpty())
+        return {};
+    if (edit == ContainerEdit::kCopy) {
+        ContainerData(value, nullptr).CopyToClipboard(m_window);
+        return {};
+    }
+    if (Vireo::Error e = BeginModify(edit == ContainerEdit::kPaste ? kUndoPaste : kUndoClear))
+        return e;
+    if (edit == ContainerEdit::kCut)
+        ContainerData(value, nullptr).CopyToClipboard(m_window);
+    Vireo::Error result;
+    if (edit == ContainerEdit::kPaste) {
+        result = ContainerData(value, nullptr).Paste(m_window, nullptr);
+        // A clipboard with nothing usable leaves the value as it was.
+        if (!result && value.IsEmpty()) {
+            EndModify(false);
+            Beep();
+            return {};
+        }
+    } else {
+        value = Vireo::DBData();
+    }
+    if (!result)
+        GetData() = value;
+    EndModify(!result);
+    if (!result)
+        SetTypedSinceEntry();
+    return result;
+}
+
 Vireo::Error ActiveObject::DoCopy()
 {
+    if (IsContainerActive())
+        return EditContainer(ContainerEdit::kCopy);
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
@@ -71,6 +113,8 @@ Vireo::Error ActiveObject::DoCopy()
 
 Vireo::Error ActiveObject::DoCut()
 {
+    if (IsContainerActive())
+        return EditContainer(ContainerEdit::kCut);
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
@@ -92,6 +136,9 @@ Vireo::Error ActiveObject::DoCut()
 
 Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
 {
+    // Clear pastes nothing.
+    if (IsContainerActive())
+        return EditContainer(given && given->empty() ? ContainerEdit::kClear : ContainerEdit::kPaste);
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
