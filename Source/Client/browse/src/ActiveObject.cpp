@@ -188,6 +188,8 @@ void ActiveObject::OnExitField()
 {
     m_undo = {};
     m_popupMenu.reset();
+    if (IsContainerActive())
+        ContainerValueChanged();
     if (GetActiveKind() == kActiveText) {
         ClosePopupWindow(false, false);
         m_contentEntered = false;

@@ -2,6 +2,9 @@
 #include "browse/BRWS.h"
 #include "browse/ContainerData.h"
 
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "docwindow/TNDocWindow.h"
+
 #include "app/TNURL.h"
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
@@ -88,9 +91,17 @@ Vireo::Error ActiveObject::EditContainer(ContainerEdit edit)
     if (!result)
         GetData() = value;
     EndModify(!result);
-    if (!result)
-        SetTypedSinceEntry();
-    return result;
+    if (result)
+        return result;
+    SetTypedSinceEntry();
+    ContainerValueChanged();
+    return {};
+}
+
+void ActiveObject::ContainerValueChanged()
+{
+    if (LayoutObjectRenderProxyManager* manager = m_window.GetLayoutObjectRenderProxyManager())
+        manager->NotifyChangeInLayoutObjectFieldData(GetObjectKey());
 }
 
 Vireo::Error ActiveObject::DoCopy()

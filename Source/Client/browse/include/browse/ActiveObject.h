@@ -166,6 +166,9 @@ private:
     // whole, and only by something usable.
     enum class ContainerEdit { kCut, kCopy, kPaste, kClear };
     Vireo::Error EditContainer(ContainerEdit edit);
+    // The container's view shows the value being edited, or again the
+    // record's once the field is left.
+    void ContainerValueChanged();
     void DeleteKey(unsigned type, const CMacKeyDownEvent& event);
     void ReturnKey(const CMacKeyDownEvent& event);
     void EscapeKey();
