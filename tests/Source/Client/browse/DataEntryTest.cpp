@@ -208,6 +208,16 @@ TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
     EXPECT_EQ(Active()->GetObjectKey(), kBirthDate) << "Enter moves on with its option";
     EXPECT_TRUE(Press({ "\x03", 76, NSEventModifierFlagOption }) || Active());
     EXPECT_NE(Active(), nullptr) << "Option-Enter neither commits nor moves";
+
+    // A container takes no typing, and Tab leaves it without any option.
+    constexpr Vireo::LayoutObject::Key kPhoto = 35;
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_TRUE(Active()->IsContainerActive());
+    const Vireo::DBData before = Active()->GetData();
+    Press({ "x", 7 });
+    EXPECT_EQ(Active()->GetData(), before) << "typing changes no container";
+    EXPECT_TRUE(Press(kTab));
+    EXPECT_NE(Active()->GetObjectKey(), kPhoto);
 }
 
 TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)
