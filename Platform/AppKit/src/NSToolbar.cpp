@@ -58,9 +58,9 @@ void NSToolbar::setDelegate(NSToolbarDelegate* delegate)
         return;
     std::vector<std::string> identifiers = delegate->toolbarDefaultItemIdentifiers(*this);
     if (m_autosaves) {
-        const std::string saved = NSUserDefaults::standardUserDefaults().stringForKey(configurationKey());
+        std::vector<std::string> saved = SavedItemIdentifiers(m_identifier);
         if (!saved.empty())
-            identifiers = SplitLines(saved);
+            identifiers = std::move(saved);
     }
     m_items.clear();
     const std::vector<std::string> defaults = delegate->toolbarDefaultItemIdentifiers(*this);
@@ -112,10 +112,20 @@ void NSToolbar::saveConfiguration() const
 {
     if (!m_autosaves || m_identifier.empty())
         return;
+    SaveItemIdentifiers(m_identifier, visibleItemIdentifiers());
+}
+
+std::vector<std::string> NSToolbar::SavedItemIdentifiers(const std::string& identifier)
+{
+    return SplitLines(NSUserDefaults::standardUserDefaults().stringForKey(ConfigurationKey(identifier)));
+}
+
+void NSToolbar::SaveItemIdentifiers(const std::string& identifier, const std::vector<std::string>& identifiers)
+{
     std::string text;
-    for (const auto& item : m_items)
-        text += item->itemIdentifier() + "\n";
-    NSUserDefaults::standardUserDefaults().setStringForKey(text, configurationKey());
+    for (const std::string& item : identifiers)
+        text += item + "\n";
+    NSUserDefaults::standardUserDefaults().setStringForKey(text, ConfigurationKey(identifier));
 }
 
 void NSToolbar::validateVisibleItems()

@@ -64,9 +64,22 @@ NSWindow::~NSWindow()
 
 void NSWindow::setFrame(CGRect frame)
 {
+    const CGPoint from = m_frame.origin;
     m_frame = frame;
     if (m_contentView)
         m_contentView->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
+    if (from.x == frame.origin.x && from.y == frame.origin.y)
+        return;
+    // Sheets hang from their window and move with it.
+    const double dx = frame.origin.x - from.x;
+    const double dy = frame.origin.y - from.y;
+    for (const Sheet& sheet : std::vector<Sheet>(m_sheets)) {
+        CGRect f = sheet.window->frame();
+        f.origin.x += dx;
+        f.origin.y += dy;
+        sheet.window->setFrame(f);
+    }
+    windowDidMove();
 }
 
 void NSWindow::setContentSize(CGSize size)

@@ -60,7 +60,12 @@ public:
     bool customizationPaletteIsRunning() const { return m_paletteRunning; }
     void setCustomizationPaletteIsRunning(bool running) { m_paletteRunning = running; }
     // The user-defaults key of the saved configuration.
-    std::string configurationKey() const { return "NSToolbar Configuration " + m_identifier; }
+    std::string configurationKey() const { return ConfigurationKey(m_identifier); }
+    static std::string ConfigurationKey(const std::string& identifier) { return "NSToolbar Configuration " + identifier; }
+    // The item identifiers saved for a toolbar (none when nothing is
+    // saved), and saving them.
+    static std::vector<std::string> SavedItemIdentifiers(const std::string& identifier);
+    static void SaveItemIdentifiers(const std::string& identifier, const std::vector<std::string>& identifiers);
     // Asks every item to validate itself; counted.
     void validateVisibleItems();
     int validationCount() const { return m_validations; }

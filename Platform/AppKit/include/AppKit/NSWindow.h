@@ -142,6 +142,9 @@ public:
     // rectangle's bottom edge, centred on its width. The window's delegate
     // moves it by overriding this.
     virtual CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
+    // The frame's origin changed; the window's delegate hears of it by
+    // overriding this.
+    virtual void windowDidMove() {}
 
     // The controller that loaded the window, or null (not owned).
     NSWindowController* windowController() const { return m_windowController; }

@@ -13,7 +13,9 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DBValueListIter.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -322,12 +324,31 @@ const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
 {
     if (m_cacheBits & kContainerDataValid)
         return m_containerData;
+    // The container being edited shows its value as it stands.
+    if (const Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject();
+        active && ShowsEditedContainer(*active)) {
+        m_containerData = active->GetData();
+        m_cacheBits |= kContainerDataValid;
+        return m_containerData;
+    }
     m_containerData = Vireo::DBData();
     if (!FetchFieldValue(m_containerData))
         m_cacheBits |= kContainerDataValid;
     else
         m_containerData = Vireo::DBData();
     return m_containerData;
+}
+
+bool LayoutObjectRenderProxy::ShowsEditedContainer(const Vireo::ActiveObjectBase& active)
+{
+    const int16_t kind = active.GetActiveKind();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if ((kind != Vireo::ActiveObjectBase::kActiveContainer && kind != Vireo::ActiveObjectBase::kActiveWebContainer)
+        || !object || active.GetObjectKey() != object->GetKey() || active.GetPortalKey() != Vireo::LayoutObject::kNoObjectKey
+        || active.GetRepetition() != int16_t(m_repetition ? m_repetition : 1))
+        return false;
+    Vireo::DBCursor* cursor = GetMainCursor();
+    return cursor && cursor->GetRowID() == m_window.GetCurrentRecordID();
 }
 
 std::string LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,

@@ -285,6 +285,7 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
         bool concealed = field && field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed;
         bool textLike = kind == Vireo::ActiveObjectBase::kActiveText || kind == 3 || kind == 4;
+        bool container = kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer;
         // With no active object, copy takes the record and Copy All the found set.
         const int16_t mode = window->GetUserMode();
         const auto& rows = window->GetRowSet();
@@ -292,55 +293,64 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
             && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode)
             && !SCRIPT_IsPaused() && LayoutAccess(*window) != Vireo::TNLayout::kNoAccess && rows && rows->GetRowCount() > 0)
             enabled = true;
-        // Without a field being edited, layout mode's edits act on its objects.
-        const bool layoutObjects = !active && mode == Vireo::DataEntryView::kLayoutMode;
-        TNAppSession* session = Session();
-        switch (id) {
-        case 57642:
-            enabled = layoutObjects ? session && session->GetUI().IsLayoutEditCommandEnabled(*window, id)
-                                    : kind == Vireo::ActiveObjectBase::kActiveText;
-            break;
-        case 49182:
-            enabled = layoutObjects && session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
-            break;
-        case 49168:
-            enabled = kind == Vireo::ActiveObjectBase::kActiveText;
-            break;
-        case 57637:
-        case 49245:
-            enabled = textLike && !readOnly && (SCRAP::gTypesAvail & (SCRAP::kText | SCRAP::kUnicodeText));
-            break;
-        case 57632:
-        case 57634:
-        case 57635: {
-            if (layoutObjects && id == 57632) {
-                enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
+        // A container takes any picture, sound, movie, file or PDF and gives
+        // its whole value.
+        if (container && OneOf(id, { 49245, 50306, 57637 })) {
+            enabled = writable && (SCRAP::gTypesAvail & SCRAP::kContainerFlavours);
+        } else if (container && OneOf(id, { 50304, 50305, 50307, 57632, 57634, 57635 })) {
+            bool something = !user || !active->GetData().IsEmpty();
+            enabled = something && (id == 50305 || id == 57634 || writable);
+        } else {
+            // Without a field being edited, layout mode's edits act on its objects.
+            const bool layoutObjects = !active && mode == Vireo::DataEntryView::kLayoutMode;
+            TNAppSession* session = Session();
+            switch (id) {
+            case 57642:
+                enabled = layoutObjects ? session && session->GetUI().IsLayoutEditCommandEnabled(*window, id)
+                                        : kind == Vireo::ActiveObjectBase::kActiveText;
+                break;
+            case 49182:
+                enabled = layoutObjects && session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
+                break;
+            case 49168:
+                enabled = kind == Vireo::ActiveObjectBase::kActiveText;
+                break;
+            case 57637:
+            case 49245:
+                enabled = textLike && !readOnly && (SCRAP::gTypesAvail & (SCRAP::kText | SCRAP::kUnicodeText));
+                break;
+            case 57632:
+            case 57634:
+            case 57635: {
+                if (layoutObjects && id == 57632) {
+                    enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
+                    break;
+                }
+                if (!textLike)
+                    break;
+                bool something = !user || kind != Vireo::ActiveObjectBase::kActiveText || state.textSelection;
+                // A concealed field's text never reaches the clipboard.
+                if (id != 57632 && concealed)
+                    something = false;
+                enabled = something && (id == 57634 || writable);
                 break;
             }
-            if (!textLike)
+            case 49320:
+                enabled = state.canUndo;
                 break;
-            bool something = !user || kind != Vireo::ActiveObjectBase::kActiveText || state.textSelection;
-            // A concealed field's text never reaches the clipboard.
-            if (id != 57632 && concealed)
-                something = false;
-            enabled = something && (id == 57634 || writable);
-            break;
-        }
-        case 49320:
-            enabled = state.canUndo;
-            break;
-        case 49321:
-            enabled = state.canRedo;
-            break;
-        case 57643:
-            enabled = state.canUndo || state.canRedo;
-            break;
-        default:
-            if (In(id, 49242, 49248) && id != 49245) {
-                UpdateInsert(*window, active, writable, ui);
-                return;
+            case 49321:
+                enabled = state.canRedo;
+                break;
+            case 57643:
+                enabled = state.canUndo || state.canRedo;
+                break;
+            default:
+                if (In(id, 49242, 49248) && id != 49245) {
+                    UpdateInsert(*window, active, writable, ui);
+                    return;
+                }
+                break;
             }
-            break;
         }
     }
     ui->Enable(enabled);

@@ -19,6 +19,7 @@
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/CocoaAssists.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
 #include "framework/XMenu.h"
@@ -142,6 +143,7 @@ bool CTNNovaApp::InitApplication()
     }
     m_noNewDatabases = false;
     m_pluginsLocked = m_xdbcLocked = m_sharingItemRemoved = false;
+    FixupToolbarForQuickFind();
     GlobalNeeds = kNeedsViewMenuReinstall;
 
     SHELL_Trace("PlugIns");

@@ -110,6 +110,8 @@ void ActiveObject::Beep() const { TNTopLevelViewHost::Get().SysBeep(); }
 
 std::unique_ptr<DSText> ActiveObject::CreateTextObject()
 {
+    if (IsContainerActive())
+        return nullptr;
     auto text = std::make_unique<XInteractiveText>(*m_fontMapper, m_reference->GetGraphicsContext(), Vireo::Locale::kDefault);
     text->EnableMaskText(IsConcealed());
     return text;
@@ -119,7 +121,12 @@ void ActiveObject::OnSetupField()
 {
     const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
     const uint8_t display = f ? f->GetDisplayType() : uint8_t(Vireo::FieldLayoutObject::kEditBox);
-    if (display == Vireo::FieldLayoutObject::kPopupMenu)
+    // A container is edited as a whole value, never as text; find mode
+    // types criteria into it.
+    if (GetFieldDefinition().dataType == Vireo::DBDataType::kContainer
+        && m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode)
+        ResetState(kActiveContainer);
+    else if (display == Vireo::FieldLayoutObject::kPopupMenu)
         ResetState(kActivePopupMenu);
     else if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet)
         ResetState(kActiveControlSet);
@@ -181,6 +188,8 @@ void ActiveObject::OnExitField()
 {
     m_undo = {};
     m_popupMenu.reset();
+    if (IsContainerActive())
+        ContainerValueChanged();
     if (GetActiveKind() == kActiveText) {
         ClosePopupWindow(false, false);
         m_contentEntered = false;

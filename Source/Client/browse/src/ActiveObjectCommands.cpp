@@ -1,5 +1,9 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/ContainerData.h"
+
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "docwindow/TNDocWindow.h"
 
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -53,8 +57,57 @@ Vireo::Error ActiveObject::DoSelectAll()
     return {};
 }
 
+bool ActiveObject::IsContainerActive() const
+{
+    return GetActiveKind() == kActiveContainer || GetActiveKind() == kActiveWebContainer;
+}
+
+Vireo::Error ActiveObject::EditContainer(ContainerEdit edit)
+{
+    Vireo::DBData value = GetData();
+    const bool copies = edit == ContainerEdit::kCopy || edit == ContainerEdit::kCut;
+    if (copies && value.IsEmpty())
+        return {};
+    if (edit == ContainerEdit::kCopy) {
+        ContainerData(value, nullptr).CopyToClipboard(m_window);
+        return {};
+    }
+    if (Vireo::Error e = BeginModify(edit == ContainerEdit::kPaste ? kUndoPaste : kUndoClear))
+        return e;
+    if (edit == ContainerEdit::kCut)
+        ContainerData(value, nullptr).CopyToClipboard(m_window);
+    Vireo::Error result;
+    if (edit == ContainerEdit::kPaste) {
+        result = ContainerData(value, nullptr).Paste(m_window, nullptr);
+        // A clipboard with nothing usable leaves the value as it was.
+        if (!result && value.IsEmpty()) {
+            EndModify(false);
+            Beep();
+            return {};
+        }
+    } else {
+        value = Vireo::DBData();
+    }
+    if (!result)
+        GetData() = value;
+    EndModify(!result);
+    if (result)
+        return result;
+    SetTypedSinceEntry();
+    ContainerValueChanged();
+    return {};
+}
+
+void ActiveObject::ContainerValueChanged()
+{
+    if (LayoutObjectRenderProxyManager* manager = m_window.GetLayoutObjectRenderProxyManager())
+        manager->NotifyChangeInLayoutObjectFieldData(GetObjectKey());
+}
+
 Vireo::Error ActiveObject::DoCopy()
 {
+    if (IsContainerActive())
+        return EditContainer(ContainerEdit::kCopy);
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
@@ -71,6 +124,8 @@ Vireo::Error ActiveObject::DoCopy()
 
 Vireo::Error ActiveObject::DoCut()
 {
+    if (IsContainerActive())
+        return EditContainer(ContainerEdit::kCut);
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
@@ -92,6 +147,9 @@ Vireo::Error ActiveObject::DoCut()
 
 Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
 {
+    // Clear pastes nothing.
+    if (IsContainerActive())
+        return EditContainer(given && given->empty() ? ContainerEdit::kClear : ContainerEdit::kPaste);
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};

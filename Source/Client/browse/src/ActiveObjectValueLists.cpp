@@ -1,6 +1,9 @@
 #include "browse/ActiveObject.h"
 
 #include "cocoa/TNFieldPopupMenu.h"
+#include "DesignSurface/LayoutView.h"
+#include "Lattice/IGraphicsTextStyle.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 #include "schema/EditCustomValueListDlog.h"
@@ -52,9 +55,14 @@ void ActiveObject::BuildPopupMenu()
     if (!f)
         return;
     const auto& b = f->GetBounds();
+    // The items take the text style the field's text is drawn in.
+    DocViewController* doc = m_window.GetDocViewController();
+    const LayoutView* layoutView = doc ? doc->GetLayoutView() : nullptr;
+    const IGraphicsTextStyle* style = layoutView ? layoutView->GetPlainTextStyle() : nullptr;
     auto menu = TNFieldPopupMenu::CreateFieldPopupMenu(
         { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) },
-        m_window.GetDataEntryScaleFactor(), 0, 12, 0, 0xFFFFFFFF);
+        m_window.GetDataEntryScaleFactor(), style ? style->GetFontID() : 0, style ? style->GetPointSize() : 12,
+        style ? style->GetSelectedFace() : 0, 0xFFFFFFFF);
     if (!menu)
         return;
     if (f->GetValueList().empty()) {

@@ -267,7 +267,8 @@ bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
             }
             break;
         case kXKeyTab:
-            moveOn = (options & Vireo::FieldLayoutObject::kTabToNext) && !optionOrControl;
+            // A container holds no tab character: Tab always moves on.
+            moveOn = ((options & Vireo::FieldLayoutObject::kTabToNext) || active->IsContainerActive()) && !optionOrControl;
             break;
         default: break;
         }

@@ -8,12 +8,12 @@
 #include <optional>
 
 std::unique_ptr<TNFieldPopupMenu> TNFieldPopupMenu::CreateFieldPopupMenu(const Vireo::CoordRect& frame, double scale,
-    uint16_t font, double size, uint16_t face, uint32_t backgroundColor)
+    uint32_t font, double size, uint16_t face, uint32_t backgroundColor)
 {
     return std::make_unique<TNFieldPopupMenu_Mac>(frame, scale, font, size, face, backgroundColor);
 }
 
-TNFieldPopupMenu_Mac::TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint16_t font, double size,
+TNFieldPopupMenu_Mac::TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint32_t font, double size,
     uint16_t face, uint32_t fillColor)
     : m_menu(NSMake<NSMenu>()), m_frame(frame), m_scale(scale > 0 ? scale : 1.0),
       m_family(Vireo::SystemFontManager::GetFamily(font)), m_face(uint16_t(face & kItemFaceMask)),

@@ -9,6 +9,7 @@
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
@@ -140,6 +141,17 @@ void TNDocWindow::SetupWindowPlatformStyle()
     auto* parent = dynamic_cast<TNDocWindow*>(GetCardParent());
     if (parent && m_controller && parent->m_controller)
         m_controller->CreateCardStyleWindow(parent);
+}
+
+void TNDocWindow::WillMoveResizeCardWindowParent(const Vireo::XRect& from, const Vireo::XRect& to)
+{
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(GetScriptRuntime());
+    if (!runtime || !runtime->IsScriptRunning())
+        return;
+    if (from.top == to.top && from.left == to.left)
+        return;
+    runtime->SetWaitingForCardMove(true);
+    runtime->SuspendScript();
 }
 
 bool TNDocWindow::IsTopDocWindow() const

@@ -131,6 +131,12 @@ CGRect TNDocWindowCocoa::willPositionSheetUsingRect(NSWindow* sheet, CGRect rect
     return m_controller ? m_controller->windowWillPositionSheetUsingRect(sheet, rect) : rect;
 }
 
+void TNDocWindowCocoa::windowDidMove()
+{
+    if (m_controller)
+        m_controller->windowDidMove();
+}
+
 void TNDocWindowCocoa::miniaturize()
 {
     DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;

@@ -5,6 +5,7 @@
 #include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
 #include "docwindow/DocWindowStatusController.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -430,6 +431,20 @@ void TNDocWindowControllerCocoa::windowWillStartLiveResize()
 void TNDocWindowControllerCocoa::windowDidEndLiveResize()
 {
     m_liveResize = false;
+}
+
+void TNDocWindowControllerCocoa::windowDidMove()
+{
+    if (!m_owner)
+        return;
+    TNDocWindow& doc = m_owner->GetDocWindow();
+    if (!doc.HasFlag(Vireo::TNWindowModel::kFlagCard))
+        return;
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(doc.GetScriptRuntime());
+    if (!runtime || !runtime->IsWaitingForCardMove())
+        return;
+    runtime->SetWaitingForCardMove(false);
+    runtime->ResumeScript();
 }
 
 CGSize TNDocWindowControllerCocoa::windowWillResizeToSize(CGSize proposed)

@@ -124,6 +124,11 @@ void WinControllerMac::SetWindowBounds(const Vireo::XRect& r, bool)
         doc->SetFlag(DSDocWindow::kTransitionFlag, true);
         w->setFrame({ { double(r.left), FlipScreenY(float(r.bottom)) }, { width - 1, height } });
     }
+    if (doc && doc->GetCardChild()) {
+        Vireo::XRect from;
+        GetWindowBounds(from);
+        doc->WillMoveResizeCardWindowParent(from, r);
+    }
     w->setFrame({ { double(r.left), FlipScreenY(float(r.bottom)) }, { width, height } });
     if (setTransition)
         doc->SetFlag(DSDocWindow::kTransitionFlag, false);

@@ -9,6 +9,8 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
+#include "AppKit/NSToolbar.h"
+#include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowController.h"
 
@@ -328,6 +330,24 @@ bool SystemEqualString(const uint8_t* a, const uint8_t* b, bool caseSensitive, b
 bool AllowModalDialogException() { return NibNameIsOneOf({ "EditScriptsModal", "ScriptingWorkspace", "CalcDialog" }); }
 
 bool ConditionalFormattingDialogHack() { return NibNameIsOneOf({ "IDD_CONDITIONAL_FORMATTING", "IDD_TEXT_FORMAT_FOR_CF" }); }
+
+void FixupToolbarForQuickFind()
+{
+    static constexpr const char* kConverted = "QuickFindConversion";
+    static constexpr const char* kToolbar = "mainToolbar";
+    static constexpr const char* kQuickFind = "QuickFindToolbarItemIdentifier";
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(kConverted))
+        return;
+    std::vector<std::string> items = NSToolbar::SavedItemIdentifiers(kToolbar);
+    if (!items.empty() && std::find(items.begin(), items.end(), kQuickFind) == items.end()) {
+        items.push_back(NSToolbar::kFlexibleSpaceItemIdentifier);
+        items.push_back(kQuickFind);
+        NSToolbar::SaveItemIdentifiers(kToolbar, items);
+    }
+    defaults.setBoolForKey(true, kConverted);
+    defaults.synchronize();
+}
 
 // ---- Kiosk backdrop
 

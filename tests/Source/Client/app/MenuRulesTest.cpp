@@ -6,6 +6,7 @@
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
 #include "browse/ActiveObject.h"
+#include "cocoa/MacDD.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNTopLevelViewHost.h"
@@ -19,6 +20,7 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -313,6 +315,86 @@ TEST(MenuRulesTest, CopyWithNoActiveObjectPutsTheRecordOrTheFoundSetOnTheClipboa
         // A field being edited has the copy to itself.
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(4));
         EXPECT_FALSE(UserMay(50156));
+    });
+}
+
+// A container field being edited: copy and cut take its whole value,
+// paste needs a picture, sound, movie, file or PDF on the clipboard, and
+// the file keeps what the commands left.
+TEST(MenuRulesTest, ContainerEditingTakesAndGivesTheWholeValue)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        const uint64_t photo = schema.FindField(schema.GetAliasTable(alias), u"Photo");
+        ASSERT_NE(photo, 0u);
+        Vireo::DBTableProxy proxy(window.GetFileUser(), alias);
+        auto stored = [&] {
+            Vireo::DBData value;
+            EXPECT_FALSE(proxy.GetField(window.GetCurrentRecordID(), photo, 1, value));
+            return value;
+        };
+        const std::vector<uint8_t> pngBytes { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0 };
+        Vireo::DBData picture;
+        picture.GetBinaryData().SetStream(Vireo::DBBinaryData::Type("PNGf"), pngBytes);
+        ASSERT_FALSE(proxy.SetField(window.GetCurrentRecordID(), photo, 1, picture));
+        window.NotifyDataChange(window.GetCurrentRecordID());
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto));
+        ActiveObject* active = BRWS_GetActive(window);
+        ASSERT_NE(active, nullptr);
+        ASSERT_TRUE(active->IsContainerActive());
+        EXPECT_EQ(active->GetText(), nullptr) << "a container is no text box";
+
+        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+        board.declareTypes({ NSStringPboardType });
+        board.setDataForType("words", NSStringPboardType);
+        auto shown = [](std::initializer_list<unsigned int> ids) {
+            std::string on;
+            for (unsigned int id : ids)
+                on += UserMay(id) ? '1' : '0';
+            return on;
+        };
+        // Cut content, copy content, clear content, clear, copy, cut; then the pastes.
+        const auto takes = { 50304u, 50305u, 50307u, 57632u, 57634u, 57635u };
+        const auto pastes = { 49245u, 50306u, 57637u };
+        EXPECT_EQ(shown(takes), "111111");
+        EXPECT_EQ(shown(pastes), "000") << "text is no content for a container";
+        EXPECT_FALSE(UserMay(57642)) << "nothing to select";
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50305, false, true));
+        const std::string pngType = MacDD_GetRawPasteboardType(Vireo::QuadChar('P', 'N', 'G', 'f'));
+        const std::string* copied = board.dataForType(pngType);
+        ASSERT_NE(copied, nullptr) << "the picture went to the clipboard";
+        EXPECT_EQ(std::vector<uint8_t>(copied->begin(), copied->end()), pngBytes);
+        EXPECT_EQ(shown(pastes), "111");
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, false, true)) << "clear";
+        EXPECT_TRUE(active->GetData().IsEmpty());
+        EXPECT_EQ(shown(takes), "000000") << "nothing left to take";
+        EXPECT_TRUE(AppCommandEnabled(nullptr, 57634, true)) << "a script's check asks for no value";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57637, false, true)) << "paste";
+        const std::vector<uint8_t>* pasted = active->GetData().GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf"));
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(*pasted, pngBytes);
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        ASSERT_FALSE(window.GetDataEntryModel().CommitRecord());
+        const Vireo::DBData kept = stored();
+        ASSERT_NE(kept.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), nullptr);
+        EXPECT_EQ(*kept.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), pngBytes);
+
+        // Cut leaves the field empty and the value on the clipboard; the file keeps the emptiness.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto));
+        active = BRWS_GetActive(window);
+        ASSERT_NE(active, nullptr);
+        board.declareTypes({ NSStringPboardType });
+        board.setDataForType("words", NSStringPboardType);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50304, false, true));
+        EXPECT_NE(board.dataForType(pngType), nullptr);
+        EXPECT_TRUE(active->GetData().IsEmpty());
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        ASSERT_FALSE(window.GetDataEntryModel().CommitRecord());
+        EXPECT_TRUE(stored().IsEmpty());
     });
 }
 

@@ -276,3 +276,30 @@ TEST_F(ContainerViewTest, AFileDraggedOverTheWindowIsTakenByTheContainerUnderThe
 }
 
 }
+
+namespace {
+
+TEST_F(ContainerViewTest, APictureClearedOrPastedInTheEditedFieldShowsAtOnceAndTheRecordsOnceLeftUnsaved)
+{
+    StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_FALSE(Active()->DoCopy());
+    const Vireo::unistring nothing;
+    ASSERT_FALSE(Active()->DoPaste(true, &nothing));
+    Refresh();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNone) << "cleared";
+    ASSERT_FALSE(Active()->DoPaste(false));
+    Refresh();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture) << "pasted";
+    ASSERT_FALSE(Active()->DoPaste(true, &nothing));
+    Refresh();
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNone);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+    Refresh();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture) << "left unsaved: the record's picture";
+    EXPECT_FALSE(StoredPhoto().IsEmpty());
+}
+
+}

@@ -22,10 +22,13 @@
 
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
+#include "DesignSurface/LayoutView.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XURL.h"
+#include "text/XGraphicsTextStyle.h"
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSApplication.h"
@@ -36,6 +39,7 @@
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+#include "CoreText/SystemFontManager.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -205,6 +209,16 @@ TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
     EXPECT_EQ(Active()->GetObjectKey(), kBirthDate) << "Enter moves on with its option";
     EXPECT_TRUE(Press({ "\x03", 76, NSEventModifierFlagOption }) || Active());
     EXPECT_NE(Active(), nullptr) << "Option-Enter neither commits nor moves";
+
+    // A container takes no typing, and Tab leaves it without any option.
+    constexpr Vireo::LayoutObject::Key kPhoto = 35;
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_TRUE(Active()->IsContainerActive());
+    const Vireo::DBData before = Active()->GetData();
+    Press({ "x", 7 });
+    EXPECT_EQ(Active()->GetData(), before) << "typing changes no container";
+    EXPECT_TRUE(Press(kTab));
+    EXPECT_NE(Active()->GetObjectKey(), kPhoto);
 }
 
 TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)
@@ -552,6 +566,22 @@ TEST_F(DataEntryTest, PopupMenuItemsOfSeparatorsEmptyValuesAndMissingLists)
     auto& missing = static_cast<TNFieldPopupMenu_Mac*>(Active()->GetPopupMenu())->GetMenu();
     ASSERT_EQ(missing.numberOfItems(), 1);
     EXPECT_EQ(missing.itemAtIndex(0)->tag(), 0);
+}
+
+TEST_F(DataEntryTest, PopupMenuItemsTakeTheTextStyleTheFieldIsDrawnIn)
+{
+    DocViewController* doc = m_window->GetDocViewController();
+    LayoutView* layoutView = doc ? doc->GetLayoutView() : nullptr;
+    ASSERT_NE(layoutView, nullptr);
+    const Vireo::SystemFontID serif = Vireo::SystemFontManager::RegisterFamily("DejaVu Serif");
+    // Bold, italic, underline and strikethrough are kept; outline (0x800) is dropped.
+    layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(serif, 15, 0xF01, igColor::kBlack, false));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+    auto* menu = static_cast<TNFieldPopupMenu_Mac*>(Active()->GetPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetFontFamily(), "DejaVu Serif");
+    EXPECT_DOUBLE_EQ(menu->GetPointSize(), 15 * m_window->GetDataEntryScaleFactor());
+    EXPECT_EQ(menu->GetItemFace(), 0x701);
 }
 
 TEST_F(DataEntryTest, ControlSetsToggleOrReplaceTheirValues)

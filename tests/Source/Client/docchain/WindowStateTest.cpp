@@ -6,6 +6,7 @@
 #include "dialogs/CTNDialog.h"
 #include "docwindow/CardWindowCloseButtonView.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -15,10 +16,12 @@
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "Trellis/TNScript.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -98,6 +101,108 @@ TEST_F(WindowStateTest, ACardIsASheetBelowTheBarsThatHoldsItsParentUntilItCloses
     EXPECT_EQ(parent->attachedSheet(), nullptr);
     parent->sendEvent(*click);
     EXPECT_EQ(NSBeepCount(), beeps + 1) << "clicks reach the parent again";
+}
+
+namespace {
+
+// What a step saw while the parent of a card moved under the running script.
+struct CardMoveProbe {
+    std::function<void(DSScriptRuntimeBase&)> move;
+    bool waited = false;
+    bool pausedWhileWaiting = false;
+    bool runLoopHeld = false;
+    bool waitingAfter = true;
+    bool runningAfter = false;
+};
+CardMoveProbe* gCardMove = nullptr;
+constexpr int16_t kCardMoveStep = 999;
+
+Vireo::Error CardMoveStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep&)
+{
+    gCardMove->move(runtime);
+    gCardMove->waitingAfter = runtime.IsWaitingForCardMove();
+    gCardMove->runningAfter = runtime.IsScriptRunning();
+    return {};
+}
+
+}
+
+TEST_F(WindowStateTest, AScriptWaitsWhileACardsParentMovesAndGoesOnOnceTheCardHasMoved)
+{
+    TNDocWindow* card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
+    ASSERT_NE(runtime, nullptr);
+    NSWindow* parent = NativeOf(m_w);
+    NSWindow* sheet = NativeOf(card);
+    Vireo::XRect at;
+    m_w->GetWindowController()->GetWindowBounds(at);
+    auto moved = [](Vireo::XRect r, int16_t dx, int16_t dy, int16_t grow) {
+        r.left = int16_t(r.left + dx);
+        r.right = int16_t(r.right + dx + grow);
+        r.top = int16_t(r.top + dy);
+        r.bottom = int16_t(r.bottom + dy);
+        return r;
+    };
+
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(Vireo::unistring::FromUTF8("Move the parent"));
+    script->GetSteps() = { Vireo::TNScriptStep(kCardMoveStep, true) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    DSScriptRuntimeBase::SetStepHandler(kCardMoveStep, CardMoveStep);
+    auto run = [&](CardMoveProbe& probe) {
+        gCardMove = &probe;
+        EXPECT_FALSE(runtime->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+        gCardMove = nullptr;
+    };
+
+    // The wait itself: the run loop is not driven until the card has moved.
+    CardMoveProbe direct;
+    direct.move = [&](DSScriptRuntimeBase& rt) {
+        m_w->WillMoveResizeCardWindowParent(at, moved(at, 10, 0, 0));
+        direct.waited = rt.IsWaitingForCardMove();
+        direct.pausedWhileWaiting = rt.IsScriptPaused();
+        const uint64_t passes = rt.GetRunLoopPasses();
+        rt.DoRunLoop();
+        direct.runLoopHeld = rt.GetRunLoopPasses() == passes;
+        CGRect f = sheet->frame();
+        f.origin.x += 10;
+        sheet->setFrame(f);
+    };
+    run(direct);
+    EXPECT_TRUE(direct.waited);
+    EXPECT_TRUE(direct.pausedWhileWaiting);
+    EXPECT_TRUE(direct.runLoopHeld);
+    EXPECT_FALSE(direct.waitingAfter) << "the card's move ends the wait";
+    EXPECT_TRUE(direct.runningAfter) << "and the script goes on";
+
+    // Moving the parent's window: the card follows and the script goes on.
+    CardMoveProbe byWindow;
+    const CGRect before = sheet->frame();
+    byWindow.move = [&](DSScriptRuntimeBase&) {
+        m_w->GetWindowController()->SetWindowBounds(moved(at, 15, 20, 0), false);
+    };
+    run(byWindow);
+    EXPECT_DOUBLE_EQ(sheet->frame().origin.x, before.origin.x + 15);
+    EXPECT_DOUBLE_EQ(sheet->frame().origin.y, before.origin.y - 20) << "screen coordinates run up";
+    EXPECT_FALSE(byWindow.waitingAfter);
+    EXPECT_TRUE(byWindow.runningAfter);
+    EXPECT_EQ(parent->attachedSheet(), sheet);
+
+    // Only a move of the top or left edge waits, and only while a script runs.
+    m_w->GetWindowController()->GetWindowBounds(at);
+    CardMoveProbe growing;
+    growing.move = [&](DSScriptRuntimeBase& rt) {
+        m_w->WillMoveResizeCardWindowParent(at, moved(at, 0, 0, 30));
+        growing.waited = rt.IsWaitingForCardMove();
+    };
+    run(growing);
+    EXPECT_FALSE(growing.waited);
+    EXPECT_TRUE(growing.runningAfter);
+    m_w->WillMoveResizeCardWindowParent(at, moved(at, 10, 10, 0));
+    EXPECT_FALSE(runtime->IsWaitingForCardMove()) << "no script runs";
+    EXPECT_FALSE(runtime->IsScriptPaused());
+    DSScriptRuntimeBase::SetStepHandler(kCardMoveStep, nullptr);
 }
 
 TEST_F(WindowStateTest, TwoSheetsKeepTheWindowModalUntilBothEndAndMinimisingEndsThem)

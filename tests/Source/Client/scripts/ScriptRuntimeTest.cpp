@@ -15,6 +15,7 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "scripts/KeystrokeTrigger.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "scripts/UserCommandEvent.h"
@@ -23,6 +24,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNScript.h"
+#include "Trellis/TriggerState.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 
@@ -104,6 +106,20 @@ std::unique_ptr<Vireo::ActiveObjectBase> MakeRefusingField(TNDocWindow& window, 
     Vireo::LayoutObject::Key key, int16_t repetition)
 {
     return std::make_unique<RefusingField>(window, kind, key, repetition);
+}
+
+// An active field that counts the compositions it was told to drop.
+int sCancelledCompositions = 0;
+class ComposingField : public Vireo::ActiveObjectBase {
+public:
+    using Vireo::ActiveObjectBase::ActiveObjectBase;
+    void CancelIMEInput() override { ++sCancelledCompositions; }
+};
+
+std::unique_ptr<Vireo::ActiveObjectBase> MakeComposingField(TNDocWindow& window, Vireo::ActiveObjectBase::Kind kind,
+    Vireo::LayoutObject::Key key, int16_t repetition)
+{
+    return std::make_unique<ComposingField>(window, kind, key, repetition);
 }
 
 class ScriptRuntimeTest : public ::testing::Test {
@@ -359,6 +375,35 @@ TEST_F(ScriptRuntimeTest, ExitActiveQueuesTheCommandOnlyForAHeldBackExit)
     EXPECT_TRUE(UserCommandEvent::ExitActive(*m_w, 49328));
     EXPECT_EQ(m_w->GetDataEntryModel().GetActiveObject(), nullptr);
     EXPECT_FALSE(m_rt->IsTriggerPending());
+}
+
+TEST_F(ScriptRuntimeTest, AFinishedKeystrokeTriggerDropsTheCompositionUnlessItsStateHoldsTheKeyboard)
+{
+    TNDocWindow::DataEntryHooks hooks;
+    hooks.createActiveObject = &MakeComposingField;
+    TNDocWindow::SetDataEntryHooks(hooks);
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(4));
+    ASSERT_NE(m_w->GetDataEntryModel().GetActiveObject(), nullptr);
+    struct Case {
+        const char* what;
+        bool window;
+        bool held;
+        int cancelled;
+    };
+    const Case cases[] = {
+        { "a finished trigger of the window", true, false, 1 },
+        { "the keyboard still held", true, true, 0 },
+        { "a state naming no window", false, false, 0 },
+    };
+    for (const Case& c : cases) {
+        sCancelledCompositions = 0;
+        KeystrokeTrigger trigger(nullptr);
+        Vireo::TriggerState state;
+        state.window = c.window ? m_w : nullptr;
+        state.held = c.held;
+        trigger.Cleanup(state);
+        EXPECT_EQ(sCancelledCompositions, c.cancelled) << c.what;
+    }
 }
 
 TEST_F(ScriptRuntimeTest, TheKeystrokeTriggersScriptReadsItsKeyAndModifiers)

@@ -1,12 +1,15 @@
 #include "framework/CocoaAssists.h"
 #include "framework/ScreenConversions.h"
 
+#include "AppKit/CFPreferences.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
+#include "AppKit/NSToolbar.h"
+#include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowController.h"
 #include "HeadlessApp.h"
@@ -231,3 +234,42 @@ TEST(FolderPanel, ChoosesOneFolderAndAnswersItOrNothingOnCancel)
 }
 
 } // namespace
+
+TEST(ToolbarUpgrade, ASavedBrowseToolbarGainsQuickFindOnceAndOthersStayAsTheyAre)
+{
+    CFPreferencesSetCurrentApplicationID("ToolbarUpgradeTest");
+    const std::string flexible = NSToolbar::kFlexibleSpaceItemIdentifier;
+    const std::string quickFind = "QuickFindToolbarItemIdentifier";
+    using Items = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        bool converted;
+        Items saved;
+        Items after;
+    };
+    const Case cases[] = {
+        { "an older toolbar gains both items at its end", false, { "Prev", "Next" }, { "Prev", "Next", flexible, quickFind } },
+        { "a toolbar holding quick find is left alone", false, { quickFind, "Next" }, { quickFind, "Next" } },
+        { "nothing saved stays unsaved", false, {}, {} },
+        { "an upgraded user is not upgraded again", true, { "Prev" }, { "Prev" } },
+    };
+    for (const Case& c : cases) {
+        tn::test::TempDir home;
+        setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+        CFPreferencesResetAll();
+        NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+        defaults.setBoolForKey(c.converted, "QuickFindConversion");
+        if (!c.saved.empty())
+            NSToolbar::SaveItemIdentifiers("mainToolbar", c.saved);
+        NSToolbar::SaveItemIdentifiers("findToolbar", { "Prev" });
+        FixupToolbarForQuickFind();
+        EXPECT_EQ(NSToolbar::SavedItemIdentifiers("mainToolbar"), c.after) << c.what;
+        EXPECT_TRUE(defaults.boolForKey("QuickFindConversion")) << c.what;
+        EXPECT_EQ(NSToolbar::SavedItemIdentifiers("findToolbar"), Items { "Prev" }) << "only the browse toolbar";
+        FixupToolbarForQuickFind();
+        EXPECT_EQ(NSToolbar::SavedItemIdentifiers("mainToolbar"), c.after) << "once only: " << c.what;
+        CFPreferencesResetAll();
+        EXPECT_EQ(NSToolbar::SavedItemIdentifiers("mainToolbar"), c.after) << "kept in the store: " << c.what;
+        CFPreferencesResetAll();
+    }
+}

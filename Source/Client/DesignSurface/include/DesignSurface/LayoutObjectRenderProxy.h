@@ -13,6 +13,7 @@
 #include <string>
 
 namespace Vireo {
+class ActiveObjectBase;
 class DBCursor;
 struct DBFieldDefinition;
 class DBValueListIter;
@@ -110,6 +111,8 @@ public:
 private:
     // The field's stored value in the view's row, or an error; in find mode
     // its criterion in the current find request.
+    // Whether this proxy shows the container the active object edits.
+    bool ShowsEditedContainer(const Vireo::ActiveObjectBase& active);
     Vireo::DBError FetchFieldValue(Vireo::DBData& out);
     Vireo::DBError FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out);
     // The record of another occurrence the view's row shows: its portal row,

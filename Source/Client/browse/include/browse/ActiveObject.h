@@ -127,7 +127,9 @@ public:
     int16_t GetUndoOperation() const { return m_undo.operation; }
     Vireo::Error DoUndo();
 
-    // Editing commands and the clipboard (plain text).
+    // Editing commands and the clipboard: plain text, or a container's
+    // whole value.
+    bool IsContainerActive() const;
     Vireo::Error DoSelectAll();
     Vireo::Error DoCut();
     Vireo::Error DoCopy();
@@ -160,6 +162,13 @@ private:
     void Beep() const;
     void TypeText(const Vireo::unistring& text);
     Vireo::Error PasteAtSelection(Vireo::unistring text, int16_t operation);
+    // Cut, copy, paste and clear of a container: the value is replaced as a
+    // whole, and only by something usable.
+    enum class ContainerEdit { kCut, kCopy, kPaste, kClear };
+    Vireo::Error EditContainer(ContainerEdit edit);
+    // The container's view shows the value being edited, or again the
+    // record's once the field is left.
+    void ContainerValueChanged();
     void DeleteKey(unsigned type, const CMacKeyDownEvent& event);
     void ReturnKey(const CMacKeyDownEvent& event);
     void EscapeKey();

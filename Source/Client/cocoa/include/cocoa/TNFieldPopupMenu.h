@@ -12,11 +12,11 @@ class TNFieldPopupMenu {
 public:
     virtual ~TNFieldPopupMenu() = default;
 
-    // A new menu for a field frame drawn at the scale in the field's font,
-    // size and face (bits 0x100 bold, 0x200 italic, 0x400 underline, 0x001
+    // A new menu for a field frame drawn at the scale in the field's system
+    // font, size and face (bits 0x100 bold, 0x200 italic, 0x400 underline, 0x001
     // strikethrough), or null.
     static std::unique_ptr<TNFieldPopupMenu> CreateFieldPopupMenu(const Vireo::CoordRect& frame, double scale,
-        uint16_t font, double size, uint16_t face, uint32_t backgroundColor);
+        uint32_t font, double size, uint16_t face, uint32_t backgroundColor);
 
     // False when the menu refuses the item.
     virtual bool AddItem(int number, const Vireo::unistring& text) = 0;

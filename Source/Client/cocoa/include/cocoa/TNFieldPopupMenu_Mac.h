@@ -17,7 +17,7 @@ public:
     static constexpr char16_t sCheckMarkChar = 0x2713;
     static constexpr double kItalicObliqueness = 0.2;
 
-    TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint16_t font = 0, double size = 12,
+    TNFieldPopupMenu_Mac(const Vireo::CoordRect& frame, double scale, uint32_t font = 0, double size = 12,
         uint16_t face = 0, uint32_t fillColor = 0xFFFFFFFF);
 
     bool AddItem(int number, const Vireo::unistring& text) override;

@@ -310,6 +310,9 @@ public:
     bool OKToMiniaturize() const;
     // A card window shows itself as a sheet over its parent.
     void SetupWindowPlatformStyle();
+    // The parent of a card moves: a running script waits until the card
+    // has moved with it.
+    void WillMoveResizeCardWindowParent(const Vireo::XRect& from, const Vireo::XRect& to);
     bool IsVisible() const;
     bool IsContentVisible() const override { return IsVisible(); }
     TNDocWindow* GetNextDocWindowToBeFocused() const;

@@ -107,6 +107,8 @@ public:
     void windowDidResignMain();
     void windowWillStartLiveResize();
     void windowDidEndLiveResize();
+    // A card that moved with its parent lets the script it held go on.
+    void windowDidMove();
     CGSize windowWillResizeToSize(CGSize proposed);
     void windowDidMiniaturize();
     void windowDidDeminiaturize();

@@ -74,6 +74,10 @@ int16_t SystemIdenticalText(const uint8_t* a, const uint8_t* b, int32_t lengthA,
 int16_t SystemIdenticalString(const uint8_t* a, const uint8_t* b);
 bool SystemEqualString(const uint8_t* a, const uint8_t* b, bool caseSensitive, bool diacriticSensitive);
 
+// Once per user: a browse toolbar the user saved before quick find existed
+// gains a flexible space and the quick-find item at its end.
+void FixupToolbarForQuickFind();
+
 // The modal window is one the menus still serve: the script editor, the
 // scripting workspace or the calculation dialog (by its nib name).
 bool AllowModalDialogException();
