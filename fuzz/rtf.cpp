@@ -1,5 +1,5 @@
 // The RTF reader of the clipboard: any bytes read to a known error or
-// success, never to more characters than the input has bytes, with fonts
+// success, never to more than two code units per input byte, with fonts
 // from the file's catalogue when a mapper is given.
 #include "FuzzSupport.h"
 #include "Plinth/Text.h"
@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XRTFParse parse(rtf, mapper, out);
     int32_t err = parse.Parse();
     TN_FUZZ_CHECK(err >= XRTFParse::kNoError && err <= XRTFParse::kErrTooDeep);
-    TN_FUZZ_CHECK(out.GetLength() <= rtf.size());
+    // A byte decodes to at most two code units; a control word to one character.
+    TN_FUZZ_CHECK(out.GetLength() <= 2 * rtf.size());
     return 0;
 }
