@@ -37,6 +37,14 @@ void NSPasteboard::declareTypes(std::vector<std::string> types)
     noteChange();
 }
 
+void NSPasteboard::addTypes(const std::vector<std::string>& types)
+{
+    for (const std::string& t : types) {
+        if (std::find(m_types.begin(), m_types.end(), t) == m_types.end())
+            m_types.push_back(t);
+    }
+}
+
 bool NSPasteboard::setDataForType(std::string data, const std::string& type)
 {
     if (std::find(m_types.begin(), m_types.end(), type) == m_types.end())

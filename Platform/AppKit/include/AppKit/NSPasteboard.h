@@ -16,6 +16,8 @@ public:
 
     // Clears the pasteboard and declares the types it will hold.
     void declareTypes(std::vector<std::string> types);
+    // Declares more types, keeping the data already there.
+    void addTypes(const std::vector<std::string>& types);
     const std::vector<std::string>& types() const { return m_types; }
     bool setDataForType(std::string data, const std::string& type);
     // Null when the pasteboard holds no data of the type.

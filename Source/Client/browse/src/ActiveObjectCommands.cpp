@@ -8,6 +8,7 @@
 #include "app/TNURL.h"
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
+#include "text/XScrap.h"
 
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
@@ -18,32 +19,28 @@
 
 namespace {
 
-// Plain text on the general clipboard: UTF-16 under the 'utxt' type and
-// UTF-8 under the string type, which the desktop's clipboard carries.
-std::string UTF16Type() { return UTTypeCreatePreferredIdentifierForOSType(0x75747874); }
-
-bool GetPlainText(Vireo::unistring& out)
+// The selection's characters with their character styles.
+void CopySelection(const Vireo::Text& from, uint32_t start, uint32_t end, Vireo::Text& to)
 {
-    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
-    if (const std::string* utf16 = board.dataForType(UTF16Type())) {
-        out = Vireo::unistring(reinterpret_cast<const char16_t*>(utf16->data()), utf16->size() / sizeof(char16_t));
-        return true;
+    to.Set(from.GetString().substr(start, end - start));
+    for (uint32_t at = start; at < end;) {
+        uint32_t next = at + 1;
+        const Vireo::CharacterStyle style = from.GetStyle(at);
+        while (next < end && from.GetStyle(next) == style)
+            ++next;
+        Vireo::CharacterStyle s = style;
+        s.mask = Vireo::CharacterStyle::kMaskAll;
+        to.SetStyle(at - start, next - at, s, Vireo::Text::kReplaceStyle);
+        at = next;
     }
-    if (const std::string* utf8 = board.dataForType(NSStringPboardType)) {
-        out = Vireo::unistring::FromUTF8(*utf8);
-        return true;
-    }
-    return false;
 }
 
 }
 
 void BRWS_PutPlainText(const Vireo::unistring& text)
 {
-    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
-    board.declareTypes({ UTF16Type(), NSStringPboardType });
-    board.setDataForType(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)), UTF16Type());
-    board.setDataForType(text.ToUTF8(), NSStringPboardType);
+    XScrap::Clear();
+    XScrap::PutText(text);
 }
 
 Vireo::Error ActiveObject::DoSelectAll()
@@ -118,7 +115,10 @@ Vireo::Error ActiveObject::DoCopy()
     }
     if (text->GetSelectionStart() == text->GetSelectionEnd())
         return {};
-    BRWS_PutPlainText(text->GetString().substr(text->GetSelectionStart(), text->GetSelectionEnd() - text->GetSelectionStart()));
+    Vireo::Text selection;
+    CopySelection(*text, text->GetSelectionStart(), text->GetSelectionEnd(), selection);
+    XScrap::Clear();
+    XScrap::PutText(selection, m_fontMapper.get(), true);
     return {};
 }
 
@@ -145,7 +145,7 @@ Vireo::Error ActiveObject::DoCut()
     return {};
 }
 
-Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
+Vireo::Error ActiveObject::DoPaste(bool plain, const Vireo::unistring* given)
 {
     // Clear pastes nothing.
     if (IsContainerActive())
@@ -153,12 +153,26 @@ Vireo::Error ActiveObject::DoPaste(bool, const Vireo::unistring* given)
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
-    Vireo::unistring pasted;
     if (given)
-        pasted = *given;
-    else if (!GetPlainText(pasted))
+        return PasteAtSelection(*given, given->empty() ? kUndoClear : kUndoPaste);
+    Vireo::Text pasted;
+    if (!XScrap::GetText(pasted, m_fontMapper.get(), !plain))
         return {};
-    return PasteAtSelection(pasted, pasted.empty() ? kUndoClear : kUndoPaste);
+    const uint32_t at = std::min(text->GetSelectionStart(), text->GetSelectionEnd());
+    const Vireo::unistring chars(pasted.GetString());
+    if (Vireo::Error e = PasteAtSelection(chars, chars.empty() ? kUndoClear : kUndoPaste))
+        return e;
+    // Styles follow only where the characters went in unchanged.
+    if (plain || chars.find(u'\n') != Vireo::unistring::npos)
+        return {};
+    const auto& runs = pasted.CharacterStyles();
+    for (size_t i = 0; i < runs.RunCount(); ++i) {
+        const uint32_t start = runs.GetRun(i).start;
+        const uint32_t end = i + 1 < runs.RunCount() ? runs.GetRun(i + 1).start : pasted.GetLength();
+        if (end > start)
+            text->SetStyle(at + start, end - start, runs.GetRun(i).style, Vireo::Text::kReplaceStyle);
+    }
+    return {};
 }
 
 Vireo::Error ActiveObject::InsertData(int16_t operation, const Vireo::DBData& value, bool)

@@ -30,6 +30,8 @@
 #include "framework/XURL.h"
 #include "text/XGraphicsTextStyle.h"
 #include "text/XInteractiveText.h"
+#include "text/XRTFParse.h"
+#include "text/XScrap.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
@@ -294,6 +296,31 @@ TEST_F(DataEntryTest, ClipboardMovesPlainTextAndRefusesConcealedText)
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     ASSERT_FALSE(Active()->DoPaste(true));
     EXPECT_EQ(ActiveText(), "BeckerBecker") << "the clipboard still holds the last plain copy";
+}
+
+TEST_F(DataEntryTest, ClipboardMovesStyledTextAsRTF)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoCopy());
+    Vireo::Text copied;
+    ASSERT_EQ(XRTFParse(XScrap::GetScrapBytes(XScrap::kType_RTF), nullptr, copied).Parse(), XRTFParse::kNoError);
+    EXPECT_EQ(copied.GetString().ToUTF8(), "Becker");
+
+    const std::string rtf = R"({\rtf1\ansi plain {\b bold}})";
+    XScrap::Clear();
+    ASSERT_TRUE(XScrap::PutScrap(XScrap::kType_RTF, rtf.data(), int64_t(rtf.size())));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(false));
+    EXPECT_EQ(ActiveText(), "plain bold");
+    EXPECT_EQ(Active()->GetText()->GetStyle(7).face & Vireo::CharacterStyle::kBold, Vireo::CharacterStyle::kBold);
+    EXPECT_EQ(Active()->GetText()->GetStyle(1).face & Vireo::CharacterStyle::kBold, 0);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(true));
+    EXPECT_EQ(ActiveText(), "plain bold");
+    EXPECT_EQ(Active()->GetText()->GetStyle(7).face & Vireo::CharacterStyle::kBold, 0) << "paste as text drops faces";
 }
 
 TEST_F(DataEntryTest, InputMethodComposesThroughTheProxy)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Plinth/QuadChar.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Vireo {
+class DBFontMapper;
+class Text;
+}
+
+// The general clipboard: plain text, styled text as RTF for other
+// programs, and raw bytes by four-character type.
+class XScrap {
+public:
+    static constexpr uint32_t kType_TEXT = 0x54455854; // 'TEXT'
+    static constexpr uint32_t kType_utxt = 0x75747874; // 'utxt'
+    static constexpr uint32_t kType_RTF = 0x52544620;  // 'RTF '
+
+    static bool Clear();
+    static bool TestScrap(uint32_t type);
+    // The bytes of the type, or an empty string when it is absent.
+    static std::string GetScrapBytes(uint32_t type);
+    static bool PutScrap(uint32_t type, const void* bytes, int64_t length);
+
+    static bool PutText(const Vireo::unistring& text);
+    // Plain text, then RTF when asked; the font mapper names the fonts.
+    static bool PutText(const Vireo::Text& text, Vireo::DBFontMapper* mapper, bool withRTF);
+    static bool GetText(Vireo::unistring& text);
+    // Plain text, or RTF when that is all there is or styles are asked for.
+    static bool GetText(Vireo::Text& text, Vireo::DBFontMapper* mapper, bool styled);
+
+    // The RTF document of the text.
+    static std::string ConvertToRTFText(const Vireo::Text& text, Vireo::DBFontMapper* mapper);
+};
