@@ -79,7 +79,7 @@ Vireo::Error ContainerData::TakeTransferObject(TNDocWindow& window, TransferObje
     std::string path;
     if (transfer.GetStreamHandle(kLIST, list)) {
         for (size_t at = 0; at + 4 <= list.size(); at += 4) {
-            const QuadChar t(char(list[at]), char(list[at + 1]), char(list[at + 2]), char(list[at + 3]));
+            const QuadChar t { char(list[at]), char(list[at + 1]), char(list[at + 2]), char(list[at + 3]) };
             if (StaysWithTheValue(t))
                 continue;
             if (!transfer.Get(m_data, t, {})) {
