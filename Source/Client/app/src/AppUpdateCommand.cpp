@@ -19,6 +19,7 @@
 #include "framework/XMLWindow.h"
 #include "framework/XResString.h"
 #include "importexport/SCRAP.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
@@ -51,10 +52,10 @@ struct Range {
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
 const Range kTracedOnly[] = {
-    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49221 }, { 49222, 49223 },
+    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49196 }, { 49201, 49211 }, { 49216, 49221 }, { 49222, 49223 },
     { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
-    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49327, 49329 }, { 49331, 49364 },
+    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49328, 49329 }, { 49331, 49364 },
     { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50167 }, { 50170, 50170 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50204, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50233, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50281, 50283 }, { 50285, 50285 },
@@ -460,6 +461,33 @@ void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && LayoutAccess(*doc) != Vireo::TNLayout::kNoAccess && doc->IsTableCommandEnabled(*ui));
 }
 
+// The style and alignment commands act on the text being edited.
+bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49215) || id == 49327; }
+
+void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    TNAppSession* session = Session();
+    TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
+    const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
+    const bool editing = MENU::gCurMenuKind == 3 && active && active->HasActiveText()
+        && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
+        && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
+    ui->Enable(editing);
+    if (!editing)
+        return;
+    unsigned int id = ui->m_nID;
+    PropBase::Key key = id == 49197 ? PropBase::kTextStylePlain : id == 49198 ? PropBase::kTextStyleBold
+        : id == 49199 ? PropBase::kTextStyleItalic : id == 49200 ? PropBase::kTextStyleUnderline
+        : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;
+    const Prop* prop = doc->GetSelectionPropMgr().GetPropGroup().GetProp(key);
+    if (prop->GetMixed() || !prop->GetApplicable())
+        ui->SetCheck(0);
+    else if (key == PropBase::kPgfAlignment)
+        ui->SetCheck(prop->GetValueInt() == int32_t(id - 49211));
+    else
+        ui->SetCheck(prop->GetValueBool());
+}
+
 bool IsTracedOnly(unsigned int id)
 {
     if (XIndexedCmd_IsIndexed(id)) {
@@ -560,6 +588,10 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     if (In(id, 52052, 52151) || IsTracedOnly(id)) {
         ui->Enable(0);
+        return;
+    }
+    if (IsTextFormatCommand(id)) {
+        UpdateTextFormat(target, ui);
         return;
     }
     if (XIndexedCmd_IsIndexed(id)) {
