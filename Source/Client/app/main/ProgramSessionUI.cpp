@@ -491,6 +491,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49330:
         QuickFind(*window);
         return true;
+    case 50204:
+    case 51228:
+        window->DoKeyMenu(id);
+        return true;
     case 49273:
         CFindReplaceDlog(*window, dynamic_cast<DSScriptRuntimeBase*>(window->GetScriptRuntime())).DoModal();
         return true;

@@ -294,8 +294,14 @@ TEST(FormattingBarTest, ControlsChangeTheEditedTextAndFollowItsSelection)
 {
     TNFormattingViewControllerCocoa::SetFontFamilies({ "DejaVu Sans", "DejaVu Serif" });
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
-        window.SetFormattingBarVisible(true);
+        EXPECT_TRUE(Update(50204).enabled);
+        EXPECT_EQ(Update(50204).check, 0);
+        EXPECT_TRUE(Command(50204)) << "View > Formatting Bar";
+        EXPECT_TRUE(window.IsFormattingBarVisible());
+        EXPECT_EQ(Update(50204).check, 1);
         TNFormattingViewControllerCocoa& bar = Bar(window);
+        window.OnIdle(false);
+        EXPECT_FALSE(bar.view()->isHidden());
         ASSERT_NE(bar.view(), nullptr);
         EXPECT_EQ(bar.view(), window.GetWindowController()->GetCocoaController()->GetFormattingBarView());
         EXPECT_FALSE(bar.textSizePopup()->isEnabled()) << "nothing to format yet";
