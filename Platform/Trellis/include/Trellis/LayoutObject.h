@@ -22,6 +22,8 @@ class LayoutObject {
 public:
     using Key = uint32_t;
     static constexpr Key kNoObjectKey = 0;
+    // The thinnest line, drawn one device pixel wide.
+    static constexpr double kHairlineWidth = 0.25;
 
     enum Kind : uint8_t {
         kField = 1, kText = 2, kGraphic = 3, kLine = 4, kRectangle = 5, kRoundedRectangle = 6, kOval = 7,

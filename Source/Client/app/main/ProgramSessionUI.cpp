@@ -29,6 +29,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "schema/CAskPasswordDlog.h"
 #include "schema/CChangePasswordDlog.h"
 #include "schema/CUserNamePasswordDlog.h"
@@ -37,6 +38,8 @@
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ctime>
 #include <functional>
 
@@ -345,6 +348,29 @@ Vireo::Error LastRecordValue(TNDocWindow& window, ActiveObject& active, Vireo::u
     return {};
 }
 
+// The style toggles, plain text and the paragraph alignments, given to the
+// selection of the text being edited through the window's properties.
+bool DoTextFormat(TNDocWindow& window, unsigned int id)
+{
+    static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { 49197, PropBase::kTextStylePlain },
+        { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
+        { 49200, PropBase::kTextStyleUnderline }, { 49327, PropBase::kTextStyleHighlight } };
+    const bool alignment = id >= 49212 && id <= 49215;
+    const auto* style = std::find_if(std::begin(kStyles), std::end(kStyles), [id](const auto& s) { return s.first == id; });
+    if (!alignment && style == std::end(kStyles))
+        return false;
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    props.ReadTextProperties();
+    if (alignment) {
+        props.GetPropGroup().GetProp(PropBase::kPgfAlignment)->SetValueInt(int32_t(id - 49211));
+        return true;
+    }
+    Prop* prop = props.GetPropGroup().GetProp(style->second);
+    const bool on = style->second == PropBase::kTextStylePlain || prop->GetMixed() || !prop->GetValueBool();
+    prop->SetValueBool(on);
+    return true;
+}
+
 // Insert: the date, the time, the user name or the last record's value
 // into the field being edited, or a value from its index.
 bool DoInsert(TNDocWindow& window, unsigned int id)
@@ -476,7 +502,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return false;
-    if (DoEdit(*window, id) || DoInsert(*window, id))
+    if (DoEdit(*window, id) || DoInsert(*window, id) || DoTextFormat(*window, id))
         return true;
     ControlMgr& controls = window->GetControlMgr();
     switch (id) {
@@ -485,6 +511,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 49330:
         QuickFind(*window);
+        return true;
+    case 50204:
+    case 51228:
+        window->DoKeyMenu(id);
         return true;
     case 49273:
         CFindReplaceDlog(*window, dynamic_cast<DSScriptRuntimeBase*>(window->GetScriptRuntime())).DoModal();

@@ -584,7 +584,9 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
-    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts)
+    bool formats = (handler == "TextStyle" && (id <= 49200 || id == 49327)) || (handler == "Paragraph" && id <= 49215);
+    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
+            || formats)
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -19,6 +19,7 @@
 #include "framework/XMLWindow.h"
 #include "framework/XResString.h"
 #include "importexport/SCRAP.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
@@ -51,16 +52,17 @@ struct Range {
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
 const Range kTracedOnly[] = {
-    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49221 }, { 49222, 49223 },
+    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
+    { 49216, 49221 }, { 49222, 49223 },
     { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
-    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49327, 49329 }, { 49331, 49364 },
+    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49328, 49329 }, { 49331, 49364 },
     { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50167 }, { 50170, 50170 },
-    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50204, 50208 }, { 50216, 50221 }, { 50227, 50227 },
+    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50233, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50281, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51221, 51221 }, { 51228, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
+    { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
     { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
@@ -483,6 +485,33 @@ void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && LayoutAccess(*doc) != Vireo::TNLayout::kNoAccess && doc->IsTableCommandEnabled(*ui));
 }
 
+// The style and alignment commands act on the text being edited.
+bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49215) || id == 49327; }
+
+void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    TNAppSession* session = Session();
+    TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
+    const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
+    const bool editing = MENU::gCurMenuKind == 3 && active && active->HasActiveText()
+        && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
+        && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
+    ui->Enable(editing);
+    if (!editing)
+        return;
+    unsigned int id = ui->m_nID;
+    PropBase::Key key = id == 49197 ? PropBase::kTextStylePlain : id == 49198 ? PropBase::kTextStyleBold
+        : id == 49199 ? PropBase::kTextStyleItalic : id == 49200 ? PropBase::kTextStyleUnderline
+        : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;
+    const Prop* prop = doc->GetSelectionPropMgr().GetPropGroup().GetProp(key);
+    if (prop->GetMixed() || !prop->GetApplicable())
+        ui->SetCheck(0);
+    else if (key == PropBase::kPgfAlignment)
+        ui->SetCheck(prop->GetValueInt() == int32_t(id - 49211));
+    else
+        ui->SetCheck(prop->GetValueBool());
+}
+
 bool IsTracedOnly(unsigned int id)
 {
     if (XIndexedCmd_IsIndexed(id)) {
@@ -585,6 +614,10 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(0);
         return;
     }
+    if (IsTextFormatCommand(id)) {
+        UpdateTextFormat(target, ui);
+        return;
+    }
     if (XIndexedCmd_IsIndexed(id)) {
         UpdateIndexed(target, ui);
         return;
@@ -624,6 +657,15 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     if (OneOf(id, { 49159, 49323, 49328, 49329 })) {
         ui->Enable(document && Free());
+        return;
+    }
+    // The formatting bar: checked while shown; from the browse menus in browse mode only.
+    if (id == 50204 || id == 51228) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        const bool guard = doc && Free();
+        ui->SetCheck(guard && doc->IsFormattingBarVisible());
+        ui->Enable(guard && (id == 51228 || doc->GetUserMode() == Vireo::DataEntryView::kBrowseMode));
         return;
     }
     if (OneOf(id, { 49306, 49325 })) {

@@ -30,6 +30,7 @@
 #include "Trellis/DataEntryView.h"
 
 #include <algorithm>
+#include <iterator>
 #include <strings.h>
 
 namespace {
@@ -392,6 +393,15 @@ void Init()
                 bar->InstallAcceleratorMenu(keys);
     }
     ScriptMenuInit();
+}
+
+int16_t GetPointSize(int index)
+{
+    // The standard sizes of the Size menu, in its order.
+    static constexpr int16_t kStandardSizes[] = { 9, 10, 12, 14, 16, 18, 20, 24, 36, 48, 60, 64, 72 };
+    if (index < 1 || index > int(std::size(kStandardSizes)))
+        return 0;
+    return kStandardSizes[index - 1];
 }
 
 void AppendSeparator(XMenu& menu)

@@ -17,6 +17,7 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XKeyState.h"
@@ -120,6 +121,35 @@ bool ApplyRulerParaStyle(TNDocWindow& window, const Vireo::ParagraphStyle& style
     return true;
 }
 
+TNDocWindow* DocWindowOf(DSDocWindow& window) { return dynamic_cast<TNDocWindow*>(&window); }
+
+bool ReadSelectionStyles(DSDocWindow& window, Vireo::CharacterStyle& style, Vireo::ParagraphStyle& para)
+{
+    TNDocWindow* doc = DocWindowOf(window);
+    XInteractiveText* text = doc ? EditedText(*doc) : nullptr;
+    if (!text)
+        return false;
+    text->GetStyleSelection(style);
+    text->GetStyleSelection(para);
+    return true;
+}
+
+bool ApplySelectionCharStyle(DSDocWindow& window, const Vireo::CharacterStyle& style)
+{
+    TNDocWindow* doc = DocWindowOf(window);
+    XInteractiveText* text = doc ? EditedText(*doc) : nullptr;
+    if (!text)
+        return false;
+    text->SetStyleSelection(style, Vireo::Text::kMergeStyle, false);
+    return true;
+}
+
+bool ApplySelectionParaStyle(DSDocWindow& window, const Vireo::ParagraphStyle& style)
+{
+    TNDocWindow* doc = DocWindowOf(window);
+    return doc && ApplyRulerParaStyle(*doc, style);
+}
+
 }
 
 ActiveObject* BRWS_GetActive(TNDocWindow& window)
@@ -197,6 +227,7 @@ void BRWS_Install(bool lockDialog)
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
         &TABLE_HandleCommand, &BRWS_TrackColumnMenu });
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
+    SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
     DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);

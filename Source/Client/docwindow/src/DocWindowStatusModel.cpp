@@ -83,7 +83,7 @@ long long CurrentPage(const TNDocWindow& window)
 std::vector<std::string>* DocWindowStatusModel::sLifeLog = nullptr;
 
 DocWindowStatusModel::DocWindowStatusModel(TNDocWindow& window)
-    : m_window(window), m_layouts(window), m_savedFinds(window), m_recentFinds(window)
+    : m_window(window), m_layouts(window), m_savedFinds(window), m_recentFinds(window), m_formatting(window)
 {
     if (sLifeLog)
         sLifeLog->push_back("new DocWindowStatusModel");
@@ -466,8 +466,17 @@ void DocWindowStatusModel::CurrentViewChanged() { Tell(&IDocWindowStatusReceiver
 void DocWindowStatusModel::QuickFindPropertiesChanged() { Tell(&IDocWindowStatusReceiver::UpdateQuickFindProperties); }
 void DocWindowStatusModel::SavedFindsChanged() { Tell(&IDocWindowStatusReceiver::UpdateSavedFinds); }
 void DocWindowStatusModel::RecentFindsChanged() { Tell(&IDocWindowStatusReceiver::UpdateRecentFinds); }
-void DocWindowStatusModel::FontPropertiesChanged() { Tell(&IDocWindowStatusReceiver::UpdateFontProperties); }
-void DocWindowStatusModel::ShapePropertiesChanged() { Tell(&IDocWindowStatusReceiver::UpdateShapeProperties); }
+void DocWindowStatusModel::FontPropertiesChanged()
+{
+    Tell(&IDocWindowStatusReceiver::UpdateFontProperties);
+    m_formatting.FontPropertiesChanged();
+}
+
+void DocWindowStatusModel::ShapePropertiesChanged()
+{
+    Tell(&IDocWindowStatusReceiver::UpdateShapeProperties);
+    m_formatting.ShapePropertiesChanged();
+}
 void DocWindowStatusModel::ScriptStatusChanged() { Tell(&IDocWindowStatusReceiver::UpdateScriptStatus); }
 void DocWindowStatusModel::LayoutToolChanged() { Tell(&IDocWindowStatusReceiver::UpdateLayoutTool); }
 void DocWindowStatusModel::DeviceGuidesChanged() { Tell(&IDocWindowStatusReceiver::UpdateDeviceGuides); }

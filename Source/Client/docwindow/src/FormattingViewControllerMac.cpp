@@ -1,6 +1,7 @@
 #include "docwindow/FormattingViewControllerMac.h"
 
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNFormattingView.h"
 
 #include "AppKit/NSView.h"
 
@@ -13,6 +14,13 @@ FormattingViewControllerMac::FormattingViewControllerMac(TNDocWindowProxy& windo
 FormattingViewControllerMac::~FormattingViewControllerMac()
 {
     DocWinControllerMac::NoteLife("delete FormattingViewControllerMac");
+}
+
+void FormattingViewControllerMac::UserModeHasChangedNotification(int16_t mode)
+{
+    m_mode = mode;
+    if (auto* bar = NSDynamicCast<TNFormattingView>(m_view))
+        bar->userModeChanged();
 }
 
 Vireo::CoordRect FormattingViewControllerMac::GetFrame() const

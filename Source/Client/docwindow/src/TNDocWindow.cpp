@@ -899,6 +899,8 @@ void TNDocWindow::OnIdle(bool lightPass)
         m_pendingError = Vireo::Error();
         TNError::HandleError(e);
     }
+    // The formatting controls follow the edited text's selection.
+    m_selectionPropMgr.ReadTextProperties();
     UpdateStatusAreaAsNeeded();
     UpdateToggleAreaAsNeeded();
     UpdateWindow();

@@ -8,6 +8,8 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/TNFormattingViewControllerCocoa.h"
+#include "layoutmode/TNPropertyModelMac.h"
 #include "docwindow/TNDocWindowCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "docwindow/TNFindToolbar.h"
@@ -91,6 +93,8 @@ TNDocWindowControllerCocoa::~TNDocWindowControllerCocoa()
         w->stopObservingSheets();
     releaseToolbars();
     stopListeningToModel();
+    if (m_formattingController)
+        m_formattingController->disconnect();
     DocWinControllerMac::NoteLife("delete TNDocWindowControllerCocoa");
 }
 
@@ -212,8 +216,17 @@ void TNDocWindowControllerCocoa::windowDidLoad()
     w->makeFirstResponder(m_topLevelView.get());
     if (m_kiosk)
         return;
-    m_formattingBar = NSMake<NSView>(CGRect { { 0, bounds.size.height - kFormattingBarHeight },
-        { bounds.size.width, kFormattingBarHeight } });
+    const CGRect barFrame { { 0, bounds.size.height - kFormattingBarHeight }, { bounds.size.width, kFormattingBarHeight } };
+    if (m_owner) {
+        m_propertyModel = NSMake<TNPropertyModelMac>();
+        m_propertyModel->setDocWindow(&m_owner->GetDocWindow());
+        m_formattingController = TNFormattingViewControllerCocoa::initWithPropertyModel(m_propertyModel.get(), &m_owner->GetDocWindow());
+    }
+    if (m_formattingController)
+        m_formattingBar = NSRef<NSView>(m_formattingController->view());
+    else
+        m_formattingBar = NSMake<NSView>(barFrame);
+    m_formattingBar->setFrame(barFrame);
     m_formattingBar->setHidden(true);
     content->addSubview(m_formattingBar);
     m_toolbarView = NSMake<NSToolbarView>(
@@ -353,6 +366,8 @@ bool TNDocWindowControllerCocoa::windowShouldClose()
 
 void TNDocWindowControllerCocoa::windowWillClose()
 {
+    if (m_formattingController)
+        m_formattingController->disconnect();
     if (TNDocWindowCocoa* w = dynamic_cast<TNDocWindowCocoa*>(window())) {
         w->setViewsNeedDisplay(false);
         w->stopObservingSheets();
@@ -412,12 +427,16 @@ void TNDocWindowControllerCocoa::windowDidResignKey()
 
 void TNDocWindowControllerCocoa::windowDidBecomeMain()
 {
+    if (m_formattingController)
+        m_formattingController->mainStatusDidChange(window());
     if (m_owner)
         ActivationTarget(m_owner)->OnActivate(true);
 }
 
 void TNDocWindowControllerCocoa::windowDidResignMain()
 {
+    if (m_formattingController)
+        m_formattingController->mainStatusDidChange(window());
     auto* w = dynamic_cast<TNDocWindowCocoa*>(window());
     if (m_owner && w && !w->isClosed())
         ActivationTarget(m_owner)->OnActivate(false);

@@ -34,6 +34,7 @@ TNDocWindowStatusModel::TNDocWindowStatusModel(IDocWindowStatusModel* model)
     : m_model(model), m_receiver(std::make_unique<TNDocWindowStatusReceiver>(this))
 {
     m_model->Attach(m_receiver.get());
+    m_formatting = std::make_unique<TNFormattingStatusModel>(m_model->GetFormattingStatusModel());
     m_target = m_model->GetCurrentNavIndex();
 }
 
@@ -47,6 +48,7 @@ void TNDocWindowStatusModel::stopListeningToModel()
     if (!m_listening)
         return;
     m_listening = false;
+    m_formatting->stopListeningToModel();
     m_model->Detach(m_receiver.get());
 }
 

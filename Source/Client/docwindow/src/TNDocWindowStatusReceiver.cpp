@@ -15,6 +15,12 @@ void TNDocWindowStatusReceiver::Announce(std::initializer_list<const char*> keys
 void TNDocWindowStatusReceiver::UpdateUserMode(IDocWindowStatusModel* model)
 {
     Announce({ "userMode" });
+    if (TNFormattingStatusModel* formatting = m_model ? m_model->formattingStatusModel() : nullptr)
+        for (const char* key : { "shapeFormatVisible", "allowModifyLineWidth", "allowModifyLineColor",
+                 "allowModifyFillColor", "allowModifyFillEffect" }) {
+            formatting->willChangeValueForKey(key);
+            formatting->didChangeValueForKey(key);
+        }
     UpdateShowHideButtons(model);
 }
 

@@ -87,7 +87,9 @@ void TNStatusViewBaseCocoa::connectOutlets()
             m_sortState = view.get();
         else if (tag == kExitToBrowseTag)
             m_exitToBrowse = view.get();
-        if (tag == kScriptIsPausedItemTag || !(view->autoresizingMask() & NSViewMinXMargin))
+        // The script-paused group shows only while a script waits; the item then sets the limit.
+        const bool pausedGroup = tag == kScriptIsPausedItemTag || tag == kScriptContinueButtonTag || tag == kScriptCancelButtonTag;
+        if (pausedGroup || !(view->autoresizingMask() & NSViewMinXMargin))
             continue;
         if (!m_firstRightAligned || view->frame().origin.x < m_firstRightAligned->frame().origin.x)
             m_firstRightAligned = view.get();
@@ -135,6 +137,9 @@ void TNStatusViewBaseCocoa::refreshFromModel()
     for (Tag tag : { kScriptContinueButtonTag, kScriptCancelButtonTag })
         if (NSView* button = outlet(tag))
             button->setHidden(!m_model->scriptPaused());
+    // A script that may not be aborted can only be continued.
+    if (auto* cancel = NSDynamicCast<NSControl>(outlet(kScriptCancelButtonTag)); cancel && cancel->target())
+        cancel->setEnabled(m_model->allowScriptAbort());
     for (Tag tag : { kViewAsFormTag, kViewAsListTag, kViewAsTableTag })
         if (auto* button = NSDynamicCast<NSControl>(outlet(tag)))
             button->setEnabled(m_model->allowSetViewMode(int(tag - kViewAsFormTag)));

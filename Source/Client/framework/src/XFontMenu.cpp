@@ -91,6 +91,21 @@ void XFontMenu::SetFamilySource(std::shared_ptr<XFontFamilySource> source)
     Source() = std::move(source);
 }
 
+std::vector<Vireo::unistring> XFontMenu::FamilyNames()
+{
+    auto& map = XGetUserModuleState().menuMap;
+    auto it = map.find(kFontMenuID);
+    auto* menu = it == map.end() ? nullptr : MAC_DYNAMIC_DOWNCAST(XFontMenu, it->second);
+    if (!menu)
+        return {};
+    menu->WaitUntilMenuListIsBuilt();
+    std::vector<Vireo::unistring> names;
+    for (const Vireo::BaseFontMenuEntry& entry : menu->m_entries)
+        if (entry.kind == Vireo::BaseFontMenuEntry::kFamily)
+            names.push_back(entry.familyName);
+    return names;
+}
+
 void XFontMenu::SetRecentFontStore(Vireo::IRegistry* store)
 {
     Store() = store;

@@ -118,6 +118,33 @@ TEST_F(StatusAreaViews, EachModeShowsItsOwnViewOnItsBackground)
     EXPECT_EQ(m_outer->currentStatusView(), m_outer->modeView(1));
 }
 
+TEST_F(StatusAreaViews, TheScriptPausedItemTakesTheRoomOfTheControlsBeforeIt)
+{
+    StatusViewControllerMac controller(m_proxy, m_outer, false);
+    for (int16_t mode : { int16_t(0), int16_t(1), int16_t(3) }) {
+        SCOPED_TRACE(mode);
+        controller.UserModeHasChangedNotification(mode);
+        TNStatusViewBaseCocoa* view = m_outer->currentStatusView();
+        NSView* paused = view->outlet(TNStatusViewBaseCocoa::kScriptIsPausedItemTag);
+        NSView* cont = view->outlet(TNStatusViewBaseCocoa::kScriptContinueButtonTag);
+        NSView* cancel = view->outlet(TNStatusViewBaseCocoa::kScriptCancelButtonTag);
+        ASSERT_TRUE(paused && cont && cancel);
+        EXPECT_TRUE(paused->isHidden() && cont->isHidden() && cancel->isHidden()) << "no script waits";
+        NSView* right = view->firstRightAlignedControl();
+        ASSERT_NE(right, nullptr);
+        EXPECT_NE(right, cont);
+        EXPECT_LE(cancel->frame().origin.x + cancel->frame().size.width, right->frame().origin.x);
+        EXPECT_LE(paused->frame().origin.x + paused->frame().size.width, cont->frame().origin.x);
+        paused->setHidden(false);
+        view->sizeChanged();
+        EXPECT_FALSE(paused->isHidden());
+        EXPECT_FALSE(Hidden(TNStatusViewBaseCocoa::kLayoutButtonTag)) << "the layout fits before the item";
+        if (mode == 0)
+            EXPECT_TRUE(Hidden(TNStatusViewBaseCocoa::kViewAsFormTag)) << "the view switches give way";
+        paused->setHidden(true);
+    }
+}
+
 TEST_F(StatusAreaViews, AKioskWindowShowsNoStatusView)
 {
     StatusViewControllerMac controller(m_proxy, m_outer, true);

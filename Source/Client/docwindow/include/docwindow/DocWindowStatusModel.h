@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/FormattingStatusModel.h"
 #include "docwindow/IDocWindowStatusModel.h"
 #include "docwindow/LayoutKeyCollection.h"
 #include "docwindow/SavedFindKeyCollection.h"
@@ -28,6 +29,7 @@ public:
     int32_t GetMenuState() const override;
     Vireo::unistring GetCommandLabel(uint32_t command) const override;
     Vireo::unistring GetCommandTooltip(uint32_t command) const override;
+    FormattingStatusModel* GetFormattingStatusModel() override { return &m_formatting; }
 
     IKeyedObjectCollection* GetLayouts() override { return &m_layouts; }
     Vireo::unistring GetCurrentLayoutName() const override;
@@ -122,4 +124,5 @@ private:
     SavedFindKeyCollection m_savedFinds;
     SavedFindKeyCollection m_recentFinds;
     Vireo::unistring m_quickFindText;
+    FormattingStatusModel m_formatting;
 };

@@ -15,7 +15,8 @@ public:
     FormattingViewControllerMac(const FormattingViewControllerMac&) = delete;
     FormattingViewControllerMac& operator=(const FormattingViewControllerMac&) = delete;
 
-    void UserModeHasChangedNotification(int16_t mode) { m_mode = mode; }
+    // The bar shows its shape controls in layout mode only.
+    void UserModeHasChangedNotification(int16_t mode);
     int16_t GetUserMode() const { return m_mode; }
     Vireo::CoordRect GetFrame() const;
     void SetFrame(const Vireo::CoordRect& frame);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class IDocWindowStatusReceiver;
+class IFormattingStatusModel;
 
 // The values a window's status toolbar and status area show, read from the
 // window at each call.
@@ -29,6 +30,7 @@ public:
     virtual int32_t GetMenuState() const = 0;
     virtual Vireo::unistring GetCommandLabel(uint32_t command) const = 0;
     virtual Vireo::unistring GetCommandTooltip(uint32_t command) const = 0;
+    virtual IFormattingStatusModel* GetFormattingStatusModel() = 0;
 
     virtual IKeyedObjectCollection* GetLayouts() = 0;
     virtual Vireo::unistring GetCurrentLayoutName() const = 0;

@@ -58,6 +58,8 @@ public:
     void InvalStatusArea() { MarkStatusArea(); }
     // A full status update once no script runs.
     void MarkStatusRefreshAfterScript() { m_statusFlags |= kStatusRefreshInScript; }
+    // The selection's formatting changed: the status area hears of it at the next pass.
+    void MarkFormattingUpdate() { m_statusFlags |= kStatusFontChanged; }
     // Everything is drawn again at the next pass.
     void InvalWindow();
     void InvalContentArea();

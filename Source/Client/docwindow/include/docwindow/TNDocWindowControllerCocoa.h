@@ -18,8 +18,10 @@ class TNDocWindowStatusController;
 class TNDocWindowStatusModel;
 class TNDocWindowTopLevelView;
 class TNFindToolbar;
+class TNFormattingViewControllerCocoa;
 class TNOuterStatusViewCocoa;
 class TNPreviewToolbar;
+class TNPropertyModelMac;
 
 // The Cocoa controller of a document window, loaded from the nib
 // "DocWindow". It builds the window's top-level view, the formatting bar and
@@ -49,6 +51,8 @@ public:
     void disconnectTopLevelView();
     TNOuterStatusViewCocoa* GetOuterStatusView() const { return m_outerStatusView; }
     NSView* GetFormattingBarView() const { return m_formattingBar.get(); }
+    TNFormattingViewControllerCocoa* formattingController() const { return m_formattingController.get(); }
+    TNPropertyModelMac* propertyModel() const { return m_propertyModel.get(); }
     // Shows the window's toolbar above the status area.
     NSToolbarView* GetToolbarView() const { return m_toolbarView.get(); }
     float statusToolbarHeight();
@@ -133,6 +137,8 @@ private:
     DocWinControllerMac* m_owner = nullptr;
     TNOuterStatusViewCocoa* m_outerStatusView = nullptr;
     NSRef<NSView> m_formattingBar;
+    NSRef<TNPropertyModelMac> m_propertyModel;
+    NSRef<TNFormattingViewControllerCocoa> m_formattingController;
     NSRef<NSToolbarView> m_toolbarView;
     NSRef<TNDocWindowTopLevelView> m_topLevelView;
     std::unique_ptr<TNBrowseToolbar> m_browse;

@@ -2,6 +2,7 @@
 
 #include "docwindow/IDocWindowStatusModel.h"
 #include "docwindow/TNDocWindowStatusReceiver.h"
+#include "docwindow/TNFormattingStatusModel.h"
 
 #include "AppKit/NSKeyValueObservable.h"
 
@@ -26,6 +27,7 @@ public:
     // Detaches from the model, which may then go.
     void stopListeningToModel();
     IDocWindowStatusModel* model() const { return m_model; }
+    TNFormattingStatusModel* formattingStatusModel() const { return m_formatting.get(); }
 
     int userMode() const { return m_model->GetUserMode(); }
     int menuState() const { return m_model->GetMenuState(); }
@@ -115,6 +117,7 @@ private:
 
     IDocWindowStatusModel* m_model;
     std::unique_ptr<TNDocWindowStatusReceiver> m_receiver;
+    std::unique_ptr<TNFormattingStatusModel> m_formatting;
     bool m_listening = true;
     bool m_layoutsDirty = true;
     std::vector<KeyedObject> m_layouts;

@@ -46,6 +46,8 @@ public:
 
     // The family list of every font menu; fontconfig's unless set.
     static void SetFamilySource(std::shared_ptr<XFontFamilySource> source);
+    // The families of the application's font menu; none before it exists.
+    static std::vector<Vireo::unistring> FamilyNames();
     // Where the recent fonts are kept; the application's preferences unless set.
     static void SetRecentFontStore(Vireo::IRegistry* store);
 

@@ -1,0 +1,3 @@
+#include "docwindow/TNFormattingBarParagraphCenterTransformer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphCenterTransformer, TNFormattingBarParagraphTransformer, nullptr)

@@ -1,0 +1,3 @@
+#include "docwindow/TNFormattingBarParagraphJustifyTransformer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphJustifyTransformer, TNFormattingBarParagraphTransformer, nullptr)

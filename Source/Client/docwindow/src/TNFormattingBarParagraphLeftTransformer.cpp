@@ -1,0 +1,3 @@
+#include "docwindow/TNFormattingBarParagraphLeftTransformer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphLeftTransformer, TNFormattingBarParagraphTransformer, nullptr)

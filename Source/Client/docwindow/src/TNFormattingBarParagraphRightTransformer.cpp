@@ -1,0 +1,3 @@
+#include "docwindow/TNFormattingBarParagraphRightTransformer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphRightTransformer, TNFormattingBarParagraphTransformer, nullptr)
