@@ -40,8 +40,9 @@ inline void CopySmallPractice(const std::filesystem::path& to)
         for (uint64_t row : rows) {
             Vireo::DBData value;
             ASSERT_FALSE(proxy.GetField(row, field, 1, value));
-            if (value.GetAsText().ToUTF8() != "" && std::stod(value.GetAsText().ToUTF8()) > k.upTo)
+            if (value.GetAsText().ToUTF8() != "" && std::stod(value.GetAsText().ToUTF8()) > k.upTo) {
                 ASSERT_FALSE(proxy.DeleteRecord(row));
+            }
         }
     }
     session.CloseFileUser(file);

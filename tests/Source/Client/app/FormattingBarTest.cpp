@@ -168,8 +168,9 @@ TEST(FormattingStatusModelTest, OneReceiverHearsOfEveryWatchedPropertyAtTheNextP
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         FormattingStatusModel& model = Model(window);
         RecordingFormattingReceiver receiver, other;
-        if (IFormattingStatusModelReceiver* attached = model.GetReceiver())
+        if (IFormattingStatusModelReceiver* attached = model.GetReceiver()) {
             ASSERT_TRUE(model.Detach(attached)) << "free the model for the test";
+        }
         const size_t before = PropOf(window, PropBase::kPenColor).RegistrationCount();
         ASSERT_TRUE(model.Attach(&receiver));
         EXPECT_FALSE(model.Attach(&other)) << "one receiver at a time";

@@ -139,8 +139,9 @@ TEST_F(StatusAreaViews, TheScriptPausedItemTakesTheRoomOfTheControlsBeforeIt)
         view->sizeChanged();
         EXPECT_FALSE(paused->isHidden());
         EXPECT_FALSE(Hidden(TNStatusViewBaseCocoa::kLayoutButtonTag)) << "the layout fits before the item";
-        if (mode == 0)
+        if (mode == 0) {
             EXPECT_TRUE(Hidden(TNStatusViewBaseCocoa::kViewAsFormTag)) << "the view switches give way";
+        }
         paused->setHidden(true);
     }
 }
