@@ -494,7 +494,8 @@ TEST_F(TableMenuTest, AColumnsMenuOffersSortingGroupsSummariesAndTheTableViewIte
         "Add Leading Group by “TherapistId” C43E", "-", "Add Trailing Grand Summary C473",
         "Add Trailing Group by “TherapistId” C43F", "-", "Hide Column C444", "-" };
     std::vector<std::string> expected = { "Sort Ascending C41F", "Sort Descending C420", "Sort by Value List 0",
-        "  Carriers 80040000", "  Methods 80040001", "  Transfer Status 80040002", "  Paid 80040003", "-",
+        "  Carriers 80040000", "  Methods 80040001", "  Transfer Status 80040002", "  Paid 80040003",
+        "  Service Codes 80040004", "-",
         "Remove “TherapistId” from Sort C44F", "Unsort C425", "-" };
     expected.insert(expected.end(), summaries.begin(), summaries.end());
     expected.insert(expected.end(), table.begin(), table.end());
