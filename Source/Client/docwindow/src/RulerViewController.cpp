@@ -110,12 +110,10 @@ double RulerViewController::GetRulerOriginOffset() const
         return 0;
     const double scale = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
     double offset = 0;
-    // The list gutter is shown only in browse and find mode.
-    const int16_t mode = m_window.GetUserMode();
-    const bool dataEntry = mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode;
-    if (dataEntry && m_window.ShouldDisplayMultiRowViewGutter())
+    const DocViewController* doc = m_window.GetDocViewController();
+    if (doc && doc->IsListViewGutterViewInstalled())
         offset += m_window.GetGutterViewWidth() / scale;
-    if (mode == Vireo::DataEntryView::kLayoutMode) {
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
         const auto& layout = m_window.GetLayout();
         const uint32_t flags = layout ? layout->GetPrintFlags() : 0;
         if (flags == 0 || (flags & Vireo::TNLayout::kPartLabelColumn))
