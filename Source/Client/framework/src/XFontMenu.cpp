@@ -123,10 +123,10 @@ bool XFontMenu::OnCreate()
     m_source = Source();
     std::shared_ptr<XFontFamilySource> source = m_source;
     m_building = std::async(std::launch::async, [source] { return source->BuildFamilies(); });
-    // The menu resource is shared: a font menu made before left its entries there.
-    if (NSMenu* native = GetNativeMenu())
-        while (native->numberOfItems() > 0)
-            native->removeItem(native->itemAtIndex(0));
+    // The menu resource is shared: a font menu made before left its entries
+    // there. They go through RemoveItem so the command list follows.
+    while (GetItemCount() > 0)
+        RemoveItem(short(GetItemCount() - 1));
     return XMenu::OnCreate();
 }
 

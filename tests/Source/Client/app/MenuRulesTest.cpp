@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 
@@ -513,6 +514,30 @@ TEST(MenuRulesTest, ASwipePagesThroughTheRecordsAndShowFolderHandsTheFolderToThe
         std::getline(std::ifstream(seen), line);
         EXPECT_EQ(line, "1:file://" + dir.path().string());
     });
+}
+
+// Every menu's commands stay in step with its items, also when a second
+// program start in the process reuses the menus' shared native items.
+TEST(MenuRulesTest, EveryMenusCommandsMatchItsItemsAfterASecondStart)
+{
+    bool sawFonts = false;
+    std::function<void(const CMacMenu&)> check = [&](const CMacMenu& menu) {
+        sawFonts = sawFonts || menu.GetMenuID() == 18;
+        SCOPED_TRACE(testing::Message() << "menu " << menu.GetMenuID());
+        EXPECT_EQ(menu.GetCommandList().GetCount(), menu.GetItemCount());
+        for (const CMacMenu* sub : menu.GetSubMenus())
+            check(*sub);
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow&) {
+            CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+            ASSERT_TRUE(bar);
+            for (int i = 0; i < bar->GetMenuCount(); ++i)
+                check(*bar->GetSubMenu(i));
+            EXPECT_TRUE(sawFonts) << "the font menu is one of them";
+        });
+    }
 }
 
 }
