@@ -121,6 +121,7 @@ bool CMacMenuBase::MarkItem(short position, int mark)
     if (m_marks.size() < size_t(GetItemCount()))
         m_marks.resize(size_t(GetItemCount()), 0);
     m_marks[size_t(position)] = (mark >= 0 && mark <= 3) ? mark : 0;
+    CocoaMenuSetItemMark(m_native.get(), position, m_marks[size_t(position)]);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "framework/CocoaMenu.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNib.h"
 #include "Plinth/unistring.h"
+#include "framework/CMacMenuBase.h"
 #include "framework/ContextualMenuDelegate.h"
 #include "framework/MFAppDelegate.h"
 
@@ -117,6 +119,15 @@ bool CocoaMenuSetItemTitle(NSMenu* menu, int position, const std::string& text)
     if (!item)
         return false;
     item->setTitle(text);
+    return true;
+}
+
+bool CocoaMenuSetItemMark(NSMenu* menu, int position, int mark)
+{
+    NSMenuItem* item = ItemAt(menu, position);
+    if (!item)
+        return false;
+    item->setState(mark == kMarkNone ? NSControlStateValueOff : mark == kMarkMixed ? NSControlStateValueMixed : NSControlStateValueOn);
     return true;
 }
 

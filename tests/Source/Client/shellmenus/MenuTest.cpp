@@ -102,6 +102,18 @@ TEST_F(MenuTest, GroupWideMarksReachSeparatedItemsAndTheWalkSkipsTheGroup)
     EXPECT_EQ(menu->GetMark(1), 1);
     EXPECT_EQ(menu->GetMark(2), 0);
     EXPECT_EQ(menu->GetMark(3), 1);
+    // The desktop draws the marks from the items.
+    auto states = [&] {
+        std::vector<NSInteger> out;
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+            out.push_back(menu->GetNativeMenu()->itemAtIndex(i)->state());
+        return out;
+    };
+    EXPECT_EQ(states(), (std::vector<NSInteger> { 1, 1, 0, 1 }));
+    menu->MarkItem(1, kMarkMixed);
+    menu->MarkItem(3, kMarkNone);
+    EXPECT_EQ(states(), (std::vector<NSInteger> { 1, -1, 0, 0 }));
+    menu->MarkItem(1, kMarkCheck);
     group.Enable(0);
     EXPECT_FALSE(menu->GetNativeMenu()->itemAtIndex(3)->isEnabled());
     EXPECT_TRUE(menu->GetNativeMenu()->itemAtIndex(2)->isEnabled());

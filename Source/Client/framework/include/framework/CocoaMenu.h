@@ -14,6 +14,8 @@ bool CocoaMenuRemoveItem(NSMenu* menu, int position);
 std::string CocoaMenuGetItemText(NSMenu* menu, int position);
 bool CocoaMenuSetItemTitle(NSMenu* menu, int position, const std::string& text);
 bool CocoaMenuSetItemEnabled(NSMenu* menu, int position, bool enabled);
+// The item's check, mixed or radio mark as the desktop shows it.
+bool CocoaMenuSetItemMark(NSMenu* menu, int position, int mark);
 bool CocoaMenuIsEnabled(NSMenu* menu, int position);
 bool CocoaMenuAnyItemEnabled(NSMenu* menu);
 bool CocoaMenuHasSubMenu(NSMenu* menu, int position);
