@@ -5,6 +5,7 @@
 #include "Sql.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 
 #include <algorithm>
 
@@ -492,11 +493,29 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
         return e;
     if (!def.IsStored() || def.dataType == DBDataType::kContainer)
         return m_proxy.FieldError(DBErr::kFieldMissing, field, 1);
-    static const char* fn[] = { "", "total", "avg", "count", "min", "max" };
-    if (op < 1 || op > 5)
+    const DBSummaryDef summary = DBSummaryDef::FromWord(op);
+    if (!summary.IsKnown())
         return DBError(DBErr::kValidation);
     if (DBError e = const_cast<DBRowSet*>(this)->Materialize())
         return e;
+    if (summary.type > DBSummaryDef::kMaximum) {
+        // Read in found-set order; over the whole set a fraction is of itself.
+        DBSummaryAccumulator values(summary, def.dataType);
+        for (int64_t i = 0, n = GetRowCount(); i < n; ++i) {
+            DBRowKey key;
+            DBData value;
+            if (!GetRowAt(i, key))
+                break;
+            if (DBError e = m_proxy.GetField(key.Value(), field, 1, value))
+                return e;
+            values.Add(value);
+        }
+        out = values.Result();
+        return {};
+    }
+    // A running total or count over the whole set is the set's own.
+    op = summary.type;
+    static const char* fn[] = { "", "total", "avg", "count", "min", "max" };
     std::string col = "t." + sql::Ident(DBSchema::ColumnName(field));
     std::string arg = def.dataType == DBDataType::kText && (op == 4 || op == 5)
         ? TextColumn(m_proxy.GetFileUser().GetHBFile(), col) + " COLLATE tn_icu"

@@ -144,4 +144,105 @@ Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistri
     return {};
 }
 
+
+Error TableLayoutBuilder::AddGrandSummaryPart(TNLayout& layout, LayoutPart::PartType type)
+{
+    if (type != LayoutPart::kLeadingGrandSummary && type != LayoutPart::kTrailingGrandSummary)
+        return Error(3);
+    return AddPart(layout, type, {});
+}
+
+namespace {
+
+// The field objects of a part of the type, counted as shown.
+std::vector<LayoutObject::Key> FieldObjectsIn(const TNLayout& layout, const unistring& field, LayoutPart::PartType type)
+{
+    std::vector<LayoutObject::Key> found;
+    const LayoutPartList& parts = layout.GetPartList();
+    const LayoutObjectStore& store = layout.GetObjectStore();
+    for (LayoutObject::Key key : store.GetTopLevelObjects()) {
+        const LayoutObject* object = store.GetObject(key);
+        if (!object || object->GetKind() != LayoutObject::kField
+            || static_cast<const FieldLayoutObject&>(*object).GetFieldName() != field)
+            continue;
+        const int at = parts.PartAt(object->GetBounds().top);
+        if (at < 0 || size_t(at) >= parts.Count())
+            continue;
+        const LayoutPart& part = parts.GetPart(size_t(at));
+        if (part.GetType() == type && !(part.GetFlags() & LayoutPart::kHiddenInTableView))
+            found.push_back(key);
+    }
+    return found;
+}
+
+LayoutPart::PartType GrandType(bool leading)
+{
+    return leading ? LayoutPart::kLeadingGrandSummary : LayoutPart::kTrailingGrandSummary;
+}
+
+}
+
+Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& summaryField,
+    const unistring& summarisedField, bool leading)
+{
+    LayoutPartList& parts = layout.GetPartList();
+    const int at = FindPart(parts, GrandType(leading), {}, false);
+    if (at < 0)
+        return Error(3);
+    if (IsFieldInPart(layout, summaryField, GrandType(leading)))
+        return {};
+    LayoutObjectStore& store = layout.GetObjectStore();
+    const LayoutObject* column = nullptr;
+    for (LayoutObject::Key key : GetColumns(layout, false))
+        if (static_cast<const FieldLayoutObject&>(*store.GetObject(key)).GetFieldName() == summarisedField)
+            column = store.GetObject(key);
+    if (!column)
+        return Error(3);
+    const LayoutPart& part = parts.GetPart(size_t(at));
+    const int top = part.GetTop(), height = column->GetBounds().bottom - column->GetBounds().top;
+    // Below what the part already shows under the column; the part grows
+    // to hold it.
+    int y = top + 1;
+    for (LayoutObject::Key key : store.GetTopLevelObjects()) {
+        const XRect r = store.GetObject(key)->GetBounds();
+        if (r.top >= top && r.top < top + part.GetHeight() && r.left < column->GetBounds().right
+            && column->GetBounds().left < r.right)
+            y = std::max(y, r.bottom + 1);
+    }
+    const int bottom = y + height + 1;
+    if (bottom > 32000)
+        return Error(3);
+    if (bottom > top + part.GetHeight()) {
+        const int grow = bottom - (top + part.GetHeight());
+        ShiftObjects(store, top + part.GetHeight(), grow);
+        parts.SetPartHeight(size_t(at), int16_t(part.GetHeight() + grow));
+    }
+    const XRect place { int16_t(y), column->GetBounds().left, int16_t(y + height), column->GetBounds().right };
+    auto object = std::make_unique<FieldLayoutObject>();
+    object->GetStyle() = column->GetStyle();
+    object->SetFieldName(summaryField);
+    object->SetBounds(place);
+    return store.AddObject(std::move(object), LayoutObject::kNoObjectKey, nullptr);
+}
+
+Error TableLayoutBuilder::RemoveSummaryField(TNLayout& layout, const unistring& summaryField, bool leading)
+{
+    bool blocked = false;
+    if (!IsFieldInPart(layout, summaryField, GrandType(leading), &blocked) || blocked)
+        return Error(3);
+    for (LayoutObject::Key key : FieldObjectsIn(layout, summaryField, GrandType(leading)))
+        layout.GetObjectStore().RemoveObject(key);
+    return {};
+}
+
+bool TableLayoutBuilder::IsFieldInPart(const TNLayout& layout, const unistring& field, LayoutPart::PartType type,
+    bool* blocked)
+{
+    const std::vector<LayoutObject::Key> found = FieldObjectsIn(layout, field, type);
+    if (blocked)
+        *blocked = std::any_of(found.begin(), found.end(),
+            [&](LayoutObject::Key key) { return layout.GetObjectStore().GetObject(key)->HasFlag(LayoutObject::kLocked); });
+    return !found.empty();
+}
+
 }

@@ -3,6 +3,7 @@
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBRowSet.h"
+#include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTransaction.h"
 #include "Stratum/DBValueList.h"
 
@@ -205,6 +206,44 @@ TEST_P(RecordTest, SortsAscendingDescendingAndByValueList)
     EXPECT_EQ(total.GetNumber(), 182);
     ASSERT_FALSE(all->GetSummary(name, DBFieldDefinition::kMaximum, mx));
     EXPECT_EQ(mx.GetText(), u"Émile Zola");
+}
+
+// Each sub-total function's summary over the whole set, read back in the
+// set's order.
+TEST_P(RecordTest, EachSubTotalFunctionSummarisesTheSet)
+{
+    DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    struct Case {
+        int function;
+        uint64_t field;
+        double number;
+        const char16_t* text;
+    };
+    // Ages 34, 51, 8, 62, 27.
+    const Case cases[] = {
+        { 0, age, 182, nullptr }, { 1, age, 36.4, nullptr }, { 2, age, 8, nullptr }, { 3, name, 5, nullptr },
+        { 4, name, 0, u"Anna Berg\rBruno Adler\rClara Berg\rÉmile Zola\ranna Lind" }, { 5, age, 62, nullptr },
+        { 6, age, 21.0309296038, nullptr }, { 7, age, 18.8106352896, nullptr }, { 8, age, 1, nullptr },
+        { 9, age, 182, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        uint8_t type = 0, options = 0;
+        ASSERT_TRUE(DBSummaryDef::GetSummaryInfoFromSubTotalFunction(c.function, type, options));
+        EXPECT_EQ(DBSummaryDef::GetSubTotalFunctionFromSummaryInfo(type, options), c.function);
+        DBData out;
+        ASSERT_FALSE(all->GetSummary(c.field, DBSummaryDef { type, options }.ToWord(), out));
+        if (c.text)
+            EXPECT_EQ(out.GetText(), unistring(c.text));
+        else
+            EXPECT_NEAR(out.GetNumber(), c.number, 1e-9);
+    }
+    uint8_t type = 0, options = 0;
+    EXPECT_FALSE(DBSummaryDef::GetSummaryInfoFromSubTotalFunction(10, type, options));
+    DBData out;
+    EXPECT_EQ(all->GetSummary(age, DBSummaryDef { 8, 0 }.ToWord(), out).Code(), DBErr::kValidation) << "no such type";
 }
 
 TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)

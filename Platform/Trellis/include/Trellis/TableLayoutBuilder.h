@@ -36,6 +36,22 @@ public:
         std::vector<LayoutObject::Key>* added = nullptr);
     // The field objects of the body, hidden ones too, left to right.
     static std::vector<LayoutObject::Key> GetColumns(const TNLayout& layout, bool withHidden);
+
+    // The leading or trailing grand summary, added when missing.
+    static Error AddGrandSummaryPart(TNLayout& layout, LayoutPart::PartType type);
+    // Puts the summary field into the leading or trailing grand summary,
+    // under the column of the field it summarises (below what the part
+    // shows there, the part growing to hold it) and in its style; one there
+    // already is kept. Error 3 without that part or column.
+    static Error AddSummaryField(TNLayout& layout, const unistring& summaryField, const unistring& summarisedField,
+        bool leading);
+    // Takes the summary field's objects out of the grand summary; error 3
+    // when it holds none, error 3 too when one of them is locked.
+    static Error RemoveSummaryField(TNLayout& layout, const unistring& summaryField, bool leading);
+    // Whether a part of the type shows the field; blocked tells that its
+    // object there is locked, so it cannot be taken out.
+    static bool IsFieldInPart(const TNLayout& layout, const unistring& field, LayoutPart::PartType type,
+        bool* blocked = nullptr);
 };
 
 }

@@ -12,6 +12,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DBValueListIter.h"
@@ -238,28 +239,29 @@ Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& curso
         --first;
     for (uint64_t rid = 0; inGroup(last + 1, rid);)
         ++last;
-    // Count, total, average, minimum and maximum of the group's values.
-    double total = 0, low = 0, high = 0;
-    int64_t count = 0;
+    const Vireo::DBSummaryDef summary = Vireo::DBSummaryDef::FromWord(def.summaryOp);
+    Vireo::DBFieldDefinition source;
+    if (Vireo::DBError e = proxy.GetFieldDefinition(def.summaryField, source))
+        return e;
+    // A running summary runs from the first record to the group's end.
+    if (summary.options & Vireo::DBSummaryDef::kRunning)
+        first = 0;
+    Vireo::DBSummaryAccumulator values(summary, source.dataType);
     for (int64_t i = first; i <= last; ++i) {
         uint64_t rid = 0;
         Vireo::DBData value;
-        if (!inGroup(i, rid) || proxy.GetField(rid, def.summaryField, 1, value) || value.IsEmpty())
+        if (!inGroup(i, rid) && !(summary.options & Vireo::DBSummaryDef::kRunning))
             continue;
-        const double n = value.GetNumber();
-        low = count ? std::min(low, n) : n;
-        high = count ? std::max(high, n) : n;
-        total += n;
-        ++count;
+        Vireo::DBRowKey k;
+        if (!rows->GetRowAt(i, k) || proxy.GetField(k.Value(), def.summaryField, 1, value))
+            continue;
+        values.Add(value);
     }
-    switch (def.summaryOp) {
-    case 1: out = Vireo::DBData::Number(total); break;
-    case 2: if (count) out = Vireo::DBData::Number(total / double(count)); break;
-    case 3: out = Vireo::DBData::Number(double(count)); break;
-    case 4: if (count) out = Vireo::DBData::Number(low); break;
-    case 5: if (count) out = Vireo::DBData::Number(high); break;
-    default: break;
-    }
+    Vireo::DBData whole;
+    if (summary.type == Vireo::DBSummaryDef::kFractionOfTotal)
+        if (Vireo::DBError e = rows->GetSummary(def.summaryField, Vireo::DBSummaryDef::kTotal, whole))
+            return e;
+    out = values.Result(summary.type == Vireo::DBSummaryDef::kFractionOfTotal ? &whole : nullptr);
     return {};
 }
 

@@ -9,11 +9,13 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XIndexedCmd.h"
+#include "schema/CreateSummaryField.h"
 #include "scripts/UserCommandEvent.h"
 
 #include "Plinth/ParamText.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
@@ -36,7 +38,13 @@ enum Command : uint32_t {
     kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
 };
 
-constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000;
+constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000,
+                   kAddLeadingSummary = 0x800E0000, kAddTrailingSummary = 0x800F0000,
+                   kRemoveLeadingSummary = 0x80100000, kRemoveTrailingSummary = 0x80110000;
+
+constexpr uint32_t kSummaryGroups[] = { kAddLeadingSummary, kAddTrailingSummary, kRemoveLeadingSummary,
+    kRemoveTrailingSummary };
+constexpr size_t kSummarySlots = 12;
 
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
@@ -194,8 +202,11 @@ std::vector<TableColumnField> TABLE_GetSelectedFields(const TNDocWindow& window)
 
 bool TABLE_IsTableCommand(uint32_t id)
 {
-    if (XIndexedCmd_IsIndexed(id))
-        return XIndexedCmd_GroupID(id) == kSortByValueListGroup || XIndexedCmd_GroupID(id) == kAddExistingFieldGroup;
+    if (XIndexedCmd_IsIndexed(id)) {
+        const uint32_t group = XIndexedCmd_GroupID(id);
+        return group == kSortByValueListGroup || group == kAddExistingFieldGroup
+            || std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), group) != std::end(kSummaryGroups);
+    }
     return std::find(std::begin(kBuilt), std::end(kBuilt), id) != std::end(kBuilt);
 }
 
@@ -245,6 +256,82 @@ Vireo::Error AddExistingField(TNDocWindow& window, size_t index)
         store.SetFlags(hidden, store.GetObject(hidden)->GetFlags() & ~uint32_t(Vireo::LayoutObject::kHiddenInTable));
     else
         error = TABLE_AddColumn(window, { fields[index] });
+    return FinishLayoutChange(window, error);
+}
+
+std::vector<uint64_t> BuildSummaryFieldList(const Vireo::DBSchema& schema, uint64_t table, uint64_t field)
+{
+    std::vector<uint64_t> slots(kSummarySlots, 0);
+    for (uint64_t candidate : schema.GetFields(table)) {
+        Vireo::DBFieldDefinition def;
+        if (schema.GetFieldDefinition(table, candidate, def) || def.kind != Vireo::DBFieldDefinition::kSummary
+            || def.summaryField != field)
+            continue;
+        const Vireo::DBSummaryDef summary = Vireo::DBSummaryDef::FromWord(def.summaryOp);
+        const int function = Vireo::DBSummaryDef::GetSubTotalFunctionFromSummaryInfo(summary.type, summary.options);
+        if (function >= 0 && !slots[size_t(function)])
+            slots[size_t(function)] = candidate;
+        else
+            slots.push_back(candidate);
+    }
+    return slots;
+}
+
+namespace {
+
+Vireo::unistring SummaryFieldName(TNDocWindow& window, const TableColumnField& column, uint64_t summary)
+{
+    Vireo::unistring name;
+    window.GetFileUser().GetSchema().GetFieldCatalog(column.table).GetMemberName(Vireo::HBAbstractKey::Serial(summary), name);
+    return column.occurrence + u"::" + name;
+}
+
+}
+
+Vireo::Error TABLE_AddSummaryField(TNDocWindow& window, size_t slot, bool leading)
+{
+    TableColumnField column;
+    if (!TABLE_GetSelectedField(window, column) || !column.valid)
+        return {};
+    Vireo::DBSchema& engine = window.GetFileUser().GetSchema();
+    std::vector<uint64_t> slots = BuildSummaryFieldList(engine, column.table, column.field);
+    if (slot >= slots.size())
+        return {};
+    uint8_t type = 0, options = 0;
+    if (!slots[slot] && Vireo::DBSummaryDef::GetSummaryInfoFromSubTotalFunction(int(slot), type, options)) {
+        TNError error = window.GetDataEntryModel().CommitRecord();
+        Vireo::DBSchema schema(engine.GetFile());
+        if (!error)
+            error = schema.Open();
+        if (!error)
+            error = CreateSummaryField(schema, column.table, column.field, type, options, {}, slots[slot]);
+        if (!error)
+            error = schema.Commit();
+        if (error) {
+            schema.Abort();
+            return error;
+        }
+    }
+    if (!slots[slot] || window.OpenTableLayout())
+        return {};
+    const LayoutPart::PartType part = leading ? LayoutPart::kLeadingGrandSummary : LayoutPart::kTrailingGrandSummary;
+    Vireo::Error error = TableLayoutBuilder::AddGrandSummaryPart(*window.GetLayout(), part);
+    if (!error)
+        error = TableLayoutBuilder::AddSummaryField(*window.GetLayout(), SummaryFieldName(window, column, slots[slot]),
+            column.name, leading);
+    return FinishLayoutChange(window, error);
+}
+
+Vireo::Error TABLE_RemoveSummaryField(TNDocWindow& window, size_t slot, bool leading)
+{
+    TableColumnField column;
+    if (!TABLE_GetSelectedField(window, column) || !column.valid)
+        return {};
+    const std::vector<uint64_t> slots = BuildSummaryFieldList(window.GetFileUser().GetSchema(), column.table, column.field);
+    if (slot >= slots.size() || !slots[slot] || window.OpenTableLayout())
+        return {};
+    Vireo::Error error
+        = TableLayoutBuilder::RemoveSummaryField(*window.GetLayout(), SummaryFieldName(window, column, slots[slot]), leading);
     return FinishLayoutChange(window, error);
 }
 
@@ -299,6 +386,10 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     }
     if (XIndexedCmd_GroupID(id) == kAddExistingFieldGroup)
         return changes;
+    if (std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), XIndexedCmd_GroupID(id)) != std::end(kSummaryGroups)) {
+        TableColumnField f;
+        return changes && TABLE_GetSelectedField(window, f);
+    }
     switch (id) {
     case kCreateNewField:
     case kModifyTableView:
@@ -640,6 +731,19 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
     if (XIndexedCmd_GroupID(id) == kAddExistingFieldGroup) {
         TNError::HandleError(AddExistingField(window, XIndexedCmd_Index(id)));
         return;
+    }
+    switch (XIndexedCmd_GroupID(id)) {
+    case kAddLeadingSummary:
+    case kAddTrailingSummary:
+        TNError::HandleError(TABLE_AddSummaryField(window, XIndexedCmd_Index(id), XIndexedCmd_GroupID(id) == kAddLeadingSummary));
+        return;
+    case kRemoveLeadingSummary:
+    case kRemoveTrailingSummary:
+        // Taking a summary out reports no error of its own.
+        TABLE_RemoveSummaryField(window, XIndexedCmd_Index(id), XIndexedCmd_GroupID(id) == kRemoveLeadingSummary);
+        return;
+    default:
+        break;
     }
     switch (id) {
     case kSortAscending:

@@ -13,8 +13,10 @@
 #include "AppKit/NSMenu.h"
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TableLayoutBuilder.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,9 +24,11 @@
 namespace {
 
 constexpr int16_t kStrings = 329;
-constexpr short kContextMenuID = 136, kSortSubMenuID = 30, kTableSubMenuID = 216;
+constexpr short kContextMenuID = 136, kSortSubMenuID = 30, kTableSubMenuID = 216, kLeadingSubtotalsID = 201,
+                kTrailingSubtotalsID = 202;
 constexpr uint32_t kCmdSortRecords = 50196, kCmdUnsortRecords = 50213, kCmdHeading = 49325,
-                   kCmdSortByValueList = 0x80040000, kCmdAddExistingField = 0x80170000;
+                   kCmdSortByValueList = 0x80040000, kCmdAddExistingField = 0x80170000, kCmdNone = 0x80280000;
+constexpr int16_t kFunctionNames = 1116, kOtherSummaries = 1126, kBlocked = 1139;
 constexpr uint32_t kWindowTableFlag = 0x80;
 
 bool IsSeparator(const XMenu& menu, int position)
@@ -102,6 +106,74 @@ void AppendSortItems(XMenu& menu, TNDocWindow& window)
     AppendCommand(menu, window, 1092, kCmdUnsortRecords);
 }
 
+// One item per sub-total function, marked when its summary field shows in
+// the grand summary (or else a group) of that side; then the field's other
+// summaries. Only existing summary fields get a command.
+XMenu* BuildSubtotalsMenu(TNDocWindow& window, const TableColumnField& field, bool leading)
+{
+    XMenu* sub = XMenu::Create(leading ? kLeadingSubtotalsID : kTrailingSubtotalsID, {});
+    if (!sub || !field.valid)
+        return sub;
+    const Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const std::vector<uint64_t> slots = BuildSummaryFieldList(schema, field.table, field.field);
+    const uint32_t add = leading ? 0x800E0000 : 0x800F0000, remove = leading ? 0x80100000 : 0x80110000;
+    const auto& layout = *window.GetLayout();
+    auto nameOf = [&](uint64_t summary) {
+        Vireo::unistring name;
+        schema.GetFieldCatalog(field.table).GetMemberName(Vireo::HBAbstractKey::Serial(summary), name);
+        return name;
+    };
+    auto append = [&](Vireo::unistring text, size_t slot) {
+        const uint64_t summary = slots[slot];
+        const Vireo::unistring qualified = field.occurrence + u"::" + nameOf(summary);
+        bool blocked = false;
+        bool in = Vireo::TableLayoutBuilder::IsFieldInPart(layout, qualified,
+            leading ? Vireo::LayoutPart::kLeadingGrandSummary : Vireo::LayoutPart::kTrailingGrandSummary, &blocked);
+        if (!in)
+            in = Vireo::TableLayoutBuilder::IsFieldInPart(layout, qualified,
+                leading ? Vireo::LayoutPart::kLeadingSubSummary : Vireo::LayoutPart::kTrailingSubSummary, &blocked);
+        if (blocked)
+            text += u" " + XGetResString(kStrings, kBlocked);
+        const uint32_t command = blocked ? kCmdNone : XIndexedCmd_Make(in ? remove : add, int(std::min<size_t>(slot, 0x7FFF)));
+        AppendText(*sub, text, command, !blocked && AppCommandEnabled(&window, command, false));
+        sub->MarkItem(short(sub->GetItemCount() - 1), in ? kMarkCheck : kMarkNone);
+    };
+    for (int j = 0; j < Vireo::DBSummaryDef::kSubTotalFunctions; ++j) {
+        Vireo::unistring label = XGetResString(kStrings, int16_t(kFunctionNames + j));
+        if (!Vireo::DBSummaryDef::AppliesTo(j, field.definition) || !slots[size_t(j)]) {
+            AppendText(*sub, label, kCmdNone, false);
+            continue;
+        }
+        append(label + u"  (" + nameOf(slots[size_t(j)]) + u")", size_t(j));
+    }
+    if (slots.size() > 12) {
+        AppendSeparator(*sub);
+        AppendText(*sub, XGetResString(kStrings, kOtherSummaries), kCmdHeading, false);
+        for (size_t i = 12; i < slots.size(); ++i)
+            if (slots[i])
+                append(u"  " + nameOf(slots[i]), i);
+    }
+    return sub;
+}
+
+// An item of the command carrying the sub-totals of one side.
+void AddSubtotalsMenuItem(XMenu& menu, TNDocWindow& window, const TableColumnField& field, uint32_t command,
+    int16_t index, bool leading)
+{
+    XMenu* sub = BuildSubtotalsMenu(window, field, leading);
+    if (!sub)
+        return;
+    const short at = short(menu.GetItemCount());
+    NSMenuItem* item = menu.InsertCommand(XGetResString(kStrings, index), command, at) ? menu.GetNativeMenu()->itemAtIndex(at) : nullptr;
+    if (!item) {
+        sub->ForceDestroy();
+        return;
+    }
+    item->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
+    menu.AddSubMenu(sub);
+    menu.EnableItem(at, sub->GetItemCount() > 0);
+}
+
 void AppendSummaryItems(XMenu& menu, TNDocWindow& window, const TableColumnField& field)
 {
     const Vireo::unistring name = DisplayName(window, field);
@@ -111,9 +183,11 @@ void AppendSummaryItems(XMenu& menu, TNDocWindow& window, const TableColumnField
         if (leading) {
             AppendCommand(menu, window, grand ? 1113 : 1112, grand ? 50292 : 50290, name);
             AppendCommand(menu, window, group ? 1104 : 1103, group ? 50240 : 50238, name);
+            AddSubtotalsMenuItem(menu, window, field, 50242, 1108, true);
         } else {
             AppendCommand(menu, window, grand ? 1115 : 1114, grand ? 50293 : 50291, name);
             AppendCommand(menu, window, group ? 1106 : 1105, group ? 50241 : 50239, name);
+            AddSubtotalsMenuItem(menu, window, field, 50243, 1109, false);
         }
         AppendSeparator(menu);
     }

@@ -4,6 +4,7 @@
 
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ Vireo::unistring TNFieldListData::GetOptionsText(const Vireo::HBAbstractKey& mem
         text += formula.str();
     } else if (definition.kind == Vireo::DBFieldDefinition::kSummary) {
         AppendOption(text, Vireo::unistring(u"= "));
-        text += XGetResString(329, int16_t(kSummaryKinds + definition.summaryOp)).str();
+        text += XGetResString(329, int16_t(kSummaryKinds + Vireo::DBSummaryDef::FromWord(definition.summaryOp).type)).str();
         Vireo::unistring name;
         if (!Vireo::DBField(m_catalog->GetFile(), GetTable(), Vireo::HBAbstractKey::Serial(definition.summaryField))
                  .GetName(name))

@@ -490,9 +490,20 @@ TEST_F(TableMenuTest, AColumnsMenuOffersSortingGroupsSummariesAndTheTableViewIte
 {
     const std::vector<std::string> table = { "Table View 0", "  Modify Table View… C46B", "  Reset Table View C44A",
         "  -", "  Column Width… C41E" };
-    const std::vector<std::string> summaries = { "Add Leading Grand Summary C472",
-        "Add Leading Group by “TherapistId” C43E", "-", "Add Trailing Grand Summary C473",
-        "Add Trailing Group by “TherapistId” C43F", "-", "Hide Column C444", "-" };
+    // No summary of TherapistId yet: the sub-totals carry no commands.
+    std::vector<std::string> subtotals;
+    for (const char* f : { "Total", "Average", "Minimum", "Count", "List", "Maximum", "Standard Deviation",
+             "Standard Deviation of Population", "Fraction of Total", "Running Total" })
+        subtotals.push_back(std::string("  ") + f + " 80280000");
+    std::vector<std::string> summaries = { "Add Leading Grand Summary C472", "Add Leading Group by “TherapistId” C43E",
+        "Leading Sub-totals C442" };
+    summaries.insert(summaries.end(), subtotals.begin(), subtotals.end());
+    for (const char* line : { "-", "Add Trailing Grand Summary C473", "Add Trailing Group by “TherapistId” C43F",
+             "Trailing Sub-totals C443" })
+        summaries.push_back(line);
+    summaries.insert(summaries.end(), subtotals.begin(), subtotals.end());
+    for (const char* line : { "-", "Hide Column C444", "-" })
+        summaries.push_back(line);
     std::vector<std::string> expected = { "Sort Ascending C41F", "Sort Descending C420", "Sort by Value List 0",
         "  Carriers 80040000", "  Methods 80040001", "  Transfer Status 80040002", "  Paid 80040003",
         "  Service Codes 80040004", "-",
@@ -516,6 +527,101 @@ TEST_F(TableMenuTest, AColumnsMenuOffersSortingGroupsSummariesAndTheTableViewIte
     const std::vector<std::string> lines = Lines(TABLE_GetContextMenu(*m_w));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Remove Selected Fields from Sort C44F"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Remove Leading Group by “TherapistId” C440"), lines.end());
+}
+
+// A sub-total from the column's menu creates its summary field and puts it
+// in the grand summary; the menu then marks it and takes it out again.
+TEST_F(TableMenuTest, SubTotalsCreateSummaryFieldsAndShowThemInTheGrandSummary)
+{
+    auto subtotals = [&](bool leading) {
+        XMenu* menu = TABLE_GetContextMenu(*m_w);
+        std::vector<std::string> out;
+        for (int i = 0; menu && i < menu->GetItemCount(); ++i)
+            if (menu->GetCommand(i) == (leading ? 50242u : 50243u))
+                Dump(*dynamic_cast<const XMenu*>(menu->GetSubMenu(i)), out);
+        if (menu)
+            menu->Destroy();
+        return out;
+    };
+    const std::vector<std::string> none = { "Total 80280000", "Average 80280000", "Minimum 80280000",
+        "Count 80280000", "List 80280000", "Maximum 80280000", "Standard Deviation 80280000",
+        "Standard Deviation of Population 80280000", "Fraction of Total 80280000", "Running Total 80280000" };
+    // The file's TotalUnits is Quantity's total.
+    std::vector<std::string> expected = none;
+    expected[0] = "Total  (TotalUnits) 800E0000";
+    Select({ kQuantity });
+    EXPECT_EQ(subtotals(true), expected);
+
+    const size_t fields = m_fu->GetSchema().GetFields(Table()).size();
+    TABLE_HandleCommand(*m_w, 0x800E0001);
+    const uint64_t total = Field(u"Quantity Average");
+    ASSERT_NE(total, 0u) << "named from the field and the function";
+    Vireo::DBFieldDefinition def;
+    ASSERT_FALSE(m_fu->GetSchema().GetFieldDefinition(Table(), total, def));
+    EXPECT_EQ(def.kind, Vireo::DBFieldDefinition::kSummary);
+    EXPECT_EQ(def.summaryField, Field(u"Quantity"));
+    EXPECT_TRUE(DoesGrandSummaryExist(*m_w, true));
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(Vireo::TableLayoutBuilder::IsFieldInPart(*stored, u"Appointments::Quantity Average",
+        Vireo::LayoutPart::kLeadingGrandSummary))
+        << "kept in the file";
+    const auto* object = ObjectOf(*stored, u"Appointments::Quantity Average");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetBounds().left, stored->GetObjectStore().GetObject(kQuantity)->GetBounds().left)
+        << "under its column";
+
+    expected[1] = "Average  (Quantity Average) 80100001 marked";
+    EXPECT_EQ(subtotals(true), expected);
+    std::vector<std::string> trailing = none;
+    trailing[0] = "Total  (TotalUnits) 800F0000";
+    trailing[1] = "Average  (Quantity Average) 800F0001";
+    EXPECT_EQ(subtotals(false), trailing) << "not in the trailing grand summary";
+
+    // An existing summary is only shown; again, or a slot that holds no
+    // function, adds nothing.
+    TABLE_HandleCommand(*m_w, 0x800E0000);
+    const auto* units = ObjectOf(*m_w->GetLayout(), u"Appointments::TotalUnits");
+    const auto* average = ObjectOf(*m_w->GetLayout(), u"Appointments::Quantity Average");
+    ASSERT_TRUE(units && average);
+    EXPECT_GT(units->GetBounds().top, average->GetBounds().top) << "below the summary already there";
+    TABLE_HandleCommand(*m_w, 0x800E0001);
+    TABLE_HandleCommand(*m_w, 0x800E000A);
+    TABLE_HandleCommand(*m_w, 0x800E0040);
+    EXPECT_EQ(m_fu->GetSchema().GetFields(Table()).size(), fields + 1);
+
+    // A locked summary stays.
+    const auto* shown = ObjectOf(*m_w->GetLayout(), u"Appointments::Quantity Average");
+    ASSERT_TRUE(shown);
+    const Key key = shown->GetKey();
+    auto lock = [&](bool on) {
+        ASSERT_FALSE(m_w->OpenTableLayout());
+        Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+        const uint32_t flags = store.GetObject(key)->GetFlags();
+        store.SetFlags(key, on ? flags | Vireo::LayoutObject::kLocked : flags & ~uint32_t(Vireo::LayoutObject::kLocked));
+        ASSERT_FALSE(m_w->CommitTableLayout());
+    };
+    lock(true);
+    expected[0] = "Total  (TotalUnits) 80100000 marked";
+    expected[1] = "Average  (Quantity Average) (locked) 80280000 marked";
+    EXPECT_EQ(subtotals(true), expected);
+    TABLE_HandleCommand(*m_w, 0x80100001);
+    EXPECT_TRUE(ObjectOf(*m_w->GetLayout(), u"Appointments::Quantity Average"));
+
+    lock(false);
+    TABLE_HandleCommand(*m_w, 0x80100001);
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(ObjectOf(*stored, u"Appointments::Quantity Average")) << "taken out of the layout";
+    EXPECT_EQ(Field(u"Quantity Average"), total) << "the field stays";
+
+    // A text field offers only a count and a list.
+    Select({ kServiceCode });
+    TABLE_HandleCommand(*m_w, 0x800E0003);
+    EXPECT_NE(Field(u"ServiceCode Count"), 0u);
+    expected = none;
+    expected[3] = "Count  (ServiceCode Count) 80100003 marked";
+    EXPECT_EQ(subtotals(true), expected);
 }
 
 TEST_F(TableMenuTest, TheNewFieldColumnsMenuOffersTheFieldsWithoutAColumn)

@@ -12,6 +12,10 @@
 class CMacCmdUI;
 class TNDocWindow;
 
+namespace Vireo {
+class DBSchema;
+}
+
 // The commands of a window's table view: sorting by the selected columns,
 // groups and grand summaries, hiding columns, new and deleted fields.
 
@@ -48,6 +52,16 @@ bool DoesGrandSummaryExist(const TNDocWindow& window, bool leading);
 // Sorts by the selected columns in the order of the file's value list at
 // the index (from 0, in catalogue order); nothing beyond the lists.
 Vireo::Error TABLE_SortColumnsByValueListID(TNDocWindow& window, const Vireo::DBSortSpec& sort, size_t index);
+// The summary fields of the table over the field: slots 0 to 9 hold the
+// summary of that sub-total function (0 for none), 10 and 11 stay empty,
+// further summaries of the field follow.
+std::vector<uint64_t> BuildSummaryFieldList(const Vireo::DBSchema& schema, uint64_t table, uint64_t field);
+// Puts the summary of the slot into the leading or trailing grand summary,
+// creating it first for an empty slot 0 to 9; a slot beyond the list or
+// empty above 9 does nothing.
+Vireo::Error TABLE_AddSummaryField(TNDocWindow& window, size_t slot, bool leading);
+Vireo::Error TABLE_RemoveSummaryField(TNDocWindow& window, size_t slot, bool leading);
+
 // The fields of the layout's table occurrence without a shown column.
 void TABLE_GetListOfFieldsNotInTableLayout(const TNDocWindow& window, std::vector<Vireo::unistring>& out);
 // Shows the field at the index of that list as a column (a hidden one
