@@ -917,7 +917,7 @@ TEST_F(ObjectViewTest, FieldWhoseTextStartsBelowThePageBreakIsHiddenForThePage)
     auto* field = dynamic_cast<FieldTextView*>(View(4));
     ASSERT_TRUE(field && field->GetTextView());
     const double top = field->ConvertPointToView({ 0, 0 }, m_layoutView.get()).y;
-    const double text = top + field->GetTextView()->GetFrame().top;
+    const double text = top + field->GetTextBox().top;
     ASSERT_GT(text, top);
     field->ProcessSubViewPageBreak(text + 0.5);
     EXPECT_TRUE(field->IsVisible());

@@ -49,6 +49,8 @@ public:
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const override { return m_textView.get(); }
+    // Where the text is laid out, in the field view's coordinates.
+    Vireo::CoordRect GetTextBox() const;
     void SetTextView(IView* view) override;
     Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;
     IconBlockView* GetIconView() const { return m_icon.get(); }

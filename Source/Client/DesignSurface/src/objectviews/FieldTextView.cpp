@@ -76,12 +76,15 @@ public:
                 float(c & 0xFF) / 255.f });
             style = coloured.get();
         }
-        const Vireo::CoordRect content = GetBounds();
+        const Vireo::CoordRect content = GetTextRect();
         float ascent = 0, descent = 0, leading = 0;
         text->GetFontMetrics_ig(*style, ascent, descent, leading);
         const std::vector<Vireo::unistring> lines = SplitLines(value);
         g.SaveState();
-        g.ClipToRect(content);
+        // One line keeps its ascenders and descenders within the field's
+        // height; several scroll within the text box.
+        const Vireo::CoordRect all = GetBounds();
+        g.ClipToRect(lines.size() == 1 ? Vireo::CoordRect { content.left, all.top, content.width, all.height } : content);
         if (lines.size() == 1) {
             const double baseline = content.top + (content.height + ascent - descent) / 2;
             text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
@@ -100,9 +103,27 @@ public:
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "FieldTextContentView"; }
 
+    // Where the text is laid out, in the view's coordinates; the view
+    // itself spans the field's height.
+    void SetTextRect(const Vireo::CoordRect& r) { m_text = r; }
+    Vireo::CoordRect GetTextRect() const { return m_text.IsEmpty() ? GetBounds() : m_text; }
+
 private:
     FieldTextView& m_owner;
+    Vireo::CoordRect m_text;
 };
+
+// The text box of a field's text view: its own text rectangle, or the
+// whole frame of another text view (the edited text).
+Vireo::CoordRect TextBoxOf(const IView& view)
+{
+    Vireo::CoordRect r = view.GetFrame();
+    if (const auto* own = dynamic_cast<const FieldTextContentView*>(&view)) {
+        const Vireo::CoordRect text = own->GetTextRect();
+        r = { r.left + text.left, r.top + text.top, text.width, text.height };
+    }
+    return r;
+}
 
 // The field's text as it is drawn: one line in the layout view's text style.
 class MeasuredLine : public DSText {
@@ -233,7 +254,14 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
             r.width = std::max(0.0, r.width - SearchGlassView::kSize);
         }
     }
-    m_textView->SetFrame(r);
+    if (auto* own = dynamic_cast<FieldTextContentView*>(m_textView.get())) {
+        const Vireo::CoordRect host = GetHostBounds();
+        const double top = std::min(r.top, host.top), bottom = std::max(r.Bottom(), host.Bottom());
+        own->SetTextRect({ 0, r.top - top, r.width, r.height });
+        m_textView->SetFrame({ r.left, top, r.width, bottom - top });
+    } else {
+        m_textView->SetFrame(r);
+    }
     UpdateScrollBar();
 }
 
@@ -262,13 +290,18 @@ Vireo::Coord FieldTextView::GetTextLineHeight() const
     return std::ceil(ascent + descent + leading);
 }
 
+Vireo::CoordRect FieldTextView::GetTextBox() const
+{
+    return m_textView ? TextBoxOf(*m_textView) : Vireo::CoordRect {};
+}
+
 Vireo::Coord FieldTextView::GetTextOverflow() const
 {
     if (!m_textView)
         return 0;
     const size_t lines = SplitLines(const_cast<FieldTextView*>(this)->GetTextData(true)).size();
     const Vireo::Coord content = lines > 1 ? double(lines) * GetTextLineHeight() : 0;
-    return std::max(0.0, content - m_textView->GetFrame().height);
+    return std::max(0.0, content - GetTextBox().height);
 }
 
 void FieldTextView::ScrollTextTo(Vireo::Coord offset)
@@ -294,7 +327,7 @@ void FieldTextView::OnScrollWheelForScrollBar(const IScrollWheelEvent* event)
 void FieldTextView::OnScrollBarAction(int32_t part)
 {
     const Vireo::Coord line = GetTextLineHeight();
-    const Vireo::Coord page = m_textView ? std::max(line, m_textView->GetFrame().height - line) : line;
+    const Vireo::Coord page = m_textView ? std::max(line, GetTextBox().height - line) : line;
     TNScrollBar* bar = GetScrollBar();
     switch (part) {
     case CVScrollBar::kEndArrow: ScrollTextTo(m_textScroll + line); break;
@@ -315,7 +348,7 @@ void FieldTextView::UpdateScrollBar()
     if (!bar || !m_textView)
         return;
     const Vireo::Coord overflow = GetTextOverflow();
-    const Vireo::Coord shown = m_textView->GetFrame().height;
+    const Vireo::Coord shown = GetTextBox().height;
     bar->SetKnobProportion(overflow > 0 && shown > 0 ? shown / (shown + overflow) : 1.0);
     if (!bar->IsTracking())
         bar->SetValue(overflow > 0 ? m_textScroll / overflow : 0);
@@ -572,7 +605,7 @@ void FieldTextView::ProcessSubViewPageBreak(double y)
     const double top = ConvertPointToView({ 0, 0 }, lv).y;
     if (top > y)
         return;
-    const double textTop = m_textView ? m_textView->GetFrame().top : 0;
+    const double textTop = GetTextBox().top;
     if (top + textTop > y)
         SetVisible(false);
 }
