@@ -267,12 +267,15 @@ Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& curso
 
 uint64_t LayoutObjectRenderProxy::RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const
 {
-    // A portal row is a record of the portal's occurrence.
+    // A portal row is a record of the portal's occurrence; a field of a
+    // portal row without one is empty.
     if (auto* view = GetView(); view && view->GetPortalRow()) {
         Vireo::DBTableProxy related(m_window.GetFileUser(), alias);
         if (related.RecordExists(view->GetPortalRow()))
             return view->GetPortalRow();
     }
+    if (const Vireo::LayoutObject* object = GetLayoutObject(); object && object->GetOwningPortal())
+        return 0;
     // Otherwise the first record related to the row through the
     // relationship of the two occurrences.
     Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();

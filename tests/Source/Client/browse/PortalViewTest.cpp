@@ -127,6 +127,16 @@ TEST_F(PortalViewTest, RowsShowTheRecordsRelatedToTheCurrentRecord)
     EXPECT_EQ(Portal().GetRelatedRowCount(), 1) << "Jonas Hoffmann has one";
     EXPECT_EQ(ShownCodes().front(), "X1201");
     EXPECT_EQ(ServiceCodeIn(*Portal().GetRowViewsInViewport().front())->GetPortalRow(), 3u);
+
+    // From a patient with more appointments to one with fewer, the rows
+    // beyond hers show nothing (they showed her first appointment again).
+    const std::vector<std::string> one = { "X0106", "-", "-", "-", "-", "-", "-", "-" };
+    for (int64_t patient : { 5, 2, 0, 2 }) {
+        m_w->GetDataEntryModel().SelectRow(patient);
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+    }
+    EXPECT_EQ(ShownCodes(), one) << "Maria Schulz has one";
 }
 
 class ManyAppointmentsTest : public PortalViewTest {

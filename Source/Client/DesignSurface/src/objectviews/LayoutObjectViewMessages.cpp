@@ -9,6 +9,7 @@
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/PortalRowView.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
@@ -224,6 +225,10 @@ void LayoutObjectView::UpdateFromModel()
 
 bool LayoutObjectView::IsObjectVisible(bool evaluate) const
 {
+    // The objects of a portal row without a record stay hidden.
+    for (const IView* v = GetParent(); v; v = v->GetParent())
+        if (const auto* row = dynamic_cast<const PortalRowView*>(v); row && !row->IsPopulated())
+            return false;
     return !m_behavior || m_behavior->IsVisible(evaluate);
 }
 
