@@ -87,9 +87,10 @@ void BM_FormulaEngine(benchmark::State& state)
     if (f.Parse(kFormula, o.alias, o.fu->GetSchema()))
         tn::bench::Fail("the formula does not parse");
     for (auto _ : state) {
+        DBCalcFormula::Cache cache;
         for (uint64_t rid : rids) {
             DBData out;
-            if (f.Evaluate(*o.fu, rid, out))
+            if (f.Evaluate(*o.fu, rid, out, nullptr, cache))
                 tn::bench::Fail("the formula did not evaluate");
             benchmark::DoNotOptimize(out);
         }

@@ -516,12 +516,33 @@ bool NeedsUnstored(const Node& n, uint64_t context, const DBSchema& schema)
 }
 
 // Evaluation.
+}
+
+struct DBCalcFormula::Cache::Shared {
+    DBFileUser* user = nullptr;
+    // One proxy per occurrence, so that its field definitions are read once.
+    std::map<uint64_t, DBTableProxy> proxies;
+    // Unstored calculations, parsed once; null when a formula does not parse.
+    std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<DBCalcFormula>> unstored;
+};
+
+DBCalcFormula::Cache::Cache() : shared(std::make_unique<Shared>()) {}
+DBCalcFormula::Cache::~Cache() = default;
+
+namespace {
+
 class Evaluator {
 public:
     Evaluator(DBFileUser& user, uint64_t context, uint64_t rid, const DBLocale& locale,
-        const DBCalcFormula::VariableLookup* variables = nullptr)
-        : m_user(user), m_variables(variables)
+        const DBCalcFormula::VariableLookup* variables, DBCalcFormula::Cache& cache)
+        : m_user(user), m_variables(variables), m_cache(cache)
     {
+        // A cache kept for another file user starts again.
+        if (m_cache.shared->user != &user) {
+            m_cache.shared->proxies.clear();
+            m_cache.shared->unstored.clear();
+            m_cache.shared->user = &user;
+        }
         m_ctx.user = &user;
         m_ctx.alias = context;
         m_ctx.rid = rid;
@@ -605,9 +626,10 @@ private:
             rid = first.Value();
         }
         const DBTableProxy& proxy = Proxy(n.alias);
-        DBFieldDefinition def;
-        if (DBError e = proxy.GetFieldDefinition(n.field, def))
-            return e;
+        const auto found = proxy.Fields().find(n.field);
+        if (found == proxy.Fields().end())
+            return proxy.FieldError(DBErr::kFieldMissing, n.field, 1);
+        const DBFieldDefinition& def = found->second;
         if (def.kind == DBFieldDefinition::kCalculation && !def.IsStored()) {
             // Unstored calculations may refer to each other; a cycle ends here.
             static thread_local int nested = 0;
@@ -617,13 +639,26 @@ private:
             if (!f)
                 return {};
             ++nested;
-            DBError e = f->Evaluate(m_user, rid, out);
+            DBError e = f->Evaluate(m_user, rid, out, nullptr, m_cache);
             --nested;
             return e;
         }
         if (def.kind == DBFieldDefinition::kSummary)
             return {};
-        return proxy.GetField(rid, n.field, n.repetition, out);
+        const bool inRecord = def.IsStored() && def.dataType != DBDataType::kContainer && n.repetition >= 1
+            && n.repetition <= def.repetitions;
+        if (!inRecord)
+            return proxy.GetField(rid, n.field, n.repetition, out);
+        // The record is read once for all its fields' references.
+        auto [record, added] = m_records.try_emplace({ n.alias, rid });
+        if (added)
+            record->second.error = proxy.GetStoredValues(rid, record->second.values);
+        if (record->second.error)
+            return record->second.error;
+        const auto value = record->second.values.find({ n.field, n.repetition });
+        if (value != record->second.values.end())
+            out = value->second;
+        return {};
     }
 
     DBError Binary(const Node& n, DBData& out, const std::vector<DBData>* params)
@@ -787,34 +822,38 @@ private:
         }
     }
 
-    // One proxy per occurrence, so that its field definitions are read once
-    // per evaluation rather than once per field reference.
     const DBTableProxy& Proxy(uint64_t alias)
     {
-        auto it = m_proxies.find(alias);
-        if (it == m_proxies.end())
-            it = m_proxies.emplace(alias, DBTableProxy(m_user, alias)).first;
+        auto& proxies = m_cache.shared->proxies;
+        auto it = proxies.find(alias);
+        if (it == proxies.end())
+            it = proxies.emplace(alias, DBTableProxy(m_user, alias)).first;
         return it->second;
     }
-    // An unstored calculation, parsed once per evaluation; null when its
-    // formula does not parse.
     const DBCalcFormula* Unstored(uint64_t alias, uint64_t field, const unistring& formula)
     {
+        auto& unstored = m_cache.shared->unstored;
         auto key = std::make_pair(alias, field);
-        auto it = m_unstored.find(key);
-        if (it == m_unstored.end()) {
+        auto it = unstored.find(key);
+        if (it == unstored.end()) {
             auto parsed = std::make_unique<DBCalcFormula>();
             if (parsed->Parse(formula, alias, m_user.GetSchema(), m_ctx.locale))
                 parsed.reset();
-            it = m_unstored.emplace(key, std::move(parsed)).first;
+            it = unstored.emplace(key, std::move(parsed)).first;
         }
         return it->second.get();
     }
 
+    struct Record {
+        DBTableProxy::RecordValues values;
+        DBError error;
+    };
+
     DBFileUser& m_user;
     const DBCalcFormula::VariableLookup* m_variables;
-    std::map<uint64_t, DBTableProxy> m_proxies;
-    std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<DBCalcFormula>> m_unstored;
+    DBCalcFormula::Cache& m_cache;
+    // The records read during this evaluation, by occurrence and record.
+    std::map<std::pair<uint64_t, uint64_t>, Record> m_records;
     calc::EvalContext m_ctx;
     int m_depth = 0;
 };
@@ -909,16 +948,22 @@ DBError DBCalcFormula::CalcMustBeUnstored(const unistring& text, uint64_t contex
 
 DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out) const
 {
-    if (!m_root)
-        return DBError(DBErr::kSyntax);
-    return Evaluator(user, m_context, rid, m_locale).Eval(*m_root, out);
+    Cache cache;
+    return Evaluate(user, rid, out, nullptr, cache);
 }
 
 DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup& variables) const
 {
+    Cache cache;
+    return Evaluate(user, rid, out, &variables, cache);
+}
+
+DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup* variables,
+    Cache& cache) const
+{
     if (!m_root)
         return DBError(DBErr::kSyntax);
-    return Evaluator(user, m_context, rid, m_locale, &variables).Eval(*m_root, out);
+    return Evaluator(user, m_context, rid, m_locale, variables, cache).Eval(*m_root, out);
 }
 
 }

@@ -6,6 +6,8 @@
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -13,6 +15,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -222,8 +225,8 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
     if (!BuildStructure(steps, frame.jumps, frame.loopEnds))
         return Error(kErrBadStructure);
     while (frame.nextStep < steps.size()) {
-        if (!m_haltRequested)
-            OnStepCheck();
+        if (!m_haltRequested && OnStepCheck())
+            WaitWhilePaused();
         if (m_haltRequested)
             return {};
         if (m_abortRequested)
@@ -335,15 +338,10 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
         m_queue.clear();
         m_haltRequested = true;
         return {};
-    case kStepSetVariable: {
-        const unistring name = step.GetTextData(TNScriptStep::kTarget);
-        if (name.size() < 2 || name[0] != u'$')
-            return Error(kErrNoData);
+    case kStepSetVariable:
         if (Error e = SolveCalculation(TNScriptStep::kValue))
             return e;
-        (name.ToUTF8().rfind("$$", 0) == 0 ? m_globals : frame.variables).SetVariableValue(name, m_scratch);
-        return {};
-    }
+        return DoSetVariable(step.GetTextData(TNScriptStep::kTarget), m_scratch);
     case kStepPerformScript:
     case kStepGoToLayout:
     case kStepNewRecord:
@@ -393,36 +391,15 @@ Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t ind
         return entry.CreateRow();
     case kStepGoToRecord: {
         const int64_t count = window.GetRowSet() ? window.GetRowSet()->GetRowCount() : 0;
-        const int64_t cursor = window.GetCursor();
-        int64_t target = cursor + 1;
-        switch (step.option) {
-        case kFirst:
-            target = 0;
-            break;
-        case kLast:
-            target = count - 1;
-            break;
-        case kPrevious:
-            target = cursor - 1;
-            break;
-        case kByCalculation:
-            // Record numbers count from 1.
-            if (Error e = SolveCalculation(TNScriptStep::kRepetition))
-                return e;
-            target = int64_t(m_scratch.AsNumber()) - 1;
-            break;
-        default:
-            break;
-        }
-        if (target < 0 || target >= count) {
-            // Past either end: leave the loop when asked, else stay.
-            if (!(step.optionBits & TNScriptStep::kExitAfterLast) || step.option == kByCalculation)
-                return Error(kErrNoRecord);
-            if (frame.loopEnds[index] != npos)
-                frame.nextStep = frame.loopEnds[index] + 1;
+        int64_t target = 0;
+        bool exitLoop = false;
+        if (Error e = GetGotoValue(window.GetCursor() + 1, 1, count, target, exitLoop))
+            return e;
+        if (exitLoop) {
+            ProcessExitLoop();
             return {};
         }
-        return window.GotoRecord(target);
+        return window.GotoRecord(target - 1);
     }
     case kStepUnsortRecords:
         return entry.UnsortRecords();
@@ -531,6 +508,157 @@ Error ScriptRuntimeBase::SortRecords(TNWindowModel& window, const TNScriptStep& 
     return window.GetDataEntryModel().SortRecords(spec);
 }
 
+Error ScriptRuntimeBase::GetGotoValue(int64_t current, int64_t minimum, int64_t maximum, int64_t& target, bool& exitLoop)
+{
+    exitLoop = false;
+    target = current;
+    if (!m_step)
+        return Error(kErrNoData);
+    switch (m_step->option) {
+    case kFirst:
+        target = minimum;
+        break;
+    case kLast:
+        target = maximum;
+        break;
+    case kPrevious:
+        target = current - 1;
+        break;
+    case kByCalculation:
+        if (Error e = SolveCalculation(TNScriptStep::kRepetition))
+            return e;
+        if (m_scratch.IsEmpty())
+            return Error(kErrNoData);
+        target = int64_t(m_scratch.AsNumber());
+        break;
+    default:
+        target = current + 1;
+        break;
+    }
+    if (target >= minimum && target <= maximum)
+        return {};
+    // Past either end: leave the loop when asked, else stay.
+    if (!(m_step->optionBits & TNScriptStep::kExitAfterLast) || m_step->option == kByCalculation)
+        return Error(kErrNoRecord);
+    exitLoop = true;
+    return {};
+}
+
+void ScriptRuntimeBase::ProcessExitLoop()
+{
+    ScriptStackElement* frame = GetCurrentElement();
+    if (!frame || m_stepIndex >= frame->loopEnds.size() || frame->loopEnds[m_stepIndex] == npos)
+        return;
+    frame->nextStep = frame->loopEnds[m_stepIndex] + 1;
+}
+
+Error ScriptRuntimeBase::DoSetVariable(const unistring& name, const DBData& value)
+{
+    if (name.size() < 2 || name[0] != u'$')
+        return Error(kErrNoData);
+    const bool global = name[1] == u'$';
+    ScriptStackElement* frame = GetCurrentElement();
+    if (global ? name.size() < 3 : !frame)
+        return Error(kErrNoData);
+    (global ? m_globals : frame->variables).SetVariableValue(name, value);
+    return {};
+}
+
+Error ScriptRuntimeBase::DoGoToField(TNWindowModel& window)
+{
+    if (!m_step)
+        return {};
+    const ScriptFieldSpec spec = m_step->GetFieldSpec(TNScriptStep::kField);
+    if (spec.IsUnknown())
+        return {};
+    const TNLayout* layout = window.GetLayout().get();
+    if (!layout)
+        return Error(kErrFieldMissing);
+    const unistring name = (spec.table.empty() ? layout->GetTableAliasKey() : spec.table) + u"::" + spec.field;
+    const LayoutObjectStore& store = layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const LayoutObject& object = store.GetObjectAt(i);
+        const auto* field = dynamic_cast<const FieldLayoutObject*>(&object);
+        if (field && field->GetFieldName() == name)
+            return window.GetDataEntryModel().GotoObject(object.GetKey(), std::max<int16_t>(1, spec.repetition));
+    }
+    return Error(kErrFieldMissing);
+}
+
+TNWindowModel* ScriptRuntimeBase::GetLimitWindow(int16_t)
+{
+    TNWindowModel* own = GetWindow(true);
+    if (!m_step || !m_step->GetCalculation(TNScriptStep::kWindowName))
+        return own;
+    if (SolveCalculation(TNScriptStep::kWindowName))
+        return nullptr;
+    const unistring name = m_scratch.GetAsText();
+    if (name.empty())
+        return own;
+    // The script's own file's windows first.
+    TNWindowModel* other = nullptr;
+    for (TNWindowModel* window : m_session.GetShownWindows()) {
+        if (window->GetWindowName() != name)
+            continue;
+        if (!own || &window->GetFileUser() == &own->GetFileUser())
+            return window;
+        other = other ? other : window;
+    }
+    return other;
+}
+
+Error ScriptRuntimeBase::GetSpecifiedWindowRect(XRect& rect, uint16_t& bits)
+{
+    bits = 0;
+    if (!m_step)
+        return {};
+    const int16_t height = int16_t(rect.bottom - rect.top);
+    const int16_t width = int16_t(rect.right - rect.left);
+    int16_t top = rect.top, left = rect.left, newHeight = height, newWidth = width;
+    const struct {
+        uint16_t setting;
+        uint16_t bit;
+        int16_t* into;
+    } parts[] = { { TNScriptStep::kWindowHeight, kRectHeight, &newHeight },
+        { TNScriptStep::kWindowWidth, kRectWidth, &newWidth }, { TNScriptStep::kWindowTop, kRectTop, &top },
+        { TNScriptStep::kWindowLeft, kRectLeft, &left } };
+    Error result;
+    for (const auto& part : parts) {
+        if (!m_step->GetCalculation(part.setting))
+            continue;
+        if (Error e = SolveCalculation(part.setting)) {
+            result = e;
+            break;
+        }
+        double value = m_scratch.AsNumber();
+        if (m_scratch.GetKind() == DBData::Kind::kText) {
+            // A text counts only when it is a number as a whole.
+            const std::string text = Trim(m_scratch.GetAsText().ToUTF8());
+            char* end = nullptr;
+            value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+            if (text.empty() || *end)
+                value = NAN;
+        }
+        if (m_scratch.IsEmpty() || !(value > -32768 && value < 32768)) {
+            result = Error(kErrNoData);
+            break;
+        }
+        *part.into = int16_t(value);
+        bits |= part.bit;
+    }
+    rect.top = top;
+    rect.left = left;
+    rect.bottom = int16_t(top + newHeight);
+    rect.right = int16_t(left + newWidth);
+    return result;
+}
+
+void ScriptRuntimeBase::WaitWhilePaused()
+{
+    while (m_paused && !m_abortRequested && !m_haltRequested)
+        DoRunLoop();
+}
+
 Error ScriptRuntimeBase::DispatchStep(ScriptStackElement&, const TNScriptStep&)
 {
     return Error(kErrNotUIStep);
@@ -586,13 +714,16 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
         return Error(kErrNoTable);
     ScriptStackElement* frame = m_stack.empty() ? nullptr : m_stack.back().get();
     DBCalcFormula single;
+    DBCalcFormula::Cache singleCache;
     DBCalcFormula* formula = &single;
+    DBCalcFormula::Cache* cache = &singleCache;
     bool parsed = false;
     if (frame && m_stepIndex != npos) {
         auto& cached = frame->parsed[{ m_stepIndex, setting }];
         parsed = cached.formula.IsParsed() && cached.context == context;
         cached.context = context;
         formula = &cached.formula;
+        cache = cached.cache.get();
     }
     if (!parsed) {
         if (DBError e = formula->Parse(calculation->formula, context, schema)) {
@@ -607,7 +738,7 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
     };
     // A calculation of another occurrence sees no record of the window's.
     const uint64_t rid = context == LayoutAlias(*window) ? window->GetCurrentRecordID() : 0;
-    if (DBError e = formula->Evaluate(user, rid, m_scratch, variables))
+    if (DBError e = formula->Evaluate(user, rid, m_scratch, &variables, *cache))
         return Error(e.Code());
     if (calculation->resultType)
         m_scratch = m_scratch.ConvertTo(DBDataType(calculation->resultType));

@@ -454,3 +454,34 @@ TEST_P(CalcTest, FieldSpecNamesAndNameOrder)
         names.push_back(n);
     EXPECT_EQ(names, (std::vector<unistring> { u"Invoices", u"Line Items" }));
 }
+
+TEST_P(CalcTest, ARecordsStoredValuesAreReadTogetherAndAlwaysCurrent)
+{
+    DBFieldDefinition tags;
+    tags.repetitions = 3;
+    uint64_t tagsField = 0;
+    ASSERT_FALSE(schema().CreateField(invoices, u"Tags", tags, tagsField));
+    DBTableProxy inv(*user, invoicesTO);
+    ASSERT_FALSE(inv.SetField(rid.Value(), tagsField, 2, DBData::Text(u"second")));
+    DBTableProxy::RecordValues values;
+    ASSERT_FALSE(inv.GetStoredValues(rid.Value(), values));
+    EXPECT_EQ(values.at({ customer, 1 }).GetAsText(), u"Acme \"Tools\"");
+    EXPECT_EQ(values.at({ number, 1 }).AsNumber(), 7);
+    EXPECT_EQ(values.at({ tagsField, 2 }).GetAsText(), u"second");
+    EXPECT_TRUE(values.at({ tagsField, 3 }).IsEmpty());
+    EXPECT_EQ(values.count({ tagsField, 4 }), 0u);
+    EXPECT_EQ(inv.GetStoredValues(rid.Value() + 1000, values).Code(), DBErr::kRecordMissing);
+    EXPECT_TRUE(values.empty());
+
+    // Evaluations sharing a cache see every change made between them.
+    DBCalcFormula f;
+    ASSERT_FALSE(f.Parse(u"Customer & \"/\" & Customer & \"/\" & Number", invoicesTO, schema()));
+    DBCalcFormula::Cache cache;
+    DBData out;
+    ASSERT_FALSE(f.Evaluate(*user, rid.Value(), out, nullptr, cache));
+    EXPECT_EQ(out.GetAsText(), u"Acme \"Tools\"/Acme \"Tools\"/7");
+    ASSERT_FALSE(inv.SetField(rid.Value(), customer, 1, DBData::Text(u"Beta")));
+    ASSERT_FALSE(f.Evaluate(*user, rid.Value(), out, nullptr, cache));
+    EXPECT_EQ(out.GetAsText(), u"Beta/Beta/7");
+    EXPECT_EQ(f.Evaluate(*user, rid.Value() + 1000, out, nullptr, cache).Code(), DBErr::kRecordMissing);
+}

@@ -62,6 +62,21 @@ public:
     // The same, reading the formula's variables through variables.
     DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup& variables) const;
 
+    // What evaluations over many records share: each occurrence's field
+    // definitions and the parsed unstored calculations. Keep it only while
+    // the file's field definitions stay as they are.
+    class Cache {
+    public:
+        Cache();
+        ~Cache();
+        Cache(const Cache&) = delete;
+        Cache& operator=(const Cache&) = delete;
+        struct Shared;
+        std::unique_ptr<Shared> shared;
+    };
+    // The same through a cache (variables may be null).
+    DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup* variables, Cache& cache) const;
+
 private:
     unistring m_text;
     uint64_t m_context = 0;

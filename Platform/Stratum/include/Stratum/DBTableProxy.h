@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -42,6 +43,10 @@ public:
     // Error 8003 while another user edits it.
     DBError DeleteRecord(uint64_t rid);
     DBError GetField(uint64_t rid, uint64_t field, int16_t repetition, DBData& out) const;
+    // Every stored value of the record but containers, by field and
+    // repetition, read at once.
+    using RecordValues = std::map<std::pair<uint64_t, int16_t>, DBData>;
+    DBError GetStoredValues(uint64_t rid, RecordValues& out) const;
     // Converts to the field's type; error 500 for a value the field refuses
     // (wrong type text, a required field left empty), 8003 while locked.
     DBError SetField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);

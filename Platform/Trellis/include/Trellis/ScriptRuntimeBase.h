@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Plinth/Geometry.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBCalcFormula.h"
@@ -38,6 +39,9 @@ struct ScriptStackElement {
     DBVarMap variables;
     // A button's single step rather than a script.
     bool command = false;
+    // Whether the frame may be stopped between its steps (a button's
+    // single step may not).
+    bool MayStop() const { return !command; }
     // For each step: where control goes past it (the next branch of an If,
     // the End If after a branch, the Loop of an End Loop), and the End
     // Loop of its innermost loop (npos outside any loop).
@@ -48,6 +52,8 @@ struct ScriptStackElement {
     struct Parsed {
         uint64_t context = 0;
         DBCalcFormula formula;
+        // Field definitions read once for every record the step sees.
+        std::unique_ptr<DBCalcFormula::Cache> cache = std::make_unique<DBCalcFormula::Cache>();
     };
     std::map<std::pair<size_t, uint16_t>, Parsed> parsed;
 };
@@ -221,6 +227,41 @@ public:
     bool IsStepWithoutDialog() const { return GetCurrentStepFlags() & TNScriptStep::kWithoutDialog; }
     DBData& GetScratchData() { return m_scratch; }
 
+    // The frame running now, or null.
+    ScriptStackElement* GetCurrentElement() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+    // A request to pause before the next step: the flag and either request
+    // byte set it.
+    void SetStepPauseRequest(bool on, uint8_t stepInto = 1, uint8_t stepOver = 0)
+    {
+        m_stepPause = { on, stepInto, stepOver };
+    }
+    bool IsStepPauseRequested() const { return m_stepPause.on && (m_stepPause.stepInto || m_stepPause.stepOver); }
+
+    // Enters the field the running step names (its field setting) in the
+    // window; nothing when it names none. Error 102 when the window's
+    // layout does not show the field, else the entry's own error.
+    Error DoGoToField(TNWindowModel& window);
+    // The target of a go-to step (first, last, previous, next, by
+    // calculation) from current, counted from 1 within minimum and
+    // maximum. Past either end the step either leaves its loop (exitLoop;
+    // "exit after last" of next and previous) or fails with 101.
+    Error GetGotoValue(int64_t current, int64_t minimum, int64_t maximum, int64_t& target, bool& exitLoop);
+    // Continues after the End Loop of the running step's innermost loop
+    // (nothing outside a loop).
+    void ProcessExitLoop();
+    // The window the running step's window specification names: the one
+    // whose name its window-name calculation gives, else the script's.
+    // Null when none has that name.
+    TNWindowModel* GetLimitWindow(int16_t which);
+    // Overwrites the parts of rect that the running step gives: bits 1
+    // height, 2 width, 4 top, 8 left. Error 5 for a part that is not a
+    // number; the parts before it are kept.
+    enum WindowRectBits : uint16_t { kRectHeight = 1, kRectWidth = 2, kRectTop = 4, kRectLeft = 8 };
+    Error GetSpecifiedWindowRect(XRect& rect, uint16_t& bits);
+    // Sets a script variable: "$name" of the running script, "$$name" of
+    // the session. Error 5 for a name of neither kind.
+    Error DoSetVariable(const unistring& name, const DBData& value);
+
     // The id of the step being performed, 0 between steps.
     int16_t GetCurrentStepID() const { return m_currentStep; }
 
@@ -282,6 +323,8 @@ protected:
 
 private:
     Error RunFrame(ScriptStackElement& frame);
+    // Drives the run loop until the script is resumed, aborted or halted.
+    void WaitWhilePaused();
     Error PerformEngineStep(ScriptStackElement& frame, size_t index);
     Error PerformWindowStep(ScriptStackElement& frame, size_t index, TNWindowModel& window);
     Error SetField(TNWindowModel& window, const TNScriptStep& step);
@@ -316,6 +359,11 @@ private:
     // The index of m_step in the running frame (npos for a step of its own).
     size_t m_stepIndex = size_t(-1);
     uint64_t m_runLoopPasses = 0;
+    struct StepPause {
+        bool on = false;
+        uint8_t stepInto = 0;
+        uint8_t stepOver = 0;
+    } m_stepPause;
     int16_t m_currentStep = 0;
     bool m_paused = false;
     bool m_deferring = false;

@@ -69,6 +69,13 @@ struct TNScriptStep {
         // Calculation: the replace text of Perform Find/Replace (the find
         // text is the value).
         kReplaceText = 10,
+        // Calculations of the window steps: the window's name (empty for
+        // the script's window), and its height, width, top and left.
+        kWindowName = 11,
+        kWindowHeight = 12,
+        kWindowWidth = 13,
+        kWindowTop = 14,
+        kWindowLeft = 15,
     };
     // Option bit: the step shows no dialog.
     static constexpr uint32_t kWithoutDialog = 0x80;
@@ -119,6 +126,9 @@ public:
     void SetName(unistring n) { m_name = std::move(n); }
     bool RunsWithFullAccess() const { return m_fullAccess; }
     void SetRunsWithFullAccess(bool b) { m_fullAccess = b; }
+    // What the account may do with the script: 1 run it only, 3 modify it.
+    int16_t GetScriptAccess() const { return m_access; }
+    void SetScriptAccess(int16_t access) { m_access = access; }
     const std::vector<TNScriptStep>& GetSteps() const { return m_steps; }
     std::vector<TNScriptStep>& GetSteps() { return m_steps; }
 
@@ -131,6 +141,7 @@ private:
     Key m_key = 0;
     unistring m_name;
     bool m_fullAccess = false;
+    int16_t m_access = 3;
     std::vector<TNScriptStep> m_steps;
 };
 

@@ -9,6 +9,7 @@
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNTopLevelViewHost.h"
+#include "framework/CMacApp.h"
 #include "framework/XKeyState.h"
 #include "docwindow/NavigateTrigger.h"
 #include "docwindow/NotificationConsolidator.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int16_t kErrTrigger = Vireo::ScriptRuntimeBase::kErrTriggerPending;
 constexpr int16_t kErrNotAvailable = 3;
 constexpr int16_t kModeStrings = 329;
+constexpr unsigned kBrowseModeCommand = 49155;
 
 NSRef<NSMenu>& SharedModeMenu()
 {
@@ -506,7 +508,9 @@ Vireo::Error ControlMgr::ContinueButton(bool, bool constrain, bool extend)
             result = active->ExitNonDataEntry();
         const unsigned findCommand = constrain ? kConstrainFindCommand : extend ? kExtendFindCommand : kPerformFindCommand;
         if (!result && paused) {
-            rt->ResumeScript();
+            // A script of another file goes on from its own window.
+            if (IsScriptFile(*rt))
+                rt->ResumeScript();
         } else if (!result && CustomizedActionPerformedInstead(m_window, findCommand)) {
             return result;
         } else if (!result) {
@@ -525,11 +529,18 @@ Vireo::Error ControlMgr::ContinueButton(bool, bool constrain, bool extend)
 void ControlMgr::CancelButton(bool)
 {
     Vireo::ScriptRuntimeBase* rt = m_window.GetScriptRuntime();
-    if (!rt || !rt->IsScriptPaused())
+    if (!rt || !rt->IsScriptPaused() || !rt->IsUserAbort() || !IsScriptFile(*rt))
         return;
     if (Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject())
         if (active->ExitNonDataEntry())
             return;
     rt->AbortScript();
     Note("AbortScript");
+    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, kBrowseModeCommand, true, true);
+}
+
+bool ControlMgr::IsScriptFile(const Vireo::ScriptRuntimeBase& runtime) const
+{
+    const Vireo::TNWindowModel* scriptWindow = runtime.GetWindow(false);
+    return scriptWindow && &scriptWindow->GetFileUser() == &m_window.GetFileUser();
 }

@@ -5,6 +5,8 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
 #include "Lattice/Animation.h"
 #include "Lattice/IView.h"
 #include "Trellis/ActiveObjectBase.h"
@@ -73,6 +75,17 @@ void DSScriptRuntimeBase::DoRunLoop()
     if (m_waitingForCardMove)
         return;
     Vireo::ScriptRuntimeBase::DoRunLoop();
+    if (!IsScriptPaused() || !NSApp)
+        return;
+    // A paused script waits for the user's events; with nothing left to
+    // wait for it cannot be resumed, so it ends.
+    NSRef<NSEvent> event = NSApp->nextEventMatchingMask(NSEventMaskAny, NSClock::kDistantFuture, NSDefaultRunLoopMode, true);
+    if (!event) {
+        AbortScript();
+        return;
+    }
+    NSApp->sendEvent(*event);
+    NSApp->updateWindows();
 }
 
 void DSScriptRuntimeBase::OnIdle()

@@ -1,12 +1,22 @@
 #include "scripts/ScriptRuntime.h"
 
+#include "app/AppCommand.h"
 #include "app/CTNNovaApp.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacApp.h"
+#include "framework/CocoaAssists.h"
+#include "Trellis/TNSession.h"
 #include "dialogs/UserCancel.h"
 #include "Lattice/EventSystem.h"
 
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "framework/XSound.h"
+#include "scripts/CTNSendMail.h"
+#include "Stratum/StratumServices.h"
 #include "scripts/ScriptingManager.h"
+#include "Trellis/TNMailOptions.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/CTNPropertySheet.h"
 #include "Trellis/TNWindowModel.h"
@@ -23,6 +33,7 @@ constexpr int16_t kErrFindReplaceCode = 905;
 constexpr int16_t kOpenFindReplaceStep = 129;
 constexpr int16_t kFirstAppStep = 11;
 constexpr int16_t kPastAppSteps = 185;
+constexpr int16_t kErrNoSuchWindow = 112;
 
 // Steps whose command this application does not offer.
 constexpr int16_t kNotOffered[] = { 64, 65, 78, 84, 88, 96, 113, 117, 163, 166, 170, 171, 172, 183, 184 };
@@ -91,9 +102,47 @@ bool ScriptRuntime::OnStepCheck()
     if (!IsScriptRunning())
         return false;
     m_debuggerUpdatePending = true;
-    if (IsUserAbort() && !IsTriggerPending() && PollCmdPeriod())
+    if (IsUserAbort() && !IsTriggerPending() && PollCmdPeriod()) {
         AbortScript();
-    return false;
+        return false;
+    }
+    const Vireo::ScriptStackElement* frame = GetCurrentElement();
+    if (!frame || !frame->MayStop() || m_stepCheckPause || !IsStepPauseRequested())
+        return false;
+    const auto& steps = frame->script->GetSteps();
+    if (frame->nextStep >= steps.size() || !steps[frame->nextStep].IsStepEnabled())
+        return false;
+    if (frame->script->GetScriptAccess() <= 1)
+        return false;
+    m_stepCheckPause = true;
+    PauseScript();
+    return true;
+}
+
+void ScriptRuntime::OnSetLastError(const Vireo::Error&)
+{
+    m_stepCheckPause = false;
+}
+
+void ScriptRuntime::NotifyDialogModeDocWindowChanged()
+{
+    m_changeSubject.Notify();
+    UIUpdate(kUIDialogModeWindow);
+    Vireo::TNSession& session = GetSession();
+    if (session.GetModalDocWndCount() >= 2)
+        return;
+    for (size_t i = 0; i < session.GetWindowCount(); ++i)
+        if (auto* window = dynamic_cast<TNDocWindow*>(session.GetWindowByIndex(i)))
+            window->InvalStatusArea();
+}
+
+void ScriptRuntime::UpdateDebuggerWindows()
+{
+    if (!m_debuggerUpdatePending)
+        return;
+    m_debuggerUpdatePending = false;
+    UIUpdate(kUIDebuggerStack);
+    UIUpdate(kUIDebuggerSteps);
 }
 
 void ScriptRuntime::OnRunStateChange(bool running)
@@ -103,6 +152,8 @@ void ScriptRuntime::OnRunStateChange(bool running)
     events.SetKeyboardEventQueueing(queue);
     if (!queue)
         events.ProcessKeyboardEventQueue();
+    m_changeSubject.Notify();
+    UIUpdate(kUIRunState);
     CTNNovaApp::SetIdleTimer();
     DSScriptRuntimeBase::OnRunStateChange(running);
     if (IsScript())
@@ -124,13 +175,45 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return Vireo::Error(kErrNotUIStep);
     if (std::find(std::begin(kNotOffered), std::end(kNotOffered), id) != std::end(kNotOffered))
         return Vireo::Error(kErrStepUnavailable);
+    // The window steps need a document window to act on.
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
     switch (id) {
+    case kAdjustWindowStep:
+    case kAllowToolbarsStep:
+    case kMoveResizeWindowStep:
+    case kSendMailStep:
+    case kEnterPreviewStep:
+        if (!window)
+            return Vireo::Error(kErrStepUnavailable);
+        break;
+    default:
+        break;
+    }
+    switch (id) {
+    case kAdjustWindowStep:
+        return DoAdjustWindow();
+    case kAllowToolbarsStep:
+        return DoAllowToolbars(*window);
+    case kMoveResizeWindowStep:
+        return DoMoveResizeWindow();
+    case kArrangeWindowsStep:
+        return DoArrangeWindows();
+    case kSendMailStep:
+        return DoSendMail();
+    case kEnterPreviewStep:
+        return window->SetUserMode(Vireo::DataEntryView::kPreviewMode);
+    case kBeepStep:
+        XSound::SysBeep(0);
+        return {};
+    case kFlushCacheStep:
+        Vireo::HCacheMgr::FlushEntireCache();
+        return {};
     case kFreezeWindowStep:
         DoFreezeWindow();
         return {};
     case kRefreshWindowStep:
-        if (Vireo::TNWindowModel* window = GetWindow(true))
-            return DoRefreshWindow(*window);
+        if (Vireo::TNWindowModel* model = GetWindow(true))
+            return DoRefreshWindow(*model);
         return {};
     case kScrollWindowStep:
         DoScrollWindow();
@@ -181,4 +264,170 @@ bool ScriptRuntime::NeverSuppressError(const Vireo::Error& error) const
     default:
         return false;
     }
+}
+
+namespace {
+
+bool IsCard(const Vireo::TNWindowModel& window)
+{
+    return window.HasFlag(Vireo::TNWindowModel::kFlagCard);
+}
+
+bool IsFullScreen(const TNDocWindow& window)
+{
+    const DocWinControllerMac* controller = window.GetWindowController();
+    return controller && controller->IsFullScreen();
+}
+
+bool KioskMode()
+{
+    const auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    return app && app->IsKioskModeEnabled();
+}
+
+// Adjust Window's options.
+enum AdjustKind : uint16_t { kResizeToFit = 1, kMaximize = 2, kMinimize = 3, kRestore = 4, kHide = 5 };
+// Arrange All Windows' options and their commands.
+enum ArrangeKind : uint16_t { kTileVertically = 1, kTileHorizontally = 2, kCascade = 3, kBringToFront = 4 };
+constexpr unsigned kArrangeCommands[] = { 57651, 57652, 57650 };
+// The zoom parts the window takes: the standard state, the user state.
+constexpr int16_t kZoomOut = 8;
+constexpr int16_t kZoomIn = 7;
+
+}
+
+Vireo::Error ScriptRuntime::DoAdjustWindow()
+{
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    if (!window)
+        return Vireo::Error(kErrStepUnavailable);
+    const Vireo::TNWindowModel* modal = GetSession().GetLastModalDocWnd();
+    if (modal && modal != window && !IsCard(*window))
+        return Vireo::Error(kErrStepUnavailable);
+    const uint16_t kind = GetCurrentStepOption();
+    if (IsCard(*window) && (kind == kMaximize || kind == kMinimize || kind == kHide))
+        return Vireo::Error(kErrStepUnavailable);
+    if (IsFullScreen(*window))
+        return Vireo::Error(kErrStepUnavailable);
+    // Windows that must stay in sight.
+    const bool keepsShown = IsScriptPaused() || window->HasFlag(Vireo::TNWindowModel::kFlagModal)
+        || window->GetCardChild();
+    switch (kind) {
+    case kResizeToFit:
+    case kMaximize:
+        window->ZoomWindow(kZoomOut, kind == kMaximize);
+        window->ShowWindow();
+        return {};
+    case kRestore:
+        window->ZoomWindow(kZoomIn, false);
+        window->ShowWindow();
+        return {};
+    case kMinimize:
+        if (keepsShown || KioskMode())
+            return Vireo::Error(kErrStepUnavailable);
+        if (!window->IsVisible())
+            window->ShowWindow();
+        window->MinimizeWindow();
+        return {};
+    case kHide:
+        if (keepsShown)
+            return Vireo::Error(kErrStepUnavailable);
+        window->HideWindow();
+        return {};
+    default:
+        return {};
+    }
+}
+
+void ScriptRuntime::AdjustWindowRect(Vireo::XRect& rect)
+{
+    const Vireo::XRect screen = GetMainDeviceRect();
+    const int maxHeight = std::max<int>(kMinWindowHeight, screen.Height());
+    const int maxWidth = std::max<int>(kMinWindowWidth, screen.Width());
+    rect.bottom = int16_t(rect.top + std::clamp<int>(rect.Height(), kMinWindowHeight, maxHeight));
+    rect.right = int16_t(rect.left + std::clamp<int>(rect.Width(), kMinWindowWidth, maxWidth));
+}
+
+Vireo::Error ScriptRuntime::DoMoveResizeWindow()
+{
+    auto* target = dynamic_cast<TNDocWindow*>(GetLimitWindow(0));
+    if (!target)
+        return Vireo::Error(kErrNoSuchWindow);
+    const Vireo::TNWindowModel* modal = GetSession().GetLastModalDocWnd();
+    if (modal && target != modal && target != modal->GetCardChild())
+        return Vireo::Error(kErrStepUnavailable);
+    if (auto* own = dynamic_cast<TNDocWindow*>(GetWindow(true)); own && IsFullScreen(*own))
+        return Vireo::Error(kErrStepUnavailable);
+    Vireo::XRect rect, content;
+    target->GetWindowRects(rect, content, true, false);
+    uint16_t bits = 0;
+    const Vireo::Error result = GetSpecifiedWindowRect(rect, bits);
+    if (!bits)
+        return result;
+    if (auto* parent = dynamic_cast<TNDocWindow*>(target->GetCardParent()); parent && IsCard(*target)) {
+        // A card's place is kept relative to its parent's content.
+        Vireo::XRect outer, inner;
+        parent->GetWindowRects(outer, inner, true, false);
+        Vireo::XRect parentContent, unused;
+        parent->GetWindowRects(parentContent, unused, true, true);
+        if (bits & kRectTop) {
+            const int16_t down = int16_t(outer.top + (outer.Height() - parentContent.Height()));
+            rect.top = int16_t(rect.top + down);
+            rect.bottom = int16_t(rect.bottom + down);
+        }
+        if (bits & kRectLeft) {
+            rect.left = int16_t(rect.left + outer.left);
+            rect.right = int16_t(rect.right + outer.left);
+        }
+    }
+    AdjustWindowRect(rect);
+    if (target->HasStateFlag(Vireo::TNWindowModel::kStateMinimized))
+        target->HideWindow();
+    TNDocWindow::DesktopToGlobalWindowRect(rect);
+    target->MoveResizeWindow(rect);
+    target->ShowWindow();
+    return result;
+}
+
+Vireo::Error ScriptRuntime::DoArrangeWindows()
+{
+    const uint16_t kind = GetCurrentStepOption();
+    if (GetSession().GetModalDocWndCount() > 0)
+        return Vireo::Error(kErrStepUnavailable);
+    auto* top = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
+    if (top && IsFullScreen(*top) && kind != kBringToFront)
+        return Vireo::Error(kErrStepUnavailable);
+    if (kind >= kTileVertically && kind <= kCascade) {
+        AppHandleCommand(nullptr, kArrangeCommands[kind - 1], true);
+        return {};
+    }
+    if (kind != kBringToFront)
+        return {};
+    // Back to front, so that the front window stays in front.
+    const std::vector<Vireo::TNWindowModel*> shown = GetSession().GetShownWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (auto* window = dynamic_cast<TNDocWindow*>(*it))
+            window->SelectWindow(true);
+    return {};
+}
+
+Vireo::Error ScriptRuntime::DoAllowToolbars(TNDocWindow& window)
+{
+    if (IsCard(window))
+        return Vireo::Error(kErrStepUnavailable);
+    window.SetFlag(kFlagNoFormattingBar, !(GetCurrentStepFlags() & kAllowBarBit));
+    window.SetFormattingBarVisible(false);
+    return {};
+}
+
+Vireo::Error ScriptRuntime::DoSendMail()
+{
+    Vireo::TNWindowModel* window = GetWindow(true);
+    if (!window)
+        return Vireo::Error(kErrStepUnavailable);
+    Vireo::TNMailOptions options;
+    if (Vireo::Error e = options.LoadSettings(*this))
+        return e;
+    CTNSendMail sender(this);
+    return sender.DoSendMail(options, *window, !IsStepWithoutDialog(), true);
 }

@@ -3,6 +3,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
+#include "app/MenuState.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
@@ -29,6 +30,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
@@ -206,6 +208,45 @@ void WithPraxisWindow(const std::function<void(HeadlessApp&, TNDocWindow&)>& bod
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+NSMenuItem* FindMenuItemTitled(NSMenu* menu, const std::string& title)
+{
+    if (!menu)
+        return nullptr;
+    for (const auto& item : menu->itemArray()) {
+        if (item->title() == title && !item->hasSubmenu())
+            return item.get();
+        if (NSMenuItem* found = FindMenuItemTitled(item->submenu(), title))
+            return found;
+    }
+    return nullptr;
+}
+
+// A user chooses scripts of the file from the menu bar's Scripts menu.
+TEST(DocWindowCommandTest, TheScriptsMenuRunsTheChosenScriptOfTheFile)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+        const auto choose = [](const char* title) {
+            MENU::Update(nullptr, 0);
+            NSMenuItem* item = FindMenuItemTitled(NSApp->mainMenu(), title);
+            EXPECT_NE(item, nullptr) << title;
+            return item && NSApp->sendAction(item->action(), item->target(), item);
+        };
+        ASSERT_TRUE(choose("Show Patient List"));
+        EXPECT_EQ(window.GetLayout()->GetName(), u"Patient List");
+        const auto count = [&] {
+            auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+            return rows ? rows->GetProxy().GetRowCount() : -1;
+        };
+        ASSERT_TRUE(choose("New Appointment"));
+        EXPECT_EQ(window.GetLayout()->GetName(), u"Appointments");
+        const int64_t after = count();
+        ASSERT_TRUE(choose("New Appointment"));
+        EXPECT_EQ(count(), after + 1) << "one record each time";
+        EXPECT_EQ(window.GetCurrentRecordID(), window.GetDataEntryModel().GetLastRecordID());
+        EXPECT_FALSE(gpScriptRuntime->IsScript());
+    });
 }
 
 // A user enters layout mode from the menu, saves an edit in place, throws

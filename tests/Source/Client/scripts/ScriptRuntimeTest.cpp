@@ -19,6 +19,10 @@
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "scripts/UserCommandEvent.h"
+#include "scripts/CTNSendMail.h"
+#include "Trellis/TNMailOptions.h"
+#include "framework/CocoaAssists.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
@@ -26,11 +30,21 @@
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerState.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/StratumServices.h"
 #include "Stratum/DBTableProxy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -60,8 +74,31 @@ public:
             return onStep();
         return ScriptRuntime::DispatchStep(frame, step);
     }
+    // The run loop of a paused script: the test decides what the user does.
+    void DoRunLoop() override
+    {
+        if (IsScriptPaused() && onPause)
+            onPause();
+        ScriptRuntime::DoRunLoop();
+    }
     std::function<Vireo::Error()> onStep;
+    std::function<void()> onPause;
     int16_t testStep = kTestStep;
+};
+
+// Records the aspects the runtime model tells its views of.
+class AspectLog : public Vireo::NotificationObserver {
+public:
+    explicit AspectLog(Vireo::ScriptRuntimeModel& model) : m_model(model)
+    {
+        m_model.GetUIUpdateSubject().Register(this, false, nullptr);
+    }
+    ~AspectLog() override { m_model.GetUIUpdateSubject().UnRegister(this); }
+    void Update(Vireo::NotificationSubject*, void*) override { aspects.push_back(m_model.GetLastUIUpdate()); }
+    std::vector<int16_t> aspects;
+
+private:
+    Vireo::ScriptRuntimeModel& m_model;
 };
 
 class TestSession : public TNAppSession {
@@ -726,7 +763,7 @@ TEST_F(ScriptRuntimeTest, StepIdsReachTheirRowAsTheirAbsoluteValue)
     // Outside the application's rows, rows it does not offer, a row it
     // performs, and rows the engine performs.
     const Case cases[] = { { 0, 4 }, { 10, 4 }, { -10, 4 }, { 185, 4 }, { 190, 4 }, { -190, 4 }, { 64, 3 }, { -184, 3 },
-        { 172, 3 }, { 81, 0 }, { -81, 0 }, { 68, 4 }, { 12, 4 }, { 182, 4 } };
+        { 172, 3 }, { 81, 0 }, { -81, 0 }, { 68, 4 }, { 12, 4 }, { 182, 4 }, { 93, 0 }, { -102, 0 } };
     Vireo::ScriptStackElement frame;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -882,4 +919,560 @@ TEST_F(ScriptRuntimeKeysTest, TheQueueingRule)
     EXPECT_TRUE(whileRunning);
 }
 
+}
+
+
+TEST_F(ScriptRuntimeTest, GoToValuesStayInRangeOrLeaveTheLoop)
+{
+    struct Case {
+        uint16_t option;
+        const char* formula;
+        bool exitAfterLast;
+        int64_t current;
+        int16_t error;
+        int64_t target;
+        bool exitLoop;
+    };
+    // Options: 1 first, 2 last, 3 previous, 4 next, 5 by calculation;
+    // within 1 to 10.
+    const Case cases[] = {
+        { 1, nullptr, false, 5, 0, 1, false },
+        { 2, nullptr, false, 5, 0, 10, false },
+        { 3, nullptr, false, 5, 0, 4, false },
+        { 4, nullptr, false, 5, 0, 6, false },
+        { 4, nullptr, false, 10, 101, 11, false },
+        { 4, nullptr, true, 10, 0, 11, true },
+        { 3, nullptr, true, 1, 0, 0, true },
+        { 3, nullptr, false, 1, 101, 0, false },
+        { 5, "2 * 4", false, 1, 0, 8, false },
+        { 5, "11", true, 1, 101, 11, false },
+        { 5, "\"\"", false, 1, 5, 1, false },
+        { 5, "1 +", false, 1, 1200, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.option << " from " << c.current);
+        Vireo::TNScriptStep step = Step(TestRuntime::kTestStep, c.option);
+        if (c.formula)
+            step.SetCalculation(Vireo::TNScriptStep::kRepetition, { Vireo::unistring::FromUTF8(c.formula), {}, 0 });
+        step.optionBits = c.exitAfterLast ? Vireo::TNScriptStep::kExitAfterLast : 0;
+        int64_t target = -1;
+        bool exitLoop = false;
+        Vireo::Error error;
+        m_rt->onStep = [&] {
+            error = m_rt->GetGotoValue(c.current, 1, 10, target, exitLoop);
+            return Vireo::Error();
+        };
+        ASSERT_FALSE(Run({ step }));
+        EXPECT_EQ(error.Code(), c.error);
+        EXPECT_EQ(exitLoop, c.exitLoop);
+        if (!c.error) {
+            EXPECT_EQ(target, c.target);
+        }
+    }
+}
+
+TEST_F(ScriptRuntimeTest, GoToFieldEntersTheNamedFieldOnly)
+{
+    Vireo::DataEntryModel& entry = m_w->GetDataEntryModel();
+    const auto enterWith = [&](Vireo::ScriptFieldSpec spec) {
+        Vireo::TNScriptStep step = Step(TestRuntime::kTestStep);
+        if (!spec.IsUnknown())
+            step.SetFieldSpec(Vireo::TNScriptStep::kField, spec);
+        Vireo::Error error;
+        m_rt->onStep = [&] {
+            error = m_rt->DoGoToField(*m_w);
+            return Vireo::Error();
+        };
+        EXPECT_FALSE(Run({ step }));
+        return error.Code();
+    };
+    EXPECT_EQ(enterWith({}), 0);
+    EXPECT_EQ(entry.GetActiveObject(), nullptr) << "a step without a field enters none";
+    EXPECT_EQ(enterWith({ {}, u"NoSuchField", 1 }), 102);
+    EXPECT_EQ(enterWith({ u"Appointments", u"LastName", 1 }), 102) << "another occurrence's field";
+    EXPECT_EQ(entry.GetActiveObject(), nullptr);
+    ASSERT_EQ(enterWith({ {}, u"LastName", 1 }), 0);
+    ASSERT_NE(entry.GetActiveObject(), nullptr);
+    const auto* object = m_w->GetLayout()->GetObjectStore().GetObject(entry.GetActiveObject()->GetObjectKey());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(static_cast<const Vireo::FieldLayoutObject*>(object)->GetFieldName(), u"Patients::LastName");
+    ASSERT_EQ(enterWith({ u"Patients", u"FirstName", 1 }), 0);
+    object = m_w->GetLayout()->GetObjectStore().GetObject(entry.GetActiveObject()->GetObjectKey());
+    EXPECT_EQ(static_cast<const Vireo::FieldLayoutObject*>(object)->GetFieldName(), u"Patients::FirstName");
+}
+
+TEST_F(ScriptRuntimeTest, SetVariableTakesLocalAndGlobalNamesOnly)
+{
+    const std::pair<const char*, int16_t> cases[] = { { "$a", 0 }, { "$$g", 0 }, { "$", 5 }, { "$$", 5 }, { "a", 5 },
+        { "", 5 } };
+    for (const auto& [name, code] : cases) {
+        SCOPED_TRACE(name);
+        Vireo::Error error;
+        m_rt->onStep = [&] {
+            error = m_rt->DoSetVariable(Vireo::unistring::FromUTF8(name), Vireo::DBData::Text(u"v"));
+            return Vireo::Error();
+        };
+        ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+        EXPECT_EQ(error.Code(), code);
+    }
+    Vireo::DBData global;
+    ASSERT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(u"$$g", global));
+    EXPECT_EQ(global.GetAsText(), u"v");
+    EXPECT_FALSE(m_rt->GetGlobalVariables().GetVariableValue(u"$a", global)) << "a local stays with its script";
+}
+
+TEST_F(ScriptRuntimeTest, APauseRequestPausesBeforeEachEnabledStepOfAModifiableScript)
+{
+    struct Case {
+        const char* what;
+        bool request;
+        uint8_t into;
+        int16_t access;
+        bool secondEnabled;
+        int pauses;
+    };
+    const Case cases[] = {
+        { "requested", true, 1, 3, true, 3 },
+        { "a disabled step is passed", true, 1, 3, false, 2 },
+        { "no request", false, 1, 3, true, 0 },
+        { "a request without its bytes", true, 0, 3, true, 0 },
+        { "a script that may only run", true, 1, 1, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int pauses = 0;
+        int steps = 0;
+        m_rt->onPause = [&] {
+            ++pauses;
+            EXPECT_TRUE(m_rt->IsStepCheckPaused());
+            m_rt->ResumeScript();
+        };
+        m_rt->onStep = [&] {
+            ++steps;
+            return Vireo::Error();
+        };
+        m_rt->SetStepPauseRequest(c.request, c.into, 0);
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromASCII(std::string("Pause ") + c.what));
+        script->SetScriptAccess(c.access);
+        script->GetSteps() = { Step(TestRuntime::kTestStep), Vireo::TNScriptStep(TestRuntime::kTestStep, c.secondEnabled),
+            Step(TestRuntime::kTestStep) };
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        ASSERT_FALSE(m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(steps, c.secondEnabled ? 3 : 2);
+        EXPECT_FALSE(m_rt->IsStepCheckPaused()) << "the step's error ends the pause";
+    }
+    // The user stops the paused script: no further step runs.
+    int steps = 0;
+    m_rt->SetStepPauseRequest(true);
+    m_rt->onPause = [&] { m_rt->AbortScript(); };
+    m_rt->onStep = [&] {
+        ++steps;
+        return Vireo::Error();
+    };
+    EXPECT_EQ(Run({ Step(TestRuntime::kTestStep), Step(TestRuntime::kTestStep) }).Code(), 1);
+    EXPECT_EQ(steps, 0);
+    m_rt->SetStepPauseRequest(false);
+    EXPECT_FALSE(m_rt->IsScript());
+}
+
+TEST_F(ScriptRuntimeTest, TheRuntimeTellsItsViewsWhatChanged)
+{
+    AspectLog log(*m_rt);
+    Counter changes;
+    m_rt->GetChangeSubject().Register(&changes, false, nullptr);
+    ASSERT_FALSE(Run({ Step(89) }));
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 11, 11 })) << "start and end";
+    EXPECT_EQ(changes.count, 2);
+    log.aspects.clear();
+    m_rt->UpdateDebuggerWindows();
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 6, 7 })) << "the steps checked since";
+    log.aspects.clear();
+    m_rt->UpdateDebuggerWindows();
+    EXPECT_TRUE(log.aspects.empty()) << "nothing new";
+    m_w->ClearStatusFlags(~0u);
+    m_rt->NotifyDialogModeDocWindowChanged();
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1 }));
+    EXPECT_EQ(changes.count, 3);
+    EXPECT_NE(m_w->GetStatusFlags(), 0u) << "the status area is drawn again";
+    m_rt->GetChangeSubject().UnRegister(&changes);
+}
+
+TEST_F(ScriptRuntimeTest, AScriptsWindowRectangleIsKeptBetweenTheSmallestSizeAndTheScreen)
+{
+    const Vireo::XRect screen = GetMainDeviceRect();
+    ASSERT_FALSE(screen.IsEmpty());
+    struct Case {
+        Vireo::XRect in;
+        Vireo::XRect out;
+    };
+    const Case cases[] = {
+        { { 10, 20, 60, 70 }, { 10, 20, 154, 130 } },
+        { { 5, 6, 5 + 300, 6 + 400 }, { 5, 6, 5 + 300, 6 + 400 } },
+        { { 0, 0, 32000, 32000 }, { 0, 0, int16_t(screen.Height()), int16_t(screen.Width()) } },
+        { { 40, 50, 30, 20 }, { 40, 50, 184, 160 } },
+    };
+    for (const Case& c : cases) {
+        Vireo::XRect r = c.in;
+        ScriptRuntime::AdjustWindowRect(r);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.bottom, c.out.bottom);
+        EXPECT_EQ(r.right, c.out.right);
+    }
+}
+
+TEST_F(ScriptRuntimeTest, AdjustWindowChangesTheScriptsWindowUnlessItMustStayInSight)
+{
+    const auto adjust = [&](uint16_t option) { return Run({ Step(ScriptRuntime::kAdjustWindowStep, option) }).Code(); };
+    EXPECT_EQ(adjust(9), 0) << "an option nobody knows does nothing";
+    ASSERT_EQ(adjust(3), 0);
+    EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateMinimized));
+    ASSERT_EQ(adjust(4), 0);
+    EXPECT_TRUE(m_w->IsVisible());
+    ASSERT_EQ(adjust(5), 0);
+    EXPECT_FALSE(m_w->IsVisible());
+    ASSERT_EQ(adjust(1), 0);
+    EXPECT_TRUE(m_w->IsVisible()) << "fitting shows it again";
+    // A window that may not go out of sight, and a card window.
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagModal, true);
+    EXPECT_EQ(adjust(3), 3);
+    EXPECT_EQ(adjust(5), 3);
+    EXPECT_TRUE(m_w->IsVisible());
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagModal, false);
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagCard, true);
+    for (uint16_t option : { 2, 3, 5 })
+        EXPECT_EQ(adjust(option), 3) << option;
+    EXPECT_EQ(adjust(4), 0);
+    Vireo::TNScriptStep bar = Step(ScriptRuntime::kAllowToolbarsStep);
+    bar.optionBits = ScriptRuntime::kAllowBarBit;
+    EXPECT_EQ(Run({ bar }).Code(), 3);
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagCard, false);
+    EXPECT_TRUE(m_w->IsVisible());
+}
+
+TEST_F(ScriptRuntimeTest, PreviewAndFlushStepsReachTheWindowAndTheEngine)
+{
+    ASSERT_FALSE(Run({ Step(ScriptRuntime::kEnterPreviewStep) }));
+    EXPECT_EQ(m_w->GetUserMode(), Vireo::DataEntryView::kPreviewMode);
+    const int flushes = Vireo::HCacheMgr::GetFlushCount();
+    ASSERT_FALSE(Run({ Step(ScriptRuntime::kFlushCacheStep) }));
+    EXPECT_EQ(Vireo::HCacheMgr::GetFlushCount(), flushes + 1);
+}
+
+TEST_F(ScriptRuntimeTest, TheFormattingBarIsAllowedOrRefusedByTheStep)
+{
+    Vireo::TNScriptStep step = Step(ScriptRuntime::kAllowToolbarsStep);
+    ASSERT_FALSE(Run({ step }));
+    EXPECT_TRUE(m_w->HasFlag(ScriptRuntime::kFlagNoFormattingBar));
+    step.optionBits = ScriptRuntime::kAllowBarBit;
+    ASSERT_FALSE(Run({ step }));
+    EXPECT_FALSE(m_w->HasFlag(ScriptRuntime::kFlagNoFormattingBar));
+}
+
+TEST_F(ScriptRuntimeTest, MoveResizeGivesTheNamedWindowTheStepsPlaceAndSize)
+{
+    const auto move = [&](std::vector<std::pair<uint16_t, const char*>> parts) {
+        Vireo::TNScriptStep step = Step(ScriptRuntime::kMoveResizeWindowStep);
+        for (const auto& [setting, formula] : parts)
+            step.SetCalculation(setting, { Vireo::unistring::FromUTF8(formula), {}, 0 });
+        return Run({ step }).Code();
+    };
+    using S = Vireo::TNScriptStep;
+    Vireo::XRect before, content;
+    m_w->GetWindowRects(before, content, true, false);
+    ASSERT_EQ(move({}), 0) << "a step without a place leaves the window";
+    Vireo::XRect now;
+    m_w->GetWindowRects(now, content, true, false);
+    EXPECT_EQ(now.top, before.top);
+    EXPECT_EQ(now.Width(), before.Width());
+
+    ASSERT_EQ(move({ { S::kWindowTop, "40" }, { S::kWindowLeft, "30" }, { S::kWindowHeight, "50" },
+                  { S::kWindowWidth, "500" } }),
+        0);
+    m_w->GetWindowRects(now, content, true, false);
+    EXPECT_EQ(now.top, 40);
+    EXPECT_EQ(now.left, 30);
+    EXPECT_EQ(now.Height(), 144) << "kept at the smallest height";
+    EXPECT_EQ(now.Width(), 500);
+
+    EXPECT_EQ(move({ { S::kWindowName, "\"No Such Window\"" }, { S::kWindowTop, "10" } }), 112);
+    EXPECT_EQ(move({ { S::kWindowTop, "60" }, { S::kWindowLeft, "\"left\"" } }), 5);
+    m_w->GetWindowRects(now, content, true, false);
+    EXPECT_EQ(now.top, 60) << "moved as far as the step allowed";
+    EXPECT_EQ(now.left, 30);
+    const Vireo::unistring name = m_w->GetWindowName();
+    ASSERT_EQ(move({ { S::kWindowName, ("\"" + name.ToUTF8() + "\"").c_str() }, { S::kWindowLeft, "70" } }), 0);
+    m_w->GetWindowRects(now, content, true, false);
+    EXPECT_EQ(now.left, 70);
+}
+
+TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
+{
+    m_rt->SetStepPauseRequest(true);
+    int steps = 0;
+    m_rt->onStep = [&] {
+        ++steps;
+        return Vireo::Error();
+    };
+    // Continue goes on with the script.
+    m_rt->onPause = [&] { m_w->GetControlMgr().ContinueButton(true, false, false); };
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep), Step(TestRuntime::kTestStep) }));
+    EXPECT_EQ(steps, 2);
+    // Cancel only while the script lets the user abort it.
+    steps = 0;
+    int tries = 0;
+    m_rt->onPause = [&] {
+        if (++tries == 1) {
+            m_rt->SetUserAbort(false);
+            m_w->GetControlMgr().CancelButton(true);
+            EXPECT_TRUE(m_rt->IsScriptPaused()) << "not while user abort is off";
+            m_rt->SetUserAbort(true);
+        }
+        m_w->GetControlMgr().CancelButton(true);
+    };
+    EXPECT_EQ(Run({ Step(TestRuntime::kTestStep), Step(TestRuntime::kTestStep) }).Code(), 1);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(tries, 1);
+    m_rt->SetStepPauseRequest(false);
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a program with its arguments and waits for it; its exit status.
+int RunProgram(std::vector<std::string> args, int* stdinWrite = nullptr, pid_t* started = nullptr)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int fds[2] = { -1, -1 };
+    if (stdinWrite) {
+        if (pipe(fds) != 0)
+            return -1;
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+    }
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdinWrite) {
+        close(fds[0]);
+        *stdinWrite = fds[1];
+    }
+    if (rc != 0)
+        return -1;
+    if (started) {
+        *started = pid;
+        return 0;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+using Mail = Vireo::TNMailOptions;
+
+// A Send Mail step with its texts by slot.
+Vireo::TNScriptStep MailStep(uint16_t route, const std::map<Vireo::Mail::MailCalculations, std::string>& texts)
+{
+    Vireo::TNScriptStep step(ScriptRuntime::kSendMailStep);
+    step.option = route;
+    for (const auto& [slot, formula] : texts)
+        step.SetCalculation(uint16_t(Mail::kFirstSlotSetting + slot), { Vireo::unistring::FromUTF8(formula), {}, 0 });
+    return step;
+}
+
+}
+
+TEST(SendMailTest, RecipientListsAreSplitAtEverySeparatorAsTheyStand)
+{
+    const std::pair<const char16_t*, std::vector<std::u16string>> cases[] = {
+        { u"a@x.org;b@y.org", { u"a@x.org", u"b@y.org" } },
+        { u"a@x.org;", { u"a@x.org", u"" } },
+        { u"", {} },
+        { u"a\nb\rc", { u"a", u"b", u"c" } },
+        { u"a\r\nb", { u"a", u"", u"b" } },
+        { u" a ; b", { u" a ", u" b" } },
+    };
+    for (const auto& [list, expected] : cases) {
+        ExternalEmailMessage message;
+        IncorporateRecipientsListIntoMessage(message, ExternalEmailMessage::kCC, list);
+        std::vector<std::u16string> got;
+        for (const auto& r : message.GetRecipients()) {
+            EXPECT_EQ(r.kind, ExternalEmailMessage::kCC);
+            got.push_back(r.address.str());
+        }
+        EXPECT_EQ(got, expected) << Vireo::unistring(list).ToUTF8();
+    }
+    EXPECT_EQ(Vireo::CSendMailBase::SplitAddresses(u" a@x.org ;;\nb@y.org;"),
+        (std::vector<std::string> { "a@x.org", "b@y.org" }));
+}
+
+// A stand-in mail application on the PATH that notes its arguments.
+class ScriptMailClientTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        m_bin = m_dir / "bin";
+        std::filesystem::create_directories(m_bin);
+        std::ofstream(m_bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (m_dir / "argv").string()
+                                           << "\"\n";
+        std::filesystem::permissions(m_bin / "xdg-email", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_path = path ? path : "";
+        setenv("PATH", (m_bin.string() + ":" + m_path).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", m_path.c_str(), 1);
+        ScriptRuntimeTest::TearDown();
+    }
+    std::filesystem::path m_bin;
+    std::string m_path;
+};
+
+TEST_F(ScriptMailClientTest, TheMailApplicationGetsTheMessageAsOneAddress)
+{
+    using namespace Vireo::Mail;
+    const std::filesystem::path attachment = m_dir / "notes.txt";
+    std::ofstream(attachment) << "x";
+    Vireo::TNScriptStep step = MailStep(Mail::kViaClient,
+        { { kTo, "\"a@x.org;--attach\"" }, { kCC, "\"c@z.org\"" }, { kSubject, "\"Hi & bye?\"" },
+            { kMessage, "\"Dear \" & Upper ( \"sir\" )" } });
+    step.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + attachment.string()));
+    ASSERT_FALSE(Run({ step }));
+    EXPECT_EQ(ReadAll(m_dir / "argv"),
+        "--attach\n" + attachment.string()
+            + "\nmailto:a%40x.org,--attach?cc=c%40z.org&subject=Hi%20%26%20bye%3F&body=Dear%20SIR\n")
+        << "a recipient stays inside the address";
+
+    // Without a mail application.
+    setenv("PATH", (m_dir / "nothing").string().c_str(), 1);
+    EXPECT_EQ(Run({ MailStep(Mail::kViaClient, { { kTo, "\"a@x.org\"" } }) }).Code(), 3);
+}
+
+// A mail server on loopback that takes mail only over TLS and after a login.
+class ScriptSMTPTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_out = m_dir / "mail";
+        std::filesystem::create_directories(m_out);
+        const std::string cert = (m_dir / "cert.pem").string(), key = (m_dir / "key.pem").string();
+        ASSERT_EQ(RunProgram({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                      "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost" }),
+            0);
+        m_cert = cert;
+        ASSERT_EQ(RunProgram({ "/usr/bin/python3", TN_SMTP_SERVER, cert, key, "clinic", "s3cret!", m_out.string() }, &m_stdin,
+                      &m_server),
+            0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(m_out / "port") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(std::filesystem::exists(m_out / "port")) << "the mail server did not start";
+        m_port = ReadAll(m_out / "port");
+        Vireo::CSendMailBase::SetTrustedCertificates(m_cert);
+    }
+    void TearDown() override
+    {
+        Vireo::CSendMailBase::SetTrustedCertificates({});
+        if (m_stdin >= 0)
+            close(m_stdin);
+        if (m_server > 0) {
+            int status = 0;
+            while (waitpid(m_server, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        ScriptRuntimeTest::TearDown();
+    }
+    Vireo::TNScriptStep Send(std::map<Vireo::Mail::MailCalculations, std::string> texts, uint8_t encryption = Mail::kStartTLS)
+    {
+        using namespace Vireo::Mail;
+        texts.emplace(kSenderName, "\"Praxis Desk\"");
+        texts.emplace(kSenderAddress, "\"desk@praxis.test\"");
+        texts.emplace(kServer, "\"127.0.0.1\"");
+        texts.emplace(kPort, "\"" + m_port + "\"");
+        texts.emplace(kAccount, "\"clinic\"");
+        texts.emplace(kPassword, "\"s3cret!\"");
+        Vireo::TNScriptStep step = MailStep(Mail::kViaSMTP, texts);
+        step.SetNumericData(Mail::kAuthenticationSetting, Mail::kPlainAuthentication);
+        step.SetNumericData(Mail::kEncryptionSetting, encryption);
+        return step;
+    }
+    std::string Logins() { return ReadAll(m_out / "logins"); }
+
+    std::filesystem::path m_out;
+    std::string m_cert, m_port;
+    int m_stdin = -1;
+    pid_t m_server = 0;
+};
+
+TEST_F(ScriptSMTPTest, AMessageGoesOutOverAVerifiedEncryptedConnection)
+{
+    using namespace Vireo::Mail;
+    ASSERT_FALSE(Run({ Send({ { kTo, "\"ann@x.test; bob@y.test\"" }, { kBCC, "\"eve@z.test\"" },
+        { kSubject, "\"Termin am Montag\"" }, { kMessage, "\"Bis bald¶Ihre Praxis\"" } }) }));
+    const std::string message = ReadAll(m_out / "message-1.eml");
+    EXPECT_NE(message.find("Subject: Termin am Montag\r\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("To: ann@x.test, bob@y.test\r\n"), std::string::npos);
+    EXPECT_NE(message.find("From: \"Praxis Desk\" <desk@praxis.test>\r\n"), std::string::npos);
+    EXPECT_EQ(message.find("eve@z.test"), std::string::npos) << "a blind copy is not in the message";
+    // "Bis bald\r\nIhre Praxis" in base64.
+    EXPECT_NE(message.find("QmlzIGJhbGQNCklocmUgUHJheGlz"), std::string::npos);
+    EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test\nbob@y.test\neve@z.test");
+    EXPECT_EQ(Logins(), "clinic tls ok\n");
+    EXPECT_EQ(ReadAll(m_out / "logins").find("s3cret"), std::string::npos);
+}
+
+TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
+{
+    using namespace Vireo::Mail;
+    struct Case {
+        const char* what;
+        std::map<MailCalculations, std::string> texts;
+        uint8_t encryption;
+        bool trusted;
+        int16_t error;
+        const char* logins;
+    };
+    const Case cases[] = {
+        { "a wrong password", { { kTo, "\"ann@x.test\"" }, { kPassword, "\"guess\"" } }, Mail::kStartTLS, true, 1501,
+            "clinic tls refused\n" },
+        { "a password without encryption", { { kTo, "\"ann@x.test\"" } }, Mail::kNoEncryption, true, 1504, "" },
+        { "a certificate nobody vouches for", { { kTo, "\"ann@x.test\"" } }, Mail::kStartTLS, false, 1503, "" },
+        { "no recipient", { { kTo, "\"\"" } }, Mail::kStartTLS, true, 1506, "" },
+        { "an address with a line break", { { kTo, "\"ann@x.test¶Bcc: eve@z.test\"" } }, Mail::kStartTLS, true, 1506,
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_out / "logins");
+        Vireo::CSendMailBase::SetTrustedCertificates(c.trusted ? m_cert : std::string());
+        EXPECT_EQ(Run({ Send(c.texts, c.encryption) }).Code(), c.error);
+        EXPECT_EQ(Logins(), c.logins);
+        EXPECT_FALSE(std::filesystem::exists(m_out / "message-1.eml"));
+    }
+    // A subject cannot add header lines.
+    Vireo::CSendMailBase::SetTrustedCertificates(m_cert);
+    ASSERT_FALSE(Run({ Send({ { kTo, "\"ann@x.test\"" }, { kSubject, "\"Hi¶Bcc: eve@z.test\"" } }) }));
+    const std::string message = ReadAll(m_out / "message-1.eml");
+    EXPECT_NE(message.find("Subject: Hi Bcc: eve@z.test\r\n"), std::string::npos) << message;
+    EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test");
 }

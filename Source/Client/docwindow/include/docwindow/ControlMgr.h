@@ -11,6 +11,9 @@
 #include <vector>
 
 class CMacKeyDownEvent;
+namespace Vireo {
+class ScriptRuntimeBase;
+}
 class TNDocWindow;
 
 // A window's controls that are not layout objects: zoom, the record or page
@@ -146,6 +149,8 @@ public:
     static std::vector<std::string>* sLifeLog;
 
 private:
+    // The paused script runs on this window's file.
+    bool IsScriptFile(const Vireo::ScriptRuntimeBase& runtime) const;
     void Note(std::string s) { m_calls.push_back(std::move(s)); }
     Vireo::Error ExitActiveObject();
 

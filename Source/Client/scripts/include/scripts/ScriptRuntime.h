@@ -1,6 +1,10 @@
 #pragma once
 
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "Plinth/Geometry.h"
+#include "Plinth/NotificationSubject.h"
+
+class TNDocWindow;
 
 // The session's script runtime: the hooks that need the application's
 // user interface.
@@ -9,6 +13,21 @@ public:
     static constexpr int16_t kFreezeWindowStep = 79;
     static constexpr int16_t kRefreshWindowStep = 80;
     static constexpr int16_t kScrollWindowStep = 81;
+    static constexpr int16_t kAdjustWindowStep = 31;
+    static constexpr int16_t kAllowToolbarsStep = 115;
+    static constexpr int16_t kMoveResizeWindowStep = 119;
+    static constexpr int16_t kArrangeWindowsStep = 120;
+    static constexpr int16_t kSendMailStep = 63;
+    static constexpr int16_t kEnterPreviewStep = 41;
+    static constexpr int16_t kBeepStep = 93;
+    static constexpr int16_t kFlushCacheStep = 102;
+    // Window-model flag: the formatting bar is refused.
+    static constexpr uint32_t kFlagNoFormattingBar = 0x40000000;
+    // Step flag of Allow Formatting Bar: the bar is allowed.
+    static constexpr uint32_t kAllowBarBit = 1u << 17;
+    // The smallest window a script may make.
+    static constexpr int16_t kMinWindowHeight = 144;
+    static constexpr int16_t kMinWindowWidth = 110;
 
     explicit ScriptRuntime(Vireo::TNSession& session) : DSScriptRuntimeBase(session) {}
 
@@ -18,7 +37,11 @@ public:
     // Replays the keys typed while a script ran once they may go through.
     void OnIdle() override;
     // Command-period aborts the running script while user abort is allowed.
+    // With a pause request before the next step, pauses there once until
+    // the next recorded error.
     bool OnStepCheck() override;
+    void OnSetLastError(const Vireo::Error& error) override;
+    bool IsStepCheckPaused() const { return m_stepCheckPause; }
     void SetSkipScriptRuntime(bool skip) override { m_skipIdle = skip; }
     bool GetSkipScriptRuntime() const { return m_skipIdle; }
     // Keeps keyboard events queued on its own.
@@ -35,6 +58,27 @@ public:
 
     // The freeze step: frozen for the running script.
     void DoFreezeWindow();
+    // Window steps on the script's window: zoom, minimise or hide it; move
+    // and resize it; arrange the windows; allow its formatting bar.
+    Vireo::Error DoAdjustWindow();
+    Vireo::Error DoMoveResizeWindow();
+    Vireo::Error DoArrangeWindows();
+    Vireo::Error DoAllowToolbars(TNDocWindow& window);
+    // Keeps a rectangle a script gives a window between the smallest size
+    // and the main screen's size, at its own top left.
+    static void AdjustWindowRect(Vireo::XRect& rect);
+    // Send Mail: through SMTP or the user's mail application, as the step says.
+    Vireo::Error DoSendMail() override;
+
+    // Told of every run-state change and of a changed dialog-mode window.
+    Vireo::NotificationSubject& GetChangeSubject() { return m_changeSubject; }
+    void NotifyDialogModeDocWindowChanged();
+    // There is no script debugger or data viewer: their refreshes only
+    // tell the views of the runtime model.
+    void UpdateDebuggerWindows();
+    void InvalDataViewer(bool) {}
+    bool IsDebugging() const { return false; }
+    bool IsDebuggingWindowVisible() const { return false; }
     // Menu commands, quick find and the value-list drop-down refuse the
     // user while a script runs that is not a button's single step.
     bool IsUserInputLocked() const { return IsScriptRunning() && !IsCommand(); }
@@ -43,6 +87,8 @@ private:
     bool m_skipIdle = false;
     bool m_keyboardHold = false;
     bool m_debuggerUpdatePending = false;
+    bool m_stepCheckPause = false;
+    Vireo::NotificationSubject m_changeSubject;
 };
 
 // Whether keyboard events wait in the view system's queue: while a trigger

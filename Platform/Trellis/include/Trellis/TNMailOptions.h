@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/UniversalPath.h"
+#include "Plinth/unistring.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Vireo {
+
+class ScriptRuntimeBase;
+
+namespace Mail {
+// The text slots of a mail's options.
+enum MailCalculations : uint16_t { kTo = 0, kCC, kBCC, kSubject, kMessage, kSenderName, kSenderAddress, kReplyTo,
+    kServer, kPort, kAccount, kPassword, kCalculationCount };
+}
+
+// What one e-mail is and how it goes out: its texts, attachments, and the
+// route (the user's mail application or an SMTP server).
+class TNMailOptions {
+public:
+    enum Encryption : uint8_t { kNoEncryption = 0, kSSL = 1, kStartTLS = 2 };
+    // Stored as the authentication pop-up's index + 1.
+    enum Authentication : int16_t { kNoAuthentication = 1, kPlainAuthentication = 2 };
+    // The step's settings: each text slot is a calculation from this
+    // setting on; the attachment a text; the two kinds numbers.
+    static constexpr uint16_t kFirstSlotSetting = 20;
+    static constexpr uint16_t kAttachmentSetting = 40;
+    static constexpr uint16_t kAuthenticationSetting = 41;
+    static constexpr uint16_t kEncryptionSetting = 42;
+    // The step's option: 1 the mail application, 2 SMTP.
+    static constexpr uint16_t kViaClient = 1;
+    static constexpr uint16_t kViaSMTP = 2;
+
+    TNMailOptions() = default;
+    TNMailOptions(const TNMailOptions&) = delete;
+    TNMailOptions& operator=(const TNMailOptions&) = delete;
+    // The password does not outlive the options.
+    ~TNMailOptions();
+
+    // Fills the options from the running step of the runtime, each text
+    // slot the result of its calculation. The first calculation's error.
+    Error LoadSettings(ScriptRuntimeBase& runtime);
+
+    const unistring& GetText(Mail::MailCalculations slot) const { return m_texts[slot]; }
+    void SetText(Mail::MailCalculations slot, unistring text) { m_texts[slot] = std::move(text); }
+
+    bool sendViaSMTP = false;
+    bool sendWithTask = false;
+    int16_t authentication = kNoAuthentication;
+    uint8_t encryption = kNoEncryption;
+    std::vector<UniversalPath> attachments;
+
+private:
+    std::array<unistring, Mail::kCalculationCount> m_texts;
+};
+
+}

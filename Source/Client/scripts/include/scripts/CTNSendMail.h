@@ -1,0 +1,27 @@
+#pragma once
+
+#include "scripts/ExternalEmailMessage.h"
+#include "Trellis/CSendMailBase.h"
+
+// The application's mail sender: the library sends through SMTP, the
+// user's mail application gets the rest.
+class CTNSendMail : public Vireo::CSendMailBase {
+public:
+    using Vireo::CSendMailBase::CSendMailBase;
+
+    Vireo::Error DoSendMail(Vireo::TNMailOptions& options, Vireo::TNWindowModel& window, bool withDialog,
+        bool flag) override;
+    Vireo::Error SendMailViaEmailClient(const Vireo::unistring& to, const Vireo::unistring& cc,
+        const Vireo::unistring& bcc, const Vireo::unistring& subject, const Vireo::unistring& body,
+        const Vireo::UniversalPath& attachment, bool flag) override;
+};
+
+// Composes the message in the user's mail application (xdg-email, started
+// with an argument vector). Error 3 when none takes it.
+Vireo::Error DoCreateEmail(const Vireo::unistring& to, const Vireo::unistring& cc, const Vireo::unistring& bcc,
+    const Vireo::unistring& subject, const Vireo::unistring& body, const Vireo::UniversalPath& attachment, bool flag);
+
+// Adds each piece of the list between ";", line feeds and carriage returns
+// as a recipient of the kind, as it stands (empty pieces too).
+void IncorporateRecipientsListIntoMessage(ExternalEmailMessage& message, ExternalEmailMessage::ERecipient kind,
+    const Vireo::unistring& list);
