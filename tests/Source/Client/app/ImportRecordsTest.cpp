@@ -1,0 +1,125 @@
+#include "ProgramShellFixture.h"
+
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSAlert.h"
+#include "AppKit/NSControl.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNFileUser.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::HeadlessApp;
+
+std::string ControlText(NSWindow* window, int tag)
+{
+    auto* control = window ? dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)) : nullptr;
+    return control ? control->stringValue() : std::string();
+}
+
+// Answers a dialog by pressing a button, first noting the texts of some controls.
+NSModalAnswer Press(int button, std::vector<std::string>* texts = nullptr, std::vector<int> tags = {})
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [=](NSWindow* window) {
+        if (texts)
+            for (int tag : tags)
+                texts->push_back(ControlText(window, tag));
+        CocoaPerformClick(window->contentView()->viewWithTag(button));
+    };
+    return answer;
+}
+
+NSModalAnswer PickFile(std::filesystem::path file)
+{
+    return { NSModalResponseOK, 0, [file](NSWindow* window) { NSDynamicCast<NSSavePanel>(window)->setURL(file); } };
+}
+
+// The service codes of the window's table as sqlite3 reads them, by Id.
+std::vector<std::string> ServiceCodes(TNDocWindow& window)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    uint64_t table = schema.FindTable(u"Appointments");
+    std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"ServiceCode")) + " FROM "
+        + Vireo::DBSchema::TableName(table) + " ORDER BY " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Id"));
+    std::vector<std::string> codes;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(window.GetFileUser().GetFile().GetPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        codes.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return codes;
+}
+
+}
+
+// File > Import Records: the panel, the first-row question, the mapping
+// and the summary, over the Appointments list; Cancel and bad input add nothing.
+TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDialogs)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3)) << "the Appointments list";
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "visits.csv";
+        std::ofstream(csv) << "ServiceCode,Quantity,Method,Diagnosis\nX9999,3,Group,Z00.0\nX9998,2,Home visit,\"Zo\xC3\xAB, B\"\n";
+        std::filesystem::path broken = sources / "broken.csv";
+        std::ofstream(broken) << "ServiceCode,Quantity\nX7777,1\n\"X7778,2\n";
+        const std::vector<std::string> before = ServiceCodes(window);
+        ASSERT_FALSE(before.empty());
+        ASSERT_TRUE(AppCommandEnabled(&window, 50170, false));
+
+        // Cancel in the mapping dialog.
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        std::vector<std::string> mapping;
+        headless.answerModal(Press(2, &mapping, { 101, 102, 100 }));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(ServiceCodes(window), before);
+        ASSERT_EQ(mapping.size(), 3u);
+        EXPECT_EQ(mapping[0], "visits.csv");
+        EXPECT_EQ(mapping[1], "Character set: UTF-8") << "valid UTF-8 with a letter above 127";
+        EXPECT_NE(mapping[2].find("ServiceCode  \u2192  ServiceCode"), std::string::npos) << mapping[2];
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // Broken quoting: an alert as the file is read, nothing added.
+        headless.answerModal(PickFile(broken));
+        headless.answerModal({ NSAlertFirstButtonReturn });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(ServiceCodes(window), before);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+
+        // OK throughout.
+        std::vector<std::string> summary;
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1, &summary, { 102, 103, 104, 105 }));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        std::vector<std::string> after = before;
+        after.insert(after.end(), { "X9999", "X9998" });
+        EXPECT_EQ(ServiceCodes(window), after);
+        EXPECT_EQ(summary, (std::vector<std::string> { "Import completed (visits.csv).", "2", "0", "0" }));
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(after.size())) << "the window shows the new records";
+
+        // Not in find mode.
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
+        EXPECT_FALSE(AppCommandEnabled(&window, 50170, false));
+    });
+}
