@@ -3,6 +3,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "framework/CocoaBridge.h"
+#include "importexport/IMPEXP.h"
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSControl.h"
@@ -11,11 +12,14 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNTranslationData.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 
 #include <sqlite3.h>
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,13 +51,15 @@ NSModalAnswer PickFile(std::filesystem::path file)
     return { NSModalResponseOK, 0, [file](NSWindow* window) { NSDynamicCast<NSSavePanel>(window)->setURL(file); } };
 }
 
-// The service codes of the window's table as sqlite3 reads them, by Id.
-std::vector<std::string> ServiceCodes(TNDocWindow& window)
+// A column of the Appointments table as sqlite3 reads it, by Id.
+std::vector<std::string> Column(TNDocWindow& window, const char16_t* name, const std::string& where = "")
 {
     Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
     uint64_t table = schema.FindTable(u"Appointments");
-    std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"ServiceCode")) + " FROM "
-        + Vireo::DBSchema::TableName(table) + " ORDER BY " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Id"));
+    auto column = [&](const char16_t* field) { return Vireo::DBSchema::ColumnName(schema.FindField(table, field)); };
+    std::string condition = where.empty() ? "" : " WHERE " + column(u"TransferStatus") + where;
+    std::string sql = "SELECT " + column(name) + " FROM " + Vireo::DBSchema::TableName(table) + condition
+        + " ORDER BY " + column(u"Id");
     std::vector<std::string> codes;
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(window.GetFileUser().GetFile().GetPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -66,6 +72,32 @@ std::vector<std::string> ServiceCodes(TNDocWindow& window)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return codes;
+}
+
+std::vector<std::string> ServiceCodes(TNDocWindow& window) { return Column(window, u"ServiceCode"); }
+
+// The lines of a comma-separated file, each split into its quoted values.
+std::vector<std::vector<std::string>> ReadCSV(const std::filesystem::path& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> values;
+        std::string value;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                values.push_back(std::exchange(value, {}));
+            else if (c != '\r')
+                value += c;
+        }
+        values.push_back(value);
+        rows.push_back(values);
+    }
+    return rows;
 }
 
 }
@@ -122,4 +154,43 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
         EXPECT_FALSE(AppCommandEnabled(&window, 50170, false));
     });
+}
+
+// The Praxis script "Export Appointments" finds the untransferred visits
+// and exports them, without a dialog, beside the database file.
+TEST(ImportExportCommandsTest, TheExportAppointmentsScriptWritesItsFoundSet)
+{
+    WithBrowseWindow(3, [](HeadlessApp& headless, TNDocWindow& window) {
+        IMPEXP_Install();
+        std::filesystem::path out = window.GetFileUser().GetFile().GetPath().parent_path() / "Termin.csv";
+        auto script = window.GetFileUser().GetScriptCatalog().FindScriptByName(u"Export Appointments");
+        ASSERT_TRUE(script);
+        Vireo::Error error = window.GetScriptRuntime()->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
+        EXPECT_FALSE(error) << error.Code();
+        ASSERT_TRUE(headless.runUntil([&] { return std::filesystem::exists(out); }, 2));
+        std::vector<std::vector<std::string>> rows = ReadCSV(out);
+        std::vector<std::string> codes = Column(window, u"ServiceCode", "=0");
+        ASSERT_EQ(rows.size(), codes.size());
+        std::vector<std::string> quantities = Column(window, u"Quantity", "=0");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 7u) << i;
+            EXPECT_EQ(rows[i][3], codes[i]) << i;
+            EXPECT_DOUBLE_EQ(std::stod(rows[i][4]), std::stod(quantities[i])) << i;
+        }
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(rows.size()));
+        DSScriptRuntimeBase::SetStepHandler(36, nullptr);
+    });
+}
+
+TEST(ImportExportCommandsTest, ExportTypesFollowTheExtension)
+{
+    using Vireo::TNTranslationData;
+    const std::pair<const char*, Vireo::QuadChar> table[] = {
+        { "a.tab", TNTranslationData::FTTabSep }, { "a.CSV", TNTranslationData::FTCommaSep },
+        { "a.mer", TNTranslationData::FTMerge }, { "a.htm", TNTranslationData::FTHTML },
+        { "a.dbf", TNTranslationData::FTDBase }, { "a.xlsx", TNTranslationData::FTExcel2007 },
+        { "a.xml", TNTranslationData::FTXML }, { "a", TNTranslationData::FTTabSep }, { "a.doc", TNTranslationData::FTTabSep },
+    };
+    for (const auto& [name, type] : table)
+        EXPECT_EQ(IMPEXP_ExportTypeOf(name), type) << name;
 }

@@ -1,0 +1,155 @@
+#include "importexport/IMPEXP.h"
+
+#include "docwindow/DSScriptRuntimeBase.h"
+#include "docwindow/TNDocWindow.h"
+
+#include "AppKit/NSSavePanel.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNExportManager.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNTranslationData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+using Vireo::TNTranslationData;
+
+namespace {
+
+constexpr int16_t kExportRecordsStep = 36;
+constexpr int16_t kNoDataAccess = 3;
+constexpr int16_t kCancelled = 1;
+constexpr uint16_t kFileSetting = 1;
+constexpr uint16_t kTypeSetting = 7;
+constexpr uint16_t kFieldsSetting = 8;
+
+constexpr std::pair<const char*, Vireo::QuadChar> kTypes[] = {
+    { "tab", TNTranslationData::FTTabSep }, { "txt", TNTranslationData::FTTabSep },
+    { "csv", TNTranslationData::FTCommaSep }, { "mer", TNTranslationData::FTMerge },
+    { "htm", TNTranslationData::FTHTML }, { "html", TNTranslationData::FTHTML }, { "dbf", TNTranslationData::FTDBase },
+    { "xlsx", TNTranslationData::FTExcel2007 }, { "xml", TNTranslationData::FTXML },
+};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+bool TypeOfName(const std::string& name, Vireo::QuadChar& type)
+{
+    for (const auto& [extension, t] : kTypes)
+        if (Lower(name) == extension) {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+uint64_t LayoutTable(TNDocWindow& window)
+{
+    const Vireo::TNLayout* layout = window.GetLayout().get();
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    return layout ? schema.GetAliasTable(schema.FindTableAlias(layout->GetTableAliasKey())) : 0;
+}
+
+// The fields named in the text, in its order; false naming the first unknown one.
+bool FieldsNamed(TNDocWindow& window, const Vireo::unistring& text, std::vector<uint64_t>& fields, Vireo::unistring& unknown)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    uint64_t table = LayoutTable(window);
+    if (text.empty()) {
+        fields = schema.GetFields(table);
+        return true;
+    }
+    std::u16string_view rest(text.data(), text.size());
+    while (!rest.empty()) {
+        size_t comma = rest.find(u',');
+        std::u16string_view name = rest.substr(0, comma);
+        rest = comma == std::u16string_view::npos ? std::u16string_view() : rest.substr(comma + 1);
+        while (!name.empty() && name.front() == u' ')
+            name.remove_prefix(1);
+        while (!name.empty() && name.back() == u' ')
+            name.remove_suffix(1);
+        if (name.empty())
+            continue;
+        uint64_t field = schema.FindField(table, Vireo::unistring(name));
+        if (!field) {
+            unknown = Vireo::unistring(name);
+            return false;
+        }
+        fields.push_back(field);
+    }
+    return true;
+}
+
+bool AskExportFile(std::filesystem::path& path)
+{
+    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
+    panel->setDirectoryURL(path.parent_path());
+    panel->setNameFieldStringValue(path.filename().string());
+    if (path.has_extension())
+        panel->setAllowedFileTypes({ path.extension().string().substr(1) });
+    if (panel->runModal() != NSModalResponseOK)
+        return false;
+    path = panel->URL();
+    return true;
+}
+
+}
+
+void IMPEXP_Install()
+{
+    DSScriptRuntimeBase::SetStepHandler(kExportRecordsStep, &IMPEXP_ExportRecordsStep);
+}
+
+Vireo::QuadChar IMPEXP_ExportTypeOf(const std::filesystem::path& path)
+{
+    Vireo::QuadChar type = TNTranslationData::FTTabSep;
+    std::string extension = path.extension().string();
+    if (!extension.empty())
+        TypeOfName(extension.substr(1), type);
+    return type;
+}
+
+Vireo::Error IMPEXP_ExportFoundSet(TNDocWindow& window, const std::filesystem::path& path, Vireo::QuadChar type,
+    const std::vector<uint64_t>& fields)
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    if (!rows)
+        return Vireo::Error(kNoDataAccess);
+    if (Vireo::Error e = window.GetDataEntryModel().CommitRecord())
+        return e;
+    Vireo::TNExportManager manager;
+    manager.GetExportOptions().fields = fields;
+    return manager.PerformExport(rows->GetDBRowSet(), path, type);
+}
+
+Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
+    if (!window)
+        return Vireo::Error(kNoDataAccess);
+    std::filesystem::path path(step.GetTextData(kFileSetting).ToUTF8());
+    if (path.is_relative())
+        path = window->GetFileUser().GetFile().GetPath().parent_path() / path;
+    const bool dialog = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
+    if ((dialog || path.filename().empty()) && !AskExportFile(path))
+        return Vireo::Error(kCancelled);
+    Vireo::QuadChar type = IMPEXP_ExportTypeOf(path);
+    Vireo::unistring typeName = step.GetTextData(kTypeSetting);
+    if (!typeName.empty() && !TypeOfName(typeName.ToUTF8(), type))
+        return Vireo::Error(Vireo::TNExportManager::kUnknownType);
+    std::vector<uint64_t> fields;
+    Vireo::unistring unknown;
+    if (!FieldsNamed(*window, step.GetTextData(kFieldsSetting), fields, unknown))
+        return Vireo::Error(Vireo::DBErr::kFieldMissing);
+    return IMPEXP_ExportFoundSet(*window, path, type, fields);
+}
