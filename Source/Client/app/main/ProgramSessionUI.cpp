@@ -25,6 +25,7 @@
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
+#include "importexport/IMPEXP.h"
 #include "importexport/TNImportManagerUI.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"
@@ -506,6 +507,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     switch (id) {
     case 50170:
         ImportRecords(*window);
+        return true;
+    case 50167:
+        IMPEXP_ExportRecords(*window);
         return true;
     case 49159:
         controls.CancelButton(true);

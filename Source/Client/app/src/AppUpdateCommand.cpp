@@ -57,7 +57,7 @@ const Range kTracedOnly[] = {
     { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
     { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49328, 49329 }, { 49331, 49364 },
-    { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50167 },
+    { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50166 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50233, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50281, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
@@ -668,8 +668,8 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(guard && (id == 51228 || doc->GetUserMode() == Vireo::DataEntryView::kBrowseMode));
         return;
     }
-    // Importing records into the window's table, in browse mode.
-    if (id == 50170) {
+    // Importing records into the window's table and exporting its found set, in browse mode.
+    if (id == 50170 || id == 50167) {
         ui->Enable(document && Free() && target->GetUserMode() == Vireo::DataEntryView::kBrowseMode);
         return;
     }

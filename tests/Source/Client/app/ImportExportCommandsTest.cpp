@@ -3,10 +3,13 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "framework/CocoaBridge.h"
+#include "importexport/CExportMapDialog.h"
 #include "importexport/IMPEXP.h"
+#include "dialogs/TNUserFieldListData.h"
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
@@ -193,4 +196,95 @@ TEST(ImportExportCommandsTest, ExportTypesFollowTheExtension)
     };
     for (const auto& [name, type] : table)
         EXPECT_EQ(IMPEXP_ExportTypeOf(name), type) << name;
+}
+
+// File > Export Records: the type pop-up gives the name its extension, the
+// field order dialog sends every field, the found set goes out.
+TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50167, false));
+        tn::test::TempDir out;
+        std::string proposed, renamed;
+        std::vector<std::string> allowed;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                                  popup->selectItemAtIndex(1);
+                                  popup->performClick(popup);
+                                  renamed = panel->nameFieldStringValue();
+                                  allowed = panel->allowedFileTypes();
+                                  panel->setURL(out / renamed);
+                              } });
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(proposed, "Untitled.tab");
+        EXPECT_EQ(renamed, "Untitled.csv");
+        EXPECT_EQ(allowed, std::vector<std::string> { "csv" });
+        std::vector<std::vector<std::string>> rows = ReadCSV(out / "Untitled.csv");
+        ASSERT_EQ(int64_t(rows.size()), window.GetRowSet()->GetRowCount());
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        EXPECT_EQ(rows.front().size(), IMPEXP_ExportableFields(schema, schema.FindTable(u"Appointments")).size());
+        EXPECT_EQ(rows.front().size(), 10u) << "the two summary fields are not offered";
+        EXPECT_EQ(rows.front()[5], ServiceCodes(window).front());
+
+        // Cancel in the panel writes nothing.
+        headless.answerModal({ NSModalResponseCancel });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
+// The field order dialog: the ticked fields in order; none ticked is error
+// 410 and the dialog stays; containers do not go into a text file (3900, once).
+TEST(ImportExportCommandsTest, TheFieldOrderDialogSendsTheTickedFieldsOnly)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        uint64_t patients = schema.FindTable(u"Patients");
+        const struct {
+            const char* what;
+            Vireo::QuadChar type;
+            std::vector<const char16_t*> ticked;
+            int alerts;
+            std::vector<const char16_t*> sent;
+        } table[] = {
+            { "two fields", Vireo::TNTranslationData::FTTabSep, { u"LastName", u"Id" }, 0, { u"Id", u"LastName" } },
+            { "none", Vireo::TNTranslationData::FTTabSep, {}, 1, {} },
+            { "a container into text", Vireo::TNTranslationData::FTCommaSep, { u"Photo", u"Id" }, 1, {} },
+        };
+        for (const auto& row : table) {
+            CExportMapDialog dialog(window, row.type);
+            TNUserFieldListData& list = dialog.GetListData();
+            for (int i = 0; i < list.GetNumElements(); ++i) {
+                Vireo::DBFieldSpec spec;
+                ASSERT_TRUE(list.GetItem(i, spec));
+                bool tick = false;
+                for (const char16_t* name : row.ticked)
+                    tick = tick || schema.FindField(patients, name) == spec.field;
+                list.SetCheck(i, 0, tick ? 1 : 0, 0);
+            }
+            NSModalAnswer press = Press(1);
+            if (row.alerts) {
+                auto act = press.action;
+                press.action = [act](NSWindow* w) {
+                    act(w);
+                    CocoaPerformClick(w->contentView()->viewWithTag(2));
+                };
+            }
+            headless.answerModal(press);
+            // The alerts come while the dialog is up.
+            for (int a = 0; a < row.alerts; ++a)
+                headless.answerModal({ NSAlertFirstButtonReturn });
+            long result = dialog.DoModal();
+            EXPECT_EQ(result, row.alerts ? 2 : 1) << row.what;
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << row.what;
+            std::vector<uint64_t> sent;
+            for (const char16_t* name : row.sent)
+                sent.push_back(schema.FindField(patients, name));
+            EXPECT_EQ(dialog.GetFields(), sent) << row.what;
+        }
+    });
 }

@@ -1,6 +1,10 @@
 #include "importexport/IMPEXP.h"
 
+#include "importexport/CExportMapDialog.h"
+#include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "files/CExportAccViewModel.h"
+#include "framework/XResString.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "AppKit/NSSavePanel.h"
@@ -66,7 +70,7 @@ bool FieldsNamed(TNDocWindow& window, const Vireo::unistring& text, std::vector<
     Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
     uint64_t table = LayoutTable(window);
     if (text.empty()) {
-        fields = schema.GetFields(table);
+        fields = IMPEXP_ExportableFields(schema, table);
         return true;
     }
     std::u16string_view rest(text.data(), text.size());
@@ -103,6 +107,52 @@ bool AskExportFile(std::filesystem::path& path)
     return true;
 }
 
+}
+
+bool ChooseExportFile(std::filesystem::path& path, Vireo::QuadChar& type)
+{
+    Vireo::QuadChar working = type;
+    CExportAccViewModel model(working);
+    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
+    panel->setTitle(XGetResString(329, 472).ToUTF8());
+    panel->setDirectoryURL(path.parent_path());
+    panel->setNameFieldStringValue(path.filename().string());
+    if (NSRef<NSView> accessory = model.MakeAccessoryView(*panel))
+        panel->setAccessoryView(std::move(accessory));
+    bool ok = panel->runModal() == NSModalResponseOK;
+    panel->setAccessoryView(nullptr);
+    if (!ok)
+        return false;
+    path = panel->URL();
+    type = working;
+    return true;
+}
+
+void IMPEXP_ExportRecords(TNDocWindow& window)
+{
+    static Vireo::QuadChar lastType = TNTranslationData::FTTabSep;
+    std::filesystem::path path = window.GetFileUser().GetFile().GetPath().parent_path()
+        / (XGetResString(129, 108).ToUTF8() + ".tab");
+    Vireo::QuadChar type = lastType;
+    if (!ChooseExportFile(path, type))
+        return;
+    lastType = type;
+    CExportMapDialog fields(window, type);
+    if (fields.DoModal() != 1)
+        return;
+    if (Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, fields.GetFields()))
+        TNError::HandleError(TNError(e));
+}
+
+std::vector<uint64_t> IMPEXP_ExportableFields(Vireo::DBSchema& schema, uint64_t table)
+{
+    std::vector<uint64_t> fields;
+    for (uint64_t field : schema.GetFields(table)) {
+        Vireo::DBFieldDefinition definition;
+        if (!schema.GetFieldDefinition(table, field, definition) && definition.kind != Vireo::DBFieldDefinition::kSummary)
+            fields.push_back(field);
+    }
+    return fields;
 }
 
 void IMPEXP_Install()
