@@ -511,6 +511,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 50167:
         IMPEXP_ExportRecords(*window);
         return true;
+    case 50281:
+        IMPEXP_SaveAsExcel(*window);
+        return true;
     case 49159:
         controls.CancelButton(true);
         return true;

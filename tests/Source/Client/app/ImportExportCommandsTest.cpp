@@ -1,5 +1,7 @@
 #include "ProgramShellFixture.h"
 
+#include "CommandOutput.h"
+
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "framework/CocoaBridge.h"
@@ -181,7 +183,8 @@ TEST(ImportExportCommandsTest, TheExportAppointmentsScriptWritesItsFoundSet)
             EXPECT_DOUBLE_EQ(std::stod(rows[i][4]), std::stod(quantities[i])) << i;
         }
         EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(rows.size()));
-        DSScriptRuntimeBase::SetStepHandler(36, nullptr);
+        for (int16_t id : { 35, 36, 143 })
+            DSScriptRuntimeBase::SetStepHandler(id, nullptr);
     });
 }
 
@@ -286,5 +289,66 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogSendsTheTickedFieldsOnly)
                 sent.push_back(schema.FindField(patients, name));
             EXPECT_EQ(dialog.GetFields(), sent) << row.what;
         }
+    });
+}
+
+// File > Save Records as Excel: a sheet named after the layout, a row of
+// the layout's field names, a row per record of the found set.
+TEST(ImportExportCommandsTest, SaveAsExcelWritesTheLayoutsFieldsForTheFoundSet)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50281, false));
+        tn::test::TempDir out;
+        std::string proposed;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  panel->setURL(out / "visits.xlsx");
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50281, false, true));
+        EXPECT_EQ(proposed, "Untitled.xlsx");
+        std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
+                             "print(wb.sheetnames, ws.max_row); print([c.value for c in next(ws.iter_rows())])";
+        std::string read = tn::test::CommandOutput("/usr/bin/python3 -c \"" + script + "\" '" + (out / "visits.xlsx").string() + "'");
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        uint64_t table = schema.FindTable(u"Appointments");
+        std::string names;
+        for (uint64_t field : IMPEXP_LayoutFields(window)) {
+            Vireo::unistring name;
+            schema.GetFieldCatalog(table).GetMemberName(Vireo::HBAbstractKey::Serial(field), name);
+            names += (names.empty() ? "'" : ", '") + name.ToUTF8() + "'";
+        }
+        EXPECT_GE(IMPEXP_LayoutFields(window).size(), 2u);
+        EXPECT_EQ(read, "['Appointments'] " + std::to_string(window.GetRowSet()->GetRowCount() + 1) + "\n[" + names + "]\n");
+    });
+}
+
+// Import Records as a script step without a dialog: the step's file beside
+// the database, into the layout's table; a missing file stops the script
+// with an error and adds nothing.
+TEST(ImportExportCommandsTest, TheImportRecordsStepReadsItsFileWithoutAsking)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        IMPEXP_Install();
+        ASSERT_FALSE(window.GotoLayout(3));
+        std::filesystem::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        std::ofstream(folder / "more.tab") << "ServiceCode\tQuantity\nX5555\t4\n";
+        const std::vector<std::string> before = ServiceCodes(window);
+        Vireo::TNScriptStep step(35);
+        step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        step.SetTextData(1, u"missing.tab");
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        EXPECT_TRUE(IMPEXP_ImportRecordsStep(*runtime, step));
+        EXPECT_EQ(ServiceCodes(window), before);
+        step.SetTextData(1, u"more.tab");
+        EXPECT_FALSE(IMPEXP_ImportRecordsStep(*runtime, step));
+        std::vector<std::string> after = before;
+        after.push_back("X5555");
+        EXPECT_EQ(ServiceCodes(window), after);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        for (int16_t id : { 35, 36, 143 })
+            DSScriptRuntimeBase::SetStepHandler(id, nullptr);
     });
 }

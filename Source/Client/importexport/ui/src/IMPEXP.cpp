@@ -12,7 +12,10 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "importexport/TNImportManagerUI.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNExportManager.h"
+#include "Trellis/TNImportManager.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNScript.h"
@@ -27,7 +30,9 @@ using Vireo::TNTranslationData;
 
 namespace {
 
+constexpr int16_t kImportRecordsStep = 35;
 constexpr int16_t kExportRecordsStep = 36;
+constexpr int16_t kSaveAsExcelStep = 143;
 constexpr int16_t kNoDataAccess = 3;
 constexpr int16_t kCancelled = 1;
 constexpr uint16_t kFileSetting = 1;
@@ -107,6 +112,33 @@ bool AskExportFile(std::filesystem::path& path)
     return true;
 }
 
+// The step's file: relative to the database file's folder; asked for with
+// a dialog or without a name. False when the panel was cancelled.
+bool StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesystem::path& path)
+{
+    path = std::filesystem::path(step.GetTextData(kFileSetting).ToUTF8());
+    if (path.is_relative())
+        path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+    const bool dialog = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
+    return !(dialog || path.filename().empty()) || AskExportFile(path);
+}
+
+Vireo::Error SaveAsExcel(TNDocWindow& window, const std::filesystem::path& path)
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    if (!rows)
+        return Vireo::Error(kNoDataAccess);
+    if (Vireo::Error e = window.GetDataEntryModel().CommitRecord())
+        return e;
+    Vireo::TNExportManager manager;
+    Vireo::TNExportOptions& options = manager.GetExportOptions();
+    options.fields = IMPEXP_LayoutFields(window);
+    options.fieldNamesRow = true;
+    if (const Vireo::TNLayout* layout = window.GetLayout().get())
+        options.sheetName = layout->GetName();
+    return manager.PerformExport(rows->GetDBRowSet(), path, TNTranslationData::FTExcel2007);
+}
+
 }
 
 bool ChooseExportFile(std::filesystem::path& path, Vireo::QuadChar& type)
@@ -157,7 +189,9 @@ std::vector<uint64_t> IMPEXP_ExportableFields(Vireo::DBSchema& schema, uint64_t 
 
 void IMPEXP_Install()
 {
+    DSScriptRuntimeBase::SetStepHandler(kImportRecordsStep, &IMPEXP_ImportRecordsStep);
     DSScriptRuntimeBase::SetStepHandler(kExportRecordsStep, &IMPEXP_ExportRecordsStep);
+    DSScriptRuntimeBase::SetStepHandler(kSaveAsExcelStep, &IMPEXP_SaveAsExcelStep);
 }
 
 Vireo::QuadChar IMPEXP_ExportTypeOf(const std::filesystem::path& path)
@@ -187,11 +221,8 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
     auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
     if (!window)
         return Vireo::Error(kNoDataAccess);
-    std::filesystem::path path(step.GetTextData(kFileSetting).ToUTF8());
-    if (path.is_relative())
-        path = window->GetFileUser().GetFile().GetPath().parent_path() / path;
-    const bool dialog = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
-    if ((dialog || path.filename().empty()) && !AskExportFile(path))
+    std::filesystem::path path;
+    if (!StepFile(*window, step, path))
         return Vireo::Error(kCancelled);
     Vireo::QuadChar type = IMPEXP_ExportTypeOf(path);
     Vireo::unistring typeName = step.GetTextData(kTypeSetting);
@@ -202,4 +233,71 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
     if (!FieldsNamed(*window, step.GetTextData(kFieldsSetting), fields, unknown))
         return Vireo::Error(Vireo::DBErr::kFieldMissing);
     return IMPEXP_ExportFoundSet(*window, path, type, fields);
+}
+
+std::vector<uint64_t> IMPEXP_LayoutFields(TNDocWindow& window)
+{
+    std::vector<uint64_t> fields;
+    const Vireo::TNLayout* layout = window.GetLayout().get();
+    if (!layout)
+        return fields;
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t table = LayoutTable(window);
+    const Vireo::unistring own = layout->GetTableAliasKey() + u"::";
+    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const auto* object = dynamic_cast<const Vireo::FieldLayoutObject*>(&store.GetObjectAt(i));
+        if (!object || !object->GetFieldName().starts_with(own))
+            continue;
+        uint64_t field = schema.FindField(table, object->GetFieldName().substr(own.size()));
+        if (field && std::find(fields.begin(), fields.end(), field) == fields.end())
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+void IMPEXP_SaveAsExcel(TNDocWindow& window)
+{
+    std::filesystem::path path = window.GetFileUser().GetFile().GetPath().parent_path()
+        / (XGetResString(129, 108).ToUTF8() + ".xlsx");
+    if (!AskExportFile(path))
+        return;
+    if (Vireo::Error e = SaveAsExcel(window, path))
+        TNError::HandleError(TNError(e));
+}
+
+Vireo::Error IMPEXP_SaveAsExcelStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
+    if (!window)
+        return Vireo::Error(kNoDataAccess);
+    std::filesystem::path path;
+    if (!StepFile(*window, step, path))
+        return Vireo::Error(kCancelled);
+    return SaveAsExcel(*window, path);
+}
+
+Vireo::Error IMPEXP_ImportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
+    if (!window)
+        return Vireo::Error(kNoDataAccess);
+    Vireo::QuadChar type = TNTranslationData::FTAllAvailable;
+    Vireo::unistring typeName = step.GetTextData(kTypeSetting);
+    if (!typeName.empty() && !TypeOfName(typeName.ToUTF8(), type))
+        return Vireo::Error(Vireo::TNImportTranslator::kBadSource);
+    if (!(step.optionBits & Vireo::TNScriptStep::kWithoutDialog)) {
+        TNImportManagerUI manager(*window);
+        return manager.Run(type);
+    }
+    std::filesystem::path path(step.GetTextData(kFileSetting).ToUTF8());
+    if (path.is_relative())
+        path = window->GetFileUser().GetFile().GetPath().parent_path() / path;
+    Vireo::TNImportManager manager(window->GetFileUser());
+    const Vireo::TNLayout* layout = window->GetLayout().get();
+    manager.GetImportOptions().table
+        = layout ? window->GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey()) : 0;
+    Vireo::Error e = manager.PerformImport(path, type);
+    window->UpdateWindow(true, false);
+    return e;
 }

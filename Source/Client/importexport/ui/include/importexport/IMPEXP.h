@@ -34,8 +34,22 @@ bool ChooseExportFile(std::filesystem::path& path, Vireo::QuadChar& type);
 // File > Export Records: the file and its type, the fields, the export.
 void IMPEXP_ExportRecords(TNDocWindow& window);
 
+// The fields of the layout's own table that its field objects show, in
+// object order, each once.
+std::vector<uint64_t> IMPEXP_LayoutFields(TNDocWindow& window);
+// File > Save Records as Excel: the workbook's file, then the found set with
+// a row of field names and a column per field of the layout.
+void IMPEXP_SaveAsExcel(TNDocWindow& window);
+
 // Export Records: the step's file (its folder the database file's when
 // relative), its type (setting 7, else the file's extension) and fields
 // (setting 8, names separated by commas; the exportable fields of the
 // layout's table when none); with a dialog the save panel asks for the file first.
 Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
+// Save Records as Excel: the step's file as Export Records takes it, the
+// layout's fields.
+Vireo::Error IMPEXP_SaveAsExcelStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
+// Import Records: the step's file as Export Records takes it, its type
+// (setting 7, else guessed), into the layout's table, the columns paired
+// with fields by name; with a dialog the import asks as the menu's does.
+Vireo::Error IMPEXP_ImportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
