@@ -6,6 +6,7 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
@@ -23,6 +24,9 @@ constexpr std::array<Vireo::QuadChar, 7> kExportTypes { TNTranslationData::FTTab
     TNTranslationData::FTXML };
 
 }
+
+bool CExportAccViewModel::s_openAutomaticallyValue = false;
+bool CExportAccViewModel::s_createEmailValue = false;
 
 Vireo::QuadChar CExportAccViewModel::ExpMenuToType(uint32_t position)
 {
@@ -80,15 +84,25 @@ NSRef<NSView> CExportAccViewModel::MakeAccessoryView(NSSavePanel& panel)
     m_cocoaModel->SetPanel(&panel);
     if (m_titles.empty())
         return nullptr;
-    NSRef<NSView> view = NSMake<NSView>(CGRect { { 0, 0 }, { 360, 32 } });
+    NSRef<NSView> view = NSMake<NSView>(CGRect { { 0, 0 }, { 360, 80 } });
     NSRef<NSPopUpButton> popup = NSMake<NSPopUpButton>();
-    popup->setFrame(CGRect { { 80, 4 }, { 260, 24 } });
+    popup->setFrame(CGRect { { 80, 52 }, { 260, 24 } });
     for (const std::string& title : m_titles)
         popup->addItemWithTitle(title);
     popup->selectItemAtIndex(NSInteger(m_selected) - 1);
     popup->setTarget(m_cocoaModel.get());
     popup->setAction(SEL("selectType:"));
     view->addSubview(popup);
+    auto checkBox = [&](int16_t title, bool value, double y) {
+        NSRef<NSButton> box = NSMake<NSCheckBoxButton>();
+        box->setFrame(CGRect { { 80, y }, { 260, 20 } });
+        box->setTitle(XGetResString(329, title).ToUTF8());
+        box->setState(value ? 1 : 0);
+        view->addSubview(box);
+        return box;
+    };
+    m_openAutomatically = checkBox(2372, s_openAutomaticallyValue, 28);
+    m_createEmail = checkBox(2373, s_createEmailValue, 4);
     // The name shows the chosen type's extension before the panel does.
     m_cocoaModel->adjustSaveFilename();
     return view;
@@ -106,4 +120,12 @@ bool CExportAccViewModel::UpdateFilterSelection(uint32_t position)
 uint32_t CExportAccViewModel::GetFilterExtension() const
 {
     return m_selected >= 1 && m_selected <= m_extensions.size() ? m_extensions[m_selected - 1] : 1;
+}
+
+void CExportAccViewModel::ReadChoices()
+{
+    if (m_openAutomatically)
+        s_openAutomaticallyValue = m_openAutomatically->state() != 0;
+    if (m_createEmail)
+        s_createEmailValue = m_createEmail->state() != 0;
 }

@@ -7,6 +7,7 @@
 #include "framework/CocoaBridge.h"
 #include "importexport/CExportMapDialog.h"
 #include "importexport/IMPEXP.h"
+#include "files/CExportAccViewModel.h"
 #include "dialogs/TNUserFieldListData.h"
 
 #include "AppKit/NSAlert.h"
@@ -22,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -237,6 +239,37 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
         headless.answerModal({ NSModalResponseCancel });
         EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // Opened and mailed once written: each program gets the path as one argument.
+        tn::test::TempDir programs;
+        for (const char* name : { "xdg-open", "xdg-email" }) {
+            std::ofstream(programs / name) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                                           << (programs / name).string() << ".args\"\n";
+            std::filesystem::permissions(programs / name, std::filesystem::perms::owner_all);
+        }
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", (programs.path().string() + ":" + path).c_str(), 1);
+        const std::filesystem::path named = out / "my visits; rm -rf x.tab";
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  for (int i : { 1, 2 })
+                                      CocoaPerformClick(panel->accessoryView()->subviews().at(size_t(i)).get());
+                                  panel->setURL(named);
+                              } });
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        setenv("PATH", path.c_str(), 1);
+        auto args = [&](const char* name) {
+            std::ifstream in((programs / name).string() + ".args");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            return lines;
+        };
+        EXPECT_TRUE(std::filesystem::exists(named));
+        EXPECT_EQ(args("xdg-open"), std::vector<std::string> { named.string() });
+        EXPECT_EQ(args("xdg-email"), (std::vector<std::string> { "--attach", named.string() }));
+        CExportAccViewModel::s_openAutomaticallyValue = CExportAccViewModel::s_createEmailValue = false;
     });
 }
 

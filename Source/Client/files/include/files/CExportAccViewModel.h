@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class NSButton;
 class TNExportAccViewModel;
 
 // The export panel's type pop-up (menu 36): choosing a type gives the
@@ -25,6 +26,13 @@ public:
     uint32_t GetFilterExtension() const;
     uint32_t GetSelectedItem() const { return m_selected; }
 
+    // Takes the panel's check boxes into the values below (after OK).
+    void ReadChoices();
+
+    // Remembered from one export panel to the next.
+    static bool s_openAutomaticallyValue;
+    static bool s_createEmailValue;
+
     // The export types by pop-up position (from 1).
     static Vireo::QuadChar ExpMenuToType(uint32_t position);
     static uint32_t ExpTypeToMenu(Vireo::QuadChar type);
@@ -37,4 +45,6 @@ private:
     uint32_t m_selected;
     std::vector<std::string> m_titles;
     std::vector<uint32_t> m_extensions;
+    NSRef<NSButton> m_openAutomatically;
+    NSRef<NSButton> m_createEmail;
 };

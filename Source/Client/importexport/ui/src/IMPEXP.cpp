@@ -5,6 +5,7 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "files/CExportAccViewModel.h"
 #include "framework/XResString.h"
+#include "framework/XURL.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "AppKit/NSSavePanel.h"
@@ -157,6 +158,7 @@ bool ChooseExportFile(std::filesystem::path& path, Vireo::QuadChar& type)
         return false;
     path = panel->URL();
     type = working;
+    model.ReadChoices();
     return true;
 }
 
@@ -172,8 +174,15 @@ void IMPEXP_ExportRecords(TNDocWindow& window)
     CExportMapDialog fields(window, type);
     if (fields.DoModal() != 1)
         return;
-    if (Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, fields.GetFields()))
+    if (Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, fields.GetFields())) {
         TNError::HandleError(TNError(e));
+        return;
+    }
+    // Only a written file is mailed or opened; their failures are not the export's.
+    if (CExportAccViewModel::s_createEmailValue)
+        XURLRunMailer(path.string());
+    if (CExportAccViewModel::s_openAutomaticallyValue)
+        XURLRunOpener(path.string());
 }
 
 std::vector<uint64_t> IMPEXP_ExportableFields(Vireo::DBSchema& schema, uint64_t table)
