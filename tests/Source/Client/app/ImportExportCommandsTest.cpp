@@ -6,6 +6,7 @@
 #include "app/AppUpdateCommand.h"
 #include "framework/CocoaBridge.h"
 #include "importexport/CExportMapDialog.h"
+#include "dialogs/TNTaskHandler.h"
 #include "importexport/IMPEXP.h"
 #include "files/CExportAccViewModel.h"
 #include "dialogs/TNUserFieldListData.h"
@@ -383,5 +384,48 @@ TEST(ImportExportCommandsTest, TheImportRecordsStepReadsItsFileWithoutAsking)
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         for (int16_t id : { 35, 36, 143 })
             DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+    });
+}
+
+// Cancel (Escape) while the records go in stops the import with error 1
+// and adds none of them.
+TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "many.csv";
+        {
+            std::ofstream out(csv);
+            out << "ServiceCode,Quantity\n";
+            for (int i = 0; i < 3000; ++i)
+                out << "X" << i << "," << i % 7 << "\n";
+        }
+        const std::vector<std::string> before = ServiceCodes(window);
+        TNTaskHandler& tasks = TNTaskHandler::GetDefaultHandler();
+        tasks.SetPollAlways(true);
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        NSModalAnswer map = Press(1);
+        auto press = map.action;
+        map.action = [&, press](NSWindow* w) {
+            press(w);
+            headless.keyDown("\x1b", 53);
+        };
+        headless.answerModal(map);
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        tasks.SetPollAlways(false);
+        EXPECT_EQ(ServiceCodes(window), before);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no summary after Cancel";
+
+        // Left alone, the same file goes in whole.
+        std::vector<std::string> summary;
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1, &summary, { 103 }));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(summary, std::vector<std::string> { "3000" });
+        EXPECT_EQ(ServiceCodes(window).size(), before.size() + 3000);
     });
 }

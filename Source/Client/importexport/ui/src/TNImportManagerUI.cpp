@@ -3,6 +3,8 @@
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/TNImportMapDialog.h"
+#include "dialogs/Task.h"
+#include "dialogs/TNTaskHandler.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+constexpr int32_t kImportTask = 2300;
 constexpr uint16_t kImportPanelOptions = OpenMgr::kHideOtherFiles | OpenMgr::kShowForeign
     | OpenMgr::kForeignWithoutNew | OpenMgr::kImportPopup;
 
@@ -45,10 +48,22 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
     bool chosen = false;
     if (Vireo::Error e = SpecifyImportFile(path, fileType, chosen))
         return e;
-    if (Vireo::Error e = PerformImport(path, fileType))
+    // The records' progress shows once they take long; Cancel stops the import.
+    const Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
+    Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kImportTask, true);
+    SetProgress([&](int64_t done, int64_t end) {
+        task.SetRange(0, end);
+        if (!task.IsBegun())
+            task.Begin(&name);
+        return task.Step(done);
+    });
+    Vireo::Error e = PerformImport(path, fileType);
+    SetProgress({});
+    task.End();
+    if (e)
         return e;
     m_window.UpdateWindow(true, false);
-    DoSummary(Vireo::unistring::FromUTF8(path.filename().string()));
+    DoSummary(name);
     return {};
 }
 
