@@ -2,6 +2,7 @@
 
 #include "GtkClipboardBridge.h"
 #include "GtkMenus.h"
+#include "GtkPanelAccessory.h"
 #include "GtkPresentedWindow.h"
 #include "GtkRunLoopClock.h"
 
@@ -336,7 +337,8 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
     }
     if (openPanel)
         gtk_file_chooser_set_select_multiple(chooser, openPanel->allowsMultipleSelection());
-    if (!panel.allowedFileTypes().empty() && action != GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
+    GtkPanelAccessory accessory(chooser, panel);
+    if (!accessory.hasTypeFilters() && !panel.allowedFileTypes().empty() && action != GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
         GtkFileFilter* filter = gtk_file_filter_new();
         std::string name;
         for (const std::string& type : panel.allowedFileTypes()) {
@@ -354,7 +356,12 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
     }
 
     std::vector<std::filesystem::path> chosen;
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    GtkWidget* outer = m_panelDialog;
+    m_panelDialog = dialog;
+    int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    m_panelDialog = outer;
+    if (response == GTK_RESPONSE_ACCEPT) {
+        accessory.finish();
         GSList* files = gtk_file_chooser_get_filenames(chooser);
         for (GSList* f = files; f; f = f->next) {
             chosen.emplace_back(static_cast<const char*>(f->data));
@@ -374,6 +381,12 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
     }
     panel.setURLs(std::move(chosen));
     return NSModalResponseOK;
+}
+
+void GtkPresenter::panelCancel(NSSavePanel&)
+{
+    if (m_panelDialog)
+        gtk_dialog_response(GTK_DIALOG(m_panelDialog), GTK_RESPONSE_CANCEL);
 }
 
 GtkWindow* GtkPresenter::dialogParent() const

@@ -1,14 +1,17 @@
 #include "Trellis/DataViewTraversal.h"
 
 #include "Stratum/DBData.h"
+#include "Stratum/DBRecordReader.h"
 #include "Stratum/DBRowSet.h"
 
 namespace Vireo {
 
 DataViewTraversal::DataViewTraversal(DBRowSet& rows, std::vector<uint64_t> fields)
-    : m_rows(&rows), m_fields(std::move(fields))
+    : m_rows(&rows), m_reader(std::make_unique<DBRecordReader>(rows.GetProxy(), std::move(fields)))
 {
 }
+
+DataViewTraversal::~DataViewTraversal() = default;
 
 int64_t DataViewTraversal::GetRecordCount() const { return m_rows->GetRowCount(); }
 
@@ -19,13 +22,9 @@ bool DataViewTraversal::Next(std::vector<DBData>& values, Error& error)
     if (!m_rows->GetRowAt(m_index, rid))
         return false;
     ++m_index;
-    for (uint64_t f : m_fields) {
-        DBData v;
-        if (DBError e = m_rows->GetProxy().GetField(rid.Value(), f, 1, v)) {
-            error = e;
-            return false;
-        }
-        values.push_back(std::move(v));
+    if (DBError e = m_reader->Read(rid.Value(), values)) {
+        error = e;
+        return false;
     }
     return true;
 }

@@ -116,6 +116,8 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     if (fileType == TNTranslationData::FTTabSep || fileType == TNTranslationData::FTCommaSep
         || fileType == TNTranslationData::FTExcel2007) {
         bool names = m_firstRowNames ? *m_firstRowNames : GuessFirstRowIsNames();
+        if (!m_firstRowNames && !SpecifyFirstRowIsNames(names))
+            return Error(kCancelled);
         if (names) {
             m_translator->SetFirstRowIsNames(true);
             if (Error e = m_translator->RestartFile())

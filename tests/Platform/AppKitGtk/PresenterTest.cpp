@@ -6,6 +6,7 @@
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNib.h"
@@ -461,6 +462,67 @@ TEST_F(PresenterTest, TheUserAnswersASavePanelInAFileChooser)
     NSModalResponse response = panel->runModal();
     EXPECT_EQ(response, NSModalResponseOK);
     EXPECT_EQ(panel->URL(), dir.path() / "visits.csv");
+}
+
+// An open panel's type pop-up becomes the chooser's filters, each asking
+// the panel's delegate with its type chosen; a check box becomes a choice.
+TEST_F(PresenterTest, AnOpenPanelsAccessoryBecomesTheChoosersFiltersAndChoices)
+{
+    TempDir dir;
+    std::ofstream(dir / "a.csv") << "x\n";
+    std::ofstream(dir / "b.xlsx") << "y";
+    auto view = NSMake<NSView>(CGRectMake(0, 0, 300, 60));
+    auto popup = NSMake<NSPopUpButton>();
+    popup->addItemWithTitle("Text Files");
+    popup->addItemWithTitle("Workbooks");
+    popup->selectItemAtIndex(0);
+    view->addSubview(popup);
+    auto box = NSMake<NSCheckBoxButton>();
+    box->setTitle("Open automatically");
+    view->addSubview(box);
+    struct ByType : NSOpenSavePanelDelegate {
+        NSPopUpButton* popup = nullptr;
+        bool panelShouldEnableURL(NSSavePanel&, const std::filesystem::path& url) override
+        {
+            return url.extension() == (popup->indexOfSelectedItem() == 0 ? ".csv" : ".xlsx");
+        }
+    } byType;
+    byType.popup = popup.get();
+    auto panel = NSMake<NSOpenPanel>();
+    panel->setDirectoryURL(dir.path());
+    panel->setAccessoryView(view);
+    panel->setDelegate(&byType);
+
+    std::vector<std::string> filters;
+    const std::string target = (dir / "b.xlsx").string();
+    // The user picks the second type, ticks the box and the file (once the
+    // folder's items are listed), then confirms.
+    answerWhenShown(
+        [&]() -> GtkWidget* {
+            GtkWidget* w = FindShownToplevel([](GtkWidget* w) { return GTK_IS_FILE_CHOOSER_DIALOG(w); });
+            if (!w)
+                return nullptr;
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(w);
+            filters.clear();
+            GSList* list = gtk_file_chooser_list_filters(chooser);
+            for (GSList* f = list; f; f = f->next)
+                filters.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+            if (list && list->next && gtk_file_chooser_get_filter(chooser) != list->next->data)
+                gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(list->next->data));
+            g_slist_free(list);
+            gtk_file_chooser_set_choice(chooser, "choice0", "true");
+            gtk_file_chooser_select_filename(chooser, target.c_str());
+            char* selected = gtk_file_chooser_get_filename(chooser);
+            bool ready = selected && target == selected;
+            g_free(selected);
+            return ready ? w : nullptr;
+        },
+        { "windowfocus", "--sync", "{window}", "key", "Return" });
+    EXPECT_EQ(panel->runModal(), NSModalResponseOK);
+    EXPECT_EQ(filters, (std::vector<std::string> { "Text Files", "Workbooks" }));
+    EXPECT_EQ(panel->URL(), dir.path() / "b.xlsx");
+    EXPECT_EQ(popup->indexOfSelectedItem(), 1) << "the chooser's filter is the pop-up's choice";
+    EXPECT_EQ(box->state(), 1);
 }
 
 TEST_F(PresenterTest, TheUserAnswersAnAlertWithTheKeysOfItsButtons)

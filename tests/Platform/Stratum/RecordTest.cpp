@@ -2,6 +2,7 @@
 
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBRecordReader.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTransaction.h"
@@ -727,4 +728,40 @@ TEST_P(RecordTest, CustomValuesAreEditedAsTypedAndAnAbortPutsThemBack)
     ASSERT_FALSE(schema().GetValueListValues(key, values));
     EXPECT_EQ(values, (Names { u"C3", u"D4" }));
     EXPECT_EQ(DBValueList(schema(), 9999).OpenCustomListEdit().Code(), 3);
+}
+
+// The whole-record reader gives what GetField gives field by field, in the
+// order asked, containers and all; and the errors of GetField.
+TEST_P(RecordTest, TheRecordReaderReadsWhatEachFieldReads)
+{
+    DBFieldDefinition picture;
+    picture.dataType = DBDataType::kContainer;
+    uint64_t photo = 0;
+    ASSERT_FALSE(schema().CreateField(people, u"Photo", picture, photo));
+    DBTableProxy p(*user, peopleTO);
+    uint64_t first = p.GetLastRecordID() - 4;
+    DBBinaryData bytes;
+    bytes.SetStream(DBBinaryData::Type("FILE"), { 1, 2, 3 });
+    ASSERT_FALSE(p.SetField(first, photo, 1, DBData::Container(bytes)));
+
+    const std::vector<uint64_t> fields { born, photo, name, age, city };
+    DBRecordReader reader(p, fields);
+    for (uint64_t rid = first; rid < first + 5; ++rid) {
+        std::vector<DBData> values;
+        ASSERT_FALSE(reader.Read(rid, values)) << rid;
+        ASSERT_EQ(values.size(), fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            DBData one;
+            ASSERT_FALSE(p.GetField(rid, fields[i], 1, one));
+            EXPECT_TRUE(values[i] == one) << rid << " " << i;
+        }
+    }
+    std::vector<DBData> values;
+    EXPECT_EQ(reader.Read(first + 100, values).Code(), DBErr::kRecordMissing);
+    DBRecordReader missing(p, { name, 99999 });
+    EXPECT_EQ(missing.Read(first, values).Code(), DBErr::kFieldMissing);
+    // Between records the file stays free to change.
+    EXPECT_FALSE(p.SetField(first, city, 1, DBData::Text(u"Trondheim")));
+    ASSERT_FALSE(reader.Read(first, values));
+    EXPECT_EQ(values[4].GetAsText(), u"Trondheim");
 }

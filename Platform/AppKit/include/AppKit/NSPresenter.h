@@ -31,6 +31,9 @@ public:
     // The user answers an open or save panel; nullopt leaves it to the
     // scripted answers.
     virtual std::optional<NSModalResponse> runPanel(NSSavePanel&) { return std::nullopt; }
+    // The panel that runs asks again which items it offers.
+    virtual void panelValidate(NSSavePanel&) {}
+    virtual void panelCancel(NSSavePanel&) {}
     // The user answers the alert; nullopt leaves it to the scripted answers.
     virtual std::optional<NSModalResponse> runAlert(NSAlert&) { return std::nullopt; }
     // The user chooses from the menu, shown under the rectangle of the view

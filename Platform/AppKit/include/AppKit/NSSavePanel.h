@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSOpenSavePanelDelegate.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
 #include <filesystem>
@@ -26,6 +28,31 @@ public:
     // Extensions without the dot; empty allows every file.
     const std::vector<std::string>& allowedFileTypes() const { return m_types; }
     void setAllowedFileTypes(std::vector<std::string> types) { m_types = std::move(types); }
+    bool allowsOtherFileTypes() const { return m_otherTypes; }
+    void setAllowsOtherFileTypes(bool allows) { m_otherTypes = allows; }
+    bool showsHiddenFiles() const { return m_hidden; }
+    void setShowsHiddenFiles(bool shows) { m_hidden = shows; }
+
+    // Not owned; the panel asks it which items to offer.
+    NSOpenSavePanelDelegate* delegate() const { return m_delegate; }
+    void setDelegate(NSOpenSavePanelDelegate* delegate) { m_delegate = delegate; }
+    // The controls under the panel's file list (a presenter shows its
+    // pop-up buttons and check boxes as the chooser's own choices).
+    NSView* accessoryView() const { return m_accessory.get(); }
+    void setAccessoryView(NSRef<NSView> view) { m_accessory = std::move(view); }
+
+    // Whether the panel offers an item: hidden items only when it shows
+    // them, folders always (to go into), and files the delegate enables
+    // and, without other types, of an allowed type.
+    bool offersItem(const std::filesystem::path& item) const;
+    // The items of a folder it offers, sorted by name.
+    std::vector<std::filesystem::path> offeredItems(const std::filesystem::path& folder) const;
+    // The delegate's answers changed (another type was chosen).
+    void validateVisibleColumns();
+    // Ends the running panel as cancelled, whatever its user answers.
+    void cancel(NSObject* sender);
+    // Called by the presenter or the scripted answer on a folder change.
+    void changeDirectory(std::filesystem::path folder);
 
     // The chosen file (the first of an open panel's).
     std::filesystem::path URL() const { return m_urls.empty() ? std::filesystem::path() : m_urls.front(); }
@@ -44,6 +71,11 @@ private:
     std::filesystem::path m_directory;
     std::vector<std::string> m_types;
     std::vector<std::filesystem::path> m_urls;
+    bool m_otherTypes = true;
+    bool m_bailed = false;
+    bool m_hidden = false;
+    NSOpenSavePanelDelegate* m_delegate = nullptr;
+    NSRef<NSView> m_accessory;
 };
 
 // The panel that asks for files or folders to read.

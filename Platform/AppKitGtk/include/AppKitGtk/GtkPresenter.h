@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWidget GtkWidget;
 class GtkClipboardBridge;
 class GtkPresentedWindow;
 class GtkRunLoopClock;
@@ -41,6 +42,7 @@ public:
     void windowWillBeDestroyed(NSWindow& window) override;
     void pasteboardDidChange(NSPasteboard& pasteboard) override;
     std::optional<NSModalResponse> runPanel(NSSavePanel& panel) override;
+    void panelCancel(NSSavePanel& panel) override;
     std::optional<NSModalResponse> runAlert(NSAlert& alert) override;
     std::optional<NSMenuItem*> popUpMenu(NSMenu& menu, NSView* view, CGRect rect) override;
 
@@ -98,4 +100,6 @@ private:
     double m_flipBase = 900;
     std::FILE* m_keyLog = nullptr;
     std::vector<double> m_keysWaiting;
+    // The file chooser that runs now, or null.
+    GtkWidget* m_panelDialog = nullptr;
 };

@@ -4,11 +4,13 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vireo {
 
 class DBData;
+class DBRecordReader;
 class DBRowSet;
 
 // Walks the records of a set in its order, giving the values of a list of
@@ -16,6 +18,9 @@ class DBRowSet;
 class DataViewTraversal {
 public:
     DataViewTraversal(DBRowSet& rows, std::vector<uint64_t> fields);
+    ~DataViewTraversal();
+    DataViewTraversal(const DataViewTraversal&) = delete;
+    DataViewTraversal& operator=(const DataViewTraversal&) = delete;
     int64_t GetRecordCount() const;
     // The next record's values; false after the last record.
     bool Next(std::vector<DBData>& values, Error& error);
@@ -23,7 +28,7 @@ public:
 
 private:
     DBRowSet* m_rows;
-    std::vector<uint64_t> m_fields;
+    std::unique_ptr<DBRecordReader> m_reader;
     int64_t m_index = 0;
 };
 

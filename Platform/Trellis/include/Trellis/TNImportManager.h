@@ -63,8 +63,12 @@ public:
     int64_t GetLongRecordCount() const { return int64_t(m_longLines.size()); }
     const std::vector<int64_t>& GetLongRecordLines() const { return m_longLines; }
     const unistring& GetErrorDetail() const { return m_errorDetail; }
+    const std::filesystem::path& GetSource() const { return m_source; }
 
 protected:
+    // Asked when the first row's role was not set, with the guess; false
+    // cancels the import.
+    virtual bool SpecifyFirstRowIsNames(bool&) { return true; }
     // The map of columns to fields; the default pairs columns with fields
     // by name when the source names them, else in creation order.
     virtual Error SpecifyMapping() { return GenerateDefaultMapping(); }

@@ -24,6 +24,10 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
+#include "files/OpenMgr.h"
+#include "importexport/IMPEXP.h"
+#include "importexport/TNImportManagerUI.h"
+#include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindow.h"
@@ -42,22 +46,6 @@
 #include <iterator>
 #include <ctime>
 #include <functional>
-
-#include "AppKit/NSSavePanel.h"
-
-namespace {
-
-std::vector<std::filesystem::path> RunOpenPanel(bool multiple)
-{
-    NSRef<NSOpenPanel> panel = NSMake<NSOpenPanel>();
-    panel->setAllowedFileTypes({ "tnp12" });
-    panel->setAllowsMultipleSelection(multiple);
-    if (panel->runModal() != NSModalResponseOK)
-        return {};
-    return panel->URLs();
-}
-
-}
 
 void ProgramSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
     const Vireo::unistring& p3, const Vireo::unistring& p4)
@@ -192,19 +180,18 @@ Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindowL
     return Vireo::MakeRefCounted<TNDocWindow>(*window, layoutKey, name, frame, flags);
 }
 
-bool ProgramSessionUI::AskOpenFilePath(int, std::filesystem::path& path)
+bool ProgramSessionUI::AskOpenFilePath(int options, std::filesystem::path& path)
 {
-    std::vector<std::filesystem::path> chosen = RunOpenPanel(false);
-    if (chosen.empty())
-        return false;
-    path = chosen.front();
-    return true;
+    Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;
+    bool created = false;
+    return OpenMgr::AskOpenFilePath(path, type, created, uint16_t(options), 0, {});
 }
 
-bool ProgramSessionUI::AskOpenFilePaths(int, std::vector<std::filesystem::path>& paths)
+bool ProgramSessionUI::AskOpenFilePaths(int options, std::vector<std::filesystem::path>& paths)
 {
-    paths = RunOpenPanel(true);
-    return !paths.empty();
+    Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;
+    bool created = false;
+    return OpenMgr::AskOpenFilePaths(paths, type, created, uint16_t(options), 0, {}, true) && !paths.empty();
 }
 
 bool ProgramSessionUI::AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,
@@ -462,6 +449,18 @@ void FindReplaceAgain(TNDocWindow& window, unsigned int id)
     UserCommandEvent::QueueIfDeferred(&window, error, id);
 }
 
+// Imports records from a file the user picks into the window's table.
+void ImportRecords(TNDocWindow& window)
+{
+    TNImportManagerUI manager(window);
+    Vireo::Error error = manager.Run(Vireo::TNTranslationData::FTNone);
+    if (error && error != Vireo::Error(Vireo::TNImportManager::kCancelled)) {
+        if (!manager.GetErrorDetail().empty())
+            TNError::ErrorParamText(manager.GetErrorDetail(), {}, {}, {});
+        TNError::HandleError(TNError(error));
+    }
+}
+
 }
 
 namespace {
@@ -506,6 +505,15 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     ControlMgr& controls = window->GetControlMgr();
     switch (id) {
+    case 50170:
+        ImportRecords(*window);
+        return true;
+    case 50167:
+        IMPEXP_ExportRecords(*window);
+        return true;
+    case 50281:
+        IMPEXP_SaveAsExcel(*window);
+        return true;
     case 49159:
         controls.CancelButton(true);
         return true;

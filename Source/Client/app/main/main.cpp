@@ -4,6 +4,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "browse/BRWS.h"
+#include "importexport/IMPEXP.h"
 #include "dialogs/TNTaskHandler.h"
 
 #include "AppKitGtk/GtkPresenter.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     }
     // Document windows edit their records through the browse layer.
     BRWS_Install();
+    IMPEXP_Install();
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());

@@ -585,8 +585,9 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
     bool formats = (handler == "TextStyle" && (id <= 49200 || id == 49327)) || (handler == "Paragraph" && id <= 49215);
+    bool imports = handler == "DoImportExport" && (id == 50170 || id == 50167 || id == 50281);
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || formats)
+            || formats || imports)
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -204,10 +204,16 @@ int16_t XSendURL(const Vireo::unistring& address)
     return XURLRunOpener(url);
 }
 
-int16_t XURLRunOpener(const std::string& url)
+namespace {
+
+// Runs the program with the arguments, each as it stands (never through a
+// shell), and waits for it.
+int16_t RunWaiting(const std::string& program, const std::vector<std::string>& arguments)
 {
-    const std::string& program = Opener();
-    std::vector<char*> argv { const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr };
+    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return kXURLOpenerFailed;
@@ -217,6 +223,18 @@ int16_t XURLRunOpener(const std::string& url)
             return kXURLOpenerFailed;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kXURLOpenerFailed;
+}
+
+}
+
+int16_t XURLRunOpener(const std::string& url)
+{
+    return RunWaiting(Opener(), { url });
+}
+
+int16_t XURLRunMailer(const std::string& attachment)
+{
+    return RunWaiting("xdg-email", { "--attach", attachment });
 }
 
 void XURLSetOpener(std::string program)

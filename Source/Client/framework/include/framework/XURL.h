@@ -54,3 +54,7 @@ void XURLSetOpener(std::string program);
 // kXURLOpenerFailed otherwise. Nothing is asked.
 int16_t XURLRunOpener(const std::string& address);
 const std::string& XURLGetOpener();
+// A new message of the desktop's mail program with the file attached
+// (xdg-email, the path one argument): 0 when it started, kXURLOpenerFailed
+// otherwise.
+int16_t XURLRunMailer(const std::string& attachment);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "files/CustomDlogData.h"
+#include "files/IXMacAccessoryViewModel.h"
+
+#include <string>
+#include <vector>
+
+class TNOpenNewAccessoryViewModel;
+
+// The open panel's type pop-up (when other types than own database files
+// are offered); choosing a type re-filters the panel or, for a source that
+// is not a file, closes it.
+class COpenNewAccViewModel : public IXMacAccessoryViewModel {
+public:
+    explicit COpenNewAccViewModel(const CustomDlogData& options);
+    ~COpenNewAccViewModel() override;
+
+    NSRef<NSView> MakeAccessoryView(NSSavePanel& panel) override;
+    const char* GetCocoaNibName() const override { return "IDD_OPEN_NEW"; }
+
+    // index from 0; changed tells whether the type changed. True when the
+    // panel must close for the chosen type.
+    bool UpdateFilterSelection(int index, bool& changed);
+    const std::vector<std::string>& GetTypeTitles() const { return m_titles; }
+
+private:
+    NSRef<TNOpenNewAccessoryViewModel> m_cocoaModel;
+    std::vector<std::string> m_titles;
+    std::vector<bool> m_enabled;
+};

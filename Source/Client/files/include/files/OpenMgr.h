@@ -1,0 +1,67 @@
+#pragma once
+
+#include "files/CustomDlogData.h"
+#include "Plinth/QuadChar.h"
+#include "Plinth/unistring.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+class NSMenu;
+
+// The one place through which the program asks the user for files to open
+// or import: the type pop-up, the options, the panel and its item filter.
+class OpenMgr {
+public:
+    enum Options : uint16_t {
+        kOfferNew = 0x0001,
+        kHideOtherFiles = 0x0004,
+        kRemote = 0x0008,
+        kShowForeign = 0x0010,
+        kOnlyOwnFiles = 0x0080,
+        kRelativePathOption = 0x0100,
+        kForeignWithoutNew = 0x0200,
+        kImportPopup = 0x0400,
+        kImportScriptPopup = 0x0800,
+        kKind24015 = 0x1000,
+        kDamagedFile = 0x2000,
+        kNoLocalPanel = 0x4000,
+    };
+
+    OpenMgr() = delete;
+
+    // One file: path in (the starting place) and out; type in (preferred) and out.
+    static bool AskOpenFilePath(std::filesystem::path& path, Vireo::QuadChar& fileType, bool& created,
+        uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam);
+    // One or many; the list's first element on entry is the starting place.
+    static bool AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo::QuadChar& fileType,
+        bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple);
+
+    static bool IsFileDialogUp();
+
+    // Filter callbacks: true means the panel must not offer the item.
+    static bool AllFileFilter(const std::filesystem::path& item);
+    static bool TNFileFilter(Vireo::QuadChar type, const Vireo::unistring& extension, bool currentOnly);
+    static bool TextFileFilter(const std::filesystem::path& item);
+
+    // The type pop-up's menu for the options, made current.
+    static NSMenu* SelectAppropriateTypeMenu(uint16_t options);
+    static void ClearTypeMenu() { sCurrentTypeMenu = nullptr; }
+    // The extension id of a pop-up item (1-based position); 0 for none.
+    static uint32_t TypeMenuRefCon(NSMenu* menu, int16_t position);
+    // A pop-up position names a type that closes the panel (ODBC, XML, folder).
+    static bool IsPanelLessType(Vireo::QuadChar type);
+
+    static NSMenu* sCurrentTypeMenu;
+    static int16_t sMenuItem;
+    static bool sShowForeign;
+    static bool sHideOtherFiles;
+    static bool sShowOnlyTablinumFiles;
+    static int32_t sDlgDid;
+
+private:
+    static const Vireo::unistring& ValidFileExtensions(uint32_t refCon);
+    static std::array<Vireo::unistring, 32> sStrValidFileExtensions;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+
+class COpenNewAccViewModel;
+class NSSavePanel;
+
+// The target of the open panel's type pop-up.
+class TNOpenNewAccessoryViewModel : public NSObject {
+    NS_DECLARE_CLASS(TNOpenNewAccessoryViewModel)
+public:
+    TNOpenNewAccessoryViewModel() = default;
+    void SetController(COpenNewAccViewModel* controller) { m_controller = controller; }
+    void SetPanel(NSSavePanel* panel) { m_panel = panel; }
+
+    // The pop-up's action.
+    void selectType(NSObject* sender);
+
+private:
+    COpenNewAccViewModel* m_controller = nullptr;
+    NSSavePanel* m_panel = nullptr;
+    int m_selected = -1;
+};

@@ -1,0 +1,78 @@
+#include "files/COpenNewAccViewModel.h"
+
+#include "files/OpenMgr.h"
+#include "files/TNOpenNewAccessoryViewModel.h"
+#include "importexport/ImportMenuMapping.h"
+
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
+#include "Trellis/TNImportManager.h"
+#include "Trellis/TNTranslationData.h"
+
+COpenNewAccViewModel::COpenNewAccViewModel(const CustomDlogData& options)
+    : m_cocoaModel(NSMake<TNOpenNewAccessoryViewModel>())
+{
+    m_cocoaModel->SetController(this);
+    if (!OpenMgr::sShowForeign)
+        return;
+    NSMenu* menu = OpenMgr::SelectAppropriateTypeMenu(options.flags);
+    if (!menu)
+        return;
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+        NSMenuItem* item = menu->itemAtIndex(i);
+        if (item->isSeparatorItem()) {
+            m_titles.emplace_back("-");
+            m_enabled.push_back(false);
+            continue;
+        }
+        m_titles.push_back(item->title());
+        // A type offers itself only where something reads it.
+        Vireo::QuadChar type = ImportMenuMapping::MenuToType(short(i + 1));
+        m_enabled.push_back(type == Vireo::TNTranslationData::FTAllAvailable
+            || Vireo::TNImportManager::Construct(type) != nullptr);
+    }
+}
+
+COpenNewAccViewModel::~COpenNewAccViewModel()
+{
+    m_cocoaModel->SetController(nullptr);
+    m_cocoaModel->SetPanel(nullptr);
+    OpenMgr::ClearTypeMenu();
+}
+
+NSRef<NSView> COpenNewAccViewModel::MakeAccessoryView(NSSavePanel& panel)
+{
+    m_cocoaModel->SetPanel(&panel);
+    if (m_titles.empty())
+        return nullptr;
+    NSRef<NSView> view = NSMake<NSView>(CGRect { { 0, 0 }, { 360, 32 } });
+    NSRef<NSPopUpButton> popup = NSMake<NSPopUpButton>();
+    popup->setFrame(CGRect { { 80, 4 }, { 260, 24 } });
+    for (size_t i = 0; i < m_titles.size(); ++i) {
+        if (m_titles[i] == "-") {
+            popup->addSeparator();
+            continue;
+        }
+        popup->addItemWithTitle(m_titles[i]);
+        popup->setItemEnabled(NSInteger(i), m_enabled[i]);
+    }
+    popup->selectItemAtIndex(OpenMgr::sMenuItem - 1);
+    popup->setTarget(m_cocoaModel.get());
+    popup->setAction(SEL("selectType:"));
+    view->addSubview(popup);
+    return view;
+}
+
+bool COpenNewAccViewModel::UpdateFilterSelection(int index, bool& changed)
+{
+    changed = false;
+    int16_t position = int16_t(index + 1);
+    if (position == OpenMgr::sMenuItem)
+        return false;
+    if (index < 0 || size_t(index) >= m_enabled.size() || !m_enabled[size_t(index)])
+        return false;
+    changed = true;
+    OpenMgr::sMenuItem = position;
+    return OpenMgr::IsPanelLessType(ImportMenuMapping::MenuToType(position));
+}

@@ -1,0 +1,34 @@
+#include "files/TNOpenNewAccessoryViewModel.h"
+
+#include "files/COpenNewAccViewModel.h"
+#include "files/OpenMgr.h"
+
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
+
+namespace {
+
+void AddActions(NSClass& cls) { cls.addMethod(SEL("selectType:"), &TNOpenNewAccessoryViewModel::selectType); }
+
+}
+
+NS_DEFINE_CLASS(TNOpenNewAccessoryViewModel, NSObject, AddActions)
+
+void TNOpenNewAccessoryViewModel::selectType(NSObject* sender)
+{
+    auto* popup = NSDynamicCast<NSPopUpButton>(sender);
+    if (!popup || !m_controller)
+        return;
+    bool changed = false;
+    bool bail = m_controller->UpdateFilterSelection(int(popup->indexOfSelectedItem()), changed);
+    if (!changed && !bail) {
+        popup->selectItemAtIndex(OpenMgr::sMenuItem - 1);
+        return;
+    }
+    if (!m_panel)
+        return;
+    if (bail)
+        m_panel->cancel(this);
+    else
+        m_panel->validateVisibleColumns();
+}

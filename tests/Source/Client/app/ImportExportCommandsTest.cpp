@@ -1,0 +1,431 @@
+#include "ProgramShellFixture.h"
+
+#include "CommandOutput.h"
+
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "framework/CocoaBridge.h"
+#include "importexport/CExportMapDialog.h"
+#include "dialogs/TNTaskHandler.h"
+#include "importexport/IMPEXP.h"
+#include "files/CExportAccViewModel.h"
+#include "dialogs/TNUserFieldListData.h"
+
+#include "AppKit/NSAlert.h"
+#include "AppKit/NSControl.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNTranslationData.h"
+#include "docwindow/DSScriptRuntimeBase.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using tn::test::HeadlessApp;
+
+std::string ControlText(NSWindow* window, int tag)
+{
+    auto* control = window ? dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)) : nullptr;
+    return control ? control->stringValue() : std::string();
+}
+
+// Answers a dialog by pressing a button, first noting the texts of some controls.
+NSModalAnswer Press(int button, std::vector<std::string>* texts = nullptr, std::vector<int> tags = {})
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [=](NSWindow* window) {
+        if (texts)
+            for (int tag : tags)
+                texts->push_back(ControlText(window, tag));
+        CocoaPerformClick(window->contentView()->viewWithTag(button));
+    };
+    return answer;
+}
+
+NSModalAnswer PickFile(std::filesystem::path file)
+{
+    return { NSModalResponseOK, 0, [file](NSWindow* window) { NSDynamicCast<NSSavePanel>(window)->setURL(file); } };
+}
+
+// A column of the Appointments table as sqlite3 reads it, by Id.
+std::vector<std::string> Column(TNDocWindow& window, const char16_t* name, const std::string& where = "")
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    uint64_t table = schema.FindTable(u"Appointments");
+    auto column = [&](const char16_t* field) { return Vireo::DBSchema::ColumnName(schema.FindField(table, field)); };
+    std::string condition = where.empty() ? "" : " WHERE " + column(u"TransferStatus") + where;
+    std::string sql = "SELECT " + column(name) + " FROM " + Vireo::DBSchema::TableName(table) + condition
+        + " ORDER BY " + column(u"Id");
+    std::vector<std::string> codes;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(window.GetFileUser().GetFile().GetPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        codes.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return codes;
+}
+
+std::vector<std::string> ServiceCodes(TNDocWindow& window) { return Column(window, u"ServiceCode"); }
+
+// The lines of a comma-separated file, each split into its quoted values.
+std::vector<std::vector<std::string>> ReadCSV(const std::filesystem::path& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> values;
+        std::string value;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                values.push_back(std::exchange(value, {}));
+            else if (c != '\r')
+                value += c;
+        }
+        values.push_back(value);
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+}
+
+// File > Import Records: the panel, the first-row question, the mapping
+// and the summary, over the Appointments list; Cancel and bad input add nothing.
+TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDialogs)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3)) << "the Appointments list";
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "visits.csv";
+        std::ofstream(csv) << "ServiceCode,Quantity,Method,Diagnosis\nX9999,3,Group,Z00.0\nX9998,2,Home visit,\"Zo\xC3\xAB, B\"\n";
+        std::filesystem::path broken = sources / "broken.csv";
+        std::ofstream(broken) << "ServiceCode,Quantity\nX7777,1\n\"X7778,2\n";
+        const std::vector<std::string> before = ServiceCodes(window);
+        ASSERT_FALSE(before.empty());
+        ASSERT_TRUE(AppCommandEnabled(&window, 50170, false));
+
+        // Cancel in the mapping dialog.
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        std::vector<std::string> mapping;
+        headless.answerModal(Press(2, &mapping, { 101, 102, 100 }));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(ServiceCodes(window), before);
+        ASSERT_EQ(mapping.size(), 3u);
+        EXPECT_EQ(mapping[0], "visits.csv");
+        EXPECT_EQ(mapping[1], "Character set: UTF-8") << "valid UTF-8 with a letter above 127";
+        EXPECT_NE(mapping[2].find("ServiceCode  \u2192  ServiceCode"), std::string::npos) << mapping[2];
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // Broken quoting: an alert as the file is read, nothing added.
+        headless.answerModal(PickFile(broken));
+        headless.answerModal({ NSAlertFirstButtonReturn });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(ServiceCodes(window), before);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+
+        // OK throughout.
+        std::vector<std::string> summary;
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1, &summary, { 102, 103, 104, 105 }));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        std::vector<std::string> after = before;
+        after.insert(after.end(), { "X9999", "X9998" });
+        EXPECT_EQ(ServiceCodes(window), after);
+        EXPECT_EQ(summary, (std::vector<std::string> { "Import completed (visits.csv).", "2", "0", "0" }));
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(after.size())) << "the window shows the new records";
+
+        // Not in find mode.
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
+        EXPECT_FALSE(AppCommandEnabled(&window, 50170, false));
+    });
+}
+
+// The Praxis script "Export Appointments" finds the untransferred visits
+// and exports them, without a dialog, beside the database file.
+TEST(ImportExportCommandsTest, TheExportAppointmentsScriptWritesItsFoundSet)
+{
+    WithBrowseWindow(3, [](HeadlessApp& headless, TNDocWindow& window) {
+        IMPEXP_Install();
+        std::filesystem::path out = window.GetFileUser().GetFile().GetPath().parent_path() / "Termin.csv";
+        auto script = window.GetFileUser().GetScriptCatalog().FindScriptByName(u"Export Appointments");
+        ASSERT_TRUE(script);
+        Vireo::Error error = window.GetScriptRuntime()->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
+        EXPECT_FALSE(error) << error.Code();
+        ASSERT_TRUE(headless.runUntil([&] { return std::filesystem::exists(out); }, 2));
+        std::vector<std::vector<std::string>> rows = ReadCSV(out);
+        std::vector<std::string> codes = Column(window, u"ServiceCode", "=0");
+        ASSERT_EQ(rows.size(), codes.size());
+        std::vector<std::string> quantities = Column(window, u"Quantity", "=0");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 7u) << i;
+            EXPECT_EQ(rows[i][3], codes[i]) << i;
+            EXPECT_DOUBLE_EQ(std::stod(rows[i][4]), std::stod(quantities[i])) << i;
+        }
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(rows.size()));
+        for (int16_t id : { 35, 36, 143 })
+            DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+    });
+}
+
+TEST(ImportExportCommandsTest, ExportTypesFollowTheExtension)
+{
+    using Vireo::TNTranslationData;
+    const std::pair<const char*, Vireo::QuadChar> table[] = {
+        { "a.tab", TNTranslationData::FTTabSep }, { "a.CSV", TNTranslationData::FTCommaSep },
+        { "a.mer", TNTranslationData::FTMerge }, { "a.htm", TNTranslationData::FTHTML },
+        { "a.dbf", TNTranslationData::FTDBase }, { "a.xlsx", TNTranslationData::FTExcel2007 },
+        { "a.xml", TNTranslationData::FTXML }, { "a", TNTranslationData::FTTabSep }, { "a.doc", TNTranslationData::FTTabSep },
+    };
+    for (const auto& [name, type] : table)
+        EXPECT_EQ(IMPEXP_ExportTypeOf(name), type) << name;
+}
+
+// File > Export Records: the type pop-up gives the name its extension, the
+// field order dialog sends every field, the found set goes out.
+TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50167, false));
+        tn::test::TempDir out;
+        std::string proposed, renamed;
+        std::vector<std::string> allowed;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                                  popup->selectItemAtIndex(1);
+                                  popup->performClick(popup);
+                                  renamed = panel->nameFieldStringValue();
+                                  allowed = panel->allowedFileTypes();
+                                  panel->setURL(out / renamed);
+                              } });
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(proposed, "Untitled.tab");
+        EXPECT_EQ(renamed, "Untitled.csv");
+        EXPECT_EQ(allowed, std::vector<std::string> { "csv" });
+        std::vector<std::vector<std::string>> rows = ReadCSV(out / "Untitled.csv");
+        ASSERT_EQ(int64_t(rows.size()), window.GetRowSet()->GetRowCount());
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        EXPECT_EQ(rows.front().size(), IMPEXP_ExportableFields(schema, schema.FindTable(u"Appointments")).size());
+        EXPECT_EQ(rows.front().size(), 10u) << "the two summary fields are not offered";
+        EXPECT_EQ(rows.front()[5], ServiceCodes(window).front());
+
+        // Cancel in the panel writes nothing.
+        headless.answerModal({ NSModalResponseCancel });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // Opened and mailed once written: each program gets the path as one argument.
+        tn::test::TempDir programs;
+        for (const char* name : { "xdg-open", "xdg-email" }) {
+            std::ofstream(programs / name) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                                           << (programs / name).string() << ".args\"\n";
+            std::filesystem::permissions(programs / name, std::filesystem::perms::owner_all);
+        }
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", (programs.path().string() + ":" + path).c_str(), 1);
+        const std::filesystem::path named = out / "my visits; rm -rf x.tab";
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  for (int i : { 1, 2 })
+                                      CocoaPerformClick(panel->accessoryView()->subviews().at(size_t(i)).get());
+                                  panel->setURL(named);
+                              } });
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        setenv("PATH", path.c_str(), 1);
+        auto args = [&](const char* name) {
+            std::ifstream in((programs / name).string() + ".args");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            return lines;
+        };
+        EXPECT_TRUE(std::filesystem::exists(named));
+        EXPECT_EQ(args("xdg-open"), std::vector<std::string> { named.string() });
+        EXPECT_EQ(args("xdg-email"), (std::vector<std::string> { "--attach", named.string() }));
+        CExportAccViewModel::s_openAutomaticallyValue = CExportAccViewModel::s_createEmailValue = false;
+    });
+}
+
+// The field order dialog: the ticked fields in order; none ticked is error
+// 410 and the dialog stays; containers do not go into a text file (3900, once).
+TEST(ImportExportCommandsTest, TheFieldOrderDialogSendsTheTickedFieldsOnly)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        uint64_t patients = schema.FindTable(u"Patients");
+        const struct {
+            const char* what;
+            Vireo::QuadChar type;
+            std::vector<const char16_t*> ticked;
+            int alerts;
+            std::vector<const char16_t*> sent;
+        } table[] = {
+            { "two fields", Vireo::TNTranslationData::FTTabSep, { u"LastName", u"Id" }, 0, { u"Id", u"LastName" } },
+            { "none", Vireo::TNTranslationData::FTTabSep, {}, 1, {} },
+            { "a container into text", Vireo::TNTranslationData::FTCommaSep, { u"Photo", u"Id" }, 1, {} },
+        };
+        for (const auto& row : table) {
+            CExportMapDialog dialog(window, row.type);
+            TNUserFieldListData& list = dialog.GetListData();
+            for (int i = 0; i < list.GetNumElements(); ++i) {
+                Vireo::DBFieldSpec spec;
+                ASSERT_TRUE(list.GetItem(i, spec));
+                bool tick = false;
+                for (const char16_t* name : row.ticked)
+                    tick = tick || schema.FindField(patients, name) == spec.field;
+                list.SetCheck(i, 0, tick ? 1 : 0, 0);
+            }
+            NSModalAnswer press = Press(1);
+            if (row.alerts) {
+                auto act = press.action;
+                press.action = [act](NSWindow* w) {
+                    act(w);
+                    CocoaPerformClick(w->contentView()->viewWithTag(2));
+                };
+            }
+            headless.answerModal(press);
+            // The alerts come while the dialog is up.
+            for (int a = 0; a < row.alerts; ++a)
+                headless.answerModal({ NSAlertFirstButtonReturn });
+            long result = dialog.DoModal();
+            EXPECT_EQ(result, row.alerts ? 2 : 1) << row.what;
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << row.what;
+            std::vector<uint64_t> sent;
+            for (const char16_t* name : row.sent)
+                sent.push_back(schema.FindField(patients, name));
+            EXPECT_EQ(dialog.GetFields(), sent) << row.what;
+        }
+    });
+}
+
+// File > Save Records as Excel: a sheet named after the layout, a row of
+// the layout's field names, a row per record of the found set.
+TEST(ImportExportCommandsTest, SaveAsExcelWritesTheLayoutsFieldsForTheFoundSet)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50281, false));
+        tn::test::TempDir out;
+        std::string proposed;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  panel->setURL(out / "visits.xlsx");
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50281, false, true));
+        EXPECT_EQ(proposed, "Untitled.xlsx");
+        std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
+                             "print(wb.sheetnames, ws.max_row); print([c.value for c in next(ws.iter_rows())])";
+        std::string read = tn::test::CommandOutput("/usr/bin/python3 -c \"" + script + "\" '" + (out / "visits.xlsx").string() + "'");
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        uint64_t table = schema.FindTable(u"Appointments");
+        std::string names;
+        for (uint64_t field : IMPEXP_LayoutFields(window)) {
+            Vireo::unistring name;
+            schema.GetFieldCatalog(table).GetMemberName(Vireo::HBAbstractKey::Serial(field), name);
+            names += (names.empty() ? "'" : ", '") + name.ToUTF8() + "'";
+        }
+        EXPECT_GE(IMPEXP_LayoutFields(window).size(), 2u);
+        EXPECT_EQ(read, "['Appointments'] " + std::to_string(window.GetRowSet()->GetRowCount() + 1) + "\n[" + names + "]\n");
+    });
+}
+
+// Import Records as a script step without a dialog: the step's file beside
+// the database, into the layout's table; a missing file stops the script
+// with an error and adds nothing.
+TEST(ImportExportCommandsTest, TheImportRecordsStepReadsItsFileWithoutAsking)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        IMPEXP_Install();
+        ASSERT_FALSE(window.GotoLayout(3));
+        std::filesystem::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        std::ofstream(folder / "more.tab") << "ServiceCode\tQuantity\nX5555\t4\n";
+        const std::vector<std::string> before = ServiceCodes(window);
+        Vireo::TNScriptStep step(35);
+        step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        step.SetTextData(1, u"missing.tab");
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        EXPECT_TRUE(IMPEXP_ImportRecordsStep(*runtime, step));
+        EXPECT_EQ(ServiceCodes(window), before);
+        step.SetTextData(1, u"more.tab");
+        EXPECT_FALSE(IMPEXP_ImportRecordsStep(*runtime, step));
+        std::vector<std::string> after = before;
+        after.push_back("X5555");
+        EXPECT_EQ(ServiceCodes(window), after);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        for (int16_t id : { 35, 36, 143 })
+            DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+    });
+}
+
+// Cancel (Escape) while the records go in stops the import with error 1
+// and adds none of them.
+TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "many.csv";
+        {
+            std::ofstream out(csv);
+            out << "ServiceCode,Quantity\n";
+            for (int i = 0; i < 3000; ++i)
+                out << "X" << i << "," << i % 7 << "\n";
+        }
+        const std::vector<std::string> before = ServiceCodes(window);
+        TNTaskHandler& tasks = TNTaskHandler::GetDefaultHandler();
+        tasks.SetPollAlways(true);
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        NSModalAnswer map = Press(1);
+        auto press = map.action;
+        map.action = [&, press](NSWindow* w) {
+            press(w);
+            headless.keyDown("\x1b", 53);
+        };
+        headless.answerModal(map);
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        tasks.SetPollAlways(false);
+        EXPECT_EQ(ServiceCodes(window), before);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no summary after Cancel";
+
+        // Left alone, the same file goes in whole.
+        std::vector<std::string> summary;
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1, &summary, { 103 }));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(summary, std::vector<std::string> { "3000" });
+        EXPECT_EQ(ServiceCodes(window).size(), before.size() + 3000);
+    });
+}

@@ -1,0 +1,177 @@
+#include "files/OpenMgr.h"
+
+#include "files/COpenMgrGetDlg.h"
+#include "importexport/ImportPopup.h"
+
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
+#include "Trellis/TNTranslationData.h"
+
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+using Vireo::TNTranslationData;
+
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void WriteDatabase(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(a); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A folder of every kind of item an open panel must tell apart.
+class OpenPanelFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Write(m_dir / "a.csv", "Name,Age\nAnna,31\n");
+        Write(m_dir / "b.xlsx", std::string("PK\3\4", 4) + std::string(40, '\0'));
+        WriteDatabase(m_dir / "c.tnp12");
+        WriteDatabase(m_dir / "data.bak");
+        Write(m_dir / "E.DBF", std::string("\x03\x7e\x01\x01", 4) + std::string(40, '\0'));
+        Write(m_dir / "notes", "plain words\n");
+        Write(m_dir / "blob", std::string("\x01\x00\x02\x00", 4));
+        Write(m_dir / ".hidden.csv", "x,y\n");
+        std::filesystem::create_directory(m_dir / "sub");
+        std::filesystem::create_directory(m_dir / ".cache");
+    }
+    void TearDown() override { DestroyImportPopup(); }
+
+    // Runs the panel for the options, choosing the pop-up position first
+    // (0 keeps it) and picking the item; answers what the panel offered.
+    std::set<std::string> Offered(uint16_t options, int position, const std::string& pick, bool& ok,
+        Vireo::QuadChar& type)
+    {
+        std::set<std::string> names;
+        m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                               auto* panel = NSDynamicCast<NSSavePanel>(window);
+                               ASSERT_NE(panel, nullptr);
+                               if (position > 0) {
+                                   ASSERT_NE(panel->accessoryView(), nullptr);
+                                   auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                                   ASSERT_NE(popup, nullptr);
+                                   popup->selectItemAtIndex(position - 1);
+                                   popup->performClick(popup);
+                               }
+                               for (const auto& item : panel->offeredItems(m_dir.path()))
+                                   names.insert(item.filename().string());
+                               if (!pick.empty())
+                                   panel->setURL(m_dir / pick);
+                           } });
+        std::filesystem::path chosen = m_dir / "a.csv";
+        bool created = false;
+        ok = OpenMgr::AskOpenFilePath(chosen, type, created, options, 0, {});
+        return names;
+    }
+
+    tn::test::HeadlessApp m_app;
+    tn::test::TempDir m_dir;
+};
+
+constexpr uint16_t kOwn = OpenMgr::kOnlyOwnFiles | 0x0002;
+constexpr uint16_t kImport = OpenMgr::kImportPopup | OpenMgr::kShowForeign | OpenMgr::kHideOtherFiles;
+
+}
+
+TEST_F(OpenPanelFolder, EachTypeOffersItsOwnItems)
+{
+    const struct {
+        const char* what;
+        uint16_t options;
+        int position;
+        std::set<std::string> offered;
+    } table[] = {
+        { "own files, others shown", kOwn, 0, { "E.DBF", "a.csv", "b.xlsx", "blob", "c.tnp12", "data.bak", "notes", "sub" } },
+        { "own files only, by extension or content", kOwn | OpenMgr::kHideOtherFiles, 0, { "c.tnp12", "data.bak", "sub" } },
+        { "import, all available", kImport, 0, { "E.DBF", "a.csv", "b.xlsx", "c.tnp12", "data.bak", "notes", "sub" } },
+        { "import, own files", kImport, 2, { "c.tnp12", "data.bak", "sub" } },
+        { "import, comma-separated", kImport, 4, { "a.csv", "notes", "sub" } },
+        { "import, Excel workbooks", kImport, 7, { "b.xlsx", "sub" } },
+        { "import, dBASE in any case", kImport, 8, { "E.DBF", "sub" } },
+    };
+    for (const auto& row : table) {
+        bool ok = false;
+        Vireo::QuadChar type = TNTranslationData::FTAllAvailable;
+        EXPECT_EQ(Offered(row.options, row.position, "", ok, type), row.offered) << row.what;
+        EXPECT_FALSE(ok) << row.what << ": nothing was picked";
+        EXPECT_EQ(OpenMgr::IsFileDialogUp(), false) << row.what;
+    }
+}
+
+TEST_F(OpenPanelFolder, TheChosenTypeAndFileComeBack)
+{
+    const struct {
+        const char* what;
+        uint16_t options;
+        int position;
+        const char* pick;
+        bool ok;
+        Vireo::QuadChar type;
+    } table[] = {
+        { "a database file", kOwn, 0, "c.tnp12", true, TNTranslationData::FTTNNova },
+        { "all available gives the type to guess", kImport, 0, "b.xlsx", true, TNTranslationData::FTAllAvailable },
+        { "the pop-up's type", kImport, 4, "a.csv", true, TNTranslationData::FTCommaSep },
+        { "an item the type does not offer cannot be picked", kImport, 7, "a.csv", false, TNTranslationData::FTAllAvailable },
+        { "a hidden file cannot be picked", kImport, 0, ".hidden.csv", false, TNTranslationData::FTAllAvailable },
+        { "the pop-up refuses a type nothing reads", kImport, 10, "a.csv", true, TNTranslationData::FTAllAvailable },
+    };
+    for (const auto& row : table) {
+        bool ok = false;
+        Vireo::QuadChar type = TNTranslationData::FTAllAvailable;
+        Offered(row.options, row.position, row.pick, ok, type);
+        EXPECT_EQ(ok, row.ok) << row.what;
+        if (row.ok)
+            EXPECT_EQ(type, row.type) << row.what;
+    }
+}
+
+TEST_F(OpenPanelFolder, ThePanelIsCountedOnlyWhileUpAndNeverWithoutALocalPanel)
+{
+    bool upInside = false;
+    m_app.answerModal({ NSModalResponseCancel, 0, [&](NSWindow*) { upInside = OpenMgr::IsFileDialogUp(); } });
+    std::vector<std::filesystem::path> paths { m_dir / "a.csv" };
+    Vireo::QuadChar type = TNTranslationData::FTCommaSep;
+    bool created = true;
+    EXPECT_FALSE(OpenMgr::AskOpenFilePaths(paths, type, created, kImport, 0, {}, true));
+    EXPECT_TRUE(upInside);
+    EXPECT_FALSE(OpenMgr::IsFileDialogUp());
+    EXPECT_TRUE(paths.empty()) << "a cancelled panel leaves no path";
+    EXPECT_FALSE(created);
+
+    EXPECT_FALSE(OpenMgr::AskOpenFilePaths(paths, type, created, OpenMgr::kNoLocalPanel, 0, {}, false));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+TEST_F(OpenPanelFolder, MultipleSelectionKeepsEveryOfferedPickAndSingleTheFirst)
+{
+    for (bool multiple : { true, false }) {
+        m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                               NSDynamicCast<NSSavePanel>(window)->setURLs(
+                                   { m_dir / "c.tnp12", m_dir / "blob", m_dir / "data.bak" });
+                           } });
+        std::vector<std::filesystem::path> paths;
+        Vireo::QuadChar type;
+        bool created = false;
+        ASSERT_TRUE(OpenMgr::AskOpenFilePaths(paths, type, created, kOwn | OpenMgr::kHideOtherFiles, 0, {}, multiple));
+        std::vector<std::filesystem::path> expected { m_dir / "c.tnp12" };
+        if (multiple)
+            expected.push_back(m_dir / "data.bak");
+        EXPECT_EQ(paths, expected) << multiple;
+        EXPECT_EQ(type, TNTranslationData::FTTNNova);
+    }
+}
