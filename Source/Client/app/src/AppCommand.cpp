@@ -17,6 +17,8 @@
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/TNCustomMenuBar.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/TNHelpFiles.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
@@ -447,6 +449,11 @@ const char* AppCommandHandlerName(unsigned int id)
 
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
 {
+    if (TNCustomMenuBar::IsCustomID(id)) {
+        TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+        TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr;
+        return bar ? bar->MapCustomIDToRealID(id) : id;
+    }
     for (const Alias& a : kAliases)
         if (a.alias == id)
             return a.real;
@@ -512,6 +519,12 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     if (TNAppSession* session = Session())
         session->NoteUserActivity();
     Vireo::TNWindowModel* target = AppCommandTarget(window);
+    if (TNCustomMenuBar::IsCustomID(id)) {
+        TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+        if (TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr)
+            if (bar->AppHandleCommand(DocWindowOf(target), id))
+                return;
+    }
     id = MapProxyIDToRealID(id);
     if (!window && CocoaResponderChain::TryToPerformCommand(id))
         return;

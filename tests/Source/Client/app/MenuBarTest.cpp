@@ -125,6 +125,8 @@ TEST(MenuBarTest, TheBarFollowsTheWindowsModeAsGoldenTrees)
 TEST(MenuBarTest, OtherWindowKindsTakeTheirOwnKindAndBar)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        // The standard menus: a file's dialog would show the file's custom set.
+        window.SetMenuSetKey(Vireo::KStandardMenuSet);
         ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
         MENU::Update(nullptr, 0);
         ASSERT_EQ(MENU::GetCurMenuMode(), View::kLayoutMode);
