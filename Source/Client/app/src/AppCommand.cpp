@@ -37,7 +37,9 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -507,6 +509,14 @@ int16_t AppHelpPageOf(unsigned int id)
     case 50268: return 1155;
     default: return 0;
     }
+}
+
+int CmdToPtSizeIndex(unsigned int id)
+{
+    static constexpr unsigned int kSizeCommands[] = { 49184, 49185, 49186, 49187, 49225, 49188, 49226, 49189, 49190,
+        49191, 49192, 49193, 49194 };
+    const auto* it = std::find(std::begin(kSizeCommands), std::end(kSizeCommands), id);
+    return it == std::end(kSizeCommands) ? -1 : int(it - std::begin(kSizeCommands)) + 1;
 }
 
 bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)

@@ -1,5 +1,6 @@
 #include "app/MenuState.h"
 
+#include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
@@ -34,6 +35,7 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <strings.h>
 
@@ -51,6 +53,8 @@ constexpr uint32_t kCmdBeyondList = 0xD400;
 constexpr size_t kLongURL = 245;
 
 int gCurMenuMode = kNoMode;
+// The standard sizes of the size menu, by the index of their commands.
+int16_t gPointSizes[13] = {};
 bool busyUpdatingMenus = false;
 bool resetMenuUpdates = false;
 
@@ -221,6 +225,20 @@ void InstallSavedFindsMenu(TNDocWindow*)
 {
     CMacMenu* menu = MENU::GetMenuByIDWithItemsDeleted(kSavedFindsMenu, true, 0);
     (void)menu; // the saved finds fill it once the user data keeps them
+}
+
+// The size menu's standard sizes from its items' titles ("12 Point").
+void ReadPointSizes(const CMacMenu* sizes)
+{
+    for (int i = 0; sizes && i < sizes->GetItemCount(); ++i) {
+        const uint32_t cmd = i < sizes->GetCommandList().GetCount() ? sizes->GetCommand(i) : kCmdBeyondList;
+        const int index = CmdToPtSizeIndex(cmd);
+        Vireo::unistring text;
+        if (index < 1 || index > int(std::size(gPointSizes)) || !sizes->GetItemText(short(i), text))
+            continue;
+        MENU::StripTabAmpersand(text, true, true);
+        gPointSizes[index - 1] = int16_t(std::atoi(text.ToUTF8().c_str()));
+    }
 }
 
 // The window's custom bar, else the mode's standard bar; true when the
@@ -477,17 +495,16 @@ void Init()
         if (!bar->GetAcceleratorMenu())
             if (XMenu* keys = XMenu::Create(23))
                 bar->InstallAcceleratorMenu(keys);
+        ReadPointSizes(bar->GetMenuByID(kSizeMenu));
     }
     ScriptMenuInit();
 }
 
 int16_t GetPointSize(int index)
 {
-    // The standard sizes of the Size menu, in its order.
-    static constexpr int16_t kStandardSizes[] = { 9, 10, 12, 14, 16, 18, 20, 24, 36, 48, 60, 64, 72 };
-    if (index < 1 || index > int(std::size(kStandardSizes)))
+    if (index < 1 || index > int(std::size(gPointSizes)))
         return 0;
-    return kStandardSizes[index - 1];
+    return gPointSizes[index - 1];
 }
 
 void AppendSeparator(XMenu& menu)

@@ -180,6 +180,27 @@ TEST(MenuBarTest, AnUpdateAskedForDuringAnUpdateRunsAtTheNextIdlePass)
     });
 }
 
+TEST(MenuBarTest, ThePointSizesAreReadFromTheSizeMenu)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow&) {
+        struct Case {
+            unsigned int command;
+            int index;
+            int16_t size;
+        };
+        for (Case c : { Case { 49184, 1, 9 }, Case { 49225, 5, 16 }, Case { 49226, 7, 20 }, Case { 49194, 13, 72 },
+                 Case { 49195, -1, 0 }, Case { 57634, -1, 0 } }) {
+            SCOPED_TRACE(c.command);
+            EXPECT_EQ(CmdToPtSizeIndex(c.command), c.index);
+            if (c.index > 0) {
+                EXPECT_EQ(MENU::GetPointSize(c.index), c.size);
+            }
+        }
+        EXPECT_EQ(MENU::GetPointSize(0), 0);
+        EXPECT_EQ(MENU::GetPointSize(14), 0);
+    });
+}
+
 // The items of a menu as "title:command" and "-" for separators.
 std::vector<std::string> Items(const XMenu& menu)
 {
