@@ -140,7 +140,6 @@ const HBAbstractKey KLayoutDefs = HBAbstractKey::Byte(40);
 const HBAbstractKey KScriptDefs = HBAbstractKey::Byte(41);
 const HBAbstractKey KMenuDefs = HBAbstractKey::Byte(42);
 const HBAbstractKey KThemeDefs = HBAbstractKey::Byte(43);
-const HBAbstractKey KStandardMenuSet = HBAbstractKey::Serial(1);
 const HBAbstractKey KLocalToFile = HBAbstractKey::Byte(44);
 
 }

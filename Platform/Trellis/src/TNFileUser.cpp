@@ -129,4 +129,9 @@ bool TNFileUser::GetLayoutObjectCoords(int, const unistring& object, XRect& rect
     return true;
 }
 
+uint32_t TNFileUser::GetDefaultMenuSetKey() const
+{
+    return m_currentMenuSet ? m_currentMenuSet : m_menuSets.GetDefaultMenuSetKey();
+}
+
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 
@@ -54,8 +55,8 @@ void Write(const Element& e, std::string& out)
 struct Model {
     TNLayoutCatalog layouts;
     TNScriptCatalog scripts;
-    TNMenuCatalog menus;
-    TNMenuSetCatalog sets;
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
     bool used = false;
 
     DBError Store(DBSolutionBuilder& b, const Element& root)
@@ -156,29 +157,93 @@ DBError Script(DBSolutionBuilder& b, Model& m, const Element& e)
     return {};
 }
 
+// Words of a list attribute mapped to bits; false for an unknown word.
+bool Bits(const std::string& text, std::initializer_list<std::pair<const char*, uint32_t>> words, uint32_t& out)
+{
+    out = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (word.empty())
+            continue;
+        auto it = std::find_if(words.begin(), words.end(), [&](const auto& w) { return word == w.first; });
+        if (it == words.end())
+            return false;
+        out |= it->second;
+    }
+    return true;
+}
+
+DBError MenuItem(DBSolutionBuilder& b, Model& m, const Element& it, CustomMenuItem& item)
+{
+    item.title = U(it.Attr("title"));
+    if (!item.title.empty())
+        item.flags |= CustomMenuItem::kOwnTitle;
+    long long cmd = 0;
+    if (!it.Attr("command").empty() && !LayoutAttr::ToInt(it.Attr("command"), 1, UINT32_MAX, cmd))
+        return b.Fail(it, "bad command id");
+    item.commandID = uint32_t(cmd);
+    if (std::string script = it.Attr("script"); !script.empty()) {
+        auto s = m.scripts.FindScriptByName(U(script));
+        if (!s)
+            return b.Fail(it, "unknown script '" + script + "'");
+        item.scriptKey = s->GetKey();
+        item.flags |= CustomMenuItem::kOwnAction;
+    }
+    if (std::string sub = it.Attr("submenu"); !sub.empty()) {
+        const TNCustomMenu* menu = m.menus.FindMenuByName(U(sub));
+        if (!menu)
+            return b.Fail(it, "unknown submenu '" + sub + "'");
+        item.submenuKey = menu->key;
+        item.flags |= CustomMenuItem::kSubmenu;
+    }
+    unistring key = U(it.Attr("key"));
+    if (key.size() > 1)
+        return b.Fail(it, "a shortcut is one character");
+    item.shortcutKey = key.empty() ? 0 : key.str()[0];
+    uint32_t modifiers = 0;
+    if (!Bits(it.Attr("modifiers"), { { "shift", CustomMenuItem::kShift }, { "option", CustomMenuItem::kOption },
+                { "command", CustomMenuItem::kCommand }, { "control", CustomMenuItem::kControl } }, modifiers))
+        return b.Fail(it, "unknown shortcut modifier");
+    item.shortcutModifiers = uint8_t(modifiers);
+    return {};
+}
+
+// A menu of items, or with standard="yes" a stand-in for the program's
+// menu of its base id.
 DBError Menu(DBSolutionBuilder& b, Model& m, const Element& e)
 {
     TNCustomMenu menu;
     menu.name = U(e.Attr("name"));
     menu.title = U(e.Attr("title", e.Attr("name")));
+    long long base = 0;
+    if (!e.Attr("base").empty() && !LayoutAttr::ToInt(e.Attr("base"), 1, INT16_MAX, base))
+        return b.Fail(e, "bad base menu id");
+    menu.baseMenuID = uint32_t(base);
+    uint32_t modes = TNCustomMenu::kAllModes;
+    if (!e.Attr("modes").empty()
+        && !Bits(e.Attr("modes"),
+            { { "browse", TNCustomMenu::kBrowse }, { "find", TNCustomMenu::kFind }, { "preview", TNCustomMenu::kPreview } },
+            modes))
+        return b.Fail(e, "unknown menu mode");
+    menu.flags = TNCustomMenu::kMac | TNCustomMenu::kWindows | modes;
+    if (Yes(e.Attr("standard"))) {
+        if (!menu.baseMenuID)
+            return b.Fail(e, "a standard menu needs its base menu id");
+        if (!e.children.empty())
+            return b.Fail(e, "a standard menu holds no items");
+        menu.flags |= TNCustomMenu::kStandardMenu;
+    }
     for (const auto& it : e.children) {
+        CustomMenuItem item;
         if (it.name == "separator") {
-            menu.items.push_back({ {}, 0, 0, true });
-            continue;
-        }
-        if (it.name != "item")
+            item.flags |= CustomMenuItem::kSeparator;
+        } else if (it.name != "item") {
             return b.Fail(it, "unknown element <" + it.name + "> in a menu");
-        TNCustomMenuItem item;
-        item.title = U(it.Attr("title"));
-        long long cmd = 0;
-        if (!it.Attr("command").empty() && !LayoutAttr::ToInt(it.Attr("command"), 1, UINT32_MAX, cmd))
-            return b.Fail(it, "bad command id");
-        item.commandID = uint32_t(cmd);
-        if (std::string script = it.Attr("script"); !script.empty()) {
-            auto s = m.scripts.FindScriptByName(U(script));
-            if (!s)
-                return b.Fail(it, "unknown script '" + script + "'");
-            item.scriptKey = s->GetKey();
+        } else if (DBError err = MenuItem(b, m, it, item)) {
+            return err;
         }
         menu.items.push_back(std::move(item));
     }
@@ -189,7 +254,7 @@ DBError Menu(DBSolutionBuilder& b, Model& m, const Element& e)
 
 DBError MenuSet(DBSolutionBuilder& b, Model& m, const Element& e)
 {
-    TNMenuSet set;
+    TNCustomMenuSet set;
     set.name = U(e.Attr("name"));
     for (const auto& it : e.children) {
         const TNCustomMenu* menu = it.name == "menu" ? m.menus.FindMenuByName(U(it.Attr("name"))) : nullptr;
@@ -201,7 +266,7 @@ DBError MenuSet(DBSolutionBuilder& b, Model& m, const Element& e)
     if (Error err = m.sets.AddMenuSet(std::move(set), &key))
         return b.Fail(e, "menu set '" + e.Attr("name") + "' given twice", err.Code());
     if (Yes(e.Attr("default")))
-        m.sets.SetDefaultSet(key);
+        m.sets.SetDefaultMenuSetKey(key);
     return {};
 }
 

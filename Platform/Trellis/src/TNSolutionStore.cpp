@@ -224,20 +224,29 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
     return r.AtEnd();
 }
 
-std::vector<uint8_t> EncodeMenus(const TNMenuCatalog& menus, const TNMenuSetCatalog& sets)
+// The menu record starts with its format's mark.
+constexpr uint32_t kMenuFormat = 0x4D4E5532;
+
+std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
     solution::Writer w;
+    w.U32(kMenuFormat);
     w.U32(uint32_t(menus.Menus().size()));
     for (const auto& [k, m] : menus.Menus()) {
         w.U32(k);
         w.Text(m.name);
         w.Text(m.title);
+        w.U32(m.baseMenuID);
+        w.U32(m.flags);
         w.U32(uint32_t(m.items.size()));
         for (const auto& it : m.items) {
+            w.U32(it.flags);
             w.Text(it.title);
             w.U32(it.commandID);
             w.U32(it.scriptKey);
-            w.U8(it.separator);
+            w.U32(it.submenuKey);
+            w.U16(it.shortcutKey);
+            w.U8(it.shortcutModifiers);
         }
     }
     w.U32(uint32_t(sets.MenuSets().size()));
@@ -248,36 +257,59 @@ std::vector<uint8_t> EncodeMenus(const TNMenuCatalog& menus, const TNMenuSetCata
         for (auto mk : s.menuKeys)
             w.U32(mk);
     }
-    w.U32(sets.GetDefaultSet());
+    w.U32(sets.GetDefaultMenuSetKey());
     return w.Data();
 }
 
-bool DecodeMenus(const std::vector<uint8_t>& b, TNMenuCatalog& menus, TNMenuSetCatalog& sets)
+bool DecodeMenuItem(solution::Reader& r, CustomMenuItem& it)
+{
+    uint16_t key;
+    if (!r.U32(it.flags) || !r.Text(it.title) || !r.U32(it.commandID) || !r.U32(it.scriptKey)
+        || !r.U32(it.submenuKey) || !r.U16(key) || !r.U8(it.shortcutModifiers))
+        return false;
+    it.shortcutKey = char16_t(key);
+    // One kind only, and modifiers of the four known keys.
+    return !(it.IsSeparator() && it.IsSubmenu()) && it.shortcutModifiers <= 0x0F
+        && (!it.IsSubmenu() || it.submenuKey != 0);
+}
+
+// Every submenu, set member and the default name a stored menu or set.
+bool MenusConsistent(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
+{
+    for (const auto& [k, m] : menus.Menus())
+        for (const auto& it : m.items)
+            if (it.IsSubmenu() && !menus.GetMenu(it.submenuKey))
+                return false;
+    for (const auto& [k, s] : sets.MenuSets())
+        for (uint32_t mk : s.menuKeys)
+            if (!menus.GetMenu(mk))
+                return false;
+    return sets.GetDefaultMenuSetKey() == KStandardMenuSet || sets.GetMenuSet(sets.GetDefaultMenuSetKey());
+}
+
+bool DecodeMenus(const std::vector<uint8_t>& b, TNCustomMenuCatalog& menus, TNCustomMenuSetCatalog& sets)
 {
     solution::Reader r(b);
-    uint32_t n;
-    if (!r.Count(n, 16))
+    uint32_t format, n;
+    if (!r.U32(format) || format != kMenuFormat || !r.Count(n, 24))
         return false;
     for (uint32_t i = 0; i < n; ++i) {
         TNCustomMenu m;
         uint32_t items;
-        if (!r.U32(m.key) || !r.Text(m.name) || !r.Text(m.title) || !r.Count(items, 13))
+        if (!r.U32(m.key) || !r.Text(m.name) || !r.Text(m.title) || !r.U32(m.baseMenuID) || !r.U32(m.flags)
+            || !r.Count(items, 23))
             return false;
-        for (uint32_t j = 0; j < items; ++j) {
-            TNCustomMenuItem it;
-            uint8_t sep;
-            if (!r.Text(it.title) || !r.U32(it.commandID) || !r.U32(it.scriptKey) || !r.U8(sep))
+        m.items.resize(items);
+        for (auto& it : m.items)
+            if (!DecodeMenuItem(r, it))
                 return false;
-            it.separator = sep;
-            m.items.push_back(std::move(it));
-        }
         if (m.key == 0 || menus.AddMenu(std::move(m)))
             return false;
     }
     if (!r.Count(n, 12))
         return false;
     for (uint32_t i = 0; i < n; ++i) {
-        TNMenuSet s;
+        TNCustomMenuSet s;
         uint32_t count;
         if (!r.U32(s.key) || !r.Text(s.name) || !r.Count(count, 4))
             return false;
@@ -291,8 +323,8 @@ bool DecodeMenus(const std::vector<uint8_t>& b, TNMenuCatalog& menus, TNMenuSetC
     uint32_t def;
     if (!r.U32(def))
         return false;
-    sets.SetDefaultSet(def);
-    return r.AtEnd();
+    sets.SetDefaultMenuSetKey(def);
+    return r.AtEnd() && MenusConsistent(menus, sets);
 }
 
 std::vector<uint8_t> EncodeOrder(const TNCatalogOrder& order, uint32_t nextKey)
@@ -336,13 +368,13 @@ uint32_t ItemNumber(const HBAbstractKey& full, size_t prefixLen)
 }
 
 Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScriptCatalog& outScripts,
-    TNMenuCatalog& outMenus, TNMenuSetCatalog& outSets)
+    TNCustomMenuCatalog& outMenus, TNCustomMenuSetCatalog& outSets)
 {
     HBFile& f = user.GetHBFile();
     TNLayoutCatalog layouts;
     TNScriptCatalog scripts;
-    TNMenuCatalog menus;
-    TNMenuSetCatalog sets;
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
     std::vector<uint8_t> bytes;
 
     std::map<uint32_t, RefCountedObjPtr<TNLayout>> loadedLayouts;
@@ -418,7 +450,7 @@ Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScr
 }
 
 Error TNSolutionStore::Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
-    const TNMenuCatalog& menus, const TNMenuSetCatalog& sets)
+    const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
     HBFile& f = user.GetHBFile();
     DBFile& file = user.GetFile();

@@ -483,4 +483,6 @@ Error TNWindowModel::ReorderTableColumns(const std::vector<uint32_t>& moved, uin
     return SaveLayout();
 }
 
+uint32_t TNWindowModel::GetMenuSetKey() const { return m_menuSetKey ? m_menuSetKey : GetFileUser().GetDefaultMenuSetKey(); }
+
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Vireo;
 
 namespace {
@@ -102,11 +104,30 @@ void FillSolution(TNFileUser& fu)
     ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s2, true));
 
     uint32_t menu = 0;
-    ASSERT_FALSE(fu.GetMenuCatalog().AddMenu({ 0, u"Practice", u"Practice",
-        { { u"Show Patients", 0, s->GetKey(), false }, { {}, 0, 0, true }, { u"Quit", 57665, 0, false } } }, &menu));
+    uint32_t fileMenu = 0;
+    TNCustomMenu standard;
+    standard.name = u"[File]";
+    standard.baseMenuID = 2;
+    standard.flags = TNCustomMenu::kMac | TNCustomMenu::kStandardMenu;
+    ASSERT_FALSE(fu.GetMenuCatalog().AddMenu(standard, &fileMenu));
+    TNCustomMenu practice;
+    practice.name = practice.title = u"Practice";
+    CustomMenuItem show, separator, quit, files;
+    show.flags |= CustomMenuItem::kOwnTitle | CustomMenuItem::kOwnAction;
+    show.title = u"Show Patients";
+    show.scriptKey = s->GetKey();
+    show.shortcutKey = u'P';
+    show.shortcutModifiers = CustomMenuItem::kCommand;
+    separator.flags |= CustomMenuItem::kSeparator;
+    quit.commandID = 57665;
+    files.flags |= CustomMenuItem::kSubmenu;
+    files.title = u"Files";
+    files.submenuKey = fileMenu;
+    practice.items = { show, separator, quit, files };
+    ASSERT_FALSE(fu.GetMenuCatalog().AddMenu(practice, &menu));
     uint32_t set = 0;
-    ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Practice Menus", { menu } }, &set));
-    fu.GetMenuSetCatalog().SetDefaultSet(set);
+    ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Practice Menus", { fileMenu, menu } }, &set));
+    fu.GetMenuSetCatalog().SetDefaultMenuSetKey(set);
 }
 
 void ExpectSameSolution(TNFileUser& a, TNFileUser& b)
@@ -192,6 +213,57 @@ TEST_F(TrellisFile, DamagedSolutionRecordFailsTheOpen)
     DBFileUserPtr fu;
     EXPECT_EQ(session.OpenFileUser(fu, { path }).Code(), 805);
     EXPECT_FALSE(fu);
+}
+
+TEST_F(TrellisFile, DamagedMenuRecordFailsTheOpen)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TNFileUser&)> beforeSave;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    auto none = [](auto&) {};
+    const Case cases[] = {
+        { "cut short", none, [](std::vector<uint8_t>& b) { b.pop_back(); } },
+        { "another format", none, [](std::vector<uint8_t>& b) { b[0] ^= 0xFF; } },
+        { "trailing bytes", none, [](std::vector<uint8_t>& b) { b.push_back(0); } },
+        { "a set of a missing menu",
+            [](TNFileUser& fu) { ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Broken", { 9999 } })); }, none },
+        { "a submenu that is missing",
+            [](TNFileUser& fu) {
+                TNCustomMenu menu;
+                menu.name = u"Holder";
+                menu.items.resize(1);
+                menu.items[0].flags |= CustomMenuItem::kSubmenu;
+                menu.items[0].submenuKey = 9999;
+                ASSERT_FALSE(fu.GetMenuCatalog().AddMenu(menu));
+            },
+            none },
+        { "a default set that is missing", [](TNFileUser& fu) { fu.GetMenuSetCatalog().SetDefaultMenuSetKey(9999); },
+            none },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        {
+            TestSession session;
+            DBFileUserPtr fu;
+            ASSERT_FALSE(session.CreateFileUser(fu, path, admin));
+            FillSolution(AsTN(fu));
+            c.beforeSave(AsTN(fu));
+            ASSERT_FALSE(AsTN(fu).SaveSolution());
+            std::vector<uint8_t> stored;
+            ASSERT_FALSE(fu->GetHBFile().Get(KMenuDefs + KDescription, stored));
+            c.damage(stored);
+            ASSERT_FALSE(fu->GetHBFile().Put(KMenuDefs + KDescription, stored));
+            session.CloseFileUser(fu);
+        }
+        TestSession session;
+        session.answers = { admin };
+        DBFileUserPtr fu;
+        EXPECT_EQ(session.OpenFileUser(fu, { path }).Code(), 805);
+        EXPECT_FALSE(fu);
+    }
 }
 
 TEST_F(TrellisFile, ScriptsOfTheEarlierRecordsAreReadAsSettings)

@@ -92,7 +92,7 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_EQ(steps[1].GetTextData(TNScriptStep::kRequests), u"TransferStatus=0");
     EXPECT_EQ(steps[2].optionBits, TNScriptStep::kWithoutDialog);
     EXPECT_FALSE(steps[3].IsStepEnabled());
-    ASSERT_NE(fu.GetMenuSetCatalog().GetMenuSet(fu.GetMenuSetCatalog().GetDefaultSet()), nullptr);
+    ASSERT_NE(fu.GetMenuSetCatalog().GetMenuSet(fu.GetMenuSetCatalog().GetDefaultMenuSetKey()), nullptr);
 
     DBSchema& schema = fu.GetSchema();
     struct Count { const char16_t* table; int64_t rows; };
@@ -228,6 +228,14 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
             "<solution><script name=\"S\"><step id=\"76\"><field n=\"2\" table=\"Nowhere\">F</field></step></script></solution>" },
         { "option out of range", "<solution><script name=\"S\"><step id=\"16\" option=\"70000\"/></script></solution>" },
         { "menu of unknown script", "<solution><menu name=\"M\"><item title=\"x\" script=\"none\"/></menu></solution>" },
+        { "menu of unknown submenu", "<solution><menu name=\"M\"><item title=\"x\" submenu=\"none\"/></menu></solution>" },
+        { "standard menu without its id", "<solution><menu name=\"M\" standard=\"yes\"/></solution>" },
+        { "standard menu with items",
+            "<solution><menu name=\"M\" base=\"2\" standard=\"yes\"><separator/></menu></solution>" },
+        { "unknown menu mode", "<solution><menu name=\"M\" modes=\"browse layout\"/></solution>" },
+        { "shortcut of two keys", "<solution><menu name=\"M\"><item title=\"x\" key=\"ab\"/></menu></solution>" },
+        { "unknown modifier", "<solution><menu name=\"M\"><item title=\"x\" key=\"a\" modifiers=\"hyper\"/></menu></solution>" },
+        { "menu set of an unknown menu", "<solution><menuset name=\"S\"><menu name=\"M\"/></menuset></solution>" },
     };
     for (const auto& c : cases) {
         auto desc = dir / "d.xml";

@@ -95,7 +95,6 @@ extern const HBAbstractKey KLayoutDefs;
 extern const HBAbstractKey KScriptDefs;
 extern const HBAbstractKey KMenuDefs;
 extern const HBAbstractKey KThemeDefs;
-extern const HBAbstractKey KStandardMenuSet;
 extern const HBAbstractKey KLocalToFile;
 
 }

@@ -3,8 +3,8 @@
 #include "Plinth/Geometry.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
-#include "Trellis/TNMenuCatalog.h"
-#include "Trellis/TNMenuSetCatalog.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNScriptCatalog.h"
 
@@ -36,9 +36,13 @@ public:
 
     TNLayoutCatalog& GetLayoutCatalog() { return m_layouts; }
     TNScriptCatalog& GetScriptCatalog() { return m_scripts; }
-    TNMenuCatalog& GetMenuCatalog() { return m_menus; }
-    TNMenuSetCatalog& GetMenuSetCatalog() { return m_menuSets; }
+    TNCustomMenuCatalog& GetMenuCatalog() { return m_menus; }
+    TNCustomMenuSetCatalog& GetMenuSetCatalog() { return m_menuSets; }
     ScriptRuntimeBase* GetScriptRuntime() const;
+    // The menu set the file's windows show unless they have their own: the
+    // one installed for the open file, else the file's default.
+    uint32_t GetDefaultMenuSetKey() const;
+    void SetCurrentMenuSetKey(uint32_t key) { m_currentMenuSet = key; }
 
     // Reads the layouts, scripts and menus from the file (a file without
     // them has none); error 805 when what is stored is damaged.
@@ -98,8 +102,10 @@ private:
     uint32_t m_state = 0;
     TNLayoutCatalog m_layouts;
     TNScriptCatalog m_scripts;
-    TNMenuCatalog m_menus;
-    TNMenuSetCatalog m_menuSets;
+    TNCustomMenuCatalog m_menus;
+    TNCustomMenuSetCatalog m_menuSets;
+    // 0 until a set is installed for the open file.
+    uint32_t m_currentMenuSet = 0;
     std::vector<TNWindowModel*> m_windows;
 };
 

@@ -3,8 +3,8 @@
 #include "Plinth/Error.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
-#include "Trellis/TNMenuCatalog.h"
-#include "Trellis/TNMenuSetCatalog.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNScriptCatalog.h"
 
 namespace Vireo {
@@ -16,11 +16,11 @@ namespace Vireo {
 class TNSolutionStore {
 public:
     // Reads everything or nothing; error 805 when what is stored is damaged.
-    static Error Load(DBFileUser& user, TNLayoutCatalog& layouts, TNScriptCatalog& scripts, TNMenuCatalog& menus,
-        TNMenuSetCatalog& sets);
+    static Error Load(DBFileUser& user, TNLayoutCatalog& layouts, TNScriptCatalog& scripts, TNCustomMenuCatalog& menus,
+        TNCustomMenuSetCatalog& sets);
     // Replaces what is stored, in one savepoint.
     static Error Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
-        const TNMenuCatalog& menus, const TNMenuSetCatalog& sets);
+        const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets);
 };
 
 }

@@ -52,6 +52,10 @@ public:
     uint32_t GetWindowID() const { return m_id; }
     TNSession& GetSession() const;
     uint32_t GetLayoutKey() const { return m_layoutKey; }
+    // The menu set the window shows: its own once set, else its file's.
+    uint32_t GetMenuSetKey() const;
+    // 0 lets the window follow its file again.
+    void SetMenuSetKey(uint32_t key) { m_menuSetKey = key; }
 
     // Modes and views.
     Error SetUserMode(int16_t mode);
@@ -224,6 +228,7 @@ private:
 
     RefCountedObjPtr<TNFileUser> m_fileUser;
     uint32_t m_layoutKey;
+    uint32_t m_menuSetKey = 0;
     unistring m_name;
     XRect m_frame;
     XRect m_zoom;

@@ -17,6 +17,8 @@
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/TNCustomMenuBar.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/TNHelpFiles.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
@@ -35,7 +37,9 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -447,6 +451,11 @@ const char* AppCommandHandlerName(unsigned int id)
 
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
 {
+    if (TNCustomMenuBar::IsCustomID(id)) {
+        TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+        TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr;
+        return bar ? bar->MapCustomIDToRealID(id) : id;
+    }
     for (const Alias& a : kAliases)
         if (a.alias == id)
             return a.real;
@@ -502,6 +511,14 @@ int16_t AppHelpPageOf(unsigned int id)
     }
 }
 
+int CmdToPtSizeIndex(unsigned int id)
+{
+    static constexpr unsigned int kSizeCommands[] = { 49184, 49185, 49186, 49187, 49225, 49188, 49226, 49189, 49190,
+        49191, 49192, 49193, 49194 };
+    const auto* it = std::find(std::begin(kSizeCommands), std::end(kSizeCommands), id);
+    return it == std::end(kSizeCommands) ? -1 : int(it - std::begin(kSizeCommands)) + 1;
+}
+
 bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
 {
     return AppExecuteCommand(window, id, scripted, confirm);
@@ -512,6 +529,12 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     if (TNAppSession* session = Session())
         session->NoteUserActivity();
     Vireo::TNWindowModel* target = AppCommandTarget(window);
+    if (TNCustomMenuBar::IsCustomID(id)) {
+        TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+        if (TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr)
+            if (bar->AppHandleCommand(DocWindowOf(target), id))
+                return;
+    }
     id = MapProxyIDToRealID(id);
     if (!window && CocoaResponderChain::TryToPerformCommand(id))
         return;

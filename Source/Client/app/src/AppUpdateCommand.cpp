@@ -7,6 +7,7 @@
 #include "app/ScriptState.h"
 #include "app/TNAppSession.h"
 #include "app/TNAppSessionUI.h"
+#include "app/TNCustomMenuBar.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "docwindow/TNDocWindow.h"
@@ -601,6 +602,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         if ((!IsModalMenuKind() || (editID && XMLWindow::IsTablinumModalDialogDisplayed()) || AllowModalDialogException())
             && CocoaResponderChain::TryToUpdateCommand(ui))
             return;
+    }
+    // A custom item with an action of its own.
+    if (TNCustomMenuBar::IsCustomID(id)) {
+        ui->Enable(MENU::gCurMenuKind == 3 && target && FullAccess(target) && !SCRIPT_IsPaused() && !Busy());
+        return;
     }
     if (TNDocWindow::IsTableCommand(id)) {
         UpdateTableView(target, ui);

@@ -6,6 +6,7 @@
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
+#include "app/TNCustomMenusDirector.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
 
@@ -30,6 +31,13 @@ CTNMainFrame::~CTNMainFrame()
 
 void CTNMainFrame::PostNcDestroy()
 {
+    // A custom bar gives way to the standard one, which goes with the frame.
+    bool ownBar = GetMenuBar() == m_defaultBar;
+    for (const auto& [id, bar] : m_bars)
+        ownBar = ownBar || bar == GetMenuBar();
+    if (!ownBar)
+        SetMenuBar(m_defaultBar);
+    TNCustomMenusDirector::KillDirector();
     // The frame's own bar goes with the base; the others with this object.
     for (auto it = m_bars.begin(); it != m_bars.end(); ++it) {
         if (it->second == m_menuBar) {

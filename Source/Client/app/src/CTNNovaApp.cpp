@@ -10,6 +10,7 @@
 #include "app/KeyStoreSecret.h"
 #include "app/KioskModeVisuals.h"
 #include "app/MenuState.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/RuntimeClosingSplashDialog.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
@@ -263,6 +264,7 @@ void CTNNovaApp::MoreInits()
     SHELL_Trace("MoreInits");
     gHasForeignMenu = false;
     gNeedToExit = false;
+    TNCustomMenusDirector::GetDirector()->InitializeCustomMenus();
     MENU::Update(nullptr, 0);
     if (XKeyState(58) && XKeyState(55)) {
         m_launchRecovery = true;
@@ -356,6 +358,7 @@ bool CTNNovaApp::ExitInstance()
     SHELL_Trace("DBPlugIn::ShutdownAll");
     TNPlugInsShutdownAll();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
+    TNCustomMenusDirector::KillDirector();
     ReleaseWindowMenuLists();
     SHELL_Trace("SPELL_ShutDown");
     SHELL_Trace("ControlMgr::Shutdown");

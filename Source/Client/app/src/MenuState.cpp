@@ -1,5 +1,6 @@
 #include "app/MenuState.h"
 
+#include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
@@ -7,6 +8,8 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/TNCustomMenuBar.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/WindowMenu.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/TNXPrivateDataAdditions.h"
@@ -28,8 +31,11 @@
 #include "AppKit/NSWindow.h"
 #include "Plinth/ParamText.h"
 #include "Trellis/DataEntryView.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <strings.h>
 
@@ -47,6 +53,8 @@ constexpr uint32_t kCmdBeyondList = 0xD400;
 constexpr size_t kLongURL = 245;
 
 int gCurMenuMode = kNoMode;
+// The standard sizes of the size menu, by the index of their commands.
+int16_t gPointSizes[13] = {};
 bool busyUpdatingMenus = false;
 bool resetMenuUpdates = false;
 
@@ -219,6 +227,45 @@ void InstallSavedFindsMenu(TNDocWindow*)
     (void)menu; // the saved finds fill it once the user data keeps them
 }
 
+// The size menu's standard sizes from its items' titles ("12 Point").
+void ReadPointSizes(const CMacMenu* sizes)
+{
+    for (int i = 0; sizes && i < sizes->GetItemCount(); ++i) {
+        const uint32_t cmd = i < sizes->GetCommandList().GetCount() ? sizes->GetCommand(i) : kCmdBeyondList;
+        const int index = CmdToPtSizeIndex(cmd);
+        Vireo::unistring text;
+        if (index < 1 || index > int(std::size(gPointSizes)) || !sizes->GetItemText(short(i), text))
+            continue;
+        MENU::StripTabAmpersand(text, true, true);
+        gPointSizes[index - 1] = int16_t(std::atoi(text.ToUTF8().c_str()));
+    }
+}
+
+// The window's custom bar, else the mode's standard bar; true when the
+// bar changed.
+bool InstallBarForMode(CTNMainFrame& frame, TNDocWindow* window, int mode)
+{
+    TNCustomMenusDirector* director = TNCustomMenusDirector::GetDirector();
+    if (window && window->GetMenuSetKey() != Vireo::KStandardMenuSet && mode != Vireo::DataEntryView::kLayoutMode
+        && mode != 5) {
+        if (mode == gCurMenuMode && !director->Install_MenuBarAppearsStale(window))
+            return false;
+        if (director->ActivateMenuBar(window, mode)) {
+            GlobalNeeds |= kNeedsViewMenuReinstall;
+            return true;
+        }
+    }
+    const bool wasCustom = director->GetCurrentMenuSetKey() != Vireo::KStandardMenuSet;
+    if (mode == gCurMenuMode && !wasCustom)
+        return false;
+    frame.SetMenuMode(int16_t(mode));
+    if (wasCustom) {
+        director->ActivateStandardMenuBar();
+        GlobalNeeds |= kNeedsViewMenuReinstall;
+    }
+    return true;
+}
+
 void UpdateBar(TNDocWindow* given, int menuID)
 {
     CTNMainFrame* frame = MainFrame();
@@ -233,11 +280,8 @@ void UpdateBar(TNDocWindow* given, int menuID)
     bool barChanged = false;
     if (asked && CMacMenuBar::rebuildingMenu == 0) {
         const int mode = MenuModeFor(choice);
-        if (mode != gCurMenuMode) {
-            frame->SetMenuMode(int16_t(mode));
-            barChanged = true;
-            gCurMenuMode = mode;
-        }
+        barChanged = InstallBarForMode(*frame, window, mode);
+        gCurMenuMode = mode;
     }
     if (asked)
         frame->InstallScripts(ScriptsMenuFor(window));
@@ -249,7 +293,12 @@ void UpdateBar(TNDocWindow* given, int menuID)
         window->GetConsolidator().NeedsToUpdateMultiRowView(true);
     if (CMacMenuBar::rebuildingMenu == 0)
         GlobalNeeds &= uint8_t(~kNeedsMenuUpdate);
+    if (TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+        director && director->NeedsCustomMenusMenuRebuild() && !Kiosk())
+        director->RebuildCustomMenusMenu(window);
     UpdateWindowMenuGlobals();
+    // The layouts menu is made afresh whenever it is shown: nothing to reinstall.
+    GlobalNeeds &= uint8_t(~kNeedsViewMenuReinstall);
     if (!Kiosk())
         UpdateWholeBar();
     if (TNDocWindow* top = TopDocWindow())
@@ -280,6 +329,28 @@ bool IsSeparator(const XMenu& menu, int position)
 bool FindBarItem(CMacMenuBar* bar, uint32_t cmd, const CMacMenu*& menu, int& position)
 {
     return bar && bar->MenuItemIDToMenu(cmd, menu, position) && menu;
+}
+
+TNCustomMenuBar* CustomBar()
+{
+    TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+    return director && director->IsCustomMenuSetInstalled() ? director->GetCustomMenuBar() : nullptr;
+}
+
+uint32_t MapToCustom(uint32_t cmd)
+{
+    TNCustomMenuBar* bar = CustomBar();
+    return bar ? bar->MapRealIDToCustomID(cmd) : cmd;
+}
+
+// The context bar's item text of the command; false when it has none.
+bool BarItemText(uint32_t cmd, Vireo::unistring& text)
+{
+    const CMacMenu* holder = nullptr;
+    int position = 0;
+    if (!FindBarItem(MENU::GetMenuBarForContextItems(), cmd, holder, position))
+        return false;
+    return holder->GetItemText(short(position), text);
 }
 
 }
@@ -324,9 +395,42 @@ int16_t WindowKindOf(const NSWindow* window)
 
 TNDocWindow* DocWindowOfCocoa(const NSWindow* window) { return FindDocWindow(window); }
 
-bool DoesMenuItemExist(unsigned int) { return true; }
+bool DoesMenuItemExist(unsigned int cmd)
+{
+    TNCustomMenuBar* bar = CustomBar();
+    if (!bar || cmd < 0xC000 || cmd > 0xFFFF)
+        return true;
+    auto in = [cmd](unsigned int first, unsigned int last) { return cmd >= first && cmd <= last; };
+    auto present = [bar](unsigned int other) { return bar->IsCommandPresentInMenuBar(other, nullptr, nullptr); };
+    // Commands reached through other menus, or through the window itself.
+    static constexpr std::pair<unsigned int, unsigned int> kAlwaysThere[] = { { 49153, 49153 }, { 49159, 49159 },
+        { 49168, 49168 }, { 49170, 49170 }, { 49179, 49181 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 },
+        { 49326, 49326 }, { 49328, 49330 }, { 50166, 50166 }, { 50206, 50206 }, { 50237, 50241 }, { 50244, 50255 },
+        { 50283, 50283 }, { 50290, 50294 }, { 51331, 51341 }, { 51363, 51367 }, { 57665, 57665 } };
+    for (auto [first, last] : kAlwaysThere)
+        if (in(first, last))
+            return true;
+    // Commands that come with another command or menu of the bar.
+    static constexpr struct {
+        unsigned int first, last, command;
+        short menu;
+    } kWithOther[] = { { 49169, 49169, 57607, 0 }, { 49174, 49174, 49254, 0 }, { 49245, 49245, 57637, 0 },
+        { 49247, 49247, 57637, 0 }, { 50156, 50156, 57634, 0 }, { 50207, 50208, 50196, 0 }, { 50222, 50223, 50196, 0 },
+        { 50228, 50230, 49158, 0 }, { 50234, 50235, 50158, 0 }, { 49175, 49178, 0, 20 }, { 49303, 49305, 0, 19 },
+        { 50264, 50264, 0, 181 } };
+    for (const auto& w : kWithOther)
+        if (in(w.first, w.last))
+            return w.menu ? DoesMenuExist(w.menu) : present(w.command);
+    if (cmd == 49323)
+        return DoesMenuItemExist(49296) || DoesMenuItemExist(50227);
+    return present(cmd);
+}
 
-bool DoesMenuExist(short) { return true; }
+bool DoesMenuExist(short id)
+{
+    TNCustomMenuBar* bar = CustomBar();
+    return !bar || bar->GetMenuByID(id) != nullptr;
+}
 
 bool DoesCommandExist(const CMacMenu* menu, unsigned int cmd)
 {
@@ -391,17 +495,16 @@ void Init()
         if (!bar->GetAcceleratorMenu())
             if (XMenu* keys = XMenu::Create(23))
                 bar->InstallAcceleratorMenu(keys);
+        ReadPointSizes(bar->GetMenuByID(kSizeMenu));
     }
     ScriptMenuInit();
 }
 
 int16_t GetPointSize(int index)
 {
-    // The standard sizes of the Size menu, in its order.
-    static constexpr int16_t kStandardSizes[] = { 9, 10, 12, 14, 16, 18, 20, 24, 36, 48, 60, 64, 72 };
-    if (index < 1 || index > int(std::size(kStandardSizes)))
+    if (index < 1 || index > int(std::size(gPointSizes)))
         return 0;
-    return kStandardSizes[index - 1];
+    return gPointSizes[index - 1];
 }
 
 void AppendSeparator(XMenu& menu)
@@ -423,10 +526,23 @@ void RemoveExtraSeparators(XMenu& menu)
 bool AppendContextMenuItem(XMenu& menu, uint32_t cmd, const Vireo::unistring* title)
 {
     CMacMenuBar* bar = GetMenuBarForContextItems();
+    if (!bar)
+        return false;
+    const uint32_t id = MapToCustom(cmd);
     const CMacMenu* holder = nullptr;
     int position = 0;
-    if (!FindBarItem(bar, cmd, holder, position))
-        return false;
+    const short at = short(menu.GetItemCount());
+    if (!FindBarItem(bar, id, holder, position)) {
+        const auto* defaults = Vireo::TNCustomMenu::GetCommandDefaults(id);
+        if (!CustomBar() || !TNCustomMenusDirector::IsCommandExcludedFromCmdList(id) || !defaults)
+            return false;
+        Vireo::unistring text = defaults->title;
+        text.CleanupString(0);
+        if (!menu.InsertCommand(text, id, at))
+            return false;
+        menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), id, false));
+        return true;
+    }
     Vireo::unistring text;
     if (title) {
         text = *title;
@@ -434,17 +550,26 @@ bool AppendContextMenuItem(XMenu& menu, uint32_t cmd, const Vireo::unistring* ti
         holder->GetItemText(short(position), text);
         StripTabAmpersand(text, true, false);
     }
-    const short at = short(menu.GetItemCount());
-    if (!menu.InsertCommand(text, cmd, at))
+    if (!menu.InsertCommand(text, id, at))
         return false;
-    menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), cmd, false));
+    menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), id, false));
     return true;
 }
 
-bool GetMenuCommandName(int16_t listID, int16_t index, uint32_t&, bool, Vireo::unistring& name, int16_t cleanup)
+bool GetMenuCommandName(int16_t listID, int16_t index, uint32_t& cmd, bool useCustom, Vireo::unistring& name,
+    int16_t cleanup)
 {
-    name = XGetResString(listID, index, cleanup);
-    return true;
+    name = {};
+    if (!useCustom || !CustomBar()) {
+        name = XGetResString(listID, index, cleanup);
+        return true;
+    }
+    if (!Vireo::TNCustomMenu::GetCommandDefaults(cmd))
+        return true;
+    if (!GetMenuBarForContextItems())
+        return false;
+    cmd = MapToCustom(cmd);
+    return BarItemText(cmd, name);
 }
 
 void AppendMenuIndString(XMenu& menu, int16_t listID, int16_t index, uint32_t cmd, bool enabled, int16_t cleanup,
@@ -469,16 +594,61 @@ void AppendMenuIndString(XMenu& menu, int16_t listID, int16_t index, uint32_t cm
     menu.EnableItem(short(first), enabled);
 }
 
-bool AppendMenuToMenu(XMenu& target, XMenu* submenu, bool, short)
+// Keeps the submenu's commands the installed set holds, under their custom
+// titles and ids, without stray separators; false without a context bar.
+static bool MapSubmenuToCustom(XMenu& submenu)
+{
+    if (!GetMenuBarForContextItems())
+        return false;
+    bool belowIsSeparator = true;
+    for (int i = submenu.GetItemCount() - 1; i >= 0; --i) {
+        const uint32_t cmd = i < submenu.GetCommandList().GetCount() ? submenu.GetCommand(i) : 0;
+        if (cmd == 0) {
+            const bool separator = IsSeparator(submenu, i);
+            if (separator && (belowIsSeparator || i == 0))
+                submenu.DeleteItemByPosition(i);
+            else
+                belowIsSeparator = separator;
+            continue;
+        }
+        const uint32_t id = MapToCustom(cmd);
+        Vireo::unistring text;
+        if (!BarItemText(id, text)) {
+            submenu.DeleteItemByPosition(i);
+            continue;
+        }
+        StripTabAmpersand(text, true, false);
+        submenu.SetItemText(short(i), text);
+        submenu.SetCmdID(i, id);
+        belowIsSeparator = false;
+    }
+    // A separator left above a dropped first item would start the menu.
+    RemoveExtraSeparators(submenu);
+    return true;
+}
+
+bool AppendMenuToMenu(XMenu& target, XMenu* submenu, bool mapToCustom, short titleMenuID)
 {
     if (!submenu)
         return false;
+    Vireo::unistring title;
+    if (mapToCustom && CustomBar()) {
+        if (!MapSubmenuToCustom(*submenu)) {
+            submenu->ForceDestroy();
+            return false;
+        }
+        if (titleMenuID != -1)
+            if (CMacMenu* titled = GetMenuBarForContextItems()->GetMenuByID(short(MapToCustom(uint32_t(titleMenuID)))))
+                title = titled->GetTitle();
+    }
+    if (title.empty())
+        title = submenu->GetTitle();
     if (submenu->GetItemCount() == 0) {
         submenu->ForceDestroy();
         return false;
     }
     const short at = short(target.GetItemCount());
-    if (!target.InsertCommand(submenu->GetTitle(), 0, at)) {
+    if (!target.InsertCommand(title, 0, at)) {
         submenu->ForceDestroy();
         return false;
     }

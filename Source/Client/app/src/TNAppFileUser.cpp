@@ -1,4 +1,5 @@
 #include "app/TNAppFileUser.h"
+#include "app/TNCustomMenusDirector.h"
 
 #include "app/CDocPrefModel.h"
 #include "app/CDocPrefSheet.h"
@@ -362,6 +363,9 @@ void TNAppFileUser::OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo
 {
     if (key.StartsWith(Vireo::KScriptDefs) && m_scriptsMenu && memberKey == Vireo::KNull)
         SetStateFlags(kStateScriptsMenuStale);
+    if (key.StartsWith(Vireo::KMenuDefs))
+        if (TNCustomMenusDirector* director = TNCustomMenusDirector::Existing())
+            director->InvalidateMenuBar();
     if (key == Vireo::KNull) {
         GetTNSession().ForEachVisibleWindowDo([](Vireo::TNWindowModel& w) { w.RefreshWindow(); });
     } else if (key.StartsWith(Vireo::DBCatalogKeys::kValueLists)) {

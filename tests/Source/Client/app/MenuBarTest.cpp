@@ -125,6 +125,8 @@ TEST(MenuBarTest, TheBarFollowsTheWindowsModeAsGoldenTrees)
 TEST(MenuBarTest, OtherWindowKindsTakeTheirOwnKindAndBar)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        // The standard menus: a file's dialog would show the file's custom set.
+        window.SetMenuSetKey(Vireo::KStandardMenuSet);
         ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
         MENU::Update(nullptr, 0);
         ASSERT_EQ(MENU::GetCurMenuMode(), View::kLayoutMode);
@@ -175,6 +177,27 @@ TEST(MenuBarTest, AnUpdateAskedForDuringAnUpdateRunsAtTheNextIdlePass)
             EXPECT_EQ(GlobalNeeds & kNeedsMenuUpdate, 0);
             SHELL_SetTraceSink(nullptr);
         });
+    });
+}
+
+TEST(MenuBarTest, ThePointSizesAreReadFromTheSizeMenu)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow&) {
+        struct Case {
+            unsigned int command;
+            int index;
+            int16_t size;
+        };
+        for (Case c : { Case { 49184, 1, 9 }, Case { 49225, 5, 16 }, Case { 49226, 7, 20 }, Case { 49194, 13, 72 },
+                 Case { 49195, -1, 0 }, Case { 57634, -1, 0 } }) {
+            SCOPED_TRACE(c.command);
+            EXPECT_EQ(CmdToPtSizeIndex(c.command), c.index);
+            if (c.index > 0) {
+                EXPECT_EQ(MENU::GetPointSize(c.index), c.size);
+            }
+        }
+        EXPECT_EQ(MENU::GetPointSize(0), 0);
+        EXPECT_EQ(MENU::GetPointSize(14), 0);
     });
 }
 

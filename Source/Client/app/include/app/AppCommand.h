@@ -29,6 +29,8 @@ void DoScript(TNDocWindow* window, int position, bool flag);
 Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window);
 // The address resource (list 329) of a help-page command; 0 for others.
 int16_t AppHelpPageOf(unsigned int id);
+// The position (from 1) of a point-size command in the size menu, or -1.
+int CmdToPtSizeIndex(unsigned int id);
 // The handler the switch gives an id (after alias mapping), "" for none.
 const char* AppCommandHandlerName(unsigned int id);
 // A gesture on a window: a swipe pages through the top document window's

@@ -1,17 +1,17 @@
-#include "Trellis/TNMenuSetCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 
 #include <algorithm>
 
 namespace Vireo {
 
-Error TNMenuSetCatalog::AddMenuSet(TNMenuSet set, uint32_t* outKey)
+Error TNCustomMenuSetCatalog::AddMenuSet(TNCustomMenuSet set, uint32_t* outKey)
 {
     for (const auto& [k, s] : m_sets)
         if (s.name == set.name)
             return Error(13);
     if (set.key == 0)
         set.key = m_nextKey;
-    if (m_sets.count(set.key))
+    if (set.key == KStandardMenuSet || m_sets.count(set.key))
         return Error(13);
     m_nextKey = std::max(m_nextKey, set.key + 1);
     if (outKey)
@@ -20,10 +20,19 @@ Error TNMenuSetCatalog::AddMenuSet(TNMenuSet set, uint32_t* outKey)
     return {};
 }
 
-const TNMenuSet* TNMenuSetCatalog::GetMenuSet(uint32_t key) const
+const TNCustomMenuSet* TNCustomMenuSetCatalog::GetMenuSet(uint32_t key) const
 {
     auto it = m_sets.find(key);
     return it == m_sets.end() ? nullptr : &it->second;
+}
+
+bool TNCustomMenuSetCatalog::DeleteMenuSet(uint32_t key)
+{
+    if (!m_sets.erase(key))
+        return false;
+    if (m_default == key)
+        m_default = 0;
+    return true;
 }
 
 }

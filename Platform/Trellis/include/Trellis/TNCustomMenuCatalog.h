@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Vireo {
+
+// One item of a custom menu: a separator, a submenu, or a command that may
+// carry an action of its own (a script it performs).
+struct CustomMenuItem {
+    enum Flag : uint32_t {
+        kSeparator = 0x80000000u,
+        kSubmenu = 0x40000000u,
+        kCopiedStandard = 0x40,
+        kWindows = 0x20,
+        kMac = 0x10,
+        kOwnAction = 8,
+        kOwnTitle = 1,
+    };
+    // Shortcut modifiers.
+    enum Modifier : uint8_t { kShift = 1, kOption = 2, kCommand = 4, kControl = 8 };
+
+    uint32_t flags = kMac | kWindows;
+    unistring title;
+    uint32_t commandID = 0;
+    // The script its action performs; 0 for none.
+    uint32_t scriptKey = 0;
+    // The custom menu a submenu item shows.
+    uint32_t submenuKey = 0;
+    char16_t shortcutKey = 0;
+    uint8_t shortcutModifiers = 0;
+
+    bool IsSeparator() const { return flags & kSeparator; }
+    bool IsSubmenu() const { return flags & kSubmenu; }
+    bool HasOwnAction() const { return flags & kOwnAction; }
+    bool HasOwnTitle() const { return flags & kOwnTitle; }
+    // Its own title, else the title its command has by default.
+    unistring GetName() const;
+    friend bool operator==(const CustomMenuItem&, const CustomMenuItem&) = default;
+};
+
+// A custom menu: its items, or (flag kStandardMenu) a stand-in for the
+// program's own menu of its base id.
+struct TNCustomMenu {
+    enum Flag : uint32_t { kMac = 2, kWindows = 4, kBrowse = 8, kFind = 16, kPreview = 32, kStandardMenu = 0x40 };
+    static constexpr uint32_t kAllModes = kBrowse | kFind | kPreview;
+
+    uint32_t key = 0;
+    unistring name;
+    unistring title;
+    uint32_t baseMenuID = 0;
+    uint32_t flags = kMac | kWindows | kAllModes;
+    std::vector<CustomMenuItem> items;
+
+    bool IsStandardMenu() const { return flags & kStandardMenu; }
+    friend bool operator==(const TNCustomMenu&, const TNCustomMenu&) = default;
+
+    // The title, shortcut and home menu every command has by default; the
+    // program registers them once at start.
+    struct CommandDefaults {
+        uint32_t id = 0;
+        unistring title;
+        char16_t key = 0;
+        uint8_t modifiers = 0;
+        uint32_t menuID = 0;
+    };
+    static void AddCommandDefaults(uint32_t id, const unistring& title, char16_t key, uint8_t modifiers, uint32_t menuID);
+    static const CommandDefaults* GetCommandDefaults(uint32_t id);
+    static void ClearCommandDefaults();
+};
+
+class TNCustomMenuCatalog {
+public:
+    // A key of 0 gets a new one; a name in use is error 13.
+    Error AddMenu(TNCustomMenu menu, uint32_t* outKey = nullptr);
+    const TNCustomMenu* GetMenu(uint32_t key) const;
+    const TNCustomMenu* FindMenuByName(const unistring& name) const;
+    // The menu that stands for a base menu id; 0 when none.
+    uint32_t GetKeyByBaseMenuID(uint32_t baseMenuID) const;
+    bool DeleteMenu(uint32_t key) { return m_menus.erase(key) != 0; }
+    const std::map<uint32_t, TNCustomMenu>& Menus() const { return m_menus; }
+    friend bool operator==(const TNCustomMenuCatalog&, const TNCustomMenuCatalog&) = default;
+
+private:
+    std::map<uint32_t, TNCustomMenu> m_menus;
+    uint32_t m_nextKey = 1;
+};
+
+}

@@ -1,0 +1,76 @@
+#include "Trellis/TNCustomMenuCatalog.h"
+
+#include <algorithm>
+
+namespace Vireo {
+
+namespace {
+
+std::map<uint32_t, TNCustomMenu::CommandDefaults>& Defaults()
+{
+    static std::map<uint32_t, TNCustomMenu::CommandDefaults> defaults;
+    return defaults;
+}
+
+}
+
+unistring CustomMenuItem::GetName() const
+{
+    if (HasOwnTitle() || commandID == 0)
+        return title;
+    const TNCustomMenu::CommandDefaults* d = TNCustomMenu::GetCommandDefaults(commandID);
+    return d ? d->title : title;
+}
+
+void TNCustomMenu::AddCommandDefaults(
+    uint32_t id, const unistring& title, char16_t key, uint8_t modifiers, uint32_t menuID)
+{
+    Defaults()[id] = { id, title, key, modifiers, menuID };
+}
+
+const TNCustomMenu::CommandDefaults* TNCustomMenu::GetCommandDefaults(uint32_t id)
+{
+    auto it = Defaults().find(id);
+    return it == Defaults().end() ? nullptr : &it->second;
+}
+
+void TNCustomMenu::ClearCommandDefaults() { Defaults().clear(); }
+
+Error TNCustomMenuCatalog::AddMenu(TNCustomMenu menu, uint32_t* outKey)
+{
+    if (FindMenuByName(menu.name))
+        return Error(13);
+    if (menu.key == 0)
+        menu.key = m_nextKey;
+    if (m_menus.count(menu.key))
+        return Error(13);
+    m_nextKey = std::max(m_nextKey, menu.key + 1);
+    if (outKey)
+        *outKey = menu.key;
+    m_menus[menu.key] = std::move(menu);
+    return {};
+}
+
+const TNCustomMenu* TNCustomMenuCatalog::GetMenu(uint32_t key) const
+{
+    auto it = m_menus.find(key);
+    return it == m_menus.end() ? nullptr : &it->second;
+}
+
+const TNCustomMenu* TNCustomMenuCatalog::FindMenuByName(const unistring& name) const
+{
+    for (const auto& [k, m] : m_menus)
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+uint32_t TNCustomMenuCatalog::GetKeyByBaseMenuID(uint32_t baseMenuID) const
+{
+    for (const auto& [k, m] : m_menus)
+        if (baseMenuID != 0 && m.baseMenuID == baseMenuID)
+            return k;
+    return 0;
+}
+
+}

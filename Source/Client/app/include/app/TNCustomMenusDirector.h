@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Plinth/Error.h"
+
+#include <cstdint>
+#include <memory>
+
+class CMacMenu;
+class TNCustomMenuBar;
+class TNDocWindow;
+
+namespace Vireo {
+class TNWindowModel;
+}
+
+// Connects the program's standard menus with the custom menu sets files
+// keep: the default titles and shortcuts of the commands, the custom bar
+// of the front window's set in place of the standard bar, and the answers
+// about commands of the installed set.
+class TNCustomMenusDirector {
+public:
+    // Made on first use, with the standard bar installed.
+    static TNCustomMenusDirector* GetDirector();
+    // The director when one exists; nothing is made.
+    static TNCustomMenusDirector* Existing();
+    static void KillDirector();
+
+    // Registers the default title, shortcut and home menu of every
+    // command of the standard menus.
+    void InitializeCustomMenus();
+
+    // The standard menu of the id for a mode; menu 8 under a custom bar is
+    // its window's scripts menu.
+    static CMacMenu* GetStandardMenu(short menuID, int mode);
+    static bool IsCommandAStandardCommand(uint32_t cmd, bool* hasDefaults = nullptr);
+    static bool IsCommandExcludedFromCmdList(uint32_t cmd);
+
+    // Installs the custom bar of the window's set; false when the set is
+    // gone (the caller falls back to the standard bar) or in kiosk mode.
+    bool ActivateMenuBar(TNDocWindow* window, int mode);
+    void ActivateStandardMenuBar();
+    // The bar is rebuilt at the next update.
+    void InvalidateMenuBar();
+    bool Install_MenuBarAppearsStale(TNDocWindow* window) const;
+    // Gives the window (or, asFileDefault, its open file) the set of the
+    // key, 0 for the file's default; error 115 when the file has no such
+    // set. The bar changes at the next menu update.
+    Vireo::Error DoInstallMenuSet(Vireo::TNWindowModel& window, uint32_t key, bool asFileDefault);
+
+    TNCustomMenuBar* GetCustomMenuBar() const { return m_bar; }
+    TNDocWindow* GetWindowOfCurrentMenuBar() const;
+    // The installed set; KStandardMenuSet with the standard bar.
+    uint32_t GetCurrentMenuSetKey() const { return m_key; }
+    bool IsCustomMenuSetInstalled() const;
+
+    // Whether the installed bar holds the command; always with the
+    // standard bar.
+    bool IsCommandPresentInMenuBar(uint32_t cmd, bool* enabled = nullptr, bool* customised = nullptr) const;
+    uint32_t MapRealIDToCustomID(uint32_t cmd) const;
+    bool NeedsCustomMenusMenuRebuild() const { return m_rebuild; }
+    void RebuildCustomMenusMenu(TNDocWindow* window);
+    // The bar is going; the next update makes another.
+    void BarDestroyed(const TNCustomMenuBar* bar);
+
+    ~TNCustomMenusDirector();
+
+private:
+    TNCustomMenusDirector();
+    void DestroyBar(TNCustomMenuBar* bar);
+
+    static std::unique_ptr<TNCustomMenusDirector> sCustomMenusDirector;
+
+    uint32_t m_key;
+    TNCustomMenuBar* m_bar = nullptr;
+    bool m_rebuild = false;
+};

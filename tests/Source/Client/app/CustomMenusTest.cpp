@@ -1,0 +1,288 @@
+#include "ProgramShellFixture.h"
+
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "app/Globals.h"
+#include "app/MenuState.h"
+#include "app/TNCustomMenuBar.h"
+#include "app/TNCustomMenusDirector.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/XMenu.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::HeadlessApp;
+using View = Vireo::DataEntryView;
+
+std::vector<std::string> TopTitles()
+{
+    std::vector<std::string> titles;
+    for (const auto& item : NSApp->mainMenu()->itemArray())
+        titles.push_back(item->title());
+    return titles;
+}
+
+bool HasTop(const std::string& title)
+{
+    const auto titles = TopTitles();
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+NSMenu* TopMenu(const std::string& title)
+{
+    for (const auto& item : NSApp->mainMenu()->itemArray())
+        if (item->title() == title)
+            return item->submenu();
+    return nullptr;
+}
+
+// The items of a menu as "title:command" and "-" for separators.
+std::vector<std::string> Items(const NSMenu* menu)
+{
+    std::vector<std::string> items;
+    for (const auto& item : menu->itemArray())
+        items.push_back(item->isSeparatorItem() ? "-" : item->title() + ":" + std::to_string(item->tag()));
+    return items;
+}
+
+TNCustomMenusDirector& Director() { return *TNCustomMenusDirector::GetDirector(); }
+
+Vireo::TNFileUser& FileOf(TNDocWindow& window) { return window.GetFileUser(); }
+
+uint32_t SetNamed(TNDocWindow& window, const char16_t* name)
+{
+    for (const auto& [key, set] : FileOf(window).GetMenuSetCatalog().MenuSets())
+        if (set.name == Vireo::unistring(name))
+            return key;
+    return 0;
+}
+
+uint32_t LayoutNamed(TNDocWindow& window, const char16_t* name)
+{
+    auto layout = FileOf(window).GetLayoutCatalog().FindLayoutByName(name);
+    return layout ? layout->GetKey() : 0;
+}
+
+TEST(CustomMenusTest, ThePrimaryFileShowsItsPracticeMenusAndTheItemsRunTheirScripts)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        MENU::Update(nullptr, 0);
+        const uint32_t practiceSet = SetNamed(window, u"Practice Menus");
+        ASSERT_NE(practiceSet, 0u);
+        EXPECT_EQ(Director().GetCurrentMenuSetKey(), practiceSet);
+        ASSERT_NE(Director().GetCustomMenuBar(), nullptr);
+        EXPECT_EQ(Director().GetWindowOfCurrentMenuBar(), &window);
+        EXPECT_EQ(CMacMenuBar::GetCurrentMenuBar(), Director().GetCustomMenuBar());
+        EXPECT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "File", "Edit", "View", "Insert", "Format",
+                                   "Records", "Table", "Practice", "Scripts", "Window", "Help" }));
+
+        NSMenu* practice = TopMenu("Practice");
+        ASSERT_NE(practice, nullptr);
+        EXPECT_EQ(Items(practice), (std::vector<std::string> { "Patient List:53152", "New Appointment:53153", "-",
+                                       "Export Appointments:53154" }));
+        NSMenuItem* patientList = practice->itemAtIndex(0);
+        EXPECT_EQ(patientList->keyEquivalent(), "L") << "with Shift the letter stays upper case";
+        EXPECT_EQ(patientList->keyEquivalentModifierMask(), NSUInteger(NSEventModifierFlagShift | NSEventModifierFlagCommand));
+        CMacMenu* own = Director().GetCustomMenuBar()->GetOnlyIfTopLevelMenu(TNCustomMenuBar::kFirstMenuID);
+        ASSERT_NE(own, nullptr) << "the set's own menu takes the first custom menu id";
+        EXPECT_EQ(own->GetTitle(), Vireo::unistring(u"Practice"));
+
+        // The program's menus stand in: their commands are there, others not.
+        for (unsigned int cmd : { 57602u, 50157u, 57634u, 53152u, 52152u })
+            EXPECT_TRUE(MENU::DoesMenuItemExist(cmd)) << cmd;
+        EXPECT_FALSE(MENU::DoesMenuItemExist(51221)) << "a layout-mode command";
+        EXPECT_FALSE(MENU::DoesMenuExist(12)) << "no Requests menu in browse mode";
+        EXPECT_TRUE(AppCommandEnabled(nullptr, 53152, false));
+
+        // Practice > Patient List performs its script: the window goes to the layout.
+        ASSERT_NE(gpScriptRuntime, nullptr);
+        const size_t before = gpScriptRuntime->GetPerformedSteps().size();
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, false, true));
+        ASSERT_EQ(gpScriptRuntime->GetPerformedSteps().size(), before + 1);
+        EXPECT_EQ(gpScriptRuntime->GetPerformedSteps().back(), Vireo::ScriptRuntimeBase::kStepGoToLayout);
+        EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Patient List"));
+        EXPECT_TRUE(Director().Install_MenuBarAppearsStale(&window)) << "another layout rebuilds the bar";
+        MENU::Update(nullptr, 0);
+        EXPECT_FALSE(Director().Install_MenuBarAppearsStale(&window));
+        EXPECT_TRUE(HasTop("Practice"));
+
+        // An id the bar did not give does nothing.
+        EXPECT_EQ(Director().GetCustomMenuBar()->MapCustomIDToRealID(53999), 53999u);
+        uint32_t unknown = 53999;
+        EXPECT_FALSE(Director().GetCustomMenuBar()->AppHandleCommand(&window, unknown));
+    });
+}
+
+TEST(CustomMenusTest, TheBarFollowsTheModeAndLayoutModeKeepsTheStandardBar)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        struct Case {
+            int16_t mode;
+            bool custom;
+            const char* present;
+            const char* absent;
+        };
+        for (Case c : { Case { View::kFindMode, true, "Requests", "Records" },
+                 Case { View::kLayoutMode, false, "Layouts", "Practice" },
+                 Case { View::kPreviewMode, true, "Records", "Requests" },
+                 Case { View::kBrowseMode, true, "Practice", "Layouts" } }) {
+            SCOPED_TRACE(c.mode);
+            ASSERT_FALSE(window.SetUserMode(c.mode));
+            MENU::Update(nullptr, 0);
+            EXPECT_EQ(MENU::GetCurMenuMode(), c.mode);
+            EXPECT_EQ(Director().GetCustomMenuBar() != nullptr, c.custom);
+            EXPECT_EQ(HasTop("Practice"), c.custom);
+            EXPECT_TRUE(HasTop(c.present));
+            EXPECT_FALSE(HasTop(c.absent));
+            EXPECT_EQ(GlobalNeeds & kNeedsViewMenuReinstall, 0) << "the reinstall bit is cleared";
+        }
+    });
+}
+
+TEST(CustomMenusTest, SwitchingTheSetChangesTheBarAndAnUnknownOrDeletedSetFallsBack)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        MENU::Update(nullptr, 0);
+        const uint32_t practiceSet = SetNamed(window, u"Practice Menus");
+        ASSERT_TRUE(HasTop("Practice"));
+
+        EXPECT_EQ(Director().DoInstallMenuSet(window, 9999, false).Code(), 115);
+        EXPECT_EQ(window.GetMenuSetKey(), practiceSet) << "nothing changes";
+
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, false));
+        EXPECT_NE(GlobalNeeds & kNeedsMenuUpdate, 0);
+        MENU::Update(nullptr, 0);
+        EXPECT_EQ(Director().GetCurrentMenuSetKey(), Vireo::KStandardMenuSet);
+        EXPECT_EQ(Director().GetCustomMenuBar(), nullptr);
+        EXPECT_FALSE(HasTop("Practice"));
+        EXPECT_TRUE(HasTop("Records"));
+        EXPECT_TRUE(MENU::DoesMenuItemExist(51221)) << "the standard set has every command";
+
+        // 0 follows the file again; as the file's default, every window takes it.
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, 0, false));
+        MENU::Update(nullptr, 0);
+        EXPECT_TRUE(HasTop("Practice"));
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, true));
+        EXPECT_EQ(window.GetMenuSetKey(), Vireo::KStandardMenuSet);
+        MENU::Update(nullptr, 0);
+        EXPECT_FALSE(HasTop("Practice"));
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, 0, true));
+        MENU::Update(nullptr, 0);
+        ASSERT_TRUE(HasTop("Practice"));
+
+        // The set is deleted while its bar shows: the standard bar comes back.
+        ASSERT_TRUE(FileOf(window).GetMenuSetCatalog().DeleteMenuSet(practiceSet));
+        Director().InvalidateMenuBar();
+        MENU::Update(nullptr, 0);
+        EXPECT_EQ(Director().GetCustomMenuBar(), nullptr);
+        EXPECT_FALSE(HasTop("Practice"));
+        EXPECT_TRUE(HasTop("Records"));
+        MENU::Update(nullptr, 0);
+        EXPECT_TRUE(HasTop("Records"));
+    });
+}
+
+Vireo::CustomMenuItem Item(uint32_t flags, const char16_t* title, uint32_t command = 0, uint32_t script = 0)
+{
+    Vireo::CustomMenuItem item;
+    item.flags = flags;
+    item.title = title;
+    item.commandID = command;
+    item.scriptKey = script;
+    return item;
+}
+
+// A set of one menu: Copy, a separator, Paste under its own title, Close
+// Window performing a script, items named "" and "-", a Windows-only item
+// and the help command.
+uint32_t AddEditSet(TNDocWindow& window)
+{
+    using I = Vireo::CustomMenuItem;
+    Vireo::TNFileUser& file = FileOf(window);
+    const uint32_t script = file.GetScriptCatalog().FindScriptByName(u"New Appointment")->GetKey();
+    const uint32_t both = I::kMac | I::kWindows;
+    Vireo::TNCustomMenu menu;
+    menu.name = menu.title = u"Editing";
+    menu.items = { Item(both, u"", 57634), Item(both | I::kSeparator, u""),
+        Item(both | I::kOwnTitle, u"Insert Clipboard", 57637),
+        Item(both | I::kOwnTitle | I::kOwnAction, u"Close", 57602, script), Item(both | I::kOwnTitle, u""),
+        Item(both | I::kOwnTitle, u"-"), Item(I::kWindows | I::kOwnTitle, u"Elsewhere"), Item(both, u"", 57670) };
+    uint32_t menuKey = 0, setKey = 0;
+    EXPECT_FALSE(file.GetMenuCatalog().AddMenu(menu, &menuKey));
+    EXPECT_FALSE(file.GetMenuSetCatalog().AddMenuSet({ 0, u"Editing Only", { menuKey } }, &setKey));
+    return setKey;
+}
+
+TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, AddEditSet(window), false));
+        MENU::Update(nullptr, 0);
+        EXPECT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "Editing", "Help" }))
+            << "the application's own menus stay";
+        TNCustomMenuBar* bar = Director().GetCustomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(Items(TopMenu("Editing")), (std::vector<std::string> { "Copy:57634", "-", "Insert Clipboard:57637",
+                                                  "Close:53152", " :53153", "- :53154" }))
+            << "Windows-only items and the help command stay out";
+
+        // Close Window is performed by the item's own action.
+        bool customised = false;
+        EXPECT_TRUE(bar->IsCommandPresentInMenuBar(57602, nullptr, &customised));
+        EXPECT_TRUE(customised);
+        EXPECT_EQ(bar->MapRealIDToCustomID(57602), 53152u);
+        EXPECT_EQ(bar->MapCustomIDToRealID(53152), 57602u);
+        EXPECT_EQ(bar->MapRealIDToCustomID(57634), 57634u);
+        EXPECT_FALSE(MENU::DoesMenuItemExist(57635)) << "Cut is not in the set";
+        EXPECT_TRUE(MENU::DoesMenuItemExist(49245)) << "it comes with Paste";
+
+        // Context menus keep the set's commands under its titles and ids.
+        XMenu* menu = XMenu::Create(39, u"x");
+        ASSERT_NE(menu, nullptr);
+        MENU::AppendCutCopyPaste(*menu);
+        EXPECT_TRUE(MENU::AppendContextMenuItem(*menu, 57602));
+        EXPECT_EQ(Items(menu->GetNativeMenu()),
+            (std::vector<std::string> { "Copy:57634", "Insert Clipboard:57637", "Close:53152" }));
+        menu->Destroy();
+
+        XMenu* sub = XMenu::Create(216, u"Sub");
+        ASSERT_NE(sub, nullptr);
+        for (auto [title, cmd] : { std::pair { u"-", 0u }, std::pair { u"Cut", 57635u }, std::pair { u"-", 0u },
+                 std::pair { u"Copy", 57634u }, std::pair { u"-", 0u }, std::pair { u"-", 0u },
+                 std::pair { u"Paste", 57637u }, std::pair { u"-", 0u }, std::pair { u"Undo", 57643u } })
+            sub->InsertCommand(title, cmd, short(sub->GetItemCount()));
+        XMenu* target = XMenu::Create(39, u"y");
+        ASSERT_TRUE(MENU::AppendMenuToMenu(*target, sub, true, -1));
+        EXPECT_EQ(Items(target->GetNativeMenu()->itemAtIndex(0)->submenu()),
+            (std::vector<std::string> { "Copy:57634", "-", "Insert Clipboard:57637" }));
+        XMenu* dropped = XMenu::Create(217, u"Gone");
+        dropped->InsertCommand(u"Cut", 57635, 0);
+        EXPECT_FALSE(MENU::AppendMenuToMenu(*target, dropped, true, -1)) << "nothing of it is in the set";
+        target->Destroy();
+
+        uint32_t cmd = 57637;
+        Vireo::unistring name;
+        EXPECT_TRUE(MENU::GetMenuCommandName(329, 1, cmd, true, name, 0));
+        EXPECT_EQ(name, Vireo::unistring(u"Insert Clipboard"));
+        cmd = 57635;
+        EXPECT_FALSE(MENU::GetMenuCommandName(329, 1, cmd, true, name, 0));
+
+        // Choosing the customised item runs its script instead of closing.
+        const size_t windows = window.GetSession().GetWindowCount();
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, false, true));
+        EXPECT_EQ(window.GetSession().GetWindowCount(), windows);
+        EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
+    });
+}
+
+}
