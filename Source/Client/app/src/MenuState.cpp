@@ -1,6 +1,7 @@
 #include "app/MenuState.h"
 
 #include "app/AppUpdateCommand.h"
+#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
@@ -213,10 +214,12 @@ void UpdateWholeBar()
     DecrementRebuildingMenu();
 }
 
-void InstallSavedFindsMenu(TNDocWindow*)
+void InstallSavedFindsMenu(TNDocWindow* window)
 {
     CMacMenu* menu = MENU::GetMenuByIDWithItemsDeleted(kSavedFindsMenu, true, 0);
-    (void)menu; // the saved finds fill it once the user data keeps them
+    ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window);
+    if (menu && recents)
+        recents->AddItemsToUIList(window, menu);
 }
 
 void UpdateBar(TNDocWindow* given, int menuID)
