@@ -2,6 +2,8 @@
 // are remembered, kept across close and reopen, and performed again.
 #include "ProgramShellFixture.h"
 
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
 #include "docwindow/ControlMgr.h"
@@ -150,13 +152,18 @@ TEST(RecentFindsTest, PerformedFindsAreKeptAcrossCloseAndReopenAndPerformAgain)
         EXPECT_EQ(clear.ToUTF8(), "Clear Recent Finds");
         ASSERT_FALSE(again->SetUserMode(Vireo::DataEntryView::kBrowseMode));
         ASSERT_FALSE(again->GetDataEntryModel().ShowAllRecords());
-        Recents(*again).HandleThisCommand(again, RecentFindsManager::kGroup + 0);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, RecentFindsManager::kGroup + 0, false, true));
         EXPECT_EQ(again->GetRowSet()->GetRowCount(), beckers) << "the same found set";
         EXPECT_EQ(Names(*again).back(), "Becker");
         EXPECT_EQ(Recents(*again).GetMenuIDs().size(), 0u) << "the menu is rebuilt";
 
-        // Clearing empties the list now and the file at its close.
-        Recents(*again).HandleThisCommand(again, RecentFindsManager::kClearCommand);
+        // Clearing (offered once the menu was built again) empties the list
+        // now and the file at its close.
+        EXPECT_FALSE(AppCommandEnabled(again, RecentFindsManager::kClearCommand, false));
+        XMenu* rebuilt = XMenu::Create(1052, unistring(u"x"));
+        Recents(*again).AddItemsToUIList(again, rebuilt);
+        rebuilt->Destroy();
+        EXPECT_TRUE(AppExecuteCommand(again, RecentFindsManager::kClearCommand, false, true));
         EXPECT_TRUE(Names(*again).empty());
         Close(*again);
         EXPECT_TRUE(StoredIndex(path).empty());
