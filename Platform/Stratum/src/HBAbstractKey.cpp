@@ -1,5 +1,7 @@
 #include "Stratum/HBAbstractKey.h"
 
+#include <algorithm>
+
 namespace Vireo {
 
 namespace {
@@ -59,6 +61,14 @@ uint64_t HBAbstractKey::GetSerialKeyValue() const
     for (size_t i = 1; i < m_bytes.size(); ++i)
         v = (v << 8) | m_bytes[i];
     return v;
+}
+
+HBAbstractKey HBAbstractKey::FirstPart() const
+{
+    if (m_bytes.empty())
+        return {};
+    const size_t n = m_bytes[0] == 0 ? 1 : std::min<size_t>(m_bytes.size(), size_t(m_bytes[0]) + 1);
+    return HBAbstractKey(std::vector<uint8_t>(m_bytes.begin(), m_bytes.begin() + long(n)));
 }
 
 bool HBAbstractKey::StartsWith(const HBAbstractKey& p) const
@@ -141,5 +151,9 @@ const HBAbstractKey KScriptDefs = HBAbstractKey::Byte(41);
 const HBAbstractKey KMenuDefs = HBAbstractKey::Byte(42);
 const HBAbstractKey KThemeDefs = HBAbstractKey::Byte(43);
 const HBAbstractKey KLocalToFile = HBAbstractKey::Byte(44);
+const HBAbstractKey KClientUserData = HBAbstractKey::Byte(20);
+const HBAbstractKey KRequests = HBAbstractKey::Byte(21);
+// Below every serial key: a serial part never starts with 0.
+const HBAbstractKey KSerNum = HBAbstractKey::Byte(0);
 
 }

@@ -1,5 +1,6 @@
 #include "Stratum/HBPosition.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Vireo {
@@ -61,9 +62,64 @@ std::vector<HBAbstractKey> HBPosition::Keys(const HBAbstractKey& prefix) const
     return out;
 }
 
+std::vector<HBAbstractKey> HBPosition::Children() const
+{
+    std::vector<HBAbstractKey> out;
+    for (const HBAbstractKey& k : Keys()) {
+        HBAbstractKey head = k.FirstPart();
+        if (out.empty() || out.back() != head)
+            out.push_back(std::move(head));
+    }
+    return out;
+}
+
 DBError HBPosition::CopyTo(HBPosition& dest) const
 {
     return m_file->CopyTree(m_anchor, *dest.m_file, dest.m_anchor);
+}
+
+DBError HBPosition::CopyFrom(const HBPosition& source, const HBAbstractKey& key)
+{
+    if (!source.Exists(key))
+        return {};
+    HBPosition dest = Child(key);
+    return source.Child(key).CopyTo(dest);
+}
+
+DBError HBPosition::GenerateSerialKey(HBAbstractKey& key)
+{
+    std::vector<uint8_t> bytes;
+    uint64_t last = 0;
+    if (!Get(KSerNum, bytes) && bytes.size() == 8)
+        for (uint8_t b : bytes)
+            last = last << 8 | b;
+    // Keys already below the anchor are never handed out again.
+    for (const HBAbstractKey& head : Children())
+        if (head.IsSerial())
+            last = std::max(last, head.GetSerialKeyValue());
+    if (last >= 0xFFFFFFFFull)
+        return DBError(DBErr::kDamaged);
+    ++last;
+    bytes.assign(8, 0);
+    for (int i = 0; i < 8; ++i)
+        bytes[size_t(i)] = uint8_t(last >> (56 - 8 * i));
+    if (DBError e = Put(KSerNum, bytes))
+        return e;
+    key = HBAbstractKey::Serial(last);
+    return {};
+}
+
+bool HBPosition::ContentsIdentical(const HBPosition& other) const
+{
+    std::vector<HBAbstractKey> mine = Keys(), theirs = other.Keys();
+    if (mine != theirs)
+        return false;
+    std::vector<uint8_t> a, b;
+    for (const HBAbstractKey& k : mine) {
+        if (Get(k, a) || other.Get(k, b) || a != b)
+            return false;
+    }
+    return true;
 }
 
 HBCharIStream::HBCharIStream(const HBPosition& pos, const HBAbstractKey& key)

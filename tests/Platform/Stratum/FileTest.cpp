@@ -1,6 +1,7 @@
 #include "StratumFixture.h"
 
 #include "Stratum/DBLocalFile.h"
+#include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
@@ -83,6 +84,74 @@ TEST_P(StratumFileTest, KeyedStorageOrdersDeletesAndCopiesTrees)
     EXPECT_EQ(in.GetInt16(), 7);
     in.GetByte();
     EXPECT_TRUE(in.Failed());
+}
+
+TEST_P(StratumFileTest, RequestSetsRoundTripCompareAndLoadWhatADamagedTreeHolds)
+{
+    HBPosition node(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Serial(4));
+    DBRequestCursor set;
+    set.AddRequest().Add(7, u"Becker").Add(9, u"A\rB", 2);
+    set.AddRequest(true).Add(9, u"");
+    ASSERT_FALSE(set.Store(node, 3));
+    DBRequestCursor back;
+    uint64_t alias = 0;
+    ASSERT_FALSE(back.Load(node, alias));
+    EXPECT_EQ(alias, 3u);
+    ASSERT_EQ(back.GetRequestCount(), 2u);
+    EXPECT_TRUE(back.GetOmitState(1));
+    EXPECT_EQ(back.GetRequests()[0].criteria[1].text, unistring(u"A\rB"));
+    EXPECT_EQ(back.GetRequests()[0].criteria[1].repetition, 2);
+
+    // The same requests compare equal wherever they are stored.
+    HBPosition other(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Serial(5));
+    ASSERT_FALSE(back.Store(other, 3));
+    EXPECT_TRUE(node.ContentsIdentical(other));
+    ASSERT_FALSE(back.Store(other, 4));
+    EXPECT_FALSE(node.ContentsIdentical(other)) << "another table occurrence";
+
+    // Serial keys keep counting past deleted ones.
+    HBPosition recents(user->GetHBFile(), HBAbstractKey::Byte(28));
+    HBAbstractKey a, b, c;
+    ASSERT_FALSE(recents.GenerateSerialKey(a));
+    ASSERT_FALSE(recents.Put(a, { 1 }));
+    ASSERT_FALSE(recents.GenerateSerialKey(b));
+    ASSERT_FALSE(recents.Delete(b));
+    ASSERT_FALSE(recents.GenerateSerialKey(c));
+    EXPECT_EQ(c.GetSerialKeyValue(), 3u);
+
+    const HBAbstractKey requests = KRequests;
+    const HBAbstractKey header = requests + HBAbstractKey::Byte(0);
+    const HBAbstractKey first = requests + HBAbstractKey::Serial(1);
+    struct Damage {
+        const char* what;
+        HBAbstractKey key;
+        std::vector<uint8_t> value;
+        int16_t error;
+        size_t requests;
+        size_t firstCriteria;
+    };
+    const std::vector<Damage> cases {
+        { "a two-byte header", header, { 1, 0 }, DBErr::kDamaged, 0, 0 },
+        { "an unknown format", header, { 9, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2 }, DBErr::kDamaged, 0, 0 },
+        { "a huge request count", header, { 1, 0, 0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF }, 0, 2, 2 },
+        { "a short request", first, { 0 }, 0, 1, 0 },
+        { "a huge criteria count", first, { 0, 0xFF, 0xFF, 0xFF, 0xFF }, 0, 2, 2 },
+        { "a text past its value", first + HBAbstractKey::Serial(1),
+            { 0, 0, 0, 0, 0, 0, 0, 7, 0, 1, 0x7F, 0xFF, 0xFF, 0xFF, 0, 'B' }, 0, 2, 1 },
+        { "repetition 0", first + HBAbstractKey::Serial(2), { 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0 }, 0, 2, 1 },
+    };
+    for (const Damage& d : cases) {
+        ASSERT_FALSE(set.Store(node, 3));
+        ASSERT_FALSE(node.Put(d.key, d.value));
+        DBRequestCursor loaded;
+        EXPECT_EQ(loaded.Load(node, alias).Code(), d.error) << d.what;
+        EXPECT_EQ(loaded.GetRequestCount(), d.requests) << d.what;
+        if (d.requests == 2)
+            EXPECT_EQ(loaded.GetRequests()[0].criteria.size(), d.firstCriteria) << d.what;
+    }
+    ASSERT_FALSE(node.Delete());
+    DBRequestCursor missing;
+    EXPECT_EQ(missing.Load(node, alias).Code(), DBErr::kFileMissing);
 }
 
 TEST_P(StratumFileTest, SchemaSurvivesCloseAndReopen)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Plinth/unistring.h"
+#include "Stratum/DBError.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Vireo {
+
+class HBPosition;
 
 // One find request: criteria on fields, all of which a record must meet;
 // an omit request takes the records it matches out of the result.
@@ -46,6 +49,17 @@ public:
         if (i < m_requests.size())
             m_requests[i].omit = omit;
     }
+
+    // Writes the requests, made on table occurrence alias, as the tree at
+    // node + KRequests (replacing what was there).
+    DBError Store(HBPosition& node, uint64_t alias) const;
+    // Reads them back. A damaged tree loads what it can: unreadable
+    // requests and criteria are left out and counts and texts are read
+    // within their limits. Error 100 when the node holds no requests.
+    DBError Load(const HBPosition& node, uint64_t& alias);
+    static constexpr size_t kMaxRequests = 1000;
+    static constexpr size_t kMaxCriteria = 1000;
+    static constexpr size_t kMaxText = 0x40000;
 
 private:
     std::vector<DBFindRequest> m_requests;

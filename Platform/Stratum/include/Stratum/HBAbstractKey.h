@@ -45,6 +45,8 @@ public:
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     // The bytes after a prefix of this key.
     HBAbstractKey Suffix(size_t from) const;
+    // The first part: a serial part with its length byte, else one byte.
+    HBAbstractKey FirstPart() const;
     // The smallest key greater than every key starting with this one
     // (empty when there is none).
     std::vector<uint8_t> PrefixEnd() const;
@@ -96,5 +98,10 @@ extern const HBAbstractKey KScriptDefs;
 extern const HBAbstractKey KMenuDefs;
 extern const HBAbstractKey KThemeDefs;
 extern const HBAbstractKey KLocalToFile;
+// Client user data under the status: finds' request sets and their
+// serial counter.
+extern const HBAbstractKey KClientUserData;
+extern const HBAbstractKey KRequests;
+extern const HBAbstractKey KSerNum;
 
 }

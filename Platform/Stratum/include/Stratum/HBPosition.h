@@ -32,8 +32,19 @@ public:
     bool Next(const HBAbstractKey& prefix, HBAbstractKey& key) const;
     bool Last(const HBAbstractKey& prefix, HBAbstractKey& key) const;
     std::vector<HBAbstractKey> Keys(const HBAbstractKey& prefix = KNull) const;
+    // The first parts of the keys below the anchor, each once, in order.
+    std::vector<HBAbstractKey> Children() const;
     // Replaces the tree at dest with a copy of this position's tree.
     DBError CopyTo(HBPosition& dest) const;
+    // Replaces the tree at anchor + key with the tree at source's anchor +
+    // key (nothing happens when the source has none).
+    DBError CopyFrom(const HBPosition& source, const HBAbstractKey& key);
+    // A new serial key below the anchor from the counter kept at KSerNum
+    // (never handed out twice, even after deletes).
+    DBError GenerateSerialKey(HBAbstractKey& key);
+    // Whether both trees hold the same keys (relative to their anchors)
+    // with the same values.
+    bool ContentsIdentical(const HBPosition& other) const;
 
 private:
     HBFile* m_file;

@@ -16,6 +16,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
+#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
@@ -183,6 +184,7 @@ void ShowError(const Vireo::Error& error)
 
 namespace {
 
+constexpr uint32_t kClearRecentFinds = 50233;
 constexpr int32_t kReplaceFieldContentsTask = 14102;
 
 // The next or previous layout of the catalogue that is not hidden.
@@ -412,6 +414,9 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
         DoWindows(DocWindowOf(window), id);
         return;
     case 12:
+        if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window))
+            recents->HandleThisCommand(window, id);
+        return;
     case 13:
         Trace("HandleFindCommand", id);
         return;
@@ -577,6 +582,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "NoAction" || handler == "DoSharing")
         return;
+    if (handler == "HandleFindCommand" && id == kClearRecentFinds) {
+        if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target))
+            recents->HandleThisCommand(target, id);
+        return;
+    }
     if (handler == "FindMatching") {
         Vireo::DataEntryModel::MatchMode mode = id == 50229 ? Vireo::DataEntryModel::kMatchConstrain
             : id == 50230                                   ? Vireo::DataEntryModel::kMatchExtend

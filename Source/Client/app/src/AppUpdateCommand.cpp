@@ -1,12 +1,14 @@
 #include "app/AppUpdateCommand.h"
 
 #include "app/AppCommand.h"
+#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/ScriptState.h"
 #include "app/TNAppSession.h"
 #include "app/TNAppSessionUI.h"
+#include "app/TNAppFileUser.h"
 #include "app/TNCustomMenuBar.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
@@ -52,6 +54,8 @@ struct Range {
 // Commands whose handler only records that it was asked: shown disabled
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
+constexpr unsigned int kClearRecentFinds = 50233;
+
 const Range kTracedOnly[] = {
     { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
     { 49216, 49221 }, { 49222, 49223 },
@@ -60,7 +64,7 @@ const Range kTracedOnly[] = {
     { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49328, 49329 }, { 49331, 49364 },
     { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50166 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
-    { 50233, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
+    { 50234, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
@@ -69,7 +73,7 @@ const Range kTracedOnly[] = {
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     28, 32, 33, 34, 35, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
@@ -439,6 +443,12 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         groupUI.Enable(!Busy() && (kind == 3 || (kind == 6 && window)) && NoModalWindow()
             && !(window && window->HasFlag(Vireo::TNWindowModel::kFlagModal)));
         return;
+    case 12: {
+        // The recent finds perform in browse mode and load in find mode.
+        const int16_t mode = window ? window->GetUserMode() : -1;
+        groupUI.Enable(kind == 3 && Free() && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode));
+        return;
+    }
     case 6:
         groupUI.Enable(kind == 3 && window && Free());
         return;
@@ -618,6 +628,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     if (In(id, 52052, 52151) || IsTracedOnly(id)) {
         ui->Enable(0);
+        return;
+    }
+    if (id == kClearRecentFinds) {
+        ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target);
+        ui->Enable(recents && recents->UpdateThisCommand(target, id));
         return;
     }
     if (IsTextFormatCommand(id)) {

@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
@@ -221,10 +222,12 @@ void UpdateWholeBar()
     DecrementRebuildingMenu();
 }
 
-void InstallSavedFindsMenu(TNDocWindow*)
+void InstallSavedFindsMenu(TNDocWindow* window)
 {
     CMacMenu* menu = MENU::GetMenuByIDWithItemsDeleted(kSavedFindsMenu, true, 0);
-    (void)menu; // the saved finds fill it once the user data keeps them
+    ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window);
+    if (menu && recents)
+        recents->AddItemsToUIList(window, menu);
 }
 
 // The size menu's standard sizes from its items' titles ("12 Point").

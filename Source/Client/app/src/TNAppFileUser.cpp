@@ -2,6 +2,7 @@
 #include "app/TNCustomMenusDirector.h"
 
 #include "app/CDocPrefModel.h"
+#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CDocPrefSheet.h"
 #include "app/CForceSingleDlog.h"
 #include "app/CNotifyCloseDlog.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <sys/utsname.h>
@@ -156,16 +158,91 @@ private:
     int m_depth = 0;
 };
 
+TNAppFileUser::UserDataManagerFactory& RecentFindsFactory()
+{
+    static TNAppFileUser::UserDataManagerFactory factory;
+    return factory;
+}
+
 }
 
 TNAppFileUser::TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::HBFile* storage, bool shareRestricted)
     : DSFileUser(session, file, storage, shareRestricted ? 1 : 0)
     , m_shareRestricted(shareRestricted)
 {
+    if (RecentFindsFactory())
+        m_recentFinds = RecentFindsFactory()();
+}
+
+void TNAppFileUser::SetRecentFindsFactory(UserDataManagerFactory factory) { RecentFindsFactory() = std::move(factory); }
+
+bool TNAppFileUser::MayWriteBack() const
+{
+    return !IsReadOnly() && GetFileKind() == kLocalFile && GetHBFile().IsOpen() && !GetHBFile().IsReadOnly();
+}
+
+Vireo::HBFile* TNAppFileUser::GetStatusStore()
+{
+    if (m_statusStore)
+        return m_statusStore.get();
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "tn-status-XXXXXX").string();
+    // mkdtemp makes the folder for this process alone (0700).
+    if (ec || !mkdtemp(folder.data()))
+        return nullptr;
+    m_statusFolder = folder;
+    auto store = std::make_unique<Vireo::HBFile>(m_statusFolder / "status");
+    if (store->Create())
+        return nullptr;
+    const Vireo::HBAbstractKey data = Vireo::KStatus + Vireo::KClientUserData;
+    if (GetHBFile().IsOpen() && Vireo::HBPosition(GetHBFile(), data).Exists())
+        GetHBFile().CopyTree(data, *store, data);
+    m_statusStore = std::move(store);
+    return m_statusStore.get();
+}
+
+void TNAppFileUser::OpenUserData()
+{
+    if (m_userDataOpen)
+        return;
+    m_userDataOpen = true;
+    if (m_recentFinds)
+        m_recentFinds->OnFileOpened(*this);
+}
+
+void TNAppFileUser::CloseUserData()
+{
+    if (!m_userDataOpen)
+        return;
+    m_userDataOpen = false;
+    if (m_recentFinds)
+        m_recentFinds->OnFileClosed(*this);
+}
+
+ClientUserDataObjectManagerBase* TNAppFileUser::RecentFindsOf(Vireo::TNWindowModel* window)
+{
+    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    return file ? file->GetRecentFindsManager() : nullptr;
+}
+
+void TNAppFileUser::OnFindPerformed(Vireo::TNWindowModel& window)
+{
+    if (m_recentFinds && m_userDataOpen)
+        m_recentFinds->OnFindPerformed(window);
 }
 
 TNAppFileUser::~TNAppFileUser()
 {
+    CloseUserData();
+    m_recentFinds.reset();
+    if (m_statusStore) {
+        m_statusStore->Close();
+        m_statusStore.reset();
+    }
+    if (!m_statusFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_statusFolder, ec);
+    }
     if (m_scriptsMenu) {
         m_scriptsMenu->OnMenuRemoved();
         m_scriptsMenu->Destroy();
@@ -403,7 +480,7 @@ PrintSettings* TNAppFileUser::GetPrintSettings()
 void TNAppFileUser::SaveState()
 {
     // A hosted file's state is the host's to keep.
-    if (!IsReadOnly() && GetFileKind() == kLocalFile) {
+    if (MayWriteBack()) {
         Vireo::HBPosition root(GetHBFile());
         if (m_pageFormat && m_pageFormat->IsModified()) {
             Vireo::HBCharOStream stream(root, Vireo::KStatus + Vireo::KPageFormat);

@@ -196,8 +196,10 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
         if (!schema.CreateDefaultTable())
             schema.Commit();
     }
-    if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser))
+    if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser)) {
         user->SetVisualSpellingOption(true);
+        user->OpenUserData();
+    }
     m_ui->LoginFinished(fileUser.GetFile().GetPath(), true);
     return {};
 }
@@ -205,6 +207,8 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
 Vireo::DBError TNAppSession::CloseFileUser(Vireo::DBFileUserPtr& fileUser)
 {
     std::erase_if(m_lostFiles, [&](const auto& f) { return f.get() == fileUser.get(); });
+    if (auto* user = dynamic_cast<TNAppFileUser*>(fileUser.get()))
+        user->CloseUserData();
     Vireo::DBError error = Vireo::TNSession::CloseFileUser(fileUser);
     // The last file gone: the application quits at the next idle.
     if (!error && GetFileUserCount() == 0)

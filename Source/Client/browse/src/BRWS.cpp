@@ -1,4 +1,7 @@
 #include "browse/BRWS.h"
+
+#include "app/TNAppFileUser.h"
+#include "browse/RecentFindsManager.h"
 #include "browse/TableViewCommands.h"
 
 #include "browse/ActiveObject.h"
@@ -229,6 +232,7 @@ void BRWS_Install(bool lockDialog)
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
+    TNAppFileUser::SetRecentFindsFactory([] { return std::make_unique<RecentFindsManager>(); });
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
     DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
 }
@@ -237,7 +241,10 @@ void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)
 {
     Vireo::DataEntryModel& model = window.GetDataEntryModel();
     if (window.GetUserMode() == Vireo::DataEntryView::kFindMode) {
-        model.FindRecords();
+        const Vireo::Error e = model.FindRecords();
+        if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+            file && (!e || e.Code() == Vireo::DBErr::kNoRecordsMatch))
+            file->OnFindPerformed(window);
         return;
     }
     ActiveObject* active = BRWS_GetActive(window);

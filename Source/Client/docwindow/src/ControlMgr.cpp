@@ -1,6 +1,7 @@
 #include "docwindow/ControlMgr.h"
 
 #include "app/CTNNovaApp.h"
+#include "app/TNAppFileUser.h"
 #include "dialogs/TNError.h"
 #include "docwindow/ContinueButtonTrigger.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -516,6 +517,9 @@ Vireo::Error ControlMgr::ContinueButton(bool, bool constrain, bool extend)
         } else if (!result) {
             result = m_window.GetDataEntryModel().FindRecords();
             Note("FindRecords");
+            if (auto* file = dynamic_cast<TNAppFileUser*>(&m_window.GetFileUser());
+                file && (!result || result.Code() == Vireo::DBErr::kNoRecordsMatch))
+                file->OnFindPerformed(m_window);
         }
     }
     if (result.Code() == kErrTrigger) {

@@ -1,5 +1,7 @@
 #include "docwindow/DocWindowStatusController.h"
 
+#include "app/ClientUserDataObjectManagerBase.h"
+
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/IDocWindowStatusControllerReceiver.h"
@@ -199,6 +201,18 @@ bool DocWindowStatusController::PerformQuickFind()
     return error.Code() == 2052;
 }
 
+namespace {
+
+// The file's recent finds for the window, after the menu's items.
+void AddRecentFinds(TNDocWindow& window, XMenu* menu)
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+    if (ClientUserDataObjectManagerBase* recents = file ? file->GetRecentFindsManager() : nullptr)
+        recents->AddItemsToUIList(&window, menu);
+}
+
+}
+
 XMenu* DocWindowStatusController::CreateLayoutsMenu()
 {
     auto* file = dynamic_cast<TNAppFileUser*>(&m_window.GetFileUser());
@@ -228,14 +242,18 @@ XMenu* DocWindowStatusController::CreateFindMenu()
     if (!modify.empty())
         menu->InsertCommand(modify, 50171, short(menu->GetItemCount()));
     menu->InsertCommand(Vireo::unistring(u"-"), 0, short(menu->GetItemCount()));
+    AddRecentFinds(m_window, menu);
     return menu;
 }
 
 XMenu* DocWindowStatusController::CreateSavedFindsMenu()
 {
-    // No finds are saved in this edition: the menu stays empty.
-    return XMenu::Create(1054, Vireo::unistring());
+    XMenu* menu = XMenu::Create(1054, Vireo::unistring());
+    if (menu)
+        AddRecentFinds(m_window, menu);
+    return menu;
 }
+
 
 XMenu* DocWindowStatusController::CreateCloudMenu()
 {

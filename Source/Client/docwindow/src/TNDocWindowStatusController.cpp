@@ -214,8 +214,14 @@ bool TNDocWindowStatusController::validateToolbarItem(NSToolbarItem& item)
         XMenu* loaded = m_controller->AllowAnyPopup() ? XMenu::Create(menu->menuID) : nullptr;
         return loaded != nullptr;
     }
-    // No finds are saved in this edition: its menu would be empty.
-    return false;
+    // The finds menu button: usable while the window's file keeps finds.
+    if (identifier != "SavedFindToolbarItemIdentifier" || !m_controller->AllowAnyPopup())
+        return false;
+    XMenu* finds = m_controller->CreateSavedFindsMenu();
+    const bool any = finds && finds->GetItemCount() > 0;
+    if (finds)
+        finds->Destroy();
+    return any;
 }
 
 void TNDocWindowStatusController::Receiver::UpdateCommandEnabling(IDocWindowStatusController*)

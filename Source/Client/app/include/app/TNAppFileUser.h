@@ -4,6 +4,8 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,10 +13,12 @@
 class NSWindow;
 class PageFormat;
 class PrintSettings;
+class ClientUserDataObjectManagerBase;
 class TNAppSession;
 class XMenu;
 namespace Vireo {
 class TNLayout;
+class TNWindowModel;
 }
 
 // The application's object for one open database file: its layouts and
@@ -105,6 +109,26 @@ public:
     void InvalAllWindows();
     void LayoutViewNeedsUpdatesInAllWindows();
 
+    // The file's state may be written back into it: a local file open for
+    // writing whose storage is open.
+    bool MayWriteBack() const;
+    // Where the file's status data is kept while it is open: a private copy
+    // of the file's client user data, written back at close when allowed.
+    // Null when it cannot be made.
+    Vireo::HBFile* GetStatusStore();
+    // The recent finds of the file (null when the finds layer is not installed).
+    ClientUserDataObjectManagerBase* GetRecentFindsManager() const { return m_recentFinds.get(); }
+    // Those of the window's file (null without a window).
+    static ClientUserDataObjectManagerBase* RecentFindsOf(Vireo::TNWindowModel* window);
+    using UserDataManagerFactory = std::function<std::unique_ptr<ClientUserDataObjectManagerBase>()>;
+    static void SetRecentFindsFactory(UserDataManagerFactory factory);
+    // The file is open: its managers read their data. Closing hands it
+    // back once; later calls do nothing.
+    void OpenUserData();
+    void CloseUserData();
+    // A window of the file performed its find requests.
+    void OnFindPerformed(Vireo::TNWindowModel& window);
+
 private:
     XMenu* m_scriptsMenu = nullptr;
     std::unique_ptr<PageFormat> m_pageFormat;
@@ -119,4 +143,8 @@ private:
     std::vector<Vireo::unistring> m_quickFindHistory;
     uint32_t m_scriptsBeingEdited = 0;
     bool m_shareRestricted = false;
+    std::unique_ptr<ClientUserDataObjectManagerBase> m_recentFinds;
+    std::unique_ptr<Vireo::HBFile> m_statusStore;
+    std::filesystem::path m_statusFolder;
+    bool m_userDataOpen = false;
 };

@@ -17,6 +17,8 @@ public:
 
     void SetTimeStamp(const Vireo::FixPt* stamp);
     bool GetCustomNameEnabled() const { return GetFlagProperty(kCustomNameEnabled); }
+    void SetCustomNameEnabled(const bool* enabled) { SetFlagProperty(kCustomNameEnabled, enabled); }
+    DisplayFilter* GetDisplayFilterPtr() const { return Property<DisplayFilter>(kDisplayFilter); }
 
 private:
     void AddAllBasicExtendedProperties();

@@ -1,0 +1,424 @@
+#include "browse/RecentFindsManager.h"
+
+#include "app/AppUpdateCommand.h"
+#include "app/TNAppFileUser.h"
+#include "browse/ClientUserDataDirector.h"
+#include "browse/SavedFindsManager.h"
+#include "dialogs/TNError.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/FixPt.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+namespace {
+
+using Vireo::HBAbstractKey;
+using Vireo::HBPosition;
+using Vireo::unistring;
+
+constexpr size_t kMaxStoredIndex = 25;
+constexpr int16_t kNoRecordsMatch = 401;
+// Longest name read back from the store, in code units.
+constexpr size_t kMaxStoredName = 4096;
+
+HBPosition At(Vireo::HBFile& store, const HBAbstractKey& node) { return HBPosition(store, node); }
+
+uint64_t LayoutAlias(Vireo::TNWindowModel& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetTableAliasKey().empty())
+        return 0;
+    return window.GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey());
+}
+
+TNAppFileUser* AppFile(Vireo::TNWindowModel& window) { return dynamic_cast<TNAppFileUser*>(&window.GetFileUser()); }
+
+unistring Text(int16_t index) { return XGetResString(SavedFindsManager::kStrings, index); }
+
+const unistring kIndent(5, u'\u00A0');
+
+}
+
+HBAbstractKey RecentFindsManager::GetKeyAtRoot() { return Vireo::KStatus + Vireo::KClientUserData + HBAbstractKey::Byte(16); }
+
+HBAbstractKey RecentFindsManager::GetKeyAtRecents() { return GetKeyAtRoot() + Vireo::KRequests; }
+
+RecentFindsManager::RecentFindsManager(const RecentFindsManager& o)
+    : m_unreadable(o.m_unreadable)
+    , m_menuWindow(o.m_menuWindow)
+{
+    for (const auto& find : o.m_list) {
+        auto copy = std::make_unique<RecentFindObject>();
+        *copy = *find;
+        m_list.push_back(std::move(copy));
+    }
+}
+
+void RecentFindsManager::OnFileOpened(TNAppFileUser& file)
+{
+    m_list.clear();
+    m_unreadable.clear();
+    m_changed = false;
+    // A file without recents gets its status store when the first is made.
+    if (!file.GetHBFile().IsOpen() || !At(file.GetHBFile(), GetKeyAtRoot()).Exists())
+        return;
+    Vireo::HBFile* status = file.GetStatusStore();
+    if (!status)
+        return;
+    const HBPosition index = At(*status, GetKeyAtRoot() + Vireo::KIndex);
+    // Newest entry last; at most the 25 newest are read.
+    std::vector<HBAbstractKey> keys;
+    for (const HBAbstractKey& entry : index.Children()) {
+        std::vector<uint8_t> value;
+        if (index.Get(entry, value) || value.empty() || value.size() > 6)
+            continue;
+        HBAbstractKey key(value);
+        if (key.IsSerial())
+            keys.push_back(key);
+    }
+    if (keys.size() > kMaxStoredIndex)
+        keys.erase(keys.begin(), keys.end() - long(kMaxStoredIndex));
+    for (const HBAbstractKey& key : keys) {
+        auto find = std::make_unique<RecentFindObject>();
+        Vireo::DBRequestCursor requests;
+        uint64_t alias = 0;
+        if (!SyncRecentObject(*find, requests, alias, file, false, key)) {
+            // Kept in the file unless nothing is stored under it.
+            if (At(*status, GetKeyAtRecents() + key).Exists() && !StillUsedAsRecent(key))
+                m_unreadable.push_back(key);
+            continue;
+        }
+        UpdateObjectsNameAsStored(file, *find, unistring());
+        m_list.push_back(std::move(find));
+    }
+    TrimRecentsList();
+}
+
+bool RecentFindsManager::SyncRecentObject(RecentFindObject& find, Vireo::DBRequestCursor& requests, uint64_t& alias,
+    TNAppFileUser& file, bool store, const HBAbstractKey& key)
+{
+    Vireo::HBFile* status = file.GetStatusStore();
+    if (!status)
+        return false;
+    HBPosition recents = At(*status, GetKeyAtRecents());
+    if (!store) {
+        if (key.IsNull() || requests.Load(recents.Child(key), alias))
+            return false;
+        const auto& all = requests.GetRequests();
+        if (std::none_of(all.begin(), all.end(), [](const auto& r) { return !r.criteria.empty(); }))
+            return false;
+    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    Vireo::FixPt stamp = Vireo::FixPt::FromWhole(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    find.SetTimeStamp(&stamp);
+    unistring name, description;
+    SavedFindsManager::GenerateNameFor(file, alias, &requests, name);
+    SavedFindsManager::GenerateTextFromRequestSet(file, alias, &requests, description, true, -1);
+    find.SetDisplayName(name);
+    find.SetDisplayDescription(description);
+    int64_t id = 0;
+    ClientUserDataDirector::GenerateMessageDigest(id, description);
+    find.SetID(id);
+    ClientUserDataObject::DisplayFilter* filter = find.GetDisplayFilterPtr();
+    if (!filter)
+        return false;
+    SavedFindsManager::GenerateFilterDescription(alias, &requests, *filter);
+    if (!store) {
+        const ClientUserDataObject::FindKey found(key);
+        find.SetVRTMKey(&found);
+        return true;
+    }
+    HBAbstractKey fresh;
+    if (recents.GenerateSerialKey(fresh))
+        return false;
+    HBPosition node = recents.Child(fresh);
+    if (requests.Store(node, alias))
+        return false;
+    const ClientUserDataObject::FindKey made(fresh);
+    find.SetVRTMKey(&made);
+    return true;
+}
+
+void RecentFindsManager::UpdateObjectsNameAsStored(TNAppFileUser& file, RecentFindObject& find, const unistring& name)
+{
+    ClientUserDataObject::FindKey key;
+    Vireo::HBFile* status = file.GetStatusStore();
+    if (!status || !find.GetVRTMKey(key) || key.IsNull())
+        return;
+    HBPosition names = At(*status, GetKeyAtRoot() + Vireo::KDescription);
+    std::vector<uint8_t> bytes;
+    bool custom = false;
+    if (name.empty()) {
+        // A stored name is UTF-16 code units, low byte first.
+        if (!names.Get(key, bytes) && !bytes.empty() && bytes.size() % 2 == 0
+            && bytes.size() <= 2 * kMaxStoredName) {
+            std::u16string text;
+            for (size_t i = 0; i < bytes.size(); i += 2)
+                text.push_back(char16_t(bytes[i] | bytes[i + 1] << 8));
+            find.SetDisplayName(unistring(text));
+            custom = true;
+        }
+    } else {
+        for (char16_t unit : std::u16string_view(name.data(), name.size())) {
+            bytes.push_back(uint8_t(unit & 0xFF));
+            bytes.push_back(uint8_t(unit >> 8));
+        }
+        names.Put(key, bytes);
+        find.SetDisplayName(name);
+        custom = true;
+    }
+    find.SetCustomNameEnabled(&custom);
+    find.RegenerateID();
+}
+
+bool RecentFindsManager::IsTheSameFind(TNAppFileUser& file, const RecentFindObject& find,
+    const Vireo::DBRequestCursor& requests, uint64_t alias) const
+{
+    ClientUserDataObject::FindKey key;
+    Vireo::HBFile* status = file.GetStatusStore();
+    if (!status || !find.GetVRTMKey(key) || key.IsNull())
+        return false;
+    HBPosition scratch = At(*status, GetKeyAtRoot() + Vireo::KTemp);
+    if (requests.Store(scratch, alias))
+        return false;
+    const bool same = At(*status, GetKeyAtRecents() + key + Vireo::KRequests)
+                          .ContentsIdentical(scratch.Child(Vireo::KRequests));
+    scratch.Delete();
+    return same;
+}
+
+void RecentFindsManager::OnSaveARecent(Vireo::TNWindowModel& window, const unistring* name)
+{
+    TNAppFileUser* file = AppFile(window);
+    if (!file)
+        return;
+    const Vireo::DBRequestCursor& requests = window.GetDataEntryModel().GetFindRequests();
+    const uint64_t alias = LayoutAlias(window);
+    if (requests.GetRequestCount() == 0 || !alias)
+        return;
+    const bool named = name && !name->empty();
+    for (size_t i = 0; i < m_list.size(); ++i) {
+        const RecentFindObject& find = *m_list[i];
+        if (!IsTheSameFind(*file, find, requests, alias))
+            continue;
+        if (named ? find.GetDisplayName() == *name : !find.GetCustomNameEnabled()) {
+            MakeMostRecent(i);
+            ClearListsForFile(false);
+            return;
+        }
+    }
+    auto find = std::make_unique<RecentFindObject>();
+    Vireo::DBRequestCursor copy = requests;
+    uint64_t stored = alias;
+    if (SyncRecentObject(*find, copy, stored, *file, true, Vireo::KNull)) {
+        if (named)
+            UpdateObjectsNameAsStored(*file, *find, *name);
+        m_list.push_back(std::move(find));
+        TrimRecentsList();
+        m_changed = true;
+    }
+    ClearListsForFile(false);
+}
+
+void RecentFindsManager::MakeMostRecent(size_t index)
+{
+    if (index >= m_list.size() || !m_list[index])
+        return;
+    auto copy = std::make_unique<RecentFindObject>();
+    *copy = *m_list[index];
+    m_list.erase(m_list.begin() + long(index));
+    m_list.push_back(std::move(copy));
+    m_changed = true;
+}
+
+void RecentFindsManager::TrimRecentsList()
+{
+    while (m_list.size() > kMaxRecents)
+        m_list.erase(m_list.begin());
+}
+
+bool RecentFindsManager::StillUsedAsRecent(const HBAbstractKey& key) const
+{
+    ClientUserDataObject::FindKey k;
+    for (const auto& find : m_list)
+        if (find && find->GetVRTMKey(k) && k == key)
+            return true;
+    return false;
+}
+
+void RecentFindsManager::OnFileClosed(TNAppFileUser& file)
+{
+    Vireo::HBFile* status = m_changed && file.MayWriteBack() ? file.GetStatusStore() : nullptr;
+    if (status) {
+        Vireo::HBFile& db = file.GetHBFile();
+        const HBAbstractKey root = GetKeyAtRoot();
+        // Unreadable recents stay, as the oldest, so nothing stored is lost.
+        std::vector<HBAbstractKey> kept = m_unreadable;
+        ClientUserDataObject::FindKey key;
+        for (const auto& find : m_list)
+            if (find && find->GetVRTMKey(key) && !key.IsNull())
+                kept.push_back(key);
+        const auto keptKey = [&](const HBAbstractKey& k) { return std::find(kept.begin(), kept.end(), k) != kept.end(); };
+        HBPosition index = At(db, root + Vireo::KIndex);
+        index.Delete();
+        uint64_t serial = 1;
+        for (const HBAbstractKey& k : kept)
+            index.Put(HBAbstractKey::Serial(serial++), k.Bytes());
+        HBPosition recents = At(db, GetKeyAtRecents());
+        std::set<HBAbstractKey> present;
+        for (const HBAbstractKey& k : recents.Children()) {
+            if (k == Vireo::KSerNum)
+                continue;
+            if (keptKey(k))
+                present.insert(k);
+            else
+                recents.Delete(k);
+        }
+        for (const HBAbstractKey& k : kept)
+            if (!present.count(k) && At(*status, GetKeyAtRecents() + k).Exists())
+                status->CopyTree(GetKeyAtRecents() + k, db, GetKeyAtRecents() + k);
+        std::vector<uint8_t> counter;
+        if (!status->Get(GetKeyAtRecents() + Vireo::KSerNum, counter))
+            db.Put(GetKeyAtRecents() + Vireo::KSerNum, counter);
+        status->CopyTree(root + Vireo::KDescription, db, root + Vireo::KDescription);
+    }
+    m_list.clear();
+    m_unreadable.clear();
+    m_changed = false;
+    m_menuWindow = nullptr;
+    m_menuIDs.clear();
+}
+
+void RecentFindsManager::ClearListsForFile(bool deleteFinds)
+{
+    m_menuIDs.clear();
+    m_menuWindow = nullptr;
+    if (deleteFinds && !m_list.empty()) {
+        m_list.clear();
+        m_changed = true;
+    }
+}
+
+bool RecentFindsManager::RetrieveRecentFromID(int64_t id, TNAppFileUser& file, Vireo::DBRequestCursor& requests,
+    uint64_t& alias, unistring& name) const
+{
+    Vireo::HBFile* status = file.GetStatusStore();
+    for (const auto& find : m_list) {
+        if (!find || find->GetID() != id)
+            continue;
+        ClientUserDataObject::FindKey key;
+        if (!status || !find->GetVRTMKey(key) || key.IsNull())
+            return false;
+        if (requests.Load(At(*status, GetKeyAtRecents() + key), alias))
+            return false;
+        if (find->GetCustomNameEnabled())
+            name = find->GetDisplayName();
+        return true;
+    }
+    return false;
+}
+
+bool RecentFindsManager::RecentIsRelevant(Vireo::TNWindowModel& window, const RecentFindObject& find)
+{
+    // An account that may not read the values is offered none.
+    if (SavedFindsManager::AccessError(window.GetFileUser()))
+        return false;
+    const uint64_t layoutAlias = LayoutAlias(window);
+    const ClientUserDataObject::DisplayFilter* filter = find.GetDisplayFilterPtr();
+    if (!layoutAlias || !filter || filter->empty())
+        return false;
+    // Criteria name fields of their table: they fit a layout of that table.
+    const Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t table = schema.GetAliasTable(layoutAlias);
+    for (const auto& alias : *filter)
+        if (table && schema.GetAliasTable(alias.Value()) == table)
+            return true;
+    return false;
+}
+
+bool RecentFindsManager::InterestedInThisCommand(uint32_t id) const
+{
+    return id == kClearCommand || (id > 0xFFFF && (id & 0xFFFF0000u) == kGroup);
+}
+
+bool RecentFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id)
+{
+    if (!window || id != kClearCommand || window != m_menuWindow || IsUserSelectionWhileScriptRunning())
+        return false;
+    TNAppFileUser* file = AppFile(*window);
+    if (!file || file->IsReadOnly())
+        return false;
+    return !m_list.empty() || !m_menuIDs.empty();
+}
+
+void RecentFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id)
+{
+    if (!window)
+        return;
+    if (id == kClearCommand) {
+        ClearListsForFile(true);
+        return;
+    }
+    if ((id & 0xFFFF0000u) != kGroup || (id & 0xFFFF) >= m_menuIDs.size())
+        return;
+    const bool perform = window->GetUserMode() != Vireo::DataEntryView::kFindMode;
+    TNError::HandleError(TNError(DoCommand(*window, m_menuIDs[id & 0xFFFF], perform)));
+}
+
+Vireo::Error RecentFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform)
+{
+    TNAppFileUser* file = AppFile(window);
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    unistring name;
+    if (!file || !RetrieveRecentFromID(id, *file, requests, alias, name))
+        return {};
+    Vireo::DataEntryModel& model = window.GetDataEntryModel();
+    if (!perform) {
+        if (Vireo::Error e = model.CommitRecord())
+            return e;
+        model.GetFindRequests() = requests;
+        return {};
+    }
+    model.GetFindRequests() = requests;
+    Vireo::Error e = model.FindRecords();
+    const int16_t code = int16_t(e.Code());
+    if (code == 0 || code == 1 || code == kNoRecordsMatch) {
+        OnSaveARecent(window, &name);
+        ClearListsForFile(false);
+    }
+    return e;
+}
+
+bool RecentFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuBase* menu)
+{
+    if (!window || !menu)
+        return false;
+    m_menuWindow = window;
+    m_menuIDs.clear();
+    menu->InsertCommand(Text(2708), kNoHandlerCommand, short(menu->GetItemCount()));
+    for (auto it = m_list.rbegin(); it != m_list.rend() && m_menuIDs.size() < kMaxMenuItems; ++it) {
+        if (!*it || !RecentIsRelevant(*window, **it))
+            continue;
+        const uint32_t command = kGroup + uint32_t(m_menuIDs.size());
+        m_menuIDs.push_back((*it)->GetID());
+        const short position = short(menu->GetItemCount());
+        menu->InsertCommand(kIndent + (*it)->GetDisplayName(), command, position);
+        menu->EnableItem(position, 1);
+    }
+    if (m_menuIDs.empty()) {
+        menu->InsertCommand(kIndent + Text(973), kNoHandlerCommand, short(menu->GetItemCount()));
+        return false;
+    }
+    menu->InsertCommand(unistring(u"-"), 0, short(menu->GetItemCount()));
+    menu->InsertCommand(Text(2709), kClearCommand, short(menu->GetItemCount()));
+    return true;
+}
