@@ -509,6 +509,12 @@ void TNDocWindow::RecalcLayoutDisplayBoundsIfNeeded(bool)
     DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded();
 }
 
+LayoutViewController* TNDocWindow::GetLayoutViewController() const
+{
+    DocViewController* doc = GetDocViewController();
+    return doc ? doc->GetLayoutViewController() : nullptr;
+}
+
 Vireo::CoordRect TNDocWindow::GetScrollableViewportBoundsInTermsOfLayoutView() const
 {
     ScrollerViewController* scroller = GetScrollerViewController();
@@ -530,6 +536,7 @@ void TNDocWindow::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& b
     IView* layout = doc ? doc->GetLayoutView() : nullptr;
     if (!view || !layout || !view->GetDocumentView())
         return;
+    scroller->FitDocumentViewToLayout();
     const Vireo::CoordRect document = layout->ConvertRectToView(bounds, view->GetDocumentView());
     if (document == view->GetDocumentBounds())
         return;
