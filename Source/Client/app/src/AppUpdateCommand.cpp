@@ -9,6 +9,7 @@
 #include "app/TNAppSessionUI.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenu.h"
@@ -655,8 +656,16 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
-    if (OneOf(id, { 49159, 49323, 49328, 49329 })) {
+    if (OneOf(id, { 49159, 49323 })) {
         ui->Enable(document && Free());
+        return;
+    }
+    // Quick find by keyboard or mouse focuses the toolbar's field: only while it shows.
+    if (OneOf(id, { 49328, 49329 })) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        DocWinControllerMac* controller = doc ? doc->GetWindowController() : nullptr;
+        ui->Enable(controller && Free() && controller->IsQuickFindControlVisible());
         return;
     }
     // The formatting bar: checked while shown; from the browse menus in browse mode only.
