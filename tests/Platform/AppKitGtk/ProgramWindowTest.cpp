@@ -614,15 +614,16 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
     };
     const size_t before = stored("'X1501'");
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+2" }));
-    // The list's rows are 24 points high; the new one is the last shown,
-    // just above the bottom row of the toggle area (15). Its service code
-    // field lies at 314..404 from the window's left, 2..20 into the row.
+    // The list's rows are 24 points high; the new one is the last shown, at
+    // the bottom of the window. Its service code field lies at 314..404 from
+    // the window's left, 2..20 into the row; the toggle area covers the
+    // window's bottom 15 points at the left only.
     std::string geometry;
     RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(window) }, m_server.display(), &geometry);
     const size_t h = geometry.find("HEIGHT=");
     ASSERT_NE(h, std::string::npos);
     const int height = std::atoi(geometry.c_str() + h + 7);
-    const int rowTop = height - 15 - 24;
+    const int rowTop = height - 24;
     // The new row's service code is still empty, the row above (the last
     // record before) has one.
     const std::string rows = waitForRegion(window, 318, rowTop - 20, 60, 38, [](const std::string& pixels) {
@@ -630,7 +631,7 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
         return LongestDarkRun(pixels.substr(0, half), 60) > 0 && LongestDarkRun(pixels.substr(half), 60) == 0;
     });
     ASSERT_FALSE(rows.empty()) << "the new row is not in sight";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "340", std::to_string(rowTop + 11), "click", "1" }));
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "340", std::to_string(rowTop + 6), "click", "1" }));
     unsigned long list = 0;
     for (int i = 0; i < 300 && !list && !m_child->poll(); ++i) {
         std::vector<unsigned long> others = otherWindows(window);

@@ -351,8 +351,7 @@ void ScrollerViewController::TileAuxRulerViewsWithContentFrame()
         return;
     m_tiling = true;
     const Vireo::CoordRect f = m_scrollView->GetFrame();
-    // The bottom row belongs to the toggle area and the horizontal scroller.
-    Vireo::CoordRect content { 0, 0, f.width, f.height - (m_kiosk ? 0 : ScrollView::kScrollerSize) };
+    Vireo::CoordRect content { 0, 0, f.width, f.height };
     IView* documentView = m_scrollView->GetDocumentView();
     for (AuxRulerViewController* controller : m_auxViews) {
         Vireo::CoordRect rect = content;

@@ -28,6 +28,8 @@
 #include "Trellis/TNFileUser.h"
 #include "AppKit/NSApplication.h"
 
+#include <algorithm>
+
 uint64_t TNDocWindow::m_nextID = 0;
 
 namespace {
@@ -537,7 +539,10 @@ void TNDocWindow::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& b
     if (!view || !layout || !view->GetDocumentView())
         return;
     scroller->FitDocumentViewToLayout();
-    const Vireo::CoordRect document = layout->ConvertRectToView(bounds, view->GetDocumentView());
+    Vireo::CoordRect document = layout->ConvertRectToView(bounds, view->GetDocumentView());
+    // What lies left of and above the layout (the part labels' column)
+    // stays in reach.
+    document = { 0, 0, std::max(0.0, document.Right()), std::max(0.0, document.Bottom()) };
     if (document == view->GetDocumentBounds())
         return;
     view->SetDocumentBounds(document);
