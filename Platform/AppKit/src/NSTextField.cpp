@@ -4,6 +4,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTextFieldDelegate.h"
+#include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 #include "Plinth/unistring.h"
 
@@ -73,6 +74,14 @@ bool NSTextField::becomeFirstResponder()
     return true;
 }
 
+void NSTextField::selectText()
+{
+    NSWindow* w = window();
+    if (!w || !w->makeFirstResponder(this))
+        return;
+    m_selection = { 0, m_text.size() };
+}
+
 bool NSTextField::applyEdit(std::u16string proposed, NSRange selection)
 {
     if (!m_editing) {
@@ -130,6 +139,12 @@ bool NSTextField::endEditing()
     return true;
 }
 
+void NSTextField::mouseDown(NSEvent& event)
+{
+    if (!m_sendsWholeSearchString)
+        NSControl::mouseDown(event);
+}
+
 void NSTextField::keyDown(NSEvent& event)
 {
     const std::string& chars = event.characters();
@@ -146,6 +161,10 @@ void NSTextField::keyDown(NSEvent& event)
     }
     if (chars == "\x7f" || chars == "\b") {
         deleteBackward();
+        return;
+    }
+    if ((chars == "\r" || chars == "\x03") && m_sendsWholeSearchString && isEnabled()) {
+        sendAction(action(), target());
         return;
     }
     if (chars == "\t" || chars == "\r" || chars.empty()) {

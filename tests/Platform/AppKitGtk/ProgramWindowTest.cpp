@@ -595,6 +595,69 @@ TEST_F(ProgramWindowTest, ComposedTextShowsUnderlinedWhileComposingAndIsStoredOn
 }
 
 
+// Scripts > New Appointment: the appointments list shows its new last row,
+// a click into the row's service code opens its drop-down list, and a click
+// on an item is the value the file keeps.
+TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChoosesTheServiceCode)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileDropDown.png")));
+    auto stored = [&](const std::string& value) {
+        std::string dump;
+        RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+        size_t count = 0;
+        for (size_t at = dump.find(value); at != std::string::npos; at = dump.find(value, at + 1))
+            ++count;
+        return count;
+    };
+    const size_t before = stored("'X1501'");
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+2" }));
+    // The list's rows are 24 points high; the new one is the last shown, at
+    // the bottom of the window. Its service code field lies at 314..404 from
+    // the window's left, 2..20 into the row; the toggle area covers the
+    // window's bottom 15 points at the left only.
+    std::string geometry;
+    RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(window) }, m_server.display(), &geometry);
+    const size_t h = geometry.find("HEIGHT=");
+    ASSERT_NE(h, std::string::npos);
+    const int height = std::atoi(geometry.c_str() + h + 7);
+    const int rowTop = height - 24;
+    // The new row's service code is still empty, the row above (the last
+    // record before) has one.
+    const std::string rows = waitForRegion(window, 318, rowTop - 20, 60, 38, [](const std::string& pixels) {
+        const size_t half = pixels.size() / 38 * 19;
+        return LongestDarkRun(pixels.substr(0, half), 60) > 0 && LongestDarkRun(pixels.substr(half), 60) == 0;
+    });
+    ASSERT_FALSE(rows.empty()) << "the new row is not in sight";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "340", std::to_string(rowTop + 6), "click", "1" }));
+    unsigned long list = 0;
+    for (int i = 0; i < 300 && !list && !m_child->poll(); ++i) {
+        std::vector<unsigned long> others = otherWindows(window);
+        if (others.size() == 1)
+            list = others[0];
+        else
+            Sleep(0.1);
+    }
+    ASSERT_NE(list, 0ul) << "the click does not open the list";
+    RunToEnd({ "import", "-window", "root", Screenshot("PrimaryFileDropDown.png") }, m_server.display());
+    // Items are 17 points high: X0106, X0301, X0501, X1201, X1501.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(list), "40", std::to_string(4 * 17 + 8), "click", "1" }));
+    for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
+        Sleep(0.1);
+    EXPECT_TRUE(otherWindows(window).empty()) << "the click on the item does not close the list";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "KP_Enter" }));
+    size_t after = before;
+    for (int i = 0; i < 300 && after == before && !m_child->poll(); ++i) {
+        after = stored("'X1501'");
+        if (after == before)
+            Sleep(0.2);
+    }
+    m_child->terminate();
+    EXPECT_EQ(after, before + 1) << "the chosen code is not stored";
+}
+
 // File > Open through the desktop's chooser, three times over: cancelled,
 // a copy of the primary file typed by its path, and a text file.
 TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedIntoIt)

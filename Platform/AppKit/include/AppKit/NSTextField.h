@@ -48,6 +48,13 @@ public:
     void abortEditing() { m_editing = false; }
 
     virtual bool becomeFirstResponder();
+    // Makes the field its window's first responder, whether or not it takes
+    // the focus by itself, and selects its whole text.
+    void selectText();
+    // A search field's way: a click only edits, and the action goes with the
+    // whole text on Return.
+    bool sendsWholeSearchString() const { return m_sendsWholeSearchString; }
+    void setSendsWholeSearchString(bool whole) { m_sendsWholeSearchString = whole; }
     // Editing ended (the delegate agreed).
     virtual void textDidEndEditing() {}
     // Asked before an edit replaces the range with the text; false refuses it.
@@ -64,6 +71,7 @@ public:
         return false;
     }
 
+    void mouseDown(NSEvent& event) override;
     void keyDown(NSEvent& event) override;
     bool acceptsFirstResponder() const override { return isEnabled() && m_editable; }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
@@ -81,6 +89,7 @@ private:
     NSRef<NSFormatter> m_formatter;
     NSTextFieldDelegate* m_delegate = nullptr;
     bool m_editing = false;
+    bool m_sendsWholeSearchString = false;
     NSRange m_selection;
 };
 

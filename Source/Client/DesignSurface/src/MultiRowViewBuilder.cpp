@@ -8,6 +8,8 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
+
 MultiRowViewBuilder::MultiRowViewBuilder(Vireo::TNWindowModel& window, LayoutView& layoutView,
     LayoutObjectViewFactory* factory, LayoutObjectRenderProxyManager& manager)
     : LayoutViewBuilder(window, layoutView, factory, manager)
@@ -60,8 +62,18 @@ void MultiRowViewBuilder::UpdateDocumentBoundsIfNeeded()
     const Vireo::CoordRect viewport =
         controller ? controller->GetScrollableViewportBoundsInTermsOfLayoutView() : Vireo::CoordRect {};
     m_layoutView.SetBackgroundRect({ 0, 0, doc.width, viewport.height });
+    // The layout view spans the rows, so that those scrolled to draw and
+    // take clicks.
+    const Vireo::CoordRect frame = m_layoutView.GetFrame();
+    m_layoutView.SetFrame({ frame.left, frame.top, std::max(frame.width, doc.width), SpannedHeight(viewport.height) });
     if (controller)
         controller->SetDocumentBoundsInTermsOfLayoutView(doc);
+}
+
+double MultiRowViewBuilder::SpannedHeight(double viewportHeight) const
+{
+    const double rows = m_manager ? m_manager->GetDocumentRect().Bottom() : 0;
+    return std::max(rows, viewportHeight);
 }
 
 void MultiRowViewBuilder::Refresh()

@@ -520,6 +520,8 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49330:
         QuickFind(*window);
         return true;
+    case 49328:
+    case 49329:
     case 50204:
     case 51228:
         window->DoKeyMenu(id);

@@ -12,6 +12,7 @@
 #include "app/TNCustomMenuBar.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenu.h"
@@ -61,7 +62,7 @@ const Range kTracedOnly[] = {
     { 49216, 49221 }, { 49222, 49223 },
     { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
-    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49328, 49329 }, { 49331, 49364 },
+    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
     { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50166 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50234, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
@@ -676,8 +677,16 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
-    if (OneOf(id, { 49159, 49323, 49328, 49329 })) {
+    if (OneOf(id, { 49159, 49323 })) {
         ui->Enable(document && Free());
+        return;
+    }
+    // Quick find by keyboard or mouse focuses the toolbar's field: only while it shows.
+    if (OneOf(id, { 49328, 49329 })) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        DocWinControllerMac* controller = doc ? doc->GetWindowController() : nullptr;
+        ui->Enable(controller && Free() && controller->IsQuickFindControlVisible());
         return;
     }
     // The formatting bar: checked while shown; from the browse menus in browse mode only.

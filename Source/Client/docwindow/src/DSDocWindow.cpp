@@ -1,6 +1,10 @@
 #include "docwindow/DSDocWindow.h"
 
 #include "docwindow/NotificationConsolidator.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
+#include "Lattice/ScrollView.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
 
@@ -59,8 +63,25 @@ void DSDocWindow::SetRowSelectionInView()
 {
     if (!IsMultiRowView())
         return;
-    // Without a list view to scroll, the request waits for the next pass.
-    m_consolidator->NeedsToSetRowSelectionInView();
+    if (GetLayoutViewNeedsUpdate() || m_consolidator->IsMultiRowViewRefreshPending() || IsUpdatingFrozenByScript()) {
+        m_consolidator->NeedsToSetRowSelectionInView();
+        return;
+    }
+    LayoutViewController* controller = GetLayoutViewController();
+    MultiRowViewBuilder* rows = controller ? controller->GetMultiRowViewBuilder() : nullptr;
+    LayoutView* view = controller ? controller->GetView() : nullptr;
+    if (!rows || !view)
+        return;
+    const Vireo::CoordRect body = rows->GetCurrentRecordBodyPartBounds();
+    if (body.width <= 0 || body.height <= 0)
+        return;
+    auto* scroll = static_cast<ScrollView*>(
+        view->GetAncestorView([](IView* v) { return dynamic_cast<ScrollView*>(v) != nullptr; }));
+    if (!scroll)
+        return;
+    // Only the vertical position follows the row.
+    const Vireo::CoordRect viewport = GetScrollableViewportBoundsInTermsOfLayoutView();
+    scroll->ScrollRectOfDescendentViewToVisible({ viewport.left + viewport.width / 2, body.top, 1, body.height }, view);
 }
 
 Vireo::ScriptRuntimeBase* DSDocWindow::GetScriptRuntime() const

@@ -1,5 +1,7 @@
 #include "docwindow/NotificationConsolidator.h"
 
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DSDocWindow.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -84,10 +86,21 @@ void NotificationConsolidator::OnChartCacheFlushed()
     m_hasPending = true;
 }
 
-bool NotificationConsolidator::NeedsToUpdateMultiRowView(bool)
+MultiRowViewBuilder* NotificationConsolidator::GetMultiRowViewBuilder() const
 {
-    // No list-view builder yet: nothing to update.
-    return false;
+    LayoutViewController* controller = m_window.GetLayoutViewController();
+    return controller ? controller->GetMultiRowViewBuilder() : nullptr;
+}
+
+bool NotificationConsolidator::NeedsToUpdateMultiRowView(bool refresh)
+{
+    if (!GetMultiRowViewBuilder())
+        return false;
+    m_viewportUpdate = true;
+    if (refresh)
+        m_multiRowRefresh = true;
+    m_hasPending = true;
+    return true;
 }
 
 void NotificationConsolidator::ClearPendingScroll()
@@ -337,14 +350,30 @@ bool NotificationConsolidator::SendPendingNotifications(bool withViewport)
         }
         NotifyMarkedObjects();
     }
-    // Without a list-view builder a row-selection request has nothing to do.
-    if (m_setRowSelection)
+    MultiRowViewBuilder* rows = GetMultiRowViewBuilder();
+    if (rows) {
+        if (m_multiRowRefresh) {
+            m_multiRowRefresh = false;
+            rows->Refresh();
+        }
+        if (m_setRowSelection) {
+            m_setRowSelection = false;
+            m_window.SetRowSelectionInView();
+        } else if (m_buildCurrentRow) {
+            m_buildCurrentRow = false;
+            rows->EnsureCurrentRecordPartsViewsAreBuilt();
+        }
+    } else {
         m_setRowSelection = false;
+    }
     if (m_scrollActive) {
         m_scrollActive = false;
         m_scrollOption = true;
     }
-    (void)withViewport;
+    if (rows && withViewport && m_viewportUpdate) {
+        m_viewportUpdate = false;
+        rows->UpdateViewport();
+    }
     if (m_scrollWindowCmd != 0) {
         int cmd = m_scrollWindowCmd;
         m_scrollWindowCmd = 0;

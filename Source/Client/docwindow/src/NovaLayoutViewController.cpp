@@ -132,6 +132,11 @@ Vireo::CoordRect NovaLayoutViewController::GetScrollableViewportBoundsInTermsOfL
     return { at.x / scale, at.y / scale, frame.width / scale, frame.height / scale };
 }
 
+void NovaLayoutViewController::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& bounds)
+{
+    m_window.SetDocumentBoundsInTermsOfLayoutView(bounds);
+}
+
 void NovaLayoutViewController::NeedsToUpdateMultiRowView(bool refresh)
 {
     m_window.GetConsolidator().NeedsToUpdateMultiRowView(refresh);
@@ -145,10 +150,12 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
         return;
     UninstallObjectViews(view);
     view->Rebuild(*builder);
-    if (auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder))
+    auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder);
+    if (rows)
         rows->UpdateViewport();
     const Vireo::CoordRect bg = view->GetBackgroundRect(false);
-    view->SetFrame({ 0, 0, bg.width, std::max(bg.height, viewportHeight) });
+    const double height = std::max(bg.height, viewportHeight);
+    view->SetFrame({ 0, 0, bg.width, rows ? rows->SpannedHeight(height) : height });
     ++m_rebuilds;
     if (SelectionViewManager* selection = GetSelectionViewManager())
         selection->InstallViews();

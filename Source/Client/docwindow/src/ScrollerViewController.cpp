@@ -213,16 +213,29 @@ void ScrollerViewController::AdjustScrollbars()
     LayoutView* layout = m_docView->GetLayoutView();
     if (!layout)
         return;
+    FitDocumentViewToLayout();
+    // A list's layout view spans its rows; the rows in sight follow at the
+    // next pass.
+    if (m_window.IsMultiRowView())
+        m_window.GetConsolidator().NeedsToUpdateMultiRowView(false);
     const Vireo::CoordRect f = layout->GetFrame();
     const double scale = m_window.GetScaleSetting();
-    // The document view spans the layout; its transform scales it into place.
-    if (NDSDocumentView* doc = m_docView->GetDocumentView()) {
-        doc->SetFrame({ 0, 0, f.width * scale, f.height * scale });
-        doc->SetExplicitBounds({ 0, 0, f.width, f.height });
-    }
     m_scrollView->SetDocumentBounds({ 0, 0, f.width * scale, f.height * scale });
     UpdateAuxRulerViewsScrollableBounds();
     SynchronizeAuxRulerViewsWithDocView();
+}
+
+void ScrollerViewController::FitDocumentViewToLayout()
+{
+    LayoutView* layout = m_docView->GetLayoutView();
+    NDSDocumentView* doc = m_docView->GetDocumentView();
+    if (!layout || !doc)
+        return;
+    const Vireo::CoordRect f = layout->GetFrame();
+    const double scale = m_window.GetScaleSetting();
+    // Its transform scales the layout into place.
+    doc->SetFrame({ 0, 0, f.width * scale, f.height * scale });
+    doc->SetExplicitBounds({ 0, 0, f.width, f.height });
 }
 
 void ScrollerViewController::SetScaleFactor(float scale)

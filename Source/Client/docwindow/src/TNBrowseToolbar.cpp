@@ -20,7 +20,7 @@ std::string Res(int16_t index)
 
 }
 
-// The target of the history menu's items.
+// The target of the search field and of its history menu's items.
 class TNQuickFindHistoryTarget : public NSObject {
     NS_DECLARE_CLASS(TNQuickFindHistoryTarget)
 public:
@@ -32,6 +32,9 @@ namespace {
 
 void AddHistoryActions(NSClass& cls)
 {
+    cls.addAction(SEL("quickFindControlAction:"), [](NSObject& self, NSObject*) {
+        static_cast<TNQuickFindHistoryTarget&>(self).m_toolbar->quickFindControlAction();
+    });
     cls.addAction(SEL("quickFindExecHistory:"), [](NSObject& self, NSObject* sender) {
         auto* item = NSDynamicCast<NSMenuItem>(sender);
         if (item)
@@ -54,6 +57,9 @@ TNBrowseToolbar::TNBrowseToolbar(TNDocWindowStatusModel* model, TNDocWindowStatu
     m_searchView->addSubview(m_searchField);
     m_searchField->setSearchDelegate(this);
     m_historyTarget = NSMake<TNQuickFindHistoryTarget>(this);
+    m_searchField->setSendsWholeSearchString(true);
+    m_searchField->setTarget(m_historyTarget.get());
+    m_searchField->setAction(SEL("quickFindControlAction:"));
     if (!model || !controller)
         return;
     observe(true, "quickFindHistory", [this] { rebuildQuickFindHistoryMenu(); });
@@ -76,6 +82,7 @@ void TNBrowseToolbar::disconnect()
         NSNotificationCenter::defaultCenter().removeObserver(observer.get());
     m_wheelObservers.clear();
     m_searchField->setSearchDelegate(nullptr);
+    m_searchField->setTarget(nullptr);
     TNStatusToolbar::disconnect();
 }
 
@@ -153,6 +160,11 @@ void TNBrowseToolbar::quickFindControlAction()
         return;
     model()->setCurrentQuickFindControlText(m_searchField->stringValue());
     statusController()->quickFind(m_searchField->window());
+}
+
+void TNBrowseToolbar::focusQuickFindControl()
+{
+    m_searchField->selectText();
 }
 
 void TNBrowseToolbar::quickFindExecHistory(NSInteger index)

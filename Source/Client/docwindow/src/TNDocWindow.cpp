@@ -28,6 +28,8 @@
 #include "Trellis/TNFileUser.h"
 #include "AppKit/NSApplication.h"
 
+#include <algorithm>
+
 uint64_t TNDocWindow::m_nextID = 0;
 
 namespace {
@@ -509,6 +511,12 @@ void TNDocWindow::RecalcLayoutDisplayBoundsIfNeeded(bool)
     DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded();
 }
 
+LayoutViewController* TNDocWindow::GetLayoutViewController() const
+{
+    DocViewController* doc = GetDocViewController();
+    return doc ? doc->GetLayoutViewController() : nullptr;
+}
+
 Vireo::CoordRect TNDocWindow::GetScrollableViewportBoundsInTermsOfLayoutView() const
 {
     ScrollerViewController* scroller = GetScrollerViewController();
@@ -530,7 +538,11 @@ void TNDocWindow::SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& b
     IView* layout = doc ? doc->GetLayoutView() : nullptr;
     if (!view || !layout || !view->GetDocumentView())
         return;
-    const Vireo::CoordRect document = layout->ConvertRectToView(bounds, view->GetDocumentView());
+    scroller->FitDocumentViewToLayout();
+    Vireo::CoordRect document = layout->ConvertRectToView(bounds, view->GetDocumentView());
+    // What lies left of and above the layout (the part labels' column)
+    // stays in reach.
+    document = { 0, 0, std::max(0.0, document.Right()), std::max(0.0, document.Bottom()) };
     if (document == view->GetDocumentBounds())
         return;
     view->SetDocumentBounds(document);

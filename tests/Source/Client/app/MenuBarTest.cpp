@@ -109,6 +109,8 @@ TEST(MenuBarTest, TheBarFollowsTheWindowsModeAsGoldenTrees)
                  Case { View::kPreviewMode, "menubar-preview", "Records" } }) {
             SCOPED_TRACE(c.golden);
             ASSERT_FALSE(window.SetUserMode(c.mode));
+            // The mode's toolbar, as the idle pass brings it.
+            window.UpdateStatusAreaAsNeeded();
             MENU::Update(nullptr, 0);
             EXPECT_EQ(MENU::GetCurMenuMode(), c.mode);
             EXPECT_EQ(MENU::gCurMenuKind, 3);

@@ -554,6 +554,49 @@ TEST(StatusAreaTest, QuickFindFromTheToolbarWithItsHistory)
     });
 }
 
+// The field as a person uses it: a click into it, keys, and Return, all
+// through the window's events.
+TEST(StatusAreaTest, TextTypedIntoTheQuickFindFieldIsFoundOnReturn)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Shown(window);
+        TNBrowseToolbar& toolbar = *Chrome(window).browseToolbar();
+        TNXManagedFocusSearchField& field = *toolbar.searchField();
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        NSWindow* native = field.window();
+        ASSERT_NE(native, nullptr);
+        // What the same text finds when the field is filled in directly.
+        field.setStringValue("Ber");
+        toolbar.quickFindControlAction();
+        const int64_t found = status.GetCountOfFoundSet();
+        ASSERT_GT(found, 0);
+        ASSERT_LT(found, status.GetCountOfAllRecords());
+        ASSERT_FALSE(window.GetDataEntryModel().ShowAllRecords());
+        field.setStringValue("");
+        ASSERT_FALSE(status.GetHasFoundSet());
+
+        const CGRect b = field.bounds();
+        const CGPoint at = field.convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr);
+        for (NSEventType type : { NSEventTypeLeftMouseDown, NSEventTypeLeftMouseUp })
+            NSApp->sendEvent(*NSEvent::mouseEvent(type, at, 0, 0, native->windowNumber(), 1));
+        EXPECT_EQ(native->firstResponder(), &field) << "the click gives the field the keys";
+        EXPECT_FALSE(status.GetHasFoundSet()) << "a click finds nothing";
+        auto key = [&](const std::string& characters, unsigned short code) {
+            NSApp->sendEvent(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, native->windowNumber(), characters,
+                characters, false, code));
+        };
+        key("B", 11);
+        key("e", 14);
+        key("r", 15);
+        EXPECT_EQ(field.stringValue(), "Ber");
+        EXPECT_FALSE(status.GetHasFoundSet()) << "typing alone finds nothing";
+        key("\r", 36);
+        EXPECT_TRUE(status.GetHasFoundSet());
+        EXPECT_EQ(status.GetCountOfFoundSet(), found);
+        EXPECT_EQ(status.GetQuickFindControlText(), u"Ber");
+    });
+}
+
 TEST(StatusAreaTest, TheWheelOverTheNavigationChangesRecordsInFormViewOnly)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {

@@ -4,10 +4,16 @@
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
 #include "Lattice/ScrollView.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "Trellis/DataEntryModel.h"
+
+#include <functional>
 
 using namespace tn::test;
 
@@ -193,4 +199,61 @@ TEST_F(DisplayUpdateTest, TheViewportAndTheDocumentInTheLayoutsCoordinates)
 
     m_w->SetDocumentBoundsInTermsOfLayoutView({ 0, 0, 500, 1200 });
     EXPECT_EQ(scroll->GetDocumentBounds(), (Vireo::CoordRect { 0, 0, 1000, 2400 }));
+}
+
+// The current row of a list is brought into sight by the next pass, however
+// it became current.
+TEST_F(DisplayUpdateTest, AListScrollsTheCurrentRowIntoSight)
+{
+    TNDocWindow* list = Open(u"Appointments");
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->SetViewStyle(Vireo::DataEntryView::kListView));
+    list->UpdateWindow();
+    const int64_t rows = list->GetRowSet()->GetRowCount();
+    ASSERT_GT(rows, 150);
+    MultiRowViewBuilder* builder = list->GetDocViewController()->GetLayoutViewController()->GetMultiRowViewBuilder();
+    ASSERT_NE(builder, nullptr);
+    ScrollView* scroll = list->GetScrollerViewController()->GetScrollView();
+    auto shown = [&](const std::string& what) {
+        const Vireo::CoordRect row = builder->GetCurrentRecordBodyPartBounds();
+        const Vireo::CoordRect viewport = list->GetScrollableViewportBoundsInTermsOfLayoutView();
+        EXPECT_GT(row.height, 0) << what;
+        EXPECT_GE(row.top, viewport.top) << what;
+        EXPECT_LE(row.top + row.height, viewport.top + viewport.height) << what;
+    };
+    Vireo::DataEntryModel& model = list->GetDataEntryModel();
+    struct Step {
+        const char* what;
+        std::function<Vireo::Error()> act;
+    } steps[] = {
+        { "a new record", [&] { return model.CreateRow(); } },
+        { "the first record", [&] { return list->GotoRecord(0); } },
+        { "record 150", [&] { return list->GotoRecord(149); } },
+        { "the next record", [&] { return list->NextRecord(); } },
+        { "the first record again", [&] { return list->GotoRecord(0); } },
+    };
+    for (const Step& step : steps) {
+        ASSERT_FALSE(step.act()) << step.what;
+        list->UpdateWindow();
+        shown(step.what);
+    }
+    EXPECT_DOUBLE_EQ(scroll->GetScrollPosition().y, 0) << "back at the top";
+
+    // Next record past the last row shown, and previous record past the first.
+    const Vireo::CoordRect viewport = list->GetScrollableViewportBoundsInTermsOfLayoutView();
+    const Vireo::CoordRect first = builder->GetCurrentRecordBodyPartBounds();
+    const int64_t visible = int64_t(viewport.height / first.height);
+    for (int64_t i = 0; i < visible + 3; ++i) {
+        ASSERT_FALSE(list->NextRecord());
+        list->UpdateWindow();
+        shown("next record " + std::to_string(i + 2));
+    }
+    EXPECT_GT(scroll->GetScrollPosition().y, 0);
+    ASSERT_FALSE(list->GotoRecord(100));
+    list->UpdateWindow();
+    for (int i = 0; i < visible + 3; ++i) {
+        ASSERT_FALSE(list->PrevRecord());
+        list->UpdateWindow();
+        shown("previous record " + std::to_string(100 - i));
+    }
 }

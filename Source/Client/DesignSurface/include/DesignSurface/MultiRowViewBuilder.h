@@ -36,6 +36,9 @@ public:
     Vireo::CoordRect GetCurrentRecordBodyPartBounds();
     void PurgeOrphanedViews();
 
+    // The height a layout view needs to hold the rows and fill the viewport.
+    double SpannedHeight(double viewportHeight) const;
+
     MultiRowViewStackedViewProvider* GetProvider() const { return m_provider.get(); }
     ScrollableViewStackManager* GetStackManager() const { return m_manager.get(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class LayoutViewController;
 class NotificationConsolidator;
 class NovaLayoutObjectRenderProxyManager;
 
@@ -46,6 +47,9 @@ public:
     virtual double GetPartWidth() const { return 20.0; }
     virtual bool TableViewShouldShowCreateNewFieldColumn() const { return false; }
     virtual void ScrollWindow(int command) { (void)command; }
+    virtual LayoutViewController* GetLayoutViewController() const { return nullptr; }
+    virtual Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const { return {}; }
+    // In a list or table, scrolls the current row's body into sight.
     virtual void SetRowSelectionInView();
 
     Vireo::ScriptRuntimeBase* GetScriptRuntime() const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class DSDocWindow;
+class MultiRowViewBuilder;
 
 // Collects what the library's change reports mean for a window's display
 // and sends it in one ordered pass. Rows are record ids; 0 is no row.
@@ -65,6 +66,7 @@ public:
     bool SendPendingNotifications(bool withViewport);
 
 private:
+    MultiRowViewBuilder* GetMultiRowViewBuilder() const;
     void NotifyMarkedObjects();
     void ClearObjectChangeFlags();
     void MarkFieldObjects(const Vireo::unistring& field, uint32_t flags);

@@ -35,6 +35,8 @@ public:
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override;
     // The part of the layout the window's scroll view shows.
     Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override;
+    // The rows' document sizes the window's scroll view.
+    void SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& bounds) override;
     void NeedsToUpdateMultiRowView(bool refresh) override;
     // Builds the layout's view tree for the height shown.
     void Rebuild(double viewportHeight);

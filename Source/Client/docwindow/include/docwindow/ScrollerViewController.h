@@ -52,6 +52,8 @@ public:
     void UserModeHasChangedNotification(int16_t mode);
     void WindowViewChangeNotification(bool skipToggleArea);
     void AdjustScrollbars();
+    // The document view spans the layout view, at the window's scale.
+    void FitDocumentViewToLayout();
     void SetScaleFactor(float scale);
     void SetFrame(const Vireo::CoordRect& frame);
 

@@ -15,8 +15,8 @@ public:
     void disconnect() override;
 
     TNXManagedFocusSearchField* searchField() const { return m_searchField.get(); }
-    void focusQuickFindControl() { ++m_quickFindFocus; }
-    int quickFindFocusCount() const { return m_quickFindFocus; }
+    // The field takes the keys with its text selected.
+    void focusQuickFindControl();
     // The search field's action, on Return.
     void quickFindControlAction();
     // A history item: its text becomes the field's and is found.
@@ -37,5 +37,4 @@ private:
     NSRef<TNXManagedFocusSearchField> m_searchField;
     NSRef<NSObject> m_historyTarget;
     std::vector<NSRef<NSObject>> m_wheelObservers;
-    int m_quickFindFocus = 0;
 };

@@ -171,7 +171,8 @@ public:
     std::vector<Vireo::LayoutObject::Key> GetSelectedTableColumns() const;
     // The part of the document the scroll view shows, and the scrollable
     // document, in the layout view's coordinates (empty without them).
-    Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const;
+    Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override;
+    LayoutViewController* GetLayoutViewController() const override;
     void SetDocumentBoundsInTermsOfLayoutView(const Vireo::CoordRect& bounds);
 
     void OnReallyClosingWindow() override;
