@@ -1,5 +1,6 @@
 #include "docwindow/NovaLayoutViewController.h"
 
+#include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -149,6 +150,17 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     if (!view || !builder)
         return;
     UninstallObjectViews(view);
+    // Preview mode shows the page, not the layout's objects.
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kPreviewMode && m_window.GetPreviewController()) {
+        auto display = Vireo::MakeRefCounted<CVPreviewDisplay>(m_window);
+        display->Init();
+        view->AddChild(display.get());
+        m_window.SetPreviewDisplay(display.get());
+        view->SetFrame(display->GetFrame());
+        m_window.SetDocumentBoundsInTermsOfLayoutView(display->GetFrame());
+        ++m_rebuilds;
+        return;
+    }
     view->Rebuild(*builder);
     auto* rows = dynamic_cast<MultiRowViewBuilder*>(builder);
     if (rows)

@@ -19,6 +19,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
 #include "layoutmode/GuideViewManager.h"
+#include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/NovaLayoutViewController.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_CommandFactory.h"
@@ -322,6 +323,10 @@ void TNDocWindow::OnModeChange(int16_t previous)
         m_inPreview = true;
     else if (previous == kPreviewMode)
         m_inPreview = false;
+    if (current == kPreviewMode && previous != kPreviewMode)
+        Preview_Enter();
+    else if (previous == kPreviewMode && current != kPreviewMode)
+        Preview_Exit();
     ResizeControlsToWindow();
     if (scrollTop)
         m_controlMgr.ScrollTo(1, 1, 1);
@@ -363,6 +368,12 @@ void TNDocWindow::OnLayoutChange()
         SetRowSelectionInView();
     }
     m_inPreview = m_inPreview && GetUserMode() == kPreviewMode;
+    // Another layout's pages start again at the first.
+    if (GetUserMode() == kPreviewMode && m_preview) {
+        Preview_Reset();
+        long long first = 1;
+        Preview_SetupPage(first);
+    }
     GlobalNeeds |= kNeedsMenusAndLayouts;
     MarkStatusArea();
     GetConsolidator().OnAllChange();

@@ -23,9 +23,11 @@
 #include "docwindow/CVGutterView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/GutterViewController.h"
+#include "docwindow/NovaDocPreviewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/IGraphics.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -68,6 +70,7 @@
 #include "Trellis/TNLayout.h"
 
 #include <gtest/gtest.h>
+#include <cairo.h>
 
 #include <fstream>
 #include <functional>
@@ -1161,6 +1164,63 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
+}
+
+// Preview mode shows one printed page at a time: the first at once, the
+// others as the found set is laid out up to them, each from its image.
+TEST(DocWindowCommandTest, PreviewModeShowsThePrintedPagesOneAtATime)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        NovaDocPreviewControllerBase* preview = window.GetPreviewController();
+        ASSERT_NE(preview, nullptr);
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        EXPECT_EQ(status.GetCurrentNavIndex(), 1);
+        EXPECT_FALSE(status.GetMaxNavIndexValid()) << "the pages after the first are not laid out yet";
+        // The page as the preview draws it.
+        auto shown = [&] {
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 612, 792);
+            cairo_t* cr = cairo_create(s);
+            {
+                IGraphics g(cr, 612, 792);
+                EXPECT_TRUE(preview->EnsureCachedPicture());
+                EXPECT_TRUE(preview->DrawCachedPicture(g, { 0, 0, 612, 792 }));
+            }
+            cairo_surface_flush(s);
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            std::vector<unsigned char> pixels(data, data + cairo_image_surface_get_stride(s) * 792);
+            cairo_destroy(cr);
+            cairo_surface_destroy(s);
+            return pixels;
+        };
+        const std::vector<unsigned char> first = shown();
+        EXPECT_NE(std::count(first.begin(), first.end(), 0xFF), std::ptrdiff_t(first.size())) << "the page shows records";
+        // The next page is laid out on the way.
+        EXPECT_TRUE(AppCommandEnabled(&window, 49249, false));
+        window.GetControlMgr().AdvanceBook(true);
+        long long page = status.GetCurrentNavIndex();
+        EXPECT_EQ(page, 2);
+        EXPECT_EQ(status.GetCurrentNavIndex(), 2);
+        EXPECT_NE(shown(), first) << "another patient's page";
+
+        page = 100000000;
+        window.Preview_SetupPage(page);
+        EXPECT_TRUE(status.GetMaxNavIndexValid()) << "asking past the end lays out every page";
+        EXPECT_GT(page, 2);
+        EXPECT_EQ(status.GetMaxNavIndex(false), page);
+        EXPECT_EQ(status.GetCurrentNavIndex(), page);
+        long long beyond = page + 5;
+        window.Preview_SetupPage(beyond);
+        EXPECT_EQ(beyond, page) << "the last page stays";
+
+        window.UpdateWindow();
+        ASSERT_NE(window.GetPreviewDisplay(), nullptr) << "the layout view shows the page";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_EQ(window.GetPreviewController(), nullptr);
+        long long none = 3;
+        window.Preview_SetupPage(none);
+        EXPECT_EQ(none, 0) << "outside preview mode";
+    });
 }
 
 TEST(DocWindowCommandTest, PrintPreviewWritesAPrivatePDFAndHandsItToTheOpener)

@@ -29,6 +29,8 @@ class DocWindowStatusModel;
 class LMU_CommandFactory;
 class SelectionViewManager;
 class NovaLayoutObjectRenderProxyManager;
+class NovaDocPreviewControllerBase;
+class CVPreviewDisplay;
 
 // The application's document window: one per open window of a file. It
 // creates and owns its controls, status toolbar, property managers, render
@@ -104,6 +106,17 @@ public:
     float GetPreviewScale() const { return m_previewScale; }
     float GetOtherModesScale() const { return m_otherScale; }
     bool IsInPreview() const { return m_inPreview; }
+    // Preview mode: the controller exists from entering it to leaving it.
+    NovaDocPreviewControllerBase* GetPreviewController() const { return m_preview.get(); }
+    void Preview_Enter();
+    void Preview_Exit();
+    void Preview_Reset();
+    // Shows the page, laying out pages up to it first; the page becomes the
+    // one shown (the last there is beyond it), 0 outside preview mode.
+    void Preview_SetupPage(long long& page);
+    // The page view of preview mode in the layout view, if it is there.
+    CVPreviewDisplay* GetPreviewDisplay() const;
+    void SetPreviewDisplay(const IView* display) { m_previewDisplay = display ? display->GetViewID() : IView::kNullViewID; }
     int GetSelectedPartIndex() const { return m_selectedPart; }
     void ClearPartSelection() { m_selectedPart = -1; }
     // Layout mode's selection manager; null outside layout mode.
@@ -419,6 +432,8 @@ private:
     bool m_snapshotTaken = false;
     int16_t m_contextPart = -1;
     bool m_inPreview = false;
+    std::unique_ptr<NovaDocPreviewControllerBase> m_preview;
+    IView::ViewID m_previewDisplay = IView::kNullViewID;
     bool m_textRulerEnabled = false;
     std::unique_ptr<GuideViewManager> m_guideViewManager;
     std::unique_ptr<DocWinControllerMac> m_controller;

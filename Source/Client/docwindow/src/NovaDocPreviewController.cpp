@@ -1,0 +1,72 @@
+#include "docwindow/NovaDocPreviewController.h"
+
+#include "app/TNAppFileUser.h"
+#include "docwindow/TNDocWindow.h"
+#include "DesignSurface/NovaDocPrintJobBase.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintSettings.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IPrintInfo.h"
+#include "Lattice/igColor.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include <cairo.h>
+
+namespace {
+
+constexpr int32_t kFirstPage = 1;
+
+}
+
+NovaDocPreviewControllerBase::NovaDocPreviewControllerBase(TNDocWindow& window)
+    : DSDocPreviewControllerBase(window, kFirstPage), m_window(window)
+{
+}
+
+void NovaDocPreviewControllerBase::Reset(bool all)
+{
+    ResetCachedPicture();
+    DSDocPreviewControllerBase::Reset(all);
+}
+
+void NovaDocPreviewControllerBase::InitiatePrintJob()
+{
+    ModifyPreviewFlags(kAllPagesArranged, 0);
+}
+
+bool NovaDocPreviewControllerBase::EnsureCachedPicture()
+{
+    if (HasCachedPicture())
+        return true;
+    NovaLayoutObjectRenderProxyManager* proxies = m_window.GetLayoutObjectRenderProxyManagerForPrinting();
+    auto* file = dynamic_cast<TNAppFileUser*>(&m_window.GetFileUser());
+    const PageFormat* format = file ? file->GetPageFormat() : nullptr;
+    if (!proxies || !format)
+        return false;
+    XGraphicsTextEmulation text;
+    NovaDocPrintJobBase job(m_window, *this, *proxies, &text,
+        std::make_unique<XGraphicsTextStyle>(0, 10, 0, igColor::kBlack, false));
+    job.SetPrintStyle(int16_t(file->GetDocPrintType()));
+    if (const PrintSettings* settings = file->GetPrintSettings())
+        job.SetPageNumberingOffset(settings->GetPageNumberingOffset());
+    IPrintInfo info;
+    NovaDocPrintJobBase::SetUpPrintInfo(info, *format, nullptr);
+    m_picture = job.PreviewPageImage(info, uint32_t(std::max(1, GetCurrentPageNumber())), 1.0);
+    return HasCachedPicture();
+}
+
+bool NovaDocPreviewControllerBase::DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const
+{
+    cairo_t* cr = graphics.GetCairoContext();
+    if (!m_picture || !cr)
+        return false;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.left, rect.top, rect.width, rect.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, m_picture.get(), rect.left, rect.top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
