@@ -3,6 +3,7 @@
 #include "app/SoundPlayback.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XRunProgram.h"
 #include "framework/XURL.h"
 
 #include "Stratum/DBBinaryData.h"
@@ -11,14 +12,9 @@
 #include "Trellis/TNFileUser.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace {
 
@@ -63,16 +59,7 @@ bool RunsWhenOpened(const std::string& path)
 int16_t OpenWithApplication(const std::string& path)
 {
     // The opener gets the path as its one argument, never through a shell.
-    const std::string& program = XURLGetOpener();
-    std::vector<char*> argv { const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr };
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return kOpenFailed;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return kOpenFailed;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kOpenFailed;
+    return XRunProgram(XURLGetOpener(), { path }) ? 0 : kOpenFailed;
 }
 
 }

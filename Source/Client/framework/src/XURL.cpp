@@ -2,14 +2,10 @@
 
 #include "framework/CocoaBridge.h"
 #include "framework/XResString.h"
+#include "framework/XRunProgram.h"
 
-#include <cerrno>
-#include <spawn.h>
 #include <string_view>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -206,23 +202,9 @@ int16_t XSendURL(const Vireo::unistring& address)
 
 namespace {
 
-// Runs the program with the arguments, each as it stands (never through a
-// shell), and waits for it.
 int16_t RunWaiting(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return kXURLOpenerFailed;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return kXURLOpenerFailed;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kXURLOpenerFailed;
+    return XRunProgram(program, arguments) ? 0 : kXURLOpenerFailed;
 }
 
 }

@@ -1,34 +1,13 @@
 #include "scripts/CTNSendMail.h"
 
+#include "framework/XRunProgram.h"
+
 #include "Trellis/TNMailOptions.h"
-
-#include <cerrno>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
 constexpr int16_t kErrNoMailApplication = 3;
 constexpr const char* kMailOpener = "xdg-email";
-
-bool RunAndWait(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv { const_cast<char*>(kMailOpener) };
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, kMailOpener, nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 }
 
@@ -56,7 +35,7 @@ Vireo::Error DoCreateEmail(const Vireo::unistring& to, const Vireo::unistring& c
     IncorporateRecipientsListIntoMessage(message, ExternalEmailMessage::kBCC, bcc);
     if (!attachment.GetPath().empty())
         message.AddAttachment(attachment.GetPath());
-    return RunAndWait(message.CommandLine()) ? Vireo::Error() : Vireo::Error(kErrNoMailApplication);
+    return XRunProgram(kMailOpener, message.CommandLine()) ? Vireo::Error() : Vireo::Error(kErrNoMailApplication);
 }
 
 void IncorporateRecipientsListIntoMessage(ExternalEmailMessage& message, ExternalEmailMessage::ERecipient kind,

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the program with the arguments, each as it stands (never through a
+// shell), and waits for it; true when it ran and exited with 0.
+bool XRunProgram(const std::string& program, const std::vector<std::string>& arguments);
