@@ -142,6 +142,9 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
         if (e && e != kCancelled && m_errorDetail.empty())
             Failed(e, "the fields cannot be mapped");
     }
+    // The mapping may have browsed the source.
+    if (!e && (e = m_translator->RestartFile()))
+        Failed(e, "the file cannot be read");
     if (!e)
         e = StoreRecords();
     Error end = file.EndSavepoint(!e);
@@ -227,37 +230,119 @@ Error TNImportManager::GenerateDefaultMapping()
 {
     if (!m_options.map.empty())
         return {};
+    if (!m_translator->GetColumnNames().empty())
+        return ReorderByNameMatching();
+    return RebuildOrder(kCreationOrder);
+}
+
+bool TNImportManager::CanReceiveData(uint64_t field) const
+{
     DBSchema& schema = m_user->GetSchema();
-    uint64_t table = schema.GetAliasTable(m_options.table);
-    if (!table)
-        return Error(DBErr::kTableMissing);
-    std::vector<uint64_t> fields;
+    DBFieldDefinition def;
+    return field && !schema.GetFieldDefinition(schema.GetAliasTable(m_options.table), field, def)
+        && def.kind == DBFieldDefinition::kNormal;
+}
+
+TNImportFieldMapEntry TNImportManager::GetDefaultMapping(size_t place, uint64_t field) const
+{
+    TNImportFieldMapEntry entry;
+    entry.field = field;
+    entry.cannotReceiveData = !CanReceiveData(field);
+    const size_t columns = m_translator ? m_translator->GetColumnCount() : 0;
+    entry.kind = !entry.cannotReceiveData && place < columns ? TNImportFieldMapEntry::kImport
+                                                             : TNImportFieldMapEntry::kDoNotImport;
+    return entry;
+}
+
+std::vector<uint64_t> TNImportManager::TargetFields(FieldOrder order) const
+{
+    DBSchema& schema = m_user->GetSchema();
+    const uint64_t table = schema.GetAliasTable(m_options.table);
+    struct Field {
+        uint64_t key;
+        bool receives;
+        std::string name;
+        int type;
+    };
+    std::vector<Field> fields;
+    DBFieldCatalog catalog = schema.GetFieldCatalog(table);
     for (uint64_t f : schema.GetFields(table)) {
         DBFieldDefinition def;
-        if (!schema.GetFieldDefinition(table, f, def) && def.kind == DBFieldDefinition::kNormal)
-            fields.push_back(f);
+        schema.GetFieldDefinition(table, f, def);
+        unistring name;
+        catalog.GetMemberName(HBAbstractKey::Serial(f), name);
+        fields.push_back({ f, CanReceiveData(f), Lower(name.ToUTF8()), int(def.dataType) });
     }
+    std::stable_sort(fields.begin(), fields.end(), [order](const Field& a, const Field& b) {
+        if (a.receives != b.receives)
+            return a.receives;
+        if (order == kNameOrder)
+            return a.name < b.name;
+        if (order == kTypeOrder)
+            return a.type < b.type;
+        return false;
+    });
+    std::vector<uint64_t> keys;
+    for (const Field& f : fields)
+        keys.push_back(f.key);
+    return keys;
+}
+
+Error TNImportManager::RebuildOrder(FieldOrder order)
+{
+    if (!m_user->GetSchema().GetAliasTable(m_options.table))
+        return Error(DBErr::kTableMissing);
+    m_options.map.clear();
+    for (uint64_t f : TargetFields(order))
+        m_options.map.push_back(GetDefaultMapping(m_options.map.size(), f));
+    return {};
+}
+
+Error TNImportManager::ReorderByNameMatching()
+{
+    DBSchema& schema = m_user->GetSchema();
+    const uint64_t table = schema.GetAliasTable(m_options.table);
+    if (!table)
+        return Error(DBErr::kTableMissing);
+    std::vector<uint64_t> rest = TargetFields(kCreationOrder);
     const auto& names = m_translator->GetColumnNames();
-    for (size_t i = 0; i < m_translator->GetColumnCount(); ++i) {
-        TNImportFieldMapEntry entry;
-        if (!names.empty()) {
-            entry.field = i < names.size() ? schema.FindField(table, Trimmed(names[i])) : 0;
-            if (entry.field && std::find(fields.begin(), fields.end(), entry.field) == fields.end())
-                entry.field = 0;
-        } else if (i < fields.size()) {
-            entry.field = fields[i];
+    const size_t columns = m_translator->GetColumnCount();
+    std::vector<uint64_t> placed(columns, 0);
+    for (size_t i = 0; i < columns && i < names.size(); ++i) {
+        uint64_t f = schema.FindField(table, Trimmed(names[i]));
+        auto it = std::find(rest.begin(), rest.end(), f);
+        if (!f || it == rest.end())
+            continue;
+        placed[i] = f;
+        rest.erase(it);
+    }
+    m_options.map.clear();
+    auto next = rest.begin();
+    for (size_t i = 0; i < columns; ++i) {
+        if (placed[i]) {
+            m_options.map.push_back(GetDefaultMapping(i, placed[i]));
+            continue;
         }
-        entry.kind = entry.field ? TNImportFieldMapEntry::kImport : TNImportFieldMapEntry::kDoNotImport;
+        TNImportFieldMapEntry entry;
+        entry.kind = TNImportFieldMapEntry::kDoNotImport;
+        if (next != rest.end()) {
+            entry.field = *next++;
+            entry.cannotReceiveData = !CanReceiveData(entry.field);
+        }
         m_options.map.push_back(entry);
     }
+    for (; next != rest.end(); ++next)
+        m_options.map.push_back(GetDefaultMapping(m_options.map.size(), *next));
     return {};
 }
 
 Error TNImportManager::StoreRecords()
 {
+    // Places beyond the source's columns receive nothing.
+    const size_t mapped = std::min(m_options.map.size(), m_translator->GetColumnCount());
     std::vector<uint64_t> fields;
     size_t keyIndex = SIZE_MAX;
-    for (size_t i = 0; i < m_options.map.size(); ++i) {
+    for (size_t i = 0; i < mapped; ++i) {
         const auto& entry = m_options.map[i];
         bool used = entry.field && entry.kind != TNImportFieldMapEntry::kDoNotImport && !entry.cannotReceiveData;
         fields.push_back(used ? entry.field : 0);
@@ -278,7 +363,7 @@ Error TNImportManager::StoreRecords()
             return Failed(e, "the record cannot be read");
         if (end)
             break;
-        for (size_t i = m_options.map.size(); i < values.size(); ++i) {
+        for (size_t i = mapped; i < values.size(); ++i) {
             if (!values[i].empty()) {
                 m_longLines.push_back(m_translator->GetLine());
                 break;

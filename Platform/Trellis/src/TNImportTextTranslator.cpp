@@ -54,6 +54,13 @@ Error TNImportTextTranslator::Decode()
     return {};
 }
 
+Error TNImportTextTranslator::Reread()
+{
+    if (Error e = Decode())
+        return e;
+    return RestartFile();
+}
+
 Error TNImportTextTranslator::RestartFile()
 {
     m_pos = 0;

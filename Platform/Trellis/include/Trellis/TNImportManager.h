@@ -65,6 +65,21 @@ public:
     const unistring& GetErrorDetail() const { return m_errorDetail; }
     const std::filesystem::path& GetSource() const { return m_source; }
 
+    // The orders the map can be rebuilt in: fields that take data come
+    // first, then calculations and summaries.
+    enum FieldOrder { kCreationOrder = 1, kNameOrder = 2, kTypeOrder = 3 };
+    // The map lists every field of the target table once, the field at
+    // position j receiving source column j.
+    Error RebuildOrder(FieldOrder order);
+    // Each field named by a column goes to that column's place; the other
+    // fields fill the places left, not imported.
+    Error ReorderByNameMatching();
+    // The entry a field gets at a place: imported when it takes data and
+    // the place has a source column.
+    TNImportFieldMapEntry GetDefaultMapping(size_t place, uint64_t field) const;
+    // Whether the field stores what is imported (not a calculation or summary).
+    bool CanReceiveData(uint64_t field) const;
+
 protected:
     // Asked when the first row's role was not set, with the guess; false
     // cancels the import.
@@ -80,6 +95,7 @@ protected:
 
 private:
     Error StoreRecords();
+    std::vector<uint64_t> TargetFields(FieldOrder order) const;
     bool GuessFirstRowIsNames();
     Error Failed(Error e, const char* what);
     // A record the engine refused, naming the field.

@@ -20,6 +20,7 @@ public:
     Error OpenBytes(std::string bytes, const std::filesystem::path& name);
     Error NextRecord(std::vector<unistring>& values, bool& end) override;
     Error RestartFile() override;
+    Error Reread() override;
     void SetFirstRowIsNames(bool names) override;
     int64_t GetProgress() const override { return int64_t(m_pos); }
     int64_t GetProgressEnd() const override { return int64_t(m_text.size()); }

@@ -28,6 +28,9 @@ public:
     virtual Error NextRecord(std::vector<unistring>& values, bool& end) = 0;
     // Reading starts again from the first record.
     virtual Error RestartFile() = 0;
+    // As RestartFile, reading the file's bytes again in the current
+    // character set.
+    virtual Error Reread() { return RestartFile(); }
 
     size_t GetColumnCount() const { return m_columnCount; }
     const std::vector<unistring>& GetColumnNames() const { return m_columnNames; }

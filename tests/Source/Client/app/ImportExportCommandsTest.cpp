@@ -15,6 +15,8 @@
 #include "AppKit/NSControl.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
+#include "AppKit/NSString.h"
+#include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
@@ -129,13 +131,12 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         headless.answerModal(PickFile(csv));
         headless.answerModal(Press(1));
         std::vector<std::string> mapping;
-        headless.answerModal(Press(2, &mapping, { 101, 102, 100 }));
+        headless.answerModal(Press(2, &mapping, { 101, 110 }));
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(ServiceCodes(window), before);
-        ASSERT_EQ(mapping.size(), 3u);
+        ASSERT_EQ(mapping.size(), 2u);
         EXPECT_EQ(mapping[0], "visits.csv");
-        EXPECT_EQ(mapping[1], "Character set: UTF-8") << "valid UTF-8 with a letter above 127";
-        EXPECT_NE(mapping[2].find("ServiceCode  \u2192  ServiceCode"), std::string::npos) << mapping[2];
+        EXPECT_EQ(mapping[1], "Unicode (UTF-8)") << "valid UTF-8 with a letter above 127";
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         // Broken quoting: an alert as the file is read, nothing added.
@@ -161,6 +162,121 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         // Not in find mode.
         ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
         EXPECT_FALSE(AppCommandEnabled(&window, 50170, false));
+    });
+}
+
+// The mapping dialog: browsing the source's records, the arrows, a drag,
+// the arrangements and the checks of OK.
+TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesThem)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3)) << "the Appointments list";
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "visits.csv";
+        std::ofstream(csv) << "Quantity,ServiceCode,Nonsense\n3,X9999,zz\n2,X9998,\"a\rb\"\n";
+        const std::vector<std::string> before = ServiceCodes(window);
+
+        struct Seen {
+            std::vector<std::string> record, firstRowSource, fields;
+            std::string arrange;
+            bool nextEnabled = true;
+        } seen;
+        auto cell = [](NSTableView* table, int column, int row) {
+            NSTableColumn* c = nullptr;
+            for (const auto& col : table->tableColumns())
+                if (col->identifier() == std::to_string(column))
+                    c = col.get();
+            auto value = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, c, row);
+            auto* text = NSDynamicCast<NSString>(value.get());
+            return text ? text->UTF8String() : std::string();
+        };
+        auto fieldNames = [&](NSTableView* table) {
+            std::string k;
+            for (int r = 0; r < table->numberOfRows(); ++r)
+                k += cell(table, 0, r) + "|";
+            return k;
+        };
+        NSModalAnswer mapping;
+        mapping.response = NSModalResponseStop;
+        mapping.action = [&](NSWindow* w) {
+            NSView* content = w->contentView();
+            auto* table = NSDynamicCast<NSTableView>(content->viewWithTag(100));
+            ASSERT_NE(table, nullptr);
+            seen.record.push_back(ControlText(w, 108));
+            seen.firstRowSource.push_back(cell(table, 1, 0));
+            for (int i = 0; i < 3; ++i) {
+                CocoaPerformClick(content->viewWithTag(107));
+                seen.record.push_back(ControlText(w, 108));
+                seen.firstRowSource.push_back(cell(table, 1, 1));
+            }
+            seen.nextEnabled = NSDynamicCast<NSControl>(content->viewWithTag(107))->isEnabled();
+            seen.fields.push_back(fieldNames(table));
+            // Quantity's arrow off, then a drag swaps ServiceCode's place with the third.
+            table->clickRowColumn(0, 1);
+            auto* arrange = NSDynamicCast<NSPopUpButton>(content->viewWithTag(112));
+            seen.arrange = std::to_string(arrange->indexOfSelectedItem());
+            ASSERT_TRUE(table->dragRowsToRow({ 1 }, 2, NSTableViewDropOn));
+            seen.fields.push_back(fieldNames(table));
+            arrange->selectItemAtIndex(2);
+            arrange->performClick(nullptr);
+            seen.fields.push_back(fieldNames(table));
+            arrange->selectItemAtIndex(5);
+            arrange->performClick(nullptr);
+            seen.fields.push_back(fieldNames(table));
+            // Nothing is imported now but the third place: back to matching names.
+            arrange->selectItemAtIndex(0);
+            arrange->performClick(nullptr);
+            seen.fields.push_back(fieldNames(table));
+            // Update matching without a match field is refused; then one is set.
+            CocoaPerformClick(content->viewWithTag(105));
+            headless.answerModal({ NSAlertFirstButtonReturn });
+            CocoaPerformClick(content->viewWithTag(1));
+            table->clickRowColumn(1, 1);
+            table->clickRowColumn(1, 1);
+            CocoaPerformClick(content->viewWithTag(2));
+        };
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(mapping);
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "OK without a match field was refused with an alert";
+        EXPECT_EQ(ServiceCodes(window), before) << "the dialog stayed open and was cancelled";
+        EXPECT_EQ(seen.record, (std::vector<std::string> { "Field names", "Record 1 of an unknown number",
+                                   "Record 2 of an unknown number", "Record 2 of 2" }));
+        EXPECT_EQ(seen.firstRowSource, (std::vector<std::string> { "Quantity", "X9999", "X9998", "X9998" }));
+        EXPECT_FALSE(seen.nextEnabled);
+        ASSERT_EQ(seen.fields.size(), 5u);
+        EXPECT_EQ(seen.fields[0].substr(0, 21), "Quantity|ServiceCode|");
+        EXPECT_EQ(seen.arrange, "5") << "a changed arrow makes the order custom";
+        const std::string third = seen.fields[0].substr(21, seen.fields[0].find('|', 21) - 21);
+        EXPECT_EQ(seen.fields[1].substr(0, seen.fields[1].find('|', 9 + third.size() + 1) + 1),
+            "Quantity|" + third + "|ServiceCode|");
+        EXPECT_NE(seen.fields[2], seen.fields[1]) << "creation order";
+        EXPECT_EQ(seen.fields[3], seen.fields[1]) << "custom order kept";
+        EXPECT_EQ(seen.fields[4], seen.fields[0]) << "matching names";
+
+        // OK after browsing imports every record, without the column switched off.
+        NSModalAnswer quantityOff;
+        quantityOff.response = NSModalResponseStop;
+        quantityOff.action = [](NSWindow* w) {
+            NSView* content = w->contentView();
+            NSDynamicCast<NSTableView>(content->viewWithTag(100))->clickRowColumn(0, 1);
+            CocoaPerformClick(content->viewWithTag(107));
+            CocoaPerformClick(content->viewWithTag(107));
+            CocoaPerformClick(content->viewWithTag(1));
+        };
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(quantityOff);
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        std::vector<std::string> after = before;
+        after.insert(after.end(), { "X9999", "X9998" });
+        EXPECT_EQ(ServiceCodes(window), after);
+        const std::vector<std::string> quantities = Column(window, u"Quantity");
+        ASSERT_GE(quantities.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(quantities.end() - 2, quantities.end()), (std::vector<std::string> { "", "" }));
     });
 }
 
