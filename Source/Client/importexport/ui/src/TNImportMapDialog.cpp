@@ -421,7 +421,7 @@ void TNImportMapDialog::UpdateFieldMapping()
         Entry& entry = m_options.map[j];
         entry.cannotReceiveData = !m_manager.CanReceiveData(entry.field);
         if (m_action != kUpdateMatching && entry.kind == Entry::kMatch)
-            entry.kind = j < columns ? m_manager.GetDefaultMapping(j, entry.field).kind : Entry::kDoNotImport;
+            entry.kind = j < columns ? m_manager.GetDefaultMapping(j, entry.field).kind : int16_t(Entry::kDoNotImport);
     }
     m_data->SetItemCount(int(m_options.map.size()));
     m_data->RedrawAllItems();
