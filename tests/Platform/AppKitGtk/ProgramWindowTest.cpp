@@ -736,4 +736,67 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
     m_child->terminate();
 }
 
+
+// File > Import Records through the desktop: the menu, the chooser with its
+// type choice, the first-row question, the mapping and the summary; the
+// records are stored and the window's record count shows them.
+TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecords)
+{
+    const std::filesystem::path csv = m_dir / "patients.csv";
+    std::ofstream(csv) << "LastName,FirstName,Phone\nZimmermann,Xaver,0301234\nYilmaz,Yara,0305678\n";
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("ImportRecords.png")));
+    const std::string count = waitForRegion(window, 0, 70, 120, 24, [](const std::string&) { return true; });
+    ASSERT_FALSE(count.empty());
+    // A visible window of the program that was not there before.
+    auto newWindow = [&](const std::vector<unsigned long>& known) -> unsigned long {
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            for (unsigned long id : otherWindows(window)) {
+                if (std::find(known.begin(), known.end(), id) == known.end())
+                    return id;
+            }
+            Sleep(0.1);
+        }
+        return 0;
+    };
+    // File is the second title of the menu bar; Import Records the
+    // twenty-first row of its menu (rows are 25 points high, separators 1).
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "132", "12", "click", "1" }));
+    const unsigned long fileMenu = newWindow({});
+    ASSERT_NE(fileMenu, 0ul) << "the File menu does not open";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(fileMenu), "80", "492" }));
+    const unsigned long importMenu = newWindow({ fileMenu });
+    ASSERT_NE(importMenu, 0ul) << "Import Records shows no submenu";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(importMenu), "60", "12", "click", "1" }));
+
+    unsigned long chooser = waitForTitled("Open");
+    ASSERT_NE(chooser, 0ul) << "no chooser";
+    ASSERT_TRUE(waitForContent(chooser, Screenshot("ImportRecordsChooser.png")));
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+l" }));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", csv.string() }));
+    unsigned long question = 0;
+    for (int tries = 0; tries < 5 && !question && !m_child->poll(); ++tries) {
+        ASSERT_TRUE(xdotool({ "key", "Return" }));
+        for (int i = 0; i < 50 && !(question = titled("Import Records")) && !m_child->poll(); ++i)
+            Sleep(0.1);
+    }
+    ASSERT_NE(question, 0ul) << "no question about the first record";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(question), "key", "Return" }));
+    const unsigned long mapping = waitForTitled("Import Field Mapping");
+    ASSERT_NE(mapping, 0ul) << "no mapping dialog";
+    EXPECT_TRUE(waitForContent(mapping, Screenshot("ImportRecordsMapping.png")));
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(mapping), "key", "Return" }));
+    const unsigned long summary = waitForTitled("Import Summary");
+    ASSERT_NE(summary, 0ul) << "no summary";
+    const std::string dump = waitForStored("'Yilmaz','Yara'");
+    EXPECT_NE(dump.find("'Zimmermann','Xaver'"), std::string::npos);
+    EXPECT_NE(dump.find("'Yilmaz','Yara'"), std::string::npos);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(summary), "key", "Return" }));
+    EXPECT_FALSE(waitForRegion(window, 0, 70, 120, 24, [&](const std::string& now) { return now != count; }).empty())
+        << "the record count does not change";
+    m_child->terminate();
+}
+
 }

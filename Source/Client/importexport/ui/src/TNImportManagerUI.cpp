@@ -63,6 +63,9 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
     if (e)
         return e;
     m_window.UpdateWindow(true, false);
+    // The record count shows the new records before the summary is read.
+    m_window.MarkStatusArea();
+    m_window.UpdateStatusAreaAsNeeded();
     DoSummary(name);
     return {};
 }
