@@ -29,6 +29,12 @@ namespace {
 
 constexpr int16_t kErrNothingTookTheKey = 3850;
 
+// F1 to F19 type no character: nothing is reported when no one takes them.
+bool IsFunctionKey(unsigned type)
+{
+    return type >= kXKeyF1 && type < kXKeyF1 + 19;
+}
+
 // Event number of a keystroke in a trigger state.
 constexpr int16_t kKeystrokeEvent = 4;
 
@@ -216,7 +222,7 @@ bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
     default:
         break;
     }
-    if (mode == kLayoutMode || mode == kPreviewMode)
+    if (mode == kLayoutMode || mode == kPreviewMode || IsFunctionKey(type))
         return false;
     ReportKeyError(kErrNothingTookTheKey);
     return true;
@@ -274,7 +280,7 @@ bool TNDocWindow::HandleTextInsertion(const ITextInputInsertEvent*, const CMacKe
         || type == kXKeyReturn)
         return false;
     const int16_t mode = GetUserMode();
-    if (mode == kLayoutMode || mode == kPreviewMode)
+    if (mode == kLayoutMode || mode == kPreviewMode || IsFunctionKey(type))
         return false;
     if (m_keyboardOwner && m_keyboardOwner->IsWebViewer())
         return true;

@@ -69,6 +69,7 @@ constexpr Key kReturn { "\r", 36 };
 constexpr Key kEscape { "\x1B", 53 };
 constexpr Key kBackspace { "\x7F", 51 };
 constexpr Key kLetterA { "a", 0 };
+constexpr Key kF10 { "\xEF\x9C\x8D", 109 };
 
 // An active object that notes the keys it was given.
 class FieldOwner : public ITNKeyboardOwner {
@@ -440,6 +441,7 @@ TEST_F(DocChainTest, KeysReachTheTriggerTheOwnerOrAreReported)
         { "a letter nothing takes in browse mode", kLetterA, 0, DEV::kBrowseMode, false, 3850, 0 },
         { "a letter goes to the active field", kLetterA, 0, DEV::kBrowseMode, true, 0, 1 },
         { "a letter in layout mode is left alone", kLetterA, 0, DEV::kLayoutMode, false, 0, 0 },
+        { "a function key types nothing and is left alone", kF10, 0, DEV::kBrowseMode, false, 0, 0 },
         { "Command with a letter is a key equivalent", { "k", 40 }, kCommand, DEV::kBrowseMode, false, 0, 0 },
         { "Control-Backspace does nothing", kBackspace, kControl, DEV::kBrowseMode, true, 0, 0 },
         { "Shift-Return goes to the field first", kReturn, kShift, DEV::kBrowseMode, true, 0, 1 },
