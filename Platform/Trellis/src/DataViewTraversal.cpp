@@ -22,6 +22,7 @@ bool DataViewTraversal::Next(std::vector<DBData>& values, Error& error)
     if (!m_rows->GetRowAt(m_index, rid))
         return false;
     ++m_index;
+    m_rid = rid.Value();
     if (DBError e = m_reader->Read(rid.Value(), values)) {
         error = e;
         return false;

@@ -18,6 +18,7 @@
 #include <xlsxwriter.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -219,25 +220,51 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
     lxw_format* stampFormat = workbook_add_format(book);
     format_set_num_format(stampFormat, "m/d/yyyy h:mm:ss");
 
+    // What does not fit the writer's limits is left out, and said.
+    Error limits;
+    const size_t columns = std::min(m_options.fields.size(), m_options.maxColumns);
+    if (columns < m_options.fields.size())
+        limits = Error(kOverLimits);
+    const int64_t available = std::max<int64_t>(0, rows.GetRowCount() - m_options.firstRecord);
+    int64_t records = m_options.recordCount < 0 ? available : std::min(m_options.recordCount, available);
+    if (records > m_options.maxRows) {
+        records = m_options.maxRows;
+        limits = Error(kOverLimits);
+    }
+    if (m_options.fieldNamesRow && records == m_options.maxRows && records > 0) {
+        --records;
+        limits = Error(kOverLimits);
+    }
+
     lxw_row_t row = 0;
     if (m_options.fieldNamesRow) {
-        for (size_t c = 0; c < names.size(); ++c)
+        for (size_t c = 0; c < columns; ++c)
             worksheet_write_string(sheet, row, lxw_col_t(c), names[c].ToUTF8().c_str(), nullptr);
         ++row;
     }
     DataViewTraversal walk(rows, m_options.fields);
-    const int64_t total = walk.GetRecordCount();
+    walk.Seek(m_options.firstRecord);
+    DBTableProxy& proxy = rows.GetProxy();
     std::vector<DBData> data;
     Error error;
     lxw_error written = LXW_NO_ERROR;
-    while (!written && walk.Next(data, error)) {
-        if (row >= LXW_ROW_MAX) {
-            error = Error(kTooManyRows);
-            break;
-        }
-        for (size_t c = 0; c < data.size() && !written; ++c) {
+    for (int64_t done = 0; done < records && !written && walk.Next(data, error); ++done) {
+        for (size_t c = 0; c < columns && c < data.size() && !written; ++c) {
             const DBData& v = data[c];
             auto col = lxw_col_t(c);
+            const int16_t shown = c < m_options.repetitions.size() ? m_options.repetitions[c] : 1;
+            if (shown > 1) {
+                // Every shown repetition in one text cell, a group separator between.
+                std::u16string text = v.GetAsText().str();
+                for (int16_t r = 2; r <= shown; ++r) {
+                    DBData more;
+                    text += u'\x1D';
+                    if (!proxy.GetField(walk.GetRecordID(), m_options.fields[c], r, more))
+                        text += more.GetAsText().str();
+                }
+                written = worksheet_write_string(sheet, row, col, unistring(text).ToUTF8().c_str(), nullptr);
+                continue;
+            }
             int y = 0, mo = 0, d = 0;
             switch (v.GetKind()) {
             case DBData::Kind::kEmpty:
@@ -269,7 +296,7 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
         }
         ++row;
         ++m_exported;
-        if (m_exported % kProgressStride == 0 && m_progress && !m_progress(m_exported, total))
+        if (m_exported % kProgressStride == 0 && m_progress && !m_progress(m_exported, records))
             error = Error(kCancelled);
         if (error)
             break;
@@ -277,7 +304,7 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
     lxw_error closed = workbook_close(book);
     if (error)
         return error;
-    return written || closed ? Error(kUnwritable) : Error();
+    return written || closed ? Error(kUnwritable) : limits;
 }
 
 Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes)
@@ -547,7 +574,8 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
     ::close(fd);
     Error e = workbook ? WriteWorkbook(rows, names, temp) : WriteText(rows, type, names, temp);
     std::error_code ec;
-    if (!e) {
+    const bool partial = e == kOverLimits;
+    if (!e || partial) {
         std::filesystem::permissions(temp, std::filesystem::perms(0644), ec);
         std::filesystem::rename(temp, path, ec);
         if (ec)
@@ -555,6 +583,8 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
     }
     if (!e)
         return {};
+    if (e == kOverLimits)
+        return Failed(e, path, "not every record or field fits the workbook");
     std::filesystem::remove(temp, ec);
     m_exported = 0;
     const char* what = e == kCancelled ? "the export was cancelled"

@@ -196,6 +196,65 @@ TEST_F(ExportTest, AWorkbookHoldsTypedCellsOnANamedSheetWithItsProperties)
         std::string::npos) << "the earlier workbook is kept";
 }
 
+// The workbook writer's limits cut rows and columns (736, the file kept);
+// a range writes part of the set; shown repetitions share one text cell.
+TEST_F(ExportTest, AWorkbookKeepsToItsLimitsRangeAndRepetitions)
+{
+    DBSchema& schema = user->GetSchema();
+    DBFieldDefinition repeated;
+    repeated.repetitions = 3;
+    uint64_t codes = 0;
+    ASSERT_FALSE(schema.CreateField(table, u"Codes", repeated, codes));
+    rows->GetProxy().Invalidate();
+    DBRowKey first;
+    ASSERT_TRUE(rows->GetRowAt(0, first));
+    for (int16_t r = 1; r <= 3; ++r)
+        ASSERT_FALSE(proxy->SetField(first.Value(), codes, r, DBData::Text(unistring::FromUTF8("c" + std::to_string(r)))));
+    const std::string script = "import openpyxl, sys; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+                               "[print([c.value for c in r]) for r in ws.iter_rows()]";
+    struct Case {
+        const char* what;
+        bool names;
+        int64_t maxRows;
+        size_t maxColumns;
+        int64_t first, count;
+        int16_t error;
+        const char* rows;
+    };
+    const Case cases[] = {
+        { "all fit", true, 4, 16, 0, -1, 0, "['Id', 'Patient']\n[4, 'Lind']\n[2, 'Zoé']\n[1, 'Berg, Anna']\n" },
+        { "the names row takes the last place", true, 3, 16, 0, -1, 736, "['Id', 'Patient']\n[4, 'Lind']\n[2, 'Zoé']\n" },
+        { "without names every row fits", false, 3, 16, 0, -1, 0, "[4, 'Lind']\n[2, 'Zoé']\n[1, 'Berg, Anna']\n" },
+        { "more records than rows", false, 2, 16, 0, -1, 736, "[4, 'Lind']\n[2, 'Zoé']\n" },
+        { "more fields than columns", false, 10, 1, 0, -1, 736, "[4]\n[2]\n[1]\n" },
+        { "the current record only", true, 10, 16, 1, 1, 0, "['Id', 'Patient']\n[2, 'Zoé']\n" },
+    };
+    TNExportOptions& o = manager.GetExportOptions();
+    o.fields = { id, patient };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o.fieldNamesRow = c.names;
+        o.maxRows = c.maxRows;
+        o.maxColumns = c.maxColumns;
+        o.firstRecord = c.first;
+        o.recordCount = c.count;
+        const std::filesystem::path out = dir / "limits.xlsx";
+        std::filesystem::remove(out);
+        EXPECT_EQ(manager.PerformExport(*rows, out, TNTranslationData::FTExcel2007), Error(c.error))
+            << manager.GetErrorDetail().ToUTF8();
+        EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + out.string() + "'"), c.rows);
+    }
+
+    o = {};
+    o.fields = { patient, codes };
+    o.repetitions = { 1, 3 };
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "reps.xlsx", TNTranslationData::FTExcel2007), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    // The workbook keeps the separator in its escaped form, as the format has it.
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + (dir / "reps.xlsx").string() + "'"),
+        "['Lind', 'c1_x001D_c2_x001D_c3']\n['Zoé', '_x001D__x001D_']\n['Berg, Anna', '_x001D__x001D_']\n");
+}
+
 TEST_F(ExportTest, XmlFollowsTheRecordsGrammarAndAStyleSheetGivesWhatXsltprocGives)
 {
     ASSERT_EQ(manager.PerformExport(*rows, dir / "out.xml", TNTranslationData::FTXML), Error())

@@ -25,11 +25,16 @@ public:
     // The next record's values; false after the last record.
     bool Next(std::vector<DBData>& values, Error& error);
     int64_t GetPosition() const { return m_index; }
+    // The walk goes on from the record at index.
+    void Seek(int64_t index) { m_index = index; }
+    // The record that Next gave last.
+    uint64_t GetRecordID() const { return m_rid; }
 
 private:
     DBRowSet* m_rows;
     std::unique_ptr<DBRecordReader> m_reader;
     int64_t m_index = 0;
+    uint64_t m_rid = 0;
 };
 
 }

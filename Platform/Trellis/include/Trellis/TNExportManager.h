@@ -27,6 +27,9 @@ public:
     static constexpr int16_t kUnknownType = 3;
     static constexpr int16_t kBadSheetName = 4;
     static constexpr int16_t kTooManyRows = 5;
+    // The records or fields exceed the workbook's limits: as many as fit
+    // are written and the file is kept.
+    static constexpr int16_t kOverLimits = 736;
     static constexpr int16_t kBadStyleSheet = 6;
     static constexpr int64_t kProgressStride = 1000;
 

@@ -1,5 +1,6 @@
 #include "files/CExportAccViewModel.h"
 
+#include "files/AccessoryCheckBox.h"
 #include "files/OpenMgr.h"
 #include "files/TNExportAccViewModel.h"
 #include "framework/XApp.h"
@@ -93,16 +94,8 @@ NSRef<NSView> CExportAccViewModel::MakeAccessoryView(NSSavePanel& panel)
     popup->setTarget(m_cocoaModel.get());
     popup->setAction(SEL("selectType:"));
     view->addSubview(popup);
-    auto checkBox = [&](int16_t title, bool value, double y) {
-        NSRef<NSButton> box = NSMake<NSCheckBoxButton>();
-        box->setFrame(CGRect { { 80, y }, { 260, 20 } });
-        box->setTitle(XGetResString(329, title).ToUTF8());
-        box->setState(value ? 1 : 0);
-        view->addSubview(box);
-        return box;
-    };
-    m_openAutomatically = checkBox(2372, s_openAutomaticallyValue, 28);
-    m_createEmail = checkBox(2373, s_createEmailValue, 4);
+    m_openAutomatically = AddAccessoryCheckBox(*view, 2372, s_openAutomaticallyValue, 28);
+    m_createEmail = AddAccessoryCheckBox(*view, 2373, s_createEmailValue, 4);
     // The name shows the chosen type's extension before the panel does.
     m_cocoaModel->adjustSaveFilename();
     return view;

@@ -12,6 +12,7 @@
 #include "dialogs/TNUserFieldListData.h"
 
 #include "AppKit/NSAlert.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
@@ -471,6 +472,46 @@ TEST(ImportExportCommandsTest, SaveAsExcelWritesTheLayoutsFieldsForTheFoundSet)
         }
         EXPECT_GE(IMPEXP_LayoutFields(window).size(), 2u);
         EXPECT_EQ(read, "['Appointments'] " + std::to_string(window.GetRowSet()->GetRowCount() + 1) + "\n[" + names + "]\n");
+    });
+}
+
+// The panel's choices: the current record only, and a sheet named in the
+// options dialog its button opens.
+TEST(ImportExportCommandsTest, SaveAsExcelSavesTheCurrentRecordOnASheetNamedInItsOptions)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        ASSERT_FALSE(window.GotoRecord(4));
+        tn::test::TempDir out;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  NSView* accessory = panel->accessoryView();
+                                  ASSERT_NE(accessory, nullptr);
+                                  for (const NSRef<NSView>& v : accessory->subviews()) {
+                                      if (auto* scope = NSDynamicCast<NSPopUpButton>(v.get())) {
+                                          scope->selectItemAtIndex(1);
+                                          scope->performClick(nullptr);
+                                      } else if (auto* button = NSDynamicCast<NSButton>(v.get());
+                                                 button && button->title() == "Specify Options\u2026") {
+                                          NSModalAnswer options;
+                                          options.response = NSModalResponseStop;
+                                          options.action = [](NSWindow* dialog) {
+                                              NSDynamicCast<NSControl>(dialog->contentView()->viewWithTag(106))
+                                                  ->setStringValue("Fifth visit");
+                                              CocoaPerformClick(dialog->contentView()->viewWithTag(1));
+                                          };
+                                          headless.answerModal(options);
+                                          button->performClick(nullptr);
+                                      }
+                                  }
+                                  panel->setURL(out / "one.xlsx");
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50281, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the options dialog was shown";
+        std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
+                             "print(wb.sheetnames, ws.max_row)";
+        EXPECT_EQ(tn::test::CommandOutput("/usr/bin/python3 -c \"" + script + "\" '" + (out / "one.xlsx").string() + "'"),
+            "['Fifth visit'] 2\n");
     });
 }
 

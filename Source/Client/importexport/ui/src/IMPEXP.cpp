@@ -4,6 +4,8 @@
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "files/CExportAccViewModel.h"
+#include "files/CSaveExcelAccViewModel.h"
+#include "importexport/CExcelOptionsRuntime.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
 #include "docwindow/TNDocWindow.h"
@@ -14,6 +16,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "importexport/TNImportManagerUI.h"
+#include "Trellis/ExcelOptions.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNExportManager.h"
 #include "Trellis/TNImportManager.h"
@@ -39,6 +42,17 @@ constexpr int16_t kCancelled = 1;
 constexpr uint16_t kFileSetting = 1;
 constexpr uint16_t kTypeSetting = 7;
 constexpr uint16_t kFieldsSetting = 8;
+// Save as Excel's step: the options are given (calculations of the sheet's
+// name, title, subject and author; numbers of omit field names and scope),
+// and what follows the save.
+constexpr uint32_t kExcelOptionsGiven = 0x02000000;
+constexpr uint32_t kExcelOpenAutomatically = 0x20000000;
+constexpr uint32_t kExcelCreateEmail = 0x40000000;
+constexpr uint16_t kExcelWorksheetSetting = 50;
+constexpr uint16_t kExcelOmitNamesSetting = 54;
+constexpr uint16_t kExcelScopeSetting = 55;
+// The workbook entry of list 330, as an extension id (entry + 1).
+constexpr int16_t kWorkbookExtension = 23;
 
 constexpr std::pair<const char*, Vireo::QuadChar> kTypes[] = {
     { "tab", TNTranslationData::FTTabSep }, { "txt", TNTranslationData::FTTabSep },
@@ -124,7 +138,33 @@ bool StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesys
     return !(dialog || path.filename().empty()) || AskExportFile(path);
 }
 
-Vireo::Error SaveAsExcel(TNDocWindow& window, const std::filesystem::path& path)
+// The layout's field objects of its own table, each field once, with the
+// repetitions the object shows.
+void LayoutColumns(TNDocWindow& window, std::vector<uint64_t>& fields, std::vector<int16_t>* repetitions)
+{
+    const Vireo::TNLayout* layout = window.GetLayout().get();
+    if (!layout)
+        return;
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t table = LayoutTable(window);
+    const Vireo::unistring own = layout->GetTableAliasKey() + u"::";
+    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const auto* object = dynamic_cast<const Vireo::FieldLayoutObject*>(&store.GetObjectAt(i));
+        if (!object || !object->GetFieldName().starts_with(own))
+            continue;
+        uint64_t field = schema.FindField(table, object->GetFieldName().substr(own.size()));
+        if (!field || std::find(fields.begin(), fields.end(), field) != fields.end())
+            continue;
+        fields.push_back(field);
+        if (repetitions)
+            repetitions->push_back(int16_t(std::max(1, std::abs(int(object->GetRepetitionCount())))));
+    }
+}
+
+// Writes the window's records as the options say. 736: not all fitted, the
+// workbook holds what did.
+Vireo::Error SaveAsExcel(TNDocWindow& window, const std::filesystem::path& path, const Vireo::ExcelOptions& excel)
 {
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
     if (!rows)
@@ -133,11 +173,96 @@ Vireo::Error SaveAsExcel(TNDocWindow& window, const std::filesystem::path& path)
         return e;
     Vireo::TNExportManager manager;
     Vireo::TNExportOptions& options = manager.GetExportOptions();
-    options.fields = IMPEXP_LayoutFields(window);
-    options.fieldNamesRow = true;
-    if (const Vireo::TNLayout* layout = window.GetLayout().get())
+    LayoutColumns(window, options.fields, &options.repetitions);
+    options.fieldNamesRow = !excel.omitFieldNames;
+    options.sheetName = excel.worksheetName;
+    if (const Vireo::TNLayout* layout = window.GetLayout().get(); layout && options.sheetName.empty())
         options.sheetName = layout->GetName();
-    return manager.PerformExport(rows->GetDBRowSet(), path, TNTranslationData::FTExcel2007);
+    options.title = excel.title;
+    options.subject = excel.subject;
+    options.author = excel.author;
+    if (excel.scope == Vireo::ExcelOptions::kCurrentRecord) {
+        options.firstRecord = std::max<int64_t>(0, window.GetCursor());
+        options.recordCount = 1;
+    }
+    Vireo::Error e = manager.PerformExport(rows->GetDBRowSet(), path, TNTranslationData::FTExcel2007);
+    if (e && e != Vireo::TNExportManager::kOverLimits)
+        return e;
+    // Only a written workbook is mailed or opened; their failures are not the save's.
+    if (excel.createEmail)
+        XURLRunMailer(path.string());
+    if (excel.openAutomatically)
+        XURLRunOpener(path.string());
+    return e;
+}
+
+// The options and the file of Save as Excel; go is false when the user
+// cancelled.
+Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* step, DSScriptRuntimeBase* runtime,
+    Vireo::ExcelOptions& options, std::filesystem::path& path, bool& go)
+{
+    go = false;
+    options = {};
+    const uint32_t bits = step ? step->optionBits : 0;
+    if (step && runtime && (bits & kExcelOptionsGiven)) {
+        Vireo::unistring* texts[] = { &options.worksheetName, &options.title, &options.subject, &options.author };
+        for (uint16_t i = 0; i < 4; ++i) {
+            if (Vireo::Error e = runtime->SolveCalculation(uint16_t(kExcelWorksheetSetting + i)))
+                return e;
+            *texts[i] = runtime->GetScratchData().GetAsText();
+        }
+        int64_t number = 0;
+        step->GetNumericData(kExcelOmitNamesSetting, number);
+        options.omitFieldNames = number != 0;
+        number = 0;
+        step->GetNumericData(kExcelScopeSetting, number);
+        options.scope = number == Vireo::ExcelOptions::kCurrentRecord ? Vireo::ExcelOptions::kCurrentRecord
+                                                                       : Vireo::ExcelOptions::kFoundSet;
+    }
+    const bool withoutDialog = bits & Vireo::TNScriptStep::kWithoutDialog;
+    if (step && !step->GetTextData(kFileSetting).empty()) {
+        options.openAutomatically = (bits & kExcelOpenAutomatically) ? 1 : 0;
+        options.createEmail = (bits & kExcelCreateEmail) ? 1 : 0;
+        path = std::filesystem::path(step->GetTextData(kFileSetting).ToUTF8());
+        if (path.is_relative())
+            path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+        go = withoutDialog || CExcelOptionsRuntime_WithPopup(options).DoModal() == 1;
+        return {};
+    }
+    path = window.GetFileUser().GetFile().GetPath().parent_path()
+        / CExportAccViewModel::FilenameWithReplacedExtensionID(XGetResString(129, 108).ToUTF8(), kWorkbookExtension);
+    std::unique_ptr<CSaveExcelAccViewModel> model = step && withoutDialog
+        ? std::make_unique<CSaveExcelAccViewModel>()
+        : std::make_unique<CSaveExcelAccViewModel>(options);
+    model->SetSpecifyOptions([](Vireo::ExcelOptions& o) { CExcelOptionsRuntime(o, false).DoModal(); });
+    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
+    panel->setTitle(XGetResString(329, 477).ToUTF8());
+    panel->setDirectoryURL(path.parent_path());
+    panel->setNameFieldStringValue(path.filename().string());
+    panel->setAllowedFileTypes({ "xlsx" });
+    if (NSRef<NSView> accessory = model->MakeAccessoryView(*panel))
+        panel->setAccessoryView(std::move(accessory));
+    go = panel->runModal() == NSModalResponseOK;
+    panel->setAccessoryView(nullptr);
+    if (!go)
+        return {};
+    path = panel->URL();
+    model->ReadChoices();
+    options.openAutomatically = CSaveExcelAccViewModel::s_autoOpen ? 1 : 0;
+    options.createEmail = CSaveExcelAccViewModel::s_createEmail ? 1 : 0;
+    return {};
+}
+
+Vireo::Error DoSaveAsExcel(TNDocWindow& window, const Vireo::TNScriptStep* step, DSScriptRuntimeBase* runtime)
+{
+    Vireo::ExcelOptions options;
+    std::filesystem::path path;
+    bool go = false;
+    if (Vireo::Error e = GetExcelOptions(window, step, runtime, options, path, go))
+        return e;
+    if (!go)
+        return Vireo::Error(kCancelled);
+    return SaveAsExcel(window, path, options);
 }
 
 }
@@ -247,31 +372,14 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
 std::vector<uint64_t> IMPEXP_LayoutFields(TNDocWindow& window)
 {
     std::vector<uint64_t> fields;
-    const Vireo::TNLayout* layout = window.GetLayout().get();
-    if (!layout)
-        return fields;
-    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-    const uint64_t table = LayoutTable(window);
-    const Vireo::unistring own = layout->GetTableAliasKey() + u"::";
-    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-    for (size_t i = 0; i < store.Count(); ++i) {
-        const auto* object = dynamic_cast<const Vireo::FieldLayoutObject*>(&store.GetObjectAt(i));
-        if (!object || !object->GetFieldName().starts_with(own))
-            continue;
-        uint64_t field = schema.FindField(table, object->GetFieldName().substr(own.size()));
-        if (field && std::find(fields.begin(), fields.end(), field) == fields.end())
-            fields.push_back(field);
-    }
+    LayoutColumns(window, fields, nullptr);
     return fields;
 }
 
 void IMPEXP_SaveAsExcel(TNDocWindow& window)
 {
-    std::filesystem::path path = window.GetFileUser().GetFile().GetPath().parent_path()
-        / (XGetResString(129, 108).ToUTF8() + ".xlsx");
-    if (!AskExportFile(path))
-        return;
-    if (Vireo::Error e = SaveAsExcel(window, path))
+    Vireo::Error e = DoSaveAsExcel(window, nullptr, nullptr);
+    if (e && e != kCancelled)
         TNError::HandleError(TNError(e));
 }
 
@@ -280,10 +388,7 @@ Vireo::Error IMPEXP_SaveAsExcelStep(DSScriptRuntimeBase& runtime, const Vireo::T
     auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
     if (!window)
         return Vireo::Error(kNoDataAccess);
-    std::filesystem::path path;
-    if (!StepFile(*window, step, path))
-        return Vireo::Error(kCancelled);
-    return SaveAsExcel(*window, path);
+    return DoSaveAsExcel(*window, &step, &runtime);
 }
 
 Vireo::Error IMPEXP_ImportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step)
