@@ -54,6 +54,11 @@ Error TNImportTextTranslator::Decode()
     return {};
 }
 
+bool TNImportTextTranslator::HasByteOrderMark() const
+{
+    return TNTextCharset::CheckForUnicodeHeader(m_bytes) != 0;
+}
+
 Error TNImportTextTranslator::Reread()
 {
     if (Error e = Decode())

@@ -26,6 +26,8 @@ public:
     int64_t GetProgressEnd() const override { return int64_t(m_text.size()); }
     // The set the text was read in.
     int16_t GetCharacterSetTaken() const { return m_taken; }
+    // A byte-order mark fixes the set whatever is chosen.
+    bool HasByteOrderMark() const;
 
 private:
     Error Decode();

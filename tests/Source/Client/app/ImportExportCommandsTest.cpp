@@ -278,6 +278,25 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         const std::vector<std::string> quantities = Column(window, u"Quantity");
         ASSERT_GE(quantities.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(quantities.end() - 2, quantities.end()), (std::vector<std::string> { "", "" }));
+
+        // A byte-order mark fixes the character set: the pop-up shows it and is off.
+        std::filesystem::path marked = sources / "marked.csv";
+        std::ofstream(marked) << "\xEF\xBB\xBFServiceCode\nX9997\n";
+        std::string set;
+        bool setEnabled = true;
+        NSModalAnswer look;
+        look.response = NSModalResponseStop;
+        look.action = [&](NSWindow* w) {
+            set = ControlText(w, 110);
+            setEnabled = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(110))->isEnabled();
+            CocoaPerformClick(w->contentView()->viewWithTag(2));
+        };
+        headless.answerModal(PickFile(marked));
+        headless.answerModal(Press(1));
+        headless.answerModal(look);
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(set, "Unicode (UTF-8)");
+        EXPECT_FALSE(setEnabled);
     });
 }
 

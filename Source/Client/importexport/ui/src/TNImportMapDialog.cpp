@@ -228,8 +228,7 @@ void TNImportMapDialog::SetupCharacterSet()
         return;
     }
     // A byte-order mark fixes the set; without one the UTF-16 sets cannot be right.
-    if (text && text->GetCharacterSetTaken() >= 0 && t->GetCharacterSet() < 0
-        && (shown == Vireo::TNTextCharset::kUTF16BE || shown == Vireo::TNTextCharset::kUTF16LE)) {
+    if (text && text->HasByteOrderMark()) {
         SetCtlEnable(kCharacterSet, false);
         return;
     }
