@@ -256,8 +256,9 @@ public:                                                                         
     MAC_MESSAGE_ENTRY(MAC_WM_COMMAND, code, firstID, lastID, MacSig_vw,                                         \
         MacMsgMapDetail::Erase(&MacMsgMapDetail::VW<MAC_PMF_(void (ThisClass::*)(uint32_t), memberFxn)>))
 // Control notifications of message 78: void fn(MacNMHDR*, int64_t* result).
+// Codes are 16-bit as they arrive; a negative one (-2, a click) matches.
 #define MAC_ON_NOTIFY_RANGE(code, firstID, lastID, memberFxn)                                                   \
-    MAC_MESSAGE_ENTRY(MAC_WM_NOTIFY, code, firstID, lastID, MacSig_notify,                                      \
+    MAC_MESSAGE_ENTRY(MAC_WM_NOTIFY, static_cast<uint16_t>(code), firstID, lastID, MacSig_notify,               \
         MacMsgMapDetail::Erase(&MacMsgMapDetail::Notify<MAC_PMF_(void (ThisClass::*)(MacNMHDR*, int64_t*),      \
             memberFxn)>))
 #define MAC_ON_NOTIFY(code, id, memberFxn) MAC_ON_NOTIFY_RANGE(code, id, id, memberFxn)

@@ -34,8 +34,8 @@ constexpr short kArrangeMenu = 10010, kCharsetMenu = 45;
 constexpr int16_t kNothingImported = 409, kNoMatchField = 2020, kNoCreate = 205, kNoAccess = 723,
                   kNoEdit = 725;
 constexpr size_t kShownLength = 500;
-// A list's click and double click, as the 16-bit codes of its notifications.
-constexpr uint16_t kListClick = uint16_t(-2), kListDoubleClick = uint16_t(-3);
+// A list's click and double click.
+constexpr int kListClick = -2, kListDoubleClick = -3;
 
 // One list for every mapping dialog: the grip and the four arrows.
 CMacImageList* ArrowImages()
