@@ -1096,6 +1096,16 @@ TEST_F(ScriptRuntimeTest, TheRuntimeTellsItsViewsWhatChanged)
     EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1 }));
     EXPECT_EQ(changes.count, 3);
     EXPECT_NE(m_w->GetStatusFlags(), 0u) << "the status area is drawn again";
+    // A document window made and closed tells the same.
+    log.aspects.clear();
+    auto* second = dynamic_cast<TNDocWindow*>(m_session.OpenWindow(*m_fu, false, true));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1 }));
+    m_w->ClearStatusFlags(~0u);
+    ASSERT_TRUE(m_session.CloseWindow(*second));
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1, 1 }));
+    EXPECT_NE(m_w->GetStatusFlags(), 0u);
+    EXPECT_EQ(changes.count, 5);
     m_rt->GetChangeSubject().UnRegister(&changes);
 }
 

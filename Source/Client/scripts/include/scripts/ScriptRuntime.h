@@ -72,7 +72,7 @@ public:
 
     // Told of every run-state change and of a changed dialog-mode window.
     Vireo::NotificationSubject& GetChangeSubject() { return m_changeSubject; }
-    void NotifyDialogModeDocWindowChanged();
+    void NotifyDialogModeDocWindowChanged() override;
     // There is no script debugger or data viewer: their refreshes only
     // tell the views of the runtime model.
     void UpdateDebuggerWindows();
