@@ -14,6 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace Vireo;
 
 using Names = std::vector<Vireo::unistring>;
@@ -451,7 +454,16 @@ TEST_P(RecordTest, AllRecordsFollowEveryChangeToTheTablesRows)
         ASSERT_FALSE(Open(other, u2));
         DBTableProxy p2(*u2, peopleTO);
         ASSERT_FALSE(p2.NewRecord(made));
+        ASSERT_FALSE(p2.NewRecord(made));
         ASSERT_FALSE(p2.DeleteRecord(rows[9]));
+        // A host tells its other clients of the commits; the session takes
+        // the news when it processes them.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (GetParam() != Backend::kLocal && all->GetRowCount() != p.GetRowCount()
+            && std::chrono::steady_clock::now() < deadline) {
+            session.ProcessHostChanges();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         agree("another session's commit");
         other.CloseFileUser(u2);
     }
