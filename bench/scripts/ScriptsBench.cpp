@@ -43,6 +43,9 @@ struct Open {
     {
         const auto source = tn::bench::PatientsFile(records);
         path = source.string() + ".work.tnp12";
+        // A journal left by a run that was cut short must not join the copy.
+        for (const char* journal : { "-wal", "-shm" })
+            std::filesystem::remove(path.string() + journal);
         std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
         if (session.OpenFileUser(file, { path }))
             tn::bench::Fail("cannot open the patients file");
@@ -150,8 +153,10 @@ void BM_SetFieldLoop(benchmark::State& state)
     ScriptRuntimeBase& rt = *o.session.GetScriptRuntime();
     const int64_t records = int64_t(o.RecordIDs().size());
     for (auto _ : state) {
-        if (Error e = rt.CallScript(window, script->GetKey(), {}, 0, false, nullptr, nullptr, false))
+        if (Error e = rt.CallScript(window, script->GetKey(), {}, 0, false, nullptr, nullptr, false)) {
+            std::fprintf(stderr, "error %d\n", e.Code());
             tn::bench::Fail("the loop failed");
+        }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * records);
 }

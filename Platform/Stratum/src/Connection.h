@@ -55,6 +55,10 @@ public:
     virtual int64_t LastInsertId() = 0;
     // Changes when this connection or another one writes the file.
     virtual int64_t ChangeStamp() = 0;
+    // Changes when rows of the table (unquoted name) are added or removed,
+    // when a transaction or savepoint is rolled back, and when another
+    // connection writes the file; updates of a row's values leave it.
+    virtual int64_t RowsStamp(std::string_view) { return ChangeStamp(); }
     // The back end's name of one of SQLite's column types (INTEGER, REAL,
     // TEXT, BLOB, and ROWID for an INTEGER PRIMARY KEY that numbers rows).
     virtual std::string TypeName(std::string_view sqliteType) const

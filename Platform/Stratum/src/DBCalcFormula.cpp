@@ -4,15 +4,20 @@
 #include "CalcAst.h"
 #include "CalcFunctions.h"
 #include "ClampedInt.h"
+#include "DBStoredRun.h"
+#include "Sql.h"
 #include "Stratum/DBCalcScan.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBFunction.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/HBPosition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <cstdio>
@@ -524,12 +529,40 @@ struct DBCalcFormula::Cache::Shared {
     std::map<uint64_t, DBTableProxy> proxies;
     // Unstored calculations, parsed once; null when a formula does not parse.
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<DBCalcFormula>> unstored;
+    // Per occurrence, the stored values of the records read last, the
+    // file's change stamp they were read at, the record asked for last and
+    // the length of the run read.
+    struct Run {
+        DBStoredRun values;
+        int64_t stamp = -1;
+        uint64_t last = 0;
+        int64_t count = 1;
+    };
+    std::map<uint64_t, Run> runs;
 };
 
 DBCalcFormula::Cache::Cache() : shared(std::make_unique<Shared>()) {}
 DBCalcFormula::Cache::~Cache() = default;
 
 namespace {
+
+// The functions evaluation treats apart, found once.
+struct SpecialFunctions {
+    const calc::Function* ifFn = calc::FindFunction(u"If");
+    const calc::Function* caseFn = calc::FindFunction(u"Case");
+    const calc::Function* chooseFn = calc::FindFunction(u"Choose");
+    const calc::Function* sum = calc::FindFunction(u"Sum");
+    const calc::Function* count = calc::FindFunction(u"Count");
+    const calc::Function* average = calc::FindFunction(u"Average");
+    const calc::Function* max = calc::FindFunction(u"Max");
+    const calc::Function* min = calc::FindFunction(u"Min");
+};
+
+const SpecialFunctions& Special()
+{
+    static const SpecialFunctions functions;
+    return functions;
+}
 
 class Evaluator {
 public:
@@ -541,6 +574,7 @@ public:
         if (m_cache.shared->user != &user) {
             m_cache.shared->proxies.clear();
             m_cache.shared->unstored.clear();
+            m_cache.shared->runs.clear();
             m_cache.shared->user = &user;
         }
         m_ctx.user = &user;
@@ -649,49 +683,73 @@ private:
             && n.repetition <= def.repetitions;
         if (!inRecord)
             return proxy.GetField(rid, n.field, n.repetition, out);
-        // The record is read once for all its fields' references.
-        auto [record, added] = m_records.try_emplace({ n.alias, rid });
-        if (added)
-            record->second.error = proxy.GetStoredValues(rid, record->second.values);
-        if (record->second.error)
-            return record->second.error;
-        const auto value = record->second.values.find({ n.field, n.repetition });
-        if (value != record->second.values.end())
-            out = value->second;
+        const DBStoredRun* run = nullptr;
+        if (DBError e = ReadStored(n.alias, proxy, rid, run))
+            return e;
+        if (const DBData* value = run->Find(rid, n.field, n.repetition))
+            out = *value;
+        return {};
+    }
+
+    // The stored values of the record, read with the records after it when
+    // evaluations walk forward through a table, and read again after any
+    // write to the file.
+    DBError ReadStored(uint64_t alias, const DBTableProxy& proxy, uint64_t rid, const DBStoredRun*& out)
+    {
+        if (!m_stamp)
+            m_stamp = sql::ChangeStamp(m_user.GetFile().Handle());
+        auto& run = m_cache.shared->runs[alias];
+        const bool fresh = run.stamp == *m_stamp;
+        if (!fresh || !run.values.Holds(rid)) {
+            const bool forward = fresh && run.last && rid > run.last;
+            run.count = forward ? std::min<int64_t>(run.count * 2, kLongestRun) : 1;
+            if (DBError e = run.values.Read(proxy, rid, run.count)) {
+                run.stamp = -1;
+                return e;
+            }
+            run.stamp = *m_stamp;
+        }
+        run.last = rid;
+        if (!run.values.Holds(rid))
+            return DBError(DBErr::kRecordMissing);
+        out = &run.values;
         return {};
     }
 
     DBError Binary(const Node& n, DBData& out, const std::vector<DBData>* params)
     {
         DBData a, b;
-        const unistring& op = n.text;
+        const unistring& text = n.text;
+        // Every operator is one character but the three word operators.
+        const char16_t op = text.size() == 1 ? text[0]
+            : text == u"and"                 ? u'a'
+            : text == u"or"                  ? u'o'
+            : text == u"xor"                 ? u'x'
+                                             : u'\0';
         if (DBError e = Eval(*n.kids[0], a, params))
             return e;
         // and / or skip the right side when the left decides.
-        if (op == u"and" && !a.AsBoolean()) {
+        if (op == u'a' && !a.AsBoolean()) {
             out = DBData::Boolean(false);
             return {};
         }
-        if (op == u"or" && a.AsBoolean()) {
+        if (op == u'o' && a.AsBoolean()) {
             out = DBData::Boolean(true);
             return {};
         }
         if (DBError e = Eval(*n.kids[1], b, params))
             return e;
-        if (op == u"and" || op == u"or") {
-            out = DBData::Boolean(b.AsBoolean());
-            return {};
-        }
-        if (op == u"xor") {
-            out = DBData::Boolean(a.AsBoolean() != b.AsBoolean());
-            return {};
-        }
-        if (op == u"&") {
-            out = DBData::Text(a.GetAsText(m_ctx.locale) + b.GetAsText(m_ctx.locale).str());
-            return {};
-        }
-        int prec = Precedence(op);
-        if (prec == 4) {
+        switch (op) {
+        case u'a':
+        case u'o': out = DBData::Boolean(b.AsBoolean()); return {};
+        case u'x': out = DBData::Boolean(a.AsBoolean() != b.AsBoolean()); return {};
+        case u'&': out = DBData::Text(a.GetAsText(m_ctx.locale) + b.GetAsText(m_ctx.locale).str()); return {};
+        case u'=':
+        case u'\u2260':
+        case u'<':
+        case u'\u2264':
+        case u'>':
+        case u'\u2265': {
             int c;
             if ((Numeric(a) || a.IsEmpty()) && (Numeric(b) || b.IsEmpty()) && !(a.IsEmpty() && b.IsEmpty())) {
                 double x = a.AsNumber(), y = b.AsNumber();
@@ -699,17 +757,23 @@ private:
             } else {
                 c = calc::CompareText(a.GetAsText(m_ctx.locale), b.GetAsText(m_ctx.locale));
             }
-            bool r = op == u"=" ? c == 0 : op == u"\u2260" ? c != 0 : op == u"<" ? c < 0 : op == u"\u2264" ? c <= 0
-                : op == u">" ? c > 0 : c >= 0;
+            const bool r = op == u'=' ? c == 0 : op == u'\u2260' ? c != 0 : op == u'<' ? c < 0
+                : op == u'\u2264'                                          ? c <= 0
+                : op == u'>'                                               ? c > 0
+                                                                           : c >= 0;
             out = DBData::Boolean(r);
             return {};
         }
+        default: break;
+        }
         double x = a.AsNumber(), y = b.AsNumber();
-        if (op == u"+" || op == u"-") {
-            double r = op == u"+" ? x + y : x - y;
+        switch (op) {
+        case u'+':
+        case u'-': {
+            double r = op == u'+' ? x + y : x - y;
             auto k = a.GetKind();
             bool sameKind = k == b.GetKind();
-            if (op == u"-" && sameKind && (k == DBData::Kind::kDate || k == DBData::Kind::kTime || k == DBData::Kind::kTimestamp))
+            if (op == u'-' && sameKind && (k == DBData::Kind::kDate || k == DBData::Kind::kTime || k == DBData::Kind::kTimestamp))
                 out = DBData::Number(r);
             else if (k == DBData::Kind::kDate && !sameKind)
                 out = DBData::Date(ClampedInt(std::floor(r)));
@@ -721,26 +785,22 @@ private:
                 out = DBData::Number(r);
             return {};
         }
-        if (op == u"*") {
-            out = DBData::Number(x * y);
-            return {};
-        }
-        if (op == u"/") {
-            out = y == 0 ? DBData::Text(u"?") : DBData::Number(x / y);
-            return {};
-        }
-        if (op == u"^") {
+        case u'*': out = DBData::Number(x * y); return {};
+        case u'/': out = y == 0 ? DBData::Text(u"?") : DBData::Number(x / y); return {};
+        case u'^': {
             double r = std::pow(x, y);
             out = std::isfinite(r) ? DBData::Number(r) : DBData::Text(u"?");
             return {};
         }
-        return RangeError(DBErr::kSyntax, n.start, n.end);
+        default: return RangeError(DBErr::kSyntax, n.start, n.end);
+        }
     }
 
     DBError Call(const Node& n, DBData& out, const std::vector<DBData>* params)
     {
-        std::u16string_view name(n.function->name);
-        if (name == u"If") {
+        const SpecialFunctions& special = Special();
+        const calc::Function* f = n.function;
+        if (f == special.ifFn) {
             DBData test;
             if (DBError e = Eval(*n.kids[0], test, params))
                 return e;
@@ -751,7 +811,7 @@ private:
             out = DBData();
             return {};
         }
-        if (name == u"Case") {
+        if (f == special.caseFn) {
             size_t i = 0;
             for (; i + 1 < n.kids.size(); i += 2) {
                 DBData test;
@@ -765,7 +825,7 @@ private:
             out = DBData();
             return {};
         }
-        if (name == u"Choose") {
+        if (f == special.chooseFn) {
             DBData index;
             if (DBError e = Eval(*n.kids[0], index, params))
                 return e;
@@ -776,7 +836,8 @@ private:
             }
             return Eval(*n.kids[size_t(k) + 1], out, params);
         }
-        bool aggregate = name == u"Sum" || name == u"Count" || name == u"Average" || name == u"Max" || name == u"Min";
+        const bool aggregate = f == special.sum || f == special.count || f == special.average || f == special.max
+            || f == special.min;
         std::vector<DBData> args;
         for (const auto& kid : n.kids) {
             // An aggregate of a related field takes every related record.
@@ -790,7 +851,7 @@ private:
                 return e;
         }
         if (aggregate && args.empty()) {
-            out = name == u"Sum" || name == u"Count" ? DBData::Number(0) : DBData();
+            out = f == special.sum || f == special.count ? DBData::Number(0) : DBData();
             return {};
         }
         out = n.function->impl(args, m_ctx);
@@ -844,16 +905,13 @@ private:
         return it->second.get();
     }
 
-    struct Record {
-        DBTableProxy::RecordValues values;
-        DBError error;
-    };
+    static constexpr int64_t kLongestRun = 256;
 
     DBFileUser& m_user;
     const DBCalcFormula::VariableLookup* m_variables;
     DBCalcFormula::Cache& m_cache;
-    // The records read during this evaluation, by occurrence and record.
-    std::map<std::pair<uint64_t, uint64_t>, Record> m_records;
+    // The file's change stamp, read at the first field reference.
+    std::optional<int64_t> m_stamp;
     calc::EvalContext m_ctx;
     int m_depth = 0;
 };

@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -208,10 +209,12 @@ bool ParseTime(const unistring& text, double& seconds)
 unistring FormatNumber(double v, const LocaleInfo& li)
 {
     char buf[64];
-    if (std::fabs(v) < 1e15 && v == std::floor(v))
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", v);
+    if (std::fabs(v) < 1e15 && v == std::floor(v)) {
+        // Whole numbers, the common case, without the formatter.
+        const auto end = std::to_chars(buf, buf + sizeof buf, int64_t(v)).ptr;
+        return unistring::FromASCII(std::string_view(buf, size_t(end - buf)));
+    }
+    std::snprintf(buf, sizeof buf, "%.15g", v);
     unistring out = unistring::FromASCII(buf);
     for (size_t i = 0; i < out.size(); ++i)
         if (out[i] == u'.')
@@ -362,16 +365,15 @@ DBError DBData::SetAsText(const unistring& text, DBDataType type, const DBLocale
 
 unistring DBData::GetAsText(const DBLocale& locale) const
 {
-    const LocaleInfo& li = Info(locale.name);
     switch (m_kind) {
     case Kind::kEmpty: return {};
     case Kind::kText: return m_text;
-    case Kind::kNumber: return FormatNumber(m_number, li);
-    case Kind::kDate: return FormatDate(ClampedInt(m_number), li);
+    case Kind::kNumber: return FormatNumber(m_number, Info(locale.name));
+    case Kind::kDate: return FormatDate(ClampedInt(m_number), Info(locale.name));
     case Kind::kTime: return FormatTime(m_number);
     case Kind::kTimestamp: {
         int64_t day = ClampedInt(std::floor(m_number / 86400.0));
-        return FormatDate(day, li) + u" " + FormatTime(m_number - double(day) * 86400.0).str();
+        return FormatDate(day, Info(locale.name)) + u" " + FormatTime(m_number - double(day) * 86400.0).str();
     }
     case Kind::kContainer: {
         auto* name = m_binary.GetStream(DBBinaryData::Type("FNAM"));

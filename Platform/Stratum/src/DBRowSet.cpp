@@ -278,9 +278,10 @@ int64_t DBRowSet::GetRowCount() const
         return int64_t(m_inMemory.size());
     if (m_materialized)
         return m_size;
-    // Every record of the table: counted again after any write to the file.
+    // Every record of the table: counted again after a record is added or
+    // removed.
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
-    int64_t stamp = sql::ChangeStamp(db);
+    const int64_t stamp = db->RowsStamp(DBSchema::TableName(m_proxy.GetTable()));
     if (!m_count || m_countStamp != stamp) {
         sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy));
         m_count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
@@ -374,7 +375,7 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
 bool DBRowSet::RefreshMarks() const
 {
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
-    const int64_t stamp = sql::ChangeStamp(db);
+    const int64_t stamp = db->RowsStamp(DBSchema::TableName(m_proxy.GetTable()));
     if (m_marksStamp == stamp)
         return true;
     m_marks.clear();

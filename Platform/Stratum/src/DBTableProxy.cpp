@@ -1,5 +1,6 @@
 #include "Stratum/DBTableProxy.h"
 
+#include "DBStoredRun.h"
 #include "Sql.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFieldSpec.h"
@@ -242,29 +243,14 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
 DBError DBTableProxy::GetStoredValues(uint64_t rid, RecordValues& out) const
 {
     out.clear();
-    struct Column {
-        uint64_t field;
-        int16_t repetition;
-        DBDataType type;
-    };
-    std::vector<Column> columns;
-    std::string list = "rid";
-    for (const auto& [field, def] : Fields()) {
-        if (!def.IsStored() || def.dataType == DBDataType::kContainer)
-            continue;
-        for (int16_t rep = 1; rep <= def.repetitions; ++rep) {
-            columns.push_back({ field, rep, def.dataType });
-            list += ", " + sql::Ident(DBSchema::ColumnName(field, rep));
-        }
-    }
-    sql::Stmt st(m_user->GetFile().Statements(),
-        "SELECT " + list + " FROM " + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid = ?");
-    st.bind(1, int64_t(rid));
-    const int rc = st.step();
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : SqlFail(rc);
-    for (size_t i = 0; i < columns.size(); ++i)
-        out.emplace(std::make_pair(columns[i].field, columns[i].repetition), ColumnValue(st, int(i + 1), columns[i].type));
+    DBStoredRun run;
+    if (DBError e = run.Read(*this, rid, 1))
+        return e;
+    if (!run.Holds(rid))
+        return DBError(DBErr::kRecordMissing);
+    std::vector<DBData> values = run.TakeValues(0);
+    for (size_t i = 0; i < values.size(); ++i)
+        out.emplace(run.GetColumns()[i], std::move(values[i]));
     return {};
 }
 

@@ -403,6 +403,9 @@ int PgConnection::ExecOne(std::string_view text)
     PQclear(r);
     if (rc != SQLITE_OK)
         return rc;
+    // What was read before a rollback may be gone.
+    if (StartsWithWord(text, "ROLLBACK"))
+        ++m_stamp;
     if (StartsWithWord(text, "BEGIN")) {
         m_explicit = true;
     } else if (StartsWithWord(text, "COMMIT") || StartsWithWord(text, "END")

@@ -1,4 +1,10 @@
+// The system's SQLite has the pre-update hook; its header declares it only
+// when asked.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "SqliteConnection.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace Vireo::sql {
 
@@ -50,10 +56,56 @@ private:
 
 }
 
+SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : m_db(db), m_owned(owned)
+{
+    // The pre-update hook also sees the rows a table-wide delete and a
+    // conflict's replace remove.
+    sqlite3_preupdate_hook(m_db, &SqliteConnection::RowChanging, this);
+    sqlite3_rollback_hook(m_db, &SqliteConnection::RolledBack, this);
+}
+
 SqliteConnection::~SqliteConnection()
 {
+    sqlite3_finalize(m_dataVersionStmt);
+    sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+    sqlite3_rollback_hook(m_db, nullptr, nullptr);
     if (m_owned)
         sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::RowChanging(void* self, sqlite3*, int op, const char* database, const char* table,
+    sqlite3_int64 oldRid, sqlite3_int64 newRid)
+{
+    if (op == SQLITE_UPDATE && oldRid == newRid)
+        return;
+    if (database && std::string_view(database) == "temp")
+        return;
+    auto* conn = static_cast<SqliteConnection*>(self);
+    const std::string_view name = table ? table : "";
+    auto it = conn->m_tableEvents.find(name);
+    if (it == conn->m_tableEvents.end())
+        it = conn->m_tableEvents.emplace(std::string(name), 0).first;
+    it->second = ++conn->m_events;
+}
+
+void SqliteConnection::RolledBack(void* self)
+{
+    auto* conn = static_cast<SqliteConnection*>(self);
+    conn->m_epoch = ++conn->m_events;
+}
+
+// A rollback to a savepoint calls no hook.
+void SqliteConnection::StartEpochOnRollback(std::string_view text)
+{
+    const auto start = std::find_if(text.begin(), text.end(), [](char c) { return !std::isspace(uint8_t(c)); });
+    text.remove_prefix(size_t(start - text.begin()));
+    constexpr std::string_view kRollback = "ROLLBACK";
+    if (text.size() < kRollback.size())
+        return;
+    for (size_t i = 0; i < kRollback.size(); ++i)
+        if (std::toupper(uint8_t(text[i])) != kRollback[i])
+            return;
+    m_epoch = ++m_events;
 }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view text, bool persistent, int& rc)
@@ -74,6 +126,7 @@ std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view text, bool
 
 int SqliteConnection::Exec(std::string_view text)
 {
+    StartEpochOnRollback(text);
     std::string s(text);
     return sqlite3_exec(m_db, s.c_str(), nullptr, nullptr, nullptr);
 }
@@ -83,6 +136,25 @@ int64_t SqliteConnection::ChangeStamp()
     unsigned int version = 0;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
     return (int64_t(version) << 32) ^ sqlite3_total_changes64(m_db);
+}
+
+int64_t SqliteConnection::RowsStamp(std::string_view table)
+{
+    // Unlike the file's data version, the pragma's moves only on other
+    // connections' commits.
+    if (!m_dataVersionStmt)
+        sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_dataVersionStmt, nullptr);
+    int64_t version = -1;
+    if (m_dataVersionStmt && sqlite3_step(m_dataVersionStmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(m_dataVersionStmt, 0);
+    if (m_dataVersionStmt)
+        sqlite3_reset(m_dataVersionStmt);
+    if (version < 0 || version != m_dataVersion) {
+        m_dataVersion = version;
+        m_epoch = ++m_events;
+    }
+    const auto it = m_tableEvents.find(table);
+    return std::max(m_epoch, it == m_tableEvents.end() ? 0 : it->second);
 }
 
 }

@@ -4,13 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <string>
+
 namespace Vireo::sql {
 
 // The back end of local files: one SQLite connection, closed with this
 // when owned.
 class SqliteConnection : public Connection {
 public:
-    explicit SqliteConnection(sqlite3* db, bool owned = true) : m_db(db), m_owned(owned) {}
+    explicit SqliteConnection(sqlite3* db, bool owned = true);
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -21,11 +24,25 @@ public:
     int64_t Changes() override { return sqlite3_changes64(m_db); }
     int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
     int64_t ChangeStamp() override;
+    int64_t RowsStamp(std::string_view table) override;
     sqlite3* Sqlite() const override { return m_db; }
 
 private:
+    static void RowChanging(void* self, sqlite3* db, int op, const char* database, const char* table,
+        sqlite3_int64 oldRid, sqlite3_int64 newRid);
+    static void RolledBack(void* self);
+    void StartEpochOnRollback(std::string_view text);
+
     sqlite3* m_db;
     bool m_owned;
+    // One counter numbers every event that may change a table's rows: the
+    // last event per table, and the last one that touches every table (a
+    // rollback, another connection's commit).
+    int64_t m_events = 0;
+    int64_t m_epoch = 0;
+    int64_t m_dataVersion = -1;
+    sqlite3_stmt* m_dataVersionStmt = nullptr;
+    std::map<std::string, int64_t, std::less<>> m_tableEvents;
 };
 
 }

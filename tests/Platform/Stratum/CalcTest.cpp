@@ -485,3 +485,49 @@ TEST_P(CalcTest, ARecordsStoredValuesAreReadTogetherAndAlwaysCurrent)
     EXPECT_EQ(out.GetAsText(), u"Beta/Beta/7");
     EXPECT_EQ(f.Evaluate(*user, rid.Value() + 1000, out, nullptr, cache).Code(), DBErr::kRecordMissing);
 }
+
+// A cache kept over a walk through many records reads the records after
+// the one asked for with it; every answer is still that record's own,
+// whatever the order, a write or a deletion on the way.
+TEST_P(CalcTest, AWalkThroughManyRecordsSeesEachRecordAsItIs)
+{
+    DBTableProxy inv(*user, invoicesTO);
+    std::vector<uint64_t> rids;
+    ASSERT_FALSE(user->GetFile().BeginSavepoint());
+    for (int i = 0; i < 700; ++i) {
+        DBRowKey made;
+        ASSERT_FALSE(inv.NewRecord(made));
+        ASSERT_FALSE(inv.SetField(made.Value(), number, 1, DBData::Number(i)));
+        rids.push_back(made.Value());
+    }
+    ASSERT_FALSE(user->GetFile().EndSavepoint(true));
+    DBCalcFormula f;
+    ASSERT_FALSE(f.Parse(u"Number * 2 & Customer", invoicesTO, schema()));
+    DBCalcFormula::Cache cache;
+    auto text = [&](uint64_t r) {
+        DBData out;
+        EXPECT_FALSE(f.Evaluate(*user, r, out, nullptr, cache)) << r;
+        return out.GetAsText();
+    };
+    for (size_t i = 0; i < 300; ++i)
+        ASSERT_EQ(text(rids[i]), unistring::FromASCII(std::to_string(2 * i))) << i;
+    // Records already read ahead, changed and deleted.
+    ASSERT_FALSE(inv.SetField(rids[301], customer, 1, DBData::Text(u"x")));
+    ASSERT_FALSE(inv.DeleteRecord(rids[302]));
+    EXPECT_EQ(text(rids[300]), u"600");
+    EXPECT_EQ(text(rids[301]), u"602x");
+    DBData out;
+    EXPECT_EQ(f.Evaluate(*user, rids[302], out, nullptr, cache).Code(), DBErr::kRecordMissing);
+    for (size_t i = 303; i < 700; ++i)
+        ASSERT_EQ(text(rids[i]), unistring::FromASCII(std::to_string(2 * i))) << i;
+    for (size_t i : { size_t(699), size_t(5), size_t(698), size_t(0), size_t(600), size_t(601) })
+        EXPECT_EQ(text(rids[i]), unistring::FromASCII(std::to_string(2 * i))) << i;
+    // Another session's change to a record read ahead.
+    DBSession other;
+    DBFileUserPtr u2;
+    ASSERT_FALSE(Open(other, u2));
+    ASSERT_FALSE(DBTableProxy(*u2, invoicesTO).SetField(rids[603], customer, 1, DBData::Text(u"y")));
+    EXPECT_EQ(text(rids[602]), u"1204");
+    EXPECT_EQ(text(rids[603]), u"1206y");
+    other.CloseFileUser(u2);
+}

@@ -1,5 +1,6 @@
 #include "StratumFixture.h"
 
+#include "Stratum/DBFileCopy.h"
 #include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBTableProxy.h"
@@ -484,4 +485,59 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
 }
 
+}
+
+// A copy of the open file opens with every record and passes the integrity
+// check, in both kinds; it replaces what stood at its path. A copy onto the
+// file itself or into a missing folder is refused and writes nothing.
+TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
+{
+    uint64_t table = 0, alias = 0, name = 0;
+    ASSERT_FALSE(schema().CreateTable(u"People", table, &alias));
+    ASSERT_FALSE(schema().CreateField(table, u"Name", DBFieldDefinition(), name));
+    DBTableProxy people(*user, alias);
+    for (int i = 0; i < 40; ++i) {
+        DBRowKey rid;
+        ASSERT_FALSE(people.NewRecord(rid));
+        ASSERT_FALSE(people.SetField(rid.Value(), name, 1, DBData::Text(u"Person")));
+    }
+    if (GetParam() != Backend::kLocal) {
+        EXPECT_EQ(DBFileCopy::Write(*user, dir.path() / "copy.tnp12", DBFileCopy::kPlain).Code(), 3);
+        return;
+    }
+    for (DBFileCopy::Kind kind : { DBFileCopy::kPlain, DBFileCopy::kCompacted }) {
+        SCOPED_TRACE(int(kind));
+        const auto target = dir.path() / ("copy" + std::to_string(int(kind)) + ".tnp12");
+        { std::ofstream(target) << "an older file"; }
+        ASSERT_FALSE(DBFileCopy::Write(*user, target, kind));
+        EXPECT_FALSE(std::filesystem::exists(target.string() + ".partial"));
+        DBSession other;
+        DBFileUserPtr copy;
+        ASSERT_FALSE(other.OpenFileUser(copy, { target }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+        EXPECT_EQ(DBTableProxy(*copy, alias).GetRowCount(), 40);
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(DBLocalFileHandle(copy->GetFile()), "PRAGMA integrity_check", -1, &check, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        ASSERT_FALSE(other.CloseFileUser(copy));
+    }
+    struct Refused {
+        std::filesystem::path target;
+        int16_t nested;
+    };
+    for (const Refused& r : { Refused { path, 20407 }, Refused { dir.path() / "missing" / "copy.tnp12", 819 } }) {
+        SCOPED_TRACE(r.target.string());
+        const auto before = std::filesystem::file_size(path);
+        DBError e = DBFileCopy::Write(*user, r.target, DBFileCopy::kPlain);
+        EXPECT_EQ(e.Code(), 800);
+        DBFileError info;
+        ASSERT_TRUE(DBFileError::Retrieve(e, info));
+        EXPECT_EQ(info.nested, r.nested);
+        EXPECT_EQ(info.path, unistring::FromUTF8(r.target.string()));
+        EXPECT_EQ(std::filesystem::file_size(path), before);
+        EXPECT_EQ(DBTableProxy(*user, alias).GetRowCount(), 40);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }

@@ -1,6 +1,7 @@
 #include "StratumFixture.h"
 
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBRecordReader.h"
 #include "Stratum/DBRowSet.h"
@@ -9,8 +10,12 @@
 #include "Stratum/DBValueList.h"
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace Vireo;
 
@@ -381,6 +386,96 @@ TEST_P(RecordTest, DeepPositionsOfAllRecordsAgreeWithAWalk)
     for (size_t i = 10; i < 2000; i += 7)
         ASSERT_FALSE(p.DeleteRecord(rows[i]));
     check({ 1023, 1024, 1500, 2000, 2718 });
+}
+
+// The set of all records keeps its count and deep positions while only
+// values change, and reads them again after every kind of change to its
+// rows: added or deleted here, a rolled back transaction or savepoint, a
+// table-wide delete, another session's commit.
+TEST_P(RecordTest, AllRecordsFollowEveryChangeToTheTablesRows)
+{
+    DBTableProxy p(*user, peopleTO);
+    ASSERT_FALSE(user->GetFile().BeginSavepoint());
+    for (int i = 0; i < 1200; ++i) {
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+    }
+    ASSERT_FALSE(user->GetFile().EndSavepoint(true));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    // Count, walk and deep positions as a fresh set of all records sees them.
+    auto agree = [&](const char* after) {
+        SCOPED_TRACE(after);
+        DBRowSetPtr fresh;
+        ASSERT_FALSE(DBRowSet::All(p, fresh));
+        std::vector<uint64_t> walk, kept;
+        ASSERT_FALSE(fresh->GetRows(0, fresh->GetRowCount(), walk));
+        ASSERT_EQ(all->GetRowCount(), int64_t(walk.size()));
+        for (int64_t i : { int64_t(0), int64_t(1100), int64_t(walk.size()) - 1 }) {
+            if (i < 0 || i >= int64_t(walk.size()))
+                continue;
+            ASSERT_FALSE(all->GetRows(i, 1, kept));
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0], walk[size_t(i)]) << i;
+            EXPECT_EQ(all->IndexOf(walk[size_t(i)]), i);
+        }
+    };
+    agree("the first read");
+    std::vector<uint64_t> rows;
+    ASSERT_FALSE(all->GetRows(0, 1205, rows));
+    for (size_t i = 0; i < 50; ++i)
+        ASSERT_FALSE(p.SetField(rows[i], city, 1, DBData::Text(u"Narvik")));
+    agree("values changed");
+    DBRowKey made;
+    ASSERT_FALSE(p.NewRecord(made));
+    agree("a record added");
+    ASSERT_FALSE(p.DeleteRecord(rows[3]));
+    agree("a record deleted");
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        ASSERT_FALSE(p.NewRecord(made));
+        ASSERT_FALSE(p.DeleteRecord(rows[5]));
+        agree("inside a transaction");
+        ASSERT_FALSE(t.Abort());
+    }
+    agree("a transaction rolled back");
+    ASSERT_FALSE(user->GetFile().BeginSavepoint());
+    ASSERT_FALSE(user->GetFile().BeginSavepoint());
+    ASSERT_FALSE(p.NewRecord(made));
+    ASSERT_FALSE(p.DeleteRecord(rows[7]));
+    agree("inside a savepoint");
+    ASSERT_FALSE(user->GetFile().EndSavepoint(false));
+    agree("a savepoint rolled back");
+    ASSERT_FALSE(user->GetFile().EndSavepoint(true));
+    {
+        DBSession other;
+        DBFileUserPtr u2;
+        ASSERT_FALSE(Open(other, u2));
+        DBTableProxy p2(*u2, peopleTO);
+        ASSERT_FALSE(p2.NewRecord(made));
+        ASSERT_FALSE(p2.NewRecord(made));
+        ASSERT_FALSE(p2.DeleteRecord(rows[9]));
+        // A host tells its other clients of the commits; the session takes
+        // the news when it processes them.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (GetParam() != Backend::kLocal && all->GetRowCount() != p.GetRowCount()
+            && std::chrono::steady_clock::now() < deadline) {
+            session.ProcessHostChanges();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        agree("another session's commit");
+        other.CloseFileUser(u2);
+    }
+    DBTableProxy pets(*user, petsTO);
+    ASSERT_FALSE(pets.NewRecord(made));
+    agree("a record of another table");
+    if (GetParam() != Backend::kLocal)
+        return;
+    const std::string wipe = "DELETE FROM " + DBSchema::TableName(people);
+    ASSERT_EQ(sqlite3_exec(DBLocalFileHandle(file()), wipe.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    agree("every row deleted at once");
+    EXPECT_EQ(all->GetRowCount(), 0);
 }
 
 // The page cache keeps each record's values with its own record, whatever

@@ -25,8 +25,10 @@
 #include "layoutmode/LMU_CommandFactory.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ScrollView.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
 #include "AppKit/NSApplication.h"
 
 #include <algorithm>
@@ -47,6 +49,13 @@ public:
     SuppressUpdates& operator=(const SuppressUpdates&) = delete;
 };
 
+// A document window was made or is going.
+void WindowsChanged(Vireo::TNSession& session)
+{
+    if (auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(session.GetScriptRuntime()))
+        runtime->NotifyDialogModeDocWindowChanged();
+}
+
 }
 
 TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, const Vireo::unistring* name,
@@ -63,6 +72,7 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
     ConnectRenderProxies();
     CreateOwnerWindow();
     m_controlMgr.Initialize();
+    WindowsChanged(GetSession());
 }
 
 TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
@@ -84,10 +94,12 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
     ConnectRenderProxies();
     CreateOwnerWindow();
     m_controlMgr.Initialize();
+    WindowsChanged(GetSession());
 }
 
 TNDocWindow::~TNDocWindow()
 {
+    WindowsChanged(GetSession());
     // The host view of the active object refers to the window.
     if (m_activeObjectView)
         m_activeObjectView->RemoveFromParent();

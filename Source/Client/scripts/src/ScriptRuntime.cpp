@@ -13,6 +13,7 @@
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/XSound.h"
+#include "files/SaveACopy.h"
 #include "scripts/CTNSendMail.h"
 #include "Stratum/StratumServices.h"
 #include "scripts/ScriptingManager.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <utility>
 
@@ -200,6 +202,8 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoArrangeWindows();
     case kSendMailStep:
         return DoSendMail();
+    case kSaveACopyStep:
+        return DoSaveAs();
     case kEnterPreviewStep:
         return window->SetUserMode(Vireo::DataEntryView::kPreviewMode);
     case kBeepStep:
@@ -409,6 +413,54 @@ Vireo::Error ScriptRuntime::DoArrangeWindows()
         if (auto* window = dynamic_cast<TNDocWindow*>(*it))
             window->SelectWindow(true);
     return {};
+}
+
+Vireo::Error ScriptRuntime::DoSaveAs()
+{
+    constexpr int16_t kErrNotAvailable = 3;
+    constexpr int16_t kErrNoNewDatabases = 2022;
+    constexpr int16_t kErrCannotSave = 800;
+    Vireo::TNWindowModel* window = GetWindow(true);
+    if (!window || window->GetFileUser().IsRemote() || window->GetFileUser().GetFile().IsHosted())
+        return Vireo::Error(kErrNotAvailable);
+    Vireo::TNFileUser& fileUser = window->GetFileUser();
+    const std::filesystem::path own = fileUser.GetFile().GetPath();
+    const Vireo::TNScriptStep* step = GetCurrentStep();
+    std::vector<std::filesystem::path> candidates;
+    const std::string list = step ? step->GetTextData(kPathList).ToUTF8() : std::string();
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string line = list.substr(at, end - at);
+        at = end + 1;
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t") + 1);
+        if (line.rfind("file:", 0) == 0)
+            line.erase(0, 5);
+        if (!line.empty())
+            candidates.push_back(own.parent_path() / line); // an absolute path stands as it is
+    }
+    // With no file named the save panel would ask; there is none yet.
+    if (candidates.empty())
+        return Vireo::Error(kErrNotAvailable);
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    if (app && app->GetNoNewDatabases())
+        return Vireo::Error(kErrNoNewDatabases);
+    // The first candidate whose folder exists and that is no folder itself.
+    std::error_code ec;
+    const auto usable = std::find_if(candidates.begin(), candidates.end(), [&](const std::filesystem::path& p) {
+        return std::filesystem::is_directory(p.parent_path(), ec) && !std::filesystem::is_directory(p, ec);
+    });
+    if (usable == candidates.end())
+        return Vireo::DBFileError::Make(kErrCannotSave,
+            Vireo::DBFileError(Vireo::DBErr::kDiskIO, Vireo::unistring::FromUTF8(candidates.front().string())));
+    std::filesystem::path target = *usable;
+    int32_t kind = int32_t(GetCurrentStepOption()) - 1;
+    const uint32_t flags = GetCurrentStepFlags();
+    const uint32_t options = uint32_t(kSaveCopyPerform) | (flags & kOpenCopyBit ? uint32_t(kSaveCopyOpen) : 0u)
+        | (flags & kMailCopyBit ? uint32_t(kSaveCopyEmail) : 0u);
+    return SaveACopy(fileUser, target, kind, options);
 }
 
 Vireo::Error ScriptRuntime::DoAllowToolbars(TNDocWindow& window)

@@ -32,8 +32,10 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/StratumServices.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBLocalFile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -1096,6 +1098,16 @@ TEST_F(ScriptRuntimeTest, TheRuntimeTellsItsViewsWhatChanged)
     EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1 }));
     EXPECT_EQ(changes.count, 3);
     EXPECT_NE(m_w->GetStatusFlags(), 0u) << "the status area is drawn again";
+    // A document window made and closed tells the same.
+    log.aspects.clear();
+    auto* second = dynamic_cast<TNDocWindow*>(m_session.OpenWindow(*m_fu, false, true));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1 }));
+    m_w->ClearStatusFlags(~0u);
+    ASSERT_TRUE(m_session.CloseWindow(*second));
+    EXPECT_EQ(log.aspects, (std::vector<int16_t> { 1, 1 }));
+    EXPECT_NE(m_w->GetStatusFlags(), 0u);
+    EXPECT_EQ(changes.count, 5);
     m_rt->GetChangeSubject().UnRegister(&changes);
 }
 
@@ -1475,4 +1487,61 @@ TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
     const std::string message = ReadAll(m_out / "message-1.eml");
     EXPECT_NE(message.find("Subject: Hi Bcc: eve@z.test\r\n"), std::string::npos) << message;
     EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test");
+}
+
+// Save a Copy writes the window's file to the first usable path the step
+// names, in the step's kind; the copy opens with every patient and passes
+// the integrity check. The file itself, only missing folders and no file
+// named at all are refused, and nothing is written.
+TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
+{
+    auto saveCopy = [](uint16_t option, const char16_t* paths) {
+        Vireo::TNScriptStep step = Step(ScriptRuntime::kSaveACopyStep, option);
+        step.SetTextData(ScriptRuntime::kPathList, paths);
+        return step;
+    };
+    const uint64_t patients = m_fu->GetSchema().FindTableAlias(u"Patients");
+    const int64_t count = Vireo::DBTableProxy(*m_fu, patients).GetRowCount();
+    ASSERT_GT(count, 0);
+    struct Copy {
+        uint16_t option;
+        const char16_t* paths;
+        const char* written;
+    };
+    for (const Copy& c : { Copy { 1, u"Copy.tnp12", "Copy.tnp12" }, Copy { 2, u"file:Compacted.tnp12", "Compacted.tnp12" },
+             Copy { 3, u"missing/a.tnp12\n  Compressed.tnp12 ", "Compressed.tnp12" },
+             Copy { 4, u"missing/a.tnp12\r\nSelf.tnp12", "Self.tnp12" } }) {
+        SCOPED_TRACE(c.written);
+        ASSERT_FALSE(Run({ saveCopy(c.option, c.paths) }));
+        Vireo::DBSession other;
+        Vireo::DBFileUserPtr copy;
+        ASSERT_FALSE(other.OpenFileUser(copy, { m_dir / c.written }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+        EXPECT_EQ(Vireo::DBTableProxy(*copy, patients).GetRowCount(), count);
+        std::string check;
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(Vireo::DBLocalFileHandle(copy->GetFile()), "PRAGMA integrity_check", -1, &st, nullptr),
+            SQLITE_OK);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        EXPECT_EQ(check, "ok");
+        other.CloseFileUser(copy);
+    }
+    struct Refused {
+        const char16_t* paths;
+        int16_t code;
+        int16_t nested;
+    };
+    for (const Refused& r : { Refused { u"Praxis.tnp12", 800, 20407 }, Refused { u"missing/b.tnp12", 800, 819 },
+             Refused { u"", 3, 0 } }) {
+        SCOPED_TRACE(Vireo::unistring(r.paths).ToUTF8());
+        const auto before = std::distance(std::filesystem::directory_iterator(m_dir.path()), {});
+        Vireo::Error e = Run({ saveCopy(1, r.paths) });
+        EXPECT_EQ(e.Code(), r.code);
+        Vireo::DBFileError info;
+        EXPECT_EQ(Vireo::DBFileError::Retrieve(e, info), r.nested != 0);
+        EXPECT_EQ(info.nested, r.nested);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), before);
+    }
+    EXPECT_EQ(Vireo::DBTableProxy(*m_fu, patients).GetRowCount(), count);
 }

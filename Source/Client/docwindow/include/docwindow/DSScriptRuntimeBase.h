@@ -35,6 +35,9 @@ public:
     bool IsFreezeHeld() const { return m_freezeHeld; }
 
     void DoScrollWindow();
+    // A document window was made or is going: the application's runtime
+    // tells its views and redraws the status areas.
+    virtual void NotifyDialogModeDocWindowChanged() {}
 
     bool IsWaitingForCardMove() const { return m_waitingForCardMove; }
     void SetWaitingForCardMove(bool waiting) { m_waitingForCardMove = waiting; }

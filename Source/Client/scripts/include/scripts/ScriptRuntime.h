@@ -21,6 +21,13 @@ public:
     static constexpr int16_t kEnterPreviewStep = 41;
     static constexpr int16_t kBeepStep = 93;
     static constexpr int16_t kFlushCacheStep = 102;
+    static constexpr int16_t kSaveACopyStep = 37;
+    // Text setting: the file a step names, one candidate path a line
+    // (relative ones from the script's file's folder).
+    static constexpr uint16_t kPathList = 43;
+    // Step flags of Save a Copy: open the copy, mail it.
+    static constexpr uint32_t kOpenCopyBit = 1u << 29;
+    static constexpr uint32_t kMailCopyBit = 1u << 30;
     // Window-model flag: the formatting bar is refused.
     static constexpr uint32_t kFlagNoFormattingBar = 0x40000000;
     // Step flag of Allow Formatting Bar: the bar is allowed.
@@ -69,10 +76,14 @@ public:
     static void AdjustWindowRect(Vireo::XRect& rect);
     // Send Mail: through SMTP or the user's mail application, as the step says.
     Vireo::Error DoSendMail() override;
+    // Save a Copy of the script's window's file to the path the step names,
+    // in the kind of its option (1 a copy, 2 compacted, 3 compressed, 4
+    // self-contained).
+    Vireo::Error DoSaveAs();
 
     // Told of every run-state change and of a changed dialog-mode window.
     Vireo::NotificationSubject& GetChangeSubject() { return m_changeSubject; }
-    void NotifyDialogModeDocWindowChanged();
+    void NotifyDialogModeDocWindowChanged() override;
     // There is no script debugger or data viewer: their refreshes only
     // tell the views of the runtime model.
     void UpdateDebuggerWindows();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Stratum/DBError.h"
+
+#include <filesystem>
+
+namespace Vireo {
+
+class DBFileUser;
+
+// Copies of an open local file as it stands committed. The copy is written
+// beside the target and moved over it only when complete, so a failed copy
+// leaves the target as it was.
+class DBFileCopy {
+public:
+    enum Kind { kPlain, kCompacted };
+    // Error 3 for a hosted file; 800 with 20407 inside when the target is
+    // the file itself; otherwise the engine's code inside a file error 800
+    // on the target.
+    static DBError Write(DBFileUser& user, const std::filesystem::path& target, Kind kind);
+};
+
+}

@@ -1,0 +1,93 @@
+#include "Stratum/DBFileCopy.h"
+
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBLocalFile.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <system_error>
+
+namespace Vireo {
+
+namespace {
+
+constexpr int16_t kErrNotAvailable = 3;
+constexpr int16_t kErrCannotSave = 800;
+constexpr int16_t kErrSameFile = 20407;
+
+DBError CopyError(int16_t inner, const std::filesystem::path& target)
+{
+    return DBFileError::Make(kErrCannotSave, DBFileError(inner, unistring::FromUTF8(target.string())));
+}
+
+int16_t SqliteCode(int rc)
+{
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_FULL ? 809 : primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DBErr::kInUse
+                                                                                            : DBErr::kDiskIO;
+}
+
+// Every page of the file through the backup interface.
+int CopyPages(sqlite3* source, const std::string& to)
+{
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(to.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    const int closed = sqlite3_close(dest);
+    return rc == SQLITE_OK ? closed : rc;
+}
+
+// The file rebuilt without its free pages.
+int CopyCompacted(sqlite3* source, const std::string& to)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(source, "VACUUM main INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, to.c_str(), int(to.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+}
+
+DBError DBFileCopy::Write(DBFileUser& user, const std::filesystem::path& target, Kind kind)
+{
+    DBFile& file = user.GetFile();
+    if (user.IsRemote() || file.IsHosted())
+        return DBError(kErrNotAvailable);
+    std::error_code ec;
+    if (std::filesystem::equivalent(file.GetPath(), target, ec) || file.GetPath() == target)
+        return CopyError(kErrSameFile, target);
+    sqlite3* source = DBLocalFileHandle(file);
+    if (!source)
+        return DBError(kErrNotAvailable);
+    const std::filesystem::path partial = target.string() + ".partial";
+    std::filesystem::remove(partial, ec);
+    const int rc = kind == kCompacted ? CopyCompacted(source, partial.string()) : CopyPages(source, partial.string());
+    if (rc != SQLITE_OK) {
+        std::filesystem::remove(partial, ec);
+        return CopyError(SqliteCode(rc), target);
+    }
+    std::filesystem::rename(partial, target, ec);
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+        return CopyError(DBErr::kDiskIO, target);
+    }
+    return {};
+}
+
+}

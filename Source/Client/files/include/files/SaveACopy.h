@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Stratum/DBError.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace Vireo {
+class DBFileUser;
+}
+
+// Options of SaveACopy.
+enum SaveCopyOption : uint32_t {
+    kSaveCopyPerform = 0x1,
+    kSaveCopyAsk = 0x2,
+    kSaveCopyKeepName = 0x4,
+    kSaveCopyNoAccessory = 0x8,
+    kSaveCopyOpen = 0x10,
+    kSaveCopyEmail = 0x20,
+};
+
+// Copy kinds: a copy, a compacted copy, a compressed copy and a copy that
+// brings along the container data kept outside the file.
+enum SaveCopyKind : int32_t { kSaveCopyPlain, kSaveCopyCompacted, kSaveCopyCompressed, kSaveCopySelfContained };
+
+// Writes a copy of an open file to path in the given kind (kind 3 moves no
+// container data: none is kept outside the files here). Asking with the
+// save panel (kSaveCopyAsk) answers 3, as there is no save panel yet; the
+// copy is not opened or mailed afterwards yet. Lack of space on the
+// copy's volume gives 809.
+Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, int32_t& kind, uint32_t options);
+// 0 when the copy's volume has room for the file and extra bytes, else 809.
+Vireo::Error CheckDiskSpace(Vireo::DBFileUser& user, const std::filesystem::path& path, int64_t extra);
