@@ -334,7 +334,7 @@ XMenu* ActiveObject::CreateContextMenu()
 
 void ActiveObject::TrackContextMenu(const Vireo::CoordPoint& point)
 {
-    m_window.SetContextPartIndex(-1);
+    m_window.SetSelectedPartIndex(-1);
     XMenu* menu = CreateContextMenu();
     if (!menu)
         return;
@@ -358,7 +358,7 @@ XMenu* CreateFieldContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObjec
 
 void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObject& object, const Vireo::CoordPoint& point)
 {
-    window.SetContextPartIndex(-1);
+    window.SetSelectedPartIndex(-1);
     XMenu* menu = CreateFieldContextMenu(window, object);
     if (!menu)
         return;
@@ -421,17 +421,17 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
 
 void BRWS_TrackContextMenu(TNDocWindow& window, const Vireo::CoordPoint& point, int16_t, int16_t part, bool flag)
 {
-    window.SetContextPartIndex(-1);
+    window.SetSelectedPartIndex(-1);
     if (IsKioskMode())
         return;
     int16_t partOut = -1;
     XMenu* menu = BRWS_CreateContextMenu(window, part, flag, partOut);
-    window.SetContextPartIndex(partOut);
+    window.SetSelectedPartIndex(partOut);
     if (!menu)
         return;
     RemoveExtraSeparators(*menu);
     window.FlushPendingDisplay(false);
     Track(*menu, window, point);
     DestroyMenu(menu);
-    window.SetContextPartIndex(-1);
+    window.SetSelectedPartIndex(-1);
 }

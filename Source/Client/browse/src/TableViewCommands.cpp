@@ -1,5 +1,6 @@
 #include "browse/TableViewCommands.h"
 
+#include "browse/CColumnWidthDialog.h"
 #include "browse/CModifyTableViewDlog.h"
 
 #include "dialogs/Task.h"
@@ -32,7 +33,7 @@ using Vireo::LayoutPart;
 using Vireo::TableLayoutBuilder;
 
 enum Command : uint32_t {
-    kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
+    kColumnWidth = 50206, kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
     kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
     kCreateNewField = 50253, kRemoveFromSort = 50255, kModifyTableView = 50283, kAddLeadingGrand = 50290,
     kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
@@ -48,7 +49,7 @@ constexpr size_t kSummarySlots = 12;
 
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
-    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView };
+    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth };
 
 // The progress of the dependency check; the message names the field.
 constexpr int32_t kCheckFieldsTask = 148;
@@ -394,6 +395,8 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     case kCreateNewField:
     case kModifyTableView:
         return table;
+    case kColumnWidth:
+        return table && !window.GetSelectedTableColumns().empty();
     case kHideColumns:
         return table && changes && !window.GetSelectedTableColumns().empty();
     case kSortAscending:
@@ -781,6 +784,9 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         break;
     case kModifyTableView:
         TABLE_RebuildTableView(window);
+        break;
+    case kColumnWidth:
+        TABLE_ColumnWidth(window);
         break;
     default:
         return;
