@@ -20,8 +20,10 @@
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSMenu.h"
+#include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -39,6 +41,7 @@ constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637,
                    kCmdNewRequest = 50209, kCmdDuplicateRequest = 50210, kCmdDeleteRequest = 50211,
                    kCmdNewRecord = 50157, kCmdDuplicateRecord = 50161, kCmdDeleteRecord = 50158,
                    kCmdSendMail = 49299, kCmdTableModify = 50283, kCmdTableReset = 50250,
+                   kCmdShowBreakField = 50251, kCmdHideBreakField = 50252,
                    kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
                    kCmdFindOperators = 0x80870000;
 constexpr short kOperatorsMenuID = 135;
@@ -89,6 +92,41 @@ void AppendTitledItem(XMenu& menu, uint32_t command, int16_t index, bool enabled
     const short at = short(menu.GetItemCount());
     if (menu.InsertCommand(XGetResString(kStrings, index), command, at))
         menu.EnableItem(at, enabled);
+}
+
+// Whether a field object of the part shows the field.
+bool PartShowsField(const Vireo::TNLayout& layout, size_t part, const Vireo::unistring& field)
+{
+    const Vireo::LayoutPartList& parts = layout.GetPartList();
+    const Vireo::LayoutObjectStore& store = layout.GetObjectStore();
+    for (Vireo::LayoutObject::Key key : store.GetTopLevelObjects()) {
+        const Vireo::LayoutObject* object = store.GetObject(key);
+        if (object && object->GetKind() == Vireo::LayoutObject::kField && parts.PartAt(object->GetBounds().top) == int(part)
+            && static_cast<const Vireo::FieldLayoutObject&>(*object).GetFieldName() == field)
+            return true;
+    }
+    return false;
+}
+
+// A group row offers to show its break field, or to leave it out when it
+// shows it.
+void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
+{
+    const Vireo::TNLayout& layout = *window.GetLayout();
+    const Vireo::LayoutPart& group = layout.GetPartList().GetPart(part);
+    const Vireo::unistring& field = group.GetBreakField();
+    if ((group.GetType() != Vireo::LayoutPart::kLeadingSubSummary
+            && group.GetType() != Vireo::LayoutPart::kTrailingSubSummary)
+        || field.empty())
+        return;
+    const bool shown = PartShowsField(layout, part, field);
+    const Vireo::unistring own = layout.GetTableAliasKey() + u"::";
+    Vireo::unistring text = XGetResString(kStrings, shown ? 1091 : 1090);
+    Vireo::Unicode::ParamText(text, field.starts_with(own) ? field.substr(own.size()) : field, {}, {}, {});
+    const uint32_t command = shown ? kCmdHideBreakField : kCmdShowBreakField;
+    const short at = short(menu.GetItemCount());
+    if (menu.InsertCommand(text, command, at))
+        menu.EnableItem(at, AppCommandEnabled(&window, command, false));
 }
 
 void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& valueList)
@@ -414,8 +452,10 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
         }
     }
     const auto& layout = window.GetLayout();
-    if (part != -1 && !flag && window.IsTableView() && layout && size_t(part) < layout->GetPartList().Count())
-        partOut = part;
+    if (part < 0 || flag || !window.IsTableView() || !layout || size_t(part) >= layout->GetPartList().Count())
+        return menu;
+    partOut = part;
+    AppendBreakFieldItem(*menu, window, size_t(part));
     return menu;
 }
 

@@ -855,6 +855,37 @@ TEST_F(TableMenuTest, APartsMenuSelectsThePartWhileItIsOpen)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
         EXPECT_EQ(m_w->GetSelectedPartIndex(), -1) << "and let go when it closed";
     }
+
+    // A group row offers its break field, off until that command is built;
+    // the body offers none.
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+    Select({ kTherapistId });
+    TABLE_HandleCommand(*m_w, 50238);
+    const int group = Vireo::TableLayoutBuilder::FindPart(m_w->GetLayout()->GetPartList(),
+        Vireo::LayoutPart::kLeadingSubSummary, u"Appointments::TherapistId");
+    ASSERT_GE(group, 0);
+    auto breakItems = [&](int part) {
+        int16_t selected = -1;
+        XMenu* menu = BRWS_CreateContextMenu(*m_w, int16_t(part), false, selected);
+        std::vector<std::string> items;
+        if (!menu)
+            return items;
+        for (int i = 0; i < menu->GetItemCount(); ++i) {
+            const uint32_t command = menu->GetCommand(i);
+            if (command != 50251 && command != 50252)
+                continue;
+            Vireo::unistring title;
+            menu->GetItemText(short(i), title);
+            const bool on = menu->GetNativeMenu()->itemAtIndex(i)->isEnabled();
+            items.push_back(title.ToUTF8() + " " + std::to_string(command) + (on ? " on" : " off"));
+        }
+        menu->Destroy();
+        return items;
+    };
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Show Break Field “TherapistId” 50251 off" });
+    const int bodyNow = m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody);
+    ASSERT_GT(bodyNow, group);
+    EXPECT_TRUE(breakItems(bodyNow).empty());
 }
 
 TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
