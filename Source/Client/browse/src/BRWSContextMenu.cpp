@@ -27,6 +27,7 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TableLayoutBuilder.h"
 
 #include <vector>
 
@@ -94,20 +95,6 @@ void AppendTitledItem(XMenu& menu, uint32_t command, int16_t index, bool enabled
         menu.EnableItem(at, enabled);
 }
 
-// Whether a field object of the part shows the field.
-bool PartShowsField(const Vireo::TNLayout& layout, size_t part, const Vireo::unistring& field)
-{
-    const Vireo::LayoutPartList& parts = layout.GetPartList();
-    const Vireo::LayoutObjectStore& store = layout.GetObjectStore();
-    for (Vireo::LayoutObject::Key key : store.GetTopLevelObjects()) {
-        const Vireo::LayoutObject* object = store.GetObject(key);
-        if (object && object->GetKind() == Vireo::LayoutObject::kField && parts.PartAt(object->GetBounds().top) == int(part)
-            && static_cast<const Vireo::FieldLayoutObject&>(*object).GetFieldName() == field)
-            return true;
-    }
-    return false;
-}
-
 // A group row offers to show its break field, or to leave it out when it
 // shows it.
 void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
@@ -119,7 +106,7 @@ void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
             && group.GetType() != Vireo::LayoutPart::kTrailingSubSummary)
         || field.empty())
         return;
-    const bool shown = PartShowsField(layout, part, field);
+    const bool shown = Vireo::TableLayoutBuilder::DoesPartShowField(layout, part, field);
     const Vireo::unistring own = layout.GetTableAliasKey() + u"::";
     Vireo::unistring text = XGetResString(kStrings, shown ? 1091 : 1090);
     Vireo::Unicode::ParamText(text, field.starts_with(own) ? field.substr(own.size()) : field, {}, {}, {});
@@ -454,7 +441,9 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
     const auto& layout = window.GetLayout();
     if (part < 0 || flag || !window.IsTableView() || !layout || size_t(part) >= layout->GetPartList().Count())
         return menu;
+    // The part's commands answer for it from here on.
     partOut = part;
+    window.SetSelectedPartIndex(part);
     AppendBreakFieldItem(*menu, window, size_t(part));
     return menu;
 }

@@ -855,15 +855,22 @@ TEST_F(TableMenuTest, APartsMenuSelectsThePartWhileItIsOpen)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
         EXPECT_EQ(m_w->GetSelectedPartIndex(), -1) << "and let go when it closed";
     }
+}
 
-    // A group row offers its break field, off until that command is built;
-    // the body offers none.
-    ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+// A group row's menu offers to show its break field in the row, then to
+// leave it out again; each is stored with the layout.
+TEST_F(TableMenuTest, AGroupRowShowsOrLeavesOutItsBreakField)
+{
     Select({ kTherapistId });
     TABLE_HandleCommand(*m_w, 50238);
+    const Vireo::unistring field = u"Appointments::TherapistId";
     const int group = Vireo::TableLayoutBuilder::FindPart(m_w->GetLayout()->GetPartList(),
-        Vireo::LayoutPart::kLeadingSubSummary, u"Appointments::TherapistId");
+        Vireo::LayoutPart::kLeadingSubSummary, field);
+    const int body = m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody);
     ASSERT_GE(group, 0);
+    ASSERT_GT(body, group);
+    // The break-field items of the part's menu as "title command"; showing
+    // it selects the part, so the commands act on it.
     auto breakItems = [&](int part) {
         int16_t selected = -1;
         XMenu* menu = BRWS_CreateContextMenu(*m_w, int16_t(part), false, selected);
@@ -876,16 +883,49 @@ TEST_F(TableMenuTest, APartsMenuSelectsThePartWhileItIsOpen)
                 continue;
             Vireo::unistring title;
             menu->GetItemText(short(i), title);
-            const bool on = menu->GetNativeMenu()->itemAtIndex(i)->isEnabled();
-            items.push_back(title.ToUTF8() + " " + std::to_string(command) + (on ? " on" : " off"));
+            items.push_back(title.ToUTF8() + " " + std::to_string(command));
         }
         menu->Destroy();
         return items;
     };
-    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Show Break Field “TherapistId” 50251 off" });
-    const int bodyNow = m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody);
-    ASSERT_GT(bodyNow, group);
-    EXPECT_TRUE(breakItems(bodyNow).empty());
+    auto shownIn = [&](const Vireo::TNLayout& layout) {
+        return Vireo::TableLayoutBuilder::DoesPartShowField(layout, size_t(group), field);
+    };
+    EXPECT_TRUE(breakItems(body).empty()) << "the body has no break field";
+    EXPECT_FALSE(Enabled(50251)) << "not for the body";
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Show Break Field “TherapistId” 50251" });
+    EXPECT_TRUE(Enabled(50251));
+    EXPECT_TRUE(Enabled(50252));
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+    EXPECT_FALSE(Enabled(50251)) << "needs the right to change the layout";
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+
+    TABLE_HandleCommand(*m_w, 50251);
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(shownIn(*stored));
+    // Under the field's column, as wide.
+    std::vector<std::pair<int, int>> spans;
+    const auto& objects = stored->GetObjectStore();
+    for (size_t i = 0; i < objects.Count(); ++i) {
+        const auto& o = objects.GetObjectAt(i);
+        if (o.GetKind() == Vireo::LayoutObject::kField && static_cast<const Vireo::FieldLayoutObject&>(o).GetFieldName() == field)
+            spans.emplace_back(o.GetBounds().left, o.GetBounds().Width());
+    }
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0], spans[1]);
+    EXPECT_EQ(stored->GetPartList().GetPart(size_t(group)).GetFlags() & Vireo::LayoutPart::kBreakFieldLeftOut, 0u);
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Hide Break Field “TherapistId” 50252" });
+    TABLE_HandleCommand(*m_w, 50251);
+    EXPECT_EQ(breakItems(group).size(), 1u) << "showing it twice adds no second object";
+
+    TABLE_HandleCommand(*m_w, 50252);
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(shownIn(*stored));
+    EXPECT_NE(stored->GetPartList().GetPart(size_t(group)).GetFlags() & Vireo::LayoutPart::kBreakFieldLeftOut, 0u);
+    EXPECT_NE(ObjectOf(*stored, field), nullptr) << "the body's column stays";
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Show Break Field “TherapistId” 50251" });
 }
 
 TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
