@@ -145,6 +145,85 @@ Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistri
 }
 
 
+namespace {
+
+std::vector<LayoutObject::Key> FieldObjectsOfPart(const TNLayout& layout, size_t part, const unistring& field)
+{
+    std::vector<LayoutObject::Key> found;
+    const LayoutPartList& parts = layout.GetPartList();
+    const LayoutObjectStore& store = layout.GetObjectStore();
+    for (LayoutObject::Key key : store.GetTopLevelObjects()) {
+        const LayoutObject* object = store.GetObject(key);
+        if (object && object->GetKind() == LayoutObject::kField && parts.PartAt(object->GetBounds().top) == int(part)
+            && static_cast<const FieldLayoutObject&>(*object).GetFieldName() == field)
+            found.push_back(key);
+    }
+    return found;
+}
+
+int FindGroupPart(const TNLayout& layout, LayoutPart::PartType type, const unistring& breakField)
+{
+    if ((type != LayoutPart::kLeadingSubSummary && type != LayoutPart::kTrailingSubSummary) || breakField.empty())
+        return -1;
+    return TableLayoutBuilder::FindPart(layout.GetPartList(), type, breakField);
+}
+
+}
+
+bool TableLayoutBuilder::DoesPartShowField(const TNLayout& layout, size_t part, const unistring& field)
+{
+    return !FieldObjectsOfPart(layout, part, field).empty();
+}
+
+Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField)
+{
+    const int at = FindGroupPart(layout, type, breakField);
+    if (at < 0)
+        return Error(3);
+    LayoutPart& part = layout.GetPartList().GetPart(size_t(at));
+    part.SetFlags(part.GetFlags() & ~uint32_t(LayoutPart::kBreakFieldLeftOut));
+    if (DoesPartShowField(layout, size_t(at), breakField))
+        return {};
+    LayoutObjectStore& store = layout.GetObjectStore();
+    const LayoutObject* column = nullptr;
+    int left = -1;
+    for (LayoutObject::Key key : GetColumns(layout, false)) {
+        const LayoutObject* object = store.GetObject(key);
+        if (left < 0)
+            left = object->GetBounds().left;
+        if (static_cast<const FieldLayoutObject&>(*object).GetFieldName() == breakField) {
+            column = object;
+            break;
+        }
+    }
+    auto object = std::make_unique<FieldLayoutObject>();
+    object->SetFieldName(breakField);
+    int width = kNewColumnWidth, height = kSummaryPartHeight - 2;
+    if (column) {
+        object->GetStyle() = column->GetStyle();
+        object->GetStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, TNStyle::kNoColor);
+        left = column->GetBounds().left;
+        width = column->GetBounds().Width();
+        height = std::min(height, column->GetBounds().bottom - column->GetBounds().top);
+    }
+    const int top = part.GetTop() + 1;
+    left = std::max(left, 0);
+    object->SetBounds(XRect { int16_t(top), int16_t(left), int16_t(top + height), int16_t(left + width) });
+    return store.AddObject(std::move(object), LayoutObject::kNoObjectKey, nullptr);
+}
+
+Error TableLayoutBuilder::LeaveOutBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField)
+{
+    const int at = FindGroupPart(layout, type, breakField);
+    if (at < 0)
+        return Error(3);
+    LayoutPart& part = layout.GetPartList().GetPart(size_t(at));
+    part.SetFlags(part.GetFlags() | LayoutPart::kBreakFieldLeftOut);
+    for (LayoutObject::Key key : FieldObjectsOfPart(layout, size_t(at), breakField))
+        layout.GetObjectStore().RemoveObject(key);
+    return {};
+}
+
 Error TableLayoutBuilder::AddGrandSummaryPart(TNLayout& layout, LayoutPart::PartType type)
 {
     if (type != LayoutPart::kLeadingGrandSummary && type != LayoutPart::kTrailingGrandSummary)

@@ -18,7 +18,7 @@ public:
     enum Flags : uint32_t {
         kPageBreakBefore = 0x1, kPageBreakAfter = 0x2, kRestartPageNumbers = 0x4, kAlternateRows = 0x8,
         kAllowBreakAcrossPages = 0x40, kHasSlidingObjects = 0x80, kDiscardRestAfterBreak = 0x100,
-        kHiddenInTableView = 0x800
+        kHiddenInTableView = 0x800, kBreakFieldLeftOut = 0x2000
     };
 
     LayoutPart() = default;

@@ -48,6 +48,15 @@ public:
     // Takes the summary field's objects out of the grand summary; error 3
     // when it holds none, error 3 too when one of them is locked.
     static Error RemoveSummaryField(TNLayout& layout, const unistring& summaryField, bool leading);
+    // A group part's row shows its break field: an object of the field
+    // under the field's body column, in its style without a fill, or at the
+    // left of the table without one; the part loses kBreakFieldLeftOut.
+    // Leaving it out sets the flag and takes the part's objects of the field
+    // out. Error 3 without such a group part.
+    static Error AddBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
+    static Error LeaveOutBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
+    // Whether a field object of the part at the index shows the field.
+    static bool DoesPartShowField(const TNLayout& layout, size_t part, const unistring& field);
     // Whether a part of the type shows the field; blocked tells that its
     // object there is locked, so it cannot be taken out.
     static bool IsFieldInPart(const TNLayout& layout, const unistring& field, LayoutPart::PartType type,

@@ -20,11 +20,14 @@
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSMenu.h"
+#include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TableLayoutBuilder.h"
 
 #include <vector>
 
@@ -39,6 +42,7 @@ constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637,
                    kCmdNewRequest = 50209, kCmdDuplicateRequest = 50210, kCmdDeleteRequest = 50211,
                    kCmdNewRecord = 50157, kCmdDuplicateRecord = 50161, kCmdDeleteRecord = 50158,
                    kCmdSendMail = 49299, kCmdTableModify = 50283, kCmdTableReset = 50250,
+                   kCmdShowBreakField = 50251, kCmdHideBreakField = 50252,
                    kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
                    kCmdFindOperators = 0x80870000;
 constexpr short kOperatorsMenuID = 135;
@@ -89,6 +93,27 @@ void AppendTitledItem(XMenu& menu, uint32_t command, int16_t index, bool enabled
     const short at = short(menu.GetItemCount());
     if (menu.InsertCommand(XGetResString(kStrings, index), command, at))
         menu.EnableItem(at, enabled);
+}
+
+// A group row offers to show its break field, or to leave it out when it
+// shows it.
+void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
+{
+    const Vireo::TNLayout& layout = *window.GetLayout();
+    const Vireo::LayoutPart& group = layout.GetPartList().GetPart(part);
+    const Vireo::unistring& field = group.GetBreakField();
+    if ((group.GetType() != Vireo::LayoutPart::kLeadingSubSummary
+            && group.GetType() != Vireo::LayoutPart::kTrailingSubSummary)
+        || field.empty())
+        return;
+    const bool shown = Vireo::TableLayoutBuilder::DoesPartShowField(layout, part, field);
+    const Vireo::unistring own = layout.GetTableAliasKey() + u"::";
+    Vireo::unistring text = XGetResString(kStrings, shown ? 1091 : 1090);
+    Vireo::Unicode::ParamText(text, field.starts_with(own) ? field.substr(own.size()) : field, {}, {}, {});
+    const uint32_t command = shown ? kCmdHideBreakField : kCmdShowBreakField;
+    const short at = short(menu.GetItemCount());
+    if (menu.InsertCommand(text, command, at))
+        menu.EnableItem(at, AppCommandEnabled(&window, command, false));
 }
 
 void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& valueList)
@@ -334,7 +359,7 @@ XMenu* ActiveObject::CreateContextMenu()
 
 void ActiveObject::TrackContextMenu(const Vireo::CoordPoint& point)
 {
-    m_window.SetContextPartIndex(-1);
+    m_window.SetSelectedPartIndex(-1);
     XMenu* menu = CreateContextMenu();
     if (!menu)
         return;
@@ -358,7 +383,7 @@ XMenu* CreateFieldContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObjec
 
 void DisplayActiveContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObject& object, const Vireo::CoordPoint& point)
 {
-    window.SetContextPartIndex(-1);
+    window.SetSelectedPartIndex(-1);
     XMenu* menu = CreateFieldContextMenu(window, object);
     if (!menu)
         return;
@@ -414,24 +439,28 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
         }
     }
     const auto& layout = window.GetLayout();
-    if (part != -1 && !flag && window.IsTableView() && layout && size_t(part) < layout->GetPartList().Count())
-        partOut = part;
+    if (part < 0 || flag || !window.IsTableView() || !layout || size_t(part) >= layout->GetPartList().Count())
+        return menu;
+    // The part's commands answer for it from here on.
+    partOut = part;
+    window.SetSelectedPartIndex(part);
+    AppendBreakFieldItem(*menu, window, size_t(part));
     return menu;
 }
 
 void BRWS_TrackContextMenu(TNDocWindow& window, const Vireo::CoordPoint& point, int16_t, int16_t part, bool flag)
 {
-    window.SetContextPartIndex(-1);
+    window.SetSelectedPartIndex(-1);
     if (IsKioskMode())
         return;
     int16_t partOut = -1;
     XMenu* menu = BRWS_CreateContextMenu(window, part, flag, partOut);
-    window.SetContextPartIndex(partOut);
+    window.SetSelectedPartIndex(partOut);
     if (!menu)
         return;
     RemoveExtraSeparators(*menu);
     window.FlushPendingDisplay(false);
     Track(*menu, window, point);
     DestroyMenu(menu);
-    window.SetContextPartIndex(-1);
+    window.SetSelectedPartIndex(-1);
 }

@@ -1,5 +1,6 @@
 #include "browse/TableViewCommands.h"
 
+#include "browse/CColumnWidthDialog.h"
 #include "browse/CModifyTableViewDlog.h"
 
 #include "dialogs/Task.h"
@@ -32,8 +33,9 @@ using Vireo::LayoutPart;
 using Vireo::TableLayoutBuilder;
 
 enum Command : uint32_t {
-    kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
+    kColumnWidth = 50206, kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
     kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
+    kShowBreakField = 50251, kLeaveOutBreakField = 50252,
     kCreateNewField = 50253, kRemoveFromSort = 50255, kModifyTableView = 50283, kAddLeadingGrand = 50290,
     kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
 };
@@ -48,7 +50,8 @@ constexpr size_t kSummarySlots = 12;
 
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
-    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView };
+    kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth,
+    kShowBreakField, kLeaveOutBreakField };
 
 // The progress of the dependency check; the message names the field.
 constexpr int32_t kCheckFieldsTask = 148;
@@ -87,6 +90,17 @@ TableColumnField ResolveColumn(const TNDocWindow& window, const Vireo::unistring
     out.valid = out.field && !schema.GetFieldDefinition(out.table, out.field, out.definition);
     out.own = out.valid && window.GetLayout() && out.occurrence == window.GetLayout()->GetTableAliasKey();
     return out;
+}
+
+// The group part whose row was last chosen, with its break field.
+const LayoutPart* SelectedGroupPart(const TNDocWindow& window)
+{
+    const int16_t index = window.GetSelectedPartIndex();
+    if (!window.GetLayout() || index < 0 || size_t(index) >= window.GetLayout()->GetPartList().Count())
+        return nullptr;
+    const LayoutPart& part = window.GetLayout()->GetPartList().GetPart(size_t(index));
+    const bool group = part.GetType() == LayoutPart::kLeadingSubSummary || part.GetType() == LayoutPart::kTrailingSubSummary;
+    return group && !part.GetBreakField().empty() ? &part : nullptr;
 }
 
 Vireo::unistring FieldPart(const Vireo::unistring& name)
@@ -198,6 +212,20 @@ std::vector<TableColumnField> TABLE_GetSelectedFields(const TNDocWindow& window)
             fields.push_back(ResolveColumn(window, static_cast<const Vireo::FieldLayoutObject&>(*object).GetFieldName()));
     }
     return fields;
+}
+
+Vireo::Error TABLE_ShowBreakField(TNDocWindow& window, bool show)
+{
+    const LayoutPart* group = SelectedGroupPart(window);
+    if (!group)
+        return {};
+    const LayoutPart::PartType type = group->GetType();
+    const Vireo::unistring field = group->GetBreakField();
+    if (Vireo::Error e = window.OpenTableLayout())
+        return e;
+    Vireo::TNLayout& layout = *window.GetLayout();
+    return FinishLayoutChange(window, show ? TableLayoutBuilder::AddBreakField(layout, type, field)
+                                           : TableLayoutBuilder::LeaveOutBreakField(layout, type, field));
 }
 
 bool TABLE_IsTableCommand(uint32_t id)
@@ -394,6 +422,13 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     case kCreateNewField:
     case kModifyTableView:
         return table;
+    case kColumnWidth:
+        return table && !window.GetSelectedTableColumns().empty();
+    case kShowBreakField:
+    case kLeaveOutBreakField: {
+        const LayoutPart* group = SelectedGroupPart(window);
+        return table && changes && group && ResolveColumn(window, group->GetBreakField()).valid;
+    }
     case kHideColumns:
         return table && changes && !window.GetSelectedTableColumns().empty();
     case kSortAscending:
@@ -781,6 +816,13 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         break;
     case kModifyTableView:
         TABLE_RebuildTableView(window);
+        break;
+    case kColumnWidth:
+        TABLE_ColumnWidth(window);
+        break;
+    case kShowBreakField:
+    case kLeaveOutBreakField:
+        error = TABLE_ShowBreakField(window, id == kShowBreakField);
         break;
     default:
         return;

@@ -169,7 +169,7 @@ TEST_F(BrowseWindowTest, ASecondaryClickShowsTheMenuOfTheFieldOrPartUnderIt)
     NSModalAnswers::push(NSModalAnswer { NSModalResponse(50209), 0, nullptr });
     rightClick(beside);
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the part's menu was shown";
-    EXPECT_EQ(m_w->GetContextPartIndex(), -1) << "and is closed";
+    EXPECT_EQ(m_w->GetSelectedPartIndex(), -1) << "no part is selected outside a table";
     NSModalAnswers::clear();
     CMacMenuBar::SetCurrentMenuBar(nullptr);
     bar->Destroy();

@@ -5,6 +5,7 @@
 #include "HeadlessApp.h"
 
 #include "browse/BRWS.h"
+#include "browse/BRWSContextMenu.h"
 #include "browse/TableViewCommands.h"
 #include "browse/TableViewMenus.h"
 #include "dialogs/CTNAlert.h"
@@ -23,8 +24,11 @@
 #include "framework/XMenuBar.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNumber.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSModalAnswers.h"
@@ -178,7 +182,9 @@ TEST_F(TableViewTest, EachCommandIsEnabledByItsRule)
         { "a new field only in the table", {}, DEV::kListView, 50253, false },
         { "deleting needs a selected field", {}, DEV::kTableView, 50245, false },
         { "deleting the layout's own field", { kDiagnosis }, DEV::kTableView, 50245, true },
-        { "not yet built: column width", { kDate }, DEV::kTableView, 50206, false },
+        { "a column width", { kDate }, DEV::kTableView, 50206, true },
+        { "a column width needs a selected column", {}, DEV::kTableView, 50206, false },
+        { "column widths only in the table", { kDate }, DEV::kListView, 50206, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +200,7 @@ TEST_F(TableViewTest, EachCommandIsEnabledByItsRule)
     EXPECT_TRUE(Enabled(50255)) << "the sort holds the field";
     Select({ kDate, kDiagnosis });
     EXPECT_TRUE(Enabled(50255)) << "the first field in the sort ends the walk";
-    EXPECT_FALSE(TNDocWindow::IsTableCommand(50206)) << "only built commands are routed here";
+    EXPECT_FALSE(TNDocWindow::IsTableCommand(50205)) << "only built commands are routed here";
     Select({ kTherapistId });
     TABLE_HandleCommand(*m_w, 50238);
     TABLE_HandleCommand(*m_w, 50291);
@@ -708,6 +714,219 @@ TEST_F(TableMenuTest, ModifyTableViewShowsAHiddenColumnAgainAndCancelChangesNoth
     EXPECT_FALSE(stored->GetObjectStore().GetObject(kDate)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
 }
 
+
+// Column Width: the width of the first selected column in the window's
+// ruler units; a confirmed width goes to every selected column when the
+// widths were mixed or it changed; numbers beyond the unit's range are
+// refused; the unit chosen stays with the window.
+TEST_F(TableMenuTest, ColumnWidthSetsTheSelectedColumnsInTheChosenUnit)
+{
+    const auto widthOf = [](const Vireo::TNLayout& layout, Key key) {
+        return int(layout.GetObjectStore().GetObject(key)->GetBounds().Width());
+    };
+    ASSERT_TRUE(m_w->ResizeTableColumns(100, kDate));
+    ASSERT_TRUE(m_w->ResizeTableColumns(120, kQuantity));
+    m_w->SetRulerUnits(2);
+    Select({ kQuantity, kDate });
+    struct Shown {
+        std::string count, width, units;
+    } first, inInches, backInPoints;
+    auto read = [](NSWindow* window) {
+        NSView& content = *window->contentView();
+        auto text = [&](NSInteger tag) {
+            auto* control = NSDynamicCast<NSControl>(content.viewWithTag(tag));
+            return control ? control->stringValue() : std::string("?");
+        };
+        auto* popup = NSDynamicCast<NSPopUpButton>(content.viewWithTag(102));
+        const std::string units = popup && popup->indexOfSelectedItem() >= 0
+            ? popup->itemAtIndex(popup->indexOfSelectedItem())->title : std::string("?");
+        return Shown { text(100), text(101), units };
+    };
+    auto setText = [](NSWindow* window, const char* text) {
+        auto* field = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(101));
+        ASSERT_NE(field, nullptr);
+        field->setStringValue(text);
+    };
+    auto chooseUnit = [](NSWindow* window, NSInteger item) {
+        auto* popup = NSDynamicCast<NSPopUpButton>(window->contentView()->viewWithTag(102));
+        ASSERT_NE(popup, nullptr);
+        popup->selectItemAtIndex(item);
+        popup->sendAction(popup->action(), popup->target());
+    };
+    // Mixed widths: confirming the first one's width still sets both.
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* window) {
+        first = read(window);
+        setText(window, "72");
+        chooseUnit(window, 0);
+        inInches = read(window);
+        chooseUnit(window, 2);
+        backInPoints = read(window);
+        setText(window, "100");
+        Press(*window, 1);
+    } });
+    TABLE_HandleCommand(*m_w, 50206);
+    EXPECT_EQ(first.count, "2");
+    EXPECT_EQ(first.width, "100.000") << "the first selected column in the layout's order";
+    EXPECT_EQ(first.units, "Points");
+    EXPECT_EQ(inInches.width, "1.000") << "72 points are an inch at 72 dots an inch";
+    EXPECT_EQ(inInches.units, "Inches");
+    EXPECT_EQ(backInPoints.width, "72.000");
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(widthOf(*stored, kDate), 100);
+    EXPECT_EQ(widthOf(*stored, kQuantity), 100);
+    EXPECT_EQ(widthOf(*m_w->GetLayout(), kQuantity), 100) << "the window's table follows";
+
+    // Beyond the unit's largest value the number is refused and the dialog
+    // stays; a width in centimetres is stored in whole points.
+    std::vector<std::string> refused;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* window) {
+        auto* ok = NSDynamicCast<NSButton>(window->contentView()->viewWithTag(1));
+        ASSERT_NE(ok, nullptr);
+        auto confirm = [&](const char* text) {
+            setText(window, text);
+            sAlert.ClearLastRequest();
+            NSModalAnswers::push({ NSModalResponseOK, 0, nullptr });
+            ok->performClick(nullptr);
+            const auto& last = sAlert.GetLastRequest();
+            refused.push_back(last ? last->params[0].ToUTF8() : std::string());
+        };
+        confirm("31999.5");
+        chooseUnit(window, 1);
+        confirm("1128.854");
+        NSModalAnswers::clear();
+        setText(window, "2.54");
+        ok->performClick(nullptr);
+    } });
+    Select({ kDate });
+    TABLE_HandleCommand(*m_w, 50206);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0], "Please enter a value between 0.000 and 31999.000.");
+    EXPECT_EQ(refused[1], "Please enter a value between 0.000 and 1128.854.");
+    EXPECT_EQ(widthOf(*m_w->GetLayout(), kDate), 72);
+    EXPECT_EQ(m_w->GetRulerUnits(), 1) << "the unit chosen stays with the window";
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(widthOf(*stored, kDate), 72);
+    EXPECT_EQ(widthOf(*stored, kQuantity), 100);
+
+    // Cancel changes nothing.
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        setText(window, "5");
+        Press(*window, 2);
+    } });
+    TABLE_HandleCommand(*m_w, 50206);
+    EXPECT_EQ(widthOf(*m_w->GetLayout(), kDate), 72);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+// A secondary click on a part row of the table makes it the window's
+// selected part for the menu's commands; outside the table view none is.
+TEST_F(TableMenuTest, APartsMenuSelectsThePartWhileItIsOpen)
+{
+    const Vireo::LayoutPartList& parts = m_w->GetLayout()->GetPartList();
+    int16_t body = -1;
+    for (size_t i = 0; i < parts.Count(); ++i)
+        if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kBody)
+            body = int16_t(i);
+    ASSERT_GE(body, 0);
+    InstallBar({ 50196 });
+    struct Case {
+        const char* what;
+        int16_t view;
+        int16_t part;
+        int16_t selected;
+    } cases[] = {
+        { "the body of the table", DEV::kTableView, body, body },
+        { "a part beyond the list", DEV::kTableView, int16_t(parts.Count()), -1 },
+        { "a list view", DEV::kListView, body, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(m_w->SetViewStyle(c.view));
+        int16_t selected = -2;
+        XMenu* menu = BRWS_CreateContextMenu(*m_w, c.part, false, selected);
+        ASSERT_NE(menu, nullptr);
+        menu->Destroy();
+        EXPECT_EQ(selected, c.selected);
+        m_w->SetSelectedPartIndex(0);
+        NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
+        BRWS_TrackContextMenu(*m_w, { 10, 10 }, int16_t(Vireo::LayoutPart::kBody), c.part, false);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
+        EXPECT_EQ(m_w->GetSelectedPartIndex(), -1) << "and let go when it closed";
+    }
+}
+
+// A group row's menu offers to show its break field in the row, then to
+// leave it out again; each is stored with the layout.
+TEST_F(TableMenuTest, AGroupRowShowsOrLeavesOutItsBreakField)
+{
+    Select({ kTherapistId });
+    TABLE_HandleCommand(*m_w, 50238);
+    const Vireo::unistring field = u"Appointments::TherapistId";
+    const int group = Vireo::TableLayoutBuilder::FindPart(m_w->GetLayout()->GetPartList(),
+        Vireo::LayoutPart::kLeadingSubSummary, field);
+    const int body = m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody);
+    ASSERT_GE(group, 0);
+    ASSERT_GT(body, group);
+    // The break-field items of the part's menu as "title command"; showing
+    // it selects the part, so the commands act on it.
+    auto breakItems = [&](int part) {
+        int16_t selected = -1;
+        XMenu* menu = BRWS_CreateContextMenu(*m_w, int16_t(part), false, selected);
+        std::vector<std::string> items;
+        if (!menu)
+            return items;
+        for (int i = 0; i < menu->GetItemCount(); ++i) {
+            const uint32_t command = menu->GetCommand(i);
+            if (command != 50251 && command != 50252)
+                continue;
+            Vireo::unistring title;
+            menu->GetItemText(short(i), title);
+            items.push_back(title.ToUTF8() + " " + std::to_string(command));
+        }
+        menu->Destroy();
+        return items;
+    };
+    auto shownIn = [&](const Vireo::TNLayout& layout) {
+        return Vireo::TableLayoutBuilder::DoesPartShowField(layout, size_t(group), field);
+    };
+    EXPECT_TRUE(breakItems(body).empty()) << "the body has no break field";
+    EXPECT_FALSE(Enabled(50251)) << "not for the body";
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Show Break Field “TherapistId” 50251" });
+    EXPECT_TRUE(Enabled(50251));
+    EXPECT_TRUE(Enabled(50252));
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+    EXPECT_FALSE(Enabled(50251)) << "needs the right to change the layout";
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+
+    TABLE_HandleCommand(*m_w, 50251);
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(shownIn(*stored));
+    // Under the field's column, as wide.
+    std::vector<std::pair<int, int>> spans;
+    const auto& objects = stored->GetObjectStore();
+    for (size_t i = 0; i < objects.Count(); ++i) {
+        const auto& o = objects.GetObjectAt(i);
+        if (o.GetKind() == Vireo::LayoutObject::kField && static_cast<const Vireo::FieldLayoutObject&>(o).GetFieldName() == field)
+            spans.emplace_back(o.GetBounds().left, o.GetBounds().Width());
+    }
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0], spans[1]);
+    EXPECT_EQ(stored->GetPartList().GetPart(size_t(group)).GetFlags() & Vireo::LayoutPart::kBreakFieldLeftOut, 0u);
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Hide Break Field “TherapistId” 50252" });
+    TABLE_HandleCommand(*m_w, 50251);
+    EXPECT_EQ(breakItems(group).size(), 1u) << "showing it twice adds no second object";
+
+    TABLE_HandleCommand(*m_w, 50252);
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(shownIn(*stored));
+    EXPECT_NE(stored->GetPartList().GetPart(size_t(group)).GetFlags() & Vireo::LayoutPart::kBreakFieldLeftOut, 0u);
+    EXPECT_NE(ObjectOf(*stored, field), nullptr) << "the body's column stays";
+    EXPECT_EQ(breakItems(group), std::vector<std::string> { "Show Break Field “TherapistId” 50251" });
+}
 
 TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
 {

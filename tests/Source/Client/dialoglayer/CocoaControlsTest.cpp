@@ -1,3 +1,4 @@
+#include "CanvasNib.h"
 #include "DialogFixture.h"
 
 #include "cocoa/AccessibilityStrings.h"
@@ -101,7 +102,7 @@ public:
 class CanvasDialog : public XDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
-    CanvasDialog() : XDialog(5517, nullptr, nullptr) {}
+    CanvasDialog() : XDialog(tn::test::CanvasTemplateId(), nullptr, nullptr) {}
     bool OnInitDialog() override
     {
         XDialog::OnInitDialog();

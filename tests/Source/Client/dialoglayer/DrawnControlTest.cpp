@@ -1,3 +1,4 @@
+#include "CanvasNib.h"
 #include "DialogFixture.h"
 
 #include "framework/CMacStatic.h"
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr unsigned kColumnWidthDialog = 5517;
 
 // Fills its view red and remembers the rectangle it was given.
 class RedSample : public XSampleControl {
@@ -24,7 +23,7 @@ public:
 
 class SampleDialog : public XDialog {
 public:
-    SampleDialog() : XDialog(kColumnWidthDialog, nullptr, nullptr) {}
+    SampleDialog() : XDialog(tn::test::CanvasTemplateId(), nullptr, nullptr) {}
     bool OnInitDialog() override
     {
         XDialog::OnInitDialog();

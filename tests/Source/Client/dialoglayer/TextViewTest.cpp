@@ -1,3 +1,4 @@
+#include "CanvasNib.h"
 #include "DialogFixture.h"
 
 #include "framework/CMacEdit.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr unsigned kColumnWidthDialog = 5517;
-
 class NoDigits : public XEditCtl {
     MAC_DECLARE_DYNCREATE(NoDigits)
 public:
@@ -28,7 +27,7 @@ MAC_IMPLEMENT_DYNCREATE(NoDigits, XEditCtl)
 class NoteDialog : public XDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
-    NoteDialog() : XDialog(kColumnWidthDialog, nullptr, nullptr) { AddCtlDynamic(20, MAC_RUNTIME_CLASS(NoDigits)); }
+    NoteDialog() : XDialog(tn::test::CanvasTemplateId(), nullptr, nullptr) { AddCtlDynamic(20, MAC_RUNTIME_CLASS(NoDigits)); }
     NSTextView* View() { return NSDynamicCast<NSTextView>(GetCocoaControl(20, "NSTextView")); }
     void OnNoteChanged() { ++changes; }
     int changes = 0;

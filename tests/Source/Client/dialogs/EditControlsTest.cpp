@@ -1,3 +1,4 @@
+#include "CanvasNib.h"
 #include "HeadlessApp.h"
 #include "HelpRecordingApp.h"
 #include "TempDir.h"
@@ -220,10 +221,10 @@ TEST_F(ControlsTest, APopUpCountsItsItemsFromOne)
 
 namespace {
 
-// The column-width dialog: a drawn view tagged 10 by its tool tip.
+// The canvas dialog: a drawn view tagged 10 by its tool tip.
 class SampleDialog : public CTNDialog {
 public:
-    SampleDialog() : CTNDialog(5517) { AddCtlDynamic(10, MAC_RUNTIME_CLASS(CTNDlogSampleCtl)); }
+    SampleDialog() : CTNDialog(tn::test::CanvasTemplateId()) { AddCtlDynamic(10, MAC_RUNTIME_CLASS(CTNDlogSampleCtl)); }
     bool OnInitDialog() override
     {
         bool result = CTNDialog::OnInitDialog();

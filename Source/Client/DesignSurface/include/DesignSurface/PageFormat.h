@@ -34,8 +34,12 @@ public:
     };
     const Margins& GetMargins() const { return m_margins; }
     void SetMargins(const Margins& m);
+    // Dots an inch each way; the sizes above are points.
+    double GetHorizontalResolution() const { return kResolution; }
+    double GetVerticalResolution() const { return kResolution; }
 
 private:
+    static constexpr double kResolution = 72;
     int32_t m_paperWidth = 612;
     int32_t m_paperHeight = 792;
     Orientation m_orientation = kPortrait;

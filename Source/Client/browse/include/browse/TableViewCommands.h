@@ -62,6 +62,10 @@ std::vector<uint64_t> BuildSummaryFieldList(const Vireo::DBSchema& schema, uint6
 Vireo::Error TABLE_AddSummaryField(TNDocWindow& window, size_t slot, bool leading);
 Vireo::Error TABLE_RemoveSummaryField(TNDocWindow& window, size_t slot, bool leading);
 
+// Shows the break field in the row of the window's selected group part,
+// or leaves it out; nothing without a selected group part.
+Vireo::Error TABLE_ShowBreakField(TNDocWindow& window, bool show);
+
 // The fields of the layout's table occurrence without a shown column.
 void TABLE_GetListOfFieldsNotInTableLayout(const TNDocWindow& window, std::vector<Vireo::unistring>& out);
 // Shows the field at the index of that list as a column (a hidden one

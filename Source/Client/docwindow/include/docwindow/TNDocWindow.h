@@ -117,7 +117,10 @@ public:
     // The page view of preview mode in the layout view, if it is there.
     CVPreviewDisplay* GetPreviewDisplay() const;
     void SetPreviewDisplay(const IView* display) { m_previewDisplay = display ? display->GetViewID() : IView::kNullViewID; }
-    int GetSelectedPartIndex() const { return m_selectedPart; }
+    // The selected part: layout mode's, or in a table view the part whose
+    // row was last clicked with the secondary button; -1 when none.
+    int16_t GetSelectedPartIndex() const { return m_selectedPart; }
+    void SetSelectedPartIndex(int16_t part) { m_selectedPart = part; }
     void ClearPartSelection() { m_selectedPart = -1; }
     // Layout mode's selection manager; null outside layout mode.
     SelectionViewManager* GetSelectionViewManager() const;
@@ -130,9 +133,6 @@ public:
     // Leaving layout mode and closing ask whether to keep the layout edits.
     Vireo::Error CommitLayoutEdits() override;
     bool OnCloseWindow() override;
-    // The part whose context menu is open, -1 when none.
-    int16_t GetContextPartIndex() const { return m_contextPart; }
-    void SetContextPartIndex(int16_t part) { m_contextPart = part; }
     // A secondary click on a part (not on an object) in browse or find mode.
     bool DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part) override;
     int GetPanelResets() const { return m_panelResets; }
@@ -430,7 +430,6 @@ private:
     int16_t m_selectedPart = -1;
     bool m_snapshotPending = false;
     bool m_snapshotTaken = false;
-    int16_t m_contextPart = -1;
     bool m_inPreview = false;
     std::unique_ptr<NovaDocPreviewControllerBase> m_preview;
     IView::ViewID m_previewDisplay = IView::kNullViewID;
