@@ -114,6 +114,8 @@ public:
     // Shows the page, laying out pages up to it first; the page becomes the
     // one shown (the last there is beyond it), 0 outside preview mode.
     void Preview_SetupPage(long long& page);
+    // Copy Page, Print Setup and Print at the point (screen coordinates).
+    void Preview_TrackContextMenu(const Vireo::CoordPoint& point);
     // The page view of preview mode in the layout view, if it is there.
     CVPreviewDisplay* GetPreviewDisplay() const;
     void SetPreviewDisplay(const IView* display) { m_previewDisplay = display ? display->GetViewID() : IView::kNullViewID; }
@@ -369,6 +371,8 @@ public:
     PageGeometry GetPageGeometry() const;
     void GetDefaultPaperMargins(Vireo::CoordRect& margins) const;
     void GetPaperMargins(Vireo::CoordRect& margins) const;
+    // The layout has fixed margins that even pages mirror.
+    bool HasFacingPages() const;
     void GetPageRect(Vireo::CoordRect& rect) const;
 
     // Mouse-downs: only with no script running and input not blocked. A
