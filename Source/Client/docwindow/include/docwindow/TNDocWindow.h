@@ -198,8 +198,14 @@ public:
     bool GetLayoutViewNeedsUpdate() const override;
     bool IsUpdatingWindow() const override { return m_updating; }
     void DoApplyScaleFactor() override;
-    void ScrollWindow(int command) override { m_lastScrollCommand = command; }
+    // 1 top, 2 bottom, 3 a page up, 4 a page down; every command is noted.
+    void ScrollWindow(int command) override;
     int GetLastScrollCommand() const { return m_lastScrollCommand; }
+    // The wheel scrolls by whole lines (positive deltas up and left), unless
+    // a script, a modal state or a frozen or suppressed display holds it.
+    void ScrollWheel(const Vireo::CoordPoint& point, double dx, double dy);
+    // The visible part of the scrolled content.
+    Vireo::CoordRect GetScrollableViewBounds() const;
 
     // TNDocWindowProxy.
     int16_t GetDocUserMode() const override { return GetUserMode(); }
