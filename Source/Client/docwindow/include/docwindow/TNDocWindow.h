@@ -31,6 +31,7 @@ class SelectionViewManager;
 class NovaLayoutObjectRenderProxyManager;
 class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
+class ActiveTextInterface;
 
 // The application's document window: one per open window of a file. It
 // creates and owns its controls, status toolbar, property managers, render
@@ -275,6 +276,8 @@ public:
         void (*tableCommand)(TNDocWindow&, uint32_t) = nullptr;
         // The context menu of the selected column's header at a point of the root view.
         void (*columnMenu)(TNDocWindow&, const Vireo::CoordPoint&) = nullptr;
+        // The text of the active object, as input methods see it.
+        ActiveTextInterface* (*activeText)(TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     // Without data entry nothing is replaced.
@@ -359,6 +362,25 @@ public:
     // Part 8 or 0 (toggling) zooms to the standard state, others to the user state.
     void ZoomWindow(int16_t part, bool fullScreen);
     Vireo::CoordRect GetAvailableContentFrame() const;
+
+    // Text input: what input methods ask of the text being edited. Each
+    // answers nothing (0, an empty range or rectangle) without an active
+    // object whose text takes entry in this mode; a concealed field shows
+    // no text.
+    ActiveTextInterface* GetActiveTextInterface();
+    bool IsInActiveTextEntryCompatibleMode();
+    bool HasActiveText();
+    bool TextEditingIsAvailable();
+    bool WillDisplayTextInputCandidates() const { return true; }
+    // The characters first to last (inclusive); their count.
+    int32_t GetTextContentInRange(Vireo::unistring& text, int32_t first, int32_t last);
+    bool HasMarkedText();
+    // last is inclusive; second is past the selection.
+    void GetMarkedTextRange(int32_t& first, int32_t& last);
+    void GetSelectedTextRange(int32_t& first, int32_t& second);
+    // The first line's rectangle of the characters start to last.
+    Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t start, int32_t last);
+    int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& point);
 
     // Page geometry. The four numbers of a margins rectangle are the left,
     // top, right and bottom margins.
