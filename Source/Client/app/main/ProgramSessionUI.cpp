@@ -25,11 +25,13 @@
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
+#include "framework/XSound.h"
 #include "importexport/IMPEXP.h"
 #include "importexport/TNImportManagerUI.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LayoutCommands.h"
@@ -274,6 +276,11 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     }
     if (!active) {
         const int16_t mode = window.GetUserMode();
+        if (id == 57634 && mode == Vireo::DataEntryView::kPreviewMode) {
+            if (NovaDocPreviewControllerBase* preview = window.GetPreviewController(); !preview || !preview->PutCachedPictureOnScrap())
+                XSound::SysBeep(0);
+            return true;
+        }
         if ((id != 57634 && id != 50156)
             || (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode))
             return false;
@@ -590,6 +597,7 @@ void ProgramSessionUI::GetCommandState(Vireo::TNWindowModel& model, CommandState
         return;
     state.statusToolbarShown = window->IsStatusAreaVisible();
     state.zoom = window->GetControlMgr().GetScaleSetting();
+    state.previewPicture = window->GetPreviewController() && window->GetPreviewController()->HasCachedPicture();
     if (window->GetUserMode() != Vireo::DataEntryView::kLayoutMode) {
         state.bookCurrent = state.bookCount = 0;
         window->GetControlMgr().GetBookValues(state.bookCurrent, state.bookCount);

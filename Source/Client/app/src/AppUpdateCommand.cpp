@@ -301,6 +301,9 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
             && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode)
             && !SCRIPT_IsPaused() && LayoutAccess(*window) != Vireo::TNLayout::kNoAccess && rows && rows->GetRowCount() > 0)
             enabled = true;
+        // Preview copies its page, for a user only once it is imaged.
+        if (!active && id == 57634 && mode == Vireo::DataEntryView::kPreviewMode)
+            enabled = !user || state.previewPicture;
         // A container takes any picture, sound, movie, file or PDF and gives
         // its whole value.
         if (container && OneOf(id, { 49245, 50306, 57637 })) {

@@ -2,7 +2,7 @@
 
 #include "browse/AOGotoObjectTrigger.h"
 #include "browse/ActiveObject.h"
-#include "browse/ActiveTextInterface.h"
+#include "docwindow/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 #include "browse/FieldBoundaryView.h"
 #include "browse/GestureEventTrigger.h"
@@ -750,9 +750,34 @@ bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent*)
     return true;
 }
 
-bool ActiveObjectView::HasMarkedText() const
+bool ActiveObjectView::HasMarkedText() const { return m_window.HasMarkedText(); }
+
+void ActiveObjectView::GetMarkedTextRange(int32_t& first, int32_t& last) const
 {
-    ActiveObject* active = GetActiveObject();
-    ActiveTextInterface* proxy = active ? active->GetActiveTextInterface() : nullptr;
-    return proxy && proxy->HasMarkedText();
+    if (!m_window.HasMarkedText()) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    m_window.GetMarkedTextRange(first, last);
+}
+
+void ActiveObjectView::GetSelectedTextRange(int32_t& first, int32_t& end) const { m_window.GetSelectedTextRange(first, end); }
+
+int32_t ActiveObjectView::GetTextContentInRange(std::string& text, int32_t first, int32_t last) const
+{
+    Vireo::unistring content;
+    const int32_t n = m_window.GetTextContentInRange(content, first, last);
+    text = content.ToUTF8();
+    return n;
+}
+
+Vireo::CoordRect ActiveObjectView::GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const
+{
+    return m_window.GetRectForFirstLineInCharacterRange(first, last);
+}
+
+int32_t ActiveObjectView::CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const
+{
+    return m_window.CharacterIndexAtPoint(localPoint);
 }

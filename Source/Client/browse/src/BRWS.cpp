@@ -218,6 +218,12 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     return result;
 }
 
+ActiveTextInterface* ActiveText(TNDocWindow& window)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    return active ? active->GetActiveTextInterface() : nullptr;
+}
+
 }
 
 void BRWS_Install(bool lockDialog)
@@ -228,7 +234,7 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
-        &TABLE_HandleCommand, &BRWS_TrackColumnMenu });
+        &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText });
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);

@@ -1,5 +1,6 @@
 #include "docwindow/CVPreviewContent.h"
 
+#include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
@@ -13,13 +14,13 @@ void CVPreviewContent::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
     NovaDocPreviewControllerBase* preview = m_window.GetPreviewController();
     if (preview && preview->EnsureCachedPicture())
         preview->DrawCachedPicture(graphics, bounds);
-    // The printable area, dashed.
-    Vireo::CoordRect margins;
-    m_window.GetPaperMargins(margins);
-    const TNDocWindow::PageGeometry page = m_window.GetPageGeometry();
-    graphics.SetLineWidth(1);
+    // The printable area, dashed, one device pixel wide.
+    const auto* display = dynamic_cast<const CVPreviewDisplay*>(GetParent());
+    const double pixel = display ? display->GetPixel() : 1;
+    const Vireo::CoordRect area = CVPreviewDisplay::PrintableArea(m_window);
+    graphics.SetLineWidth(pixel);
     graphics.SetStrokeColor({ 0.5f, 0.5f, 0.5f, 1 });
-    graphics.SetLineDash(0, std::vector<double> { 1, 2 });
-    graphics.StrokeRect({ margins.left - 0.5, margins.top - 0.5, page.printableWidth + 1, page.printableHeight + 1 });
+    graphics.SetLineDash(0, std::vector<double> { pixel, 2 * pixel });
+    graphics.StrokeRect({ area.left - pixel / 2, area.top - pixel / 2, area.width + pixel, area.height + pixel });
     graphics.SetLineDash(0, std::vector<double> {});
 }

@@ -115,6 +115,62 @@ void ControlMgr::ResizeToWindow()
 void ControlMgr::ScrollTo(int h, int v, int multiplier)
 {
     Note("ScrollTo " + std::to_string(h) + " " + std::to_string(v) + " " + std::to_string(multiplier));
+    auto code = [](int setting) -> int16_t {
+        switch (setting) {
+        case kScrollStart: return kActionStart;
+        case kScrollEnd: return kActionEnd;
+        case kScrollLineBack: return kActionLineBack;
+        case kScrollLineForward: return kActionLineForward;
+        case kScrollPageBack: return kActionPageBack;
+        case kScrollPageForward: return kActionPageForward;
+        default: return kActionNone;
+        }
+    };
+    m_lineStep = kLineStep * std::max(1, multiplier);
+    DoScrollAction(code(h), true);
+    DoScrollAction(code(v), false);
+    m_lineStep = kLineStep;
+}
+
+void ControlMgr::DoScrollAction(int16_t code, bool horizontal)
+{
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* view = scroller ? scroller->GetScrollView() : nullptr;
+    if (!view)
+        return;
+    double distance = 0;
+    switch (code) {
+    case kActionLineBack: distance = -m_lineStep; break;
+    case kActionLineForward: distance = m_lineStep; break;
+    case kActionPageBack: distance = -GetScrollPage(horizontal); break;
+    case kActionPageForward: distance = GetScrollPage(horizontal); break;
+    default: break;
+    }
+    const Vireo::CoordPoint lo = view->GetMinScrollPosition();
+    const Vireo::CoordPoint hi = view->GetMaxScrollPosition();
+    const bool toEnd = code == kActionStart || code == kActionEnd;
+    if (horizontal) {
+        if (toEnd)
+            distance = code == kActionStart ? lo.x - hi.x : hi.x - lo.x;
+        AutoScroll(distance, 0);
+        return;
+    }
+    double dx = 0;
+    if (toEnd) {
+        distance = code == kActionStart ? lo.y - hi.y : hi.y - lo.y;
+        dx = lo.x - hi.x;
+    }
+    AutoScroll(dx, distance);
+}
+
+int16_t ControlMgr::GetScrollPage(bool horizontal) const
+{
+    const Vireo::CoordRect bounds = m_window.GetScrollableViewBounds();
+    return int16_t(std::clamp(horizontal ? bounds.width : bounds.height, 0.0, 32767.0));
+}
+
+void ControlMgr::AutoScroll(double dx, double dy)
+{
     ScrollerViewController* scroller = m_window.GetScrollerViewController();
     ScrollView* view = scroller ? scroller->GetScrollView() : nullptr;
     if (!view)
@@ -122,27 +178,7 @@ void ControlMgr::ScrollTo(int h, int v, int multiplier)
     const Vireo::CoordPoint now = view->GetScrollPosition();
     const Vireo::CoordPoint lo = view->GetMinScrollPosition();
     const Vireo::CoordPoint hi = view->GetMaxScrollPosition();
-    const Vireo::CoordRect frame = view->GetFrame();
-    auto step = [&](int setting, double at, double min, double max, double line, double page) {
-        switch (setting) {
-        case kScrollStart:
-            return min;
-        case kScrollEnd:
-            return max;
-        case kScrollLineBack:
-            return at - line * multiplier;
-        case kScrollLineForward:
-            return at + line * multiplier;
-        case kScrollPageBack:
-            return at - page * multiplier;
-        case kScrollPageForward:
-            return at + page * multiplier;
-        default:
-            return at;
-        }
-    };
-    view->ScrollTo({ step(h, now.x, lo.x, hi.x, m_lineStep, frame.width),
-                       step(v, now.y, lo.y, hi.y, m_lineStep, frame.height) },
+    view->ScrollTo({ std::clamp(now.x + dx, lo.x, std::max(lo.x, hi.x)), std::clamp(now.y + dy, lo.y, std::max(lo.y, hi.y)) },
         true);
 }
 

@@ -11,6 +11,7 @@
 #include "Lattice/igColor.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
+#include "text/XScrap.h"
 
 #include <cairo.h>
 
@@ -36,10 +37,8 @@ void NovaDocPreviewControllerBase::InitiatePrintJob()
     ModifyPreviewFlags(kAllPagesArranged, 0);
 }
 
-bool NovaDocPreviewControllerBase::EnsureCachedPicture()
+bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocPrintJobBase&, IPrintInfo&)>& run)
 {
-    if (HasCachedPicture())
-        return true;
     NovaLayoutObjectRenderProxyManager* proxies = m_window.GetLayoutObjectRenderProxyManagerForPrinting();
     auto* file = dynamic_cast<TNAppFileUser*>(&m_window.GetFileUser());
     const PageFormat* format = file ? file->GetPageFormat() : nullptr;
@@ -53,8 +52,33 @@ bool NovaDocPreviewControllerBase::EnsureCachedPicture()
         job.SetPageNumberingOffset(settings->GetPageNumberingOffset());
     IPrintInfo info;
     NovaDocPrintJobBase::SetUpPrintInfo(info, *format, nullptr);
-    m_picture = job.PreviewPageImage(info, uint32_t(std::max(1, GetCurrentPageNumber())), 1.0);
+    run(job, info);
+    return true;
+}
+
+bool NovaDocPreviewControllerBase::EnsureCachedPicture()
+{
+    if (HasCachedPicture())
+        return true;
+    RunPrintJob([&](NovaDocPrintJobBase& job, IPrintInfo& info) {
+        m_picture = job.PreviewPageImage(info, CurrentPage(), 1.0);
+    });
     return HasCachedPicture();
+}
+
+bool NovaDocPreviewControllerBase::PutCachedPictureOnScrap()
+{
+    if (!EnsureCachedPicture())
+        return false;
+    std::string pdf;
+    Vireo::Error error;
+    const bool ran = RunPrintJob([&](NovaDocPrintJobBase& job, IPrintInfo& info) {
+        info.SetPageRange(CurrentPage(), CurrentPage());
+        error = job.PrintToPDF(info, pdf);
+    });
+    if (!ran || error || pdf.empty())
+        return false;
+    return XScrap::Clear() && XScrap::PutScrap(XScrap::kType_PDF, pdf.data(), int64_t(pdf.size()));
 }
 
 bool NovaDocPreviewControllerBase::DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const

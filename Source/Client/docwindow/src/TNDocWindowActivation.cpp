@@ -1,5 +1,6 @@
 // Activation, visibility and the window's rectangles and zoom.
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/NovaDocPreviewController.h"
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
@@ -438,6 +439,14 @@ void TNDocWindow::GetPaperMargins(Vireo::CoordRect& margins) const
     const int orientation = GetPageGeometry().orientation;
     if (orientation == 2 || orientation == 3)
         margins = { margins.top, margins.left, margins.height, margins.width };
+    if (HasFacingPages() && GetUserMode() == kPreviewMode && m_preview && m_preview->GetCurrentPageNumber() % 2 == 0)
+        std::swap(margins.left, margins.width);
+}
+
+bool TNDocWindow::HasFacingPages() const
+{
+    const auto& layout = GetLayout();
+    return layout && (layout->GetPrintFlags() & Vireo::TNLayout::kFacingPages) == Vireo::TNLayout::kFacingPages;
 }
 
 void TNDocWindow::GetPageRect(Vireo::CoordRect& rect) const

@@ -4,7 +4,10 @@
 
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "app/Globals.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/ScrollerViewController.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "docwindow/TopLevelViewMac.h"
@@ -24,6 +27,8 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSWindow.h"
+
+#include <cmath>
 
 namespace {
 
@@ -400,4 +405,50 @@ void TNDocWindow::TrackCursor()
     at.y -= w->frame().origin.y;
     IView::m_pEventSystem->SystemEventRelativeToView_MouseMove(top, top->LocationInView(at), 0,
         NSClock::Current().now(), true);
+}
+
+void TNDocWindow::ScrollWindow(int command)
+{
+    m_lastScrollCommand = command;
+    using CM = ControlMgr;
+    switch (command) {
+    case 1: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollStart, 1); break;
+    case 2: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollEnd, 1); break;
+    case 3: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollPageBack, 1); break;
+    case 4: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollPageForward, 1); break;
+    default: break;
+    }
+}
+
+Vireo::CoordRect TNDocWindow::GetScrollableViewBounds() const
+{
+    ScrollerViewController* scroller = GetScrollerViewController();
+    if (!scroller || !scroller->GetScrollView())
+        return {};
+    const ScrollView& view = *scroller->GetScrollView();
+    const Vireo::CoordPoint at = view.GetScrollPosition();
+    const Vireo::CoordRect frame = view.GetContentFrame();
+    return { at.x, at.y, frame.width, frame.height };
+}
+
+void TNDocWindow::ScrollWheel(const Vireo::CoordPoint&, double dx, double dy)
+{
+    const Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (runtime && (runtime->IsScriptRunning() || runtime->IsUIBlocked()))
+        return;
+    if (m_keyboardOwner && m_keyboardOwner->IsPopupWindowOpen())
+        return;
+    if (InModalState() || gSuppressUpdates != 0)
+        return;
+    const auto* scripts = dynamic_cast<const DSScriptRuntimeBase*>(runtime);
+    if (scripts && scripts->IsWindowUpdatingFrozen())
+        return;
+    if (dx != 0 || dy != 0)
+        if (Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject())
+            active->FinishInput();
+    using CM = ControlMgr;
+    if (std::fabs(dx) >= 1)
+        m_controlMgr.ScrollTo(dx > 0 ? CM::kScrollLineBack : CM::kScrollLineForward, CM::kScrollStay, int(std::fabs(dx)));
+    if (std::fabs(dy) >= 1)
+        m_controlMgr.ScrollTo(CM::kScrollStay, dy > 0 ? CM::kScrollLineBack : CM::kScrollLineForward, int(std::fabs(dy)));
 }

@@ -4,12 +4,20 @@
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/NovaDocPreviewController.h"
+#include "app/MenuState.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacFrameWnd.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr long long kLastBookPage = 99999999;
+constexpr short kContextMenuID = 39;
+constexpr int16_t kStrings = 329, kCopyPageString = 1038;
+constexpr uint32_t kCmdCopy = 57634, kCmdPrintSetup = 57606, kCmdPrint = 57607;
 
 // The status area asks the window's preview for its pages, unless other
 // pages are installed.
@@ -104,4 +112,22 @@ void TNDocWindow::Preview_SetupPage(long long& page)
     if (CVPreviewDisplay* display = GetPreviewDisplay())
         display->UpdateDisplay();
     PopCursor();
+}
+
+void TNDocWindow::Preview_TrackContextMenu(const Vireo::CoordPoint& point)
+{
+    XMenu* menu = XMenu::Create(kContextMenuID, u"Context");
+    if (!menu)
+        return;
+    const Vireo::unistring copy = XGetResString(kStrings, kCopyPageString);
+    MENU::AppendContextMenuItem(*menu, kCmdCopy, &copy);
+    MENU::AppendSeparator(*menu);
+    MENU::AppendContextMenuItem(*menu, kCmdPrintSetup);
+    MENU::AppendContextMenuItem(*menu, kCmdPrint);
+    MENU::RemoveExtraSeparators(*menu);
+    CMacWnd* target = gCMacApp ? gCMacApp->GetMainFrame() : nullptr;
+    XMenu::HoldContextCommand(target);
+    menu->TrackContextMenu(point.x + 2, point.y + 2, target, nullptr, -1);
+    XMenu::DischargeContextCommand();
+    menu->Destroy();
 }

@@ -3,6 +3,8 @@
 #include "app/AppCommand.h"
 #include "app/CTNNovaApp.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacApp.h"
 #include "framework/CocoaAssists.h"
@@ -36,6 +38,10 @@ constexpr int16_t kOpenFindReplaceStep = 129;
 constexpr int16_t kFirstAppStep = 11;
 constexpr int16_t kPastAppSteps = 185;
 constexpr int16_t kErrNoSuchWindow = 112;
+// Go to page outside preview mode.
+constexpr int16_t kErrNotInPreview = 4;
+// The largest page number of a book.
+constexpr int64_t kLastBookPage = 99999999;
 
 // Steps whose command this application does not offer.
 constexpr int16_t kNotOffered[] = { 64, 65, 78, 84, 88, 96, 113, 117, 163, 166, 170, 171, 172, 183, 184 };
@@ -206,6 +212,10 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoSaveAs();
     case kEnterPreviewStep:
         return window->SetUserMode(Vireo::DataEntryView::kPreviewMode);
+    case kGoToPageStep:
+        if (window && window->GetUserMode() == Vireo::DataEntryView::kPreviewMode)
+            return DoGoToPage();
+        return DSScriptRuntimeBase::DispatchStep(frame, step);
     case kBeepStep:
         XSound::SysBeep(0);
         return {};
@@ -225,6 +235,28 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
     default:
         return DSScriptRuntimeBase::DispatchStep(frame, step);
     }
+}
+
+Vireo::Error ScriptRuntime::DoGoToPage()
+{
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    if (!window || window->GetUserMode() != Vireo::DataEntryView::kPreviewMode || !window->GetPreviewController()
+        || !window->GetStatusModel())
+        return Vireo::Error(kErrNotInPreview);
+    NovaDocPreviewControllerBase& preview = *window->GetPreviewController();
+    // Until every page is laid out, any page of the book may be asked for.
+    int64_t maximum = kLastBookPage;
+    if (preview.HasPreviewFlags(IDocPreviewController::kAllPagesArranged))
+        maximum = int64_t(preview.GetLastCachedPage(true));
+    int64_t target = 0;
+    bool exitLoop = false;
+    if (Vireo::Error e = GetGotoValue(preview.GetCurrentPageNumber(), 1, maximum, target, exitLoop))
+        return e;
+    if (exitLoop)
+        ProcessExitLoop();
+    else
+        window->GetStatusModel()->SetCurrentNavIndex(target, false);
+    return {};
 }
 
 Vireo::Error ScriptRuntime::DoRefreshWindow(Vireo::TNWindowModel& window)

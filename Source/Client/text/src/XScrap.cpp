@@ -22,13 +22,15 @@ constexpr char16_t kDefaultFontName[] = u"Helvetica";
 NSPasteboard& Board() { return NSPasteboard::pasteboardWithName(NSGeneralPboard); }
 
 // The pasteboard's name of a four-character type: this platform's plain
-// text is UTF-8 under the string type, RTF under the RTF type.
+// text is UTF-8 under the string type, RTF and PDF under their own.
 std::string CreateUTIFromFlavorOSType(uint32_t type)
 {
     if (type == XScrap::kType_TEXT)
         return NSStringPboardType;
     if (type == XScrap::kType_RTF)
         return NSRTFPboardType;
+    if (type == XScrap::kType_PDF)
+        return NSPDFPboardType;
     return UTTypeCreatePreferredIdentifierForOSType(type);
 }
 

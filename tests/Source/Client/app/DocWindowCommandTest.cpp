@@ -24,6 +24,8 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/NovaDocPreviewController.h"
+#include "docwindow/CVPreviewDisplay.h"
+#include "text/XScrap.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IEvent.h"
@@ -74,6 +76,7 @@
 
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <tuple>
 
 namespace {
@@ -1220,6 +1223,132 @@ TEST(DocWindowCommandTest, PreviewModeShowsThePrintedPagesOneAtATime)
         long long none = 3;
         window.Preview_SetupPage(none);
         EXPECT_EQ(none, 0) << "outside preview mode";
+    });
+}
+
+TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr unsigned kCopy = 57634;
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        NovaDocPreviewControllerBase* preview = window.GetPreviewController();
+        ASSERT_NE(preview, nullptr);
+        preview->ResetCachedPicture();
+        EXPECT_FALSE(AppCommandEnabled(&window, kCopy, false)) << "nothing to copy until the page is imaged";
+        EXPECT_TRUE(AppCommandEnabled(&window, kCopy, true)) << "a script may copy at once";
+        ASSERT_TRUE(preview->EnsureCachedPicture());
+        EXPECT_TRUE(AppCommandEnabled(&window, kCopy, false));
+
+        tn::test::TempDir dir;
+        auto copied = [&](const char* name) {
+            const std::string pdf = XScrap::GetScrapBytes(XScrap::kType_PDF);
+            const auto path = dir / name;
+            std::ofstream(path, std::ios::binary) << pdf;
+            return path.string();
+        };
+        // Copy Page of the context menu, on the second page.
+        window.GetControlMgr().AdvanceBook(true);
+        ASSERT_EQ(window.GetStatusModel()->GetCurrentNavIndex(), 2);
+        ASSERT_TRUE(preview->EnsureCachedPicture()) << "as drawing the page does";
+        XScrap::Clear();
+        NSModalAnswers::push({ NSModalResponse(kCopy), 0, nullptr });
+        window.Preview_TrackContextMenu({ 10, 10 });
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the menu was shown";
+        const std::string second = copied("second.pdf");
+        const std::string info = tn::test::CommandOutput("pdfinfo '" + second + "'");
+        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
+        EXPECT_NE(tn::test::CommandOutput("qpdf --check '" + second + "'").find("No syntax or stream encoding errors"),
+            std::string::npos);
+        // Edit > Copy on the first page: another patient's page.
+        window.GetControlMgr().AdvanceBook(false);
+        ASSERT_TRUE(preview->EnsureCachedPicture());
+        XScrap::Clear();
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        const std::string first = tn::test::CommandOutput("pdftotext '" + copied("first.pdf") + "' -");
+        const std::string secondText = tn::test::CommandOutput("pdftotext '" + second + "' -");
+        EXPECT_NE(first.find("Becker"), std::string::npos) << first;
+        EXPECT_FALSE(secondText.empty());
+        EXPECT_NE(first, secondText);
+        // Other programs are offered it as a PDF document.
+        EXPECT_NE(NSPasteboard::pasteboardWithName(NSGeneralPboard).dataForType(NSPDFPboardType), nullptr);
+
+        // A secondary click opens the menu only with the right to it.
+        window.UpdateWindow();
+        CVPreviewDisplay* display = window.GetPreviewDisplay();
+        ASSERT_NE(display, nullptr);
+        IMouseButtonDownEvent down;
+        down.button = 1;
+        NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
+        auto* file = &window.GetFileUser();
+        uint32_t access = 0;
+        ASSERT_FALSE(Vireo::DBPrivileges::GetAccess(file->GetFile(), file->GetPrivilegesKey(), access));
+        ASSERT_TRUE(file->HasAccess(0x6000));
+        file->SetLogin(file->GetAccountName(), file->GetPrivilegesKey(), access & ~0x6000u);
+        display->OnMouseDown(&down);
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "no menu without the right";
+        file->SetLogin(file->GetAccountName(), file->GetPrivilegesKey(), access);
+        down.button = 0;
+        display->OnMouseDown(&down);
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "a plain click is no context click";
+        down.modifiers = IEvent::kControlKey;
+        display->OnMouseDown(&down);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        NSModalAnswers::clear();
+    });
+}
+
+TEST(DocWindowCommandTest, PreviewKeepsItsOwnScaleAndMirrorsFacingPages)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        window.GetControlMgr().SetScaleSetting(2.0f);
+        window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+        window.UpdateWindow();
+        ASSERT_NE(window.GetPreviewDisplay(), nullptr);
+        EXPECT_DOUBLE_EQ(window.GetPreviewDisplay()->GetPixel(), 0.5) << "lines one device pixel wide";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_FLOAT_EQ(window.GetScaleSetting(), 1.0f) << "browse mode keeps its own scale";
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        EXPECT_FLOAT_EQ(window.GetScaleSetting(), 2.0f);
+
+        // A page 72 points in from the left and 36 from the right.
+        TNDocWindow::SetPageGeometryProvider([](const TNDocWindow&) {
+            TNDocWindow::PageGeometry g;
+            g.adjustedPaper = { -72, -36, 612, 792 };
+            g.printableWidth = 612 - 72 - 36;
+            g.printableHeight = 792 - 72;
+            return g;
+        });
+        Vireo::TNLayout& layout = *window.GetLayout();
+        const uint32_t flags = layout.GetPrintFlags();
+        struct Case {
+            uint32_t printFlags;
+            long long page;
+            double left;
+        } cases[] = {
+            { 0, 1, 72 },
+            { 0, 2, 72 },
+            { Vireo::TNLayout::kFacingPages, 1, 72 },
+            { Vireo::TNLayout::kFacingPages, 2, 36 },
+            { Vireo::TNLayout::kFacingPages, 3, 72 },
+            { 0x80, 2, 72 }, // facing pages without fixed margins
+        };
+        for (const Case& c : cases) {
+            layout.SetPrintFlags(c.printFlags);
+            long long page = c.page;
+            window.Preview_SetupPage(page);
+            ASSERT_EQ(page, c.page);
+            const Vireo::CoordRect area = CVPreviewDisplay::PrintableArea(window);
+            EXPECT_EQ(area.left, c.left) << c.printFlags << " page " << c.page;
+            EXPECT_EQ(area.width, 612 - 72 - 36);
+        }
+        layout.SetPrintFlags(flags);
+        TNDocWindow::SetPageGeometryProvider({});
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        Vireo::CoordRect margins;
+        window.GetPaperMargins(margins);
+        EXPECT_GE(margins.left, 0);
     });
 }
 

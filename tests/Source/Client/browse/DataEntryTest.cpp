@@ -1,5 +1,5 @@
 #include "browse/ActiveObject.h"
-#include "browse/ActiveTextInterface.h"
+#include "docwindow/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 #include "browse/InsertFromIndexControllerMac.h"
 #include "browse/NovaInsertFromIndexModel.h"
@@ -347,6 +347,62 @@ TEST_F(DataEntryTest, InputMethodComposesThroughTheProxy)
     EXPECT_EQ(proxy->GetCharacterIndexForPoint({ -100, -100 }), ActiveTextInterface::kNoCharacter);
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9x");
+}
+
+TEST_F(DataEntryTest, TheWindowAnswersTheInputMethodsQueriesAboutTheEditedText)
+{
+    int32_t first = -1, last = -1;
+    Vireo::unistring text;
+    EXPECT_EQ(m_window->GetTextContentInRange(text, 0, 3), 0) << "nothing is edited yet";
+    EXPECT_EQ(m_window->GetActiveTextInterface(), nullptr);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ASSERT_TRUE(m_window->TextEditingIsAvailable());
+    struct Case {
+        int32_t first, last;
+        const char* text;
+    } ranges[] = {
+        { 0, 3, "Anna" },
+        { 1, 2, "nn" },
+        { 2, 2, "n" },
+        { 2, 1, "" }, // last before first
+        { 3, 10, "a" },
+    };
+    for (const Case& c : ranges) {
+        EXPECT_EQ(m_window->GetTextContentInRange(text, c.first, c.last), int32_t(std::string(c.text).size())) << c.first;
+        EXPECT_EQ(text.ToUTF8(), c.text) << c.first << " to " << c.last;
+    }
+    // The view holding the keyboard hands the queries to the window.
+    ActiveTextInterface* proxy = m_window->GetActiveTextInterface();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_FALSE(m_window->HasMarkedText());
+    IMEStyleBuffer styles;
+    styles.Add(0, 2, IMEStyleRecord::Attribute(4));
+    proxy->SetMarkedText(u"ka", styles, 2, 0, nullptr);
+    ASSERT_TRUE(m_window->HasMarkedText());
+    m_window->GetMarkedTextRange(first, last);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 5);
+    m_window->GetSelectedTextRange(first, last);
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(last, 6);
+    const Vireo::CoordRect rect = m_window->GetRectForFirstLineInCharacterRange(4, 5);
+    EXPECT_GT(rect.height, 0);
+    EXPECT_EQ(m_window->CharacterIndexAtPoint({ -100, -100 }), 0) << "outside the text";
+    proxy->UnmarkText();
+    EXPECT_FALSE(m_window->HasMarkedText());
+    m_window->GetMarkedTextRange(first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+
+    // A concealed field tells nothing of its text.
+    Field(kInsurance).SetDisplayType(FieldLayoutObject::kConcealed);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kInsurance));
+    EXPECT_EQ(m_window->GetTextContentInRange(text, 0, 3), 0);
+    EXPECT_TRUE(text.empty());
+    // Preview mode edits nothing.
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ASSERT_FALSE(m_window->SetUserMode(Vireo::DataEntryView::kPreviewMode));
+    EXPECT_EQ(m_window->GetTextContentInRange(text, 0, 3), 0);
 }
 
 }

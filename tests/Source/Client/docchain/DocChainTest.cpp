@@ -10,11 +10,13 @@
 #include "docwindow/CVContentView.h"
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/CVToggleAreaPushButton.h"
+#include "app/Globals.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NDSDocumentView.h"
+#include "Lattice/IEvent.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -406,6 +408,59 @@ TEST_F(DocChainTest, KeysScrollTheDocument)
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetMaxScrollPosition().y);
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
     EXPECT_EQ(m_w->GetLastKeyError(), 0);
+}
+
+TEST_F(DocChainTest, ScriptScrollCommandsAndTheWheelMoveTheDocument)
+{
+    Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    const double page = m_w->GetScrollableViewBounds().height;
+    ASSERT_GT(page, 0);
+    const Vireo::CoordPoint start { 100, 500 };
+    const double bottom = Scroll().GetMaxScrollPosition().y;
+    struct ScriptCase {
+        int command;
+        Vireo::CoordPoint at;
+    } scripted[] = {
+        { 1, { 0, 0 } }, // the top, and back to the left edge
+        { 2, { 0, bottom } },
+        { 3, { 100, 500 - page } },
+        { 4, { 100, 500 + page } },
+        { 6, start }, // no such command
+    };
+    for (const ScriptCase& c : scripted) {
+        Scroll().ScrollTo(start, false);
+        m_w->ScrollWindow(c.command);
+        EXPECT_EQ(Scroll().GetScrollPosition(), c.at) << c.command;
+        EXPECT_EQ(m_w->GetLastScrollCommand(), c.command);
+    }
+
+    // The wheel counts whole lines of 24, positive deltas up and left.
+    NDSDocumentView& document = *m_w->GetDocViewController()->GetDocumentView();
+    struct WheelCase {
+        double dx, dy;
+        Vireo::CoordPoint at;
+    } wheel[] = {
+        { 0, -3, { 100, 500 + 72 } },
+        { 2, -3, { 100 - 48, 500 + 72 } },
+        { -1, 2.9, { 100 + 24, 500 - 48 } },
+        { 0, 0.5, start },
+    };
+    for (const WheelCase& c : wheel) {
+        Scroll().ScrollTo(start, false);
+        IScrollWheelEvent event;
+        event.deltaX = c.dx;
+        event.deltaY = c.dy;
+        document.OnScrollWheel(&event);
+        EXPECT_EQ(Scroll().GetScrollPosition(), c.at) << c.dx << ", " << c.dy;
+    }
+    // Not while the display is held.
+    Scroll().ScrollTo(start, false);
+    ++gSuppressUpdates;
+    IScrollWheelEvent down;
+    down.deltaY = -3;
+    document.OnScrollWheel(&down);
+    --gSuppressUpdates;
+    EXPECT_EQ(Scroll().GetScrollPosition(), start);
 }
 
 TEST_F(DocChainTest, KeysOfAnAreaHoldingTheKeyboardReachTheWindowOnlyThroughItsProxy)

@@ -13,6 +13,8 @@
 #include "app/TNAppSession.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/CMacKeyDownEvent.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "scripts/KeystrokeTrigger.h"
@@ -1171,6 +1173,72 @@ TEST_F(ScriptRuntimeTest, PreviewAndFlushStepsReachTheWindowAndTheEngine)
     const int flushes = Vireo::HCacheMgr::GetFlushCount();
     ASSERT_FALSE(Run({ Step(ScriptRuntime::kFlushCacheStep) }));
     EXPECT_EQ(Vireo::HCacheMgr::GetFlushCount(), flushes + 1);
+}
+
+TEST_F(ScriptRuntimeTest, GoToPageTurnsThePreviewsPagesAndGoToRecordElsewhere)
+{
+    enum : uint16_t { kFirst = 1, kLast = 2, kPrevious = 3, kNext = 4, kByNumber = 5 };
+    const auto goTo = [](uint16_t option, const char* number = nullptr, bool exitAfterLast = false) {
+        Vireo::TNScriptStep step = GoTo(option, exitAfterLast);
+        if (number)
+            step.SetCalculation(Vireo::TNScriptStep::kRepetition, { Vireo::unistring::FromUTF8(number), {}, 0 });
+        return step;
+    };
+    ASSERT_FALSE(Run({ Step(ScriptRuntime::kEnterPreviewStep) }));
+    NovaDocPreviewControllerBase* preview = m_w->GetPreviewController();
+    ASSERT_NE(preview, nullptr);
+    const auto page = [&] { return m_w->GetStatusModel()->GetCurrentNavIndex(); };
+    constexpr long long kLastPage = -1;
+    struct Case {
+        uint16_t option;
+        const char* number;
+        long long page;
+        int16_t error;
+    } cases[] = {
+        { kNext, nullptr, 2, 0 },
+        { kNext, nullptr, 3, 0 },
+        { kPrevious, nullptr, 2, 0 },
+        { kByNumber, "1 + 2", 3, 0 },
+        { kFirst, nullptr, 1, 0 },
+        { kPrevious, nullptr, 1, 101 },
+        // Before every page is laid out the last is asked for as the book's
+        // largest number.
+        { kLast, nullptr, kLastPage, 0 },
+        { kNext, nullptr, kLastPage, 101 },
+        { kByNumber, "99999999", kLastPage, 101 },
+        { kByNumber, "2", 2, 0 },
+    };
+    long long last = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.option << " " << (c.number ? c.number : "") << " from " << page());
+        EXPECT_EQ(Run({ goTo(c.option, c.number) }).Code(), c.error);
+        if (c.page == kLastPage) {
+            ASSERT_TRUE(preview->HasPreviewFlags(IDocPreviewController::kAllPagesArranged));
+            last = (long long)preview->GetLastCachedPage(true);
+            EXPECT_GT(last, 3);
+        }
+        EXPECT_EQ(page(), c.page == kLastPage ? last : c.page);
+        EXPECT_EQ(preview->GetCurrentPageNumber(), page());
+    }
+    // Next with exit after last ends the loop at the last page.
+    ASSERT_FALSE(Run({ goTo(kFirst), Named(RB::kStepSetVariable, "$$pages", "0"), Step(RB::kStepLoop),
+        Named(RB::kStepSetVariable, "$$pages", "$$pages + 1"), goTo(kNext, nullptr, true), Step(RB::kStepEndLoop) }));
+    Vireo::DBData pages;
+    ASSERT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(u"$$pages", pages));
+    EXPECT_EQ(pages.AsNumber(), double(last));
+    EXPECT_EQ(page(), last);
+
+    // Outside preview mode the same step goes to records, and pages are refused.
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    ASSERT_FALSE(Run({ goTo(kLast) }));
+    EXPECT_EQ(m_w->GetCursor() + 1, m_w->GetRowSet()->GetRowCount());
+    Vireo::Error outside;
+    m_rt->onStep = [&] {
+        outside = m_rt->DoGoToPage();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep, kFirst) }));
+    EXPECT_EQ(outside.Code(), 4);
 }
 
 TEST_F(ScriptRuntimeTest, TheFormattingBarIsAllowedOrRefusedByTheStep)

@@ -144,6 +144,8 @@ public:
         bool textSelection = false;
         // The find/replace settings hold a text to find.
         bool findTextSet = false;
+        // Preview mode has the current page's picture.
+        bool previewPicture = false;
     };
     virtual void GetCommandState(Vireo::TNWindowModel& window, CommandState& state);
     // Prints the window's found set into a PDF file with its file's page

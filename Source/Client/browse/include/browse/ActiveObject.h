@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/ActiveTextInterface.h"
+#include "docwindow/ActiveTextInterface.h"
 #include "browse/DSActiveObjectBase.h"
 #include "browse/PopupWindow.h"
 #include "browse/TNContainerContextMenuBuilder.h"

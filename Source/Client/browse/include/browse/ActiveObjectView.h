@@ -99,7 +99,13 @@ public:
     bool OnTextInsertion(const ITextInputInsertEvent* event) override;
     bool OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) override;
     bool OnUnmarkText(const ITextInputUnmarkTextEvent* event) override;
+    // The input method's queries, answered by the window.
     bool HasMarkedText() const override;
+    void GetMarkedTextRange(int32_t& first, int32_t& last) const override;
+    void GetSelectedTextRange(int32_t& first, int32_t& end) const override;
+    int32_t GetTextContentInRange(std::string& text, int32_t first, int32_t last) const override;
+    Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const override;
+    int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const override;
 
     void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
     // Clicks go to the copy inside or to what lies below.

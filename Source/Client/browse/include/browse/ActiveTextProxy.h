@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browse/ActiveObject.h"
-#include "browse/ActiveTextInterface.h"
+#include "docwindow/ActiveTextInterface.h"
 
 // The input method's way into the active field's text: marked text goes
 // into the text's input area; a finished composition is typed through the

@@ -12,18 +12,28 @@ public:
     // Space of desk around the paper, in layout units.
     static constexpr double kDesk = 8;
 
+    // Its lines are one device pixel wide at the window's scale.
     explicit CVPreviewDisplay(TNDocWindow& window);
     void Init();
-    // Follows a changed paper size and redraws the page.
+    // Follows a changed paper size, or margins that change from page to
+    // page, and redraws the page.
     void UpdateDisplay();
     void SyncPaperSize();
     Vireo::CoordSize GetPaperSize() const { return m_paper; }
+    // The printable area of the current page, the paper's top left at the
+    // origin.
+    static Vireo::CoordRect PrintableArea(const TNDocWindow& window);
+    double GetPixel() const { return m_pixel; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
-    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    CursorType GetDefaultCursor() const override { return kCursorDefault; }
+    // A secondary or control click opens the context menu.
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
     std::string DebugStr() const override { return "CVPreviewDisplay"; }
 
 private:
     TNDocWindow& m_window;
+    double m_pixel;
+    double m_halfPixel;
     Vireo::CoordSize m_paper;
     IView* m_content = nullptr;
     bool m_updating = false;

@@ -80,10 +80,20 @@ public:
     void AdjustScrollBars() { Note("AdjustScrollBars"); }
     // Scroll settings per direction: 0 stay, 1 to the start, 2 to the end,
     // 3 and 4 a line back and forward, 5 and 6 a page back and forward;
-    // multiplier repeats the step.
+    // multiplier lengthens the line step. Going to the top or the bottom
+    // also returns to the left edge.
     enum ScrollSetting : int { kScrollStay = 0, kScrollStart = 1, kScrollEnd = 2, kScrollLineBack = 3,
         kScrollLineForward = 4, kScrollPageBack = 5, kScrollPageForward = 6 };
     void ScrollTo(int h, int v, int multiplier);
+    // Scroll action codes: 20 and 21 a line back and forward, 22 and 23 a
+    // page, 115 the start, 119 the end.
+    enum ScrollAction : int16_t { kActionNone = 0, kActionLineBack = 20, kActionLineForward = 21,
+        kActionPageBack = 22, kActionPageForward = 23, kActionStart = 115, kActionEnd = 119 };
+    void DoScrollAction(int16_t code, bool horizontal);
+    // The visible width or height of the scrolled content.
+    int16_t GetScrollPage(bool horizontal) const;
+    // Moves the scroll position by the distances, within the scroll range.
+    void AutoScroll(double dx, double dy);
     // Copies the source window's control state (not the line step).
     void CopyStateFrom(const ControlMgr& source);
     static void Shutdown();
@@ -156,7 +166,8 @@ private:
 
     TNDocWindow& m_window;
     std::vector<std::string> m_calls;
-    int32_t m_lineStep = 24;
+    static constexpr int32_t kLineStep = 24;
+    int32_t m_lineStep = kLineStep;
     int m_tool = kPointerTool;
     bool m_toolLock = false;
     float m_scale = 1.0f;

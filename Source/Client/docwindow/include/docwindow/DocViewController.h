@@ -28,6 +28,7 @@ public:
     DocViewController& operator=(const DocViewController&) = delete;
 
     LayoutView* GetLayoutView() const;
+    TNDocWindow& GetWindow() const { return m_window; }
     NovaLayoutViewController* GetLayoutViewController() const { return m_layoutController.get(); }
     NDSDocumentView* GetDocumentView() const { return m_documentView.get(); }
 

@@ -10,6 +10,8 @@ public:
     void ConnectToDocViewController(DocViewController* controller) { m_controller = controller; }
     DocViewController* GetDocViewController() const { return m_controller; }
     std::string DebugStr() const override { return "NDSDocumentView"; }
+    // A wheel movement no view below took scrolls the window.
+    void OnScrollWheel(const IScrollWheelEvent* event) override;
 
 private:
     DocViewController* m_controller = nullptr;

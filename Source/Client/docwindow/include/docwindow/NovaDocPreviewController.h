@@ -4,7 +4,12 @@
 #include "Lattice/IViewPrintOperation.h"
 #include "Plinth/CoordGeometry.h"
 
+#include <algorithm>
+#include <functional>
+
 class IGraphics;
+class IPrintInfo;
+class NovaDocPrintJobBase;
 class TNDocWindow;
 
 // The controller of a window in preview mode: the page numbers and the
@@ -27,8 +32,16 @@ public:
     // Draws the page, the paper's top left at the rectangle's; false
     // without a picture.
     bool DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const;
+    // Puts the current page on the clipboard as a one-page PDF; false when
+    // the page cannot be imaged or printed.
+    bool PutCachedPictureOnScrap();
 
 private:
+    uint32_t CurrentPage() const { return uint32_t(std::max(1, GetCurrentPageNumber())); }
+    // Runs the print job of the window's layout over the file's page
+    // format; false when the window cannot print.
+    bool RunPrintJob(const std::function<void(NovaDocPrintJobBase&, IPrintInfo&)>& run);
+
     TNDocWindow& m_window;
     IViewPrintOperation::Image m_picture;
 };

@@ -31,6 +31,7 @@ class SelectionViewManager;
 class NovaLayoutObjectRenderProxyManager;
 class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
+class ActiveTextInterface;
 
 // The application's document window: one per open window of a file. It
 // creates and owns its controls, status toolbar, property managers, render
@@ -114,6 +115,8 @@ public:
     // Shows the page, laying out pages up to it first; the page becomes the
     // one shown (the last there is beyond it), 0 outside preview mode.
     void Preview_SetupPage(long long& page);
+    // Copy Page, Print Setup and Print at the point (screen coordinates).
+    void Preview_TrackContextMenu(const Vireo::CoordPoint& point);
     // The page view of preview mode in the layout view, if it is there.
     CVPreviewDisplay* GetPreviewDisplay() const;
     void SetPreviewDisplay(const IView* display) { m_previewDisplay = display ? display->GetViewID() : IView::kNullViewID; }
@@ -196,8 +199,14 @@ public:
     bool GetLayoutViewNeedsUpdate() const override;
     bool IsUpdatingWindow() const override { return m_updating; }
     void DoApplyScaleFactor() override;
-    void ScrollWindow(int command) override { m_lastScrollCommand = command; }
+    // 1 top, 2 bottom, 3 a page up, 4 a page down; every command is noted.
+    void ScrollWindow(int command) override;
     int GetLastScrollCommand() const { return m_lastScrollCommand; }
+    // The wheel scrolls by whole lines (positive deltas up and left), unless
+    // a script, a modal state or a frozen or suppressed display holds it.
+    void ScrollWheel(const Vireo::CoordPoint& point, double dx, double dy);
+    // The visible part of the scrolled content.
+    Vireo::CoordRect GetScrollableViewBounds() const;
 
     // TNDocWindowProxy.
     int16_t GetDocUserMode() const override { return GetUserMode(); }
@@ -267,6 +276,8 @@ public:
         void (*tableCommand)(TNDocWindow&, uint32_t) = nullptr;
         // The context menu of the selected column's header at a point of the root view.
         void (*columnMenu)(TNDocWindow&, const Vireo::CoordPoint&) = nullptr;
+        // The text of the active object, as input methods see it.
+        ActiveTextInterface* (*activeText)(TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     // Without data entry nothing is replaced.
@@ -352,6 +363,25 @@ public:
     void ZoomWindow(int16_t part, bool fullScreen);
     Vireo::CoordRect GetAvailableContentFrame() const;
 
+    // Text input: what input methods ask of the text being edited. Each
+    // answers nothing (0, an empty range or rectangle) without an active
+    // object whose text takes entry in this mode; a concealed field shows
+    // no text.
+    ActiveTextInterface* GetActiveTextInterface();
+    bool IsInActiveTextEntryCompatibleMode();
+    bool HasActiveText();
+    bool TextEditingIsAvailable();
+    bool WillDisplayTextInputCandidates() const { return true; }
+    // The characters first to last (inclusive); their count.
+    int32_t GetTextContentInRange(Vireo::unistring& text, int32_t first, int32_t last);
+    bool HasMarkedText();
+    // last is inclusive; second is past the selection.
+    void GetMarkedTextRange(int32_t& first, int32_t& last);
+    void GetSelectedTextRange(int32_t& first, int32_t& second);
+    // The first line's rectangle of the characters start to last.
+    Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t start, int32_t last);
+    int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& point);
+
     // Page geometry. The four numbers of a margins rectangle are the left,
     // top, right and bottom margins.
     struct PageGeometry {
@@ -369,6 +399,8 @@ public:
     PageGeometry GetPageGeometry() const;
     void GetDefaultPaperMargins(Vireo::CoordRect& margins) const;
     void GetPaperMargins(Vireo::CoordRect& margins) const;
+    // The layout has fixed margins that even pages mirror.
+    bool HasFacingPages() const;
     void GetPageRect(Vireo::CoordRect& rect) const;
 
     // Mouse-downs: only with no script running and input not blocked. A

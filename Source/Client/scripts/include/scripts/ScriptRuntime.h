@@ -19,6 +19,8 @@ public:
     static constexpr int16_t kArrangeWindowsStep = 120;
     static constexpr int16_t kSendMailStep = 63;
     static constexpr int16_t kEnterPreviewStep = 41;
+    // Go to Record/Request/Page: pages in preview mode, else the engine's.
+    static constexpr int16_t kGoToPageStep = 16;
     static constexpr int16_t kBeepStep = 93;
     static constexpr int16_t kFlushCacheStep = 102;
     static constexpr int16_t kSaveACopyStep = 37;
@@ -71,6 +73,9 @@ public:
     Vireo::Error DoMoveResizeWindow();
     Vireo::Error DoArrangeWindows();
     Vireo::Error DoAllowToolbars(TNDocWindow& window);
+    // The step's page of the script's window in preview mode (first, last,
+    // previous, next, by number); 4 outside preview mode.
+    Vireo::Error DoGoToPage();
     // Keeps a rectangle a script gives a window between the smallest size
     // and the main screen's size, at its own top left.
     static void AdjustWindowRect(Vireo::XRect& rect);

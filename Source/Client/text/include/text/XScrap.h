@@ -18,6 +18,7 @@ public:
     static constexpr uint32_t kType_TEXT = 0x54455854; // 'TEXT'
     static constexpr uint32_t kType_utxt = 0x75747874; // 'utxt'
     static constexpr uint32_t kType_RTF = 0x52544620;  // 'RTF '
+    static constexpr uint32_t kType_PDF = 0x50444620;  // 'PDF '
 
     static bool Clear();
     static bool TestScrap(uint32_t type);
