@@ -687,10 +687,10 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
     EXPECT_EQ(after, before + 1) << "the chosen code is not stored";
 }
 
-// Two finds, then the older recent chosen from Records > Saved Finds, twice:
-// each choice performs its find (its found count shows in the status area)
-// and the menu offers the recents anew after it.
-TEST_F(ProgramWindowTest, RecentFindsChosenFromTheSavedFindsMenuPerformTheirFinds)
+// Two finds, then items of Records > Saved Finds one after the other: each
+// recent or saved find chosen performs its find (its found count shows in
+// the status area), and the menu offers the finds anew after each choice.
+TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformTheirFinds)
 {
     start();
     unsigned long window = waitForWindow();
@@ -749,10 +749,21 @@ TEST_F(ProgramWindowTest, RecentFindsChosenFromTheSavedFindsMenuPerformTheirFind
                 width = std::atoi(line.c_str() + 6);
         }
     };
-    // The first choice performs the find of "Becker"; it then is the newest
-    // and the older one is that of "B".
-    for (const std::string* expected : { &becker, &startingWithB }) {
-        SCOPED_TRACE(expected == &becker ? "Becker" : "B");
+    // The submenu's enabled items: Save Current Find, the saved finds, the
+    // recents (newest first), Clear Recent Finds.
+    struct Step {
+        const char* what;
+        size_t items;
+        size_t chosen;
+        const std::string* performs;
+    } steps[] = {
+        { "the older recent, Becker", 4, 2, &becker },
+        { "Save Current Find", 4, 0, nullptr },
+        { "the older recent, B", 5, 3, &startingWithB },
+        { "the saved find, Becker", 5, 1, &becker },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
         ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]), std::to_string(kMenuBarHeight / 2),
             "click", "1" }));
         const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
@@ -771,14 +782,14 @@ TEST_F(ProgramWindowTest, RecentFindsChosenFromTheSavedFindsMenuPerformTheirFind
         ASSERT_NE(submenu, 0ul) << "Saved Finds does not open";
         int subX = 0, subY = 0, subWidth = 0;
         place(submenu, subX, subY, subWidth);
-        // The enabled items: the two recents, newest first, and Clear.
         const std::vector<std::pair<int, int>> items = InkRows(submenuShot, 10, subWidth - 10);
-        ASSERT_EQ(items.size(), 3u) << "Saved Finds offers not two recents";
-        const int older = subY + (items[1].first + items[1].second) / 2;
+        ASSERT_EQ(items.size(), step.items) << "Saved Finds offers other items";
+        const int chosen = subY + (items[step.chosen].first + items[step.chosen].second) / 2;
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(savedFinds) }));
-        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(older), "click", "1" }));
-        EXPECT_FALSE(waitForStatus([&](const std::string& now) { return now == *expected; }).empty())
-            << "the chosen recent does not perform its find";
+        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(chosen), "click", "1" }));
+        if (step.performs)
+            EXPECT_FALSE(waitForStatus([&](const std::string& now) { return now == *step.performs; }).empty())
+                << "the chosen find is not performed";
         for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
             Sleep(0.1);
     }

@@ -7,6 +7,7 @@
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
+#include "browse/SavedFindsManager.h"
 #include "browse/TNUserAccount.h"
 #include "docwindow/ControlMgr.h"
 #include "framework/XMenu.h"
@@ -53,6 +54,28 @@ RecentFindsManager& Recents(TNDocWindow& w)
     auto* m = dynamic_cast<RecentFindsManager*>(File(w).GetRecentFindsManager());
     EXPECT_NE(m, nullptr);
     return *m;
+}
+
+SavedFindsManager& Saved(TNDocWindow& w)
+{
+    auto* m = dynamic_cast<SavedFindsManager*>(File(w).GetSavedFindsManager());
+    EXPECT_NE(m, nullptr);
+    return *m;
+}
+
+// The texts of the saved finds' menu items for the window.
+std::vector<std::string> SavedMenu(TNDocWindow& w)
+{
+    XMenu* menu = XMenu::Create(1052, unistring(u"x"));
+    Saved(w).AddItemsToUIList(&w, menu);
+    std::vector<std::string> out;
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        unistring text;
+        menu->GetItemString(short(i), text);
+        out.push_back(text.ToUTF8());
+    }
+    menu->Destroy();
+    return out;
 }
 
 uint64_t Field(TNDocWindow& w, const char16_t* name)
@@ -439,6 +462,59 @@ TEST(RecentFindsTest, DamagedSavedFindsLoadWhatTheyCan)
         ASSERT_FALSE(admin.DeleteSavedFind(user, kept));
         EXPECT_FALSE(admin.GetNumSavedFinds(user, count));
         EXPECT_EQ(count, 0) << "never below zero";
+    });
+}
+
+// Save Current Find stores the window's find for its account; the menu
+// offers it and performs it in browse mode, or loads it in find mode;
+// another account sees none.
+TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
+{
+    WithPraxis([](const std::filesystem::path& path, TNDocWindow& w) {
+        const std::string indent = unistring(5, u'\u00A0').ToUTF8();
+        EXPECT_EQ(SavedMenu(w), (std::vector<std::string> { "Save Current Find", "Edit Saved Finds…", "-",
+                                    "Saved Finds", indent + "<None>" }));
+        const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
+        ASSERT_GT(beckers, 0);
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kSaveCommand, false));
+        EXPECT_FALSE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false)) << "its dialog is not built";
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
+        EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "Becker");
+        std::vector<uint8_t> count;
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 1 }));
+
+        EXPECT_EQ(SavedMenu(w).back(), indent + "Becker");
+        ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+        ASSERT_GT(w.GetRowSet()->GetRowCount(), beckers);
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kGroup + 0, false));
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetRowSet()->GetRowCount(), beckers) << "performed";
+        EXPECT_EQ(Names(w).back(), "Becker") << "and remembered as a recent";
+
+        // In find mode the requests are loaded, not performed.
+        Perform(w, { { u"LastName", "Hoffmann" } });
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kFindMode));
+        SavedMenu(w);
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetUserMode(), Vireo::DataEntryView::kFindMode);
+        const auto& requests = w.GetDataEntryModel().GetFindRequests().GetRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        ASSERT_EQ(requests[0].criteria.size(), 1u);
+        EXPECT_EQ(requests[0].criteria[0].text.ToUTF8(), "Becker");
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+
+        ASSERT_FALSE(Vireo::DBUserAccountCatalog(w.GetFileUser().GetFile()).CreateAccount(u"Clerk", u"pass", Vireo::KIndex));
+        Close(w);
+        TNDocWindow* clerk = Reopen(path, u"Clerk", u"pass");
+        ASSERT_NE(clerk, nullptr);
+        EXPECT_TRUE(Saved(*clerk).GetObjectList().empty()) << "another account's saved find";
+        EXPECT_EQ(SavedMenu(*clerk).back(), indent + "<None>");
+        Close(*clerk);
+        TNDocWindow* admin = Reopen(path);
+        ASSERT_NE(admin, nullptr);
+        EXPECT_EQ(SavedMenu(*admin).back(), indent + "Becker") << "kept in the file";
     });
 }
 
