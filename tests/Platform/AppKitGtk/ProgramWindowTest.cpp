@@ -727,8 +727,8 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     const std::vector<int> titles = WordMiddles(shot, 2, kMenuBarHeight - 2, 8);
     ASSERT_GE(titles.size(), 7u);
     // The menu opened last, once it is drawn.
-    auto waitForMenu = [&](size_t open, const std::string& menuShot) -> unsigned long {
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+    auto waitForMenu = [&](size_t open, const std::string& menuShot, int tries = 300) -> unsigned long {
+        for (int i = 0; i < tries && !m_child->poll(); ++i) {
             std::vector<unsigned long> menus = otherWindows(window);
             if (menus.size() == open + 1 && shoot(menus.back(), menuShot) && VariedShare(menuShot) > kDrawnShare)
                 return menus.back();
@@ -764,10 +764,15 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]), std::to_string(kMenuBarHeight / 2),
-            "click", "1" }));
+        // The bar shows a changed menu at its next refresh: a click that
+        // comes as it is rebuilt opens nothing and is given again.
         const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
-        unsigned long records = waitForMenu(0, recordsShot);
+        unsigned long records = 0;
+        for (int click = 0; click < 5 && !records; ++click) {
+            ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
+                std::to_string(kMenuBarHeight / 2), "click", "1" }));
+            records = waitForMenu(0, recordsShot, 30);
+        }
         ASSERT_NE(records, 0ul) << "Records does not open";
         int x = 0, y = 0, width = 0;
         place(records, x, y, width);
