@@ -16,6 +16,7 @@ const HBAbstractKey kPrivileges = HBAbstractKey::Byte(25);
 const HBAbstractKey kFonts = HBAbstractKey::Byte(26);
 const HBAbstractKey kCustomFunctions = HBAbstractKey::Byte(27);
 const HBAbstractKey kFileReferences = HBAbstractKey::Byte(28);
+const HBAbstractKey kAccounts = HBAbstractKey::Byte(29);
 HBAbstractKey Fields(uint64_t table) { return HBAbstractKey::Byte(23) + HBAbstractKey::Serial(table); }
 }
 

@@ -3,6 +3,7 @@
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 namespace Vireo {
 
@@ -30,6 +31,11 @@ DBSchema& DBFileUser::GetSchema()
     if (!m_schema)
         m_schema = new SchemaHolder(*m_file);
     return m_schema->schema;
+}
+
+HBAbstractKey DBFileUser::GetUserAccountKey() const
+{
+    return DBUserAccountCatalog(*m_file).GetAccountKey(m_account);
 }
 
 unistring DBFileUser::GetName() const

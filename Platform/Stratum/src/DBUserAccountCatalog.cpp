@@ -4,6 +4,8 @@
 #include "Sql.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/HBPosition.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -98,6 +100,61 @@ std::vector<unistring> DBUserAccountCatalog::GetAccountNames() const
         out.push_back(unistring::FromUTF8(st.text(0)));
     return out;
 }
+
+HBAbstractKey DBUserAccountCatalog::GetAccountKey(const unistring& name) const
+{
+    if (name.empty())
+        return KNull;
+    sql::Stmt st(m_file->Handle(), "SELECT id FROM account WHERE name = ?");
+    st.bind(1, name.ToUTF8());
+    if (st.step() != SQLITE_ROW || st.i64(0) <= 0)
+        return KNull;
+    return HBAbstractKey::Serial(uint64_t(st.i64(0)));
+}
+
+DBUserAccount::DBUserAccount(DBFileUser& user, const HBAbstractKey& account)
+    : m_user(&user)
+    , m_account(account)
+    , m_edit(std::make_unique<DBCatalogCommon>(user.GetFile(), DBCatalogKeys::kAccounts))
+{
+}
+
+DBUserAccount::~DBUserAccount() = default;
+
+bool DBUserAccount::Exists() const
+{
+    if (m_account.IsNull() || !m_account.IsSerial())
+        return false;
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT 1 FROM account WHERE id = ?");
+    st.bind(1, int64_t(m_account.GetSerialKeyValue()));
+    return st.step() == SQLITE_ROW;
+}
+
+bool DBUserAccount::SetupNodePos(const HBAbstractKey& dataKey, HBPosition& pos) const
+{
+    if (!Exists())
+        return false;
+    pos = HBPosition(m_user->GetHBFile(), m_edit->MemberStorageKey(m_account) + dataKey);
+    return true;
+}
+
+DBError DBUserAccount::GetMemberDataSwapped(const HBAbstractKey& dataKey, uint8_t& v) const
+{
+    if (dataKey != KType || !Exists())
+        return DBError(DBErr::kMemberMissing);
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT name FROM account WHERE id = ?");
+    st.bind(1, int64_t(m_account.GetSerialKeyValue()));
+    if (st.step() != SQLITE_ROW)
+        return DBError(DBErr::kMemberMissing);
+    v = unistring::FromUTF8(st.text(0)) == sGuestAccountName ? kGuestAccount : kFileAccount;
+    return {};
+}
+
+DBError DBUserAccount::Open(bool exclusive) { return m_edit->Open(exclusive); }
+
+DBError DBUserAccount::Commit(bool validate) { return m_edit->Commit(validate); }
+
+void DBUserAccount::Abort() { m_edit->Abort(); }
 
 bool DBUserAccountCatalog::GuestEnabled() const
 {

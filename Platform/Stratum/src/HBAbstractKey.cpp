@@ -155,5 +155,12 @@ const HBAbstractKey KClientUserData = HBAbstractKey::Byte(20);
 const HBAbstractKey KRequests = HBAbstractKey::Byte(21);
 // Below every serial key: a serial part never starts with 0.
 const HBAbstractKey KSerNum = HBAbstractKey::Byte(0);
+const HBAbstractKey KType = HBAbstractKey::Byte(11);
+const HBAbstractKey KCount = HBAbstractKey::Byte(12);
+const HBAbstractKey KDefaults = HBAbstractKey::Byte(13);
+const HBAbstractKey KSavedFinds = HBAbstractKey::Byte(22);
+const HBAbstractKey KCustomList = HBAbstractKey::Byte(23);
+const HBAbstractKey KNameList = HBAbstractKey::Byte(24);
+const HBAbstractKey KClientUserDataRequests = HBAbstractKey::Byte(25);
 
 }

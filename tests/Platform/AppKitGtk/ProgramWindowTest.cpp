@@ -129,6 +129,35 @@ std::vector<int> WordMiddles(const std::string& png, int fromY, int toY, int gap
     return middles;
 }
 
+// The rows of a screenshot holding dark ink between two columns, top to
+// bottom, each as its first and last row (a label drawn disabled has none).
+std::vector<std::pair<int, int>> InkRows(const std::string& png, int fromX, int toX)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    std::vector<std::pair<int, int>> rows;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        int stride = cairo_image_surface_get_stride(shot);
+        fromX = std::max(fromX, 0);
+        toX = std::min(toX, cairo_image_surface_get_width(shot));
+        bool inRow = false;
+        for (int y = 0; y < cairo_image_surface_get_height(shot); ++y) {
+            bool ink = false;
+            for (int x = fromX; x < toX && !ink; ++x) {
+                uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
+                ink = std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }) < 128;
+            }
+            if (ink && !inRow)
+                rows.push_back({ y, y });
+            else if (ink)
+                rows.back().second = y;
+            inRow = ink;
+        }
+    }
+    cairo_surface_destroy(shot);
+    return rows;
+}
+
 // The longest run of dark pixels in any row of a screenshot's region (as
 // Region() returns it).
 int LongestDarkRun(const std::string& pixels, int width)
@@ -656,6 +685,121 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
     }
     m_child->terminate();
     EXPECT_EQ(after, before + 1) << "the chosen code is not stored";
+}
+
+// Two finds, then items of Records > Saved Finds one after the other: each
+// recent or saved find chosen performs its find (its found count shows in
+// the status area), and the menu offers the finds anew after each choice.
+TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformTheirFinds)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string shot = Screenshot("RecentFindMenu.png");
+    ASSERT_TRUE(waitForContent(window, shot));
+    const std::string id = std::to_string(window);
+    // The record count and the found state at the status area's left.
+    const int statusTop = kMenuBarHeight + 43;
+    auto waitForStatus = [&](const std::function<bool(const std::string&)>& condition) {
+        return waitForRegion(window, 0, statusTop, 300, 30, condition);
+    };
+    const std::string all = waitForStatus([](const std::string&) { return true; });
+    ASSERT_FALSE(all.empty());
+    // The finds start from the toolbar's find button; the request's last
+    // name field is where the form's is. The status area shows find mode
+    // until the find is performed.
+    auto find = [&](const std::string& lastName, const std::string& before) {
+        if (!xdotool({ "mousemove", "--window", id, "355", std::to_string(kMenuBarHeight + 19), "click", "1" })
+            || !enterField(window, 390, kMenuBarHeight + kTopArea + 80))
+            return std::string();
+        const std::string request = waitForStatus([](const std::string&) { return true; });
+        if (!xdotool({ "key", "ctrl+a", "type", "--delay", "30", lastName }) || !xdotool({ "key", "KP_Enter" }))
+            return std::string();
+        return waitForStatus([&](const std::string& now) { return now != before && now != request; });
+    };
+    const std::string becker = find("Becker", all);
+    ASSERT_FALSE(becker.empty()) << "the first find is not performed";
+    const std::string startingWithB = find("B", becker);
+    ASSERT_FALSE(startingWithB.empty()) << "the second find is not performed or finds as many";
+
+    // The menu bar's titles: the application's, File, Edit, View, Insert,
+    // Format, Records.
+    const std::vector<int> titles = WordMiddles(shot, 2, kMenuBarHeight - 2, 8);
+    ASSERT_GE(titles.size(), 7u);
+    // The menu opened last, once it is drawn.
+    auto waitForMenu = [&](size_t open, const std::string& menuShot, int tries = 300) -> unsigned long {
+        for (int i = 0; i < tries && !m_child->poll(); ++i) {
+            std::vector<unsigned long> menus = otherWindows(window);
+            if (menus.size() == open + 1 && shoot(menus.back(), menuShot) && VariedShare(menuShot) > kDrawnShare)
+                return menus.back();
+            Sleep(0.1);
+        }
+        return 0;
+    };
+    auto place = [&](unsigned long menu, int& x, int& y, int& width) {
+        std::string out;
+        RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(menu) }, m_server.display(), &out);
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0)
+                x = std::atoi(line.c_str() + 2);
+            if (line.rfind("Y=", 0) == 0)
+                y = std::atoi(line.c_str() + 2);
+            if (line.rfind("WIDTH=", 0) == 0)
+                width = std::atoi(line.c_str() + 6);
+        }
+    };
+    // The submenu's enabled items: Save Current Find, the saved finds, the
+    // recents (newest first), Clear Recent Finds.
+    struct Step {
+        const char* what;
+        size_t items;
+        size_t chosen;
+        const std::string* performs;
+    } steps[] = {
+        { "the older recent, Becker", 4, 2, &becker },
+        { "Save Current Find", 4, 0, nullptr },
+        { "the older recent, B", 5, 3, &startingWithB },
+        { "the saved find, Becker", 5, 1, &becker },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // The bar shows a changed menu at its next refresh: a click that
+        // comes as it is rebuilt opens nothing and is given again.
+        const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
+        unsigned long records = 0;
+        for (int click = 0; click < 5 && !records; ++click) {
+            ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
+                std::to_string(kMenuBarHeight / 2), "click", "1" }));
+            records = waitForMenu(0, recordsShot, 30);
+        }
+        ASSERT_NE(records, 0ul) << "Records does not open";
+        int x = 0, y = 0, width = 0;
+        place(records, x, y, width);
+        // Saved Finds is the one item with a submenu's arrow at its right.
+        const std::vector<std::pair<int, int>> arrows = InkRows(recordsShot, width - 20, width);
+        ASSERT_EQ(arrows.size(), 1u) << "Records shows not one submenu";
+        const int savedFinds = y + (arrows[0].first + arrows[0].second) / 2;
+        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width / 2), std::to_string(savedFinds) }));
+        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width - 10), std::to_string(savedFinds) }));
+        const std::string submenuShot = Screenshot("RecentFindSavedFindsMenu.png");
+        unsigned long submenu = waitForMenu(1, submenuShot);
+        ASSERT_NE(submenu, 0ul) << "Saved Finds does not open";
+        int subX = 0, subY = 0, subWidth = 0;
+        place(submenu, subX, subY, subWidth);
+        const std::vector<std::pair<int, int>> items = InkRows(submenuShot, 10, subWidth - 10);
+        ASSERT_EQ(items.size(), step.items) << "Saved Finds offers other items";
+        const int chosen = subY + (items[step.chosen].first + items[step.chosen].second) / 2;
+        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(savedFinds) }));
+        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(chosen), "click", "1" }));
+        if (step.performs)
+            EXPECT_FALSE(waitForStatus([&](const std::string& now) { return now == *step.performs; }).empty())
+                << "the chosen find is not performed";
+        for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
+            Sleep(0.1);
+    }
+    RunToEnd({ "import", "-window", id, Screenshot("RecentFindPerformed.png") }, m_server.display());
+    m_child->terminate();
 }
 
 // File > Open through the desktop's chooser, three times over: cancelled,

@@ -21,6 +21,8 @@ extern const HBAbstractKey kPrivileges;
 extern const HBAbstractKey kCustomFunctions;
 extern const HBAbstractKey kFileReferences;
 extern const HBAbstractKey kFonts;
+// The accounts' own data (the accounts themselves are not a catalogue).
+extern const HBAbstractKey kAccounts;
 // The field catalogue of one base table.
 HBAbstractKey Fields(uint64_t table);
 }

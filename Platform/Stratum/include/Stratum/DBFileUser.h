@@ -53,6 +53,8 @@ public:
     void SetFieldOrdering(int16_t ordering) { m_fieldOrdering = ordering; }
 
     const unistring& GetAccountName() const { return m_account; }
+    // The key of the account logged in, KNull before a login.
+    HBAbstractKey GetUserAccountKey() const;
     const HBAbstractKey& GetPrivilegesKey() const { return m_privileges; }
     // Engine access right: a DBAccess bit.
     bool HasAccess(uint32_t right) const;

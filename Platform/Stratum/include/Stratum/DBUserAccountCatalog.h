@@ -5,10 +5,12 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vireo {
 
+class DBCatalogCommon;
 class DBFile;
 
 // Access rights of a privilege set (bits of DBPrivileges::GetAccess).
@@ -25,9 +27,43 @@ constexpr uint32_t kEditSchema = 1u << 9;
 constexpr uint32_t kAll = 0xFFFFFFFEu;
 }
 
+class DBFileUser;
+class HBPosition;
+
+// One account of a file user's file and the data kept under it, in a node
+// of the keyed storage of its own. The guest and unknown accounts have
+// none.
 class DBUserAccount {
 public:
     static const unistring sGuestAccountName;
+    // Under KType: 1 for an account of the file, 0 for the guest.
+    enum Type : uint8_t { kGuestAccount = 0, kFileAccount = 1 };
+
+    DBUserAccount(DBFileUser& user, const HBAbstractKey& account);
+    ~DBUserAccount();
+    DBUserAccount(const DBUserAccount&) = delete;
+    DBUserAccount& operator=(const DBUserAccount&) = delete;
+
+    bool Exists() const;
+    DBFileUser& GetFileUser() const { return *m_user; }
+    const HBAbstractKey& GetAccountKey() const { return m_account; }
+    static const HBAbstractKey& GetDataPosKey() { return KNull; }
+    // Places pos at the account's data node followed by dataKey; false
+    // when the account has no node.
+    bool SetupNodePos(const HBAbstractKey& dataKey, HBPosition& pos) const;
+    void Release() {}
+    // The account's type under KType; 10 for any other key.
+    DBError GetMemberDataSwapped(const HBAbstractKey& dataKey, uint8_t& v) const;
+    // An edit of the account's data: Commit keeps it, Abort drops it.
+    DBError Open(bool exclusive = false);
+    DBError Commit(bool validate = false);
+    void Abort();
+
+private:
+    DBFileUser* m_user;
+    HBAbstractKey m_account;
+    // The accounts' data edited like a catalogue's.
+    std::unique_ptr<DBCatalogCommon> m_edit;
 };
 
 // The accounts of a file. Passwords are kept only as salted PBKDF2 hashes;
@@ -54,6 +90,8 @@ public:
     DBError LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges, unistring* accountName = nullptr,
         bool checkPassword = false) const;
     bool GuestEnabled() const;
+    // The key of the named account, KNull when there is none.
+    HBAbstractKey GetAccountKey(const unistring& name) const;
 
     // The three standard sets: full access (KIndex), data entry, read-only.
     static DBError CreateStandardSets(DBFile& file);

@@ -103,5 +103,13 @@ extern const HBAbstractKey KLocalToFile;
 extern const HBAbstractKey KClientUserData;
 extern const HBAbstractKey KRequests;
 extern const HBAbstractKey KSerNum;
+// An account's saved finds: their names, count, orders and request sets.
+extern const HBAbstractKey KType;
+extern const HBAbstractKey KCount;
+extern const HBAbstractKey KDefaults;
+extern const HBAbstractKey KSavedFinds;
+extern const HBAbstractKey KCustomList;
+extern const HBAbstractKey KNameList;
+extern const HBAbstractKey KClientUserDataRequests;
 
 }

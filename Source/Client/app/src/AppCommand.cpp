@@ -185,6 +185,7 @@ void ShowError(const Vireo::Error& error)
 namespace {
 
 constexpr uint32_t kClearRecentFinds = 50233;
+constexpr uint32_t kSaveCurrentFind = 51323;
 constexpr int32_t kReplaceFieldContentsTask = 14102;
 
 // The next or previous layout of the catalogue that is not hidden.
@@ -418,7 +419,8 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
             recents->HandleThisCommand(window, id);
         return;
     case 13:
-        Trace("HandleFindCommand", id);
+        if (ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(window))
+            saved->HandleThisCommand(window, id);
         return;
     default:
         // The other groups act on a document window.
@@ -585,6 +587,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     if (handler == "HandleFindCommand" && id == kClearRecentFinds) {
         if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target))
             recents->HandleThisCommand(target, id);
+        return;
+    }
+    if (handler == "HandleFindCommand" && id == kSaveCurrentFind) {
+        if (ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(target))
+            saved->HandleThisCommand(target, id);
         return;
     }
     if (handler == "FindMatching") {

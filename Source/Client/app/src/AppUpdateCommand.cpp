@@ -56,6 +56,7 @@ struct Range {
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
 constexpr unsigned int kClearRecentFinds = 50233;
+constexpr unsigned int kSaveCurrentFind = 51323;
 
 const Range kTracedOnly[] = {
     { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
@@ -69,12 +70,12 @@ const Range kTracedOnly[] = {
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
-    { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51326 }, { 51328, 51330 }, { 51342, 51348 },
+    { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51322 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     28, 32, 33, 34, 35, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
@@ -447,8 +448,10 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         groupUI.Enable(!Busy() && (kind == 3 || (kind == 6 && window)) && NoModalWindow()
             && !(window && window->HasFlag(Vireo::TNWindowModel::kFlagModal)));
         return;
-    case 12: {
-        // The recent finds perform in browse mode and load in find mode.
+    case 12:
+    case 13: {
+        // The recent and saved finds perform in browse mode and load in
+        // find mode.
         const int16_t mode = window ? window->GetUserMode() : -1;
         groupUI.Enable(kind == 3 && Free() && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode));
         return;
@@ -637,6 +640,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     if (id == kClearRecentFinds) {
         ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target);
         ui->Enable(recents && recents->UpdateThisCommand(target, id));
+        return;
+    }
+    if (id == kSaveCurrentFind) {
+        ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(target);
+        ui->Enable(MENU::gCurMenuKind == 3 && Free() && saved && saved->UpdateThisCommand(target, id));
         return;
     }
     if (IsTextFormatCommand(id)) {

@@ -225,8 +225,12 @@ void UpdateWholeBar()
 void InstallSavedFindsMenu(TNDocWindow* window)
 {
     CMacMenu* menu = MENU::GetMenuByIDWithItemsDeleted(kSavedFindsMenu, true, 0);
-    ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window);
-    if (menu && recents)
+    if (!menu)
+        return;
+    // The saved finds, then the recent ones.
+    if (ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(window))
+        saved->AddItemsToUIList(window, menu);
+    if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window))
         recents->AddItemsToUIList(window, menu);
 }
 

@@ -164,6 +164,12 @@ TNAppFileUser::UserDataManagerFactory& RecentFindsFactory()
     return factory;
 }
 
+TNAppFileUser::UserDataManagerFactory& SavedFindsFactory()
+{
+    static TNAppFileUser::UserDataManagerFactory factory;
+    return factory;
+}
+
 }
 
 TNAppFileUser::TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::HBFile* storage, bool shareRestricted)
@@ -172,9 +178,13 @@ TNAppFileUser::TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::
 {
     if (RecentFindsFactory())
         m_recentFinds = RecentFindsFactory()();
+    if (SavedFindsFactory())
+        m_savedFinds = SavedFindsFactory()();
 }
 
 void TNAppFileUser::SetRecentFindsFactory(UserDataManagerFactory factory) { RecentFindsFactory() = std::move(factory); }
+
+void TNAppFileUser::SetSavedFindsFactory(UserDataManagerFactory factory) { SavedFindsFactory() = std::move(factory); }
 
 bool TNAppFileUser::MayWriteBack() const
 {
@@ -208,6 +218,8 @@ void TNAppFileUser::OpenUserData()
     m_userDataOpen = true;
     if (m_recentFinds)
         m_recentFinds->OnFileOpened(*this);
+    if (m_savedFinds)
+        m_savedFinds->OnFileOpened(*this);
 }
 
 void TNAppFileUser::CloseUserData()
@@ -217,12 +229,29 @@ void TNAppFileUser::CloseUserData()
     m_userDataOpen = false;
     if (m_recentFinds)
         m_recentFinds->OnFileClosed(*this);
+    if (m_savedFinds)
+        m_savedFinds->OnFileClosed(*this);
+}
+
+namespace {
+
+TNAppFileUser* AppFileOf(Vireo::TNWindowModel* window)
+{
+    return window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+}
+
 }
 
 ClientUserDataObjectManagerBase* TNAppFileUser::RecentFindsOf(Vireo::TNWindowModel* window)
 {
-    auto* file = window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr;
+    TNAppFileUser* file = AppFileOf(window);
     return file ? file->GetRecentFindsManager() : nullptr;
+}
+
+ClientUserDataObjectManagerBase* TNAppFileUser::SavedFindsOf(Vireo::TNWindowModel* window)
+{
+    TNAppFileUser* file = AppFileOf(window);
+    return file ? file->GetSavedFindsManager() : nullptr;
 }
 
 void TNAppFileUser::OnFindPerformed(Vireo::TNWindowModel& window)
@@ -235,6 +264,7 @@ TNAppFileUser::~TNAppFileUser()
 {
     CloseUserData();
     m_recentFinds.reset();
+    m_savedFinds.reset();
     if (m_statusStore) {
         m_statusStore->Close();
         m_statusStore.reset();

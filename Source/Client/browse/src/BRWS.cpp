@@ -2,6 +2,7 @@
 
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
+#include "browse/SavedFindsManager.h"
 #include "browse/TableViewCommands.h"
 
 #include "browse/ActiveObject.h"
@@ -239,6 +240,7 @@ void BRWS_Install(bool lockDialog)
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     TNAppFileUser::SetRecentFindsFactory([] { return std::make_unique<RecentFindsManager>(); });
+    TNAppFileUser::SetSavedFindsFactory([] { return std::make_unique<SavedFindsManager>(); });
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
     DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
 }

@@ -31,14 +31,6 @@ constexpr size_t kMaxStoredName = 4096;
 
 HBPosition At(Vireo::HBFile& store, const HBAbstractKey& node) { return HBPosition(store, node); }
 
-uint64_t LayoutAlias(Vireo::TNWindowModel& window)
-{
-    const auto& layout = window.GetLayout();
-    if (!layout || layout->GetTableAliasKey().empty())
-        return 0;
-    return window.GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey());
-}
-
 TNAppFileUser* AppFile(Vireo::TNWindowModel& window) { return dynamic_cast<TNAppFileUser*>(&window.GetFileUser()); }
 
 unistring Text(int16_t index) { return XGetResString(SavedFindsManager::kStrings, index); }
@@ -201,7 +193,7 @@ void RecentFindsManager::OnSaveARecent(Vireo::TNWindowModel& window, const unist
     if (!file)
         return;
     const Vireo::DBRequestCursor& requests = window.GetDataEntryModel().GetFindRequests();
-    const uint64_t alias = LayoutAlias(window);
+    const uint64_t alias = SavedFindsManager::LayoutAliasOf(window);
     if (requests.GetRequestCount() == 0 || !alias)
         return;
     const bool named = name && !name->empty();
@@ -328,20 +320,7 @@ bool RecentFindsManager::RetrieveRecentFromID(int64_t id, TNAppFileUser& file, V
 
 bool RecentFindsManager::RecentIsRelevant(Vireo::TNWindowModel& window, const RecentFindObject& find)
 {
-    // An account that may not read the values is offered none.
-    if (SavedFindsManager::AccessError(window.GetFileUser()))
-        return false;
-    const uint64_t layoutAlias = LayoutAlias(window);
-    const ClientUserDataObject::DisplayFilter* filter = find.GetDisplayFilterPtr();
-    if (!layoutAlias || !filter || filter->empty())
-        return false;
-    // Criteria name fields of their table: they fit a layout of that table.
-    const Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-    const uint64_t table = schema.GetAliasTable(layoutAlias);
-    for (const auto& alias : *filter)
-        if (table && schema.GetAliasTable(alias.Value()) == table)
-            return true;
-    return false;
+    return SavedFindsManager::RequestIsRelevant(window, find.GetDisplayFilterPtr());
 }
 
 bool RecentFindsManager::InterestedInThisCommand(uint32_t id) const
@@ -381,6 +360,12 @@ Vireo::Error RecentFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t
     unistring name;
     if (!file || !RetrieveRecentFromID(id, *file, requests, alias, name))
         return {};
+    return PerformFind(window, requests, perform, name);
+}
+
+Vireo::Error RecentFindsManager::PerformFind(Vireo::TNWindowModel& window, const Vireo::DBRequestCursor& requests,
+    bool perform, const unistring& name)
+{
     Vireo::DataEntryModel& model = window.GetDataEntryModel();
     if (!perform) {
         if (Vireo::Error e = model.CommitRecord())
@@ -391,9 +376,11 @@ Vireo::Error RecentFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t
     model.GetFindRequests() = requests;
     Vireo::Error e = model.FindRecords();
     const int16_t code = int16_t(e.Code());
-    if (code == 0 || code == 1 || code == kNoRecordsMatch) {
-        OnSaveARecent(window, &name);
-        ClearListsForFile(false);
+    TNAppFileUser* file = AppFile(window);
+    auto* recents = file ? dynamic_cast<RecentFindsManager*>(file->GetRecentFindsManager()) : nullptr;
+    if (recents && (code == 0 || code == 1 || code == kNoRecordsMatch)) {
+        recents->OnSaveARecent(window, &name);
+        recents->ClearListsForFile(false);
     }
     return e;
 }

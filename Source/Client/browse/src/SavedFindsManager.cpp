@@ -1,5 +1,16 @@
 #include "browse/SavedFindsManager.h"
 
+#include "app/TNAppFileUser.h"
+#include "browse/RecentFindsManager.h"
+#include "browse/TNUserAccount.h"
+#include "dialogs/TNError.h"
+#include "framework/CMacMenuBase.h"
+#include "framework/XResString.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
 #include "Plinth/unistring.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBField.h"
@@ -143,3 +154,229 @@ bool SavedFindsManager::FilterDescriptionMatches(Vireo::DBFileUser& user,
                 return true;
     return false;
 }
+
+namespace {
+
+constexpr int16_t kSaveText = 2704, kManageText = 2703, kHeaderText = 2707, kNoneText = 973;
+
+TNAppFileUser* AppFileOf(Vireo::TNWindowModel& window) { return dynamic_cast<TNAppFileUser*>(&window.GetFileUser()); }
+
+bool HasCriteria(const Vireo::DBRequestCursor& requests)
+{
+    const auto& all = requests.GetRequests();
+    return std::any_of(all.begin(), all.end(), [](const auto& r) { return !r.criteria.empty(); });
+}
+
+}
+
+uint64_t SavedFindsManager::LayoutAliasOf(Vireo::TNWindowModel& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetTableAliasKey().empty())
+        return 0;
+    return window.GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey());
+}
+
+bool SavedFindsManager::RequestIsRelevant(Vireo::TNWindowModel& window, const ClientUserDataObject::DisplayFilter* filter)
+{
+    // An account that may not read the values is offered none.
+    if (AccessError(window.GetFileUser()))
+        return false;
+    const uint64_t layoutAlias = LayoutAliasOf(window);
+    if (!layoutAlias || !filter || filter->empty())
+        return false;
+    // Criteria name fields of their table: they fit a layout of that table.
+    const Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t table = schema.GetAliasTable(layoutAlias);
+    for (const auto& alias : *filter)
+        if (table && schema.GetAliasTable(alias.Value()) == table)
+            return true;
+    return false;
+}
+
+void SavedFindsManager::ReloadSavedFindsFromDisk(TNAppFileUser& file)
+{
+    m_list.clear();
+    m_order.clear();
+    m_sortKind = TNUserAccount::kStoredOrder;
+    m_reloadNeeded = false;
+    TNUserAccount account(file);
+    m_loadedFor = account.GetAccountKey() + account.GetCurrentUsernameKey();
+    if (!account.Exists())
+        return;
+    TNUserAccount::FindList loaded;
+    account.LoadSavedFinds(account.GetCurrentUsernameKey(), loaded);
+    m_list = std::move(loaded);
+    std::vector<Vireo::HBAbstractKey> keys;
+    uint32_t kind = TNUserAccount::kStoredOrder;
+    if (account.LoadSavedFindsOrder(kind, keys))
+        return;
+    m_sortKind = kind;
+    if (kind != TNUserAccount::kCustomOrder)
+        return;
+    // Keys of finds deleted since are skipped.
+    for (const Vireo::HBAbstractKey& key : keys) {
+        for (size_t i = 0; i < m_list.size(); ++i) {
+            ClientUserDataObject::FindKey held;
+            if (m_list[i]->GetVRTMKey(held) && Vireo::HBAbstractKey(held) == key) {
+                m_order.push_back(uint32_t(i));
+                break;
+            }
+        }
+    }
+    SortList(true);
+}
+
+void SavedFindsManager::OnFileOpened(TNAppFileUser& file) { ReloadSavedFindsFromDisk(file); }
+
+void SavedFindsManager::OnFileClosed(TNAppFileUser&)
+{
+    ClearListsForFile();
+    m_list.clear();
+}
+
+void SavedFindsManager::OnUserLogin(TNDocWindow*)
+{
+    ClearListsForFile();
+    m_reloadNeeded = true;
+}
+
+void SavedFindsManager::OnSchemaChanged(const TNAppFileUser&)
+{
+    ClearListsForFile();
+    m_reloadNeeded = true;
+}
+
+void SavedFindsManager::ClearListsForFile()
+{
+    m_menuIDs.clear();
+    m_menuWindow = nullptr;
+}
+
+int SavedFindsManager::RetrieveIdxFromID(int64_t id) const
+{
+    for (size_t i = 0; i < m_list.size(); ++i)
+        if (m_list[i] && m_list[i]->GetID() == id)
+            return int(i);
+    return -1;
+}
+
+bool SavedFindsManager::InterestedInThisCommand(uint32_t id) const
+{
+    return id == kSaveCommand || id == kManageCommand || (id > 0xFFFF && (id & 0xFFFF0000u) == kGroup);
+}
+
+bool SavedFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id)
+{
+    // Editing saved finds waits for its dialog.
+    if (!window || id != kSaveCommand)
+        return false;
+    TNAppFileUser* file = AppFileOf(*window);
+    if (!file || file->IsReadOnly() || !TNUserAccount(*file).Exists() || !LayoutAliasOf(*window))
+        return false;
+    return window->GetUserMode() == Vireo::DataEntryView::kFindMode
+        || HasCriteria(window->GetDataEntryModel().GetFindRequests());
+}
+
+void SavedFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id)
+{
+    if (!window)
+        return;
+    if (id == kSaveCommand) {
+        TNError::HandleError(TNError(OnSaveAFind(*window)));
+        return;
+    }
+    if ((id & 0xFFFF0000u) != kGroup || (id & 0xFFFF) >= m_menuIDs.size())
+        return;
+    const bool perform = window->GetUserMode() != Vireo::DataEntryView::kFindMode;
+    TNError::HandleError(TNError(DoCommand(*window, m_menuIDs[id & 0xFFFF], perform)));
+}
+
+Vireo::Error SavedFindsManager::OnSaveAFind(Vireo::TNWindowModel& window)
+{
+    TNAppFileUser* file = AppFileOf(window);
+    if (!file)
+        return {};
+    Vireo::DataEntryModel& model = window.GetDataEntryModel();
+    // In find mode the field being typed into belongs to the requests.
+    if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
+        model.CommitRecord();
+    const Vireo::DBRequestCursor requests = model.GetFindRequests();
+    const uint64_t alias = LayoutAliasOf(window);
+    TNUserAccount account(*file);
+    if (Vireo::DBError e = account.Open())
+        return e;
+    auto find = std::make_unique<SavedFindObject>();
+    unistring name;
+    GenerateNameFor(*file, alias, &requests, name);
+    find->SetDisplayName(name);
+    const bool given = false;
+    find->SetNameIsUserSpecified(&given);
+    Vireo::DBError e = account.PutSavedFind(account.GetCurrentUsername(), requests, alias, *find);
+    if (!e)
+        e = account.PutNumSavedFinds(account.GetCurrentUsernameKey(), int32_t(m_list.size() + 1));
+    if (!e)
+        e = account.Commit();
+    if (e)
+        account.Abort();
+    else
+        m_list.push_back(std::move(find));
+    ClearListsForFile();
+    return e;
+}
+
+Vireo::Error SavedFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform)
+{
+    TNAppFileUser* file = AppFileOf(window);
+    const int index = RetrieveIdxFromID(id);
+    if (!file || index < 0)
+        return {};
+    SavedFindObject& find = *m_list[size_t(index)];
+    ClientUserDataObject::FindKey key;
+    if (!find.GetVRTMKey(key))
+        return {};
+    TNUserAccount account(*file);
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    SavedFindObject read;
+    if (Vireo::DBError e = account.GetSavedFind(account.GetCurrentUsernameKey(), key, requests, alias, read))
+        return e;
+    return RecentFindsManager::PerformFind(window, requests, perform, find.GetDisplayName());
+}
+
+bool SavedFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuBase* menu)
+{
+    if (!window || !menu)
+        return false;
+    TNAppFileUser* file = AppFileOf(*window);
+    if (file) {
+        // Another login of the file sees its own finds only.
+        TNUserAccount account(*file);
+        if (m_reloadNeeded || account.GetAccountKey() + account.GetCurrentUsernameKey() != m_loadedFor)
+            ReloadSavedFindsFromDisk(*file);
+    }
+    m_menuWindow = window;
+    m_menuIDs.clear();
+    menu->InsertCommand(XGetResString(kStrings, kSaveText), kSaveCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(XGetResString(kStrings, kManageText), kManageCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(unistring(u"-"), 0, short(menu->GetItemCount()));
+    menu->InsertCommand(XGetResString(kStrings, kHeaderText), kNoHandlerCommand, short(menu->GetItemCount()));
+    SortList(false);
+    const unistring indent(5, u'\u00A0');
+    for (uint32_t index : m_order) {
+        if (m_menuIDs.size() >= kMaxMenuItems)
+            break;
+        if (index >= m_list.size() || !m_list[index] || !RequestIsRelevant(*window, m_list[index]->GetDisplayFilterPtr()))
+            continue;
+        const uint32_t command = kGroup + uint32_t(m_menuIDs.size());
+        m_menuIDs.push_back(m_list[index]->GetID());
+        const short position = short(menu->GetItemCount());
+        menu->InsertCommand(indent + m_list[index]->GetDisplayName(), command, position);
+        menu->EnableItem(position, 1);
+    }
+    if (!m_menuIDs.empty())
+        return true;
+    menu->InsertCommand(indent + XGetResString(kStrings, kNoneText), kNoHandlerCommand, short(menu->GetItemCount()));
+    return false;
+}
+

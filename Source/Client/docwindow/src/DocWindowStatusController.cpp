@@ -203,11 +203,16 @@ bool DocWindowStatusController::PerformQuickFind()
 
 namespace {
 
-// The file's recent finds for the window, after the menu's items.
-void AddRecentFinds(TNDocWindow& window, XMenu* menu)
+// The user's saved finds and the file's recent finds for the window,
+// after the menu's items.
+void AddFinds(TNDocWindow& window, XMenu* menu)
 {
     auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
-    if (ClientUserDataObjectManagerBase* recents = file ? file->GetRecentFindsManager() : nullptr)
+    if (!file)
+        return;
+    if (ClientUserDataObjectManagerBase* saved = file->GetSavedFindsManager())
+        saved->AddItemsToUIList(&window, menu);
+    if (ClientUserDataObjectManagerBase* recents = file->GetRecentFindsManager())
         recents->AddItemsToUIList(&window, menu);
 }
 
@@ -242,7 +247,7 @@ XMenu* DocWindowStatusController::CreateFindMenu()
     if (!modify.empty())
         menu->InsertCommand(modify, 50171, short(menu->GetItemCount()));
     menu->InsertCommand(Vireo::unistring(u"-"), 0, short(menu->GetItemCount()));
-    AddRecentFinds(m_window, menu);
+    AddFinds(m_window, menu);
     return menu;
 }
 
@@ -250,7 +255,7 @@ XMenu* DocWindowStatusController::CreateSavedFindsMenu()
 {
     XMenu* menu = XMenu::Create(1054, Vireo::unistring());
     if (menu)
-        AddRecentFinds(m_window, menu);
+        AddFinds(m_window, menu);
     return menu;
 }
 

@@ -161,6 +161,10 @@ void MFAppDelegate::dispatchMenuCommand(NSObject* sender)
     // An open value list or calendar goes before the command runs.
     ClosePopupWindow();
     CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, uint32_t(item->tag()), false, true);
+    // A desktop menu's choice reaches the program as no event of its own:
+    // what the command changed is validated again as after a click.
+    if (m_cMacApp)
+        m_cMacApp->NoteUserEvent();
 }
 
 bool MFAppDelegate::validateMenuItem(NSMenuItem& item) const

@@ -1,16 +1,21 @@
 // The file's recent finds on copies of the primary file: performed finds
-// are remembered, kept across close and reopen, and performed again.
+// are remembered, kept across close and reopen, and performed again. And
+// the saved finds its accounts keep, per account and user name.
 #include "ProgramShellFixture.h"
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
+#include "browse/SavedFindsManager.h"
+#include "browse/TNUserAccount.h"
 #include "docwindow/ControlMgr.h"
 #include "framework/XMenu.h"
 
 #include "Stratum/DBAuthenticationInfo.h"
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/DataEntryModel.h"
@@ -49,6 +54,28 @@ RecentFindsManager& Recents(TNDocWindow& w)
     auto* m = dynamic_cast<RecentFindsManager*>(File(w).GetRecentFindsManager());
     EXPECT_NE(m, nullptr);
     return *m;
+}
+
+SavedFindsManager& Saved(TNDocWindow& w)
+{
+    auto* m = dynamic_cast<SavedFindsManager*>(File(w).GetSavedFindsManager());
+    EXPECT_NE(m, nullptr);
+    return *m;
+}
+
+// The texts of the saved finds' menu items for the window.
+std::vector<std::string> SavedMenu(TNDocWindow& w)
+{
+    XMenu* menu = XMenu::Create(1052, unistring(u"x"));
+    Saved(w).AddItemsToUIList(&w, menu);
+    std::vector<std::string> out;
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        unistring text;
+        menu->GetItemString(short(i), text);
+        out.push_back(text.ToUTF8());
+    }
+    menu->Destroy();
+    return out;
 }
 
 uint64_t Field(TNDocWindow& w, const char16_t* name)
@@ -97,10 +124,11 @@ void Close(TNDocWindow& w)
     EXPECT_FALSE(session.CloseFileUser(file));
 }
 
-TNDocWindow* Reopen(const std::filesystem::path& path)
+TNDocWindow* Reopen(const std::filesystem::path& path, const unistring& account = u"Admin",
+    const unistring& password = u"")
 {
     Vireo::DBError error;
-    auto* w = dynamic_cast<TNDocWindow*>(CTNNovaApp::OpenDatabaseWindow(path, error, u"Admin", u"", false, false));
+    auto* w = dynamic_cast<TNDocWindow*>(CTNNovaApp::OpenDatabaseWindow(path, error, account, password, false, false));
     EXPECT_FALSE(error) << error.Code();
     return w;
 }
@@ -118,6 +146,53 @@ std::vector<uint64_t> StoredIndex(const std::filesystem::path& path)
         out.push_back(Vireo::HBAbstractKey(v).GetSerialKeyValue());
     }
     return out;
+}
+
+// A request set of one request on the Patients form's table occurrence.
+struct Requests {
+    Vireo::DBRequestCursor set;
+    uint64_t alias = 0;
+};
+
+Requests RequestsOf(TNDocWindow& w, const char16_t* field, const char* text)
+{
+    Requests r;
+    r.set.AddRequest().Add(Field(w, field), unistring::FromUTF8(text));
+    r.alias = w.GetFileUser().GetSchema().FindTableAlias(w.GetLayout()->GetTableAliasKey());
+    return r;
+}
+
+// Saves a find under the current user; a given name is kept as the user's.
+Vireo::HBAbstractKey Save(TNUserAccount& account, const Requests& r, const char* name = nullptr)
+{
+    SavedFindObject find;
+    const bool given = name != nullptr;
+    find.SetNameIsUserSpecified(&given);
+    if (name)
+        find.SetDisplayName(unistring::FromUTF8(name));
+    EXPECT_FALSE(account.PutSavedFind(account.GetCurrentUsername(), r.set, r.alias, find));
+    ClientUserDataObject::FindKey key;
+    EXPECT_TRUE(find.GetVRTMKey(key));
+    return key;
+}
+
+std::vector<std::string> SavedNames(TNUserAccount& account)
+{
+    TNUserAccount::FindList list;
+    EXPECT_FALSE(account.LoadSavedFinds(account.GetCurrentUsernameKey(), list));
+    std::vector<std::string> out;
+    for (const auto& find : list)
+        out.push_back(find->GetDisplayName().ToUTF8() + (find->GetNameIsUserSpecified() ? "*" : ""));
+    return out;
+}
+
+// The current user's saved finds node in the file.
+Vireo::HBPosition SavedFindsNode(TNDocWindow& w)
+{
+    Vireo::DBFileUser& user = w.GetFileUser();
+    Vireo::DBCatalogCommon accounts(user.GetFile(), Vireo::DBCatalogKeys::kAccounts);
+    return Vireo::HBPosition(user.GetHBFile(), accounts.MemberStorageKey(user.GetUserAccountKey())
+            + Vireo::KClientUserData + TNUserAccount::GetUsernameKey(u"admin") + Vireo::KSavedFinds);
 }
 
 TEST(RecentFindsTest, PerformedFindsAreKeptAcrossCloseAndReopenAndPerformAgain)
@@ -262,6 +337,184 @@ TEST(RecentFindsTest, DamagedStoredRecentsAreSkippedAndKeptAndReadOnlyFilesKeepT
         EXPECT_EQ(Names(*readOnly).size(), 3u) << "remembered while open";
         Close(*readOnly);
         EXPECT_EQ(StoredIndex(path), index);
+    });
+}
+
+// Three saves under Admin, a delete, the custom order, and a second
+// account that sees none of them.
+TEST(RecentFindsTest, SavedFindsAreKeptPerAccountWithTheirNamesCountAndOrder)
+{
+    WithPraxis([](const std::filesystem::path& path, TNDocWindow& w) {
+        TNUserAccount admin(File(w));
+        EXPECT_EQ(admin.GetCurrentUsername().ToUTF8(), "admin") << "lower case: names differing in case share one node";
+        int32_t count = 0;
+        EXPECT_EQ(admin.GetNumSavedFinds(admin.GetCurrentUsernameKey(), count).Code(), TNUserAccount::kNoNode);
+        ASSERT_FALSE(admin.Open());
+        const auto first = Save(admin, RequestsOf(w, u"LastName", "Becker"));
+        const auto second = Save(admin, RequestsOf(w, u"LastName", "Hoffmann"), "Mine");
+        const auto third = Save(admin, RequestsOf(w, u"InsuranceCarrier", "AOK"));
+        ASSERT_FALSE(admin.PutNumSavedFinds(admin.GetCurrentUsernameKey(), 3));
+        ASSERT_FALSE(admin.Commit());
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, bytes));
+        EXPECT_EQ(bytes, (std::vector<uint8_t> { 0, 0, 0, 3 }));
+        EXPECT_EQ(SavedNames(admin), (std::vector<std::string> { "Becker", "Mine*", "AOK" })) << "creation order";
+        EXPECT_EQ(admin.GetUsernameFromKey(admin.GetCurrentUsernameKey(), false).ToUTF8(), "admin");
+        EXPECT_EQ(admin.GetUsernameFromKey(TNUserAccount::GetUsernameKey(u"nobody"), true).ToUTF8(), "");
+
+        // A deleted find is gone and counted out; its key stays in the
+        // custom order.
+        ASSERT_FALSE(admin.DeleteSavedFind(admin.GetCurrentUsernameKey(), second));
+        EXPECT_FALSE(admin.GetNumSavedFinds(admin.GetCurrentUsernameKey(), count));
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(SavedNames(admin), (std::vector<std::string> { "Becker", "AOK" }));
+        uint32_t kind = 0;
+        std::vector<Vireo::HBAbstractKey> order;
+        EXPECT_FALSE(admin.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(kind, uint32_t(TNUserAccount::kStoredOrder)) << "the stored order when none was chosen";
+        ASSERT_FALSE(admin.SaveSavedFindsOrder(TNUserAccount::kCustomOrder, nullptr));
+        EXPECT_FALSE(admin.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(order, (std::vector<Vireo::HBAbstractKey> { first, second, third }));
+        const std::vector<Vireo::HBAbstractKey> custom { third, first };
+        ASSERT_FALSE(admin.SaveSavedFindsOrder(TNUserAccount::kCustomOrder, &custom));
+
+        // Another account of the file.
+        ASSERT_FALSE(Vireo::DBUserAccountCatalog(w.GetFileUser().GetFile()).CreateAccount(u"Clerk", u"pass", Vireo::KIndex));
+        Close(w);
+        TNDocWindow* clerkWindow = Reopen(path, u"CLERK", u"pass");
+        ASSERT_NE(clerkWindow, nullptr);
+        TNUserAccount clerk(File(*clerkWindow));
+        EXPECT_EQ(clerk.GetCurrentUsername().ToUTF8(), "clerk");
+        EXPECT_TRUE(SavedNames(clerk).empty()) << "another account's finds are not seen";
+        Save(clerk, RequestsOf(*clerkWindow, u"LastName", "Wagner"));
+        EXPECT_EQ(SavedNames(clerk), (std::vector<std::string> { "Wagner" }));
+        Close(*clerkWindow);
+
+        TNDocWindow* again = Reopen(path);
+        ASSERT_NE(again, nullptr);
+        TNUserAccount reopened(File(*again));
+        EXPECT_EQ(SavedNames(reopened), (std::vector<std::string> { "Becker", "AOK" }));
+        EXPECT_FALSE(reopened.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(kind, uint32_t(TNUserAccount::kCustomOrder));
+        EXPECT_EQ(order, custom);
+        Close(*again);
+    });
+}
+
+// Damaged saved finds data: what is readable loads, nothing is written
+// as a negative count.
+TEST(RecentFindsTest, DamagedSavedFindsLoadWhatTheyCan)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        TNUserAccount admin(File(w));
+        const auto user = admin.GetCurrentUsernameKey();
+        const auto kept = Save(admin, RequestsOf(w, u"LastName", "Becker"), "Kept");
+        const auto dropped = Save(admin, RequestsOf(w, u"LastName", "Hoffmann"));
+        Vireo::HBPosition node = SavedFindsNode(w);
+        const std::u16string longName(5000, u'x');
+        std::vector<uint8_t> nameBytes;
+        for (char16_t c : longName)
+            nameBytes.insert(nameBytes.end(), { uint8_t(c), uint8_t(c >> 8) });
+        struct Damage {
+            const char* what;
+            Vireo::HBAbstractKey key;
+            std::vector<uint8_t> value;
+        } damages[] = {
+            { "a two-byte count", Vireo::KCount, { 0, 2 } },
+            { "a custom order naming an unknown key", Vireo::KCustomList + Vireo::HBAbstractKey::Serial(7),
+                Vireo::HBAbstractKey::Serial(99).Bytes() },
+            { "an over-long custom order entry", Vireo::KCustomList + Vireo::HBAbstractKey::Serial(8),
+                std::vector<uint8_t>(40, 1) },
+            { "an over-long name", Vireo::KNameList + kept, nameBytes },
+            { "an odd-sized name", Vireo::KNameList + dropped, { 'a' } },
+        };
+        ASSERT_FALSE(admin.SaveSavedFindsOrder(TNUserAccount::kCustomOrder, nullptr));
+        for (const Damage& d : damages)
+            ASSERT_FALSE(node.Put(d.key, d.value)) << d.what;
+        int32_t count = 0;
+        EXPECT_EQ(admin.GetNumSavedFinds(user, count).Code(), TNUserAccount::kEntryMissing);
+        EXPECT_EQ(count, -1);
+        TNUserAccount::FindList list;
+        ASSERT_FALSE(admin.LoadSavedFinds(user, list));
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0]->GetDisplayName().size(), TNUserAccount::kMaxStoredName);
+        EXPECT_EQ(list[1]->GetDisplayName().ToUTF8(), "Hoffmann") << "an unreadable name is made from the requests";
+        uint32_t kind = 0;
+        std::vector<Vireo::HBAbstractKey> order;
+        EXPECT_FALSE(admin.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(order, (std::vector<Vireo::HBAbstractKey> { kept, dropped, Vireo::HBAbstractKey::Serial(99) }))
+            << "the unknown key is the manager's to skip; the over-long entry is not read";
+        ASSERT_FALSE(node.Put(Vireo::KDefaults + Vireo::KDefaults, { 0, 0, 0, 9 }));
+        EXPECT_FALSE(admin.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(kind, uint32_t(TNUserAccount::kStoredOrder)) << "an unknown sort kind";
+        // A missing request set loads the others; the count is counted again.
+        ASSERT_FALSE(admin.DeleteSavedFind(user, dropped));
+        EXPECT_FALSE(admin.GetNumSavedFinds(user, count));
+        EXPECT_EQ(count, 1);
+        Vireo::HBPosition requests(w.GetFileUser().GetHBFile(),
+            Vireo::DBCatalogCommon(w.GetFileUser().GetFile(), Vireo::DBCatalogKeys::kAccounts)
+                    .MemberStorageKey(w.GetFileUser().GetUserAccountKey())
+                + Vireo::KClientUserDataRequests + user);
+        ASSERT_FALSE(requests.Delete(kept));
+        list.clear();
+        EXPECT_FALSE(admin.LoadSavedFinds(user, list));
+        EXPECT_TRUE(list.empty());
+        ASSERT_FALSE(admin.DeleteSavedFind(user, kept));
+        EXPECT_FALSE(admin.GetNumSavedFinds(user, count));
+        EXPECT_EQ(count, 0) << "never below zero";
+    });
+}
+
+// Save Current Find stores the window's find for its account; the menu
+// offers it and performs it in browse mode, or loads it in find mode;
+// another account sees none.
+TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
+{
+    WithPraxis([](const std::filesystem::path& path, TNDocWindow& w) {
+        const std::string indent = unistring(5, u'\u00A0').ToUTF8();
+        EXPECT_EQ(SavedMenu(w), (std::vector<std::string> { "Save Current Find", "Edit Saved Finds…", "-",
+                                    "Saved Finds", indent + "<None>" }));
+        const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
+        ASSERT_GT(beckers, 0);
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kSaveCommand, false));
+        EXPECT_FALSE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false)) << "its dialog is not built";
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
+        EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "Becker");
+        std::vector<uint8_t> count;
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 1 }));
+
+        EXPECT_EQ(SavedMenu(w).back(), indent + "Becker");
+        ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+        ASSERT_GT(w.GetRowSet()->GetRowCount(), beckers);
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kGroup + 0, false));
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetRowSet()->GetRowCount(), beckers) << "performed";
+        EXPECT_EQ(Names(w).back(), "Becker") << "and remembered as a recent";
+
+        // In find mode the requests are loaded, not performed.
+        Perform(w, { { u"LastName", "Hoffmann" } });
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kFindMode));
+        SavedMenu(w);
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetUserMode(), Vireo::DataEntryView::kFindMode);
+        const auto& requests = w.GetDataEntryModel().GetFindRequests().GetRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        ASSERT_EQ(requests[0].criteria.size(), 1u);
+        EXPECT_EQ(requests[0].criteria[0].text.ToUTF8(), "Becker");
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+
+        ASSERT_FALSE(Vireo::DBUserAccountCatalog(w.GetFileUser().GetFile()).CreateAccount(u"Clerk", u"pass", Vireo::KIndex));
+        Close(w);
+        TNDocWindow* clerk = Reopen(path, u"Clerk", u"pass");
+        ASSERT_NE(clerk, nullptr);
+        EXPECT_TRUE(Saved(*clerk).GetObjectList().empty()) << "another account's saved find";
+        EXPECT_EQ(SavedMenu(*clerk).back(), indent + "<None>");
+        Close(*clerk);
+        TNDocWindow* admin = Reopen(path);
+        ASSERT_NE(admin, nullptr);
+        EXPECT_EQ(SavedMenu(*admin).back(), indent + "Becker") << "kept in the file";
     });
 }
 

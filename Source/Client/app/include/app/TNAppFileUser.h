@@ -122,6 +122,10 @@ public:
     static ClientUserDataObjectManagerBase* RecentFindsOf(Vireo::TNWindowModel* window);
     using UserDataManagerFactory = std::function<std::unique_ptr<ClientUserDataObjectManagerBase>()>;
     static void SetRecentFindsFactory(UserDataManagerFactory factory);
+    // The current user's saved finds of the file, likewise.
+    ClientUserDataObjectManagerBase* GetSavedFindsManager() const { return m_savedFinds.get(); }
+    static ClientUserDataObjectManagerBase* SavedFindsOf(Vireo::TNWindowModel* window);
+    static void SetSavedFindsFactory(UserDataManagerFactory factory);
     // The file is open: its managers read their data. Closing hands it
     // back once; later calls do nothing.
     void OpenUserData();
@@ -144,6 +148,7 @@ private:
     uint32_t m_scriptsBeingEdited = 0;
     bool m_shareRestricted = false;
     std::unique_ptr<ClientUserDataObjectManagerBase> m_recentFinds;
+    std::unique_ptr<ClientUserDataObjectManagerBase> m_savedFinds;
     std::unique_ptr<Vireo::HBFile> m_statusStore;
     std::filesystem::path m_statusFolder;
     bool m_userDataOpen = false;

@@ -52,6 +52,10 @@ public:
     // Performs the recent in the window (or, when not perform, makes its
     // requests the window's find requests).
     Vireo::Error DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform);
+    // Performs the requests in the window and remembers them as a recent
+    // under name (or, when not perform, makes them its find requests).
+    static Vireo::Error PerformFind(Vireo::TNWindowModel& window, const Vireo::DBRequestCursor& requests, bool perform,
+        const Vireo::unistring& name);
     void ClearListsForFile(bool deleteFinds);
     // Whether the window's account may see the recent and it fits the layout.
     static bool RecentIsRelevant(Vireo::TNWindowModel& window, const RecentFindObject& find);

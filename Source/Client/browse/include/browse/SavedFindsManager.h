@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/ClientUserDataObjectManagerBase.h"
+#include "browse/SavedFindObject.h"
+
+#include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBFieldSpec.h"
@@ -7,15 +11,69 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <vector>
 
+class SavedFindsSorter;
 namespace Vireo {
 class DBFileUser;
+class TNWindowModel;
 }
 
-// Names and descriptions of finds, made from their requests.
-class SavedFindsManager {
+// The current user's saved finds of one open file: read from the account
+// at open and login, offered in the finds menu and performed from it, and
+// the window's find saved under a generated name. And the names and
+// descriptions of finds, made from their requests.
+class SavedFindsManager : public ClientUserDataObjectManagerBase {
 public:
+    static constexpr uint32_t kGroup = 0x800D0000u;
+    static constexpr uint32_t kManageCommand = 51322;
+    static constexpr uint32_t kSaveCommand = 51323;
+    static constexpr uint32_t kNoHandlerCommand = 49325;
+    static constexpr size_t kMaxMenuItems = 250;
+    using List = std::vector<std::unique_ptr<SavedFindObject>>;
+
+    SavedFindsManager();
+    ~SavedFindsManager() override;
+    SavedFindsManager(const SavedFindsManager&) = delete;
+    SavedFindsManager& operator=(const SavedFindsManager&) = delete;
+
+    void OnFileOpened(TNAppFileUser& file) override;
+    void OnFileClosed(TNAppFileUser& file) override;
+    void OnLayoutSwitch(TNDocWindow*) override { ClearListsForFile(); }
+    void OnUserLogin(TNDocWindow*) override;
+    void OnSchemaChanged(const TNAppFileUser&) override;
+    void OnFindPerformed(Vireo::TNWindowModel&) override {}
+    bool InterestedInThisCommand(uint32_t id) const override;
+    bool UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id) override;
+    void HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id) override;
+    // Save Current Find and Edit Saved Finds, the header, then the finds
+    // that fit the window's layout in the user's sort order; without any,
+    // the "none" item.
+    bool AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuBase* menu) override;
+
+    void ReloadSavedFindsFromDisk(TNAppFileUser& file);
+    // Stores the window's find requests as a new saved find of the current
+    // user under a generated name; a storage error undoes the save and is
+    // answered.
+    Vireo::Error OnSaveAFind(Vireo::TNWindowModel& window);
+    // Performs the saved find in the window (or, when not perform, makes
+    // its requests the window's find requests).
+    Vireo::Error DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform);
+    void ClearListsForFile();
+    int RetrieveIdxFromID(int64_t id) const;
+
+    const List& GetObjectList() const { return m_list; }
+    const std::vector<int64_t>& GetMenuIDs() const { return m_menuIDs; }
+    uint32_t GetSortKind() const { return m_sortKind; }
+
+    // The table occurrence of the window's layout; 0 when it has none.
+    static uint64_t LayoutAliasOf(Vireo::TNWindowModel& window);
+    // Whether a find with these table occurrences fits the window's layout
+    // and its account may read the values.
+    static bool RequestIsRelevant(Vireo::TNWindowModel& window, const ClientUserDataObject::DisplayFilter* filter);
+
     // String list and indexes of the words and the fallback name.
     static constexpr int16_t kStrings = 329;
     static constexpr int16_t kUntitledFind = 2713;
@@ -46,4 +104,22 @@ public:
         const std::set<Vireo::HBSerialKey<5>>& findSet);
     // Why the user may not read the fields (none when they may).
     static Vireo::DBError AccessError(Vireo::DBFileUser& user);
+
+private:
+    // With custom, the order read becomes the sorter's custom order;
+    // otherwise the order becomes the list sorted by the sort kind.
+    void SortList(bool custom);
+
+    List m_list;
+    // As stored for the user: by name, stored order or custom order.
+    uint32_t m_sortKind;
+    std::vector<uint32_t> m_order;
+    std::unique_ptr<SavedFindsSorter> m_sorter;
+    const Vireo::TNWindowModel* m_menuWindow = nullptr;
+    std::vector<int64_t> m_menuIDs;
+    // The account's finds changed under the list (a schema change, a
+    // login): read again before the next menu.
+    bool m_reloadNeeded = false;
+    // The account and user whose finds the list holds.
+    Vireo::HBAbstractKey m_loadedFor;
 };
