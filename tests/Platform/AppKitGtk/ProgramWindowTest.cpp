@@ -792,9 +792,10 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         const int chosen = subY + (items[step.chosen].first + items[step.chosen].second) / 2;
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(savedFinds) }));
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(chosen), "click", "1" }));
-        if (step.performs)
+        if (step.performs) {
             EXPECT_FALSE(waitForStatus([&](const std::string& now) { return now == *step.performs; }).empty())
                 << "the chosen find is not performed";
+        }
         for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
             Sleep(0.1);
     }

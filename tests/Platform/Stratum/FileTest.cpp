@@ -147,8 +147,9 @@ TEST_P(StratumFileTest, RequestSetsRoundTripCompareAndLoadWhatADamagedTreeHolds)
         DBRequestCursor loaded;
         EXPECT_EQ(loaded.Load(node, alias).Code(), d.error) << d.what;
         EXPECT_EQ(loaded.GetRequestCount(), d.requests) << d.what;
-        if (d.requests == 2)
+        if (d.requests == 2) {
             EXPECT_EQ(loaded.GetRequests()[0].criteria.size(), d.firstCriteria) << d.what;
+        }
     }
     ASSERT_FALSE(node.Delete());
     DBRequestCursor missing;

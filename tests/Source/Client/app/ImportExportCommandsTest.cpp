@@ -142,7 +142,7 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
 
         // Broken quoting: an alert as the file is read, nothing added.
         headless.answerModal(PickFile(broken));
-        headless.answerModal({ NSAlertFirstButtonReturn });
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(ServiceCodes(window), before);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
@@ -230,7 +230,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
             seen.fields.push_back(fieldNames(table));
             // Update matching without a match field is refused; then one is set.
             CocoaPerformClick(content->viewWithTag(105));
-            headless.answerModal({ NSAlertFirstButtonReturn });
+            headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
             CocoaPerformClick(content->viewWithTag(1));
             table->clickRowColumn(1, 1);
             table->clickRowColumn(1, 1);
@@ -373,7 +373,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
         EXPECT_EQ(rows.front()[5], ServiceCodes(window).front());
 
         // Cancel in the panel writes nothing.
-        headless.answerModal({ NSModalResponseCancel });
+        headless.answerModal({ NSModalResponseCancel, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
@@ -450,7 +450,7 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogSendsTheTickedFieldsOnly)
             headless.answerModal(press);
             // The alerts come while the dialog is up.
             for (int a = 0; a < row.alerts; ++a)
-                headless.answerModal({ NSAlertFirstButtonReturn });
+                headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
             long result = dialog.DoModal();
             EXPECT_EQ(result, row.alerts ? 2 : 1) << row.what;
             EXPECT_EQ(NSModalAnswers::count(), 0u) << row.what;
