@@ -1,4 +1,5 @@
 #include "app/AppCommand.h"
+
 #include "app/ActiveSort.h"
 
 #include "app/AppUpdateCommand.h"
@@ -8,6 +9,7 @@
 #include "app/MenuState.h"
 #include "app/PageFormatDialog.h"
 #include "app/TNDocPrintDialog.h"
+#include "files/SaveACopy.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
@@ -734,6 +736,19 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             error = Vireo::Error(2022);
         else
             Trace("RecoverFile", id);
+        break;
+    case 49224:
+        if (App() && App()->GetNoNewDatabases()) {
+            error = Vireo::Error(2022);
+        } else if (model) {
+            // The panel asks for the path and kind, starting from the last kind chosen.
+            std::filesystem::path path = model->GetFileUser().GetFile().GetPath();
+            int32_t kind = gSaveCopyChoice;
+            error = SaveACopy(model->GetFileUser(), path, kind, kSaveCopyPerform | kSaveCopyAsk);
+            gSaveCopyChoice = kind;
+            if (error.Code() == 1)
+                error = {};
+        }
         break;
     case 50410:
     case 57601:

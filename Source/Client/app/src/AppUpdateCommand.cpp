@@ -61,7 +61,7 @@ constexpr unsigned int kSaveCurrentFind = 51323;
 const Range kTracedOnly[] = {
     { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
     { 49216, 49221 }, { 49222, 49223 },
-    { 49224, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
+    { 49225, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
     { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
     { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50166 },
@@ -201,6 +201,11 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     if (id == 49154) {
         ui->Enable(!window->GetFileUser().IsReadOnly());
+        return;
+    }
+    if (id == 49224) {
+        // A copy is written of a local file only.
+        ui->Enable(!window->GetFileUser().IsRemote() && !window->GetFileUser().GetFile().IsHosted());
         return;
     }
     ui->Enable(0);

@@ -1,5 +1,11 @@
 #include "files/SaveACopy.h"
 
+#include "files/CSaveCopyAccViewModel.h"
+#include "framework/XResString.h"
+#include "framework/XURL.h"
+
+#include "AppKit/NSSavePanel.h"
+#include "Plinth/ParamText.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/DBFileUser.h"
@@ -11,8 +17,46 @@
 
 namespace {
 
-constexpr int16_t kErrNotAvailable = 3;
+constexpr int16_t kErrCancelled = 1;
 constexpr int16_t kErrNoSpace = 809;
+
+// "Praxis Copy.tnp12" (a compressed copy: "Praxis Compressed.tnp12"), with
+// a number added while the folder holds such a file.
+std::string CopyName(const std::filesystem::path& path, int32_t kind)
+{
+    Vireo::unistring pattern = XGetResString(329, kind == kSaveCopyCompressed ? 464 : 466);
+    Vireo::Unicode::ParamText(pattern, Vireo::unistring::FromUTF8(path.stem().string()), {}, {}, {});
+    const std::string base = pattern.ToUTF8();
+    const std::string extension = path.extension().string();
+    std::string name = base + extension;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path.parent_path() / name, ec) && n < 1000; ++n)
+        name = base + " " + std::to_string(n) + extension;
+    return name;
+}
+
+// The save panel with the kind and the two afterwards choices. False when cancelled.
+bool AskCopyPath(std::filesystem::path& path, int32_t& kind, uint32_t options, bool& open, bool& email)
+{
+    CSaveCopyAccViewModel model(kind);
+    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
+    panel->setTitle(XGetResString(329, 465).ToUTF8());
+    panel->setDirectoryURL(path.parent_path());
+    panel->setNameFieldStringValue((options & kSaveCopyKeepName) ? path.filename().string() : CopyName(path, kind));
+    if (!(options & kSaveCopyNoAccessory))
+        if (NSRef<NSView> accessory = model.MakeAccessoryView(*panel))
+            panel->setAccessoryView(std::move(accessory));
+    const bool ok = panel->runModal() == NSModalResponseOK;
+    panel->setAccessoryView(nullptr);
+    if (!ok)
+        return false;
+    path = panel->URL();
+    model.ReadChoices();
+    kind = model.GetKind();
+    open = CSaveCopyAccViewModel::s_openAutomaticallyValue;
+    email = CSaveCopyAccViewModel::s_createEmailValue;
+    return true;
+}
 
 }
 
@@ -37,23 +81,36 @@ Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, i
             if (Vireo::Error e = fileUser->CommitAllWindows())
                 return e;
     }
-    if (options & kSaveCopyAsk)
-        return Vireo::DBError(kErrNotAvailable);
+    bool open = options & kSaveCopyOpen;
+    bool email = options & kSaveCopyEmail;
+    if ((options & kSaveCopyAsk) && !AskCopyPath(path, kind, options, open, email))
+        return Vireo::DBError(kErrCancelled);
     if (!(options & kSaveCopyPerform))
         return {};
     if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(&user))
         fileUser->SaveState();
+    Vireo::DBError e;
     switch (kind) {
     case kSaveCopyPlain:
     case kSaveCopyCompacted:
     case kSaveCopySelfContained:
-        if (Vireo::Error e = CheckDiskSpace(user, path, 0))
-            return e;
-        return Vireo::DBFileCopy::Write(user, path,
-            kind == kSaveCopyCompacted ? Vireo::DBFileCopy::kCompacted : Vireo::DBFileCopy::kPlain);
+        e = CheckDiskSpace(user, path, 0);
+        if (!e)
+            e = Vireo::DBFileCopy::Write(user, path,
+                kind == kSaveCopyCompacted ? Vireo::DBFileCopy::kCompacted : Vireo::DBFileCopy::kPlain);
+        break;
     case kSaveCopyCompressed:
-        return Vireo::DBFileCopy::Write(user, path, Vireo::DBFileCopy::kCompacted);
+        e = Vireo::DBFileCopy::Write(user, path, Vireo::DBFileCopy::kCompacted);
+        break;
     default:
         return {};
     }
+    if (e)
+        return e;
+    // Only a written copy is mailed or opened; their failures are not the copy's.
+    if (email)
+        XURLRunMailer(path.string());
+    if (open)
+        XURLRunOpener(path.string());
+    return {};
 }

@@ -473,12 +473,18 @@ Vireo::Error ScriptRuntime::DoSaveAs()
         if (!line.empty())
             candidates.push_back(own.parent_path() / line); // an absolute path stands as it is
     }
-    // With no file named the save panel would ask; there is none yet.
-    if (candidates.empty())
-        return Vireo::Error(kErrNotAvailable);
     auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
     if (app && app->GetNoNewDatabases())
         return Vireo::Error(kErrNoNewDatabases);
+    int32_t kind = int32_t(GetCurrentStepOption()) - 1;
+    const uint32_t flags = GetCurrentStepFlags();
+    const uint32_t options = uint32_t(kSaveCopyPerform) | (flags & kOpenCopyBit ? uint32_t(kSaveCopyOpen) : 0u)
+        | (flags & kMailCopyBit ? uint32_t(kSaveCopyEmail) : 0u);
+    // With no file named the save panel asks, beside the open file.
+    if (candidates.empty()) {
+        std::filesystem::path target = own;
+        return SaveACopy(fileUser, target, kind, options | kSaveCopyAsk);
+    }
     // The first candidate whose folder exists and that is no folder itself.
     std::error_code ec;
     const auto usable = std::find_if(candidates.begin(), candidates.end(), [&](const std::filesystem::path& p) {
@@ -488,10 +494,6 @@ Vireo::Error ScriptRuntime::DoSaveAs()
         return Vireo::DBFileError::Make(kErrCannotSave,
             Vireo::DBFileError(Vireo::DBErr::kDiskIO, Vireo::unistring::FromUTF8(candidates.front().string())));
     std::filesystem::path target = *usable;
-    int32_t kind = int32_t(GetCurrentStepOption()) - 1;
-    const uint32_t flags = GetCurrentStepFlags();
-    const uint32_t options = uint32_t(kSaveCopyPerform) | (flags & kOpenCopyBit ? uint32_t(kSaveCopyOpen) : 0u)
-        | (flags & kMailCopyBit ? uint32_t(kSaveCopyEmail) : 0u);
     return SaveACopy(fileUser, target, kind, options);
 }
 

@@ -534,6 +534,48 @@ TEST(ImportExportCommandsTest, SaveAsExcelSavesTheCurrentRecordOnASheetNamedInIt
     });
 }
 
+// File > Save a Copy: the panel proposes a copy's name, the kind chosen in
+// it is written and remembered; Cancel writes nothing.
+TEST(ImportExportCommandsTest, SaveACopyWritesTheKindChosenInThePanel)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_TRUE(AppCommandEnabled(&window, 49224, false));
+        tn::test::TempDir out;
+        std::string proposed;
+        long shownKind = -1;
+        auto answer = [&](long kind, bool ok) {
+            NSModalAnswer a;
+            a.response = ok ? NSModalResponseOK : NSModalResponseCancel;
+            a.action = [&, kind](NSWindow* w) {
+                auto* panel = NSDynamicCast<NSSavePanel>(w);
+                proposed = panel->nameFieldStringValue();
+                for (const NSRef<NSView>& v : panel->accessoryView()->subviews())
+                    if (auto* kinds = NSDynamicCast<NSPopUpButton>(v.get())) {
+                        shownKind = kinds->indexOfSelectedItem();
+                        kinds->selectItemAtIndex(kind);
+                    }
+                panel->setURL(out / "Compacted.tnp12");
+            };
+            return a;
+        };
+        headless.answerModal(answer(1, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 49224, false, true));
+        EXPECT_EQ(proposed, "Praxis Copy.tnp12");
+        // The copy holds the file's records (its own collation keeps sqlite3 to plain reads).
+        auto rows = [](const std::filesystem::path& file) {
+            return tn::test::CommandOutput("sqlite3 '" + file.string() + "' 'SELECT count(*) FROM r1'");
+        };
+        EXPECT_EQ(rows(out / "Compacted.tnp12"), rows(window.GetFileUser().GetFile().GetPath()));
+        EXPECT_NE(rows(out / "Compacted.tnp12"), "");
+        std::filesystem::remove(out / "Compacted.tnp12");
+        headless.answerModal(answer(0, false));
+        EXPECT_TRUE(AppExecuteCommand(&window, 49224, false, true));
+        EXPECT_EQ(shownKind, 1) << "the last kind is offered again";
+        EXPECT_FALSE(std::filesystem::exists(out / "Compacted.tnp12"));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
 // Import Records as a script step without a dialog: the step's file beside
 // the database, into the layout's table; a missing file stops the script
 // with an error and adds nothing.

@@ -31,6 +31,9 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerState.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/StratumServices.h"
 #include "Stratum/DBTableProxy.h"
@@ -1601,9 +1604,12 @@ TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
         int16_t nested;
     };
     for (const Refused& r : { Refused { u"Praxis.tnp12", 800, 20407 }, Refused { u"missing/b.tnp12", 800, 819 },
-             Refused { u"", 3, 0 } }) {
+             Refused { u"", 1, 0 } }) {
         SCOPED_TRACE(Vireo::unistring(r.paths).ToUTF8());
         const auto before = std::distance(std::filesystem::directory_iterator(m_dir.path()), {});
+        // No file named: the save panel asks, and is cancelled here.
+        if (!*r.paths)
+            NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
         Vireo::Error e = Run({ saveCopy(1, r.paths) });
         EXPECT_EQ(e.Code(), r.code);
         Vireo::DBFileError info;
@@ -1611,5 +1617,20 @@ TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
         EXPECT_EQ(info.nested, r.nested);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), before);
     }
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+    // Asked with the panel: the proposed name, the chosen kind and path.
+    std::string proposed;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                              auto* panel = NSDynamicCast<NSSavePanel>(w);
+                              proposed = panel->nameFieldStringValue();
+                              for (const NSRef<NSView>& v : panel->accessoryView()->subviews())
+                                  if (auto* kinds = NSDynamicCast<NSPopUpButton>(v.get()))
+                                      kinds->selectItemAtIndex(1);
+                              panel->setURL(m_dir / "Asked.tnp12");
+                          } });
+    ASSERT_FALSE(Run({ saveCopy(1, u"") }));
+    EXPECT_EQ(proposed, "Praxis Copy.tnp12");
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Asked.tnp12"));
     EXPECT_EQ(Vireo::DBTableProxy(*m_fu, patients).GetRowCount(), count);
 }

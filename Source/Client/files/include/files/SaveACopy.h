@@ -24,10 +24,10 @@ enum SaveCopyOption : uint32_t {
 enum SaveCopyKind : int32_t { kSaveCopyPlain, kSaveCopyCompacted, kSaveCopyCompressed, kSaveCopySelfContained };
 
 // Writes a copy of an open file to path in the given kind (kind 3 moves no
-// container data: none is kept outside the files here). Asking with the
-// save panel (kSaveCopyAsk) answers 3, as there is no save panel yet; the
-// copy is not opened or mailed afterwards yet. Lack of space on the
-// copy's volume gives 809.
+// container data: none is kept outside the files here). kSaveCopyAsk asks
+// for the path, the kind and the afterwards choices with the save panel
+// (Cancel gives 1). Lack of space on the copy's volume gives 809. A
+// written copy is then mailed or opened as asked.
 Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, int32_t& kind, uint32_t options);
 // 0 when the copy's volume has room for the file and extra bytes, else 809.
 Vireo::Error CheckDiskSpace(Vireo::DBFileUser& user, const std::filesystem::path& path, int64_t extra);
