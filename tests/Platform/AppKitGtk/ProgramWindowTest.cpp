@@ -768,16 +768,27 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         // comes as it is rebuilt opens nothing and is given again.
         const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
         unsigned long records = 0;
-        for (int click = 0; click < 5 && !records; ++click) {
-            ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
-                std::to_string(kMenuBarHeight / 2), "click", "1" }));
-            records = waitForMenu(0, recordsShot, 30);
-        }
-        ASSERT_NE(records, 0ul) << "Records does not open";
         int x = 0, y = 0, width = 0;
-        place(records, x, y, width);
-        // Saved Finds is the one item with a submenu's arrow at its right.
-        const std::vector<std::pair<int, int>> arrows = InkRows(recordsShot, width - 20, width);
+        // Saved Finds is the one item with a submenu's arrow at its right. A
+        // menu shot while the bar rebuilds it may show more: it is closed
+        // and opened again.
+        std::vector<std::pair<int, int>> arrows;
+        for (int tries = 0; tries < 5 && arrows.size() != 1 && !m_child->poll(); ++tries) {
+            if (records) {
+                ASSERT_TRUE(xdotool({ "key", "Escape" }));
+                for (int i = 0; i < 100 && !otherWindows(window).empty() && !m_child->poll(); ++i)
+                    Sleep(0.1);
+                records = 0;
+            }
+            for (int click = 0; click < 5 && !records; ++click) {
+                ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
+                    std::to_string(kMenuBarHeight / 2), "click", "1" }));
+                records = waitForMenu(0, recordsShot, 30);
+            }
+            ASSERT_NE(records, 0ul) << "Records does not open";
+            place(records, x, y, width);
+            arrows = InkRows(recordsShot, width - 20, width);
+        }
         ASSERT_EQ(arrows.size(), 1u) << "Records shows not one submenu";
         const int savedFinds = y + (arrows[0].first + arrows[0].second) / 2;
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width / 2), std::to_string(savedFinds) }));
