@@ -256,12 +256,16 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         EXPECT_EQ(seen.fields[3], seen.fields[1]) << "custom order kept";
         EXPECT_EQ(seen.fields[4], seen.fields[0]) << "matching names";
 
-        // OK after browsing imports every record, without the column switched off.
+        // OK after browsing imports every record, without the column switched
+        // off by the space bar.
         NSModalAnswer quantityOff;
         quantityOff.response = NSModalResponseStop;
-        quantityOff.action = [](NSWindow* w) {
+        quantityOff.action = [&](NSWindow* w) {
             NSView* content = w->contentView();
-            NSDynamicCast<NSTableView>(content->viewWithTag(100))->clickRowColumn(0, 1);
+            auto* table = NSDynamicCast<NSTableView>(content->viewWithTag(100));
+            table->clickRowColumn(0, 0);
+            w->makeFirstResponder(table);
+            headless.keyDown(" ", 49);
             CocoaPerformClick(content->viewWithTag(107));
             CocoaPerformClick(content->viewWithTag(107));
             CocoaPerformClick(content->viewWithTag(1));

@@ -4,6 +4,7 @@
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNImpUserFieldListData.h"
+#include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CMacImage.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
@@ -34,8 +35,8 @@ constexpr short kArrangeMenu = 10010, kCharsetMenu = 45;
 constexpr int16_t kNothingImported = 409, kNoMatchField = 2020, kNoCreate = 205, kNoAccess = 723,
                   kNoEdit = 725;
 constexpr size_t kShownLength = 500;
-// A list's click and double click.
-constexpr int kListClick = -2, kListDoubleClick = -3;
+// A list's click, double click and key.
+constexpr int kListClick = -2, kListDoubleClick = -3, kListKeyDown = -155;
 
 // One list for every mapping dialog: the grip and the four arrows.
 CMacImageList* ArrowImages()
@@ -66,6 +67,7 @@ Vireo::unistring Shown(const Vireo::unistring& value)
 MAC_BEGIN_MESSAGE_MAP(TNImportMapDialog, CTNDialog)
     MAC_ON_NOTIFY(kListClick, kList, OnListClick)
     MAC_ON_NOTIFY(kListDoubleClick, kList, OnListClick)
+    MAC_ON_NOTIFY(kListKeyDown, kList, OnListKeydown)
     MAC_ON_COMMAND_RANGE(kAddRadio, kUpdateMatchingRadio, OnImportActionMenu)
     MAC_ON_COMMAND(kPrevious, OnPrevRecordButton)
     MAC_ON_COMMAND(kNext, OnNextRecordButton)
@@ -478,6 +480,18 @@ void TNImportMapDialog::OnListClick(MacNMHDR* header, int64_t*)
         ToggleSelectedItems();
     else
         ToggleColumnImportType(int(click.row));
+    OnListReorder();
+}
+
+void TNImportMapDialog::OnListKeydown(MacNMHDR* header, int64_t*)
+{
+    // The space bar sets the selected rows' arrows as a click on them does.
+    if (!header || !header->data1)
+        return;
+    CMacCocoaKeyDownEvent key(reinterpret_cast<NSEvent*>(header->data1));
+    if (key.GetInputChar() != u' ')
+        return;
+    ToggleSelectedItems();
     OnListReorder();
 }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     void OnListClick(MacNMHDR* header, int64_t* result);
+    void OnListKeydown(MacNMHDR* header, int64_t* result);
     void OnImportActionMenu(unsigned id);
     void OnPrevRecordButton();
     void OnNextRecordButton();
