@@ -122,7 +122,7 @@ void BM_EngineExport(benchmark::State& state)
     DBRowSet::All(proxy, rows);
     for (auto _ : state) {
         TNExportManager exporter;
-        exporter.GetExportOptions().fields = file.fields;
+        exporter.GetExportOptions().SetFields(file.fields);
         if (exporter.PerformExport(*rows, kDir / "engine-out.csv", TNTranslationData::FTCommaSep))
             state.SkipWithError("the export failed");
     }

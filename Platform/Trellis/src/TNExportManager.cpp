@@ -4,7 +4,9 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
-#include "Trellis/DataViewTraversal.h"
+#include "Trellis/ExportEntryTraversal.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -134,12 +136,16 @@ Error TNExportManager::Write(DBRowSet& rows, QuadChar type, const std::vector<un
 {
     std::u16string out;
     const bool html = type == TNTranslationData::FTHTML;
+    const int16_t set = m_options.characterSet;
     if (html)
-        out += u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n<body>\n"
-               u"<table border=\"1\">\n";
+        out += u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\""
+            + unistring::FromUTF8(TNTextCharset::IanaName(set)).str()
+            + u"\">\n<title></title>\n</head>\n<body>\n<table border=\"1\">\n";
     if (html || type == TNTranslationData::FTMerge)
         Row(out, names, type, true);
-    DataViewTraversal walk(rows, m_options.fields);
+    ExportEntryTraversal walk(rows, m_options.entries, m_formats);
+    if (Error e = walk.Prepare())
+        return e;
     const int64_t total = walk.GetRecordCount();
     std::vector<DBData> data;
     std::vector<unistring> values;
@@ -157,7 +163,6 @@ Error TNExportManager::Write(DBRowSet& rows, QuadChar type, const std::vector<un
         return error;
     if (html)
         out += u"</table>\n</body>\n</html>\n";
-    int16_t set = html ? int16_t(TNTextCharset::kUTF8) : m_options.characterSet;
     if (!TNTextCharset::Encode(unistring(std::move(out)), set, bytes))
         return Error(kUnknownType);
     if (set == TNTextCharset::kUTF16BE)
@@ -222,8 +227,8 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
 
     // What does not fit the writer's limits is left out, and said.
     Error limits;
-    const size_t columns = std::min(m_options.fields.size(), m_options.maxColumns);
-    if (columns < m_options.fields.size())
+    const size_t columns = std::min(m_options.entries.size(), m_options.maxColumns);
+    if (columns < m_options.entries.size())
         limits = Error(kOverLimits);
     const int64_t available = std::max<int64_t>(0, rows.GetRowCount() - m_options.firstRecord);
     int64_t records = m_options.recordCount < 0 ? available : std::min(m_options.recordCount, available);
@@ -242,7 +247,11 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
             worksheet_write_string(sheet, row, lxw_col_t(c), names[c].ToUTF8().c_str(), nullptr);
         ++row;
     }
-    DataViewTraversal walk(rows, m_options.fields);
+    ExportEntryTraversal walk(rows, m_options.entries, m_formats);
+    if (Error e = walk.Prepare()) {
+        workbook_close(book);
+        return e;
+    }
     walk.Seek(m_options.firstRecord);
     DBTableProxy& proxy = rows.GetProxy();
     std::vector<DBData> data;
@@ -259,7 +268,7 @@ Error TNExportManager::WriteWorkbook(DBRowSet& rows, const std::vector<unistring
                 for (int16_t r = 2; r <= shown; ++r) {
                     DBData more;
                     text += u'\x1D';
-                    if (!proxy.GetField(walk.GetRecordID(), m_options.fields[c], r, more))
+                    if (!proxy.GetField(walk.GetRecordID(), m_options.entries[c].field.field, r, more))
                         text += more.GetAsText().str();
                 }
                 written = worksheet_write_string(sheet, row, col, unistring(text).ToUTF8().c_str(), nullptr);
@@ -327,7 +336,7 @@ Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& na
     static const char* const kTypes[] = { "text", "text", "number", "date", "time", "timestamp", "container" };
     const auto& defs = proxy.Fields();
     for (size_t i = 0; i < names.size(); ++i) {
-        auto def = defs.find(m_options.fields[i]);
+        auto def = defs.find(m_options.entries[i].field.field);
         auto type = def == defs.end() ? 1 : int(def->second.dataType);
         xmlTextWriterStartElement(w, x("field"));
         xmlTextWriterWriteAttribute(w, x("name"), x(names[i].ToUTF8()));
@@ -335,7 +344,9 @@ Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& na
         xmlTextWriterEndElement(w);
     }
     xmlTextWriterEndElement(w);
-    DataViewTraversal walk(rows, m_options.fields);
+    ExportEntryTraversal walk(rows, m_options.entries, m_formats);
+    if (Error e = walk.Prepare())
+        return e;
     const int64_t total = walk.GetRecordCount();
     std::vector<DBData> data;
     Error error;
@@ -427,9 +438,9 @@ Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& 
         size_t width = 1;
         size_t decimals = 0;
     };
-    std::vector<Column> columns(m_options.fields.size());
+    std::vector<Column> columns(m_options.entries.size());
     for (size_t i = 0; i < columns.size(); ++i) {
-        auto def = defs.find(m_options.fields[i]);
+        auto def = defs.find(m_options.entries[i].field.field);
         DBDataType t = def == defs.end() ? DBDataType::kText : def->second.dataType;
         columns[i].type = t == DBDataType::kNumber ? 'N' : t == DBDataType::kDate ? 'D' : 'C';
         if (columns[i].type == 'D')
@@ -461,7 +472,9 @@ Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& 
     std::string text;
     Error error;
     {
-        DataViewTraversal walk(rows, m_options.fields);
+        ExportEntryTraversal walk(rows, m_options.entries, m_formats);
+        if (Error e = walk.Prepare())
+            return e;
         while (walk.Next(data, error)) {
             for (size_t i = 0; i < columns.size(); ++i) {
                 Column& c = columns[i];
@@ -523,7 +536,9 @@ Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& 
         bytes[at + 17] = char(columns[i].decimals);
     }
     bytes[headerLength - 1] = '\x0D';
-    DataViewTraversal walk(rows, m_options.fields);
+    ExportEntryTraversal walk(rows, m_options.entries, m_formats);
+    if (Error e = walk.Prepare())
+        return e;
     while (walk.Next(data, error)) {
         bytes += ' ';
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -548,6 +563,26 @@ Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& 
     return {};
 }
 
+// Each entry's format is that of the layout's first object of its field.
+void TNExportManager::FindFormats(DBTableProxy& proxy)
+{
+    m_formats.assign(m_options.entries.size(), nullptr);
+    if (!m_options.layoutFormat || !m_layout)
+        return;
+    DBSchema& schema = proxy.GetFileUser().GetSchema();
+    const unistring own = m_layout->GetTableAliasKey() + u"::";
+    const LayoutObjectStore& store = m_layout->GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const auto* object = dynamic_cast<const FieldLayoutObject*>(&store.GetObjectAt(i));
+        if (!object || !object->GetFieldName().starts_with(own))
+            continue;
+        const uint64_t field = schema.FindField(proxy.GetTable(), object->GetFieldName().substr(own.size()));
+        for (size_t e = 0; e < m_options.entries.size(); ++e)
+            if (m_options.entries[e].field.field == field && !m_formats[e])
+                m_formats[e] = &object->GetBaseExtendedAttrs();
+    }
+}
+
 Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path& path, QuadChar type)
 {
     m_exported = 0;
@@ -560,12 +595,14 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
     DBTableProxy& proxy = rows.GetProxy();
     DBFieldCatalog catalog = proxy.GetFileUser().GetSchema().GetFieldCatalog(proxy.GetTable());
     std::vector<unistring> names;
-    for (uint64_t f : m_options.fields) {
+    for (const TNExportOptions::Entry& entry : m_options.entries) {
         unistring name;
-        if (catalog.GetMemberName(HBAbstractKey::Serial(f), name))
+        if (catalog.GetMemberName(HBAbstractKey::Serial(entry.field.field), name)
+            || (entry.summaryBy.field && !proxy.Fields().count(entry.summaryBy.field)))
             return Failed(Error(DBErr::kFieldMissing), path, "a field to export no longer exists");
         names.push_back(name);
     }
+    FindFormats(proxy);
     // Written under a fresh name in the same folder, then moved into place.
     std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(temp.data());

@@ -51,6 +51,16 @@ const char* TNTextCharset::ConverterName(int16_t code)
     return nullptr;
 }
 
+std::string TNTextCharset::IanaName(int16_t code)
+{
+    const char* name = ConverterName(code);
+    if (!name)
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const char* iana = ucnv_getStandardName(name, "IANA", &status);
+    return U_SUCCESS(status) && iana ? iana : name;
+}
+
 int TNTextCharset::CheckForUnicodeHeader(std::string_view b)
 {
     if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF")

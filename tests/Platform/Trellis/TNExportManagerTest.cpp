@@ -48,7 +48,7 @@ protected:
         DBRowKey third;
         ASSERT_TRUE(rows->GetRowAt(1, third));
         ASSERT_FALSE(rows->Omit(third.Value()));
-        manager.GetExportOptions().fields = { id, patient, note };
+        manager.GetExportOptions().SetFields({ id, patient, note });
     }
 
     std::string Slurp(const std::filesystem::path& p)
@@ -157,7 +157,7 @@ TEST_F(ExportTest, AFailedOrCancelledExportLeavesNoPartialFileAndKeepsTheOldOne)
     EXPECT_TRUE(manager.PerformExport(*rows, dir / "absent" / "out.csv", TNTranslationData::FTCommaSep));
     EXPECT_NE(manager.GetErrorDetail().ToUTF8().find("out.csv"), std::string::npos);
     manager.GetExportOptions().characterSet = TNTextCharset::kWindows;
-    manager.GetExportOptions().fields = { id, 9999 };
+    manager.GetExportOptions().SetFields({ id, 9999 });
     EXPECT_TRUE(manager.PerformExport(*rows, dir / "keep.csv", TNTranslationData::FTCommaSep));
     EXPECT_EQ(Slurp(dir / "keep.csv"), "old contents");
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -172,7 +172,7 @@ TEST_F(ExportTest, AWorkbookHoldsTypedCellsOnANamedSheetWithItsProperties)
     ASSERT_FALSE(day.SetAsText(u"3/1/2024", DBDataType::kDate));
     ASSERT_FALSE(proxy->SetField(first.Value(), seen, 1, day));
     TNExportOptions& o = manager.GetExportOptions();
-    o.fields = { id, patient, seen };
+    o.SetFields({ id, patient, seen });
     o.fieldNamesRow = true;
     o.sheetName = u"Visits";
     o.title = u"Visits of March";
@@ -230,7 +230,7 @@ TEST_F(ExportTest, AWorkbookKeepsToItsLimitsRangeAndRepetitions)
         { "the current record only", true, 10, 16, 1, 1, 0, "['Id', 'Patient']\n[2, 'Zoé']\n" },
     };
     TNExportOptions& o = manager.GetExportOptions();
-    o.fields = { id, patient };
+    o.SetFields({ id, patient });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         o.fieldNamesRow = c.names;
@@ -246,7 +246,7 @@ TEST_F(ExportTest, AWorkbookKeepsToItsLimitsRangeAndRepetitions)
     }
 
     o = {};
-    o.fields = { patient, codes };
+    o.SetFields({ patient, codes });
     o.repetitions = { 1, 3 };
     ASSERT_EQ(manager.PerformExport(*rows, dir / "reps.xlsx", TNTranslationData::FTExcel2007), Error())
         << manager.GetErrorDetail().ToUTF8();
@@ -320,7 +320,7 @@ TEST_F(ExportTest, ADBaseTableReadsBackWithItsTypes)
     DBData half;
     ASSERT_FALSE(half.SetAsText(u"2.25", DBDataType::kNumber));
     ASSERT_FALSE(proxy->SetField(first.Value(), id, 1, half));
-    manager.GetExportOptions().fields = { id, patient, seen, patient };
+    manager.GetExportOptions().SetFields({ id, patient, seen, patient });
     ASSERT_EQ(manager.PerformExport(*rows, dir / "out.dbf", TNTranslationData::FTDBase), Error())
         << manager.GetErrorDetail().ToUTF8();
     std::string script = "import dbfread, sys; t = dbfread.DBF(sys.argv[1]); print(t.field_names, t.encoding); "
@@ -351,6 +351,56 @@ TEST_F(ExportTest, TheChosenCharacterSetIsWritten)
         ASSERT_FALSE(manager.PerformExport(*rows, dir / "set.csv", TNTranslationData::FTCommaSep));
         EXPECT_NE(Slurp(dir / "set.csv").find(s.patient), std::string::npos) << s.set;
     }
+}
+
+}
+
+namespace {
+
+// A summary goes out in the first record of each group of its summary-by
+// field's value (the set sorted by it), a summary without one in the first
+// record only; the other records leave it empty.
+TEST_F(ExportTest, SummariesGoOutOncePerGroupOfTheirSummaryByField)
+{
+    DBSchema& schema = user->GetSchema();
+    uint64_t fees = 0, feesAlias = 0, name = 0, fee = 0, total = 0;
+    ASSERT_FALSE(schema.CreateTable(u"Fees", fees, &feesAlias));
+    DBFieldDefinition text, num, sum;
+    num.dataType = DBDataType::kNumber;
+    ASSERT_FALSE(schema.CreateField(fees, u"Name", text, name));
+    ASSERT_FALSE(schema.CreateField(fees, u"Fee", num, fee));
+    sum.kind = DBFieldDefinition::kSummary;
+    sum.dataType = DBDataType::kNumber;
+    sum.summaryOp = DBFieldDefinition::kTotal;
+    sum.summaryField = fee;
+    ASSERT_FALSE(schema.CreateField(fees, u"Total", sum, total));
+    std::ofstream(dir / "fees.csv") << "Anna,10\nBen,5\nAnna,20\nBen,7\nCleo,1\n";
+    TNImportManager import(*user);
+    import.GetImportOptions().table = feesAlias;
+    ASSERT_FALSE(import.PerformImport(dir / "fees.csv", TNTranslationData::FTCommaSep));
+    DBTableProxy feeProxy(*user, feesAlias);
+    DBRowSetPtr feeRows;
+    ASSERT_FALSE(DBRowSet::All(feeProxy, feeRows));
+    DBSortSpec byName;
+    byName.AddEntry({ name });
+    ASSERT_FALSE(feeRows->Sort(byName));
+
+    TNExportOptions& o = manager.GetExportOptions();
+    const DBFieldSpec nameSpec { feesAlias, name, 1 }, totalSpec { feesAlias, total, 1 };
+    o.entries = { { nameSpec, {} }, { totalSpec, nameSpec }, { totalSpec, {} }, { { feesAlias, fee, 1 }, {} } };
+    ASSERT_FALSE(manager.PerformExport(*feeRows, dir / "fees.tab", TNTranslationData::FTTabSep));
+    EXPECT_EQ(Slurp(dir / "fees.tab"), "Anna\t30\t43\t10\r\nAnna\t\t\t20\r\nBen\t12\t\t5\r\nBen\t\t\t7\r\nCleo\t1\t\t1\r\n");
+
+    // A workbook takes the same cells.
+    ASSERT_FALSE(manager.PerformExport(*feeRows, dir / "fees.xlsx", TNTranslationData::FTExcel2007));
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"import openpyxl; ws = openpyxl.load_workbook('" + (dir / "fees.xlsx").string()
+                  + "').active; print([c.value for c in ws['B']])\""),
+        "[30, None, 12, None, 1]\n");
+
+    // A summary-by field that went stops the export before anything is written.
+    o.entries[1].summaryBy.field = 9999;
+    EXPECT_TRUE(manager.PerformExport(*feeRows, dir / "gone.tab", TNTranslationData::FTTabSep));
+    EXPECT_FALSE(std::filesystem::exists(dir / "gone.tab"));
 }
 
 }

@@ -13,6 +13,9 @@
 namespace Vireo {
 
 class DBRowSet;
+class DBTableProxy;
+class TNLayout;
+struct BaseExtendedAttrs;
 
 // Writes the records of a set to a file: tab-separated, comma-separated,
 // merge or HTML text, a dBASE table, an Excel 2007 workbook, or XML in the records
@@ -37,6 +40,9 @@ public:
     // Called every kProgressStride records; false cancels.
     void SetProgress(std::function<bool(int64_t done, int64_t end)> progress) { m_progress = std::move(progress); }
 
+    // The layout whose field objects format the values when the options ask.
+    void SetFormatLayout(const TNLayout* layout) { m_layout = layout; }
+
     Error PerformExport(DBRowSet& rows, const std::filesystem::path& path, QuadChar fileType);
     const unistring& GetErrorDetail() const { return m_errorDetail; }
     int64_t GetExportedCount() const { return m_exported; }
@@ -49,8 +55,11 @@ private:
     Error WriteXML(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes);
     Error Transform(std::string& bytes);
     Error Failed(Error e, const std::filesystem::path& path, const char* what);
+    void FindFormats(DBTableProxy& proxy);
 
     TNExportOptions m_options;
+    const TNLayout* m_layout = nullptr;
+    std::vector<const BaseExtendedAttrs*> m_formats;
     std::function<bool(int64_t, int64_t)> m_progress;
     unistring m_errorDetail;
     int64_t m_exported = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/unistring.h"
+#include "Stratum/DBFieldSpec.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +12,26 @@ namespace Vireo {
 // The options of one export: the fields that go out, in order, the
 // character set of a text file, and a workbook's sheet and properties.
 struct TNExportOptions {
-    std::vector<uint64_t> fields;
+    // A field that goes out. A summary field with a summary-by field gives
+    // its value over each group of records sharing that field's value, in
+    // the group's first record; without one, over the whole set, in the
+    // first record.
+    struct Entry {
+        DBFieldSpec field;
+        DBFieldSpec summaryBy;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    // A sort field offered for grouping, and whether it groups.
+    struct GroupByEntry {
+        DBFieldSpec field;
+        bool groups = false;
+        friend bool operator==(const GroupByEntry&, const GroupByEntry&) = default;
+    };
+
+    std::vector<Entry> entries;
+    std::vector<GroupByEntry> groupBy;
+    // Values as the layout's field objects format them.
+    bool layoutFormat = false;
     int16_t characterSet = 5; // UTF-8
     bool fieldNamesRow = false;
     unistring sheetName;
@@ -30,6 +50,10 @@ struct TNExportOptions {
     // The workbook writer's limits, names row included.
     int64_t maxRows = 1048576;
     size_t maxColumns = 16384;
+
+    // Plain entries of these fields.
+    void SetFields(const std::vector<uint64_t>& fields);
+    std::vector<uint64_t> FieldIds() const;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     };
     static const std::vector<Entry>& Table();
     static const char* ConverterName(int16_t code);
+    // The name a document declares its encoding with; empty for no set.
+    static std::string IanaName(int16_t code);
 
     // What a file's byte-order mark says: 1 UTF-8, 2 UTF-16 big-endian,
     // 3 UTF-16 little-endian, 0 no mark.

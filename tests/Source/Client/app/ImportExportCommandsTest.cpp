@@ -10,6 +10,8 @@
 #include "importexport/IMPEXP.h"
 #include "files/CExportAccViewModel.h"
 #include "dialogs/TNUserFieldListData.h"
+#include "dialogs/TNFieldListDataBySummary.h"
+#include "importexport/CExpFieldListPicker.h"
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSButton.h"
@@ -21,12 +23,15 @@
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNExportOptions.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -364,17 +369,22 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
                                   allowed = panel->allowedFileTypes();
                                   panel->setURL(out / renamed);
                               } });
-        headless.answerModal(Press(1));
+        // The field order starts empty: Move All takes the layout's fields.
+        NSModalAnswer moveAll = Press(1);
+        moveAll.action = [press = moveAll.action](NSWindow* w) {
+            CocoaPerformClick(w->contentView()->viewWithTag(CExportMapDialog::kMoveAll));
+            press(w);
+        };
+        headless.answerModal(moveAll);
         EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
         EXPECT_EQ(proposed, "Untitled.tab");
         EXPECT_EQ(renamed, "Untitled.csv");
         EXPECT_EQ(allowed, std::vector<std::string> { "csv" });
         std::vector<std::vector<std::string>> rows = ReadCSV(out / "Untitled.csv");
         ASSERT_EQ(int64_t(rows.size()), window.GetRowSet()->GetRowCount());
-        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-        EXPECT_EQ(rows.front().size(), IMPEXP_ExportableFields(schema, schema.FindTable(u"Appointments")).size());
-        EXPECT_EQ(rows.front().size(), 10u) << "the two summary fields are not offered";
-        EXPECT_EQ(rows.front()[5], ServiceCodes(window).front());
+        EXPECT_EQ(rows.front().size(), IMPEXP_LayoutFields(window).size());
+        EXPECT_EQ(rows.front().size(), 9u);
+        EXPECT_EQ(rows.front()[4], ServiceCodes(window).front());
 
         // Cancel in the panel writes nothing.
         headless.answerModal({ NSModalResponseCancel, 0, nullptr });
@@ -414,54 +424,162 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
     });
 }
 
-// The field order dialog: the ticked fields in order; none ticked is error
-// 410 and the dialog stays; containers do not go into a text file (3900, once).
-TEST(ImportExportCommandsTest, TheFieldOrderDialogSendsTheTickedFieldsOnly)
+// The rows of a field list by name, "name>by" for a summary's item.
+std::string Names(TNDocWindow& window, TNUserFieldListData& list, TNFieldListDataBySummary* summaries = nullptr)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    std::string out;
+    for (int row = 0; row < list.GetNumElements(); ++row) {
+        Vireo::DBFieldSpec spec;
+        list.GetItem(row, spec);
+        Vireo::unistring name;
+        schema.GetFieldCatalog(schema.GetAliasTable(spec.alias)).GetMemberName(Vireo::HBAbstractKey::Serial(spec.field), name);
+        out += (row ? "," : "") + name.ToUTF8();
+        if (summaries && summaries->GetSumByFieldSpec(row).field) {
+            const Vireo::DBFieldSpec& by = summaries->GetSumByFieldSpec(row);
+            schema.GetFieldCatalog(schema.GetAliasTable(by.alias)).GetMemberName(Vireo::HBAbstractKey::Serial(by.field), name);
+            out += ">" + name.ToUTF8();
+        }
+    }
+    return out;
+}
+
+// Selects the source rows of these fields and moves them.
+void MoveFields(TNDocWindow& window, CExportMapDialog& dialog, NSWindow* w, std::vector<const char16_t*> names)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    auto* source = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(CExportMapDialog::kSourceList));
+    ASSERT_TRUE(source);
+    NSIndexSet rows;
+    for (int row = 0; row < dialog.GetPicker().GetSourceCount(); ++row) {
+        Vireo::DBFieldSpec spec;
+        dialog.GetPicker().GetSourceField(row, spec);
+        for (const char16_t* name : names)
+            if (schema.FindField(schema.GetAliasTable(spec.alias), name) == spec.field)
+                rows.insert(NSUInteger(row));
+    }
+    source->selectRowIndexes(rows, false);
+    dialog.GetPicker().OnMove();
+}
+
+// The field order dialog on the Appointments list: the layout's fields
+// first; a summary brings an item per ticked sort field, once; clearing a
+// tick takes its items away; OK writes the order and the grouping back.
+TEST(ImportExportCommandsTest, TheFieldOrderDialogBuildsTheOrderAndItsSummaries)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
         Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-        uint64_t patients = schema.FindTable(u"Patients");
+        const uint64_t table = schema.FindTable(u"Appointments");
+        auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+        ASSERT_TRUE(rows);
+        Vireo::DBSortSpec order;
+        order.AddEntry({ schema.FindField(table, u"PatientId") });
+        order.AddEntry({ schema.FindField(table, u"ServiceCode") });
+        ASSERT_FALSE(rows->Sort(order));
+
+        Vireo::TNExportOptions options;
+        options.layoutFormat = true;
+        options.entries = { { { 0, 9999, 1 }, {} } }; // a field that went
+        CExportMapDialog dialog(window, options, Vireo::TNTranslationData::FTTabSep, false, window.GetLayout().get(), false);
+        std::string layoutItem, layoutFields, tableFields, moved, again, unticked, groups;
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  layoutItem = ControlText(w, CExportMapDialog::kTablePopup);
+                                  layoutFields = std::to_string(dialog.GetPicker().GetSourceCount());
+                                  groups = Names(window, dialog.GetGroupByList());
+                                  tableFields = std::to_string(dialog.GetExportList().GetNumElements());
+                                  dialog.GetPicker().ChooseSource(2);
+                                  dialog.GetGroupByList().SetCheck(0, 0, 1, 1);
+                                  dialog.GetGroupByList().SetCheck(1, 0, 1, 1);
+                                  MoveFields(window, dialog, w, { u"Quantity", u"TotalUnits" });
+                                  moved = Names(window, dialog.GetExportList(), &dialog.GetExportList());
+                                  MoveFields(window, dialog, w, { u"TotalUnits" });
+                                  again = Names(window, dialog.GetExportList(), &dialog.GetExportList());
+                                  dialog.GetGroupByList().SetCheck(1, 0, 0, 1);
+                                  NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(CExportMapDialog::kGroupByList))
+                                      ->clickRowColumn(0, 1);
+                                  unticked = Names(window, dialog.GetExportList(), &dialog.GetExportList());
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(layoutItem, "Current Layout (“Appointments”)");
+        EXPECT_EQ(layoutFields, "9") << "the layout's nine fields";
+        EXPECT_EQ(tableFields, "0") << "the entry of a field that went is not listed";
+        EXPECT_EQ(groups, "PatientId,ServiceCode");
+        EXPECT_EQ(moved, "Quantity,TotalUnits,TotalUnits>PatientId,TotalUnits>ServiceCode");
+        EXPECT_EQ(again, moved) << "moved again, nothing is added";
+        EXPECT_EQ(unticked, "Quantity,TotalUnits,TotalUnits>PatientId");
+        ASSERT_EQ(options.entries.size(), 3u);
+        EXPECT_EQ(options.entries[2].summaryBy.field, schema.FindField(table, u"PatientId"));
+        ASSERT_EQ(options.groupBy.size(), 2u);
+        EXPECT_TRUE(options.groupBy[0].groups);
+        EXPECT_FALSE(options.groupBy[1].groups);
+        EXPECT_TRUE(options.layoutFormat);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // The export writes the group's total in its first record.
+        tn::test::TempDir out;
+        ASSERT_FALSE(IMPEXP_ExportFoundSet(window, out / "a.tab", Vireo::TNTranslationData::FTTabSep, options));
+        std::ifstream in((out / "a.tab").string());
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 2) << first;
+    });
+}
+
+// Refusals and the per-type controls: a container into a text file is
+// refused once (3900) and the rest of the move goes on, into a database
+// file it goes; OK with nothing to export is 410 and the dialog stays; the
+// character set shows the entry of the stored set and is fixed for XML; a
+// dBASE file takes no layout formats.
+TEST(ImportExportCommandsTest, TheFieldOrderDialogRefusesWhatTheTypeCannotTake)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        using TD = Vireo::TNTranslationData;
         const struct {
             const char* what;
             Vireo::QuadChar type;
-            std::vector<const char16_t*> ticked;
+            std::vector<const char16_t*> moved;
+            int16_t storedSet;
             int alerts;
-            std::vector<const char16_t*> sent;
+            std::string order;
+            const char* charset;
+            bool charsetEnabled, layoutFormatEnabled;
         } table[] = {
-            { "two fields", Vireo::TNTranslationData::FTTabSep, { u"LastName", u"Id" }, 0, { u"Id", u"LastName" } },
-            { "none", Vireo::TNTranslationData::FTTabSep, {}, 1, {} },
-            { "a container into text", Vireo::TNTranslationData::FTCommaSep, { u"Photo", u"Id" }, 1, {} },
+            { "a container into text", TD::FTCommaSep, { u"Photo", u"Id", u"Phone" }, 7, 1, "Id,Phone", "Windows (ANSI)", true, true },
+            { "a container into a database file", TD::FTTNNova, { u"Photo", u"Id" }, 5, 0, "Id,Photo", "Unicode (UTF-16)", false, true },
+            { "nothing to export", TD::FTTabSep, {}, 5, 1, "", "Unicode (UTF-8)", true, true },
+            { "XML", TD::FTXML, { u"Id" }, 0, 0, "Id", "Unicode (UTF-8)", false, true },
+            { "dBASE", TD::FTDBase, { u"Id" }, 6, 0, "Id", "Japanese (Shift-JIS)", true, false },
         };
         for (const auto& row : table) {
-            CExportMapDialog dialog(window, row.type);
-            TNUserFieldListData& list = dialog.GetListData();
-            for (int i = 0; i < list.GetNumElements(); ++i) {
-                Vireo::DBFieldSpec spec;
-                ASSERT_TRUE(list.GetItem(i, spec));
-                bool tick = false;
-                for (const char16_t* name : row.ticked)
-                    tick = tick || schema.FindField(patients, name) == spec.field;
-                list.SetCheck(i, 0, tick ? 1 : 0, 0);
-            }
-            NSModalAnswer press = Press(1);
-            if (row.alerts) {
-                auto act = press.action;
-                press.action = [act](NSWindow* w) {
-                    act(w);
-                    CocoaPerformClick(w->contentView()->viewWithTag(2));
-                };
-            }
-            headless.answerModal(press);
-            // The alerts come while the dialog is up.
+            Vireo::TNExportOptions options;
+            options.characterSet = row.storedSet;
+            options.layoutFormat = true;
+            CExportMapDialog dialog(window, options, row.type, false, nullptr, false);
+            std::string order, charset;
+            bool charsetEnabled = false, layoutFormatEnabled = false;
+            headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                      charset = ControlText(w, CExportMapDialog::kCharacterSet);
+                                      charsetEnabled = dialog.IsCtlEnabled(CExportMapDialog::kCharacterSet);
+                                      layoutFormatEnabled = dialog.IsCtlEnabled(CExportMapDialog::kLayoutFormat);
+                                      MoveFields(window, dialog, w, row.moved);
+                                      order = Names(window, dialog.GetExportList());
+                                      CocoaPerformClick(w->contentView()->viewWithTag(1));
+                                      if (row.alerts && order.empty())
+                                          CocoaPerformClick(w->contentView()->viewWithTag(2));
+                                  } });
             for (int a = 0; a < row.alerts; ++a)
                 headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
-            long result = dialog.DoModal();
-            EXPECT_EQ(result, row.alerts ? 2 : 1) << row.what;
+            const long result = dialog.DoModal();
+            EXPECT_EQ(result, row.order.empty() ? 2 : 1) << row.what;
             EXPECT_EQ(NSModalAnswers::count(), 0u) << row.what;
-            std::vector<uint64_t> sent;
-            for (const char16_t* name : row.sent)
-                sent.push_back(schema.FindField(patients, name));
-            EXPECT_EQ(dialog.GetFields(), sent) << row.what;
+            EXPECT_EQ(order, row.order) << row.what;
+            EXPECT_EQ(charset, row.charset) << row.what;
+            EXPECT_EQ(charsetEnabled, row.charsetEnabled) << row.what;
+            EXPECT_EQ(layoutFormatEnabled, row.layoutFormatEnabled) << row.what;
+            if (row.type == TD::FTDBase)
+                EXPECT_FALSE(options.layoutFormat) << row.what;
         }
     });
 }

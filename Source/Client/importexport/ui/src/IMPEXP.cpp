@@ -26,6 +26,7 @@
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -173,7 +174,9 @@ Vireo::Error SaveAsExcel(TNDocWindow& window, const std::filesystem::path& path,
         return e;
     Vireo::TNExportManager manager;
     Vireo::TNExportOptions& options = manager.GetExportOptions();
-    LayoutColumns(window, options.fields, &options.repetitions);
+    std::vector<uint64_t> fields;
+    LayoutColumns(window, fields, &options.repetitions);
+    options.SetFields(fields);
     options.fieldNamesRow = !excel.omitFieldNames;
     options.sheetName = excel.worksheetName;
     if (const Vireo::TNLayout* layout = window.GetLayout().get(); layout && options.sheetName.empty())
@@ -296,10 +299,13 @@ void IMPEXP_ExportRecords(TNDocWindow& window)
     if (!ChooseExportFile(path, type))
         return;
     lastType = type;
-    CExportMapDialog fields(window, type);
+    // The order chosen last in this file is offered again.
+    static std::map<std::filesystem::path, Vireo::TNExportOptions> lastOptions;
+    Vireo::TNExportOptions& options = lastOptions[window.GetFileUser().GetFile().GetPath()];
+    CExportMapDialog fields(window, options, type, false, window.GetLayout().get(), false);
     if (fields.DoModal() != 1)
         return;
-    if (Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, fields.GetFields())) {
+    if (Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, options)) {
         TNError::HandleError(TNError(e));
         return;
     }
@@ -338,7 +344,7 @@ Vireo::QuadChar IMPEXP_ExportTypeOf(const std::filesystem::path& path)
 }
 
 Vireo::Error IMPEXP_ExportFoundSet(TNDocWindow& window, const std::filesystem::path& path, Vireo::QuadChar type,
-    const std::vector<uint64_t>& fields)
+    const Vireo::TNExportOptions& options)
 {
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
     if (!rows)
@@ -346,7 +352,8 @@ Vireo::Error IMPEXP_ExportFoundSet(TNDocWindow& window, const std::filesystem::p
     if (Vireo::Error e = window.GetDataEntryModel().CommitRecord())
         return e;
     Vireo::TNExportManager manager;
-    manager.GetExportOptions().fields = fields;
+    manager.GetExportOptions() = options;
+    manager.SetFormatLayout(window.GetLayout().get());
     return manager.PerformExport(rows->GetDBRowSet(), path, type);
 }
 
@@ -366,7 +373,9 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
     Vireo::unistring unknown;
     if (!FieldsNamed(*window, step.GetTextData(kFieldsSetting), fields, unknown))
         return Vireo::Error(Vireo::DBErr::kFieldMissing);
-    return IMPEXP_ExportFoundSet(*window, path, type, fields);
+    Vireo::TNExportOptions options;
+    options.SetFields(fields);
+    return IMPEXP_ExportFoundSet(*window, path, type, options);
 }
 
 std::vector<uint64_t> IMPEXP_LayoutFields(TNDocWindow& window)

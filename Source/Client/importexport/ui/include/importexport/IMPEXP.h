@@ -12,15 +12,17 @@ class TNDocWindow;
 
 namespace Vireo {
 class DBSchema;
+struct TNExportOptions;
 struct TNScriptStep;
 }
 
 // Installs the import and export script steps.
 void IMPEXP_Install();
 
-// Writes the window's found set, the fields in order, to the file.
+// Writes the window's found set to the file as the options say, the
+// layout's data formats applied when they ask.
 Vireo::Error IMPEXP_ExportFoundSet(TNDocWindow& window, const std::filesystem::path& path, Vireo::QuadChar type,
-    const std::vector<uint64_t>& fields);
+    const Vireo::TNExportOptions& options);
 // The fields of a table an export offers, in creation order: summary
 // fields are left out (they need the records grouped).
 std::vector<uint64_t> IMPEXP_ExportableFields(Vireo::DBSchema& schema, uint64_t table);
