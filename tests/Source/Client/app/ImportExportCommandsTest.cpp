@@ -16,6 +16,7 @@
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSString.h"
@@ -524,6 +525,59 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogBuildsTheOrderAndItsSummaries)
         std::string first;
         std::getline(in, first);
         EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 2) << first;
+    });
+}
+
+// Grouping chosen by hand: Add takes the selected source fields that can
+// group (a summary cannot: 2039), every grouping field counts, and removing
+// one, by the button or the delete key, takes its summary items away.
+TEST(ImportExportCommandsTest, GroupingFieldsChosenByHandBringAndTakeTheirSummaryItems)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        Vireo::TNExportOptions options;
+        CExportMapDialog dialog(window, options, Vireo::TNTranslationData::FTTabSep, true, window.GetLayout().get(), false);
+        std::string okTitle, groups, order, removed, byKey;
+        bool addEnabled = true;
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  okTitle = ControlText(w, 1);
+                                  addEnabled = dialog.IsCtlEnabled(CExportMapDialog::kAddGroupBy);
+                                  auto* source = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(CExportMapDialog::kSourceList));
+                                  Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+                                  const uint64_t table = schema.FindTable(u"Appointments");
+                                  NSIndexSet rows;
+                                  for (int row = 0; row < dialog.GetPicker().GetSourceCount(); ++row) {
+                                      Vireo::DBFieldSpec spec;
+                                      dialog.GetPicker().GetSourceField(row, spec);
+                                      for (const char16_t* name : { u"PatientId", u"Method", u"TotalUnits" })
+                                          if (schema.FindField(table, name) == spec.field)
+                                              rows.insert(NSUInteger(row));
+                                  }
+                                  source->selectRowIndexes(rows, false);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(CExportMapDialog::kAddGroupBy));
+                                  groups = Names(window, dialog.GetGroupByList());
+                                  MoveFields(window, dialog, w, { u"TotalUnits" });
+                                  order = Names(window, dialog.GetExportList(), &dialog.GetExportList());
+                                  auto* group = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(CExportMapDialog::kGroupByList));
+                                  group->selectRowIndexes({ 0 }, false);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(CExportMapDialog::kRemoveGroupBy));
+                                  removed = Names(window, dialog.GetExportList(), &dialog.GetExportList());
+                                  group->selectRowIndexes({ 0 }, false);
+                                  auto del = NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, 0, "\x7f", "\x7f", false, 51);
+                                  group->keyDown(*del);
+                                  byKey = Names(window, dialog.GetExportList(), &dialog.GetExportList());
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr }); // 2039 for the summary
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(okTitle, "Export");
+        EXPECT_FALSE(addEnabled) << "nothing selected yet";
+        EXPECT_EQ(groups, "PatientId,Method");
+        EXPECT_EQ(order, "TotalUnits,TotalUnits>PatientId,TotalUnits>Method");
+        EXPECT_EQ(removed, "TotalUnits,TotalUnits>Method");
+        EXPECT_EQ(byKey, "TotalUnits");
+        ASSERT_EQ(options.groupBy.size(), 0u) << "both grouping fields were removed";
     });
 }
 
