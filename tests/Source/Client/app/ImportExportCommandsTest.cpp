@@ -585,7 +585,7 @@ TEST(ImportExportCommandsTest, GroupingFieldsChosenByHandBringAndTakeTheirSummar
 // refused once (3900) and the rest of the move goes on, into a database
 // file it goes; OK with nothing to export is 410 and the dialog stays; the
 // character set shows the entry of the stored set and is fixed for XML; a
-// dBASE file takes no layout formats.
+// dBASE file takes no layout formats; Cancel changes no option.
 TEST(ImportExportCommandsTest, TheFieldOrderDialogRefusesWhatTheTypeCannotTake)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
@@ -594,17 +594,18 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogRefusesWhatTheTypeCannotTake)
             const char* what;
             Vireo::QuadChar type;
             std::vector<const char16_t*> moved;
-            int16_t storedSet;
+            int16_t storedSet, savedSet;
             int alerts;
             std::string order;
             const char* charset;
             bool charsetEnabled, layoutFormatEnabled;
         } table[] = {
-            { "a container into text", TD::FTCommaSep, { u"Photo", u"Id", u"Phone" }, 7, 1, "Id,Phone", "Windows (ANSI)", true, true },
-            { "a container into a database file", TD::FTTNNova, { u"Photo", u"Id" }, 5, 0, "Id,Photo", "Unicode (UTF-16)", false, true },
-            { "nothing to export", TD::FTTabSep, {}, 5, 1, "", "Unicode (UTF-8)", true, true },
-            { "XML", TD::FTXML, { u"Id" }, 0, 0, "Id", "Unicode (UTF-8)", false, true },
-            { "dBASE", TD::FTDBase, { u"Id" }, 6, 0, "Id", "Japanese (Shift-JIS)", true, false },
+            { "a container into text", TD::FTCommaSep, { u"Photo", u"Id", u"Phone" }, 7, 2, 1, "Id,Phone", "Windows (ANSI)", true, true },
+            { "a container into a database file", TD::FTTNNova, { u"Photo", u"Id" }, 5, 3, 0, "Id,Photo", "Unicode (UTF-16)", false, true },
+            { "nothing to export", TD::FTTabSep, {}, 5, 5, 1, "", "Unicode (UTF-8)", true, true },
+            { "XML", TD::FTXML, { u"Id" }, 0, 5, 0, "Id", "Unicode (UTF-8)", false, true },
+            { "dBASE", TD::FTDBase, { u"Id" }, 6, 6, 0, "Id", "Japanese (Shift-JIS)", true, false },
+            { "dBASE, cancelled", TD::FTDBase, {}, 6, 6, 1, "", "Japanese (Shift-JIS)", true, false },
         };
         for (const auto& row : table) {
             Vireo::TNExportOptions options;
@@ -632,8 +633,9 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogRefusesWhatTheTypeCannotTake)
             EXPECT_EQ(charset, row.charset) << row.what;
             EXPECT_EQ(charsetEnabled, row.charsetEnabled) << row.what;
             EXPECT_EQ(layoutFormatEnabled, row.layoutFormatEnabled) << row.what;
-            if (row.type == TD::FTDBase)
-                EXPECT_FALSE(options.layoutFormat) << row.what;
+            // Only OK writes the options: a cancelled dialog leaves them as they were.
+            EXPECT_EQ(options.layoutFormat, row.type != TD::FTDBase || row.order.empty()) << row.what;
+            EXPECT_EQ(options.characterSet, row.savedSet) << row.what;
         }
     });
 }

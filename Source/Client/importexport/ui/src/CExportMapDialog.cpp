@@ -70,7 +70,7 @@ MAC_END_MESSAGE_MAP()
 
 CExportMapDialog::CExportMapDialog(TNDocWindow& window, Vireo::TNExportOptions& options, Vireo::QuadChar type,
     bool manualGroupBy, const Vireo::TNLayout* layout, bool markCurrent)
-    : CTNDialog(kTemplate), m_window(window), m_options(options), m_alias(LayoutAlias(window)),
+    : CTNDialog(kTemplate), m_window(window), m_options(options), m_working(options), m_alias(LayoutAlias(window)),
       m_source(std::make_unique<TNFieldListData>(nullptr, nullptr, false, false)),
       m_export(std::make_unique<TNFieldListDataBySummary>(&window.GetFileUser(), nullptr, m_alias)),
       m_groupBy(std::make_unique<TNUserFieldListData>(&window.GetFileUser(), nullptr, m_alias)),
@@ -143,7 +143,11 @@ long CExportMapDialog::DoModal()
 {
     if (!AddCtlDynamic(kGroupByList, MAC_RUNTIME_CLASS(CMacListCtrl)))
         return 2;
-    return CTNDialog::DoModal();
+    // The dialog works on a copy: Cancel leaves the options as they were.
+    const long result = CTNDialog::DoModal();
+    if (result == 1)
+        m_options = m_working;
+    return result;
 }
 
 bool CExportMapDialog::OnInitDialog()
@@ -156,7 +160,7 @@ bool CExportMapDialog::OnInitDialog()
     // Entries whose field went (or that this type cannot take) are dropped.
     if (m_manual) {
         m_picker->SetAllowAll(true);
-        std::erase_if(m_options.entries, [&](const Vireo::TNExportOptions::Entry& entry) {
+        std::erase_if(m_working.entries, [&](const Vireo::TNExportOptions::Entry& entry) {
             Vireo::DBFieldDefinition def;
             if (!FieldExists(schema, entry.field, def))
                 return true;
@@ -174,17 +178,17 @@ bool CExportMapDialog::OnInitDialog()
         SetCtlEnable(kCharacterSetLabel, false);
     }
     if (m_type == TD::FTDBase) {
-        m_options.layoutFormat = false;
+        m_working.layoutFormat = false;
         SetCtlEnable(kLayoutFormat, false);
         SetCtlCheck(kLayoutFormat, 0);
     } else {
         SetCtlEnable(kLayoutFormat, true);
-        SetCtlCheck(kLayoutFormat, m_options.layoutFormat ? 1 : 0);
+        SetCtlCheck(kLayoutFormat, m_working.layoutFormat ? 1 : 0);
     }
     if (m_manual)
         SetCtlText(1, XGetResString(129, 554));
 
-    for (const Vireo::TNExportOptions::Entry& entry : m_options.entries) {
+    for (const Vireo::TNExportOptions::Entry& entry : m_working.entries) {
         Vireo::DBFieldDefinition def;
         if (!FieldExists(schema, entry.field, def))
             continue;
@@ -221,7 +225,7 @@ void CExportMapDialog::InitGroupByList()
     if (m_manual) {
         list->InsertColumn(0, {}, kListAlignLeft, 240, 1, false);
         list->SetFillerColumn(0);
-        for (const Vireo::TNExportOptions::GroupByEntry& entry : m_options.groupBy) {
+        for (const Vireo::TNExportOptions::GroupByEntry& entry : m_working.groupBy) {
             Vireo::DBFieldDefinition def;
             if (FieldExists(schema, entry.field, def))
                 m_groupBy->InsertItemKey(m_groupBy->GetNumElements(), entry.field);
@@ -249,7 +253,7 @@ void CExportMapDialog::InitGroupByList()
         if (!FieldExists(schema, spec, def))
             continue;
         const int row = m_groupBy->InsertItemKey(m_groupBy->GetNumElements(), spec);
-        const bool groups = std::any_of(m_options.groupBy.begin(), m_options.groupBy.end(),
+        const bool groups = std::any_of(m_working.groupBy.begin(), m_working.groupBy.end(),
             [&](const Vireo::TNExportOptions::GroupByEntry& entry) { return entry.field == spec && entry.groups; });
         m_groupBy->SetCheck(row, 0, groups ? 1 : 0, 0);
     }
@@ -261,7 +265,7 @@ void CExportMapDialog::SetCharacterSet()
     auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kCharacterSet));
     if (!popup || !m_charsetMenu)
         return;
-    const unsigned command = kCharsetGroup + unsigned(EntryOfCode(m_type, m_options.characterSet));
+    const unsigned command = kCharsetGroup + unsigned(EntryOfCode(m_type, m_working.characterSet));
     for (int position = m_charsetMenu->GetItemCount() - 1; position >= 0; --position)
         if (m_charsetMenu->GetCommand(position) == command) {
             popup->SetMenuSelection(short(position + 1));
@@ -277,9 +281,9 @@ void CExportMapDialog::ReadCharacterSet()
     const std::vector<int> offered = EntriesOf(m_type);
     const int position = popup->GetMenuSelection() - 1;
     if (position >= 0 && position < int(offered.size()))
-        m_options.characterSet = CodeOfEntry(offered[size_t(position)]);
+        m_working.characterSet = CodeOfEntry(offered[size_t(position)]);
     else if (offered.size() == 10)
-        m_options.characterSet = CodeOfEntry(2);
+        m_working.characterSet = CodeOfEntry(2);
 }
 
 void CExportMapDialog::OnLayoutFormatHit()
@@ -399,23 +403,23 @@ void CExportMapDialog::DoDataExchange(CMacDataExchange* exchange)
         exchange->Fail();
     }
     OnGroupByCheckClick();
-    m_options.layoutFormat = GetCtlCheck(kLayoutFormat) != 0;
+    m_working.layoutFormat = GetCtlCheck(kLayoutFormat) != 0;
     ReadCharacterSet();
     SaveDataExportSpec();
 }
 
 void CExportMapDialog::SaveDataExportSpec()
 {
-    m_options.entries.clear();
+    m_working.entries.clear();
     for (int row = 0; row < m_export->GetNumElements(); ++row) {
         Vireo::DBFieldSpec spec;
         if (m_export->GetItem(row, spec))
-            m_options.entries.push_back({ spec, m_export->GetSumByFieldSpec(row) });
+            m_working.entries.push_back({ spec, m_export->GetSumByFieldSpec(row) });
     }
-    m_options.groupBy.clear();
+    m_working.groupBy.clear();
     for (int row = 0; row < m_groupBy->GetNumElements(); ++row) {
         Vireo::DBFieldSpec spec;
         if (m_groupBy->GetItem(row, spec))
-            m_options.groupBy.push_back({ spec, m_manual || m_groupBy->GetCheck(row, 0) });
+            m_working.groupBy.push_back({ spec, m_manual || m_groupBy->GetCheck(row, 0) });
     }
 }

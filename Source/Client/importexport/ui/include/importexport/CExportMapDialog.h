@@ -4,6 +4,7 @@
 
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Trellis/TNExportOptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,6 @@ namespace Vireo {
 class DBFieldCatalog;
 struct DBFieldSpec;
 class TNLayout;
-struct TNExportOptions;
 }
 
 // The fields an export writes, in order, and what groups them: the source
@@ -82,6 +82,7 @@ private:
 
     TNDocWindow& m_window;
     Vireo::TNExportOptions& m_options;
+    Vireo::TNExportOptions m_working;
     uint64_t m_alias;
     std::unique_ptr<Vireo::DBFieldCatalog> m_catalog;
     std::unique_ptr<TNFieldListData> m_source;
