@@ -7,6 +7,8 @@
 #include "framework/CocoaBridge.h"
 #include "importexport/CExportMapDialog.h"
 #include "dialogs/TNTaskHandler.h"
+#include "dialogs/ProgressModel.h"
+#include "dialogs/ProgressUI.h"
 #include "importexport/IMPEXP.h"
 #include "files/CExportAccViewModel.h"
 #include "dialogs/TNUserFieldListData.h"
@@ -15,6 +17,7 @@
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPopUpButton.h"
@@ -174,6 +177,77 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
 
 // The mapping dialog: browsing the source's records, the arrows, a drag,
 // the arrangements and the checks of OK.
+// A clock that moves a tenth of a second each time it is read, so that a
+// long import takes time on it.
+class TickingClock : public NSClock {
+public:
+    explicit TickingClock(double start) : m_now(start) {}
+    double now() const override { return m_now += 0.1; }
+    void waitUntil(double time) override { m_now = std::max(m_now, time); }
+    void wake() override {}
+    bool isVirtual() const override { return true; }
+
+private:
+    mutable double m_now;
+};
+
+// A progress dialog without a window that asks to stop once it is shown.
+class StoppingProgressUI : public ProgressUI {
+public:
+    StoppingProgressUI(ProgressModel* model, double& shownAt) : m_model(model)
+    {
+        shownAt = NSClock::Current().now();
+        model->mAbortRequest.Set(true);
+    }
+    void SetVisible(bool visible) override { m_visible = visible; }
+    bool IsVisible() const override { return m_visible; }
+    bool IsActive() const override { return m_visible; }
+    NSWindow* GetDialogWindowPtr() override { return nullptr; }
+    ProgressModel* GetModel() override { return m_model; }
+    void BeginModalSession() override {}
+    void EndModalSession() override {}
+    void RunModalSession() override {}
+    bool HasModalSession() const override { return false; }
+
+private:
+    ProgressModel* m_model;
+    bool m_visible = false;
+};
+
+// A long import shows its progress after two seconds; stopping it there
+// adds none of its records.
+TEST(ImportRecordsTest, ALongImportShowsProgressAfterTwoSecondsAndStoppingAddsNothing)
+{
+    // The program quits well after the clock has ticked through the import.
+    WithBrowseWindow(50, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3)) << "the Appointments list";
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "many.csv";
+        {
+            std::ofstream out(csv);
+            out << "ServiceCode,Quantity\n";
+            for (int i = 0; i < 30000; ++i)
+                out << "Y" << i << ",1\n";
+        }
+        const std::vector<std::string> before = ServiceCodes(window);
+        double shownAt = -1;
+        ProgressUI::SetMaker([&](ProgressModel* model) { return std::make_unique<StoppingProgressUI>(model, shownAt); });
+        const double began = headless.now();
+        NSClock::Install(std::make_shared<TickingClock>(began));
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        const double ended = NSClock::Current().now();
+        NSClock::Install(std::make_shared<NSVirtualClock>(ended));
+        ProgressUI::SetMaker(nullptr);
+        EXPECT_GE(shownAt - began, 2.0) << "not before the delay";
+        EXPECT_LT(shownAt, ended) << "stopped before the end";
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no summary after a stop";
+        EXPECT_EQ(ServiceCodes(window), before);
+    });
+}
+
 TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesThem)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
