@@ -686,9 +686,14 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogRefusesWhatTheTypeCannotTake)
             options.characterSet = row.storedSet;
             options.layoutFormat = true;
             CExportMapDialog dialog(window, options, row.type, false, nullptr, false);
-            std::string order, charset;
+            std::string order, charset, groups;
             bool charsetEnabled = false, layoutFormatEnabled = false;
             headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                      auto* group = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(CExportMapDialog::kGroupByList));
+                                      auto value = group->dataSource()->tableViewObjectValueForTableColumnRow(
+                                          *group, group->tableColumns().at(0).get(), 0);
+                                      if (auto* text = NSDynamicCast<NSString>(value.get()))
+                                          groups = text->UTF8String();
                                       charset = ControlText(w, CExportMapDialog::kCharacterSet);
                                       charsetEnabled = dialog.IsCtlEnabled(CExportMapDialog::kCharacterSet);
                                       layoutFormatEnabled = dialog.IsCtlEnabled(CExportMapDialog::kLayoutFormat);
@@ -705,6 +710,7 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogRefusesWhatTheTypeCannotTake)
             EXPECT_EQ(NSModalAnswers::count(), 0u) << row.what;
             EXPECT_EQ(order, row.order) << row.what;
             EXPECT_EQ(charset, row.charset) << row.what;
+            EXPECT_EQ(groups, "<Records are not sorted>") << row.what;
             EXPECT_EQ(charsetEnabled, row.charsetEnabled) << row.what;
             EXPECT_EQ(layoutFormatEnabled, row.layoutFormatEnabled) << row.what;
             // Only OK writes the options: a cancelled dialog leaves them as they were.

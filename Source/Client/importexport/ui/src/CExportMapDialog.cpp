@@ -240,8 +240,9 @@ void CExportMapDialog::InitGroupByList()
     if (!sort) {
         list->InsertColumn(0, {}, kListAlignLeft, 240, 0, false);
         list->SetFillerColumn(0);
-        m_notSorted->InsertItem(0, XGetResString(329, 1289), -2, {}, false);
+        // The rows live in the control: attached first.
         m_notSorted->AddListCtrl(list);
+        m_notSorted->InsertItem(0, XGetResString(329, 1289), -2, {}, false);
         return;
     }
     list->InsertColumn(0, {}, kListAlignLeft, 20, 0, true);
