@@ -3,7 +3,9 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNExportManager.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
@@ -359,7 +361,8 @@ namespace {
 
 // A summary goes out in the first record of each group of its summary-by
 // field's value (the set sorted by it), a summary without one in the first
-// record only; the other records leave it empty.
+// record only; the other records leave it empty. With the layout's formats
+// asked for, values go out as its field objects show them.
 TEST_F(ExportTest, SummariesGoOutOncePerGroupOfTheirSummaryByField)
 {
     DBSchema& schema = user->GetSchema();
@@ -396,6 +399,23 @@ TEST_F(ExportTest, SummariesGoOutOncePerGroupOfTheirSummaryByField)
     EXPECT_EQ(Run("/usr/bin/python3 -c \"import openpyxl; ws = openpyxl.load_workbook('" + (dir / "fees.xlsx").string()
                   + "').active; print([c.value for c in ws['B']])\""),
         "[30, None, 12, None, 1]\n");
+
+    // With the layout's formats, values go out as its field objects show them.
+    auto layout = MakeRefCounted<TNLayout>();
+    layout->SetTableAlias(u"Fees");
+    auto shown = std::make_unique<FieldLayoutObject>();
+    shown->SetFieldName(u"Fees::Fee");
+    shown->GetBaseExtendedAttrs().number.flags = TNumericStyle::kDecimal | TNumericStyle::kFixedDecimals;
+    layout->GetObjectStore().AddObject(std::move(shown), 0);
+    o.entries = { { nameSpec, {} }, { { feesAlias, fee, 1 }, {} } };
+    manager.SetFormatLayout(layout.get());
+    o.layoutFormat = true;
+    ASSERT_FALSE(manager.PerformExport(*feeRows, dir / "shown.tab", TNTranslationData::FTTabSep));
+    EXPECT_EQ(Slurp(dir / "shown.tab"), "Anna\t10.00\r\nAnna\t20.00\r\nBen\t5.00\r\nBen\t7.00\r\nCleo\t1.00\r\n");
+    o.layoutFormat = false;
+    ASSERT_FALSE(manager.PerformExport(*feeRows, dir / "shown.tab", TNTranslationData::FTTabSep));
+    EXPECT_EQ(Slurp(dir / "shown.tab"), "Anna\t10\r\nAnna\t20\r\nBen\t5\r\nBen\t7\r\nCleo\t1\r\n");
+    o.entries = { { nameSpec, {} }, { totalSpec, nameSpec }, { totalSpec, {} }, { { feesAlias, fee, 1 }, {} } };
 
     // A summary-by field that went stops the export before anything is written.
     o.entries[1].summaryBy.field = 9999;
