@@ -331,7 +331,7 @@ std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
     if (!panel.directoryURL().empty())
         gtk_file_chooser_set_current_folder(chooser, panel.directoryURL().c_str());
     if (!open) {
-        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, panel.confirmsReplacement());
         if (!panel.nameFieldStringValue().empty())
             gtk_file_chooser_set_current_name(chooser, panel.nameFieldStringValue().c_str());
     }

@@ -30,6 +30,9 @@ public:
     void setAllowedFileTypes(std::vector<std::string> types) { m_types = std::move(types); }
     bool allowsOtherFileTypes() const { return m_otherTypes; }
     void setAllowsOtherFileTypes(bool allows) { m_otherTypes = allows; }
+    // Whether saving over an existing file asks first.
+    bool confirmsReplacement() const { return m_confirmReplacement; }
+    void setConfirmsReplacement(bool confirms) { m_confirmReplacement = confirms; }
     bool showsHiddenFiles() const { return m_hidden; }
     void setShowsHiddenFiles(bool shows) { m_hidden = shows; }
 
@@ -74,6 +77,7 @@ private:
     bool m_otherTypes = true;
     bool m_bailed = false;
     bool m_hidden = false;
+    bool m_confirmReplacement = true;
     NSOpenSavePanelDelegate* m_delegate = nullptr;
     NSRef<NSView> m_accessory;
 };

@@ -9,18 +9,9 @@
 
 int32_t COpenMgrGetDlg::m_dlgCount = 0;
 
-namespace {
+COpenMgrDlgInstanceCounter::COpenMgrDlgInstanceCounter() { ++COpenMgrGetDlg::m_dlgCount; }
 
-// Counts a panel while it is up, however its run ends.
-class COpenMgrDlgInstanceCounter {
-public:
-    COpenMgrDlgInstanceCounter() { ++COpenMgrGetDlg::m_dlgCount; }
-    ~COpenMgrDlgInstanceCounter() { --COpenMgrGetDlg::m_dlgCount; }
-    COpenMgrDlgInstanceCounter(const COpenMgrDlgInstanceCounter&) = delete;
-    COpenMgrDlgInstanceCounter& operator=(const COpenMgrDlgInstanceCounter&) = delete;
-};
-
-}
+COpenMgrDlgInstanceCounter::~COpenMgrDlgInstanceCounter() { --COpenMgrGetDlg::m_dlgCount; }
 
 COpenMgrGetDlg::COpenMgrGetDlg(Filter filter, int16_t kind, std::filesystem::path& path,
     IXMacAccessoryViewModel* model, int16_t titleId, int16_t promptId, Vireo::unistring banner)

@@ -1,6 +1,7 @@
 #include "files/OpenMgr.h"
 
 #include "files/COpenMgrGetDlg.h"
+#include "files/COpenMgrPutDlg.h"
 #include "files/COpenNewAccViewModel.h"
 #include "framework/XApp.h"
 #include "framework/XMenu.h"
@@ -12,6 +13,7 @@
 #include "Carbon/LaunchServices.h"
 #include "Plinth/DataTypeDetector.h"
 #include "Plinth/ParamText.h"
+#include "Stratum/HBEngine.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
@@ -242,4 +244,19 @@ bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo:
     else
         fileType = ImportMenuMapping::MenuToType(sMenuItem);
     return true;
+}
+
+bool OpenMgr::PutFileDialog(const Vireo::unistring& defaultName, int16_t titleId, int16_t kind,
+    std::filesystem::path& path, IXMacAccessoryViewModel* model)
+{
+    COpenMgrPutDlg dialog(defaultName, titleId ? XGetResString(329, titleId) : Vireo::unistring(), kind, path, model);
+    return dialog.DoModal();
+}
+
+bool OpenMgr::AskNewFilePath(std::filesystem::path& path, const Vireo::unistring& defaultName, int16_t titleId)
+{
+    Vireo::unistring name = defaultName;
+    if (name.empty())
+        name = XGetResString(129, 108) + std::u16string_view(Vireo::HBEngine::sEngine.GetFileExtension().str());
+    return PutFileDialog(name, titleId, 0, path, nullptr);
 }

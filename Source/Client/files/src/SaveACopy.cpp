@@ -1,6 +1,8 @@
 #include "files/SaveACopy.h"
 
+
 #include "files/CSaveCopyAccViewModel.h"
+#include "files/OpenMgr.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
 
@@ -16,6 +18,8 @@
 #include <system_error>
 
 namespace {
+
+constexpr int16_t kSaveCopyPanel = 24011;
 
 constexpr int16_t kErrCancelled = 1;
 constexpr int16_t kErrNoSpace = 809;
@@ -39,18 +43,10 @@ std::string CopyName(const std::filesystem::path& path, int32_t kind)
 bool AskCopyPath(std::filesystem::path& path, int32_t& kind, uint32_t options, bool& open, bool& email)
 {
     CSaveCopyAccViewModel model(kind);
-    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
-    panel->setTitle(XGetResString(329, 465).ToUTF8());
-    panel->setDirectoryURL(path.parent_path());
-    panel->setNameFieldStringValue((options & kSaveCopyKeepName) ? path.filename().string() : CopyName(path, kind));
-    if (!(options & kSaveCopyNoAccessory))
-        if (NSRef<NSView> accessory = model.MakeAccessoryView(*panel))
-            panel->setAccessoryView(std::move(accessory));
-    const bool ok = panel->runModal() == NSModalResponseOK;
-    panel->setAccessoryView(nullptr);
-    if (!ok)
+    const std::string name = (options & kSaveCopyKeepName) ? path.filename().string() : CopyName(path, kind);
+    if (!OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(name), 465, kSaveCopyPanel, path,
+            (options & kSaveCopyNoAccessory) ? nullptr : &model))
         return false;
-    path = panel->URL();
     model.ReadChoices();
     kind = model.GetKind();
     open = CSaveCopyAccViewModel::s_openAutomaticallyValue;

@@ -1,6 +1,8 @@
 #include "files/OpenMgr.h"
 
 #include "files/COpenMgrGetDlg.h"
+#include "files/COpenMgrPutDlg.h"
+#include "files/IXMacAccessoryViewModel.h"
 #include "importexport/ImportPopup.h"
 
 #include "AppKit/NSPopUpButton.h"
@@ -174,4 +176,102 @@ TEST_F(OpenPanelFolder, MultipleSelectionKeepsEveryOfferedPickAndSingleTheFirst)
         EXPECT_EQ(paths, expected) << multiple;
         EXPECT_EQ(type, TNTranslationData::FTTNNova);
     }
+}
+
+namespace {
+
+// An accessory that names a control for the panel and counts the kind it saw.
+class CountingModel : public IXMacAccessoryViewModel {
+public:
+    NSRef<NSView> MakeAccessoryView(NSSavePanel&) override
+    {
+        ++made;
+        return NSMake<NSView>();
+    }
+    const char* GetCocoaNibName() const override { return "IDD_OPEN_TYPE"; }
+    void TranslateDlgID(int16_t& kind) override { seenKind = kind; }
+    int made = 0;
+    int16_t seenKind = -1;
+};
+
+// The save panel: the proposed name's extension is the one type allowed
+// (any type without one); kind 0 has no accessory even with a model; the
+// panel starts in the path's folder, asks before replacing unless told not
+// to, and is counted only while it is up.
+TEST(SavePanelTest, TheSavePanelTakesItsNameTypesAccessoryAndFolder)
+{
+    tn::test::HeadlessApp app;
+    tn::test::TempDir dir;
+    const struct {
+        const char* name;
+        int16_t kind;
+        bool model, dontConfirm, ok;
+        std::vector<std::string> types;
+        bool otherTypes, accessory;
+    } cases[] = {
+        { "notes.txt", 0, false, false, true, { "txt" }, false, false },
+        { "notes", 0, false, false, true, {}, true, false },
+        { "Praxis Copy.tnp12", 24011, true, true, true, { "tnp12" }, false, true },
+        { "Untitled.tab", 0, true, false, true, { "tab" }, false, false },
+        { "Untitled.tab", 24000, true, false, false, { "tab" }, false, true },
+    };
+    for (const auto& c : cases) {
+        CountingModel model;
+        std::vector<std::string> types;
+        bool otherTypes = false, accessory = false, confirms = false, upInside = false;
+        std::string shownName, folder, title;
+        app.answerModal({ c.ok ? NSModalResponseOK : NSModalResponseCancel, 0, [&](NSWindow* window) {
+                             auto* panel = NSDynamicCast<NSSavePanel>(window);
+                             types = panel->allowedFileTypes();
+                             otherTypes = panel->allowsOtherFileTypes();
+                             accessory = panel->accessoryView() != nullptr;
+                             confirms = panel->confirmsReplacement();
+                             shownName = panel->nameFieldStringValue();
+                             folder = panel->directoryURL().string();
+                             title = panel->title();
+                             upInside = OpenMgr::IsFileDialogUp();
+                             panel->setURL(dir / "chosen.out");
+                         } });
+        std::filesystem::path path = dir / "start.tnp12";
+        const bool ok = OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(c.name), c.kind ? 465 : 0, c.kind, path,
+            c.model ? &model : nullptr);
+        SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(c.kind));
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(path, c.ok ? dir / "chosen.out" : dir / "start.tnp12") << "Cancel leaves the path";
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(otherTypes, c.otherTypes);
+        EXPECT_EQ(accessory, c.accessory);
+        EXPECT_EQ(model.made, c.accessory ? 1 : 0);
+        if (c.model)
+            EXPECT_EQ(model.seenKind, c.kind);
+        EXPECT_TRUE(confirms);
+        EXPECT_EQ(shownName, c.name);
+        EXPECT_EQ(folder, dir.path().string());
+        EXPECT_EQ(title, c.kind ? "Save a Copy" : "");
+        EXPECT_TRUE(upInside);
+        EXPECT_FALSE(OpenMgr::IsFileDialogUp());
+    }
+
+    // Told not to confirm, the panel saves over a file without asking.
+    bool confirms = true;
+    app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                         auto* panel = NSDynamicCast<NSSavePanel>(window);
+                         confirms = panel->confirmsReplacement();
+                         panel->setURL(dir / "x.tab");
+                     } });
+    std::filesystem::path path = dir.path();
+    COpenMgrPutDlg dialog(u"x.tab", {}, path);
+    dialog.SetDontConfirmReplacement(true);
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_FALSE(confirms);
+
+    // A new database file is proposed as Untitled with the file extension.
+    std::string proposed;
+    app.answerModal({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+                         proposed = NSDynamicCast<NSSavePanel>(window)->nameFieldStringValue();
+                     } });
+    EXPECT_FALSE(OpenMgr::AskNewFilePath(path, {}, 0));
+    EXPECT_EQ(proposed, "Untitled.tnp12");
+}
+
 }

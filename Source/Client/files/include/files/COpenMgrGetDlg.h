@@ -7,6 +7,15 @@
 #include <filesystem>
 #include <vector>
 
+// Counts a panel while it is up, however its run ends.
+class COpenMgrDlgInstanceCounter {
+public:
+    COpenMgrDlgInstanceCounter();
+    ~COpenMgrDlgInstanceCounter();
+    COpenMgrDlgInstanceCounter(const COpenMgrDlgInstanceCounter&) = delete;
+    COpenMgrDlgInstanceCounter& operator=(const COpenMgrDlgInstanceCounter&) = delete;
+};
+
 // Runs one open panel: titles from string list 329, the model's controls,
 // the filter callback deciding which items are offered.
 class COpenMgrGetDlg {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+class IXMacAccessoryViewModel;
 class NSMenu;
 
 // The one place through which the program asks the user for files to open
@@ -38,6 +39,15 @@ public:
     // One or many; the list's first element on entry is the starting place.
     static bool AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo::QuadChar& fileType,
         bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple);
+
+    // A save panel: the proposed name, the title (list 329; 0 leaves the
+    // panel's own), the panel kind, the model's controls. Path in: where the
+    // panel starts; out: the chosen path. False when cancelled.
+    static bool PutFileDialog(const Vireo::unistring& defaultName, int16_t titleId, int16_t kind,
+        std::filesystem::path& path, IXMacAccessoryViewModel* model);
+    // Where a new database file goes: the name given, or "Untitled" with
+    // the database extension.
+    static bool AskNewFilePath(std::filesystem::path& path, const Vireo::unistring& defaultName, int16_t titleId);
 
     static bool IsFileDialogUp();
 

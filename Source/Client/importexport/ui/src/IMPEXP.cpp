@@ -5,6 +5,7 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "files/CExportAccViewModel.h"
 #include "files/CSaveExcelAccViewModel.h"
+#include "files/OpenMgr.h"
 #include "importexport/CExcelOptionsRuntime.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
@@ -38,6 +39,8 @@ namespace {
 constexpr int16_t kImportRecordsStep = 35;
 constexpr int16_t kExportRecordsStep = 36;
 constexpr int16_t kSaveAsExcelStep = 143;
+// Save panel kinds.
+constexpr int16_t kExportPanel = 24000, kExcelPanel = 1;
 constexpr int16_t kNoDataAccess = 3;
 constexpr int16_t kCancelled = 1;
 constexpr uint16_t kFileSetting = 1;
@@ -117,15 +120,7 @@ bool FieldsNamed(TNDocWindow& window, const Vireo::unistring& text, std::vector<
 
 bool AskExportFile(std::filesystem::path& path)
 {
-    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
-    panel->setDirectoryURL(path.parent_path());
-    panel->setNameFieldStringValue(path.filename().string());
-    if (path.has_extension())
-        panel->setAllowedFileTypes({ path.extension().string().substr(1) });
-    if (panel->runModal() != NSModalResponseOK)
-        return false;
-    path = panel->URL();
-    return true;
+    return OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(path.filename().string()), 0, 0, path, nullptr);
 }
 
 // The step's file: relative to the database file's folder; asked for with
@@ -238,18 +233,9 @@ Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* ste
         ? std::make_unique<CSaveExcelAccViewModel>()
         : std::make_unique<CSaveExcelAccViewModel>(options);
     model->SetSpecifyOptions([](Vireo::ExcelOptions& o) { CExcelOptionsRuntime(o, false).DoModal(); });
-    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
-    panel->setTitle(XGetResString(329, 477).ToUTF8());
-    panel->setDirectoryURL(path.parent_path());
-    panel->setNameFieldStringValue(path.filename().string());
-    panel->setAllowedFileTypes({ "xlsx" });
-    if (NSRef<NSView> accessory = model->MakeAccessoryView(*panel))
-        panel->setAccessoryView(std::move(accessory));
-    go = panel->runModal() == NSModalResponseOK;
-    panel->setAccessoryView(nullptr);
+    go = OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(path.filename().string()), 477, kExcelPanel, path, model.get());
     if (!go)
         return {};
-    path = panel->URL();
     model->ReadChoices();
     options.openAutomatically = CSaveExcelAccViewModel::s_autoOpen ? 1 : 0;
     options.createEmail = CSaveExcelAccViewModel::s_createEmail ? 1 : 0;
@@ -274,17 +260,8 @@ bool ChooseExportFile(std::filesystem::path& path, Vireo::QuadChar& type)
 {
     Vireo::QuadChar working = type;
     CExportAccViewModel model(working);
-    NSRef<NSSavePanel> panel = NSMake<NSSavePanel>();
-    panel->setTitle(XGetResString(329, 472).ToUTF8());
-    panel->setDirectoryURL(path.parent_path());
-    panel->setNameFieldStringValue(path.filename().string());
-    if (NSRef<NSView> accessory = model.MakeAccessoryView(*panel))
-        panel->setAccessoryView(std::move(accessory));
-    bool ok = panel->runModal() == NSModalResponseOK;
-    panel->setAccessoryView(nullptr);
-    if (!ok)
+    if (!OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(path.filename().string()), 472, kExportPanel, path, &model))
         return false;
-    path = panel->URL();
     type = working;
     model.ReadChoices();
     return true;
