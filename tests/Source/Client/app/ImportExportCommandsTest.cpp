@@ -27,7 +27,9 @@
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNExportOptions.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNTranslationData.h"
@@ -175,8 +177,103 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
     });
 }
 
-// The mapping dialog: browsing the source's records, the arrows, a drag,
-// the arrangements and the checks of OK.
+// The mapping dialog's new table: made from the source's columns when
+// chosen, dropped when the window's table is chosen again or the import is
+// cancelled; imported into, it gets a first layout with a field object per
+// column, which the window then shows.
+TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3)) << "the Appointments list";
+        tn::test::TempDir sources;
+        std::filesystem::path csv = sources / "referrals 2027.csv";
+        std::ofstream(csv) << "Doctor,Patient Id,Reason\nDr. Roth,1,Back pain\nDr. Lenz,2,\"Knee, left\"\n";
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const std::vector<std::string> before = ServiceCodes(window);
+        auto choose = [](NSWindow* w, int item) {
+            auto* target = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(152));
+            target->selectItemAtIndex(item);
+            target->performClick(nullptr);
+        };
+        // The first record holds the field names.
+        const NSModalAnswer names { NSModalResponseStop, 0, [](NSWindow* w) {
+                                       CocoaPerformClick(w->contentView()->viewWithTag(104));
+                                       CocoaPerformClick(w->contentView()->viewWithTag(1));
+                                   } };
+        auto fieldColumn = [](NSWindow* w) {
+            auto* table = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(100));
+            std::string names;
+            for (int r = 0; r < table->numberOfRows(); ++r) {
+                auto value = table->dataSource()->tableViewObjectValueForTableColumnRow(
+                    *table, table->tableColumns().at(2).get(), r);
+                auto* text = NSDynamicCast<NSString>(value.get());
+                names += (r ? "|" : "") + std::string(text ? text->UTF8String() : "");
+            }
+            return names;
+        };
+
+        // Made, dropped again, made again, then cancelled: no table is left.
+        std::string title, made, dropped;
+        bool enabled = false;
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(names);
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  auto* target = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(152));
+                                  title = target->itemAtIndex(1) ? target->itemAtIndex(1)->title : std::string();
+                                  enabled = target->isEnabled();
+                                  choose(w, 1);
+                                  made = fieldColumn(w);
+                                  choose(w, 0);
+                                  dropped = std::to_string(NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(100))->numberOfRows());
+                                  choose(w, 1);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(2));
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(enabled) << "the account may change the schema";
+        EXPECT_EQ(title, "New table (“referrals 2027”)");
+        EXPECT_EQ(made, "Doctor|Patient Id|Reason");
+        EXPECT_NE(dropped, "3") << "the window's table is listed again";
+        EXPECT_EQ(schema.FindTable(u"referrals 2027"), 0u) << "cancelled: no table";
+
+        // Made and imported into.
+        headless.answerModal(PickFile(csv));
+        headless.answerModal(names);
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  choose(w, 1);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        headless.answerModal(Press(1)); // the summary
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(ServiceCodes(window), before) << "the window's table is left alone";
+        const uint64_t table = schema.FindTable(u"referrals 2027");
+        ASSERT_NE(table, 0u);
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), 2);
+        const Vireo::TNLayout* layout = window.GetLayout().get();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->GetName().ToUTF8(), "referrals 2027");
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < layout->GetObjectStore().Count(); ++i)
+            if (auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&layout->GetObjectStore().GetObjectAt(i)))
+                shown.push_back(field->GetFieldName().ToUTF8());
+        EXPECT_EQ(shown, (std::vector<std::string> { "referrals 2027::Doctor", "referrals 2027::Patient Id",
+                             "referrals 2027::Reason" }));
+        // sqlite3 reads the records from the new table's columns.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Reason")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid";
+        std::vector<std::string> reasons;
+        sqlite3_exec(db, sql.c_str(), [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
+            return 0;
+        }, &reasons, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(reasons, (std::vector<std::string> { "Back pain", "Knee, left" }));
+    });
+}
+
 // A clock that moves a tenth of a second each time it is read, so that a
 // long import takes time on it.
 class TickingClock : public NSClock {
@@ -248,6 +345,8 @@ TEST(ImportRecordsTest, ALongImportShowsProgressAfterTwoSecondsAndStoppingAddsNo
     });
 }
 
+// The mapping dialog: browsing the source's records, the arrows, a drag,
+// the arrangements and the checks of OK.
 TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesThem)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {

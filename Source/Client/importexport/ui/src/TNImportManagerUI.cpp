@@ -5,6 +5,7 @@
 #include "importexport/TNImportMapDialog.h"
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
+#include "layoutmode/LayoutGeneration.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
@@ -62,6 +63,10 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
     task.End();
     if (e)
         return e;
+    // A new table gets its first layout, which the window then shows.
+    if (GetImportOptions().madeNewTable)
+        if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(m_window, GetImportOptions().table))
+            m_window.GotoLayout(layout);
     m_window.UpdateWindow(true, false);
     // The record count shows the new records before the summary is read.
     m_window.MarkStatusArea();

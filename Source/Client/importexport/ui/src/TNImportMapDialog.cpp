@@ -75,12 +75,14 @@ MAC_BEGIN_MESSAGE_MAP(TNImportMapDialog, CTNDialog)
     MAC_ON_CONTROL(1, kArrange, OnImportMapViewMenu)
     MAC_ON_COMMAND(kAddRemaining, OnToggleAddNonMatching)
     MAC_ON_COMMAND(kHeaders, OnToggleDataHasHeaders)
+    MAC_ON_CONTROL(1, kTargetTable, OnTargetTableMenu)
 MAC_END_MESSAGE_MAP()
 
 TNImportMapDialog::TNImportMapDialog(TNImportManagerUI& manager)
     : CTNDialog(kTemplate), m_manager(manager), m_options(manager.GetImportOptions()),
       m_data(std::make_unique<TNImpUserFieldListData>(manager.GetFileUser(), nullptr, m_options)),
-      m_lastOrder(m_options.map), m_customOrder(m_options.map)
+      m_lastOrder(m_options.map), m_customOrder(m_options.map), m_initialTable(m_options.table),
+      m_initialMap(m_options.map)
 {
     m_data->SetReorderHandler([this] { OnListReorder(); });
     AddCtlDynamic(kList, MAC_RUNTIME_CLASS(CMacListCtrl));
@@ -167,16 +169,7 @@ bool TNImportMapDialog::OnInitDialog()
     SetCtlEnable(kHeaders, FirstRowChoiceAvailable());
     SetCtlCheck(kHeaders, FirstRowIsData() ? 0 : 1);
 
-    // The target: the window's table (a new table is chosen before the dialog).
-    Vireo::DBSchema& schema = user.GetSchema();
-    Vireo::unistring target;
-    schema.GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(m_options.table), target);
-    if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl,
-            ReplaceCtlDynamic(kTargetTable, MAC_RUNTIME_CLASS(CTNPopupCtl)))) {
-        popup->AddItem(target);
-        popup->SetMenuSelection(1);
-    }
-    SetCtlEnable(kTargetTable, false);
+    SetupTargetTable();
     SetCtlText(kSourceName, Vireo::unistring::FromUTF8(m_manager.GetSource().filename().string()));
     SetCtlFocus(kList);
 
@@ -190,6 +183,61 @@ bool TNImportMapDialog::OnInitDialog()
         UpdateFieldMapping();
     SetCtlEnable(1, !m_options.map.empty());
     return true;
+}
+
+void TNImportMapDialog::SetupTargetTable()
+{
+    Vireo::DBFileUser& user = m_manager.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    Vireo::unistring target;
+    schema.GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(m_initialTable), target);
+    auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, ReplaceCtlDynamic(kTargetTable, MAC_RUNTIME_CLASS(CTNPopupCtl)));
+    if (!popup)
+        return;
+    popup->AddItem(target);
+    // Only an account that may change the schema may make a table.
+    const bool offerNew = user.HasGlobalAccess() && m_initialTable != Vireo::TNImportOptions::KNewTable;
+    if (offerNew) {
+        Vireo::unistring text = XGetResString(329, 1311);
+        Vireo::Unicode::ParamText(text, {}, m_manager.GetNameForNewTargetTableAlias(), {}, {});
+        popup->AddItem(text);
+    }
+    popup->SetMenuSelection(1);
+    SetCtlEnable(kTargetTable, offerNew);
+}
+
+void TNImportMapDialog::OnTargetTableMenu()
+{
+    auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kTargetTable));
+    if (!popup)
+        return;
+    const bool wantsNew = popup->GetMenuSelection() == 2;
+    if (wantsNew == (m_newTable != 0))
+        return;
+    Vireo::DBSchema& schema = m_manager.GetFileUser().GetSchema();
+    if (wantsNew) {
+        m_options.map.clear();
+        if (Vireo::Error e = m_manager.MakeNewTable()) {
+            TNError::HandleError(TNError(e));
+            m_options.table = m_initialTable;
+            m_options.map = m_initialMap;
+            popup->SetMenuSelection(1);
+            return;
+        }
+        m_newTable = m_options.table;
+    } else {
+        if (Vireo::Error e = schema.DeleteTable(schema.GetAliasTable(m_newTable)))
+            TNError::HandleError(TNError(e));
+        m_newTable = 0;
+        m_options.table = m_initialTable;
+        m_options.madeNewTable = false;
+        m_options.map = m_initialMap;
+    }
+    m_lastOrder = m_customOrder = m_options.map;
+    // A new table has no records to update.
+    SetupImportActionMenu();
+    EnableMatchingNames();
+    RefreshFieldList();
 }
 
 void TNImportMapDialog::EnableMatchingNames()

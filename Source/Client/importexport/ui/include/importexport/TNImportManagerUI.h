@@ -22,6 +22,11 @@ public:
     Vireo::Error SpecifyImportFile(std::filesystem::path& path, Vireo::QuadChar& fileType, bool& chosen);
     void DoSummary(const Vireo::unistring& sourceText);
 
+    // The mapping dialog's new table: made in the import's transaction from
+    // the source's columns, and the name it gets.
+    Vireo::Error MakeNewTable() { return ImportAsNewTable(); }
+    Vireo::unistring GetNameForNewTargetTableAlias() const { return NewTableName(GetSource()); }
+
 protected:
     Vireo::Error SpecifyMapping() override;
     bool SpecifyFirstRowIsNames(bool& names) override;

@@ -52,6 +52,10 @@ private:
     void OnToggleDataHasHeaders();
 
     void OnListReorder();
+    // The target pop-up: the table the import started with, or a new table
+    // made from the source's columns (dropped again when the first is chosen).
+    void OnTargetTableMenu();
+    void SetupTargetTable();
     void RefreshFieldList();
     void UpdateFieldMapping();
     void ToggleColumnImportType(int row);
@@ -85,4 +89,8 @@ private:
     bool m_mayEdit = false;
     XMenu* m_arrangeMenu = nullptr;
     XMenu* m_charsetMenu = nullptr;
+    uint64_t m_initialTable = 0;
+    std::vector<Vireo::TNImportFieldMapEntry> m_initialMap;
+    // The occurrence of the new table while it is chosen, else 0.
+    uint64_t m_newTable = 0;
 };
