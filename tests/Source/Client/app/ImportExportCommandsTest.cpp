@@ -10,6 +10,7 @@
 #include "dialogs/ProgressModel.h"
 #include "dialogs/ProgressUI.h"
 #include "importexport/IMPEXP.h"
+#include "importexport/TNImportManagerUI.h"
 #include "files/CExportAccViewModel.h"
 #include "dialogs/TNUserFieldListData.h"
 #include "dialogs/TNFieldListDataBySummary.h"
@@ -231,10 +232,10 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(enabled) << "the account may change the schema";
-        EXPECT_EQ(title, "New table (“referrals 2027”)");
-        EXPECT_EQ(made, "Doctor|Patient Id|Reason");
+        EXPECT_EQ(title, "New table (“referrals_2027”)") << "a name formulas can write";
+        EXPECT_EQ(made, "Doctor|Patient_Id|Reason");
         EXPECT_NE(dropped, "3") << "the window's table is listed again";
-        EXPECT_EQ(schema.FindTable(u"referrals 2027"), 0u) << "cancelled: no table";
+        EXPECT_EQ(schema.FindTable(u"referrals_2027"), 0u) << "cancelled: no table";
 
         // Made and imported into.
         headless.answerModal(PickFile(csv));
@@ -247,18 +248,18 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(ServiceCodes(window), before) << "the window's table is left alone";
-        const uint64_t table = schema.FindTable(u"referrals 2027");
+        const uint64_t table = schema.FindTable(u"referrals_2027");
         ASSERT_NE(table, 0u);
         EXPECT_EQ(window.GetRowSet()->GetRowCount(), 2);
         const Vireo::TNLayout* layout = window.GetLayout().get();
         ASSERT_NE(layout, nullptr);
-        EXPECT_EQ(layout->GetName().ToUTF8(), "referrals 2027");
+        EXPECT_EQ(layout->GetName().ToUTF8(), "referrals_2027");
         std::vector<std::string> shown;
         for (size_t i = 0; i < layout->GetObjectStore().Count(); ++i)
             if (auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&layout->GetObjectStore().GetObjectAt(i)))
                 shown.push_back(field->GetFieldName().ToUTF8());
-        EXPECT_EQ(shown, (std::vector<std::string> { "referrals 2027::Doctor", "referrals 2027::Patient Id",
-                             "referrals 2027::Reason" }));
+        EXPECT_EQ(shown, (std::vector<std::string> { "referrals_2027::Doctor", "referrals_2027::Patient_Id",
+                             "referrals_2027::Reason" }));
         // sqlite3 reads the records from the new table's columns.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
@@ -271,6 +272,20 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
         }, &reasons, nullptr);
         sqlite3_close(db);
         EXPECT_EQ(reasons, (std::vector<std::string> { "Back pain", "Knee, left" }));
+
+        // A taken name gets "_" in front, a column without a name its number.
+        std::filesystem::path dupes = sources / "dupes.csv";
+        std::ofstream(dupes) << "Name,Name,,x y\n1,2,3,4\n";
+        std::string fields;
+        headless.answerModal(PickFile(dupes));
+        headless.answerModal(names);
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  choose(w, 1);
+                                  fields = fieldColumn(w);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(2));
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(fields, "Name|_Name|Field3|x_y");
     });
 }
 
@@ -310,6 +325,34 @@ private:
     ProgressModel* m_model;
     bool m_visible = false;
 };
+
+// Names of a new table's fields are names a formula can write.
+TEST(ImportRecordsTest, ColumnNamesBecomeNamesFormulasCanWrite)
+{
+    const struct {
+        const char16_t* name;
+        unsigned attempt;
+        const char16_t* result;
+    } cases[] = {
+        { u"Patient Id", 0, u"Patient_Id" },
+        { u"  Name  ", 0, u"Name" },
+        { u"a\r\nb", 0, u"a__b" },
+        { u"Zoë's", 0, u"Zoë_s" },
+        { u"2027 visits", 0, u"_2027_visits" },
+        { u"and", 0, u"_and" },
+        { u"x y", 1, u"_x_y" },
+        { u"anything", 2, u"_" },
+    };
+    for (const auto& c : cases) {
+        Vireo::unistring name(c.name);
+        TNImportManagerUI::ConvertToValidAndCalcFriendlyName(name, c.attempt);
+        EXPECT_EQ(name, Vireo::unistring(c.result)) << Vireo::unistring(c.name).ToUTF8();
+    }
+    Vireo::unistring longName(std::u16string(150, u'x'));
+    TNImportManagerUI::ConvertToValidAndCalcFriendlyName(longName, 0);
+    EXPECT_EQ(longName.size(), 100u);
+    EXPECT_EQ(TNImportManagerUI::DefaultFieldName(0), Vireo::unistring(u"Field1"));
+}
 
 // A long import shows its progress after two seconds; stopping it there
 // adds none of its records.

@@ -1,5 +1,7 @@
 #include "importexport/TNImportManagerUI.h"
 
+#include <cctype>
+
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/TNImportMapDialog.h"
@@ -9,6 +11,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
+#include "Stratum/DBCalcScan.h"
 
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
@@ -97,4 +100,109 @@ Vireo::Error TNImportManagerUI::SpecifyMapping()
 void TNImportManagerUI::DoSummary(const Vireo::unistring& sourceText)
 {
     CImportSummaryDlog(sourceText, GetAddedCount(), GetUpdatedCount(), GetLongRecordCount()).DoModal();
+}
+
+namespace {
+
+constexpr size_t kMaxNameLength = 100;
+constexpr unsigned kMaxAttempts = 999, kMaxPrefixes = 99;
+
+bool IsNameChar(char16_t c)
+{
+    return c == u'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : c != 0x00A0 && c != 0x2028 && c != 0x2029);
+}
+
+}
+
+void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name, unsigned attempt)
+{
+    if (attempt >= 2) {
+        name = Vireo::unistring(u"_");
+        return;
+    }
+    std::u16string text = name.str();
+    for (char16_t& c : text)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    // Leading and trailing spaces go before the rest become "_".
+    const size_t first = text.find_first_not_of(u' ');
+    text = first == std::u16string::npos ? std::u16string() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
+    for (char16_t& c : text)
+        if (!IsNameChar(c))
+            c = u'_';
+    if (text.size() > kMaxNameLength)
+        text.resize(kMaxNameLength);
+    Vireo::DBCalcScan scan;
+    if (attempt == 0 && scan.ValidFieldName(Vireo::unistring(text)))
+        return void(name = Vireo::unistring(text));
+    text.insert(text.begin(), u'_');
+    if (text.size() > kMaxNameLength)
+        text.resize(kMaxNameLength);
+    name = Vireo::unistring(text);
+}
+
+Vireo::unistring TNImportManagerUI::DefaultFieldName(int column)
+{
+    return XGetResString(329, 1303) + std::u16string_view(Vireo::unistring::FromUTF8(std::to_string(column + 1)).str());
+}
+
+Vireo::unistring TNImportManagerUI::GetNameForNewTargetTable(bool unique)
+{
+    Vireo::unistring name = Vireo::unistring::FromUTF8(GetSource().stem().string());
+    if (name.empty())
+        name = XGetResString(329, 1310);
+    ConvertToValidAndCalcFriendlyName(name, 0);
+    if (!unique)
+        return name;
+    Vireo::DBSchema& schema = GetFileUser().GetSchema();
+    Vireo::unistring candidate = name;
+    for (int n = 2; schema.FindTable(candidate) || schema.FindTableAlias(candidate); ++n)
+        candidate = name + std::u16string_view(Vireo::unistring::FromUTF8("_" + std::to_string(n)).str());
+    return candidate;
+}
+
+Vireo::Error TNImportManagerUI::ImportAsNewTable()
+{
+    Vireo::TNImportTranslator* translator = GetTranslator();
+    if (!translator)
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
+    Vireo::DBSchema& schema = GetFileUser().GetSchema();
+    uint64_t table = 0, alias = 0;
+    if (Vireo::Error e = schema.CreateTable(GetNameForNewTargetTable(true), table, &alias))
+        return e;
+    Vireo::TNImportOptions& options = GetImportOptions();
+    const std::vector<Vireo::unistring>& names = translator->GetColumnNames();
+    const std::vector<Vireo::DBDataType> types = translator->GetColumnTypes();
+    options.map.clear();
+    for (size_t i = 0; i < translator->GetColumnCount(); ++i) {
+        Vireo::unistring name = i < names.size() && translator->GetFirstRowIsNames() ? names[i] : Vireo::unistring();
+        if (!name.empty())
+            ConvertToValidAndCalcFriendlyName(name, 0);
+        if (name.empty())
+            name = DefaultFieldName(int(i));
+        Vireo::DBFieldDefinition def;
+        if (i < types.size())
+            def.dataType = types[i];
+        uint64_t field = 0;
+        Vireo::Error e = schema.CreateField(table, name, def, field);
+        // A refused name is made valid, a taken one gets "_" in front, then
+        // the column's default name.
+        for (unsigned attempt = 1; e && attempt <= kMaxAttempts; ++attempt) {
+            if (e == Vireo::DBErr::kNameInvalid)
+                ConvertToValidAndCalcFriendlyName(name, attempt);
+            else if (e == Vireo::DBErr::kNotUnique && attempt <= kMaxPrefixes)
+                name = Vireo::unistring(u"_") + std::u16string_view(name.str());
+            else
+                name = DefaultFieldName(int(i)) + std::u16string_view(Vireo::unistring::FromUTF8("_" + std::to_string(attempt)).str());
+            if (name.size() > kMaxNameLength)
+                name = Vireo::unistring(name.str().substr(0, kMaxNameLength));
+            e = schema.CreateField(table, name, def, field);
+        }
+        if (e)
+            return e;
+        options.map.push_back({ field, Vireo::TNImportFieldMapEntry::kImport, false });
+    }
+    options.table = alias;
+    options.madeNewTable = true;
+    return {};
 }

@@ -25,10 +25,22 @@ public:
     // The mapping dialog's new table: made in the import's transaction from
     // the source's columns, and the name it gets.
     Vireo::Error MakeNewTable() { return ImportAsNewTable(); }
-    Vireo::unistring GetNameForNewTargetTableAlias() const { return NewTableName(GetSource()); }
+    Vireo::unistring GetNameForNewTargetTableAlias() { return GetNameForNewTargetTable(true); }
+
+    // Names that formulas can write: attempt 0 turns every character a name
+    // cannot hold into "_" (the name is final when it is then valid);
+    // attempt 1 also puts "_" in front; later attempts give "_".
+    static void ConvertToValidAndCalcFriendlyName(Vireo::unistring& name, unsigned attempt);
+    // "Field" and the column's number from 1 (329/1303).
+    static Vireo::unistring DefaultFieldName(int column);
+    // The source's base name (329/1310 without one), made a valid name and,
+    // with unique, one that no table or occurrence of the file has.
+    Vireo::unistring GetNameForNewTargetTable(bool unique);
 
 protected:
     Vireo::Error SpecifyMapping() override;
+    // The new table from the source: named after it, a field per column.
+    Vireo::Error ImportAsNewTable() override;
     bool SpecifyFirstRowIsNames(bool& names) override;
 
 private:
