@@ -464,6 +464,27 @@ TEST_F(DocChainTest, ScriptScrollCommandsAndTheWheelMoveTheDocument)
     EXPECT_EQ(Scroll().GetScrollPosition(), start);
 }
 
+// A wheel turned over the document reaches it through the window: the
+// top-level view passes the wheel on and the window sends it to the view
+// under the pointer.
+TEST_F(DocChainTest, AWheelTurnedOverTheDocumentScrollsIt)
+{
+    Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    Scroll().ScrollTo({ 0, 0 }, false);
+    // Left of the form's tab panel, whose portal would take the wheel.
+    const CGRect content = Native().contentView()->frame();
+    const CGPoint middle { 8, content.size.height / 2 };
+    struct Case {
+        double dy;
+        double y;
+    } cases[] = { { -3, 72 }, { -1, 96 }, { 2, 48 }, { 0.5, 48 } };
+    for (const Case& c : cases) {
+        auto event = NSEvent::scrollEvent(middle, 0, m_app.now(), Native().windowNumber(), 0, c.dy);
+        Native().sendEvent(*event);
+        EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, c.y) << c.dy;
+    }
+}
+
 // How far the document scrolls: a form without its navigation parts, at
 // the window's scale; layout mode over its whole drawing area with the part
 // labels beside it; nothing of a layout the account may not see.
