@@ -20,8 +20,6 @@
 namespace {
 
 constexpr double kBackground = 0.93;
-// One notch of a wheel, in points.
-constexpr double kScrollStep = 10;
 
 void Inject(NSRef<NSEvent> event)
 {
@@ -343,6 +341,7 @@ gboolean GtkPresentedWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointe
 gboolean GtkPresentedWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
 {
     auto* self = static_cast<GtkPresentedWindow*>(data);
+    // In notches of the wheel: a line each.
     double dx = 0, dy = 0;
     switch (event->direction) {
     case GDK_SCROLL_UP: dy = 1; break;
@@ -357,7 +356,7 @@ gboolean GtkPresentedWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointe
     if (dx == 0 && dy == 0)
         return TRUE;
     Inject(NSEvent::scrollEvent(self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
-        self->m_number, dx * kScrollStep, dy * kScrollStep));
+        self->m_number, dx, dy));
     return TRUE;
 }
 

@@ -9,6 +9,8 @@ public:
     virtual bool AllowInteractiveScrolling() const { return true; }
     // One line step, horizontally and vertically.
     virtual Vireo::CoordSize GetLineScroll() const { return { 24, 24 }; }
+    // Before the user moves the document by the scrollers.
+    virtual void OnAboutToScrollInteractively() {}
     virtual void ScrollPositionHasChanged() {}
     virtual void DidRepositionSubviews() {}
 };

@@ -102,6 +102,9 @@ public:
     // Ends or drops a pending input-method composition.
     virtual void FinishInput() {}
     virtual void CancelIMEInput() {}
+    // Scrolls the window until the object is in sight; with force also
+    // when part of it shows already. Nothing without views.
+    virtual void ScrollIntoView(bool force, bool option) { (void)force; (void)option; }
     // Whether entering a field opens its record at once; otherwise the
     // record is opened (and locked) by GrabWriteAccess before the first change.
     virtual bool LocksOnEntry() const { return true; }

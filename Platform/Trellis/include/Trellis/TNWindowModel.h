@@ -110,6 +110,7 @@ public:
     bool IsCommandEnabled(unsigned int command, bool user) const;
     Error PrevRecord() { return GotoRecord(m_cursor - 1); }
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
+    const DataEntryModel& GetDataEntryModel() const { return m_dataEntry; }
     // The page that page-number symbols show; set by pagination and printing.
     int32_t GetPageNumber() const { return m_pageNumber; }
     void SetPageNumber(int32_t page) { m_pageNumber = page; }

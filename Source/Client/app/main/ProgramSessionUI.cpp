@@ -266,12 +266,7 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
         }
         if (id != 57643 && id != 49320 && id != 49321)
             return false;
-        // Layout changes undo through the window's own stack.
-        Vireo::CommandManagerBase& commands = window.GetCommandManager();
-        if (id == 49321)
-            commands.Redo();
-        else
-            commands.Undo();
+        window.DoUndo(id == 49321);
         return true;
     }
     if (!active) {

@@ -35,6 +35,7 @@ public:
     Owner GetOwner() const override { return kField; }
     uint32_t GetStateFlags() const override { return m_active.GetFlags(); }
     bool IsPopupWindowOpen() const override { return m_active.IsPopupWindowOpen(); }
+    void ClosePopupWindow() override { m_active.ClosePopupWindow(false, false); }
     bool HandlePopupKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
     bool BrowseKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
     bool HasActiveText() const override { return m_active.HasActiveText(); }
@@ -261,6 +262,12 @@ Vireo::Error ActiveObject::Exit(bool commit)
 }
 
 
+
+void ActiveObject::ScrollIntoView(bool force, bool)
+{
+    if (auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView()))
+        view->ScrollActiveViewToVisible(force);
+}
 
 Vireo::Error ActiveObject::SaveField()
 {

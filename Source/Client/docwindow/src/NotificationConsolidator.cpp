@@ -4,6 +4,7 @@
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DSDocWindow.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 
 namespace {
@@ -368,7 +369,13 @@ bool NotificationConsolidator::SendPendingNotifications(bool withViewport)
     }
     if (m_scrollActive) {
         m_scrollActive = false;
+        const bool option = m_scrollOption;
         m_scrollOption = true;
+        if (Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject())
+            active->ScrollIntoView(true, option);
+        // A row not built yet is built by the next pass, which scrolls again.
+        if (m_scrollActive && rows)
+            m_buildCurrentRow = true;
     }
     if (rows && withViewport && m_viewportUpdate) {
         m_viewportUpdate = false;

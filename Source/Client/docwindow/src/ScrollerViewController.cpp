@@ -220,7 +220,11 @@ void ScrollerViewController::AdjustScrollbars()
         m_window.GetConsolidator().NeedsToUpdateMultiRowView(false);
     const Vireo::CoordRect f = layout->GetFrame();
     const double scale = m_window.GetScaleSetting();
-    m_scrollView->SetDocumentBounds({ 0, 0, f.width * scale, f.height * scale });
+    Vireo::Coord width = f.width * scale;
+    Vireo::Coord height = f.height * scale;
+    if (!m_window.IsMultiRowView())
+        m_window.GetViewMax(width, height, true, false);
+    m_scrollView->SetDocumentBounds({ 0, 0, width, height });
     UpdateAuxRulerViewsScrollableBounds();
     SynchronizeAuxRulerViewsWithDocView();
 }
@@ -256,6 +260,11 @@ void ScrollerViewController::SetFrame(const Vireo::CoordRect& frame)
     }
     if (!m_kiosk)
         AdjustScrollersAccordingToToggleView();
+}
+
+void ScrollerViewController::OnAboutToScrollInteractively()
+{
+    m_window.OnAboutToScrollInteractively();
 }
 
 bool ScrollerViewController::AllowInteractiveScrolling() const

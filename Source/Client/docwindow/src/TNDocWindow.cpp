@@ -847,7 +847,11 @@ bool TNDocWindow::DoContextMenu(const Vireo::CoordPoint& point, int16_t partType
     const int16_t mode = GetUserMode();
     if (!sDataEntryHooks.contextMenu || (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode))
         return false;
-    sDataEntryHooks.contextMenu(*this, point, partType, part);
+    // While a script runs or waits, only its own window offers the menu.
+    const Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused()) && runtime->GetWindow(true) != this)
+        return false;
+    sDataEntryHooks.contextMenu(*this, point, partType < 0 ? int16_t(Vireo::LayoutPart::kBody) : partType, part);
     return true;
 }
 

@@ -134,6 +134,8 @@ bool TNDocWindow::OKToMiniaturize() const
     Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
     if (runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused()))
         return false;
+    if (m_keyboardOwner && m_keyboardOwner->IsPopupWindowOpen())
+        m_keyboardOwner->ClosePopupWindow();
     return IsValidActiveDocWindow();
 }
 

@@ -4,7 +4,10 @@
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNTopLevelViewHost.h"
+#include "docwindow/TopLevelViewMac.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/IView.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
@@ -145,6 +148,17 @@ void TNDocWindowCocoa::miniaturize()
     owner->DismissAttachedSheet();
     setMiniaturized(true);
     m_controller->windowDidMiniaturize();
+}
+
+void TNDocWindowCocoa::scrollWheel(NSEvent& event)
+{
+    TNDocWindow* doc = documentWindow();
+    DocWinControllerMac* owner = doc ? doc->GetWindowController() : nullptr;
+    auto* top = owner ? dynamic_cast<TopLevelViewMac*>(owner->GetTopLevelView()) : nullptr;
+    if (!top || !IView::m_pEventSystem)
+        return;
+    IViewReference keep(top);
+    top->DispatchMouseEvent(event, NSEventTypeScrollWheel);
 }
 
 void TNDocWindowCocoa::toggleToolbarShown()

@@ -8,6 +8,12 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
+#include "docwindow/CVPreviewDisplay.h"
+#include "docwindow/DocViewController.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "Trellis/LayoutPartList.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "docwindow/TopLevelViewMac.h"
@@ -416,8 +422,118 @@ void TNDocWindow::ScrollWindow(int command)
     case 2: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollEnd, 1); break;
     case 3: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollPageBack, 1); break;
     case 4: m_controlMgr.ScrollTo(CM::kScrollStay, CM::kScrollPageForward, 1); break;
+    case 5:
+        if (Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject())
+            active->ScrollIntoView(false, false);
+        break;
     default: break;
     }
+}
+
+void TNDocWindow::GetViewMax(Vireo::Coord& width, Vireo::Coord& height, bool useCurrentActiveFrame,
+    bool fullLayoutHeight) const
+{
+    if (GetLayout() && GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kNoAccess) {
+        width = height = 0;
+        return;
+    }
+    switch (GetUserMode()) {
+    case kPreviewMode: GetPreviewViewMax(width, height); break;
+    case kLayoutMode: GetLayoutViewMax(width, height); break;
+    case kBrowseMode:
+    case kFindMode: GetBrowseViewMax(width, height, useCurrentActiveFrame, fullLayoutHeight); break;
+    default: break;
+    }
+}
+
+void TNDocWindow::GetBrowseViewMax(Vireo::Coord& width, Vireo::Coord& height, bool useCurrentActiveFrame,
+    bool fullLayoutHeight) const
+{
+    if (!GetLayout())
+        return;
+    const Vireo::TNLayout& layout = *GetLayout();
+    const double scale = GetScaleSetting();
+    width = layout.GetLayoutWidth() * scale;
+    // Lists and tables keep the height of their rows.
+    if (!IsMultiRowView()) {
+        const Vireo::LayoutPartList& parts = layout.GetPartList();
+        int total = parts.GetTotalHeight();
+        if (!fullLayoutHeight)
+            for (size_t i = 0; i < parts.Count(); ++i)
+                if (parts.GetPart(i).IsNavigationPart())
+                    total -= parts.GetPart(i).GetHeight();
+        height = total * scale;
+    }
+    const Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject();
+    if (!active || active->GetPortalKey() != Vireo::LayoutObject::kNoObjectKey)
+        return;
+    Vireo::CoordRect frame;
+    const auto* host = dynamic_cast<const IActiveObjectView*>(m_activeObjectView.get());
+    LayoutObjectView* shown = host ? host->GetInteractiveView() : nullptr;
+    IView* layoutView = GetDocViewController() ? GetDocViewController()->GetLayoutView() : nullptr;
+    if (useCurrentActiveFrame && shown && layoutView && !shown->IsInOrphanedHierarchy()) {
+        frame = shown->ConvertRectToView(shown->GetBounds(), layoutView);
+    } else if (const Vireo::LayoutObject* object = layout.GetObjectStore().GetObject(active->GetObjectKey())) {
+        const Vireo::XRect b = object->GetBounds();
+        frame = { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+    } else {
+        return;
+    }
+    width = std::max(width, (frame.left + frame.width) * scale);
+    height = std::max(height, (frame.top + frame.height) * scale);
+}
+
+void TNDocWindow::GetLayoutViewMax(Vireo::Coord& width, Vireo::Coord& height) const
+{
+    constexpr double kLayoutExtent = 32000;
+    const double scale = GetScaleSetting();
+    width = height = kLayoutExtent * scale;
+    // The part labels take a column beside the parts.
+    const uint32_t flags = GetLayout() ? GetLayout()->GetPrintFlags() : 0;
+    if (flags == 0 || (flags & Vireo::TNLayout::kPartLabelColumn))
+        width += GetPartWidth();
+}
+
+void TNDocWindow::GetPreviewViewMax(Vireo::Coord& width, Vireo::Coord& height) const
+{
+    const double scale = GetScaleSetting();
+    // The desk around the page stays in reach.
+    if (const CVPreviewDisplay* display = GetPreviewDisplay()) {
+        width = display->GetFrame().width * scale;
+        height = display->GetFrame().height * scale;
+        return;
+    }
+    const Vireo::CoordRect paper = GetPageGeometry().adjustedPaper;
+    width = paper.width * scale;
+    height = paper.height * scale;
+}
+
+void TNDocWindow::DoUndo(bool redo)
+{
+    Vireo::CommandManagerBase& commands = GetCommandManager();
+    if (redo ? !commands.CanRedo() : !commands.CanUndo())
+        return;
+    PushCursor(kCursorBusy);
+    if (GetDataEntryModel().GetActiveObject() && GetDataEntryModel().ExitObject(true)) {
+        PopCursor();
+        return;
+    }
+    if (redo)
+        commands.Redo();
+    else
+        commands.Undo();
+    PopCursor();
+    TrackCursor();
+}
+
+void TNDocWindow::OnAboutToScrollInteractively()
+{
+    if (!m_keyboardOwner || !m_keyboardOwner->HasActiveText())
+        return;
+    if (Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject())
+        active->FinishInput();
+    if (m_keyboardOwner->IsPopupWindowOpen())
+        m_keyboardOwner->ClosePopupWindow();
 }
 
 Vireo::CoordRect TNDocWindow::GetScrollableViewBounds() const

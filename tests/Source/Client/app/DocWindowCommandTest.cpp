@@ -1,6 +1,7 @@
 #include "ProgramShellFixture.h"
 
 #include "app/AppCommand.h"
+#include "dialogs/CursorStack.h"
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
@@ -22,6 +23,10 @@
 #include "docwindow/CVGutterCellView.h"
 #include "docwindow/CVGutterView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/NovaLayoutViewController.h"
+#include "DesignSurface/MultiRowViewBuilder.h"
+#include "Lattice/ScrollView.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/CVPreviewDisplay.h"
@@ -194,6 +199,13 @@ TEST(DocWindowCommandTest, UndoAndRedoOfTheEditMenuTakeLayoutChangesBackAndForth
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), before);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), moved);
+        // Nothing left to redo: nothing changes and the busy cursor is not left behind.
+        const int depth = CursorStackDepth();
+        window->DoUndo(true);
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), moved);
+        window->DoUndo(false);
+        EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), before);
+        EXPECT_EQ(CursorStackDepth(), depth);
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
@@ -252,6 +264,32 @@ TEST(DocWindowCommandTest, TheScriptsMenuRunsTheChosenScriptOfTheFile)
         EXPECT_EQ(count(), after + 1) << "one record each time";
         EXPECT_EQ(window.GetCurrentRecordID(), window.GetDataEntryModel().GetLastRecordID());
         EXPECT_FALSE(gpScriptRuntime->IsScript());
+    });
+}
+
+// Scripts > New Appointment from the patients' form: the list it goes to
+// scrolls its new last row into sight.
+TEST(DocWindowCommandTest, ANewRecordMadeByAScriptIsScrolledIntoTheList)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+        MENU::Update(nullptr, 0);
+        NSMenuItem* item = FindMenuItemTitled(NSApp->mainMenu(), "New Appointment");
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(NSApp->sendAction(item->action(), item->target(), item));
+        window.UpdateWindow();
+        ASSERT_EQ(window.GetLayout()->GetName(), u"Appointments");
+        ASSERT_TRUE(window.IsMultiRowView());
+        EXPECT_EQ(window.GetCurrentRecordID(), window.GetDataEntryModel().GetLastRecordID());
+        ScrollView* scroll = window.GetScrollerViewController()->GetScrollView();
+        EXPECT_GT(scroll->GetMaxScrollPosition().y, 0) << "the rows reach below the window";
+        EXPECT_GT(scroll->GetScrollPosition().y, 0);
+        MultiRowViewBuilder* rows = window.GetDocViewController()->GetLayoutViewController()->GetMultiRowViewBuilder();
+        ASSERT_NE(rows, nullptr);
+        const Vireo::CoordRect row = rows->GetCurrentRecordBodyPartBounds();
+        const Vireo::CoordRect viewport = window.GetScrollableViewportBoundsInTermsOfLayoutView();
+        EXPECT_GT(row.height, 0);
+        EXPECT_GE(row.top, viewport.top);
+        EXPECT_LE(row.top + row.height, viewport.top + viewport.height);
     });
 }
 

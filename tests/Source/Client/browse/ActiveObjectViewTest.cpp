@@ -16,6 +16,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/NativeViewHost.h"
+#include "Lattice/ScrollView.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -129,6 +130,27 @@ TEST_F(ActiveObjectViewTest, AClickThatMustWaitForATriggerIsReplayedAtTheSamePla
     m_w->UpdateWindow();
     RunCapturedActions();
     EXPECT_TRUE(Active() == nullptr || Active()->GetObjectKey() != kLastName);
+}
+
+// A script's scroll command brings the edited field back into sight in a
+// window too low for the form.
+TEST_F(ActiveObjectViewTest, AScrollCommandBringsTheEditedFieldIntoSight)
+{
+    Click(kFirstName);
+    ASSERT_NE(View().GetClone(), nullptr);
+    ScrollerViewController& scroller = *m_w->GetScrollerViewController();
+    ScrollView& scroll = *scroller.GetScrollView();
+    scroller.SetFrame({ 0, 0, 500, 120 });
+    scroller.AdjustScrollbars();
+    LayoutObjectView& clone = *View().GetClone();
+    const Vireo::CoordRect field = clone.ConvertRectToView(clone.GetBounds(), scroll.GetDocumentView());
+    ASSERT_GT(scroll.GetMaxScrollPosition().y, field.Bottom());
+    scroll.ScrollTo(scroll.GetMaxScrollPosition(), false);
+    ASSERT_TRUE(clone.GetVisibleBounds().IsEmpty());
+    m_w->ScrollWindow(5);
+    EXPECT_LE(scroll.GetScrollPosition().y, field.top);
+    EXPECT_GE(scroll.GetScrollPosition().y + scroll.GetContentFrame().height, field.Bottom());
+    EXPECT_FALSE(clone.GetVisibleBounds().IsEmpty());
 }
 
 // Growth of the edited field while its text asks for another size.

@@ -24,6 +24,7 @@
 #include "dialogs/CTNAlert.h"
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CocoaBridge.h"
@@ -52,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -403,6 +405,52 @@ TEST_F(DataEntryTest, TheWindowAnswersTheInputMethodsQueriesAboutTheEditedText)
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
     ASSERT_FALSE(m_window->SetUserMode(Vireo::DataEntryView::kPreviewMode));
     EXPECT_EQ(m_window->GetTextContentInRange(text, 0, 3), 0);
+}
+
+}
+
+namespace {
+
+// The edited field and scrolling: the window's extent reaches the field
+// wherever it lies, and a scroll by the user first ends the composition and
+// closes the drop-down.
+TEST_F(DataEntryTest, TheEditedFieldWidensTheScrollExtentAndScrollingEndsItsComposition)
+{
+    ScrollerViewController& scroller = *m_window->GetScrollerViewController();
+    m_window->UpdateWindow();
+    Vireo::Coord width = 0, height = 0;
+    m_window->GetViewMax(width, height, true, false);
+    const int16_t layoutWidth = m_window->GetLayout()->GetLayoutWidth();
+    EXPECT_DOUBLE_EQ(width, layoutWidth);
+
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    Vireo::LayoutObjectStore& store = m_window->GetLayout()->GetObjectStore();
+    const Vireo::XRect laidOut = store.GetObject(kFirstName)->GetBounds();
+    Vireo::XRect wide = laidOut;
+    wide.right = int16_t(layoutWidth + 200);
+    store.SetBounds(kFirstName, wide);
+    m_window->GetViewMax(width, height, false, false);
+    EXPECT_DOUBLE_EQ(width, layoutWidth + 200) << "the field as laid out";
+    store.SetBounds(kFirstName, laidOut);
+
+    ActiveTextInterface* proxy = m_window->GetActiveTextInterface();
+    ASSERT_NE(proxy, nullptr);
+    proxy->SetMarkedText(u"ka", IMEStyleBuffer(), 2, 0, nullptr);
+    ASSERT_TRUE(m_window->HasMarkedText());
+    scroller.OnAboutToScrollInteractively();
+    EXPECT_FALSE(m_window->HasMarkedText());
+
+    // The calendar closes before the document scrolls or the window is minimised.
+    const std::function<void()> closers[] = { [&] { scroller.OnAboutToScrollInteractively(); },
+        [&] { (void)m_window->OKToMiniaturize(); } };
+    for (const auto& close : closers) {
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+        Active()->OnIdle();
+        ASSERT_TRUE(Active()->IsPopupWindowOpen());
+        close();
+        EXPECT_FALSE(Active()->IsPopupWindowOpen());
+    }
 }
 
 }

@@ -32,6 +32,9 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSModalAnswers.h"
+#include "docwindow/DSScriptRuntimeBase.h"
+#include "Trellis/TNScript.h"
+#include <functional>
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -855,6 +858,56 @@ TEST_F(TableMenuTest, APartsMenuSelectsThePartWhileItIsOpen)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
         EXPECT_EQ(m_w->GetSelectedPartIndex(), -1) << "and let go when it closed";
     }
+}
+
+namespace {
+
+constexpr int16_t kContextProbeStep = 998;
+std::function<void()> gContextProbe;
+
+Vireo::Error ContextProbeStep(DSScriptRuntimeBase&, const Vireo::TNScriptStep&)
+{
+    gContextProbe();
+    return {};
+}
+
+}
+
+// While a script runs, a context click opens a menu only in the script's
+// own window; a click beside every part opens the body's.
+TEST_F(TableMenuTest, WhileAScriptRunsOnlyItsOwnWindowOpensAContextMenu)
+{
+    InstallBar({ 50196 });
+    TNDocWindow* other = Open(u"Appointments");
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(other->SetViewStyle(DEV::kTableView));
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
+    ASSERT_NE(runtime, nullptr);
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(Vireo::unistring::FromUTF8("Context probe"));
+    script->GetSteps() = { Vireo::TNScriptStep(kContextProbeStep, true) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    // Whether a context click in the window showed a menu.
+    auto shows = [](TNDocWindow& window) {
+        NSModalAnswers::clear();
+        NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
+        window.DoContextMenu({ 10, 10 }, -1, -1);
+        const bool shown = NSModalAnswers::count() == 0;
+        NSModalAnswers::clear();
+        return shown;
+    };
+    bool ownWindow = false, otherWindow = true;
+    gContextProbe = [&] {
+        ownWindow = shows(*m_w);
+        otherWindow = shows(*other);
+    };
+    DSScriptRuntimeBase::SetStepHandler(kContextProbeStep, ContextProbeStep);
+    EXPECT_FALSE(runtime->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+    DSScriptRuntimeBase::SetStepHandler(kContextProbeStep, nullptr);
+    gContextProbe = nullptr;
+    EXPECT_TRUE(ownWindow);
+    EXPECT_FALSE(otherWindow);
+    EXPECT_TRUE(shows(*other)) << "once the script has ended";
 }
 
 // A group row's menu offers to show its break field in the row, then to

@@ -29,6 +29,7 @@
 #include "AppKit/NSApplication.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/TNScript.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
@@ -461,6 +462,82 @@ TEST_F(DocChainTest, ScriptScrollCommandsAndTheWheelMoveTheDocument)
     document.OnScrollWheel(&down);
     --gSuppressUpdates;
     EXPECT_EQ(Scroll().GetScrollPosition(), start);
+}
+
+// A wheel turned over the document reaches it through the window: the
+// top-level view passes the wheel on and the window sends it to the view
+// under the pointer.
+TEST_F(DocChainTest, AWheelTurnedOverTheDocumentScrollsIt)
+{
+    Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    Scroll().ScrollTo({ 0, 0 }, false);
+    // Left of the form's tab panel, whose portal would take the wheel.
+    const CGRect content = Native().contentView()->frame();
+    const CGPoint middle { 8, content.size.height / 2 };
+    struct Case {
+        double dy;
+        double y;
+    } cases[] = { { -3, 72 }, { -1, 96 }, { 2, 48 }, { 0.5, 48 } };
+    for (const Case& c : cases) {
+        auto event = NSEvent::scrollEvent(middle, 0, m_app.now(), Native().windowNumber(), 0, c.dy);
+        Native().sendEvent(*event);
+        EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, c.y) << c.dy;
+    }
+}
+
+// How far the document scrolls: a form without its navigation parts, at
+// the window's scale; layout mode over its whole drawing area with the part
+// labels beside it; nothing of a layout the account may not see.
+TEST_F(DocChainTest, TheViewMaximumFollowsTheModeTheScaleAndTheLayoutsAccess)
+{
+    using Part = Vireo::LayoutPart;
+    using View = Vireo::DataEntryView;
+    // A mode change loads the layout again: each case shapes its own copy.
+    auto shape = [&] {
+        Vireo::LayoutPartList& parts = m_w->GetLayout()->GetPartList();
+        if (parts.FindPart(Part::kTopNavigation) < 0) {
+            ASSERT_FALSE(parts.AddPart(Part(Part::kTopNavigation, 40)));
+            ASSERT_FALSE(parts.AddPart(Part(Part::kBottomNavigation, 60)));
+        }
+        const int body = parts.FindPart(Part::kBody);
+        ASSERT_GE(body, 0);
+        parts.SetPartHeight(size_t(body), int16_t(parts.GetPart(size_t(body)).GetHeight() + 800 - parts.GetTotalHeight()));
+        ASSERT_EQ(parts.GetTotalHeight(), 800);
+    };
+    const double width = m_w->GetLayout()->GetLayoutWidth();
+    struct Case {
+        int16_t mode;
+        float scale;
+        bool fullHeight;
+        double width, height;
+    } cases[] = {
+        { View::kBrowseMode, 1, false, width, 700 },
+        { View::kBrowseMode, 2, false, 2 * width, 1400 },
+        { View::kBrowseMode, 1, true, width, 800 },
+        { View::kFindMode, 0.5, false, width / 2, 350 },
+        { View::kLayoutMode, 0.5, false, 16000 + m_w->GetPartWidth(), 16000 },
+        { View::kLayoutMode, 1, true, 32000 + m_w->GetPartWidth(), 32000 },
+    };
+    for (const Case& c : cases) {
+        SwitchTo(c.mode);
+        shape();
+        m_w->GetControlMgr().SetScaleSetting(c.scale);
+        Vireo::Coord w = -1, h = -1;
+        m_w->GetViewMax(w, h, true, c.fullHeight);
+        EXPECT_DOUBLE_EQ(w, c.width) << c.mode << " at " << c.scale;
+        EXPECT_DOUBLE_EQ(h, c.height) << c.mode << " at " << c.scale;
+    }
+    m_w->GetControlMgr().SetScaleSetting(1);
+    for (int16_t mode : { View::kBrowseMode, View::kLayoutMode, View::kPreviewMode }) {
+        SwitchTo(mode);
+        m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
+        Vireo::Coord w = -1, h = -1;
+        m_w->GetViewMax(w, h, true, false);
+        EXPECT_EQ(w, 0) << mode;
+        EXPECT_EQ(h, 0) << mode;
+        m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+    }
+    SwitchTo(View::kBrowseMode);
 }
 
 TEST_F(DocChainTest, KeysOfAnAreaHoldingTheKeyboardReachTheWindowOnlyThroughItsProxy)

@@ -111,6 +111,7 @@ public:
     void SetInputAreaText(const Vireo::unistring& text, const IMEStyleBuffer& styles);
     void FinishInput() override;
     void CancelIMEInput() override;
+    void ScrollIntoView(bool force, bool option) override;
     bool IsIMETyping() const;
     ActiveTextInterface* GetActiveTextInterface() const;
 

@@ -20,6 +20,7 @@ public:
     virtual Owner GetOwner() const = 0;
     virtual uint32_t GetStateFlags() const { return 0; }
     virtual bool IsPopupWindowOpen() const { return false; }
+    virtual void ClosePopupWindow() {}
     virtual bool IsWebViewer() const { return false; }
     virtual bool IsWebContainer() const { return false; }
     // The key while the object's pop-up is open.

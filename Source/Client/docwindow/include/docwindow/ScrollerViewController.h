@@ -76,6 +76,7 @@ public:
     // IScrollViewDelegate.
     bool AllowInteractiveScrolling() const override;
     Vireo::CoordSize GetLineScroll() const override { return { 24, 24 }; }
+    void OnAboutToScrollInteractively() override;
     void ScrollPositionHasChanged() override;
     void DidRepositionSubviews() override;
 

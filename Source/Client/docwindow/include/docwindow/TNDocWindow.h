@@ -207,6 +207,17 @@ public:
     void ScrollWheel(const Vireo::CoordPoint& point, double dx, double dy);
     // The visible part of the scrolled content.
     Vireo::CoordRect GetScrollableViewBounds() const;
+    // How far the content reaches, at the window's scale: the width and
+    // height the document scrolls over in the current mode. An active
+    // object outside a portal widens it (as it is now, or as laid out);
+    // a form leaves out its navigation parts unless fullLayoutHeight.
+    void GetViewMax(Vireo::Coord& width, Vireo::Coord& height, bool useCurrentActiveFrame, bool fullLayoutHeight) const;
+    // Before the user scrolls: the composition of the edited text ends and
+    // its drop-down closes.
+    void OnAboutToScrollInteractively();
+    // Undoes or redoes the window's last layout change, the edited object
+    // kept first; nothing when there is none.
+    void DoUndo(bool redo);
 
     // TNDocWindowProxy.
     int16_t GetDocUserMode() const override { return GetUserMode(); }
@@ -450,6 +461,10 @@ private:
     bool BrowseKeyDown(const CMacKeyDownEvent& event);
     void ReportKeyError(int16_t code);
     void RenderPass();
+    void GetBrowseViewMax(Vireo::Coord& width, Vireo::Coord& height, bool useCurrentActiveFrame,
+        bool fullLayoutHeight) const;
+    void GetLayoutViewMax(Vireo::Coord& width, Vireo::Coord& height) const;
+    void GetPreviewViewMax(Vireo::Coord& width, Vireo::Coord& height) const;
 
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;

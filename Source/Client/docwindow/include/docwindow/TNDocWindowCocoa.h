@@ -44,6 +44,8 @@ public:
     void miniaturize();
 
     void sendEvent(NSEvent& event) override;
+    // A wheel the window's views pass on scrolls what lies under the pointer.
+    void scrollWheel(NSEvent& event) override;
     // Keeps the window's top edge inside the screen's visible frame and the
     // window no taller than it.
     CGRect constrainFrameRectToScreen(CGRect proposed) const;
