@@ -16,6 +16,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/XSound.h"
 #include "files/SaveACopy.h"
+#include "scripts/CShowCustomDialogRuntimeThree.h"
 #include "scripts/CTNSendMail.h"
 #include "Stratum/StratumServices.h"
 #include "scripts/ScriptingManager.h"
@@ -216,6 +217,10 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         if (window && window->GetUserMode() == Vireo::DataEntryView::kPreviewMode)
             return DoGoToPage();
         return DSScriptRuntimeBase::DispatchStep(frame, step);
+    case kPauseResumeStep:
+        return DoPauseResume();
+    case kShowCustomDialogStep:
+        return DoShowCustomDialog();
     case kBeepStep:
         XSound::SysBeep(0);
         return {};
@@ -256,6 +261,52 @@ Vireo::Error ScriptRuntime::DoGoToPage()
         ProcessExitLoop();
     else
         window->GetStatusModel()->SetCurrentNavIndex(target, false);
+    return {};
+}
+
+Vireo::Error ScriptRuntime::DoShowCustomDialog()
+{
+    using Dialog = CShowCustomDialogRuntimeBase;
+    constexpr int16_t kErrNoParameters = 5;
+    constexpr uint32_t kCommitBits = 7u << Dialog::kFirstCommitOption;
+    const Vireo::TNScriptStep* step = GetCurrentStep();
+    if (!step || step->settings.empty())
+        return Vireo::Error(kErrNoParameters);
+    int inputs = 0;
+    for (int i = 3; i > 0 && !inputs; --i)
+        if (!step->GetFieldSpec(uint16_t(Dialog::kFirstInputField + i - 1)).IsUnknown())
+            inputs = i;
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    // Inputs and commits need a record to act on.
+    if (!window && (inputs || (step->optionBits & kCommitBits)))
+        return Vireo::Error(kErrNoSuchWindow);
+    Vireo::TNWindowModel* focus = CTNNovaApp::TopWindowWithFocus();
+    UpdateDebuggerWindows();
+    if (window && !IsWindowUpdatingFrozen())
+        window->UpdateWindow(false, false);
+    std::unique_ptr<Dialog> dialog;
+    switch (inputs) {
+    case 3:
+        dialog = std::make_unique<CShowCustomDialogRuntimeThree>(CShowCustomDialogRuntimeThree::kTemplate, *this);
+        break;
+    case 2:
+        dialog = std::make_unique<CShowCustomDialogRuntimeTwo>(CShowCustomDialogRuntimeTwo::kTemplate, *this);
+        break;
+    case 1:
+        dialog = std::make_unique<CShowCustomDialogRuntimeOne>(CShowCustomDialogRuntimeOne::kTemplate, *this);
+        break;
+    default:
+        dialog = std::make_unique<Dialog>(Dialog::kTemplate, *this);
+        break;
+    }
+    const long result = dialog->DoModal();
+    dialog.reset();
+    SetLastMessageChoice(result == 2 || result == Dialog::kButton1 ? 1
+            : result == Dialog::kButton2                           ? 2
+            : result == Dialog::kButton3                           ? 3
+                                                                   : 0);
+    if (focus)
+        CTNNovaApp::SelectWindow(focus);
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "dialogs/CTNAlert.h"
 #include "dialogs/UserCancel.h"
 #include "framework/MFAppDelegate.h"
 #include "Lattice/BaseBackedView.h"
@@ -21,6 +22,7 @@
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "scripts/UserCommandEvent.h"
+#include "scripts/CShowCustomDialogRuntimeTwo.h"
 #include "scripts/CTNSendMail.h"
 #include "Trellis/TNMailOptions.h"
 #include "framework/CocoaAssists.h"
@@ -31,8 +33,12 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerState.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "framework/CocoaBridge.h"
 #include "AppKit/NSSavePanel.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/StratumServices.h"
@@ -1319,6 +1325,286 @@ TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(tries, 1);
     m_rt->SetStepPauseRequest(false);
+}
+
+// Pause/Resume Script waits in its own step: until the status area's
+// Continue or Cancel, or until its duration has passed on the run loop's
+// clock (a virtual one here, so the test waits for nothing).
+TEST_F(ScriptRuntimeTest, PauseResumeWaitsForTheUserOrItsDurationOnTheRunLoopsClock)
+{
+    auto clock = std::make_shared<NSVirtualClock>(1000);
+    NSClock::Install(clock);
+    constexpr uint16_t kIndefinitely = 1;
+    constexpr uint16_t kForDuration = Vireo::ScriptRuntimeBase::kPauseForDuration;
+    enum Press { kNothing, kContinue, kCancel };
+    const struct {
+        const char* what;
+        uint16_t option;
+        const char* seconds;
+        Press press;
+        double waited;
+        int code;
+        int stepsAfter;
+    } cases[] = {
+        { "for the seconds of its calculation", kForDuration, "2 + 3", kNothing, 5, 0, 1 },
+        { "a negative duration does not wait", kForDuration, "-4", kNothing, 0, 0, 1 },
+        { "Continue ends a timed pause early", kForDuration, "60", kContinue, 0, 0, 1 },
+        { "indefinitely until Continue", kIndefinitely, nullptr, kContinue, 0, 0, 1 },
+        { "Cancel ends the script", kIndefinitely, nullptr, kCancel, 0, 1, 0 },
+        { "an empty duration is refused", kForDuration, "\"\"", kNothing, 0, 5, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int steps = 0;
+        int passes = 0;
+        m_rt->onStep = [&] {
+            ++steps;
+            return Vireo::Error();
+        };
+        m_rt->onPause = [&] {
+            ++passes;
+            EXPECT_EQ(m_rt->GetCurrentStepID(), ScriptRuntime::kPauseResumeStep);
+            EXPECT_TRUE(m_rt->IsPauseContinuable());
+            EXPECT_FALSE(m_rt->IsScriptRunning());
+            if (c.press == kContinue)
+                m_w->GetControlMgr().ContinueButton(false, false, false);
+            else if (c.press == kCancel)
+                m_w->GetControlMgr().CancelButton(false);
+        };
+        Vireo::TNScriptStep pause = c.seconds ? Calc(ScriptRuntime::kPauseResumeStep, c.seconds)
+                                              : Vireo::TNScriptStep(ScriptRuntime::kPauseResumeStep);
+        pause.option = c.option;
+        const double start = clock->now();
+        EXPECT_EQ(Run({ pause, Step(TestRuntime::kTestStep) }).Code(), c.code);
+        EXPECT_DOUBLE_EQ(clock->now() - start, c.waited);
+        EXPECT_EQ(steps, c.stepsAfter);
+        EXPECT_EQ(passes > 0, c.code != 5) << "paused at all";
+        EXPECT_FALSE(m_rt->IsScript());
+        EXPECT_FALSE(m_rt->IsScriptPaused());
+    }
+    m_rt->onPause = nullptr;
+    NSClock::Install(nullptr);
+}
+
+// Show Custom Dialog, driven headlessly: the modal run takes the test's
+// answer, which reads and types into the dialog's controls.
+class ShowCustomDialogTest : public ScriptRuntimeTest {
+protected:
+    using Dialog = CShowCustomDialogRuntimeBase;
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        ShowAppointments();
+    }
+    struct Input {
+        const char* field;
+        const char* label;
+        bool password = false;
+    };
+    // Title and message formulas, the buttons' stored labels (empty: none)
+    // and which of them commit, and the inputs (a null field: none).
+    static Vireo::TNScriptStep CustomDialog(const char* title, const char* message,
+        std::vector<std::string> buttons, std::vector<bool> commits, std::vector<Input> inputs = {})
+    {
+        Vireo::TNScriptStep step(ScriptRuntime::kShowCustomDialogStep);
+        auto calc = [&](int n, const char* formula) {
+            if (formula)
+                step.SetCalculation(uint16_t(Dialog::kFirstCalculation + n), { Vireo::unistring::FromUTF8(formula), {}, 0 });
+        };
+        calc(0, title);
+        calc(1, message);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            step.SetTextData(uint16_t(Dialog::kFirstButtonText + i), Vireo::unistring::FromUTF8(buttons[i]));
+        for (size_t i = 0; i < commits.size(); ++i)
+            if (commits[i])
+                step.optionBits |= 1u << (Dialog::kFirstCommitOption + i);
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (!inputs[i].field)
+                continue;
+            step.SetFieldSpec(uint16_t(Dialog::kFirstInputField + i), { {}, Vireo::unistring::FromUTF8(inputs[i].field), 1 });
+            calc(int(2 + i), inputs[i].label);
+            if (inputs[i].password)
+                step.optionBits |= 1u << (Dialog::kFirstPasswordOption + i);
+        }
+        return step;
+    }
+    // The dialog's next run takes this action.
+    static void Answer(std::function<void(NSWindow&)> action)
+    {
+        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                                  if (w)
+                                      action(*w);
+                              } });
+    }
+    static NSView* Control(NSWindow& w, NSInteger tag) { return w.contentView()->viewWithTag(tag); }
+    static std::string Text(NSWindow& w, NSInteger tag)
+    {
+        auto* control = NSDynamicCast<NSControl>(Control(w, tag));
+        return control ? control->stringValue() : "(none)";
+    }
+    static bool Shown(NSWindow& w, NSInteger tag) { return Control(w, tag) && !Control(w, tag)->isHidden(); }
+    static void Type(NSWindow& w, NSInteger tag, const std::string& text)
+    {
+        if (auto* field = NSDynamicCast<NSTextField>(Control(w, tag)))
+            field->setStringValue(text);
+    }
+    static void Click(NSWindow& w, NSInteger tag) { CocoaPerformClick(Control(w, tag)); }
+    // The current record's field as another session reads the file.
+    std::string Stored(const char* field)
+    {
+        Vireo::DBSession other;
+        Vireo::DBFileUserPtr file;
+        EXPECT_FALSE(other.OpenFileUser(file, { m_dir / "Praxis.tnp12" }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+        if (!file)
+            return "(not opened)";
+        Vireo::DBData value;
+        Vireo::DBTableProxy proxy(*file, Proxy().GetAlias());
+        proxy.GetField(m_w->GetCurrentRecordID(), m_fu->GetSchema().FindField(Proxy().GetTable(), Vireo::unistring::FromUTF8(field)),
+            1, value);
+        other.CloseFileUser(file);
+        return value.GetAsText().ToUTF8();
+    }
+    // The step, then the choice it left written into Quantity.
+    int RunAndReadChoice(const Vireo::TNScriptStep& step, int16_t* code = nullptr)
+    {
+        const Vireo::Error e = Run({ step, SetField("Quantity", "Get ( LastMessageChoice )") });
+        if (code)
+            *code = e.Code();
+        return std::atoi(Stored("Quantity").c_str());
+    }
+
+    tn::test::HeadlessApp app;
+};
+
+TEST_F(ShowCustomDialogTest, TwoInputsAreWrittenAndCommittedByACommittingButtonOnly)
+{
+    const auto step = CustomDialog("\"Visit\" & \"\r\" & \"notes\"", "\"Line one\" & \"\r\" & \"line two\"",
+        { "Save", "Revert", "Later" }, { true, false, true },
+        { { "Diagnosis", "\"Diagnosis\"" }, { "TransferStatus", "\"Status\"" } });
+    enum Close { kClick1, kClick2, kClick3 };
+    const struct {
+        const char* what;
+        Close close;
+        int choice;
+        bool written;
+    } cases[] = {
+        { "the first button commits", kClick1, 1, true },
+        { "a button without commit reverts", kClick2, 2, false },
+        { "the third button commits", kClick3, 3, true },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string diagnosis = "Sprain " + std::to_string(++n);
+        const std::string status = std::to_string(40 + n);
+        const std::string before = Stored("Diagnosis");
+        Answer([&](NSWindow& w) {
+            EXPECT_EQ(w.title(), "Visit notes") << "carriage returns become blanks in the title";
+            EXPECT_EQ(Text(w, Dialog::kMessage), "Line one\rline two") << "the message keeps its breaks";
+            EXPECT_EQ(Text(w, 100), "Save");
+            EXPECT_EQ(Text(w, 102), "Later");
+            EXPECT_EQ(Text(w, 104), "Diagnosis");
+            EXPECT_EQ(Text(w, 105), "Status");
+            EXPECT_TRUE(Shown(w, 107) && !Shown(w, 108) && Shown(w, 109) && !Shown(w, 110));
+            EXPECT_EQ(Text(w, 107), before) << "the input shows the field's contents";
+            Type(w, 107, diagnosis);
+            Type(w, 109, status);
+            Click(w, 100 + c.close);
+        });
+        int16_t code = -1;
+        EXPECT_EQ(RunAndReadChoice(step, &code), c.choice);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(Stored("Diagnosis"), c.written ? diagnosis : before);
+        EXPECT_EQ(Stored("TransferStatus") == status, c.written);
+        EXPECT_FALSE(m_w->GetDataEntryModel().IsRecordOpen()) << "committed or reverted";
+    }
+
+    // The cancel command handles the first button: it commits, and the
+    // dialog ends as cancelled.
+    long result = 0;
+    m_rt->testStep = ScriptRuntime::kShowCustomDialogStep;
+    m_rt->onStep = [&] {
+        CShowCustomDialogRuntimeTwo dialog(CShowCustomDialogRuntimeTwo::kTemplate, *m_rt);
+        Answer([&](NSWindow& w) {
+            Type(w, 107, "Cancelled in");
+            dialog.OnCancel();
+        });
+        result = dialog.DoModal();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ step }));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Stored("Diagnosis"), "Cancelled in");
+}
+
+TEST_F(ShowCustomDialogTest, ARefusedValueKeepsTheDialogOpenUntilItIsMended)
+{
+    ASSERT_FALSE(Run({ SetField("TransferStatus", "5") }));
+    const auto step = CustomDialog("\"Status\"", "\"A number\"", { "OK" }, { true }, { { "TransferStatus", "\"Status\"" } });
+    std::string afterRefusal;
+    Answer([&](NSWindow& w) {
+        Type(w, 107, "not a number");
+        Click(w, 100);
+        afterRefusal = Stored("TransferStatus");
+        Type(w, 107, "17");
+        Click(w, 100);
+    });
+    EXPECT_EQ(RunAndReadChoice(step), 1);
+    EXPECT_EQ(afterRefusal, "5") << "nothing written while refused";
+    EXPECT_EQ(Stored("TransferStatus"), "17");
+}
+
+TEST_F(ShowCustomDialogTest, LabelsInputsAndButtonsFollowTheStep)
+{
+    const std::string longLabel(300, 'x');
+    struct Shot {
+        std::string title, button1, label3;
+        bool shown[13] = {};
+        std::string password;
+    };
+    Shot shot;
+    auto capture = [&](NSWindow& w) {
+        shot.title = w.title();
+        shot.button1 = Text(w, 100);
+        shot.label3 = Text(w, 106);
+        for (int tag = 100; tag <= 112; ++tag)
+            shot.shown[tag - 100] = Shown(w, tag);
+        shot.password = Text(w, 112);
+        Click(w, 100);
+    };
+    // No button labels: button 1 alone, with the default title.
+    Answer(capture);
+    EXPECT_EQ(RunAndReadChoice(CustomDialog("\"Note\"", "\"Hello\"", {}, {})), 1);
+    EXPECT_EQ(shot.button1, "OK");
+    EXPECT_TRUE(shot.shown[0] && !shot.shown[1] && !shot.shown[2]);
+
+    // Only input 3, a password input: the three-input dialog with inputs 1
+    // and 2 hidden; the label cut to 255; the password not shown.
+    Answer(capture);
+    const std::string labelFormula = "\"" + longLabel + "\"";
+    EXPECT_EQ(RunAndReadChoice(CustomDialog("\"Secret\"", "\"\"", { "Go" }, { false },
+                  { { nullptr, nullptr }, { nullptr, nullptr }, { "Diagnosis", labelFormula.c_str(), true } })),
+        1);
+    EXPECT_EQ(shot.label3, std::string(255, 'x'));
+    for (int tag : { 104, 105, 107, 108, 109, 110, 111 })
+        EXPECT_FALSE(shot.shown[tag - 100]) << tag;
+    EXPECT_TRUE(shot.shown[106 - 100] && shot.shown[112 - 100]);
+    EXPECT_EQ(shot.password, "") << "a password input is not filled in";
+
+    // A button label calculation wins over the stored label.
+    Vireo::TNScriptStep labelled = CustomDialog("\"T\"", "\"M\"", { "Stored" }, { false });
+    labelled.SetCalculation(Dialog::kFirstCalculation + 5, { u"\"Calculated\"", {}, 0 });
+    Answer(capture);
+    EXPECT_EQ(RunAndReadChoice(labelled), 1);
+    EXPECT_EQ(shot.button1, "Calculated");
+}
+
+TEST_F(ShowCustomDialogTest, AStepWithoutSettingsIsRefusedWithoutADialog)
+{
+    int16_t code = 0;
+    RunAndReadChoice(Vireo::TNScriptStep(ScriptRuntime::kShowCustomDialogStep), &code);
+    EXPECT_EQ(code, 5);
 }
 
 namespace {
