@@ -16,7 +16,10 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/XSound.h"
 #include "files/SaveACopy.h"
+#include "scripts/COpenURLDlog.h"
 #include "scripts/CShowCustomDialogRuntimeThree.h"
+#include "app/TNURL.h"
+#include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
 #include "Stratum/StratumServices.h"
 #include "scripts/ScriptingManager.h"
@@ -221,6 +224,8 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoPauseResume();
     case kShowCustomDialogStep:
         return DoShowCustomDialog();
+    case kOpenURLStep:
+        return DoOpenURL();
     case kBeepStep:
         XSound::SysBeep(0);
         return {};
@@ -262,6 +267,52 @@ Vireo::Error ScriptRuntime::DoGoToPage()
     else
         window->GetStatusModel()->SetCurrentNavIndex(target, false);
     return {};
+}
+
+namespace {
+
+// Whether the address starts with a scheme ("name:" before any "/").
+bool HasScheme(const Vireo::unistring& address)
+{
+    const std::u16string& text = address.str();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u':')
+            return i > 0;
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(i > 0 && (digit || c == u'+' || c == u'-' || c == u'.')))
+            return false;
+    }
+    return false;
+}
+
+}
+
+Vireo::Error ScriptRuntime::DoOpenURL()
+{
+    constexpr int16_t kErrCancelled = 1;
+    constexpr int16_t kErrNotOpened = 5;
+    if (Vireo::Error e = SolveCalculation(Vireo::TNScriptStep::kValue))
+        return e;
+    Vireo::unistring url = GetScratchData().GetAsText();
+    if (!IsStepWithoutDialog()) {
+        COpenURLDlog dialog(url, true);
+        TNError cancelled;
+        dialog.CallDoModal(cancelled);
+        if (cancelled)
+            return cancelled;
+    }
+    TNURL product(url);
+    if (product.IsTNURL())
+        return Vireo::Error(product.HandleOpen(TNURL::kFromOutside));
+    // An address without a scheme is a web address.
+    if (!url.empty() && !HasScheme(url))
+        url = Vireo::unistring(u"http://") + url;
+    const int16_t status = XSendURL(url);
+    if (status == kXURLUserCanceled)
+        return Vireo::Error(kErrCancelled);
+    return status ? Vireo::Error(kErrNotOpened) : Vireo::Error();
 }
 
 Vireo::Error ScriptRuntime::DoShowCustomDialog()

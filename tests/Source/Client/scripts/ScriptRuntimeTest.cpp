@@ -22,7 +22,10 @@
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "scripts/UserCommandEvent.h"
+#include "scripts/CEditGroupDlog.h"
+#include "scripts/COpenURLDlog.h"
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
+#include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
 #include "Trellis/TNMailOptions.h"
 #include "framework/CocoaAssists.h"
@@ -1605,6 +1608,136 @@ TEST_F(ShowCustomDialogTest, AStepWithoutSettingsIsRefusedWithoutADialog)
     int16_t code = 0;
     RunAndReadChoice(Vireo::TNScriptStep(ScriptRuntime::kShowCustomDialogStep), &code);
     EXPECT_EQ(code, 5);
+}
+
+// The folder-name dialog keeps a name of 1 to 100 characters; others are
+// refused with the dialog left open.
+TEST_F(ShowCustomDialogTest, AFolderNameIsKeptOnlyWithinItsLimit)
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(m_fu);
+    ASSERT_NE(file, nullptr);
+    const struct {
+        const char* what;
+        std::string typed;
+        int16_t refusal;
+    } cases[] = {
+        { "exactly the limit", std::string(100, 'n'), 0 },
+        { "an empty name", "", 11 },
+        { "a pasted name past the limit", std::string(101, 'n'), 3951 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::unistring name = u"Therapy";
+        std::string shown;
+        int16_t alerted = 0;
+        Answer([&](NSWindow& w) {
+            shown = Text(w, CEditGroupDlog::kNameEdit);
+            Type(w, CEditGroupDlog::kNameEdit, c.typed);
+            sAlert.ClearLastRequest();
+            Click(w, 1);
+            if (sAlert.GetLastRequest())
+                alerted = c.refusal;
+            if (!c.refusal)
+                return;
+            // Still open after a refusal: a good name is kept.
+            Type(w, CEditGroupDlog::kNameEdit, "Mended");
+            Click(w, 1);
+        });
+        CEditGroupDlog dialog(*file, name);
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(shown, "Therapy");
+        EXPECT_EQ(alerted, c.refusal);
+        EXPECT_EQ(name.ToUTF8(), c.refusal ? "Mended" : c.typed);
+    }
+    // Cancel keeps the caller's name.
+    Vireo::unistring name = u"Therapy";
+    Answer([&](NSWindow& w) {
+        Type(w, CEditGroupDlog::kNameEdit, "Other");
+        Click(w, 2);
+    });
+    CEditGroupDlog dialog(*file, name);
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(name.ToUTF8(), "Therapy");
+}
+
+// Open URL hands the address to an opener that records its arguments.
+class OpenURLStepTest : public ShowCustomDialogTest {
+protected:
+    void SetUp() override
+    {
+        ShowCustomDialogTest::SetUp();
+        m_opener = m_dir / "opener.sh";
+        m_log = m_dir / "opened.txt";
+        std::ofstream(m_opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << m_log.string()
+                                << "'; done\n";
+        std::filesystem::permissions(m_opener, std::filesystem::perms::owner_all);
+        m_saved = XURLGetOpener();
+        XURLSetOpener(m_opener.string());
+    }
+    void TearDown() override
+    {
+        XURLSetOpener(m_saved);
+        NSModalAnswers::clear();
+        ShowCustomDialogTest::TearDown();
+    }
+    std::string Opened()
+    {
+        std::string text = ReadText(m_log);
+        std::filesystem::remove(m_log);
+        return text;
+    }
+    static std::string ReadText(const std::filesystem::path& path)
+    {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path m_opener, m_log;
+    std::string m_saved;
+};
+
+TEST_F(OpenURLStepTest, WebAddressesOpenAsOneArgumentOthersOnlyWhenConfirmed)
+{
+    enum Asked { kNoDialog, kEditAndOK, kCancelDialog, kRefuseAlert };
+    const struct {
+        const char* what;
+        const char* formula;
+        Asked asked;
+        int code;
+        const char* opened;
+    } cases[] = {
+        { "a web address opens directly", "\"https://example.org/a b; rm x\"", kNoDialog, 0,
+            "https://example.org/a%20b;%20rm%20x\n" },
+        { "an address without a scheme is a web address", "\"www.example.org\"", kNoDialog, 0, "http://www.example.org\n" },
+        { "mail opens directly", "\"mailto:a@example.org\"", kNoDialog, 0, "mailto:a@example.org\n" },
+        { "a file address asks, and the user refuses", "\"file:///etc/passwd\"", kRefuseAlert, 1, "" },
+        { "the dialog lets the user change the address", "\"https://example.org/\"", kEditAndOK, 0,
+            "https://changed.example.org/\n" },
+        { "Cancel in the dialog opens nothing", "\"https://example.org/\"", kCancelDialog, 1, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::TNScriptStep step = Calc(ScriptRuntime::kOpenURLStep, c.formula);
+        if (c.asked == kNoDialog || c.asked == kRefuseAlert)
+            step.optionBits |= Vireo::TNScriptStep::kWithoutDialog;
+        std::string shown;
+        if (c.asked == kRefuseAlert)
+            NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        if (c.asked == kEditAndOK || c.asked == kCancelDialog)
+            Answer([&](NSWindow& w) {
+                shown = w.title() + " " + Text(w, COpenURLDlog::kURLEdit);
+                if (c.asked == kEditAndOK)
+                    Type(w, COpenURLDlog::kURLEdit, "https://changed.example.org/");
+                Click(w, c.asked == kEditAndOK ? 1 : 2);
+            });
+        EXPECT_EQ(Run({ step }).Code(), c.code);
+        EXPECT_EQ(Opened(), c.opened);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked exactly as expected";
+        const bool dialog = c.asked == kEditAndOK || c.asked == kCancelDialog;
+        EXPECT_EQ(shown, dialog ? "Open URL https://example.org/" : "");
+    }
 }
 
 namespace {
