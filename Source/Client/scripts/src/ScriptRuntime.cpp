@@ -8,6 +8,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacApp.h"
 #include "framework/CocoaAssists.h"
+#include "framework/MFAppDelegate.h"
 #include "Trellis/TNSession.h"
 #include "dialogs/UserCancel.h"
 #include "Lattice/EventSystem.h"
@@ -103,6 +104,13 @@ void ScriptRuntime::OnIdle()
     if (m_skipIdle && (IsScriptPaused() || IsTriggerPending()))
         return;
     DSScriptRuntimeBase::OnIdle();
+    // A paused script's window stays in front of the user.
+    auto* paused = IsScriptPaused() ? dynamic_cast<TNDocWindow*>(GetWindow(false)) : nullptr;
+    if (paused && gAppInForeground) {
+        const bool behind = paused != CTNNovaApp::TopDocumentWindow(false, true) && !paused->IsWindowActive();
+        if (behind || paused->HasStateFlag(Vireo::TNWindowModel::kStateMinimized))
+            paused->ShowWindow();
+    }
     if (ShouldQueueKeyboardEvents(this) || !events.IsKeyboardEventQueueing())
         return;
     events.SetKeyboardEventQueueing(false);
@@ -167,6 +175,20 @@ void ScriptRuntime::OnRunStateChange(bool running)
     m_changeSubject.Notify();
     UIUpdate(kUIRunState);
     CTNNovaApp::SetIdleTimer();
+    if (auto* window = dynamic_cast<TNDocWindow*>(GetWindow(false))) {
+        if (IsScriptPaused()) {
+            // The status area shows the pause and its Continue and Cancel.
+            SetWindowUpdatingFrozen(false, false);
+            if (window != CTNNovaApp::TopDocumentWindow(false, true))
+                window->ShowWindow();
+            window->InvalStatusArea();
+            window->UpdateWindow(false, false);
+        } else if (running) {
+            window->InvalStatusArea();
+            if (DocWindowStatusModel* status = window->GetStatusModel())
+                status->ScriptStatusChanged();
+        }
+    }
     DSScriptRuntimeBase::OnRunStateChange(running);
     if (IsScript())
         return;

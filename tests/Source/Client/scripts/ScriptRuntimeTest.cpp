@@ -1385,8 +1385,31 @@ TEST_F(ScriptRuntimeTest, PauseResumeWaitsForTheUserOrItsDurationOnTheRunLoopsCl
         EXPECT_FALSE(m_rt->IsScript());
         EXPECT_FALSE(m_rt->IsScriptPaused());
     }
+    // The paused script's hidden window comes back to show the pause.
+    m_w->HideWindow();
+    ASSERT_FALSE(m_w->IsVisible());
+    bool shown = false;
+    m_rt->onPause = [&] {
+        shown = m_w->IsVisible();
+        m_w->GetControlMgr().ContinueButton(false, false, false);
+    };
+    Vireo::TNScriptStep indefinitely(ScriptRuntime::kPauseResumeStep);
+    EXPECT_FALSE(Run({ indefinitely }));
+    EXPECT_TRUE(shown);
     m_rt->onPause = nullptr;
     NSClock::Install(nullptr);
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 }
 
 // Show Custom Dialog, driven headlessly: the modal run takes the test's
@@ -1682,16 +1705,9 @@ protected:
     }
     std::string Opened()
     {
-        std::string text = ReadText(m_log);
+        std::string text = ReadAll(m_log);
         std::filesystem::remove(m_log);
         return text;
-    }
-    static std::string ReadText(const std::filesystem::path& path)
-    {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     std::filesystem::path m_opener, m_log;
@@ -1738,17 +1754,28 @@ TEST_F(OpenURLStepTest, WebAddressesOpenAsOneArgumentOthersOnlyWhenConfirmed)
         const bool dialog = c.asked == kEditAndOK || c.asked == kCancelDialog;
         EXPECT_EQ(shown, dialog ? "Open URL https://example.org/" : "");
     }
+
+    // Asking for an address to insert, OK needs one.
+    for (const char* given : { "", "h" }) {
+        SCOPED_TRACE(given);
+        Vireo::unistring url = Vireo::unistring::FromUTF8(given);
+        std::string title;
+        bool okEnabled = false;
+        Answer([&](NSWindow& w) {
+            title = w.title();
+            okEnabled = NSDynamicCast<NSControl>(Control(w, 1))->isEnabled();
+            Click(w, 2);
+        });
+        COpenURLDlog ask(url, false);
+        TNError cancelled;
+        EXPECT_EQ(ask.CallDoModal(cancelled), 2);
+        EXPECT_EQ(cancelled.Code(), 1);
+        EXPECT_EQ(title, "Insert from URL");
+        EXPECT_EQ(okEnabled, *given != 0);
+    }
 }
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs a program with its arguments and waits for it; its exit status.
 int RunProgram(std::vector<std::string> args, int* stdinWrite = nullptr, pid_t* started = nullptr)
