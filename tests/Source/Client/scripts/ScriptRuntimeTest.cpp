@@ -1581,6 +1581,40 @@ TEST_F(ShowCustomDialogTest, ARefusedValueKeepsTheDialogOpenUntilItIsMended)
     EXPECT_EQ(Stored("TransferStatus"), "17");
 }
 
+// After a failed write the dialog closes only when no labelled button
+// could leave without committing, or the error says the input cannot be
+// written at all.
+TEST_F(ShowCustomDialogTest, AFailedWriteClosesOnlyWhenNothingElseCouldLeave)
+{
+    const struct {
+        const char* what;
+        const char* table;
+        const char* field;
+        std::vector<std::string> buttons;
+        std::vector<bool> commits;
+        int choice;
+    } cases[] = {
+        { "every labelled button commits", nullptr, "Nothing", { "Save" }, { true }, 1 },
+        { "a field missing from the layout's table", nullptr, "Nothing", { "Save", "Back" }, { true, false }, 1 },
+        { "another table's field, with a way back", "Patients", "LastName", { "Save", "Back" }, { true, false }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::TNScriptStep step = CustomDialog("\"T\"", "\"M\"", c.buttons, c.commits, { { c.field, "\"Input\"" } });
+        step.SetFieldSpec(Dialog::kFirstInputField,
+            { c.table ? Vireo::unistring::FromUTF8(c.table) : Vireo::unistring(), Vireo::unistring::FromUTF8(c.field), 1 });
+        Answer([&](NSWindow& w) {
+            Type(w, 107, "typed");
+            Click(w, 100);
+            // Closed already unless the way back is needed.
+            if (c.choice == 2)
+                Click(w, 101);
+        });
+        EXPECT_EQ(RunAndReadChoice(step), c.choice);
+        EXPECT_FALSE(m_w->GetDataEntryModel().IsRecordOpen()) << "the failed write is reverted";
+    }
+}
+
 TEST_F(ShowCustomDialogTest, LabelsInputsAndButtonsFollowTheStep)
 {
     const std::string longLabel(300, 'x');
