@@ -23,6 +23,7 @@
 #include "scripts/ScriptingManager.h"
 #include "scripts/UserCommandEvent.h"
 #include "scripts/CEditGroupDlog.h"
+#include "scripts/CSpecifyRecordNumberDlog.h"
 #include "scripts/COpenURLDlog.h"
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
 #include "framework/XURL.h"
@@ -1715,6 +1716,68 @@ TEST_F(ShowCustomDialogTest, AFolderNameIsKeptOnlyWithinItsLimit)
     CEditGroupDlog dialog(*file, name);
     EXPECT_EQ(dialog.DoModal(), 2);
     EXPECT_EQ(name.ToUTF8(), "Therapy");
+}
+
+// The record-number dialog: a number to go to within the caller's range,
+// or how many records to omit, at most those from the current one on.
+TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
+{
+    const long long count = m_w->GetRowSet()->GetRowCount();
+    ASSERT_GT(count, 3);
+    const struct {
+        const char* what;
+        bool omit;
+        std::string typed;
+        long long chosen;
+        bool corrected;
+    } cases[] = {
+        { "go to a record", false, "3", 3, false },
+        { "past the last goes to the last", false, "99999", count, false },
+        { "below the first goes to the first", false, "0", 1, false },
+        { "omitting none asks nothing more", true, "0", 0, false },
+        { "omit some", true, "2", 2, false },
+        { "omit more than there are: corrected to the most", true, std::to_string(count + 5), count, true },
+    };
+    ASSERT_FALSE(Run({ GoTo(1) })) << "from the first record on, all may be omitted";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        long long number = 1;
+        std::string what, range, shownAfterRefusal;
+        Answer([&](NSWindow& w) {
+            what = Text(w, CSpecifyRecordNumberDlog::kWhatText);
+            range = Text(w, CSpecifyRecordNumberDlog::kRangeText);
+            Type(w, CSpecifyRecordNumberDlog::kNumberEdit, c.typed);
+            Click(w, 1);
+            if (!c.corrected)
+                return;
+            shownAfterRefusal = Text(w, CSpecifyRecordNumberDlog::kNumberEdit);
+            Click(w, 1);
+        });
+        const long long maximum = count;
+        auto dialog = c.omit ? std::make_unique<CSpecifyRecordNumberDlog>(*m_w, number)
+                             : std::make_unique<CSpecifyRecordNumberDlog>(*m_w, number, maximum);
+        EXPECT_EQ(dialog->DoModal(), 1);
+        EXPECT_EQ(number, c.chosen);
+        if (!c.omit) {
+            EXPECT_EQ(what, "Go to record number:");
+            EXPECT_EQ(range, "(1 to " + std::to_string(count) + ")");
+        }
+        EXPECT_EQ(shownAfterRefusal, c.corrected ? std::to_string(count) : "");
+    }
+    // While the script captures errors, too many to omit cancels.
+    long long number = 1;
+    long result = 0;
+    m_rt->onStep = [&] {
+        m_rt->SetSuppressErrorDialogs(true);
+        Answer([&](NSWindow& w) {
+            Type(w, CSpecifyRecordNumberDlog::kNumberEdit, std::to_string(count + 1));
+            Click(w, 1);
+        });
+        result = CSpecifyRecordNumberDlog(*m_w, number).DoModal();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+    EXPECT_EQ(result, 2);
 }
 
 // Open URL hands the address to an opener that records its arguments.
