@@ -415,7 +415,7 @@ const std::vector<Function> kFunctions = {
 };
 
 const std::vector<const char16_t*> kGetParameters = { u"CurrentDate", u"CurrentTime", u"CurrentTimestamp",
-    u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion" };
+    u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion", u"LastMessageChoice" };
 
 }
 
@@ -463,6 +463,8 @@ bool FindGetParameter(const unistring& name, unistring& canonical, bool& isVolat
         }
     return false;
 }
+
+bool IsSessionGetParameter(const unistring& canonical) { return canonical == u"LastMessageChoice"; }
 
 DBData EvalGet(const unistring& p, const EvalContext& c)
 {

@@ -44,6 +44,9 @@ unistring CanonicalConstant(const unistring& name);
 bool FindGetParameter(const unistring& name, unistring& canonical, bool& isVolatile);
 const std::vector<const char16_t*>& GetParameters();
 DBData EvalGet(const unistring& canonical, const EvalContext& ctx);
+// Parameters the evaluator's caller answers, asked for as "Get(Name)"
+// through its variable lookup (empty without one).
+bool IsSessionGetParameter(const unistring& canonical);
 
 // Text comparison of the evaluator: caseless, by the root collation.
 int CompareText(const unistring& a, const unistring& b);

@@ -608,7 +608,14 @@ private:
         case Node::kParam:
             out = params && size_t(n.param) < params->size() ? (*params)[size_t(n.param)] : DBData();
             return {};
-        case Node::kGet: out = calc::EvalGet(n.text, m_ctx); return {};
+        case Node::kGet:
+            out = calc::EvalGet(n.text, m_ctx);
+            // What the session holds (a script's last choices) comes from
+            // the caller's lookup.
+            if (calc::IsSessionGetParameter(n.text) && m_variables && *m_variables
+                && !(*m_variables)(u"Get(" + n.text + u")", out))
+                out = DBData();
+            return {};
         case Node::kVariable:
             // A variable that was never set is empty.
             if (!m_variables || !*m_variables || !(*m_variables)(n.text, out))

@@ -732,6 +732,10 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
         }
     }
     const DBCalcFormula::VariableLookup variables = [&](const unistring& name, DBData& out) {
+        if (name == u"Get(LastMessageChoice)") {
+            out = DBData::Number(m_lastMessageChoice);
+            return true;
+        }
         if (name.ToUTF8().rfind("$$", 0) == 0)
             return m_globals.GetVariableValue(name, out);
         return frame && frame->variables.GetVariableValue(name, out);
@@ -745,12 +749,32 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
     return {};
 }
 
-void ScriptRuntimeBase::PauseScript()
+void ScriptRuntimeBase::PauseScript(bool continuable, double seconds)
 {
+    if (!IsScript())
+        return;
     const bool wasRunning = IsScriptRunning();
-    if (IsScript())
-        m_paused = true;
+    m_paused = true;
+    m_pauseContinuable = continuable;
+    m_pauseTime = seconds < 0 ? -1.0 : seconds;
+    ++m_pauseCount;
     SetRunState(wasRunning);
+}
+
+Error ScriptRuntimeBase::DoPauseResume()
+{
+    double seconds = -1.0;
+    if (m_step && m_step->option == kPauseForDuration) {
+        if (Error e = SolveCalculation(TNScriptStep::kValue))
+            return e;
+        const double value = m_scratch.AsNumber();
+        if (m_scratch.IsEmpty() || !std::isfinite(value))
+            return Error(kErrNoData);
+        seconds = std::max(0.0, value);
+    }
+    PauseScript(true, seconds);
+    WaitWhilePaused();
+    return {};
 }
 
 void ScriptRuntimeBase::StartQueuedScripts()

@@ -90,6 +90,7 @@ public:
         kStepExitLoopIf = 72,
         kStepEndLoop = 73,
         kStepCommitRecords = 75,
+        kStepPauseResume = 62,
         kStepSetField = 76,
         kStepSetVariable = 77,
         kStepAllowUserAbort = 85,
@@ -115,7 +116,8 @@ public:
     // captured for the trigger script that ran last.
     virtual void OnIdle();
     virtual void OnCloseFile(TNFileUser& file) { (void)file; }
-    virtual int32_t GetPauseTime() const { return 0; }
+    // The seconds the current pause lasts (below 0: until the user goes on).
+    virtual double GetPauseTime() const { return m_pauseTime; }
     virtual bool GetConfirmation(const unistring& message) { (void)message; return true; }
     virtual Error ExecuteScriptStep(const TNScriptStep& step) { (void)step; return Error(kErrStepUnavailable); }
     virtual Error DoToggleStatusArea(int16_t how) { (void)how; return Error(kErrStepUnavailable); }
@@ -220,8 +222,9 @@ public:
     uint32_t GetCurrentStepFlags() const { return m_step ? m_step->optionBits : 0; }
     // Solves calculation setting of the current step on the current record
     // of the script's window into the scratch value (empty when the step
-    // has no such calculation). It sees the script's variables; a script's
-    // step parses each of its calculations once.
+    // has no such calculation). It sees the script's variables and the
+    // session's Get(LastMessageChoice); a script's step parses each of its
+    // calculations once.
     Error SolveCalculation(uint16_t setting);
     // The running step is set to show no dialog.
     bool IsStepWithoutDialog() const { return GetCurrentStepFlags() & TNScriptStep::kWithoutDialog; }
@@ -271,6 +274,9 @@ public:
         m_lastError = e;
         OnSetLastError(e);
     }
+    // The button that closed the last Show Custom Dialog: 1 to 3, 0 none.
+    int16_t GetLastMessageChoice() const { return m_lastMessageChoice; }
+    void SetLastMessageChoice(int16_t choice) { m_lastMessageChoice = choice; }
     // The global variables ("$$name") of the session's scripts.
     DBVarMap& GetGlobalVariables() { return m_globals; }
 
@@ -287,8 +293,18 @@ public:
         DBVarMap* locals = nullptr);
     // Runs the scripts queued while another ran.
     void StartQueuedScripts();
-    void PauseScript();
+    // Pauses the running script, indefinitely (seconds below 0) or for the
+    // seconds given; continuable: the user's Continue may end the pause.
+    void PauseScript(bool continuable = true, double seconds = -1.0);
     void ResumeScript();
+    // Pause/Resume Script: pauses until the user goes on (Continue, Cancel)
+    // or, with the for-duration option, until the seconds of the step's
+    // value have passed. Error 5 for a duration that is not a number.
+    Error DoPauseResume();
+    static constexpr uint16_t kPauseForDuration = 2;
+    bool IsPauseContinuable() const { return m_paused && m_pauseContinuable; }
+    // Counts the pauses made, so that a view can tell a new pause apart.
+    uint32_t GetPauseCount() const { return m_pauseCount; }
     void SuspendScript() { if (IsScript()) m_paused = true; }
     void Shutdown();
 
@@ -365,7 +381,11 @@ private:
         uint8_t stepOver = 0;
     } m_stepPause;
     int16_t m_currentStep = 0;
+    int16_t m_lastMessageChoice = 0;
+    double m_pauseTime = -1.0;
+    uint32_t m_pauseCount = 0;
     bool m_paused = false;
+    bool m_pauseContinuable = true;
     bool m_deferring = false;
     bool m_animation = true;
     bool m_allowKeystroke = true;

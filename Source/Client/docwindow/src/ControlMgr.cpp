@@ -536,7 +536,7 @@ void ControlMgr::GetModeText(Vireo::unistring& text) const
 Vireo::Error ControlMgr::ContinueButton(bool, bool constrain, bool extend)
 {
     Vireo::ScriptRuntimeBase* rt = m_window.GetScriptRuntime();
-    bool paused = rt && rt->IsScriptPaused();
+    bool paused = rt && rt->IsPauseContinuable();
     bool find = m_window.GetUserMode() == Vireo::DataEntryView::kFindMode;
     Vireo::Error result(kErrNotAvailable);
     if (paused || find) {

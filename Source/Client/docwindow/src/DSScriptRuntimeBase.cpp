@@ -13,6 +13,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -75,13 +76,31 @@ void DSScriptRuntimeBase::DoRunLoop()
     if (m_waitingForCardMove)
         return;
     Vireo::ScriptRuntimeBase::DoRunLoop();
-    if (!IsScriptPaused() || !NSApp)
+    if (!IsScriptPaused())
         return;
+    NSClock& clock = NSClock::Current();
+    if (m_seenPause != GetPauseCount()) {
+        m_seenPause = GetPauseCount();
+        m_pauseEnd = GetPauseTime() < 0 ? NSClock::kDistantFuture : clock.now() + GetPauseTime();
+    }
+    // A timed pause ends at its time on the run loop's clock.
+    if (clock.now() >= m_pauseEnd) {
+        ResumeScript();
+        return;
+    }
+    if (!NSApp) {
+        if (!std::isinf(m_pauseEnd))
+            clock.waitUntil(m_pauseEnd);
+        return;
+    }
     // A paused script waits for the user's events; with nothing left to
-    // wait for it cannot be resumed, so it ends.
-    NSRef<NSEvent> event = NSApp->nextEventMatchingMask(NSEventMaskAny, NSClock::kDistantFuture, NSDefaultRunLoopMode, true);
+    // wait for an indefinite pause cannot be ended, so the script ends.
+    NSRef<NSEvent> event = NSApp->nextEventMatchingMask(NSEventMaskAny, m_pauseEnd, NSDefaultRunLoopMode, true);
     if (!event) {
-        AbortScript();
+        if (std::isinf(m_pauseEnd))
+            AbortScript();
+        else if (clock.now() >= m_pauseEnd)
+            ResumeScript();
         return;
     }
     NSApp->sendEvent(*event);

@@ -8,6 +8,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacApp.h"
 #include "framework/CocoaAssists.h"
+#include "framework/MFAppDelegate.h"
 #include "Trellis/TNSession.h"
 #include "dialogs/UserCancel.h"
 #include "Lattice/EventSystem.h"
@@ -16,6 +17,10 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/XSound.h"
 #include "files/SaveACopy.h"
+#include "scripts/COpenURLDlog.h"
+#include "scripts/CShowCustomDialogRuntimeThree.h"
+#include "app/TNURL.h"
+#include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
 #include "Stratum/StratumServices.h"
 #include "scripts/ScriptingManager.h"
@@ -99,6 +104,13 @@ void ScriptRuntime::OnIdle()
     if (m_skipIdle && (IsScriptPaused() || IsTriggerPending()))
         return;
     DSScriptRuntimeBase::OnIdle();
+    // A paused script's window stays in front of the user.
+    auto* paused = IsScriptPaused() ? dynamic_cast<TNDocWindow*>(GetWindow(false)) : nullptr;
+    if (paused && gAppInForeground) {
+        const bool behind = paused != CTNNovaApp::TopDocumentWindow(false, true) && !paused->IsWindowActive();
+        if (behind || paused->HasStateFlag(Vireo::TNWindowModel::kStateMinimized))
+            paused->ShowWindow();
+    }
     if (ShouldQueueKeyboardEvents(this) || !events.IsKeyboardEventQueueing())
         return;
     events.SetKeyboardEventQueueing(false);
@@ -163,6 +175,20 @@ void ScriptRuntime::OnRunStateChange(bool running)
     m_changeSubject.Notify();
     UIUpdate(kUIRunState);
     CTNNovaApp::SetIdleTimer();
+    if (auto* window = dynamic_cast<TNDocWindow*>(GetWindow(false))) {
+        if (IsScriptPaused()) {
+            // The status area shows the pause and its Continue and Cancel.
+            SetWindowUpdatingFrozen(false, false);
+            if (window != CTNNovaApp::TopDocumentWindow(false, true))
+                window->ShowWindow();
+            window->InvalStatusArea();
+            window->UpdateWindow(false, false);
+        } else if (running) {
+            window->InvalStatusArea();
+            if (DocWindowStatusModel* status = window->GetStatusModel())
+                status->ScriptStatusChanged();
+        }
+    }
     DSScriptRuntimeBase::OnRunStateChange(running);
     if (IsScript())
         return;
@@ -216,6 +242,12 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         if (window && window->GetUserMode() == Vireo::DataEntryView::kPreviewMode)
             return DoGoToPage();
         return DSScriptRuntimeBase::DispatchStep(frame, step);
+    case kPauseResumeStep:
+        return DoPauseResume();
+    case kShowCustomDialogStep:
+        return DoShowCustomDialog();
+    case kOpenURLStep:
+        return DoOpenURL();
     case kBeepStep:
         XSound::SysBeep(0);
         return {};
@@ -256,6 +288,98 @@ Vireo::Error ScriptRuntime::DoGoToPage()
         ProcessExitLoop();
     else
         window->GetStatusModel()->SetCurrentNavIndex(target, false);
+    return {};
+}
+
+namespace {
+
+// Whether the address starts with a scheme ("name:" before any "/").
+bool HasScheme(const Vireo::unistring& address)
+{
+    const std::u16string& text = address.str();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u':')
+            return i > 0;
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(i > 0 && (digit || c == u'+' || c == u'-' || c == u'.')))
+            return false;
+    }
+    return false;
+}
+
+}
+
+Vireo::Error ScriptRuntime::DoOpenURL()
+{
+    constexpr int16_t kErrCancelled = 1;
+    constexpr int16_t kErrNotOpened = 5;
+    if (Vireo::Error e = SolveCalculation(Vireo::TNScriptStep::kValue))
+        return e;
+    Vireo::unistring url = GetScratchData().GetAsText();
+    if (!IsStepWithoutDialog()) {
+        COpenURLDlog dialog(url, true);
+        TNError cancelled;
+        dialog.CallDoModal(cancelled);
+        if (cancelled)
+            return cancelled;
+    }
+    TNURL product(url);
+    if (product.IsTNURL())
+        return Vireo::Error(product.HandleOpen(TNURL::kFromOutside));
+    // An address without a scheme is a web address.
+    if (!url.empty() && !HasScheme(url))
+        url = Vireo::unistring(u"http://") + url;
+    const int16_t status = XSendURL(url);
+    if (status == kXURLUserCanceled)
+        return Vireo::Error(kErrCancelled);
+    return status ? Vireo::Error(kErrNotOpened) : Vireo::Error();
+}
+
+Vireo::Error ScriptRuntime::DoShowCustomDialog()
+{
+    using Dialog = CShowCustomDialogRuntimeBase;
+    constexpr int16_t kErrNoParameters = 5;
+    constexpr uint32_t kCommitBits = 7u << Dialog::kFirstCommitOption;
+    const Vireo::TNScriptStep* step = GetCurrentStep();
+    if (!step || step->settings.empty())
+        return Vireo::Error(kErrNoParameters);
+    int inputs = 0;
+    for (int i = 3; i > 0 && !inputs; --i)
+        if (!step->GetFieldSpec(uint16_t(Dialog::kFirstInputField + i - 1)).IsUnknown())
+            inputs = i;
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    // Inputs and commits need a record to act on.
+    if (!window && (inputs || (step->optionBits & kCommitBits)))
+        return Vireo::Error(kErrNoSuchWindow);
+    Vireo::TNWindowModel* focus = CTNNovaApp::TopWindowWithFocus();
+    UpdateDebuggerWindows();
+    if (window && !IsWindowUpdatingFrozen())
+        window->UpdateWindow(false, false);
+    std::unique_ptr<Dialog> dialog;
+    switch (inputs) {
+    case 3:
+        dialog = std::make_unique<CShowCustomDialogRuntimeThree>(CShowCustomDialogRuntimeThree::kTemplate, *this);
+        break;
+    case 2:
+        dialog = std::make_unique<CShowCustomDialogRuntimeTwo>(CShowCustomDialogRuntimeTwo::kTemplate, *this);
+        break;
+    case 1:
+        dialog = std::make_unique<CShowCustomDialogRuntimeOne>(CShowCustomDialogRuntimeOne::kTemplate, *this);
+        break;
+    default:
+        dialog = std::make_unique<Dialog>(Dialog::kTemplate, *this);
+        break;
+    }
+    const long result = dialog->DoModal();
+    dialog.reset();
+    SetLastMessageChoice(result == 2 || result == Dialog::kButton1 ? 1
+            : result == Dialog::kButton2                           ? 2
+            : result == Dialog::kButton3                           ? 3
+                                                                   : 0);
+    if (focus)
+        CTNNovaApp::SelectWindow(focus);
     return {};
 }
 

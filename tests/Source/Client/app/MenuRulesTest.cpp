@@ -151,6 +151,17 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
     });
 }
 
+// Runs the window's first script on the probe, as the session's runtime.
+void RunFirstScript(TNDocWindow& window, ProbeRuntime& probe)
+{
+    Vireo::ScriptRuntimeBase* saved = gpScriptRuntime;
+    gpScriptRuntime = &probe;
+    Vireo::TNScript::Key script = window.GetFileUser().GetScriptCatalog().GetScriptKey(1, false);
+    EXPECT_TRUE(script);
+    EXPECT_FALSE(probe.CallScript(&window, script, {}, 0, false, nullptr, nullptr, false));
+    gpScriptRuntime = saved;
+}
+
 TEST(MenuRulesTest, WhileAScriptRunsTheUsersDocumentCommandsAreOffButTheScriptMayRunThem)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
@@ -163,14 +174,47 @@ TEST(MenuRulesTest, WhileAScriptRunsTheUsersDocumentCommandsAreOffButTheScriptMa
                 EXPECT_TRUE(AppCommandEnabled(nullptr, id, true)) << "the script's own";
             }
         });
-        Vireo::ScriptRuntimeBase* saved = gpScriptRuntime;
-        gpScriptRuntime = &probe;
-        Vireo::TNScript::Key script = window.GetFileUser().GetScriptCatalog().GetScriptKey(1, false);
-        ASSERT_TRUE(script);
-        EXPECT_FALSE(probe.CallScript(&window, script, {}, 0, false, nullptr, nullptr, false));
-        gpScriptRuntime = saved;
+        RunFirstScript(window, probe);
         EXPECT_TRUE(probed) << "the script has a step";
         EXPECT_TRUE(UserMay(50157)) << "after the script";
+    });
+}
+
+// While a script is paused the user may not open files or change the
+// preferences; modes change only while the script may be cancelled; the
+// paused script's own commands are judged as if it ran.
+TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        bool probed = false;
+        ProbeRuntime* runtime = nullptr;
+        ProbeRuntime probe(window.GetSession(), [&] {
+            probed = true;
+            runtime->PauseScript();
+            const struct {
+                unsigned int id;
+                bool userAbort;
+                bool user;
+            } rows[] = {
+                { 57601, true, false },
+                { 49153, true, false },
+                { 49158, true, true },
+                { 49158, false, false },
+                { 49157, false, false },
+            };
+            for (const auto& r : rows) {
+                SCOPED_TRACE(testing::Message() << r.id << (r.userAbort ? " abortable" : " not abortable"));
+                runtime->SetUserAbort(r.userAbort);
+                EXPECT_EQ(UserMay(r.id), r.user);
+            }
+            EXPECT_TRUE(AppCommandEnabled(nullptr, 57601, true)) << "the script's own open";
+            runtime->SetUserAbort(true);
+            runtime->ResumeScript();
+        });
+        runtime = &probe;
+        RunFirstScript(window, probe);
+        EXPECT_TRUE(probed);
+        EXPECT_TRUE(UserMay(57601)) << "after the script";
     });
 }
 

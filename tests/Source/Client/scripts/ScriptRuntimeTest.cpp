@@ -4,6 +4,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "dialogs/CTNAlert.h"
 #include "dialogs/UserCancel.h"
 #include "framework/MFAppDelegate.h"
 #include "Lattice/BaseBackedView.h"
@@ -21,6 +22,11 @@
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "scripts/UserCommandEvent.h"
+#include "scripts/CEditGroupDlog.h"
+#include "scripts/CSpecifyRecordNumberDlog.h"
+#include "scripts/COpenURLDlog.h"
+#include "scripts/CShowCustomDialogRuntimeTwo.h"
+#include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
 #include "Trellis/TNMailOptions.h"
 #include "framework/CocoaAssists.h"
@@ -31,8 +37,12 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerState.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "framework/CocoaBridge.h"
 #include "AppKit/NSSavePanel.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/StratumServices.h"
@@ -1321,6 +1331,76 @@ TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
     m_rt->SetStepPauseRequest(false);
 }
 
+// Pause/Resume Script waits in its own step: until the status area's
+// Continue or Cancel, or until its duration has passed on the run loop's
+// clock (a virtual one here, so the test waits for nothing).
+TEST_F(ScriptRuntimeTest, PauseResumeWaitsForTheUserOrItsDurationOnTheRunLoopsClock)
+{
+    auto clock = std::make_shared<NSVirtualClock>(1000);
+    NSClock::Install(clock);
+    constexpr uint16_t kIndefinitely = 1;
+    constexpr uint16_t kForDuration = Vireo::ScriptRuntimeBase::kPauseForDuration;
+    enum Press { kNothing, kContinue, kCancel };
+    const struct {
+        const char* what;
+        uint16_t option;
+        const char* seconds;
+        Press press;
+        double waited;
+        int code;
+        int stepsAfter;
+    } cases[] = {
+        { "for the seconds of its calculation", kForDuration, "2 + 3", kNothing, 5, 0, 1 },
+        { "a negative duration does not wait", kForDuration, "-4", kNothing, 0, 0, 1 },
+        { "Continue ends a timed pause early", kForDuration, "60", kContinue, 0, 0, 1 },
+        { "indefinitely until Continue", kIndefinitely, nullptr, kContinue, 0, 0, 1 },
+        { "Cancel ends the script", kIndefinitely, nullptr, kCancel, 0, 1, 0 },
+        { "an empty duration is refused", kForDuration, "\"\"", kNothing, 0, 5, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int steps = 0;
+        int passes = 0;
+        m_rt->onStep = [&] {
+            ++steps;
+            return Vireo::Error();
+        };
+        m_rt->onPause = [&] {
+            ++passes;
+            EXPECT_EQ(m_rt->GetCurrentStepID(), ScriptRuntime::kPauseResumeStep);
+            EXPECT_TRUE(m_rt->IsPauseContinuable());
+            EXPECT_FALSE(m_rt->IsScriptRunning());
+            if (c.press == kContinue)
+                m_w->GetControlMgr().ContinueButton(false, false, false);
+            else if (c.press == kCancel)
+                m_w->GetControlMgr().CancelButton(false);
+        };
+        Vireo::TNScriptStep pause = c.seconds ? Calc(ScriptRuntime::kPauseResumeStep, c.seconds)
+                                              : Vireo::TNScriptStep(ScriptRuntime::kPauseResumeStep);
+        pause.option = c.option;
+        const double start = clock->now();
+        EXPECT_EQ(Run({ pause, Step(TestRuntime::kTestStep) }).Code(), c.code);
+        EXPECT_DOUBLE_EQ(clock->now() - start, c.waited);
+        EXPECT_EQ(steps, c.stepsAfter);
+        EXPECT_EQ(passes > 0, c.code != 5) << "paused at all";
+        EXPECT_FALSE(m_rt->IsScript());
+        EXPECT_FALSE(m_rt->IsScriptPaused());
+    }
+    // The paused script's hidden window comes back to show the pause.
+    m_w->HideWindow();
+    ASSERT_FALSE(m_w->IsVisible());
+    bool shown = false;
+    m_rt->onPause = [&] {
+        shown = m_w->IsVisible();
+        m_w->GetControlMgr().ContinueButton(false, false, false);
+    };
+    Vireo::TNScriptStep indefinitely(ScriptRuntime::kPauseResumeStep);
+    EXPECT_FALSE(Run({ indefinitely }));
+    EXPECT_TRUE(shown);
+    m_rt->onPause = nullptr;
+    NSClock::Install(nullptr);
+}
+
 namespace {
 
 std::string ReadAll(const std::filesystem::path& path)
@@ -1330,6 +1410,469 @@ std::string ReadAll(const std::filesystem::path& path)
     s << in.rdbuf();
     return s.str();
 }
+
+}
+
+// Show Custom Dialog, driven headlessly: the modal run takes the test's
+// answer, which reads and types into the dialog's controls.
+class ShowCustomDialogTest : public ScriptRuntimeTest {
+protected:
+    using Dialog = CShowCustomDialogRuntimeBase;
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        ShowAppointments();
+    }
+    struct Input {
+        const char* field;
+        const char* label;
+        bool password = false;
+    };
+    // Title and message formulas, the buttons' stored labels (empty: none)
+    // and which of them commit, and the inputs (a null field: none).
+    static Vireo::TNScriptStep CustomDialog(const char* title, const char* message,
+        std::vector<std::string> buttons, std::vector<bool> commits, std::vector<Input> inputs = {})
+    {
+        Vireo::TNScriptStep step(ScriptRuntime::kShowCustomDialogStep);
+        auto calc = [&](int n, const char* formula) {
+            if (formula)
+                step.SetCalculation(uint16_t(Dialog::kFirstCalculation + n), { Vireo::unistring::FromUTF8(formula), {}, 0 });
+        };
+        calc(0, title);
+        calc(1, message);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            step.SetTextData(uint16_t(Dialog::kFirstButtonText + i), Vireo::unistring::FromUTF8(buttons[i]));
+        for (size_t i = 0; i < commits.size(); ++i)
+            if (commits[i])
+                step.optionBits |= 1u << (Dialog::kFirstCommitOption + i);
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (!inputs[i].field)
+                continue;
+            step.SetFieldSpec(uint16_t(Dialog::kFirstInputField + i), { {}, Vireo::unistring::FromUTF8(inputs[i].field), 1 });
+            calc(int(2 + i), inputs[i].label);
+            if (inputs[i].password)
+                step.optionBits |= 1u << (Dialog::kFirstPasswordOption + i);
+        }
+        return step;
+    }
+    // The dialog's next run takes this action.
+    static void Answer(std::function<void(NSWindow&)> action)
+    {
+        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                                  if (w)
+                                      action(*w);
+                              } });
+    }
+    static NSView* Control(NSWindow& w, NSInteger tag) { return w.contentView()->viewWithTag(tag); }
+    static std::string Text(NSWindow& w, NSInteger tag)
+    {
+        auto* control = NSDynamicCast<NSControl>(Control(w, tag));
+        return control ? control->stringValue() : "(none)";
+    }
+    static bool Shown(NSWindow& w, NSInteger tag) { return Control(w, tag) && !Control(w, tag)->isHidden(); }
+    static void Type(NSWindow& w, NSInteger tag, const std::string& text)
+    {
+        if (auto* field = NSDynamicCast<NSTextField>(Control(w, tag)))
+            field->setStringValue(text);
+    }
+    static void Click(NSWindow& w, NSInteger tag) { CocoaPerformClick(Control(w, tag)); }
+    // The current record's field as another session reads the file.
+    std::string Stored(const char* field)
+    {
+        Vireo::DBSession other;
+        Vireo::DBFileUserPtr file;
+        EXPECT_FALSE(other.OpenFileUser(file, { m_dir / "Praxis.tnp12" }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+        if (!file)
+            return "(not opened)";
+        Vireo::DBData value;
+        Vireo::DBTableProxy proxy(*file, Proxy().GetAlias());
+        proxy.GetField(m_w->GetCurrentRecordID(), m_fu->GetSchema().FindField(Proxy().GetTable(), Vireo::unistring::FromUTF8(field)),
+            1, value);
+        other.CloseFileUser(file);
+        return value.GetAsText().ToUTF8();
+    }
+    // The step, then the choice it left written into Quantity.
+    int RunAndReadChoice(const Vireo::TNScriptStep& step, int16_t* code = nullptr)
+    {
+        const Vireo::Error e = Run({ step, SetField("Quantity", "Get ( LastMessageChoice )") });
+        if (code)
+            *code = e.Code();
+        return std::atoi(Stored("Quantity").c_str());
+    }
+
+    tn::test::HeadlessApp app;
+};
+
+TEST_F(ShowCustomDialogTest, TwoInputsAreWrittenAndCommittedByACommittingButtonOnly)
+{
+    const auto step = CustomDialog("\"Visit\" & \"\r\" & \"notes\"", "\"Line one\" & \"\r\" & \"line two\"",
+        { "Save", "Revert", "Later" }, { true, false, true },
+        { { "Diagnosis", "\"Diagnosis\"" }, { "TransferStatus", "\"Status\"" } });
+    enum Close { kClick1, kClick2, kClick3 };
+    const struct {
+        const char* what;
+        Close close;
+        int choice;
+        bool written;
+    } cases[] = {
+        { "the first button commits", kClick1, 1, true },
+        { "a button without commit reverts", kClick2, 2, false },
+        { "the third button commits", kClick3, 3, true },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string diagnosis = "Sprain " + std::to_string(++n);
+        const std::string status = std::to_string(40 + n);
+        const std::string before = Stored("Diagnosis");
+        Answer([&](NSWindow& w) {
+            EXPECT_EQ(w.title(), "Visit notes") << "carriage returns become blanks in the title";
+            EXPECT_EQ(Text(w, Dialog::kMessage), "Line one\rline two") << "the message keeps its breaks";
+            EXPECT_EQ(Text(w, 100), "Save");
+            EXPECT_EQ(Text(w, 102), "Later");
+            EXPECT_EQ(Text(w, 104), "Diagnosis");
+            EXPECT_EQ(Text(w, 105), "Status");
+            EXPECT_TRUE(Shown(w, 107) && !Shown(w, 108) && Shown(w, 109) && !Shown(w, 110));
+            EXPECT_EQ(Text(w, 107), before) << "the input shows the field's contents";
+            Type(w, 107, diagnosis);
+            Type(w, 109, status);
+            Click(w, 100 + c.close);
+        });
+        int16_t code = -1;
+        EXPECT_EQ(RunAndReadChoice(step, &code), c.choice);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(Stored("Diagnosis"), c.written ? diagnosis : before);
+        EXPECT_EQ(Stored("TransferStatus") == status, c.written);
+        EXPECT_FALSE(m_w->GetDataEntryModel().IsRecordOpen()) << "committed or reverted";
+    }
+
+    // The cancel command handles the first button: it commits, and the
+    // dialog ends as cancelled.
+    long result = 0;
+    m_rt->testStep = ScriptRuntime::kShowCustomDialogStep;
+    m_rt->onStep = [&] {
+        CShowCustomDialogRuntimeTwo dialog(CShowCustomDialogRuntimeTwo::kTemplate, *m_rt);
+        Answer([&](NSWindow& w) {
+            Type(w, 107, "Cancelled in");
+            dialog.OnCancel();
+        });
+        result = dialog.DoModal();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ step }));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Stored("Diagnosis"), "Cancelled in");
+}
+
+TEST_F(ShowCustomDialogTest, ARefusedValueKeepsTheDialogOpenUntilItIsMended)
+{
+    ASSERT_FALSE(Run({ SetField("TransferStatus", "5") }));
+    const auto step = CustomDialog("\"Status\"", "\"A number\"", { "OK" }, { true }, { { "TransferStatus", "\"Status\"" } });
+    std::string afterRefusal;
+    Answer([&](NSWindow& w) {
+        Type(w, 107, "not a number");
+        Click(w, 100);
+        afterRefusal = Stored("TransferStatus");
+        Type(w, 107, "17");
+        Click(w, 100);
+    });
+    EXPECT_EQ(RunAndReadChoice(step), 1);
+    EXPECT_EQ(afterRefusal, "5") << "nothing written while refused";
+    EXPECT_EQ(Stored("TransferStatus"), "17");
+}
+
+// After a failed write the dialog closes only when no labelled button
+// could leave without committing, or the error says the input cannot be
+// written at all.
+TEST_F(ShowCustomDialogTest, AFailedWriteClosesOnlyWhenNothingElseCouldLeave)
+{
+    const struct {
+        const char* what;
+        const char* table;
+        const char* field;
+        std::vector<std::string> buttons;
+        std::vector<bool> commits;
+        int choice;
+    } cases[] = {
+        { "every labelled button commits", nullptr, "Nothing", { "Save" }, { true }, 1 },
+        { "a field missing from the layout's table", nullptr, "Nothing", { "Save", "Back" }, { true, false }, 1 },
+        { "another table's field, with a way back", "Patients", "LastName", { "Save", "Back" }, { true, false }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::TNScriptStep step = CustomDialog("\"T\"", "\"M\"", c.buttons, c.commits, { { c.field, "\"Input\"" } });
+        step.SetFieldSpec(Dialog::kFirstInputField,
+            { c.table ? Vireo::unistring::FromUTF8(c.table) : Vireo::unistring(), Vireo::unistring::FromUTF8(c.field), 1 });
+        Answer([&](NSWindow& w) {
+            Type(w, 107, "typed");
+            Click(w, 100);
+            // Closed already unless the way back is needed.
+            if (c.choice == 2)
+                Click(w, 101);
+        });
+        EXPECT_EQ(RunAndReadChoice(step), c.choice);
+        EXPECT_FALSE(m_w->GetDataEntryModel().IsRecordOpen()) << "the failed write is reverted";
+    }
+}
+
+TEST_F(ShowCustomDialogTest, LabelsInputsAndButtonsFollowTheStep)
+{
+    const std::string longLabel(300, 'x');
+    struct Shot {
+        std::string title, button1, label3;
+        bool shown[13] = {};
+        std::string password;
+    };
+    Shot shot;
+    auto capture = [&](NSWindow& w) {
+        shot.title = w.title();
+        shot.button1 = Text(w, 100);
+        shot.label3 = Text(w, 106);
+        for (int tag = 100; tag <= 112; ++tag)
+            shot.shown[tag - 100] = Shown(w, tag);
+        shot.password = Text(w, 112);
+        Click(w, 100);
+    };
+    // No button labels: button 1 alone, with the default title.
+    Answer(capture);
+    EXPECT_EQ(RunAndReadChoice(CustomDialog("\"Note\"", "\"Hello\"", {}, {})), 1);
+    EXPECT_EQ(shot.button1, "OK");
+    EXPECT_TRUE(shot.shown[0] && !shot.shown[1] && !shot.shown[2]);
+
+    // Only input 3, a password input: the three-input dialog with inputs 1
+    // and 2 hidden; the label cut to 255; the password not shown.
+    Answer(capture);
+    const std::string labelFormula = "\"" + longLabel + "\"";
+    EXPECT_EQ(RunAndReadChoice(CustomDialog("\"Secret\"", "\"\"", { "Go" }, { false },
+                  { { nullptr, nullptr }, { nullptr, nullptr }, { "Diagnosis", labelFormula.c_str(), true } })),
+        1);
+    EXPECT_EQ(shot.label3, std::string(255, 'x'));
+    for (int tag : { 104, 105, 107, 108, 109, 110, 111 })
+        EXPECT_FALSE(shot.shown[tag - 100]) << tag;
+    EXPECT_TRUE(shot.shown[106 - 100] && shot.shown[112 - 100]);
+    EXPECT_EQ(shot.password, "") << "a password input is not filled in";
+
+    // A button label calculation wins over the stored label.
+    Vireo::TNScriptStep labelled = CustomDialog("\"T\"", "\"M\"", { "Stored" }, { false });
+    labelled.SetCalculation(Dialog::kFirstCalculation + 5, { u"\"Calculated\"", {}, 0 });
+    Answer(capture);
+    EXPECT_EQ(RunAndReadChoice(labelled), 1);
+    EXPECT_EQ(shot.button1, "Calculated");
+}
+
+TEST_F(ShowCustomDialogTest, AStepWithoutSettingsIsRefusedWithoutADialog)
+{
+    int16_t code = 0;
+    RunAndReadChoice(Vireo::TNScriptStep(ScriptRuntime::kShowCustomDialogStep), &code);
+    EXPECT_EQ(code, 5);
+}
+
+// The folder-name dialog keeps a name of 1 to 100 characters; others are
+// refused with the dialog left open.
+TEST_F(ShowCustomDialogTest, AFolderNameIsKeptOnlyWithinItsLimit)
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(m_fu);
+    ASSERT_NE(file, nullptr);
+    const struct {
+        const char* what;
+        std::string typed;
+        int16_t refusal;
+    } cases[] = {
+        { "exactly the limit", std::string(100, 'n'), 0 },
+        { "an empty name", "", 11 },
+        { "a pasted name past the limit", std::string(101, 'n'), 3951 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::unistring name = u"Therapy";
+        std::string shown;
+        int16_t alerted = 0;
+        Answer([&](NSWindow& w) {
+            shown = Text(w, CEditGroupDlog::kNameEdit);
+            Type(w, CEditGroupDlog::kNameEdit, c.typed);
+            sAlert.ClearLastRequest();
+            Click(w, 1);
+            if (sAlert.GetLastRequest())
+                alerted = c.refusal;
+            if (!c.refusal)
+                return;
+            // Still open after a refusal: a good name is kept.
+            Type(w, CEditGroupDlog::kNameEdit, "Mended");
+            Click(w, 1);
+        });
+        CEditGroupDlog dialog(*file, name);
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(shown, "Therapy");
+        EXPECT_EQ(alerted, c.refusal);
+        EXPECT_EQ(name.ToUTF8(), c.refusal ? "Mended" : c.typed);
+    }
+    // Cancel keeps the caller's name.
+    Vireo::unistring name = u"Therapy";
+    Answer([&](NSWindow& w) {
+        Type(w, CEditGroupDlog::kNameEdit, "Other");
+        Click(w, 2);
+    });
+    CEditGroupDlog dialog(*file, name);
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(name.ToUTF8(), "Therapy");
+}
+
+// The record-number dialog: a number to go to within the caller's range,
+// or how many records to omit, at most those from the current one on.
+TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
+{
+    const long long count = m_w->GetRowSet()->GetRowCount();
+    ASSERT_GT(count, 3);
+    const struct {
+        const char* what;
+        bool omit;
+        std::string typed;
+        long long chosen;
+        bool corrected;
+    } cases[] = {
+        { "go to a record", false, "3", 3, false },
+        { "past the last goes to the last", false, "99999", count, false },
+        { "below the first goes to the first", false, "0", 1, false },
+        { "omitting none asks nothing more", true, "0", 0, false },
+        { "omit some", true, "2", 2, false },
+        { "omit more than there are: corrected to the most", true, std::to_string(count + 5), count, true },
+    };
+    ASSERT_FALSE(Run({ GoTo(1) })) << "from the first record on, all may be omitted";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        long long number = 1;
+        std::string what, range, shownAfterRefusal;
+        Answer([&](NSWindow& w) {
+            what = Text(w, CSpecifyRecordNumberDlog::kWhatText);
+            range = Text(w, CSpecifyRecordNumberDlog::kRangeText);
+            Type(w, CSpecifyRecordNumberDlog::kNumberEdit, c.typed);
+            Click(w, 1);
+            if (!c.corrected)
+                return;
+            shownAfterRefusal = Text(w, CSpecifyRecordNumberDlog::kNumberEdit);
+            Click(w, 1);
+        });
+        const long long maximum = count;
+        auto dialog = c.omit ? std::make_unique<CSpecifyRecordNumberDlog>(*m_w, number)
+                             : std::make_unique<CSpecifyRecordNumberDlog>(*m_w, number, maximum);
+        EXPECT_EQ(dialog->DoModal(), 1);
+        EXPECT_EQ(number, c.chosen);
+        if (!c.omit) {
+            EXPECT_EQ(what, "Go to record number:");
+            EXPECT_EQ(range, "(1 to " + std::to_string(count) + ")");
+        }
+        EXPECT_EQ(shownAfterRefusal, c.corrected ? std::to_string(count) : "");
+    }
+    // While the script captures errors, too many to omit cancels.
+    long long number = 1;
+    long result = 0;
+    m_rt->onStep = [&] {
+        m_rt->SetSuppressErrorDialogs(true);
+        Answer([&](NSWindow& w) {
+            Type(w, CSpecifyRecordNumberDlog::kNumberEdit, std::to_string(count + 1));
+            Click(w, 1);
+        });
+        result = CSpecifyRecordNumberDlog(*m_w, number).DoModal();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+    EXPECT_EQ(result, 2);
+}
+
+// Open URL hands the address to an opener that records its arguments.
+class OpenURLStepTest : public ShowCustomDialogTest {
+protected:
+    void SetUp() override
+    {
+        ShowCustomDialogTest::SetUp();
+        m_opener = m_dir / "opener.sh";
+        m_log = m_dir / "opened.txt";
+        std::ofstream(m_opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << m_log.string()
+                                << "'; done\n";
+        std::filesystem::permissions(m_opener, std::filesystem::perms::owner_all);
+        m_saved = XURLGetOpener();
+        XURLSetOpener(m_opener.string());
+    }
+    void TearDown() override
+    {
+        XURLSetOpener(m_saved);
+        NSModalAnswers::clear();
+        ShowCustomDialogTest::TearDown();
+    }
+    std::string Opened()
+    {
+        std::string text = ReadAll(m_log);
+        std::filesystem::remove(m_log);
+        return text;
+    }
+
+    std::filesystem::path m_opener, m_log;
+    std::string m_saved;
+};
+
+TEST_F(OpenURLStepTest, WebAddressesOpenAsOneArgumentOthersOnlyWhenConfirmed)
+{
+    enum Asked { kNoDialog, kEditAndOK, kCancelDialog, kRefuseAlert };
+    const struct {
+        const char* what;
+        const char* formula;
+        Asked asked;
+        int code;
+        const char* opened;
+    } cases[] = {
+        { "a web address opens directly", "\"https://example.org/a b; rm x\"", kNoDialog, 0,
+            "https://example.org/a%20b;%20rm%20x\n" },
+        { "an address without a scheme is a web address", "\"www.example.org\"", kNoDialog, 0, "http://www.example.org\n" },
+        { "mail opens directly", "\"mailto:a@example.org\"", kNoDialog, 0, "mailto:a@example.org\n" },
+        { "a file address asks, and the user refuses", "\"file:///etc/passwd\"", kRefuseAlert, 1, "" },
+        { "the dialog lets the user change the address", "\"https://example.org/\"", kEditAndOK, 0,
+            "https://changed.example.org/\n" },
+        { "Cancel in the dialog opens nothing", "\"https://example.org/\"", kCancelDialog, 1, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::TNScriptStep step = Calc(ScriptRuntime::kOpenURLStep, c.formula);
+        if (c.asked == kNoDialog || c.asked == kRefuseAlert)
+            step.optionBits |= Vireo::TNScriptStep::kWithoutDialog;
+        std::string shown;
+        if (c.asked == kRefuseAlert)
+            NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        if (c.asked == kEditAndOK || c.asked == kCancelDialog)
+            Answer([&](NSWindow& w) {
+                shown = w.title() + " " + Text(w, COpenURLDlog::kURLEdit);
+                if (c.asked == kEditAndOK)
+                    Type(w, COpenURLDlog::kURLEdit, "https://changed.example.org/");
+                Click(w, c.asked == kEditAndOK ? 1 : 2);
+            });
+        EXPECT_EQ(Run({ step }).Code(), c.code);
+        EXPECT_EQ(Opened(), c.opened);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked exactly as expected";
+        const bool dialog = c.asked == kEditAndOK || c.asked == kCancelDialog;
+        EXPECT_EQ(shown, dialog ? "Open URL https://example.org/" : "");
+    }
+
+    // Asking for an address to insert, OK needs one.
+    for (const char* given : { "", "h" }) {
+        SCOPED_TRACE(given);
+        Vireo::unistring url = Vireo::unistring::FromUTF8(given);
+        std::string title;
+        bool okEnabled = false;
+        Answer([&](NSWindow& w) {
+            title = w.title();
+            okEnabled = NSDynamicCast<NSControl>(Control(w, 1))->isEnabled();
+            Click(w, 2);
+        });
+        COpenURLDlog ask(url, false);
+        TNError cancelled;
+        EXPECT_EQ(ask.CallDoModal(cancelled), 2);
+        EXPECT_EQ(cancelled.Code(), 1);
+        EXPECT_EQ(title, "Insert from URL");
+        EXPECT_EQ(okEnabled, *given != 0);
+    }
+}
+
+namespace {
 
 // Runs a program with its arguments and waits for it; its exit status.
 int RunProgram(std::vector<std::string> args, int* stdinWrite = nullptr, pid_t* started = nullptr)

@@ -22,6 +22,7 @@ public:
 
     void SetScriptAnimation(bool on) override;
     void OnIdle() override;
+    // While paused: one event of the user's, or the end of a timed pause.
     void DoRunLoop() override;
     void OnRunStateChange(bool running) override;
     Vireo::Error DoRefreshObject(Vireo::TNWindowModel& window, bool refreshPortalRecords) override;
@@ -46,4 +47,8 @@ private:
     Vireo::Subject<bool> m_freezeSubject { false };
     bool m_freezeHeld = false;
     bool m_waitingForCardMove = false;
+    // The pause the run loop waits out, and when it ends (infinite: when
+    // the user goes on).
+    uint32_t m_seenPause = 0;
+    double m_pauseEnd = 0;
 };

@@ -22,6 +22,9 @@ public:
     // Go to Record/Request/Page: pages in preview mode, else the engine's.
     static constexpr int16_t kGoToPageStep = 16;
     static constexpr int16_t kBeepStep = 93;
+    static constexpr int16_t kPauseResumeStep = kStepPauseResume;
+    static constexpr int16_t kShowCustomDialogStep = 87;
+    static constexpr int16_t kOpenURLStep = 111;
     static constexpr int16_t kFlushCacheStep = 102;
     static constexpr int16_t kSaveACopyStep = 37;
     // Text setting: the file a step names, one candidate path a line
@@ -79,6 +82,17 @@ public:
     // Keeps a rectangle a script gives a window between the smallest size
     // and the main screen's size, at its own top left.
     static void AdjustWindowRect(Vireo::XRect& rect);
+    // Show Custom Dialog: the dialog of as many inputs as the step's
+    // highest-numbered field; the button that closed it becomes the last
+    // message choice. Error 5 for a step without settings, 112 for inputs
+    // or committing buttons without a window.
+    Vireo::Error DoShowCustomDialog();
+    // Open URL: the step's address (after the user confirmed or edited it,
+    // unless without dialog): a product URL opens its file, an address
+    // without a scheme as a web address; http, https and mailto open
+    // directly, others after the user confirms (1 when not). 5 when the
+    // desktop could not open it.
+    Vireo::Error DoOpenURL();
     // Send Mail: through SMTP or the user's mail application, as the step says.
     Vireo::Error DoSendMail() override;
     // Save a Copy of the script's window's file to the path the step names,
