@@ -9,12 +9,16 @@
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
+#include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "AppKit/NSNumberFormatter.h"
 #include "Lattice/IEvent.h"
+#include "Plinth/ParamText.h"
+#include "framework/XResString.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
@@ -540,6 +544,7 @@ void SelectionViewManager::MoveSelection(const Vireo::CoordPoint& start, const V
     offset = KeepMoveInLayout(offset);
     m_moveOffset = offset;
     ShowMoved(offset);
+    ShowDynamicTooltip(GetSelectionBoundingRect(false), true, -1);
     if (!(modifiers & IEvent::kCommandKey) && m_snapping->ShouldSnapToDynamicGuide())
         UpdateDynamicGuides(0x7F, false, {}, false);
 }
@@ -699,6 +704,7 @@ void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const
     delta = { std::round(delta.x), std::round(delta.y) };
     m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, delta, shift && !option, option && !shift);
     ShowBounds(MapResized(m_resizeRect));
+    ShowDynamicTooltip(GetSelectionBoundingRect(true), false, -1);
     if (command) {
         ClearDynamicGuides(false, false);
     } else if (m_snapping->ShouldSnapToDynamicGuide()) {
@@ -846,4 +852,38 @@ void SelectionViewManager::ClearDynamicGuides(bool hideTooltip, bool)
         return;
     m_dynamicGuides.clear();
     m_guideLayer->RefreshDynamicGuides();
+}
+
+Vireo::unistring SelectionViewManager::ConvertPixelsToUnitsForDisplay(const TNDocWindow& window, double value,
+    bool vertical)
+{
+    constexpr int16_t kStrings = 129, kUnitNames = 1256;
+    const int16_t units = window.GetRulerUnits();
+    NSRef<NSNumberFormatter> formatter(new NSNumberFormatter());
+    std::u16string text = formatter->stringFromNumber(PixelsToUnits(window, value, units, vertical));
+    text += u" ";
+    text += XGetResString(kStrings, int16_t(kUnitNames + std::clamp<int16_t>(units, 0, 2))).str();
+    return Vireo::unistring(text);
+}
+
+void SelectionViewManager::ShowDynamicTooltip(const Vireo::CoordRect& rect, bool showPosition, double extraHeight)
+{
+    constexpr int16_t kStrings = 129, kWidth = 1259, kHeight = 1260, kX = 1261, kY = 1262, kRowHeight = 1263;
+    LayoutView* lv = GetLayoutView();
+    if (!lv)
+        return;
+    const double left = std::round(rect.left), top = std::round(rect.top);
+    const Vireo::CoordRect r { left, top, std::round(rect.Right()) - left, std::round(rect.Bottom()) - top };
+    auto line = [&](int16_t index, double value, bool vertical) {
+        Vireo::unistring text = XGetResString(kStrings, index);
+        Vireo::Unicode::ParamText(text, ConvertPixelsToUnitsForDisplay(m_window, value, vertical), {}, {}, {});
+        return text;
+    };
+    const Vireo::unistring kReturn = Vireo::unistring::FromASCII("\r");
+    Vireo::unistring text = showPosition ? line(kX, r.left, false) + kReturn + line(kY, r.top, true)
+                                         : line(kWidth, r.width, false) + kReturn + line(kHeight, r.height, true);
+    if (!showPosition && extraHeight != -1)
+        text = text + kReturn + line(kRowHeight, extraHeight, true);
+    const double scale = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
+    DynamicTooltip::Show(text, *lv, { r.Right() + 10 / scale, r.Bottom() - 40 / scale });
 }

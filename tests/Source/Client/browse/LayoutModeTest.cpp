@@ -18,6 +18,9 @@
 #include "docwindow/ScrollerViewController.h"
 
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSLocale.h"
+#include "docwindow/DynamicToolTipMacImpl.h"
+#include "docwindow/DynamicToolTipTextField.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -760,6 +763,95 @@ TEST_F(SnappingTest, PlacedGuidesAreDraggedLockedMadeGlobalAndRemovedAsUndoSteps
     while (undo.UndoCount() > steps)
         undo.Undo();
     EXPECT_EQ(m_w->GetLayout()->GetGuideList(), before.GetGuideList());
+}
+
+
+TEST_F(SnappingTest, TheTooltipShowsPlaceAndSizeInTheRulerUnitsOfTheLocale)
+{
+    const struct {
+        int16_t units;
+        double points;
+        bool comma;
+        const char* shown;
+    } cases[] = {
+        { 0, 72, false, "1 in" },
+        { 0, 36, false, "0.5 in" },
+        { 0, 36, true, "0,5 in" },
+        { 0, 31999, false, "444.430556 in" },
+        { 1, 72, false, "2.54 cm" },
+        { 2, 31999, false, "31999 pt" },
+    };
+    for (const auto& c : cases) {
+        m_w->SetRulerUnits(c.units);
+        if (c.comma)
+            NSLocale::setCurrentLocale(u",", u".");
+        EXPECT_EQ(SelectionViewManager::ConvertPixelsToUnitsForDisplay(*m_w, c.points, false).ToUTF8(), c.shown);
+        NSLocale::resetCurrentLocale();
+    }
+
+    // While a field is dragged the tooltip tells its place.
+    OnlyFlags(0);
+    m_w->SetRulerUnits(2);
+    Click(kLastName);
+    const CGPoint from = PointOver(kLastName);
+    Press(from);
+    m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, { from.x + 12, from.y }, 0, 0, Native().windowNumber(), 1));
+    m_app.runFor(0.05);
+    DynamicToolTipMacImpl* tip = DynamicToolTipMacImpl::sharedInstance();
+    ASSERT_NE(tip, nullptr);
+    const Vireo::CoordRect f = Selection().GetSelectionBoundingRect(false);
+    EXPECT_EQ(tip->textField()->stringValue(), "X: " + std::to_string(int(f.left)) + " pt\rY: " + std::to_string(int(f.top)) + " pt");
+    Release({ from.x + 12, from.y });
+    EXPECT_EQ(DynamicToolTipMacImpl::sharedInstance(), nullptr) << "hidden at the release";
+}
+
+
+TEST_F(LayoutModeTest, RectanglesAreFittedIntoTheLayoutOrRefused)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const double height = m_w->GetLayout()->GetPartList().GetTotalHeight();
+    const struct {
+        const char* what;
+        Vireo::CoordRect rect;
+        bool keepInside;
+        size_t alerts;
+        bool fits;
+        Vireo::CoordPoint at;
+    } cases[] = {
+        { "inside", { 10.4, 20.6, 50, 20 }, true, 0, true, { 10, 21 } },
+        { "past the right edge", { 31990, 10, 20, 20 }, true, 0, true, { 31980, 10 } },
+        { "negative places", { -5, -7, 20, 20 }, false, 0, true, { 0, 0 } },
+        { "ending at the layout's end asks nothing", { 0, height - 20, 20, 20 }, true, 0, true, { 0, height - 20 } },
+        { "too tall", { 3.6, 0, 20, 32001 }, true, 1, false, { 4, 0 } },
+        { "below the end, declined", { 0, height - 19.5, 20, 20 }, true, 1, false, { 0, height - 20 } },
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < c.alerts; ++i)
+            Answer(NSAlertSecondButtonReturn, false);
+        Vireo::CoordRect r = c.rect;
+        EXPECT_EQ(LAY_FitRectInLayout(*m_w, r, {}, false, false, c.keepInside), c.fits) << c.what;
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << c.what << ": the alert was shown";
+        NSModalAnswers::clear();
+        EXPECT_EQ(r.left, c.at.x) << c.what;
+        EXPECT_EQ(r.top, c.at.y) << c.what;
+    }
+    EXPECT_EQ(m_w->GetLayout()->GetPartList().GetTotalHeight(), height) << "nothing grew";
+
+    // Verifying: a rectangle inside is left; one outside is pulled in with
+    // the selected objects that are not locked.
+    Vireo::CoordRect inside { 10, 10, 20, 20 };
+    EXPECT_TRUE(LAY_VerifyBounds(*m_w, inside, false));
+    Vireo::CoordRect outside { -10, 10, 20, 20 };
+    EXPECT_FALSE(LAY_VerifyBounds(*m_w, outside, false));
+    EXPECT_EQ(outside.left, -10) << "left as it was";
+    Selection().SetSelection({ kLastName, kFirstName });
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    store.SetFlags(kFirstName, store.GetObject(kFirstName)->GetFlags() | Vireo::LayoutObject::kLocked);
+    const Vireo::XRect last = Bounds(kLastName), first = Bounds(kFirstName);
+    EXPECT_TRUE(LAY_VerifyBounds(*m_w, outside, true));
+    EXPECT_EQ(outside.left, 0);
+    EXPECT_EQ(Bounds(kLastName).left, last.left + 10);
+    EXPECT_EQ(Bounds(kFirstName), first) << "locked objects stay";
 }
 
 }

@@ -5,6 +5,7 @@
 #include "layoutmode/SnappingManager.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/RefCountedObj.h"
+#include "Plinth/unistring.h"
 #include "Trellis/LayoutObject.h"
 
 #include <map>
@@ -64,6 +65,10 @@ public:
     void UpdateDynamicGuides(unsigned int edges, bool resizing, const Vireo::CoordRect& rect, bool autoClear);
     const std::vector<DynamicGuide>& GetDynamicGuides() const override { return m_dynamicGuides; }
     void ClearDynamicGuides(bool hideTooltip, bool flag) override;
+    // A value in the window's ruler units, as the tooltip shows it.
+    static Vireo::unistring ConvertPixelsToUnitsForDisplay(const TNDocWindow& window, double value, bool vertical);
+    // Position or size of rect beside it; extraHeight -1 shows none.
+    void ShowDynamicTooltip(const Vireo::CoordRect& rect, bool showPosition, double extraHeight);
     // The scroll position changed: the references are found again.
     void OnWindowScrolled() { m_visibleAreaFlags = 0; }
 
