@@ -125,6 +125,8 @@ void GuideView::OnMouseDown(const IMouseButtonDownEvent* event)
     m_delegate->SelectedGuide(*this);
     const Vireo::CoordPoint screen = GetScreenCoordinatesFromLocal(event->location);
     if (event->button == 1) {
+        // The menu may remove the guide and its view.
+        const Vireo::RefCountedObjPtr<GuideView> keep(this);
         m_delegate->OnContextMenu(screen);
         return;
     }

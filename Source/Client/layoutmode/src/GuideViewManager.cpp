@@ -349,13 +349,13 @@ void GuideViewManager::OnContextMenu(const Vireo::CoordPoint& screen)
         unsigned int id;
         const char* title;
     } kItems[] = { { kGlobalGuide, "Global Guide" }, { kLockGuide, "Lock Guide" }, { kRemoveGuide, "Remove Guide" } };
-    if (menu->GetItemCount() == 0)
-        for (const auto& item : kItems)
-            menu->InsertCommand(Vireo::unistring::FromASCII(item.title), item.id, short(menu->GetItemCount()));
+    for (const auto& item : kItems)
+        menu->InsertCommand(Vireo::unistring::FromASCII(item.title), item.id, short(menu->GetItemCount()));
     GuideMenuTarget target;
     XMenu::HoldContextCommand(&target);
     menu->TrackContextMenu(double(int16_t(screen.x)), double(int16_t(screen.y)), &target, nullptr, -1);
     XMenu::DischargeContextCommand();
+    menu->Destroy();
 }
 
 bool GuideViewManager::IsCommandEnabled(unsigned int id, bool& checked) const
