@@ -8,6 +8,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/ELOManager.h"
+#include "Trellis/GuideList.h"
 #include "Trellis/TNRowSet.h"
 
 #include <memory>
@@ -131,7 +132,7 @@ public:
     void SetVisible(bool v) { m_visible = v; }
 
     // The layout grid of layout mode: major spacing in points, minor steps
-    // per major unit, and its flags (1: the grid is shown).
+    // per major unit, and its flags (1: the grid is shown, 2: points snap to it).
     int32_t GetMajorGridSpacing() const { return m_majorGridSpacing; }
     uint16_t GetMinorGridSteps() const { return m_minorGridSteps; }
     bool HasGridFlag(uint32_t flag) const { return (m_gridFlags & flag) != 0; }
@@ -141,6 +142,15 @@ public:
         m_minorGridSteps = minorSteps;
         m_gridFlags = flags;
     }
+    void SetGridFlag(uint32_t flag, bool on) { m_gridFlags = on ? (m_gridFlags | flag) : (m_gridFlags & ~flag); }
+    // Guides of layout mode: 1 the placed guides are shown, 2 moves snap
+    // to them, 4 dynamic guides.
+    enum GuideFlags : uint32_t { kShowGuides = 1, kSnapToGuides = 2, kDynamicGuides = 4 };
+    bool HasGuideFlag(uint32_t flag) const { return (m_guideFlags & flag) != 0; }
+    void SetGuideFlag(uint32_t flag, bool on) { m_guideFlags = on ? (m_guideFlags | flag) : (m_guideFlags & ~flag); }
+    // The guides the window shows over every layout.
+    GuideList& GetGlobalGuides() { return m_globalGuides; }
+    const GuideList& GetGlobalGuides() const { return m_globalGuides; }
     // Units of the rulers: 0 inches, 1 centimetres, 2 points.
     int16_t GetRulerUnits() const { return m_rulerUnits; }
     void SetRulerUnits(int16_t units) { m_rulerUnits = units; }
@@ -238,6 +248,8 @@ private:
     int32_t m_majorGridSpacing = 72;
     uint16_t m_minorGridSteps = 8;
     uint32_t m_gridFlags = 0;
+    uint32_t m_guideFlags = kShowGuides | kSnapToGuides | kDynamicGuides;
+    GuideList m_globalGuides;
     int16_t m_rulerUnits = 0;
     bool m_showsRulers = false;
     uint32_t m_state = 0;

@@ -555,6 +555,11 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 51175:
         DoLayout(*window, id);
         return true;
+    case 49405:
+    case 49406:
+    case 49407:
+        LayoutCommands::Handle(*window, id);
+        return true;
     case 50172:
     case 50214:
     case 50215:

@@ -629,7 +629,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool formats = (handler == "TextStyle" && (id <= 49200 || id == 49327)) || (handler == "Paragraph" && id <= 49215);
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50167 || id == 50281);
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || formats || imports)
+            || formats || imports || handler == "Guides")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -64,7 +64,7 @@ const Range kTracedOnly[] = {
     { 49225, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
     { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
-    { 49369, 49369 }, { 49405, 49415 }, { 49440, 49440 }, { 50166, 50166 },
+    { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50234, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
@@ -685,6 +685,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             continue;
         ui->SetRadio(target && target->GetUserMode() == mode);
         ui->Enable(AllowModeSwitch(window) && (id != 49156 || !(target->GetFlags() & 0xC)));
+        return;
+    }
+    // The guide commands act on the guide last pressed in layout mode.
+    if (In(id, 49405, 49407)) {
+        TNAppSession* session = Session();
+        ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free() && session
+            && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
     // Saving and reverting the layout: only edits in layout mode.

@@ -491,9 +491,10 @@ void RulerViewController::BeginDragMarker(const tagRulerMarker& marker)
     if (root && root != view && text && text->GetParent()) {
         const double top = view->ConvertRectToView(view->GetBounds(), root).Bottom();
         const double bottom = text->GetParent()->ConvertRectToView(text->GetFrame(), root).Bottom();
-        auto guide = Vireo::MakeRefCounted<GuideView>(GuideView::kVertical, 1, GuideView::kLockedGuideColor);
-        guide->SetForceNativeLayer(true);
-        guide->SetSpan(top, std::max(top, bottom));
+        auto guide = Vireo::MakeRefCounted<GuideView>();
+        guide->Init(0, std::max(top, bottom) - top, 1, GuideView::kVertical, top);
+        guide->SetGuideColor(GuideView::kGuideColorLocked);
+        guide->SetDashed(true);
         root->AddChild(guide.get());
         m_guide = guide.get();
         UpdateGuideViewPosition(view->GetViewPositionAtMarkerLocation(marker.location));

@@ -19,6 +19,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/NovaLayoutViewController.h"
 #include "layoutmode/LAY.h"
@@ -743,11 +744,8 @@ void TNDocWindow::InvalRulerArea()
 
 GuideViewManager* TNDocWindow::GetGuideViewManager()
 {
-    if (GetUserMode() != kLayoutMode)
-        return nullptr;
-    if (!m_guideViewManager)
-        m_guideViewManager = std::make_unique<GuideViewManager>(*this);
-    return m_guideViewManager.get();
+    SelectionViewManager* selection = GetSelectionViewManager();
+    return selection ? selection->GetSnappingManager().GetGuideViewManager() : nullptr;
 }
 
 void TNDocWindow::UpdateWindow(bool rebuildLayoutView, bool everything)

@@ -4,13 +4,20 @@
 #include "app/GenPrefsType.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XKeyState.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSAlert.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNFileUser.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -132,4 +139,125 @@ Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode)
     window.GetCommandManager().UpdateSavePointID();
     window.MarkLayoutViewForRebuild();
     return {};
+}
+
+namespace {
+
+constexpr double kLayoutLimit = 32000;
+constexpr unsigned short kCommandKeyCode = 55;
+
+}
+
+void GridPt(const Vireo::CoordPoint& origin, int16_t spacing, Vireo::CoordPoint& point)
+{
+    if (spacing < 2)
+        return;
+    auto axis = [spacing](double from, double p) {
+        const double d = p - from;
+        const int s = d < 0 ? -1 : 1;
+        const int16_t magnitude = int16_t(std::fabs(d) + spacing / 2);
+        return from + double(int16_t((magnitude / spacing) * s * spacing));
+    };
+    point = { axis(origin.x, point.x), axis(origin.y, point.y) };
+}
+
+void LAY_GridifyPt(const TNDocWindow& window, const Vireo::CoordPoint& origin, Vireo::CoordPoint& point)
+{
+    if (!window.HasGridFlag(2) || XKeyState(kCommandKeyCode))
+        return;
+    GridPt(origin, int16_t(std::trunc(double(window.GetMajorGridSpacing()))), point);
+}
+
+bool LAY_FitRectInLayout(TNDocWindow& window, Vireo::CoordRect& rect, const Vireo::CoordPoint& anchor, bool centre,
+    bool atPoint, bool keepInside)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetPartList().Count() == 0)
+        return false;
+    if (rect.width > kLayoutLimit || rect.height > kLayoutLimit) {
+        TNError::HandleError(TNError(Vireo::Error(kObjectTooLarge)));
+        rect.left = std::round(rect.left);
+        rect.top = std::round(rect.top);
+        return false;
+    }
+    Vireo::LayoutPartList& parts = layout->GetPartList();
+    double height = parts.GetTotalHeight();
+    double growth = std::max(0.0, rect.height - height);
+    Vireo::CoordPoint at { rect.left, rect.top };
+    if (centre)
+        at = { anchor.x - rect.width / 2, anchor.y - rect.height / 2 };
+    else if (atPoint)
+        at = anchor;
+    else
+        growth = std::max(growth, rect.top + rect.height - height);
+    growth = std::min(growth + 1, kLayoutLimit - height);
+    bool fits = true;
+    if (growth > 1) {
+        if (TNError::ConfirmAlert(TNError(Vireo::Error(kEnlargeLayout))) == 1) {
+            // A rectangle in or above the body grows the body; one below it
+            // the part under it, else the last part.
+            const int body = parts.FindPart(Vireo::LayoutPart::kBody);
+            const double bodyBottom = body < 0 ? -1 : double(parts.GetPart(size_t(body)).GetTop()) + parts.GetPart(size_t(body)).GetHeight();
+            int part = body >= 0 && !(rect.top > bodyBottom) ? body : parts.PartAt(int(rect.top));
+            if (part < 0)
+                part = int(parts.Count()) - 1;
+            const Vireo::LayoutPart& grown = parts.GetPart(size_t(part));
+            parts.SetPartHeight(size_t(part), int16_t(grown.GetHeight() + int(std::ceil(growth))));
+            height = parts.GetTotalHeight();
+            window.MarkLayoutViewForRebuild();
+        } else {
+            fits = false;
+        }
+    }
+    rect.left = at.x;
+    rect.top = at.y;
+    if (keepInside) {
+        if (rect.Right() > kLayoutLimit)
+            rect.left -= rect.Right() - kLayoutLimit;
+        if (rect.Bottom() > height)
+            rect.top -= rect.Bottom() - height;
+    }
+    rect.left = std::round(std::max(0.0, rect.left));
+    rect.top = std::round(std::max(0.0, rect.top));
+    return fits;
+}
+
+bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    const Vireo::CoordRect copy = rect;
+    const double height = layout->GetPartList().GetTotalHeight();
+    Vireo::CoordRect r = rect;
+    r.left = std::clamp(r.left, 0.0, kLayoutLimit);
+    r.top = std::clamp(r.top, 0.0, height);
+    const double right = std::clamp(r.left + r.width, 0.0, kLayoutLimit);
+    const double bottom = std::clamp(r.top + r.height, 0.0, height);
+    if (right != r.left + r.width || bottom != r.top + r.height) {
+        r.width = right - r.left;
+        r.height = bottom - r.top;
+    }
+    if (r.left == copy.left && r.top == copy.top && r.width == copy.width && r.height == copy.height)
+        return true;
+    rect = copy;
+    if (!fix)
+        return false;
+    Vireo::CoordRect fitted = rect;
+    const Vireo::CoordPoint anchor { std::round(rect.left), std::round(rect.top) };
+    if (!LAY_FitRectInLayout(window, fitted, anchor, false, false, true))
+        return false;
+    const int16_t dx = int16_t(fitted.left - rect.left), dy = int16_t(fitted.top - rect.top);
+    rect = fitted;
+    if (dx == 0 && dy == 0)
+        return true;
+    Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+    for (Vireo::LayoutObject::Key key : store.GetTopLevelObjects()) {
+        const Vireo::LayoutObject* object = store.GetObject(key);
+        if (!object->HasFlag(Vireo::LayoutObject::kSelected) || object->HasFlag(Vireo::LayoutObject::kLocked))
+            continue;
+        const Vireo::XRect& b = object->GetBounds();
+        store.SetBounds(key, { int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx) });
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -153,6 +154,11 @@ bool LayoutCommands::IsEditCommandEnabled(TNDocWindow& window, unsigned int id)
         return false;
     if (id == kSelectAll)
         return true;
+    if (id >= GuideViewManager::kGlobalGuide && id <= GuideViewManager::kRemoveGuide) {
+        bool checked = false;
+        GuideViewManager* guides = window.GetGuideViewManager();
+        return guides && guides->IsCommandEnabled(id, checked);
+    }
     if (id != kDuplicate && id != kClear)
         return false;
     SelectionViewManager* selection = window.GetSelectionViewManager();
@@ -171,6 +177,12 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     if (window.OpenLayout(true))
         return;
     switch (id) {
+    case GuideViewManager::kGlobalGuide:
+    case GuideViewManager::kLockGuide:
+    case GuideViewManager::kRemoveGuide:
+        if (GuideViewManager* guides = window.GetGuideViewManager())
+            guides->HandleCommand(id);
+        return;
     case kDuplicate:
         LMU_DuplicateSelectionCommand::DuplicateSelection(window);
         return;

@@ -1,23 +1,46 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "docwindow/DocViewController.h"
+#include "docwindow/GridView.h"
+#include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/DynamicTooltip.h"
+#include "layoutmode/DynamicGuideLayer.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
+#include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "AppKit/NSNumberFormatter.h"
 #include "Lattice/IEvent.h"
+#include "Plinth/ParamText.h"
+#include "framework/XResString.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 
 #include <cmath>
+#include <functional>
 
-SelectionViewManager::SelectionViewManager(TNDocWindow& window) : m_window(window)
+namespace {
+
+constexpr double kLayoutLimit = 32000;
+constexpr int32_t kGridMajor = 104;
+constexpr uint16_t kGridMinor = 8;
+
+}
+
+SelectionViewManager::SelectionViewManager(TNDocWindow& window)
+    : m_window(window), m_snapping(std::make_unique<SnappingManager>(window, *this))
 {
+    m_grid = Vireo::MakeRefCounted<GridView>();
+    m_grid->Init(kGridMajor, kGridMinor);
+    m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
+    m_guideLayer->Init(this);
     if (Vireo::LayoutObjectStore* store = GetStore())
         for (size_t i = 0; i < store->Count(); ++i)
             if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
@@ -28,6 +51,9 @@ SelectionViewManager::~SelectionViewManager()
 {
     for (auto& knob : m_knobs)
         knob->RemoveFromParent();
+    m_guideLayer->Init(nullptr);
+    m_guideLayer->RemoveFromParent();
+    m_grid->RemoveFromParent();
 }
 
 double SelectionViewManager::CalcKnobSize(const Vireo::CoordRect& rect)
@@ -48,15 +74,28 @@ void SelectionViewManager::InstallViews()
     if (m_knobs.empty())
         for (int32_t code = 0; code < 8; ++code)
             m_knobs.push_back(Vireo::MakeRefCounted<SelectionKnobView>(*this, code));
-    // The guides lie under the knobs.
-    if (GuideViewManager* guides = m_window.GetGuideViewManager())
-        guides->ReInstallGuideViews();
+    InstallLayers(*lv);
     for (auto& knob : m_knobs)
         if (knob->GetParent() != lv) {
             knob->RemoveFromParent();
             lv->AddChild(knob.get());
         }
     UpdateKnobs();
+}
+
+void SelectionViewManager::InstallLayers(LayoutView& lv)
+{
+    // From the bottom: the grid, the placed guides, the dynamic guides;
+    // the knobs go on top.
+    const Vireo::CoordRect bounds = lv.GetBounds();
+    m_grid->RemoveFromParent();
+    lv.AddChild(m_grid.get());
+    m_grid->UpdateView(m_window);
+    m_snapping->GetGuideViewManager()->ReInstallGuideViews();
+    m_guideLayer->RemoveFromParent();
+    lv.AddChild(m_guideLayer.get());
+    m_guideLayer->SetFrame(bounds);
+    m_visibleAreaFlags = 0;
 }
 
 Vireo::CoordRect SelectionViewManager::GetSelectionFrame() const
@@ -349,8 +388,11 @@ void SelectionViewManager::EndMarqueeSelection()
 
 void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint&)
 {
+    m_shiftConstraint = 0;
     StartTracking();
     TrackContents();
+    ReCalcDynamicGuidesMatchMapIfNeed(false, false);
+    m_moveStartRect = GetSelectionBoundingRect(false);
 }
 
 void SelectionViewManager::StartTracking()
@@ -434,25 +476,83 @@ void SelectionViewManager::ShowMoved(const Vireo::CoordPoint& offset)
         PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
 }
 
+Vireo::CoordPoint SelectionViewManager::SnapMove(const Vireo::CoordPoint& delta, uint64_t modifiers)
+{
+    // Command turns snapping off.
+    if (modifiers & IEvent::kCommandKey) {
+        ClearDynamicGuides(false, false);
+        return delta;
+    }
+    ReCalcDynamicGuidesMatchMapIfNeed(false, false);
+    if (!m_snapping->ShouldSnap())
+        return delta;
+    unsigned int edges = 0x3F;
+    Vireo::Coord baseline = 0;
+    if (GetTextBaseline(baseline))
+        edges |= SnappingManager::kBaselineEdge;
+    Vireo::CoordPoint snapped = delta;
+    m_snapping->Snap(edges, m_moveStartRect, baseline, delta, false, snapped);
+    return snapped;
+}
+
+Vireo::CoordPoint SelectionViewManager::KeepMoveInLayout(const Vireo::CoordPoint& delta) const
+{
+    bool any = false;
+    Vireo::CoordRect b;
+    for (const auto& [key, start] : m_moving) {
+        const Vireo::CoordRect r { double(start.left), double(start.top), double(start.Width()), double(start.Height()) };
+        b = any ? b.Union(r) : r;
+        any = true;
+    }
+    if (!any)
+        return delta;
+    const auto& layout = m_window.GetLayout();
+    const double bottom = layout ? double(layout->GetPartList().GetTotalHeight()) : kLayoutLimit;
+    Vireo::CoordPoint d = delta;
+    if (b.Right() + d.x > kLayoutLimit)
+        d.x = kLayoutLimit - b.Right();
+    if (b.left + d.x < 0)
+        d.x = -b.left;
+    if (b.Bottom() + d.y > bottom)
+        d.y = bottom - b.Bottom();
+    if (b.top + d.y < 0)
+        d.y = -b.top;
+    return d;
+}
+
 void SelectionViewManager::MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
     uint64_t modifiers)
 {
     if (m_moving.empty())
         return;
-    Vireo::CoordPoint offset { current.x - start.x, current.y - start.y };
-    // Shift keeps the move on the axis it went furthest along.
-    if (modifiers & IEvent::kShiftKey) {
-        if (std::fabs(offset.x) >= std::fabs(offset.y))
+    Vireo::CoordPoint offset { std::round(current.x - start.x), std::round(current.y - start.y) };
+    // Shift keeps the axis the first step with it went furthest along.
+    if (!(modifiers & IEvent::kShiftKey)) {
+        m_shiftConstraint = 0;
+    } else {
+        m_shiftConstraint |= 1;
+        if (m_shiftConstraint == 1)
+            m_shiftConstraint = std::fabs(offset.x) > std::fabs(offset.y) ? 3 : 7;
+        if (m_shiftConstraint == 3)
             offset.y = 0;
         else
             offset.x = 0;
     }
+    offset = SnapMove(offset, modifiers);
+    if (std::fabs(offset.x) <= 0.5 && std::fabs(offset.y) <= 0.5)
+        offset = {};
+    offset = KeepMoveInLayout(offset);
     m_moveOffset = offset;
     ShowMoved(offset);
+    ShowDynamicTooltip(GetSelectionBoundingRect(false), true, -1);
+    if (!(modifiers & IEvent::kCommandKey) && m_snapping->ShouldSnapToDynamicGuide())
+        UpdateDynamicGuides(0x7F, false, {}, false);
 }
 
 void SelectionViewManager::DidMovedSelection()
 {
+    ClearDynamicGuides(true, true);
+    m_shiftConstraint = 0;
     if (m_moving.empty())
         return;
     const Vireo::CoordPoint offset = m_moveOffset;
@@ -483,6 +583,8 @@ void SelectionViewManager::WillResizeSelection(int32_t hitCode)
             std::max(m_resizeStart.bottom, b.bottom), std::max(m_resizeStart.right, b.right) };
     }
     m_resizeRect = m_resizeStart;
+    ReCalcDynamicGuidesMatchMapIfNeed(true, false);
+    m_moveStartRect = GetSelectionBoundingRect(true);
 }
 
 Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_t hitCode,
@@ -585,9 +687,36 @@ void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const
     // Shift with Option changes every object by the same amount; one
     // object is resized as without keys.
     m_resizeAbsolute = shift && option;
-    m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, { current.x - start.x, current.y - start.y },
-        shift && !option, option && !shift);
+    // The edges each knob moves; a knob on one axis leaves the other.
+    static constexpr unsigned int kKnobEdges[8] = { 9, 8, 10, 1, 2, 17, 16, 18 };
+    const unsigned int edges = kKnobEdges[m_resizeCode & 7];
+    Vireo::CoordPoint delta { current.x - start.x, current.y - start.y };
+    if (!(edges & SnappingManager::kHorizontalEdges))
+        delta.x = 0;
+    if (!(edges & SnappingManager::kVerticalEdges))
+        delta.y = 0;
+    const bool command = modifiers & IEvent::kCommandKey;
+    if (!command && m_snapping->ShouldSnap()) {
+        Vireo::CoordPoint snapped = delta;
+        m_snapping->Snap(edges, m_moveStartRect, 0, delta, true, snapped);
+        delta = snapped;
+    }
+    delta = { std::round(delta.x), std::round(delta.y) };
+    m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, delta, shift && !option, option && !shift);
     ShowBounds(MapResized(m_resizeRect));
+    ShowDynamicTooltip(GetSelectionBoundingRect(true), false, -1);
+    if (command) {
+        ClearDynamicGuides(false, false);
+    } else if (m_snapping->ShouldSnapToDynamicGuide()) {
+        // The edges that now lie where the knob's edges went.
+        unsigned int guideEdges = edges;
+        const Vireo::CoordRect moved = GetSelectionBoundingRect(true);
+        if (moved.left != m_moveStartRect.left + delta.x && (edges & 0x3) && (edges & 0x3) != 0x3)
+            guideEdges ^= 0x3;
+        if (moved.top != m_moveStartRect.top + delta.y && (edges & 0x18) && (edges & 0x18) != 0x18)
+            guideEdges ^= 0x18;
+        UpdateDynamicGuides(guideEdges & 0x1B, true, {}, false);
+    }
 }
 
 void SelectionViewManager::DidResizeSelection()
@@ -607,9 +736,154 @@ void SelectionViewManager::DidResizeSelection()
     } else {
         ShowBounds(MapResized(m_resizeStart));
     }
+    ClearDynamicGuides(true, true);
     m_moving.clear();
     m_movingFrames.clear();
     m_resizeCode = -1;
     UpdateKnobs();
     PAGE_HideRulerHilite(m_window);
+}
+
+Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect(bool) const
+{
+    LayoutView* lv = GetLayoutView();
+    Vireo::CoordRect unlocked, locked;
+    if (!lv)
+        return {};
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        LayoutObjectView* view = ViewOf(key);
+        if (!view)
+            continue;
+        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+        if (frame.width <= 0 && frame.height <= 0)
+            continue;
+        Vireo::CoordRect& into = view->IsLocked() ? locked : unlocked;
+        into = into.width <= 0 && into.height <= 0 ? frame : into.Union(frame);
+    }
+    return unlocked.width > 0 || unlocked.height > 0 ? unlocked : locked;
+}
+
+bool SelectionViewManager::ShouldRoundSelectionRect() const
+{
+    if (m_selected.size() != 1)
+        return false;
+    const Vireo::LayoutObjectStore* store = GetStore();
+    const Vireo::LayoutObject* object = store ? store->GetObject(*m_selected.begin()) : nullptr;
+    return object && (object->GetRotation() == 900 || object->GetRotation() == 2700);
+}
+
+bool SelectionViewManager::GetTextBaseline(Vireo::Coord&) const
+{
+    // No object view offers its first baseline yet.
+    return false;
+}
+
+double SelectionViewManager::GetLayoutWidth() const
+{
+    LayoutView* lv = GetLayoutView();
+    return lv ? lv->GetBounds().width : kLayoutLimit;
+}
+
+std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(bool, bool includeSelected) const
+{
+    std::vector<SnappingManager::MatchObject> objects;
+    LayoutView* lv = GetLayoutView();
+    if (!lv)
+        return objects;
+    Vireo::CoordRect visible = m_window.GetScrollableViewportBoundsInTermsOfLayoutView();
+    if (visible.IsEmpty())
+        visible = lv->GetBounds();
+    // Selected objects move, and so does what they hold; a group's members
+    // line up through the group.
+    std::function<void(IView*)> walk = [&](IView* v) {
+        if (!v->IsVisible())
+            return;
+        if (auto* view = dynamic_cast<LayoutObjectView*>(v)) {
+            const Vireo::LayoutObject* object = view->GetLayoutObject();
+            const bool primary = !view->GetBehavior() || view->GetBehavior()->IsPrimaryRepetition();
+            if (object && !includeSelected
+                && (object->HasFlag(Vireo::LayoutObject::kSelected) || m_moving.count(object->GetKey())))
+                return;
+            if (object && primary) {
+                const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+                if (!frame.Intersect(visible).IsEmpty() || (frame.width == 0 || frame.height == 0))
+                    objects.push_back({ frame, SnappingManager::MatchObject::kAll, SnappingManager::kMaximum });
+            }
+            if (object && object->GetKind() == Vireo::LayoutObject::kGroup)
+                return;
+        }
+        for (const auto& child : v->GetChildren())
+            walk(child.get());
+    };
+    for (const auto& child : lv->GetChildren())
+        walk(child.get());
+    return objects;
+}
+
+void SelectionViewManager::ReCalcDynamicGuidesMatchMapIfNeed(bool resizing, bool force)
+{
+    if (!m_snapping->ShouldSnapToDynamicGuide())
+        return;
+    constexpr uint32_t kLayoutArea = 1;
+    if (!force && m_visibleAreaFlags == kLayoutArea)
+        return;
+    m_visibleAreaFlags = kLayoutArea;
+    m_snapping->CalcMatchMaps(resizing, false);
+}
+
+void SelectionViewManager::UpdateDynamicGuides(unsigned int edges, bool resizing, const Vireo::CoordRect& rect,
+    bool autoClear)
+{
+    const bool before = !m_dynamicGuides.empty();
+    m_dynamicGuides.clear();
+    m_snapping->CalcDynamicGuides(m_dynamicGuides, edges, resizing, rect);
+    if (before || !m_dynamicGuides.empty())
+        m_guideLayer->RefreshDynamicGuides();
+    if (autoClear && !rect.IsEmpty() && !m_dynamicGuides.empty())
+        m_guideLayer->StartAutoClearTimer();
+}
+
+void SelectionViewManager::ClearDynamicGuides(bool hideTooltip, bool)
+{
+    m_visibleAreaFlags = 0;
+    if (hideTooltip)
+        DynamicTooltip::Hide();
+    if (!m_snapping->ShouldSnapToDynamicGuide() || m_dynamicGuides.empty())
+        return;
+    m_dynamicGuides.clear();
+    m_guideLayer->RefreshDynamicGuides();
+}
+
+Vireo::unistring SelectionViewManager::ConvertPixelsToUnitsForDisplay(const TNDocWindow& window, double value,
+    bool vertical)
+{
+    constexpr int16_t kStrings = 129, kUnitNames = 1256;
+    const int16_t units = window.GetRulerUnits();
+    NSRef<NSNumberFormatter> formatter(new NSNumberFormatter());
+    std::u16string text = formatter->stringFromNumber(PixelsToUnits(window, value, units, vertical));
+    text += u" ";
+    text += XGetResString(kStrings, int16_t(kUnitNames + std::clamp<int16_t>(units, 0, 2))).str();
+    return Vireo::unistring(text);
+}
+
+void SelectionViewManager::ShowDynamicTooltip(const Vireo::CoordRect& rect, bool showPosition, double extraHeight)
+{
+    constexpr int16_t kStrings = 129, kWidth = 1259, kHeight = 1260, kX = 1261, kY = 1262, kRowHeight = 1263;
+    LayoutView* lv = GetLayoutView();
+    if (!lv)
+        return;
+    const double left = std::round(rect.left), top = std::round(rect.top);
+    const Vireo::CoordRect r { left, top, std::round(rect.Right()) - left, std::round(rect.Bottom()) - top };
+    auto line = [&](int16_t index, double value, bool vertical) {
+        Vireo::unistring text = XGetResString(kStrings, index);
+        Vireo::Unicode::ParamText(text, ConvertPixelsToUnitsForDisplay(m_window, value, vertical), {}, {}, {});
+        return text;
+    };
+    const Vireo::unistring kReturn = Vireo::unistring::FromASCII("\r");
+    Vireo::unistring text = showPosition ? line(kX, r.left, false) + kReturn + line(kY, r.top, true)
+                                         : line(kWidth, r.width, false) + kReturn + line(kHeight, r.height, true);
+    if (!showPosition && extraHeight != -1)
+        text = text + kReturn + line(kRowHeight, extraHeight, true);
+    const double scale = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
+    DynamicTooltip::Show(text, *lv, { r.Right() + 10 / scale, r.Bottom() - 40 / scale });
 }

@@ -71,6 +71,7 @@
 
 #include "framework/XURL.h"
 
+#include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -370,6 +371,49 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
 
 // Duplicate, Clear and Select All of the Edit menu act on layout mode's
 // objects, each change one undo step.
+TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAndItsContextMenu)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& w) {
+        TNDocWindow* window = &w;
+        EXPECT_FALSE(AppCommandEnabled(window, GuideViewManager::kLockGuide, false)) << "no guides in browse mode";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_FALSE(window->OpenLayout(true));
+        window->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kVertical, 0, 70 });
+        window->MarkLayoutViewForRebuild();
+        window->UpdateWindow();
+        GuideViewManager* guides = window->GetGuideViewManager();
+        ASSERT_NE(guides, nullptr);
+        EXPECT_FALSE(AppCommandEnabled(window, GuideViewManager::kLockGuide, false)) << "no guide pressed yet";
+        auto press = [&](int32_t button) {
+            ASSERT_EQ(guides->GetGuideViews().size(), 1u);
+            GuideView& view = *guides->GetGuideViews()[0];
+            IMouseButtonDownEvent down;
+            down.location = view.ConvertPointFromView({ 70, 100 }, view.GetParent());
+            down.button = button;
+            view.OnMouseDown(&down);
+            if (button != 0)
+                return;
+            IMouseButtonUpEvent up;
+            up.location = down.location;
+            view.OnMouseUp(&up);
+        };
+        press(0);
+        ASSERT_TRUE(AppCommandEnabled(window, GuideViewManager::kLockGuide, false));
+        EXPECT_TRUE(AppExecuteCommand(window, GuideViewManager::kLockGuide, false, true));
+        EXPECT_TRUE(window->GetLayout()->GetGuideList().Get(0).HasFlag(Vireo::TGuide::kLocked));
+        EXPECT_EQ(window->GetCommandManager().GetUndoOperation(), Vireo::kUndoLock);
+
+        // A secondary click opens the guide's menu; Remove Guide takes it away.
+        NSModalAnswers::push(NSModalAnswer { NSModalResponse(int32_t(GuideViewManager::kRemoveGuide)), 0, nullptr });
+        press(1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the menu was shown";
+        EXPECT_EQ(window->GetLayout()->GetGuideList().GetCount(), 0);
+        EXPECT_EQ(window->GetCommandManager().GetUndoOperation(), Vireo::kUndoDelete);
+        window->GetCommandManager().Undo();
+        EXPECT_EQ(window->GetLayout()->GetGuideList().GetCount(), 1);
+    });
+}
+
 TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObjects)
 {
     WithPraxisWindow([](HeadlessApp& headless, TNDocWindow& w) {

@@ -9,17 +9,29 @@
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
+#include "layoutmode/DynamicGuideLayer.h"
+#include "layoutmode/GuideViewManager.h"
 #include "layoutmode/SelectionViewManager.h"
+#include "layoutmode/SnappingManager.h"
 
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
 
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSLocale.h"
+#include "docwindow/DynamicToolTipMacImpl.h"
+#include "docwindow/DynamicToolTipTextField.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 
+#include "Lattice/IEvent.h"
+#include "Lattice/IGraphics.h"
+
+#include <cairo.h>
+
+#include <memory>
 #include <set>
 
 namespace {
@@ -162,6 +174,8 @@ TEST_F(LayoutModeTest, ClicksShiftClicksAndTheMarqueeToggleTheSelection)
 
 TEST_F(LayoutModeTest, EveryMoveIsOneUndoStepKeptAsASnapshotInTheFile)
 {
+    // Free moves: nothing snaps.
+    m_w->SetGuideFlag(Vireo::TNWindowModel::kDynamicGuides | Vireo::TNWindowModel::kSnapToGuides, false);
     Click(kLastName);
     const Vireo::TNLayout before = *m_w->GetLayout();
     const Vireo::XRect start = Bounds(kLastName);
@@ -414,6 +428,430 @@ TEST_F(LayoutModeTest, AMissingSnapshotRestoresNothing)
     EXPECT_FALSE(LMU_Command::LAY_RestoreObjectsFromKey(*m_w, Vireo::HBAbstractKey::Byte(LMU_Command::kLayoutUndo)
         + Vireo::HBAbstractKey::UInt32(99999)));
     EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
+
+TEST(GridPointTest, OffsetsRoundToTheNearestMultipleHalvesAwayFromTheOrigin)
+{
+    const struct {
+        Vireo::CoordPoint origin;
+        int16_t spacing;
+        Vireo::CoordPoint point, expected;
+    } cases[] = {
+        { { 0, 0 }, 10, { -5, 4 }, { -10, 0 } },
+        { { 0, 0 }, 10, { 5, -4 }, { 10, 0 } },
+        { { 0, 0 }, 10, { 14, -16 }, { 10, -20 } },
+        { { 3, 3 }, 10, { 8, -2 }, { 13, -7 } },
+        { { 0, 0 }, 1, { 3.3, -7.6 }, { 3.3, -7.6 } },
+        { { 0, 0 }, 0, { 3.3, -7.6 }, { 3.3, -7.6 } },
+    };
+    for (const auto& c : cases) {
+        Vireo::CoordPoint p = c.point;
+        GridPt(c.origin, c.spacing, p);
+        EXPECT_EQ(p.x, c.expected.x) << c.spacing << " " << c.point.x;
+        EXPECT_EQ(p.y, c.expected.y) << c.spacing << " " << c.point.y;
+    }
+}
+
+// A cairo surface to draw guides on, read back pixel by pixel.
+class GuidePixels {
+public:
+    GuidePixels(int w, int h) : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h))
+    {
+        m_cr = cairo_create(m_surface);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        m_graphics = std::make_unique<IGraphics>(m_cr, w, h);
+    }
+    ~GuidePixels()
+    {
+        m_graphics.reset();
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_surface);
+    }
+    IGraphics& Graphics() { return *m_graphics; }
+    // Drawn in the guide colour: blue well above red and green.
+    bool IsGuide(int x, int y)
+    {
+        cairo_surface_flush(m_surface);
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(m_surface)
+            + y * cairo_image_surface_get_stride(m_surface));
+        const uint32_t p = row[x];
+        const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+        return b > 200 && r < 150;
+    }
+
+private:
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+    std::unique_ptr<IGraphics> m_graphics;
+};
+
+TEST(DynamicGuideDrawingTest, LinesBreakAroundTheirMarksAndDimensionLinesGetTicksAndArrows)
+{
+    GuidePixels pixels(120, 120);
+    DynamicGuide line;
+    line.type = DynamicGuide::kVerticalAlign;
+    line.start = { 20.2, 10 };
+    line.end = { 20.2, 110 };
+    line.marks = { 60 };
+    DynamicGuideLayer::DrawDynamicGuide(pixels.Graphics(), line);
+    DynamicGuide width;
+    width.type = DynamicGuide::kWidthMatch;
+    width.start = { 40, 30 };
+    width.end = { 100, 30 };
+    DynamicGuideLayer::DrawDynamicGuide(pixels.Graphics(), width);
+    DynamicGuide unknown = width;
+    unknown.type = 9;
+    unknown.start = { 40, 90 };
+    unknown.end = { 100, 90 };
+    DynamicGuideLayer::DrawDynamicGuide(pixels.Graphics(), unknown);
+    const struct {
+        int x, y;
+        bool guide;
+    } cases[] = {
+        { 20, 20, true }, { 21, 20, false }, { 19, 20, false },
+        // The mark: a gap from 48 to 52, the piece 52 to 68, a gap to 72.
+        { 20, 45, true }, { 20, 50, false }, { 20, 60, true }, { 20, 70, false }, { 20, 80, true },
+        { 70, 30, true }, { 70, 33, false },
+        // End ticks reach 8 across the line; arrow heads run from 7 in.
+        { 40, 24, true }, { 100, 36, true }, { 44, 31, true }, { 44, 29, true }, { 70, 24, false },
+        { 70, 90, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pixels.IsGuide(c.x, c.y), c.guide) << c.x << "," << c.y;
+}
+
+class SnappingTest : public LayoutModeTest {
+protected:
+    SnappingManager& Snapping() { return Selection().GetSnappingManager(); }
+    void OnlyFlags(uint32_t guides, uint32_t grid = 0)
+    {
+        for (uint32_t f : { 1u, 2u, 4u })
+            m_w->SetGuideFlag(f, guides & f);
+        m_w->SetGridFlag(2, grid & 2);
+    }
+    // The layout view's frame of an object.
+    Vireo::CoordRect Frame(Vireo::LayoutObject::Key key)
+    {
+        const Vireo::XRect b = Bounds(key);
+        return { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+    }
+};
+
+TEST_F(SnappingTest, MovesSnapToOtherObjectsEdgesSizesAndEqualSpacings)
+{
+    OnlyFlags(Vireo::TNWindowModel::kDynamicGuides);
+    const double d = Snapping().GetSnapDistance();
+    ASSERT_GE(d, SnappingManager::kSnapSlop);
+    using Obj = SnappingManager::MatchObject;
+    // A 50-wide object between neighbours ending at 100 and starting at 193.
+    Snapping().SetMatchObjects({ Obj { { 0, 0, 100, 20 } }, Obj { { 193, 0, 60, 20 } } });
+    const Vireo::CoordRect moving { 300, 200, 50, 20 };
+    const struct {
+        const char* what;
+        unsigned int edges;
+        Vireo::CoordRect rect;
+        Vireo::CoordPoint delta;
+        bool resizing, snapped;
+        Vireo::CoordPoint result;
+    } cases[] = {
+        { "left edge one short of the distance", 0x3F, moving, { -200 + (d - 1), -200 }, false, true, { -200, -200 } },
+        { "at the distance: free", 0x3F, moving, { -200 + d, -150 }, false, false, { -200 + d, -150 } },
+        { "no vertical movement, no vertical snap", 0x3F, { 300, 3, 50, 20 }, { -200 + 1, 0 }, false, true, { -200, 0 } },
+        // Gaps 20 and 23 become 21.5 and 21.5.
+        { "centred between two neighbours", 0x3F, { 300, 0, 50, 20 }, { -180, 0 }, false, true, { -178.5, 0 } },
+        { "a resize to a matched width", 0x02, { 300, 200, 57, 20 }, { 2, 0 }, true, true, { 3, 0 } },
+        { "a flipped resize keeps the matched size", 0x02, { 300, 200, 20, 20 }, { -79, 0 }, true, true, { -80, 0 } },
+    };
+    for (const auto& c : cases) {
+        Vireo::CoordPoint result;
+        EXPECT_EQ(Snapping().Snap(c.edges, c.rect, 0, c.delta, c.resizing, result), c.snapped) << c.what;
+        EXPECT_DOUBLE_EQ(result.x, c.result.x) << c.what;
+        EXPECT_DOUBLE_EQ(result.y, c.result.y) << c.what;
+    }
+    // Gaps 20 and 20 + twice the distance are not equalised.
+    Snapping().SetMatchObjects({ Obj { { 0, 0, 100, 20 } }, Obj { { 170 + 2 * d, 0, 60, 20 } } });
+    Vireo::CoordPoint result;
+    EXPECT_FALSE(Snapping().Snap(0x3F, { 300, 0, 50, 20 }, 0, { -180, 0 }, false, result));
+
+    // Ties go to the earlier candidate: the centre before the left edge.
+    Snapping().SetMatchObjects({ Obj { { 0, 100, 40, 20 } }, Obj { { 500, 300, 40, 20 } } });
+    ASSERT_TRUE(Snapping().Snap(0x3F, { 0, 0, 40, 20 }, 0, { 2, 0 }, false, result));
+    EXPECT_EQ(result.x, 0) << "the centre lines up again";
+    // The guides of the snapped place: the centre line, and no edge lines.
+    std::vector<DynamicGuide> guides;
+    Snapping().CalcDynamicGuides(guides, 0x7F, false, { 0, 0, 40, 20 });
+    ASSERT_FALSE(guides.empty());
+    EXPECT_EQ(guides[0].type, DynamicGuide::kVerticalAlign);
+    EXPECT_EQ(guides[0].start.x, 20);
+    for (const DynamicGuide& g : guides)
+        EXPECT_FALSE(g.type == DynamicGuide::kVerticalAlign && g.start.x != 20) << "no edge lines beside the centre line";
+}
+
+TEST_F(SnappingTest, TheGridWinsAndStaticGuidesCatchExtentsMovingTowardsThem)
+{
+    using Obj = SnappingManager::MatchObject;
+    Snapping().SetMatchObjects({ Obj { { 103, 0, 10, 10 } } });
+    OnlyFlags(Vireo::TNWindowModel::kDynamicGuides, 2);
+    m_w->SetGrid(72, 8, 2);
+    Selection().InstallViews();
+    Vireo::CoordPoint result;
+    ASSERT_TRUE(Snapping().Snap(0x3F, { 0, 0, 10, 10 }, 0, { 102, 0 }, false, result));
+    EXPECT_TRUE(std::fmod(result.x, 9) == 0 || std::fmod(result.x + 10, 9) == 0)
+        << "an edge on the grid unit of 72 / 8, not on the object at 103: " << result.x;
+
+    // A guide 2 beyond the extent's end catches it moving right only.
+    OnlyFlags(Vireo::TNWindowModel::kSnapToGuides);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    m_w->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kVertical, 0, 52 });
+    const struct {
+        double dx, expected;
+    } moves[] = { { 1, 2 }, { -1, -1 } };
+    for (const auto& m : moves) {
+        ASSERT_EQ(Snapping().Snap(0x3F, { 0, 5000, 50, 10 }, 0, { m.dx, 0 }, false, result), m.expected != m.dx) << m.dx;
+        EXPECT_EQ(result.x, m.expected) << m.dx;
+    }
+    Vireo::Coord offset = 0;
+    EXPECT_TRUE(Snapping().CalcSnapOffset(100, 100.3, 150, 1, offset)) << "sitting on the guide stays";
+    EXPECT_EQ(offset, 0);
+    EXPECT_FALSE(Snapping().CalcSnapOffset(100, 100.3, 150, Snapping().GetSnapDistance(), offset)) << "and leaves it";
+}
+
+TEST_F(SnappingTest, DraggedObjectsSnapToTheirNeighboursAndShowGuidesUnlessCommandIsHeld)
+{
+    OnlyFlags(Vireo::TNWindowModel::kDynamicGuides);
+    const double d = Snapping().GetSnapDistance();
+    Click(kFirstName);
+    const Vireo::XRect target = Bounds(kLastName), start = Bounds(kFirstName);
+    const double dx = target.left - start.left;
+    const struct {
+        double by;
+        NSUInteger modifiers;
+        int16_t left;
+    } drags[] = {
+        { dx + d - 1, 0, target.left },
+        { dx + d - 1, NSEventModifierFlagCommand, int16_t(target.left + d - 1) },
+    };
+    for (const auto& drag : drags) {
+        if (m_w->IsLayoutOpen())
+            LAY_Revert(*m_w, false, true);
+        m_w->UpdateWindow();
+        Click(kFirstName);
+        const Vireo::XRect was = Bounds(kFirstName);
+        const CGPoint from = PointOver(kFirstName);
+        const CGPoint to { from.x + (target.left - was.left) + (drag.by - dx), from.y };
+        Press(from);
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, { from.x + 10, from.y }, drag.modifiers, 0,
+            Native().windowNumber(), 1));
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, to, drag.modifiers, 0, Native().windowNumber(), 1));
+        m_app.runFor(0.05);
+        const std::vector<DynamicGuide> shown = Selection().GetDynamicGuides();
+        Release(to, drag.modifiers);
+        m_w->UpdateWindow();
+        EXPECT_EQ(Bounds(kFirstName).left, drag.left) << drag.modifiers;
+        EXPECT_EQ(Bounds(kFirstName).top, was.top);
+        if (drag.modifiers) {
+            EXPECT_TRUE(shown.empty()) << "Command shows no guides";
+            continue;
+        }
+        // The two fields are equally wide: one centre line stands for the
+        // shared edges.
+        ASSERT_EQ(Frame(kFirstName).width, Frame(kLastName).width);
+        bool centred = false, edges = false;
+        for (const DynamicGuide& g : shown) {
+            centred = centred || (g.type == DynamicGuide::kVerticalAlign && g.start.x == Frame(kLastName).left + Frame(kLastName).width / 2);
+            edges = edges || (g.type == DynamicGuide::kVerticalAlign && g.start.x == Frame(kLastName).left);
+        }
+        EXPECT_TRUE(centred) << "a line through the shared centre while dragging";
+        EXPECT_FALSE(edges);
+        EXPECT_TRUE(Selection().GetDynamicGuides().empty()) << "gone at the release";
+    }
+}
+
+TEST_F(SnappingTest, PlacedGuidesAreDraggedLockedMadeGlobalAndRemovedAsUndoSteps)
+{
+    OnlyFlags(Vireo::TNWindowModel::kShowGuides);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    m_w->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kHorizontal, 0, 120 });
+    m_w->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kVertical, 0, 90 });
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    GuideViewManager& guides = *m_w->GetGuideViewManager();
+    ASSERT_EQ(guides.GetGuideViews().size(), 2u);
+    // Views are made again whenever the layout view is rebuilt.
+    auto local = [&](size_t i) -> GuideView& { return *guides.GetGuideViews().at(i); };
+    EXPECT_EQ(local(0).GetPosition(), 120);
+    EXPECT_EQ(local(0).GetFrame().height, GuideView::kThickness);
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    const size_t steps = undo.UndoCount();
+    const Vireo::TNLayout before = *m_w->GetLayout();
+
+    auto mouse = [&](GuideView& view, IEvent::Type type, double y, int32_t button = 0) {
+        const Vireo::CoordPoint local = view.ConvertPointFromView({ 200, y }, view.GetParent());
+        if (type == IEvent::kMouseDown) {
+            IMouseButtonDownEvent e;
+            e.location = local;
+            e.button = button;
+            view.OnMouseDown(&e);
+        } else if (type == IEvent::kMouseUp) {
+            IMouseButtonUpEvent e;
+            e.location = local;
+            view.OnMouseUp(&e);
+        } else {
+            IMouseDragEvent e(type);
+            e.location = local;
+            type == IEvent::kMouseDragBegin ? view.OnMouseDragBegin(&e) : view.OnMouseDrag(&e);
+        }
+    };
+    auto drag = [&](GuideView& view, double from, double to) {
+        mouse(view, IEvent::kMouseDown, from);
+        mouse(view, IEvent::kMouseDragBegin, from);
+        mouse(view, IEvent::kMouseDrag, to);
+        mouse(view, IEvent::kMouseUp, to);
+    };
+    // Pressed and released in place: no step.
+    drag(local(0), 120, 120);
+    EXPECT_EQ(undo.UndoCount(), steps);
+    drag(local(0), 120, 150.4);
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().Get(0).position, 150);
+    EXPECT_EQ(undo.UndoCount(), steps + 1);
+    EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoGuides);
+
+    // The commands act on the guide last pressed.
+    bool checked = false;
+    EXPECT_TRUE(guides.IsCommandEnabled(GuideViewManager::kLockGuide, checked));
+    EXPECT_FALSE(checked);
+    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kLockGuide));
+    EXPECT_TRUE(m_w->GetLayout()->GetGuideList().Get(0).HasFlag(Vireo::TGuide::kLocked));
+    EXPECT_EQ(local(0).GetGuideColor(), GuideView::kGuideColorLocked);
+    EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoLock);
+    // A locked guide does not move.
+    drag(local(0), 150, 180);
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().Get(0).position, 150);
+    mouse(local(0), IEvent::kMouseDown, 150);
+    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kLockGuide));
+    EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoUnlock);
+
+    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kGlobalGuide));
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 1);
+    ASSERT_EQ(m_w->GetGlobalGuides().GetCount(), 1);
+    EXPECT_EQ(m_w->GetGlobalGuides().Get(0).position, 150);
+    ASSERT_EQ(guides.GetGlobalGuideViews().size(), 1u);
+    EXPECT_EQ(guides.GetGlobalGuideViews()[0]->GetGuideColor(), GuideView::kGuideColorGlobal);
+    EXPECT_TRUE(guides.IsCommandEnabled(GuideViewManager::kGlobalGuide, checked));
+    EXPECT_TRUE(checked);
+    std::vector<Vireo::Coord> ys, xs;
+    guides.GetGuidePositions(ys, xs);
+    EXPECT_EQ(ys, std::vector<Vireo::Coord> { 150 });
+    EXPECT_EQ(xs, std::vector<Vireo::Coord> { 90 });
+
+    GuideView& vertical = local(0);
+    EXPECT_EQ(vertical.GetOrientation(), GuideView::kVertical);
+    const Vireo::CoordPoint at = vertical.ConvertPointFromView({ 90, 200 }, vertical.GetParent());
+    IMouseButtonDownEvent down;
+    down.location = at;
+    vertical.OnMouseDown(&down);
+    IMouseButtonUpEvent up;
+    up.location = at;
+    vertical.OnMouseUp(&up);
+    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kRemoveGuide));
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 0);
+    EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoDelete);
+    EXPECT_FALSE(guides.IsCommandEnabled(GuideViewManager::kRemoveGuide, checked)) << "nothing selected now";
+
+    while (undo.UndoCount() > steps)
+        undo.Undo();
+    EXPECT_EQ(m_w->GetLayout()->GetGuideList(), before.GetGuideList());
+}
+
+
+TEST_F(SnappingTest, TheTooltipShowsPlaceAndSizeInTheRulerUnitsOfTheLocale)
+{
+    const struct {
+        int16_t units;
+        double points;
+        bool comma;
+        const char* shown;
+    } cases[] = {
+        { 0, 72, false, "1 in" },
+        { 0, 36, false, "0.5 in" },
+        { 0, 36, true, "0,5 in" },
+        { 0, 31999, false, "444.430556 in" },
+        { 1, 72, false, "2.54 cm" },
+        { 2, 31999, false, "31999 pt" },
+    };
+    for (const auto& c : cases) {
+        m_w->SetRulerUnits(c.units);
+        if (c.comma)
+            NSLocale::setCurrentLocale(u",", u".");
+        EXPECT_EQ(SelectionViewManager::ConvertPixelsToUnitsForDisplay(*m_w, c.points, false).ToUTF8(), c.shown);
+        NSLocale::resetCurrentLocale();
+    }
+
+    // While a field is dragged the tooltip tells its place.
+    OnlyFlags(0);
+    m_w->SetRulerUnits(2);
+    Click(kLastName);
+    const CGPoint from = PointOver(kLastName);
+    Press(from);
+    m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, { from.x + 12, from.y }, 0, 0, Native().windowNumber(), 1));
+    m_app.runFor(0.05);
+    DynamicToolTipMacImpl* tip = DynamicToolTipMacImpl::sharedInstance();
+    ASSERT_NE(tip, nullptr);
+    const Vireo::CoordRect f = Selection().GetSelectionBoundingRect(false);
+    EXPECT_EQ(tip->textField()->stringValue(), "X: " + std::to_string(int(f.left)) + " pt\rY: " + std::to_string(int(f.top)) + " pt");
+    Release({ from.x + 12, from.y });
+    EXPECT_EQ(DynamicToolTipMacImpl::sharedInstance(), nullptr) << "hidden at the release";
+}
+
+
+TEST_F(LayoutModeTest, RectanglesAreFittedIntoTheLayoutOrRefused)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const double height = m_w->GetLayout()->GetPartList().GetTotalHeight();
+    const struct {
+        const char* what;
+        Vireo::CoordRect rect;
+        bool keepInside;
+        size_t alerts;
+        bool fits;
+        Vireo::CoordPoint at;
+    } cases[] = {
+        { "inside", { 10.4, 20.6, 50, 20 }, true, 0, true, { 10, 21 } },
+        { "past the right edge", { 31990, 10, 20, 20 }, true, 0, true, { 31980, 10 } },
+        { "negative places", { -5, -7, 20, 20 }, false, 0, true, { 0, 0 } },
+        { "ending at the layout's end asks nothing", { 0, height - 20, 20, 20 }, true, 0, true, { 0, height - 20 } },
+        { "too tall", { 3.6, 0, 20, 32001 }, true, 1, false, { 4, 0 } },
+        { "below the end, declined", { 0, height - 19.5, 20, 20 }, true, 1, false, { 0, height - 20 } },
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < c.alerts; ++i)
+            Answer(NSAlertSecondButtonReturn, false);
+        Vireo::CoordRect r = c.rect;
+        EXPECT_EQ(LAY_FitRectInLayout(*m_w, r, {}, false, false, c.keepInside), c.fits) << c.what;
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << c.what << ": the alert was shown";
+        NSModalAnswers::clear();
+        EXPECT_EQ(r.left, c.at.x) << c.what;
+        EXPECT_EQ(r.top, c.at.y) << c.what;
+    }
+    EXPECT_EQ(m_w->GetLayout()->GetPartList().GetTotalHeight(), height) << "nothing grew";
+
+    // Verifying: a rectangle inside is left; one outside is pulled in with
+    // the selected objects that are not locked.
+    Vireo::CoordRect inside { 10, 10, 20, 20 };
+    EXPECT_TRUE(LAY_VerifyBounds(*m_w, inside, false));
+    Vireo::CoordRect outside { -10, 10, 20, 20 };
+    EXPECT_FALSE(LAY_VerifyBounds(*m_w, outside, false));
+    EXPECT_EQ(outside.left, -10) << "left as it was";
+    Selection().SetSelection({ kLastName, kFirstName });
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    store.SetFlags(kFirstName, store.GetObject(kFirstName)->GetFlags() | Vireo::LayoutObject::kLocked);
+    const Vireo::XRect last = Bounds(kLastName), first = Bounds(kFirstName);
+    EXPECT_TRUE(LAY_VerifyBounds(*m_w, outside, true));
+    EXPECT_EQ(outside.left, 0);
+    EXPECT_EQ(Bounds(kLastName).left, last.left + 10);
+    EXPECT_EQ(Bounds(kFirstName), first) << "locked objects stay";
 }
 
 }

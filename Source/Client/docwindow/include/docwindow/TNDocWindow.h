@@ -481,7 +481,6 @@ private:
     std::unique_ptr<NovaDocPreviewControllerBase> m_preview;
     IView::ViewID m_previewDisplay = IView::kNullViewID;
     bool m_textRulerEnabled = false;
-    std::unique_ptr<GuideViewManager> m_guideViewManager;
     std::unique_ptr<DocWinControllerMac> m_controller;
     bool m_updating = false;
     ControlMgr m_controlMgr;

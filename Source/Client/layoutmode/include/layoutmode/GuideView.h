@@ -1,39 +1,66 @@
 #pragma once
 
-#include "Lattice/IView.h"
+#include "Lattice/BaseBackedView.h"
 #include "Lattice/igColor.h"
+#include "Plinth/RefCountedObj.h"
 
-// A guide line of layout mode, drawn as a hairline across its span. It
-// never takes the mouse.
-class GuideView : public IView {
+class IGuideViewDelegate;
+
+// One straight guide line, drawn one device pixel wide across a strip
+// five screen pixels thick, and dragged across its length. What the drag
+// means is its delegate's business.
+class GuideView : public BaseBackedView {
 public:
-    enum Orientation : int32_t { kHorizontal = 0, kVertical = 1 };
-    static const igColor kLockedGuideColor;
-    static const igColor kGuideColor;
+    enum GuideOrientation : int32_t { kHorizontal = 0, kVertical = 1 };
+    static const igColor kGuideColorLocal;
+    static const igColor kGuideColorGlobal;
+    static const igColor kGuideColorLocked;
+    static constexpr double kThickness = 5;
+    static constexpr double kAutoScrollSeconds = 0.05;
 
-    GuideView(Orientation orientation, double lineWidth, const igColor& color);
+    GuideView() = default;
 
-    Orientation GetOrientation() const { return m_orientation; }
-    const igColor& GetColor() const { return m_color; }
-    // The span across the line: from and to, in the parent's coordinates.
-    void SetSpan(double from, double to);
-    // Where the line lies, in the parent's coordinates.
+    // The strip centred on position, length long from offset, at the
+    // window's scale.
+    void Init(double position, double length, float scale, GuideOrientation orientation, double offset);
+    GuideOrientation GetOrientation() const { return m_orientation; }
+    double GetPosition() const;
+    // Rounded, and kept within the delegate's limits.
     void SetPosition(double position);
-    double GetPosition() const { return m_position; }
-    // Kept for the native layer a presenter may give it.
-    void SetForceNativeLayer(bool force) { m_nativeLayer = force; }
-    bool ForcesNativeLayer() const { return m_nativeLayer; }
+    const igColor& GetGuideColor() const { return m_color; }
+    void SetGuideColor(const igColor& color);
+    bool IsLocked() const { return m_color == kGuideColorLocked; }
+    void SetDashed(bool dashed) { m_dashed = dashed; }
+    void SetDelegate(IGuideViewDelegate* delegate) { m_delegate = delegate; }
+    bool IsDragging() const { return m_dragging; }
 
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
-    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseDragBegin(const IMouseDragEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
+    void OnMouseDragEnd(const IMouseDragEvent* event) override;
+    void OnTimer(uint64_t timerID) override;
+    CursorType GetDefaultCursor() const override;
     std::string DebugStr() const override { return "GuideView"; }
 
-private:
-    void Place();
+protected:
+    ~GuideView() override;
 
-    Orientation m_orientation;
-    double m_lineWidth;
-    igColor m_color;
-    double m_from = 0, m_to = 0, m_position = 0;
-    bool m_nativeLayer = false;
+private:
+    // False when the event goes on to the view below.
+    bool Takes(const IEvent& event, int32_t button);
+    Vireo::CoordPoint InParent(const Vireo::CoordPoint& local) const;
+
+    GuideOrientation m_orientation = kHorizontal;
+    igColor m_color = kGuideColorLocal;
+    bool m_dashed = false;
+    bool m_dragging = false;
+    bool m_moved = false;
+    Vireo::CoordPoint m_dragStart;
+    uint64_t m_timer = 0;
+    Vireo::CoordPoint m_lastScreen;
+    IGuideViewDelegate* m_delegate = nullptr;
+    // Held while dragged: a rebuilt layout view drops its guide views.
+    Vireo::RefCountedObjPtr<GuideView> m_self;
 };

@@ -2,6 +2,8 @@
 
 #include "Plinth/Error.h"
 
+#include "Plinth/CoordGeometry.h"
+
 #include <cstdint>
 
 class TNDocWindow;
@@ -12,8 +14,10 @@ class TNDocWindow;
 // the general options.
 constexpr int16_t kSaveLayoutAlert = 11076;
 constexpr uint16_t kSaveLayoutWithoutAsking = 0x2000;
-// Leaving layout mode on a file that cannot take writes.
-constexpr int16_t kLayoutNotWritable = 3411;
+// A rectangle wider or taller than the layout can be.
+constexpr int16_t kObjectTooLarge = 3411;
+// Whether to make the layout taller for a rectangle.
+constexpr int16_t kEnlargeLayout = 3415;
 
 // Saves (or, when the user says so, discards) the edits. Error 1 when the
 // user cancelled; then nothing changed. With stay the layout is opened for
@@ -25,3 +29,17 @@ bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty);
 void LAY_Deselect(TNDocWindow& window, bool leaveActiveObject, bool clearPartSelection);
 // Whether the file takes writes now.
 bool LAY_FileCanTakeWrites(const TNDocWindow& window);
+
+// Rounds point to the nearest multiple of spacing from origin, halves away
+// from the origin; spacings below 2 leave it.
+void GridPt(const Vireo::CoordPoint& origin, int16_t spacing, Vireo::CoordPoint& point);
+// The same on the window's major grid, while it snaps and Command is up.
+void LAY_GridifyPt(const TNDocWindow& window, const Vireo::CoordPoint& origin, Vireo::CoordPoint& point);
+// Places rect at its own place, centred on anchor or at anchor, inside
+// the layout; a rectangle below the layout's end makes the layout taller
+// when the user agrees. False when it is too large or the user declined.
+bool LAY_FitRectInLayout(TNDocWindow& window, Vireo::CoordRect& rect, const Vireo::CoordPoint& anchor, bool centre,
+    bool atPoint, bool keepInside);
+// Whether rect lies inside the layout; with fix, the selected unlocked
+// objects are moved by what fitting rect in takes.
+bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix);

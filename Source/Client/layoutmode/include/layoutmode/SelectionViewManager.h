@@ -1,17 +1,23 @@
 #pragma once
 
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "layoutmode/IDynamicGuideLayerSource.h"
+#include "layoutmode/SnappingManager.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/RefCountedObj.h"
+#include "Plinth/unistring.h"
 #include "Trellis/LayoutObject.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace Vireo {
 class LayoutObjectStore;
 }
+class DynamicGuideLayer;
+class GridView;
 class LayoutView;
 class LayoutObjectView;
 class SelectionKnobView;
@@ -19,8 +25,9 @@ class TNDocWindow;
 
 // The layout-mode selection of one window: which objects are selected,
 // the marquee, and moving the selection with the mouse. Every move is one
-// undo step of the window's layout.
-class SelectionViewManager : public ILayoutObjectViewDelegate {
+// undo step of the window's layout. Moves and resizes snap through the
+// window's snapping manager, which the selection owns.
+class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource {
 public:
     explicit SelectionViewManager(TNDocWindow& window);
     ~SelectionViewManager() override;
@@ -37,6 +44,33 @@ public:
     void SelectionRestored();
     // The union of the selected objects' bounds; empty without a selection.
     Vireo::CoordRect GetSelectionBoundingRect() const;
+    // The same from the selected views, in the layout view's coordinates;
+    // locked objects count only when nothing else is selected.
+    Vireo::CoordRect GetSelectionBoundingRect(bool useKnobFrames) const;
+    // One selected object turned by a quarter: its rectangle is rounded.
+    bool ShouldRoundSelectionRect() const;
+    // The first text baseline of a single selected text, in the layout
+    // view's coordinates.
+    bool GetTextBaseline(Vireo::Coord& y) const;
+    // The visible objects that moved objects line up with.
+    std::vector<SnappingManager::MatchObject> GetMatchObjects(bool useKnobFrames, bool includeSelected) const;
+    double GetLayoutWidth() const;
+
+    SnappingManager& GetSnappingManager() { return *m_snapping; }
+    GridView* GetGridView() const { return m_grid.get(); }
+    DynamicGuideLayer* GetDynamicGuideLayer() const { return m_guideLayer.get(); }
+    // Rebuilds the snapping references when the visible area changed.
+    void ReCalcDynamicGuidesMatchMapIfNeed(bool resizing, bool force);
+    // The guides for rect (the selection's bounds when empty).
+    void UpdateDynamicGuides(unsigned int edges, bool resizing, const Vireo::CoordRect& rect, bool autoClear);
+    const std::vector<DynamicGuide>& GetDynamicGuides() const override { return m_dynamicGuides; }
+    void ClearDynamicGuides(bool hideTooltip, bool flag) override;
+    // A value in the window's ruler units, as the tooltip shows it.
+    static Vireo::unistring ConvertPixelsToUnitsForDisplay(const TNDocWindow& window, double value, bool vertical);
+    // Position or size of rect beside it; extraHeight -1 shows none.
+    void ShowDynamicTooltip(const Vireo::CoordRect& rect, bool showPosition, double extraHeight);
+    // The scroll position changed: the references are found again.
+    void OnWindowScrolled() { m_visibleAreaFlags = 0; }
 
     // Marquee, in layout-view coordinates: the objects under the rectangle
     // toggle against the selection the marquee started with.
@@ -113,7 +147,22 @@ private:
     // inside their container's view.
     void TrackContents();
 
+    // The selection rectangle's movement through the snapping manager and
+    // within the layout.
+    Vireo::CoordPoint SnapMove(const Vireo::CoordPoint& delta, uint64_t modifiers);
+    Vireo::CoordPoint KeepMoveInLayout(const Vireo::CoordPoint& delta) const;
+    void InstallLayers(LayoutView& lv);
+
     TNDocWindow& m_window;
+    std::unique_ptr<SnappingManager> m_snapping;
+    Vireo::RefCountedObjPtr<GridView> m_grid;
+    Vireo::RefCountedObjPtr<DynamicGuideLayer> m_guideLayer;
+    std::vector<DynamicGuide> m_dynamicGuides;
+    // 1: the references are the visible objects; 0: to be found again.
+    uint32_t m_visibleAreaFlags = 0;
+    // Shift on a move: 0 none, 1 undecided, 3 horizontal, 7 vertical.
+    uint32_t m_shiftConstraint = 0;
+    Vireo::CoordRect m_moveStartRect;
     std::set<Vireo::LayoutObject::Key> m_selected;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;
