@@ -27,7 +27,7 @@ constexpr int16_t kStrings = 329;
 constexpr int16_t kMainName = 1821, kMainNameUK = 1822, kUserName = 1823, kMainExtension = 1824,
                   kExtensionsFolder = 485, kDictionariesFolder = 1827;
 constexpr int16_t kErrNoMainDictionary = 901, kErrUserNotLoaded = 921;
-constexpr unsigned kCmdIgnore = 49303, kCmdLearn = 49304;
+constexpr unsigned kCmdIgnore = 49303, kCmdLearn = 49304, kCmdCheckClicked = 49305;
 
 SpellHost gHost;
 std::unique_ptr<SpellChecker> gSpellChecker;
@@ -239,6 +239,27 @@ void RemarkVisibleText(TNDocWindow* window)
     SpellCheckTarget* t = gHost.activeTarget ? gHost.activeTarget(window) : nullptr;
     if (t && t->GetText() && SPELL_VisualChecking(window))
         t->GetText()->CheckVisibleTextSpelling(true);
+}
+
+// The dialog over the active field's selection; type 0 checks one word
+// and closes by itself.
+void DoSpellCheck(TNDocWindow* window, int type)
+{
+    if (!gSpellChecker || !LoadSpellEngine(window, false))
+        return;
+    SpellCheckTarget* target = gHost.activeTarget ? gHost.activeTarget(window) : nullptr;
+    if (!target || !target->GetText())
+        return;
+    gDoingSpellCheck = true;
+    gSpellChecker->DoSpellDialog(window, kCheckSelection, type == 0, *target);
+    gDoingSpellCheck = false;
+    SpellManager* s = SettingsOf(window);
+    const bool visual = SPELL_VisualChecking(window);
+    if (!(s && s->ChecksAsYouType()) && !visual)
+        gSpellChecker->UnloadSpell();
+    if (visual && target->GetText())
+        target->GetText()->CheckVisibleTextSpelling(true);
+    gHasMisspelledWord = false;
 }
 
 void ReloadUserDictionary(const SpellManager& settings)
@@ -507,6 +528,19 @@ bool SPELL_CheckCurrentWordOfText(TNDocWindow* window, XInteractiveText& text)
     return true;
 }
 
+void SPELL_SpellWord(TNDocWindow* window)
+{
+    if (!gHasMisspelledWord)
+        return;
+    SpellCheckTarget* target = gHost.activeTarget ? gHost.activeTarget(window) : nullptr;
+    if (!target || !target->GetText())
+        return;
+    target->GetText()->SetSelection(gMisspelledWordStart, gMisspelledWordEnd + 1);
+    DoSpellCheck(window, 0);
+}
+
+void SPELL_CheckSelection(TNDocWindow* window) { DoSpellCheck(window, kCheckSelection); }
+
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position)
 {
     if (position != 0 && position < text.GetLength() && SpellCheckHelper::IsSpellingWordBreak(text.GetBuffer().At(position)))
@@ -580,5 +614,10 @@ void SPELL_HandleVSCMenu(TNDocWindow* window, unsigned command)
     if (command == kCmdIgnore) {
         gSpellChecker->IgnoreWord(vscState.word);
         RemarkVisibleText(window);
+        return;
+    }
+    if (command == kCmdCheckClicked) {
+        gHost.activeTarget(window)->GetText()->SetSelection(vscState.start, vscState.end);
+        DoSpellCheck(window, kCheckSelection);
     }
 }

@@ -1,5 +1,6 @@
 #include "text/SpellChecker.h"
 
+#include "text/SpellCheckDialog.h"
 #include "text/SpellCheckHelper.h"
 #include "text/SpellCheckTarget.h"
 #include "text/XInteractiveText.h"
@@ -461,6 +462,20 @@ void SpellChecker::DoSpellCheckRange(TNDocWindow* window, uint32_t start, uint32
         CheckNextObject(redraw);
     m_activeText = nullptr;
     m_activeObject = nullptr;
+}
+
+long SpellChecker::DoSpellDialog(TNDocWindow* window, TCheckTypes type, bool singleWord, SpellCheckTarget& target)
+{
+    BeginSelectionCheck(window, target);
+    m_checkType = type;
+    if (!m_engineOpen || !m_mainLoaded || !m_activeText)
+        return 0;
+    SpellCheckDialog dialog(*this, singleWord);
+    const long result = dialog.DoModal();
+    ReleaseKitLists();
+    m_activeText = nullptr;
+    m_activeObject = nullptr;
+    return result;
 }
 
 void SpellChecker::BeginSelectionCheck(TNDocWindow* window, SpellCheckTarget& target)

@@ -10,6 +10,12 @@
 #include "CommandOutput.h"
 
 #include "AppKit/NSBeep.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+#include "framework/CocoaBridge.h"
 #include "Stratum/HBFile.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +139,58 @@ TEST(SpellingTest, ContextMenuSuggestsReplacesIgnoresAndLearns)
         const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         EXPECT_EQ(body.substr(0, 46), std::string(kSpellUserDictionaryHeader, 46));
         EXPECT_EQ(body.substr(46), "zorbl\n");
+    });
+}
+
+std::string ControlText(NSWindow* window, int tag)
+{
+    auto* control = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag));
+    return control ? control->stringValue() : std::string();
+}
+
+TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        XInteractiveText& text = *active->GetText();
+        Type(*active, u"teh knee and teh blorft hip");
+        EXPECT_FALSE(AppCommandEnabled(&window, 49163, false)) << "nothing selected";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&window, 49163, false));
+
+        struct Seen {
+            std::vector<std::string> words, counts;
+            std::string status;
+            bool doneShown = false;
+        } seen;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseStop;
+        answer.action = [&](NSWindow* w) {
+            NSView* content = w->contentView();
+            seen.words.push_back(ControlText(w, 11));
+            CocoaPerformClick(content->viewWithTag(21));
+            seen.words.push_back(ControlText(w, 11));
+            CocoaPerformClick(content->viewWithTag(23));
+            seen.status = ControlText(w, 25);
+            seen.counts = { ControlText(w, 26), ControlText(w, 27) };
+            seen.doneShown = !content->viewWithTag(36)->isHidden() && content->viewWithTag(21)->isHidden();
+            CocoaPerformClick(content->viewWithTag(36));
+        };
+        headless.answerModal(answer);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49163, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
+        EXPECT_EQ(seen.words, (std::vector<std::string> { "teh", "blorft" })) << "the second teh is replaced unasked";
+        EXPECT_EQ(text.GetString(), u"the knee and the blorft hip");
+        EXPECT_EQ(seen.status, "Spelling check completed.");
+        EXPECT_TRUE(seen.doneShown);
+        EXPECT_EQ(seen.counts, (std::vector<std::string> { "6 words checked", "2 questionable words" }));
+
+        const std::string userFile = SPELL_GetDefaults().UserPath().FullPath();
+        SPELL_GetChecker()->UnloadSpell();
+        std::ifstream in(userFile, std::ios::binary);
+        const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_NE(body.find("blorft\n"), std::string::npos);
     });
 }
 

@@ -66,6 +66,11 @@ void SPELL_MarkTextChange(int64_t position);
 void SPELL_Reset();
 bool SPELL_CheckCurrentWordOfText(TNDocWindow* window, XInteractiveText& text);
 
+// The dialog checks: the word the last typing found misspelt, the active
+// field's selection.
+void SPELL_SpellWord(TNDocWindow* window);
+void SPELL_CheckSelection(TNDocWindow* window);
+
 // The context menu, for the character position under the mouse.
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position);
 bool SPELL_ClickedWordHasSuggestions(TNDocWindow* window, XInteractiveText& text, uint32_t position);

@@ -87,6 +87,9 @@ public:
     // The silent check of characters start to end of the target's text:
     // every questionable word is marked.
     void DoSpellCheckRange(TNDocWindow* window, uint32_t start, uint32_t end, SpellCheckTarget& target, bool redraw);
+    // The interactive check of the target's selection (the word alone when
+    // singleWord): the Check Spelling dialog walks its questionable words.
+    long DoSpellDialog(TNDocWindow* window, TCheckTypes type, bool singleWord, SpellCheckTarget& target);
     // The selection check of the dialog: sets the range from the selection.
     void BeginSelectionCheck(TNDocWindow* window, SpellCheckTarget& target);
     bool CheckNextObject(bool redraw);
@@ -96,6 +99,7 @@ public:
     bool UserHasWritePrivileges() const;
     bool WasReplaced() const { return m_replaced; }
 
+    void ShowErrorOf(const Vireo::Error& e) const { ShowError(e); }
     void AddToAutoReplaceList(const Vireo::unistring& misspelled, const Vireo::unistring& replacement);
     bool GetAutoReplacement(const Vireo::unistring& word, Vireo::unistring& out) const;
 
