@@ -694,12 +694,17 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6) && !SCRIPT_IsPaused() && !Busy());
         return;
     }
-    if (OneOf(id, { 49302, 49303, 49305, 49290, 57670 })) {
+    if (OneOf(id, { 49302, 49290, 57670 })) {
         ui->Enable(1);
         return;
     }
+    // Ignore, learn and check act on the word a context menu was opened on.
+    if (OneOf(id, { 49303, 49305 })) {
+        ui->Enable(SPELL_HasClickedWord());
+        return;
+    }
     if (id == 49304) {
-        ui->Enable(SPELL_CanEditUserDict());
+        ui->Enable(SPELL_HasClickedWord() && SPELL_CanEditUserDict());
         return;
     }
     if (id == 49162 || id == 49163) {

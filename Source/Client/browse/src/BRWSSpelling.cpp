@@ -23,6 +23,7 @@ constexpr int16_t kOwnerColumnHeader = 6;
 class ActiveFieldTarget : public SpellCheckTarget {
 public:
     explicit ActiveFieldTarget(ActiveObject& active) : m_active(active) {}
+    bool Wraps(const ActiveObject& active) const { return &m_active == &active; }
     XInteractiveText* GetText() override { return m_active.GetText(); }
     bool IsReadOnly() const override { return false; }
     Vireo::Error BeginModification(int undoKind) override
@@ -84,7 +85,8 @@ SpellCheckTarget* Target(TNDocWindow* window)
     ActiveObject* active = CheckableActive(window);
     if (!active)
         return nullptr;
-    gTarget = std::make_unique<ActiveFieldTarget>(*active);
+    if (!gTarget || !gTarget->Wraps(*active))
+        gTarget = std::make_unique<ActiveFieldTarget>(*active);
     return gTarget.get();
 }
 

@@ -451,6 +451,7 @@ int64_t SPELL_ClickIn(TNDocWindow* window, XInteractiveText& text)
 
 void SPELL_ExitField(TNDocWindow* window, XInteractiveText& text)
 {
+    vscState.word.clear();
     if (SPELL_VisualChecking(window))
         text.ClearMisspellings(false);
     if (SPELL_AsYouType(window))
@@ -551,6 +552,7 @@ bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position)
 bool SPELL_ClickedWordHasSuggestions(TNDocWindow* window, XInteractiveText& text, uint32_t position)
 {
     vscState.suggestions.clear();
+    vscState.word.clear();
     if (!SPELL_VisualChecking(window) || !EnsureMainDictionary(window))
         return false;
     if (position != 0 && position < text.GetLength() && SpellCheckHelper::IsSpellingWordBreak(text.GetBuffer().At(position)))
@@ -575,6 +577,8 @@ bool SPELL_ClickedWordHasSuggestions(TNDocWindow* window, XInteractiveText& text
 
 const std::vector<Vireo::unistring>& SPELL_GetSuggestionVector() { return vscState.suggestions; }
 
+bool SPELL_HasClickedWord() { return !vscState.word.empty(); }
+
 void SPELL_ReplaceClickedWord(TNDocWindow* window, size_t index)
 {
     SpellCheckTarget* target = gHost.activeTarget ? gHost.activeTarget(window) : nullptr;
@@ -593,12 +597,16 @@ void SPELL_ReplaceClickedWord(TNDocWindow* window, size_t index)
     text.Replace(start, end - start, with);
     target->EndModification();
     text.SetSelection(start + uint32_t(with.size()), start + uint32_t(with.size()));
+    vscState.word.clear();
 }
 
 void SPELL_HandleVSCMenu(TNDocWindow* window, unsigned command)
 {
     if (!gSpellChecker || vscState.word.empty() || !(gHost.activeTarget && gHost.activeTarget(window)))
         return;
+    struct Forget {
+        ~Forget() { vscState.word.clear(); }
+    } forget;
     if (command == kCmdLearn) {
         SpellManager* s = SettingsOf(window);
         if (!gSpellChecker->IsUserDictionaryLoaded()) {

@@ -75,5 +75,7 @@ void SPELL_CheckSelection(TNDocWindow* window);
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position);
 bool SPELL_ClickedWordHasSuggestions(TNDocWindow* window, XInteractiveText& text, uint32_t position);
 const std::vector<Vireo::unistring>& SPELL_GetSuggestionVector();
+// A misspelt word a context menu was opened on, not yet dealt with.
+bool SPELL_HasClickedWord();
 void SPELL_ReplaceClickedWord(TNDocWindow* window, size_t index);
 void SPELL_HandleVSCMenu(TNDocWindow* window, unsigned command);
