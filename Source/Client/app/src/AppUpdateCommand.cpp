@@ -78,7 +78,7 @@ const Range kTracedOnly[] = {
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     28, 32, 33, 34, 35, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
@@ -465,8 +465,11 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     case 6:
-    case 11:
         groupUI.Enable(kind == 3 && window && Free());
+        return;
+    case 11:
+        // The spelling suggestions of a context menu's clicked word.
+        groupUI.Enable(kind == 3 && window && Free() && SPELL_HasClickedWord());
         return;
     default:
         groupUI.Enable(0);

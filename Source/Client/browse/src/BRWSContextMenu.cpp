@@ -377,8 +377,8 @@ XMenu* ActiveObject::CreateContextMenu(const Vireo::CoordPoint* point)
         && GetFieldDefinition().dataType != Vireo::DBDataType::kContainer) {
         SPELL_ClickIn(&m_window, *spelled);
         uint32_t position = 0;
-        if (spelled->GetMousePosition(position, *point))
-            AppendVisualSpellingItems(*menu, m_window, *spelled, position);
+        spelled->GetMousePosition(position, *point);
+        AppendVisualSpellingItems(*menu, m_window, *spelled, position);
     }
     AppendContextMenuItem(*menu, &m_window, kCmdCut);
     AppendContextMenuItem(*menu, &m_window, kCmdCopy);

@@ -16,6 +16,8 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XMenu.h"
+#include "text/XTextLine.h"
 #include "Stratum/HBFile.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +193,51 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
         std::ifstream in(userFile, std::ios::binary);
         const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         EXPECT_NE(body.find("blorft\n"), std::string::npos);
+    });
+}
+
+TEST(SpellingTest, TheFieldMenuOpensWithTheSpellingItemsOverAMisspeltWord)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        XInteractiveText& text = *active->GetText();
+        Type(*active, u"anckle fine");
+        ASSERT_TRUE(text.HasMisspellingAtPosition(2));
+        auto pointAt = [&](uint32_t offset) {
+            XTextLine* line = text.GetModel().GetLine(text.GetModel().GetFirstVisibleLineLocator());
+            auto p = line->CharOffsetToPosition(offset);
+            return Vireo::CoordPoint { p.x + text.GetDestinationRectangle().left,
+                line->GetAbsoluteTop() + 3 + text.GetDestinationRectangle().top };
+        };
+        struct Case {
+            uint32_t offset;
+            bool spelling;
+        } cases[] = { { 8, false }, { 2, true } };
+        for (const Case& c : cases) {
+            const Vireo::CoordPoint point = pointAt(c.offset);
+            XMenu* menu = active->CreateContextMenu(&point);
+            ASSERT_NE(menu, nullptr);
+            auto* sub = dynamic_cast<XMenu*>(menu->GetSubMenuByID(5555));
+            EXPECT_EQ(sub != nullptr, c.spelling) << c.offset;
+            if (sub) {
+                std::vector<uint32_t> commands;
+                for (int i = 0; i < sub->GetItemCount(); ++i)
+                    commands.push_back(sub->GetCommand(i));
+                ASSERT_GE(commands.size(), 5u);
+                EXPECT_EQ(commands.front(), 0x800B0000u) << "the first suggestion";
+                EXPECT_EQ(std::vector<uint32_t>(commands.end() - 3, commands.end()), (std::vector<uint32_t> { 49303, 49304, 49305 }));
+                EXPECT_LE(commands.size(), 5u + 4u) << "at most five suggestions";
+            }
+            menu->Destroy();
+        }
+        const auto& suggestions = SPELL_GetSuggestionVector();
+        ASSERT_FALSE(suggestions.empty());
+        const Vireo::unistring first = suggestions.front();
+        EXPECT_TRUE(AppCommandEnabled(&window, 0x800B0000u, false));
+        EXPECT_TRUE(AppExecuteCommand(&window, 0x800B0000u, false, true));
+        EXPECT_EQ(text.GetString(), first.str() + u" fine") << "the first suggestion replaces the word";
+        EXPECT_FALSE(AppCommandEnabled(&window, 49303, false)) << "the clicked word is dealt with";
     });
 }
 
