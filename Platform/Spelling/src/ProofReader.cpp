@@ -107,8 +107,29 @@ struct Personal {
     std::string header;
     std::vector<std::string> words; // Mac OS Roman, in file order
     bool changed = false;
+    // For lookups: the words, and the lower-case ones in UTF-8, which also
+    // accept their capitalised forms.
+    std::set<std::string> exact, lowered;
 
-    bool Has(const std::string& roman) const { return std::find(words.begin(), words.end(), roman) != words.end(); }
+    bool Has(const std::string& roman) const { return exact.count(roman) != 0; }
+    void Add(const std::string& roman)
+    {
+        words.push_back(roman);
+        exact.insert(roman);
+        const std::string utf8 = RomanToUTF8(roman);
+        if (Lower(utf8) == utf8)
+            lowered.insert(utf8);
+    }
+    bool Remove(const std::string& roman)
+    {
+        auto it = std::find(words.begin(), words.end(), roman);
+        if (it == words.end())
+            return false;
+        words.erase(it);
+        exact.erase(roman);
+        lowered.erase(RomanToUTF8(roman));
+        return true;
+    }
 };
 
 struct Instance {
@@ -200,7 +221,7 @@ bool ReadUser(Personal& p)
         size_t nl = body.find_first_of("\r\n", at);
         std::string w = body.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
         if (ValidWord(w) && !p.Has(w))
-            p.words.push_back(w);
+            p.Add(w);
         if (nl == std::string::npos)
             break;
         at = nl + 1;
@@ -237,17 +258,9 @@ bool WriteUser(const Personal& p)
 bool Accepted(Kit& kit, uint32_t app, Hunspell* main, const std::string& roman)
 {
     const std::string utf8 = RomanToUTF8(roman), lower = Lower(utf8);
-    for (auto& [handle, p] : kit.personals) {
-        if (p.instance != app)
-            continue;
-        for (const std::string& w : p.words) {
-            if (w == roman)
-                return true;
-            std::string wu = RomanToUTF8(w);
-            if (Lower(wu) == wu && wu == lower)
-                return true;
-        }
-    }
+    for (auto& [handle, p] : kit.personals)
+        if (p.instance == app && (p.exact.count(roman) || p.lowered.count(lower)))
+            return true;
     return main && main->spell(utf8);
 }
 
@@ -474,7 +487,7 @@ uint16_t PRword(PRwordRec* rec, uint16_t code, uint16_t option)
         if (!p || !rec->word || !ValidWord(rec->word))
             return kPRStatusRefused;
         if (!p->Has(rec->word)) {
-            p->words.emplace_back(rec->word);
+            p->Add(rec->word);
             p->changed = true;
         }
         return kPRStatusOK;
@@ -483,10 +496,8 @@ uint16_t PRword(PRwordRec* rec, uint16_t code, uint16_t option)
         Personal* p = kit.Pers(rec->userDict);
         if (!p || !rec->word)
             return kPRStatusRefused;
-        auto it = std::find(p->words.begin(), p->words.end(), std::string(rec->word));
-        if (it == p->words.end())
+        if (!p->Remove(rec->word))
             return kPRStatusNotFound;
-        p->words.erase(it);
         p->changed = true;
         return kPRStatusOK;
     }
