@@ -162,5 +162,6 @@ const HBAbstractKey KSavedFinds = HBAbstractKey::Byte(22);
 const HBAbstractKey KCustomList = HBAbstractKey::Byte(23);
 const HBAbstractKey KNameList = HBAbstractKey::Byte(24);
 const HBAbstractKey KClientUserDataRequests = HBAbstractKey::Byte(25);
+const HBAbstractKey KSSpellOptions = HBAbstractKey::Byte(30);
 
 }

@@ -111,5 +111,7 @@ extern const HBAbstractKey KSavedFinds;
 extern const HBAbstractKey KCustomList;
 extern const HBAbstractKey KNameList;
 extern const HBAbstractKey KClientUserDataRequests;
+// A file's spelling settings, under the status.
+extern const HBAbstractKey KSSpellOptions;
 
 }

@@ -19,6 +19,7 @@
 #include "browse/CFindReplaceDlog.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "browse/NovaInsertFromIndexModel.h"
+#include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
 #include "dialogs/CursorStack.h"
@@ -521,6 +522,17 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 49330:
         QuickFind(*window);
+        return true;
+    case 49162:
+        SPELL_SpellWord(window);
+        return true;
+    case 49163:
+        SPELL_CheckSelection(window);
+        return true;
+    case 49303:
+    case 49304:
+    case 49305:
+        SPELL_HandleVSCMenu(window, id);
         return true;
     case 49328:
     case 49329:

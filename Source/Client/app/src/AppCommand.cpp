@@ -36,6 +36,7 @@
 #include "Lattice/IViewPrintOperation.h"
 #include "Stratum/DBFile.h"
 #include "scripts/UserCommandEvent.h"
+#include "text/SPELL.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -416,6 +417,11 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     case 39:
         DoWindows(DocWindowOf(window), id);
         return;
+    case 11:
+        // A suggestion of the spelling context menu replaces the clicked word.
+        if (TNDocWindow* doc = DocWindowOf(window))
+            SPELL_ReplaceClickedWord(doc, XIndexedCmd_Index(id));
+        return;
     case 12:
         if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window))
             recents->HandleThisCommand(window, id);
@@ -628,8 +634,9 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
     bool formats = (handler == "TextStyle" && (id <= 49200 || id == 49327)) || (handler == "Paragraph" && id <= 49215);
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50167 || id == 50281);
+    bool spells = handler == "DoSpell" && (id == 49162 || id == 49163 || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || formats || imports || handler == "Guides")
+            || spells || formats || imports || handler == "Guides")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -28,6 +28,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBResource.h"
+#include "text/SPELL.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
@@ -56,14 +57,16 @@ struct Range {
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
 constexpr unsigned int kClearRecentFinds = 50233;
+// A field of this display type is never checked for spelling.
+constexpr int kDisplayTypeNoSpelling = 7;
 constexpr unsigned int kSaveCurrentFind = 51323;
 
 const Range kTracedOnly[] = {
-    { 49162, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
+    { 49164, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
     { 49216, 49221 }, { 49222, 49223 },
     { 49225, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
-    { 49303, 49305 }, { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
+    { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
     { 50234, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
@@ -75,7 +78,7 @@ const Range kTracedOnly[] = {
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     28, 32, 33, 34, 35, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
@@ -464,6 +467,10 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     case 6:
         groupUI.Enable(kind == 3 && window && Free());
         return;
+    case 11:
+        // The spelling suggestions of a context menu's clicked word.
+        groupUI.Enable(kind == 3 && window && Free() && SPELL_HasClickedWord());
+        return;
     default:
         groupUI.Enable(0);
         return;
@@ -496,6 +503,29 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     const Vireo::ActiveObjectBase* active = window->GetDataEntryModel().GetActiveObject();
     ui->Enable(active && active->HasActiveText() && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
         && state.textSelection);
+}
+
+// Checking the misspelt word and the selection: in browse mode, on a found
+// set, with data access and a main dictionary named.
+void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    TNAppSession* session = Session();
+    TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
+    if (!DocumentKind() || !doc || !Free() || !doc->GetRowSet() || doc->GetUserMode() != Vireo::DataEntryView::kBrowseMode
+        || LayoutAccess(*doc) < Vireo::TNLayout::kViewOnly || !SPELL_MainDictSpecified(doc)) {
+        ui->Enable(0);
+        return;
+    }
+    if (ui->m_nID == 49162) {
+        ui->Enable(SPELL_AsYouTypeFlag());
+        return;
+    }
+    const Vireo::ActiveObjectBase* active = doc->GetDataEntryModel().GetActiveObject();
+    const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
+    const DSText* text = active ? active->GetTextObj() : nullptr;
+    ui->Enable(active && active->HasActiveText() && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
+        && text && text->GetSelectionStart() != text->GetSelectionEnd()
+        && !(field && field->GetDisplayType() == kDisplayTypeNoSpelling));
 }
 
 // The table view's commands: never with no layout access, while a script
@@ -667,8 +697,21 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6) && !SCRIPT_IsPaused() && !Busy());
         return;
     }
-    if (OneOf(id, { 49302, 49303, 49305, 49290, 57670 })) {
+    if (OneOf(id, { 49302, 49290, 57670 })) {
         ui->Enable(1);
+        return;
+    }
+    // Ignore, learn and check act on the word a context menu was opened on.
+    if (OneOf(id, { 49303, 49305 })) {
+        ui->Enable(SPELL_HasClickedWord());
+        return;
+    }
+    if (id == 49304) {
+        ui->Enable(SPELL_HasClickedWord() && SPELL_CanEditUserDict());
+        return;
+    }
+    if (id == 49162 || id == 49163) {
+        UpdateSpelling(target, ui);
         return;
     }
     // A help page opens only when the resources give its address.

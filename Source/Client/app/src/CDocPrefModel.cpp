@@ -1,6 +1,7 @@
 #include "app/CDocPrefModel.h"
 
 #include "app/TNAppFileUser.h"
+#include "text/SPELL.h"
 
 CDocPrefModel::CDocPrefModel(TNAppFileUser& file, int16_t& spellingMode, uint16_t& fileOptions)
     : m_file(file)
@@ -23,4 +24,8 @@ void CDocPrefModel::WriteDirtyPrefs()
         m_fileOptions |= kVisualSpellingOff;
     m_fileOptionsOfFile = m_fileOptions;
     m_file.SavePreferences();
+    SpellManager& spelling = m_file.GetSpellManager();
+    spelling.Write(m_file.GetHBFile());
+    SPELL_Activate(spelling, m_visualSpelling);
+    SetSpellDefaults(spelling);
 }

@@ -27,6 +27,7 @@
 #include "framework/XMenuBar.h"
 #include "framework/XResString.h"
 #include "framework/XUserModuleState.h"
+#include "text/SPELL.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"
@@ -163,6 +164,7 @@ bool CTNNovaApp::InitApplication()
         InstallWindowSources();
         if (XGetAppRegistry())
             GetPreferences(0);
+        SPELL_Init();
         // The user name the session logs in with when a file asks.
         m_session->SetUserName(m_session->GetUI().PreferenceUserName(&gGenPrefs));
         InstallCharacterMaps();
@@ -361,6 +363,7 @@ bool CTNNovaApp::ExitInstance()
     TNCustomMenusDirector::KillDirector();
     ReleaseWindowMenuLists();
     SHELL_Trace("SPELL_ShutDown");
+    SPELL_ShutDown();
     SHELL_Trace("ControlMgr::Shutdown");
     SHELL_Trace("XTextMisc::DeleteFontWidthCache");
     SHELL_Trace("AssistsShutdown");

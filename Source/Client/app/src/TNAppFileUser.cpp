@@ -581,7 +581,7 @@ void TNAppFileUser::CloseAllCatalogWindows(bool keepLayoutDefinitions)
 
 void TNAppFileUser::EditPreferences()
 {
-    CDocPrefModel model(*this, m_spellingMode, m_fileOptions);
+    CDocPrefModel model(*this, m_spellSettings.Options(), m_fileOptions);
     Vireo::unistring base = Vireo::unistring::FromUTF8(GetFile().GetPath().stem().string());
     CDocPrefSheet sheet(DocPrefTitle(base), &model, CDocPrefSheet::kPageSpelling, 0);
     if (sheet.DoModal() != 1)

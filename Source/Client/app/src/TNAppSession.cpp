@@ -10,6 +10,7 @@
 #include "framework/XKeyState.h"
 #include "scripts/ScriptRuntime.h"
 #include "framework/XResString.h"
+#include "text/SPELL.h"
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -198,6 +199,8 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
     }
     if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser)) {
         user->SetVisualSpellingOption(true);
+        SPELL_Install(user->GetSpellManager(), fileUser.GetFile().IsHosted() ? nullptr : &fileUser.GetHBFile(),
+            user->GetVisualSpellingOption());
         user->OpenUserData();
     }
     m_ui->LoginFinished(fileUser.GetFile().GetPath(), true);

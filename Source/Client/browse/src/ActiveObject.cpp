@@ -171,6 +171,7 @@ void ActiveObject::OnEnterField()
                 text->SetSelection(0, text->GetLength());
             text->Activate();
         }
+        BRWS_SpellingEnterField(*this);
     }
     if (GetActiveKind() == kActivePopupMenu) {
         if (XInteractiveText* text = GetText())
@@ -194,6 +195,7 @@ void ActiveObject::OnExitField()
     if (GetActiveKind() == kActiveText) {
         ClosePopupWindow(false, false);
         m_contentEntered = false;
+        BRWS_SpellingExitField(*this);
         if (XInteractiveText* text = GetText()) {
             FinishInput();
             text->Deactivate(false);

@@ -238,4 +238,8 @@ bool ActiveObject::MouseClickInActiveText(bool flag)
     return true;
 }
 
-void ActiveObject::FinishMouseClickInActiveText(bool) { m_textFromList = false; }
+void ActiveObject::FinishMouseClickInActiveText(bool)
+{
+    m_textFromList = false;
+    BRWS_SpellingClick(*this);
+}

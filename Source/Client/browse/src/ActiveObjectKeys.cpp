@@ -1,5 +1,6 @@
 #include "browse/ActiveObject.h"
 
+#include "browse/BRWS.h"
 #include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ValueListCtrlMac.h"
@@ -269,6 +270,8 @@ void ActiveObject::DoTextKeyDown(const CMacKeyDownEvent& event)
             ClosePopupWindow(true, true);
         break;
     }
+    if (GetText() == text)
+        BRWS_SpellingKeyDown(*this, type);
 }
 
 Vireo::Error ActiveObject::InputText(const Vireo::unistring& text)

@@ -239,6 +239,7 @@ void BRWS_Install(bool lockDialog)
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
+    BRWS_InstallSpelling();
     TNAppFileUser::SetRecentFindsFactory([] { return std::make_unique<RecentFindsManager>(); });
     TNAppFileUser::SetSavedFindsFactory([] { return std::make_unique<SavedFindsManager>(); });
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);

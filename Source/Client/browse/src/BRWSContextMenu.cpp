@@ -17,6 +17,7 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
+#include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSMenu.h"
@@ -46,6 +47,10 @@ constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637,
                    kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
                    kCmdFindOperators = 0x80870000;
 constexpr short kOperatorsMenuID = 135;
+constexpr short kSpellingMenuID = 5555;
+constexpr uint32_t kCmdSpellingSuggestions = 0x800B0000, kCmdNoSuggestions = 49306, kCmdIgnoreWord = 49303,
+                   kCmdLearnWord = 49304, kCmdCheckSpelling = 49305;
+constexpr size_t kMostSuggestions = 5;
 // The operators of the find status area, as its symbol pop-up lists them.
 constexpr int16_t kOperatorStrings = 2314, kOperatorCount = 16;
 constexpr uint32_t kFlagNoFormatting = 0x10;
@@ -293,6 +298,34 @@ void AppendFieldItems(XMenu& menu, const FieldMenu& m)
     AppendTitledItem(menu, kCmdExportContents, 1066, AppCommandEnabled(&m.window, kCmdExportContents, false));
 }
 
+// The spelling submenu over a misspelt word: up to five suggestions, then
+// ignore, learn and the dialog.
+void AppendVisualSpellingItems(XMenu& menu, TNDocWindow& window, XInteractiveText& text, uint32_t position)
+{
+    if (!SPELL_HasMisspellingAtPosition(text, position))
+        return;
+    XMenu* sub = XMenu::Create(kSpellingMenuID, XGetResString(kStrings, 1068));
+    if (!sub)
+        return;
+    short at = 0;
+    if (SPELL_ClickedWordHasSuggestions(&window, text, position)) {
+        const auto& suggestions = SPELL_GetSuggestionVector();
+        for (size_t i = 0; i < suggestions.size() && i < kMostSuggestions; ++i)
+            sub->InsertCommand(suggestions[i], XIndexedCmd_Make(kCmdSpellingSuggestions, int(i)), at++);
+    } else {
+        sub->InsertCommand(XGetResString(kStrings, 1072), kCmdNoSuggestions, at);
+        sub->EnableItem(at++, false);
+    }
+    AppendSeparator(*sub);
+    at = short(sub->GetItemCount());
+    for (auto [command, title] : { std::pair { kCmdIgnoreWord, 1069 }, { kCmdLearnWord, 1070 }, { kCmdCheckSpelling, 1071 } }) {
+        sub->InsertCommand(XGetResString(kStrings, int16_t(title)), command, at);
+        sub->EnableItem(at++, AppCommandEnabled(&window, command, false));
+    }
+    MENU::AppendMenuToMenu(menu, sub, false, -1);
+    AppendSeparator(menu);
+}
+
 // The field menus bring the status area and the inspector up to date first.
 void PrepareAndTrack(XMenu& menu, TNDocWindow& window, const Vireo::CoordPoint& point)
 {
@@ -334,11 +367,19 @@ void ActiveObject::AppendContainerItems(XMenu& menu)
     AppendBuilderItems(menu, m_containerMenuBuilder);
 }
 
-XMenu* ActiveObject::CreateContextMenu()
+XMenu* ActiveObject::CreateContextMenu(const Vireo::CoordPoint* point)
 {
     XMenu* menu = XMenu::Create(kContextMenuID, u"x");
     if (!menu)
         return nullptr;
+    XInteractiveText* spelled = GetText();
+    if (point && spelled && HasActiveText() && !IsConcealed() && SPELL_VisualChecking(&m_window)
+        && GetFieldDefinition().dataType != Vireo::DBDataType::kContainer) {
+        SPELL_ClickIn(&m_window, *spelled);
+        uint32_t position = 0;
+        spelled->GetMousePosition(position, *point);
+        AppendVisualSpellingItems(*menu, m_window, *spelled, position);
+    }
     AppendContextMenuItem(*menu, &m_window, kCmdCut);
     AppendContextMenuItem(*menu, &m_window, kCmdCopy);
     AppendContextMenuItem(*menu, &m_window, kCmdPaste);
@@ -360,7 +401,7 @@ XMenu* ActiveObject::CreateContextMenu()
 void ActiveObject::TrackContextMenu(const Vireo::CoordPoint& point)
 {
     m_window.SetSelectedPartIndex(-1);
-    XMenu* menu = CreateContextMenu();
+    XMenu* menu = CreateContextMenu(&point);
     if (!menu)
         return;
     PrepareAndTrack(*menu, m_window, point);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/SpellManager.h"
+
 #include "app/DSFileUser.h"
 #include "Plinth/unistring.h"
 
@@ -96,7 +98,8 @@ public:
     bool GetVisualSpellingOption() const { return m_visualSpelling; }
     void SetVisualSpellingOption(bool on) { m_visualSpelling = on; }
     // The file's spelling mode and options word, as the file preferences edit them.
-    int16_t& SpellingMode() { return m_spellingMode; }
+    int16_t& SpellingMode() { return m_spellSettings.Options(); }
+    SpellManager& GetSpellManager() { return m_spellSettings; }
     uint16_t& FileOptions() { return m_fileOptions; }
     int32_t GetIdleTimeoutSeconds() const { return m_idleTimeoutSeconds; }
     void SetIdleTimeoutSeconds(int32_t s) { m_idleTimeoutSeconds = s; }
@@ -141,7 +144,7 @@ private:
     std::map<Vireo::HBAbstractKey, NSWindow*> m_catalogWindows;
     bool m_visualSpelling = false;
     // Spelling off until the file's preferences choose a mode.
-    int16_t m_spellingMode = 8;
+    SpellManager m_spellSettings;
     uint16_t m_fileOptions = 0;
     int32_t m_idleTimeoutSeconds = 0;
     std::vector<Vireo::unistring> m_quickFindHistory;

@@ -142,7 +142,8 @@ public:
     bool MouseClickInActiveText(bool flag) override;
     // The active field's context menu: built (the caller destroys it), and
     // shown at the point (layout coordinates) with the chosen command run.
-    XMenu* CreateContextMenu();
+    // With the click point, a misspelt word there adds the spelling items first.
+    XMenu* CreateContextMenu(const Vireo::CoordPoint* point = nullptr);
     void TrackContextMenu(const Vireo::CoordPoint& point);
     // Types text at the selection as the keyboard would, the caret put back
     // by caretBack characters.

@@ -19,6 +19,13 @@ ActiveObject* BRWS_GetActive(TNDocWindow& window);
 // keys and idle passes to this layer; with lockDialog, a record another
 // user holds shows the count-down dialog of the record lock.
 void BRWS_Install(bool lockDialog = true);
+// Spelling in the active field: the checker's view of the window layers,
+// and what entering, leaving, typing in and clicking in a field tell it.
+void BRWS_InstallSpelling();
+void BRWS_SpellingEnterField(ActiveObject& active);
+void BRWS_SpellingExitField(ActiveObject& active);
+void BRWS_SpellingKeyDown(ActiveObject& active, unsigned keyType);
+void BRWS_SpellingClick(ActiveObject& active);
 // Plain text on the general clipboard, for other programs too.
 void BRWS_PutPlainText(const Vireo::unistring& text);
 // Copy with no active object in browse or find mode: the current record,

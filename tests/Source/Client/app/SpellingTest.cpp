@@ -1,0 +1,316 @@
+#include "ProgramShellFixture.h"
+
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "app/TNAppFileUser.h"
+#include "browse/ActiveObject.h"
+#include "text/SPELL.h"
+#include "text/XInteractiveText.h"
+
+#include "CommandOutput.h"
+
+#include "AppKit/NSBeep.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+#include "framework/CocoaBridge.h"
+#include "framework/XMenu.h"
+#include "text/XTextLine.h"
+#include "Stratum/HBFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+constexpr Vireo::LayoutObject::Key kDiagnosis = 8;
+
+std::vector<std::string> Marked(const XInteractiveText& t)
+{
+    std::vector<std::string> out;
+    std::u16string run;
+    for (uint32_t i = 0; i <= t.GetLength(); ++i) {
+        if (i < t.GetLength() && t.HasMisspellingAtPosition(i)) {
+            run.push_back(t.GetString()[i]);
+            continue;
+        }
+        if (!run.empty())
+            out.push_back(Vireo::unistring(run).ToUTF8());
+        run.clear();
+    }
+    return out;
+}
+
+std::vector<std::string> HunspellList(const tn::test::TempDir& dir, const std::string& text)
+{
+    std::ofstream(dir / "typed.txt") << text;
+    std::istringstream in(tn::test::CommandOutput("hunspell -d en_US -l < '" + (dir / "typed.txt").string() + "'"));
+    std::vector<std::string> out;
+    for (std::string w; std::getline(in, w);)
+        out.push_back(w);
+    return out;
+}
+
+// The Diagnosis field of the first appointment, emptied, with the file
+// checking as it is typed and marking misspellings.
+ActiveObject* EnterDiagnosis(TNDocWindow& window)
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+    EXPECT_NE(file, nullptr);
+    if (!file)
+        return nullptr;
+    file->SpellingMode() = SpellManager::kAsYouTypeMarked;
+    file->SetVisualSpellingOption(true);
+    SPELL_Activate(file->GetSpellManager(), true);
+    EXPECT_FALSE(window.GotoLayout(3));
+    EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+    return BRWS_GetActive(window);
+}
+
+void Type(ActiveObject& active, const std::u16string& s)
+{
+    for (char16_t c : s)
+        active.InputText(std::u16string(1, c));
+}
+
+}
+
+TEST(SpellingTest, TypingMarksMisspeltWordsAndBeepsOncePerWord)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        ASSERT_TRUE(SPELL_GetDefaults().MainPath().NamesFile()) << "the default dictionary is installed";
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        XInteractiveText& text = *active->GetText();
+
+        const int before = NSBeepCount();
+        Type(*active, u"Lumbar paine");
+        EXPECT_EQ(NSBeepCount(), before) << "nothing is checked inside a word";
+        Type(*active, u" ");
+        EXPECT_EQ(NSBeepCount(), before + 1);
+        EXPECT_TRUE(SPELL_AsYouTypeFlag());
+        EXPECT_EQ(Marked(text), std::vector<std::string> { "paine" });
+        Type(*active, u" ");
+        EXPECT_EQ(NSBeepCount(), before + 1) << "a second space checks nothing again";
+
+        Type(*active, u"after liftng a hevy box ");
+        EXPECT_EQ(NSBeepCount(), before + 3);
+        tn::test::TempDir dir;
+        EXPECT_EQ(Marked(text), HunspellList(dir, text.GetString().ToUTF8()));
+    });
+}
+
+TEST(SpellingTest, ContextMenuSuggestsReplacesIgnoresAndLearns)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        XInteractiveText& text = *active->GetText();
+        Type(*active, u"sprained anckle and zorbl wrist ");
+        ASSERT_EQ(Marked(text), (std::vector<std::string> { "anckle", "zorbl" }));
+
+        const uint32_t at = uint32_t(text.GetString().find(u"anckle")) + 2;
+        EXPECT_TRUE(SPELL_HasMisspellingAtPosition(text, at));
+        ASSERT_TRUE(SPELL_ClickedWordHasSuggestions(&window, text, at));
+        const auto& suggestions = SPELL_GetSuggestionVector();
+        auto it = std::find(suggestions.begin(), suggestions.end(), Vireo::unistring(u"ankle"));
+        ASSERT_NE(it, suggestions.end());
+        SPELL_ReplaceClickedWord(&window, size_t(it - suggestions.begin()));
+        EXPECT_EQ(text.GetString(), u"sprained ankle and zorbl wrist ");
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49320, false, true)) << "undo";
+        EXPECT_EQ(text.GetString(), u"sprained anckle and zorbl wrist ");
+        SPELL_DoSilentCheck(&window, 0, text.GetLength(), text, false);
+        EXPECT_EQ(Marked(text), (std::vector<std::string> { "anckle", "zorbl" }));
+
+        const uint32_t z = uint32_t(text.GetString().find(u"zorbl"));
+        ASSERT_TRUE(SPELL_HasMisspellingAtPosition(text, z));
+        SPELL_ClickedWordHasSuggestions(&window, text, z);
+        SPELL_HandleVSCMenu(&window, 49304);
+        EXPECT_FALSE(SPELL_HasMisspellingAtPosition(text, z)) << "a learned word is no longer marked";
+        const std::string userFile = SPELL_GetDefaults().UserPath().FullPath();
+        ASSERT_FALSE(userFile.empty());
+        SPELL_GetChecker()->UnloadUserDictionary(16);
+        std::ifstream in(userFile, std::ios::binary);
+        const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(body.substr(0, 46), std::string(kSpellUserDictionaryHeader, 46));
+        EXPECT_EQ(body.substr(46), "zorbl\n");
+    });
+}
+
+std::string ControlText(NSWindow* window, int tag)
+{
+    auto* control = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag));
+    return control ? control->stringValue() : std::string();
+}
+
+TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        XInteractiveText& text = *active->GetText();
+        Type(*active, u"teh knee and teh blorft hip");
+        EXPECT_FALSE(AppCommandEnabled(&window, 49163, false)) << "nothing selected";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&window, 49163, false));
+
+        struct Seen {
+            std::vector<std::string> words, counts;
+            std::string status;
+            bool doneShown = false;
+        } seen;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseStop;
+        answer.action = [&](NSWindow* w) {
+            NSView* content = w->contentView();
+            seen.words.push_back(ControlText(w, 11));
+            CocoaPerformClick(content->viewWithTag(21));
+            seen.words.push_back(ControlText(w, 11));
+            CocoaPerformClick(content->viewWithTag(23));
+            seen.status = ControlText(w, 25);
+            seen.counts = { ControlText(w, 26), ControlText(w, 27) };
+            seen.doneShown = !content->viewWithTag(36)->isHidden() && content->viewWithTag(21)->isHidden();
+            CocoaPerformClick(content->viewWithTag(36));
+        };
+        headless.answerModal(answer);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49163, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
+        EXPECT_EQ(seen.words, (std::vector<std::string> { "teh", "blorft" })) << "the second teh is replaced unasked";
+        EXPECT_EQ(text.GetString(), u"the knee and the blorft hip");
+        EXPECT_EQ(seen.status, "Spelling check completed.");
+        EXPECT_TRUE(seen.doneShown);
+        EXPECT_EQ(seen.counts, (std::vector<std::string> { "6 words checked", "2 questionable words" }));
+
+        const std::string userFile = SPELL_GetDefaults().UserPath().FullPath();
+        SPELL_GetChecker()->UnloadSpell();
+        std::ifstream in(userFile, std::ios::binary);
+        const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_NE(body.find("blorft\n"), std::string::npos);
+    });
+}
+
+TEST(SpellingTest, TheFieldMenuOpensWithTheSpellingItemsOverAMisspeltWord)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        XInteractiveText& text = *active->GetText();
+        Type(*active, u"anckle fine");
+        ASSERT_TRUE(text.HasMisspellingAtPosition(2));
+        auto pointAt = [&](uint32_t offset) {
+            XTextLine* line = text.GetModel().GetLine(text.GetModel().GetFirstVisibleLineLocator());
+            auto p = line->CharOffsetToPosition(offset);
+            return Vireo::CoordPoint { p.x + text.GetDestinationRectangle().left,
+                line->GetAbsoluteTop() + 3 + text.GetDestinationRectangle().top };
+        };
+        struct Case {
+            uint32_t offset;
+            bool spelling;
+        } cases[] = { { 8, false }, { 2, true } };
+        for (const Case& c : cases) {
+            const Vireo::CoordPoint point = pointAt(c.offset);
+            XMenu* menu = active->CreateContextMenu(&point);
+            ASSERT_NE(menu, nullptr);
+            auto* sub = dynamic_cast<XMenu*>(menu->GetSubMenuByID(5555));
+            EXPECT_EQ(sub != nullptr, c.spelling) << c.offset;
+            if (sub) {
+                std::vector<uint32_t> commands;
+                for (int i = 0; i < sub->GetItemCount(); ++i)
+                    commands.push_back(sub->GetCommand(i));
+                ASSERT_GE(commands.size(), 5u);
+                EXPECT_EQ(commands.front(), 0x800B0000u) << "the first suggestion";
+                EXPECT_EQ(std::vector<uint32_t>(commands.end() - 3, commands.end()), (std::vector<uint32_t> { 49303, 49304, 49305 }));
+                EXPECT_LE(commands.size(), 5u + 4u) << "at most five suggestions";
+            }
+            menu->Destroy();
+        }
+        const auto& suggestions = SPELL_GetSuggestionVector();
+        ASSERT_FALSE(suggestions.empty());
+        const Vireo::unistring first = suggestions.front();
+        EXPECT_TRUE(AppCommandEnabled(&window, 0x800B0000u, false));
+        EXPECT_TRUE(AppExecuteCommand(&window, 0x800B0000u, false, true));
+        EXPECT_EQ(text.GetString(), first.str() + u" fine") << "the first suggestion replaces the word";
+        EXPECT_FALSE(AppCommandEnabled(&window, 49303, false)) << "the clicked word is dealt with";
+    });
+}
+
+TEST(SpellingTest, SkippedWordsAreNotCheckedAsTyped)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        ActiveObject* active = EnterDiagnosis(window);
+        ASSERT_NE(active, nullptr);
+        Type(*active, u"fine ");
+        const int before = NSBeepCount();
+        ASSERT_TRUE(SPELL_GetChecker()->IgnoreWord(u"wrod"));
+        Type(*active, u"wrod ");
+        EXPECT_EQ(NSBeepCount(), before) << "a skipped word is accepted";
+        EXPECT_TRUE(Marked(*active->GetText()).empty());
+    });
+}
+
+TEST(SpellingSettingsTest, StoredSettingsKeepOnlyBareFileNames)
+{
+    tn::test::TempDir dir;
+    Vireo::HBFile file(dir / "settings.tnp12");
+    ASSERT_FALSE(file.Create());
+    SpellManager m;
+    m.Options() = SpellManager::kAsYouType;
+    m.MainPath() = { u"file", u"/elsewhere", u"English.mpr" };
+    m.UserPath() = { u"file", u"/elsewhere", u"Caf\u00e9 \u4E2D.upr" };
+    ASSERT_TRUE(m.Write(file));
+    SpellManager back;
+    ASSERT_TRUE(back.Read(file));
+    EXPECT_EQ(back.GetOptions(), SpellManager::kAsYouType);
+    EXPECT_EQ(back.MainPath(), (SpellManager::DictPath { u"", u"", u"English.mpr" })) << "the folder is not stored";
+    EXPECT_EQ(back.UserPath().name, u"Caf\u00e9 \u4E2D.upr");
+
+    struct Case {
+        const char16_t* name;
+        bool kept;
+    } cases[] = { { u"../../etc/passwd", false }, { u"/tmp/x.upr", false }, { u"..", false }, { u"a\nb.upr", false },
+        { u"Mine.upr", true } };
+    for (const Case& c : cases) {
+        SpellManager evil;
+        evil.UserPath().name = c.name;
+        SpellManager read;
+        ASSERT_TRUE(read.Decode(evil.Encode()));
+        EXPECT_EQ(read.UserPath().NamesFile(), c.kept) << Vireo::unistring(c.name).ToUTF8();
+    }
+    std::vector<uint8_t> bytes = m.Encode();
+    for (size_t cut : { size_t(0), size_t(1), size_t(5), bytes.size() - 1 }) {
+        SpellManager read;
+        EXPECT_FALSE(read.Decode({ bytes.begin(), bytes.begin() + long(cut) })) << cut;
+    }
+}
+
+TEST(SpellingSettingsTest, FilesTakeDefaultsOnlyForMissingDictionaries)
+{
+    SPELL_Init();
+    SpellManager& defaults = SPELL_GetDefaults();
+    ASSERT_TRUE(defaults.MainPath().NamesFile());
+    ASSERT_TRUE(defaults.UserPath().NamesFile());
+    const SpellManager::DictPath main = defaults.MainPath(), user = defaults.UserPath();
+
+    SpellManager gone;
+    gone.MainPath().name = u"Nowhere.mpr";
+    gone.UserPath().name = u"Nowhere.upr";
+    SetSpellDefaults(gone);
+    EXPECT_EQ(gone.MainPath(), main);
+    EXPECT_EQ(gone.UserPath(), user);
+
+    SpellManager own;
+    own.MainPath().name = u"Deutsch.mpr";
+    SetSpellDefaults(own);
+    EXPECT_EQ(own.MainPath().name, u"Deutsch.mpr");
+    EXPECT_FALSE(own.UserPath().NamesFile()) << "a file naming no user dictionary keeps none";
+    EXPECT_EQ(defaults.MainPath(), main) << "one file's dictionaries never become the defaults";
+    EXPECT_EQ(defaults.UserPath(), user);
+    SPELL_ShutDown();
+}
