@@ -137,8 +137,9 @@ TEST_F(OpenPanelFolder, TheChosenTypeAndFileComeBack)
         Vireo::QuadChar type = TNTranslationData::FTAllAvailable;
         Offered(row.options, row.position, row.pick, ok, type);
         EXPECT_EQ(ok, row.ok) << row.what;
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(type, row.type) << row.what;
+        }
     }
 }
 
@@ -242,8 +243,9 @@ TEST(SavePanelTest, TheSavePanelTakesItsNameTypesAccessoryAndFolder)
         EXPECT_EQ(otherTypes, c.otherTypes);
         EXPECT_EQ(accessory, c.accessory);
         EXPECT_EQ(model.made, c.accessory ? 1 : 0);
-        if (c.model)
+        if (c.model) {
             EXPECT_EQ(model.seenKind, c.kind);
+        }
         EXPECT_TRUE(confirms);
         EXPECT_EQ(shownName, c.name);
         EXPECT_EQ(folder, dir.path().string());
