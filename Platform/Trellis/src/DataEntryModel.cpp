@@ -418,6 +418,10 @@ Error DataEntryModel::FindRecords(const DBRequestCursor& requests)
     if (Error e = TNEngineRowSet::Find(m_window.GetFileUser(), alias, requests, found)) {
         DBError answer(e);
         m_window.ConfirmQueryResult(answer);
+        // Given up, the find leaves find mode for the records as they were.
+        if (answer.Code() == DBErr::kCancelled && m_window.GetUserMode() == DataEntryView::kFindMode)
+            if (Error back = m_window.SetUserMode(DataEntryView::kBrowseMode))
+                return back;
         return answer;
     }
     if (m_window.GetUserMode() == DataEntryView::kFindMode)

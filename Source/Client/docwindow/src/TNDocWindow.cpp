@@ -419,6 +419,15 @@ void TNDocWindow::OnThemeChange()
     m_selectionPropMgr.PropertiesMayHaveChanged(false);
 }
 
+void TNDocWindow::ConfirmQueryResult(Vireo::DBError& error)
+{
+    if (Vireo::ScriptRuntimeBase* rt = GetScriptRuntime(); rt && rt->IsScriptRunning() && rt->SuppressesErrorDialogs())
+        return;
+    TNError answer(error);
+    TNError::HandleQueryResult(answer);
+    error = Vireo::DBError(answer.Code());
+}
+
 void TNDocWindow::OnDataChange(uint64_t rid)
 {
     GetConsolidator().OnDataChange(rid);

@@ -11,6 +11,10 @@
 #include "browse/TNUserAccount.h"
 #include "docwindow/ControlMgr.h"
 #include "framework/XMenu.h"
+#include "AppKit/NSWindow.h"
+#include "AppKit/NSControl.h"
+#include "AppKit/NSModalAnswers.h"
+#include "framework/CocoaBridge.h"
 
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBCatalog.h"
@@ -193,6 +197,34 @@ Vireo::HBPosition SavedFindsNode(TNDocWindow& w)
     Vireo::DBCatalogCommon accounts(user.GetFile(), Vireo::DBCatalogKeys::kAccounts);
     return Vireo::HBPosition(user.GetHBFile(), accounts.MemberStorageKey(user.GetUserAccountKey())
             + Vireo::KClientUserData + TNUserAccount::GetUsernameKey(u"admin") + Vireo::KSavedFinds);
+}
+
+// A find that matches nothing asks: Modify Find stays in find mode with the
+// requests, Cancel goes back to the records as they were.
+TEST(RecentFindsTest, AFindThatMatchesNothingAsksToModifyOrGiveItUp)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        const int64_t all = w.GetRowSet()->GetRowCount();
+        const struct {
+            int button;
+            int16_t mode;
+        } answers[] = { { 1, Vireo::DataEntryView::kFindMode }, { 2, Vireo::DataEntryView::kBrowseMode } };
+        for (const auto& a : answers) {
+            std::string message;
+            NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* window) {
+                                      auto* text = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(100));
+                                      message = text ? text->stringValue() : std::string();
+                                      CocoaPerformClick(window->contentView()->viewWithTag(a.button));
+                                  } });
+            Perform(w, { { u"LastName", "Nobody at all" } });
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+            EXPECT_EQ(message, "No records match this find request.");
+            EXPECT_EQ(w.GetUserMode(), a.mode) << a.button;
+            EXPECT_EQ(w.GetRowSet()->GetRowCount(), all) << "the found set stays";
+            if (w.GetUserMode() == Vireo::DataEntryView::kFindMode)
+                ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+        }
+    });
 }
 
 TEST(RecentFindsTest, PerformedFindsAreKeptAcrossCloseAndReopenAndPerformAgain)

@@ -19,6 +19,7 @@
 #include "Stratum/DBSchema.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "framework/CocoaBridge.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
@@ -545,9 +546,14 @@ TEST(StatusAreaTest, QuickFindFromTheToolbarWithItsHistory)
         EXPECT_EQ(toolbar.searchField()->stringValue(), "");
         EXPECT_TRUE(status.GetQuickFindControlText().empty());
 
-        // Eleven different finds keep the last ten.
-        for (int i = 0; i < 11; ++i)
+        // Eleven different finds keep the last ten; each finds nothing and is given up.
+        for (int i = 0; i < 11; ++i) {
+            NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* w) {
+                                      CocoaPerformClick(w->contentView()->viewWithTag(2));
+                                  } });
             find("Name" + std::to_string(i));
+        }
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "each asked";
         EXPECT_EQ(status.GetCountOfQuickFindHistory(), 10);
         EXPECT_EQ(status.GetQuickFindHistoryAt(9), u"Name10");
         EXPECT_EQ(status.GetQuickFindHistoryAt(0), u"Name1");

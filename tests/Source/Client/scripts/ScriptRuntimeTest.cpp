@@ -675,8 +675,9 @@ TEST_F(ScriptRuntimeTest, RecordStepsChangeTheFoundSetAndItsOrder)
     ASSERT_FALSE(Run({ GoTo(1), SetField("TransferStatus", "77"), GoTo(4), SetField("TransferStatus", "77"),
         find("TransferStatus=77") }));
     EXPECT_EQ(ids(), (std::vector<uint64_t> { first, second }));
-    EXPECT_EQ(Run({ find("TransferStatus=77\n!TransferStatus=77") }).Code(), 401)
-        << "omitting every record found finds none";
+    // Captured, the find that finds nothing asks no one.
+    ASSERT_FALSE(Run({ On(RB::kStepSetErrorCapture), find("TransferStatus=77\n!TransferStatus=77") }));
+    EXPECT_EQ(m_rt->GetLastError().Code(), 401) << "omitting every record found finds none";
     EXPECT_EQ(ids(), (std::vector<uint64_t> { first, second })) << "the found set stays";
     EXPECT_EQ(Run({ find("NoSuchField=1") }).Code(), 102);
 

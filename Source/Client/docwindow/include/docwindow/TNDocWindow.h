@@ -141,6 +141,9 @@ public:
     int GetPanelResets() const { return m_panelResets; }
 
     // Data changes go to the consolidator and mark the status area.
+    // A find that matched nothing asks whether to modify it (16) or give it
+    // up (1); a script that captures its errors is not asked.
+    void ConfirmQueryResult(Vireo::DBError& error) override;
     void OnDataChange(uint64_t rid) override;
     void OnDataChange() override;
     // Only in browse and find mode does a new found set or count redraw
