@@ -7,7 +7,7 @@
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
-#include "CommandOutput.h"
+#include "SpellingMarks.h"
 
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
@@ -30,31 +30,8 @@ namespace {
 
 constexpr Vireo::LayoutObject::Key kDiagnosis = 8;
 
-std::vector<std::string> Marked(const XInteractiveText& t)
-{
-    std::vector<std::string> out;
-    std::u16string run;
-    for (uint32_t i = 0; i <= t.GetLength(); ++i) {
-        if (i < t.GetLength() && t.HasMisspellingAtPosition(i)) {
-            run.push_back(t.GetString()[i]);
-            continue;
-        }
-        if (!run.empty())
-            out.push_back(Vireo::unistring(run).ToUTF8());
-        run.clear();
-    }
-    return out;
-}
-
-std::vector<std::string> HunspellList(const tn::test::TempDir& dir, const std::string& text)
-{
-    std::ofstream(dir / "typed.txt") << text;
-    std::istringstream in(tn::test::CommandOutput("hunspell -d en_US -l < '" + (dir / "typed.txt").string() + "'"));
-    std::vector<std::string> out;
-    for (std::string w; std::getline(in, w);)
-        out.push_back(w);
-    return out;
-}
+using tn::test::HunspellList;
+using tn::test::Marked;
 
 // The Diagnosis field of the first appointment, emptied, with the file
 // checking as it is typed and marking misspellings.
@@ -103,7 +80,7 @@ TEST(SpellingTest, TypingMarksMisspeltWordsAndBeepsOncePerWord)
         Type(*active, u"after liftng a hevy box ");
         EXPECT_EQ(NSBeepCount(), before + 3);
         tn::test::TempDir dir;
-        EXPECT_EQ(Marked(text), HunspellList(dir, text.GetString().ToUTF8()));
+        EXPECT_EQ(Marked(text), HunspellList(dir.path(), text.GetString().ToUTF8()));
     });
 }
 

@@ -3,7 +3,7 @@
 #include "text/SpellChecker.h"
 #include "text/XInteractiveText.h"
 
-#include "CommandOutput.h"
+#include "SpellingMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <sstream>
 
 namespace {
+
+using tn::test::Marked;
 
 const std::string kHeader = std::string("#HEADER START#2#0#0#0#=#0#0#0#0#0#HEADER END#") + '\0';
 
@@ -52,22 +54,6 @@ protected:
         t->SetViewport({ 0, 0, 280, 100 });
         t->Set(s);
         return t;
-    }
-    // The texts of the runs marked misspelled.
-    static std::vector<std::string> Marked(const XInteractiveText& t)
-    {
-        std::vector<std::string> out;
-        std::u16string run;
-        for (uint32_t i = 0; i <= t.GetLength(); ++i) {
-            if (i < t.GetLength() && t.HasMisspellingAtPosition(i)) {
-                run.push_back(t.GetString()[i]);
-                continue;
-            }
-            if (!run.empty())
-                out.push_back(Vireo::unistring(run).ToUTF8());
-            run.clear();
-        }
-        return out;
     }
     // Runs the selection check over the whole text, answering each word.
     std::vector<std::string> Walk(XInteractiveText& t, Target& target, const std::function<void(const Vireo::unistring&)>& answer)
@@ -147,10 +133,8 @@ TEST_F(Checker, SilentRangeCheckMarksWhatHunspellReports)
     Target target(*t);
     checker.DoSpellCheckRange(nullptr, 0, t->GetLength(), target, false);
 
-    std::ofstream(dir / "text.txt") << Vireo::unistring(text).ToUTF8();
-    std::istringstream expected(tn::test::CommandOutput("hunspell -d en_US -l < '" + (dir / "text.txt").string() + "'"));
     std::vector<std::string> fromHunspell;
-    for (std::string w; std::getline(expected, w);)
+    for (const std::string& w : tn::test::HunspellList(dir.path(), Vireo::unistring(text).ToUTF8()))
         if (w != "Tablinum")
             fromHunspell.push_back(w);
     ASSERT_FALSE(fromHunspell.empty()) << "hunspell did not run";
