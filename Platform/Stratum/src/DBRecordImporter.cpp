@@ -124,10 +124,50 @@ DBError DBRecordImporter::Add(const std::vector<unistring>& values)
     return {};
 }
 
+DBError DBRecordImporter::Typed(const Target& t, const DBData& value, DBData& out) const
+{
+    if (value.IsEmpty() || int16_t(value.GetKind()) == int16_t(t.def.dataType)) {
+        out = value;
+        if ((t.def.options & DBFieldDefinition::kRequired) && out.IsEmpty())
+            return m_proxy.FieldError(DBErr::kValidation, t.field, 1);
+        return {};
+    }
+    return Convert(t, value.GetAsText(), out);
+}
+
+DBError DBRecordImporter::Add(const std::vector<DBData>& values)
+{
+    if (!m_active)
+        return DBError(DBErr::kTransaction);
+    std::vector<DBData> typed(m_targets.size());
+    for (size_t i = 0; i < m_targets.size(); ++i)
+        if (m_targets[i].field)
+            if (DBError e = Typed(m_targets[i], i < values.size() ? values[i] : DBData(), typed[i]))
+                return e;
+    if (m_slow) {
+        DBRowKey rid;
+        if (DBError e = m_proxy.NewRecord(rid, m_autoEnter))
+            return e;
+        for (size_t i = 0; i < m_targets.size(); ++i)
+            if (m_targets[i].field)
+                if (DBError e = m_proxy.SetField(rid.Value(), m_targets[i].field, 1, typed[i]))
+                    return e;
+        return {};
+    }
+    m_insert->reset();
+    int n = 0;
+    for (size_t i = 0; i < m_targets.size(); ++i)
+        if (m_targets[i].field)
+            Bind(*m_insert, ++n, m_targets[i], typed[i]);
+    if (int rc = m_insert->exec(); rc != SQLITE_DONE)
+        return SqlFail(rc);
+    return {};
+}
+
 DBError DBRecordImporter::AddSlowly(const std::vector<unistring>& values)
 {
     DBRowKey rid;
-    if (DBError e = m_proxy.NewRecord(rid))
+    if (DBError e = m_proxy.NewRecord(rid, m_autoEnter))
         return e;
     for (size_t i = 0; i < m_targets.size(); ++i) {
         if (!m_targets[i].field)

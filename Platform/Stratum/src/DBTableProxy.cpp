@@ -116,7 +116,9 @@ DBError DBTableProxy::SetNextSerial(uint64_t field, uint64_t next)
     return m_user->GetFile().SetSerial(SerialCounter(m_table, field), next);
 }
 
-DBError DBTableProxy::NewRecord(DBRowKey& rid)
+DBError DBTableProxy::NewRecord(DBRowKey& rid) { return NewRecord(rid, true); }
+
+DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
 {
     if (!IsValid())
         return DBError(DBErr::kTableMissing);
@@ -130,7 +132,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid)
     DBError e = rc == SQLITE_DONE ? DBError() : SqlFail(rc);
     uint64_t id = uint64_t(file.Handle()->LastInsertId());
     for (const auto& [f, def] : Fields()) {
-        if (e)
+        if (e || !autoEnter)
             break;
         if (def.options & DBFieldDefinition::kAutoEnterSerial) {
             uint64_t n = file.NextSerial(SerialCounter(m_table, f));

@@ -74,6 +74,25 @@ DBError DBUserAccountCatalog::SetPassword(const unistring& name, const unistring
     return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
 }
 
+DBError DBUserAccountCatalog::CopyCredentials(const DBFile& from, const unistring& name)
+{
+    // A hosted file's passwords live with its server.
+    if (from.IsHosted())
+        return DBError(DBErr::kUnsupported);
+    if (name == DBUserAccount::sGuestAccountName)
+        return DBError(DBErr::kLoginInvalid);
+    sql::Stmt read(from.Handle(), "SELECT salt, hash, rounds, must_change FROM account WHERE name = ?");
+    read.bind(1, name.ToUTF8());
+    if (read.step() != SQLITE_ROW)
+        return DBError(DBErr::kLoginInvalid);
+    sql::Stmt st(m_file->Handle(), "UPDATE account SET salt = ?2, hash = ?3, rounds = ?4, must_change = ?5 WHERE name = ?1");
+    st.bind(1, name.ToUTF8()).bindBlob(2, read.blob(0)).bindBlob(3, read.blob(1)).bind(4, read.i64(2));
+    st.bind(5, read.i64(3));
+    if (st.exec() != SQLITE_DONE)
+        return DBError(DBErr::kDiskIO);
+    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
+}
+
 DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
 {
     sql::Stmt st(m_file->Handle(), "DELETE FROM account WHERE name = ?");

@@ -1,12 +1,17 @@
 #include "Trellis/TNExportManager.h"
 
 #include "Stratum/DBData.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBRecordImporter.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/ExportEntryTraversal.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNSession.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -583,13 +588,121 @@ void TNExportManager::FindFormats(DBTableProxy& proxy)
     }
 }
 
+Error TNExportManager::WriteNative(DBRowSet& rows, const std::vector<unistring>& names,
+    const std::filesystem::path& path)
+{
+    DBTableProxy& proxy = rows.GetProxy();
+    DBFileUser& source = proxy.GetFileUser();
+    const unistring account = source.GetAccountName();
+    if (account.empty() || account == DBUserAccount::sGuestAccountName)
+        return Error(kNoAccountToGive);
+    RefCountedObjPtr<DBFile> file;
+    if (DBError e = DBFile::Create(path, account, unistring(), file))
+        return Error(kUnwritable);
+    // The one who exported opens the new file with the password they have.
+    if (DBUserAccountCatalog(*file).CopyCredentials(source.GetFile(), account))
+        return Error(kNoAccountToGive);
+    // Layouts need the solution model's file user.
+    auto* session = dynamic_cast<TNSession*>(&source.GetSession());
+    DBFileUserPtr user = session ? DBFileUserPtr(MakeRefCounted<TNFileUser>(*session, file.get(), &file->GetHBFile()))
+                                 : DBFileUserPtr(new DBFileUser(source.GetSession(), file.get(), &file->GetHBFile()));
+    uint32_t access = 0;
+    DBPrivileges::GetAccess(*file, KIndex, access);
+    user->SetLogin(account, KIndex, access);
+
+    unistring tableName;
+    source.GetSchema().GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(proxy.GetAlias()), tableName);
+    DBSchema& schema = user->GetSchema();
+    if (Error e = schema.Open())
+        return e;
+    uint64_t table = 0, alias = 0;
+    Error e = schema.CreateTable(tableName, table, &alias);
+    std::vector<uint64_t> fields;
+    const auto& defs = proxy.Fields();
+    for (size_t i = 0; !e && i < names.size(); ++i) {
+        // Each entry becomes a stored field of its value's type; a summary
+        // exported for two groupings gets a second name.
+        DBFieldDefinition def;
+        auto found = defs.find(m_options.entries[i].field.field);
+        if (found != defs.end())
+            def.dataType = found->second.dataType;
+        unistring name = names[i];
+        for (int n = 2; schema.FindField(table, name); ++n)
+            name = unistring(names[i].str() + u"_" + unistring::FromUTF8(std::to_string(n)).str());
+        uint64_t field = 0;
+        e = schema.CreateField(table, name, def, field);
+        fields.push_back(field);
+    }
+    if (e) {
+        schema.Abort();
+        return e;
+    }
+    if (Error c = schema.Commit())
+        return c;
+
+    DBRecordImporter importer(*user, alias, fields);
+    if (Error b = importer.Begin())
+        return b;
+    ExportEntryTraversal walk(rows, m_options.entries, m_formats);
+    if (Error p = walk.Prepare())
+        return p;
+    const int64_t total = walk.GetRecordCount();
+    std::vector<DBData> data;
+    Error error;
+    while (walk.Next(data, error)) {
+        if (Error a = importer.Add(data))
+            return a;
+        ++m_exported;
+        if (m_exported % kProgressStride == 0 && m_progress && !m_progress(m_exported, total))
+            return Error(kCancelled);
+    }
+    if (error)
+        return error;
+    if (Error c = importer.Commit())
+        return c;
+    if (!m_newFileSetUp)
+        return {};
+    auto* tn = dynamic_cast<TNFileUser*>(user.get());
+    return tn ? m_newFileSetUp(*tn, alias) : Error(kUnknownType);
+}
+
+// The new file is made in a fresh folder beside its place, so that its
+// journal stays with it, and moved into place once closed.
+Error TNExportManager::ExportNative(DBRowSet& rows, const std::vector<unistring>& names,
+    const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, rows.GetProxy().GetFileUser().GetFile().GetPath(), ec))
+        return Failed(Error(kUnwritable), path, "the file is the one being exported from");
+    std::string folder = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    if (!mkdtemp(folder.data()))
+        return Failed(Error(kUnwritable), path, "the file cannot be written");
+    const std::filesystem::path temp = std::filesystem::path(folder) / path.filename();
+    Error e = WriteNative(rows, names, temp);
+    if (!e) {
+        std::filesystem::rename(temp, path, ec);
+        if (ec)
+            e = Error(kUnwritable);
+    }
+    std::filesystem::remove_all(folder, ec);
+    if (!e)
+        return {};
+    m_exported = 0;
+    const char* what = e == kCancelled ? "the export was cancelled"
+        : e == kNoAccountToGive        ? "a new file needs an account of its own to be given (not a guest's)"
+        : e == kUnwritable             ? "the file cannot be written"
+                                       : "the records cannot be read";
+    return Failed(e, path, what);
+}
+
 Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path& path, QuadChar type)
 {
     m_exported = 0;
     m_errorDetail = {};
     const bool workbook = type == TNTranslationData::FTExcel2007;
+    const bool native = type == TNTranslationData::FTTNNova;
     const bool inMemory = type == TNTranslationData::FTXML || type == TNTranslationData::FTDBase;
-    if (!workbook && !inMemory && type != TNTranslationData::FTTabSep && type != TNTranslationData::FTCommaSep
+    if (!workbook && !inMemory && !native && type != TNTranslationData::FTTabSep && type != TNTranslationData::FTCommaSep
         && type != TNTranslationData::FTMerge && type != TNTranslationData::FTHTML)
         return Failed(Error(kUnknownType), path, "records cannot be exported to this type");
     DBTableProxy& proxy = rows.GetProxy();
@@ -603,6 +716,8 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
         names.push_back(name);
     }
     FindFormats(proxy);
+    if (native)
+        return ExportNative(rows, names, path);
     // Written under a fresh name in the same folder, then moved into place.
     std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(temp.data());

@@ -353,6 +353,7 @@ Error TNImportManager::StoreRecords()
     if (matching && keyIndex == SIZE_MAX)
         return Failed(Error(DBErr::kFieldMissing), "no field is chosen to match records on");
     DBRecordImporter importer(*m_user, m_options.table, fields);
+    importer.SetAutoEnter(m_options.flags & TNImportOptions::kAutoEnter);
     if (Error e = importer.Begin())
         return Failed(e, "the target table cannot take records");
     std::vector<unistring> values;

@@ -894,7 +894,7 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
 
 
 // File > Import Records through the desktop: the menu, the chooser with its
-// type choice, the first-row question, the mapping and the summary; the
+// type choice, the first-row question, the mapping, the import options and the summary; the
 // records are stored and the window's record count shows them.
 TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecords)
 {
@@ -944,6 +944,10 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
     ASSERT_NE(mapping, 0ul) << "no mapping dialog";
     EXPECT_TRUE(waitForContent(mapping, Screenshot("ImportRecordsMapping.png")));
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(mapping), "key", "Return" }));
+    // Patients enter their Id themselves: the import options ask first.
+    const unsigned long options = waitForTitled("Import Options");
+    ASSERT_NE(options, 0ul) << "no import options";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(options), "key", "Return" }));
     const unsigned long summary = waitForTitled("Import Summary");
     ASSERT_NE(summary, 0ul) << "no summary";
     const std::string dump = waitForStored("'Yilmaz','Yara'");

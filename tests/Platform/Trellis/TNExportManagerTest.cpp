@@ -5,12 +5,16 @@
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNExportManager.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -75,7 +79,7 @@ protected:
     }
 
     tn::test::TempDir dir;
-    DBSession session;
+    TNSession session;
     DBFileUserPtr user;
     uint64_t table = 0, alias = 0, id = 0, patient = 0, note = 0, seen = 0;
     std::unique_ptr<DBTableProxy> proxy;
@@ -421,6 +425,76 @@ TEST_F(ExportTest, SummariesGoOutOncePerGroupOfTheirSummaryByField)
     o.entries[1].summaryBy.field = 9999;
     EXPECT_TRUE(manager.PerformExport(*feeRows, dir / "gone.tab", TNTranslationData::FTTabSep));
     EXPECT_FALSE(std::filesystem::exists(dir / "gone.tab"));
+}
+
+TEST_F(ExportTest, ANewDatabaseFileHoldsTheSetsRecordsAndOpensWithTheExportersPassword)
+{
+    manager.GetExportOptions().SetFields({ id, patient, note, seen });
+    unistring madeFor;
+    manager.SetNewFileSetUp([&](TNFileUser& file, uint64_t alias) {
+        file.GetSchema().GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(alias), madeFor);
+        return Error();
+    });
+    const std::filesystem::path copy = dir / "Copy.tnp12";
+    ASSERT_EQ(manager.PerformExport(*rows, copy, TNTranslationData::FTTNNova), Error()) << manager.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager.GetExportedCount(), 3);
+    EXPECT_EQ(madeFor.ToUTF8(), "Visits");
+    EXPECT_EQ(Run("sqlite3 '" + copy.string() + "' 'PRAGMA integrity_check'"), "ok\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+
+    // Another session opens it with the exporter's password only.
+    DBSession other;
+    DBFileUserPtr opened;
+    EXPECT_TRUE(other.OpenFileUser(opened, { copy }, nullptr, DBAuthenticationInfo(u"Admin", u"wrong")));
+    EXPECT_FALSE(opened);
+    ASSERT_FALSE(other.OpenFileUser(opened, { copy }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    DBSchema& schema = opened->GetSchema();
+    const uint64_t table = schema.FindTable(u"Visits");
+    ASSERT_NE(table, 0u);
+    const char* names[] = { "Id", "Patient", "Note", "Seen" };
+    const DBDataType types[] = { DBDataType::kNumber, DBDataType::kText, DBDataType::kText, DBDataType::kDate };
+    std::vector<uint64_t> fields;
+    for (size_t i = 0; i < 4; ++i) {
+        fields.push_back(schema.FindField(table, unistring::FromUTF8(names[i])));
+        DBFieldDefinition def;
+        ASSERT_FALSE(schema.GetFieldDefinition(table, fields.back(), def)) << names[i];
+        EXPECT_EQ(def.dataType, types[i]) << names[i];
+    }
+    DBTableProxy copied(*opened, schema.FindTableAlias(u"Visits"));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(copied, all));
+    ASSERT_EQ(all->GetRowCount(), 3);
+    std::string read;
+    for (int64_t i = 0; i < 3; ++i) {
+        DBRowKey row;
+        ASSERT_TRUE(all->GetRowAt(i, row));
+        for (size_t f = 0; f < 3; ++f) {
+            DBData v;
+            ASSERT_FALSE(copied.GetField(row.Value(), fields[f], 1, v));
+            read += v.GetAsText().ToUTF8() + (f < 2 ? "|" : "\n");
+        }
+    }
+    EXPECT_EQ(read, "4|Lind|two\rlines\n2|Zoé|<b>&</b>\n1|Berg, Anna|said \"hi\"\n");
+    ASSERT_FALSE(other.CloseFileUser(opened));
+
+    // A failed first layout, or the file being exported from as the target:
+    // nothing is made and what was there stays.
+    auto inode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t copyNode = inode(copy), sourceNode = inode(dir / "Praxis.tnp12");
+    manager.SetNewFileSetUp([](TNFileUser&, uint64_t) { return Error(DBErr::kDiskIO); });
+    EXPECT_TRUE(manager.PerformExport(*rows, dir / "Failed.tnp12", TNTranslationData::FTTNNova));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Failed.tnp12"));
+    EXPECT_TRUE(manager.PerformExport(*rows, copy, TNTranslationData::FTTNNova));
+    EXPECT_EQ(inode(copy), copyNode);
+    manager.SetNewFileSetUp({});
+    EXPECT_TRUE(manager.PerformExport(*rows, dir / "Praxis.tnp12", TNTranslationData::FTTNNova));
+    EXPECT_EQ(inode(dir / "Praxis.tnp12"), sourceNode);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 }

@@ -12,6 +12,7 @@ namespace Vireo {
 // Engine error codes used by the engine itself.
 namespace DBErr {
 constexpr int16_t kCancelled = 1;
+constexpr int16_t kUnsupported = 3;
 constexpr int16_t kNotUnique = 13;
 constexpr int16_t kFileMissing = 100;
 constexpr int16_t kRecordMissing = 101;

@@ -29,9 +29,14 @@ public:
     // Errors: 106 no such occurrence, 102 a target that is not a stored
     // field of its table, 200 no right to create records.
     DBError Begin();
+    // Whether new records get their auto-entered values (they do unless told).
+    void SetAutoEnter(bool on) { m_autoEnter = on; }
     // A new record. Error 500 (a field error naming the field) for a value
     // its field refuses.
     DBError Add(const std::vector<unistring>& values);
+    // A new record from values as they are (containers too); a value of
+    // another type than its field is read from its text.
+    DBError Add(const std::vector<DBData>& values);
     // The record whose field `key` equals the value at position keyIndex
     // gets the other values; matched is false (and nothing changes) when no
     // record has that value.
@@ -48,6 +53,7 @@ private:
     DBError Convert(const Target& t, const unistring& text, DBData& out) const;
     static void Bind(sql::Stmt& st, int index, const Target& t, const DBData& v);
     DBError AddSlowly(const std::vector<unistring>& values);
+    DBError Typed(const Target& t, const DBData& value, DBData& out) const;
 
     DBTableProxy m_proxy;
     std::vector<uint64_t> m_fields;
@@ -56,6 +62,7 @@ private:
     // records are made one by one through the table's own rules.
     bool m_slow = false;
     bool m_active = false;
+    bool m_autoEnter = true;
     std::unique_ptr<sql::Stmt> m_insert;
 };
 

@@ -40,6 +40,8 @@ public:
 
     // A new record with its auto-entered values.
     DBError NewRecord(DBRowKey& rid);
+    // Without autoEnter, no serial, creation or calculated value is entered.
+    DBError NewRecord(DBRowKey& rid, bool autoEnter);
     // Error 8003 while another user edits it.
     DBError DeleteRecord(uint64_t rid);
     DBError GetField(uint64_t rid, uint64_t field, int16_t repetition, DBData& out) const;

@@ -81,6 +81,10 @@ public:
     // for a password that is too short or empty where none is allowed.
     DBError SetPassword(const unistring& name, const unistring& password);
     DBError DeleteAccount(const unistring& name);
+    // Gives this file's account `name` the password of the account of that
+    // name in `from` (its salted hash: the password itself is never known).
+    // 3 when `from` is hosted, 212 when it has no such file account.
+    DBError CopyCredentials(const DBFile& from, const unistring& name);
     DBError SetActive(const unistring& name, bool active);
     std::vector<unistring> GetAccountNames() const;
     // Checks a login; on success gives the account's privilege set. 212 for

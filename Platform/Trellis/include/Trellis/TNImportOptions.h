@@ -30,7 +30,7 @@ public:
     // The target table occurrence.
     uint64_t table = 0;
     std::vector<TNImportFieldMapEntry> map;
-    uint32_t flags = 0;
+    uint32_t flags = kAutoEnter;
     int32_t mode = kAddRecords;
     int32_t characterSet = -1; // -1: found from the source
     bool madeNewTable = false;

@@ -19,6 +19,8 @@
 #include "app/WindowMenu.h"
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
+#include "dialogs/TNError.h"
+#include "files/OpenMgr.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/CocoaAssists.h"
 #include "framework/MFAppDelegate.h"
@@ -73,6 +75,8 @@ short CTNNovaApp::sCustomTextSize = 0;
 
 namespace {
 
+constexpr int16_t kErrNoNewDatabases = 2022;
+
 bool KeyProvider(void*, const Vireo::unistring&, Vireo::unistring&)
 {
     // The user-interface provider supplies no key.
@@ -87,10 +91,20 @@ bool KeyStoragePathProvider(void*, Vireo::unistring& path)
 
 }
 
-CTNNovaApp::CTNNovaApp() = default;
+CTNNovaApp::CTNNovaApp()
+{
+    OpenMgr::sMayMakeNewDatabases = [] {
+        auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+        if (!app || !app->GetNoNewDatabases())
+            return true;
+        TNError::HandleError(TNError(Vireo::Error(kErrNoNewDatabases)));
+        return false;
+    };
+}
 
 CTNNovaApp::~CTNNovaApp()
 {
+    OpenMgr::sMayMakeNewDatabases = nullptr;
     Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(nullptr, nullptr);
     Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(nullptr, nullptr);
     if (gpScriptRuntime && m_session && gpScriptRuntime == m_session->GetScriptRuntime())

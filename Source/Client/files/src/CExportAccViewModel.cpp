@@ -20,9 +20,9 @@ using Vireo::TNTranslationData;
 
 namespace {
 
-constexpr std::array<Vireo::QuadChar, 7> kExportTypes { TNTranslationData::FTTabSep, TNTranslationData::FTCommaSep,
+constexpr std::array<Vireo::QuadChar, 8> kExportTypes { TNTranslationData::FTTabSep, TNTranslationData::FTCommaSep,
     TNTranslationData::FTMerge, TNTranslationData::FTHTML, TNTranslationData::FTDBase, TNTranslationData::FTExcel2007,
-    TNTranslationData::FTXML };
+    TNTranslationData::FTXML, TNTranslationData::FTTNNova };
 
 }
 
@@ -104,6 +104,9 @@ NSRef<NSView> CExportAccViewModel::MakeAccessoryView(NSSavePanel& panel)
 bool CExportAccViewModel::UpdateFilterSelection(uint32_t position)
 {
     if (position < 1 || position > m_titles.size() || ExpMenuToType(position) == TNTranslationData::FTNone)
+        return false;
+    // A program that makes no new databases keeps the type chosen before.
+    if (ExpMenuToType(position) == TNTranslationData::FTTNNova && !OpenMgr::MayMakeNewDatabases())
         return false;
     m_selected = position;
     *m_type = ExpMenuToType(position);

@@ -27,6 +27,7 @@ bool OpenMgr::sShowForeign = false;
 bool OpenMgr::sHideOtherFiles = false;
 bool OpenMgr::sShowOnlyTablinumFiles = false;
 int32_t OpenMgr::sDlgDid = 0;
+bool (*OpenMgr::sMayMakeNewDatabases)() = nullptr;
 std::array<Vireo::unistring, 32> OpenMgr::sStrValidFileExtensions;
 
 namespace {

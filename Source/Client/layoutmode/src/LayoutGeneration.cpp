@@ -20,12 +20,17 @@ constexpr int16_t kLabelLeft = 20, kFieldLeft = 150, kFieldRight = 450;
 
 }
 
-bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool,
+bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool fileFieldOrder,
+    bool adjustWidth, uint64_t afterField)
+{
+    return LAY_GenerateLayout(window.GetFileUser(), layout, kind, commit, fileFieldOrder, adjustWidth, afterField);
+}
+
+bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool,
     bool adjustWidth, uint64_t afterField)
 {
     if (kind != 0)
         return false;
-    Vireo::TNFileUser& file = window.GetFileUser();
     Vireo::DBSchema& schema = file.GetSchema();
     const uint64_t alias = schema.FindTableAlias(layout.GetTableAliasKey());
     const uint64_t table = schema.GetAliasTable(alias);
@@ -89,7 +94,11 @@ bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t ki
 
 Vireo::TNLayout::Key LAY_CreateTableLayout(TNDocWindow& window, uint64_t alias)
 {
-    Vireo::TNFileUser& file = window.GetFileUser();
+    return LAY_CreateTableLayout(window.GetFileUser(), alias);
+}
+
+Vireo::TNLayout::Key LAY_CreateTableLayout(Vireo::TNFileUser& file, uint64_t alias)
+{
     Vireo::DBSchema& schema = file.GetSchema();
     Vireo::unistring name;
     if (schema.GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(alias), name))
@@ -110,7 +119,7 @@ Vireo::TNLayout::Key LAY_CreateTableLayout(TNDocWindow& window, uint64_t alias)
     layout->GetPartList().AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kFooter, int16_t(kFooterHeight)));
     if (layouts.AddLayout(layout))
         return 0;
-    LAY_GenerateLayout(window, *layout, 0, false, true, false, 0);
+    LAY_GenerateLayout(file, *layout, 0, false, true, false, 0);
     if (file.SaveSolution()) {
         layouts.DeleteLayout(layout->GetKey());
         return 0;

@@ -33,6 +33,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNExportOptions.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 
@@ -65,6 +66,17 @@ NSModalAnswer Press(int button, std::vector<std::string>* texts = nullptr, std::
             for (int tag : tags)
                 texts->push_back(ControlText(window, tag));
         CocoaPerformClick(window->contentView()->viewWithTag(button));
+    };
+    return answer;
+}
+
+// Answers the export order dialog with every field of the layout.
+NSModalAnswer MoveAllAndExport()
+{
+    NSModalAnswer answer = Press(1);
+    answer.action = [press = answer.action](NSWindow* w) {
+        CocoaPerformClick(w->contentView()->viewWithTag(CExportMapDialog::kMoveAll));
+        press(w);
     };
     return answer;
 }
@@ -159,15 +171,42 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         EXPECT_EQ(ServiceCodes(window), before);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
 
-        // OK throughout.
+        // The table enters its Id itself: the import options ask whether
+        // it does for imported records too. Cancel there keeps the mapping
+        // open; without auto-enter the new records have no Id.
         std::vector<std::string> summary;
+        bool autoEnterOffered = false, repetitionsOffered = true, containersOffered = true;
         headless.answerModal(PickFile(csv));
         headless.answerModal(Press(1));
-        headless.answerModal(Press(1));
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        headless.answerModal(Press(2));
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  auto enabled = [w](int tag) {
+                                      return NSDynamicCast<NSControl>(w->contentView()->viewWithTag(tag))->isEnabled();
+                                  };
+                                  autoEnterOffered = enabled(103);
+                                  repetitionsOffered = enabled(100);
+                                  containersOffered = enabled(105);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(103));
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
         headless.answerModal(Press(1, &summary, { 102, 103, 104, 105 }));
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(autoEnterOffered);
+        EXPECT_FALSE(repetitionsOffered);
+        EXPECT_FALSE(containersOffered);
         std::vector<std::string> after = before;
         after.insert(after.end(), { "X9999", "X9998" });
+        const std::vector<std::string> ids = Column(window, u"Id");
+        ASSERT_EQ(ids.size(), after.size());
+        EXPECT_EQ(ids[0], "") << "the records without an Id sort first";
+        EXPECT_EQ(ids[1], "");
+        after = before;
+        after.insert(after.begin(), { "X9999", "X9998" });
         EXPECT_EQ(ServiceCodes(window), after);
         EXPECT_EQ(summary, (std::vector<std::string> { "Import completed (visits.csv).", "2", "0", "0" }));
         EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(after.size())) << "the window shows the new records";
@@ -214,7 +253,7 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
         };
 
         // Made, dropped again, made again, then cancelled: no table is left.
-        std::string title, made, dropped;
+        std::string title, made, dropped, asData, asNames;
         bool enabled = false;
         headless.answerModal(PickFile(csv));
         headless.answerModal(names);
@@ -224,6 +263,11 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
                                   enabled = target->isEnabled();
                                   choose(w, 1);
                                   made = fieldColumn(w);
+                                  // The first row read as data, then as names again: the table follows.
+                                  CocoaPerformClick(w->contentView()->viewWithTag(117));
+                                  asData = fieldColumn(w);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(117));
+                                  asNames = fieldColumn(w);
                                   choose(w, 0);
                                   dropped = std::to_string(NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(100))->numberOfRows());
                                   choose(w, 1);
@@ -234,6 +278,9 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
         EXPECT_TRUE(enabled) << "the account may change the schema";
         EXPECT_EQ(title, "New table (“referrals_2027”)") << "a name formulas can write";
         EXPECT_EQ(made, "Doctor|Patient_Id|Reason");
+        EXPECT_EQ(asData, "Field1|Field2|Field3");
+        EXPECT_EQ(asNames, made);
+        EXPECT_EQ(schema.FindTable(u"referrals_2027_2"), 0u) << "a remade table takes the place of the old one";
         EXPECT_NE(dropped, "3") << "the window's table is listed again";
         EXPECT_EQ(schema.FindTable(u"referrals_2027"), 0u) << "cancelled: no table";
 
@@ -377,6 +424,7 @@ TEST(ImportRecordsTest, ALongImportShowsProgressAfterTwoSecondsAndStoppingAddsNo
         headless.answerModal(PickFile(csv));
         headless.answerModal(Press(1));
         headless.answerModal(Press(1));
+        headless.answerModal(Press(1)); // the import options
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         const double ended = NSClock::Current().now();
         NSClock::Install(std::make_shared<NSVirtualClock>(ended));
@@ -488,6 +536,8 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
             table->clickRowColumn(0, 0);
             w->makeFirstResponder(table);
             headless.keyDown(" ", 49);
+            // The key reaches the list before OK brings the import options.
+            headless.runFor(0.01, NSModalPanelRunLoopMode);
             CocoaPerformClick(content->viewWithTag(107));
             CocoaPerformClick(content->viewWithTag(107));
             CocoaPerformClick(content->viewWithTag(1));
@@ -495,6 +545,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         headless.answerModal(PickFile(csv));
         headless.answerModal(Press(1));
         headless.answerModal(quantityOff);
+        headless.answerModal(Press(1)); // the import options
         headless.answerModal(Press(1));
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
@@ -587,12 +638,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
                                   panel->setURL(out / renamed);
                               } });
         // The field order starts empty: Move All takes the layout's fields.
-        NSModalAnswer moveAll = Press(1);
-        moveAll.action = [press = moveAll.action](NSWindow* w) {
-            CocoaPerformClick(w->contentView()->viewWithTag(CExportMapDialog::kMoveAll));
-            press(w);
-        };
-        headless.answerModal(moveAll);
+        headless.answerModal(MoveAllAndExport());
         EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
         EXPECT_EQ(proposed, "Untitled.tab");
         EXPECT_EQ(renamed, "Untitled.csv");
@@ -638,6 +684,49 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
         EXPECT_EQ(args("xdg-open"), std::vector<std::string> { named.string() });
         EXPECT_EQ(args("xdg-email"), (std::vector<std::string> { "--attach", named.string() }));
         CExportAccViewModel::s_openAutomaticallyValue = CExportAccViewModel::s_createEmailValue = false;
+    });
+}
+
+// Export Records into a new database file: the panel's last type, the
+// layout's fields; the file opens with the exporter's login and shows its
+// records through a first layout of its table.
+TEST(ImportExportCommandsTest, ExportRecordsIntoANewDatabaseFileGivesItAFirstLayout)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        tn::test::TempDir out;
+        std::string renamed;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                                  popup->selectItemAtIndex(popup->numberOfItems() - 1);
+                                  popup->performClick(popup);
+                                  renamed = panel->nameFieldStringValue();
+                                  panel->setURL(out / renamed);
+                              } });
+        headless.answerModal(MoveAllAndExport());
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        ASSERT_EQ(renamed, "Untitled.tnp12");
+
+        Vireo::TNSession other;
+        Vireo::DBFileUserPtr opened;
+        ASSERT_FALSE(other.OpenFileUser(opened, { out / renamed }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+        auto* file = dynamic_cast<Vireo::TNFileUser*>(opened.get());
+        ASSERT_TRUE(file);
+        Vireo::TNLayoutCatalog& layouts = file->GetLayoutCatalog();
+        ASSERT_EQ(layouts.Count(), 1u);
+        auto layout = layouts.GetLayout(layouts.GetLayoutKey(1));
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->GetName().ToUTF8(), "Appointments");
+        size_t fieldObjects = 0;
+        for (size_t i = 0; i < layout->GetObjectStore().Count(); ++i)
+            fieldObjects += dynamic_cast<const Vireo::FieldLayoutObject*>(&layout->GetObjectStore().GetObjectAt(i)) != nullptr;
+        EXPECT_EQ(fieldObjects, IMPEXP_LayoutFields(window).size());
+        Vireo::RefCountedObjPtr<Vireo::TNRowSet> records;
+        ASSERT_FALSE(file->CreateRowSet(*layout, records));
+        EXPECT_EQ(records->GetRowCount(), window.GetRowSet()->GetRowCount());
+        ASSERT_FALSE(other.CloseFileUser(opened));
     });
 }
 
@@ -1031,6 +1120,7 @@ TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
             headless.keyDown("\x1b", 53);
         };
         headless.answerModal(map);
+        headless.answerModal(Press(1)); // the import options
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         tasks.SetPollAlways(false);
         EXPECT_EQ(ServiceCodes(window), before);
@@ -1039,6 +1129,7 @@ TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
         // Left alone, the same file goes in whole.
         std::vector<std::string> summary;
         headless.answerModal(PickFile(csv));
+        headless.answerModal(Press(1));
         headless.answerModal(Press(1));
         headless.answerModal(Press(1));
         headless.answerModal(Press(1, &summary, { 103 }));

@@ -70,6 +70,11 @@ public:
     static bool sHideOtherFiles;
     static bool sShowOnlyTablinumFiles;
     static int32_t sDlgDid;
+    // Asked before a panel takes the type of new database files: whether
+    // the program may make them; the application installs it and tells the
+    // user when not (none installed: it may).
+    static bool (*sMayMakeNewDatabases)();
+    static bool MayMakeNewDatabases() { return !sMayMakeNewDatabases || sMayMakeNewDatabases(); }
 
 private:
     static const Vireo::unistring& ValidFileExtensions(uint32_t refCon);

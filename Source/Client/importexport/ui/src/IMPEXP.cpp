@@ -17,6 +17,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "importexport/TNImportManagerUI.h"
+#include "layoutmode/LayoutGeneration.h"
 #include "Trellis/ExcelOptions.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNExportManager.h"
@@ -331,6 +332,10 @@ Vireo::Error IMPEXP_ExportFoundSet(TNDocWindow& window, const std::filesystem::p
     Vireo::TNExportManager manager;
     manager.GetExportOptions() = options;
     manager.SetFormatLayout(window.GetLayout().get());
+    // A new database file starts with a layout of its table.
+    manager.SetNewFileSetUp([](Vireo::TNFileUser& file, uint64_t alias) {
+        return LAY_CreateTableLayout(file, alias) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kDiskIO);
+    });
     return manager.PerformExport(rows->GetDBRowSet(), path, type);
 }
 

@@ -1,6 +1,7 @@
 #include "importexport/TNImportMapDialog.h"
 
 #include "importexport/TNImportManagerUI.h"
+#include "importexport/CImportOptionsDlog.h"
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNImpUserFieldListData.h"
@@ -214,30 +215,63 @@ void TNImportMapDialog::OnTargetTableMenu()
     const bool wantsNew = popup->GetMenuSelection() == 2;
     if (wantsNew == (m_newTable != 0))
         return;
-    Vireo::DBSchema& schema = m_manager.GetFileUser().GetSchema();
     if (wantsNew) {
-        m_options.map.clear();
-        if (Vireo::Error e = m_manager.MakeNewTable()) {
+        if (Vireo::Error e = MakeNewTable()) {
             TNError::HandleError(TNError(e));
-            m_options.table = m_initialTable;
-            m_options.map = m_initialMap;
             popup->SetMenuSelection(1);
             return;
         }
-        m_newTable = m_options.table;
     } else {
-        if (Vireo::Error e = schema.DeleteTable(schema.GetAliasTable(m_newTable)))
-            TNError::HandleError(TNError(e));
-        m_newTable = 0;
-        m_options.table = m_initialTable;
-        m_options.madeNewTable = false;
-        m_options.map = m_initialMap;
+        DropNewTable();
     }
+    TargetTableChanged();
+}
+
+Vireo::Error TNImportMapDialog::MakeNewTable()
+{
+    m_options.map.clear();
+    if (Vireo::Error e = m_manager.MakeNewTable()) {
+        m_options.table = m_initialTable;
+        m_options.map = m_initialMap;
+        return e;
+    }
+    m_newTable = m_options.table;
+    return {};
+}
+
+void TNImportMapDialog::DropNewTable()
+{
+    Vireo::DBSchema& schema = m_manager.GetFileUser().GetSchema();
+    if (Vireo::Error e = schema.DeleteTable(schema.GetAliasTable(m_newTable)))
+        TNError::HandleError(TNError(e));
+    m_newTable = 0;
+    m_options.table = m_initialTable;
+    m_options.madeNewTable = false;
+    m_options.map = m_initialMap;
+}
+
+void TNImportMapDialog::TargetTableChanged()
+{
     m_lastOrder = m_customOrder = m_options.map;
     // A new table has no records to update.
     SetupImportActionMenu();
     EnableMatchingNames();
     RefreshFieldList();
+}
+
+// The new table follows the source: its fields are made again from what
+// the source now reads as its columns (names from the first row, or not).
+void TNImportMapDialog::RemakeNewTable()
+{
+    if (!m_newTable)
+        return;
+    DropNewTable();
+    if (Vireo::Error e = MakeNewTable()) {
+        TNError::HandleError(TNError(e));
+        if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kTargetTable)))
+            popup->SetMenuSelection(1);
+    }
+    TargetTableChanged();
 }
 
 void TNImportMapDialog::EnableMatchingNames()
@@ -332,6 +366,7 @@ Vireo::Error TNImportMapDialog::ReloadSource()
     m_cache.clear();
     RefreshFieldList();
     LoadSourceData(0);
+    RemakeNewTable();
     return {};
 }
 
@@ -630,5 +665,37 @@ void TNImportMapDialog::OnOK()
     }
     m_options.flags = m_arrangement == kMatchingNames ? (m_options.flags | Vireo::TNImportOptions::kArrangeByNames)
                                                       : (m_options.flags & ~uint32_t(Vireo::TNImportOptions::kArrangeByNames));
+    if (!ConfirmImportOptions())
+        return;
     CTNDialog::OnOK();
+}
+
+// The import options that apply to this mapping: auto-enter when records
+// are made in a table that enters values itself, containers when a file of
+// this program brings them. Without any, their flags are cleared.
+bool TNImportMapDialog::ConfirmImportOptions()
+{
+    using Options = Vireo::TNImportOptions;
+    const bool creates = m_action == kAdd || (m_options.flags & Options::kAddRemaining);
+    Vireo::DBTableProxy target(m_manager.GetFileUser(), m_options.table);
+    const auto& fields = target.Fields();
+    bool autoEnter = false, containers = false;
+    if (creates)
+        for (const auto& [key, def] : fields)
+            autoEnter = autoEnter || (def.options & (Vireo::DBFieldDefinition::kAutoEnterSerial | Vireo::DBFieldDefinition::kAutoEnterCreation))
+                || (def.kind == Vireo::DBFieldDefinition::kNormal && !def.calculations[Vireo::DBFieldDefinition::kAutoEnter].empty());
+    const Vireo::TNImportTranslator* t = m_manager.GetTranslator();
+    if (t && t->GetFileType() == Vireo::TNTranslationData::FTTNNova)
+        for (const Entry& entry : m_options.map) {
+            auto def = fields.find(entry.field);
+            containers = containers || (entry.kind == Entry::kImport && def != fields.end()
+                && def->second.dataType == Vireo::DBDataType::kContainer);
+        }
+    // No source here reports repeated values by column.
+    const bool repetitions = false;
+    if (!autoEnter && !containers && !repetitions) {
+        m_options.flags &= ~uint32_t(Options::kRepetitions | Options::kAutoEnter | Options::kContainers);
+        return true;
+    }
+    return CImportOptionsDlog(m_options, autoEnter, repetitions, containers).DoModal() == 1;
 }

@@ -6,6 +6,10 @@
 
 class TNDocWindow;
 
+namespace Vireo {
+class TNFileUser;
+}
+
 // Fills the layout with the fields of its table after the given one (0:
 // every field), in creation order, as a standard form: a label and the
 // field on each line of the body (kind 0). With commit the file's layouts
@@ -13,9 +17,13 @@ class TNDocWindow;
 // worked.
 bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool fileFieldOrder,
     bool adjustWidth, uint64_t afterField);
+bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit,
+    bool fileFieldOrder, bool adjustWidth, uint64_t afterField);
 
 // The first layout of a new table occurrence: named after it, in the
 // classic theme, with a header, a body and a footer and every field placed;
 // saved with the file's layouts. Its key, or 0 when none was made (the
 // table has a layout already, or the name is taken).
 Vireo::TNLayout::Key LAY_CreateTableLayout(TNDocWindow& window, uint64_t alias);
+// The same for a file without a window (a new file made by an export).
+Vireo::TNLayout::Key LAY_CreateTableLayout(Vireo::TNFileUser& file, uint64_t alias);

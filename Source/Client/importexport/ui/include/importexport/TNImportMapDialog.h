@@ -56,6 +56,11 @@ private:
     // made from the source's columns (dropped again when the first is chosen).
     void OnTargetTableMenu();
     void SetupTargetTable();
+    Vireo::Error MakeNewTable();
+    void DropNewTable();
+    void TargetTableChanged();
+    void RemakeNewTable();
+    bool ConfirmImportOptions();
     void RefreshFieldList();
     void UpdateFieldMapping();
     void ToggleColumnImportType(int row);
