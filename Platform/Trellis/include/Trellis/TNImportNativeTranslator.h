@@ -30,6 +30,13 @@ public:
     int64_t GetProgressEnd() const override { return m_rows ? m_rows->GetRowCount() : 0; }
     std::vector<DBDataType> GetColumnTypes() const override { return m_types; }
 
+    // The source once open: its file user, occurrence and the stored field
+    // behind each column.
+    DBFileUser* GetSourceFileUser() const { return m_user.get(); }
+    uint64_t GetSourceAlias() const { return m_proxy ? m_proxy->GetAlias() : 0; }
+    uint64_t GetSourceTable() const { return m_proxy ? m_proxy->GetTable() : 0; }
+    const std::vector<uint64_t>& GetSourceFields() const { return m_fields; }
+
 private:
     std::filesystem::path m_path;
     DBAuthenticationInfo m_info;

@@ -27,7 +27,9 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNLayout.h"
@@ -333,6 +335,57 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
                               } });
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(fields, "Name|_Name|Field3|x_y");
+    });
+}
+
+// A table of another file of this program as a new table: named after its
+// occurrence, its fields defined as there (types, serial numbers, indexes),
+// its records in.
+TEST(ImportRecordsTest, ATableOfAnotherDatabaseFileBecomesANewTableDefinedAsThere)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        tn::test::TempDir sources;
+        const std::filesystem::path other = sources / "Other.tnp12";
+        sqlite3 *db = nullptr, *copy = nullptr;
+        ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(other.c_str(), &copy), SQLITE_OK);
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
+        ASSERT_TRUE(backup);
+        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+        sqlite3_backup_finish(backup);
+        sqlite3_close(copy);
+        sqlite3_close(db);
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t patients = schema.FindTable(u"Patients");
+        Vireo::DBTableProxy source(window.GetFileUser(), schema.FindTableAlias(u"Patients"));
+        Vireo::DBRowSetPtr all;
+        ASSERT_FALSE(Vireo::DBRowSet::All(source, all));
+
+        std::string title;
+        headless.answerModal(PickFile(other));
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  auto* target = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(152));
+                                  title = target->itemAtIndex(1) ? target->itemAtIndex(1)->title : std::string();
+                                  target->selectItemAtIndex(1);
+                                  target->performClick(nullptr);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        headless.answerModal(Press(1)); // the import options: the serial Id enters itself
+        headless.answerModal(Press(1)); // the summary
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(title, "New table (“Patients_2”)");
+        const uint64_t made = schema.FindTable(u"Patients_2");
+        ASSERT_NE(made, 0u);
+        for (const char16_t* name : { u"Id", u"LastName", u"FirstName" }) {
+            Vireo::DBFieldDefinition there, here;
+            ASSERT_FALSE(schema.GetFieldDefinition(patients, schema.FindField(patients, name), there));
+            ASSERT_FALSE(schema.GetFieldDefinition(made, schema.FindField(made, name), here));
+            EXPECT_EQ(here.dataType, there.dataType);
+            EXPECT_EQ(here.options, there.options);
+        }
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), all->GetRowCount());
+        EXPECT_EQ(window.GetLayout()->GetName().ToUTF8(), "Patients_2");
     });
 }
 

@@ -5,6 +5,7 @@
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/TNImportMapDialog.h"
+#include "dialogs/TNError.h"
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "layoutmode/LayoutGeneration.h"
@@ -16,6 +17,7 @@
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -148,10 +150,18 @@ Vireo::unistring TNImportManagerUI::DefaultFieldName(int column)
 
 Vireo::unistring TNImportManagerUI::GetNameForNewTargetTable(bool unique)
 {
-    Vireo::unistring name = Vireo::unistring::FromUTF8(GetSource().stem().string());
-    if (name.empty())
-        name = XGetResString(329, 1310);
-    ConvertToValidAndCalcFriendlyName(name, 0);
+    Vireo::unistring name;
+    // A table of a file of this program keeps its occurrence's name.
+    auto* native = dynamic_cast<Vireo::TNImportNativeTranslator*>(GetTranslator());
+    if (native && native->GetSourceFileUser() && native->GetSourceAlias()) {
+        native->GetSourceFileUser()->GetSchema().GetTableAliasCatalog().GetMemberName(
+            Vireo::HBAbstractKey::Serial(native->GetSourceAlias()), name);
+    } else {
+        name = Vireo::unistring::FromUTF8(GetSource().stem().string());
+        if (name.empty())
+            name = XGetResString(329, 1310);
+        ConvertToValidAndCalcFriendlyName(name, 0);
+    }
     if (!unique)
         return name;
     Vireo::DBSchema& schema = GetFileUser().GetSchema();
@@ -161,11 +171,34 @@ Vireo::unistring TNImportManagerUI::GetNameForNewTargetTable(bool unique)
     return candidate;
 }
 
+Vireo::Error TNImportManagerUI::CreateNewField(uint64_t table, int column, Vireo::unistring name,
+    const Vireo::DBFieldDefinition& def, uint64_t& field)
+{
+    Vireo::DBSchema& schema = GetFileUser().GetSchema();
+    Vireo::Error e = schema.CreateField(table, name, def, field);
+    // A refused name is made valid, a taken one gets "_" in front, then
+    // the column's default name.
+    for (unsigned attempt = 1; e && attempt <= kMaxAttempts; ++attempt) {
+        if (e == Vireo::DBErr::kNameInvalid)
+            ConvertToValidAndCalcFriendlyName(name, attempt);
+        else if (e == Vireo::DBErr::kNotUnique && attempt <= kMaxPrefixes)
+            name = Vireo::unistring(u"_") + std::u16string_view(name.str());
+        else
+            name = DefaultFieldName(column) + std::u16string_view(Vireo::unistring::FromUTF8("_" + std::to_string(attempt)).str());
+        if (name.size() > kMaxNameLength)
+            name = Vireo::unistring(name.str().substr(0, kMaxNameLength));
+        e = schema.CreateField(table, name, def, field);
+    }
+    return e;
+}
+
 Vireo::Error TNImportManagerUI::ImportAsNewTable()
 {
     Vireo::TNImportTranslator* translator = GetTranslator();
     if (!translator)
         return Vireo::Error(Vireo::DBErr::kTableMissing);
+    if (auto* native = dynamic_cast<Vireo::TNImportNativeTranslator*>(translator))
+        return ImportNativeSchema(*native);
     Vireo::DBSchema& schema = GetFileUser().GetSchema();
     uint64_t table = 0, alias = 0;
     if (Vireo::Error e = schema.CreateTable(GetNameForNewTargetTable(true), table, &alias))
@@ -184,22 +217,57 @@ Vireo::Error TNImportManagerUI::ImportAsNewTable()
         if (i < types.size())
             def.dataType = types[i];
         uint64_t field = 0;
-        Vireo::Error e = schema.CreateField(table, name, def, field);
-        // A refused name is made valid, a taken one gets "_" in front, then
-        // the column's default name.
-        for (unsigned attempt = 1; e && attempt <= kMaxAttempts; ++attempt) {
-            if (e == Vireo::DBErr::kNameInvalid)
-                ConvertToValidAndCalcFriendlyName(name, attempt);
-            else if (e == Vireo::DBErr::kNotUnique && attempt <= kMaxPrefixes)
-                name = Vireo::unistring(u"_") + std::u16string_view(name.str());
-            else
-                name = DefaultFieldName(int(i)) + std::u16string_view(Vireo::unistring::FromUTF8("_" + std::to_string(attempt)).str());
-            if (name.size() > kMaxNameLength)
-                name = Vireo::unistring(name.str().substr(0, kMaxNameLength));
-            e = schema.CreateField(table, name, def, field);
-        }
-        if (e)
+        if (Vireo::Error e = CreateNewField(table, int(i), name, def, field))
             return e;
+        options.map.push_back({ field, Vireo::TNImportFieldMapEntry::kImport, false });
+    }
+    options.table = alias;
+    options.madeNewTable = true;
+    return {};
+}
+
+// A table of another file of this program comes over with its fields as
+// they are defined there: type, repetitions and options, and the auto-enter
+// and validation formulas that also hold in the new table (a formula that
+// reads what the new file lacks is left out).
+Vireo::Error TNImportManagerUI::ImportNativeSchema(Vireo::TNImportNativeTranslator& source)
+{
+    constexpr int16_t kNoFullAccess = 9;
+    Vireo::DBFileUser* from = source.GetSourceFileUser();
+    if (!from)
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
+    if (!from->HasGlobalAccess()) {
+        TNError::HandleError(TNError(Vireo::Error(kNoFullAccess)));
+        return Vireo::Error(kNoFullAccess);
+    }
+    Vireo::DBSchema& fromSchema = from->GetSchema();
+    Vireo::DBSchema& schema = GetFileUser().GetSchema();
+    uint64_t table = 0, alias = 0;
+    if (Vireo::Error e = schema.CreateTable(GetNameForNewTargetTable(true), table, &alias))
+        return e;
+    Vireo::TNImportOptions& options = GetImportOptions();
+    options.map.clear();
+    const std::vector<uint64_t>& fields = source.GetSourceFields();
+    const std::vector<Vireo::unistring>& names = source.GetColumnNames();
+    constexpr uint32_t kKept = Vireo::DBFieldDefinition::kIndexed | Vireo::DBFieldDefinition::kGlobal
+        | Vireo::DBFieldDefinition::kAutoEnterSerial | Vireo::DBFieldDefinition::kAutoEnterCreation
+        | Vireo::DBFieldDefinition::kRequired | Vireo::DBFieldDefinition::kUnique;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Vireo::DBFieldDefinition def;
+        if (Vireo::Error e = fromSchema.GetFieldDefinition(source.GetSourceTable(), fields[i], def))
+            return e;
+        Vireo::DBFieldDefinition copy;
+        copy.dataType = def.dataType;
+        copy.repetitions = def.repetitions;
+        copy.options = def.options & kKept;
+        copy.validationOptions = def.validationOptions;
+        copy.comment = def.comment;
+        uint64_t field = 0;
+        if (Vireo::Error e = CreateNewField(table, int(i), i < names.size() ? names[i] : DefaultFieldName(int(i)), copy, field))
+            return e;
+        for (int16_t which : { Vireo::DBFieldDefinition::kAutoEnter, Vireo::DBFieldDefinition::kValidation })
+            if (!def.calculations[size_t(which)].empty())
+                schema.SetCalculation(table, field, which, def.calculations[size_t(which)], alias);
         options.map.push_back({ field, Vireo::TNImportFieldMapEntry::kImport, false });
     }
     options.table = alias;

@@ -8,6 +8,11 @@
 
 class TNDocWindow;
 
+namespace Vireo {
+class TNImportNativeTranslator;
+struct DBFieldDefinition;
+}
+
 // One import of records into the window's table, asking the user: the
 // source file, whether its first row names the fields, the mapping; and
 // telling what was done.
@@ -39,10 +44,15 @@ public:
 
 protected:
     Vireo::Error SpecifyMapping() override;
-    // The new table from the source: named after it, a field per column.
+    // The new table from the source: named after it, a field per column;
+    // from a file of this program, a copy of its table's fields.
     Vireo::Error ImportAsNewTable() override;
     bool SpecifyFirstRowIsNames(bool& names) override;
 
 private:
+    Vireo::Error ImportNativeSchema(Vireo::TNImportNativeTranslator& source);
+    Vireo::Error CreateNewField(uint64_t table, int column, Vireo::unistring name, const Vireo::DBFieldDefinition& def,
+        uint64_t& field);
+
     TNDocWindow& m_window;
 };
