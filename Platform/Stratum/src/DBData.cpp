@@ -411,7 +411,8 @@ DBData DBData::ConvertTo(DBDataType type, const DBLocale& locale) const
             return Timestamp(m_number * 86400.0);
         break;
     case DBDataType::kContainer:
-        return m_kind == Kind::kContainer ? *this : DBData();
+        // A text in a container refers to a file.
+        return m_kind == Kind::kContainer || m_kind == Kind::kText ? *this : DBData();
     }
     if (m_kind == Kind::kText) {
         DBData d;

@@ -21,6 +21,10 @@ namespace Vireo {
 
 namespace {
 
+// The stream of a container value that refers to a file: no stream of
+// content has a control character in its type.
+constexpr const char* kReferenceStream = "\x01REF";
+
 std::string SerialCounter(uint64_t table, uint64_t field)
 {
     return "serial " + std::to_string(table) + " " + std::to_string(field);
@@ -223,6 +227,11 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
         DBBinaryData bin;
         while (st.step() == SQLITE_ROW) {
             std::string t = st.text(0);
+            if (t == kReferenceStream) {
+                const std::vector<uint8_t> text = st.blob(1);
+                out = DBData::Text(unistring::FromUTF8(std::string(text.begin(), text.end())));
+                return RecordExists(rid) ? DBError() : DBError(DBErr::kRecordMissing);
+            }
             if (t.size() == 4)
                 bin.SetStream({ t[0], t[1], t[2], t[3] }, st.blob(1));
         }
@@ -343,6 +352,16 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
                 rc != SQLITE_OK)
                 return SqlFail(rc);
         sql::Stmt ins(db, "INSERT INTO container(tbl, rid, field, rep, stream, data, ord) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        // A reference to a file is its text, kept as one stream of its own.
+        if (v.GetKind() == DBData::Kind::kText && !v.IsEmpty()) {
+            const std::string text = v.GetText().ToUTF8();
+            ins.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
+            ins.bind(5, std::string_view(kReferenceStream)).bindBlob(6, std::vector<uint8_t>(text.begin(), text.end()));
+            ins.bind(7, int64_t(0));
+            if (int rc = ins.exec(); rc != SQLITE_DONE)
+                return SqlFail(rc);
+            return {};
+        }
         const DBBinaryData& binary = v.GetBinary();
         int64_t ord = 0;
         for (const auto& type : binary.GetStreamOrder()) {

@@ -15,6 +15,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/ContainerFileCommands.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
 #include "docwindow/DSScriptRuntimeBase.h"
@@ -516,6 +517,13 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 50281:
         IMPEXP_SaveAsExcel(*window);
+        return true;
+    case 50216:
+    case 50217:
+    case 50257:
+    case 50301:
+    case 50302:
+        BRWS_DoFieldImportExport(*window, id);
         return true;
     case 49159:
         controls.CancelButton(true);

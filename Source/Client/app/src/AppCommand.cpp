@@ -636,7 +636,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50167 || id == 50281);
     bool spells = handler == "DoSpell" && (id == 49162 || id == 49163 || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || spells || formats || imports || handler == "Guides")
+            || spells || formats || imports || handler == "Guides" || handler == "DoFieldImportExport")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -68,9 +68,9 @@ const Range kTracedOnly[] = {
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
     { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
-    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50216, 50221 }, { 50227, 50227 },
-    { 50234, 50234 }, { 50236, 50257 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
-    { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
+    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50218, 50221 }, { 50227, 50227 },
+    { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
+    { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
     { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51322 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
@@ -767,6 +767,25 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     // Importing records into the window's table and exporting its found set, in browse mode.
     if (id == 50170 || id == 50167 || id == 50281) {
         ui->Enable(document && Free() && target->GetUserMode() == Vireo::DataEntryView::kBrowseMode);
+        return;
+    }
+    // The active field's contents: a container field that may change takes
+    // a file or picture (audio, video and PDF need an interactive container);
+    // any active field exports.
+    if (OneOf(id, { 50216, 50217, 50257, 50301, 50302 })) {
+        const Vireo::ActiveObjectBase* active = document ? target->GetDataEntryModel().GetActiveObject() : nullptr;
+        const int16_t kind = active ? active->GetActiveKind() : Vireo::ActiveObjectBase::kActiveNothing;
+        const bool writable = active && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify);
+        const bool browsing = document && Free() && target->GetUserMode() == Vireo::DataEntryView::kBrowseMode;
+        bool on = false;
+        if (id == 50217)
+            on = active && active->GetField();
+        else if (id == 50216 || id == 50257)
+            on = writable
+                && (kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer);
+        else
+            on = writable && kind == Vireo::ActiveObjectBase::kActiveWebContainer;
+        ui->Enable(browsing && on);
         return;
     }
     if (OneOf(id, { 49306, 49325 })) {

@@ -26,6 +26,8 @@
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -780,6 +783,142 @@ TEST(ImportExportCommandsTest, ExportRecordsIntoANewDatabaseFileGivesItAFirstLay
         ASSERT_FALSE(file->CreateRowSet(*layout, records));
         EXPECT_EQ(records->GetRowCount(), window.GetRowSet()->GetRowCount());
         ASSERT_FALSE(other.CloseFileUser(opened));
+    });
+}
+
+// Insert ▸ Picture and File into the patient form's photo, and Export Field
+// Contents back out: the panel's type pop-up filters the folder, a file
+// that is no picture is said to be one and goes in as a file, a reference
+// stores only the path, and what is exported is what went in.
+TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBackOut)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35, kLastName = 4;
+        ASSERT_FALSE(window.GotoLayout(1)) << "the patient form";
+        tn::test::TempDir files;
+        const std::filesystem::path png = files / "red.png", jpeg = files / "blue.JPG", note = files / "fake.png";
+        std::system(("convert -size 30x20 xc:red '" + png.string() + "' && convert -size 10x10 xc:blue '"
+            + jpeg.string() + "'").c_str());
+        std::ofstream(note) << "not a picture";
+        auto bytes = [](const std::filesystem::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_FALSE(AppCommandEnabled(&window, 50257, false)) << "no active container";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        for (unsigned id : { 50216u, 50217u, 50257u })
+            EXPECT_TRUE(AppCommandEnabled(&window, id, false)) << id;
+        for (unsigned id : { 50301u, 50302u })
+            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " needs an interactive container";
+
+        // The pop-up's JPEG item lists .JPG files only; all types lists the picture too.
+        std::vector<std::string> titles, asJpeg, asAll;
+        auto names = [](const std::vector<std::filesystem::path>& items) {
+            std::vector<std::string> out;
+            for (const auto& item : items)
+                out.push_back(item.filename().string());
+            return out;
+        };
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                                  for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                                      titles.push_back(popup->itemAtIndex(i)->title);
+                                  popup->selectItemAtIndex(3);
+                                  popup->performClick(popup);
+                                  asJpeg = names(panel->offeredItems(files.path()));
+                                  popup->selectItemAtIndex(0);
+                                  popup->performClick(popup);
+                                  asAll = names(panel->offeredItems(files.path()));
+                                  panel->setURL(png);
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        ASSERT_GE(titles.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4),
+            (std::vector<std::string> { "All Available", "EPS", "GIF", "JPEG" }));
+        EXPECT_EQ(asJpeg, std::vector<std::string> { "blue.JPG" });
+        EXPECT_EQ(asAll, (std::vector<std::string> { "blue.JPG", "fake.png", "red.png" }));
+        auto stored = [&] {
+            Vireo::DBData value;
+            Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+            Vireo::DBTableProxy proxy(window.GetFileUser(), schema.FindTableAlias(u"Patients"));
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+            EXPECT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(proxy.GetTable(), u"Photo"), 1, value));
+            return value;
+        };
+        Vireo::DBData value = stored();
+        const std::vector<uint8_t>* picture = value.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(std::string(picture->begin(), picture->end()), bytes(png));
+
+        // Out again under its own name, byte for byte.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        std::string proposed;
+        const std::filesystem::path out = files / "out.png";
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  panel->setURL(out);
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_EQ(proposed, "red.png");
+        EXPECT_EQ(bytes(out), bytes(png));
+
+        // A picture by its name only: the alert, then the file as a file.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(note); } });
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+        value = stored();
+        EXPECT_NE(value.GetBinary().GetStream(Vireo::DBBinaryData::Type("FILE")), nullptr);
+        EXPECT_EQ(value.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), nullptr);
+
+        // Insert File storing only a reference: the field holds the path.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  CocoaPerformClick(panel->accessoryView()->subviews().at(1).get());
+                                  panel->setURL(jpeg);
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50216, false, true));
+        value = stored();
+        EXPECT_EQ(value.GetBinary().GetStreamCount(), 0u) << int(value.GetKind());
+        EXPECT_NE(value.GetAsText().ToUTF8().find("blue.JPG"), std::string::npos) << value.GetAsText().ToUTF8();
+        // Exported, a reference gives a copy of its file.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        const std::filesystem::path copy = files / "copy.jpg";
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(copy); } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_EQ(bytes(copy), bytes(jpeg));
+
+        // A cancelled panel changes nothing and shows nothing.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSModalResponseCancel, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(stored(), value);
+
+        // A text field's contents go out as UTF-16 little-endian with its mark.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName, 1));
+        const std::filesystem::path text = files / "name.txt";
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  panel->setURL(text);
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_EQ(proposed, "Untitled.txt");
+        const std::string written = bytes(text);
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(written.substr(0, 2), "\xFF\xFE");
+        std::string expected = "\xFF\xFE";
+        const Vireo::unistring shown = window.GetDataEntryModel().GetActiveObject()->GetData().GetAsText();
+        for (char16_t c : shown.str())
+            expected += std::string { char(c & 0xFF), char(c >> 8) };
+        EXPECT_EQ(written, expected);
+        EXPECT_FALSE(AppCommandEnabled(&window, 50257, false)) << "no container";
     });
 }
 

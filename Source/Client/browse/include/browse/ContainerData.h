@@ -6,6 +6,7 @@
 #include "Plinth/UniversalPath.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     Vireo::Error LoadFile(TNDocWindow& window, const std::string& path, InsertAsType insertAs, bool compress, Vireo::Task* task);
     static Vireo::Error LoadFileIntoBinaryData(Vireo::DBBinaryData& out, const std::string& path, InsertAsType insertAs,
         bool compress, bool useFileType, Vireo::Task* task);
+    // Writes the content to a file: an embedded value's master stream, a
+    // copy of the referenced file, or a text as UTF-16 little-endian.
+    Vireo::Error Export(TNDocWindow& window, const std::filesystem::path& destination) const;
     Vireo::Error LoadFileByReference(const Vireo::DBFileUser* file, const std::string& path, InsertAsType insertAs);
     static InsertAsType GetFileInsertType(const std::string& path);
     // A file named by a drop or paste; path becomes the file a link points to.

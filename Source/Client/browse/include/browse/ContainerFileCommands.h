@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Plinth/Error.h"
+
+#include <cstdint>
+#include <filesystem>
+
+class TNDocWindow;
+
+// The panels that pick a file for a container, each with its type pop-up
+// and, unless noReferenceOption, whether only a reference is stored:
+// 0 chosen, 1 cancelled. The picture types are a set of the bits
+// 0x20 EPS, 0x04 GIF, 0x01 JPEG, 0x08 BMP, 0x02 PNG, 0x10 TIFF, 0x40 SVG.
+Vireo::Error FLTR_AskImportPictFile(std::filesystem::path& path, bool* storeReference, bool noReferenceOption,
+    uint32_t typeSet, int16_t prompt);
+Vireo::Error FLTR_AskImportPDFFile(std::filesystem::path& path, bool* storeReference, bool noReferenceOption);
+Vireo::Error FLTR_AskImportAudioVideo(std::filesystem::path& path, bool* storeReference, bool noReferenceOption);
+Vireo::Error FLTR_AskImportFile(std::filesystem::path& path, bool* storeReference, bool noReferenceOption);
+// The save panel of an export, with its open and mail choices unless
+// noOptions: 0 chosen, 1 cancelled.
+Vireo::Error FLTR_AskExportFile(std::filesystem::path& path, bool* openAutomatically, bool* createEmail, bool noOptions,
+    int16_t prompt);
+
+// While a panel above runs: true hides the file, by the type chosen in
+// its pop-up.
+bool PicImportFileFilterProc(const std::filesystem::path& file);
+bool ImportAudioVideoFileFilterProc(const std::filesystem::path& file);
+bool AllFilesFilterProc(const std::filesystem::path& file);
+
+// The commands on the active container field: insert a picture, PDF,
+// audio or video, or any file; export the field's contents.
+Vireo::Error FLTR_ImportPict(TNDocWindow& window);
+Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window);
+Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window);
+Vireo::Error FLTR_ImportFile(TNDocWindow& window);
+Vireo::Error FLTR_ExportFile(TNDocWindow& window);
+
+// Commands 50216, 50217, 50257, 50301, 50302 from the menus; errors shown.
+void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command);
+// Whether the window's active object is a container field that may change.
+bool Allow_Insert_Image(const TNDocWindow* window);

@@ -1,0 +1,486 @@
+#include "browse/ContainerFileCommands.h"
+
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+#include "browse/ContainerData.h"
+#include "dialogs/CursorStack.h"
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+#include "files/CExportFileAccViewModel.h"
+#include "files/COpenMgrGetDlg.h"
+#include "files/CPicImportAccViewModel.h"
+#include "files/OpenMgr.h"
+#include "framework/XApp.h"
+#include "framework/XRegistry.h"
+#include "framework/XResString.h"
+#include "framework/XURL.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSMenu.h"
+#include "Plinth/QuadChar.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBFile.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/TNFileUser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using Vireo::QuadChar;
+using Vireo::unistring;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int16_t kCancelled = 1, kNotAvailable = 3, kNoField = 102, kNotText = 413, kCannotWrite = 800,
+                  kFileMissing = 100, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
+constexpr int kInsertUndoOperation = 22;
+constexpr int16_t kInsertPanelKind = 24006, kExportPanelKind = 24000;
+constexpr int16_t kPictPrompt = 1174, kPDFPrompt = 1176, kAudioVideoPrompt = 1177, kFilePrompt = 1178,
+                  kInsertButton = 1179, kExportPrompt = 473, kAllTypesTitle = 1713, kPDFTitle = 2505,
+                  kPDFExtension = 479;
+constexpr uint32_t kCommandTypes = 0x20 | 0x04 | 0x01;
+const char16_t* const kPrefSection = u"ImpFltrOptions";
+const char16_t* const kPrefKey = u"FileRef";
+
+struct MenuItemSpec {
+    QuadChar type;
+    unistring title;
+};
+
+// What the filters read while a panel is up.
+struct ImportRecord {
+    unistring selectedTitle;
+    unistring extensionText;
+    unistring allTypesTitle;
+    std::vector<MenuItemSpec> items;
+    uint32_t typeSet = 0;
+    // The pop-up offers the all-types item before the items.
+    bool withAllTypes = false;
+};
+
+ImportRecord* gPicImportUD = nullptr;
+bool gDoFileRef = false;
+
+struct SetType {
+    uint32_t bit;
+    QuadChar type;
+    int16_t title;
+};
+const SetType kSetTypes[] = { { 0x20, QuadChar('E', 'P', 'S', 'F'), 1714 }, { 0x04, QuadChar('G', 'I', 'F', 'f'), 1715 },
+    { 0x01, QuadChar('J', 'P', 'E', 'G'), 1716 }, { 0x08, QuadChar('B', 'M', 'P', 'f'), 1717 },
+    { 0x02, QuadChar('P', 'N', 'G', 'f'), 2534 }, { 0x10, QuadChar('T', 'I', 'F', 'F'), 2531 },
+    { 0x40, QuadChar('S', 'V', 'G', ' '), 2536 } };
+
+// Further picture types, each with its standard extension.
+struct TableType {
+    QuadChar type;
+    int16_t title;
+    const char* extension;
+};
+const TableType kImageTypesSupported[] = { { QuadChar::kType_PDF, 1718, ".pdf" },
+    { QuadChar::kType_PSD, 1719, ".psd" }, { QuadChar::kType_SGI, 1720, ".sgi" },
+    { QuadChar::kType_TGA, 1721, ".tga" }, { QuadChar::kType_JP2, 1722, ".jp2" },
+    { QuadChar::kType_MACP, 1723, ".mac" }, { QuadChar::kType_PNG, 1724, ".png" },
+    { QuadChar::kType_BMP, 1717, ".bmp" }, { QuadChar::kType_TIFF, 1725, ".tif" } };
+
+const char* const kMovies[] = { ".mov", ".qt", ".mpg", ".mpeg", ".mp4", ".m4v", ".wmv", ".avi" };
+const char* const kSounds[] = { ".mp3", ".wav", ".wave", ".au", ".aif", ".aiff", ".m4a", ".wma" };
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+bool SameCaseless(const unistring& a, const unistring& b) { return Lower(a.ToUTF8()) == Lower(b.ToUTF8()); }
+
+unistring Text(int16_t index) { return XGetResString(329, index); }
+
+bool ReadReferencePreference()
+{
+    int32_t value = 0;
+    if (XRegistry* registry = XGetAppRegistry())
+        registry->Read(kPrefSection, kPrefKey, value, 0);
+    return value != 0;
+}
+
+void WriteReferencePreference(bool value)
+{
+    if (XRegistry* registry = XGetAppRegistry())
+        registry->Write(kPrefSection, kPrefKey, int32_t(value ? 1 : 0));
+}
+
+// Runs an insert panel over the record; the chosen file and the reference
+// choice come back, and the choice is remembered.
+Vireo::Error RunInsertPanel(ImportRecord& record, COpenMgrGetDlg::Filter filter, int16_t prompt, fs::path& path,
+    bool* storeReference, bool noReferenceOption)
+{
+    NSRef<NSMenu> menu = NSMake<NSMenu>();
+    if (record.withAllTypes)
+        menu->addItem(NSMake<NSMenuItem>(record.allTypesTitle.ToUTF8(), SEL(), std::string()));
+    for (const MenuItemSpec& item : record.items)
+        menu->addItem(NSMake<NSMenuItem>(item.title.ToUTF8(), SEL(), std::string()));
+    gDoFileRef = ReadReferencePreference();
+    gPicImportUD = &record;
+    CPicImportAccViewModel model(noReferenceOption, gDoFileRef, menu.get(), record.selectedTitle);
+    std::vector<fs::path> chosen;
+    fs::path working = path;
+    COpenMgrGetDlg dialog(filter, kInsertPanelKind, working, &model, prompt, 0, {});
+    dialog.SetResultList(&chosen);
+    dialog.SetActionLabel(Text(kInsertButton));
+    const bool ok = dialog.DoModal() && !chosen.empty();
+    gPicImportUD = nullptr;
+    if (!ok)
+        return Vireo::Error(kCancelled);
+    model.ReadChoices();
+    path = chosen.front();
+    if (storeReference)
+        *storeReference = gDoFileRef;
+    WriteReferencePreference(gDoFileRef);
+    return {};
+}
+
+ActiveObject* ActiveContainer(TNDocWindow& window)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active || active->GetFieldDefinition().dataType != Vireo::DBDataType::kContainer)
+        return nullptr;
+    return active;
+}
+
+// Loads the file into the active container inside one modification; a
+// file that is not the kind asked for says so and goes in as a file.
+Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bool storeReference,
+    ContainerData::InsertAsType kind)
+{
+    ActiveObject* active = ActiveContainer(window);
+    if (!active || active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify))
+        return Vireo::Error(kNotAvailable);
+    if (!storeReference)
+        if (Vireo::Error e = active->ValidateContainerFile(file.string(), nullptr))
+            return e;
+    if (Vireo::Error e = active->BeginModify(kInsertUndoOperation))
+        return e;
+    Vireo::DBData value = active->GetData();
+    ContainerData container(value, nullptr);
+    auto load = [&](ContainerData::InsertAsType k) {
+        return storeReference ? container.LoadFileByReference(&window.GetFileUser(), file.string(), k)
+                              : container.LoadFile(window, file.string(), k, false, nullptr);
+    };
+    Vireo::Error e = load(kind);
+    if (e.Code() == kNotAsChosenKind) {
+        TNError::HandleError(TNError(Vireo::Error(kShownNotAsChosenKind)));
+        e = load(ContainerData::kInsertAsFile);
+    }
+    if (!e)
+        active->GetData() = value;
+    active->EndModify(!e);
+    return e;
+}
+
+Vireo::Error FileError(int16_t code, const fs::path& path)
+{
+    return Vireo::DBFileError::Make(code, Vireo::DBFileError(code, unistring::FromUTF8(path.string())));
+}
+
+// Text goes out as UTF-16 little-endian after its byte-order mark.
+Vireo::Error WriteText(const fs::path& path, const unistring& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return FileError(kCannotWrite, path);
+    out.write("\xFF\xFE", 2);
+    for (char16_t c : text.str()) {
+        const char bytes[2] = { char(c & 0xFF), char(c >> 8) };
+        out.write(bytes, 2);
+    }
+    return {};
+}
+
+}
+
+bool PicImportFileFilterProc(const fs::path& file)
+{
+    if (file.empty() || !gPicImportUD)
+        return true;
+    const ImportRecord& record = *gPicImportUD;
+    const std::string ext = Lower(file.extension().string());
+    if (record.selectedTitle == record.allTypesTitle) {
+        const QuadChar type = QuadChar::GetTypeFromFileExtension(ext.empty() ? ext : ext.substr(1), true);
+        return !ContainerData::IsFormatSupported(type, false);
+    }
+    size_t k = 3;
+    for (size_t i = 0; i < record.items.size(); ++i)
+        if (record.items[i].title == record.selectedTitle) {
+            k = i;
+            break;
+        }
+    bool show = false;
+    if (ext.empty())
+        return true;
+    if (k == 0)
+        show = ext == ".eps";
+    else if (k == 1)
+        show = ext == ".gif";
+    else if (k == 2)
+        show = ext == ".jpeg" || ext == ".jpg";
+    else
+        for (const TableType& t : kImageTypesSupported)
+            if (Text(t.title) == record.selectedTitle) {
+                show = ext == t.extension;
+                break;
+            }
+    if (!show && !record.extensionText.empty())
+        show = SameCaseless(unistring::FromUTF8(ext), record.extensionText);
+    return !show;
+}
+
+bool ImportAudioVideoFileFilterProc(const fs::path& file)
+{
+    const std::string ext = Lower(file.extension().string());
+    if (file.empty() || ext.empty() || !gPicImportUD)
+        return true;
+    size_t k = 0;
+    for (size_t i = 0; i < gPicImportUD->items.size(); ++i)
+        if (gPicImportUD->items[i].title == gPicImportUD->selectedTitle) {
+            k = i;
+            break;
+        }
+    const bool movie = std::find(std::begin(kMovies), std::end(kMovies), ext) != std::end(kMovies);
+    const bool sound = std::find(std::begin(kSounds), std::end(kSounds), ext) != std::end(kSounds);
+    const bool show = k == 0 ? movie || sound : k == 1 ? movie : k == 2 ? sound : false;
+    return !show;
+}
+
+bool AllFilesFilterProc(const fs::path& file) { return file.empty(); }
+
+Vireo::Error FLTR_AskImportPictFile(fs::path& path, bool* storeReference, bool noReferenceOption, uint32_t typeSet,
+    int16_t prompt)
+{
+    ImportRecord record;
+    record.allTypesTitle = Text(kAllTypesTitle);
+    record.typeSet = typeSet;
+    record.withAllTypes = true;
+    for (const SetType& t : kSetTypes)
+        if (typeSet & t.bit)
+            record.items.push_back({ t.type, Text(t.title) });
+    unistring previous;
+    for (const TableType& t : kImageTypesSupported) {
+        const unistring title = Text(t.title);
+        if (!SameCaseless(title, previous))
+            record.items.push_back({ t.type, title });
+        previous = title;
+    }
+    record.selectedTitle = record.allTypesTitle;
+    return RunInsertPanel(record, &PicImportFileFilterProc, prompt, path, storeReference, noReferenceOption);
+}
+
+Vireo::Error FLTR_AskImportPDFFile(fs::path& path, bool* storeReference, bool noReferenceOption)
+{
+    ImportRecord record;
+    record.allTypesTitle = Text(kAllTypesTitle);
+    record.extensionText = Text(kPDFExtension);
+    record.items.push_back({ QuadChar::kType_PDF, Text(kPDFTitle) });
+    record.selectedTitle = record.items.front().title;
+    return RunInsertPanel(record, &PicImportFileFilterProc, kPDFPrompt, path, storeReference, noReferenceOption);
+}
+
+Vireo::Error FLTR_AskImportAudioVideo(fs::path& path, bool* storeReference, bool noReferenceOption)
+{
+    ImportRecord record;
+    for (int16_t title : { 2511, 2513, 2512 })
+        record.items.push_back({ QuadChar(), Text(title) });
+    record.selectedTitle = record.items.front().title;
+    return RunInsertPanel(record, &ImportAudioVideoFileFilterProc, kAudioVideoPrompt, path, storeReference,
+        noReferenceOption);
+}
+
+Vireo::Error FLTR_AskImportFile(fs::path& path, bool* storeReference, bool noReferenceOption)
+{
+    ImportRecord record;
+    record.allTypesTitle = Text(kAllTypesTitle);
+    record.withAllTypes = true;
+    record.selectedTitle = record.allTypesTitle;
+    return RunInsertPanel(record, &AllFilesFilterProc, kFilePrompt, path, storeReference, noReferenceOption);
+}
+
+Vireo::Error FLTR_AskExportFile(fs::path& path, bool* openAutomatically, bool* createEmail, bool noOptions,
+    int16_t prompt)
+{
+    CExportFileAccViewModel model;
+    if (!OpenMgr::PutFileDialog(unistring::FromUTF8(path.filename().string()), prompt, kExportPanelKind, path,
+            noOptions ? nullptr : &model))
+        return Vireo::Error(kCancelled);
+    model.ReadChoices();
+    if (openAutomatically)
+        *openAutomatically = CExportFileAccViewModel::s_openAutomaticallyValue;
+    if (createEmail)
+        *createEmail = CExportFileAccViewModel::s_createEmailValue;
+    return {};
+}
+
+namespace {
+
+Vireo::Error ImportPictOrPDF(TNDocWindow& window, bool picture)
+{
+    PushCursor(0);
+    fs::path path;
+    bool storeReference = false;
+    Vireo::Error e = picture ? FLTR_AskImportPictFile(path, &storeReference, false, kCommandTypes, kPictPrompt)
+                             : FLTR_AskImportPDFFile(path, &storeReference, false);
+    if (!e)
+        e = InsertIntoActiveField(window, path, storeReference,
+            picture ? ContainerData::kInsertAsPicture : ContainerData::kInsertAsPDF);
+    PopCursor();
+    return e;
+}
+
+Vireo::Error ImportAnyFile(TNDocWindow& window, ContainerData::InsertAsType kind, bool audioVideo)
+{
+    PushCursor(0);
+    fs::path path;
+    bool storeReference = false;
+    Vireo::Error e = audioVideo ? FLTR_AskImportAudioVideo(path, &storeReference, false)
+                                : FLTR_AskImportFile(path, &storeReference, false);
+    if (!e) {
+        std::error_code ec;
+        const fs::path original = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+        e = InsertIntoActiveField(window, ec ? path : original, storeReference,
+            audioVideo ? ContainerData::GetFileInsertType(path.string()) : kind);
+    }
+    PopCursor();
+    return e;
+}
+
+}
+
+Vireo::Error FLTR_ImportPict(TNDocWindow& window) { return ImportPictOrPDF(window, true); }
+
+Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window) { return ImportPictOrPDF(window, false); }
+
+Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window) { return ImportAnyFile(window, ContainerData::kInsertAsMovie, true); }
+
+Vireo::Error FLTR_ImportFile(TNDocWindow& window) { return ImportAnyFile(window, ContainerData::kInsertAsFile, false); }
+
+Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destination) const
+{
+    std::error_code ec;
+    switch (m_kind) {
+    case kKind_Embedded: {
+        const Vireo::DBBinaryData& binary = m_data.GetBinary();
+        const QuadChar master = binary.GetMasterType();
+        const std::vector<uint8_t>* stream = master == QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
+        if (!stream)
+            return {};
+        // A folder of that name gives way to the file.
+        if (fs::is_directory(destination, ec))
+            fs::remove_all(destination, ec);
+        std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return FileError(kCannotWrite, destination);
+        out.write(reinterpret_cast<const char*>(stream->data()), std::streamsize(stream->size()));
+        return out ? Vireo::Error() : FileError(kCannotWrite, destination);
+    }
+    case kKind_Reference: {
+        const std::string base = window.GetFileUser().GetFile().GetPath().string();
+        Vireo::UniversalPath source;
+        if (GetAbsolutePath(base, source, kTestIfFileExists)) {
+            GetAbsolutePath(base, source, kDontTestIfFileExists);
+            return FileError(kFileMissing, source.GetPath());
+        }
+        if (!fs::exists(source.GetPath(), ec))
+            return FileError(kFileMissing, source.GetPath());
+        fs::copy_file(source.GetPath(), destination, fs::copy_options::overwrite_existing, ec);
+        return ec ? FileError(kCannotWrite, destination) : Vireo::Error();
+    }
+    case kKind_Text:
+        return WriteText(destination, m_data.GetAsText());
+    default:
+        return {};
+    }
+}
+
+Vireo::Error FLTR_ExportFile(TNDocWindow& window)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active || !active->GetField())
+        return Vireo::Error(kNoField);
+    PushCursor(0);
+    // Typed text counts as the field's contents.
+    active->SaveField();
+    Vireo::DBData value = active->GetData();
+    const bool container = active->GetFieldDefinition().dataType == Vireo::DBDataType::kContainer;
+    ContainerData data(value, nullptr);
+    fs::path path = window.GetFileUser().GetFile().GetPath().parent_path();
+    const unistring untitled = XGetResString(129, 108) + unistring(u".");
+    if (!container || data.GetKind() == ContainerData::kKind_Text) {
+        path /= (untitled + unistring(u"txt")).ToUTF8();
+    } else if (data.GetKind() == ContainerData::kKind_Embedded) {
+        const std::string stored = value.GetBinary().GetFileName().GetFileName();
+        path /= stored.empty() ? untitled.ToUTF8() : stored;
+    } else if (data.GetKind() == ContainerData::kKind_Reference) {
+        path /= fs::path(data.GetDisplayFilePath(window.GetFileUser().GetFile().GetPath().string()).GetPath()).filename();
+    }
+    bool openAutomatically = false, createEmail = false;
+    Vireo::Error e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
+    if (!e && !path.filename().empty()) {
+        if (container)
+            e = data.Export(window, path);
+        else if (int16_t(active->GetFieldDefinition().dataType) > int16_t(Vireo::DBDataType::kTimestamp))
+            e = Vireo::Error(kNotText);
+        else
+            e = WriteText(path, value.GetAsText());
+        if (!e && openAutomatically)
+            XURLRunOpener(path.string());
+        if (!e && createEmail)
+            XURLRunMailer(path.string());
+    }
+    PopCursor();
+    return e;
+}
+
+bool Allow_Insert_Image(const TNDocWindow* window)
+{
+    const ActiveObject* active = window ? BRWS_GetActive(const_cast<TNDocWindow&>(*window)) : nullptr;
+    return active
+        && (active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveContainer
+            || active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveWebContainer)
+        && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify);
+}
+
+void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command)
+{
+    Vireo::Error e(kCancelled);
+    ActiveObject* active = BRWS_GetActive(window);
+    // Layout mode takes no field contents here.
+    if (window.GetUserMode() == Vireo::DataEntryView::kLayoutMode || !active) {
+        TNError::HandleError(TNError(e));
+        return;
+    }
+    switch (command) {
+    case 50216:
+        e = FLTR_ImportFile(window);
+        break;
+    case 50217:
+        e = FLTR_ExportFile(window);
+        break;
+    case 50257:
+        e = FLTR_ImportPict(window);
+        break;
+    case 50301:
+        e = FLTR_ImportAudioVideo(window);
+        break;
+    case 50302:
+        e = FLTR_ImportPDFIntoContainer(window);
+        break;
+    default:
+        break;
+    }
+    TNError::HandleError(TNError(e));
+}
