@@ -1,7 +1,9 @@
 #include "Trellis/ExportEntryTraversal.h"
 
 #include "Stratum/DBData.h"
+#include "Stratum/DBFileUser.h"
 #include "Stratum/DBRowSet.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/ApplyFormat.h"
@@ -23,11 +25,17 @@ bool IsSummary(const DBRowSet& rows, uint64_t field)
     return def && def->kind == DBFieldDefinition::kSummary;
 }
 
+// An entry of another occurrence than the set's is read through a relationship.
+bool IsRelated(const DBRowSet& rows, const TNExportOptions::Entry& entry)
+{
+    return entry.field.alias && entry.field.alias != const_cast<DBRowSet&>(rows).GetProxy().GetAlias();
+}
+
 std::vector<uint64_t> StoredFields(const DBRowSet& rows, const std::vector<TNExportOptions::Entry>& entries)
 {
     std::vector<uint64_t> fields;
     for (const TNExportOptions::Entry& entry : entries)
-        if (!IsSummary(rows, entry.field.field))
+        if (!IsRelated(rows, entry) && !IsSummary(rows, entry.field.field))
             fields.push_back(entry.field.field);
     return fields;
 }
@@ -40,18 +48,35 @@ ExportEntryTraversal::ExportEntryTraversal(DBRowSet& rows, const std::vector<TNE
       m_summaries(entries.size())
 {
     m_formats.resize(entries.size(), nullptr);
+    m_related.resize(entries.size());
     int next = 0;
     for (const TNExportOptions::Entry& entry : entries)
-        m_plain.push_back(IsSummary(rows, entry.field.field) ? -1 : next++);
+        m_plain.push_back(IsRelated(rows, entry) ? kRelated : IsSummary(rows, entry.field.field) ? kSummary : next++);
 }
 
 ExportEntryTraversal::~ExportEntryTraversal() = default;
 
 Error ExportEntryTraversal::Prepare()
 {
+    DBTableProxy& proxy = m_rows.GetProxy();
+    DBSchema& schema = proxy.GetFileUser().GetSchema();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (m_plain[i] >= 0)
             continue;
+        if (m_plain[i] == kRelated) {
+            const DBFieldSpec& spec = m_entries[i].field;
+            unistring alias, field;
+            if (schema.GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(spec.alias), alias)
+                || schema.GetFieldCatalog(schema.GetAliasTable(spec.alias)).GetMemberName(HBAbstractKey::Serial(spec.field), field))
+                return DBError(DBErr::kFieldMissing);
+            auto formula = std::make_unique<DBCalcFormula>();
+            if (DBError e = formula->Parse(unistring(alias.str() + u"::" + field.str()), proxy.GetAlias(), schema))
+                return e;
+            m_related[i] = std::move(formula);
+            if (!m_cache)
+                m_cache = std::make_unique<DBCalcFormula::Cache>();
+            continue;
+        }
         if (m_entries[i].summaryBy.field) {
             if (Error e = SummarizeGroups(i))
                 return e;
@@ -107,6 +132,16 @@ bool ExportEntryTraversal::Next(std::vector<DBData>& values, Error& error)
         return false;
     values.reserve(m_entries.size());
     for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_plain[i] == kRelated) {
+            DBData related;
+            if (DBError e = m_related[i]->Evaluate(m_rows.GetProxy().GetFileUser(), m_walk.GetRecordID(), related,
+                    nullptr, *m_cache)) {
+                error = e;
+                return false;
+            }
+            values.push_back(std::move(related));
+            continue;
+        }
         if (m_plain[i] < 0) {
             auto found = m_summaries[i].find(index);
             values.push_back(found == m_summaries[i].end() ? DBData() : found->second);

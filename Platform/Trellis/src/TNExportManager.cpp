@@ -131,6 +131,15 @@ void Row(std::u16string& out, const std::vector<unistring>& values, QuadChar typ
 
 }
 
+DBDataType TNExportManager::EntryType(DBTableProxy& proxy, size_t entry) const
+{
+    const DBFieldSpec& spec = m_options.entries[entry].field;
+    DBSchema& schema = proxy.GetFileUser().GetSchema();
+    DBFieldDefinition def;
+    const uint64_t table = spec.alias ? schema.GetAliasTable(spec.alias) : proxy.GetTable();
+    return schema.GetFieldDefinition(table, spec.field, def) ? DBDataType::kText : def.dataType;
+}
+
 Error TNExportManager::Failed(Error e, const std::filesystem::path& path, const char* what)
 {
     m_errorDetail = unistring::FromUTF8(path.filename().string() + ": " + what);
@@ -339,10 +348,8 @@ Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& na
     xmlTextWriterWriteAttribute(w, x("count"), x(std::to_string(rows.GetRowCount())));
     xmlTextWriterStartElement(w, x("fields"));
     static const char* const kTypes[] = { "text", "text", "number", "date", "time", "timestamp", "container" };
-    const auto& defs = proxy.Fields();
     for (size_t i = 0; i < names.size(); ++i) {
-        auto def = defs.find(m_options.entries[i].field.field);
-        auto type = def == defs.end() ? 1 : int(def->second.dataType);
+        const int type = int(EntryType(proxy, i));
         xmlTextWriterStartElement(w, x("field"));
         xmlTextWriterWriteAttribute(w, x("name"), x(names[i].ToUTF8()));
         xmlTextWriterWriteAttribute(w, x("type"), x(kTypes[type >= 1 && type <= 6 ? type : 1]));
@@ -437,7 +444,6 @@ Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& 
     // Two passes: the first finds each column's width.
     const int16_t set = m_options.characterSet == TNTextCharset::kShiftJIS ? int16_t(TNTextCharset::kShiftJIS)
                                                                            : int16_t(TNTextCharset::kDOS);
-    const auto& defs = rows.GetProxy().Fields();
     struct Column {
         char type = 'C';
         size_t width = 1;
@@ -445,8 +451,7 @@ Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& 
     };
     std::vector<Column> columns(m_options.entries.size());
     for (size_t i = 0; i < columns.size(); ++i) {
-        auto def = defs.find(m_options.entries[i].field.field);
-        DBDataType t = def == defs.end() ? DBDataType::kText : def->second.dataType;
+        const DBDataType t = EntryType(rows.GetProxy(), i);
         columns[i].type = t == DBDataType::kNumber ? 'N' : t == DBDataType::kDate ? 'D' : 'C';
         if (columns[i].type == 'D')
             columns[i].width = 8;
@@ -583,7 +588,8 @@ void TNExportManager::FindFormats(DBTableProxy& proxy)
             continue;
         const uint64_t field = schema.FindField(proxy.GetTable(), object->GetFieldName().substr(own.size()));
         for (size_t e = 0; e < m_options.entries.size(); ++e)
-            if (m_options.entries[e].field.field == field && !m_formats[e])
+            if (m_options.entries[e].field.field == field && !m_formats[e]
+                && (!m_options.entries[e].field.alias || m_options.entries[e].field.alias == proxy.GetAlias()))
                 m_formats[e] = &object->GetBaseExtendedAttrs();
     }
 }
@@ -618,17 +624,18 @@ Error TNExportManager::WriteNative(DBRowSet& rows, const std::vector<unistring>&
     uint64_t table = 0, alias = 0;
     Error e = schema.CreateTable(tableName, table, &alias);
     std::vector<uint64_t> fields;
-    const auto& defs = proxy.Fields();
     for (size_t i = 0; !e && i < names.size(); ++i) {
         // Each entry becomes a stored field of its value's type; a summary
-        // exported for two groupings gets a second name.
+        // exported for two groupings, or a related field of a name taken,
+        // gets a second name.
         DBFieldDefinition def;
-        auto found = defs.find(m_options.entries[i].field.field);
-        if (found != defs.end())
-            def.dataType = found->second.dataType;
-        unistring name = names[i];
+        def.dataType = EntryType(proxy, i);
+        std::u16string plain = names[i].str();
+        if (size_t colons = plain.rfind(u"::"); colons != std::u16string::npos)
+            plain.erase(0, colons + 2);
+        unistring name(plain);
         for (int n = 2; schema.FindField(table, name); ++n)
-            name = unistring(names[i].str() + u"_" + unistring::FromUTF8(std::to_string(n)).str());
+            name = unistring(plain + u"_" + unistring::FromUTF8(std::to_string(n)).str());
         uint64_t field = 0;
         e = schema.CreateField(table, name, def, field);
         fields.push_back(field);
@@ -706,14 +713,18 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
         && type != TNTranslationData::FTMerge && type != TNTranslationData::FTHTML)
         return Failed(Error(kUnknownType), path, "records cannot be exported to this type");
     DBTableProxy& proxy = rows.GetProxy();
-    DBFieldCatalog catalog = proxy.GetFileUser().GetSchema().GetFieldCatalog(proxy.GetTable());
+    DBSchema& schema = proxy.GetFileUser().GetSchema();
     std::vector<unistring> names;
     for (const TNExportOptions::Entry& entry : m_options.entries) {
-        unistring name;
-        if (catalog.GetMemberName(HBAbstractKey::Serial(entry.field.field), name)
+        // A field of a related occurrence goes out under its qualified name.
+        const bool related = entry.field.alias && entry.field.alias != proxy.GetAlias();
+        const uint64_t table = related ? schema.GetAliasTable(entry.field.alias) : proxy.GetTable();
+        unistring name, alias;
+        if (schema.GetFieldCatalog(table).GetMemberName(HBAbstractKey::Serial(entry.field.field), name)
+            || (related && schema.GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(entry.field.alias), alias))
             || (entry.summaryBy.field && !proxy.Fields().count(entry.summaryBy.field)))
             return Failed(Error(DBErr::kFieldMissing), path, "a field to export no longer exists");
-        names.push_back(name);
+        names.push_back(related ? unistring(alias.str() + u"::" + name.str()) : name);
     }
     FindFormats(proxy);
     if (native)

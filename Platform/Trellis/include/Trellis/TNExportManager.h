@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBField.h"
 #include "Trellis/TNExportOptions.h"
 
 #include <filesystem>
@@ -68,6 +69,8 @@ private:
     Error Transform(std::string& bytes);
     Error Failed(Error e, const std::filesystem::path& path, const char* what);
     void FindFormats(DBTableProxy& proxy);
+    // The type of an entry's field, of whichever occurrence it names.
+    DBDataType EntryType(DBTableProxy& proxy, size_t entry) const;
 
     TNExportOptions m_options;
     const TNLayout* m_layout = nullptr;

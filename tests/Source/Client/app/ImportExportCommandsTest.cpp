@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -919,6 +920,60 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
             expected += std::string { char(c & 0xFF), char(c >> 8) };
         EXPECT_EQ(written, expected);
         EXPECT_FALSE(AppCommandEnabled(&window, 50257, false)) << "no container";
+    });
+}
+
+// A related occurrence's field in the export: the order dialog offers the
+// occurrences joined to the layout's, and each record goes out with the
+// value of its first related record under the field's qualified name.
+TEST(ImportExportCommandsTest, FieldsOfRelatedOccurrencesGoOutFromTheirFirstRelatedRecord)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t appointments = schema.FindTableAlias(u"Appointments"), patients = schema.FindTableAlias(u"Patients");
+        std::vector<std::string> occurrences;
+        Vireo::TNExportOptions options;
+        CExportMapDialog dialog(window, options, Vireo::TNTranslationData::FTMerge, false, window.GetLayout().get(), false);
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(105));
+                                  for (NSInteger i = 0; popup && i < popup->numberOfItems(); ++i)
+                                      occurrences.push_back(popup->itemAtIndex(i)->title);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(2));
+                              } });
+        dialog.DoModal();
+        EXPECT_NE(std::find(occurrences.begin(), occurrences.end(), "Patients"), occurrences.end());
+        EXPECT_NE(std::find(occurrences.begin(), occurrences.end(), "Therapists"), occurrences.end());
+        EXPECT_EQ(std::find(occurrences.begin(), occurrences.end(), "Invoices"), occurrences.end()) << "not joined to appointments";
+
+        options.entries = { { { appointments, schema.FindField(schema.GetAliasTable(appointments), u"Id"), 1 }, {} },
+            { { patients, schema.FindField(schema.GetAliasTable(patients), u"LastName"), 1 }, {} } };
+        tn::test::TempDir out;
+        ASSERT_FALSE(IMPEXP_ExportFoundSet(window, out / "a.mer", Vireo::TNTranslationData::FTMerge, options));
+        std::vector<std::vector<std::string>> rows = ReadCSV(out / "a.mer");
+        ASSERT_EQ(int64_t(rows.size()), window.GetRowSet()->GetRowCount() + 1);
+        EXPECT_EQ(rows[0], (std::vector<std::string> { "Id", "Patients::LastName" }));
+        // What sqlite3 joins for the same appointments.
+        const uint64_t at = schema.GetAliasTable(appointments), pt = schema.GetAliasTable(patients);
+        const std::string sql = "SELECT CAST(a." + Vireo::DBSchema::ColumnName(schema.FindField(at, u"Id")) + " AS INTEGER), p."
+            + Vireo::DBSchema::ColumnName(schema.FindField(pt, u"LastName")) + " FROM " + Vireo::DBSchema::TableName(at)
+            + " a LEFT JOIN " + Vireo::DBSchema::TableName(pt) + " p ON p." + Vireo::DBSchema::ColumnName(schema.FindField(pt, u"Id"))
+            + " = a." + Vireo::DBSchema::ColumnName(schema.FindField(at, u"PatientId"));
+        std::map<std::string, std::string> joined;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(window.GetFileUser().GetFile().GetPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_exec(db, sql.c_str(), [](void* out, int, char** values, char**) {
+            (*static_cast<std::map<std::string, std::string>*>(out))[values[0] ? values[0] : ""] = values[1] ? values[1] : "";
+            return 0;
+        }, &joined, nullptr);
+        sqlite3_close(db);
+        size_t named = 0;
+        for (size_t r = 1; r < rows.size(); ++r) {
+            ASSERT_EQ(rows[r].size(), 2u);
+            EXPECT_EQ(rows[r][1], joined[rows[r][0]]) << "appointment " << rows[r][0];
+            named += !rows[r][1].empty();
+        }
+        EXPECT_GT(named, 0u);
     });
 }
 

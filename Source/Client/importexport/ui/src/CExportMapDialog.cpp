@@ -35,6 +35,21 @@ constexpr int16_t kNothingToExport = 410;
 constexpr int16_t kCannotGroup = 2039;
 constexpr int kListClick = -2, kListDoubleClick = -3, kListKeyDown = -155;
 
+// The occurrence and those a relationship joins it to, whose fields an
+// export reads from the first related record.
+std::vector<uint64_t> ExportableAliases(Vireo::DBSchema& schema, uint64_t own)
+{
+    std::vector<uint64_t> aliases { own };
+    auto it = schema.GetTableAliasCatalog().MakeIterator(Vireo::DBCatalog::kByCreation);
+    Vireo::HBAbstractKey key;
+    while (it->Next(key)) {
+        const uint64_t alias = key.GetSerialKeyValue();
+        if (alias != own && !schema.FindRelationships(own, alias).empty())
+            aliases.push_back(alias);
+    }
+    return aliases;
+}
+
 uint64_t LayoutAlias(TNDocWindow& window)
 {
     const Vireo::TNLayout* layout = window.GetLayout().get();
@@ -80,7 +95,7 @@ CExportMapDialog::CExportMapDialog(TNDocWindow& window, Vireo::TNExportOptions& 
       m_manual(manualGroupBy), m_markCurrent(markCurrent)
 {
     m_picker->SetExportList(m_export.get());
-    m_picker->SetOfferedAliases({ m_alias });
+    m_picker->SetOfferedAliases(ExportableAliases(window.GetFileUser().GetSchema(), m_alias));
     m_picker->Initialize(this);
 }
 
