@@ -1,6 +1,8 @@
 #include "StratumFixture.h"
 
+#include "Stratum/DBDamagedFile.h"
 #include "Stratum/DBFileCopy.h"
+#include "Stratum/DBLogger.h"
 #include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBTableProxy.h"
@@ -542,3 +544,62 @@ TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
+
+// The consistency check of a file that may be damaged: a sound file passes
+// with its pages and records counted; pages overwritten in the middle, a
+// text file and another program's database are problems the log names; a
+// missing file is its own error. The file checked is never changed.
+TEST(StratumFileErrors, TheConsistencyCheckCountsAndLogsWhatItFinds)
+{
+    tn::test::TempDir dir;
+    {
+        DBSession session;
+        DBFileUserPtr user;
+        ASSERT_FALSE(session.CreateFileUser(user, dir / "sound.tnp12", DBAuthenticationInfo(u"Admin", u"pw")));
+        DBSchema& schema = user->GetSchema();
+        uint64_t table = 0, alias = 0, field = 0;
+        ASSERT_FALSE(schema.CreateTable(u"Notes", table, &alias));
+        ASSERT_FALSE(schema.CreateField(table, u"Text", DBFieldDefinition(), field));
+        DBTableProxy proxy(*user, alias);
+        for (int i = 0; i < 3000; ++i) {
+            DBRowKey rid;
+            ASSERT_FALSE(proxy.NewRecord(rid));
+            ASSERT_FALSE(proxy.SetField(rid.Value(), field, 1, DBData::Text(unistring::FromUTF8(std::string(200, 'a' + i % 26)))));
+        }
+        ASSERT_FALSE(session.CloseFileUser(user));
+    }
+    auto check = [&](const std::filesystem::path& file, DBDamagedFile::Statistics& stats) {
+        DBLogger log(dir / "check.log", true);
+        return DBDamagedFile(file).Verify(stats, log, false);
+    };
+    DBDamagedFile::Statistics stats;
+    EXPECT_EQ(check(dir / "sound.tnp12", stats).Code(), 0);
+    EXPECT_EQ(stats.records, 3000u);
+    EXPECT_GT(stats.pages, 100u);
+    EXPECT_EQ(stats.problems, 0u);
+    EXPECT_NE(ReadAll(dir / "check.log").find("3000 records, 0 problems"), std::string::npos);
+
+    // The same file with pages in its middle overwritten.
+    std::filesystem::copy_file(dir / "sound.tnp12", dir / "damaged.tnp12");
+    {
+        std::fstream f(dir / "damaged.tnp12", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(stats.pages / 2) * 4096);
+        const std::string garbage(4096 * 4, '\x5A');
+        f.write(garbage.data(), std::streamsize(garbage.size()));
+    }
+    const std::string before = ReadAll(dir / "damaged.tnp12");
+    EXPECT_EQ(check(dir / "damaged.tnp12", stats).Code(), DBErr::kDamaged);
+    EXPECT_GT(stats.problems, 0u);
+    EXPECT_NE(ReadAll(dir / "check.log").find("Problem: "), std::string::npos);
+    EXPECT_EQ(ReadAll(dir / "damaged.tnp12"), before) << "checked, not changed";
+
+    std::ofstream(dir / "text.tnp12") << "just some text";
+    EXPECT_EQ(check(dir / "text.tnp12", stats).Code(), DBErr::kDamaged);
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "other.db").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(check(dir / "other.db", stats).Code(), DBErr::kDamaged) << "no catalogue of this program";
+    EXPECT_EQ(check(dir / "none.tnp12", stats).Code(), DBErr::kFileMissing);
+}
+

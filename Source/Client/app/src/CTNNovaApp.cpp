@@ -3,6 +3,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CharacterMaps.h"
+#include "app/ConsistencyCheck.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
@@ -20,6 +21,7 @@
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
 #include "dialogs/TNError.h"
+#include "files/CSelectDamagedAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/CocoaAssists.h"
@@ -100,11 +102,13 @@ CTNNovaApp::CTNNovaApp()
         TNError::HandleError(TNError(Vireo::Error(kErrNoNewDatabases)));
         return false;
     };
+    CSelectDamagedAccViewModel::sCheckConsistency = &APP_CheckConsistency;
 }
 
 CTNNovaApp::~CTNNovaApp()
 {
     OpenMgr::sMayMakeNewDatabases = nullptr;
+    CSelectDamagedAccViewModel::sCheckConsistency = nullptr;
     Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(nullptr, nullptr);
     Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(nullptr, nullptr);
     if (gpScriptRuntime && m_session && gpScriptRuntime == m_session->GetScriptRuntime())

@@ -24,7 +24,7 @@ bool COpenMgrGetDlg::DoModal()
 {
     COpenMgrDlgInstanceCounter counter;
     NSRef<NSOpenPanel> panel = NSMake<NSOpenPanel>();
-    TNOpenMgrFileFilter filter(m_filter);
+    TNOpenMgrFileFilter filter(m_filter, m_model);
     panel->setDelegate(&filter);
     if (m_model) {
         if (NSRef<NSView> accessory = m_model->MakeAccessoryView(*panel))

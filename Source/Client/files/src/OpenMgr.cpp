@@ -1,6 +1,7 @@
 #include "files/OpenMgr.h"
 
 #include "files/COpenMgrGetDlg.h"
+#include "files/CSelectDamagedAccViewModel.h"
 #include "files/COpenMgrPutDlg.h"
 #include "files/COpenNewAccViewModel.h"
 #include "framework/XApp.h"
@@ -33,7 +34,8 @@ std::array<Vireo::unistring, 32> OpenMgr::sStrValidFileExtensions;
 namespace {
 
 constexpr int16_t kOpenKind = 24002, kOpenOrCreateKind = 24003, kKind24015 = 24015;
-constexpr int16_t kOpenTitle = 1171;
+constexpr int16_t kOpenTitle = 1171, kDamagedTitle = 1172, kDamagedAction = 1173;
+constexpr int16_t kDamagedKind = 24030;
 constexpr int16_t kCurrentOnlyRefCon = 3;
 
 bool SameText(const std::u16string_view a, const std::u16string_view b)
@@ -213,20 +215,26 @@ bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo:
     if (options & (kRemote | kNoLocalPanel))
         return false;
 
-    int16_t kind = kOpenKind;
+    int16_t kind = kOpenKind, title = kOpenTitle;
     if (options & kKind24015)
         kind = kKind24015;
     else if (options & kOfferNew)
         kind = kOpenOrCreateKind;
+    else if (options & kDamagedFile)
+        kind = kDamagedKind, title = kDamagedTitle;
 
     std::filesystem::path working = start;
     COpenNewAccViewModel model(record);
+    CSelectDamagedAccViewModel damaged;
     Vireo::unistring banner;
     if (bannerId != 0) {
         banner = XGetResString(329, int16_t(bannerId));
         Vireo::Unicode::ParamText(banner, bannerParam, {}, {}, {});
     }
-    COpenMgrGetDlg dialog(&AllFileFilter, kind, working, &model, kOpenTitle, 0, banner);
+    COpenMgrGetDlg dialog(&AllFileFilter, kind, working,
+        kind == kDamagedKind ? static_cast<IXMacAccessoryViewModel*>(&damaged) : &model, title, 0, banner);
+    if (kind == kDamagedKind)
+        dialog.SetActionLabel(XGetResString(329, kDamagedAction));
     dialog.SetMultipleSelection(multiple);
     dialog.SetResultList(&paths);
     if (!dialog.DoModal()) {

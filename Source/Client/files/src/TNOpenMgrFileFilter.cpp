@@ -1,5 +1,7 @@
 #include "files/TNOpenMgrFileFilter.h"
 
+#include "files/IXMacAccessoryViewModel.h"
+
 #include "Carbon/LaunchServices.h"
 
 namespace {
@@ -31,4 +33,10 @@ bool TNOpenMgrFileFilter::acceptableFileURL(const std::filesystem::path& url) co
     if (m_callback)
         return !m_callback(url);
     return !(info.flags & kLSItemInfoIsPackage) || !invisible;
+}
+
+void TNOpenMgrFileFilter::panelSelectionDidChange(NSSavePanel& panel)
+{
+    if (m_model)
+        m_model->PanelSelectionDidChange(panel);
 }

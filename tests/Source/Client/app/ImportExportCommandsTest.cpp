@@ -12,6 +12,7 @@
 #include "importexport/IMPEXP.h"
 #include "importexport/TNImportManagerUI.h"
 #include "files/CExportAccViewModel.h"
+#include "files/OpenMgr.h"
 #include "dialogs/TNUserFieldListData.h"
 #include "dialogs/TNFieldListDataBySummary.h"
 #include "importexport/CExpFieldListPicker.h"
@@ -974,6 +975,60 @@ TEST(ImportExportCommandsTest, FieldsOfRelatedOccurrencesGoOutFromTheirFirstRela
             named += !rows[r][1].empty();
         }
         EXPECT_GT(named, 0u);
+    });
+}
+
+// The damaged-file panel: its check button is usable with exactly one file
+// chosen; the check logs beside the file and its summary counts the
+// records, or tells of the problems.
+TEST(ImportExportCommandsTest, TheDamagedFilePanelChecksTheConsistencyOfTheChosenFile)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        tn::test::TempDir files;
+        const std::filesystem::path sound = files / "Copy.tnp12", text = files / "Broken.tnp12";
+        sqlite3 *db = nullptr, *copy = nullptr;
+        ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(sound.c_str(), &copy), SQLITE_OK);
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
+        ASSERT_TRUE(backup);
+        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+        sqlite3_backup_finish(backup);
+        sqlite3_close(copy);
+        sqlite3_close(db);
+        std::ofstream(text) << "no database";
+
+        std::vector<bool> enabled;
+        std::vector<std::string> summaries;
+        auto summary = [&](NSWindow* w) {
+            summaries.push_back(ControlText(w, 105));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        };
+        headless.answerModal({ NSModalResponseCancel, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  auto* button = NSDynamicCast<NSButton>(panel->accessoryView()->subviews().at(0).get());
+                                  enabled.push_back(button->isEnabled());
+                                  panel->setURLs({ sound, text });
+                                  panel->delegate()->panelSelectionDidChange(*panel);
+                                  enabled.push_back(button->isEnabled());
+                                  for (const std::filesystem::path& one : { sound, text }) {
+                                      panel->setURLs({ one });
+                                      panel->delegate()->panelSelectionDidChange(*panel);
+                                      enabled.push_back(button->isEnabled());
+                                      headless.answerModal({ NSModalResponseStop, 0, summary });
+                                      CocoaPerformClick(button);
+                                  }
+                              } });
+        std::vector<std::filesystem::path> paths { files.path() };
+        Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;
+        bool created = false;
+        EXPECT_FALSE(OpenMgr::AskOpenFilePaths(paths, type, created, OpenMgr::kDamagedFile, 0, {}, false));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(enabled, (std::vector<bool> { false, false, true, true }));
+        ASSERT_EQ(summaries.size(), 2u);
+        EXPECT_EQ(summaries[0].rfind("No problems were found in the file (", 0), 0u) << summaries[0];
+        EXPECT_EQ(summaries[0].find("(0 records"), std::string::npos) << "the records are counted";
+        EXPECT_EQ(summaries[1].rfind("The file has ", 0), 0u) << summaries[1];
+        EXPECT_TRUE(std::filesystem::exists(files / "Recovery.log"));
     });
 }
 

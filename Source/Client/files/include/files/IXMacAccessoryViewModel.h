@@ -15,4 +15,6 @@ public:
     virtual const char* GetCocoaNibName() const = 0;
     // May react to the panel kind or change it.
     virtual void TranslateDlgID(int16_t&) {}
+    // The panel's chosen items changed.
+    virtual void PanelSelectionDidChange(NSSavePanel&) {}
 };
