@@ -529,6 +529,11 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49163:
         SPELL_CheckSelection(window);
         return true;
+    case 49164:
+    case 49165:
+        if (UserCommandEvent::ExitActive(*window, id))
+            SPELL_CheckRecord(window, id == 49165);
+        return true;
     case 49303:
     case 49304:
     case 49305:

@@ -2,6 +2,7 @@
 
 #include "text/SpellCheckHelper.h"
 #include "text/SpellCheckTarget.h"
+#include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
 
 #include "framework/XKeyState.h"
@@ -241,6 +242,19 @@ void RemarkVisibleText(TNDocWindow* window)
         t->GetText()->CheckVisibleTextSpelling(true);
 }
 
+// The kit's memory is given back between checks unless the window goes on
+// checking as it is typed.
+void AfterDialogCheck(TNDocWindow* window)
+{
+    SpellManager* s = SettingsOf(window);
+    const bool visual = SPELL_VisualChecking(window);
+    if (!(s && s->ChecksAsYouType()) && !visual)
+        gSpellChecker->UnloadSpell();
+    if (visual)
+        RemarkVisibleText(window);
+    gHasMisspelledWord = false;
+}
+
 // The dialog over the active field's selection; type 0 checks one word
 // and closes by itself.
 void DoSpellCheck(TNDocWindow* window, int type)
@@ -253,13 +267,7 @@ void DoSpellCheck(TNDocWindow* window, int type)
     gDoingSpellCheck = true;
     gSpellChecker->DoSpellDialog(window, kCheckSelection, type == 0, *target);
     gDoingSpellCheck = false;
-    SpellManager* s = SettingsOf(window);
-    const bool visual = SPELL_VisualChecking(window);
-    if (!(s && s->ChecksAsYouType()) && !visual)
-        gSpellChecker->UnloadSpell();
-    if (visual && target->GetText())
-        target->GetText()->CheckVisibleTextSpelling(true);
-    gHasMisspelledWord = false;
+    AfterDialogCheck(window);
 }
 
 void ReloadUserDictionary(const SpellManager& settings)
@@ -541,6 +549,20 @@ void SPELL_SpellWord(TNDocWindow* window)
 }
 
 void SPELL_CheckSelection(TNDocWindow* window) { DoSpellCheck(window, kCheckSelection); }
+
+void SPELL_CheckRecord(TNDocWindow* window, bool allRecords)
+{
+    if (!gSpellChecker || !gHost.recordWalk || !LoadSpellEngine(window, false))
+        return;
+    std::unique_ptr<SpellRecordWalk> walk = gHost.recordWalk(window);
+    if (!walk)
+        return;
+    gDoingSpellCheck = true;
+    gSpellChecker->DoRecordDialog(window, allRecords ? kCheckAllRecords : kCheckRecord, *walk);
+    gDoingSpellCheck = false;
+    walk.reset();
+    AfterDialogCheck(window);
+}
 
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position)
 {

@@ -4,6 +4,7 @@
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
+#include "dialogs/TNTaskHandler.h"
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
@@ -170,6 +171,105 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
         std::ifstream in(userFile, std::ios::binary);
         const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         EXPECT_NE(body.find("blorft\n"), std::string::npos);
+    });
+}
+
+// The Diagnosis field of the record at row, emptied and given text, then left.
+void SetDiagnosis(TNDocWindow& window, int64_t row, const std::u16string& s)
+{
+    ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+    ASSERT_FALSE(window.GetDataEntryModel().SelectRow(row));
+    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
+    ActiveObject* active = BRWS_GetActive(window);
+    ASSERT_NE(active, nullptr);
+    active->GetText()->SetSelection(0, active->GetText()->GetLength());
+    Type(*active, s);
+    ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+}
+
+std::u16string DiagnosisAt(TNDocWindow& window, int64_t row)
+{
+    EXPECT_FALSE(window.GetDataEntryModel().ExitObject(true));
+    EXPECT_FALSE(window.GetDataEntryModel().SelectRow(row));
+    EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
+    ActiveObject* active = BRWS_GetActive(window);
+    return active && active->GetText() ? active->GetText()->GetString().str() : std::u16string();
+}
+
+// Runs a record check, answering each questionable word: Replace (with the
+// first suggestion) for the words in replace, Skip for any other. Gives
+// the words shown in order, and the status once the check is done.
+struct Walked {
+    std::vector<std::string> words;
+    std::string status;
+};
+Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsigned command,
+    const std::vector<std::string>& replace)
+{
+    Walked walked;
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [&](NSWindow* w) {
+        NSView* content = w->contentView();
+        for (int i = 0; i < 200 && content->viewWithTag(36)->isHidden(); ++i) {
+            const std::string word = ControlText(w, 11);
+            walked.words.push_back(word);
+            const bool replaces = std::find(replace.begin(), replace.end(), word) != replace.end();
+            CocoaPerformClick(content->viewWithTag(replaces ? 21 : 22));
+        }
+        walked.status = ControlText(w, 25);
+        CocoaPerformClick(content->viewWithTag(36));
+    };
+    headless.answerModal(answer);
+    EXPECT_TRUE(AppCommandEnabled(&window, command, false));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, command, false, true));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
+    return walked;
+}
+
+size_t CountOf(const std::vector<std::string>& v, const std::string& s) { return size_t(std::count(v.begin(), v.end(), s)); }
+
+TEST(SpellingTest, CheckAllRecordsWalksTheFoundSetAndCheckRecordOnlyTheCurrentOne)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        ASSERT_GE(window.GetRowSet()->GetRowCount(), 3);
+        SetDiagnosis(window, 0, u"teh knee");
+        SetDiagnosis(window, 1, u"sore wrisst");
+        SetDiagnosis(window, 2, u"teh zorbx hip");
+
+        ASSERT_FALSE(window.GetDataEntryModel().SelectRow(1));
+        EXPECT_FALSE(BRWS_GetActive(window));
+        const Walked one = AnswerEachWord(headless, window, 49164, {});
+        EXPECT_EQ(CountOf(one.words, "wrisst"), 1u);
+        EXPECT_EQ(CountOf(one.words, "teh") + CountOf(one.words, "zorbx"), 0u) << "only the current record";
+        EXPECT_EQ(one.status, "Spelling check completed.");
+        EXPECT_EQ(window.GetCursor(), 1);
+
+        const Walked all = AnswerEachWord(headless, window, 49165, { "teh" });
+        EXPECT_EQ(CountOf(all.words, "teh"), 1u) << "a replaced word is replaced unasked in later records";
+        EXPECT_EQ(CountOf(all.words, "zorbx"), 1u);
+        auto teh = std::find(all.words.begin(), all.words.end(), "teh");
+        auto zorbx = std::find(all.words.begin(), all.words.end(), "zorbx");
+        EXPECT_LT(teh, zorbx) << "records in found-set order";
+        EXPECT_EQ(all.status, "Spelling check completed.");
+        EXPECT_EQ(DiagnosisAt(window, 0), u"the knee");
+        EXPECT_EQ(DiagnosisAt(window, 2), u"the zorbx hip");
+        EXPECT_EQ(DiagnosisAt(window, 1), u"sore wrisst");
+    });
+}
+
+TEST(SpellingTest, CancellingTheTaskEndsTheRecordWalk)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        SetDiagnosis(window, 0, u"teh knee");
+        ASSERT_FALSE(window.GetDataEntryModel().SelectRow(0));
+        TNTaskHandler::GetDefaultHandler().SetAbort();
+        const Walked walked = AnswerEachWord(headless, window, 49165, {});
+        EXPECT_TRUE(walked.words.empty());
+        EXPECT_EQ(walked.status, "Spelling check completed.");
+        EXPECT_EQ(DiagnosisAt(window, 0), u"teh knee");
     });
 }
 

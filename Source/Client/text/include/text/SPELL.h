@@ -7,10 +7,12 @@
 #include "Plinth/unistring.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class SpellCheckTarget;
+class SpellRecordWalk;
 class TNDocWindow;
 class XInteractiveText;
 
@@ -21,7 +23,8 @@ class HBFile;
 // What the spelling module needs of the window layers above it, installed by
 // them at start-up: a window's file settings, its file's visual-spelling
 // flag, its active object as a check target (none for a concealed field or
-// an object not to be checked), and the way errors and alerts are shown.
+// an object not to be checked), the way errors and alerts are shown, and
+// the walk over a window's fields and records.
 struct SpellHost {
     std::function<SpellManager*(TNDocWindow*)> settings;
     std::function<bool(TNDocWindow*)> visualOption;
@@ -29,6 +32,7 @@ struct SpellHost {
     std::function<SpellCheckTarget*(TNDocWindow*)> activeTarget;
     std::function<void(const Vireo::Error&, bool alert)> showError;
     std::function<void(SpellManager&)> writeSettings;
+    std::function<std::unique_ptr<SpellRecordWalk>(TNDocWindow*)> recordWalk;
 };
 void SPELL_SetHost(SpellHost host);
 
@@ -70,6 +74,8 @@ bool SPELL_CheckCurrentWordOfText(TNDocWindow* window, XInteractiveText& text);
 // field's selection.
 void SPELL_SpellWord(TNDocWindow* window);
 void SPELL_CheckSelection(TNDocWindow* window);
+// Every field of the current record, or of every record of the found set.
+void SPELL_CheckRecord(TNDocWindow* window, bool allRecords);
 
 // The context menu, for the character position under the mouse.
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position);
