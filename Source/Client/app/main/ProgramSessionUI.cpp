@@ -534,6 +534,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         if (UserCommandEvent::ExitActive(*window, id))
             SPELL_CheckRecord(window, id == 49165);
         return true;
+    case 49166:
+        SPELL_EditUserDict(window);
+        return true;
     case 49303:
     case 49304:
     case 49305:

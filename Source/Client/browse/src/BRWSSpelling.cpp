@@ -230,6 +230,10 @@ void ShowSpellingError(const Vireo::Error& e, bool alert)
         TNError::HandleError(TNError(e));
 }
 
+short ConfirmSpelling(const Vireo::Error& e) { return TNError::ConfirmAlert(TNError(e)); }
+
+void ShowCountError(const Vireo::Error& e, int count) { TNError::HandleTextLengthError(TNError(e), count); }
+
 void VisibleTextCallback(void* context, uint32_t* start, uint32_t* end)
 {
     auto* active = static_cast<ActiveObject*>(context);
@@ -243,7 +247,8 @@ void VisibleTextCallback(void* context, uint32_t* start, uint32_t* end)
 
 void BRWS_InstallSpelling()
 {
-    SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, nullptr, &MakeRecordWalk });
+    SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, nullptr, &MakeRecordWalk, &ConfirmSpelling,
+        &ShowCountError });
 }
 
 void BRWS_SpellingEnterField(ActiveObject& active)

@@ -26,8 +26,9 @@ const FormatItems kFormats[] = {
 
 bool SameText(const Vireo::unistring& a, const Vireo::unistring& b)
 {
+    UErrorCode status = U_ZERO_ERROR;
     return u_strCaseCompare(reinterpret_cast<const UChar*>(a.str().data()), int32_t(a.size()),
-               reinterpret_cast<const UChar*>(b.str().data()), int32_t(b.size()), U_FOLD_CASE_DEFAULT, nullptr)
+               reinterpret_cast<const UChar*>(b.str().data()), int32_t(b.size()), U_FOLD_CASE_DEFAULT, &status)
         == 0;
 }
 

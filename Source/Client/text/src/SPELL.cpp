@@ -282,6 +282,18 @@ void ReloadUserDictionary(const SpellManager& settings)
 
 void SPELL_SetHost(SpellHost host) { gHost = std::move(host); }
 
+void SPELL_ShowError(const Vireo::Error& e, bool alert) { ShowError(e, alert); }
+
+short SPELL_Confirm(const Vireo::Error& e) { return gHost.confirm ? gHost.confirm(e) : 1; }
+
+void SPELL_ShowCountError(const Vireo::Error& e, int count)
+{
+    if (gHost.showCountError)
+        gHost.showCountError(e, count);
+    else
+        ShowError(e, false);
+}
+
 SpellChecker* SPELL_GetChecker() { return gSpellChecker.get(); }
 SpellManager& SPELL_GetDefaults() { return gSpellDefaults; }
 
@@ -549,6 +561,33 @@ void SPELL_SpellWord(TNDocWindow* window)
 }
 
 void SPELL_CheckSelection(TNDocWindow* window) { DoSpellCheck(window, kCheckSelection); }
+
+void SPELL_EditUserDict(TNDocWindow* window)
+{
+    if (!gSpellChecker)
+        return;
+    SpellManager* s = SettingsOf(window);
+    if (LoadSpellEngine(window, true) && s) {
+        if (gSpellChecker->IsUserDictionaryLoaded())
+            gSpellChecker->UnloadUserDictionary(kPRKeepChanges);
+        SpellManager::DictPath user = s->UserPath();
+        if (user.NamesFile() && SPELL_IsFileInPath(user, kUserDict))
+            gSpellChecker->LoadUserDictionary(user.FullPath());
+    }
+    if (gSpellChecker->IsUserDictionaryLoaded()) {
+        const bool was = gDoingSpellCheck;
+        gDoingSpellCheck = true;
+        if (Vireo::Error e = gSpellChecker->EditUserDictionary())
+            ShowError(e, false);
+        gDoingSpellCheck = was;
+        if (SPELL_VisualChecking(window))
+            RemarkVisibleText(window);
+    } else {
+        ShowError(Vireo::Error(kErrUserNotLoaded), false);
+    }
+    if ((gDoingSpellCheck || !(s && s->ChecksAsYouType())) && !SPELL_VisualChecking(window))
+        gSpellChecker->UnloadSpell();
+}
 
 void SPELL_CheckRecord(TNDocWindow* window, bool allRecords)
 {

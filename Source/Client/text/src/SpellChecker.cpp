@@ -1,6 +1,7 @@
 #include "text/SpellChecker.h"
 
 #include "text/SpellCheckDialog.h"
+#include "text/SpellEditUserDialog.h"
 #include "text/SpellCheckHelper.h"
 #include "text/SpellCheckTarget.h"
 #include "text/SpellRecordWalk.h"
@@ -29,6 +30,7 @@ constexpr uint16_t kMainOption = 128;
 constexpr size_t kWordBuffer = 512;
 constexpr int kListingBlock = 20;
 constexpr uint16_t kSuggestionStatusNone = 501;
+constexpr uint16_t kDiscardChanges = 0;
 
 // Mac OS Roman, the kit's 8-bit text, both ways.
 struct Roman {
@@ -381,6 +383,38 @@ void SpellChecker::GetUserDictionaryWords()
             break;
     }
     PRword(&listing, kPRFunctionEndListing, 0);
+}
+
+Vireo::Error SpellChecker::EditUserDictionary()
+{
+    if (!m_engineOpen)
+        return Vireo::Error(kErrNoMainDictionary);
+    if (!m_userLoaded)
+        return Vireo::Error(kErrCannotOpen);
+    GetUserDictionaryWords();
+    if (m_userReadOnly)
+        ShowError(Vireo::Error(kErrReadOnlyUser));
+    long result = 0;
+    {
+        SpellEditUserDialog dialog(*this, m_userReadOnly);
+        result = dialog.DoModal();
+    }
+    UnloadUserDictionary(result == 1 ? uint16_t(kPRKeepChanges) : kDiscardChanges);
+    const Vireo::Error e = LoadUserDictionaryInEngine();
+    if (e)
+        ShowError(e);
+    m_userWords.clear();
+    return {};
+}
+
+std::string SpellChecker::ToMacRoman(const Vireo::unistring& text) { return ToRoman(text, text.size() + 1); }
+
+Vireo::unistring SpellChecker::FromMacRoman(const std::string& bytes)
+{
+    Vireo::unistring out;
+    for (char c : bytes)
+        out.str().push_back(c ? TheRoman().toUnicode[uint8_t(c)] : u'?');
+    return out;
 }
 
 void SpellChecker::ConvertFullWidthToHalfWidthLatin(Vireo::unistring& text)

@@ -33,8 +33,16 @@ struct SpellHost {
     std::function<void(const Vireo::Error&, bool alert)> showError;
     std::function<void(SpellManager&)> writeSettings;
     std::function<std::unique_ptr<SpellRecordWalk>(TNDocWindow*)> recordWalk;
+    // A confirmation's answer (1 the first button); an error whose message
+    // names a count.
+    std::function<short(const Vireo::Error&)> confirm;
+    std::function<void(const Vireo::Error&, int count)> showCountError;
 };
 void SPELL_SetHost(SpellHost host);
+// Through the host, for the spelling dialogs.
+void SPELL_ShowError(const Vireo::Error& e, bool alert);
+short SPELL_Confirm(const Vireo::Error& e);
+void SPELL_ShowCountError(const Vireo::Error& e, int count);
 
 void SPELL_Init();
 void SPELL_ShutDown();
@@ -76,6 +84,7 @@ void SPELL_SpellWord(TNDocWindow* window);
 void SPELL_CheckSelection(TNDocWindow* window);
 // Every field of the current record, or of every record of the found set.
 void SPELL_CheckRecord(TNDocWindow* window, bool allRecords);
+void SPELL_EditUserDict(TNDocWindow* window);
 
 // The context menu, for the character position under the mouse.
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position);

@@ -84,6 +84,10 @@ public:
     bool RemoveUserWord(const Vireo::unistring& word) { return ModifyUserDict(word, false); }
     static bool ContainsInvalidUserDictChars(const Vireo::unistring& word);
     void GetUserDictionaryWords();
+    // Runs Edit User Dictionary on the loaded user dictionary, which is
+    // closed keeping the changes on OK (dropping them otherwise) and opened
+    // again; 900 without the engine, 901 without a user dictionary.
+    Vireo::Error EditUserDictionary();
     std::vector<SpellEditUserWord>& GetUserWords() { return m_userWords; }
 
     // The silent check of characters start to end of the target's text:
@@ -111,6 +115,9 @@ public:
     int32_t GetWordsChecked() const { return m_wordsChecked; }
     int32_t GetQuestionableWords() const { return m_questionableWords; }
 
+    // The kit's 8-bit text, Mac OS Roman; a character without a form there is "?".
+    static std::string ToMacRoman(const Vireo::unistring& text);
+    static Vireo::unistring FromMacRoman(const std::string& bytes);
     static void ConvertFullWidthToHalfWidthLatin(Vireo::unistring& text);
     static void ConvertHalfWidthToFullWidthLatin(Vireo::unistring& text);
     // One character in the kit's 8-bit form; a space for anything it may not see.
