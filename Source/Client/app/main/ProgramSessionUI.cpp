@@ -537,6 +537,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49166:
         SPELL_EditUserDict(window);
         return true;
+    case 49167:
+        SPELL_InstallDicts(window);
+        return true;
     case 49303:
     case 49304:
     case 49305:

@@ -230,6 +230,12 @@ void ShowSpellingError(const Vireo::Error& e, bool alert)
         TNError::HandleError(TNError(e));
 }
 
+void WriteSettings(TNDocWindow* window, const SpellManager& settings)
+{
+    if (TNAppFileUser* file = FileOf(window))
+        settings.Write(file->GetHBFile());
+}
+
 short ConfirmSpelling(const Vireo::Error& e) { return TNError::ConfirmAlert(TNError(e)); }
 
 void ShowCountError(const Vireo::Error& e, int count) { TNError::HandleTextLengthError(TNError(e), count); }
@@ -247,7 +253,7 @@ void VisibleTextCallback(void* context, uint32_t* start, uint32_t* end)
 
 void BRWS_InstallSpelling()
 {
-    SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, nullptr, &MakeRecordWalk, &ConfirmSpelling,
+    SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, &WriteSettings, &MakeRecordWalk, &ConfirmSpelling,
         &ShowCountError });
 }
 

@@ -1,6 +1,7 @@
 #include "text/SPELL.h"
 
 #include "text/SpellCheckHelper.h"
+#include "text/SpellInstallDictDialog.h"
 #include "text/SpellCheckTarget.h"
 #include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
@@ -587,6 +588,36 @@ void SPELL_EditUserDict(TNDocWindow* window)
     }
     if ((gDoingSpellCheck || !(s && s->ChecksAsYouType())) && !SPELL_VisualChecking(window))
         gSpellChecker->UnloadSpell();
+}
+
+void SPELL_InstallDicts(TNDocWindow* window)
+{
+    SpellManager* s = SettingsOf(window);
+    if (!s || !gSpellChecker)
+        return;
+    SpellInstallDictDialog dialog(*s);
+    if (dialog.DoModal() != 1)
+        return;
+    if (dialog.MainChanged()) {
+        s->MainPath() = dialog.GetMainPath();
+        s->UserPath() = dialog.GetUserPath();
+        if (gSpellChecker->IsEngineOpen()) {
+            gSpellChecker->UnloadSpell();
+            LoadSpellEngine(window, false);
+        }
+    } else if (dialog.UserChanged()) {
+        s->UserPath() = dialog.GetUserPath();
+        ReloadUserDictionary(*s);
+    } else {
+        return;
+    }
+    if (gHost.writeSettings)
+        gHost.writeSettings(window, *s);
+    const bool visual = gHost.visualOption && gHost.visualOption(window);
+    SPELL_Activate(*s, visual);
+    if (SPELL_VisualChecking(window))
+        RemarkVisibleText(window);
+    SetSpellDefaults(*s);
 }
 
 void SPELL_CheckRecord(TNDocWindow* window, bool allRecords)

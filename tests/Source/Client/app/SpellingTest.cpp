@@ -11,6 +11,7 @@
 #include "text/FileSpecifyDialog.h"
 #include "text/MiscFileFilter.h"
 #include "text/SpellEditUserDialog.h"
+#include "text/SpellInstallDictDialog.h"
 #include "text/XInteractiveText.h"
 
 #include "SpellingMarks.h"
@@ -18,6 +19,7 @@
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
@@ -584,6 +586,78 @@ TEST(SpellingPanelsTest, FiltersAllowTheirFormatsAndPanelsKeepToThem)
     EXPECT_FALSE(cancelled.GetFileSelections(paths));
     EXPECT_EQ(paths.size(), 1u) << "a cancelled panel leaves the list";
     NSModalAnswers::clear();
+}
+
+TEST(SpellingTest, SelectDictionariesStoresTheChosenMainAndANewUserDictionary)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+        ASSERT_NE(file, nullptr);
+        tn::test::TempDir elsewhere;
+        const std::filesystem::path userFolder = SPELL_GetDefaultUserDictionaryDir();
+        std::vector<std::string> shown;
+        std::string userText, refused;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseStop;
+        answer.action = [&](NSWindow* w) {
+            NSView* content = w->contentView();
+            auto* popup = dynamic_cast<NSPopUpButton*>(content->viewWithTag(SpellInstallDictDialog::kMainPopup));
+            ASSERT_NE(popup, nullptr);
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                shown.push_back(popup->itemAtIndex(i)->title);
+            ASSERT_GE(popup->indexOfSelectedItem(), 0);
+            EXPECT_EQ(shown[size_t(popup->indexOfSelectedItem())], "English (American)");
+            userText = ControlText(w, SpellInstallDictDialog::kUserPath);
+            auto german = std::find(shown.begin(), shown.end(), "German");
+            ASSERT_NE(german, shown.end());
+            popup->selectItemAtIndex(NSInteger(german - shown.begin()));
+
+            ChooseInPanel(elsewhere / "Outside");
+            AnswerAlerts(1);
+            CocoaPerformClick(content->viewWithTag(SpellInstallDictDialog::kNew));
+            refused = LastAlert();
+            ChooseInPanel(userFolder / "Clinic");
+            CocoaPerformClick(content->viewWithTag(SpellInstallDictDialog::kNew));
+            CocoaPerformClick(content->viewWithTag(1));
+        };
+        headless.answerModal(answer);
+        ASSERT_TRUE(AppCommandEnabled(&window, 49167, false));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        EXPECT_EQ(shown, (std::vector<std::string> { "German", "English (British)", "English (American)" }));
+        EXPECT_EQ(userText.rfind("\u2026", 0), 0u) << userText;
+        EXPECT_NE(userText.find("/User.upr"), std::string::npos) << userText;
+        EXPECT_NE(refused.find("cannot be opened"), std::string::npos) << "a dictionary outside the folder: " << refused;
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "Outside.upr"));
+
+        std::ifstream in(userFolder / "Clinic.upr", std::ios::binary);
+        const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(body, std::string(kSpellUserDictionaryHeader, 46));
+        SpellManager stored;
+        ASSERT_TRUE(stored.Read(file->GetHBFile()));
+        EXPECT_EQ(stored.MainPath().name, u"Deutsch.mpr");
+        EXPECT_EQ(stored.UserPath().name, u"Clinic.upr");
+        EXPECT_EQ(file->GetSpellManager().MainPath().name, u"Deutsch.mpr");
+        EXPECT_TRUE(SPELL_GetChecker()->IsMainDictionaryLoaded()) << "the new main dictionary is loaded";
+        EXPECT_TRUE(SPELL_GetChecker()->CheckWord(u"Krankenhaus", false));
+    });
+}
+
+TEST(SpellingPanelsTest, LongPathsShowTheirTailAfterAnEllipsis)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* shown;
+    } cases[] = {
+        { u"/home/a/User.upr", u"/home/a/User.upr" },
+        { u"/home/someone/.local/share/Tablinum/Dictionaries/User.upr", u"\u2026/Tablinum/Dictionaries/User.upr" },
+        { u"/a/verylongfoldernamewithoutanyseparatorsinit/x.upr", u"\u2026/x.upr" },
+        { u"abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", u"\u2026hijklmnopqrstuvwxyzabcdefghijklmnop" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpellInstallDictDialog::ShortenPath(c.path).str(), std::u16string(c.shown)) << Vireo::unistring(c.path).ToUTF8();
 }
 
 TEST(SpellingTest, TheFieldMenuOpensWithTheSpellingItemsOverAMisspeltWord)

@@ -31,7 +31,7 @@ struct SpellHost {
     std::function<bool(TNDocWindow*)> activeAllowsVisual;
     std::function<SpellCheckTarget*(TNDocWindow*)> activeTarget;
     std::function<void(const Vireo::Error&, bool alert)> showError;
-    std::function<void(SpellManager&)> writeSettings;
+    std::function<void(TNDocWindow*, const SpellManager&)> writeSettings;
     std::function<std::unique_ptr<SpellRecordWalk>(TNDocWindow*)> recordWalk;
     // A confirmation's answer (1 the first button); an error whose message
     // names a count.
@@ -85,6 +85,8 @@ void SPELL_CheckSelection(TNDocWindow* window);
 // Every field of the current record, or of every record of the found set.
 void SPELL_CheckRecord(TNDocWindow* window, bool allRecords);
 void SPELL_EditUserDict(TNDocWindow* window);
+// Select Dictionaries on the window's file; what changed is stored in it.
+void SPELL_InstallDicts(TNDocWindow* window);
 
 // The context menu, for the character position under the mouse.
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position);
