@@ -537,6 +537,17 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49163:
         SPELL_CheckSelection(window);
         return true;
+    case 49164:
+    case 49165:
+        if (UserCommandEvent::ExitActive(*window, id))
+            SPELL_CheckRecord(window, id == 49165);
+        return true;
+    case 49166:
+        SPELL_EditUserDict(window);
+        return true;
+    case 49167:
+        SPELL_InstallDicts(window);
+        return true;
     case 49303:
     case 49304:
     case 49305:

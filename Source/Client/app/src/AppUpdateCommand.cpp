@@ -62,7 +62,7 @@ constexpr int kDisplayTypeNoSpelling = 7;
 constexpr unsigned int kSaveCurrentFind = 51323;
 
 const Range kTracedOnly[] = {
-    { 49164, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
+    { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
     { 49216, 49221 }, { 49222, 49223 },
     { 49225, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49296, 49296 }, { 49299, 49299 },
@@ -505,19 +505,39 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && state.textSelection);
 }
 
-// Checking the misspelt word and the selection: in browse mode, on a found
-// set, with data access and a main dictionary named.
+// The spelling commands: in browse mode, on a found set; the checks also
+// with data access and a main dictionary named.
 void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     TNAppSession* session = Session();
     TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
-    if (!DocumentKind() || !doc || !Free() || !doc->GetRowSet() || doc->GetUserMode() != Vireo::DataEntryView::kBrowseMode
-        || LayoutAccess(*doc) < Vireo::TNLayout::kViewOnly || !SPELL_MainDictSpecified(doc)) {
+    if (!DocumentKind() || !doc || !Free() || !doc->GetRowSet() || doc->GetUserMode() != Vireo::DataEntryView::kBrowseMode) {
+        ui->Enable(0);
+        return;
+    }
+    if (ui->m_nID == 49166) {
+        ui->Enable(SPELL_MainDictSpecified(doc) && SPELL_UserDictSpecified(doc));
+        return;
+    }
+    if (ui->m_nID == 49167) {
+        ui->Enable(WritableFile(doc));
+        return;
+    }
+    if (LayoutAccess(*doc) < Vireo::TNLayout::kViewOnly || !SPELL_MainDictSpecified(doc)) {
         ui->Enable(0);
         return;
     }
     if (ui->m_nID == 49162) {
         ui->Enable(SPELL_AsYouTypeFlag());
+        return;
+    }
+    const bool records = doc->GetRowSet()->GetRowCount() > 0 && !SCRIPT_IsPaused();
+    if (ui->m_nID == 49164) {
+        ui->Enable(records);
+        return;
+    }
+    if (ui->m_nID == 49165) {
+        ui->Enable(records && FullAccess(doc) && !(doc->GetViewStyle() == 0 && doc->IsStatusLocked()));
         return;
     }
     const Vireo::ActiveObjectBase* active = doc->GetDataEntryModel().GetActiveObject();
@@ -710,7 +730,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(SPELL_HasClickedWord() && SPELL_CanEditUserDict());
         return;
     }
-    if (id == 49162 || id == 49163) {
+    if (id >= 49162 && id <= 49167) {
         UpdateSpelling(target, ui);
         return;
     }

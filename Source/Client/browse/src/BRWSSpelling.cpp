@@ -4,12 +4,22 @@
 
 #include "app/TNAppFileUser.h"
 #include "dialogs/TNError.h"
+#include "dialogs/TNTaskHandler.h"
+#include "dialogs/Task.h"
 #include "docwindow/TNDocWindow.h"
 #include "text/SPELL.h"
 #include "text/SpellCheckTarget.h"
+#include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
 
+#include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNRowSet.h"
 
 #include <memory>
 
@@ -45,6 +55,128 @@ private:
 };
 
 std::unique_ptr<ActiveFieldTarget> gTarget;
+SpellCheckTarget* Target(TNDocWindow* window);
+
+// The fields of the current record in entry order and, for all records,
+// the records of the found set from the first. Triggers stay off while it
+// runs; the task shows progress and lets the user cancel.
+class RecordWalk : public SpellRecordWalk {
+public:
+    static constexpr int32_t kSpellingTask = 303;
+    static constexpr int16_t kNoEntry = 108, kCannotEnter = 102;
+
+    explicit RecordWalk(TNDocWindow& window)
+        : m_window(window)
+        , m_runtime(window.GetScriptRuntime())
+        , m_triggers(m_runtime && m_runtime->GetMasterTriggerSwitch())
+    {
+        if (m_runtime)
+            m_runtime->SetMasterTriggerSwitch(false);
+    }
+    ~RecordWalk() override
+    {
+        if (m_runtime)
+            m_runtime->SetMasterTriggerSwitch(m_triggers);
+    }
+
+    bool Start(bool allRecords) override
+    {
+        m_allRecords = allRecords;
+        Restart();
+        m_task = std::make_unique<Vireo::Task>(&TNTaskHandler::GetDefaultHandler(), kSpellingTask, true);
+        m_task->Begin();
+        if (!allRecords)
+            return true;
+        const auto& rows = m_window.GetRowSet();
+        if (!rows || rows->GetRowCount() == 0)
+            return false;
+        return !m_window.GetDataEntryModel().SelectRow(0);
+    }
+
+    bool Continue() override { return !m_task || m_task->Continue(); }
+
+    bool NextField() override
+    {
+        const auto& layout = m_window.GetLayout();
+        while (layout && m_window.GetDataEntryModel().GetNextObject(m_row, m_key, m_repetition, Vireo::DataEntryModel::kNavigateForward)) {
+            const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_key));
+            if (!field || field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed)
+                continue;
+            Vireo::DBFieldDefinition def;
+            uint64_t alias = 0;
+            const uint64_t id = field->GetOwningPortal() ? Vireo::ActiveObjectBase::ResolvePortalField(m_window, *field, alias, def)
+                                                         : Vireo::ActiveObjectBase::ResolveField(m_window, *field, def);
+            if (id && (def.dataType == Vireo::DBDataType::kText || def.dataType == Vireo::DBDataType::kNumber))
+                return true;
+        }
+        return false;
+    }
+
+    bool NextRecord() override
+    {
+        if (m_window.GetDataEntryModel().ExitObject(true) || !m_allRecords)
+            return false;
+        const auto& rows = m_window.GetRowSet();
+        const int64_t next = m_window.GetCursor() + 1;
+        if (!rows || next >= rows->GetRowCount() || m_window.GetDataEntryModel().SelectRow(next))
+            return false;
+        Restart();
+        if (m_task)
+            m_task->Step(next);
+        return true;
+    }
+
+    Vireo::unistring LoadData() override
+    {
+        const auto& layout = m_window.GetLayout();
+        const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_key)) : nullptr;
+        if (!field)
+            return {};
+        using AOB = Vireo::ActiveObjectBase;
+        Vireo::DBFieldDefinition def;
+        Vireo::DBData value;
+        const Vireo::Error e = field->GetOwningPortal()
+            ? AOB::ReadPortalField(m_window, *field, m_row, m_repetition, value)
+            : AOB::ReadField(m_window, AOB::ResolveField(m_window, *field, def), m_repetition, value);
+        return e ? Vireo::unistring() : value.GetAsText();
+    }
+
+    Vireo::Error ActivateField() override
+    {
+        Vireo::Error e = m_window.GetDataEntryModel().GotoObject(m_key, m_repetition, m_row);
+        if (e.Code() == kNoEntry)
+            return Vireo::Error(kCannotEnter);
+        return e;
+    }
+
+    SpellCheckTarget* ActiveTarget() override { return Target(&m_window); }
+
+    void ExitActive() override { m_window.GetDataEntryModel().ExitObject(true); }
+
+private:
+    void Restart()
+    {
+        m_key = Vireo::LayoutObject::kNoObjectKey;
+        m_repetition = -1;
+        m_row = 0;
+    }
+
+    TNDocWindow& m_window;
+    Vireo::ScriptRuntimeBase* m_runtime;
+    const bool m_triggers;
+    bool m_allRecords = false;
+    Vireo::LayoutObject::Key m_key = Vireo::LayoutObject::kNoObjectKey;
+    int16_t m_repetition = -1;
+    int64_t m_row = 0;
+    std::unique_ptr<Vireo::Task> m_task;
+};
+
+std::unique_ptr<SpellRecordWalk> MakeRecordWalk(TNDocWindow* window)
+{
+    if (!window)
+        return nullptr;
+    return std::make_unique<RecordWalk>(*window);
+}
 
 TNAppFileUser* FileOf(TNDocWindow* window) { return window ? dynamic_cast<TNAppFileUser*>(&window->GetFileUser()) : nullptr; }
 
@@ -98,6 +230,16 @@ void ShowSpellingError(const Vireo::Error& e, bool alert)
         TNError::HandleError(TNError(e));
 }
 
+void WriteSettings(TNDocWindow* window, const SpellManager& settings)
+{
+    if (TNAppFileUser* file = FileOf(window))
+        settings.Write(file->GetHBFile());
+}
+
+short ConfirmSpelling(const Vireo::Error& e) { return TNError::ConfirmAlert(TNError(e)); }
+
+void ShowCountError(const Vireo::Error& e, int count) { TNError::HandleTextLengthError(TNError(e), count); }
+
 void VisibleTextCallback(void* context, uint32_t* start, uint32_t* end)
 {
     auto* active = static_cast<ActiveObject*>(context);
@@ -111,7 +253,8 @@ void VisibleTextCallback(void* context, uint32_t* start, uint32_t* end)
 
 void BRWS_InstallSpelling()
 {
-    SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, nullptr });
+    SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, &WriteSettings, &MakeRecordWalk, &ConfirmSpelling,
+        &ShowCountError });
 }
 
 void BRWS_SpellingEnterField(ActiveObject& active)

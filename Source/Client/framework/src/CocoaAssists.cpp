@@ -217,6 +217,52 @@ bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::
     return true;
 }
 
+namespace {
+
+void SetPanelTexts(NSSavePanel& panel, const std::optional<std::string>& title, const std::optional<std::string>& message,
+    const std::optional<std::string>& prompt, const std::optional<std::vector<std::string>>& types)
+{
+    if (title)
+        panel.setTitle(*title);
+    if (message)
+        panel.setMessage(*message);
+    if (prompt)
+        panel.setPrompt(*prompt);
+    if (types)
+        panel.setAllowedFileTypes(*types);
+}
+
+}
+
+std::optional<std::vector<std::filesystem::path>> CocoaDevToolSelectFileDialogRunModal(const std::optional<std::string>& title,
+    const std::optional<std::string>& message, const std::optional<std::string>& prompt,
+    const std::optional<std::vector<std::string>>& types, bool multiple)
+{
+    auto panel = NSMake<NSOpenPanel>();
+    panel->setCanChooseFiles(true);
+    panel->setCanChooseDirectories(false);
+    panel->setAllowsMultipleSelection(multiple);
+    panel->setAllowsOtherFileTypes(!types);
+    SetPanelTexts(*panel, title, message, prompt, types);
+    if (panel->runModal() != NSModalResponseOK || panel->URLs().empty())
+        return std::nullopt;
+    return panel->URLs();
+}
+
+std::optional<std::filesystem::path> CocoaDevToolSpecifyFileDialogRunModal(const std::optional<std::string>& title,
+    const std::optional<std::string>& message, const std::optional<std::string>& prompt,
+    const std::optional<std::string>& name, const std::optional<std::vector<std::string>>& types, bool allowOtherTypes)
+{
+    auto panel = NSMake<NSSavePanel>();
+    panel->setAllowsOtherFileTypes(allowOtherTypes);
+    SetPanelTexts(*panel, title, message, prompt, types);
+    if (name)
+        panel->setNameFieldStringValue(*name);
+    if (panel->runModal() != NSModalResponseOK || panel->URL().empty())
+        return std::nullopt;
+    return panel->URL();
+}
+
 bool OpenFolderInFinder(const std::string& path)
 {
     std::error_code ec;

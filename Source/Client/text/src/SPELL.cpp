@@ -1,7 +1,9 @@
 #include "text/SPELL.h"
 
 #include "text/SpellCheckHelper.h"
+#include "text/SpellInstallDictDialog.h"
 #include "text/SpellCheckTarget.h"
+#include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
 
 #include "framework/XKeyState.h"
@@ -241,6 +243,19 @@ void RemarkVisibleText(TNDocWindow* window)
         t->GetText()->CheckVisibleTextSpelling(true);
 }
 
+// The kit's memory is given back between checks unless the window goes on
+// checking as it is typed.
+void AfterDialogCheck(TNDocWindow* window)
+{
+    SpellManager* s = SettingsOf(window);
+    const bool visual = SPELL_VisualChecking(window);
+    if (!(s && s->ChecksAsYouType()) && !visual)
+        gSpellChecker->UnloadSpell();
+    if (visual)
+        RemarkVisibleText(window);
+    gHasMisspelledWord = false;
+}
+
 // The dialog over the active field's selection; type 0 checks one word
 // and closes by itself.
 void DoSpellCheck(TNDocWindow* window, int type)
@@ -253,13 +268,7 @@ void DoSpellCheck(TNDocWindow* window, int type)
     gDoingSpellCheck = true;
     gSpellChecker->DoSpellDialog(window, kCheckSelection, type == 0, *target);
     gDoingSpellCheck = false;
-    SpellManager* s = SettingsOf(window);
-    const bool visual = SPELL_VisualChecking(window);
-    if (!(s && s->ChecksAsYouType()) && !visual)
-        gSpellChecker->UnloadSpell();
-    if (visual && target->GetText())
-        target->GetText()->CheckVisibleTextSpelling(true);
-    gHasMisspelledWord = false;
+    AfterDialogCheck(window);
 }
 
 void ReloadUserDictionary(const SpellManager& settings)
@@ -273,6 +282,18 @@ void ReloadUserDictionary(const SpellManager& settings)
 }
 
 void SPELL_SetHost(SpellHost host) { gHost = std::move(host); }
+
+void SPELL_ShowError(const Vireo::Error& e, bool alert) { ShowError(e, alert); }
+
+short SPELL_Confirm(const Vireo::Error& e) { return gHost.confirm ? gHost.confirm(e) : 1; }
+
+void SPELL_ShowCountError(const Vireo::Error& e, int count)
+{
+    if (gHost.showCountError)
+        gHost.showCountError(e, count);
+    else
+        ShowError(e, false);
+}
 
 SpellChecker* SPELL_GetChecker() { return gSpellChecker.get(); }
 SpellManager& SPELL_GetDefaults() { return gSpellDefaults; }
@@ -541,6 +562,77 @@ void SPELL_SpellWord(TNDocWindow* window)
 }
 
 void SPELL_CheckSelection(TNDocWindow* window) { DoSpellCheck(window, kCheckSelection); }
+
+void SPELL_EditUserDict(TNDocWindow* window)
+{
+    if (!gSpellChecker)
+        return;
+    SpellManager* s = SettingsOf(window);
+    if (LoadSpellEngine(window, true) && s) {
+        if (gSpellChecker->IsUserDictionaryLoaded())
+            gSpellChecker->UnloadUserDictionary(kPRKeepChanges);
+        SpellManager::DictPath user = s->UserPath();
+        if (user.NamesFile() && SPELL_IsFileInPath(user, kUserDict))
+            gSpellChecker->LoadUserDictionary(user.FullPath());
+    }
+    if (gSpellChecker->IsUserDictionaryLoaded()) {
+        const bool was = gDoingSpellCheck;
+        gDoingSpellCheck = true;
+        if (Vireo::Error e = gSpellChecker->EditUserDictionary())
+            ShowError(e, false);
+        gDoingSpellCheck = was;
+        if (SPELL_VisualChecking(window))
+            RemarkVisibleText(window);
+    } else {
+        ShowError(Vireo::Error(kErrUserNotLoaded), false);
+    }
+    if ((gDoingSpellCheck || !(s && s->ChecksAsYouType())) && !SPELL_VisualChecking(window))
+        gSpellChecker->UnloadSpell();
+}
+
+void SPELL_InstallDicts(TNDocWindow* window)
+{
+    SpellManager* s = SettingsOf(window);
+    if (!s || !gSpellChecker)
+        return;
+    SpellInstallDictDialog dialog(*s);
+    if (dialog.DoModal() != 1)
+        return;
+    if (dialog.MainChanged()) {
+        s->MainPath() = dialog.GetMainPath();
+        s->UserPath() = dialog.GetUserPath();
+        if (gSpellChecker->IsEngineOpen()) {
+            gSpellChecker->UnloadSpell();
+            LoadSpellEngine(window, false);
+        }
+    } else if (dialog.UserChanged()) {
+        s->UserPath() = dialog.GetUserPath();
+        ReloadUserDictionary(*s);
+    } else {
+        return;
+    }
+    if (gHost.writeSettings)
+        gHost.writeSettings(window, *s);
+    const bool visual = gHost.visualOption && gHost.visualOption(window);
+    SPELL_Activate(*s, visual);
+    if (SPELL_VisualChecking(window))
+        RemarkVisibleText(window);
+    SetSpellDefaults(*s);
+}
+
+void SPELL_CheckRecord(TNDocWindow* window, bool allRecords)
+{
+    if (!gSpellChecker || !gHost.recordWalk || !LoadSpellEngine(window, false))
+        return;
+    std::unique_ptr<SpellRecordWalk> walk = gHost.recordWalk(window);
+    if (!walk)
+        return;
+    gDoingSpellCheck = true;
+    gSpellChecker->DoRecordDialog(window, allRecords ? kCheckAllRecords : kCheckRecord, *walk);
+    gDoingSpellCheck = false;
+    walk.reset();
+    AfterDialogCheck(window);
+}
 
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position)
 {

@@ -3,6 +3,7 @@
 #include "text/SpellChecker.h"
 
 #include "framework/CMacKeyDownEvent.h"
+#include "framework/CMacEdit.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XListDataSpec.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int16_t kStrings = 329;
+constexpr int kTextChanged = 0x300;
 constexpr int16_t kReplaceTitle = 1787, kSkipTitle = 1788, kQuestionablePlural = 1789, kQuestionableOne = 1790,
                   kCompleted = 1791, kQuestionable = 1792, kCorrect = 1793, kWordsChecked = 1794;
 constexpr int16_t kErrNotAdded = 4651, kErrAlreadyKnown = 4652;
@@ -31,7 +33,7 @@ MAC_BEGIN_MESSAGE_MAP(SpellCheckDialog, XDialog)
     MAC_ON_COMMAND(SpellCheckDialog::kSkip, OnSkip)
     MAC_ON_COMMAND(SpellCheckDialog::kLearn, OnLearn)
     MAC_ON_COMMAND(SpellCheckDialog::kDone, OnDone)
-    MAC_ON_CONTROL(1, SpellCheckDialog::kWordField, OnWordChanged)
+    MAC_ON_CONTROL(kTextChanged, SpellCheckDialog::kWordField, OnWordChanged)
 MAC_END_MESSAGE_MAP()
 
 SpellCheckDialog::SpellCheckDialog(SpellChecker& checker, bool singleWord)
@@ -45,7 +47,7 @@ SpellCheckDialog::~SpellCheckDialog() = default;
 
 long SpellCheckDialog::DoModal()
 {
-    if (!AddCtlDynamic(kSuggestions, MAC_RUNTIME_CLASS(CMacListCtrl)))
+    if (!AddCtlDynamic(kSuggestions, MAC_RUNTIME_CLASS(CMacListCtrl)) || !AddCtlDynamic(kWordField, MAC_RUNTIME_CLASS(CMacEdit)))
         return 2;
     return XDialog::DoModal();
 }

@@ -1,9 +1,13 @@
 #include "text/SpellChecker.h"
 
 #include "text/SpellCheckDialog.h"
+#include "text/SpellEditUserDialog.h"
 #include "text/SpellCheckHelper.h"
 #include "text/SpellCheckTarget.h"
+#include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
+
+#include "Plinth/TextBuffer.h"
 
 #include "framework/XResString.h"
 
@@ -26,6 +30,7 @@ constexpr uint16_t kMainOption = 128;
 constexpr size_t kWordBuffer = 512;
 constexpr int kListingBlock = 20;
 constexpr uint16_t kSuggestionStatusNone = 501;
+constexpr uint16_t kDiscardChanges = 0;
 
 // Mac OS Roman, the kit's 8-bit text, both ways.
 struct Roman {
@@ -380,6 +385,38 @@ void SpellChecker::GetUserDictionaryWords()
     PRword(&listing, kPRFunctionEndListing, 0);
 }
 
+Vireo::Error SpellChecker::EditUserDictionary()
+{
+    if (!m_engineOpen)
+        return Vireo::Error(kErrNoMainDictionary);
+    if (!m_userLoaded)
+        return Vireo::Error(kErrCannotOpen);
+    GetUserDictionaryWords();
+    if (m_userReadOnly)
+        ShowError(Vireo::Error(kErrReadOnlyUser));
+    long result = 0;
+    {
+        SpellEditUserDialog dialog(*this, m_userReadOnly);
+        result = dialog.DoModal();
+    }
+    UnloadUserDictionary(result == 1 ? uint16_t(kPRKeepChanges) : kDiscardChanges);
+    const Vireo::Error e = LoadUserDictionaryInEngine();
+    if (e)
+        ShowError(e);
+    m_userWords.clear();
+    return {};
+}
+
+std::string SpellChecker::ToMacRoman(const Vireo::unistring& text) { return ToRoman(text, text.size() + 1); }
+
+Vireo::unistring SpellChecker::FromMacRoman(const std::string& bytes)
+{
+    Vireo::unistring out;
+    for (char c : bytes)
+        out.str().push_back(c ? TheRoman().toUnicode[uint8_t(c)] : u'?');
+    return out;
+}
+
 void SpellChecker::ConvertFullWidthToHalfWidthLatin(Vireo::unistring& text)
 {
     for (char16_t& c : text.str())
@@ -478,6 +515,34 @@ long SpellChecker::DoSpellDialog(TNDocWindow* window, TCheckTypes type, bool sin
     return result;
 }
 
+long SpellChecker::DoRecordDialog(TNDocWindow* window, TCheckTypes type, SpellRecordWalk& walk)
+{
+    m_done = false;
+    m_window = window;
+    m_checkType = type;
+    m_autoReplace.clear();
+    if (!m_engineOpen || !m_mainLoaded || (type != kCheckRecord && type != kCheckAllRecords))
+        return 0;
+    m_walk = &walk;
+    m_walkStarted = false;
+    m_activeObject = nullptr;
+    m_activeText = nullptr;
+    m_wordsChecked = m_questionableWords = 0;
+    m_replaced = false;
+    m_rangeStart = m_rangeLength = 0;
+    long result = 0;
+    {
+        SpellCheckDialog dialog(*this, false);
+        result = dialog.DoModal();
+    }
+    ReleaseKitLists();
+    m_walk = nullptr;
+    m_walkStarted = false;
+    m_activeText = nullptr;
+    m_activeObject = nullptr;
+    return result;
+}
+
 void SpellChecker::BeginSelectionCheck(TNDocWindow* window, SpellCheckTarget& target)
 {
     m_done = false;
@@ -500,7 +565,108 @@ bool SpellChecker::CheckNextObject(bool redraw)
         m_rangeLength = std::max(m_activeText->GetSelectionStart(), m_activeText->GetSelectionEnd()) - m_rangeStart;
         return true;
     }
+    if (m_checkType == kCheckRecord || m_checkType == kCheckAllRecords)
+        return CheckNextField();
     return false;
+}
+
+bool SpellChecker::GetNextObject()
+{
+    if (!m_walk->Continue())
+        return false;
+    if (m_walk->NextField())
+        return true;
+    while (m_walk->NextRecord()) {
+        if (!m_walk->Continue())
+            return false;
+        if (m_walk->NextField())
+            return true;
+    }
+    return false;
+}
+
+// Finds the next field holding a questionable word and enters it; its
+// text is checked again from the start once it is active.
+bool SpellChecker::CheckNextField()
+{
+    if (!m_walk)
+        return false;
+    if (!m_walkStarted) {
+        m_walkStarted = true;
+        if (!m_walk->Start(m_checkType == kCheckAllRecords))
+            return false;
+    }
+    for (;;) {
+        m_activeObject = nullptr;
+        m_activeText = nullptr;
+        bool found = false;
+        while (!found) {
+            if (!GetNextObject()) {
+                m_walk->ExitActive();
+                return false;
+            }
+            const Vireo::unistring text = m_walk->LoadData();
+            if (text.empty() || Vireo::TextBuffer(text).FindNextWordBegin(0) >= text.size())
+                continue;
+            const int32_t checked = m_wordsChecked;
+            found = !CheckBuffer(text);
+            if (found)
+                m_wordsChecked = checked;
+            m_errorList = m_currentError = nullptr;
+            m_replacementShift = m_consumed = m_blockOffset = 0;
+        }
+        const Vireo::Error e = m_walk->ActivateField();
+        if (e.Code() == kErrCannotEnter)
+            continue;
+        if (e)
+            return false;
+        m_activeObject = m_walk->ActiveTarget();
+        m_activeText = m_activeObject ? m_activeObject->GetText() : nullptr;
+        if (m_activeText)
+            return true;
+    }
+}
+
+bool SpellChecker::CheckBuffer(const Vireo::unistring& text)
+{
+    m_errorList = m_currentError = nullptr;
+    m_blockOffset += m_replacementShift + m_consumed;
+    m_replacementShift = m_consumed = 0;
+    const uint32_t length = uint32_t(text.size());
+    std::vector<char> buffer(size_t(length) + 32);
+    PRbufRec& b = m_data.buffer;
+    m_bufferCallMade = true;
+    bool stopped = false;
+    while (m_blockOffset < length && !stopped && !m_errorList) {
+        FillBuffer(buffer.data(), text, 0, length);
+        const uint32_t blockEnd = FindBlockEnd(buffer.data(), m_blockOffset, length);
+        m_blockLength = blockEnd - m_blockOffset;
+        uint16_t status = 0;
+        while (status == 0 && !m_errorList && !stopped) {
+            m_blockOffset += m_replacementShift + m_consumed;
+            m_replacementShift = m_consumed = 0;
+            if (m_blockOffset >= blockEnd)
+                break;
+            status = CheckBlock(buffer.data(), m_blockOffset, blockEnd - m_blockOffset);
+            if (!std::all_of(buffer.begin() + m_blockOffset, buffer.begin() + blockEnd, [](char c) { return c == ' '; }))
+                ++m_wordsChecked;
+            if (status != 0)
+                break;
+            m_errorList = b.errors;
+            m_consumed = b.counters[0];
+            stopped = m_consumed == 0;
+        }
+        if (status == 0 || stopped)
+            continue;
+        // The kit refused this word: go on after it.
+        const char* from = buffer.data() + m_blockOffset + 1;
+        const char* space = m_blockOffset + 1 < blockEnd
+            ? static_cast<const char*>(std::memchr(from, ' ', blockEnd - m_blockOffset - 1))
+            : nullptr;
+        m_consumed = 0;
+        m_blockOffset = space ? uint32_t(space - buffer.data()) : blockEnd;
+    }
+    return !m_errorList;
 }
 
 bool SpellChecker::HasMoreErrors(bool redraw)
@@ -515,7 +681,21 @@ bool SpellChecker::HasMoreErrors(bool redraw)
     }
     if (m_checkType == kCheckSelection)
         return !CheckBufferSelection();
-    return false;
+    return !CheckBuffer(m_activeText->GetString());
+}
+
+uint16_t SpellChecker::CheckBlock(char* buffer, uint32_t position, uint32_t length)
+{
+    PRbufRec& b = m_data.buffer;
+    b.buffer = buffer;
+    b.position = position;
+    b.length = length;
+    b.app = m_data.app.handle;
+    b.mainDict = m_data.mainDict.handle;
+    b.value = 32;
+    b.counters[0] = b.counters[1] = 0;
+    m_bufferCallMade = true;
+    return PRbuf(&b, kPRFunctionCheckBuffer, kPRCheckBlock);
 }
 
 bool SpellChecker::CheckBufferSilent(bool redraw)
@@ -529,14 +709,7 @@ bool SpellChecker::CheckBufferSilent(bool redraw)
     PRbufRec& b = m_data.buffer;
     m_bufferCallMade = true;
     while (pos < m_rangeLength) {
-        b.buffer = buffer.data();
-        b.position = pos;
-        b.length = std::min(m_rangeLength - pos, kPRBlockMax);
-        b.app = m_data.app.handle;
-        b.mainDict = m_data.mainDict.handle;
-        b.value = 32;
-        b.counters[0] = b.counters[1] = 0;
-        const uint16_t status = PRbuf(&b, kPRFunctionCheckBuffer, kPRCheckBlock);
+        const uint16_t status = CheckBlock(buffer.data(), pos, std::min(m_rangeLength - pos, kPRBlockMax));
         if (status != 0) {
             const char* space = static_cast<const char*>(std::memchr(buffer.data() + pos + 1, ' ', b.length > 1 ? b.length - 1 : 0));
             pos = space ? uint32_t(space - buffer.data()) : pos + b.length;
@@ -569,14 +742,7 @@ bool SpellChecker::CheckBufferSelection()
     PRbufRec& b = m_data.buffer;
     m_bufferCallMade = true;
     while (m_blockOffset < m_rangeLength && !m_errorList) {
-        b.buffer = buffer.data();
-        b.position = m_blockOffset;
-        b.length = m_rangeLength - m_blockOffset;
-        b.app = m_data.app.handle;
-        b.mainDict = m_data.mainDict.handle;
-        b.value = 32;
-        b.counters[0] = b.counters[1] = 0;
-        const uint16_t status = PRbuf(&b, kPRFunctionCheckBuffer, kPRCheckBlock);
+        const uint16_t status = CheckBlock(buffer.data(), m_blockOffset, m_rangeLength - m_blockOffset);
         if (status != 0 || b.counters[0] == 0)
             break;
         const bool atEnd = std::all_of(buffer.begin() + m_blockOffset, buffer.begin() + m_rangeLength, [](char c) { return c == ' '; });

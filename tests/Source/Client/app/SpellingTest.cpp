@@ -4,7 +4,14 @@
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
+#include "dialogs/CTNAlert.h"
+#include "dialogs/TNTaskHandler.h"
 #include "text/SPELL.h"
+#include "text/FileSelectDialog.h"
+#include "text/FileSpecifyDialog.h"
+#include "text/MiscFileFilter.h"
+#include "text/SpellEditUserDialog.h"
+#include "text/SpellInstallDictDialog.h"
 #include "text/XInteractiveText.h"
 
 #include "SpellingMarks.h"
@@ -12,9 +19,12 @@
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+#include "framework/CMacListCtrl.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
 #include "text/XTextLine.h"
@@ -171,6 +181,483 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
         const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         EXPECT_NE(body.find("blorft\n"), std::string::npos);
     });
+}
+
+// The Diagnosis field of the record at row, emptied and given text, then left.
+void SetDiagnosis(TNDocWindow& window, int64_t row, const std::u16string& s)
+{
+    ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+    ASSERT_FALSE(window.GetDataEntryModel().SelectRow(row));
+    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
+    ActiveObject* active = BRWS_GetActive(window);
+    ASSERT_NE(active, nullptr);
+    active->GetText()->SetSelection(0, active->GetText()->GetLength());
+    Type(*active, s);
+    ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+}
+
+std::u16string DiagnosisAt(TNDocWindow& window, int64_t row)
+{
+    EXPECT_FALSE(window.GetDataEntryModel().ExitObject(true));
+    EXPECT_FALSE(window.GetDataEntryModel().SelectRow(row));
+    EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
+    ActiveObject* active = BRWS_GetActive(window);
+    return active && active->GetText() ? active->GetText()->GetString().str() : std::u16string();
+}
+
+// Runs a record check, answering each questionable word: Replace (with the
+// first suggestion) for the words in replace, Skip for any other. Gives
+// the words shown in order, and the status once the check is done.
+struct Walked {
+    std::vector<std::string> words;
+    std::string status;
+};
+Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsigned command,
+    const std::vector<std::string>& replace)
+{
+    Walked walked;
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [&](NSWindow* w) {
+        NSView* content = w->contentView();
+        for (int i = 0; i < 200 && content->viewWithTag(36)->isHidden(); ++i) {
+            const std::string word = ControlText(w, 11);
+            walked.words.push_back(word);
+            const bool replaces = std::find(replace.begin(), replace.end(), word) != replace.end();
+            CocoaPerformClick(content->viewWithTag(replaces ? 21 : 22));
+        }
+        walked.status = ControlText(w, 25);
+        CocoaPerformClick(content->viewWithTag(36));
+    };
+    headless.answerModal(answer);
+    EXPECT_TRUE(AppCommandEnabled(&window, command, false));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, command, false, true));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
+    return walked;
+}
+
+size_t CountOf(const std::vector<std::string>& v, const std::string& s) { return size_t(std::count(v.begin(), v.end(), s)); }
+
+TEST(SpellingTest, CheckAllRecordsWalksTheFoundSetAndCheckRecordOnlyTheCurrentOne)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        ASSERT_GE(window.GetRowSet()->GetRowCount(), 3);
+        SetDiagnosis(window, 0, u"teh knee");
+        SetDiagnosis(window, 1, u"sore wrisst");
+        SetDiagnosis(window, 2, u"teh zorbx hip");
+
+        ASSERT_FALSE(window.GetDataEntryModel().SelectRow(1));
+        EXPECT_FALSE(BRWS_GetActive(window));
+        const Walked one = AnswerEachWord(headless, window, 49164, {});
+        EXPECT_EQ(CountOf(one.words, "wrisst"), 1u);
+        EXPECT_EQ(CountOf(one.words, "teh") + CountOf(one.words, "zorbx"), 0u) << "only the current record";
+        EXPECT_EQ(one.status, "Spelling check completed.");
+        EXPECT_EQ(window.GetCursor(), 1);
+
+        const Walked all = AnswerEachWord(headless, window, 49165, { "teh" });
+        EXPECT_EQ(CountOf(all.words, "teh"), 1u) << "a replaced word is replaced unasked in later records";
+        EXPECT_EQ(CountOf(all.words, "zorbx"), 1u);
+        auto teh = std::find(all.words.begin(), all.words.end(), "teh");
+        auto zorbx = std::find(all.words.begin(), all.words.end(), "zorbx");
+        EXPECT_LT(teh, zorbx) << "records in found-set order";
+        EXPECT_EQ(all.status, "Spelling check completed.");
+        EXPECT_EQ(DiagnosisAt(window, 0), u"the knee");
+        EXPECT_EQ(DiagnosisAt(window, 2), u"the zorbx hip");
+        EXPECT_EQ(DiagnosisAt(window, 1), u"sore wrisst");
+    });
+}
+
+TEST(SpellingTest, CancellingTheTaskEndsTheRecordWalk)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        SetDiagnosis(window, 0, u"teh knee");
+        ASSERT_FALSE(window.GetDataEntryModel().SelectRow(0));
+        TNTaskHandler::GetDefaultHandler().SetAbort();
+        const Walked walked = AnswerEachWord(headless, window, 49165, {});
+        EXPECT_TRUE(walked.words.empty());
+        EXPECT_EQ(walked.status, "Spelling check completed.");
+        EXPECT_EQ(DiagnosisAt(window, 0), u"teh knee");
+    });
+}
+
+// Answers the next alerts with the first button.
+void AnswerAlerts(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        NSModalAnswer a;
+        a.response = NSAlertFirstButtonReturn;
+        NSModalAnswers::push(a);
+    }
+}
+
+// The message of the last alert shown since the last call.
+std::string LastAlert()
+{
+    const auto& last = sAlert.GetLastRequest();
+    std::string text = last ? last->params[0].ToUTF8() : std::string();
+    sAlert.ClearLastRequest();
+    return text;
+}
+
+// The next open or save panel chooses path.
+void ChooseInPanel(const std::filesystem::path& path)
+{
+    NSModalAnswer a;
+    a.response = NSModalResponseOK;
+    a.action = [path](NSWindow* w) {
+        auto* panel = dynamic_cast<NSSavePanel*>(w);
+        ASSERT_NE(panel, nullptr);
+        panel->setURL(path);
+    };
+    NSModalAnswers::push(a);
+}
+
+std::vector<std::string> ListRows(SpellEditUserDialog& dialog)
+{
+    std::vector<std::string> rows;
+    auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, dialog.GetDlgItem(SpellEditUserDialog::kWordList));
+    for (long r = 0; list && r < list->GetItemCount(); ++r)
+        rows.push_back(list->GetItemText(r, 0).ToUTF8());
+    return rows;
+}
+
+void Enter(NSWindow* w, const std::u16string& word)
+{
+    auto* field = dynamic_cast<NSTextField*>(w->contentView()->viewWithTag(SpellEditUserDialog::kWordField));
+    ASSERT_NE(field, nullptr);
+    field->setStringValue("");
+    field->insertText(word);
+}
+
+std::string UserFileBody()
+{
+    SPELL_GetChecker()->UnloadSpell();
+    std::ifstream in(SPELL_GetDefaults().UserPath().FullPath(), std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// Runs Edit User Dictionary with body acting on the dialog.
+void EditUserDictionary(tn::test::HeadlessApp& headless, TNDocWindow& window,
+    const std::function<void(NSWindow*, SpellEditUserDialog&)>& body)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [&](NSWindow* w) {
+        auto* dialog = dynamic_cast<SpellEditUserDialog*>(CMacDialog::LookupDialogByWindowRef(w));
+        ASSERT_NE(dialog, nullptr);
+        body(w, *dialog);
+    };
+    headless.answerModal(answer);
+    ASSERT_TRUE(AppCommandEnabled(&window, 49166, false));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, 49166, false, true));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "every answer was taken";
+}
+
+TEST(SpellingTest, EditUserDictionaryAddsRemovesAndKeepsTheWordsOnOK)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        std::vector<std::string> rows;
+        EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog& dialog) {
+            NSView* content = w->contentView();
+            EXPECT_FALSE(CocoaControlIsEnabled(content->viewWithTag(SpellEditUserDialog::kAdd))) << "nothing typed";
+            Enter(w, u"zorbl");
+            CocoaPerformClick(content->viewWithTag(SpellEditUserDialog::kAdd));
+            EXPECT_EQ(ListRows(dialog), std::vector<std::string> { "zorbl" });
+
+            struct Refused {
+                const char16_t* word;
+                const char* message;
+            } refused[] = { { u"ankle", "already in the dictionary" }, { u"zorbl", "already in the dictionary" },
+                { u"x#y", "could not be added" }, { u"q", "could not be added" } };
+            for (const Refused& r : refused) {
+                AnswerAlerts(1);
+                Enter(w, r.word);
+                CocoaPerformClick(content->viewWithTag(SpellEditUserDialog::kAdd));
+                const std::string alert = LastAlert();
+                EXPECT_NE(alert.find(r.message), std::string::npos) << Vireo::unistring(r.word).ToUTF8() << ": " << alert;
+            }
+            EXPECT_EQ(dialog.GetWordCount(), 1);
+
+            auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, dialog.GetDlgItem(SpellEditUserDialog::kWordList));
+            ASSERT_NE(list, nullptr);
+            list->SelectItem(0, true, false, 1);
+            CocoaPerformClick(content->viewWithTag(SpellEditUserDialog::kRemove));
+            EXPECT_TRUE(ListRows(dialog).empty());
+            Enter(w, u"zorbl");
+            CocoaPerformClick(content->viewWithTag(SpellEditUserDialog::kAdd));
+            Enter(w, u"Blarfq");
+            CocoaPerformClick(content->viewWithTag(SpellEditUserDialog::kAdd));
+            rows = ListRows(dialog);
+            EXPECT_EQ(dialog.GetWordCount(), 2) << "the removed word came back rather than twice";
+            CocoaPerformClick(content->viewWithTag(1));
+        });
+        EXPECT_EQ(rows, (std::vector<std::string> { "Blarfq", "zorbl" })) << "in order without regard to case";
+        const std::string body = UserFileBody();
+        EXPECT_EQ(body.substr(0, 46), std::string(kSpellUserDictionaryHeader, 46));
+        EXPECT_NE(body.find("zorbl\n"), std::string::npos);
+        EXPECT_NE(body.find("Blarfq\n"), std::string::npos);
+    });
+}
+
+TEST(SpellingTest, EditUserDictionaryCancelledAfterConfirmingDropsTheChanges)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        std::string alert;
+        bool stillOpen = false;
+        EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog&) {
+            Enter(w, u"qwzxv");
+            CocoaPerformClick(w->contentView()->viewWithTag(SpellEditUserDialog::kAdd));
+            NSModalAnswer keep;
+            keep.response = NSAlertSecondButtonReturn;
+            NSModalAnswers::push(keep);
+            CocoaPerformClick(w->contentView()->viewWithTag(2));
+            stillOpen = w->isVisible();
+            alert = LastAlert();
+            AnswerAlerts(1);
+            CocoaPerformClick(w->contentView()->viewWithTag(2));
+        });
+        EXPECT_TRUE(stillOpen) << "the second answer keeps the dialog open";
+        EXPECT_NE(alert.find("has been changed"), std::string::npos) << alert;
+        EXPECT_EQ(UserFileBody().find("qwzxv"), std::string::npos);
+    });
+}
+
+TEST(SpellingTest, WordListsImportAndExportAsMacRomanLines)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        tn::test::TempDir dir;
+        const std::string longWord(70, 'z');
+        {
+            std::ofstream out(dir / "words.txt", std::ios::binary);
+            out << "  zorbl\r\nqu\x80qzx\tKnorp-fip, ankle " << longWord << " #x\n";
+        }
+        std::ofstream(dir / "empty.txt").close();
+        {
+            std::ofstream out(dir / "binary.txt", std::ios::binary);
+            out << std::string("ab\x01\x02" "cdef", 8);
+        }
+        {
+            std::ofstream out(dir / "English.mpr", std::ios::binary);
+            out << "dictionary=en_US\n";
+        }
+        std::vector<std::string> alerts, rows;
+        EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog& dialog) {
+            struct Bad {
+                const char* name;
+                int16_t code;
+            } bad[] = { { "missing.txt", 4653 }, { "empty.txt", 731 }, { "binary.txt", 4656 }, { "English.mpr", 4656 } };
+            for (const Bad& b : bad)
+                EXPECT_EQ(dialog.ImportFrom(dir / b.name).Code(), b.code) << b.name;
+            EXPECT_EQ(dialog.GetWordCount(), 0) << "nothing from a refused file";
+
+            ChooseInPanel(dir / "words.txt");
+            AnswerAlerts(1);
+            CocoaPerformClick(w->contentView()->viewWithTag(SpellEditUserDialog::kImport));
+            alerts.push_back(LastAlert());
+            rows = ListRows(dialog);
+            ChooseInPanel(dir / "exported.txt");
+            AnswerAlerts(1);
+            CocoaPerformClick(w->contentView()->viewWithTag(SpellEditUserDialog::kExport));
+            alerts.push_back(LastAlert());
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        });
+        EXPECT_EQ(rows, (std::vector<std::string> { "Knorp-fip", "qu\u00c4qzx", "zorbl", std::string(63, 'z') }))
+            << "a known word and #x are left out; a long word keeps 63 characters";
+        EXPECT_EQ(alerts, (std::vector<std::string> { "The words have been imported.", "The words have been exported." }));
+        std::ifstream in(dir / "exported.txt", std::ios::binary);
+        const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(bytes, "Knorp-fip\r\nqu\x80qzx\r\nzorbl\r\n" + std::string(63, 'z') + "\r\n");
+        const std::string decoded = tn::test::CommandOutput("iconv -f MACINTOSH -t UTF-8 '" + (dir / "exported.txt").string() + "'");
+        EXPECT_NE(decoded.find("qu\u00c4qzx\r\n"), std::string::npos) << decoded;
+    });
+}
+
+TEST(SpellingTest, ImportStopsWhenTheDictionaryIsFull)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        SPELL_GetChecker()->UnloadSpell();
+        // Words the dictionaries do not know, filling it to four below the limit.
+        auto word = [](int n) {
+            std::string w = "qx";
+            for (int i = 0; i < 3; ++i, n /= 26)
+                w += char('a' + n % 26);
+            return w;
+        };
+        {
+            std::ofstream out(SPELL_GetDefaults().UserPath().FullPath(), std::ios::binary | std::ios::trunc);
+            out.write(kSpellUserDictionaryHeader, 46);
+            for (int i = 0; i < 2878; ++i)
+                out << word(i) << "\n";
+        }
+        tn::test::TempDir dir;
+        {
+            std::ofstream out(dir / "more.txt", std::ios::binary);
+            for (int i = 0; i < 10; ++i)
+                out << "zqv" << word(i) << "\r\n";
+        }
+        std::string alert;
+        int16_t count = 0;
+        bool importOff = false;
+        EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog& dialog) {
+            EXPECT_EQ(dialog.GetWordCount(), 2878);
+            AnswerAlerts(2);
+            EXPECT_EQ(dialog.ImportFrom(dir / "more.txt").Code(), 4657);
+            alert = LastAlert();
+            EXPECT_EQ(NSModalAnswers::count(), 1u) << "one message and no completion alert";
+            count = dialog.GetWordCount();
+            importOff = !CocoaControlIsEnabled(w->contentView()->viewWithTag(SpellEditUserDialog::kImport));
+            NSModalAnswers::clear();
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        });
+        EXPECT_EQ(count, 2882);
+        EXPECT_TRUE(importOff);
+        EXPECT_NE(alert.find("2882"), std::string::npos) << alert;
+    });
+}
+
+TEST(SpellingPanelsTest, FiltersAllowTheirFormatsAndPanelsKeepToThem)
+{
+    struct Case {
+        uint32_t formats;
+        bool strict;
+        const char* file;
+        bool allowed;
+    } cases[] = {
+        { MiscFileFilter::kTextFormat, true, "words.TXT", true },
+        { MiscFileFilter::kTextFormat, true, "words.upr", false },
+        { MiscFileFilter::kTextFormat | MiscFileFilter::kAnyFormat, true, "words.upr", false },
+        { MiscFileFilter::kTextFormat | MiscFileFilter::kAnyFormat, false, "words.upr", true },
+        { MiscFileFilter::kUserDictionaryFormat, false, "Mine.upr", true },
+        { MiscFileFilter::kUserDictionaryFormat, false, "", false },
+        { MiscFileFilter::kDatabaseFormats, true, "Praxis.tnp12", true },
+    };
+    for (const Case& c : cases) {
+        MiscFileFilter filter;
+        filter.SetAllowedFormats(c.formats, c.strict);
+        filter.GetPlatformFilter();
+        EXPECT_EQ(filter.isThisFileAllowed({}, c.file, nullptr), c.allowed) << c.formats << " " << c.file;
+    }
+    MiscFileFilter fresh;
+    EXPECT_EQ(fresh.GetCurrentlyAllowedFormats(), 0x5FFFFFFFu);
+    EXPECT_FALSE(fresh.OnlyOneFileTypeWanted());
+
+    tn::test::HeadlessApp headless(10);
+    tn::test::TempDir dir;
+    struct Saved {
+        const char* chosen;
+        const char* result;
+    } saved[] = { { "list", "list.txt" }, { "list.csv", "list.csv" } };
+    for (const Saved& c : saved) {
+        MiscFileFilter filter;
+        filter.SetAllowedFormats(MiscFileFilter::kTextFormat, true);
+        filter.SetEnforcedExtensionFormat(MiscFileFilter::kTextFormat);
+        FileSpecifyDialog panel(nullptr, 13002);
+        panel.SetFileFilter(&filter);
+        ChooseInPanel(dir / c.chosen);
+        std::vector<std::filesystem::path> paths;
+        ASSERT_TRUE(panel.GetFileSelections(paths));
+        EXPECT_EQ(paths, std::vector<std::filesystem::path> { dir / c.result });
+    }
+    std::ofstream(dir / "a.txt").close();
+    std::ofstream(dir / "b.txt").close();
+    MiscFileFilter filter;
+    filter.SetAllowedFormats(MiscFileFilter::kTextFormat, true);
+    FileSelectDialog open(nullptr, 13002);
+    open.SetFileFilter(&filter);
+    NSModalAnswer both;
+    both.action = [&](NSWindow* w) { dynamic_cast<NSSavePanel*>(w)->setURLs({ dir / "a.txt", dir / "b.txt" }); };
+    NSModalAnswers::push(both);
+    std::vector<std::filesystem::path> paths;
+    ASSERT_TRUE(open.GetFileSelections(paths));
+    EXPECT_EQ(paths, std::vector<std::filesystem::path> { dir / "a.txt" }) << "one file without multiple selections";
+    NSModalAnswer cancel;
+    cancel.response = NSModalResponseCancel;
+    NSModalAnswers::push(cancel);
+    EXPECT_FALSE(FileSelectDialog(nullptr, 13002).GetFileSelections(paths)) << "no filter";
+    MiscFileFilter again;
+    FileSelectDialog cancelled(nullptr, 13002);
+    cancelled.SetFileFilter(&again);
+    EXPECT_FALSE(cancelled.GetFileSelections(paths));
+    EXPECT_EQ(paths.size(), 1u) << "a cancelled panel leaves the list";
+    NSModalAnswers::clear();
+}
+
+TEST(SpellingTest, SelectDictionariesStoresTheChosenMainAndANewUserDictionary)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+        ASSERT_NE(file, nullptr);
+        tn::test::TempDir elsewhere;
+        const std::filesystem::path userFolder = SPELL_GetDefaultUserDictionaryDir();
+        std::vector<std::string> shown;
+        std::string userText, refused;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseStop;
+        answer.action = [&](NSWindow* w) {
+            NSView* content = w->contentView();
+            auto* popup = dynamic_cast<NSPopUpButton*>(content->viewWithTag(SpellInstallDictDialog::kMainPopup));
+            ASSERT_NE(popup, nullptr);
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                shown.push_back(popup->itemAtIndex(i)->title);
+            ASSERT_GE(popup->indexOfSelectedItem(), 0);
+            EXPECT_EQ(shown[size_t(popup->indexOfSelectedItem())], "English (American)");
+            userText = ControlText(w, SpellInstallDictDialog::kUserPath);
+            auto german = std::find(shown.begin(), shown.end(), "German");
+            ASSERT_NE(german, shown.end());
+            popup->selectItemAtIndex(NSInteger(german - shown.begin()));
+
+            ChooseInPanel(elsewhere / "Outside");
+            AnswerAlerts(1);
+            CocoaPerformClick(content->viewWithTag(SpellInstallDictDialog::kNew));
+            refused = LastAlert();
+            ChooseInPanel(userFolder / "Clinic");
+            CocoaPerformClick(content->viewWithTag(SpellInstallDictDialog::kNew));
+            CocoaPerformClick(content->viewWithTag(1));
+        };
+        headless.answerModal(answer);
+        ASSERT_TRUE(AppCommandEnabled(&window, 49167, false));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        EXPECT_EQ(shown, (std::vector<std::string> { "German", "English (British)", "English (American)" }));
+        EXPECT_EQ(userText.rfind("\u2026", 0), 0u) << userText;
+        EXPECT_NE(userText.find("/User.upr"), std::string::npos) << userText;
+        EXPECT_NE(refused.find("cannot be opened"), std::string::npos) << "a dictionary outside the folder: " << refused;
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "Outside.upr"));
+
+        std::ifstream in(userFolder / "Clinic.upr", std::ios::binary);
+        const std::string body { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(body, std::string(kSpellUserDictionaryHeader, 46));
+        SpellManager stored;
+        ASSERT_TRUE(stored.Read(file->GetHBFile()));
+        EXPECT_EQ(stored.MainPath().name, u"Deutsch.mpr");
+        EXPECT_EQ(stored.UserPath().name, u"Clinic.upr");
+        EXPECT_EQ(file->GetSpellManager().MainPath().name, u"Deutsch.mpr");
+        EXPECT_TRUE(SPELL_GetChecker()->IsMainDictionaryLoaded()) << "the new main dictionary is loaded";
+        EXPECT_TRUE(SPELL_GetChecker()->CheckWord(u"Krankenhaus", false));
+    });
+}
+
+TEST(SpellingPanelsTest, LongPathsShowTheirTailAfterAnEllipsis)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* shown;
+    } cases[] = {
+        { u"/home/a/User.upr", u"/home/a/User.upr" },
+        { u"/home/someone/.local/share/Tablinum/Dictionaries/User.upr", u"\u2026/Tablinum/Dictionaries/User.upr" },
+        { u"/a/verylongfoldernamewithoutanyseparatorsinit/x.upr", u"\u2026/x.upr" },
+        { u"abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", u"\u2026hijklmnopqrstuvwxyzabcdefghijklmnop" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpellInstallDictDialog::ShortenPath(c.path).str(), std::u16string(c.shown)) << Vireo::unistring(c.path).ToUTF8();
 }
 
 TEST(SpellingTest, TheFieldMenuOpensWithTheSpellingItemsOverAMisspeltWord)

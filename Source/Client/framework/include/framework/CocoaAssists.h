@@ -8,6 +8,8 @@
 #include "Plinth/Geometry.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,16 @@ bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& a
 // (empty when none was given back), false on cancel.
 bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::string& startFolder,
     std::string& path);
+
+// The plain open and save panels. An absent text is not set; absent
+// types allow every file. The open panel gives the chosen files (several
+// only when multiple), the save panel the chosen file; none on cancel.
+std::optional<std::vector<std::filesystem::path>> CocoaDevToolSelectFileDialogRunModal(const std::optional<std::string>& title,
+    const std::optional<std::string>& message, const std::optional<std::string>& prompt,
+    const std::optional<std::vector<std::string>>& types, bool multiple);
+std::optional<std::filesystem::path> CocoaDevToolSpecifyFileDialogRunModal(const std::optional<std::string>& title,
+    const std::optional<std::string>& message, const std::optional<std::string>& prompt,
+    const std::optional<std::string>& name, const std::optional<std::vector<std::string>>& types, bool allowOtherTypes);
 
 // Shows the folder in the desktop's file browser: its file address goes to
 // the address opener (XURLGetOpener) as its one argument, never through a

@@ -7,10 +7,12 @@
 #include "Plinth/unistring.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class SpellCheckTarget;
+class SpellRecordWalk;
 class TNDocWindow;
 class XInteractiveText;
 
@@ -21,16 +23,26 @@ class HBFile;
 // What the spelling module needs of the window layers above it, installed by
 // them at start-up: a window's file settings, its file's visual-spelling
 // flag, its active object as a check target (none for a concealed field or
-// an object not to be checked), and the way errors and alerts are shown.
+// an object not to be checked), the way errors and alerts are shown, and
+// the walk over a window's fields and records.
 struct SpellHost {
     std::function<SpellManager*(TNDocWindow*)> settings;
     std::function<bool(TNDocWindow*)> visualOption;
     std::function<bool(TNDocWindow*)> activeAllowsVisual;
     std::function<SpellCheckTarget*(TNDocWindow*)> activeTarget;
     std::function<void(const Vireo::Error&, bool alert)> showError;
-    std::function<void(SpellManager&)> writeSettings;
+    std::function<void(TNDocWindow*, const SpellManager&)> writeSettings;
+    std::function<std::unique_ptr<SpellRecordWalk>(TNDocWindow*)> recordWalk;
+    // A confirmation's answer (1 the first button); an error whose message
+    // names a count.
+    std::function<short(const Vireo::Error&)> confirm;
+    std::function<void(const Vireo::Error&, int count)> showCountError;
 };
 void SPELL_SetHost(SpellHost host);
+// Through the host, for the spelling dialogs.
+void SPELL_ShowError(const Vireo::Error& e, bool alert);
+short SPELL_Confirm(const Vireo::Error& e);
+void SPELL_ShowCountError(const Vireo::Error& e, int count);
 
 void SPELL_Init();
 void SPELL_ShutDown();
@@ -70,6 +82,11 @@ bool SPELL_CheckCurrentWordOfText(TNDocWindow* window, XInteractiveText& text);
 // field's selection.
 void SPELL_SpellWord(TNDocWindow* window);
 void SPELL_CheckSelection(TNDocWindow* window);
+// Every field of the current record, or of every record of the found set.
+void SPELL_CheckRecord(TNDocWindow* window, bool allRecords);
+void SPELL_EditUserDict(TNDocWindow* window);
+// Select Dictionaries on the window's file; what changed is stored in it.
+void SPELL_InstallDicts(TNDocWindow* window);
 
 // The context menu, for the character position under the mouse.
 bool SPELL_HasMisspellingAtPosition(XInteractiveText& text, uint32_t position);

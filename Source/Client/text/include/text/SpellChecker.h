@@ -11,6 +11,7 @@
 #include <vector>
 
 class SpellCheckTarget;
+class SpellRecordWalk;
 class XInteractiveText;
 
 struct SpellEditUserWord {
@@ -36,6 +37,7 @@ enum DictType : int { kUserDict = 1, kMainDict = 2 };
 class SpellChecker : public SpellCheckerTraversal {
 public:
     enum : int16_t {
+        kErrCannotEnter = 102,
         kErrNoMainDictionary = 900,
         kErrCannotOpen = 901,
         kErrNoEngine = 920,
@@ -82,6 +84,10 @@ public:
     bool RemoveUserWord(const Vireo::unistring& word) { return ModifyUserDict(word, false); }
     static bool ContainsInvalidUserDictChars(const Vireo::unistring& word);
     void GetUserDictionaryWords();
+    // Runs Edit User Dictionary on the loaded user dictionary, which is
+    // closed keeping the changes on OK (dropping them otherwise) and opened
+    // again; 900 without the engine, 901 without a user dictionary.
+    Vireo::Error EditUserDictionary();
     std::vector<SpellEditUserWord>& GetUserWords() { return m_userWords; }
 
     // The silent check of characters start to end of the target's text:
@@ -90,6 +96,9 @@ public:
     // The interactive check of the target's selection (the word alone when
     // singleWord): the Check Spelling dialog walks its questionable words.
     long DoSpellDialog(TNDocWindow* window, TCheckTypes type, bool singleWord, SpellCheckTarget& target);
+    // The interactive check of every field of the current record, or of
+    // every record of the found set, in the order the walk visits them.
+    long DoRecordDialog(TNDocWindow* window, TCheckTypes type, SpellRecordWalk& walk);
     // The selection check of the dialog: sets the range from the selection.
     void BeginSelectionCheck(TNDocWindow* window, SpellCheckTarget& target);
     bool CheckNextObject(bool redraw);
@@ -106,6 +115,9 @@ public:
     int32_t GetWordsChecked() const { return m_wordsChecked; }
     int32_t GetQuestionableWords() const { return m_questionableWords; }
 
+    // The kit's 8-bit text, Mac OS Roman; a character without a form there is "?".
+    static std::string ToMacRoman(const Vireo::unistring& text);
+    static Vireo::unistring FromMacRoman(const std::string& bytes);
     static void ConvertFullWidthToHalfWidthLatin(Vireo::unistring& text);
     static void ConvertHalfWidthToFullWidthLatin(Vireo::unistring& text);
     // One character in the kit's 8-bit form; a space for anything it may not see.
@@ -118,8 +130,15 @@ public:
 
 private:
     bool ModifyUserDict(const Vireo::unistring& word, bool add);
+    // One call of the kit on length bytes of buffer from position.
+    uint16_t CheckBlock(char* buffer, uint32_t position, uint32_t length);
     bool CheckBufferSilent(bool redraw);
     bool CheckBufferSelection();
+    // The dialog's check of one field's text from the block offset on;
+    // true when no questionable word is left.
+    bool CheckBuffer(const Vireo::unistring& text);
+    bool CheckNextField();
+    bool GetNextObject();
     void ReleaseKitLists();
     Vireo::unistring ReadCurrentWord(uint32_t& position) const;
     void ShowError(const Vireo::Error& e) const;
@@ -152,6 +171,8 @@ private:
     std::string m_roman;
     XInteractiveText* m_activeText = nullptr;
     SpellCheckTarget* m_activeObject = nullptr;
+    SpellRecordWalk* m_walk = nullptr;
+    bool m_walkStarted = false;
     uint8_t m_language = 0;
     uint16_t m_languageSecond = 0;
 };
