@@ -1511,14 +1511,32 @@ TEST(PrintDialogAccessoryTest, TheFirstPageNumberIsClampedAndThePrintTypeMapsToR
     }
 }
 
+namespace {
+
+// The pieces of the Praxis window in layout mode that the layout commands work on.
+struct LayoutModeParts {
+    SelectionViewManager& selection;
+    Vireo::LayoutObjectStore& store;
+    Vireo::CommandManagerBase& undo;
+};
+
+void WithLayoutMode(const std::function<void(HeadlessApp&, TNDocWindow&, LayoutModeParts&)>& body)
+{
+    WithPraxisWindow([&body](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        LayoutModeParts parts { *window.GetSelectionViewManager(), window.GetLayout()->GetObjectStore(),
+            window.GetCommandManager() };
+        body(headless, window, parts);
+    });
+}
+
+}
+
 TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAndUndoneOneStepEach)
 {
-    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
-        SelectionViewManager& selection = *window.GetSelectionViewManager();
-        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
-        Vireo::CommandManagerBase& undo = window.GetCommandManager();
+        auto& [selection, store, undo] = parts;
         constexpr Key kLastName = 4, kLastNameLabel = 3, kFirstNameLabel = 5;
         constexpr unsigned int kLock = 51178, kUnlock = 51179, kSendBackward = 51182, kBringForward = 51183,
                                kSendToBack = 51184, kBringToFront = 51185, kAlignRight = 51288;
@@ -1612,12 +1630,9 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
 
 TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelectionUp)
 {
-    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
-        SelectionViewManager& selection = *window.GetSelectionViewManager();
-        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
-        Vireo::CommandManagerBase& undo = window.GetCommandManager();
+        auto& [selection, store, undo] = parts;
         const Vireo::TNLayout before = *window.GetLayout();
         struct Place {
             Key key;
@@ -1681,13 +1696,10 @@ TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelection
 
 TEST(DocWindowCommandTest, LayoutModesGroupWrapsTheSelectionOfOneContainerAndUngroupDissolvesIt)
 {
-    WithPraxisWindow([](HeadlessApp& headless, TNDocWindow& window) {
+    WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
         using Keys = std::set<Key>;
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
-        SelectionViewManager& selection = *window.GetSelectionViewManager();
-        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
-        Vireo::CommandManagerBase& undo = window.GetCommandManager();
+        auto& [selection, store, undo] = parts;
         constexpr unsigned int kGroup = 51176, kUngroup = 51177;
         const Vireo::TNLayout before = *window.GetLayout();
 
