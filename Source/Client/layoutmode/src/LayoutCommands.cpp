@@ -11,6 +11,7 @@
 #include "layoutmode/LMU_AlignDistributeCommand.h"
 #include "layoutmode/LMU_LockSelectionCommand.h"
 #include "layoutmode/LMU_ReorderSelectionCommand.h"
+#include "layoutmode/LMU_ResizeSelectionCommand.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
@@ -130,7 +131,7 @@ bool CopyTree(Vireo::LayoutObjectStore& store, Key source, Key container, int dx
 
 constexpr unsigned int kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179;
 constexpr unsigned int kSendBackward = 51182, kBringForward = 51183, kSendToBack = 51184, kBringToFront = 51185;
-constexpr unsigned int kFirstAlign = 51286, kLastAlign = 51293;
+constexpr unsigned int kFirstAlign = 51286, kLastAlign = 51293, kFirstResize = 51294, kLastResize = 51299;
 
 // A tab or slide control is selected through its panel and stands for it.
 Vireo::LayoutObject& StandIn(Vireo::LayoutObject& object)
@@ -184,6 +185,14 @@ const std::pair<TAlignFlags, TAlignFlags> kAlignModes[] = {
     { kAlignNone, kAlignLeading }, { kAlignNone, kAlignCentre }, { kAlignNone, kAlignTrailing },
     { kDistribute, kAlignNone }, { kAlignNone, kDistribute },
 };
+
+// Which sizes an object has: a line lying flat has no height.
+void HasWidthOrHeight(const Vireo::LayoutObject& object, bool& hasWidth, bool& hasHeight)
+{
+    const bool line = object.GetKind() == Kind::kLine;
+    hasWidth = !line || object.GetBounds().Width() != 0;
+    hasHeight = !line || object.GetBounds().Height() != 0;
+}
 
 bool PanelsHoldObjects(const Vireo::LayoutObjectStore& store, Key control)
 {
@@ -269,6 +278,8 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     default:
         if (id >= kFirstAlign && id <= kLastAlign)
             LMU_AlignDistributeCommand::AlignDistribute(window, id);
+        else if (id >= kFirstResize && id <= kLastResize)
+            LMU_ResizeSelectionCommand::ResizeSelection(window, id);
         return;
     }
 }
@@ -375,7 +386,7 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
 bool LayoutCommands::IsArrangeCommand(unsigned int id)
 {
     return (id >= kGroup && id <= kUnlock) || (id >= kSendBackward && id <= kBringToFront)
-        || (id >= kFirstAlign && id <= kLastAlign);
+        || (id >= kFirstAlign && id <= kLastResize);
 }
 
 bool LayoutCommands::IsArrangeEnabled(TNDocWindow& window, unsigned int id)
@@ -396,7 +407,7 @@ bool LayoutCommands::IsArrangeEnabled(TNDocWindow& window, unsigned int id)
         return counts.locked;
     if (id >= kSendBackward && id <= kBringToFront)
         return counts.selected > counts.segments;
-    if (id >= kFirstAlign && id <= kLastAlign)
+    if (id >= kFirstAlign && id <= kLastResize)
         return counts.topLevel - std::min(counts.topLevel, counts.ungroupedSegments) > 1;
     return false;
 }
@@ -517,4 +528,55 @@ bool LayoutCommands::AlignDistribute(TNDocWindow& window, unsigned int id)
         : LAY_AlignSelection(window, horizontal, vertical);
     FinishCommand(window);
     return moved;
+}
+
+bool LayoutCommands::ResizeSelection(TNDocWindow& window, unsigned int id)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || id < kFirstResize || id > kLastResize)
+        return false;
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    std::vector<Vireo::LayoutObject*> selected;
+    for (Vireo::LayoutObject* object : store.GetAllObjects())
+        if (object->HasFlag(Vireo::LayoutObject::kSelected))
+            selected.push_back(object);
+    if (selected.size() < 2)
+        return false;
+    const unsigned int which = (id - kFirstResize) % 3;
+    const bool largest = id >= kFirstResize + 3;
+    const bool changeWidth = which != 1, changeHeight = which != 0;
+    int refWidth = largest ? 0 : kLayoutLimit, refHeight = largest ? 0 : kLayoutLimit;
+    for (Vireo::LayoutObject* object : selected) {
+        const Vireo::LayoutObject& measured = IsSegment(*object) ? *object->GetContainerObject() : *object;
+        if (measured.GetOwningGroup())
+            continue;
+        bool hasWidth = false, hasHeight = false;
+        HasWidthOrHeight(measured, hasWidth, hasHeight);
+        const int w = std::abs(measured.GetBounds().Width()), h = std::abs(measured.GetBounds().Height());
+        if (changeWidth && hasWidth)
+            refWidth = largest ? std::max(refWidth, w) : std::min(refWidth, w);
+        if (changeHeight && hasHeight)
+            refHeight = largest ? std::max(refHeight, h) : std::min(refHeight, h);
+    }
+    bool changed = false;
+    for (Vireo::LayoutObject* object : selected) {
+        if (object->HasFlag(Vireo::LayoutObject::kLocked) || object->GetOwningGroup())
+            continue;
+        bool hasWidth = false, hasHeight = false;
+        HasWidthOrHeight(*object, hasWidth, hasHeight);
+        const Vireo::XRect& b = object->GetBounds();
+        const int w = changeWidth && hasWidth ? refWidth : b.Width();
+        int h = changeHeight && hasHeight ? refHeight : b.Height();
+        // A text keeps the height its text takes.
+        if (object->GetKind() == Kind::kText && changeHeight)
+            h = std::max(h, b.Height());
+        const Vireo::XRect r { b.top, b.left, int16_t(std::min(b.top + h, kLayoutLimit)),
+            int16_t(std::min(b.left + w, kLayoutLimit)) };
+        if (r == b)
+            continue;
+        store.SetBounds(object->GetKey(), r);
+        changed = true;
+    }
+    FinishCommand(window);
+    return changed;
 }

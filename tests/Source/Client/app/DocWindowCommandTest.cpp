@@ -1760,3 +1760,59 @@ TEST(DocWindowCommandTest, LayoutModesGroupWrapsTheSelectionOfOneContainerAndUng
         EXPECT_TRUE(window.GetLayout()->SameAs(before)) << "the objects back in their places";
     });
 }
+
+TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        auto& [selection, store, undo] = parts;
+        const Vireo::TNLayout before = *window.GetLayout();
+        struct Size {
+            Key key;
+            int width, height;
+        };
+        // lastName 4 is 240 by 20, the birth date 8 120 by 20, the photo 35
+        // 80 by 120, the label 3 130 by 20, the line 2 720 long and flat.
+        const struct {
+            std::set<Key> selected;
+            unsigned int id;
+            std::vector<Size> after;
+        } cases[] = {
+            { { 4, 8 }, 51294, { { 4, 120, 20 }, { 8, 120, 20 } } },
+            { { 4, 8 }, 51297, { { 4, 240, 20 }, { 8, 240, 20 } } },
+            { { 4, 35 }, 51295, { { 4, 240, 20 }, { 35, 80, 20 } } },
+            { { 4, 35 }, 51299, { { 4, 240, 120 }, { 35, 240, 120 } } },
+            // The flat line neither sets the smallest height nor takes it.
+            { { 2, 4, 35 }, 51295, { { 2, 720, 0 }, { 4, 240, 20 }, { 35, 80, 20 } } },
+            { { 2, 4, 35 }, 51296, { { 2, 80, 0 }, { 4, 80, 20 }, { 35, 80, 20 } } },
+            // A text is not made lower than it is.
+            { { 3, 4, 35 }, 51296, { { 3, 80, 20 }, { 4, 80, 20 }, { 35, 80, 20 } } },
+            { { 3, 35 }, 51298, { { 3, 130, 120 }, { 35, 80, 120 } } },
+        };
+        for (const auto& c : cases) {
+            selection.SetSelection(c.selected);
+            ASSERT_TRUE(Enabled(c.id)) << c.id;
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            for (const Size& s : c.after) {
+                EXPECT_EQ(store.GetObject(s.key)->GetBounds().Width(), s.width) << c.id << " " << s.key;
+                EXPECT_EQ(store.GetObject(s.key)->GetBounds().Height(), s.height) << c.id << " " << s.key;
+            }
+            ASSERT_EQ(undo.UndoCount(), 1u) << c.id;
+            EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoResize);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            ASSERT_TRUE(window.GetLayout()->SameAs(before)) << c.id;
+        }
+        selection.SetSelection({ 4 });
+        EXPECT_FALSE(Enabled(51294)) << "one object has nothing to match";
+
+        // A locked object sets the size but keeps its own.
+        selection.SetSelection({ 8 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        selection.SetSelection({ 4, 8 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51294, false, true));
+        EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120);
+        EXPECT_EQ(store.GetObject(8)->GetBounds().Width(), 120);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51297, false, true));
+        EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120) << "the locked 120 is now the largest";
+    });
+}

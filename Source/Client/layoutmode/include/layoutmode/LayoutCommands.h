@@ -19,7 +19,7 @@ public:
     static void Handle(TNDocWindow& window, unsigned int id);
     // Duplicate, clear and select all: whether they can run now.
     static bool IsEditCommandEnabled(TNDocWindow& window, unsigned int id);
-    // Lock, unlock, the four reorders, align and distribute.
+    // Group, lock, the four reorders, align, distribute and resize to a common size.
     static bool IsArrangeCommand(unsigned int id);
     static bool IsArrangeEnabled(TNDocWindow& window, unsigned int id);
 
@@ -43,6 +43,9 @@ public:
         Vireo::LayoutObject::Key key, unsigned int id);
     // Whether a and b overlap or one lies inside the other.
     static bool HitDetect(const Vireo::LayoutObject& a, const Vireo::LayoutObject& b);
+    // Gives the selected objects the smallest or largest width, height or
+    // both among them; false when none changed size.
+    static bool ResizeSelection(TNDocWindow& window, unsigned int id);
     // False when nothing moved.
     static bool AlignDistribute(TNDocWindow& window, unsigned int id);
     // The layout view is rebuilt for the changed objects.
