@@ -1530,6 +1530,25 @@ void WithLayoutMode(const std::function<void(HeadlessApp&, TNDocWindow&, LayoutM
     });
 }
 
+// Runs a command on a selection, lets check read the result and undoes it:
+// one undo step of the operation when the layout changed, none otherwise.
+void RunOnSelectionAndUndo(TNDocWindow& window, LayoutModeParts& parts, const std::set<Vireo::LayoutObject::Key>& selected,
+    unsigned int id, Vireo::UndoOperations op, const std::function<void()>& check)
+{
+    const Vireo::TNLayout before = *window.GetLayout();
+    parts.selection.SetSelection(selected);
+    ASSERT_TRUE(Enabled(id)) << id;
+    ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+    check();
+    const bool changed = !window.GetLayout()->SameAs(before);
+    EXPECT_EQ(parts.undo.UndoCount(), changed ? 1u : 0u) << id;
+    if (changed) {
+        EXPECT_EQ(parts.undo.GetUndoOperation(), op) << id;
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+    }
+    EXPECT_TRUE(window.GetLayout()->SameAs(before)) << id;
+}
+
 }
 
 TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAndUndoneOneStepEach)
@@ -1633,7 +1652,6 @@ TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelection
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
         auto& [selection, store, undo] = parts;
-        const Vireo::TNLayout before = *window.GetLayout();
         struct Place {
             Key key;
             int16_t left, top;
@@ -1659,19 +1677,12 @@ TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelection
             { { 15, 17 }, 51288, { { 15, 30, 270 }, { 17, 610, 270 } } },
         };
         for (const auto& c : cases) {
-            selection.SetSelection(c.selected);
-            ASSERT_TRUE(Enabled(c.id)) << c.id;
-            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
-            for (const Place& p : c.after) {
-                EXPECT_EQ(store.GetObject(p.key)->GetBounds().left, p.left) << c.id << " " << p.key;
-                EXPECT_EQ(store.GetObject(p.key)->GetBounds().top, p.top) << c.id << " " << p.key;
-            }
-            EXPECT_EQ(undo.UndoCount(), c.after.empty() ? 0u : 1u) << c.id << ": one step, none when nothing moved";
-            if (!c.after.empty()) {
-                EXPECT_EQ(undo.GetUndoOperation(), c.id >= 51292 ? Vireo::kUndoDistribute : Vireo::kUndoAlign);
-                ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
-            }
-            ASSERT_TRUE(window.GetLayout()->SameAs(before)) << c.id;
+            RunOnSelectionAndUndo(window, parts, c.selected, c.id, c.id >= 51292 ? Vireo::kUndoDistribute : Vireo::kUndoAlign, [&] {
+                for (const Place& p : c.after) {
+                    EXPECT_EQ(store.GetObject(p.key)->GetBounds().left, p.left) << c.id << " " << p.key;
+                    EXPECT_EQ(store.GetObject(p.key)->GetBounds().top, p.top) << c.id << " " << p.key;
+                }
+            });
         }
         // A portal takes its rows' fields along.
         selection.SetSelection({ 3, 15 });
@@ -1766,7 +1777,6 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
         auto& [selection, store, undo] = parts;
-        const Vireo::TNLayout before = *window.GetLayout();
         struct Size {
             Key key;
             int width, height;
@@ -1790,17 +1800,12 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
             { { 3, 35 }, 51298, { { 3, 130, 120 }, { 35, 80, 120 } } },
         };
         for (const auto& c : cases) {
-            selection.SetSelection(c.selected);
-            ASSERT_TRUE(Enabled(c.id)) << c.id;
-            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
-            for (const Size& s : c.after) {
-                EXPECT_EQ(store.GetObject(s.key)->GetBounds().Width(), s.width) << c.id << " " << s.key;
-                EXPECT_EQ(store.GetObject(s.key)->GetBounds().Height(), s.height) << c.id << " " << s.key;
-            }
-            ASSERT_EQ(undo.UndoCount(), 1u) << c.id;
-            EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoResize);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
-            ASSERT_TRUE(window.GetLayout()->SameAs(before)) << c.id;
+            RunOnSelectionAndUndo(window, parts, c.selected, c.id, Vireo::kUndoResize, [&] {
+                for (const Size& s : c.after) {
+                    EXPECT_EQ(store.GetObject(s.key)->GetBounds().Width(), s.width) << c.id << " " << s.key;
+                    EXPECT_EQ(store.GetObject(s.key)->GetBounds().Height(), s.height) << c.id << " " << s.key;
+                }
+            });
         }
         selection.SetSelection({ 4 });
         EXPECT_FALSE(Enabled(51294)) << "one object has nothing to match";
