@@ -905,6 +905,17 @@ TEST_F(LayoutModeTest, SelectionQueriesGiveTheSelectedObjectsRectangleAndLastObj
     EXPECT_EQ(store.GetSelectedCount(), 0u);
     EXPECT_TRUE(Selected().empty());
 
+    // Selecting all leaves out the object given and what lies on a popover
+    // not shown.
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    LAY_SelectAllObjects(*m_w, true, 0, store.GetObject(kFirstName));
+    EXPECT_TRUE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kSelected));
+    EXPECT_FALSE(store.GetObject(kFirstName)->HasFlag(Vireo::LayoutObject::kSelected));
+    EXPECT_FALSE(store.GetObject(kPhone)->HasFlag(Vireo::LayoutObject::kSelected));
+    EXPECT_TRUE(store.GetObject(32)->HasFlag(Vireo::LayoutObject::kSelected)) << "the popover itself";
+    LAY_SelectAllObjects(*m_w, false, 0, nullptr);
+    EXPECT_EQ(store.GetSelectedCount(), 0u);
+
     // Outside layout mode the layout is not open for editing: nothing changes.
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
     Vireo::LayoutObjectStore& shown = m_w->GetLayout()->GetObjectStore();
