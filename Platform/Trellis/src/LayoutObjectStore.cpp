@@ -18,6 +18,7 @@ LayoutObjectStore& LayoutObjectStore::operator=(const LayoutObjectStore& o)
         return *this;
     m_order.clear();
     m_byKey.clear();
+    m_volatile.clear();
     for (const auto& obj : o.m_order) {
         m_order.push_back(obj->Clone());
         m_order.back()->m_store = this;
@@ -131,6 +132,7 @@ Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
     m_order.clear();
     m_byKey.clear();
     m_changes.clear();
+    m_volatile.clear();
     m_activePopover = LayoutObject::kNoObjectKey;
     m_activePanels.clear();
     m_nextKey = 1;
@@ -162,6 +164,7 @@ void LayoutObjectStore::RemoveObject(LayoutObject::Key key)
     for (auto k : doomed) {
         m_byKey.erase(k);
         m_changes.erase(k);
+        m_volatile.erase(k);
         if (m_activePopover == k)
             m_activePopover = LayoutObject::kNoObjectKey;
     }
@@ -246,6 +249,105 @@ bool LayoutObjectStore::SetActivePanel(LayoutObject::Key tabControl, LayoutObjec
         return false;
     m_activePanels[tabControl] = panel;
     return true;
+}
+
+
+namespace {
+
+void Walk(LayoutObject::Key container, const std::map<LayoutObject::Key, std::vector<LayoutObject*>>& children, ILayoutObjectVisitor* visitor,
+    bool outermost, LayoutObjectList& out)
+{
+    auto it = children.find(container);
+    if (it == children.end())
+        return;
+    for (LayoutObject* object : it->second) {
+        const bool take = !visitor || (*visitor)(*object);
+        if (take)
+            out.push_back(object);
+        if ((take && outermost) || (visitor && !visitor->ShouldVisitChildren(*object)))
+            continue;
+        Walk(object->GetKey(), children, visitor, outermost, out);
+    }
+}
+
+}
+
+LayoutObjectList LayoutObjectStore::WalkTree(ILayoutObjectVisitor* visitor, bool outermost) const
+{
+    std::map<LayoutObject::Key, std::vector<LayoutObject*>> children;
+    for (const auto& obj : m_order)
+        children[obj->GetContainer()].push_back(obj.get());
+    LayoutObjectList out;
+    Walk(LayoutObject::kNoObjectKey, children, visitor, outermost, out);
+    return out;
+}
+
+LayoutObjectList LayoutObjectStore::GetAllObjects() const { return WalkTree(nullptr, false); }
+
+LayoutObjectList LayoutObjectStore::GetObjects(ILayoutObjectVisitor& visitor) const { return WalkTree(&visitor, false); }
+
+LayoutObjectList LayoutObjectStore::GetOutermostObjects(ILayoutObjectVisitor& visitor) const
+{
+    return WalkTree(&visitor, true);
+}
+
+size_t LayoutObjectStore::GetSelectedCount() const
+{
+    return size_t(std::count_if(m_order.begin(), m_order.end(),
+        [](const auto& o) { return o->HasFlag(LayoutObject::kSelected); }));
+}
+
+uint32_t LayoutObjectStore::GetVolatileFlags(LayoutObject::Key key) const
+{
+    auto it = m_volatile.find(key);
+    return it == m_volatile.end() ? 0 : it->second;
+}
+
+void LayoutObjectStore::SetVolatileFlag(LayoutObject::Key key, uint32_t flag, bool on)
+{
+    if (!GetObject(key))
+        return;
+    uint32_t& flags = m_volatile[key];
+    flags = on ? (flags | flag) : (flags & ~flag);
+}
+
+void LayoutObjectStore::SetVolatileFlagAllObjects(uint32_t flag, bool on)
+{
+    for (const auto& obj : m_order)
+        SetVolatileFlag(obj->GetKey(), flag, on);
+}
+
+bool LayoutObjectStore::Reorder(LayoutObject::Key key, LayoutObject::Key target, bool before)
+{
+    const LayoutObject* object = GetObject(key);
+    const LayoutObject* other = GetObject(target);
+    if (!object || !other || key == target || object->GetContainer() != other->GetContainer())
+        return false;
+    const auto find = [this](LayoutObject::Key k) {
+        return std::find_if(m_order.begin(), m_order.end(), [k](const auto& o) { return o->GetKey() == k; });
+    };
+    const std::vector<LayoutObject::Key> siblings = GetChildren(object->GetContainer());
+    const auto from = find(key);
+    std::unique_ptr<LayoutObject> moving = std::move(*from);
+    m_order.erase(from);
+    auto at = find(target);
+    m_order.insert(before ? at : at + 1, std::move(moving));
+    m_changes[key] |= kChangedOrder;
+    return GetChildren(object->GetContainer()) != siblings;
+}
+
+
+Error LayoutObjectStore::MoveToContainer(LayoutObject::Key key, LayoutObject::Key container)
+{
+    LayoutObject* object = GetObject(key);
+    if (!object || (container != LayoutObject::kNoObjectKey && !GetObject(container)))
+        return Error(1);
+    for (const LayoutObject* c = GetObject(container); c; c = c->GetContainerObject())
+        if (c == object)
+            return Error(1);
+    object->m_container = container;
+    m_changes[key] |= kChangedOrder;
+    return {};
 }
 
 }

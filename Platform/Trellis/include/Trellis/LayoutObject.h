@@ -54,6 +54,8 @@ public:
     Key GetKey() const { return m_key; }
     uint8_t GetKind() const { return m_kind; }
     Key GetContainer() const { return m_container; }
+    // The store that holds the object; null outside one.
+    const LayoutObjectStore* GetStore() const { return m_store; }
     bool IsTopLevelObject() const { return m_container == kNoObjectKey; }
     uint32_t GetFlags() const { return m_flags; }
     bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Trellis/ILayoutObjectVisitor.h"
 #include "Trellis/LayoutObject.h"
 
 #include <algorithm>
@@ -70,16 +71,41 @@ public:
     // False when panel is not a panel of the tab control.
     bool SetActivePanel(LayoutObject::Key tabControl, LayoutObject::Key panel);
 
+    // Walks of the object tree in preorder: a container before what is
+    // inside it, siblings in drawing order. The list is the caller's.
+    LayoutObjectList GetAllObjects() const;
+    // Every object the visitor takes, at any depth; the walk goes below an
+    // object only when the visitor lets it.
+    LayoutObjectList GetObjects(ILayoutObjectVisitor& visitor) const;
+    // The outermost objects the visitor takes: it goes no deeper than an
+    // object taken.
+    LayoutObjectList GetOutermostObjects(ILayoutObjectVisitor& visitor) const;
+    size_t GetSelectedCount() const;
+    // Marks a command sets for one run; never stored, copied or compared.
+    uint32_t GetVolatileFlags(LayoutObject::Key key) const;
+    void SetVolatileFlag(LayoutObject::Key key, uint32_t flag, bool on);
+    void SetVolatileFlagAllObjects(uint32_t flag, bool on);
+    // Puts the object inside container (none: on the layout), keeping its
+    // bounds and its place in the drawing order; error 1 for an unknown
+    // object or container, or a container inside the object.
+    Error MoveToContainer(LayoutObject::Key key, LayoutObject::Key container);
+    // Moves the object just before or after target, another object of the
+    // same container; false when the order stays.
+    bool Reorder(LayoutObject::Key key, LayoutObject::Key target, bool before);
+
     // The same objects in the same order.
     bool SameAs(const LayoutObjectStore& o) const;
 
 private:
+    LayoutObjectList WalkTree(ILayoutObjectVisitor* visitor, bool outermost) const;
+
     std::vector<std::unique_ptr<LayoutObject>> m_order;
     std::map<LayoutObject::Key, LayoutObject*> m_byKey;
     std::map<LayoutObject::Key, uint32_t> m_changes;
     LayoutObject::Key m_nextKey = 1;
     LayoutObject::Key m_activePopover = LayoutObject::kNoObjectKey;
     std::map<LayoutObject::Key, LayoutObject::Key> m_activePanels;
+    std::map<LayoutObject::Key, uint32_t> m_volatile;
 };
 
 }

@@ -598,6 +598,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         controls.ContinueButton(true, id == 50214, id == 50215);
         return true;
     default:
+        if (LayoutCommands::IsArrangeCommand(id)) {
+            LayoutCommands::Handle(*window, id);
+            return true;
+        }
         return false;
     }
 }
@@ -605,7 +609,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
 bool ProgramSessionUI::IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, unsigned int id)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);
-    return window && LayoutCommands::IsEditCommandEnabled(*window, id);
+    if (!window)
+        return false;
+    return LayoutCommands::IsArrangeCommand(id) ? LayoutCommands::IsArrangeEnabled(*window, id)
+                                                : LayoutCommands::IsEditCommandEnabled(*window, id);
 }
 
 void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env)

@@ -71,9 +71,9 @@ const Range kTracedOnly[] = {
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50218, 50221 }, { 50227, 50227 },
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
-    { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
+    { 51172, 51172 }, { 51181, 51181 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
-    { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51322 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
+    { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51322 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
@@ -755,6 +755,12 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         TNAppSession* session = Session();
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free() && session
             && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
+        return;
+    }
+    // Group, lock, reorder, align, distribute and resize: layout mode's selection decides.
+    if (In(id, 51176, 51179) || In(id, 51182, 51185) || In(id, 51286, 51299)) {
+        TNAppSession* session = Session();
+        ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
     // Saving and reverting the layout: only edits in layout mode.

@@ -5,11 +5,16 @@
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XKeyState.h"
+#include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
+#include "layoutmode/LMU_LockSelectionCommand.h"
+#include "layoutmode/LayoutSelection.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSAlert.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBResource.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
@@ -71,11 +76,49 @@ void LAY_Deselect(TNDocWindow& window, bool leaveActiveObject, bool clearPartSel
         window.ClearPartSelection();
     if (leaveActiveObject && window.GetDataEntryModel().GetActiveObject())
         window.GetDataEntryModel().ExitObject(true);
-    if (SelectionViewManager* selection = window.GetSelectionViewManager())
-        selection->ClearSelection();
-    else if (const auto& layout = window.GetLayout())
-        SelectionViewManager::ClearSelectedFlags(layout->GetObjectStore());
+    const auto& layout = window.GetLayout();
+    if (layout && layout->GetObjectStore().GetSelectedCount() > 0) {
+        LAY_SelectAllObjects(window, false, 0, nullptr);
+        if (SelectionViewManager* selection = window.GetSelectionViewManager())
+            selection->ClearSelection();
+        else
+            SelectionViewManager::ClearSelectedFlags(layout->GetObjectStore());
+    }
     window.GetSelectionPropMgr().AnalyzeSelection(false);
+}
+
+bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool, const Vireo::LayoutObject*, bool leaveTextEditing)
+{
+    enum : uint8_t { kGroup = 1, kUngroup = 2, kLock = 3, kUnlock = 4 };
+    if (window.OpenLayout(true))
+        return false;
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
+        return false;
+    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
+        leaveTextEditing && active && active->ExitNonDataEntry())
+        return false;
+    bool result = true;
+    if (layout->GetObjectStore().GetSelectedCount() > 0) {
+        if (operation == kGroup || operation == kUngroup)
+            LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, operation == kGroup, true);
+        else if (operation == kLock || operation == kUnlock)
+            LMU_LockSelectionCommand::LockSelection(window, operation == kLock);
+        else if (!(operation >= 31 && operation <= 34) && !(operation >= 42 && operation <= 47))
+            result = false; // formatting the selection is not offered yet
+    }
+    if (window.GetSelectedPartIndex() >= 0) {
+        // The part's own change follows and is undone with this snapshot.
+        const bool pending = window.IsSnapshotPending();
+        window.SetSnapshotPending(false);
+        window.SetSnapshotTaken(false);
+        LMU_Command::SnapShotCommand(window, Vireo::kUndoFormat, Vireo::kSnapshotPlain, true, true);
+        window.SetSnapshotPending(pending);
+        window.SetSnapshotTaken(false);
+        return result;
+    }
+    window.SetChangeMask(operation < 64 ? uint64_t(1) << operation : 0);
+    return result;
 }
 
 bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty)

@@ -2,7 +2,17 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "app/AppUpdateCommand.h"
+#include "app/MenuState.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/LAY_AlignSelection_EnvRec.h"
+#include "layoutmode/LAY_GroupSelection.h"
+#include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
+#include "layoutmode/LMU_AlignDistributeCommand.h"
+#include "layoutmode/LMU_LockSelectionCommand.h"
+#include "layoutmode/LMU_ReorderSelectionCommand.h"
+#include "layoutmode/LMU_ResizeSelectionCommand.h"
+#include "layoutmode/LayoutSelection.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -13,6 +23,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -26,16 +37,6 @@ constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
-
-bool IsPanel(const Vireo::LayoutObject& object)
-{
-    return object.GetKind() == Kind::kTabPanel || object.GetKind() == Kind::kSlidePanel;
-}
-
-bool IsPanelContainer(const Vireo::LayoutObject& object)
-{
-    return object.GetKind() == Kind::kTabControl || object.GetKind() == Kind::kSlideControl;
-}
 
 bool HasSelectedAncestor(const Vireo::LayoutObject& object, const std::set<Key>& selected)
 {
@@ -54,7 +55,7 @@ std::vector<Key> OutermostSelection(const Vireo::LayoutObjectStore& store, const
         const Vireo::LayoutObject* object = store.GetObject(key);
         if (!object || object->GetKind() == Kind::kPopover)
             continue;
-        const Vireo::LayoutObject* control = IsPanel(*object) ? object->GetContainerObject() : nullptr;
+        const Vireo::LayoutObject* control = LAY_IsPanel(*object) ? object->GetContainerObject() : nullptr;
         selected.insert(control ? control->GetKey() : key);
     }
     std::vector<Key> outermost;
@@ -128,6 +129,71 @@ bool CopyTree(Vireo::LayoutObjectStore& store, Key source, Key container, int dx
     return true;
 }
 
+constexpr unsigned int kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179;
+constexpr unsigned int kSendBackward = 51182, kBringForward = 51183, kSendToBack = 51184, kBringToFront = 51185;
+constexpr unsigned int kFirstAlign = 51286, kLastAlign = 51293, kFirstResize = 51294, kLastResize = 51299;
+
+// A tab or slide control is selected through its panel and stands for it.
+Vireo::LayoutObject& StandIn(Vireo::LayoutObject& object)
+{
+    Vireo::LayoutObject* control = LAY_IsPanel(object) ? object.GetContainerObject() : nullptr;
+    return control ? *control : object;
+}
+
+bool IsSegment(const Vireo::LayoutObject& object)
+{
+    const Vireo::LayoutObject* bar = object.GetContainerObject();
+    return bar && bar->GetKind() == Kind::kSegmentedBar;
+}
+
+// What the arrange commands are enabled by.
+struct SelectionCounts {
+    size_t selected = 0;
+    size_t topLevel = 0;
+    size_t segments = 0;
+    size_t ungroupedSegments = 0;
+    bool unlocked = false;
+    bool locked = false;
+    bool popovers = false;
+    bool groups = false;
+};
+
+SelectionCounts CountSelection(const Vireo::LayoutObjectStore& store)
+{
+    SelectionCounts counts;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        Vireo::LayoutObject& object = *store.GetObject(store.GetObjectAt(i).GetKey());
+        if (!object.HasFlag(Vireo::LayoutObject::kSelected))
+            continue;
+        ++counts.selected;
+        const bool grouped = object.GetOwningGroup() != nullptr;
+        if (!grouped && !LAY_IsPanelContainer(object))
+            ++counts.topLevel;
+        if (IsSegment(object)) {
+            ++counts.segments;
+            counts.ungroupedSegments += grouped ? 0 : 1;
+        }
+        (StandIn(object).HasFlag(Vireo::LayoutObject::kLocked) ? counts.locked : counts.unlocked) = true;
+        counts.popovers = counts.popovers || object.GetKind() == Kind::kPopover;
+        counts.groups = counts.groups || object.GetKind() == Kind::kGroup;
+    }
+    return counts;
+}
+
+const std::pair<TAlignFlags, TAlignFlags> kAlignModes[] = {
+    { kAlignLeading, kAlignNone }, { kAlignCentre, kAlignNone }, { kAlignTrailing, kAlignNone },
+    { kAlignNone, kAlignLeading }, { kAlignNone, kAlignCentre }, { kAlignNone, kAlignTrailing },
+    { kDistribute, kAlignNone }, { kAlignNone, kDistribute },
+};
+
+// Which sizes an object has: a line lying flat has no height.
+void HasWidthOrHeight(const Vireo::LayoutObject& object, bool& hasWidth, bool& hasHeight)
+{
+    const bool line = object.GetKind() == Kind::kLine;
+    hasWidth = !line || object.GetBounds().Width() != 0;
+    hasHeight = !line || object.GetBounds().Height() != 0;
+}
+
 bool PanelsHoldObjects(const Vireo::LayoutObjectStore& store, Key control)
 {
     for (Key panel : store.GetChildren(control)) {
@@ -176,7 +242,23 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     // Edits need the layout open for editing.
     if (window.OpenLayout(true))
         return;
+    if (IsArrangeCommand(id) && !IsArrangeEnabled(window, id))
+        return;
     switch (id) {
+    case kGroup:
+    case kUngroup:
+        LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, id == kGroup, true);
+        return;
+    case kLock:
+    case kUnlock:
+        LMU_LockSelectionCommand::LockSelection(window, id == kLock);
+        return;
+    case kSendBackward:
+    case kBringForward:
+    case kSendToBack:
+    case kBringToFront:
+        LMU_ReorderSelectionCommand::ReorderSelection(window, id);
+        return;
     case GuideViewManager::kGlobalGuide:
     case GuideViewManager::kLockGuide:
     case GuideViewManager::kRemoveGuide:
@@ -194,6 +276,10 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
             selection->SelectAll();
         return;
     default:
+        if (id >= kFirstAlign && id <= kLastAlign)
+            LMU_AlignDistributeCommand::AlignDistribute(window, id);
+        else if (id >= kFirstResize && id <= kLastResize)
+            LMU_ResizeSelectionCommand::ResizeSelection(window, id);
         return;
     }
 }
@@ -254,7 +340,7 @@ void LayoutCommands::DeleteObjectsInList(const std::vector<Key>& keys, TNDocWind
             continue;
         Key gone = key;
         // A panel does not stand alone: its control goes with it.
-        if (IsPanel(*object) && object->GetContainerObject())
+        if (LAY_IsPanel(*object) && object->GetContainerObject())
             gone = object->GetContainer();
         Key popover = Vireo::LayoutObject::kNoObjectKey;
         if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object))
@@ -276,7 +362,7 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
     if (confirm) {
         for (Key key : keys) {
             const Vireo::LayoutObject* object = store.GetObject(key);
-            if (object && IsPanelContainer(*object) && PanelsHoldObjects(store, key)) {
+            if (object && LAY_IsPanelContainer(*object) && PanelsHoldObjects(store, key)) {
                 if (TNError::ConfirmAlert(TNError(Vireo::Error(kDeleteFilledPanels))) != 1) {
                     FinishCommand(window);
                     return false;
@@ -295,4 +381,202 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
     DeleteObjectsInList(keys, window, false);
     FinishCommand(window);
     return store.Count() != before;
+}
+
+bool LayoutCommands::IsArrangeCommand(unsigned int id)
+{
+    return (id >= kGroup && id <= kUnlock) || (id >= kSendBackward && id <= kBringToFront)
+        || (id >= kFirstAlign && id <= kLastResize);
+}
+
+bool LayoutCommands::IsArrangeEnabled(TNDocWindow& window, unsigned int id)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess
+        || window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || MENU::gCurMenuKind != 3
+        || IsUserSelectionWhileScriptRunning())
+        return false;
+    const SelectionCounts counts = CountSelection(layout->GetObjectStore());
+    if (id == kGroup)
+        return !counts.popovers && LAY_CanGroupSelection(window);
+    if (id == kUngroup)
+        return counts.groups;
+    if (id == kLock)
+        return counts.unlocked;
+    if (id == kUnlock)
+        return counts.locked;
+    if (id >= kSendBackward && id <= kBringToFront)
+        return counts.selected > counts.segments;
+    if (id >= kFirstAlign && id <= kLastResize)
+        return counts.topLevel - std::min(counts.topLevel, counts.ungroupedSegments) > 1;
+    return false;
+}
+
+bool LayoutCommands::HitDetect(const Vireo::LayoutObject& a, const Vireo::LayoutObject& b)
+{
+    if (&a == &b)
+        return false;
+    const Vireo::XRect& r = a.GetBounds();
+    const Vireo::XRect& s = b.GetBounds();
+    if (r.left < s.right && r.top < s.bottom && s.left < r.right && s.top < r.bottom)
+        return true;
+    // Objects without area, such as lines, lying inside the other.
+    if (s.left >= r.left && s.top >= r.top && s.right < r.right && s.bottom < r.bottom)
+        return true;
+    return r.left >= s.left && r.top >= s.top && s.right > r.right && s.bottom > r.bottom;
+}
+
+bool LayoutCommands::SwithSelectedObject(Vireo::LayoutObjectStore& store, const std::set<Key>& selected, Key key,
+    unsigned int id)
+{
+    const Vireo::LayoutObject* object = store.GetObject(key);
+    if (!object)
+        return false;
+    // Later in the container's list is further in front.
+    const std::vector<Key> siblings = store.GetChildren(object->GetContainer());
+    const size_t at = size_t(std::find(siblings.begin(), siblings.end(), key) - siblings.begin());
+    const auto hits = [&](size_t i) { return HitDetect(*object, *store.GetObject(siblings[i])); };
+    Key target = Vireo::LayoutObject::kNoObjectKey;
+    bool before = true, stopAtSelected = true;
+    switch (id) {
+    case kSendBackward:
+        if (at == 0)
+            return false;
+        target = siblings[at - 1];
+        for (size_t i = at; i-- > 0;)
+            if (hits(i)) {
+                target = siblings[i];
+                break;
+            }
+        break;
+    case kBringForward:
+        if (at + 1 >= siblings.size())
+            return false;
+        target = siblings[at + 1];
+        for (size_t i = at + 1; i < siblings.size(); ++i)
+            if (hits(i)) {
+                target = siblings[i];
+                break;
+            }
+        before = false;
+        break;
+    case kSendToBack:
+        target = siblings.front();
+        stopAtSelected = false;
+        break;
+    case kBringToFront:
+        target = siblings.back();
+        before = false;
+        stopAtSelected = false;
+        break;
+    default:
+        return false;
+    }
+    if (target == key || (stopAtSelected && selected.count(target)))
+        return false;
+    return store.Reorder(key, target, before);
+}
+
+bool LayoutCommands::ReorderSelection(TNDocWindow& window, unsigned int id)
+{
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    const auto& layout = window.GetLayout();
+    if (!selection || !layout)
+        return false;
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    std::vector<Key> objects = OutermostSelection(store, selection->GetSelectedKeys());
+    const std::set<Key> selected(objects.begin(), objects.end());
+    // Visited so that the selected objects keep their order among themselves.
+    if (id == kBringForward || id == kSendToBack)
+        std::reverse(objects.begin(), objects.end());
+    bool changed = false;
+    for (Key key : objects)
+        changed = SwithSelectedObject(store, selected, key, id) || changed;
+    FinishCommand(window);
+    return changed;
+}
+
+bool LayoutCommands::LockSelection(TNDocWindow& window, bool lock)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    bool changed = false;
+    for (const Vireo::LayoutObject* selected : store.GetAllObjects()) {
+        if (!selected->HasFlag(Vireo::LayoutObject::kSelected))
+            continue;
+        Vireo::LayoutObject& object = StandIn(*store.GetObject(selected->GetKey()));
+        const uint32_t flags = object.GetFlags();
+        const uint32_t now = lock ? flags | Vireo::LayoutObject::kLocked : flags & ~uint32_t(Vireo::LayoutObject::kLocked);
+        if (now == flags)
+            continue;
+        store.SetFlags(object.GetKey(), now);
+        changed = true;
+    }
+    FinishCommand(window);
+    return changed;
+}
+
+bool LayoutCommands::AlignDistribute(TNDocWindow& window, unsigned int id)
+{
+    if (id < kFirstAlign || id > kLastAlign)
+        return false;
+    const auto [horizontal, vertical] = kAlignModes[id - kFirstAlign];
+    const bool moved = horizontal == kDistribute || vertical == kDistribute
+        ? LAY_DistributeSelection(window, horizontal, vertical)
+        : LAY_AlignSelection(window, horizontal, vertical);
+    FinishCommand(window);
+    return moved;
+}
+
+bool LayoutCommands::ResizeSelection(TNDocWindow& window, unsigned int id)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || id < kFirstResize || id > kLastResize)
+        return false;
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    std::vector<Vireo::LayoutObject*> selected;
+    for (Vireo::LayoutObject* object : store.GetAllObjects())
+        if (object->HasFlag(Vireo::LayoutObject::kSelected))
+            selected.push_back(object);
+    if (selected.size() < 2)
+        return false;
+    const unsigned int which = (id - kFirstResize) % 3;
+    const bool largest = id >= kFirstResize + 3;
+    const bool changeWidth = which != 1, changeHeight = which != 0;
+    int refWidth = largest ? 0 : kLayoutLimit, refHeight = largest ? 0 : kLayoutLimit;
+    for (Vireo::LayoutObject* object : selected) {
+        const Vireo::LayoutObject& measured = IsSegment(*object) ? *object->GetContainerObject() : *object;
+        if (measured.GetOwningGroup())
+            continue;
+        bool hasWidth = false, hasHeight = false;
+        HasWidthOrHeight(measured, hasWidth, hasHeight);
+        const int w = std::abs(measured.GetBounds().Width()), h = std::abs(measured.GetBounds().Height());
+        if (changeWidth && hasWidth)
+            refWidth = largest ? std::max(refWidth, w) : std::min(refWidth, w);
+        if (changeHeight && hasHeight)
+            refHeight = largest ? std::max(refHeight, h) : std::min(refHeight, h);
+    }
+    bool changed = false;
+    for (Vireo::LayoutObject* object : selected) {
+        if (object->HasFlag(Vireo::LayoutObject::kLocked) || object->GetOwningGroup())
+            continue;
+        bool hasWidth = false, hasHeight = false;
+        HasWidthOrHeight(*object, hasWidth, hasHeight);
+        const Vireo::XRect& b = object->GetBounds();
+        const int w = changeWidth && hasWidth ? refWidth : b.Width();
+        int h = changeHeight && hasHeight ? refHeight : b.Height();
+        // A text keeps the height its text takes.
+        if (object->GetKind() == Kind::kText && changeHeight)
+            h = std::max(h, b.Height());
+        const Vireo::XRect r { b.top, b.left, int16_t(std::min(b.top + h, kLayoutLimit)),
+            int16_t(std::min(b.left + w, kLayoutLimit)) };
+        if (r == b)
+            continue;
+        store.SetBounds(object->GetKey(), r);
+        changed = true;
+    }
+    FinishCommand(window);
+    return changed;
 }

@@ -72,6 +72,7 @@
 #include "framework/XURL.h"
 
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -1508,4 +1509,315 @@ TEST(PrintDialogAccessoryTest, TheFirstPageNumberIsClampedAndThePrintTypeMapsToR
         accessory.commitEditing();
         EXPECT_EQ(settings.printType, c.type) << "read back from the controls";
     }
+}
+
+namespace {
+
+// The pieces of the Praxis window in layout mode that the layout commands work on.
+struct LayoutModeParts {
+    SelectionViewManager& selection;
+    Vireo::LayoutObjectStore& store;
+    Vireo::CommandManagerBase& undo;
+};
+
+void WithLayoutMode(const std::function<void(HeadlessApp&, TNDocWindow&, LayoutModeParts&)>& body)
+{
+    WithPraxisWindow([&body](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        LayoutModeParts parts { *window.GetSelectionViewManager(), window.GetLayout()->GetObjectStore(),
+            window.GetCommandManager() };
+        body(headless, window, parts);
+    });
+}
+
+// Runs a command on a selection, lets check read the result and undoes it:
+// one undo step of the operation when the layout changed, none otherwise.
+void RunOnSelectionAndUndo(TNDocWindow& window, LayoutModeParts& parts, const std::set<Vireo::LayoutObject::Key>& selected,
+    unsigned int id, Vireo::UndoOperations op, const std::function<void()>& check)
+{
+    const Vireo::TNLayout before = *window.GetLayout();
+    parts.selection.SetSelection(selected);
+    ASSERT_TRUE(Enabled(id)) << id;
+    ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+    check();
+    const bool changed = !window.GetLayout()->SameAs(before);
+    EXPECT_EQ(parts.undo.UndoCount(), changed ? 1u : 0u) << id;
+    if (changed) {
+        EXPECT_EQ(parts.undo.GetUndoOperation(), op) << id;
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+    }
+    EXPECT_TRUE(window.GetLayout()->SameAs(before)) << id;
+}
+
+}
+
+TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAndUndoneOneStepEach)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        auto& [selection, store, undo] = parts;
+        constexpr Key kLastName = 4, kLastNameLabel = 3, kFirstNameLabel = 5;
+        constexpr unsigned int kLock = 51178, kUnlock = 51179, kSendBackward = 51182, kBringForward = 51183,
+                               kSendToBack = 51184, kBringToFront = 51185, kAlignRight = 51288;
+        for (unsigned int id : { kLock, kUnlock, kSendBackward, kBringToFront, kAlignRight })
+            EXPECT_FALSE(Enabled(id)) << id << " with nothing selected";
+
+        // Lock and unlock: each is enabled while the selection holds an
+        // object it would change; undo gives the layout back.
+        selection.SetSelection({ kLastName });
+        EXPECT_TRUE(Enabled(kLock));
+        EXPECT_FALSE(Enabled(kUnlock));
+        EXPECT_FALSE(Enabled(kAlignRight)) << "aligning takes two objects";
+        const Vireo::TNLayout unlocked = *window.GetLayout();
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kLock, false, true));
+        EXPECT_TRUE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked));
+        EXPECT_EQ(undo.UndoCount(), 1u);
+        EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoLock);
+        EXPECT_FALSE(Enabled(kLock));
+        EXPECT_TRUE(Enabled(kUnlock));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window.GetLayout()->SameAs(unlocked));
+        EXPECT_FALSE(window.HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged)) << "back at the save point";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
+        EXPECT_TRUE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked)) << "redone";
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kUnlock, false, true));
+        EXPECT_FALSE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked));
+        EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoUnlock);
+
+        // The tab control, selected through its panel, is what gets locked.
+        selection.SetSelection({ 14 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kLock, false, true));
+        EXPECT_TRUE(store.GetObject(13)->HasFlag(Vireo::LayoutObject::kLocked));
+        EXPECT_FALSE(store.GetObject(14)->HasFlag(Vireo::LayoutObject::kLocked));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+
+        // Reordering: the layout's own objects in drawing order; each case
+        // starts from the same layout.
+        const auto order = [&store]() { return store.GetTopLevelObjects(); };
+        const std::vector<Key> start = order();
+        ASSERT_EQ(std::vector<Key>(start.begin(), start.begin() + 5), (std::vector<Key> { 1, 2, 3, 4, 5 }));
+        const Vireo::TNLayout before = *window.GetLayout();
+        const size_t steps = undo.UndoCount();
+        const struct {
+            std::set<Key> selected;
+            unsigned int id;
+            std::vector<Key> head, tail;
+        } reorders[] = {
+            // Nothing behind it overlaps: one step back.
+            { { kLastName }, kSendBackward, { 1, 2, 4, 3, 5 }, {} },
+            // Already first: nothing moves and no undo step is left.
+            { { 1 }, kSendBackward, { 1, 2, 3, 4, 5 }, {} },
+            { { kLastNameLabel, kFirstNameLabel }, kSendToBack, { 3, 5, 1, 2, 4 }, {} },
+            { { kLastNameLabel, kFirstNameLabel }, kBringToFront, { 1, 2, 4, 6 }, { 35, 3, 5 } },
+            // Already in front of everything.
+            { { 35 }, kBringForward, {}, { 31, 32, 35 } },
+        };
+        for (const auto& r : reorders) {
+            selection.SetSelection(r.selected);
+            ASSERT_TRUE(Enabled(r.id)) << r.id;
+            ASSERT_TRUE(AppExecuteCommand(nullptr, r.id, false, true));
+            const std::vector<Key> now = order();
+            EXPECT_EQ(std::vector<Key>(now.begin(), now.begin() + long(r.head.size())), r.head) << r.id;
+            EXPECT_EQ(std::vector<Key>(now.end() - long(r.tail.size()), now.end()), r.tail) << r.id;
+            const bool moved = now != start;
+            EXPECT_EQ(undo.UndoCount(), steps + (moved ? 1 : 0)) << r.id;
+            if (moved) {
+                EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoReorder);
+                ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            }
+            EXPECT_TRUE(window.GetLayout()->SameAs(before)) << r.id;
+        }
+
+        // Bring forward stops behind a selected neighbour that overlaps:
+        // the button overlapping the popover button moves past it only
+        // when that one is not selected.
+        ASSERT_FALSE(LMU_Command::SnapShotCommand(window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false));
+        store.SetBounds(30, { 20, 300, 44, 400 });
+        const auto after = [&](Key key) {
+            const std::vector<Key> now = order();
+            return size_t(std::find(now.begin(), now.end(), key) - now.begin());
+        };
+        selection.SetSelection({ 30, 31 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kBringForward, false, true));
+        EXPECT_LT(after(30), after(31));
+        selection.SetSelection({ 30 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kBringForward, false, true));
+        EXPECT_EQ(after(30), after(31) + 1) << "just in front of the object it overlaps";
+    });
+}
+
+TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelectionUp)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        auto& [selection, store, undo] = parts;
+        struct Place {
+            Key key;
+            int16_t left, top;
+        };
+        // lastName 4 is 160..400 across, 80..100 down; the birth date 8
+        // 160..280, 140..160; the labels 3, 5, 9 20..150 at 80, 110, 170;
+        // the buttons 30 and 31 220..320 and 330..430; the portal 15
+        // 30..690 with its first row 270..293, its field 17 145..225.
+        const struct {
+            std::set<Key> selected;
+            unsigned int id;
+            std::vector<Place> after;
+        } cases[] = {
+            { { 4, 8 }, 51288, { { 8, 280, 140 }, { 4, 160, 80 } } },
+            { { 4, 8 }, 51286, {} },
+            { { 4, 8 }, 51291, { { 4, 160, 140 }, { 8, 160, 140 } } },
+            { { 4, 8 }, 51287, { { 8, 220, 140 }, { 4, 160, 80 } } },
+            { { 4, 8 }, 51290, { { 8, 160, 110 }, { 4, 160, 110 } } },
+            // The gaps between the three become equal (40).
+            { { 3, 30, 31 }, 51292, { { 3, 20, 80 }, { 30, 190, 20 }, { 31, 330, 20 } } },
+            { { 3, 5, 9 }, 51293, { { 3, 20, 80 }, { 5, 20, 125 }, { 9, 20, 170 } } },
+            // The portal lines up with the selection, its field with its row.
+            { { 15, 17 }, 51288, { { 15, 30, 270 }, { 17, 610, 270 } } },
+        };
+        for (const auto& c : cases) {
+            RunOnSelectionAndUndo(window, parts, c.selected, c.id, c.id >= 51292 ? Vireo::kUndoDistribute : Vireo::kUndoAlign, [&] {
+                for (const Place& p : c.after) {
+                    EXPECT_EQ(store.GetObject(p.key)->GetBounds().left, p.left) << c.id << " " << p.key;
+                    EXPECT_EQ(store.GetObject(p.key)->GetBounds().top, p.top) << c.id << " " << p.key;
+                }
+            });
+        }
+        // A portal takes its rows' fields along.
+        selection.SetSelection({ 3, 15 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51286, false, true));
+        EXPECT_EQ(store.GetObject(15)->GetBounds().left, 20);
+        EXPECT_EQ(store.GetObject(16)->GetBounds().left, 20);
+        EXPECT_EQ(store.GetObject(17)->GetBounds().left, 135);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+
+        // A locked object keeps its place; the others are spaced as if it moved.
+        selection.SetSelection({ 30 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        selection.SetSelection({ 3, 30, 31, 35 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51292, false, true));
+        EXPECT_EQ(store.GetObject(30)->GetBounds().left, 220);
+        EXPECT_EQ(store.GetObject(3)->GetBounds().left, 20);
+        EXPECT_EQ(store.GetObject(35)->GetBounds().left, 620);
+        // 20..700 holds 130 + 100 + 100 + 80 with three gaps of 90.
+        EXPECT_EQ(store.GetObject(31)->GetBounds().left, 20 + 130 + 90 + 100 + 90);
+    });
+}
+
+TEST(DocWindowCommandTest, LayoutModesGroupWrapsTheSelectionOfOneContainerAndUngroupDissolvesIt)
+{
+    WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        using Keys = std::set<Key>;
+        auto& [selection, store, undo] = parts;
+        constexpr unsigned int kGroup = 51176, kUngroup = 51177;
+        const Vireo::TNLayout before = *window.GetLayout();
+
+        // Objects of two containers, or a popover, cannot be grouped.
+        const struct {
+            Keys selected;
+            bool group, ungroup;
+        } rules[] = {
+            { {}, false, false },
+            { { 3, 4 }, true, false },
+            { { 4, 16 }, false, false },
+            { { 4, 32 }, false, false },
+            { { 16, 17 }, true, false },
+        };
+        for (const auto& r : rules) {
+            selection.SetSelection(r.selected);
+            EXPECT_EQ(Enabled(kGroup), r.group) << r.selected.size();
+            EXPECT_EQ(Enabled(kUngroup), r.ungroup) << r.selected.size();
+        }
+        selection.SetSelection({ 4, 16 });
+        EXPECT_EQ(LAY_GroupSelection(window, true, false, nullptr).Code(), kCannotGroup);
+
+        // The label and its field become one group at the field's place.
+        selection.SetSelection({ 3, 4 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kGroup, false, true));
+        ASSERT_EQ(selection.GetSelectedKeys().size(), 1u);
+        const Key group = *selection.GetSelectedKeys().begin();
+        const Vireo::LayoutObject& made = *store.GetObject(group);
+        EXPECT_EQ(made.GetKind(), Vireo::LayoutObject::kGroup);
+        EXPECT_EQ(made.GetBounds(), (Vireo::XRect { 80, 20, 100, 400 }));
+        EXPECT_EQ(store.GetChildren(group), (std::vector<Key> { 3, 4 }));
+        const std::vector<Key> top = store.GetTopLevelObjects();
+        EXPECT_EQ(std::vector<Key>(top.begin(), top.begin() + 4), (std::vector<Key> { 1, 2, group, 5 }));
+        EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoGroup);
+        EXPECT_FALSE(Enabled(kGroup)) << "a group alone is not grouped again";
+        EXPECT_TRUE(Enabled(kUngroup));
+        const Vireo::TNLayout grouped = *window.GetLayout();
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window.GetLayout()->SameAs(before));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
+        EXPECT_TRUE(window.GetLayout()->SameAs(grouped));
+
+        // A locked group stays and is reported; unlocked it dissolves.
+        selection.SetSelection({ group });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        const size_t steps = undo.UndoCount();
+        NSModalAnswer ok;
+        ok.response = NSAlertFirstButtonReturn;
+        headless.answerModal(ok);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kUngroup, false, true));
+        EXPECT_NE(store.GetObject(group), nullptr);
+        EXPECT_EQ(undo.UndoCount(), steps);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51179, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kUngroup, false, true));
+        EXPECT_EQ(store.GetObject(group), nullptr);
+        EXPECT_EQ(selection.GetSelectedKeys(), (Keys { 3, 4 }));
+        EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoUngroup);
+        EXPECT_TRUE(window.GetLayout()->SameAs(before)) << "the objects back in their places";
+    });
+}
+
+TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        auto& [selection, store, undo] = parts;
+        struct Size {
+            Key key;
+            int width, height;
+        };
+        // lastName 4 is 240 by 20, the birth date 8 120 by 20, the photo 35
+        // 80 by 120, the label 3 130 by 20, the line 2 720 long and flat.
+        const struct {
+            std::set<Key> selected;
+            unsigned int id;
+            std::vector<Size> after;
+        } cases[] = {
+            { { 4, 8 }, 51294, { { 4, 120, 20 }, { 8, 120, 20 } } },
+            { { 4, 8 }, 51297, { { 4, 240, 20 }, { 8, 240, 20 } } },
+            { { 4, 35 }, 51295, { { 4, 240, 20 }, { 35, 80, 20 } } },
+            { { 4, 35 }, 51299, { { 4, 240, 120 }, { 35, 240, 120 } } },
+            // The flat line neither sets the smallest height nor takes it.
+            { { 2, 4, 35 }, 51295, { { 2, 720, 0 }, { 4, 240, 20 }, { 35, 80, 20 } } },
+            { { 2, 4, 35 }, 51296, { { 2, 80, 0 }, { 4, 80, 20 }, { 35, 80, 20 } } },
+            // A text is not made lower than it is.
+            { { 3, 4, 35 }, 51296, { { 3, 80, 20 }, { 4, 80, 20 }, { 35, 80, 20 } } },
+            { { 3, 35 }, 51298, { { 3, 130, 120 }, { 35, 80, 120 } } },
+        };
+        for (const auto& c : cases) {
+            RunOnSelectionAndUndo(window, parts, c.selected, c.id, Vireo::kUndoResize, [&] {
+                for (const Size& s : c.after) {
+                    EXPECT_EQ(store.GetObject(s.key)->GetBounds().Width(), s.width) << c.id << " " << s.key;
+                    EXPECT_EQ(store.GetObject(s.key)->GetBounds().Height(), s.height) << c.id << " " << s.key;
+                }
+            });
+        }
+        selection.SetSelection({ 4 });
+        EXPECT_FALSE(Enabled(51294)) << "one object has nothing to match";
+
+        // A locked object sets the size but keeps its own.
+        selection.SetSelection({ 8 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        selection.SetSelection({ 4, 8 });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51294, false, true));
+        EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120);
+        EXPECT_EQ(store.GetObject(8)->GetBounds().Width(), 120);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51297, false, true));
+        EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120) << "the locked 120 is now the largest";
+    });
 }

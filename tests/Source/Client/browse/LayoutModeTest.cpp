@@ -6,6 +6,8 @@
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LayoutSelection.h"
+#include "layoutmode/WorkListLayoutObjectVisitor.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
@@ -852,6 +854,174 @@ TEST_F(LayoutModeTest, RectanglesAreFittedIntoTheLayoutOrRefused)
     EXPECT_EQ(outside.left, 0);
     EXPECT_EQ(Bounds(kLastName).left, last.left + 10);
     EXPECT_EQ(Bounds(kFirstName), first) << "locked objects stay";
+}
+
+
+TEST_F(LayoutModeTest, SelectionQueriesGiveTheSelectedObjectsRectangleAndLastObject)
+{
+    Vireo::CoordRect rect { 1, 1, 1, 1 };
+    Vireo::LayoutObject* current = nullptr;
+    Vireo::CoordPoint point { 1, 1 };
+    LAY_GetSelection(*m_w, rect, true, false, true);
+    EXPECT_EQ(rect.width, 0);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_FALSE(LAY_GetCurrentSelection(*m_w, current, point));
+    EXPECT_EQ(current, nullptr);
+    EXPECT_EQ(point.x, 0);
+
+    // lastName 80 160 100 400, firstName 110 160 130 400, the phone field
+    // 75 410 95 600 on the popover.
+    constexpr Vireo::LayoutObject::Key kPhone = 34;
+    Selection().SetSelection({ kLastName, kFirstName });
+    LAY_GetSelection(*m_w, rect, true, false, true);
+    EXPECT_EQ(rect.left, 160);
+    EXPECT_EQ(rect.top, 80);
+    EXPECT_EQ(rect.width, 240);
+    EXPECT_EQ(rect.height, 50);
+    ASSERT_TRUE(LAY_GetCurrentSelection(*m_w, current, point));
+    EXPECT_EQ(current->GetKey(), kFirstName) << "the last in the walk";
+    EXPECT_EQ(point.x, 280);
+    EXPECT_EQ(point.y, 120);
+
+    const struct {
+        bool anyLock, locked, popovers;
+        int16_t top, right;
+    } cases[] = {
+        { true, false, true, 75, 600 },
+        { true, false, false, 80, 400 },
+        { false, false, true, 75, 600 },
+        // Only the locked lastName.
+        { false, true, true, 80, 400 },
+    };
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    Selection().SetSelection({ kLastName, kFirstName, kPhone });
+    store.SetFlags(kLastName, store.GetObject(kLastName)->GetFlags() | Vireo::LayoutObject::kLocked);
+    for (const auto& c : cases) {
+        LAY_GetSelection(*m_w, rect, c.anyLock, c.locked, c.popovers);
+        EXPECT_EQ(rect.top, c.top) << c.anyLock << c.locked << c.popovers;
+        EXPECT_EQ(rect.left + rect.width, c.right) << c.anyLock << c.locked << c.popovers;
+    }
+    LAY_Deselect(*m_w, true, true);
+    EXPECT_EQ(store.GetSelectedCount(), 0u);
+    EXPECT_TRUE(Selected().empty());
+
+    // Selecting all leaves out the object given and what lies on a popover
+    // not shown.
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    LAY_SelectAllObjects(*m_w, true, 0, store.GetObject(kFirstName));
+    EXPECT_TRUE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kSelected));
+    EXPECT_FALSE(store.GetObject(kFirstName)->HasFlag(Vireo::LayoutObject::kSelected));
+    EXPECT_FALSE(store.GetObject(kPhone)->HasFlag(Vireo::LayoutObject::kSelected));
+    EXPECT_TRUE(store.GetObject(32)->HasFlag(Vireo::LayoutObject::kSelected)) << "the popover itself";
+    LAY_SelectAllObjects(*m_w, false, 0, nullptr);
+    EXPECT_EQ(store.GetSelectedCount(), 0u);
+
+    // Outside layout mode the layout is not open for editing: nothing changes.
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    Vireo::LayoutObjectStore& shown = m_w->GetLayout()->GetObjectStore();
+    shown.SetFlags(kLastName, shown.GetObject(kLastName)->GetFlags() | Vireo::LayoutObject::kSelected);
+    LAY_SelectAllObjects(*m_w, false, 0, nullptr);
+    EXPECT_TRUE(shown.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kSelected));
+}
+
+TEST_F(LayoutModeTest, WorkListsTakeTabControlsWholeOrByTheirSelectedPanels)
+{
+    // The tab control 13 has the panels 14 and 22; 14 holds the portal 15
+    // with the fields 16..21, 22 the portal 23 with 24..26. The popover
+    // button 31 opens the popover 32.
+    using KeyList = std::vector<Vireo::LayoutObject::Key>;
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    const auto range = [](Vireo::LayoutObject::Key from, Vireo::LayoutObject::Key to) {
+        KeyList keys;
+        for (Vireo::LayoutObject::Key k = from; k <= to; ++k)
+            keys.push_back(k);
+        return keys;
+    };
+    KeyList wholeControl = range(13, 26);
+    const struct {
+        Keys selected;
+        bool includeLocked, wholePanels, popovers;
+        KeyList marked;
+    } cases[] = {
+        { { 16 }, true, false, true, { 16 } },
+        { { 16 }, true, true, true, { 16 } },
+        { { 14 }, true, false, true, { 13, 14, 22 } },
+        { { 14 }, true, true, true, wholeControl },
+        { { 14, 16 }, true, false, true, { 13, 14, 16, 22 } },
+        { { kLastName, 31, 32 }, true, true, false, { kLastName, 31 } },
+        { { kLastName, 31, 32 }, true, true, true, { kLastName, 31, 32 } },
+        // lastName is locked from here on.
+        { { kLastName, kFirstName }, false, true, true, { kFirstName } },
+        { { kLastName, kFirstName }, true, true, true, { kLastName, kFirstName } },
+    };
+    for (const auto& c : cases) {
+        if (!c.includeLocked)
+            store.SetFlags(kLastName, store.GetObject(kLastName)->GetFlags() | Vireo::LayoutObject::kLocked);
+        Selection().SetSelection(c.selected);
+        const uint16_t n = LAY_BuildWorkList(store, c.includeLocked, c.wholePanels, false, c.popovers);
+        WorkListLayoutObjectVisitor marked(store);
+        KeyList keys;
+        for (const Vireo::LayoutObject* object : store.GetObjects(marked))
+            keys.push_back(object->GetKey());
+        EXPECT_EQ(keys, c.marked) << *c.selected.begin() << " whole " << c.wholePanels;
+        EXPECT_EQ(n, c.marked.size());
+    }
+
+    // The contents of a tab control in preorder, its nested controls not entered.
+    KeyList inside;
+    for (const Vireo::LayoutObject* object : GetPreorderListSkippingPanelContainerContents(*store.GetObject(13)))
+        inside.push_back(object->GetKey());
+    wholeControl.erase(wholeControl.begin());
+    EXPECT_EQ(inside, wholeControl);
+}
+
+TEST_F(LayoutModeTest, DeletingAPartsObjectsTakesEverythingWhoseTopLiesInIt)
+{
+    // The header (0..60) holds the title 1, the line 2, the button bar 27
+    // with its segments 28 and 29, the buttons 30 and 31; the popover 32
+    // of 31 goes with it.
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    store.SetFlags(30, store.GetObject(30)->GetFlags() | Vireo::LayoutObject::kLocked);
+    LAY_DeleteObjects(*m_w, 0);
+    for (Vireo::LayoutObject::Key gone : { 1u, 2u, 27u, 28u, 29u, 30u, 31u, 32u, 33u })
+        EXPECT_EQ(store.GetObject(gone), nullptr) << gone;
+    for (Vireo::LayoutObject::Key kept : { 3u, kLastName, 13u, 35u })
+        EXPECT_NE(store.GetObject(kept), nullptr) << kept;
+}
+
+TEST_F(LayoutModeTest, ApplyingAnOperationLocksOrChangesNothingAsItsCodeSays)
+{
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    EXPECT_TRUE(LAY_Apply(*m_w, 3, false, nullptr, true)) << "nothing selected";
+    EXPECT_EQ(undo.UndoCount(), 0u);
+    Selection().SetSelection({ kLastName });
+    const struct {
+        uint8_t op;
+        bool result, locked;
+        size_t steps;
+    } cases[] = {
+        { 3, true, true, 1 },
+        { 3, true, true, 1 },
+        { 42, true, true, 1 },
+        { 31, true, true, 1 },
+        { 4, true, false, 2 },
+        // Formatting the selection is not offered yet.
+        { 5, false, false, 2 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LAY_Apply(*m_w, c.op, false, nullptr, true), c.result) << int(c.op);
+        EXPECT_EQ(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked), c.locked) << int(c.op);
+        EXPECT_EQ(undo.UndoCount(), c.steps) << int(c.op);
+    }
+    EXPECT_EQ(m_w->GetChangeMask(), uint64_t(1) << 5);
+    // A single object makes a group of one.
+    EXPECT_TRUE(LAY_Apply(*m_w, 1, false, nullptr, true));
+    ASSERT_NE(store.GetObject(kLastName)->GetContainerObject(), nullptr);
+    EXPECT_EQ(store.GetObject(kLastName)->GetContainerObject()->GetKind(), Vireo::LayoutObject::kGroup);
+    EXPECT_EQ(undo.UndoCount(), 3u);
+    EXPECT_EQ(m_w->GetChangeMask(), uint64_t(1) << 1);
 }
 
 }

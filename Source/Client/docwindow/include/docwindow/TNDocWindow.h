@@ -133,6 +133,9 @@ public:
     void SetSnapshotPending(bool on) { m_snapshotPending = on; }
     bool IsSnapshotTaken() const { return m_snapshotTaken; }
     void SetSnapshotTaken(bool on) { m_snapshotTaken = on; }
+    // Bit n set: layout operation n was applied last.
+    uint64_t GetChangeMask() const { return m_changeMask; }
+    void SetChangeMask(uint64_t mask) { m_changeMask = mask; }
     // Leaving layout mode and closing ask whether to keep the layout edits.
     Vireo::Error CommitLayoutEdits() override;
     bool OnCloseWindow() override;
@@ -480,6 +483,7 @@ private:
     int16_t m_selectedPart = -1;
     bool m_snapshotPending = false;
     bool m_snapshotTaken = false;
+    uint64_t m_changeMask = 0;
     bool m_inPreview = false;
     std::unique_ptr<NovaDocPreviewControllerBase> m_preview;
     IView::ViewID m_previewDisplay = IView::kNullViewID;

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class TNDocWindow;
+namespace Vireo {
+class LayoutObject;
+}
 
 // Leaving layout mode: save or throw away the window's layout edits.
 
@@ -27,6 +30,11 @@ Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode);
 // declined.
 bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty);
 void LAY_Deselect(TNDocWindow& window, bool leaveActiveObject, bool clearPartSelection);
+// Applies one formatting or arrange operation to the selection: 1 groups,
+// 2 ungroups, 3 locks, 4 unlocks; 31 to 34 and 42 to 47 change nothing. False when the layout
+// cannot be edited or the operation failed or is not offered.
+bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vireo::LayoutObject* object,
+    bool leaveTextEditing);
 // Whether the file takes writes now.
 bool LAY_FileCanTakeWrites(const TNDocWindow& window);
 

@@ -3,9 +3,13 @@
 #include "Plinth/CoordGeometry.h"
 #include "Trellis/LayoutObject.h"
 
+#include <set>
 #include <vector>
 
 class TNDocWindow;
+namespace Vireo {
+class LayoutObjectStore;
+}
 
 // The object-level edit commands of layout mode: each runs inside the
 // undoable command that calls it.
@@ -15,6 +19,9 @@ public:
     static void Handle(TNDocWindow& window, unsigned int id);
     // Duplicate, clear and select all: whether they can run now.
     static bool IsEditCommandEnabled(TNDocWindow& window, unsigned int id);
+    // Group, lock, the four reorders, align, distribute and resize to a common size.
+    static bool IsArrangeCommand(unsigned int id);
+    static bool IsArrangeEnabled(TNDocWindow& window, unsigned int id);
 
     // Copies the selected objects, with everything inside them, by offset
     // or, without one, by the cascading offset; the copies become the
@@ -27,6 +34,20 @@ public:
     // Removes the listed objects and the objects that go with them; a
     // locked object stays unless force is set.
     static void DeleteObjectsInList(const std::vector<Vireo::LayoutObject::Key>& keys, TNDocWindow& window, bool force);
+    // Lock or unlock the selected objects; false when none changed.
+    static bool LockSelection(TNDocWindow& window, bool lock);
+    // Moves the outermost selected objects back or forward among their
+    // container's objects; false when the order stayed.
+    static bool ReorderSelection(TNDocWindow& window, unsigned int id);
+    static bool SwithSelectedObject(Vireo::LayoutObjectStore& store, const std::set<Vireo::LayoutObject::Key>& selected,
+        Vireo::LayoutObject::Key key, unsigned int id);
+    // Whether a and b overlap or one lies inside the other.
+    static bool HitDetect(const Vireo::LayoutObject& a, const Vireo::LayoutObject& b);
+    // Gives the selected objects the smallest or largest width, height or
+    // both among them; false when none changed size.
+    static bool ResizeSelection(TNDocWindow& window, unsigned int id);
+    // False when nothing moved.
+    static bool AlignDistribute(TNDocWindow& window, unsigned int id);
     // The layout view is rebuilt for the changed objects.
     static void FinishCommand(TNDocWindow& window);
 };

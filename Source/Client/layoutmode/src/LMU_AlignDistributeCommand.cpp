@@ -1,0 +1,28 @@
+#include "layoutmode/LMU_AlignDistributeCommand.h"
+
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/LayoutCommands.h"
+
+namespace {
+
+constexpr unsigned int kDistributeHorizontally = 51292, kDistributeVertically = 51293;
+
+}
+
+LMU_AlignDistributeCommand::LMU_AlignDistributeCommand(TNDocWindow& window, unsigned int id)
+    : LMU_Command(window, id == kDistributeHorizontally || id == kDistributeVertically ? Vireo::kUndoDistribute
+                                                                                      : Vireo::kUndoAlign,
+        Vireo::kSnapshotPlain, true, true),
+      m_id(id)
+{
+}
+
+Vireo::Error LMU_AlignDistributeCommand::AlignDistribute(TNDocWindow& window, unsigned int id)
+{
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_AlignDistributeCommand>(window, id));
+}
+
+Vireo::Error LMU_AlignDistributeCommand::ExecuteCommand()
+{
+    return LayoutCommands::AlignDistribute(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(1);
+}
