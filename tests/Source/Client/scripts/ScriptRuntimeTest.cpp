@@ -1987,8 +1987,9 @@ TEST_F(SortDialogTest, TheRecordsMenuEditsThePresentOrderAndUnsortKeepsTheFoundS
 }
 
 // The dialog's own rules: each level's icon follows its order, the
-// keep-sorted box is the order's bit 0, and in OK mode (a portal's sort)
-// Cancel puts back the levels and the bit as they were.
+// keep-sorted box is the order's bit 0, an order the engine refuses does
+// not close the dialog, and in OK mode (a portal's sort) Cancel puts back the
+// levels and the bit as they were.
 TEST_F(SortDialogTest, LevelsShowTheirOrderAndOKModeCancelRestoresTheOrder)
 {
     const uint64_t table = Proxy().GetTable();
@@ -2023,6 +2024,21 @@ TEST_F(SortDialogTest, LevelsShowTheirOrderAndOKModeCancelRestoresTheOrder)
     ASSERT_EQ(spec.GetEntryCount(), 3u);
     EXPECT_EQ(spec.GetEntries()[2].order, Vireo::DBSortSpec::kByValueList);
     EXPECT_EQ(spec.GetEntries()[2].valueList, schema.GetValueListCatalog().FindByName(u"Service Codes").GetSerialKeyValue());
+
+    // An order the engine refuses (a container, error 500) does not sort:
+    // the dialog stays until it is cancelled.
+    Vireo::DBSortSpec refused;
+    refused.AddEntry({ schema.FindField(schema.FindTable(u"Patients"), u"Photo") });
+    const uint64_t patients = schema.FindTableAlias(u"Patients");
+    ASSERT_NE(patients, 0u);
+    bool openAfterSort = false;
+    Answer([&](NSWindow& w) {
+        Click(w, CSortDialog::kSort);
+        openAfterSort = w.isVisible();
+        Click(w, CSortDialog::kCancel);
+    });
+    EXPECT_EQ(CSortDialog(*m_fu, patients, refused, 0, nullptr).DoModal(), CSortDialog::kCancel);
+    EXPECT_TRUE(openAfterSort);
 
     const Vireo::DBSortSpec before = spec;
     Answer([&](NSWindow& w) {

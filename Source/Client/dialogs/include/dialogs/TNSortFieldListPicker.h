@@ -49,7 +49,6 @@ public:
     // not offered for a summary, the value list only with custom order.
     void AbleItems(bool enable, int16_t kind);
     void OnSortOrderChange(int radioId);
-    uint64_t GetCurrentValueList() const { return m_valueList; }
 
 private:
     void SrcListItemChange(int row);
