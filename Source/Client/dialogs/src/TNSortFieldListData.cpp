@@ -19,6 +19,11 @@ int TNSortFieldListData::GetItemImage(int row, int column) const
     return column == 1 ? GetSortIcon(row) : -2;
 }
 
+Vireo::unistring TNSortFieldListData::GetItemText(int row, int column) const
+{
+    return column == 0 ? TNUserFieldListData::GetItemText(row, column) : Vireo::unistring();
+}
+
 int TNSortFieldListData::GetSortIcon(int row) const
 {
     if (row < 0)

@@ -4,6 +4,7 @@
 #include "dialogs/TNFieldListData.h"
 #include "dialogs/TNSortFieldListData.h"
 #include "dialogs/TNValueListPopup.h"
+#include "framework/CMacImage.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/XWndView.h"
 
@@ -11,9 +12,25 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 constexpr int16_t kNoField = 0;
+constexpr long kIconColumnWidth = 20;
+
+// One list for every sort dialog: the drag grip, then each order's icon.
+CMacImageList* SortOrderImages()
+{
+    static CMacImageList* images = [] {
+        auto list = std::make_unique<CMacImageList>();
+        if (list->Add(1510) < 0 || list->Add(1560) < 0)
+            return static_cast<CMacImageList*>(nullptr);
+        return list.release();
+    }();
+    return images;
+}
 
 }
 
@@ -54,6 +71,15 @@ void TNSortFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t alias
         observer->SetListPicker(this);
     CFieldListPicker::OnInitDialog(file, alias, alias, source, sortList, layoutFields, layoutName, false);
     XWndView* view = GetOwnerWnd();
+    if (CMacListCtrl* sorted = GetDstList()) {
+        if (CMacImageList* images = SortOrderImages())
+            sorted->SetImageList(images);
+        // The field's column gives the order icon's column room at the right.
+        Vireo::XRect bounds;
+        view->GetCtlBounds(DestinationId(), bounds);
+        sorted->InsertColumn(1, {}, kListAlignLeft, kIconColumnWidth, 1, false);
+        sorted->SetColumnWidth(0, std::max<long>(kIconColumnWidth, bounds.right - bounds.left - kIconColumnWidth - 4));
+    }
     if (auto* lists = MAC_DYNAMIC_DOWNCAST(TNValueListPopup, view->GetDlgItem(unsigned(m_ids.valueListPopup)))) {
         lists->SetCatalog(&file->GetSchema().GetValueListCatalog());
         lists->SetSelectByKey(Vireo::KUnknown);

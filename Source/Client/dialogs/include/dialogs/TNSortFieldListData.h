@@ -16,8 +16,10 @@ public:
     // The order's fields belong to the context occurrence's table.
     TNSortFieldListData(Vireo::TNFileUser* file, CMacListCtrl* control, Vireo::DBSortSpec& spec, uint64_t contextAlias);
 
-    // Column 0 has no image; column 1 the level's order icon.
+    // Column 0 shows the field with the drag grip, column 1 the level's
+    // order icon alone.
     int GetItemImage(int row, int column) const override;
+    Vireo::unistring GetItemText(int row, int column) const override;
     bool MoveItem(int from, int to) override;
     using TNUserFieldListData::MoveItem;
     bool DeleteAllItems() override;
