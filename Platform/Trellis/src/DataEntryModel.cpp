@@ -601,12 +601,15 @@ Error DataEntryModel::SortRecords(const DBSortSpec& spec)
 
 Error DataEntryModel::SortRecords()
 {
+    // The window is offered the found set's present order to edit.
     DBSortSpec spec;
+    if (auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get()); rows && rows->GetDBRowSet().IsSorted())
+        spec = rows->GetDBRowSet().GetSortSpec();
     DataEntryView::SortAction action = DataEntryView::kSort;
     if (!m_window.SpecifySortSpec(spec, action))
         return Error(1);
     if (action == DataEntryView::kUnsort)
-        return ShowAllRecords();
+        return UnsortRecords();
     return SortRecords(spec);
 }
 

@@ -399,6 +399,11 @@ Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t ind
             ProcessExitLoop();
             return {};
         }
+        // With dialog, the calculated number is where the user starts.
+        if (step.option == kByCalculation && !(step.optionBits & TNScriptStep::kWithoutDialog)
+            && !SpecifyRecordNumber(target))
+            return Error(kErrCancelled);
+        target = std::clamp<int64_t>(target, 1, count);
         return window.GotoRecord(target - 1);
     }
     case kStepUnsortRecords:

@@ -5,6 +5,7 @@
 #include "app/TNAppSession.h"
 #include "browse/BRWS.h"
 #include "importexport/IMPEXP.h"
+#include "scripts/ScriptDialogs.h"
 #include "dialogs/TNTaskHandler.h"
 
 #include "AppKitGtk/GtkPresenter.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     // Document windows edit their records through the browse layer.
     BRWS_Install();
     IMPEXP_Install();
+    SCRIPTS_InstallDialogs();
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());

@@ -611,6 +611,12 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             ShowError(error);
         return;
     }
+    // The record (browse, preview) or request number; layouts are not gone to by number here.
+    if (handler == "GotoSpecify" && (id == 49296 || id == 50227)) {
+        if (TNDocWindow* doc = DocWindowOf(target))
+            doc->DoGotoSpecifyRecord();
+        return;
+    }
     if (handler == "SortByField") {
         if (target)
             ACTIVE_HandleSortCommand(*target, id);

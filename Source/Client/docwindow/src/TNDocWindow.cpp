@@ -8,6 +8,7 @@
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWindowDialogs.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/RULER.h"
 #include "docwindow/ScrollerViewController.h"
@@ -40,6 +41,7 @@ namespace {
 
 // Menus and the layouts menu must be rebuilt.
 constexpr uint8_t kNeedsMenusAndLayouts = kNeedsMenuUpdate | kNeedsViewMenuReinstall;
+constexpr long kDialogCancel = 2, kSortDialogUnsort = 103;
 
 // Raises the count of reasons to postpone display updates for a scope.
 class SuppressUpdates {
@@ -426,6 +428,42 @@ void TNDocWindow::ConfirmQueryResult(Vireo::DBError& error)
     TNError answer(error);
     TNError::HandleQueryResult(answer);
     error = Vireo::DBError(answer.Code());
+}
+
+bool TNDocWindow::SpecifySortSpec(Vireo::DBSortSpec& spec, Vireo::DataEntryView::SortAction& action)
+{
+    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
+    if (!dialogs.sort)
+        return DSDocWindow::SpecifySortSpec(spec, action);
+    const long result = dialogs.sort(*this, spec);
+    action = result == kSortDialogUnsort ? Vireo::DataEntryView::kUnsort : Vireo::DataEntryView::kSort;
+    return result != kDialogCancel;
+}
+
+bool TNDocWindow::SpecifyOmitCount(long long& count)
+{
+    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
+    if (!dialogs.omitCount)
+        return DSDocWindow::SpecifyOmitCount(count);
+    return dialogs.omitCount(*this, count);
+}
+
+void TNDocWindow::DoGotoSpecifyRecord()
+{
+    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
+    if (!dialogs.recordNumber)
+        return;
+    long long current = 0;
+    long long count = 0;
+    m_controlMgr.GetBookValues(current, count);
+    // A preview that has not laid out every page does not know its count.
+    const bool preview = GetUserMode() == kPreviewMode;
+    if (preview && !(m_preview && m_preview->HasPreviewFlags(IDocPreviewController::kAllPagesArranged)))
+        count = ControlMgr::kMaxBookValue;
+    if (!dialogs.recordNumber(*this, current, count))
+        return;
+    // Pages beyond those laid out are laid out on the way.
+    (void)m_controlMgr.ApplyBookValue(current, preview);
 }
 
 void TNDocWindow::OnDataChange(uint64_t rid)

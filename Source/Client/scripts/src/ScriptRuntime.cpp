@@ -3,6 +3,7 @@
 #include "app/AppCommand.h"
 #include "app/CTNNovaApp.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowDialogs.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -381,6 +382,22 @@ Vireo::Error ScriptRuntime::DoShowCustomDialog()
     if (focus)
         CTNNovaApp::SelectWindow(focus);
     return {};
+}
+
+bool ScriptRuntime::SpecifyRecordNumber(int64_t& number)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
+    if (!window || !dialogs.recordNumber)
+        return DSScriptRuntimeBase::SpecifyRecordNumber(number);
+    long long current = 0;
+    long long count = 0;
+    window->GetControlMgr().GetBookValues(current, count);
+    long long chosen = number;
+    if (!dialogs.recordNumber(*window, chosen, count))
+        return false;
+    number = chosen;
+    return true;
 }
 
 Vireo::Error ScriptRuntime::DoRefreshWindow(Vireo::TNWindowModel& window)

@@ -24,6 +24,10 @@
 #include "scripts/UserCommandEvent.h"
 #include "scripts/CEditGroupDlog.h"
 #include "scripts/CSpecifyRecordNumberDlog.h"
+#include "scripts/CSortDialog.h"
+#include "scripts/ScriptDialogs.h"
+#include "dialogs/TNSortFieldListData.h"
+#include "docwindow/DocWindowDialogs.h"
 #include "scripts/COpenURLDlog.h"
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
 #include "framework/XURL.h"
@@ -40,6 +44,10 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSAlert.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSString.h"
+#include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "framework/CocoaBridge.h"
@@ -1781,6 +1789,325 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
     EXPECT_EQ(result, 2);
 }
 
+// The sort and record-number dialogs as the program installs them, driven
+// headlessly over the Appointments list.
+class SortDialogTest : public ShowCustomDialogTest {
+protected:
+    void SetUp() override
+    {
+        ShowCustomDialogTest::SetUp();
+        SCRIPTS_InstallDialogs();
+    }
+    void TearDown() override
+    {
+        DOCWINDOW_SetDialogs({});
+        ShowCustomDialogTest::TearDown();
+    }
+    static NSTableView* Table(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSTableView>(Control(w, tag)); }
+    static std::vector<std::string> Rows(NSWindow& w, NSInteger tag)
+    {
+        std::vector<std::string> rows;
+        NSTableView* table = Table(w, tag);
+        if (!table || !table->dataSource() || table->tableColumns().empty())
+            return rows;
+        for (NSInteger row = 0; row < table->numberOfRows(); ++row) {
+            NSRef<NSObject> value
+                = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[0].get(), row);
+            auto* text = NSDynamicCast<NSString>(value.get());
+            rows.push_back(text ? text->UTF8String() : "");
+        }
+        return rows;
+    }
+    // Clicks the list's row that shows the name.
+    static void Pick(NSWindow& w, NSInteger tag, const std::string& name)
+    {
+        const std::vector<std::string> rows = Rows(w, tag);
+        const auto it = std::find(rows.begin(), rows.end(), name);
+        ASSERT_NE(it, rows.end()) << name;
+        Table(w, tag)->clickRowColumn(NSInteger(it - rows.begin()), 0);
+    }
+    // Chooses the pop-up's item of that title as the user would.
+    static void Choose(NSWindow& w, NSInteger tag, const std::string& title)
+    {
+        auto* popup = NSDynamicCast<NSPopUpButton>(Control(w, tag));
+        ASSERT_TRUE(popup);
+        for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+            if (popup->itemAtIndex(i)->title == title) {
+                popup->selectItemAtIndex(i);
+                popup->performClick(nullptr);
+                return;
+            }
+        FAIL() << title;
+    }
+    static bool Enabled(NSWindow& w, NSInteger tag)
+    {
+        auto* control = NSDynamicCast<NSControl>(Control(w, tag));
+        return control && control->isEnabled();
+    }
+    static Vireo::TNScriptStep SortStep(const char* order, bool withDialog)
+    {
+        Vireo::TNScriptStep step = Step(RB::kStepSortRecords).SetTextData(Vireo::TNScriptStep::kSortOrder,
+            Vireo::unistring::FromUTF8(order));
+        step.optionBits = withDialog ? 0 : Vireo::TNScriptStep::kWithoutDialog;
+        return step;
+    }
+    // The field's values in the found set's order.
+    std::vector<std::string> Column(const char* field)
+    {
+        const uint64_t id = m_fu->GetSchema().FindField(Proxy().GetTable(), Vireo::unistring::FromUTF8(field));
+        std::vector<std::string> values;
+        for (int64_t i = 0; i < m_w->GetRowSet()->GetRowCount(); ++i) {
+            Vireo::DBData value;
+            Proxy().GetField(m_w->GetRowSet()->GetRowAt(i), id, 1, value);
+            values.push_back(value.GetAsText().ToUTF8());
+        }
+        return values;
+    }
+    // The Ids of the found set in the order the key gives them.
+    std::vector<std::string> IdsOrderedBy(const std::function<std::pair<int, long>(const std::string&, long)>& key)
+    {
+        const std::vector<std::string> methods = Column("Method");
+        const std::vector<std::string> ids = Column("Id");
+        std::vector<size_t> order(ids.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return key(methods[a], std::atol(ids[a].c_str())) < key(methods[b], std::atol(ids[b].c_str()));
+        });
+        std::vector<std::string> out;
+        for (size_t i : order)
+            out.push_back(ids[i]);
+        return out;
+    }
+    using RB = Vireo::ScriptRuntimeBase;
+};
+
+// Sort Records by Method and Id: stored in the step, or moved over in the
+// dialog with a descending and a custom (value list) order; Cancel keeps
+// the order the records had.
+TEST_F(SortDialogTest, SortRecordsSortsByTwoFieldsWithAndWithoutDialog)
+{
+    ASSERT_FALSE(Run({ SortStep("Method descending; Id", false) }));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(Column("Id"), IdsOrderedBy([](const std::string& method, long id) {
+        return std::pair<int, long>(method == "Individual" ? 0 : method == "Home visit" ? 1 : 2, id);
+    })) << "Method descending, then Id";
+
+    std::vector<std::string> offered, cleared, order;
+    std::string layoutItem;
+    bool sortWhenEmpty = true, unsortWhenEmpty = false, customForSummary = true;
+    Answer([&](NSWindow& w) {
+        offered = Rows(w, CSortDialog::kSortList);
+        Click(w, CSortDialog::kClearAll);
+        cleared = Rows(w, CSortDialog::kSortList);
+        sortWhenEmpty = Enabled(w, CSortDialog::kSort);
+        unsortWhenEmpty = Enabled(w, CSortDialog::kUnsort);
+        layoutItem = Text(w, CSortDialog::kTablePopup);
+        Choose(w, CSortDialog::kTablePopup, "Appointments");
+        Pick(w, CSortDialog::kSourceList, "TotalUnits");
+        customForSummary = Enabled(w, CSortDialog::kCustomOrder);
+        Pick(w, CSortDialog::kSourceList, "Method");
+        Click(w, CSortDialog::kCustomOrder);
+        Choose(w, CSortDialog::kValueListPopup, "Methods");
+        Click(w, CSortDialog::kMoveClear);
+        Pick(w, CSortDialog::kSourceList, "Id");
+        Click(w, CSortDialog::kDescending);
+        Click(w, CSortDialog::kMoveClear);
+        order = Rows(w, CSortDialog::kSortList);
+        Click(w, CSortDialog::kSort);
+    });
+    ASSERT_FALSE(Run({ SortStep("Id", true) }));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(offered, (std::vector<std::string> { "Id" })) << "the step's order is shown";
+    EXPECT_EQ(layoutItem, "Current Layout (“Appointments”)") << "the layout's fields come first";
+    EXPECT_TRUE(cleared.empty());
+    EXPECT_FALSE(sortWhenEmpty);
+    EXPECT_TRUE(unsortWhenEmpty);
+    EXPECT_FALSE(customForSummary) << "a summary has no custom order";
+    EXPECT_EQ(order, (std::vector<std::string> { "Method", "Id" }));
+    const std::vector<std::string> sorted = Column("Id");
+    EXPECT_EQ(sorted, IdsOrderedBy([](const std::string& method, long id) {
+        return std::pair<int, long>(method == "Individual" ? 0 : method == "Group" ? 1 : 2, -id);
+    })) << "the value list's order, then Id descending";
+
+    Answer([](NSWindow& w) { Click(w, CSortDialog::kCancel); });
+    EXPECT_EQ(Run({ SortStep("Id", true) }).Code(), 1);
+    EXPECT_EQ(Column("Id"), sorted) << "cancelled, the order stays";
+}
+
+// Records > Sort Records starts from the found set's order: a field
+// already sorted on is refused (an alert, nothing added), a summary or
+// container is not added, a level's order changes with the radios, and
+// Unsort keeps the found set, only in its stored order.
+TEST_F(SortDialogTest, TheRecordsMenuEditsThePresentOrderAndUnsortKeepsTheFoundSet)
+{
+    ASSERT_FALSE(Run({ SortStep("Method descending; Id", false) }));
+    Vireo::DataEntryModel& entry = m_w->GetDataEntryModel();
+    ASSERT_FALSE(entry.OmitRecord());
+    const int64_t found = m_w->GetRowSet()->GetRowCount();
+
+    std::vector<std::string> offered, afterDuplicate, afterSummary;
+    int descendingOrder = -1;
+    size_t alerts = 0;
+    Answer([&](NSWindow& w) {
+        offered = Rows(w, CSortDialog::kSortList);
+        Pick(w, CSortDialog::kSortList, "Method");
+        descendingOrder = NSDynamicCast<NSButton>(Control(w, CSortDialog::kDescending))->state();
+        Choose(w, CSortDialog::kTablePopup, "Appointments");
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        Pick(w, CSortDialog::kSourceList, "Id");
+        Click(w, CSortDialog::kMoveClear);
+        alerts = 1 - NSModalAnswers::count();
+        afterDuplicate = Rows(w, CSortDialog::kSortList);
+        Pick(w, CSortDialog::kSourceList, "AppointmentCount");
+        Click(w, CSortDialog::kMoveClear);
+        afterSummary = Rows(w, CSortDialog::kSortList);
+        Pick(w, CSortDialog::kSortList, "Method");
+        Click(w, CSortDialog::kAscending);
+        Click(w, CSortDialog::kSort);
+    });
+    ASSERT_FALSE(entry.SortRecords());
+    EXPECT_EQ(offered, (std::vector<std::string> { "Method", "Id" }));
+    EXPECT_EQ(descendingOrder, 1) << "the selected level shows its order";
+    EXPECT_EQ(alerts, 1u) << "Id is already sorted on";
+    EXPECT_EQ(afterDuplicate, offered);
+    EXPECT_EQ(afterSummary, offered);
+    EXPECT_EQ(Column("Id"), IdsOrderedBy([](const std::string& method, long id) {
+        return std::pair<int, long>(method == "Group" ? 0 : method == "Home visit" ? 1 : 2, id);
+    })) << "Method now ascending";
+
+    Answer([](NSWindow& w) { Click(w, CSortDialog::kUnsort); });
+    ASSERT_FALSE(entry.SortRecords());
+    EXPECT_EQ(m_w->GetRowSet()->GetRowCount(), found) << "the omitted record stays out";
+    std::vector<std::string> ids = Column("Id");
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) {
+        return std::atol(a.c_str()) < std::atol(b.c_str());
+    }));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+// The dialog's own rules: each level's icon follows its order, the
+// keep-sorted box is the order's bit 0, an order the engine refuses does
+// not close the dialog, and in OK mode (a portal's sort) Cancel puts back the
+// levels and the bit as they were.
+TEST_F(SortDialogTest, LevelsShowTheirOrderAndOKModeCancelRestoresTheOrder)
+{
+    const uint64_t table = Proxy().GetTable();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    Vireo::DBSortSpec spec;
+    spec.AddEntry({ schema.FindField(table, u"Id") });
+    const uint64_t alias = Proxy().GetAlias();
+
+    std::vector<int> icons;
+    bool keptBox = false, okShown = false, sortShown = true, boxShown = true;
+    CSortDialog* shown = nullptr;
+    Answer([&](NSWindow& w) {
+        keptBox = NSDynamicCast<NSButton>(Control(w, CSortDialog::kKeepSorted))->state() != 0;
+        Click(w, CSortDialog::kKeepSorted);
+        Pick(w, CSortDialog::kSourceList, "Method");
+        Click(w, CSortDialog::kDescending);
+        Click(w, CSortDialog::kMoveClear);
+        Pick(w, CSortDialog::kSourceList, "ServiceCode");
+        Click(w, CSortDialog::kCustomOrder);
+        Choose(w, CSortDialog::kValueListPopup, "Service Codes");
+        Click(w, CSortDialog::kMoveClear);
+        for (int row = 0; row < 3; ++row)
+            icons.push_back(shown->GetSortList().GetSortIcon(row));
+        Click(w, CSortDialog::kSort);
+    });
+    CSortDialog sortMode(*m_fu, alias, spec, 0, m_w);
+    shown = &sortMode;
+    EXPECT_EQ(sortMode.DoModal(), CSortDialog::kSort);
+    EXPECT_TRUE(keptBox) << "records are kept sorted unless bit 0 says otherwise";
+    EXPECT_EQ(spec.GetOptions() & 1u, 1u);
+    EXPECT_EQ(icons, (std::vector<int> { 1, 2, 3 })) << "ascending, descending, custom";
+    ASSERT_EQ(spec.GetEntryCount(), 3u);
+    EXPECT_EQ(spec.GetEntries()[2].order, Vireo::DBSortSpec::kByValueList);
+    EXPECT_EQ(spec.GetEntries()[2].valueList, schema.GetValueListCatalog().FindByName(u"Service Codes").GetSerialKeyValue());
+
+    // An order the engine refuses (a container, error 500) does not sort:
+    // the dialog stays until it is cancelled.
+    Vireo::DBSortSpec refused;
+    refused.AddEntry({ schema.FindField(schema.FindTable(u"Patients"), u"Photo") });
+    const uint64_t patients = schema.FindTableAlias(u"Patients");
+    ASSERT_NE(patients, 0u);
+    bool openAfterSort = false;
+    Answer([&](NSWindow& w) {
+        Click(w, CSortDialog::kSort);
+        openAfterSort = w.isVisible();
+        Click(w, CSortDialog::kCancel);
+    });
+    EXPECT_EQ(CSortDialog(*m_fu, patients, refused, 0, nullptr).DoModal(), CSortDialog::kCancel);
+    EXPECT_TRUE(openAfterSort);
+
+    const Vireo::DBSortSpec before = spec;
+    Answer([&](NSWindow& w) {
+        okShown = Shown(w, CSortDialog::kOK) && Enabled(w, CSortDialog::kOK);
+        sortShown = Shown(w, CSortDialog::kSort) || Shown(w, CSortDialog::kUnsort);
+        boxShown = Shown(w, CSortDialog::kKeepSorted);
+        Click(w, CSortDialog::kClearAll);
+        Click(w, CSortDialog::kCancel);
+    });
+    CSortDialog okMode(*m_fu, alias, spec,
+        CSortDialog::kOKMode | CSortDialog::kHideKeepSorted | CSortDialog::kHideTablePopup, nullptr);
+    EXPECT_EQ(okMode.DoModal(), CSortDialog::kCancel);
+    EXPECT_TRUE(okShown);
+    EXPECT_FALSE(sortShown);
+    EXPECT_FALSE(boxShown);
+    ASSERT_EQ(spec.GetEntryCount(), before.GetEntryCount()) << "Cancel restores the levels";
+    for (size_t i = 0; i < spec.GetEntryCount(); ++i)
+        EXPECT_EQ(spec.GetEntries()[i].field, before.GetEntries()[i].field);
+    EXPECT_EQ(spec.GetOptions(), before.GetOptions());
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+// Go to Record with dialog starts on the calculated number; the window's
+// Go to Record asks for the number and Omit Multiple for how many.
+TEST_F(SortDialogTest, GoToRecordAndOmitMultipleAskForTheirNumbers)
+{
+    const int64_t count = m_w->GetRowSet()->GetRowCount();
+    ASSERT_GT(count, 5);
+    std::string proposed;
+    Answer([&](NSWindow& w) {
+        proposed = Text(w, CSpecifyRecordNumberDlog::kNumberEdit);
+        Type(w, CSpecifyRecordNumberDlog::kNumberEdit, "4");
+        Click(w, 1);
+    });
+    ASSERT_FALSE(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"1 + 1" }) }));
+    EXPECT_EQ(proposed, "2");
+    EXPECT_EQ(m_w->GetCursor(), 3);
+
+    Answer([](NSWindow& w) { Click(w, 2); });
+    EXPECT_EQ(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"1" }) }).Code(), 1);
+    EXPECT_EQ(m_w->GetCursor(), 3) << "cancelled, the record stays";
+    Vireo::TNScriptStep silent = Step(RB::kStepGoToRecord, 5, { u"1", u"1" });
+    silent.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+    ASSERT_FALSE(Run({ silent }));
+    EXPECT_EQ(m_w->GetCursor(), 0);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+    std::string range;
+    Answer([&](NSWindow& w) {
+        range = Text(w, CSpecifyRecordNumberDlog::kRangeText);
+        Type(w, CSpecifyRecordNumberDlog::kNumberEdit, "5");
+        Click(w, 1);
+    });
+    m_w->DoGotoSpecifyRecord();
+    EXPECT_EQ(range, "(1 to " + std::to_string(count) + ")");
+    EXPECT_EQ(m_w->GetCursor(), 4);
+
+    Answer([](NSWindow& w) {
+        Type(w, CSpecifyRecordNumberDlog::kNumberEdit, "2");
+        Click(w, 1);
+    });
+    ASSERT_FALSE(m_w->GetDataEntryModel().OmitMultiple());
+    EXPECT_EQ(m_w->GetRowSet()->GetRowCount(), count - 2);
+    Answer([](NSWindow& w) { Click(w, 2); });
+    EXPECT_EQ(m_w->GetDataEntryModel().OmitMultiple().Code(), 1);
+    EXPECT_EQ(m_w->GetRowSet()->GetRowCount(), count - 2) << "cancelled, nothing omitted";
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
 // Open URL hands the address to an opener that records its arguments.
 class OpenURLStepTest : public ShowCustomDialogTest {
 protected:
@@ -2178,3 +2505,4 @@ TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
     EXPECT_TRUE(std::filesystem::exists(m_dir / "Asked.tnp12"));
     EXPECT_EQ(Vireo::DBTableProxy(*m_fu, patients).GetRowCount(), count);
 }
+

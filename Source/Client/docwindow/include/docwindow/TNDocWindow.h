@@ -147,6 +147,13 @@ public:
     // A find that matched nothing asks whether to modify it (16) or give it
     // up (1); a script that captures its errors is not asked.
     void ConfirmQueryResult(Vireo::DBError& error) override;
+    // The sort dialog edits the order (false when cancelled; Unsort sets
+    // the action) and the record-number dialog the count to omit, when the
+    // dialogs are installed (DocWindowDialogs.h).
+    bool SpecifySortSpec(Vireo::DBSortSpec& spec, Vireo::DataEntryView::SortAction& action) override;
+    bool SpecifyOmitCount(long long& count) override;
+    // Asks for a record, request or page number and goes there.
+    void DoGotoSpecifyRecord();
     void OnDataChange(uint64_t rid) override;
     void OnDataChange() override;
     // Only in browse and find mode does a new found set or count redraw

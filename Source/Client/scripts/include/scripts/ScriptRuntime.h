@@ -62,6 +62,9 @@ public:
     bool IsDebuggerUpdatePending() const { return m_debuggerUpdatePending; }
     Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override;
     Vireo::Error DoRefreshWindow(Vireo::TNWindowModel& window) override;
+    // Go to Record with dialog: the record-number dialog over the script's
+    // window, up to its record (request, page) count.
+    bool SpecifyRecordNumber(int64_t& number) override;
     // The engine's mapping, then the client's message codes for the
     // listed engine codes.
     Vireo::Error MapError(const Vireo::Error& error) const override;

@@ -1,0 +1,30 @@
+#include "scripts/ScriptDialogs.h"
+
+#include "docwindow/DocWindowDialogs.h"
+#include "docwindow/TNDocWindow.h"
+#include "scripts/CSortDialog.h"
+#include "scripts/CSpecifyRecordNumberDlog.h"
+
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+
+#include <utility>
+
+void SCRIPTS_InstallDialogs()
+{
+    DocWindowDialogs dialogs;
+    dialogs.sort = [](TNDocWindow& window, Vireo::DBSortSpec& spec) -> long {
+        const Vireo::TNLayout* layout = window.GetLayout().get();
+        Vireo::TNFileUser& file = window.GetFileUser();
+        const uint64_t alias = layout ? file.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : 0;
+        return CSortDialog(file, alias, spec, CSortDialog::kOfferLayoutFields, &window).DoModal();
+    };
+    dialogs.recordNumber = [](TNDocWindow& window, long long& number, long long maximum) {
+        return CSpecifyRecordNumberDlog(window, number, maximum).DoModal() == 1;
+    };
+    dialogs.omitCount = [](TNDocWindow& window, long long& count) {
+        return CSpecifyRecordNumberDlog(window, count).DoModal() == 1;
+    };
+    DOCWINDOW_SetDialogs(std::move(dialogs));
+}
