@@ -1,5 +1,7 @@
 #include "browse/BRWS.h"
 
+#include "browse/ContainerFileCommands.h"
+
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsManager.h"
@@ -244,6 +246,7 @@ void BRWS_Install(bool lockDialog)
     TNAppFileUser::SetSavedFindsFactory([] { return std::make_unique<SavedFindsManager>(); });
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
     DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
+    FLTR_InstallSteps();
 }
 
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)

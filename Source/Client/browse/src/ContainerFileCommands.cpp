@@ -5,6 +5,7 @@
 #include "browse/ContainerData.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/CExportFileAccViewModel.h"
 #include "files/COpenMgrGetDlg.h"
@@ -18,11 +19,13 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
 #include "Plinth/QuadChar.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/TNScript.h"
 #include "Trellis/TNFileUser.h"
 
 #include <algorithm>
@@ -203,6 +206,33 @@ Vireo::Error WriteText(const fs::path& path, const unistring& text)
     return {};
 }
 
+// Options of the container steps.
+constexpr uint32_t kStepTargetField = 0x1, kStepNamesFile = 0x20, kStepReferenceOnly = 0x800,
+                   kStepOpenFile = 0x20000000, kStepMailFile = 0x40000000;
+constexpr uint16_t kStepFileSetting = 1;
+constexpr int16_t kInsertPictureStep = 56, kInsertFileStep = 131, kExportContentsStep = 132, kInsertPDFStep = 158,
+                  kInsertAudioVideoStep = 159;
+
+bool Has(const Vireo::TNScriptStep* step, uint32_t bit) { return step && (step->optionBits & bit); }
+
+// The file a step names: the first of its paths that exists, relative to
+// the window's file; error 100 naming the first path when none does.
+Vireo::Error StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, const unistring& kind, fs::path& path)
+{
+    const std::string base = window.GetFileUser().GetFile().GetPath().string();
+    const std::vector<Vireo::UniversalPath> list = Vireo::TextToUniversalPathList(step.GetTextData(kStepFileSetting));
+    Vireo::UniversalPath found;
+    if (Vireo::FindFile(list, base, found, false, kind)) {
+        path = found.GetPath();
+        return {};
+    }
+    Vireo::FindFile(list, base, found, true, kind);
+    path = found.GetPath();
+    if (path.is_relative())
+        path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+    return FileError(kFileMissing, path);
+}
+
 }
 
 bool PicImportFileFilterProc(const fs::path& file)
@@ -327,13 +357,17 @@ Vireo::Error FLTR_AskExportFile(fs::path& path, bool* openAutomatically, bool* c
 
 namespace {
 
-Vireo::Error ImportPictOrPDF(TNDocWindow& window, bool picture)
+Vireo::Error ImportPictOrPDF(TNDocWindow& window, bool picture, const Vireo::TNScriptStep* step)
 {
     PushCursor(0);
     fs::path path;
-    bool storeReference = false;
-    Vireo::Error e = picture ? FLTR_AskImportPictFile(path, &storeReference, false, kCommandTypes, kPictPrompt)
-                             : FLTR_AskImportPDFFile(path, &storeReference, false);
+    bool storeReference = Has(step, kStepReferenceOnly);
+    Vireo::Error e;
+    if (Has(step, kStepNamesFile))
+        e = StepFile(window, *step, Vireo::UniversalPath::kType_Image, path);
+    else
+        e = picture ? FLTR_AskImportPictFile(path, &storeReference, false, kCommandTypes, kPictPrompt)
+                    : FLTR_AskImportPDFFile(path, &storeReference, false);
     if (!e)
         e = InsertIntoActiveField(window, path, storeReference,
             picture ? ContainerData::kInsertAsPicture : ContainerData::kInsertAsPDF);
@@ -341,18 +375,24 @@ Vireo::Error ImportPictOrPDF(TNDocWindow& window, bool picture)
     return e;
 }
 
-Vireo::Error ImportAnyFile(TNDocWindow& window, ContainerData::InsertAsType kind, bool audioVideo)
+Vireo::Error ImportAnyFile(TNDocWindow& window, ContainerData::InsertAsType kind, bool audioVideo,
+    const Vireo::TNScriptStep* step)
 {
     PushCursor(0);
     fs::path path;
-    bool storeReference = false;
-    Vireo::Error e = audioVideo ? FLTR_AskImportAudioVideo(path, &storeReference, false)
-                                : FLTR_AskImportFile(path, &storeReference, false);
+    bool storeReference = Has(step, kStepReferenceOnly);
+    Vireo::Error e;
+    if (Has(step, kStepNamesFile))
+        e = StepFile(window, *step, unistring(), path);
+    else
+        e = audioVideo ? FLTR_AskImportAudioVideo(path, &storeReference, false)
+                       : FLTR_AskImportFile(path, &storeReference, false);
     if (!e) {
         std::error_code ec;
         const fs::path original = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+        // A step's file goes in as its type says.
         e = InsertIntoActiveField(window, ec ? path : original, storeReference,
-            audioVideo ? ContainerData::GetFileInsertType(path.string()) : kind);
+            audioVideo || step ? ContainerData::GetFileInsertType(path.string()) : kind);
     }
     PopCursor();
     return e;
@@ -360,13 +400,25 @@ Vireo::Error ImportAnyFile(TNDocWindow& window, ContainerData::InsertAsType kind
 
 }
 
-Vireo::Error FLTR_ImportPict(TNDocWindow& window) { return ImportPictOrPDF(window, true); }
+Vireo::Error FLTR_ImportPict(TNDocWindow& window, const Vireo::TNScriptStep* step)
+{
+    return ImportPictOrPDF(window, true, step);
+}
 
-Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window) { return ImportPictOrPDF(window, false); }
+Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window, const Vireo::TNScriptStep* step)
+{
+    return ImportPictOrPDF(window, false, step);
+}
 
-Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window) { return ImportAnyFile(window, ContainerData::kInsertAsMovie, true); }
+Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window, const Vireo::TNScriptStep* step)
+{
+    return ImportAnyFile(window, ContainerData::kInsertAsMovie, true, step);
+}
 
-Vireo::Error FLTR_ImportFile(TNDocWindow& window) { return ImportAnyFile(window, ContainerData::kInsertAsFile, false); }
+Vireo::Error FLTR_ImportFile(TNDocWindow& window, const Vireo::TNScriptStep* step)
+{
+    return ImportAnyFile(window, ContainerData::kInsertAsFile, false, step);
+}
 
 Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destination) const
 {
@@ -406,8 +458,11 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
     }
 }
 
-Vireo::Error FLTR_ExportFile(TNDocWindow& window)
+Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* step)
 {
+    if (Has(step, kStepTargetField))
+        if (auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime()))
+            runtime->DoGoToField(window);
     ActiveObject* active = BRWS_GetActive(window);
     if (!active || !active->GetField())
         return Vireo::Error(kNoField);
@@ -427,8 +482,16 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window)
     } else if (data.GetKind() == ContainerData::kKind_Reference) {
         path /= fs::path(data.GetDisplayFilePath(window.GetFileUser().GetFile().GetPath().string()).GetPath()).filename();
     }
-    bool openAutomatically = false, createEmail = false;
-    Vireo::Error e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
+    bool openAutomatically = Has(step, kStepOpenFile), createEmail = Has(step, kStepMailFile);
+    Vireo::Error e;
+    if (Has(step, kStepNamesFile)) {
+        // A file the step names is made where it says.
+        path = fs::path(step->GetTextData(kStepFileSetting).ToUTF8());
+        if (path.is_relative())
+            path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+    } else {
+        e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
+    }
     if (!e && !path.filename().empty()) {
         if (container)
             e = data.Export(window, path);
@@ -483,4 +546,52 @@ void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command)
         break;
     }
     TNError::HandleError(TNError(e));
+}
+
+namespace {
+
+// A step acts on the field it names, or the active one, when the command
+// could run from the menu; 3 otherwise.
+Vireo::Error ContainerStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step, unsigned int command)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
+    if (!window)
+        return Vireo::Error(kNotAvailable);
+    if (command != 50217)
+        if (Vireo::Error e = runtime.DoGoToField(*window))
+            return e;
+    const ActiveObject* active = BRWS_GetActive(*window);
+    const bool interactive = active && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveWebContainer;
+    if ((command == 50257 || command == 50216) && !Allow_Insert_Image(window))
+        return Vireo::Error(kNotAvailable);
+    if ((command == 50301 || command == 50302) && !(interactive && Allow_Insert_Image(window)))
+        return Vireo::Error(kNotAvailable);
+    switch (command) {
+    case 50216:
+        return FLTR_ImportFile(*window, &step);
+    case 50217:
+        return FLTR_ExportFile(*window, &step);
+    case 50257:
+        return FLTR_ImportPict(*window, &step);
+    case 50301:
+        return FLTR_ImportAudioVideo(*window, &step);
+    default:
+        return FLTR_ImportPDFIntoContainer(*window, &step);
+    }
+}
+
+}
+
+void FLTR_InstallSteps()
+{
+    DSScriptRuntimeBase::SetStepHandler(kInsertPictureStep,
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50257); });
+    DSScriptRuntimeBase::SetStepHandler(kInsertFileStep,
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50216); });
+    DSScriptRuntimeBase::SetStepHandler(kExportContentsStep,
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50217); });
+    DSScriptRuntimeBase::SetStepHandler(kInsertPDFStep,
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50302); });
+    DSScriptRuntimeBase::SetStepHandler(kInsertAudioVideoStep,
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50301); });
 }

@@ -1032,6 +1032,49 @@ TEST(ImportExportCommandsTest, TheDamagedFilePanelChecksTheConsistencyOfTheChose
     });
 }
 
+// The container steps: Insert Picture naming its file ("image:" and a path
+// relative to the database file) inserts it without a panel (a missing one
+// is error 100 and changes nothing), Export Field Contents writes where the
+// step says, and a step on a field that takes no file is not available.
+TEST(ImportExportCommandsTest, ContainerStepsTakeTheirFileFromTheStep)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35, kLastName = 4;
+        ASSERT_FALSE(window.GotoLayout(1));
+        const std::filesystem::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        std::system(("convert -size 12x8 xc:green '" + (folder / "green.png").string() + "'").c_str());
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        auto run = [&](int16_t id, uint32_t bits, const char16_t* file) {
+            Vireo::TNScriptStep step(id);
+            step.optionBits = bits;
+            step.SetTextData(1, file);
+            Vireo::ScriptStackElement frame;
+            return runtime->DispatchStep(frame, step);
+        };
+        auto bytes = [](const std::filesystem::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        const Vireo::DBData before = window.GetDataEntryModel().GetActiveObject()->GetData();
+        EXPECT_EQ(run(56, 0x20, u"image:missing.png").Code(), 100);
+        EXPECT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData(), before);
+        EXPECT_FALSE(run(56, 0x20, u"image:green.png"));
+        const std::vector<uint8_t>* picture
+            = window.GetDataEntryModel().GetActiveObject()->GetData().GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(std::string(picture->begin(), picture->end()), bytes(folder / "green.png"));
+        EXPECT_FALSE(run(132, 0x20, u"out.png"));
+        EXPECT_EQ(bytes(folder / "out.png"), bytes(folder / "green.png"));
+        for (int16_t id : { 158, 159 })
+            EXPECT_EQ(run(id, 0x20, u"image:green.png").Code(), 3) << id << " needs an interactive container";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName, 1));
+        EXPECT_EQ(run(56, 0x20, u"image:green.png").Code(), 3) << "no container";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
 // The rows of a field list by name, "name>by" for a summary's item.
 std::string Names(TNDocWindow& window, TNUserFieldListData& list, TNFieldListDataBySummary* summaries = nullptr)
 {

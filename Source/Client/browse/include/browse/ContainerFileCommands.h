@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 
+class DSScriptRuntimeBase;
 class TNDocWindow;
+
+namespace Vireo {
+class TNScriptStep;
+}
 
 // The panels that pick a file for a container, each with its type pop-up
 // and, unless noReferenceOption, whether only a reference is stored:
@@ -28,12 +33,18 @@ bool ImportAudioVideoFileFilterProc(const std::filesystem::path& file);
 bool AllFilesFilterProc(const std::filesystem::path& file);
 
 // The commands on the active container field: insert a picture, PDF,
-// audio or video, or any file; export the field's contents.
-Vireo::Error FLTR_ImportPict(TNDocWindow& window);
-Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window);
-Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window);
-Vireo::Error FLTR_ImportFile(TNDocWindow& window);
-Vireo::Error FLTR_ExportFile(TNDocWindow& window);
+// audio or video, or any file; export the field's contents. A script step
+// may name the file (text setting 1, a path list relative to the file),
+// store only a reference, and for an export open or mail the file.
+Vireo::Error FLTR_ImportPict(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+Vireo::Error FLTR_ImportFile(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+
+// The script steps Insert Picture (56), Insert File (131), Export Field
+// Contents (132), Insert PDF (158) and Insert Audio/Video (159).
+void FLTR_InstallSteps();
 
 // Commands 50216, 50217, 50257, 50301, 50302 from the menus; errors shown.
 void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command);
