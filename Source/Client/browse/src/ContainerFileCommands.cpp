@@ -3,6 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/ContainerData.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
@@ -184,7 +185,13 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     if (!e)
         active->GetData() = value;
     active->EndModify(!e);
-    return e;
+    if (e)
+        return e;
+    // The field shows the new value while it is being edited.
+    active->SetTypedSinceEntry();
+    if (LayoutObjectRenderProxyManager* manager = window.GetLayoutObjectRenderProxyManager())
+        manager->NotifyChangeInLayoutObjectFieldData(active->GetObjectKey());
+    return {};
 }
 
 Vireo::Error FileError(int16_t code, const fs::path& path)
