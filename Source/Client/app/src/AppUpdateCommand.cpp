@@ -1,7 +1,7 @@
 #include "app/AppUpdateCommand.h"
+#include "app/ClientUserDataDirector.h"
 
 #include "app/AppCommand.h"
-#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
@@ -460,8 +460,10 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     case 13: {
         // The recent and saved finds perform in browse mode and load in
         // find mode.
-        const int16_t mode = window ? window->GetUserMode() : -1;
-        groupUI.Enable(kind == 3 && Free() && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode));
+        if (kind == 3 && Free())
+            ClientUserDataDirector::Get().UpdateIndexedCommands(window, *ui);
+        else
+            groupUI.Enable(0);
         return;
     }
     case 6:
@@ -673,13 +675,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (id == kClearRecentFinds) {
-        ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target);
-        ui->Enable(recents && recents->UpdateThisCommand(target, id));
+        ui->Enable(ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
     if (id == kSaveCurrentFind) {
-        ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(target);
-        ui->Enable(MENU::gCurMenuKind == 3 && Free() && saved && saved->UpdateThisCommand(target, id));
+        ui->Enable(MENU::gCurMenuKind == 3 && Free() && ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
     if (IsTextFormatCommand(id)) {

@@ -5,15 +5,22 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/ClientUserDataDirector.h"
+#include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsManager.h"
 #include "browse/TNUserAccount.h"
 #include "docwindow/ControlMgr.h"
+#include "framework/CocoaMenu.h"
 #include "framework/XMenu.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSKeyboardState.h"
+#include "AppKit/NSTextField.h"
+#include "framework/XKeyState.h"
 #include "framework/CocoaBridge.h"
 
 #include "Stratum/DBAuthenticationInfo.h"
@@ -81,6 +88,56 @@ std::vector<std::string> SavedMenu(TNDocWindow& w)
     menu->Destroy();
     return out;
 }
+
+// Each item as text, command and enabled state: "text|command|on".
+std::vector<std::string> Items(XMenu& menu)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        unistring text;
+        menu.GetItemString(short(i), text);
+        out.push_back(text.ToUTF8() + "|" + std::to_string(menu.GetCommand(i)) + "|"
+            + (CocoaMenuIsEnabled(menu.GetNativeMenu(), i) ? "on" : "off"));
+    }
+    return out;
+}
+
+// What the add dialog showed when it was answered.
+struct AddDialogSeen {
+    std::string title, name;
+    bool advancedEnabled = true;
+};
+
+// Answers the add dialog: typing text into the name (unless null), then
+// pressing a button.
+NSModalAnswer PressInAddDialog(int button, const char16_t* typed = nullptr, AddDialogSeen* seen = nullptr)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [=](NSWindow* window) {
+        ASSERT_NE(window, nullptr);
+        NSView* content = window->contentView();
+        auto* name = NSDynamicCast<NSTextField>(content->viewWithTag(120));
+        ASSERT_NE(name, nullptr);
+        if (seen) {
+            seen->title = window->title();
+            seen->name = name->stringValue();
+            auto* advanced = NSDynamicCast<NSControl>(content->viewWithTag(130));
+            seen->advancedEnabled = advanced && advanced->isEnabled();
+        }
+        if (typed) {
+            name->selectText();
+            name->insertText(typed);
+        }
+        CocoaPerformClick(content->viewWithTag(button));
+    };
+    return answer;
+}
+
+struct ListsHeard : ClientUserDataDirectorCallback {
+    void OnDataListsChanged() override { ++count; }
+    int count = 0;
+};
 
 uint64_t Field(TNDocWindow& w, const char16_t* name)
 {
@@ -221,8 +278,9 @@ TEST(RecentFindsTest, AFindThatMatchesNothingAsksToModifyOrGiveItUp)
             EXPECT_EQ(message, "No records match this find request.");
             EXPECT_EQ(w.GetUserMode(), a.mode) << a.button;
             EXPECT_EQ(w.GetRowSet()->GetRowCount(), all) << "the found set stays";
-            if (w.GetUserMode() == Vireo::DataEntryView::kFindMode)
+            if (w.GetUserMode() == Vireo::DataEntryView::kFindMode) {
                 ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+            }
         }
     });
 }
@@ -510,7 +568,9 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         ASSERT_GT(beckers, 0);
         ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kSaveCommand, false));
         EXPECT_FALSE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false)) << "its dialog is not built";
+        NSModalAnswers::push(PressInAddDialog(1));
         ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the add dialog ran";
         ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
         EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "Becker");
         std::vector<uint8_t> count;
@@ -547,6 +607,139 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         TNDocWindow* admin = Reopen(path);
         ASSERT_NE(admin, nullptr);
         EXPECT_EQ(SavedMenu(*admin).back(), indent + "Becker") << "kept in the file";
+    });
+}
+
+// The finds menu holds the saved finds items, then the recent ones; the
+// menu bar and toolbar menus get copies of it, and the director passes
+// commands and the window's events to the managers of its file.
+TEST(RecentFindsTest, TheDirectorCopiesTheFindsMenuAndPassesEventsToTheManagers)
+{
+    {
+        // Before any file is open there is no finds menu to copy.
+        ClientUserDataDirector fresh;
+        XMenu* menu = XMenu::Create(1054, unistring());
+        fresh.AddFindsUserDataItems(nullptr, menu, false);
+        EXPECT_EQ(fresh.GetFindsMenu(), nullptr);
+        EXPECT_EQ(menu->GetItemCount(), 0);
+        menu->Destroy();
+    }
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ClientUserDataDirector& director = ClientUserDataDirector::Get();
+        ASSERT_NE(director.GetFindsMenu(), nullptr);
+        EXPECT_EQ(director.GetFindsMenu()->GetMenuID(), 1052);
+        ListsHeard saved, recent;
+        director.AddListener(ClientUserDataDirector::kSavedFinds, &saved);
+        director.AddListener(ClientUserDataDirector::kRecentFinds, &recent);
+
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        ASSERT_GT(Perform(w, { { u"FirstName", "Anna" } }), 0);
+        EXPECT_GT(recent.count, 0) << "a performed find changes the recents";
+        const std::string indent = unistring(5, u'\u00A0').ToUTF8();
+        const std::string group = std::to_string(RecentFindsManager::kGroup);
+        const std::vector<std::string> finds { "Save Current Find|51323|on", "Edit Saved Finds…|51322|on", "-|0|off",
+            "Saved Finds|49325|on", indent + "<None>|49325|on", "Recent Finds|49325|on", indent + "Anna|" + group + "|on",
+            indent + "Becker|" + std::to_string(RecentFindsManager::kGroup + 1) + "|on", "-|0|off",
+            "Clear Recent Finds|50233|on" };
+
+        // A menu that holds items gets the copies after them; clear first empties it.
+        XMenu* menu = XMenu::Create(1054, unistring());
+        menu->InsertCommand(unistring(u"Find Mode"), 49158, 0);
+        director.AddFindsUserDataItems(&w, menu, false);
+        std::vector<std::string> expected { "Find Mode|49158|on" };
+        expected.insert(expected.end(), finds.begin(), finds.end());
+        EXPECT_EQ(Items(*menu), expected);
+        EXPECT_EQ(director.GetMenuWindow(), &w);
+        director.AddFindsUserDataItems(&w, menu, true);
+        EXPECT_EQ(Items(*menu), finds) << "the saved finds manager always rebuilds";
+
+        // Every item by its own command; the recents as their group.
+        director.UpdateEnablement(&w, menu);
+        std::vector<std::string> enabled = Items(*menu);
+        EXPECT_EQ(enabled[0], "Save Current Find|51323|on");
+        EXPECT_EQ(enabled[1], "Edit Saved Finds…|51322|off") << "its dialog is not built";
+        EXPECT_EQ(enabled[3], "Saved Finds|49325|off");
+        EXPECT_EQ(enabled[6], indent + "Anna|" + group + "|on");
+        EXPECT_EQ(enabled[9], "Clear Recent Finds|50233|on");
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kPreviewMode));
+        director.UpdateEnablement(&w, menu);
+        enabled = Items(*menu);
+        EXPECT_EQ(enabled[6], indent + "Anna|" + group + "|off") << "no finds in preview mode";
+        EXPECT_EQ(enabled[7], indent + "Becker|" + std::to_string(RecentFindsManager::kGroup + 1) + "|off");
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+
+        // Commands go to the manager that owns them; without a window nothing happens.
+        EXPECT_FALSE(director.UpdateThisCommand(nullptr, RecentFindsManager::kClearCommand));
+        director.HandleThisCommand(nullptr, RecentFindsManager::kClearCommand);
+        EXPECT_EQ(Recents(w).GetObjectList().size(), 2u);
+        EXPECT_FALSE(director.UpdateThisCommand(&w, 49158)) << "not a finds command";
+        EXPECT_TRUE(director.UpdateThisCommand(&w, RecentFindsManager::kClearCommand));
+
+        // A layout switch and a catalogue change reach both managers.
+        saved.count = recent.count = 0;
+        ASSERT_FALSE(w.GotoLayout(2)) << "the Patients list";
+        EXPECT_GT(saved.count, 0);
+        EXPECT_GT(recent.count, 0);
+        EXPECT_TRUE(Recents(w).GetMenuIDs().empty());
+        director.GetFindsUserDataMenu(&w);
+        ASSERT_FALSE(Recents(w).GetMenuIDs().empty());
+        recent.count = 0;
+        File(w).OnCatalogChange(Vireo::DBCatalogKeys::kValueLists, Vireo::KNull);
+        EXPECT_GT(recent.count, 0);
+        EXPECT_TRUE(Recents(w).GetMenuIDs().empty());
+
+        director.GetFindsUserDataMenu(&w);
+        director.HandleThisCommand(&w, RecentFindsManager::kClearCommand);
+        EXPECT_TRUE(Recents(w).GetObjectList().empty()) << "cleared through the director";
+        director.RemoveListener(ClientUserDataDirector::kSavedFinds, &saved);
+        director.RemoveListener(ClientUserDataDirector::kRecentFinds, &recent);
+        menu->Destroy();
+    });
+}
+
+// Save Current Find asks for the name in the add dialog: a typed name is
+// kept without its spaces as the user's, Cancel stores nothing, and with
+// Option held the find is saved at once under the name its requests give.
+TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        TNUserAccount account(w.GetFileUser());
+        AddDialogSeen seen;
+        NSModalAnswers::push(PressInAddDialog(1, u"  My Beckers  ", &seen));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.title, "Save Find");
+        EXPECT_EQ(seen.name, "Becker") << "the name the requests give";
+        EXPECT_FALSE(seen.advancedEnabled) << "the find requests dialog is not built";
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
+        ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
+        EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "My Beckers");
+
+        // Cancel: nothing stored, nothing counted, no alert.
+        std::vector<uint8_t> count;
+        NSModalAnswers::push(PressInAddDialog(2, u"Dropped"));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
+        EXPECT_EQ(Saved(w).GetObjectList().size(), 1u);
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 1 }));
+
+        // OK with the name left as shown keeps it as the requests' name.
+        NSModalAnswers::push(PressInAddDialog(1));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker" }));
+
+        // Option held: no dialog.
+        NSKeyboardState::noteEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, NSEventModifierFlagOption, 0, 0, "", "", false, 58));
+        ASSERT_TRUE(XKeyState(58));
+        const bool saved = AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true);
+        NSKeyboardState::reset();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker", "Becker" }));
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 3 }));
     });
 }
 
