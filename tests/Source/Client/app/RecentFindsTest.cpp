@@ -491,6 +491,42 @@ TEST(RecentFindsTest, SavedFindsAreKeptPerAccountWithTheirNamesCountAndOrder)
     });
 }
 
+// A duplicate is a new saved find under a new key with the source's name
+// and mark; a find that is gone cannot be duplicated.
+TEST(RecentFindsTest, ADuplicatedSavedFindKeepsItsNameUnderANewKey)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        TNUserAccount admin(File(w));
+        const auto user = admin.GetCurrentUsernameKey();
+        ASSERT_FALSE(admin.Open());
+        const auto plain = Save(admin, RequestsOf(w, u"LastName", "Becker"));
+        const auto named = Save(admin, RequestsOf(w, u"LastName", "Hoffmann"), "Mine");
+        ASSERT_FALSE(admin.PutNumSavedFinds(user, 2));
+        TNUserAccount::FindList copies;
+        ASSERT_FALSE(admin.DuplicateSavedFind(user, named, copies));
+        ASSERT_FALSE(admin.DuplicateSavedFind(user, plain, copies));
+        ASSERT_EQ(copies.size(), 2u);
+        ClientUserDataObject::FindKey first, second;
+        ASSERT_TRUE(copies[0]->GetVRTMKey(first));
+        ASSERT_TRUE(copies[1]->GetVRTMKey(second));
+        EXPECT_NE(Vireo::HBAbstractKey(first), named);
+        EXPECT_NE(Vireo::HBAbstractKey(second), plain);
+        EXPECT_EQ(copies[0]->GetDisplayName().ToUTF8(), "Mine");
+        EXPECT_TRUE(copies[0]->GetNameIsUserSpecified());
+        EXPECT_FALSE(copies[1]->GetNameIsUserSpecified());
+        EXPECT_EQ(SavedNames(admin), (std::vector<std::string> { "Becker", "Mine*", "Mine*", "Becker" }));
+        int32_t count = 0;
+        EXPECT_FALSE(admin.GetNumSavedFinds(user, count));
+        EXPECT_EQ(count, 2) << "the caller counts";
+
+        ASSERT_FALSE(admin.DeleteSavedFind(user, named));
+        EXPECT_TRUE(admin.DuplicateSavedFind(user, named, copies));
+        EXPECT_TRUE(admin.DuplicateSavedFind(TNUserAccount::GetUsernameKey(u"nobody"), plain, copies));
+        EXPECT_EQ(copies.size(), 2u);
+        ASSERT_FALSE(admin.Commit());
+    });
+}
+
 // Damaged saved finds data: what is readable loads, nothing is written
 // as a negative count.
 TEST(RecentFindsTest, DamagedSavedFindsLoadWhatTheyCan)
