@@ -749,9 +749,9 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
                 width = std::atoi(line.c_str() + 6);
         }
     };
-    // The submenu's enabled items: Save Current Find, the saved finds, the
-    // recents (newest first), Clear Recent Finds. Save Current Find asks for
-    // the name; Return keeps the one shown.
+    // The submenu's enabled items: Save Current Find, Edit Saved Finds, the
+    // saved finds, the recents (newest first), Clear Recent Finds. Save
+    // Current Find asks for the name; Return keeps the one shown.
     struct Step {
         const char* what;
         size_t items;
@@ -759,10 +759,10 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         const std::string* performs;
         const char* dialog = nullptr;
     } steps[] = {
-        { "the older recent, Becker", 4, 2, &becker },
-        { "Save Current Find", 4, 0, nullptr, "Save Find" },
-        { "the older recent, B", 5, 3, &startingWithB },
-        { "the saved find, Becker", 5, 1, &becker },
+        { "the older recent, Becker", 5, 3, &becker },
+        { "Save Current Find", 5, 0, nullptr, "Save Find" },
+        { "the older recent, B", 6, 4, &startingWithB },
+        { "the saved find, Becker", 6, 2, &becker },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -187,8 +187,6 @@ void ShowError(const Vireo::Error& error)
 
 namespace {
 
-constexpr uint32_t kClearRecentFinds = 50233;
-constexpr uint32_t kSaveCurrentFind = 51323;
 constexpr int32_t kReplaceFieldContentsTask = 14102;
 
 // The next or previous layout of the catalogue that is not hidden.
@@ -588,7 +586,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "NoAction" || handler == "DoSharing")
         return;
-    if (handler == "HandleFindCommand" && (id == kClearRecentFinds || id == kSaveCurrentFind)) {
+    if (handler == "HandleFindCommand") {
         ClientUserDataDirector::Get().HandleThisCommand(target, id);
         return;
     }

@@ -60,6 +60,7 @@ constexpr unsigned int kClearRecentFinds = 50233;
 // A field of this display type is never checked for spelling.
 constexpr int kDisplayTypeNoSpelling = 7;
 constexpr unsigned int kSaveCurrentFind = 51323;
+constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
     { 49164, 49167 }, { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
@@ -73,7 +74,7 @@ const Range kTracedOnly[] = {
     { 50290, 50294 }, { 50301, 50302 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51176, 51179 }, { 51181, 51185 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
-    { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51322 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
+    { 51282, 51282 }, { 51285, 51299 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
@@ -678,7 +679,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
-    if (id == kSaveCurrentFind) {
+    if (id == kSaveCurrentFind || id == kEditSavedFinds) {
         ui->Enable(MENU::gCurMenuKind == 3 && Free() && ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }

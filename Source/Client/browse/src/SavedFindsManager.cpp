@@ -3,6 +3,7 @@
 #include "app/ClientUserDataDirector.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNCustomMenusDirector.h"
+#include "browse/CUDManageObjectsDialog.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsDialogExpert.h"
 #include "browse/TNUserAccount.h"
@@ -305,12 +306,13 @@ bool SavedFindsManager::InterestedInThisCommand(uint32_t id) const
 
 bool SavedFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id)
 {
-    // Editing saved finds waits for its dialog.
-    if (!window || id != kSaveCommand)
+    if (!window || (id != kSaveCommand && id != kManageCommand))
         return false;
     TNAppFileUser* file = AppFileOf(*window);
     if (!file || file->IsReadOnly() || !TNUserAccount(*file).Exists() || !LayoutAliasOf(*window))
         return false;
+    if (id == kManageCommand)
+        return FindRequestsAllowed(window);
     return window->GetUserMode() == Vireo::DataEntryView::kFindMode
         || HasCriteria(window->GetDataEntryModel().GetFindRequests());
 }
@@ -324,10 +326,43 @@ void SavedFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t
         TNError::HandleError(TNError(OnSaveAFind(*window, !XKeyState(kOptionKeyCode))));
         return;
     }
+    if (id == kManageCommand) {
+        DoManageDialog(*window);
+        return;
+    }
     if ((id & 0xFFFF0000u) != kGroup || (id & 0xFFFF) >= m_menuIDs.size())
         return;
     const bool perform = window->GetUserMode() != Vireo::DataEntryView::kFindMode;
     TNError::HandleError(TNError(DoCommand(*window, m_menuIDs[id & 0xFFFF], perform)));
+}
+
+void SavedFindsManager::DoManageDialog(Vireo::TNWindowModel& window)
+{
+    TNAppFileUser* file = AppFileOf(window);
+    if (!file)
+        return;
+    ++m_busy;
+    long result = 2;
+    {
+        SavedFindsDialogExpert expert(window, *this);
+        // Catalogue changes wait while the dialog edits the list.
+        result = CUDManageObjectsDialog(window, expert).DoModal();
+    }
+    if (result == 1) {
+        // What the dialog kept is counted anew.
+        TNUserAccount account(*file);
+        if (!account.Open()) {
+            if (account.PutNumSavedFinds(account.GetCurrentUsernameKey(), int32_t(m_list.size())))
+                account.Abort();
+            else
+                account.Commit();
+        }
+    } else {
+        ReloadSavedFindsFromDisk(*file);
+    }
+    ClearListsForFile();
+    if (m_busy > 0)
+        --m_busy;
 }
 
 Vireo::DBError SavedFindsManager::StoreNewFind(Vireo::TNWindowModel& window, TNUserAccount& account,

@@ -9,6 +9,7 @@
 #include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
+#include "browse/SavedFindsDialogExpert.h"
 #include "browse/SavedFindsManager.h"
 #include "browse/TNUserAccount.h"
 #include "docwindow/ControlMgr.h"
@@ -19,6 +20,7 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSKeyboardState.h"
+#include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "framework/XKeyState.h"
 #include "framework/CocoaBridge.h"
@@ -603,7 +605,7 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
         ASSERT_GT(beckers, 0);
         ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kSaveCommand, false));
-        EXPECT_FALSE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false)) << "its dialog is not built";
+        EXPECT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false));
         NSModalAnswers::push(PressInAddDialog(1));
         ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the add dialog ran";
@@ -693,7 +695,7 @@ TEST(RecentFindsTest, TheDirectorCopiesTheFindsMenuAndPassesEventsToTheManagers)
         director.UpdateEnablement(&w, menu);
         std::vector<std::string> enabled = Items(*menu);
         EXPECT_EQ(enabled[0], "Save Current Find|51323|on");
-        EXPECT_EQ(enabled[1], "Edit Saved Finds…|51322|off") << "its dialog is not built";
+        EXPECT_EQ(enabled[1], "Edit Saved Finds…|51322|on");
         EXPECT_EQ(enabled[3], "Saved Finds|49325|off");
         EXPECT_EQ(enabled[6], indent + "Anna|" + group + "|on");
         EXPECT_EQ(enabled[9], "Clear Recent Finds|50233|on");
@@ -776,6 +778,161 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker", "Becker" }));
         EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
         EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 3 }));
+    });
+}
+
+// The manage dialog's list: orders by name, stored and custom, a drag
+// makes the order custom, deleted rows leave the store; OK stores the
+// order.
+TEST(RecentFindsTest, TheSavedFindsListSortsMovesAndDeletesItsRows)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        TNUserAccount admin(File(w));
+        ASSERT_FALSE(admin.Open());
+        const auto becker = Save(admin, RequestsOf(w, u"LastName", "Becker"));
+        Save(admin, RequestsOf(w, u"LastName", "Hoffmann"), "Mine");
+        const auto aok = Save(admin, RequestsOf(w, u"InsuranceCarrier", "AOK"));
+        ASSERT_FALSE(admin.PutNumSavedFinds(admin.GetCurrentUsernameKey(), 3));
+        ASSERT_FALSE(admin.Commit());
+        Saved(w).ReloadSavedFindsFromDisk(File(w));
+
+        SavedFindsDialogExpert expert(w, Saved(w));
+        CUDSavedFindsListData& list = expert.GetSavedFindsList();
+        auto names = [&list] {
+            std::vector<std::string> out;
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                out.push_back(list.GetItemText(row, 0).ToUTF8());
+            return out;
+        };
+        list.RebuildList();
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Mine", "AOK" })) << "stored order";
+        EXPECT_EQ(list.GetItemText(2, 1).ToUTF8(), Saved(w).GetObjectList()[2]->GetDisplayDescription().ToUTF8());
+        ASSERT_TRUE(list.Sort(0, 1, 0));
+        EXPECT_EQ(names(), (std::vector<std::string> { "AOK", "Becker", "Mine" }));
+        ASSERT_TRUE(list.Sort(CUDSavedFindsListData::kOrderSortBase, 0, 0));
+        EXPECT_EQ(names(), (std::vector<std::string> { "Mine", "Becker", "AOK" })) << "by name, descending";
+        for (int refused : { -1, 1, 99 })
+            EXPECT_FALSE(list.Sort(refused, 1, 0)) << refused;
+
+        // A drag while viewing by name: the order becomes custom.
+        ASSERT_TRUE(list.Sort(0, 1, 0));
+        ASSERT_TRUE(list.MoveItem(0, 2));
+        EXPECT_EQ(list.GetSortOrder(), uint32_t(TNUserAccount::kCustomOrder));
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Mine", "AOK" }));
+        list.RefreshList();
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Mine", "AOK" })) << "the custom order is kept";
+
+        // Deleting a row removes its saved find in the open edit.
+        ASSERT_FALSE(expert.GetAccount().Open());
+        ASSERT_TRUE(list.DeleteItem(1, 1));
+        list.RefreshList();
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "AOK" }));
+        EXPECT_EQ(SavedNames(admin), (std::vector<std::string> { "Becker", "AOK" }));
+        EXPECT_FALSE(list.DeleteItem(-1, 1));
+        EXPECT_FALSE(list.DeleteItem(0, 0));
+
+        expert.OnManageSaveProperties(true);
+        EXPECT_FALSE(expert.AccountIsOpen());
+        uint32_t kind = 0;
+        std::vector<Vireo::HBAbstractKey> order;
+        EXPECT_FALSE(admin.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(kind, uint32_t(TNUserAccount::kCustomOrder));
+        EXPECT_EQ(order, (std::vector<Vireo::HBAbstractKey> { becker, aok }));
+        EXPECT_EQ(Saved(w).GetSortKind(), uint32_t(TNUserAccount::kCustomOrder));
+    });
+}
+
+// Edit Saved Finds: duplicating and deleting the selected rows and OK keep
+// the changes and count the finds; an addition is undone by Cancel after
+// the question.
+TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        NSModalAnswers::push(PressInAddDialog(1));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false));
+        TNUserAccount account(w.GetFileUser());
+
+        struct Seen {
+            std::string title;
+            std::vector<bool> buttons;
+            NSInteger rows = 0, selected = -1;
+        } seen;
+        auto buttons = [](NSWindow* window) {
+            std::vector<bool> out;
+            for (int tag = 140; tag <= 143; ++tag) {
+                auto* button = NSDynamicCast<NSControl>(window->contentView()->viewWithTag(tag));
+                out.push_back(button && button->isEnabled());
+            }
+            return out;
+        };
+        NSModalAnswer duplicate;
+        duplicate.response = NSModalResponseStop;
+        duplicate.action = [&](NSWindow* window) {
+            ASSERT_NE(window, nullptr);
+            auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(130));
+            ASSERT_NE(table, nullptr);
+            seen.title = window->title();
+            seen.buttons = buttons(window);
+            table->selectRowIndexes({ 0 }, false);
+            EXPECT_EQ(buttons(window), (std::vector<bool> { true, true, true, true })) << "one row selected";
+            CocoaPerformClick(window->contentView()->viewWithTag(142));
+            seen.rows = table->numberOfRows();
+            seen.selected = table->selectedRow();
+            CocoaPerformClick(window->contentView()->viewWithTag(1));
+        };
+        NSModalAnswers::push(duplicate);
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.title, "Edit Saved Finds");
+        EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, false, false })) << "nothing selected";
+        EXPECT_EQ(seen.rows, 2);
+        EXPECT_EQ(seen.selected, 1) << "the copy is selected";
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "Becker", "Becker" }));
+        EXPECT_EQ(Saved(w).GetObjectList().size(), 2u);
+        std::vector<uint8_t> count;
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 2 }));
+
+        // Delete takes every selected row, without a question.
+        NSModalAnswer deleteBoth;
+        deleteBoth.response = NSModalResponseStop;
+        deleteBoth.action = [&](NSWindow* window) {
+            ASSERT_NE(window, nullptr);
+            auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(130));
+            table->selectRowIndexes({ 0, 1 }, false);
+            seen.buttons = buttons(window);
+            CocoaPerformClick(window->contentView()->viewWithTag(143));
+            seen.rows = table->numberOfRows();
+            CocoaPerformClick(window->contentView()->viewWithTag(1));
+        };
+        NSModalAnswers::push(deleteBoth);
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, true, true })) << "edit takes one row";
+        EXPECT_EQ(seen.rows, 0);
+        EXPECT_TRUE(SavedNames(account).empty());
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 0 }));
+
+        // New… adds through the add dialog; Cancel asks and drops it.
+        NSModalAnswer addThenCancel;
+        addThenCancel.response = NSModalResponseStop;
+        addThenCancel.action = [&](NSWindow* window) {
+            ASSERT_NE(window, nullptr);
+            CocoaPerformClick(window->contentView()->viewWithTag(140));
+            seen.rows = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(130))->numberOfRows();
+            CocoaPerformClick(window->contentView()->viewWithTag(2));
+        };
+        NSModalAnswers::push(addThenCancel);
+        NSModalAnswers::push(PressInAddDialog(1, u"Extra"));
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
+        EXPECT_EQ(seen.rows, 1) << "the addition was listed";
+        EXPECT_TRUE(SavedNames(account).empty());
+        EXPECT_TRUE(Saved(w).GetObjectList().empty()) << "read again";
+        NSModalAnswers::clear();
     });
 }
 

@@ -5,15 +5,17 @@
 
 #include <cstdint>
 
+class CMacListCtrl;
+class CUDListData;
 class ClientUserDataObject;
 class TNUserAccount;
 namespace Vireo {
 class TNWindowModel;
 }
 
-// What the add dialog of a client user data object needs to know of the
-// kind of object it shows: its texts, how its name is made and kept, and
-// how a new or edited object is stored.
+// What the add and manage dialogs of client user data objects need to know
+// of the kind of object they show: their texts, the list's columns and
+// buttons, how a name is made and kept, and how objects are stored.
 class CUDGenDialogExpertBase {
 public:
     virtual ~CUDGenDialogExpertBase() = default;
@@ -36,4 +38,27 @@ public:
     virtual void UpdateName(Vireo::TNWindowModel& window, ClientUserDataObject& object, Vireo::unistring& name) = 0;
     virtual void MarkObjectNameCustomized(ClientUserDataObject& object, bool customized) = 0;
     virtual bool IsObjectNameCustomized(const ClientUserDataObject& object) const = 0;
+
+    // The manage dialog's bottom buttons, 0 to 3.
+    enum CUDManageButtons : int { kButtonA = 0, kButtonB = 1, kButtonC = 2, kButtonD = 3 };
+    virtual Vireo::unistring GetManageDialogTitle() const = 0;
+    virtual Vireo::unistring GetManageDialogPreamble() const = 0;
+    virtual int GetNumberOfItemListHeaders() const = 0;
+    virtual Vireo::unistring GetItemListHeaderTitle(int column) const = 0;
+    virtual int GetItemListHeaderSize(int column) const = 0;
+    // -1: the column does not sort.
+    virtual int GetItemListHeaderSortID(int column) const = 0;
+    virtual bool ShouldShowManageButton(int button) const = 0;
+    virtual Vireo::unistring GetManageButtonTitle(int button) const = 0;
+    // True when the button did something.
+    virtual bool ManageButtonAction(Vireo::TNWindowModel& window, int button, CMacListCtrl& list) = 0;
+    virtual bool EnableManageButton(int button, const CMacListCtrl& list) const = 0;
+    // The manage dialog ends: save on OK, not on Cancel.
+    virtual void OnManageSaveProperties(bool save) = 0;
+    virtual bool AllowsSorting() const = 0;
+    virtual bool GetEditButtonPosition(int& button) const = 0;
+    virtual bool GetDeleteButtonPosition(int& button) const = 0;
+    // Cancel must ask before it drops them.
+    virtual bool UserHasMadeChanges() const = 0;
+    virtual CUDListData& GetListData() = 0;
 };

@@ -73,6 +73,23 @@ public:
     int RetrieveIdxFromID(int64_t id) const;
 
     const List& GetObjectList() const { return m_list; }
+    List& EditObjectList() { return m_list; }
+    void RemoveObject(size_t index);
+    // The order the menu lists the finds in (object indexes).
+    const std::vector<uint32_t>& GetOrder() const { return m_order; }
+    // The sort kind and, for the custom kind, the custom order.
+    void SetSortKind(uint32_t kind, const std::vector<uint32_t>* custom);
+    // The custom order's keys.
+    std::vector<Vireo::HBAbstractKey> CustomOrderKeys() const;
+    // The rows of the finds in a sort kind, by the sorter (which keeps the
+    // custom order).
+    void SortRows(SavedFindsSorter& sorter, uint32_t kind, bool ascending, std::vector<uint32_t>& rows) const;
+    void UpdateCustomOrder(SavedFindsSorter& sorter, const std::vector<uint32_t>& order) const;
+    // Drops index from an order of objects; the indexes above it move down.
+    static void EraseIndex(std::vector<uint32_t>& order, uint32_t index);
+    // The manage dialog; OK keeps what it stored and the order chosen,
+    // Cancel reads the finds again.
+    void DoManageDialog(Vireo::TNWindowModel& window);
     const std::vector<int64_t>& GetMenuIDs() const { return m_menuIDs; }
     uint32_t GetSortKind() const { return m_sortKind; }
 
