@@ -175,6 +175,8 @@ DBError DBUserAccount::Commit(bool validate) { return m_edit->Commit(validate); 
 
 void DBUserAccount::Abort() { m_edit->Abort(); }
 
+bool DBUserAccount::IsOpen() const { return m_edit->IsOpen(); }
+
 bool DBUserAccountCatalog::GuestEnabled() const
 {
     sql::Stmt st(m_file->Handle(), "SELECT active FROM account WHERE name = ?");

@@ -749,18 +749,20 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
                 width = std::atoi(line.c_str() + 6);
         }
     };
-    // The submenu's enabled items: Save Current Find, the saved finds, the
-    // recents (newest first), Clear Recent Finds.
+    // The submenu's enabled items: Save Current Find, Edit Saved Finds, the
+    // saved finds, the recents (newest first), Clear Recent Finds. Save
+    // Current Find asks for the name; Return keeps the one shown.
     struct Step {
         const char* what;
         size_t items;
         size_t chosen;
         const std::string* performs;
+        const char* dialog = nullptr;
     } steps[] = {
-        { "the older recent, Becker", 4, 2, &becker },
-        { "Save Current Find", 4, 0, nullptr },
-        { "the older recent, B", 5, 3, &startingWithB },
-        { "the saved find, Becker", 5, 1, &becker },
+        { "the older recent, Becker", 5, 3, &becker },
+        { "Save Current Find", 5, 0, nullptr, "Save Find" },
+        { "the older recent, B", 6, 4, &startingWithB },
+        { "the saved find, Becker", 6, 2, &becker },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -806,6 +808,12 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         if (step.performs) {
             EXPECT_FALSE(waitForStatus([&](const std::string& now) { return now == *step.performs; }).empty())
                 << "the chosen find is not performed";
+        }
+        if (step.dialog) {
+            const unsigned long dialog = waitForTitled(step.dialog);
+            ASSERT_NE(dialog, 0ul) << "no dialog";
+            EXPECT_TRUE(waitForContent(dialog, Screenshot("SaveFindDialog.png")));
+            ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }));
         }
         for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
             Sleep(0.1);

@@ -58,6 +58,7 @@ public:
     DBError Open(bool exclusive = false);
     DBError Commit(bool validate = false);
     void Abort();
+    bool IsOpen() const;
 
 private:
     DBFileUser* m_user;

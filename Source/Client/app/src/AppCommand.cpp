@@ -1,4 +1,5 @@
 #include "app/AppCommand.h"
+#include "app/ClientUserDataDirector.h"
 
 #include "app/ActiveSort.h"
 
@@ -18,7 +19,6 @@
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
-#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
@@ -187,8 +187,6 @@ void ShowError(const Vireo::Error& error)
 
 namespace {
 
-constexpr uint32_t kClearRecentFinds = 50233;
-constexpr uint32_t kSaveCurrentFind = 51323;
 constexpr int32_t kReplaceFieldContentsTask = 14102;
 
 // The next or previous layout of the catalogue that is not hidden.
@@ -423,12 +421,8 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
             SPELL_ReplaceClickedWord(doc, XIndexedCmd_Index(id));
         return;
     case 12:
-        if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window))
-            recents->HandleThisCommand(window, id);
-        return;
     case 13:
-        if (ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(window))
-            saved->HandleThisCommand(window, id);
+        ClientUserDataDirector::Get().HandleThisCommand(window, id);
         return;
     default:
         // The other groups act on a document window.
@@ -592,14 +586,8 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "NoAction" || handler == "DoSharing")
         return;
-    if (handler == "HandleFindCommand" && id == kClearRecentFinds) {
-        if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target))
-            recents->HandleThisCommand(target, id);
-        return;
-    }
-    if (handler == "HandleFindCommand" && id == kSaveCurrentFind) {
-        if (ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(target))
-            saved->HandleThisCommand(target, id);
+    if (handler == "HandleFindCommand") {
+        ClientUserDataDirector::Get().HandleThisCommand(target, id);
         return;
     }
     if (handler == "FindMatching") {

@@ -1,7 +1,7 @@
 #include "app/AppUpdateCommand.h"
+#include "app/ClientUserDataDirector.h"
 
 #include "app/AppCommand.h"
-#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
@@ -60,6 +60,7 @@ constexpr unsigned int kClearRecentFinds = 50233;
 // A field of this display type is never checked for spelling.
 constexpr int kDisplayTypeNoSpelling = 7;
 constexpr unsigned int kSaveCurrentFind = 51323;
+constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
     { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
@@ -73,7 +74,7 @@ const Range kTracedOnly[] = {
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51181, 51181 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
-    { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51322 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
+    { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
     { 57670, 57670 },
@@ -460,8 +461,10 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     case 13: {
         // The recent and saved finds perform in browse mode and load in
         // find mode.
-        const int16_t mode = window ? window->GetUserMode() : -1;
-        groupUI.Enable(kind == 3 && Free() && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode));
+        if (kind == 3 && Free())
+            ClientUserDataDirector::Get().UpdateIndexedCommands(window, *ui);
+        else
+            groupUI.Enable(0);
         return;
     }
     case 6:
@@ -693,13 +696,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (id == kClearRecentFinds) {
-        ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(target);
-        ui->Enable(recents && recents->UpdateThisCommand(target, id));
+        ui->Enable(ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
-    if (id == kSaveCurrentFind) {
-        ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(target);
-        ui->Enable(MENU::gCurMenuKind == 3 && Free() && saved && saved->UpdateThisCommand(target, id));
+    if (id == kSaveCurrentFind || id == kEditSavedFinds) {
+        ui->Enable(MENU::gCurMenuKind == 3 && Free() && ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
     if (IsTextFormatCommand(id)) {

@@ -1,4 +1,5 @@
 #include "app/CTNNovaApp.h"
+#include "app/ClientUserDataDirector.h"
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
@@ -379,6 +380,7 @@ bool CTNNovaApp::ExitInstance()
     TNPlugInsShutdownAll();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
     TNCustomMenusDirector::KillDirector();
+    ClientUserDataDirector::Kill();
     ReleaseWindowMenuLists();
     SHELL_Trace("SPELL_ShutDown");
     SPELL_ShutDown();

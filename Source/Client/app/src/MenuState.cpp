@@ -1,8 +1,8 @@
 #include "app/MenuState.h"
+#include "app/ClientUserDataDirector.h"
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
-#include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
@@ -227,11 +227,7 @@ void InstallSavedFindsMenu(TNDocWindow* window)
     CMacMenu* menu = MENU::GetMenuByIDWithItemsDeleted(kSavedFindsMenu, true, 0);
     if (!menu)
         return;
-    // The saved finds, then the recent ones.
-    if (ClientUserDataObjectManagerBase* saved = TNAppFileUser::SavedFindsOf(window))
-        saved->AddItemsToUIList(window, menu);
-    if (ClientUserDataObjectManagerBase* recents = TNAppFileUser::RecentFindsOf(window))
-        recents->AddItemsToUIList(window, menu);
+    ClientUserDataDirector::Get().AddFindsUserDataItems(window, dynamic_cast<XMenu*>(menu), true);
 }
 
 // The size menu's standard sizes from its items' titles ("12 Point").

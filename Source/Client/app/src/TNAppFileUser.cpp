@@ -2,6 +2,7 @@
 #include "app/TNCustomMenusDirector.h"
 
 #include "app/CDocPrefModel.h"
+#include "app/ClientUserDataDirector.h"
 #include "app/ClientUserDataObjectManagerBase.h"
 #include "app/CDocPrefSheet.h"
 #include "app/CForceSingleDlog.h"
@@ -216,10 +217,7 @@ void TNAppFileUser::OpenUserData()
     if (m_userDataOpen)
         return;
     m_userDataOpen = true;
-    if (m_recentFinds)
-        m_recentFinds->OnFileOpened(*this);
-    if (m_savedFinds)
-        m_savedFinds->OnFileOpened(*this);
+    ClientUserDataDirector::Get().OnFileOpened(*this);
 }
 
 void TNAppFileUser::CloseUserData()
@@ -227,10 +225,7 @@ void TNAppFileUser::CloseUserData()
     if (!m_userDataOpen)
         return;
     m_userDataOpen = false;
-    if (m_recentFinds)
-        m_recentFinds->OnFileClosed(*this);
-    if (m_savedFinds)
-        m_savedFinds->OnFileClosed(*this);
+    ClientUserDataDirector::Get().OnFileClosed(*this);
 }
 
 namespace {
@@ -256,8 +251,8 @@ ClientUserDataObjectManagerBase* TNAppFileUser::SavedFindsOf(Vireo::TNWindowMode
 
 void TNAppFileUser::OnFindPerformed(Vireo::TNWindowModel& window)
 {
-    if (m_recentFinds && m_userDataOpen)
-        m_recentFinds->OnFindPerformed(window);
+    if (m_userDataOpen)
+        ClientUserDataDirector::Get().OnFindPerformed(window);
 }
 
 TNAppFileUser::~TNAppFileUser()
@@ -479,6 +474,8 @@ void TNAppFileUser::OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo
         InvalAllWindows();
         LayoutViewNeedsUpdatesInAllWindows();
     }
+    if (m_userDataOpen)
+        ClientUserDataDirector::Get().OnSchemaChanged(*this);
     CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*this, key, memberKey);
     DSFileUser::OnCatalogChange(key, memberKey);
 }

@@ -1,6 +1,6 @@
 #include "browse/ClientUserDataObject.h"
 
-#include "browse/ClientUserDataDirector.h"
+#include "app/ClientUserDataDirector.h"
 
 ClientUserDataObject& ClientUserDataObject::operator=(const ClientUserDataObject& o)
 {

@@ -2,7 +2,7 @@
 
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
-#include "browse/ClientUserDataDirector.h"
+#include "app/ClientUserDataDirector.h"
 #include "browse/SavedFindsManager.h"
 #include "dialogs/TNError.h"
 #include "framework/XMenu.h"
@@ -297,6 +297,7 @@ void RecentFindsManager::ClearListsForFile(bool deleteFinds)
         m_list.clear();
         m_changed = true;
     }
+    ClientUserDataDirector::Get().NotifyListenersDataListsChanged(ClientUserDataDirector::kRecentFinds);
 }
 
 bool RecentFindsManager::RetrieveRecentFromID(int64_t id, TNAppFileUser& file, Vireo::DBRequestCursor& requests,
@@ -336,6 +337,11 @@ bool RecentFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_
     if (!file || file->IsReadOnly())
         return false;
     return !m_list.empty() || !m_menuIDs.empty();
+}
+
+void RecentFindsManager::UpdateIndexedCommands(Vireo::TNWindowModel* window, CMacCmdUI& ui)
+{
+    SavedFindsManager::EnableFindsGroup(window, ui);
 }
 
 void RecentFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id)

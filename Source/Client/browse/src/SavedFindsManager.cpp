@@ -1,10 +1,17 @@
 #include "browse/SavedFindsManager.h"
 
+#include "app/ClientUserDataDirector.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNCustomMenusDirector.h"
+#include "browse/CUDManageObjectsDialog.h"
 #include "browse/RecentFindsManager.h"
+#include "browse/SavedFindsDialogExpert.h"
 #include "browse/TNUserAccount.h"
 #include "dialogs/TNError.h"
+#include "framework/CMacCmdUI.h"
 #include "framework/CMacMenuBase.h"
+#include "framework/XIndexedCmdUI.h"
+#include "framework/XKeyState.h"
 #include "framework/XResString.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
@@ -243,6 +250,8 @@ void SavedFindsManager::OnUserLogin(TNDocWindow*)
 
 void SavedFindsManager::OnSchemaChanged(const TNAppFileUser&)
 {
+    if (m_busy)
+        return;
     ClearListsForFile();
     m_reloadNeeded = true;
 }
@@ -251,6 +260,35 @@ void SavedFindsManager::ClearListsForFile()
 {
     m_menuIDs.clear();
     m_menuWindow = nullptr;
+    ClientUserDataDirector::Get().NotifyListenersDataListsChanged(ClientUserDataDirector::kSavedFinds);
+}
+
+bool SavedFindsManager::FindRequestsAllowed(Vireo::TNWindowModel* window)
+{
+    if (!window)
+        return false;
+    const int16_t mode = window->GetUserMode();
+    if (mode == Vireo::DataEntryView::kFindMode)
+        return true;
+    if (mode != Vireo::DataEntryView::kBrowseMode)
+        return false;
+    // A custom menu set without Find Mode, or with it disabled, keeps finds out of browse mode.
+    const TNCustomMenusDirector* menus = TNCustomMenusDirector::Existing();
+    bool enabled = true;
+    return !menus || (menus->IsCommandPresentInMenuBar(49158, &enabled) && enabled);
+}
+
+void SavedFindsManager::EnableFindsGroup(Vireo::TNWindowModel* window, CMacCmdUI& ui)
+{
+    ui.SetRadio(0);
+    XIndexedCmdUI group(&ui);
+    group.SetCheck(kMarkNone);
+    group.Enable(FindRequestsAllowed(window) ? 1 : 0);
+}
+
+void SavedFindsManager::UpdateIndexedCommands(Vireo::TNWindowModel* window, CMacCmdUI& ui)
+{
+    EnableFindsGroup(window, ui);
 }
 
 int SavedFindsManager::RetrieveIdxFromID(int64_t id) const
@@ -268,12 +306,13 @@ bool SavedFindsManager::InterestedInThisCommand(uint32_t id) const
 
 bool SavedFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id)
 {
-    // Editing saved finds waits for its dialog.
-    if (!window || id != kSaveCommand)
+    if (!window || (id != kSaveCommand && id != kManageCommand))
         return false;
     TNAppFileUser* file = AppFileOf(*window);
     if (!file || file->IsReadOnly() || !TNUserAccount(*file).Exists() || !LayoutAliasOf(*window))
         return false;
+    if (id == kManageCommand)
+        return FindRequestsAllowed(window);
     return window->GetUserMode() == Vireo::DataEntryView::kFindMode
         || HasCriteria(window->GetDataEntryModel().GetFindRequests());
 }
@@ -283,7 +322,12 @@ void SavedFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t
     if (!window)
         return;
     if (id == kSaveCommand) {
-        TNError::HandleError(TNError(OnSaveAFind(*window)));
+        // Option saves at once under the name made from the requests.
+        TNError::HandleError(TNError(OnSaveAFind(*window, !XKeyState(kOptionKeyCode))));
+        return;
+    }
+    if (id == kManageCommand) {
+        DoManageDialog(*window);
         return;
     }
     if ((id & 0xFFFF0000u) != kGroup || (id & 0xFFFF) >= m_menuIDs.size())
@@ -292,29 +336,66 @@ void SavedFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t
     TNError::HandleError(TNError(DoCommand(*window, m_menuIDs[id & 0xFFFF], perform)));
 }
 
-Vireo::Error SavedFindsManager::OnSaveAFind(Vireo::TNWindowModel& window)
+void SavedFindsManager::DoManageDialog(Vireo::TNWindowModel& window)
 {
     TNAppFileUser* file = AppFileOf(window);
     if (!file)
-        return {};
+        return;
+    ++m_busy;
+    long result = 2;
+    {
+        SavedFindsDialogExpert expert(window, *this);
+        // Catalogue changes wait while the dialog edits the list.
+        result = CUDManageObjectsDialog(window, expert).DoModal();
+    }
+    if (result == 1) {
+        // What the dialog kept is counted anew.
+        TNUserAccount account(*file);
+        if (!account.Open()) {
+            if (account.PutNumSavedFinds(account.GetCurrentUsernameKey(), int32_t(m_list.size())))
+                account.Abort();
+            else
+                account.Commit();
+        }
+    } else {
+        ReloadSavedFindsFromDisk(*file);
+    }
+    ClearListsForFile();
+    if (m_busy > 0)
+        --m_busy;
+}
+
+Vireo::DBError SavedFindsManager::StoreNewFind(Vireo::TNWindowModel& window, TNUserAccount& account,
+    SavedFindObject& find)
+{
     Vireo::DataEntryModel& model = window.GetDataEntryModel();
     // In find mode the field being typed into belongs to the requests.
     if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
         model.CommitRecord();
     const Vireo::DBRequestCursor requests = model.GetFindRequests();
     const uint64_t alias = LayoutAliasOf(window);
-    TNUserAccount account(*file);
+    unistring name;
+    GenerateNameFor(window.GetFileUser(), alias, &requests, name);
+    find.SetDisplayName(name);
+    const bool given = false;
+    find.SetNameIsUserSpecified(&given);
+    Vireo::DBError e = account.PutSavedFind(account.GetCurrentUsername(), requests, alias, find);
+    if (!e)
+        e = account.PutNumSavedFinds(account.GetCurrentUsernameKey(), int32_t(m_list.size() + 1));
+    return e;
+}
+
+Vireo::Error SavedFindsManager::OnSaveAFind(Vireo::TNWindowModel& window, bool showDialog)
+{
+    if (!AppFileOf(window))
+        return {};
+    if (showDialog)
+        return DoAddDialog(window);
+    TNUserAccount account(*AppFileOf(window));
     if (Vireo::DBError e = account.Open())
         return e;
     auto find = std::make_unique<SavedFindObject>();
-    unistring name;
-    GenerateNameFor(*file, alias, &requests, name);
-    find->SetDisplayName(name);
-    const bool given = false;
-    find->SetNameIsUserSpecified(&given);
-    Vireo::DBError e = account.PutSavedFind(account.GetCurrentUsername(), requests, alias, *find);
-    if (!e)
-        e = account.PutNumSavedFinds(account.GetCurrentUsernameKey(), int32_t(m_list.size() + 1));
+    Vireo::DBError e = StoreNewFind(window, account, *find);
     if (!e)
         e = account.Commit();
     if (e)
@@ -323,6 +404,21 @@ Vireo::Error SavedFindsManager::OnSaveAFind(Vireo::TNWindowModel& window)
         m_list.push_back(std::move(find));
     ClearListsForFile();
     return e;
+}
+
+Vireo::Error SavedFindsManager::DoAddDialog(Vireo::TNWindowModel& window)
+{
+    ++m_busy;
+    auto find = std::make_unique<SavedFindObject>();
+    SavedFindsDialogExpert expert(window, *this);
+    Vireo::DBError e = expert.DoAddDialogAsNewObject(window, expert.GetAccount(), *find);
+    if (!e)
+        m_list.push_back(std::move(find));
+    ClearListsForFile();
+    if (m_busy > 0)
+        --m_busy;
+    // The user's Cancel is no error.
+    return e.Code() == 1 ? Vireo::Error() : Vireo::Error(e);
 }
 
 Vireo::Error SavedFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform)

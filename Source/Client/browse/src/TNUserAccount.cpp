@@ -242,6 +242,25 @@ DBError TNUserAccount::DeleteSavedFind(const HBAbstractKey& user, const HBAbstra
     return PutNumSavedFinds(user, count - 1);
 }
 
+DBError TNUserAccount::DuplicateSavedFind(const HBAbstractKey& user, const HBAbstractKey& key, FindList& list)
+{
+    HBPosition root(GetFileUser().GetHBFile());
+    if (!UserHasSavedFindsData(user, false) || !GetUserRootPos(user, root))
+        return DBError(kNoNode);
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    SavedFindObject source;
+    if (DBError e = GetSavedFind(user, key, requests, alias, source))
+        return e;
+    auto copy = std::make_unique<SavedFindObject>();
+    *copy = source;
+    if (DBError e = PutSavedFind(GetUsernameFromKey(user, true), requests, alias, *copy))
+        return e;
+    copy->RegenerateID();
+    list.push_back(std::move(copy));
+    return {};
+}
+
 DBError TNUserAccount::LoadSavedFinds(const HBAbstractKey& user, FindList& list) const
 {
     HBPosition root(GetFileUser().GetHBFile()), requests(GetFileUser().GetHBFile());

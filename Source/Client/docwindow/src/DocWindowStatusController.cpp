@@ -1,6 +1,6 @@
 #include "docwindow/DocWindowStatusController.h"
 
-#include "app/ClientUserDataObjectManagerBase.h"
+#include "app/ClientUserDataDirector.h"
 
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
@@ -207,13 +207,7 @@ namespace {
 // after the menu's items.
 void AddFinds(TNDocWindow& window, XMenu* menu)
 {
-    auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
-    if (!file)
-        return;
-    if (ClientUserDataObjectManagerBase* saved = file->GetSavedFindsManager())
-        saved->AddItemsToUIList(&window, menu);
-    if (ClientUserDataObjectManagerBase* recents = file->GetRecentFindsManager())
-        recents->AddItemsToUIList(&window, menu);
+    ClientUserDataDirector::Get().AddFindsUserDataItems(&window, menu, false);
 }
 
 }

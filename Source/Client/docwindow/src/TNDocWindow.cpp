@@ -1,5 +1,6 @@
 #include "docwindow/TNDocWindow.h"
 
+#include "app/ClientUserDataDirector.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "DesignSurface/LayoutView.h"
@@ -367,6 +368,7 @@ void TNDocWindow::OnLayoutChange()
         SuppressUpdates suppress;
         DSDocWindow::OnLayoutChange();
     }
+    ClientUserDataDirector::Get().OnLayoutSwitch(this);
     RestoreDefaultVisiblePanelIndexes();
     m_selectedPart = -1;
     m_objectCreation = false;

@@ -214,14 +214,8 @@ bool TNDocWindowStatusController::validateToolbarItem(NSToolbarItem& item)
         XMenu* loaded = m_controller->AllowAnyPopup() ? XMenu::Create(menu->menuID) : nullptr;
         return loaded != nullptr;
     }
-    // The finds menu button: usable while the window's file keeps finds.
-    if (identifier != "SavedFindToolbarItemIdentifier" || !m_controller->AllowAnyPopup())
-        return false;
-    XMenu* finds = m_controller->CreateSavedFindsMenu();
-    const bool any = finds && finds->GetItemCount() > 0;
-    if (finds)
-        finds->Destroy();
-    return any;
+    // The finds menu always offers Save Current Find.
+    return identifier == "SavedFindToolbarItemIdentifier" && m_controller->AllowAnyPopup();
 }
 
 void TNDocWindowStatusController::Receiver::UpdateCommandEnabling(IDocWindowStatusController*)

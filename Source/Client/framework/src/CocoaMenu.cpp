@@ -150,6 +150,12 @@ bool CocoaMenuIsEnabled(NSMenu* menu, int position)
     return item && item->isEnabled();
 }
 
+bool CocoaMenuIsSeparator(NSMenu* menu, int position)
+{
+    NSMenuItem* item = ItemAt(menu, position);
+    return item && item->isSeparatorItem();
+}
+
 bool CocoaMenuAnyItemEnabled(NSMenu* menu)
 {
     if (!menu)

@@ -5,15 +5,24 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/ClientUserDataDirector.h"
+#include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"
+#include "browse/SavedFindsDialogExpert.h"
 #include "browse/SavedFindsManager.h"
 #include "browse/TNUserAccount.h"
 #include "docwindow/ControlMgr.h"
+#include "framework/CocoaMenu.h"
 #include "framework/XMenu.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSKeyboardState.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
+#include "framework/XKeyState.h"
 #include "framework/CocoaBridge.h"
 
 #include "Stratum/DBAuthenticationInfo.h"
@@ -81,6 +90,56 @@ std::vector<std::string> SavedMenu(TNDocWindow& w)
     menu->Destroy();
     return out;
 }
+
+// Each item as text, command and enabled state: "text|command|on".
+std::vector<std::string> Items(XMenu& menu)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        unistring text;
+        menu.GetItemString(short(i), text);
+        out.push_back(text.ToUTF8() + "|" + std::to_string(menu.GetCommand(i)) + "|"
+            + (CocoaMenuIsEnabled(menu.GetNativeMenu(), i) ? "on" : "off"));
+    }
+    return out;
+}
+
+// What the add dialog showed when it was answered.
+struct AddDialogSeen {
+    std::string title, name;
+    bool advancedEnabled = true;
+};
+
+// Answers the add dialog: typing text into the name (unless null), then
+// pressing a button.
+NSModalAnswer PressInAddDialog(int button, const char16_t* typed = nullptr, AddDialogSeen* seen = nullptr)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [=](NSWindow* window) {
+        ASSERT_NE(window, nullptr);
+        NSView* content = window->contentView();
+        auto* name = NSDynamicCast<NSTextField>(content->viewWithTag(120));
+        ASSERT_NE(name, nullptr);
+        if (seen) {
+            seen->title = window->title();
+            seen->name = name->stringValue();
+            auto* advanced = NSDynamicCast<NSControl>(content->viewWithTag(130));
+            seen->advancedEnabled = advanced && advanced->isEnabled();
+        }
+        if (typed) {
+            name->selectText();
+            name->insertText(typed);
+        }
+        CocoaPerformClick(content->viewWithTag(button));
+    };
+    return answer;
+}
+
+struct ListsHeard : ClientUserDataDirectorCallback {
+    void OnDataListsChanged() override { ++count; }
+    int count = 0;
+};
 
 uint64_t Field(TNDocWindow& w, const char16_t* name)
 {
@@ -221,8 +280,9 @@ TEST(RecentFindsTest, AFindThatMatchesNothingAsksToModifyOrGiveItUp)
             EXPECT_EQ(message, "No records match this find request.");
             EXPECT_EQ(w.GetUserMode(), a.mode) << a.button;
             EXPECT_EQ(w.GetRowSet()->GetRowCount(), all) << "the found set stays";
-            if (w.GetUserMode() == Vireo::DataEntryView::kFindMode)
+            if (w.GetUserMode() == Vireo::DataEntryView::kFindMode) {
                 ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+            }
         }
     });
 }
@@ -433,6 +493,42 @@ TEST(RecentFindsTest, SavedFindsAreKeptPerAccountWithTheirNamesCountAndOrder)
     });
 }
 
+// A duplicate is a new saved find under a new key with the source's name
+// and mark; a find that is gone cannot be duplicated.
+TEST(RecentFindsTest, ADuplicatedSavedFindKeepsItsNameUnderANewKey)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        TNUserAccount admin(File(w));
+        const auto user = admin.GetCurrentUsernameKey();
+        ASSERT_FALSE(admin.Open());
+        const auto plain = Save(admin, RequestsOf(w, u"LastName", "Becker"));
+        const auto named = Save(admin, RequestsOf(w, u"LastName", "Hoffmann"), "Mine");
+        ASSERT_FALSE(admin.PutNumSavedFinds(user, 2));
+        TNUserAccount::FindList copies;
+        ASSERT_FALSE(admin.DuplicateSavedFind(user, named, copies));
+        ASSERT_FALSE(admin.DuplicateSavedFind(user, plain, copies));
+        ASSERT_EQ(copies.size(), 2u);
+        ClientUserDataObject::FindKey first, second;
+        ASSERT_TRUE(copies[0]->GetVRTMKey(first));
+        ASSERT_TRUE(copies[1]->GetVRTMKey(second));
+        EXPECT_NE(Vireo::HBAbstractKey(first), named);
+        EXPECT_NE(Vireo::HBAbstractKey(second), plain);
+        EXPECT_EQ(copies[0]->GetDisplayName().ToUTF8(), "Mine");
+        EXPECT_TRUE(copies[0]->GetNameIsUserSpecified());
+        EXPECT_FALSE(copies[1]->GetNameIsUserSpecified());
+        EXPECT_EQ(SavedNames(admin), (std::vector<std::string> { "Becker", "Mine*", "Mine*", "Becker" }));
+        int32_t count = 0;
+        EXPECT_FALSE(admin.GetNumSavedFinds(user, count));
+        EXPECT_EQ(count, 2) << "the caller counts";
+
+        ASSERT_FALSE(admin.DeleteSavedFind(user, named));
+        EXPECT_TRUE(admin.DuplicateSavedFind(user, named, copies));
+        EXPECT_TRUE(admin.DuplicateSavedFind(TNUserAccount::GetUsernameKey(u"nobody"), plain, copies));
+        EXPECT_EQ(copies.size(), 2u);
+        ASSERT_FALSE(admin.Commit());
+    });
+}
+
 // Damaged saved finds data: what is readable loads, nothing is written
 // as a negative count.
 TEST(RecentFindsTest, DamagedSavedFindsLoadWhatTheyCan)
@@ -509,8 +605,10 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
         ASSERT_GT(beckers, 0);
         ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kSaveCommand, false));
-        EXPECT_FALSE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false)) << "its dialog is not built";
+        EXPECT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false));
+        NSModalAnswers::push(PressInAddDialog(1));
         ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the add dialog ran";
         ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
         EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "Becker");
         std::vector<uint8_t> count;
@@ -547,6 +645,294 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         TNDocWindow* admin = Reopen(path);
         ASSERT_NE(admin, nullptr);
         EXPECT_EQ(SavedMenu(*admin).back(), indent + "Becker") << "kept in the file";
+    });
+}
+
+// The finds menu holds the saved finds items, then the recent ones; the
+// menu bar and toolbar menus get copies of it, and the director passes
+// commands and the window's events to the managers of its file.
+TEST(RecentFindsTest, TheDirectorCopiesTheFindsMenuAndPassesEventsToTheManagers)
+{
+    {
+        // Before any file is open there is no finds menu to copy.
+        ClientUserDataDirector fresh;
+        XMenu* menu = XMenu::Create(1054, unistring());
+        fresh.AddFindsUserDataItems(nullptr, menu, false);
+        EXPECT_EQ(fresh.GetFindsMenu(), nullptr);
+        EXPECT_EQ(menu->GetItemCount(), 0);
+        menu->Destroy();
+    }
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ClientUserDataDirector& director = ClientUserDataDirector::Get();
+        ASSERT_NE(director.GetFindsMenu(), nullptr);
+        EXPECT_EQ(director.GetFindsMenu()->GetMenuID(), 1052);
+        ListsHeard saved, recent;
+        director.AddListener(ClientUserDataDirector::kSavedFinds, &saved);
+        director.AddListener(ClientUserDataDirector::kRecentFinds, &recent);
+
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        ASSERT_GT(Perform(w, { { u"FirstName", "Anna" } }), 0);
+        EXPECT_GT(recent.count, 0) << "a performed find changes the recents";
+        const std::string indent = unistring(5, u'\u00A0').ToUTF8();
+        const std::string group = std::to_string(RecentFindsManager::kGroup);
+        const std::vector<std::string> finds { "Save Current Find|51323|on", "Edit Saved Finds…|51322|on", "-|0|off",
+            "Saved Finds|49325|on", indent + "<None>|49325|on", "Recent Finds|49325|on", indent + "Anna|" + group + "|on",
+            indent + "Becker|" + std::to_string(RecentFindsManager::kGroup + 1) + "|on", "-|0|off",
+            "Clear Recent Finds|50233|on" };
+
+        // A menu that holds items gets the copies after them; clear first empties it.
+        XMenu* menu = XMenu::Create(1054, unistring());
+        menu->InsertCommand(unistring(u"Find Mode"), 49158, 0);
+        director.AddFindsUserDataItems(&w, menu, false);
+        std::vector<std::string> expected { "Find Mode|49158|on" };
+        expected.insert(expected.end(), finds.begin(), finds.end());
+        EXPECT_EQ(Items(*menu), expected);
+        EXPECT_EQ(director.GetMenuWindow(), &w);
+        director.AddFindsUserDataItems(&w, menu, true);
+        EXPECT_EQ(Items(*menu), finds) << "the saved finds manager always rebuilds";
+
+        // Every item by its own command; the recents as their group.
+        director.UpdateEnablement(&w, menu);
+        std::vector<std::string> enabled = Items(*menu);
+        EXPECT_EQ(enabled[0], "Save Current Find|51323|on");
+        EXPECT_EQ(enabled[1], "Edit Saved Finds…|51322|on");
+        EXPECT_EQ(enabled[3], "Saved Finds|49325|off");
+        EXPECT_EQ(enabled[6], indent + "Anna|" + group + "|on");
+        EXPECT_EQ(enabled[9], "Clear Recent Finds|50233|on");
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kPreviewMode));
+        director.UpdateEnablement(&w, menu);
+        enabled = Items(*menu);
+        EXPECT_EQ(enabled[6], indent + "Anna|" + group + "|off") << "no finds in preview mode";
+        EXPECT_EQ(enabled[7], indent + "Becker|" + std::to_string(RecentFindsManager::kGroup + 1) + "|off");
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+
+        // Commands go to the manager that owns them; without a window nothing happens.
+        EXPECT_FALSE(director.UpdateThisCommand(nullptr, RecentFindsManager::kClearCommand));
+        director.HandleThisCommand(nullptr, RecentFindsManager::kClearCommand);
+        EXPECT_EQ(Recents(w).GetObjectList().size(), 2u);
+        EXPECT_FALSE(director.UpdateThisCommand(&w, 49158)) << "not a finds command";
+        EXPECT_TRUE(director.UpdateThisCommand(&w, RecentFindsManager::kClearCommand));
+
+        // A layout switch and a catalogue change reach both managers.
+        saved.count = recent.count = 0;
+        ASSERT_FALSE(w.GotoLayout(2)) << "the Patients list";
+        EXPECT_GT(saved.count, 0);
+        EXPECT_GT(recent.count, 0);
+        EXPECT_TRUE(Recents(w).GetMenuIDs().empty());
+        director.GetFindsUserDataMenu(&w);
+        ASSERT_FALSE(Recents(w).GetMenuIDs().empty());
+        recent.count = 0;
+        File(w).OnCatalogChange(Vireo::DBCatalogKeys::kValueLists, Vireo::KNull);
+        EXPECT_GT(recent.count, 0);
+        EXPECT_TRUE(Recents(w).GetMenuIDs().empty());
+
+        director.GetFindsUserDataMenu(&w);
+        director.HandleThisCommand(&w, RecentFindsManager::kClearCommand);
+        EXPECT_TRUE(Recents(w).GetObjectList().empty()) << "cleared through the director";
+        director.RemoveListener(ClientUserDataDirector::kSavedFinds, &saved);
+        director.RemoveListener(ClientUserDataDirector::kRecentFinds, &recent);
+        menu->Destroy();
+    });
+}
+
+// Save Current Find asks for the name in the add dialog: a typed name is
+// kept without its spaces as the user's, Cancel stores nothing, and with
+// Option held the find is saved at once under the name its requests give.
+TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        TNUserAccount account(w.GetFileUser());
+        AddDialogSeen seen;
+        NSModalAnswers::push(PressInAddDialog(1, u"  My Beckers  ", &seen));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.title, "Save Find");
+        EXPECT_EQ(seen.name, "Becker") << "the name the requests give";
+        EXPECT_FALSE(seen.advancedEnabled) << "the find requests dialog is not built";
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
+        ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
+        EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "My Beckers");
+
+        // Cancel: nothing stored, nothing counted, no alert.
+        std::vector<uint8_t> count;
+        NSModalAnswers::push(PressInAddDialog(2, u"Dropped"));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
+        EXPECT_EQ(Saved(w).GetObjectList().size(), 1u);
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 1 }));
+
+        // OK with the name left as shown keeps it as the requests' name.
+        NSModalAnswers::push(PressInAddDialog(1));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker" }));
+
+        // Option held: no dialog.
+        NSKeyboardState::noteEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, NSEventModifierFlagOption, 0, 0, "", "", false, 58));
+        ASSERT_TRUE(XKeyState(58));
+        const bool saved = AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true);
+        NSKeyboardState::reset();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker", "Becker" }));
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 3 }));
+    });
+}
+
+// The manage dialog's list: orders by name, stored and custom, a drag
+// makes the order custom, deleted rows leave the store; OK stores the
+// order.
+TEST(RecentFindsTest, TheSavedFindsListSortsMovesAndDeletesItsRows)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        TNUserAccount admin(File(w));
+        ASSERT_FALSE(admin.Open());
+        const auto becker = Save(admin, RequestsOf(w, u"LastName", "Becker"));
+        Save(admin, RequestsOf(w, u"LastName", "Hoffmann"), "Mine");
+        const auto aok = Save(admin, RequestsOf(w, u"InsuranceCarrier", "AOK"));
+        ASSERT_FALSE(admin.PutNumSavedFinds(admin.GetCurrentUsernameKey(), 3));
+        ASSERT_FALSE(admin.Commit());
+        Saved(w).ReloadSavedFindsFromDisk(File(w));
+
+        SavedFindsDialogExpert expert(w, Saved(w));
+        CUDSavedFindsListData& list = expert.GetSavedFindsList();
+        auto names = [&list] {
+            std::vector<std::string> out;
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                out.push_back(list.GetItemText(row, 0).ToUTF8());
+            return out;
+        };
+        list.RebuildList();
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Mine", "AOK" })) << "stored order";
+        EXPECT_EQ(list.GetItemText(2, 1).ToUTF8(), Saved(w).GetObjectList()[2]->GetDisplayDescription().ToUTF8());
+        ASSERT_TRUE(list.Sort(0, 1, 0));
+        EXPECT_EQ(names(), (std::vector<std::string> { "AOK", "Becker", "Mine" }));
+        ASSERT_TRUE(list.Sort(CUDSavedFindsListData::kOrderSortBase, 0, 0));
+        EXPECT_EQ(names(), (std::vector<std::string> { "Mine", "Becker", "AOK" })) << "by name, descending";
+        for (int refused : { -1, 1, 99 })
+            EXPECT_FALSE(list.Sort(refused, 1, 0)) << refused;
+
+        // A drag while viewing by name: the order becomes custom.
+        ASSERT_TRUE(list.Sort(0, 1, 0));
+        ASSERT_TRUE(list.MoveItem(0, 2));
+        EXPECT_EQ(list.GetSortOrder(), uint32_t(TNUserAccount::kCustomOrder));
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Mine", "AOK" }));
+        list.RefreshList();
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "Mine", "AOK" })) << "the custom order is kept";
+
+        // Deleting a row removes its saved find in the open edit.
+        ASSERT_FALSE(expert.GetAccount().Open());
+        ASSERT_TRUE(list.DeleteItem(1, 1));
+        list.RefreshList();
+        EXPECT_EQ(names(), (std::vector<std::string> { "Becker", "AOK" }));
+        EXPECT_EQ(SavedNames(admin), (std::vector<std::string> { "Becker", "AOK" }));
+        EXPECT_FALSE(list.DeleteItem(-1, 1));
+        EXPECT_FALSE(list.DeleteItem(0, 0));
+
+        expert.OnManageSaveProperties(true);
+        EXPECT_FALSE(expert.AccountIsOpen());
+        uint32_t kind = 0;
+        std::vector<Vireo::HBAbstractKey> order;
+        EXPECT_FALSE(admin.LoadSavedFindsOrder(kind, order));
+        EXPECT_EQ(kind, uint32_t(TNUserAccount::kCustomOrder));
+        EXPECT_EQ(order, (std::vector<Vireo::HBAbstractKey> { becker, aok }));
+        EXPECT_EQ(Saved(w).GetSortKind(), uint32_t(TNUserAccount::kCustomOrder));
+    });
+}
+
+// Edit Saved Finds: duplicating and deleting the selected rows and OK keep
+// the changes and count the finds; an addition is undone by Cancel after
+// the question.
+TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        NSModalAnswers::push(PressInAddDialog(1));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false));
+        TNUserAccount account(w.GetFileUser());
+
+        struct Seen {
+            std::string title;
+            std::vector<bool> buttons;
+            NSInteger rows = 0, selected = -1;
+        } seen;
+        auto buttons = [](NSWindow* window) {
+            std::vector<bool> out;
+            for (int tag = 140; tag <= 143; ++tag) {
+                auto* button = NSDynamicCast<NSControl>(window->contentView()->viewWithTag(tag));
+                out.push_back(button && button->isEnabled());
+            }
+            return out;
+        };
+        NSModalAnswer duplicate;
+        duplicate.response = NSModalResponseStop;
+        duplicate.action = [&](NSWindow* window) {
+            ASSERT_NE(window, nullptr);
+            auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(130));
+            ASSERT_NE(table, nullptr);
+            seen.title = window->title();
+            seen.buttons = buttons(window);
+            table->selectRowIndexes({ 0 }, false);
+            EXPECT_EQ(buttons(window), (std::vector<bool> { true, true, true, true })) << "one row selected";
+            CocoaPerformClick(window->contentView()->viewWithTag(142));
+            seen.rows = table->numberOfRows();
+            seen.selected = table->selectedRow();
+            CocoaPerformClick(window->contentView()->viewWithTag(1));
+        };
+        NSModalAnswers::push(duplicate);
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.title, "Edit Saved Finds");
+        EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, false, false })) << "nothing selected";
+        EXPECT_EQ(seen.rows, 2);
+        EXPECT_EQ(seen.selected, 1) << "the copy is selected";
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "Becker", "Becker" }));
+        EXPECT_EQ(Saved(w).GetObjectList().size(), 2u);
+        std::vector<uint8_t> count;
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 2 }));
+
+        // Delete takes every selected row, without a question.
+        NSModalAnswer deleteBoth;
+        deleteBoth.response = NSModalResponseStop;
+        deleteBoth.action = [&](NSWindow* window) {
+            ASSERT_NE(window, nullptr);
+            auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(130));
+            table->selectRowIndexes({ 0, 1 }, false);
+            seen.buttons = buttons(window);
+            CocoaPerformClick(window->contentView()->viewWithTag(143));
+            seen.rows = table->numberOfRows();
+            CocoaPerformClick(window->contentView()->viewWithTag(1));
+        };
+        NSModalAnswers::push(deleteBoth);
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, true, true })) << "edit takes one row";
+        EXPECT_EQ(seen.rows, 0);
+        EXPECT_TRUE(SavedNames(account).empty());
+        EXPECT_FALSE(SavedFindsNode(w).Get(Vireo::KCount, count));
+        EXPECT_EQ(count, (std::vector<uint8_t> { 0, 0, 0, 0 }));
+
+        // New… adds through the add dialog; Cancel asks and drops it.
+        NSModalAnswer addThenCancel;
+        addThenCancel.response = NSModalResponseStop;
+        addThenCancel.action = [&](NSWindow* window) {
+            ASSERT_NE(window, nullptr);
+            CocoaPerformClick(window->contentView()->viewWithTag(140));
+            seen.rows = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(130))->numberOfRows();
+            CocoaPerformClick(window->contentView()->viewWithTag(2));
+        };
+        NSModalAnswers::push(addThenCancel);
+        NSModalAnswers::push(PressInAddDialog(1, u"Extra"));
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
+        EXPECT_EQ(seen.rows, 1) << "the addition was listed";
+        EXPECT_TRUE(SavedNames(account).empty());
+        EXPECT_TRUE(Saved(w).GetObjectList().empty()) << "read again";
+        NSModalAnswers::clear();
     });
 }
 

@@ -439,7 +439,7 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
         auto item = [](const char* identifier) { return NSMake<NSToolbarItem>(identifier); };
         EXPECT_TRUE(controller.validateToolbarItem(*item("NewRecordToolbarItemIdentifier")));
         EXPECT_FALSE(controller.validateToolbarItem(*item("UnknownToolbarItemIdentifier")));
-        EXPECT_TRUE(controller.validateToolbarItem(*item("SavedFindToolbarItemIdentifier"))) << "the file's recent finds";
+        EXPECT_TRUE(controller.validateToolbarItem(*item("SavedFindToolbarItemIdentifier"))) << "a pop-up may open";
         EXPECT_FALSE(controller.validateToolbarItem(*item("ImportToolbarItemIdentifier"))) << "no import menu";
         EXPECT_EQ(controller.validateToolbarItem(*item("DataViewerToolbarItemIdentifier")),
             AppCommandEnabled(&window, 49297, false)) << "as the command table says";

@@ -1,6 +1,6 @@
 // Saved and recent find objects: the id digest, the extended properties
 // and their copies, and the orders of the saved finds sorter.
-#include "browse/ClientUserDataDirector.h"
+#include "app/ClientUserDataDirector.h"
 #include "browse/RecentFindObject.h"
 #include "browse/SavedFindObject.h"
 #include "browse/SavedFindsSorter.h"

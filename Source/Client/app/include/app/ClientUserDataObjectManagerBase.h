@@ -4,6 +4,7 @@
 
 class TNAppFileUser;
 class TNDocWindow;
+class CMacCmdUI;
 class CMacMenuBase;
 namespace Vireo {
 class TNWindowModel;
@@ -24,7 +25,11 @@ public:
     virtual void OnFindPerformed(Vireo::TNWindowModel& window) = 0;
     virtual bool InterestedInThisCommand(uint32_t id) const = 0;
     virtual bool UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id) = 0;
+    // Enables the items of the manager's indexed group.
+    virtual void UpdateIndexedCommands(Vireo::TNWindowModel* window, CMacCmdUI& ui) = 0;
     virtual void HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id) = 0;
+    // Whether the window's menu items must be made again.
+    virtual bool UserDataListHasChanged(Vireo::TNWindowModel* window) const = 0;
     // Appends the window's items; true when any item stands for data.
     virtual bool AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuBase* menu) = 0;
 };

@@ -36,6 +36,12 @@ public:
     bool InterestedInThisCommand(uint32_t id) const override;
     bool UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id) override;
     void HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id) override;
+    void UpdateIndexedCommands(Vireo::TNWindowModel* window, CMacCmdUI& ui) override;
+    // Only before the first menu or for another window.
+    bool UserDataListHasChanged(Vireo::TNWindowModel* window) const override
+    {
+        return !m_menuWindow || window != m_menuWindow;
+    }
     // The header, the ten newest finds the window's account can read and
     // that fit its layout (newest first), then the clear item; without
     // any, the "none" item.

@@ -16,6 +16,7 @@
 #include <vector>
 
 class SavedFindsSorter;
+class TNUserAccount;
 namespace Vireo {
 class DBFileUser;
 class TNWindowModel;
@@ -32,6 +33,7 @@ public:
     static constexpr uint32_t kSaveCommand = 51323;
     static constexpr uint32_t kNoHandlerCommand = 49325;
     static constexpr size_t kMaxMenuItems = 250;
+    static constexpr unsigned short kOptionKeyCode = 58;
     using List = std::vector<std::unique_ptr<SavedFindObject>>;
 
     SavedFindsManager();
@@ -48,6 +50,8 @@ public:
     bool InterestedInThisCommand(uint32_t id) const override;
     bool UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id) override;
     void HandleThisCommand(Vireo::TNWindowModel* window, uint32_t id) override;
+    void UpdateIndexedCommands(Vireo::TNWindowModel* window, CMacCmdUI& ui) override;
+    bool UserDataListHasChanged(Vireo::TNWindowModel*) const override { return true; }
     // Save Current Find and Edit Saved Finds, the header, then the finds
     // that fit the window's layout in the user's sort order; without any,
     // the "none" item.
@@ -55,9 +59,13 @@ public:
 
     void ReloadSavedFindsFromDisk(TNAppFileUser& file);
     // Stores the window's find requests as a new saved find of the current
-    // user under a generated name; a storage error undoes the save and is
-    // answered.
-    Vireo::Error OnSaveAFind(Vireo::TNWindowModel& window);
+    // user: named in the add dialog, or at once under a generated name; a
+    // storage error undoes the save and is answered, a Cancel is none.
+    Vireo::Error OnSaveAFind(Vireo::TNWindowModel& window, bool showDialog);
+    Vireo::Error DoAddDialog(Vireo::TNWindowModel& window);
+    // The window's find requests stored under the open account as a new
+    // saved find of the current user, named from the requests, and counted.
+    Vireo::DBError StoreNewFind(Vireo::TNWindowModel& window, TNUserAccount& account, SavedFindObject& find);
     // Performs the saved find in the window (or, when not perform, makes
     // its requests the window's find requests).
     Vireo::Error DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform);
@@ -65,11 +73,33 @@ public:
     int RetrieveIdxFromID(int64_t id) const;
 
     const List& GetObjectList() const { return m_list; }
+    List& EditObjectList() { return m_list; }
+    void RemoveObject(size_t index);
+    // The order the menu lists the finds in (object indexes).
+    const std::vector<uint32_t>& GetOrder() const { return m_order; }
+    // The sort kind and, for the custom kind, the custom order.
+    void SetSortKind(uint32_t kind, const std::vector<uint32_t>* custom);
+    // The custom order's keys.
+    std::vector<Vireo::HBAbstractKey> CustomOrderKeys() const;
+    // The rows of the finds in a sort kind, by the sorter (which keeps the
+    // custom order).
+    void SortRows(SavedFindsSorter& sorter, uint32_t kind, bool ascending, std::vector<uint32_t>& rows) const;
+    void UpdateCustomOrder(SavedFindsSorter& sorter, const std::vector<uint32_t>& order) const;
+    // Drops index from an order of objects; the indexes above it move down.
+    static void EraseIndex(std::vector<uint32_t>& order, uint32_t index);
+    // The manage dialog; OK keeps what it stored and the order chosen,
+    // Cancel reads the finds again.
+    void DoManageDialog(Vireo::TNWindowModel& window);
     const std::vector<int64_t>& GetMenuIDs() const { return m_menuIDs; }
     uint32_t GetSortKind() const { return m_sortKind; }
 
     // The table occurrence of the window's layout; 0 when it has none.
     static uint64_t LayoutAliasOf(Vireo::TNWindowModel& window);
+    // The window may take find requests: in find mode, or in browse mode
+    // when its menu bar offers find mode.
+    static bool FindRequestsAllowed(Vireo::TNWindowModel* window);
+    // The group's items enabled by FindRequestsAllowed, none marked.
+    static void EnableFindsGroup(Vireo::TNWindowModel* window, CMacCmdUI& ui);
     // Whether a find with these table occurrences fits the window's layout
     // and its account may read the values.
     static bool RequestIsRelevant(Vireo::TNWindowModel& window, const ClientUserDataObject::DisplayFilter* filter);
@@ -120,6 +150,8 @@ private:
     // The account's finds changed under the list (a schema change, a
     // login): read again before the next menu.
     bool m_reloadNeeded = false;
+    // A dialog of the manager runs: catalogue changes wait.
+    int m_busy = 0;
     // The account and user whose finds the list holds.
     Vireo::HBAbstractKey m_loadedFor;
 };

@@ -61,6 +61,9 @@ public:
     // Drops the find's requests and name and counts one less; its key stays
     // in the custom order.
     Vireo::DBError DeleteSavedFind(const Vireo::HBAbstractKey& user, const Vireo::HBAbstractKey& key);
+    // A copy of the saved find under a new key, with its name and whether
+    // the user gave it, appended to list. The count is the caller's.
+    Vireo::DBError DuplicateSavedFind(const Vireo::HBAbstractKey& user, const Vireo::HBAbstractKey& key, FindList& list);
     // The user's saved finds in creation order, appended to list; stored
     // requests that cannot be read are left out.
     Vireo::DBError LoadSavedFinds(const Vireo::HBAbstractKey& user, FindList& list) const;

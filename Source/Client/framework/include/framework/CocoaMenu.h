@@ -17,6 +17,7 @@ bool CocoaMenuSetItemEnabled(NSMenu* menu, int position, bool enabled);
 // The item's check, mixed or radio mark as the desktop shows it.
 bool CocoaMenuSetItemMark(NSMenu* menu, int position, int mark);
 bool CocoaMenuIsEnabled(NSMenu* menu, int position);
+bool CocoaMenuIsSeparator(NSMenu* menu, int position);
 bool CocoaMenuAnyItemEnabled(NSMenu* menu);
 bool CocoaMenuHasSubMenu(NSMenu* menu, int position);
 int CocoaMenuGetMenuItemTag(NSMenu* menu, int position);
