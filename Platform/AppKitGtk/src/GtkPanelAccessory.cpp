@@ -35,7 +35,7 @@ void Walk(NSView* view, const std::function<void(NSView*)>& visit)
 
 }
 
-GtkPanelAccessory::GtkPanelAccessory(GtkFileChooser* chooser, NSSavePanel& panel) : m_chooser(chooser)
+GtkPanelAccessory::GtkPanelAccessory(GtkFileChooser* chooser, NSSavePanel& panel) : m_chooser(chooser), m_panel(&panel)
 {
     NSView* accessory = panel.accessoryView();
     if (!accessory)
@@ -66,6 +66,41 @@ GtkPanelAccessory::GtkPanelAccessory(GtkFileChooser* chooser, NSSavePanel& panel
     for (const auto& [id, button] : m_choices) {
         gtk_file_chooser_add_choice(chooser, id.c_str(), button->title().c_str(), nullptr, nullptr);
         gtk_file_chooser_set_choice(chooser, id.c_str(), button->state() ? "true" : "false");
+    }
+    if (!m_filters.empty())
+        m_filterSignal = g_signal_connect(chooser, "notify::filter", G_CALLBACK(&GtkPanelAccessory::OnFilterChanged), this);
+}
+
+GtkPanelAccessory::~GtkPanelAccessory()
+{
+    if (m_filterSignal)
+        g_signal_handler_disconnect(m_chooser, m_filterSignal);
+}
+
+void GtkPanelAccessory::OnFilterChanged(GObject*, GParamSpec*, gpointer self)
+{
+    auto* accessory = static_cast<GtkPanelAccessory*>(self);
+    GtkFileFilter* current = gtk_file_chooser_get_filter(accessory->m_chooser);
+    for (const auto& type : accessory->m_filters) {
+        if (type->filter != current)
+            continue;
+        const bool saving = gtk_file_chooser_get_action(accessory->m_chooser) == GTK_FILE_CHOOSER_ACTION_SAVE;
+        // The name as the user left it gets the new type's extension.
+        std::string before;
+        if (saving) {
+            if (gchar* typed = gtk_file_chooser_get_current_name(accessory->m_chooser)) {
+                before = typed;
+                g_free(typed);
+                accessory->m_panel->setNameFieldStringValue(before);
+            }
+        }
+        // Filtering may have chosen the type already; its action runs again
+        // on the name as typed.
+        type->popup->selectItemAtIndex(type->index);
+        type->popup->performClick(type->popup);
+        const std::string& after = accessory->m_panel->nameFieldStringValue();
+        if (saving && after != before && !after.empty())
+            gtk_file_chooser_set_current_name(accessory->m_chooser, after.c_str());
     }
 }
 

@@ -16,6 +16,7 @@ class NSSavePanel;
 class GtkPanelAccessory {
 public:
     GtkPanelAccessory(GtkFileChooser* chooser, NSSavePanel& panel);
+    ~GtkPanelAccessory();
     GtkPanelAccessory(const GtkPanelAccessory&) = delete;
     GtkPanelAccessory& operator=(const GtkPanelAccessory&) = delete;
 
@@ -32,7 +33,13 @@ public:
     };
 
 private:
+    // Another type chosen in the chooser: the pop-up takes it, and a save
+    // chooser shows the name the panel then proposes.
+    static void OnFilterChanged(GObject* chooser, GParamSpec*, gpointer self);
+
     GtkFileChooser* m_chooser;
+    NSSavePanel* m_panel;
+    gulong m_filterSignal = 0;
     std::vector<std::unique_ptr<TypeFilter>> m_filters;
     std::vector<std::pair<std::string, NSButton*>> m_choices;
 };
