@@ -77,6 +77,20 @@ NSModalAnswer Press(int button, std::vector<std::string>* texts = nullptr, std::
     return answer;
 }
 
+// A copy of an open database file through SQLite's backup, as it is now.
+bool CopyDatabase(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    sqlite3 *db = nullptr, *copy = nullptr;
+    bool done = sqlite3_open(from.c_str(), &db) == SQLITE_OK && sqlite3_open(to.c_str(), &copy) == SQLITE_OK;
+    sqlite3_backup* backup = done ? sqlite3_backup_init(copy, "main", db, "main") : nullptr;
+    done = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup)
+        sqlite3_backup_finish(backup);
+    sqlite3_close(copy);
+    sqlite3_close(db);
+    return done;
+}
+
 // Answers the export order dialog with every field of the layout.
 NSModalAnswer MoveAllAndExport()
 {
@@ -351,15 +365,7 @@ TEST(ImportRecordsTest, ATableOfAnotherDatabaseFileBecomesANewTableDefinedAsTher
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
         tn::test::TempDir sources;
         const std::filesystem::path other = sources / "Other.tnp12";
-        sqlite3 *db = nullptr, *copy = nullptr;
-        ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_open(other.c_str(), &copy), SQLITE_OK);
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
-        ASSERT_TRUE(backup);
-        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
-        sqlite3_backup_finish(backup);
-        sqlite3_close(copy);
-        sqlite3_close(db);
+        ASSERT_TRUE(CopyDatabase(window.GetFileUser().GetFile().GetPath(), other));
         Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
         const uint64_t patients = schema.FindTable(u"Patients");
         Vireo::DBTableProxy source(window.GetFileUser(), schema.FindTableAlias(u"Patients"));
@@ -986,15 +992,7 @@ TEST(ImportExportCommandsTest, TheDamagedFilePanelChecksTheConsistencyOfTheChose
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
         tn::test::TempDir files;
         const std::filesystem::path sound = files / "Copy.tnp12", text = files / "Broken.tnp12";
-        sqlite3 *db = nullptr, *copy = nullptr;
-        ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_open(sound.c_str(), &copy), SQLITE_OK);
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
-        ASSERT_TRUE(backup);
-        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
-        sqlite3_backup_finish(backup);
-        sqlite3_close(copy);
-        sqlite3_close(db);
+        ASSERT_TRUE(CopyDatabase(window.GetFileUser().GetFile().GetPath(), sound));
         std::ofstream(text) << "no database";
 
         std::vector<bool> enabled;
