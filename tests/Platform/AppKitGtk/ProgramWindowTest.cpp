@@ -519,8 +519,11 @@ TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAnd
     ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()), 0);
     std::vector<int> titles = WordMiddles(shot, 2, kMenuBarHeight - 2, 8);
     ASSERT_GE(titles.size(), 3u);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(titles[2]),
-        std::to_string(kMenuBarHeight / 2), "click", "1" }));
+    auto openEdit = [&] {
+        return xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(titles[2]),
+            std::to_string(kMenuBarHeight / 2), "click", "1" });
+    };
+    ASSERT_TRUE(openEdit());
     // Undo, Redo, Undo or Redo, then Cut, Copy and Paste after the separator.
     constexpr int kEnabledInk = 100;
     std::vector<int> lines;
@@ -531,6 +534,9 @@ TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAnd
     };
     for (int i = 0; i < 300 && !offered() && !m_child->poll(); ++i) {
         std::vector<unsigned long> menus = otherWindows(window);
+        // A click while the bar is being rebuilt opens nothing: click again.
+        if (menus.empty() && i % 30 == 29)
+            ASSERT_TRUE(openEdit());
         if (menus.size() == 1 && RunToEnd({ "import", "-window", std::to_string(menus[0]), menuShot }, m_server.display()) == 0)
             lines = TextLines(menuShot, 20, 140);
         if (!offered())
