@@ -525,6 +525,81 @@ TEST_F(PresenterTest, AnOpenPanelsAccessoryBecomesTheChoosersFiltersAndChoices)
     EXPECT_EQ(box->state(), 1);
 }
 
+// A save panel's type pop-up renames the proposed file when the user picks
+// another type in the chooser: the name as typed keeps its stem and takes
+// the new type's extension.
+class RenamingTarget : public NSObject {
+    NS_DECLARE_CLASS(RenamingTarget)
+public:
+    void selectType(NSObject* sender)
+    {
+        auto* popup = NSDynamicCast<NSPopUpButton>(sender);
+        if (!popup || !panel)
+            return;
+        std::filesystem::path name(panel->nameFieldStringValue());
+        name.replace_extension(popup->indexOfSelectedItem() == 0 ? ".tab" : ".csv");
+        panel->setNameFieldStringValue(name.string());
+    }
+    NSSavePanel* panel = nullptr;
+};
+
+void AddRenamingTargetActions(NSClass& cls) { cls.addMethod<RenamingTarget>("selectType:", &RenamingTarget::selectType); }
+
+NS_DEFINE_CLASS(RenamingTarget, NSObject, AddRenamingTargetActions)
+
+TEST_F(PresenterTest, ASavePanelsTypeChosenInTheChooserRenamesTheFile)
+{
+    TempDir dir;
+    auto panel = NSMake<NSSavePanel>();
+    panel->setDirectoryURL(dir.path());
+    panel->setNameFieldStringValue("records.tab");
+    auto target = NSMake<RenamingTarget>();
+    target->panel = panel.get();
+    auto view = NSMake<NSView>(CGRectMake(0, 0, 300, 30));
+    auto popup = NSMake<NSPopUpButton>();
+    popup->addItemWithTitle("Tab-Separated Text");
+    popup->addItemWithTitle("Comma-Separated Text");
+    popup->selectItemAtIndex(0);
+    popup->setTarget(target.get());
+    popup->setAction(SEL("selectType:"));
+    view->addSubview(popup);
+    panel->setAccessoryView(view);
+    // The user types a name of their own, then picks the second type.
+    answerWhenShown(
+        [] {
+            return FindShownToplevel([](GtkWidget* w) {
+                GtkWidget* entry = GTK_IS_FILE_CHOOSER_DIALOG(w) ? FocusedEntry(w) : nullptr;
+                return entry && std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "records.tab";
+            });
+        },
+        { "windowfocus", "--sync", "{window}", "key", "ctrl+a", "type", "--delay", "20", "visits.tab" });
+    std::string shown;
+    int tries = 0;
+    answerWhenShown(
+        [&]() -> GtkWidget* {
+            GtkWidget* w = FindShownToplevel([](GtkWidget* w) {
+                GtkWidget* entry = GTK_IS_FILE_CHOOSER_DIALOG(w) ? FocusedEntry(w) : nullptr;
+                return entry && std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "visits.tab";
+            });
+            if (!w)
+                return nullptr;
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(w);
+            GSList* list = gtk_file_chooser_list_filters(chooser);
+            if (list && list->next)
+                gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(list->next->data));
+            g_slist_free(list);
+            gchar* name = gtk_file_chooser_get_current_name(chooser);
+            shown = name ? name : "";
+            g_free(name);
+            // Not renamed after a while: confirm anyway, and the checks below tell.
+            return shown == "visits.csv" || ++tries > 100 ? w : nullptr;
+        },
+        { "windowfocus", "--sync", "{window}", "key", "Return" });
+    EXPECT_EQ(panel->runModal(), NSModalResponseOK);
+    EXPECT_EQ(shown, "visits.csv");
+    EXPECT_EQ(panel->URL(), dir.path() / "visits.csv");
+}
+
 TEST_F(PresenterTest, TheUserAnswersAnAlertWithTheKeysOfItsButtons)
 {
     auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
