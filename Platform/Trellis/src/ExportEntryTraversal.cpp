@@ -25,10 +25,9 @@ bool IsSummary(const DBRowSet& rows, uint64_t field)
     return def && def->kind == DBFieldDefinition::kSummary;
 }
 
-// An entry of another occurrence than the set's is read through a relationship.
 bool IsRelated(const DBRowSet& rows, const TNExportOptions::Entry& entry)
 {
-    return entry.field.alias && entry.field.alias != const_cast<DBRowSet&>(rows).GetProxy().GetAlias();
+    return entry.IsOfAnotherOccurrence(const_cast<DBRowSet&>(rows).GetProxy().GetAlias());
 }
 
 std::vector<uint64_t> StoredFields(const DBRowSet& rows, const std::vector<TNExportOptions::Entry>& entries)

@@ -589,7 +589,7 @@ void TNExportManager::FindFormats(DBTableProxy& proxy)
         const uint64_t field = schema.FindField(proxy.GetTable(), object->GetFieldName().substr(own.size()));
         for (size_t e = 0; e < m_options.entries.size(); ++e)
             if (m_options.entries[e].field.field == field && !m_formats[e]
-                && (!m_options.entries[e].field.alias || m_options.entries[e].field.alias == proxy.GetAlias()))
+                && !m_options.entries[e].IsOfAnotherOccurrence(proxy.GetAlias()))
                 m_formats[e] = &object->GetBaseExtendedAttrs();
     }
 }
@@ -717,7 +717,7 @@ Error TNExportManager::PerformExport(DBRowSet& rows, const std::filesystem::path
     std::vector<unistring> names;
     for (const TNExportOptions::Entry& entry : m_options.entries) {
         // A field of a related occurrence goes out under its qualified name.
-        const bool related = entry.field.alias && entry.field.alias != proxy.GetAlias();
+        const bool related = entry.IsOfAnotherOccurrence(proxy.GetAlias());
         const uint64_t table = related ? schema.GetAliasTable(entry.field.alias) : proxy.GetTable();
         unistring name, alias;
         if (schema.GetFieldCatalog(table).GetMemberName(HBAbstractKey::Serial(entry.field.field), name)

@@ -19,6 +19,8 @@ struct TNExportOptions {
     struct Entry {
         DBFieldSpec field;
         DBFieldSpec summaryBy;
+        // A field of another occurrence than the set's is read through a relationship.
+        bool IsOfAnotherOccurrence(uint64_t alias) const { return field.alias && field.alias != alias; }
         friend bool operator==(const Entry&, const Entry&) = default;
     };
     // A sort field offered for grouping, and whether it groups.

@@ -13,3 +13,9 @@ NSRef<NSButton> AddAccessoryCheckBox(NSView& view, int16_t title, bool value, do
     view.addSubview(box);
     return box;
 }
+
+void ReadAccessoryCheckBox(const NSRef<NSButton>& box, bool& value)
+{
+    if (box)
+        value = box->state() != 0;
+}

@@ -17,8 +17,6 @@ NSRef<NSView> CExportFileAccViewModel::MakeAccessoryView(NSSavePanel&)
 
 void CExportFileAccViewModel::ReadChoices()
 {
-    if (m_openAutomatically)
-        s_openAutomaticallyValue = m_openAutomatically->state() != 0;
-    if (m_createEmail)
-        s_createEmailValue = m_createEmail->state() != 0;
+    ReadAccessoryCheckBox(m_openAutomatically, s_openAutomaticallyValue);
+    ReadAccessoryCheckBox(m_createEmail, s_createEmailValue);
 }

@@ -46,8 +46,6 @@ void CSaveCopyAccViewModel::ReadChoices()
 {
     if (m_kinds && m_kinds->indexOfSelectedItem() >= 0)
         m_kind = int32_t(m_kinds->indexOfSelectedItem());
-    if (m_openAutomatically)
-        s_openAutomaticallyValue = m_openAutomatically->state() != 0;
-    if (m_createEmail)
-        s_createEmailValue = m_createEmail->state() != 0;
+    ReadAccessoryCheckBox(m_openAutomatically, s_openAutomaticallyValue);
+    ReadAccessoryCheckBox(m_createEmail, s_createEmailValue);
 }

@@ -93,8 +93,6 @@ NSRef<NSView> CSaveExcelAccViewModel::MakeAccessoryView(NSSavePanel&)
 
 void CSaveExcelAccViewModel::ReadChoices()
 {
-    if (m_openAutomatically)
-        s_autoOpen = m_openAutomatically->state() != 0;
-    if (m_createEmail)
-        s_createEmail = m_createEmail->state() != 0;
+    ReadAccessoryCheckBox(m_openAutomatically, s_autoOpen);
+    ReadAccessoryCheckBox(m_createEmail, s_createEmail);
 }
