@@ -806,7 +806,13 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         ASSERT_NE(submenu, 0ul) << "Saved Finds does not open";
         int subX = 0, subY = 0, subWidth = 0;
         place(submenu, subX, subY, subWidth);
-        const std::vector<std::pair<int, int>> items = InkRows(submenuShot, 10, subWidth - 10);
+        std::vector<std::pair<int, int>> items = InkRows(submenuShot, 10, subWidth - 10);
+        // A submenu shot while it is still drawn shows fewer rows: shot again.
+        for (int tries = 0; tries < 10 && items.size() != step.items && !m_child->poll(); ++tries) {
+            Sleep(0.2);
+            if (RunToEnd({ "import", "-window", std::to_string(submenu), submenuShot }, m_server.display()) == 0)
+                items = InkRows(submenuShot, 10, subWidth - 10);
+        }
         ASSERT_EQ(items.size(), step.items) << "Saved Finds offers other items";
         const int chosen = subY + (items[step.chosen].first + items[step.chosen].second) / 2;
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(savedFinds) }));
