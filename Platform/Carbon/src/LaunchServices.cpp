@@ -1,6 +1,12 @@
 #include "Carbon/LaunchServices.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -60,4 +66,112 @@ int LSCopyItemInfoForURL(const std::filesystem::path& item, uint32_t whichInfo, 
     if ((whichInfo & kLSRequestTypeCreator) && std::filesystem::is_regular_file(status))
         info.filetype = TypeOfContent(item);
     return 0;
+}
+
+namespace {
+
+struct Registered {
+    OSType signature;
+    std::filesystem::path application;
+    std::vector<std::string> extensions;
+};
+
+std::vector<Registered>& Applications()
+{
+    static std::vector<Registered> list;
+    return list;
+}
+
+std::mutex& ApplicationsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void LSUnregisterApplication(OSType signature, std::vector<Registered>& list)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [signature](const Registered& r) { return r.signature == signature; }),
+        list.end());
+}
+
+}
+
+void LSRegisterApplication(OSType signature, std::filesystem::path application, std::vector<std::string> extensions)
+{
+    for (std::string& e : extensions)
+        std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::lock_guard<std::mutex> hold(ApplicationsLock());
+    LSUnregisterApplication(signature, Applications());
+    Applications().push_back({ signature, std::move(application), std::move(extensions) });
+}
+
+void LSUnregisterApplication(OSType signature)
+{
+    std::lock_guard<std::mutex> hold(ApplicationsLock());
+    LSUnregisterApplication(signature, Applications());
+}
+
+OSStatus LSFindApplicationForInfo(OSType creator, std::filesystem::path& application)
+{
+    std::lock_guard<std::mutex> hold(ApplicationsLock());
+    for (const Registered& r : Applications())
+        if (r.signature == creator) {
+            application = r.application;
+            return noErr;
+        }
+    return kLSApplicationNotFoundErr;
+}
+
+OSStatus LSGetApplicationForURL(const std::filesystem::path& document, uint32_t roles, std::filesystem::path& application)
+{
+    (void)roles;
+    std::string extension = LowerExtension(document);
+    if (extension.empty())
+        return kLSApplicationNotFoundErr;
+    extension.erase(0, 1);
+    std::lock_guard<std::mutex> hold(ApplicationsLock());
+    for (const Registered& r : Applications())
+        if (std::find(r.extensions.begin(), r.extensions.end(), extension) != r.extensions.end()) {
+            application = r.application;
+            return noErr;
+        }
+    return kLSApplicationNotFoundErr;
+}
+
+OSType LSSignatureOfApplication(const std::filesystem::path& application)
+{
+    std::lock_guard<std::mutex> hold(ApplicationsLock());
+    for (const Registered& r : Applications())
+        if (r.application == application)
+            return r.signature;
+    return 0;
+}
+
+OSStatus LSLaunchExecutable(const std::filesystem::path& executable, const std::vector<std::string>& arguments)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(executable, error) || access(executable.c_str(), X_OK) != 0)
+        return fnfErr;
+    const std::string path = executable.string();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return kLSUnknownErr;
+    // The started program runs on its own; reap it when it ends.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return noErr;
+}
+
+OSStatus LSOpenApplication(const std::filesystem::path& application, const AppleEvent* launchEvent, uint32_t flags)
+{
+    (void)launchEvent, (void)flags;
+    return LSLaunchExecutable(application, {});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Carbon/MacTypes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,11 +9,9 @@
 // Keyboard input sources and key translation. A layout is an XKB layout
 // name ("us", "de", "fr"); the current one is "us" until changed.
 
-using OSStatus = int32_t;
 using UniChar = char16_t;
 using UniCharCount = unsigned long;
 
-constexpr OSStatus noErr = 0;
 constexpr OSStatus kUCKeyTranslateFailed = -25340;
 
 enum : uint16_t { kUCKeyActionDown = 0, kUCKeyActionUp = 1, kUCKeyActionAutoKey = 2, kUCKeyActionDisplay = 3 };

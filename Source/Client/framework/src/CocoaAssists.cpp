@@ -5,6 +5,8 @@
 #include "framework/ScreenConversions.h"
 
 #include "AppKit/NSApplication.h"
+#include "Carbon/AppleEvents.h"
+#include "Carbon/LaunchServices.h"
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSSavePanel.h"
@@ -15,15 +17,11 @@
 #include "AppKit/NSWindowController.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <initializer_list>
 #include <string>
 #include <strings.h>
 #include <cmath>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <filesystem>
-#include <thread>
 
 #include <unicode/ucol.h>
 
@@ -183,21 +181,32 @@ int GetNSScreenProperty(int property, NSWindow* window)
 
 bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    // The started program runs on its own; reap it when it ends.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    return LSLaunchExecutable(path, arguments) == noErr;
+}
+
+bool AppURLIsOpen(const std::filesystem::path& application, const std::filesystem::path* document, bool applet, int32_t* pid)
+{
+    if (pid)
+        *pid = -1;
+    const std::filesystem::path& wanted = applet && document ? *document : application;
+    for (const AERunningProcess& p : AERunningProcesses())
+        if (p.application == wanted) {
+            if (pid)
+                *pid = p.pid;
+            return true;
         }
-    }).detach();
-    return true;
+    return false;
+}
+
+void BringAppProcessToFront(int32_t pid)
+{
+    AESetFrontProcess(pid);
+}
+
+bool LaunchAppURLWithAEDesc(const std::filesystem::path& application, const AppleEvent& event, bool bringToFront)
+{
+    return LSOpenApplication(application, &event, bringToFront ? kLSLaunchDefaults : kLSLaunchDefaults | kLSLaunchDontSwitch)
+        == noErr;
 }
 
 bool Platform_GetDirectory(bool canCreate, const std::string& title, const std::string& startFolder, std::string& path)

@@ -249,6 +249,21 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoShowCustomDialog();
     case kOpenURLStep:
         return DoOpenURL();
+    case kSpeakStep:
+        return DoSpeak();
+    case kPerformAppleScriptStep:
+        return DoSendAppleScript();
+    case kSendEventStep:
+        return DoSendAEvent();
+    case kGetDirectoryStep:
+        return GetDirectory();
+    case kUndoRedoStep:
+        DoAppUndoRedo();
+        return {};
+    case kNewFileStep:
+        return DoNewFile() ? Vireo::Error() : Vireo::Error(kErrStepUnavailable);
+    case kConvertFileStep:
+        return DoConvertFile();
     case kBeepStep:
         XSound::SysBeep(0);
         return {};
@@ -599,21 +614,7 @@ Vireo::Error ScriptRuntime::DoSaveAs()
     Vireo::TNFileUser& fileUser = window->GetFileUser();
     const std::filesystem::path own = fileUser.GetFile().GetPath();
     const Vireo::TNScriptStep* step = GetCurrentStep();
-    std::vector<std::filesystem::path> candidates;
-    const std::string list = step ? step->GetTextData(kPathList).ToUTF8() : std::string();
-    for (size_t at = 0; at < list.size();) {
-        size_t end = list.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string line = list.substr(at, end - at);
-        at = end + 1;
-        line.erase(0, line.find_first_not_of(" \t"));
-        line.erase(line.find_last_not_of(" \t") + 1);
-        if (line.rfind("file:", 0) == 0)
-            line.erase(0, 5);
-        if (!line.empty())
-            candidates.push_back(own.parent_path() / line); // an absolute path stands as it is
-    }
+    const std::vector<std::filesystem::path> candidates = step ? GetPathList(*step, own) : std::vector<std::filesystem::path>();
     auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
     if (app && app->GetNoNewDatabases())
         return Vireo::Error(kErrNoNewDatabases);
@@ -636,6 +637,26 @@ Vireo::Error ScriptRuntime::DoSaveAs()
             Vireo::DBFileError(Vireo::DBErr::kDiskIO, Vireo::unistring::FromUTF8(candidates.front().string())));
     std::filesystem::path target = *usable;
     return SaveACopy(fileUser, target, kind, options);
+}
+
+std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base)
+{
+    std::vector<std::filesystem::path> candidates;
+    const std::string list = step.GetTextData(kPathList).ToUTF8();
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string line = list.substr(at, end - at);
+        at = end + 1;
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t") + 1);
+        if (line.rfind("file:", 0) == 0)
+            line.erase(0, 5);
+        if (!line.empty())
+            candidates.push_back(base.parent_path() / line); // an absolute path stands as it is
+    }
+    return candidates;
 }
 
 Vireo::Error ScriptRuntime::DoAllowToolbars(TNDocWindow& window)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct AEDesc;
+using AppleEvent = AEDesc;
 class NSCursor;
 class NSImage;
 class NSWindow;
@@ -53,6 +55,12 @@ int GetNSScreenProperty(int property, NSWindow* window);
 // Starts the program at path with the arguments (an argument vector, no
 // shell); false when it could not be started.
 bool LanchAppWithArgs(const std::string& path, const std::vector<std::string>& arguments);
+// Whether the application (for an applet, the program at the document's
+// path) runs and takes events; its process id then, else -1.
+bool AppURLIsOpen(const std::filesystem::path& application, const std::filesystem::path* document, bool applet, int32_t* pid);
+void BringAppProcessToFront(int32_t pid);
+// Starts the application with the event as its launch event; true when it started.
+bool LaunchAppURLWithAEDesc(const std::filesystem::path& application, const AppleEvent& event, bool bringToFront);
 
 // Asks for one folder (creating one allowed when canCreate), the panel
 // titled and starting in startFolder: true and the folder in path on OK

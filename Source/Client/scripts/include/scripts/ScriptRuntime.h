@@ -4,6 +4,9 @@
 #include "Plinth/Geometry.h"
 #include "Plinth/NotificationSubject.h"
 
+#include <filesystem>
+#include <vector>
+
 class TNDocWindow;
 
 // The session's script runtime: the hooks that need the application's
@@ -27,6 +30,41 @@ public:
     static constexpr int16_t kOpenURLStep = 111;
     static constexpr int16_t kFlushCacheStep = 102;
     static constexpr int16_t kSaveACopyStep = 37;
+    static constexpr int16_t kUndoRedoStep = 45;
+    static constexpr int16_t kSendEventStep = 57;
+    static constexpr int16_t kSpeakStep = 66;
+    static constexpr int16_t kPerformAppleScriptStep = 67;
+    static constexpr int16_t kNewFileStep = 82;
+    static constexpr int16_t kConvertFileStep = 139;
+    static constexpr int16_t kGetDirectoryStep = 181;
+    // Numbers of Speak: wait until spoken, the voice's creator and id.
+    static constexpr uint16_t kSpeakWait = 70;
+    static constexpr uint16_t kVoiceCreator = 71;
+    static constexpr uint16_t kVoiceID = 72;
+    // Numbers of Send Event: the event's class and id, whether to wait for
+    // the reply, what is sent (1 the value, 2 the event text, else the
+    // step's file), whether the reply's result is copied, whether the
+    // target comes to the front, and its signature.
+    static constexpr uint16_t kEventClass = 80;
+    static constexpr uint16_t kEventID = 81;
+    static constexpr uint16_t kEventWaitForReply = 82;
+    static constexpr uint16_t kEventKind = 83;
+    static constexpr uint16_t kEventCopyResult = 84;
+    static constexpr uint16_t kEventBringToFront = 85;
+    static constexpr uint16_t kEventTarget = 86;
+    // Texts: Send Event's text, Perform AppleScript's stored script.
+    static constexpr uint16_t kEventText = 87;
+    static constexpr uint16_t kAppleScriptText = 88;
+    // Calculations of Get Directory: its prompt and starting folder (the
+    // variable it sets is the step's target).
+    static constexpr uint16_t kDirectoryPrompt = 90;
+    static constexpr uint16_t kDirectoryLocation = 91;
+    // Step flags: Get Directory may make folders; Convert File names its
+    // file, does not open what it converted, and the conversion's option.
+    static constexpr uint32_t kCreateFoldersBit = 1u << 8;
+    static constexpr uint32_t kNamesFileBit = 1u << 5;
+    static constexpr uint32_t kDoNotOpenBit = 1u << 8;
+    static constexpr uint32_t kConversionOptionBit = 1u << 9;
     // Text setting: the file a step names, one candidate path a line
     // (relative ones from the script's file's folder).
     static constexpr uint16_t kPathList = 43;
@@ -102,6 +140,29 @@ public:
     // in the kind of its option (1 a copy, 2 compacted, 3 compressed, 4
     // self-contained).
     Vireo::Error DoSaveAs();
+    // Speak: the value's text through a speech channel; waits for the end
+    // of a text over 255 characters or when the step says (Command-period
+    // stops at the end of the word and gives 1).
+    Vireo::Error DoSpeak();
+    // Perform AppleScript: no scripting host runs here (3).
+    Vireo::Error DoSendAppleScript();
+    // Send Event: the step's event to the application of its signature or
+    // of its file (launched, after the user agrees, when not running).
+    Vireo::Error DoSendAEvent();
+    // Get Directory: the folder chosen into the variable the step names (1
+    // when none is chosen, 5 without a name).
+    Vireo::Error GetDirectory();
+    // Undo/Redo: the application's command of the step's option.
+    Vireo::Error DoAppUndoRedo();
+    // New File: the application's new-file command (false while a modal
+    // document window is open or the command did not run).
+    bool DoNewFile();
+    // Convert File: opens the step's (or a chosen) database file, converting
+    // it when it must be.
+    Vireo::Error DoConvertFile();
+    // The step's file: one candidate path a line ("file:" allowed),
+    // relative ones from the folder of base.
+    static std::vector<std::filesystem::path> GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base);
 
     // Told of every run-state change and of a changed dialog-mode window.
     Vireo::NotificationSubject& GetChangeSubject() { return m_changeSubject; }
