@@ -2,9 +2,16 @@
 
 #include "Collation.h"
 #include "Stratum/DBLogger.h"
+#include "Stratum/HRecoverStats.h"
+#include "Stratum/RecoverInfo.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +39,311 @@ bool Column(sqlite3* db, const std::string& sql, std::vector<std::string>& out)
     return rc == SQLITE_DONE;
 }
 
+std::string Quoted(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + '"';
+}
+
+struct Statement {
+    Statement(sqlite3* db, const std::string& sql) { ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK; }
+    ~Statement() { sqlite3_finalize(st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* st = nullptr;
+    bool ok = false;
+};
+
+struct SchemaEntry {
+    std::string type, name, table, sql;
+};
+
+// Copies one table's records, read in key order from the front, from the
+// back and, for tables with row ids, by seeking past damaged stretches.
+class TableSalvage {
+public:
+    TableSalvage(sqlite3* from, sqlite3* to, const SchemaEntry& table, HRecoverStats& stats)
+        : m_from(from), m_to(to), m_table(table), m_stats(stats)
+    {
+    }
+
+    bool Prepare()
+    {
+        std::string upper = m_table.sql;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        m_rowid = upper.find("WITHOUT ROWID") == std::string::npos;
+        Statement info(m_from, "PRAGMA table_info(" + Quoted(m_table.name) + ")");
+        if (!info.ok)
+            return false;
+        std::vector<std::pair<int, std::string>> keys;
+        while (sqlite3_step(info.st) == SQLITE_ROW) {
+            const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(info.st, 1));
+            m_columns.push_back(Quoted(column));
+            if (const int pk = sqlite3_column_int(info.st, 5))
+                keys.emplace_back(pk, Quoted(column));
+        }
+        std::sort(keys.begin(), keys.end());
+        for (const auto& k : keys)
+            m_keys.push_back(k.second);
+        if (m_rowid)
+            m_keys = { "rowid" };
+        if (m_columns.empty() || m_keys.empty())
+            return false;
+        std::string names = m_rowid ? "rowid" : "";
+        std::string marks = m_rowid ? "?" : "";
+        for (const std::string& c : m_columns) {
+            names += (names.empty() ? "" : ", ") + c;
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        m_select = names;
+        m_insert = std::make_unique<Statement>(m_to, "INSERT OR IGNORE INTO " + Quoted(m_table.name) + "(" + names + ") VALUES(" + marks + ")");
+        return m_insert->ok;
+    }
+
+    void Run()
+    {
+        std::string order;
+        for (const std::string& k : m_keys)
+            order += (order.empty() ? "" : ", ") + k;
+        if (Scan("SELECT " + m_select + " FROM " + Quoted(m_table.name) + " ORDER BY " + order, m_firstStop))
+            return;
+        ++m_stats.s[0];
+        std::string down;
+        for (const std::string& k : m_keys)
+            down += (down.empty() ? "" : ", ") + k + " DESC";
+        int64_t lastStop = 0;
+        const bool backComplete = Scan("SELECT " + m_select + " FROM " + Quoted(m_table.name) + " ORDER BY " + down, lastStop);
+        if (!m_rowid || backComplete)
+            return;
+        // Seek past the damage in growing steps from the last record read.
+        const int64_t limit = lastStop ? lastStop : INT64_MAX;
+        int64_t from = m_firstStop;
+        int64_t step = 1;
+        while (step > 0 && step < limit - from) {
+            ++m_stats.s[1];
+            int64_t stop = from;
+            const std::string sql = "SELECT " + m_select + " FROM " + Quoted(m_table.name) + " WHERE rowid >= "
+                + std::to_string(from + step) + " AND rowid < " + std::to_string(limit) + " ORDER BY rowid";
+            if (Scan(sql, stop))
+                return;
+            if (stop > from) {
+                from = stop;
+                step = 1;
+            } else {
+                step = step > INT64_MAX / 4 ? 0 : step * 2;
+            }
+        }
+    }
+
+private:
+    // True when the statement ran to its end; else the last key read.
+    bool Scan(const std::string& sql, int64_t& last)
+    {
+        Statement read(m_from, sql);
+        if (!read.ok)
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
+            if (m_rowid)
+                last = sqlite3_column_int64(read.st, 0);
+            Copy(read.st);
+        }
+        return rc == SQLITE_DONE;
+    }
+
+    void Copy(sqlite3_stmt* row)
+    {
+        sqlite3_reset(m_insert->st);
+        const int n = sqlite3_column_count(row);
+        for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(m_insert->st, i + 1, sqlite3_column_value(row, i));
+        if (sqlite3_step(m_insert->st) != SQLITE_DONE) {
+            ++m_stats.s[5];
+            ++m_stats.s[2];
+            return;
+        }
+        // A record read again from the other end is there already.
+        if (sqlite3_changes(m_to) > 0) {
+            ++m_stats.s[5];
+            ++m_stats.s[6];
+        }
+    }
+
+    sqlite3* m_from;
+    sqlite3* m_to;
+    const SchemaEntry& m_table;
+    HRecoverStats& m_stats;
+    bool m_rowid = true;
+    std::vector<std::string> m_columns, m_keys;
+    std::string m_select;
+    std::unique_ptr<Statement> m_insert;
+    int64_t m_firstStop = 0;
+};
+
+// Sorts the consistency check's findings into pages, records and indexes.
+void CountProblems(sqlite3* db, RecoverInfo& info)
+{
+    std::vector<std::string> rows;
+    if (!Column(db, "PRAGMA integrity_check", rows) && rows.empty()) {
+        ++info.c1;
+        return;
+    }
+    for (const std::string& row : rows) {
+        if (row == "ok")
+            continue;
+        info.GetLogger().Log("Problem: " + row);
+        if (row.find("index") != std::string::npos)
+            ++info.c4;
+        else if (row.find("age") != std::string::npos)
+            ++info.c1;
+        else if (row.find("row") != std::string::npos || row.find("cell") != std::string::npos)
+            ++info.c2;
+        else
+            ++info.c3;
+    }
+}
+
+// A private copy of the damaged file (with its write-ahead journal, which
+// may hold committed records) to read from, its header's page count no
+// larger than the pages there are: SQLite refuses a file shorter than its
+// header says.
+class PrivateCopy {
+public:
+    explicit PrivateCopy(const std::filesystem::path& file)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tn-recover-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_folder = pattern;
+        std::error_code ec;
+        m_file = m_folder / "damaged.db";
+        if (!std::filesystem::copy_file(file, m_file, ec)) {
+            m_file.clear();
+            return;
+        }
+        std::filesystem::path wal = file;
+        wal += "-wal";
+        if (std::filesystem::is_regular_file(wal, ec))
+            std::filesystem::copy_file(wal, m_folder / "damaged.db-wal", ec);
+        FixPageCount();
+    }
+    ~PrivateCopy()
+    {
+        std::error_code ec;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ec);
+    }
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    const std::filesystem::path& GetPath() const { return m_file; }
+
+private:
+    void FixPageCount()
+    {
+        std::fstream f(m_file, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char header[32] = {};
+        if (!f.read(reinterpret_cast<char*>(header), sizeof header))
+            return;
+        uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];
+        if (pageSize == 1)
+            pageSize = 65536;
+        if (pageSize < 512)
+            return;
+        std::error_code ec;
+        const uint64_t pages = std::filesystem::file_size(m_file, ec) / pageSize;
+        const uint32_t stated = uint32_t(header[28]) << 24 | uint32_t(header[29]) << 16 | uint32_t(header[30]) << 8 | header[31];
+        if (ec || stated <= pages)
+            return;
+        const unsigned char count[4] = { uint8_t(pages >> 24), uint8_t(pages >> 16), uint8_t(pages >> 8), uint8_t(pages) };
+        f.seekp(28);
+        f.write(reinterpret_cast<const char*>(count), 4);
+    }
+
+    std::filesystem::path m_folder, m_file;
+};
+
+}
+
+DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStats& statistics, RecoverInfo& info)
+{
+    statistics = {};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_path, ec))
+        return DBFileError::Make(DBErr::kFileMissing, DBFileError(DBErr::kFileMissing, unistring::FromUTF8(m_path.string())));
+    const PrivateCopy copy(m_path);
+    if (copy.GetPath().empty())
+        return DBError(DBErr::kDamaged);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(copy.GetPath().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, Closer> from(raw);
+    if (rc != SQLITE_OK)
+        return DBError(DBErr::kDamaged);
+    RegisterCollations(from.get());
+    if (info.options & (RecoverInfo::kCheckPages | RecoverInfo::kCheckIndexes))
+        CountProblems(from.get(), info);
+    std::vector<SchemaEntry> schema;
+    {
+        Statement list(from.get(), "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+        if (!list.ok)
+            return DBError(DBErr::kDamaged);
+        while ((rc = sqlite3_step(list.st)) == SQLITE_ROW) {
+            SchemaEntry e;
+            for (int i = 0; i < 4; ++i) {
+                const unsigned char* text = sqlite3_column_text(list.st, i);
+                (i == 0 ? e.type : i == 1 ? e.name : i == 2 ? e.table : e.sql) = text ? reinterpret_cast<const char*>(text) : "";
+            }
+            schema.push_back(std::move(e));
+        }
+        if (schema.empty())
+            return DBError(DBErr::kDamaged);
+        if (rc != SQLITE_DONE)
+            ++statistics.s[3];
+    }
+    raw = nullptr;
+    rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, Closer> to(raw);
+    auto cannotWrite = [&] { return DBFileError::Make(800, DBFileError(DBErr::kDiskIO, unistring::FromUTF8(target.string()))); };
+    if (rc != SQLITE_OK)
+        return cannotWrite();
+    RegisterCollations(to.get());
+    std::vector<std::string> id;
+    Column(from.get(), "PRAGMA application_id", id);
+    std::vector<std::string> version;
+    Column(from.get(), "PRAGMA user_version", version);
+    std::string setup = "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = OFF;";
+    if (!id.empty())
+        setup += "PRAGMA application_id = " + std::to_string(std::stoll(id.front())) + ";";
+    if (!version.empty())
+        setup += "PRAGMA user_version = " + std::to_string(std::stoll(version.front())) + ";";
+    if (sqlite3_exec(to.get(), (setup + "BEGIN").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return cannotWrite();
+    for (const SchemaEntry& e : schema) {
+        if (e.type != "table" || e.name.rfind("sqlite_", 0) == 0)
+            continue;
+        if (sqlite3_exec(to.get(), e.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ++statistics.s[3];
+            continue;
+        }
+        TableSalvage salvage(from.get(), to.get(), e, statistics);
+        if (!salvage.Prepare()) {
+            ++statistics.s[0];
+            continue;
+        }
+        salvage.Run();
+    }
+    for (const SchemaEntry& e : schema) {
+        if (e.type == "table" || e.sql.empty())
+            continue;
+        if (sqlite3_exec(to.get(), e.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ++statistics.s[3];
+        else if (e.type == "index")
+            ++statistics.s[4];
+    }
+    if (sqlite3_exec(to.get(), "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return cannotWrite();
+    return {};
 }
 
 DBError DBDamagedFile::Verify(Statistics& statistics, DBLogger& logger, bool quick)

@@ -1,5 +1,7 @@
 #include "Stratum/DBLogger.h"
 
+#include "Stratum/DBResource.h"
+
 #include <ctime>
 
 namespace Vireo {
@@ -20,6 +22,15 @@ void DBLogger::Log(const std::string& line)
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     m_out << stamp << '\t' << line << '\n';
     m_out.flush();
+}
+
+void DBLogger::Log(int16_t list, int16_t index, int32_t code, std::initializer_list<unistring> params)
+{
+    unistring text = DBResource::GetResourceString(list, index);
+    int at = 0;
+    for (const unistring& p : params)
+        text = DBResource::SetParamText(text, p, at++);
+    Log(std::to_string(code) + '\t' + text.ToUTF8());
 }
 
 }

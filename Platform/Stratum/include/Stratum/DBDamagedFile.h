@@ -8,6 +8,8 @@
 namespace Vireo {
 
 class DBLogger;
+class RecoverInfo;
+struct HRecoverStats;
 
 // A file that may be damaged, read without opening it as a database of
 // the program: its consistency is checked page by page.
@@ -27,6 +29,12 @@ public:
     // problems were found (or it is no file of this program), a file error
     // 100 when it does not exist.
     DBError Verify(Statistics& statistics, DBLogger& logger, bool quick);
+    // Salvages what can still be read into target, an empty file: the
+    // tables, their records (read past damaged stretches from both ends
+    // and by seeking), then the indexes. The damaged file is only read.
+    // 805 when not even its list of tables can be read, a file error 100
+    // when it does not exist, 800 when target cannot be written.
+    DBError Recover(const std::filesystem::path& target, HRecoverStats& statistics, RecoverInfo& info);
 
 private:
     std::filesystem::path m_path;

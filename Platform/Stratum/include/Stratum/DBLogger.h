@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace Vireo {
@@ -17,6 +18,10 @@ public:
     // The file the lines are about; named in the first line.
     void SetCheckedFileName(const unistring& name);
     void Log(const std::string& line);
+    // A message of a resource list: its code in a column of its own, then
+    // the text with the parameters put in.
+    void Log(int16_t list, int16_t index, int32_t code = 0, std::initializer_list<unistring> params = {});
+    void Flush() { m_out.flush(); }
 
 private:
     std::filesystem::path m_path;

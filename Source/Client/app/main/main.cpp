@@ -7,6 +7,7 @@
 #include "importexport/IMPEXP.h"
 #include "scripts/ScriptDialogs.h"
 #include "dialogs/TNTaskHandler.h"
+#include "framework/XURL.h"
 
 #include "AppKitGtk/GtkPresenter.h"
 #include "AppKitGtk/PresenterChoice.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());
+    // A recovery's or check's log opens in the desktop's viewer.
+    TNTaskHandler::SetLogFileOpener([](const std::string& path) { XURLRunOpener("file://" + XURLAddPercentEscapes(path)); });
     int status = 0;
     {
         TNProgramApp app;

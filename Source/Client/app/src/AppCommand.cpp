@@ -1,4 +1,5 @@
 #include "app/AppCommand.h"
+#include "app/CFileRecover.h"
 #include "app/ClientUserDataDirector.h"
 
 #include "app/ActiveSort.h"
@@ -734,10 +735,11 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
         error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(0));
         break;
     case 49223:
-        if (App() && App()->GetNoNewDatabases())
+        if (App() && App()->GetNoNewDatabases()) {
             error = Vireo::Error(2022);
-        else
-            Trace("RecoverFile", id);
+        } else if (error = CFileRecover().Recover(); error.Code() == 1) {
+            error = {};
+        }
         break;
     case 49224:
         if (App() && App()->GetNoNewDatabases()) {

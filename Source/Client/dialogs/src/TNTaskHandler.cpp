@@ -650,4 +650,15 @@ void TNTaskHandler::SetLogFileOpener(std::function<void(const std::string&)> ope
     sLogFileOpener = std::move(opener);
 }
 
+void TNTaskHandler::OpenLogFile(const std::string& path)
+{
+    std::function<void(const std::string&)> opener;
+    {
+        std::lock_guard guard(Lock());
+        opener = sLogFileOpener;
+    }
+    if (opener)
+        opener(path);
+}
+
 extern "C" short TNTaskHandlerCount() { return TNTaskHandler::GetTaskCount(); }

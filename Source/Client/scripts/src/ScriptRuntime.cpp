@@ -1,6 +1,7 @@
 #include "scripts/ScriptRuntime.h"
 
 #include "app/AppCommand.h"
+#include "app/CFileRecover.h"
 #include "app/CTNNovaApp.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowDialogs.h"
@@ -264,6 +265,13 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoNewFile() ? Vireo::Error() : Vireo::Error(kErrStepUnavailable);
     case kConvertFileStep:
         return DoConvertFile();
+    case kRecoverFileStep: {
+        CFileRecover::ScriptRequest request;
+        if (const Vireo::TNScriptStep* current = GetCurrentStep(); current && window)
+            request.files = GetPathList(*current, window->GetFileUser().GetFile().GetPath());
+        request.withoutDialog = IsStepWithoutDialog();
+        return CFileRecover().Recover(request);
+    }
     case kBeepStep:
         XSound::SysBeep(0);
         return {};

@@ -43,7 +43,8 @@ const Case kCases[] = {
     { 57664, State::Normal, false, false, nullptr },  // the about box is not built
     { 57601, State::Normal, false, true, nullptr },  // the open panel is cancelled
     { 57601, State::Modal, false, false, nullptr },
-    { 49223, State::Normal, false, false, nullptr },  // recovery is not built
+    { 49223, State::Normal, false, true, nullptr, true },  // the damaged-file panel is cancelled
+    { 49223, State::Modal, false, false, nullptr },
     { 49311, State::Modal, false, false, nullptr },
     { 49156, State::Normal, false, false, nullptr },  // layout mode needs a document window
     { 49156, State::Normal, true, false, nullptr },

@@ -67,6 +67,7 @@ public:
     static void SetDoingConsistencyCheck(bool on);
     // Opens the log file with the system's default application.
     static void SetLogFileOpener(std::function<void(const std::string&)> opener);
+    static void OpenLogFile(const std::string& path);
 
 private:
     struct Entry {

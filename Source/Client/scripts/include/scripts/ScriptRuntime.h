@@ -35,6 +35,7 @@ public:
     static constexpr int16_t kSpeakStep = 66;
     static constexpr int16_t kPerformAppleScriptStep = 67;
     static constexpr int16_t kNewFileStep = 82;
+    static constexpr int16_t kRecoverFileStep = 95;
     static constexpr int16_t kConvertFileStep = 139;
     static constexpr int16_t kGetDirectoryStep = 181;
     // Numbers of Speak: wait until spoken, the voice's creator and id.

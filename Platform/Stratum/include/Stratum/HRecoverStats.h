@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vireo {
+
+// What a recovery met, one counter each: tables whose records could not
+// all be read (S0), damaged stretches of records passed over (S1), records
+// that could not be written into the new file (S2), tables, indexes and
+// settings that could not be rebuilt (S3), indexes rebuilt (S4), records
+// found (S5) and records written (S6).
+struct HRecoverStats {
+    uint32_t s[7] = {};
+};
+
+}

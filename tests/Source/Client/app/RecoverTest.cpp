@@ -1,0 +1,229 @@
+#include "AdminSession.h"
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include "app/CFileRecover.h"
+
+#include "AppKit/NSAlert.h"
+#include "AppKit/NSModalAnswers.h"
+#include "Stratum/DBDamagedFile.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBLogger.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Rows = std::map<std::string, std::set<std::string>>;
+
+// Every row of every table, as its values.
+Rows ReadRows(const std::filesystem::path& file)
+{
+    Rows rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<std::string> tables;
+    sqlite3_exec(db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+        [](void* out, int, char** v, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(v[0]);
+            return 0;
+        }, &tables, nullptr);
+    for (const std::string& t : tables) {
+        rows[t];
+        sqlite3_exec(db, ("SELECT * FROM \"" + t + "\"").c_str(), [](void* out, int n, char** v, char**) {
+            std::string row;
+            for (int i = 0; i < n; ++i)
+                row += std::string(v[i] ? v[i] : "<null>") + "|";
+            static_cast<std::set<std::string>*>(out)->insert(row);
+            return 0;
+        }, &rows[t], nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+std::string Quick(const std::string& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, sql.c_str(), [](void* o, int, char** v, char**) {
+            *static_cast<std::string*>(o) += std::string(v[0] ? v[0] : "") + "\n";
+            return 0;
+        }, &out, nullptr);
+    sqlite3_close(db);
+    return out;
+}
+
+class RecoverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_file = m_dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
+        m_before = ReadRows(m_file);
+        CFileRecover::sLastSummary = {};
+    }
+    void TearDown() override { NSModalAnswers::clear(); }
+
+    TNError Recover(bool withoutDialog = true)
+    {
+        CFileRecover::ScriptRequest request { { m_file }, withoutDialog };
+        return CFileRecover().Recover(request);
+    }
+    // Overwrites a page of the file with zeros.
+    void ZeroPage(int64_t page)
+    {
+        std::fstream f(m_file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * 4096);
+        const std::string zeros(4096, '\0');
+        f.write(zeros.data(), std::streamsize(zeros.size()));
+    }
+    void ExpectSound()
+    {
+        // The engine's own check, with its collations.
+        Vireo::DBDamagedFile::Statistics stats;
+        Vireo::DBLogger log(m_dir / "check.log", true);
+        EXPECT_FALSE(Vireo::DBDamagedFile(m_file).Verify(stats, log, false)) << "the recovered file is sound";
+    }
+    void ExpectOpens()
+    {
+        ExpectSound();
+        tn::test::AdminSession session;
+        Vireo::DBFileUserPtr user;
+        EXPECT_FALSE(session.OpenFileUser(user, { m_file })) << "the recovered file opens";
+        if (user)
+            session.CloseFileUser(user);
+    }
+
+    tn::test::HeadlessApp m_app;
+    tn::test::TempDir m_dir;
+    std::filesystem::path m_file;
+    Rows m_before;
+};
+
+TEST_F(RecoverTest, ASoundFileIsCopiedWholeAndTakesTheOldName)
+{
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    ASSERT_FALSE(Recover(false));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the summary was shown";
+    EXPECT_EQ(CFileRecover::sLastSummary.kind, 1);
+    EXPECT_EQ(CFileRecover::sLastSummary.text.ToUTF8().rfind("Recovery finished. No problems were found.", 0), 0u)
+        << CFileRecover::sLastSummary.text.ToUTF8();
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Praxis Damaged.tnp12"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Praxis Recovered.tnp12"));
+    EXPECT_EQ(ReadRows(m_file), m_before);
+    EXPECT_EQ(ReadRows(m_dir / "Praxis Damaged.tnp12"), m_before) << "the damaged file is only read";
+    ExpectOpens();
+    std::ifstream log(m_dir / "Recovery.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("No problems were found."), std::string::npos) << text;
+    EXPECT_NE(text.find("The damaged file is now named \"Praxis Damaged.tnp12\"."), std::string::npos) << text;
+}
+
+TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        // A table the damage does not reach.
+        const char* whole;
+        // Whether the file keeps what it needs to open.
+        bool opens;
+    };
+    const Case cases[] = {
+        // A leaf of the appointments' tree that is neither its first nor its last.
+        { "a page of appointments zeroed",
+            [this] { ZeroPage(std::stoll(Quick(m_file.string(), "SELECT pageno FROM dbstat WHERE name = 'r3' AND pagetype = 'leaf' LIMIT 1 OFFSET 1"))); },
+            "r1", true },
+        { "the file cut at a page boundary",
+            // The last page holds solution data: a file without it may not open.
+            [this] { std::filesystem::resize_file(m_file, std::filesystem::file_size(m_file) - 4096); }, "r3", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& old : std::filesystem::directory_iterator(m_dir.path()))
+            std::filesystem::remove(old.path());
+        std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
+        c.damage();
+        const TNError e = Recover();
+        ASSERT_FALSE(e) << e.Code();
+        if (c.opens)
+            ExpectOpens();
+        else
+            ExpectSound();
+        const Rows after = ReadRows(m_file);
+        size_t lost = 0;
+        for (const auto& [table, rows] : m_before) {
+            ASSERT_TRUE(after.count(table)) << table;
+            for (const std::string& row : after.at(table))
+                EXPECT_TRUE(rows.count(row)) << "no record is made up: " << table << " " << row;
+            lost += rows.size() - after.at(table).size();
+        }
+        EXPECT_GT(lost, 0u) << "something was lost";
+        if (c.whole) {
+            EXPECT_EQ(after.at(c.whole), m_before.at(c.whole));
+        }
+    }
+}
+
+TEST_F(RecoverTest, AWriterKilledInsideATransactionLeavesNothingOfIt)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(m_file.c_str(), &db);
+        // Spill the open transaction into the journal before dying.
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; CREATE TABLE uncommitted(x);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                         " INSERT INTO uncommitted SELECT randomblob(200) FROM n;",
+            nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(Recover());
+    ExpectOpens();
+    EXPECT_EQ(Quick(m_file.string(), "SELECT count(*) FROM sqlite_master WHERE name = 'uncommitted'"), "0\n");
+    EXPECT_EQ(ReadRows(m_file), m_before) << "every committed record";
+}
+
+TEST_F(RecoverTest, FailuresLeaveTheFilesAsTheyWere)
+{
+    // Not a database at all.
+    std::filesystem::remove(m_file);
+    std::ofstream(m_file) << "no database here";
+    TNError e = Recover();
+    EXPECT_EQ(e.Code(), 807);
+    Vireo::DBFileError info;
+    ASSERT_TRUE(Vireo::DBFileError::Retrieve(e, info));
+    EXPECT_EQ(info.path.ToUTF8(), m_file.string());
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Praxis Recovered.tnp12")) << "the new file is removed";
+    EXPECT_TRUE(std::filesystem::exists(m_file));
+
+    // A step naming no file that is there, without its dialog.
+    std::filesystem::remove(m_file);
+    EXPECT_EQ(Recover(true).Code(), 100);
+    // With the dialog the user chooses, and cancels.
+    NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
+    EXPECT_EQ(Recover(false).Code(), 1);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    for (const auto& f : std::filesystem::directory_iterator(m_dir.path())) {
+        const std::string name = f.path().filename().string();
+        EXPECT_TRUE(name.find("Recovered") == std::string::npos && name.find("Damaged") == std::string::npos) << name;
+    }
+}
+
+}
