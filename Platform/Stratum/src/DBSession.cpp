@@ -119,6 +119,40 @@ DBError DBSession::Login(DBFileUser& user, const std::filesystem::path& path, co
     return DBError(DBErr::kTooManyLogins);
 }
 
+DBError DBSession::Relogin(DBFileUser& user, const DBAuthenticationInfo& given)
+{
+    constexpr int16_t kNotAvailable = 3;
+    if (user.IsRemote())
+        return DBError(kNotAvailable);
+    DBUserAccountCatalog accounts(user.GetFile());
+    const std::filesystem::path path = user.GetFile().GetPath();
+    DBAuthenticationInfo info = given;
+    DBError error;
+    for (int attempt = 0; attempt < kMaxLoginAttempts; ++attempt) {
+        if (given.IsEmpty()) {
+            unistring* newPassword = nullptr;
+            DBError answer = Authenticate(error, attempt ? kLoginRetry : LoginFlags(0), path, info, newPassword, 0);
+            std::unique_ptr<unistring> owned(newPassword);
+            if (owned)
+                owned->SecureClear();
+            if (answer)
+                return DBError(DBErr::kCancelled);
+        }
+        HBAbstractKey privileges;
+        unistring account;
+        error = accounts.LoginValid(info, privileges, &account);
+        if (!error) {
+            uint32_t access = 0;
+            DBPrivileges::GetAccess(user.GetFile(), privileges, access);
+            user.SetLogin(account, privileges, access);
+            return {};
+        }
+        if (!given.IsEmpty())
+            return error;
+    }
+    return DBError(DBErr::kTooManyLogins);
+}
+
 DBError DBSession::OpenFileUser(DBFileUserPtr& out, const std::vector<std::filesystem::path>& paths, DBFileUser*,
     const DBAuthenticationInfo& info, uint32_t flags, const void*)
 {

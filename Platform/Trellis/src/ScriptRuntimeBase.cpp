@@ -358,10 +358,32 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
         return PerformWindowStep(frame, index, *frame.window);
     case kStepComment:
         return {};
+    case kStepRelogin:
+        return DoRelogin();
     default:
         // A step the engine does not perform (or an id that names none).
         return Error(kErrStepUnavailable);
     }
+}
+
+Error ScriptRuntimeBase::DoRelogin()
+{
+    TNWindowModel* window = GetWindow(true);
+    if (!window)
+        return Error(kErrStepUnavailable);
+    DBAuthenticationInfo info;
+    if (IsStepWithoutDialog()) {
+        if (Error e = SolveCalculation(kReloginAccount))
+            return e;
+        const unistring account = m_scratch.GetAsText();
+        if (Error e = SolveCalculation(kReloginPassword))
+            return e;
+        unistring password = m_scratch.GetAsText();
+        info.SetToUserNamePassword(account, password);
+        password.SecureClear();
+        m_scratch = DBData();
+    }
+    return m_session.Relogin(window->GetFileUser(), info);
 }
 
 Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t index, TNWindowModel& window)

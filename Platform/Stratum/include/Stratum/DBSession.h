@@ -48,6 +48,11 @@ public:
     DBError GetRemoteFileList(const DBHostAddress& host, const DBAuthenticationInfo& info,
         std::vector<unistring>& files);
     virtual DBError CloseFileUser(DBFileUserPtr& fileUser);
+    // Logs the file user in again under the account of info, or, with
+    // empty info, the account the login dialog is answered with (1 when it
+    // is cancelled). A refused login keeps the account logged in before; 3
+    // for a hosted file.
+    DBError Relogin(DBFileUser& user, const DBAuthenticationInfo& info);
     virtual void CloseAllFileUsers();
 
     // By file name (with or without its extension) or full path.

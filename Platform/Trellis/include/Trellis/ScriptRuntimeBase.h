@@ -99,7 +99,11 @@ public:
         kStepExitScript = 103,
         kStepHaltScript = 104,
         kStepElseIf = 125,
+        kStepRelogin = 138,
     };
+    // Calculations of Re-Login without dialog: the account and its password.
+    static constexpr uint16_t kReloginAccount = 16;
+    static constexpr uint16_t kReloginPassword = 17;
 
     explicit ScriptRuntimeBase(TNSession& session) : m_session(session) {}
     virtual ~ScriptRuntimeBase() = default;
@@ -149,7 +153,9 @@ public:
     virtual bool SpecifyRecordNumber(int64_t& number) { (void)number; return true; }
     virtual bool OkToPerformScript() { return true; }
     virtual Error DoUndoRedo(int16_t what) { (void)what; return Error(kErrStepUnavailable); }
-    virtual Error DoRelogin() { return Error(kErrStepUnavailable); }
+    // Re-Login: the window's file under another account, asked for with the
+    // login dialog or named by the step's calculations without it.
+    virtual Error DoRelogin();
     virtual Error DoCreateWindow() { return Error(kErrStepUnavailable); }
     virtual Error DoSendMail() { return Error(kErrStepUnavailable); }
     virtual Error DoRefreshWindow(TNWindowModel& window) { (void)window; return Error(kErrStepUnavailable); }

@@ -4,6 +4,8 @@
 
 #include "app/AppCommand.h"
 #include "app/CTNNovaApp.h"
+#include "app/ClientUserDataDirector.h"
+#include "app/Globals.h"
 #include "dialogs/TNError.h"
 #include "dialogs/UserCancel.h"
 #include "docwindow/TNDocWindow.h"
@@ -107,6 +109,19 @@ Vireo::Error ScriptRuntime::DoSpeak()
         }
     }
     return result;
+}
+
+Vireo::Error ScriptRuntime::DoRelogin()
+{
+    if (Vireo::Error e = DSScriptRuntimeBase::DoRelogin())
+        return e;
+    GlobalNeeds |= kNeedsKioskCheck;
+    if (auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true))) {
+        window->InvalStatusArea();
+        ClientUserDataDirector::Get().OnUserLogin(window);
+    }
+    UIUpdate(kUIRelogin);
+    return {};
 }
 
 Vireo::Error ScriptRuntime::DoSendAppleScript()

@@ -63,6 +63,21 @@ public:
     }
 };
 
+// Records the aspects the runtime model tells its views of.
+class AspectLog : public Vireo::NotificationObserver {
+public:
+    explicit AspectLog(Vireo::ScriptRuntimeModel& model) : m_model(model)
+    {
+        m_model.GetUIUpdateSubject().Register(this, false, nullptr);
+    }
+    ~AspectLog() override { m_model.GetUIUpdateSubject().UnRegister(this); }
+    void Update(Vireo::NotificationSubject*, void*) override { aspects.push_back(m_model.GetLastUIUpdate()); }
+    std::vector<int16_t> aspects;
+
+private:
+    Vireo::ScriptRuntimeModel& m_model;
+};
+
 class ScriptRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -79,21 +79,6 @@ namespace {
 
 using DEV = Vireo::DataEntryView;
 
-// Records the aspects the runtime model tells its views of.
-class AspectLog : public Vireo::NotificationObserver {
-public:
-    explicit AspectLog(Vireo::ScriptRuntimeModel& model) : m_model(model)
-    {
-        m_model.GetUIUpdateSubject().Register(this, false, nullptr);
-    }
-    ~AspectLog() override { m_model.GetUIUpdateSubject().UnRegister(this); }
-    void Update(Vireo::NotificationSubject*, void*) override { aspects.push_back(m_model.GetLastUIUpdate()); }
-    std::vector<int16_t> aspects;
-
-private:
-    Vireo::ScriptRuntimeModel& m_model;
-};
-
 // Counts the changes the freeze subject tells of.
 class Counter : public Vireo::NotificationObserver {
 public:

@@ -17,10 +17,12 @@
 #include "Carbon/SpeechSynthesis.h"
 #include "Lattice/EventSystem.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/TNScript.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <fstream>
@@ -406,6 +408,45 @@ TEST_F(SystemStepsTest, ConvertFileOpensADatabaseFileItNamesUnlessToldNotTo)
     NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
     EXPECT_EQ(Run({ convert("gone.tnp12", 0) }).Code(), 1);
     EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+}
+
+namespace {
+
+// ---- Re-Login ----
+
+TEST_F(SystemStepsTest, ReLoginChangesTheAccountOnlyWhenTheLoginIsRight)
+{
+    Vireo::DBFile& file = m_fu->GetFile();
+    Vireo::HBAbstractKey set;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(file, u"Reception", 0x1, set));
+    ASSERT_FALSE(Vireo::DBUserAccountCatalog(file).CreateAccount(u"Desk", u"front door", set));
+    auto relogin = [](const char* account, const char* password) {
+        TS step(Vireo::ScriptRuntimeBase::kStepRelogin);
+        step.optionBits = TS::kWithoutDialog;
+        step.SetCalculation(Vireo::ScriptRuntimeBase::kReloginAccount, { Vireo::unistring::FromUTF8(account), {}, 0 });
+        step.SetCalculation(Vireo::ScriptRuntimeBase::kReloginPassword, { Vireo::unistring::FromUTF8(password), {}, 0 });
+        return step;
+    };
+    AspectLog told(*m_rt);
+    EXPECT_EQ(Run({ relogin("\"Desk\"", "\"wrong\"") }).Code(), 212);
+    EXPECT_EQ(m_fu->GetAccountName(), u"Admin") << "a refused login keeps the account";
+    ASSERT_FALSE(Run({ relogin("\"Desk\"", "\"front door\"") }));
+    EXPECT_EQ(m_fu->GetAccountName(), u"Desk");
+    EXPECT_EQ(m_fu->GetPrivilegesKey(), set);
+    EXPECT_EQ(std::count(told.aspects.begin(), told.aspects.end(), Vireo::ScriptRuntimeModel::kUIRelogin), 1)
+        << "told once, of the login that was made";
+
+    // With the dialog: the account the user gives, or nothing on cancel.
+    auto* ui = dynamic_cast<tn::test::ScriptedSessionUI*>(&m_session.GetUI());
+    ASSERT_NE(ui, nullptr);
+    ui->logins = { { u"Admin", u"" } };
+    ASSERT_FALSE(Run({ TS(Vireo::ScriptRuntimeBase::kStepRelogin) }));
+    EXPECT_EQ(m_fu->GetAccountName(), u"Admin");
+    ui->logins.clear();
+    EXPECT_EQ(Run({ TS(Vireo::ScriptRuntimeBase::kStepRelogin) }).Code(), 1);
+    EXPECT_EQ(m_fu->GetAccountName(), u"Admin");
 }
 
 }

@@ -101,6 +101,9 @@ public:
     bool IsDebuggerUpdatePending() const { return m_debuggerUpdatePending; }
     Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override;
     Vireo::Error DoRefreshWindow(Vireo::TNWindowModel& window) override;
+    // After a new login the window's status area, the saved finds of the
+    // account and the kiosk check follow it.
+    Vireo::Error DoRelogin() override;
     // Go to Record with dialog: the record-number dialog over the script's
     // window, up to its record (request, page) count.
     bool SpecifyRecordNumber(int64_t& number) override;
