@@ -7,6 +7,8 @@
 #include "importexport/IMPEXP.h"
 #include "scripts/ScriptDialogs.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/DocWindowController.h"
+#include "framework/CMacApp.h"
 #include "framework/XURL.h"
 
 #include "AppKitGtk/GtkPresenter.h"
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());
+    SetScreenParametersHandler(DocWindowController::ScreenParametersDidChange);
     // A recovery's or check's log opens in the desktop's viewer.
     TNTaskHandler::SetLogFileOpener([](const std::string& path) { XURLRunOpener("file://" + XURLAddPercentEscapes(path)); });
     int status = 0;

@@ -485,7 +485,7 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
             return false;
         if (id != 57665 && !AppCommandEnabled(window, id, scripted))
             return false;
-        if (id >= 57649 && id <= 57652)
+        if (id == 57649)
             Trace("DoWindows", id);
         return app->OnCmdMsg(id, 0, nullptr, nullptr);
     }

@@ -76,7 +76,7 @@ const Range kTracedOnly[] = {
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
-    { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57652 }, { 57664, 57664 },
+    { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
     { 57670, 57670 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
@@ -801,7 +801,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     // any active field exports.
     if (OneOf(id, { 50216, 50217, 50257, 50301, 50302 })) {
         const Vireo::ActiveObjectBase* active = document ? target->GetDataEntryModel().GetActiveObject() : nullptr;
-        const int16_t kind = active ? active->GetActiveKind() : Vireo::ActiveObjectBase::kActiveNothing;
+        const int16_t kind = active ? active->GetActiveKind() : int16_t(Vireo::ActiveObjectBase::kActiveNothing);
         const bool writable = active && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify);
         const bool browsing = document && Free() && target->GetUserMode() == Vireo::DataEntryView::kBrowseMode;
         bool on = false;

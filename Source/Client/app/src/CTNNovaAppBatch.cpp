@@ -1,4 +1,7 @@
 #include "app/CTNNovaApp.h"
+#include "Trellis/TNTranslationData.h"
+#include "Trellis/TNImportManager.h"
+#include "files/OpenMgr.h"
 
 #include "app/TNAppSession.h"
 #include "Stratum/DBError.h"
@@ -175,6 +178,10 @@ bool CTNNovaApp::BatchOpenNextFile(const std::filesystem::path& path, uint32_t& 
         }
     } else if (type != kFileTypeNone) {
         error = Vireo::DBError(Vireo::DBErr::kAlreadyExists);
+    } else if (const Vireo::QuadChar foreign = Vireo::TNImportManager::GuessFileType(path);
+               foreign != Vireo::TNTranslationData::FTNone && OpenMgr::sOpenForeignFile) {
+        // A file of another kind opens as a new database made from it.
+        error = OpenMgr::sOpenForeignFile(path, foreign);
     }
     if (!error)
         return true;

@@ -27,6 +27,8 @@ namespace {
 constexpr short kWindowMenu = 9, kHiddenWindowsMenu = 38;
 constexpr unsigned int kWindowsGroup = 0x80270000, kHiddenGroup = 0x80080000;
 constexpr unsigned int kCmdHide = 50269, kCmdMinimize = 50279, kCmdBringAllToFront = 50280, kCmdNewWindow = 57648;
+// Cascade, stacked tiles, side-by-side tiles.
+constexpr unsigned int kCmdCascade = 57650, kCmdTileStacked = 57651, kCmdTileSideBySide = 57652;
 constexpr int16_t kKindDocument = 10, kKindModal = 12, kKindModeless = 20013, kKindAuxiliary = 20014;
 constexpr size_t kTitleLength = 100;
 constexpr uint32_t kRefreshMilliseconds = 100;
@@ -183,7 +185,8 @@ bool IsWindowMenuCommand(unsigned int id)
         const uint32_t group = XIndexedCmd_GroupID(id);
         return group == kWindowsGroup || group == kHiddenGroup;
     }
-    return id == kCmdHide || id == kCmdMinimize || id == kCmdBringAllToFront || id == kCmdNewWindow;
+    return id == kCmdHide || id == kCmdMinimize || id == kCmdBringAllToFront || id == kCmdNewWindow
+        || (id >= kCmdCascade && id <= kCmdTileSideBySide);
 }
 
 void Update_WindowsMenu(Vireo::TNWindowModel* target, CMacCmdUI* ui)
@@ -239,6 +242,14 @@ void Update_WindowsMenu(Vireo::TNWindowModel* target, CMacCmdUI* ui)
     case kCmdNewWindow:
         ui->Enable(allowed && kind == 3 && window && !HasModalDocWindow() && !card);
         return;
+    case kCmdCascade:
+    case kCmdTileStacked:
+    case kCmdTileSideBySide: {
+        const DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+        ui->Enable(allowed && (kind == 3 || kind == 5 || kind == 6) && !HasModalDocWindow()
+            && !(controller && controller->IsFullScreen()));
+        return;
+    }
     default:
         return;
     }
@@ -295,6 +306,15 @@ void DoWindows(TNDocWindow* window, unsigned int id)
     case kCmdNewWindow:
         if (window && session)
             session->OpenWindowLike(*window, 0, nullptr, nullptr, 0);
+        return;
+    case kCmdCascade:
+        DocWindowController::ArrangeDocWindows(DocWindowController::kCascade);
+        return;
+    case kCmdTileStacked:
+        DocWindowController::ArrangeDocWindows(DocWindowController::kStacked);
+        return;
+    case kCmdTileSideBySide:
+        DocWindowController::ArrangeDocWindows(DocWindowController::kSideBySide);
         return;
     default:
         return;

@@ -240,6 +240,9 @@ Vireo::Error TNDocWindow::Init()
     Vireo::XRect frame = GetFrame();
     if (frame.right > frame.left && frame.bottom > frame.top) {
         DesktopToGlobalWindowRect(frame);
+        // A frame kept from other screens comes back where it can be seen.
+        Vireo::XRect userState = frame;
+        m_controller->EnsureWindowRectsAreOnScreen(frame, userState);
         m_controller->SetWindowBounds(frame, false);
     }
     m_controller->GetWindowBounds(m_controller->StandardRect());

@@ -29,6 +29,7 @@ bool OpenMgr::sHideOtherFiles = false;
 bool OpenMgr::sShowOnlyTablinumFiles = false;
 int32_t OpenMgr::sDlgDid = 0;
 bool (*OpenMgr::sMayMakeNewDatabases)() = nullptr;
+Vireo::Error (*OpenMgr::sOpenForeignFile)(const std::filesystem::path&, Vireo::QuadChar) = nullptr;
 std::array<Vireo::unistring, 32> OpenMgr::sStrValidFileExtensions;
 
 namespace {

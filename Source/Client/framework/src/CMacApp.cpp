@@ -149,8 +149,26 @@ bool CMacAPP_AppExecuteCommand(CMacApp* app, TNDocWindow* window, unsigned int i
     return app && app->OnCmdMsg(id, 0, nullptr, nullptr);
 }
 
-// The document windows re-arrange themselves here once they exist.
-void HandleScreenParametersDidChange() {}
+namespace {
+
+std::function<void()>& ScreenParametersHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+}
+
+void HandleScreenParametersDidChange()
+{
+    if (ScreenParametersHandler())
+        ScreenParametersHandler()();
+}
+
+void SetScreenParametersHandler(std::function<void()> handler)
+{
+    ScreenParametersHandler() = std::move(handler);
+}
 
 // Print jobs answer here once printing exists; none runs before that.
 bool IsPrintJobInProgress() { return false; }

@@ -10,6 +10,7 @@
 #include "dialogs/UserCancel.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
+#include "importexport/TNImportManagerUI.h"
 #include "framework/CocoaAssists.h"
 #include "framework/XResString.h"
 #include "scripting/AS.h"
@@ -236,10 +237,9 @@ Vireo::Error ScriptRuntime::DoConvertFile()
     }
     if (type == Vireo::TNTranslationData::FTAllAvailable || type == Vireo::TNTranslationData::FTNone)
         type = Vireo::TNImportManager::GuessFileType(path);
-    // Other kinds of file would be imported into a new file, which is not
-    // offered here.
+    // Any other kind of file becomes a new database file.
     if (type != Vireo::TNTranslationData::FTTNNova)
-        return Vireo::Error(kErrStepUnavailable);
+        return TNImportManagerUI::PerformOpenFileImport(path, type, nullptr, flags & kDoNotOpenBit);
     Vireo::DBFileUserPtr user = OpenFileUserAt(GetSession(), path);
     const bool wasOpen = bool(user);
     Vireo::DBError error = wasOpen ? Vireo::DBError() : GetSession().OpenFileUser(user, { path });

@@ -11,6 +11,8 @@
 #include "dialogs/ProgressUI.h"
 #include "importexport/IMPEXP.h"
 #include "importexport/TNImportManagerUI.h"
+#include "app/TNAppSession.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "files/CExportAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "dialogs/TNUserFieldListData.h"
@@ -1479,5 +1481,80 @@ TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
         EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
         EXPECT_EQ(summary, std::vector<std::string> { "3000" });
         EXPECT_EQ(ServiceCodes(window).size(), before.size() + 3000);
+    });
+}
+
+// A file of another kind opened as a database: a new file beside it holds
+// its records with a form and a list, and a window shows the list; the
+// panel's Cancel, XML and a failed import leave no file.
+TEST(ImportExportCommandsTest, AForeignFileOpensAsANewDatabaseOfItsRecords)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow&) {
+        tn::test::TempDir dir;
+        const std::filesystem::path csv = dir / "waiting list.csv";
+        std::ofstream(csv) << "Name,Since,Phone\nAnna Graf,2026-11-02,0711 22\nJonas Kern,2026-12-01,0711 23\n";
+        const NSModalAnswer names { NSModalResponseStop, 0, [](NSWindow* w) {
+                                       CocoaPerformClick(w->contentView()->viewWithTag(104));
+                                       CocoaPerformClick(w->contentView()->viewWithTag(1));
+                                   } };
+        std::string proposed;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  panel->setURL(dir / proposed);
+                              } });
+        headless.answerModal(names);
+        TNAppSession* session = dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession();
+        const size_t files = session->GetFileUserCount();
+        ASSERT_FALSE(TNImportManagerUI::PerformOpenFileImport(csv, Vireo::TNTranslationData::FTAllAvailable, nullptr, false));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(proposed, "waiting list.tnp12");
+        EXPECT_EQ(session->GetFileUserCount(), files + 1);
+        auto* shown = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetLayout()->GetName().ToUTF8(), "waiting_list List");
+        EXPECT_EQ(shown->GetRowSet()->GetRowCount(), 2);
+        Vireo::TNLayoutCatalog& layouts = shown->GetFileUser().GetLayoutCatalog();
+        ASSERT_EQ(layouts.Count(), 2u) << "a form and a list";
+        Vireo::DBSchema& schema = shown->GetFileUser().GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(shown->GetLayout()->GetTableAliasKey()));
+        std::vector<std::string> fieldNames;
+        for (uint64_t f : schema.GetFields(table)) {
+            Vireo::unistring n;
+            schema.GetFieldCatalog(table).GetMemberName(Vireo::HBAbstractKey::Serial(f), n);
+            fieldNames.push_back(n.ToUTF8());
+        }
+        EXPECT_EQ(fieldNames, (std::vector<std::string> { "Name", "Since", "Phone" }));
+
+        // With a target, no panel: a free name in the target's folder.
+        const std::filesystem::path target = dir / "waiting list.tnp12";
+        headless.answerModal(names);
+        ASSERT_FALSE(TNImportManagerUI::PerformOpenFileImport(csv, Vireo::TNTranslationData::FTCommaSep, &target, true));
+        EXPECT_TRUE(std::filesystem::exists(dir / "waiting list Converted.tnp12"));
+        EXPECT_EQ(session->GetFileUserCount(), files + 2) << "the window closed, the file stays open";
+
+        const struct {
+            const char* what;
+            const char* name;
+            int16_t code;
+        } refused[] = { { "the panel cancelled", "other.csv", 1 }, { "XML", "list.xml", 817 } };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.what);
+            std::ofstream(dir / r.name) << "a,b\n1,2\n";
+            if (r.code == 1)
+                headless.answerModal({ NSModalResponseCancel, 0, nullptr });
+            EXPECT_EQ(TNImportManagerUI::PerformOpenFileImport(dir / r.name, Vireo::TNTranslationData::FTAllAvailable,
+                          nullptr, false).Code(), r.code);
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_FALSE(std::filesystem::exists(dir / (std::filesystem::path(r.name).stem().string() + ".tnp12")));
+        }
+        // A cancelled first-row question fails the import: the new file goes.
+        headless.answerModal({ NSModalResponseStop, 0, [](NSWindow* w) { CocoaPerformClick(w->contentView()->viewWithTag(2)); } });
+        const std::filesystem::path second = dir / "second.csv";
+        std::ofstream(second) << "a,b\n1,2\n";
+        const std::filesystem::path into = dir / "second.tnp12";
+        EXPECT_EQ(TNImportManagerUI::PerformOpenFileImport(second, Vireo::TNTranslationData::FTCommaSep, &into, false).Code(), 1);
+        EXPECT_FALSE(std::filesystem::exists(into));
+        EXPECT_EQ(session->GetFileUserCount(), files + 2);
     });
 }

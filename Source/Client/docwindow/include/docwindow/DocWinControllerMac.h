@@ -19,6 +19,8 @@ class TNDocWindowTopLevelView;
 // become key.
 class DocWinControllerMac : public DocWindowController {
 public:
+    class DocWindowArrangerMac;
+
     DocWinControllerMac(TNDocWindow& window, const Vireo::unistring& title, bool closeButton, bool kiosk);
     ~DocWinControllerMac() override;
 
@@ -78,6 +80,20 @@ public:
     // The scripting interface's window bounds: the content below the title
     // bar, the toolbar, the status area and the formatting bar.
     void SetWindowBoundsWithLegacyContentRect(const Vireo::XRect& rect);
+
+    // Screen placement, in top-left coordinates: the bounding box of the
+    // rectangle's parts on the screens' visible areas; whether all of it,
+    // or its title strip for more than half its width, is on a screen.
+    static Vireo::CoordRect IntersectRectWithAllScreens(const Vireo::CoordRect& rect);
+    static bool IsWindowRectCompletelyOnScreen(const Vireo::CoordRect& rect);
+    static bool IsWindowRectMostlyOnScreen(const Vireo::CoordRect& rect);
+    // Moves the rectangle to the top left of the menu-bar screen's visible
+    // area, no larger than it.
+    static void ConfineWindowRectToMenuScreen(Vireo::CoordRect& rect);
+    void ConfineWindowToMenuScreen(const Vireo::CoordPoint& offset);
+    // A frame not mostly on a screen is confined to the menu-bar screen and
+    // the user state follows it.
+    virtual void EnsureWindowRectsAreOnScreen(Vireo::XRect& frame, Vireo::XRect& userState) const;
     Vireo::XRect GetLegacyContentBounds() const;
 
     // Rectangles in global coordinates: the zoomed one and the user's own.

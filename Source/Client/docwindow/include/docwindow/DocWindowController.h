@@ -4,6 +4,7 @@
 
 #include "Lattice/IView.h"
 
+#include <cstdint>
 #include <memory>
 
 class DocViewController;
@@ -16,6 +17,19 @@ class TranslucentLayer;
 // changes to it.
 class DocWindowController : public WinControllerMac {
 public:
+    // How the Window menu arranges the document windows: side-by-side
+    // tiles (columns), stacked tiles (rows), cascaded, or back onto the
+    // screens after they changed.
+    enum WindowArrangement : int { kSideBySide = 0, kStacked = 1, kCascade = 2, kScreensChanged = 3 };
+    class DocWindowArranger {
+    public:
+        virtual ~DocWindowArranger() = default;
+        virtual void Arrange(WindowArrangement arrangement) const = 0;
+        virtual int16_t GetCascadeDelta(const DocWindowController& controller) const = 0;
+    };
+    static void ArrangeDocWindows(WindowArrangement arrangement);
+    static void ScreenParametersDidChange();
+
     explicit DocWindowController(TNDocWindow& window);
     ~DocWindowController() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/CustomDlogData.h"
+#include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
 
@@ -75,6 +76,9 @@ public:
     // user when not (none installed: it may).
     static bool (*sMayMakeNewDatabases)();
     static bool MayMakeNewDatabases() { return !sMayMakeNewDatabases || sMayMakeNewDatabases(); }
+    // Opens a file of another kind as a new database (the import layer
+    // installs it; none installed: such files are not opened).
+    static Vireo::Error (*sOpenForeignFile)(const std::filesystem::path& path, Vireo::QuadChar type);
 
 private:
     static const Vireo::unistring& ValidFileExtensions(uint32_t refCon);

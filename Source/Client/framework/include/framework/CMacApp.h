@@ -3,6 +3,8 @@
 #include "framework/CMacCmdTarget.h"
 #include "Plinth/unistring.h"
 
+#include <functional>
+
 class CMacFrameWnd;
 class TNAppSession;
 class TNDocWindow;
@@ -82,6 +84,8 @@ void DispatchWakeEvent(CMacApp* app);
 void SwitchToNextWindow(bool backwards);
 bool CMacAPP_AppExecuteCommand(CMacApp* app, TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
 void HandleScreenParametersDidChange();
+// The document windows' layer answers a change of the screens.
+void SetScreenParametersHandler(std::function<void()> handler);
 bool IsPrintJobInProgress();
 bool IsEnabledApplicationCommand(unsigned int id);
 

@@ -310,6 +310,9 @@ void IMPEXP_Install()
     DSScriptRuntimeBase::SetStepHandler(kImportRecordsStep, &IMPEXP_ImportRecordsStep);
     DSScriptRuntimeBase::SetStepHandler(kExportRecordsStep, &IMPEXP_ExportRecordsStep);
     DSScriptRuntimeBase::SetStepHandler(kSaveAsExcelStep, &IMPEXP_SaveAsExcelStep);
+    OpenMgr::sOpenForeignFile = [](const std::filesystem::path& path, Vireo::QuadChar type) {
+        return TNImportManagerUI::PerformOpenFileImport(path, type, nullptr, false);
+    };
 }
 
 Vireo::QuadChar IMPEXP_ExportTypeOf(const std::filesystem::path& path)

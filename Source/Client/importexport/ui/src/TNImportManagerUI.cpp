@@ -10,6 +10,8 @@
 #include "dialogs/TNTaskHandler.h"
 #include "layoutmode/LayoutGeneration.h"
 #include "docwindow/TNDocWindow.h"
+#include "app/CTNNovaApp.h"
+#include "app/TNAppSession.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
 #include "Stratum/DBCalcScan.h"
@@ -24,13 +26,40 @@
 namespace {
 
 constexpr int32_t kImportTask = 2300;
+constexpr int16_t kNoTranslator = 711;
+constexpr int16_t kXMLNotOpened = 817;
+constexpr int16_t kNoNewDatabases = 2022;
+constexpr int16_t kNewFileTitle = 461;
+constexpr int16_t kConvertedPattern = 470;
+
+// The records' progress shows once they take long; Cancel stops the import.
+Vireo::Error ImportWithProgress(Vireo::TNImportManager& manager, const std::filesystem::path& path, Vireo::QuadChar type)
+{
+    const Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
+    Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kImportTask, true);
+    manager.SetProgress([&](int64_t done, int64_t end) {
+        task.SetRange(0, end);
+        if (!task.IsBegun())
+            task.Begin(&name);
+        return task.Step(done);
+    });
+    Vireo::Error e = manager.PerformImport(path, type);
+    manager.SetProgress({});
+    task.End();
+    return e;
+}
 constexpr uint16_t kImportPanelOptions = OpenMgr::kHideOtherFiles | OpenMgr::kShowForeign
     | OpenMgr::kForeignWithoutNew | OpenMgr::kImportPopup;
 
 }
 
+TNImportManagerUI::TNImportManagerUI(Vireo::TNFileUser& file) : Vireo::TNImportManager(file), m_askMapping(false)
+{
+    GetImportOptions().table = Vireo::TNImportOptions::KNewTable;
+}
+
 TNImportManagerUI::TNImportManagerUI(TNDocWindow& window)
-    : Vireo::TNImportManager(window.GetFileUser()), m_window(window)
+    : Vireo::TNImportManager(window.GetFileUser()), m_window(&window)
 {
     if (const Vireo::TNLayout* layout = window.GetLayout().get())
         GetImportOptions().table = window.GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey());
@@ -50,32 +79,24 @@ Vireo::Error TNImportManagerUI::SpecifyImportFile(std::filesystem::path& path, V
 
 Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
 {
+    if (!m_window)
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
     std::filesystem::path path;
     bool chosen = false;
     if (Vireo::Error e = SpecifyImportFile(path, fileType, chosen))
         return e;
-    // The records' progress shows once they take long; Cancel stops the import.
     const Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
-    Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kImportTask, true);
-    SetProgress([&](int64_t done, int64_t end) {
-        task.SetRange(0, end);
-        if (!task.IsBegun())
-            task.Begin(&name);
-        return task.Step(done);
-    });
-    Vireo::Error e = PerformImport(path, fileType);
-    SetProgress({});
-    task.End();
+    Vireo::Error e = ImportWithProgress(*this, path, fileType);
     if (e)
         return e;
     // A new table gets its first layout, which the window then shows.
     if (GetImportOptions().madeNewTable)
-        if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(m_window, GetImportOptions().table))
-            m_window.GotoLayout(layout);
-    m_window.UpdateWindow(true, false);
+        if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, GetImportOptions().table))
+            m_window->GotoLayout(layout);
+    m_window->UpdateWindow(true, false);
     // The record count shows the new records before the summary is read.
-    m_window.MarkStatusArea();
-    m_window.UpdateStatusAreaAsNeeded();
+    m_window->MarkStatusArea();
+    m_window->UpdateStatusAreaAsNeeded();
     DoSummary(name);
     return {};
 }
@@ -95,6 +116,8 @@ Vireo::Error TNImportManagerUI::SpecifyMapping()
 {
     if (Vireo::Error e = GenerateDefaultMapping())
         return e;
+    if (!m_askMapping)
+        return {};
     TNImportMapDialog dialog(*this);
     return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(kCancelled);
 }
@@ -273,4 +296,77 @@ Vireo::Error TNImportManagerUI::ImportNativeSchema(Vireo::TNImportNativeTranslat
     options.table = alias;
     options.madeNewTable = true;
     return {};
+}
+
+bool TNImportManagerUI::CreateConversionFileSpec(const std::filesystem::path& source, std::filesystem::path& newFile,
+    const std::filesystem::path* target)
+{
+    const std::string extension = ".tnp12";
+    const std::filesystem::path folder = target ? (std::filesystem::is_directory(*target) ? *target : target->parent_path())
+                                                : source.parent_path();
+    const std::string stem = target && !std::filesystem::is_directory(*target) ? target->stem().string() : source.stem().string();
+    newFile = folder / (stem + extension);
+    std::error_code ec;
+    if (!std::filesystem::exists(newFile, ec))
+        return true;
+    Vireo::unistring pattern = XGetResString(329, kConvertedPattern);
+    Vireo::Unicode::ParamText(pattern, Vireo::unistring::FromUTF8(stem), {}, {}, {});
+    newFile = folder / (pattern.ToUTF8() + extension);
+    for (int n = 2; std::filesystem::exists(newFile, ec) && n < 10000; ++n)
+        newFile = folder / (pattern.ToUTF8() + " " + std::to_string(n) + extension);
+    return true;
+}
+
+Vireo::Error TNImportManagerUI::PerformOpenFileImport(const std::filesystem::path& source, Vireo::QuadChar type,
+    const std::filesystem::path* target, bool closeWhenDone)
+{
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    TNAppSession* session = app ? app->GetSession() : nullptr;
+    if (!session || app->GetNoNewDatabases())
+        return Vireo::Error(kNoNewDatabases);
+    if (type == Vireo::TNTranslationData::FTAllAvailable || type == Vireo::TNTranslationData::FTNone)
+        type = GuessFileType(source);
+    if (type == Vireo::TNTranslationData::FTHTML)
+        type = Vireo::TNTranslationData::FTTabSep;
+    if (type == Vireo::TNTranslationData::FTXML)
+        return Vireo::Error(kXMLNotOpened);
+    if (type == Vireo::TNTranslationData::FTTNNova || !Construct(type))
+        return Vireo::Error(kNoTranslator);
+    std::filesystem::path path;
+    CreateConversionFileSpec(source, path, target);
+    if (!target) {
+        if (!OpenMgr::AskNewFilePath(path, Vireo::unistring::FromUTF8(path.filename().string()), kNewFileTitle))
+            return Vireo::Error(kCancelled);
+        if (path.extension() != ".tnp12")
+            path += ".tnp12";
+    }
+    Vireo::DBFileUserPtr created;
+    if (Vireo::Error e = session->CreateFileUser(created, path, {}))
+        return e;
+    auto* file = dynamic_cast<Vireo::TNFileUser*>(created.get());
+    Vireo::Error e;
+    Vireo::TNLayout::Key list = 0;
+    if (!file) {
+        e = Vireo::Error(Vireo::DBErr::kTableMissing);
+    } else {
+        TNImportManagerUI import(*file);
+        e = ImportWithProgress(import, source, type);
+        const uint64_t alias = import.GetImportOptions().table;
+        if (!e && (!LAY_CreateTableLayout(*file, alias) || !(list = LAY_CreateListLayout(*file, alias))))
+            e = Vireo::Error(Vireo::DBErr::kDiskIO);
+    }
+    if (e) {
+        // Nothing half made is left behind.
+        session->CloseFileUser(created);
+        std::error_code ec;
+        for (const char* suffix : { "", "-wal", "-shm" })
+            std::filesystem::remove(path.string() + suffix, ec);
+        return e;
+    }
+    Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(*file, closeWhenDone);
+    if (auto* doc = dynamic_cast<TNDocWindow*>(window))
+        doc->GotoLayout(list);
+    if (window && closeWhenDone)
+        session->CloseWindow(*window, true);
+    return window ? Vireo::Error() : Vireo::Error(kCancelled);
 }

@@ -12,9 +12,10 @@ class TNFileUser;
 
 // Fills the layout with the fields of its table after the given one (0:
 // every field), in creation order, as a standard form: a label and the
-// field on each line of the body (kind 0). With commit the file's layouts
-// are saved. True when fields were placed and the save, when asked for,
-// worked.
+// field on each line of the body (kind 0), or as columns: each field in one
+// row of the body with its label in the header (kind 4). With commit the
+// file's layouts are saved. True when fields were placed and the save,
+// when asked for, worked.
 bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool fileFieldOrder,
     bool adjustWidth, uint64_t afterField);
 bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit,
@@ -27,3 +28,7 @@ bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_
 Vireo::TNLayout::Key LAY_CreateTableLayout(TNDocWindow& window, uint64_t alias);
 // The same for a file without a window (a new file made by an export).
 Vireo::TNLayout::Key LAY_CreateTableLayout(Vireo::TNFileUser& file, uint64_t alias);
+// A list of the occurrence's records: its fields in columns under their
+// labels, shown as a list or table; named after the occurrence with
+// " List" (a number added while the name is taken). 0 when none was made.
+Vireo::TNLayout::Key LAY_CreateListLayout(Vireo::TNFileUser& file, uint64_t alias);

@@ -9,6 +9,7 @@
 class TNDocWindow;
 
 namespace Vireo {
+class TNFileUser;
 class TNImportNativeTranslator;
 struct DBFieldDefinition;
 }
@@ -19,6 +20,22 @@ struct DBFieldDefinition;
 class TNImportManagerUI : public Vireo::TNImportManager {
 public:
     explicit TNImportManagerUI(TNDocWindow& window);
+    // An import into a file without a window yet, with no mapping to ask:
+    // every column of the source goes into a new table.
+    explicit TNImportManagerUI(Vireo::TNFileUser& file);
+
+    // A file of another kind opened as a database: a new file beside it
+    // (confirmed in the save panel) or at target's place under a free name,
+    // holding a table of the source's columns with its records, a form and
+    // a list; its window shows the list, or closes when done. 1 when the
+    // panel is cancelled, 711 for a type without a translator, 817 for XML,
+    // 2022 when new files are not allowed; a failed import removes the file.
+    static Vireo::Error PerformOpenFileImport(const std::filesystem::path& source, Vireo::QuadChar fileType,
+        const std::filesystem::path* target, bool closeWhenDone);
+    // The new file's path: the source's with the database extension, free
+    // in the target's folder when one is given.
+    static bool CreateConversionFileSpec(const std::filesystem::path& source, std::filesystem::path& newFile,
+        const std::filesystem::path* target);
 
     // From the source's panel to the summary; error 1 when the user cancels.
     Vireo::Error Run(Vireo::QuadChar fileType);
@@ -54,5 +71,6 @@ private:
     Vireo::Error CreateNewField(uint64_t table, int column, Vireo::unistring name, const Vireo::DBFieldDefinition& def,
         uint64_t& field);
 
-    TNDocWindow& m_window;
+    TNDocWindow* m_window = nullptr;
+    bool m_askMapping = true;
 };
