@@ -8,6 +8,8 @@
 #include "app/ClientUserDataDirector.h"
 #include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
+#include "browse/CEditFindRequestsDlog.h"
+#include "browse/CFindRequestsDlog.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsDialogExpert.h"
 #include "browse/SavedFindsManager.h"
@@ -21,6 +23,8 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSTextField.h"
 #include "framework/XKeyState.h"
 #include "framework/CocoaBridge.h"
@@ -932,6 +936,260 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
         EXPECT_EQ(seen.rows, 1) << "the addition was listed";
         EXPECT_TRUE(SavedNames(account).empty());
         EXPECT_TRUE(Saved(w).GetObjectList().empty()) << "read again";
+        NSModalAnswers::clear();
+    });
+}
+
+
+// The texts of a column of the dialog's list.
+std::vector<std::string> Cells(NSWindow* window, NSInteger tag, int column)
+{
+    std::vector<std::string> out;
+    auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(tag));
+    if (!table || !table->dataSource() || size_t(column) >= table->tableColumns().size())
+        return out;
+    for (NSInteger row = 0; row < table->numberOfRows(); ++row) {
+        NSRef<NSObject> value
+            = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[size_t(column)].get(), row);
+        auto* text = NSDynamicCast<NSString>(value.get());
+        out.push_back(text ? text->UTF8String() : "");
+    }
+    return out;
+}
+
+NSTableView* Table(NSWindow* window, NSInteger tag)
+{
+    return NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(tag));
+}
+
+void Click(NSWindow* window, NSInteger tag) { CocoaPerformClick(window->contentView()->viewWithTag(tag)); }
+
+// Which of the controls are enabled, as a string of 1 and 0.
+std::string Enabled(NSWindow* window, std::initializer_list<NSInteger> tags)
+{
+    std::string out;
+    for (NSInteger tag : tags) {
+        auto* control = NSDynamicCast<NSControl>(window->contentView()->viewWithTag(tag));
+        out += control && control->isEnabled() ? '1' : '0';
+    }
+    return out;
+}
+
+std::string Text(NSWindow* window, NSInteger tag)
+{
+    auto* field = NSDynamicCast<NSControl>(window->contentView()->viewWithTag(tag));
+    return field ? field->stringValue() : "?";
+}
+
+void Type(NSWindow* window, NSInteger tag, const char16_t* text)
+{
+    auto* field = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(tag));
+    ASSERT_NE(field, nullptr);
+    field->selectText();
+    field->insertText(text);
+}
+
+// Selects the row of the list whose first column shows text.
+void Pick(NSWindow* window, NSInteger tag, const std::string& text)
+{
+    const std::vector<std::string> rows = Cells(window, tag, 0);
+    const auto it = std::find(rows.begin(), rows.end(), text);
+    ASSERT_NE(it, rows.end()) << text;
+    Table(window, tag)->selectRowIndexes({ NSInteger(it - rows.begin()) }, false);
+}
+
+NSModalAnswer Answer(std::function<void(NSWindow*)> action)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [action](NSWindow* window) {
+        ASSERT_NE(window, nullptr);
+        action(window);
+    };
+    return answer;
+}
+
+uint64_t LayoutAlias(TNDocWindow& w)
+{
+    return w.GetFileUser().GetSchema().FindTableAlias(w.GetLayout()->GetTableAliasKey());
+}
+
+std::vector<std::string> RequestTexts(const Vireo::DBRequestCursor& set)
+{
+    std::vector<std::string> out;
+    for (const auto& request : set.GetRequests()) {
+        std::string text = request.omit ? "omit" : "find";
+        for (const auto& c : request.criteria)
+            text += " " + std::to_string(c.repetition) + ":" + c.text.ToUTF8();
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The requests dialog lists the set's requests; Delete takes the selected
+// rows, Duplicate appends a copy, and Cancel after a change asks (2 stays).
+TEST(RecentFindsTest, TheFindRequestsDialogListsDuplicatesAndDeletesRequests)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        const uint64_t last = Field(w, u"LastName");
+        Vireo::DBRequestCursor set;
+        for (const char16_t* name : { u"Becker", u"Hoffmann", u"Schulz", u"Weber", u"Koch" })
+            set.AddRequest().Add(last, name);
+        set.GetRequest(0)->Add(Field(w, u"InsuranceCarrier"), u"AOK\rplus");
+        set.SetOmitState(4, true);
+
+        struct {
+            std::vector<std::string> actions, criteria, afterDelete, afterDuplicate;
+            std::string none, two, one;
+            NSInteger selected = -1;
+        } seen;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            seen.actions = Cells(window, 105, 0);
+            seen.criteria = Cells(window, 105, 1);
+            seen.none = Enabled(window, { 101, 102, 103, 104 });
+            Table(window, 105)->selectRowIndexes({ 1, 3 }, false);
+            seen.two = Enabled(window, { 101, 102, 103, 104 });
+            Click(window, 104);
+            seen.afterDelete = Cells(window, 105, 1);
+            seen.selected = Table(window, 105)->selectedRow();
+            seen.one = Enabled(window, { 101, 102, 103, 104 });
+            Table(window, 105)->selectRowIndexes({ 0 }, false);
+            Click(window, 103);
+            seen.afterDuplicate = Cells(window, 105, 1);
+            Click(window, 2);
+            Click(window, 2);
+        }));
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        CFindRequestsDlog dialog(w.GetFileUser(), set, LayoutAlias(w));
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asked twice";
+        EXPECT_EQ(seen.actions, (std::vector<std::string> { "Find Records", "Find Records", "Find Records",
+                                    "Find Records", "Omit Records" }));
+        EXPECT_EQ(seen.criteria[0], "LastName: [Becker] and InsuranceCarrier: [AOK plus]");
+        EXPECT_EQ(seen.criteria[4], "LastName: [Koch]");
+        EXPECT_EQ(seen.none, "1000");
+        EXPECT_EQ(seen.two, "1001") << "several rows: only Delete";
+        EXPECT_EQ(seen.afterDelete, (std::vector<std::string> { seen.criteria[0], "LastName: [Schulz]", "LastName: [Koch]" }));
+        EXPECT_EQ(seen.selected, 1) << "the first deleted row";
+        EXPECT_EQ(seen.one, "1111");
+        ASSERT_EQ(seen.afterDuplicate.size(), 4u);
+        EXPECT_EQ(seen.afterDuplicate.back(), seen.criteria[0]);
+        EXPECT_EQ(set.GetRequestCount(), 4u) << "committed changes stay in the set for the caller to drop";
+
+        // A new find's one empty request is no row; Cancel then asks nothing.
+        Vireo::DBRequestCursor fresh;
+        fresh.AddRequest();
+        NSInteger rows = -1;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            rows = Table(window, 105)->numberOfRows();
+            Click(window, 2);
+        }));
+        EXPECT_EQ(CFindRequestsDlog(w.GetFileUser(), fresh, LayoutAlias(w)).DoModal(), 2);
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(fresh.GetRequestCount(), 0u);
+        NSModalAnswers::clear();
+    });
+}
+
+// New opens the edit dialog on a new request: criteria are added from the
+// field list, a field and repetition already there is refused (3054), a
+// criterion left pending at OK is asked about (3201), and the action
+// switches to omit. Cancel there drops the new request.
+TEST(RecentFindsTest, TheEditRequestDialogAddsChangesAndRemovesCriteria)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        Vireo::DBRequestCursor set;
+        set.AddRequest();
+        struct {
+            std::string explanation, buttonsAtStart, afterTyping, omitText, afterChange;
+            std::vector<std::string> afterAdd, afterRemove, rows;
+            size_t refusedAlerts = 0;
+        } seen;
+        NSModalAnswer edit = Answer([&](NSWindow* window) {
+            seen.explanation = Text(window, 103);
+            seen.buttonsAtStart = Enabled(window, { 113, 114, 115 });
+            Pick(window, 110, "LastName");
+            Type(window, 111, u"Beck*");
+            seen.afterTyping = Enabled(window, { 113, 114, 115 });
+            Click(window, 113);
+            seen.afterAdd = Cells(window, 112, 2);
+            // The selected criterion edited and changed.
+            Type(window, 111, u"Becker");
+            seen.afterChange = Enabled(window, { 113, 114, 115 });
+            Click(window, 114);
+            // The same field and repetition again, with no criterion selected.
+            Table(window, 112)->selectRowIndexes({}, false);
+            Pick(window, 110, "LastName");
+            Type(window, 111, u"Other");
+            const size_t before = NSModalAnswers::count();
+            Click(window, 113);
+            seen.refusedAlerts = before - NSModalAnswers::count();
+            // Another repetition is another criterion; then removed again.
+            auto* repetition = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(117));
+            repetition->selectText();
+            repetition->insertText(u"2");
+            Click(window, 113);
+            seen.afterRemove = Cells(window, 112, 1);
+            Click(window, 115);
+            auto* action = NSDynamicCast<NSPopUpButton>(window->contentView()->viewWithTag(108));
+            action->selectItemAtIndex(1);
+            action->performClick(nullptr);
+            seen.omitText = Text(window, 103);
+            // Left pending at OK: answered 1, it is stored.
+            Table(window, 112)->selectRowIndexes({}, false);
+            Pick(window, 110, "FirstName");
+            Type(window, 111, u"Anna");
+            Click(window, 1);
+        });
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Click(window, 101);
+            seen.rows = Cells(window, 105, 1);
+            Click(window, 101);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(edit);
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr }); // 3054
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr }); // 3201
+        NSModalAnswers::push(Answer([&](NSWindow* window) { Click(window, 2); }));
+        EXPECT_EQ(CFindRequestsDlog(w.GetFileUser(), set, LayoutAlias(w)).DoModal(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.explanation, "Find records when all of these criteria match:");
+        EXPECT_EQ(seen.buttonsAtStart, "000");
+        EXPECT_EQ(seen.afterTyping, "100");
+        EXPECT_EQ(seen.afterAdd, (std::vector<std::string> { "Beck*" }));
+        EXPECT_EQ(seen.afterChange, "011") << "the selected criterion's text changed";
+        EXPECT_EQ(seen.refusedAlerts, 1u) << "3054 was shown";
+        EXPECT_EQ(seen.afterRemove, (std::vector<std::string> { "LastName", "LastName[?]" }));
+        EXPECT_EQ(seen.omitText, "Omit records when all of these criteria match:");
+        EXPECT_EQ(seen.rows, (std::vector<std::string> { "LastName: [Becker] and FirstName: [Anna]" }));
+        EXPECT_EQ(RequestTexts(set), (std::vector<std::string> { "omit 1:Becker 1:Anna" })) << "Cancel added nothing";
+        NSModalAnswers::clear();
+    });
+}
+
+// An operator from the symbols menu goes in at the criterion's selection;
+// a pair of quotes leaves the insertion point between them.
+TEST(RecentFindsTest, TheSymbolsMenuInsertsAnOperatorAtTheSelection)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        Vireo::DBRequestCursor set;
+        set.AddRequest().Add(Field(w, u"LastName"), u"x");
+        CEditFindRequestsDlog dialog(w.GetFileUser(), set, 0, LayoutAlias(w));
+        std::vector<std::string> texts;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Type(window, 111, u"ab");
+            NSModalAnswers::push({ NSModalResponse(int32_t(0x80050000u + 2)), 0, nullptr }); // ">"
+            Click(window, 109);
+            texts.push_back(Text(window, 111));
+            dialog.InsertSymbol(15); // "" matches the phrase
+            dialog.InsertSymbol(99); // no such operator
+            NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(111))->insertText(u"z");
+            texts.push_back(Text(window, 111));
+            Click(window, 2);
+        }));
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(texts, (std::vector<std::string> { "ab>", "ab>\"z\"" }));
         NSModalAnswers::clear();
     });
 }
