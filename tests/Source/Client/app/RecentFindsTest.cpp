@@ -36,6 +36,8 @@
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TriggerState.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/TNRowSet.h"
 
@@ -753,7 +755,7 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.title, "Save Find");
         EXPECT_EQ(seen.name, "Becker") << "the name the requests give";
-        EXPECT_FALSE(seen.advancedEnabled) << "the find requests dialog is not built";
+        EXPECT_TRUE(seen.advancedEnabled) << "Advanced opens the find requests dialog";
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
         ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
         EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "My Beckers");
@@ -1191,6 +1193,202 @@ TEST(RecentFindsTest, TheSymbolsMenuInsertsAnOperatorAtTheSelection)
         EXPECT_EQ(dialog.DoModal(), 2);
         EXPECT_EQ(texts, (std::vector<std::string> { "ab>", "ab>\"z\"" }));
         NSModalAnswers::clear();
+    });
+}
+
+
+// Advanced in Save Find opens the saved find's requests: a criterion
+// changed there is stored, the generated name follows it, and the find
+// chosen from the menu runs as edited.
+TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        const int64_t named = Perform(w, { { u"LastName", "*" } });
+        const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
+        ASSERT_GT(beckers, 0);
+        ASSERT_GT(named, beckers);
+        struct {
+            std::string advanced, nameBefore, nameAfter;
+            std::vector<std::string> rows;
+        } seen;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            seen.advanced = Enabled(window, { 130 });
+            seen.nameBefore = Text(window, 120);
+            Click(window, 130);
+            seen.nameAfter = Text(window, 120);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 105)->selectRowIndexes({ 0 }, false);
+            Click(window, 102);
+            seen.rows = Cells(window, 105, 1);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 112)->selectRowIndexes({ 0 }, false);
+            Type(window, 111, u"*");
+            Click(window, 114);
+            Click(window, 1);
+        }));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.advanced, "1");
+        EXPECT_EQ(seen.nameBefore, "Becker");
+        EXPECT_EQ(seen.nameAfter, "*") << "the made name follows the requests";
+        EXPECT_EQ(seen.rows, (std::vector<std::string> { "LastName: [*]" }));
+        TNUserAccount account(w.GetFileUser());
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "*" }));
+
+        const std::string indent = unistring(5, u'\u00A0').ToUTF8();
+        ASSERT_EQ(SavedMenu(w).back(), indent + "*");
+        ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetRowSet()->GetRowCount(), named);
+
+        // Edit Saved Finds ▸ Edit… ▸ Advanced, then Cancel in the requests
+        // dialog: the stored requests stay as they were.
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 130)->selectRowIndexes({ 0 }, false);
+            Click(window, 141);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Click(window, 130);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 105)->selectRowIndexes({ 0 }, false);
+            Click(window, 104);
+            Click(window, 2);
+        }));
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asked after the delete";
+        ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+        SavedMenu(w);
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetRowSet()->GetRowCount(), named);
+        NSModalAnswers::clear();
+    });
+}
+
+// The recent finds' manage dialog lists them with their keys; emptying the
+// list and Cancel keeps them, OK removes them. The add dialog shows one
+// without letting its name be edited and keeps nothing.
+TEST(RecentFindsTest, TheRecentFindsDialogsShowTheRecentsAndEmptyTheListOnlyOnOK)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        ASSERT_GT(Perform(w, { { u"LastName", "Hoffmann" } }), 0);
+        RecentFindsManager& recents = Recents(w);
+        const std::vector<std::string> names = Names(w);
+        ASSERT_EQ(names, (std::vector<std::string> { "Becker", "Hoffmann" }));
+
+        struct {
+            std::string title, none, selected, emptied, hidden;
+            std::vector<std::string> keys, marks, names, descriptions;
+            NSInteger rows = -1;
+        } seen;
+        auto manage = [&](NSInteger close) {
+            return Answer([&seen, close](NSWindow* window) {
+                seen.title = window->title();
+                seen.keys = Cells(window, 130, 0);
+                seen.marks = Cells(window, 130, 1);
+                seen.names = Cells(window, 130, 2);
+                seen.descriptions = Cells(window, 130, 3);
+                seen.none = Enabled(window, { 140, 141 });
+                seen.hidden.clear();
+                for (NSInteger tag : { 110, 120, 142, 143 })
+                    seen.hidden += window->contentView()->viewWithTag(tag)->isHidden() ? '1' : '0';
+                Table(window, 130)->selectRowIndexes({ 0 }, false);
+                seen.selected = Enabled(window, { 140, 141 });
+                Click(window, 141);
+                seen.rows = Table(window, 130)->numberOfRows();
+                seen.emptied = Enabled(window, { 140, 141 });
+                Click(window, close);
+            });
+        };
+        NSModalAnswers::push(manage(2));
+        recents.DoManageDialog(w);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asks nothing";
+        EXPECT_EQ(seen.title, "Clear Recent Finds");
+        ASSERT_EQ(seen.keys.size(), 2u);
+        for (const std::string& key : seen.keys)
+            EXPECT_TRUE(!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) << key;
+        EXPECT_NE(seen.keys[0], seen.keys[1]);
+        EXPECT_EQ(seen.marks, (std::vector<std::string> { "", "" }));
+        EXPECT_EQ(seen.names, names);
+        EXPECT_EQ(seen.descriptions[0], "Patients::LastName: [ Becker ]");
+        EXPECT_EQ(seen.hidden, "1111") << "no view-by pop-up, no third and fourth button";
+        EXPECT_EQ(seen.none, "01");
+        EXPECT_EQ(seen.selected, "11");
+        EXPECT_EQ(seen.rows, 0);
+        EXPECT_EQ(seen.emptied, "00");
+        EXPECT_EQ(Names(w), names) << "Cancel keeps them";
+
+        NSModalAnswers::push(manage(1));
+        recents.DoManageDialog(w);
+        EXPECT_TRUE(Names(w).empty()) << "OK removes them";
+
+        // The add dialog remembers the window's find first.
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        std::string title, nameEnabled, advancedEnabled;
+        std::vector<std::string> requests;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            title = window->title();
+            nameEnabled = Enabled(window, { 120 });
+            advancedEnabled = Enabled(window, { 130 });
+            Click(window, 130);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            requests = Cells(window, 105, 1);
+            Click(window, 1);
+        }));
+        recents.DoAddDialog(w);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(title, "Recent Find");
+        EXPECT_EQ(nameEnabled, "0");
+        EXPECT_EQ(advancedEnabled, "1");
+        EXPECT_EQ(requests, (std::vector<std::string> { "LastName: [Becker]" }));
+        EXPECT_EQ(Names(w), (std::vector<std::string> { "Becker" })) << "nothing added or renamed";
+        NSModalAnswers::clear();
+    });
+}
+
+// A saved or recent find chosen while leaving the active field must first
+// run a trigger script is not performed then, but once the runtime
+// performs the captured action.
+TEST(RecentFindsTest, AFindChosenWhileATriggerMustRunIsPerformedAfterIt)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        constexpr Vireo::LayoutObject::Key kLastNameField = 4;
+        const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
+        ASSERT_GT(beckers, 0);
+        ASSERT_FALSE(Saved(w).OnSaveAFind(w, false));
+        Vireo::ScriptRuntimeBase* runtime = w.GetFileUser().GetScriptRuntime();
+        ASSERT_NE(runtime, nullptr);
+        struct Case {
+            const char* what;
+            uint32_t command;
+        };
+        for (const Case& c : { Case { "saved", SavedFindsManager::kGroup }, Case { "recent", RecentFindsManager::kGroup } }) {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+            const int64_t all = w.GetRowSet()->GetRowCount();
+            XMenu* menu = XMenu::Create(1052, unistring(u"x"));
+            Saved(w).AddItemsToUIList(&w, menu);
+            Recents(w).AddItemsToUIList(&w, menu);
+            menu->Destroy();
+            ASSERT_FALSE(w.GetDataEntryModel().GotoObject(kLastNameField));
+            w.GetDataEntryModel().SetNextAnswerTriggerPending(true);
+            EXPECT_TRUE(AppExecuteCommand(&w, c.command, false, true));
+            EXPECT_EQ(w.GetRowSet()->GetRowCount(), all) << "not performed yet";
+            ASSERT_TRUE(runtime->IsTriggerPending());
+            runtime->PerformTriggerActions(&w, nullptr, Vireo::TriggerState());
+            EXPECT_FALSE(runtime->IsTriggerPending());
+            EXPECT_EQ(w.GetRowSet()->GetRowCount(), beckers) << "performed after the trigger";
+        }
     });
 }
 
