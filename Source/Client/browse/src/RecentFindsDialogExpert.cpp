@@ -9,6 +9,8 @@
 
 #include "Trellis/TNWindowModel.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int16_t kAddTitle = 2706, kClearText = 2709, kNameLabel = 2712;
@@ -64,8 +66,18 @@ bool RecentFindsDialogExpert::DoModifyAdvancedOptionsDialog(Vireo::TNWindowModel
     return CFindRequestsDlog(window.GetFileUser(), requests, alias).DoModal() == 1;
 }
 
-bool RecentFindsDialogExpert::ManageButtonAction(Vireo::TNWindowModel&, int button, CMacListCtrl&)
+bool RecentFindsDialogExpert::ManageButtonAction(Vireo::TNWindowModel&, int button, CMacListCtrl& list)
 {
+    if (button == kButtonA) {
+        std::vector<size_t> rows;
+        for (long row = list.GetNextSelection(-1); row >= 0; row = list.GetNextSelection(row))
+            rows.push_back(size_t(row));
+        if (rows.empty())
+            return false;
+        m_manager.RemoveObjects(std::move(rows));
+        m_list.RebuildList();
+        return true;
+    }
     if (button != kButtonB)
         return false;
     m_manager.ClearListsForFile(true);

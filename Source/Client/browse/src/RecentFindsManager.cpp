@@ -355,6 +355,19 @@ void RecentFindsManager::DoManageDialog(Vireo::TNWindowModel& window)
     ClearListsForFile(false);
 }
 
+void RecentFindsManager::RemoveObjects(std::vector<size_t> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        if (*it >= m_list.size())
+            continue;
+        m_list.erase(m_list.begin() + std::ptrdiff_t(*it));
+        m_changed = true;
+    }
+    ClearListsForFile(false);
+}
+
 void RecentFindsManager::ReplaceObjectList(const List& list)
 {
     List replaced;

@@ -1272,8 +1272,9 @@ TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
     });
 }
 
-// The recent finds' manage dialog lists them with their keys; emptying the
-// list and Cancel keeps them, OK removes them. The add dialog shows one
+// The recent finds' manage dialog lists them with their keys; Delete drops
+// the selected ones; emptying the list and Cancel keeps them, OK removes
+// them. The add dialog shows one
 // without letting its name be edited and keeps nothing.
 TEST(RecentFindsTest, TheRecentFindsDialogsShowTheRecentsAndEmptyTheListOnlyOnOK)
 {
@@ -1325,6 +1326,20 @@ TEST(RecentFindsTest, TheRecentFindsDialogsShowTheRecentsAndEmptyTheListOnlyOnOK
         EXPECT_EQ(seen.rows, 0);
         EXPECT_EQ(seen.emptied, "00");
         EXPECT_EQ(Names(w), names) << "Cancel keeps them";
+
+        // Delete takes the selected ones only.
+        NSInteger left = -1;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 130)->selectRowIndexes({ 0 }, false);
+            Click(window, 140);
+            left = Table(window, 130)->numberOfRows();
+            seen.names = Cells(window, 130, 2);
+            Click(window, 1);
+        }));
+        recents.DoManageDialog(w);
+        EXPECT_EQ(left, 1);
+        EXPECT_EQ(seen.names, (std::vector<std::string> { "Hoffmann" }));
+        EXPECT_EQ(Names(w), (std::vector<std::string> { "Hoffmann" }));
 
         NSModalAnswers::push(manage(1));
         recents.DoManageDialog(w);

@@ -46,7 +46,7 @@ public:
     int GetItemListHeaderSortID(int column) const override { return column; }
     bool ShouldShowManageButton(int button) const override { return button == kButtonA || button == kButtonB; }
     Vireo::unistring GetManageButtonTitle(int button) const override;
-    // B empties the list.
+    // A drops the selected finds, B empties the list.
     bool ManageButtonAction(Vireo::TNWindowModel& window, int button, CMacListCtrl& list) override;
     bool EnableManageButton(int button, const CMacListCtrl& list) const override;
     void OnManageSaveProperties(bool) override {}

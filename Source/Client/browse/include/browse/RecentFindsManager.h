@@ -65,6 +65,8 @@ public:
     void DoManageDialog(Vireo::TNWindowModel& window);
     // The list becomes a deep copy of list.
     void ReplaceObjectList(const List& list);
+    // Drops the finds at these positions of the list.
+    void RemoveObjects(std::vector<size_t> positions);
     // Performs the recent in the window (or, when not perform, makes its
     // requests the window's find requests).
     Vireo::Error DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform);
