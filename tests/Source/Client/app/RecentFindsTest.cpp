@@ -1079,16 +1079,22 @@ TEST(RecentFindsTest, TheFindRequestsDialogListsDuplicatesAndDeletesRequests)
         EXPECT_EQ(seen.afterDuplicate.back(), seen.criteria[0]);
         EXPECT_EQ(set.GetRequestCount(), 4u) << "committed changes stay in the set for the caller to drop";
 
-        // A new find's one empty request is no row; Cancel then asks nothing.
+        // A new find's one empty request is no row, nor is a new request
+        // left without criteria.
         Vireo::DBRequestCursor fresh;
         fresh.AddRequest();
-        NSInteger rows = -1;
+        NSInteger rows = -1, afterNew = -1;
         NSModalAnswers::push(Answer([&](NSWindow* window) {
             rows = Table(window, 105)->numberOfRows();
-            Click(window, 2);
+            Click(window, 101);
+            afterNew = Table(window, 105)->numberOfRows();
+            Click(window, 1);
         }));
-        EXPECT_EQ(CFindRequestsDlog(w.GetFileUser(), fresh, LayoutAlias(w)).DoModal(), 2);
+        NSModalAnswers::push(Answer([&](NSWindow* window) { Click(window, 1); }));
+        EXPECT_EQ(CFindRequestsDlog(w.GetFileUser(), fresh, LayoutAlias(w)).DoModal(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(rows, 0);
+        EXPECT_EQ(afterNew, 0);
         EXPECT_EQ(fresh.GetRequestCount(), 0u);
         NSModalAnswers::clear();
     });
