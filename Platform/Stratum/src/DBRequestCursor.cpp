@@ -127,4 +127,57 @@ DBError DBRequestCursor::Load(const HBPosition& node, uint64_t& alias)
     return {};
 }
 
+DBError DBRequestCursor::DeleteRequest(size_t i)
+{
+    if (i >= m_requests.size())
+        return DBError(DBErr::kUnsupported);
+    m_requests.erase(m_requests.begin() + std::ptrdiff_t(i));
+    return {};
+}
+
+DBError DBRequestCursor::CopyRequest(size_t i)
+{
+    if (i >= m_requests.size())
+        return DBError(DBErr::kUnsupported);
+    if (m_requests.size() >= kMaxRequests)
+        return DBError(DBErr::kUnsupported);
+    DBFindRequest copy = m_requests[i];
+    m_requests.push_back(std::move(copy));
+    return {};
+}
+
+int DBRequestCursor::FindCriterion(size_t i, uint64_t field, int16_t repetition) const
+{
+    if (i >= m_requests.size())
+        return -1;
+    const auto& criteria = m_requests[i].criteria;
+    for (size_t j = 0; j < criteria.size(); ++j)
+        if (criteria[j].field == field && criteria[j].repetition == repetition)
+            return int(j);
+    return -1;
+}
+
+DBError DBRequestCursor::SetCriterion(size_t i, uint64_t field, int16_t repetition, const unistring& text)
+{
+    if (i >= m_requests.size() || repetition < 1)
+        return DBError(DBErr::kUnsupported);
+    auto& criteria = m_requests[i].criteria;
+    const int at = FindCriterion(i, field, repetition);
+    if (text.empty()) {
+        if (at >= 0)
+            criteria.erase(criteria.begin() + at);
+        return {};
+    }
+    if (text.size() > kMaxText)
+        return DBError(DBErr::kUnsupported);
+    if (at >= 0) {
+        criteria[size_t(at)].text = text;
+        return {};
+    }
+    if (criteria.size() >= kMaxCriteria)
+        return DBError(DBErr::kUnsupported);
+    criteria.push_back({ field, repetition, text });
+    return {};
+}
+
 }

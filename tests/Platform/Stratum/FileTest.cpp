@@ -5,6 +5,7 @@
 #include "Stratum/DBLogger.h"
 #include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBRequestTransaction.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
@@ -53,6 +54,54 @@ TEST(HBAbstractKey, PartsOrderAsTheirNumbers)
     HBAbstractKey k = HBAbstractKey::Byte(27) + HBAbstractKey::Int32(42);
     EXPECT_EQ(HBAbstractKey::TextToInternalKey(k.InternalKeyToText()), k);
     EXPECT_EQ(HBAbstractKey({ 1, 0xFF }).PrefixEnd(), (std::vector<uint8_t> { 2 }));
+}
+
+// Criteria are set in place, appended or removed by field and repetition;
+// requests out of range are refused; a transaction puts the set back as it
+// was at its last commit.
+TEST(DBRequestCursor, CriteriaAndRequestsAreEditedAndKeptOrDroppedTogether)
+{
+    DBRequestCursor set;
+    set.AddRequest().Add(1, u"a").Add(2, u"b");
+    DBRequestTransaction transaction(set);
+    struct Case {
+        uint64_t field;
+        int16_t repetition;
+        const char16_t* text;
+        int16_t error;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        { 1, 1, u"A", 0, { "1:1:A", "2:1:b" } },
+        { 1, 2, u"c", 0, { "1:1:A", "2:1:b", "1:2:c" } },
+        { 2, 1, u"", 0, { "1:1:A", "1:2:c" } },
+        { 9, 1, u"", 0, { "1:1:A", "1:2:c" } },
+        { 3, 0, u"x", DBErr::kUnsupported, { "1:1:A", "1:2:c" } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.SetCriterion(0, c.field, c.repetition, c.text).Code(), c.error) << c.field << ":" << c.repetition;
+        std::vector<std::string> now;
+        for (const auto& criterion : set.GetRequests()[0].criteria)
+            now.push_back(std::to_string(criterion.field) + ":" + std::to_string(criterion.repetition) + ":"
+                + criterion.text.ToUTF8());
+        EXPECT_EQ(now, c.after);
+    }
+    EXPECT_EQ(set.FindCriterion(0, 1, 2), 1);
+    EXPECT_EQ(set.FindCriterion(1, 1, 1), -1);
+    EXPECT_EQ(set.SetCriterion(1, 1, 1, u"x").Code(), DBErr::kUnsupported);
+    EXPECT_EQ(set.DeleteRequest(1).Code(), DBErr::kUnsupported);
+    EXPECT_EQ(set.CopyRequest(1).Code(), DBErr::kUnsupported);
+
+    EXPECT_FALSE(transaction.Abort());
+    ASSERT_EQ(set.GetRequestCount(), 1u);
+    EXPECT_EQ(set.GetRequests()[0].criteria.size(), 2u) << "back as it was";
+    EXPECT_FALSE(set.CopyRequest(0));
+    set.SetOmitState(1, true);
+    EXPECT_FALSE(transaction.Commit());
+    EXPECT_FALSE(set.DeleteRequest(0));
+    EXPECT_FALSE(transaction.Abort());
+    ASSERT_EQ(set.GetRequestCount(), 2u) << "back as it was at the commit";
+    EXPECT_TRUE(set.GetOmitState(1));
 }
 
 TEST_P(StratumFileTest, KeyedStorageOrdersDeletesAndCopiesTrees)

@@ -49,6 +49,15 @@ public:
         if (i < m_requests.size())
             m_requests[i].omit = omit;
     }
+    // Error 3 for a request that does not exist.
+    DBError DeleteRequest(size_t i);
+    // Appends a copy of request i.
+    DBError CopyRequest(size_t i);
+    // The criterion of request i on the field and repetition becomes text
+    // (in place when there is one, else appended); an empty text removes it.
+    DBError SetCriterion(size_t i, uint64_t field, int16_t repetition, const unistring& text);
+    // The index of the request's criterion on the field and repetition; -1 for none.
+    int FindCriterion(size_t i, uint64_t field, int16_t repetition) const;
 
     // Writes the requests, made on table occurrence alias, as the tree at
     // node + KRequests (replacing what was there).

@@ -3,6 +3,10 @@
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
 #include "app/ClientUserDataDirector.h"
+#include "browse/CUDAddObjectDialog.h"
+#include "browse/CUDManageObjectsDialog.h"
+#include "browse/RecentFindsDialogExpert.h"
+#include "browse/RecentFindTrigger.h"
 #include "browse/SavedFindsManager.h"
 #include "dialogs/TNError.h"
 #include "framework/XMenu.h"
@@ -11,6 +15,7 @@
 #include "Stratum/FixPt.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -303,20 +308,82 @@ void RecentFindsManager::ClearListsForFile(bool deleteFinds)
 bool RecentFindsManager::RetrieveRecentFromID(int64_t id, TNAppFileUser& file, Vireo::DBRequestCursor& requests,
     uint64_t& alias, unistring& name) const
 {
-    Vireo::HBFile* status = file.GetStatusStore();
     for (const auto& find : m_list) {
         if (!find || find->GetID() != id)
             continue;
-        ClientUserDataObject::FindKey key;
-        if (!status || !find->GetVRTMKey(key) || key.IsNull())
-            return false;
-        if (requests.Load(At(*status, GetKeyAtRecents() + key), alias))
+        if (!RetrieveRecent(*find, file, requests, alias))
             return false;
         if (find->GetCustomNameEnabled())
             name = find->GetDisplayName();
         return true;
     }
     return false;
+}
+
+bool RecentFindsManager::RetrieveRecent(const RecentFindObject& find, TNAppFileUser& file,
+    Vireo::DBRequestCursor& requests, uint64_t& alias) const
+{
+    Vireo::HBFile* status = file.GetStatusStore();
+    ClientUserDataObject::FindKey key;
+    if (!status || !find.GetVRTMKey(key) || key.IsNull())
+        return false;
+    return !requests.Load(At(*status, GetKeyAtRecents() + key), alias);
+}
+
+void RecentFindsManager::DoAddDialog(Vireo::TNWindowModel& window)
+{
+    OnSaveARecent(window, nullptr);
+    if (m_list.empty() || !m_list.front())
+        return;
+    RecentFindObject copy;
+    copy = *m_list.front();
+    RecentFindsDialogExpert expert(window, *this);
+    CUDAddObjectDialog(window, expert, copy).DoModal();
+}
+
+void RecentFindsManager::DoManageDialog(Vireo::TNWindowModel& window)
+{
+    RecentFindsManager copy(*this);
+    long result = 0;
+    {
+        RecentFindsDialogExpert expert(window, copy);
+        result = CUDManageObjectsDialog(window, expert).DoModal();
+    }
+    if (result == 1)
+        ReplaceObjectList(copy.GetObjectList());
+    copy.ClearListsForFile(true);
+    ClearListsForFile(false);
+}
+
+void RecentFindsManager::RemoveObjects(std::vector<size_t> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        if (*it >= m_list.size())
+            continue;
+        m_list.erase(m_list.begin() + std::ptrdiff_t(*it));
+        m_changed = true;
+    }
+    ClearListsForFile(false);
+}
+
+void RecentFindsManager::ReplaceObjectList(const List& list)
+{
+    List replaced;
+    for (const auto& find : list) {
+        if (!find)
+            continue;
+        auto copy = std::make_unique<RecentFindObject>();
+        *copy = *find;
+        replaced.push_back(std::move(copy));
+    }
+    if (replaced.size() != m_list.size())
+        m_changed = true;
+    else
+        for (size_t i = 0; i < replaced.size() && !m_changed; ++i)
+            m_changed = replaced[i]->GetID() != m_list[i]->GetID();
+    m_list = std::move(replaced);
 }
 
 bool RecentFindsManager::RecentIsRelevant(Vireo::TNWindowModel& window, const RecentFindObject& find)
@@ -366,7 +433,12 @@ Vireo::Error RecentFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t
     unistring name;
     if (!file || !RetrieveRecentFromID(id, *file, requests, alias, name))
         return {};
-    return PerformFind(window, requests, perform, name);
+    Vireo::Error e = PerformFind(window, requests, perform, name);
+    if (e.Code() != Vireo::ScriptRuntimeBase::kErrTriggerPending)
+        return e;
+    if (Vireo::ScriptRuntimeBase* runtime = window.GetFileUser().GetScriptRuntime())
+        runtime->CaptureTriggerAction(std::make_unique<RecentFindTrigger>(id, perform), nullptr, true);
+    return {};
 }
 
 Vireo::Error RecentFindsManager::PerformFind(Vireo::TNWindowModel& window, const Vireo::DBRequestCursor& requests,

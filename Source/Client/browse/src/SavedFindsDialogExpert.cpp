@@ -1,5 +1,6 @@
 #include "browse/SavedFindsDialogExpert.h"
 
+#include "browse/CFindRequestsDlog.h"
 #include "browse/CUDAddObjectDialog.h"
 #include "browse/SavedFindObject.h"
 #include "browse/SavedFindsManager.h"
@@ -116,6 +117,32 @@ void SavedFindsDialogExpert::UpdateName(Vireo::TNWindowModel& window, ClientUser
     if (m_account.GetSavedFind(m_account.GetCurrentUsernameKey(), key, requests, alias, stored))
         return;
     SavedFindsManager::GenerateNameFor(window.GetFileUser(), alias, &requests, name);
+}
+
+bool SavedFindsDialogExpert::DoModifyAdvancedOptionsDialog(Vireo::TNWindowModel& window,
+    ClientUserDataObject& object, const Vireo::unistring&)
+{
+    ClientUserDataObject::FindKey key;
+    SavedFindObject* find = AsSavedFind(object);
+    if (!find || !find->GetVRTMKey(key) || m_account.Open())
+        return false;
+    const Vireo::HBAbstractKey user = m_account.GetCurrentUsernameKey();
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    SavedFindObject stored;
+    Vireo::DBError e = m_account.GetSavedFind(user, key, requests, alias, stored);
+    if (e || CFindRequestsDlog(window.GetFileUser(), requests, alias).DoModal() != 1) {
+        m_account.Abort();
+        return false;
+    }
+    e = m_account.PutSavedFind(user, requests, alias, key, stored);
+    if (e) {
+        m_account.Abort();
+        TNError::HandleError(TNError(Vireo::Error(e)));
+        return false;
+    }
+    m_changed = true;
+    return !m_account.Commit();
 }
 
 void SavedFindsDialogExpert::MarkObjectNameCustomized(ClientUserDataObject& object, bool customized)

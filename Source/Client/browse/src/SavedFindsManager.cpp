@@ -6,6 +6,7 @@
 #include "browse/CUDManageObjectsDialog.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsDialogExpert.h"
+#include "browse/SavedFindTrigger.h"
 #include "browse/TNUserAccount.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacCmdUI.h"
@@ -15,6 +16,7 @@
 #include "framework/XResString.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -437,7 +439,12 @@ Vireo::Error SavedFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t 
     SavedFindObject read;
     if (Vireo::DBError e = account.GetSavedFind(account.GetCurrentUsernameKey(), key, requests, alias, read))
         return e;
-    return RecentFindsManager::PerformFind(window, requests, perform, find.GetDisplayName());
+    Vireo::Error e = RecentFindsManager::PerformFind(window, requests, perform, find.GetDisplayName());
+    if (e.Code() != Vireo::ScriptRuntimeBase::kErrTriggerPending)
+        return e;
+    if (Vireo::ScriptRuntimeBase* runtime = window.GetFileUser().GetScriptRuntime())
+        runtime->CaptureTriggerAction(std::make_unique<SavedFindTrigger>(id, perform), nullptr, true);
+    return {};
 }
 
 bool SavedFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuBase* menu)

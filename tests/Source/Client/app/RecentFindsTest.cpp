@@ -8,6 +8,8 @@
 #include "app/ClientUserDataDirector.h"
 #include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
+#include "browse/CEditFindRequestsDlog.h"
+#include "browse/CFindRequestsDlog.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsDialogExpert.h"
 #include "browse/SavedFindsManager.h"
@@ -21,6 +23,8 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSTextField.h"
 #include "framework/XKeyState.h"
 #include "framework/CocoaBridge.h"
@@ -32,6 +36,8 @@
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TriggerState.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/TNRowSet.h"
 
@@ -749,7 +755,7 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.title, "Save Find");
         EXPECT_EQ(seen.name, "Becker") << "the name the requests give";
-        EXPECT_FALSE(seen.advancedEnabled) << "the find requests dialog is not built";
+        EXPECT_TRUE(seen.advancedEnabled) << "Advanced opens the find requests dialog";
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
         ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
         EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "My Beckers");
@@ -933,6 +939,477 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
         EXPECT_TRUE(SavedNames(account).empty());
         EXPECT_TRUE(Saved(w).GetObjectList().empty()) << "read again";
         NSModalAnswers::clear();
+    });
+}
+
+
+// The texts of a column of the dialog's list.
+std::vector<std::string> Cells(NSWindow* window, NSInteger tag, int column)
+{
+    std::vector<std::string> out;
+    auto* table = NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(tag));
+    if (!table || !table->dataSource() || size_t(column) >= table->tableColumns().size())
+        return out;
+    for (NSInteger row = 0; row < table->numberOfRows(); ++row) {
+        NSRef<NSObject> value
+            = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[size_t(column)].get(), row);
+        auto* text = NSDynamicCast<NSString>(value.get());
+        out.push_back(text ? text->UTF8String() : "");
+    }
+    return out;
+}
+
+NSTableView* Table(NSWindow* window, NSInteger tag)
+{
+    return NSDynamicCast<NSTableView>(window->contentView()->viewWithTag(tag));
+}
+
+void Click(NSWindow* window, NSInteger tag) { CocoaPerformClick(window->contentView()->viewWithTag(tag)); }
+
+// Which of the controls are enabled, as a string of 1 and 0.
+std::string Enabled(NSWindow* window, std::initializer_list<NSInteger> tags)
+{
+    std::string out;
+    for (NSInteger tag : tags) {
+        auto* control = NSDynamicCast<NSControl>(window->contentView()->viewWithTag(tag));
+        out += control && control->isEnabled() ? '1' : '0';
+    }
+    return out;
+}
+
+std::string Text(NSWindow* window, NSInteger tag)
+{
+    auto* field = NSDynamicCast<NSControl>(window->contentView()->viewWithTag(tag));
+    return field ? field->stringValue() : "?";
+}
+
+void Type(NSWindow* window, NSInteger tag, const char16_t* text)
+{
+    auto* field = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(tag));
+    ASSERT_NE(field, nullptr);
+    field->selectText();
+    field->insertText(text);
+}
+
+// Selects the row of the list whose first column shows text.
+void Pick(NSWindow* window, NSInteger tag, const std::string& text)
+{
+    const std::vector<std::string> rows = Cells(window, tag, 0);
+    const auto it = std::find(rows.begin(), rows.end(), text);
+    ASSERT_NE(it, rows.end()) << text;
+    Table(window, tag)->selectRowIndexes({ NSInteger(it - rows.begin()) }, false);
+}
+
+NSModalAnswer Answer(std::function<void(NSWindow*)> action)
+{
+    NSModalAnswer answer;
+    answer.response = NSModalResponseStop;
+    answer.action = [action](NSWindow* window) {
+        ASSERT_NE(window, nullptr);
+        action(window);
+    };
+    return answer;
+}
+
+uint64_t LayoutAlias(TNDocWindow& w)
+{
+    return w.GetFileUser().GetSchema().FindTableAlias(w.GetLayout()->GetTableAliasKey());
+}
+
+std::vector<std::string> RequestTexts(const Vireo::DBRequestCursor& set)
+{
+    std::vector<std::string> out;
+    for (const auto& request : set.GetRequests()) {
+        std::string text = request.omit ? "omit" : "find";
+        for (const auto& c : request.criteria)
+            text += " " + std::to_string(c.repetition) + ":" + c.text.ToUTF8();
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The requests dialog lists the set's requests; Delete takes the selected
+// rows, Duplicate appends a copy, and Cancel after a change asks (2 stays).
+TEST(RecentFindsTest, TheFindRequestsDialogListsDuplicatesAndDeletesRequests)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        const uint64_t last = Field(w, u"LastName");
+        Vireo::DBRequestCursor set;
+        for (const char16_t* name : { u"Becker", u"Hoffmann", u"Schulz", u"Weber", u"Koch" })
+            set.AddRequest().Add(last, name);
+        set.GetRequest(0)->Add(Field(w, u"InsuranceCarrier"), u"AOK\rplus");
+        set.SetOmitState(4, true);
+
+        struct {
+            std::vector<std::string> actions, criteria, afterDelete, afterDuplicate;
+            std::string none, two, one;
+            NSInteger selected = -1;
+        } seen;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            seen.actions = Cells(window, 105, 0);
+            seen.criteria = Cells(window, 105, 1);
+            seen.none = Enabled(window, { 101, 102, 103, 104 });
+            Table(window, 105)->selectRowIndexes({ 1, 3 }, false);
+            seen.two = Enabled(window, { 101, 102, 103, 104 });
+            Click(window, 104);
+            seen.afterDelete = Cells(window, 105, 1);
+            seen.selected = Table(window, 105)->selectedRow();
+            seen.one = Enabled(window, { 101, 102, 103, 104 });
+            Table(window, 105)->selectRowIndexes({ 0 }, false);
+            Click(window, 103);
+            seen.afterDuplicate = Cells(window, 105, 1);
+            Click(window, 2);
+            Click(window, 2);
+        }));
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        CFindRequestsDlog dialog(w.GetFileUser(), set, LayoutAlias(w));
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asked twice";
+        EXPECT_EQ(seen.actions, (std::vector<std::string> { "Find Records", "Find Records", "Find Records",
+                                    "Find Records", "Omit Records" }));
+        EXPECT_EQ(seen.criteria[0], "LastName: [Becker] and InsuranceCarrier: [AOK plus]");
+        EXPECT_EQ(seen.criteria[4], "LastName: [Koch]");
+        EXPECT_EQ(seen.none, "1000");
+        EXPECT_EQ(seen.two, "1001") << "several rows: only Delete";
+        EXPECT_EQ(seen.afterDelete, (std::vector<std::string> { seen.criteria[0], "LastName: [Schulz]", "LastName: [Koch]" }));
+        EXPECT_EQ(seen.selected, 1) << "the first deleted row";
+        EXPECT_EQ(seen.one, "1111");
+        ASSERT_EQ(seen.afterDuplicate.size(), 4u);
+        EXPECT_EQ(seen.afterDuplicate.back(), seen.criteria[0]);
+        EXPECT_EQ(set.GetRequestCount(), 4u) << "committed changes stay in the set for the caller to drop";
+
+        // A new find's one empty request is no row, nor is a new request
+        // left without criteria.
+        Vireo::DBRequestCursor fresh;
+        fresh.AddRequest();
+        NSInteger rows = -1, afterNew = -1;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            rows = Table(window, 105)->numberOfRows();
+            Click(window, 101);
+            afterNew = Table(window, 105)->numberOfRows();
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) { Click(window, 1); }));
+        EXPECT_EQ(CFindRequestsDlog(w.GetFileUser(), fresh, LayoutAlias(w)).DoModal(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(afterNew, 0);
+        EXPECT_EQ(fresh.GetRequestCount(), 0u);
+        NSModalAnswers::clear();
+    });
+}
+
+// New opens the edit dialog on a new request: criteria are added from the
+// field list, a field and repetition already there is refused (3054), a
+// criterion left pending at OK is asked about (3201), and the action
+// switches to omit. Cancel there drops the new request.
+TEST(RecentFindsTest, TheEditRequestDialogAddsChangesAndRemovesCriteria)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        Vireo::DBRequestCursor set;
+        set.AddRequest();
+        struct {
+            std::string explanation, buttonsAtStart, afterTyping, omitText, afterChange;
+            std::vector<std::string> afterAdd, afterRemove, rows;
+            size_t refusedAlerts = 0;
+        } seen;
+        NSModalAnswer edit = Answer([&](NSWindow* window) {
+            seen.explanation = Text(window, 103);
+            seen.buttonsAtStart = Enabled(window, { 113, 114, 115 });
+            Pick(window, 110, "LastName");
+            Type(window, 111, u"Beck*");
+            seen.afterTyping = Enabled(window, { 113, 114, 115 });
+            Click(window, 113);
+            seen.afterAdd = Cells(window, 112, 2);
+            // The selected criterion edited and changed.
+            Type(window, 111, u"Becker");
+            seen.afterChange = Enabled(window, { 113, 114, 115 });
+            Click(window, 114);
+            // The same field and repetition again, with no criterion selected.
+            Table(window, 112)->selectRowIndexes({}, false);
+            Pick(window, 110, "LastName");
+            Type(window, 111, u"Other");
+            const size_t before = NSModalAnswers::count();
+            Click(window, 113);
+            seen.refusedAlerts = before - NSModalAnswers::count();
+            // Another repetition is another criterion; then removed again.
+            auto* repetition = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(117));
+            repetition->selectText();
+            repetition->insertText(u"2");
+            Click(window, 113);
+            seen.afterRemove = Cells(window, 112, 1);
+            Click(window, 115);
+            auto* action = NSDynamicCast<NSPopUpButton>(window->contentView()->viewWithTag(108));
+            action->selectItemAtIndex(1);
+            action->performClick(nullptr);
+            seen.omitText = Text(window, 103);
+            // Left pending at OK: answered 1, it is stored.
+            Table(window, 112)->selectRowIndexes({}, false);
+            Pick(window, 110, "FirstName");
+            Type(window, 111, u"Anna");
+            Click(window, 1);
+        });
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Click(window, 101);
+            seen.rows = Cells(window, 105, 1);
+            Click(window, 101);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(edit);
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr }); // 3054
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr }); // 3201
+        NSModalAnswers::push(Answer([&](NSWindow* window) { Click(window, 2); }));
+        EXPECT_EQ(CFindRequestsDlog(w.GetFileUser(), set, LayoutAlias(w)).DoModal(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.explanation, "Find records when all of these criteria match:");
+        EXPECT_EQ(seen.buttonsAtStart, "000");
+        EXPECT_EQ(seen.afterTyping, "100");
+        EXPECT_EQ(seen.afterAdd, (std::vector<std::string> { "Beck*" }));
+        EXPECT_EQ(seen.afterChange, "011") << "the selected criterion's text changed";
+        EXPECT_EQ(seen.refusedAlerts, 1u) << "3054 was shown";
+        EXPECT_EQ(seen.afterRemove, (std::vector<std::string> { "LastName", "LastName[?]" }));
+        EXPECT_EQ(seen.omitText, "Omit records when all of these criteria match:");
+        EXPECT_EQ(seen.rows, (std::vector<std::string> { "LastName: [Becker] and FirstName: [Anna]" }));
+        EXPECT_EQ(RequestTexts(set), (std::vector<std::string> { "omit 1:Becker 1:Anna" })) << "Cancel added nothing";
+        NSModalAnswers::clear();
+    });
+}
+
+// An operator from the symbols menu goes in at the criterion's selection;
+// a pair of quotes leaves the insertion point between them.
+TEST(RecentFindsTest, TheSymbolsMenuInsertsAnOperatorAtTheSelection)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        Vireo::DBRequestCursor set;
+        set.AddRequest().Add(Field(w, u"LastName"), u"x");
+        CEditFindRequestsDlog dialog(w.GetFileUser(), set, 0, LayoutAlias(w));
+        std::vector<std::string> texts;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Type(window, 111, u"ab");
+            NSModalAnswers::push({ NSModalResponse(int32_t(0x80050000u + 2)), 0, nullptr }); // ">"
+            Click(window, 109);
+            texts.push_back(Text(window, 111));
+            dialog.InsertSymbol(15); // "" matches the phrase
+            dialog.InsertSymbol(99); // no such operator
+            NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(111))->insertText(u"z");
+            texts.push_back(Text(window, 111));
+            Click(window, 2);
+        }));
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(texts, (std::vector<std::string> { "ab>", "ab>\"z\"" }));
+        NSModalAnswers::clear();
+    });
+}
+
+
+// Advanced in Save Find opens the saved find's requests: a criterion
+// changed there is stored, the generated name follows it, and the find
+// chosen from the menu runs as edited.
+TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        const int64_t named = Perform(w, { { u"LastName", "*" } });
+        const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
+        ASSERT_GT(beckers, 0);
+        ASSERT_GT(named, beckers);
+        struct {
+            std::string advanced, nameBefore, nameAfter;
+            std::vector<std::string> rows;
+        } seen;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            seen.advanced = Enabled(window, { 130 });
+            seen.nameBefore = Text(window, 120);
+            Click(window, 130);
+            seen.nameAfter = Text(window, 120);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 105)->selectRowIndexes({ 0 }, false);
+            Click(window, 102);
+            seen.rows = Cells(window, 105, 1);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 112)->selectRowIndexes({ 0 }, false);
+            Type(window, 111, u"*");
+            Click(window, 114);
+            Click(window, 1);
+        }));
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.advanced, "1");
+        EXPECT_EQ(seen.nameBefore, "Becker");
+        EXPECT_EQ(seen.nameAfter, "*") << "the made name follows the requests";
+        EXPECT_EQ(seen.rows, (std::vector<std::string> { "LastName: [*]" }));
+        TNUserAccount account(w.GetFileUser());
+        EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "*" }));
+
+        const std::string indent = unistring(5, u'\u00A0').ToUTF8();
+        ASSERT_EQ(SavedMenu(w).back(), indent + "*");
+        ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetRowSet()->GetRowCount(), named);
+
+        // Edit Saved Finds ▸ Edit… ▸ Advanced, then Cancel in the requests
+        // dialog: the stored requests stay as they were.
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 130)->selectRowIndexes({ 0 }, false);
+            Click(window, 141);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Click(window, 130);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 105)->selectRowIndexes({ 0 }, false);
+            Click(window, 104);
+            Click(window, 2);
+        }));
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asked after the delete";
+        ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+        SavedMenu(w);
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_EQ(w.GetRowSet()->GetRowCount(), named);
+        NSModalAnswers::clear();
+    });
+}
+
+// The recent finds' manage dialog lists them with their keys; Delete drops
+// the selected ones; emptying the list and Cancel keeps them, OK removes
+// them. The add dialog shows one
+// without letting its name be edited and keeps nothing.
+TEST(RecentFindsTest, TheRecentFindsDialogsShowTheRecentsAndEmptyTheListOnlyOnOK)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        ASSERT_GT(Perform(w, { { u"LastName", "Hoffmann" } }), 0);
+        RecentFindsManager& recents = Recents(w);
+        const std::vector<std::string> names = Names(w);
+        ASSERT_EQ(names, (std::vector<std::string> { "Becker", "Hoffmann" }));
+
+        struct {
+            std::string title, none, selected, emptied, hidden;
+            std::vector<std::string> keys, marks, names, descriptions;
+            NSInteger rows = -1;
+        } seen;
+        auto manage = [&](NSInteger close) {
+            return Answer([&seen, close](NSWindow* window) {
+                seen.title = window->title();
+                seen.keys = Cells(window, 130, 0);
+                seen.marks = Cells(window, 130, 1);
+                seen.names = Cells(window, 130, 2);
+                seen.descriptions = Cells(window, 130, 3);
+                seen.none = Enabled(window, { 140, 141 });
+                seen.hidden.clear();
+                for (NSInteger tag : { 110, 120, 142, 143 })
+                    seen.hidden += window->contentView()->viewWithTag(tag)->isHidden() ? '1' : '0';
+                Table(window, 130)->selectRowIndexes({ 0 }, false);
+                seen.selected = Enabled(window, { 140, 141 });
+                Click(window, 141);
+                seen.rows = Table(window, 130)->numberOfRows();
+                seen.emptied = Enabled(window, { 140, 141 });
+                Click(window, close);
+            });
+        };
+        NSModalAnswers::push(manage(2));
+        recents.DoManageDialog(w);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asks nothing";
+        EXPECT_EQ(seen.title, "Clear Recent Finds");
+        ASSERT_EQ(seen.keys.size(), 2u);
+        for (const std::string& key : seen.keys)
+            EXPECT_TRUE(!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) << key;
+        EXPECT_NE(seen.keys[0], seen.keys[1]);
+        EXPECT_EQ(seen.marks, (std::vector<std::string> { "", "" }));
+        EXPECT_EQ(seen.names, names);
+        EXPECT_EQ(seen.descriptions[0], "Patients::LastName: [ Becker ]");
+        EXPECT_EQ(seen.hidden, "1111") << "no view-by pop-up, no third and fourth button";
+        EXPECT_EQ(seen.none, "01");
+        EXPECT_EQ(seen.selected, "11");
+        EXPECT_EQ(seen.rows, 0);
+        EXPECT_EQ(seen.emptied, "00");
+        EXPECT_EQ(Names(w), names) << "Cancel keeps them";
+
+        // Delete takes the selected ones only.
+        NSInteger left = -1;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 130)->selectRowIndexes({ 0 }, false);
+            Click(window, 140);
+            left = Table(window, 130)->numberOfRows();
+            seen.names = Cells(window, 130, 2);
+            Click(window, 1);
+        }));
+        recents.DoManageDialog(w);
+        EXPECT_EQ(left, 1);
+        EXPECT_EQ(seen.names, (std::vector<std::string> { "Hoffmann" }));
+        EXPECT_EQ(Names(w), (std::vector<std::string> { "Hoffmann" }));
+
+        NSModalAnswers::push(manage(1));
+        recents.DoManageDialog(w);
+        EXPECT_TRUE(Names(w).empty()) << "OK removes them";
+
+        // The add dialog remembers the window's find first.
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        std::string title, nameEnabled, advancedEnabled;
+        std::vector<std::string> requests;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            title = window->title();
+            nameEnabled = Enabled(window, { 120 });
+            advancedEnabled = Enabled(window, { 130 });
+            Click(window, 130);
+            Click(window, 1);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            requests = Cells(window, 105, 1);
+            Click(window, 1);
+        }));
+        recents.DoAddDialog(w);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(title, "Recent Find");
+        EXPECT_EQ(nameEnabled, "0");
+        EXPECT_EQ(advancedEnabled, "1");
+        EXPECT_EQ(requests, (std::vector<std::string> { "LastName: [Becker]" }));
+        EXPECT_EQ(Names(w), (std::vector<std::string> { "Becker" })) << "nothing added or renamed";
+        NSModalAnswers::clear();
+    });
+}
+
+// A saved or recent find chosen while leaving the active field must first
+// run a trigger script is not performed then, but once the runtime
+// performs the captured action.
+TEST(RecentFindsTest, AFindChosenWhileATriggerMustRunIsPerformedAfterIt)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        constexpr Vireo::LayoutObject::Key kLastNameField = 4;
+        const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
+        ASSERT_GT(beckers, 0);
+        ASSERT_FALSE(Saved(w).OnSaveAFind(w, false));
+        Vireo::ScriptRuntimeBase* runtime = w.GetFileUser().GetScriptRuntime();
+        ASSERT_NE(runtime, nullptr);
+        struct Case {
+            const char* what;
+            uint32_t command;
+        };
+        for (const Case& c : { Case { "saved", SavedFindsManager::kGroup }, Case { "recent", RecentFindsManager::kGroup } }) {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
+            const int64_t all = w.GetRowSet()->GetRowCount();
+            XMenu* menu = XMenu::Create(1052, unistring(u"x"));
+            Saved(w).AddItemsToUIList(&w, menu);
+            Recents(w).AddItemsToUIList(&w, menu);
+            menu->Destroy();
+            ASSERT_FALSE(w.GetDataEntryModel().GotoObject(kLastNameField));
+            w.GetDataEntryModel().SetNextAnswerTriggerPending(true);
+            EXPECT_TRUE(AppExecuteCommand(&w, c.command, false, true));
+            EXPECT_EQ(w.GetRowSet()->GetRowCount(), all) << "not performed yet";
+            ASSERT_TRUE(runtime->IsTriggerPending());
+            runtime->PerformTriggerActions(&w, nullptr, Vireo::TriggerState());
+            EXPECT_FALSE(runtime->IsTriggerPending());
+            EXPECT_EQ(w.GetRowSet()->GetRowCount(), beckers) << "performed after the trigger";
+        }
     });
 }
 

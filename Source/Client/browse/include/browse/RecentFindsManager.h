@@ -55,6 +55,18 @@ public:
     // name gets the recent's given name, if it has one.
     bool RetrieveRecentFromID(int64_t id, TNAppFileUser& file, Vireo::DBRequestCursor& requests, uint64_t& alias,
         Vireo::unistring& name) const;
+    // The find's stored requests, on their table occurrence.
+    bool RetrieveRecent(const RecentFindObject& find, TNAppFileUser& file, Vireo::DBRequestCursor& requests,
+        uint64_t& alias) const;
+    // Remembers the window's find, then shows the list's first find in the
+    // add dialog; nothing of the dialog is kept.
+    void DoAddDialog(Vireo::TNWindowModel& window);
+    // The manage dialog over a copy of the list; OK takes the copy's list.
+    void DoManageDialog(Vireo::TNWindowModel& window);
+    // The list becomes a deep copy of list.
+    void ReplaceObjectList(const List& list);
+    // Drops the finds at these positions of the list.
+    void RemoveObjects(std::vector<size_t> positions);
     // Performs the recent in the window (or, when not perform, makes its
     // requests the window's find requests).
     Vireo::Error DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform);

@@ -29,15 +29,14 @@ public:
         ClientUserDataObject& object) override;
     Vireo::unistring GetAddDialogTitle() const override;
     Vireo::unistring GetAddDialogPreamble() const override;
-    // The find requests dialog is not there yet: nothing to open.
-    bool DoModifyAdvancedOptionsDialog(Vireo::TNWindowModel&, ClientUserDataObject&, const Vireo::unistring&) override
-    {
-        return false;
-    }
+    // The saved find's requests in the find requests dialog; OK stores them
+    // under the account (true).
+    bool DoModifyAdvancedOptionsDialog(Vireo::TNWindowModel& window, ClientUserDataObject& object,
+        const Vireo::unistring& name) override;
     Vireo::unistring GetObjectNameLabel() const override;
     int32_t GetObjectNameLenMax() const override { return kNameLengthMax; }
     bool EnableNameEdit(const ClientUserDataObject&, const Vireo::unistring&) const override { return true; }
-    bool EnableAdvancedButton(const ClientUserDataObject&) const override { return false; }
+    bool EnableAdvancedButton(const ClientUserDataObject&) const override { return true; }
     void UpdateName(Vireo::TNWindowModel& window, ClientUserDataObject& object, Vireo::unistring& name) override;
     void MarkObjectNameCustomized(ClientUserDataObject& object, bool customized) override;
     bool IsObjectNameCustomized(const ClientUserDataObject& object) const override;
