@@ -68,6 +68,8 @@ protected:
     ~SegmentedBarLayoutObjectView() override;
 
 private:
+    // One pass over the segments: their frames, the dividers and the checked segment.
+    void LayoutSegments();
     std::vector<uint32_t> SegmentKeys() const;
     std::vector<ButtonLayoutObjectView*> SegmentViews() const;
     bool UpdateVisibleSegmentsViewInfo();

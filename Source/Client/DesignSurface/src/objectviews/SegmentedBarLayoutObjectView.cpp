@@ -105,7 +105,7 @@ void SegmentedBarLayoutObjectView::AddChild(IView* child)
         InitActiveSegment();
     }
     m_container->AddChild(child);
-    ScheduleComponentLayout(true, false);
+    LayoutSegments();
 }
 
 std::vector<uint32_t> SegmentedBarLayoutObjectView::SegmentKeys() const
@@ -131,8 +131,14 @@ std::vector<ButtonLayoutObjectView*> SegmentedBarLayoutObjectView::SegmentViews(
 void SegmentedBarLayoutObjectView::LayoutComponentsIfNeeded(bool force)
 {
     LayoutObjectView::LayoutComponentsIfNeeded(force);
+    LayoutSegments();
+}
+
+void SegmentedBarLayoutObjectView::LayoutSegments()
+{
     if (m_container)
         m_container->SetFrame({ 0, 0, GetBounds().width, GetBounds().height });
+    // Until every segment's view exists there is nothing to lay out.
     if (!UpdateVisibleSegmentsViewInfo())
         return;
     if (!m_segments.empty()) {
