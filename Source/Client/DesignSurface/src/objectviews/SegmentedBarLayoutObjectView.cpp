@@ -167,8 +167,13 @@ bool SegmentedBarLayoutObjectView::UpdateVisibleSegmentsViewInfo()
 
 Vireo::CoordRect SegmentedBarLayoutObjectView::InnerArea() const
 {
-    const CSSBlockView* inner = GetInnerBorderComponent();
-    Vireo::CoordRect area = inner ? inner->ConvertRectToView(inner->GetBounds(), this) : GetBounds();
+    // Inside the bar's border; the bar's padding is the segments' own.
+    Vireo::CoordRect area = GetBounds();
+    if (auto style = GetRenderStyle()) {
+        const BorderData& b = style->Borders();
+        area = { area.left + b.BorderLeftWidth(), area.top + b.BorderTopWidth(),
+            area.width - b.BorderLeftWidth() - b.BorderRightWidth(), area.height - b.BorderTopWidth() - b.BorderBottomWidth() };
+    }
     area.width = std::max<Vireo::Coord>(0, area.width);
     area.height = std::max<Vireo::Coord>(0, area.height);
     return area;
