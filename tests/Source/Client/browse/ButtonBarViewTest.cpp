@@ -183,3 +183,48 @@ TEST_F(ButtonBarLayoutModeTest, OnlyASelectedSegmentHeldLongEnoughStartsAReorder
 }
 
 }
+
+namespace {
+
+struct KeyPress {
+    const char* characters;
+    unsigned short code;
+};
+const KeyPress kLeft { "\xEF\x9C\x82", 123 }, kRight { "\xEF\x9C\x83", 124 }, kReturn { "\r", 36 }, kSpace { " ", 49 };
+
+class ButtonBarKeysTest : public ButtonBarViewTest {
+protected:
+    void Press(const KeyPress& key)
+    {
+        m_app.keyDown(key.characters, key.code);
+        m_app.runFor(0.05);
+    }
+    Key ActiveKey() { return Active() ? Active()->GetObjectKey() : Vireo::LayoutObject::kNoObjectKey; }
+};
+
+TEST_F(ButtonBarKeysTest, ArrowsMoveAlongTheSegmentsAndReturnPressesOne)
+{
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kListSegment));
+    m_w->UpdateWindow();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveButton);
+    // Right goes on and wraps from the last segment to the first; Left goes back.
+    for (const auto& [key, expected] : { std::pair { kRight, kAppointmentSegment }, std::pair { kRight, m_notes },
+             std::pair { kRight, kListSegment }, std::pair { kLeft, m_notes } }) {
+        Press(key);
+        EXPECT_EQ(ActiveKey(), expected) << key.code;
+    }
+    // Space on the popover segment opens its popover.
+    Press(kSpace);
+    EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePopover(), m_popover);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitPopover(true));
+    m_w->UpdateWindow();
+
+    // Return on a scripted segment runs its script.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kListSegment));
+    m_w->UpdateWindow();
+    Press(kReturn);
+    EXPECT_EQ(m_w->GetLayout()->GetName(), u"Patient List");
+}
+
+}

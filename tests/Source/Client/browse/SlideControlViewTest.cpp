@@ -76,6 +76,20 @@ protected:
         const Vireo::CoordPoint inSlide = dot->ConvertPointToView({ b.width / 2, b.height / 2 }, Slide());
         return PointAt(m_slide, inSlide);
     }
+    void Press(const char* characters, unsigned short code)
+    {
+        m_app.keyDown(characters, code);
+        m_app.runFor(0.05);
+    }
+    // Right arrow, then Return, with the keyboard on the first panel.
+    void RightAndReturn()
+    {
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(m_panels[0]));
+        m_w->UpdateWindow();
+        ASSERT_NE(Active(), nullptr);
+        Press("\xEF\x9C\x83", 124);
+        Press("\r", 36);
+    }
     void Gesture(int32_t kind)
     {
         IGestureEvent swipe;
@@ -153,6 +167,14 @@ TEST_F(SlideControlViewTest, ASwitchHeldBackByATriggerHappensWhenTheRuntimePerfo
     EXPECT_EQ(ActivePanel(), m_panels[1]);
 }
 
+TEST_F(SlideControlViewTest, TheKeyboardMovesOverTheDotsAndReturnShowsThePanel)
+{
+    RightAndReturn();
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), m_panels[1]);
+    EXPECT_EQ(Slide()->GetActivePanel(), Panel(1));
+    EXPECT_EQ(ActivePanel(), m_panels[1]);
+}
+
 TEST_F(SlideControlViewTest, APanelViewBeyondTheDotsStaysUnpaired)
 {
     Key extra = 0;
@@ -190,6 +212,13 @@ TEST_F(HiddenDotsTest, WithoutDotsThereIsNoRowAndThePanelsTakeTheWholeControl)
     EXPECT_EQ(slide->CalculatePanelFrame(), (Vireo::CoordRect { 0, 0, 96, 120 }));
     Gesture(1);
     EXPECT_EQ(slide->GetActivePanel(), Panel(1));
+}
+
+TEST_F(HiddenDotsTest, WithoutDotsTheKeyboardChangesNoPanel)
+{
+    RightAndReturn();
+    EXPECT_EQ(Slide()->GetActivePanel(), Panel(0));
+    EXPECT_EQ(ActivePanel(), m_panels[0]);
 }
 
 class SlideLayoutModeTest : public SlideControlViewTest {

@@ -16,11 +16,14 @@ public:
     SwitchPanelByKeyDownAction(uint32_t layoutKey, Vireo::LayoutObject::Key panel, IView::ViewID panelView)
         : m_layoutKey(layoutKey), m_panel(panel), m_panelView(panelView) {}
 
-    // Asks the window's data entry to show the panel, leaving the field
-    // being edited first. True when the panel is now shown in the model; a
-    // trigger that runs first defers the switch to an action captured in the runtime.
+    // Asks the window's data entry to show the panel, leaving the active
+    // object first when asked to. True when the panel is now shown in the
+    // model; a trigger that runs first defers the switch to an action
+    // captured in the runtime.
     static bool Request(Vireo::TNWindowModel& window, Vireo::LayoutObject::Key panel, IView::ViewID panelView,
-        Vireo::ScriptRuntimeBase* runtime);
+        Vireo::ScriptRuntimeBase* runtime, bool leaveActiveObject = true);
+    // Shows the panel in its view, once the model shows it.
+    static void ShowInView(IView* panelView);
 
     void PerformAction(Vireo::TNWindowModel& window) override;
 

@@ -65,6 +65,13 @@ bool IsPopoverButton(const ButtonLayoutObjectView& view)
     return object && object->GetKind() == Vireo::LayoutObject::kPopoverButton;
 }
 
+// The segment shows the focus, or is the window's active object.
+bool HasFocus(const ButtonLayoutObjectView& view)
+{
+    const LayoutObjectBehavior* b = view.GetBehavior();
+    return b && (b->HasStateOn(Vireo::TNStyle::kFocus) || b->IsActiveObject(false));
+}
+
 bool PopoverShown(ButtonLayoutObjectView& view)
 {
     const PopoverLayoutObjectView* popover = IsPopoverButton(view) ? view.GetPopoverView(false) : nullptr;
@@ -523,7 +530,7 @@ uint32_t SegmentedBarLayoutObjectView::GetNextFocusSegment() const
         if (view->IsVisible())
             shown.push_back(view);
     for (size_t i = 0; i < shown.size(); ++i)
-        if (const LayoutObjectBehavior* b = shown[i]->GetBehavior(); b && b->HasStateOn(Vireo::TNStyle::kFocus))
+        if (HasFocus(*shown[i]))
             return shown[(i + 1) % shown.size()]->GetLayoutObject()->GetKey();
     return Vireo::LayoutObject::kNoObjectKey;
 }
@@ -535,7 +542,7 @@ uint32_t SegmentedBarLayoutObjectView::GetPrevFocusSegment() const
         if (view->IsVisible())
             shown.push_back(view);
     for (size_t i = 0; i < shown.size(); ++i)
-        if (const LayoutObjectBehavior* b = shown[i]->GetBehavior(); b && b->HasStateOn(Vireo::TNStyle::kFocus))
+        if (HasFocus(*shown[i]))
             return shown[(i + shown.size() - 1) % shown.size()]->GetLayoutObject()->GetKey();
     return Vireo::LayoutObject::kNoObjectKey;
 }

@@ -9,17 +9,25 @@
 #include "Trellis/TNWindowModel.h"
 
 bool SwitchPanelByKeyDownAction::Request(Vireo::TNWindowModel& window, Vireo::LayoutObject::Key panel,
-    IView::ViewID panelView, Vireo::ScriptRuntimeBase* runtime)
+    IView::ViewID panelView, Vireo::ScriptRuntimeBase* runtime, bool leaveActiveObject)
 {
     constexpr int16_t kTriggerPending = 3000;
     Vireo::DataEntryModel& entry = window.GetDataEntryModel();
-    if (entry.ExitObject(true))
+    if (leaveActiveObject && entry.ExitObject(true))
         return false;
     const Vireo::Error error = entry.SelectPanel(panel);
     if (error.Code() == kTriggerPending && runtime && window.GetLayout())
         runtime->CaptureTriggerAction(
             std::make_unique<SwitchPanelByKeyDownAction>(window.GetLayout()->GetKey(), panel, panelView), nullptr, true);
     return !error;
+}
+
+void SwitchPanelByKeyDownAction::ShowInView(IView* view)
+{
+    if (auto* slide = dynamic_cast<DotPanelLayoutObjectView*>(view))
+        slide->MakePanelActive(false);
+    else if (auto* tab = dynamic_cast<TabPanelLayoutObjectView*>(view))
+        tab->MakePanelActive(false);
 }
 
 void SwitchPanelByKeyDownAction::PerformAction(Vireo::TNWindowModel& window)
