@@ -6,13 +6,18 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/OptionFieldLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
+#include "framework/CocoaAssists.h"
 #include "framework/XKeyState.h"
 
+#include "Trellis/DBValueListIter.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/SlideLayoutObject.h"
 #include "Trellis/TNLayout.h"
@@ -211,4 +216,146 @@ void ActiveObject::DoMenuKeyDown(const CMacKeyDownEvent& event)
 {
     if (XGetKeyDownType(event) == kXKeySpace)
         TrackPopupMenu();
+}
+
+int ActiveObject::ControlSetArrowItem(int from, int perColumn, int columns, unsigned type,
+    const std::function<SetItem(int)>& itemAt)
+{
+    if (from <= 0)
+        return 1;
+    if (perColumn <= 0 || columns <= 0)
+        return from;
+    int item = from;
+    // Every place of the grid is tried at most once.
+    for (int guard = perColumn * columns + 1; guard > 0; --guard) {
+        int q = (item - 1) / perColumn;
+        int r = item - perColumn * q;
+        switch (type) {
+        case kXKeyLeftArrow: q = q == 0 ? columns - 1 : q - 1; break;
+        case kXKeyRightArrow: q = q >= columns - 1 ? 0 : q + 1; break;
+        case kXKeyUpArrow: r = r <= 1 ? perColumn : r - 1; break;
+        case kXKeyDownArrow: r = r >= perColumn ? 1 : r + 1; break;
+        default: return from;
+        }
+        item = perColumn * q + r;
+        if (item == from || itemAt(item) == SetItem::kAccepted)
+            return item;
+    }
+    return from;
+}
+
+ActiveObject::SetItem ActiveObject::ControlSetItemAt(int item)
+{
+    if (item < 1 || !EnsureValueList())
+        return SetItem::kMissing;
+    const Vireo::DBValueListIter* list = GetValueListIter();
+    const size_t index = size_t(item - 1);
+    if (index < list->GetCount()) {
+        const Vireo::unistring& text = list->GetItem(index);
+        return text.empty() || text == u"-" ? SetItem::kSkipped : SetItem::kAccepted;
+    }
+    // The Other entry follows the list's items.
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    const bool other = field && (field->GetFieldFlags() & Vireo::FieldLayoutObject::kOtherItem);
+    return other && index == list->GetCount() ? SetItem::kAccepted : SetItem::kMissing;
+}
+
+void ActiveObject::RedrawControlSet()
+{
+    if (NovaLayoutObjectRenderProxyManager* proxies = m_window.GetLayoutObjectRenderProxyManager())
+        proxies->NotifyChangeInLayoutObjectModel(GetObjectKey(), m_window.GetCurrentRecordID());
+}
+
+void ActiveObject::DoControlSetKeyDown(const CMacKeyDownEvent& event)
+{
+    const unsigned type = XGetKeyDownType(event);
+    switch (type) {
+    case kXKeyOrdinary:
+        if (DoControlSetAddSearchText(event)) {
+            DoControlSetSearch(m_controlSetItem);
+        } else {
+            m_searchText = event.GetInputText();
+            DoControlSetSearch(m_controlSetItem + 1);
+        }
+        break;
+    case kXKeyLeftArrow: case kXKeyUpArrow: case kXKeyRightArrow: case kXKeyDownArrow:
+        DoControlSetArrowKeyDown(type);
+        break;
+    case kXKeyEscape:
+        // Escape hides the focus ring, or shows it again on the first item.
+        m_controlSetItem = m_controlSetItem > 0 ? 0 : 1;
+        RedrawControlSet();
+        break;
+    case kXKeyReturn:
+        DoControlSetToggleCurrentSelection();
+        break;
+    case kXKeySpace:
+        if (DoControlSetAddSearchText(event)) {
+            DoControlSetSearch(m_controlSetItem);
+            break;
+        }
+        m_searchText.clear();
+        if (m_controlSetItem <= 0) {
+            m_controlSetItem = 1;
+            RedrawControlSet();
+        } else {
+            DoControlSetToggleCurrentSelection();
+        }
+        break;
+    default: break;
+    }
+    ScrollIntoView(false, true);
+}
+
+void ActiveObject::DoControlSetArrowKeyDown(unsigned type)
+{
+    if (m_controlSetItem <= 0) {
+        m_controlSetItem = 1;
+        RedrawControlSet();
+        return;
+    }
+    const auto* view = dynamic_cast<const OptionFieldLayoutObjectView*>(ActiveView());
+    const int perColumn = view ? view->GetRowCount() : 0;
+    const int columns = view ? view->GetColumnCount() : 0;
+    m_controlSetItem = int16_t(ControlSetArrowItem(m_controlSetItem, perColumn, columns, type,
+        [this](int item) { return ControlSetItemAt(item); }));
+    RedrawControlSet();
+}
+
+void ActiveObject::DoControlSetToggleCurrentSelection()
+{
+    if (m_controlSetItem <= 0)
+        return;
+    bool changed = false;
+    DoCtrlSelection(m_controlSetItem - 1, changed);
+    RedrawControlSet();
+}
+
+bool ActiveObject::DoControlSetAddSearchText(const CMacKeyDownEvent& event)
+{
+    const uint32_t now = XEvt::TickCount();
+    const bool extends = uint32_t(now - m_lastSearchTick) < XEvt::GetDblTime() && !m_searchText.empty();
+    if (extends)
+        m_searchText += event.GetInputText();
+    m_lastSearchTick = now;
+    return extends;
+}
+
+void ActiveObject::DoControlSetSearch(int start)
+{
+    if (m_searchText.empty() || !EnsureValueList())
+        return;
+    const Vireo::DBValueListIter* list = GetValueListIter();
+    const size_t count = list->GetCount();
+    const size_t first = size_t(std::max(0, start - 1));
+    // From the start onwards and round again; separators are passed over.
+    for (size_t step = 0; step < count; ++step) {
+        const size_t index = (first + step) % count;
+        const Vireo::unistring& text = list->GetItem(index);
+        if (text == u"-" || Vireo::DBValueListIter::GetPrefixMatchLength(m_searchText, text) < m_searchText.size())
+            continue;
+        m_controlSetItem = int16_t(index + 1);
+        RedrawControlSet();
+        return;
+    }
 }

@@ -100,6 +100,9 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
     case kActivePopupMenu:
         DoMenuKeyDown(event);
         return true;
+    case kActiveControlSet:
+        DoControlSetKeyDown(event);
+        return true;
     case kActivePortal:
         return true;
     default:

@@ -127,6 +127,11 @@ protected:
         drag.location = { start.x + dx, start.y };
         drag.modifiers = option ? 1u << 8 : 0;
         bar->OnMouseDrag(&drag);
+        if (!option) {
+            // On the way the segment's view follows the pointer within the bar.
+            const Vireo::CoordRect moved = bar->GetSegmentFrame(key);
+            EXPECT_EQ(Segment(key)->GetFrame(), moved);
+        }
         IMouseDragEvent end(IEvent::kMouseDragEnd);
         end.location = drag.location;
         bar->OnMouseDragEnd(&end);

@@ -238,7 +238,12 @@ void SegmentedBarLayoutObjectView::PositionSegments()
         if (it == m_segments.end() || !it->second.view)
             continue;
         ButtonLayoutObjectView& view = *it->second.view;
-        view.UpdateFrame();
+        // In layout mode the segment stays where its object is kept, but
+        // shows where the bar places it (a dragged segment follows the pointer).
+        if (IsLayoutMode())
+            view.SetFrame(it->second.frame);
+        else
+            view.UpdateFrame();
         view.LayoutComponentsIfNeeded(true);
         if (PopoverLayoutObjectView* popover = IsPopoverButton(view) ? view.GetPopoverView(false) : nullptr;
             popover && popover->IsVisible())
