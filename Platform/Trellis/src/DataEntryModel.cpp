@@ -148,7 +148,7 @@ Error DataEntryModel::SelectPanel(LayoutObject::Key panel)
 {
     const auto& layout = m_window.GetLayout();
     const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(panel) : nullptr;
-    if (!object || object->GetKind() != LayoutObject::kTabPanel)
+    if (!object || (object->GetKind() != LayoutObject::kTabPanel && object->GetKind() != LayoutObject::kSlidePanel))
         return Error(108);
     if (int16_t code = std::exchange(m_nextAnswer, 0))
         return Error(code);

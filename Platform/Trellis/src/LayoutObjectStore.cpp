@@ -223,14 +223,29 @@ bool LayoutObjectStore::SameAs(const LayoutObjectStore& o) const
 
 namespace Vireo {
 
+namespace {
+
+// The kind of the panels inside a tab or slide control; 0 for other objects.
+uint8_t PanelKindOf(const LayoutObject* control)
+{
+    if (!control)
+        return 0;
+    if (control->GetKind() == LayoutObject::kTabControl)
+        return LayoutObject::kTabPanel;
+    return control->GetKind() == LayoutObject::kSlideControl ? LayoutObject::kSlidePanel : 0;
+}
+
+}
+
 LayoutObject::Key LayoutObjectStore::GetActivePanel(LayoutObject::Key tabControl) const
 {
     const LayoutObject* tab = GetObject(tabControl);
-    if (!tab || tab->GetKind() != LayoutObject::kTabControl)
+    const uint8_t panelKind = PanelKindOf(tab);
+    if (!panelKind)
         return LayoutObject::kNoObjectKey;
     std::vector<LayoutObject::Key> panels;
     for (LayoutObject::Key k : GetChildren(tabControl))
-        if (const LayoutObject* o = GetObject(k); o && o->GetKind() == LayoutObject::kTabPanel)
+        if (const LayoutObject* o = GetObject(k); o && o->GetKind() == panelKind)
             panels.push_back(k);
     if (panels.empty())
         return LayoutObject::kNoObjectKey;
@@ -245,7 +260,8 @@ LayoutObject::Key LayoutObjectStore::GetActivePanel(LayoutObject::Key tabControl
 bool LayoutObjectStore::SetActivePanel(LayoutObject::Key tabControl, LayoutObject::Key panel)
 {
     const LayoutObject* p = GetObject(panel);
-    if (!p || p->GetKind() != LayoutObject::kTabPanel || p->GetContainer() != tabControl)
+    const uint8_t panelKind = PanelKindOf(GetObject(tabControl));
+    if (!p || !panelKind || p->GetKind() != panelKind || p->GetContainer() != tabControl)
         return false;
     m_activePanels[tabControl] = panel;
     return true;

@@ -85,7 +85,25 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
     case kActiveText:
         DoTextKeyDown(event);
         return true;
-    case kActivePortal: case kActiveButton: case kActivePanel:
+    case kActiveButton:
+        if (ButtonInBar())
+            DoSegmentedBarControlKeyDown(event);
+        else
+            DoButtonKeyDown(event);
+        return true;
+    case kActivePanel:
+        DoTabControlKeyDown(event);
+        return true;
+    case kActiveContainer:
+        DoContainerKeyDown(event);
+        return true;
+    case kActivePopupMenu:
+        DoMenuKeyDown(event);
+        return true;
+    case kActiveControlSet:
+        DoControlSetKeyDown(event);
+        return true;
+    case kActivePortal:
         return true;
     default:
         return false;

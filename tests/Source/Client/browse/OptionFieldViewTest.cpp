@@ -2,6 +2,8 @@
 // value list, clicks that check and uncheck them, the value in the file.
 #include "BrowseWindowFixture.h"
 
+#include "framework/XKeyState.h"
+
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
 #include "text/XInteractiveText.h"
 
@@ -168,6 +170,66 @@ TEST_F(RadioButtonSetTest, AClickReplacesTheValueAndShiftAddsOrRemovesIt)
     EXPECT_EQ(Options().GetOptionsSetDescription().ToUTF8(), "radio button set selected: TK");
     Commit();
     EXPECT_EQ(Stored(u"InsuranceCarrier"), "TK");
+}
+
+TEST_F(RadioButtonSetTest, KeysMoveAFocusRingOverTheItemsAndReturnChoosesTheFocusedOne)
+{
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kCarrier));
+    m_w->UpdateWindow();
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveControlSet);
+    ASSERT_EQ(Options().GetRowCount(), 2) << "AOK, BARMER | DAK, IKK | TK";
+    const std::string before = ActiveText();
+    const auto press = [&](const char* characters, unsigned short code) {
+        m_app.keyDown(characters, code);
+        m_app.runFor(0.05);
+    };
+    // Escape shows and hides the ring; Space shows it without choosing.
+    press("\x1b", 53);
+    EXPECT_EQ(Active()->GetControlSetItem(), 1);
+    press("\x1b", 53);
+    EXPECT_EQ(Active()->GetControlSetItem(), 0);
+    press(" ", 49);
+    EXPECT_EQ(Active()->GetControlSetItem(), 1);
+    // Two letters in quick succession search together: "BA" finds BARMER
+    // where "A" alone would go on to AOK.
+    m_app.keyDown("b", 11);
+    m_app.keyDown("a", 0);
+    m_app.runFor(0.05);
+    EXPECT_EQ(Active()->GetControlSetItem(), 2);
+    // Arrows move the ring through the grid; Right from the second row's
+    // middle item wraps past the missing place to the first column.
+    struct Step {
+        const char* characters;
+        unsigned short code;
+        int item;
+    };
+    for (const Step& step : { Step { "\xEF\x9C\x81", 125, 1 }, Step { "\xEF\x9C\x83", 124, 3 },
+             Step { "\xEF\x9C\x81", 125, 4 }, Step { "\xEF\x9C\x83", 124, 2 }, Step { "\xEF\x9C\x80", 126, 1 },
+             Step { "\xEF\x9C\x82", 123, 5 } }) {
+        press(step.characters, step.code);
+        EXPECT_EQ(Active()->GetControlSetItem(), step.item) << step.code;
+    }
+    EXPECT_EQ(ActiveText(), before) << "nothing chosen yet";
+    press("\r", 36);
+    EXPECT_EQ(ActiveText(), "TK");
+}
+
+TEST(ControlSetArrows, TheFocusMovesThroughTheGridColumnByColumnAndSkipsWhatIsNoItem)
+{
+    using S = ActiveObject::SetItem;
+    // Seven items in columns of three; item 5 is a separator.
+    const auto itemAt = [](int item) { return item > 7 ? S::kMissing : item == 5 ? S::kSkipped : S::kAccepted; };
+    struct Case {
+        int from;
+        unsigned key;
+        int to;
+    };
+    for (const Case& c : { Case { 3, kXKeyDownArrow, 1 }, Case { 7, kXKeyRightArrow, 1 }, Case { 3, kXKeyRightArrow, 6 },
+             Case { 6, kXKeyRightArrow, 3 }, Case { 4, kXKeyDownArrow, 6 }, Case { 1, kXKeyLeftArrow, 7 },
+             Case { 0, kXKeyDownArrow, 1 } })
+        EXPECT_EQ(ActiveObject::ControlSetArrowItem(c.from, 3, 3, c.key, itemAt), c.to) << c.from << " " << c.key;
+    EXPECT_EQ(ActiveObject::ControlSetArrowItem(2, 0, 3, kXKeyDownArrow, itemAt), 2) << "no grid yet";
 }
 
 TEST_F(RadioButtonSetTest, InFindModeAClickMakesTheRequestsCriterion)

@@ -7,7 +7,9 @@
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TriggerState.h"
 
 namespace {
 
@@ -66,6 +68,44 @@ TEST_F(TabControlViewTest, AClickOnATabShowsItsPanelWithoutChangingTheTabs)
     ClickTab(kAppointments);
     EXPECT_EQ(Tab()->GetActivePanel(), appointments);
     EXPECT_EQ(TabWidths(), widths);
+}
+
+TEST_F(TabControlViewTest, ArrowsMoveTheFocusOverTheTabsAndReturnShowsTheFocusedPanel)
+{
+    const auto press = [&](const char* characters, unsigned short code) {
+        m_app.keyDown(characters, code);
+        m_app.runFor(0.05);
+    };
+    const auto left = [&] { press("\xEF\x9C\x82", 123); };
+    const auto right = [&] { press("\xEF\x9C\x83", 124); };
+    const auto enter = [&] { press("\r", 36); };
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kAppointments));
+    m_w->UpdateWindow();
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActivePanel);
+
+    left();
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), kAppointments) << "no tab before the first";
+    right();
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), kInvoices);
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments)) << "the focus moves, the panel stays";
+    right();
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), kInvoices) << "no tab after the last";
+    enter();
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kInvoices));
+    EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePanel(kTabControl), kInvoices);
+    EXPECT_EQ(Active()->GetObjectKey(), kAppointments) << "the keyboard stays on the control";
+
+    // A panel-switch trigger that runs first defers the switch until the runtime performs it.
+    left();
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    enter();
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kInvoices));
+    Vireo::TriggerState allowed;
+    allowed.window = m_w;
+    m_w->GetScriptRuntime()->PerformTriggerActions(m_w, nullptr, allowed);
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
+    EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePanel(kTabControl), kAppointments);
 }
 
 }

@@ -17,6 +17,9 @@ public:
     bool IsPanelActive() const;
     // Shows this panel in the model and the view; quiet leaves the redraw to the caller.
     void MakePanelActive(bool quiet);
+    // A browse-mode switch to this panel through the window's data entry;
+    // a trigger that runs first defers it. False when it did not happen now.
+    bool SwitchToPanel();
     void SetTabGeometry(Vireo::Coord stripHeight, Vireo::Coord left, Vireo::Coord width);
     // The tab's rectangle, left edge out, right edge in.
     Vireo::CoordRect GetTabRect() const;

@@ -8,9 +8,14 @@ Vireo::CoordRect BrowseSegmentLayoutObjectBehavior::GetLayoutObjectFrame() const
 {
     const auto* view = dynamic_cast<const ButtonLayoutObjectView*>(GetLayoutObjectView());
     if (const SegmentedBarLayoutObjectView* bar = view ? view->GetSegmentedBarView() : nullptr) {
-        const Vireo::CoordRect frame = bar->GetSegmentFrame(GetObjectKey());
-        if (!(frame == Vireo::CoordRect {}))
+        Vireo::CoordRect frame = bar->GetSegmentFrame(GetObjectKey());
+        const Vireo::LayoutObject* barObject = bar->GetLayoutObject();
+        if (!(frame == Vireo::CoordRect {}) && barObject) {
+            // The bar keeps its segments' frames in its own coordinates.
+            frame.left += barObject->GetBounds().left;
+            frame.top += barObject->GetBounds().top;
             return frame;
+        }
     }
     return BrowseButtonLayoutObjectBehavior::GetLayoutObjectFrame();
 }

@@ -6,6 +6,8 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/DotLayoutObjectView.h"
+#include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
@@ -69,9 +71,10 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         view = Vireo::MakeRefCounted<PortalLayoutObjectView>();
         break;
     case LO::kSlideControl:
+        view = Vireo::MakeRefCounted<DotLayoutObjectView>();
+        break;
     case LO::kSlidePanel:
-        // These kinds draw their boxes through the base view until their own views exist.
-        view = Vireo::MakeRefCounted<LayoutObjectView>();
+        view = Vireo::MakeRefCounted<DotPanelLayoutObjectView>();
         break;
     default:
         // Graphics and external objects reach here only past the program's factory.

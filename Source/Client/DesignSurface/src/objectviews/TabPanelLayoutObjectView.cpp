@@ -3,9 +3,9 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/ObjectLabelView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/SwitchPanelByKeyDownAction.h"
 #include "DesignSurface/TabPanelBlockView.h"
 #include "Lattice/IEvent.h"
-#include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -162,18 +162,26 @@ void TabPanelLayoutObjectView::OnMouseDown(const IMouseButtonDownEvent* event)
         LayoutObjectView::OnMouseDown(event);
         return;
     }
+    if (IsLayoutMode())
+        MakePanelActive(false);
+    else
+        SwitchToPanel();
+}
+
+bool TabPanelLayoutObjectView::SwitchToPanel()
+{
+    if (IsPanelActive())
+        return true;
     LayoutObjectBehavior* behavior = GetBehavior();
     const Vireo::LayoutObject* object = GetLayoutObject();
     if (!behavior || !object)
-        return;
-    if (!IsLayoutMode()) {
-        // The panel changes through the window's data entry, which keeps
-        // the edit of the field being left.
-        Vireo::DataEntryModel& entry = behavior->GetWindow().GetDataEntryModel();
-        if (entry.ExitObject(true) || entry.SelectPanel(object->GetKey()))
-            return;
-    }
+        return false;
+    // The panel changes through the window's data entry, which keeps the
+    // edit of the field being left.
+    if (!SwitchPanelByKeyDownAction::Request(behavior->GetWindow(), object->GetKey(), GetViewID(), GetScriptRuntime()))
+        return false;
     MakePanelActive(false);
+    return true;
 }
 
 void TabPanelLayoutObjectView::HandleMessage(int32_t message)

@@ -11,9 +11,11 @@
 #include "text/IMEStyleBuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CMacKeyDownEvent;
+class LayoutObjectView;
 class ITNKeyboardOwner;
 class ReferenceGraphicsContextForXText;
 class TNDocWindow;
@@ -59,6 +61,32 @@ public:
     // An open calendar, or drop-down list outside auto-complete, gets every key first.
     bool ListTakesKeys() const;
     void DoTextKeyDown(const CMacKeyDownEvent& event);
+    // Keys of buttons, button-bar segments, tab and slide panels, containers and pop-up menus.
+    void DoButtonKeyDown(const CMacKeyDownEvent& event);
+    // Presses the button as a click would, showing it pressed for a moment.
+    void DoButtonDown(LayoutObjectView* view);
+    void DoSegmentedBarControlKeyDown(const CMacKeyDownEvent& event);
+    void DoSegmentedBarControlArrowKeyDown(unsigned type);
+    void DoTabControlKeyDown(const CMacKeyDownEvent& event);
+    void DoTabControlArrowKeyDown(unsigned type);
+    void DoTabControlToggleCurrentSelection();
+    void DoContainerKeyDown(const CMacKeyDownEvent& event);
+    void DoMenuKeyDown(const CMacKeyDownEvent& event);
+    // Check-box and radio-button sets: a focus ring over the items, moved by
+    // arrows and typed text, toggled by Return and Space.
+    void DoControlSetKeyDown(const CMacKeyDownEvent& event);
+    void DoControlSetArrowKeyDown(unsigned type);
+    void DoControlSetToggleCurrentSelection();
+    bool DoControlSetAddSearchText(const CMacKeyDownEvent& event);
+    void DoControlSetSearch(int start);
+    // What an arrow key finds in a set's grid (items numbered from 1 column
+    // by column, perColumn to a column): the item it moves the focus to.
+    enum class SetItem { kMissing, kSkipped, kAccepted };
+    static int ControlSetArrowItem(int from, int perColumn, int columns, unsigned type,
+        const std::function<SetItem(int)>& itemAt);
+    // The panel of a tab or slide control that has the keyboard focus; none until an arrow key moves it.
+    Vireo::LayoutObject::Key GetSelectedPanelKey() const { return m_selectedPanel; }
+    void SetSelectedPanelKey(Vireo::LayoutObject::Key key) { m_selectedPanel = key; }
     Vireo::Error InputText(const Vireo::unistring& text);
 
     // Auto-complete from the field's value list or index.
@@ -162,6 +190,14 @@ protected:
 
 private:
     void Beep() const;
+    // The active button is a segment of a button bar.
+    bool ButtonInBar() const;
+    // The active object's view in the window, null without one.
+    LayoutObjectView* ActiveView() const;
+    // The set item (from 1) as the arrow keys see it.
+    SetItem ControlSetItemAt(int item);
+    // The set's view shows the focus ring where it now is.
+    void RedrawControlSet();
     void TypeText(const Vireo::unistring& text);
     Vireo::Error PasteAtSelection(Vireo::unistring text, int16_t operation);
     // Cut, copy, paste and clear of a container: the value is replaced as a
@@ -198,6 +234,9 @@ private:
     std::unique_ptr<PopupWindow> m_popupWindow;
     std::unique_ptr<TNFieldPopupMenu> m_popupMenu;
     int16_t m_controlSetItem = 0;
+    Vireo::unistring m_searchText;
+    uint32_t m_lastSearchTick = 0;
+    Vireo::LayoutObject::Key m_selectedPanel = 0;
     std::unique_ptr<ActiveTextProxy> m_textProxy;
     // What the window's key handling sees of this object while it is active.
     std::unique_ptr<ITNKeyboardOwner> m_keyboardOwner;

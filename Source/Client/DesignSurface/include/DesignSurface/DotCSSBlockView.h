@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Lattice/IView.h"
+
+class DotController;
+class DotPanelLayoutObjectView;
+
+// The view of one navigation dot. It draws the dot in its panel's states
+// and hands the mouse to its controller.
+class DotCSSBlockView : public IView {
+public:
+    explicit DotCSSBlockView(DotController& controller) : m_controller(&controller) {}
+
+    void Detach() { m_controller = nullptr; }
+    DotController* GetController() const { return m_controller; }
+    DotPanelLayoutObjectView* GetPanel() const { return m_panel; }
+    void SetPanel(DotPanelLayoutObjectView* panel) { m_panel = panel; }
+    // The dot's mouse-target flag: cleared on the dot of the active panel.
+    bool IsMouseTarget() const { return m_mouseTarget; }
+    void SetMouseTarget(bool on) { m_mouseTarget = on; }
+
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    bool HitTest(const Vireo::CoordPoint& point) const override;
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
+    void OnMouseEnter(const IMouseEnterEvent* event) override;
+    void OnMouseLeave(const IMouseLeaveEvent* event) override;
+    void OnEndMouseTracking() override;
+
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    int32_t Automation_GetViewType() const { return 28; }
+    bool Automation_IsSelected() const;
+    std::string DebugStr() const override { return "DotCSSBlockView"; }
+
+private:
+    DotController* m_controller;
+    DotPanelLayoutObjectView* m_panel = nullptr;
+    bool m_mouseTarget = true;
+};

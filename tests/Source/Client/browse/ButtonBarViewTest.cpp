@@ -1,0 +1,235 @@
+// The patient form's button bar with a third, popover segment: the
+// segments share the bar, dividers lie between them, an open popover keeps
+// its segment checked, and in layout mode a segment dragged along the bar
+// takes a new place among the segments.
+#include "BrowseWindowFixture.h"
+
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/SegmentedBarLayoutObjectView.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PopoverLayoutObject.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <cmath>
+
+namespace {
+
+using Key = Vireo::LayoutObject::Key;
+constexpr Key kBar = 27, kListSegment = 28, kAppointmentSegment = 29;
+
+class ButtonBarViewTest : public tn::test::BrowseWindowTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        Vireo::LayoutObjectStore& store = form.GetObjectStore();
+        auto popover = std::make_unique<Vireo::PopoverLayoutObject>();
+        popover->SetBounds({ 60, 600, 120, 700 });
+        popover->SetTitle(u"Notes");
+        ASSERT_FALSE(store.AddObject(std::move(popover), Vireo::LayoutObject::kNoObjectKey, &m_popover));
+        auto note = std::make_unique<Vireo::TextLayoutObject>();
+        note->SetBounds({ 70, 610, 90, 690 });
+        note->SetText(u"Notes");
+        ASSERT_FALSE(store.AddObject(std::move(note), m_popover));
+        auto segment = std::make_unique<Vireo::ButtonLayoutObject>(Vireo::LayoutObject::kPopoverButton);
+        segment->SetBounds({ 20, 640, 44, 700 });
+        segment->SetLabel(u"Notes");
+        segment->SetSegment(true);
+        segment->SetPopoverKey(m_popover);
+        ASSERT_FALSE(store.AddObject(std::move(segment), kBar, &m_notes));
+    }
+    SegmentedBarLayoutObjectView* Bar() { return dynamic_cast<SegmentedBarLayoutObjectView*>(ViewOf(kBar)); }
+    ButtonLayoutObjectView* Segment(Key key) { return dynamic_cast<ButtonLayoutObjectView*>(ViewOf(key)); }
+    bool Checked(Key key) { return Segment(key)->GetBehavior()->HasStateOn(Vireo::TNStyle::kChecked); }
+    std::vector<Key> Order() { return m_w->GetLayout()->GetObjectStore().GetChildren(kBar); }
+
+    Key m_popover = 0, m_notes = 0;
+};
+
+TEST_F(ButtonBarViewTest, SegmentsShareTheBarWithDividersBetweenThem)
+{
+    SegmentedBarLayoutObjectView* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Automation_GetViewType(), 11);
+    ASSERT_EQ(bar->GetSegments().size(), 3u);
+    const std::vector<Key> keys { kListSegment, kAppointmentSegment, m_notes };
+    std::vector<Vireo::CoordRect> frames;
+    for (Key key : keys)
+        frames.push_back(bar->GetSegmentFrame(key));
+    const double third = (frames.back().Right() - frames.front().left) / 3;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(frames[i].width, third, 1);
+        EXPECT_EQ(frames[i].height, frames[0].height);
+        if (i > 0)
+            EXPECT_EQ(frames[i].left, frames[i - 1].Right()) << "neighbours abut";
+        // The segment's view is placed at its frame.
+        EXPECT_EQ(Segment(keys[i])->GetFrame(), frames[i]);
+    }
+    EXPECT_NEAR(frames[1].left - frames[0].left, third, 1);
+    const std::vector<Vireo::CoordRect> dividers = bar->GetAllDividerLineFrames();
+    ASSERT_EQ(dividers.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(dividers[i].left + dividers[i].width / 2, frames[i + 1].left) << i;
+        EXPECT_EQ(dividers[i].height, frames[0].height);
+    }
+    EXPECT_EQ(bar->GetSegmentFrame(kBar), Vireo::CoordRect {}) << "no frame for what is no segment";
+    // Nothing has the focus: no segment to go to.
+    EXPECT_EQ(bar->GetNextFocusSegment(), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_EQ(bar->GetPrevFocusSegment(), Vireo::LayoutObject::kNoObjectKey);
+}
+
+TEST_F(ButtonBarViewTest, AnOpenPopoverKeepsItsSegmentCheckedWhenAPlainSegmentIsChecked)
+{
+    PopoverLayoutObjectView* popover = Segment(m_notes)->GetPopoverView(true);
+    ASSERT_NE(popover, nullptr);
+    popover->MakePopoverActive();
+    ASSERT_TRUE(popover->IsVisible());
+    EXPECT_TRUE(Checked(m_notes));
+    EXPECT_EQ(Bar()->GetActiveSegmentKey(), m_notes);
+    EXPECT_TRUE(Bar()->IsPopoverOpen());
+
+    Segment(kListSegment)->GetBehavior()->SetState(Vireo::TNStyle::kChecked, true);
+    EXPECT_FALSE(Checked(kListSegment)) << "unchecked again with the others";
+    EXPECT_TRUE(Checked(m_notes));
+    EXPECT_EQ(Bar()->GetActiveSegmentKey(), m_notes);
+
+    // Once the popover is closed a plain segment takes over.
+    popover->DismissPopover();
+    ASSERT_FALSE(popover->IsVisible());
+    Segment(kListSegment)->GetBehavior()->SetState(Vireo::TNStyle::kChecked, true);
+    EXPECT_TRUE(Checked(kListSegment));
+    EXPECT_FALSE(Checked(m_notes));
+    EXPECT_EQ(Bar()->GetActiveSegmentKey(), kListSegment);
+}
+
+class ButtonBarLayoutModeTest : public ButtonBarViewTest {
+protected:
+    void SetUp() override
+    {
+        ButtonBarViewTest::SetUp();
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        m_w->UpdateWindow();
+    }
+    // Drags a segment from its middle by dx and releases it there; with
+    // option the drag is abandoned on the way.
+    void Drag(Key key, double dx, bool option = false)
+    {
+        SegmentedBarLayoutObjectView* bar = Bar();
+        const Vireo::CoordRect f = bar->GetSegmentFrame(key);
+        const Vireo::CoordPoint start { f.left + f.width / 2, f.top + f.height / 2 };
+        bar->StartDragReorder(*Segment(key), start);
+        IMouseDragEvent drag;
+        drag.location = { start.x + dx, start.y };
+        drag.modifiers = option ? 1u << 8 : 0;
+        bar->OnMouseDrag(&drag);
+        if (!option) {
+            // On the way the segment's view follows the pointer within the bar.
+            const Vireo::CoordRect moved = bar->GetSegmentFrame(key);
+            EXPECT_EQ(Segment(key)->GetFrame(), moved);
+        }
+        IMouseDragEvent end(IEvent::kMouseDragEnd);
+        end.location = drag.location;
+        bar->OnMouseDragEnd(&end);
+    }
+};
+
+TEST_F(ButtonBarLayoutModeTest, ADraggedSegmentTakesThePlaceItWasDroppedAt)
+{
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_EQ(Bar()->GetSegments().size(), 3u);
+    const double w = Bar()->GetSegmentFrame(kListSegment).width;
+    struct Case {
+        Key segment;
+        double dx;
+        bool option;
+        std::vector<Key> order;
+    };
+    // Each drag starts from the order the one before left.
+    for (const Case& c : {
+             Case { kListSegment, w * 0.4, false, { kListSegment, kAppointmentSegment, 0 } },
+             Case { kListSegment, w * 0.6, false, { kAppointmentSegment, kListSegment, 0 } },
+             Case { 0, -10 * w, false, { 0, kAppointmentSegment, kListSegment } },
+             Case { kAppointmentSegment, 10 * w, true, { 0, kAppointmentSegment, kListSegment } },
+             Case { kAppointmentSegment, 10 * w, false, { 0, kListSegment, kAppointmentSegment } } }) {
+        SCOPED_TRACE(testing::Message() << c.segment << " by " << c.dx);
+        Drag(c.segment ? c.segment : m_notes, c.dx, c.option);
+        std::vector<Key> expected = c.order;
+        std::replace(expected.begin(), expected.end(), Key(0), m_notes);
+        EXPECT_EQ(Order(), expected);
+        EXPECT_FALSE(Bar()->IsDragging());
+        // The next layout pass places the segments in the new order.
+        double left = -1;
+        for (Key key : Order()) {
+            EXPECT_GT(Bar()->GetSegmentFrame(key).left, left);
+            left = Bar()->GetSegmentFrame(key).left;
+        }
+    }
+}
+
+TEST_F(ButtonBarLayoutModeTest, OnlyASelectedSegmentHeldLongEnoughStartsAReorder)
+{
+    ButtonLayoutObjectView& list = *Segment(kListSegment);
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    EXPECT_FALSE(Bar()->CanStartDragReorder(list, 1000, 2000)) << "not selected";
+    store.SetFlags(kListSegment, store.GetObject(kListSegment)->GetFlags() | Vireo::LayoutObject::kSelected);
+    struct Case {
+        uint32_t press, drag;
+        bool starts;
+    };
+    for (const Case& c : { Case { 1000, 1300, false }, Case { 1000, 1301, true }, Case { 0xFFFFFF00u, 0x100, true } })
+        EXPECT_EQ(Bar()->CanStartDragReorder(list, c.press, c.drag), c.starts) << c.press << " " << c.drag;
+    store.SetFlags(kListSegment, store.GetObject(kListSegment)->GetFlags() | Vireo::LayoutObject::kLocked);
+    EXPECT_FALSE(Bar()->CanStartDragReorder(list, 1000, 2000)) << "locked";
+}
+
+}
+
+namespace {
+
+struct KeyPress {
+    const char* characters;
+    unsigned short code;
+};
+const KeyPress kLeft { "\xEF\x9C\x82", 123 }, kRight { "\xEF\x9C\x83", 124 }, kReturn { "\r", 36 }, kSpace { " ", 49 };
+
+class ButtonBarKeysTest : public ButtonBarViewTest {
+protected:
+    void Press(const KeyPress& key)
+    {
+        m_app.keyDown(key.characters, key.code);
+        m_app.runFor(0.05);
+    }
+    Key ActiveKey() { return Active() ? Active()->GetObjectKey() : Vireo::LayoutObject::kNoObjectKey; }
+};
+
+TEST_F(ButtonBarKeysTest, ArrowsMoveAlongTheSegmentsAndReturnPressesOne)
+{
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kListSegment));
+    m_w->UpdateWindow();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveButton);
+    // Right goes on and wraps from the last segment to the first; Left goes back.
+    for (const auto& [key, expected] : { std::pair { kRight, kAppointmentSegment }, std::pair { kRight, m_notes },
+             std::pair { kRight, kListSegment }, std::pair { kLeft, m_notes } }) {
+        Press(key);
+        EXPECT_EQ(ActiveKey(), expected) << key.code;
+    }
+    // Space on the popover segment opens its popover.
+    Press(kSpace);
+    EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePopover(), m_popover);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitPopover(true));
+    m_w->UpdateWindow();
+
+    // Return on a scripted segment runs its script.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kListSegment));
+    m_w->UpdateWindow();
+    Press(kReturn);
+    EXPECT_EQ(m_w->GetLayout()->GetName(), u"Patient List");
+}
+
+}
