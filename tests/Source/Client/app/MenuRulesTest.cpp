@@ -10,8 +10,11 @@
 #include "dialogs/StandardAlert.h"
 #include "browse/ActiveObject.h"
 #include "cocoa/MacDD.h"
+#include "DesignSurface/IRenderProxyView.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/NotificationConsolidator.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/CMacCmdUI.h"
@@ -667,6 +670,17 @@ TEST(MenuRulesTest, TheSystemFormatsQuestionComesOncePerVisibleWindow)
         EXPECT_TRUE(window.HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked)) << "the file does not ask yet";
         EXPECT_FALSE(window.UsesSystemFormats());
         EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, SYSFMT_FileLocale().name);
+        constexpr Vireo::LayoutObject::Key kBirthDate = 8;
+        auto birthDate = [&window] {
+            window.GetConsolidator().SendPendingNotifications(true);
+            const auto& ids
+                = window.GetLayoutObjectRenderProxyManager()->GetLayoutObjectViewIDs(kBirthDate, window.GetCurrentRecordID());
+            auto* view = ids.empty() ? nullptr : dynamic_cast<IRenderProxyView*>(IView::ViewByIDIfExists(ids.front()));
+            LayoutObjectRenderProxy* proxy = view ? view->GetProxy() : nullptr;
+            return proxy ? proxy->GetText(true).ToUTF8() : std::string("-");
+        };
+        const std::string filesDate = birthDate();
+        ASSERT_EQ(filesDate, "3/14/1961");
         file.FileOptions() |= kFileOptionAskSystemFormats;
 
         std::vector<std::string> texts;
@@ -679,6 +693,7 @@ TEST(MenuRulesTest, TheSystemFormatsQuestionComesOncePerVisibleWindow)
         EXPECT_EQ(texts[2], XGetResString(329, 653).ToUTF8());
         EXPECT_TRUE(window.UsesSystemFormats());
         EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, "de_DE");
+        EXPECT_EQ(birthDate(), "14.3.1961") << "the field is shown again in the system's formats";
         EXPECT_FALSE(window.HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked));
 
         // Asked once: activating and showing again ask nothing.
@@ -697,6 +712,7 @@ TEST(MenuRulesTest, TheSystemFormatsQuestionComesOncePerVisibleWindow)
         EXPECT_FALSE(window.UsesSystemFormats());
         EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, SYSFMT_FileLocale().name);
         EXPECT_EQ(Update(50201).check, 0);
+        EXPECT_EQ(birthDate(), filesDate);
 
         // A second window of the file asks for itself; Use File's Formats keeps them.
         NSModalAnswers::push(AnswerFormatsQuestion(2, texts));
