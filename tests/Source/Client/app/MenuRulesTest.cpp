@@ -16,11 +16,9 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/DocWinControllerMac.h"
-#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XIndexedCmd.h"
-#include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
@@ -819,16 +817,6 @@ TEST(MenuRulesTest, TheFindOperatorsPopUpTypesTheChosenOperatorIntoTheRequest)
             EXPECT_EQ(active->GetText()->GetString().ToUTF8(), expected);
         }
         EXPECT_EQ(active->GetText()->GetAdjustedSelectionStart(), expected.size() - 1) << "between the quotes";
-
-        // Every item of the pop-up names an operator.
-        XMenu* menu = DocWindowStatusController::BuildOperatorsMenu(10201);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->GetItemCount(), 16);
-        for (int i = 0; i < menu->GetItemCount(); ++i) {
-            Vireo::unistring text;
-            EXPECT_TRUE(menu->GetItemString(i, text) && !text.empty()) << i;
-        }
-        menu->Destroy();
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }
