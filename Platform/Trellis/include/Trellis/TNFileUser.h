@@ -22,7 +22,9 @@ class TNWindowModel;
 class TNFileUser : public DBFileUser {
 public:
     enum StateFlags : uint32_t { kStateDisconnected = 0x1, kStateCanReconnect = 0x2, kStateClosing = 0x4,
-        kStateSolutionChanged = 0x8, kStateEditingScripts = 0x10 };
+        kStateSolutionChanged = 0x8, kStateEditingScripts = 0x10,
+        // The file's data formats differ from the system's.
+        kStateForeignFormats = 0x1000 };
 
     TNFileUser(TNSession& session, DBFile* file, HBFile* storage, uint8_t shareFlag = 0);
     ~TNFileUser() override;

@@ -35,7 +35,11 @@ public:
         kFlagIndexWords = 0x400000 };
     // State flags.
     enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4,
-        kStateLayoutOpen = 0x8, kStateLayoutChanged = 0x10 };
+        kStateLayoutOpen = 0x8, kStateLayoutChanged = 0x10,
+        // Values are shown in the system's formats instead of the file's.
+        kStateSystemFormats = 0x40000,
+        // The window has not yet asked which formats to show values in.
+        kStateFormatsNotAsked = 0x2000000 };
 
     TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame, int flags);
     // A new window like source: same file, mode, view and found set.
@@ -252,7 +256,7 @@ private:
     GuideList m_globalGuides;
     int16_t m_rulerUnits = 0;
     bool m_showsRulers = false;
-    uint32_t m_state = 0;
+    uint32_t m_state = kStateFormatsNotAsked;
     RefCountedObjPtr<TNRowSet> m_rows;
     int32_t m_pageNumber = 1;
     int64_t m_cursor = -1;

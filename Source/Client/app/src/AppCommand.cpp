@@ -17,6 +17,7 @@
 #include "app/ShellTrace.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/Task.h"
 #include "app/TNAppFileUser.h"
@@ -416,6 +417,11 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     case 39:
         DoWindows(DocWindowOf(window), id);
         return;
+    case 5:
+        // An operator of the status area's pop-up, typed into the active field.
+        if (TNDocWindow* doc = DocWindowOf(window))
+            doc->GetControlMgr().InsertSymbol(int16_t(XIndexedCmd_Index(id) + 1));
+        return;
     case 11:
         // A suggestion of the spelling context menu replaces the clicked word.
         if (TNDocWindow* doc = DocWindowOf(window))
@@ -617,6 +623,35 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "ShowFolder") {
         OpenFolderInFinder(ApplicationFolder().string());
+        return;
+    }
+    // Ruler units: 49179 centimetres, 49180 inches, 49181 points.
+    if (handler == "RulerUnits" || handler == "CycleRulerUnits") {
+        TNDocWindow* doc = DocWindowOf(target);
+        if (!doc)
+            return;
+        if (handler == "CycleRulerUnits") {
+            RULER_CycleUnits(*doc);
+            return;
+        }
+        static constexpr int16_t kUnits[] = { 1, 0, 2 };
+        doc->SetRulerUnits(kUnits[id - 49179]);
+        doc->InvalRulerArea();
+        RULER_InvalTextRuler(*doc, false);
+        return;
+    }
+    if (handler == "SymbolPopup") {
+        if (TNDocWindow* doc = DocWindowOf(target))
+            doc->InvokeSymbolPopup();
+        return;
+    }
+    // Use System Formats, once the active field is left.
+    if (handler == "DoBrowseFormat" && id == 50201) {
+        TNDocWindow* doc = DocWindowOf(target);
+        Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
+        if (!doc || (active && active->ExitNonDataEntry()))
+            return;
+        doc->SetUseSystemFormats(true, false);
         return;
     }
     if (handler == "TableView" && TNDocWindow::IsTableCommand(id)) {

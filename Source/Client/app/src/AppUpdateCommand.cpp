@@ -63,13 +63,13 @@ constexpr unsigned int kSaveCurrentFind = 51323;
 constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
-    { 49170, 49170 }, { 49173, 49178 }, { 49179, 49181 }, { 49183, 49196 }, { 49201, 49211 },
+    { 49170, 49170 }, { 49173, 49178 }, { 49183, 49196 }, { 49201, 49211 },
     { 49216, 49221 }, { 49222, 49222 },
-    { 49225, 49226 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
+    { 49225, 49226 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
-    { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49331, 49364 },
+    { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
-    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50201 }, { 50205, 50208 }, { 50218, 50221 },
+    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50200 }, { 50205, 50208 }, { 50218, 50221 },
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51181, 51181 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
@@ -79,7 +79,7 @@ const Range kTracedOnly[] = {
     { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
     { 57670, 57670 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 5, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     28, 32, 33, 34, 35, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
@@ -470,6 +470,10 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     case 6:
         groupUI.Enable(kind == 3 && window && Free());
         return;
+    case 5:
+        // The find operators: typed into a find request's field.
+        groupUI.Enable(kind == 3 && window && Free() && window->GetUserMode() == Vireo::DataEntryView::kFindMode);
+        return;
     case 11:
         // The spelling suggestions of a context menu's clicked word.
         groupUI.Enable(kind == 3 && window && Free() && SPELL_HasClickedWord());
@@ -780,6 +784,31 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         DocWinControllerMac* controller = doc ? doc->GetWindowController() : nullptr;
         ui->Enable(controller && Free() && controller->IsQuickFindControlVisible());
+        return;
+    }
+    // Ruler units: the window's units marked (49179 centimetres, 49180 inches, 49181 points).
+    if (In(id, 49179, 49181) || id == 49331) {
+        static constexpr int16_t kUnits[] = { 1, 0, 2 };
+        if (id != 49331)
+            ui->SetRadio(document && target->GetRulerUnits() == kUnits[id - 49179]);
+        ui->Enable(document);
+        return;
+    }
+    // The find operators pop-up: in find mode while the status area shows.
+    if (id == 49236) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        ui->Enable(doc && Free() && doc->GetUserMode() == Vireo::DataEntryView::kFindMode && doc->IsStatusAreaVisible());
+        return;
+    }
+    // The system's formats: in browse and find mode, where the file's formats differ.
+    if (id == 50201) {
+        const int16_t mode = document ? target->GetUserMode() : Vireo::DataEntryView::kLayoutMode;
+        const bool base = document && Free() && LayoutAccess(*target) != Vireo::TNLayout::kNoAccess
+            && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode);
+        ui->SetCheck(document && target->HasStateFlag(Vireo::TNWindowModel::kStateSystemFormats));
+        ui->Enable(base && target->GetFileUser().HasStateFlag(Vireo::TNFileUser::kStateForeignFormats)
+            && !target->HasFlag(Vireo::TNWindowModel::kFlagCard));
         return;
     }
     // The formatting bar: checked while shown; from the browse menus in browse mode only.

@@ -1,4 +1,5 @@
 #include "app/TNAppFileUser.h"
+#include "app/SystemFormats.h"
 #include "app/TNCustomMenusDirector.h"
 
 #include "app/CDocPrefModel.h"
@@ -181,6 +182,8 @@ TNAppFileUser::TNAppFileUser(TNAppSession& session, Vireo::DBFile* file, Vireo::
         m_recentFinds = RecentFindsFactory()();
     if (SavedFindsFactory())
         m_savedFinds = SavedFindsFactory()();
+    if (SYSFMT_FormatsDiffer(SYSFMT_FileLocale(), SYSFMT_SystemLocale()))
+        SetStateFlags(kStateForeignFormats);
 }
 
 void TNAppFileUser::SetRecentFindsFactory(UserDataManagerFactory factory) { RecentFindsFactory() = std::move(factory); }

@@ -276,6 +276,10 @@ XMenu* DocWindowStatusController::BuildOperatorsMenu(int16_t menuID)
     while (menu->GetItemCount() > 0)
         menu->DeleteItemByPosition(0);
     menu->BuildMenuFromStringList(kStrings, 2315, 2335, kOperatorGroup, 2);
+    // Operators the resources do not name would show as blank items.
+    Vireo::unistring text;
+    while (menu->GetItemCount() > 0 && menu->GetItemString(menu->GetItemCount() - 1, text) && text.empty())
+        menu->DeleteItemByPosition(menu->GetItemCount() - 1);
     return menu;
 }
 

@@ -3,11 +3,14 @@
 #include "app/ClientUserDataDirector.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "app/SystemFormats.h"
+#include "app/TNAppFileUser.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/CUseSystemFormatsDlog.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowDialogs.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -31,10 +34,12 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNRowSet.h"
 #include "Trellis/TNSession.h"
 #include "AppKit/NSApplication.h"
 
 #include <algorithm>
+#include <string>
 
 uint64_t TNDocWindow::m_nextID = 0;
 
@@ -451,6 +456,58 @@ bool TNDocWindow::SpecifyOmitCount(long long& count)
     if (!dialogs.omitCount)
         return DSDocWindow::SpecifyOmitCount(count);
     return dialogs.omitCount(*this, count);
+}
+
+bool TNDocWindow::ConfirmRelookup(Vireo::DBField& field)
+{
+    constexpr int16_t kConfirmRelookup = 3307;
+    Vireo::unistring name;
+    (void)field.GetName(name);
+    const uint64_t count = GetRowSet() ? GetRowSet()->GetRowCount() : 0;
+    TNError::ErrorParamText(name, {}, Vireo::unistring::FromASCII(std::to_string(count)), {});
+    return TNError::ConfirmAlert(TNError(kConfirmRelookup)) == 1;
+}
+
+void TNDocWindow::SetBulkError(Vireo::DBError& error, const Vireo::unistring& text1, const Vireo::unistring& text2)
+{
+    constexpr int16_t kBulkError = 2040;
+    error = Vireo::DBError(kBulkError);
+    TNError::ErrorParamText(text1, text2, {}, {});
+}
+
+void TNDocWindow::AskUseSystemFormat()
+{
+    if (!GetFileUser().HasStateFlag(Vireo::TNFileUser::kStateForeignFormats))
+        return;
+    auto* file = dynamic_cast<TNAppFileUser*>(&GetFileUser());
+    if (!file || !(file->FileOptions() & kFileOptionAskSystemFormats) || !HasStateFlag(kStateFormatsNotAsked))
+        return;
+    SetStateFlag(kStateFormatsNotAsked, false);
+    const Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if ((runtime && runtime->IsScriptRunning()) || !m_controller || !m_controller->IsVisible() || gSuppressAlerts)
+        return;
+    CUseSystemFormatsDlog dialog(*this);
+    SetUseSystemFormats(false, dialog.DoModal() == CUseSystemFormatsDlog::kUseSystem);
+}
+
+void TNDocWindow::SetUseSystemFormats(bool toggle, bool value)
+{
+    const bool state = toggle ? !UsesSystemFormats() : value;
+    SetStateFlag(kStateSystemFormats, state);
+    const Vireo::DBLocale locale = state ? SYSFMT_SystemLocale() : SYSFMT_FileLocale();
+    m_screenProxies->SetLocale(locale);
+    m_printProxies->SetLocale(locale);
+    InvalContentArea();
+    GetConsolidator().OnAllChange();
+}
+
+bool TNDocWindow::InvokeSymbolPopup() const
+{
+    if (!m_controller || !m_statusController || !IsStatusAreaVisible())
+        return false;
+    const Vireo::XRect& frame = GetFrame();
+    m_statusController->DisplayOperatorsMenu(Vireo::CoordPoint { double(frame.left), double(frame.top) });
+    return true;
 }
 
 void TNDocWindow::DoGotoSpecifyRecord()

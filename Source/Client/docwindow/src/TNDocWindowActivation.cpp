@@ -125,8 +125,10 @@ void TNDocWindow::Activate(bool activating)
             m_keyboardOwner->ExitNonDataEntry();
     }
     MarkStatusArea();
-    if (activating)
-        GlobalNeeds |= kNeedsMenuUpdate | kNeedsKioskCheck;
+    if (!activating)
+        return;
+    GlobalNeeds |= kNeedsMenuUpdate | kNeedsKioskCheck;
+    AskUseSystemFormat();
 }
 
 bool TNDocWindow::OKToMiniaturize() const
@@ -237,6 +239,7 @@ void TNDocWindow::ShowWindow()
         Vireo::TNWindowModel::SetVisible(true);
     if (!wasVisible)
         GetConsolidator().SetFullUpdatePending(false);
+    AskUseSystemFormat();
 }
 
 void TNDocWindow::HideWindow()

@@ -5,9 +5,16 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
+#include "app/SystemFormats.h"
+#include "app/TNAppFileUser.h"
+#include "dialogs/StandardAlert.h"
 #include "browse/ActiveObject.h"
 #include "cocoa/MacDD.h"
+#include "DesignSurface/IRenderProxyView.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/NotificationConsolidator.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/CMacCmdUI.h"
@@ -16,18 +23,23 @@
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
 
+#include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNRowSet.h"
 #include "Trellis/TNScriptCatalog.h"
+
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <ctime>
@@ -582,6 +594,231 @@ TEST(MenuRulesTest, EveryMenusCommandsMatchItsItemsAfterASecondStart)
             EXPECT_TRUE(sawFonts) << "the font menu is one of them";
         });
     }
+}
+
+
+// Ruler units: 49179 centimetres, 49180 inches, 49181 points; the window's
+// units are marked; cycling steps inches, centimetres, points.
+TEST(MenuRulesTest, RulerUnitCommandsSetMarkAndCycleTheWindowsUnits)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        const struct {
+            unsigned int id;
+            int16_t units;
+        } items[] = { { 49179, 1 }, { 49180, 0 }, { 49181, 2 } };
+        for (const auto& item : items) {
+            SCOPED_TRACE(item.id);
+            EXPECT_TRUE(AppExecuteCommand(nullptr, item.id, false, true));
+            EXPECT_EQ(window.GetRulerUnits(), item.units);
+            for (const auto& other : items) {
+                const RecordingCmdUI ui = Update(other.id);
+                EXPECT_TRUE(ui.enabled);
+                EXPECT_EQ(ui.radio, other.id == item.id) << other.id;
+            }
+        }
+        ASSERT_TRUE(UserMay(49331));
+        for (int16_t expected : { 0, 1, 2 }) {
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49331, false, true));
+            EXPECT_EQ(window.GetRulerUnits(), expected);
+        }
+    });
+}
+
+// The process's locale for a scope.
+class ScopedDefaultLocale {
+public:
+    explicit ScopedDefaultLocale(const char* name) : m_saved(uloc_getDefault())
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_setDefault(name, &status);
+    }
+    ~ScopedDefaultLocale()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_setDefault(m_saved.c_str(), &status);
+    }
+    ScopedDefaultLocale(const ScopedDefaultLocale&) = delete;
+    ScopedDefaultLocale& operator=(const ScopedDefaultLocale&) = delete;
+
+private:
+    std::string m_saved;
+};
+
+// Answers the system-formats question with a button, keeping its texts.
+NSModalAnswer AnswerFormatsQuestion(int button, std::vector<std::string>& texts)
+{
+    return { NSModalResponseStop, 0, [button, &texts](NSWindow* window) {
+                texts.clear();
+                texts.push_back(window->title());
+                for (int tag : { 100, 101 })
+                    if (auto* text = dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)))
+                        texts.push_back(text->stringValue());
+                CocoaPerformClick(window->contentView()->viewWithTag(button));
+            } };
+}
+
+// A file whose formats differ from the system's and that asks: each window
+// asks once, when it shows; a hidden window and suppressed alerts leave it
+// asked without asking. The View menu's item
+// switches the formats of the front window.
+TEST(MenuRulesTest, TheSystemFormatsQuestionComesOncePerVisibleWindow)
+{
+    ScopedDefaultLocale german("de_DE");
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        ASSERT_TRUE(file.HasStateFlag(Vireo::TNFileUser::kStateForeignFormats));
+        EXPECT_TRUE(window.HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked)) << "the file does not ask yet";
+        EXPECT_FALSE(window.UsesSystemFormats());
+        EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, SYSFMT_FileLocale().name);
+        constexpr Vireo::LayoutObject::Key kBirthDate = 8;
+        auto birthDate = [&window] {
+            window.GetConsolidator().SendPendingNotifications(true);
+            const auto& ids
+                = window.GetLayoutObjectRenderProxyManager()->GetLayoutObjectViewIDs(kBirthDate, window.GetCurrentRecordID());
+            auto* view = ids.empty() ? nullptr : dynamic_cast<IRenderProxyView*>(IView::ViewByIDIfExists(ids.front()));
+            LayoutObjectRenderProxy* proxy = view ? view->GetProxy() : nullptr;
+            return proxy ? proxy->GetText(true).ToUTF8() : std::string("-");
+        };
+        const std::string filesDate = birthDate();
+        ASSERT_EQ(filesDate, "3/14/1961");
+        file.FileOptions() |= kFileOptionAskSystemFormats;
+
+        std::vector<std::string> texts;
+        NSModalAnswers::push(AnswerFormatsQuestion(1, texts));
+        window.Activate(true);
+        ASSERT_EQ(NSModalAnswers::count(), 0u) << "asked";
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], XGetResString(329, 1001).ToUTF8());
+        EXPECT_EQ(texts[1], "“Praxis”");
+        EXPECT_EQ(texts[2], XGetResString(329, 653).ToUTF8());
+        EXPECT_TRUE(window.UsesSystemFormats());
+        EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, "de_DE");
+        EXPECT_EQ(birthDate(), "14.3.1961") << "the field is shown again in the system's formats";
+        EXPECT_FALSE(window.HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked));
+
+        // Asked once: activating and showing again ask nothing.
+        NSModalAnswers::push(AnswerFormatsQuestion(2, texts));
+        window.Activate(true);
+        window.ShowWindow();
+        EXPECT_EQ(NSModalAnswers::count(), 1u);
+        NSModalAnswers::clear();
+        EXPECT_TRUE(window.UsesSystemFormats());
+
+        // The menu item is checked by the window's choice and switches it.
+        RecordingCmdUI item = Update(50201);
+        EXPECT_TRUE(item.enabled);
+        EXPECT_EQ(item.check, 1);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50201, false, true));
+        EXPECT_FALSE(window.UsesSystemFormats());
+        EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, SYSFMT_FileLocale().name);
+        EXPECT_EQ(Update(50201).check, 0);
+        EXPECT_EQ(birthDate(), filesDate);
+
+        // A second window of the file asks for itself; Use File's Formats keeps them.
+        NSModalAnswers::push(AnswerFormatsQuestion(2, texts));
+        auto* second = dynamic_cast<TNDocWindow*>(window.GetSession().OpenWindow(file, false, true));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the second window asked";
+        EXPECT_FALSE(second->UsesSystemFormats());
+        EXPECT_FALSE(second->HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked));
+
+        // Not shown, or alerts suppressed: marked asked, nothing shown.
+        const std::function<void(TNDocWindow&, bool)> quietly[] = {
+            [](TNDocWindow& w, bool on) {
+                if (on)
+                    w.HideWindow();
+                else
+                    w.ShowWindow();
+            },
+            [](TNDocWindow&, bool on) { gSuppressAlerts = on; },
+        };
+        for (size_t i = 0; i < std::size(quietly); ++i) {
+            SCOPED_TRACE(i);
+            second->SetStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked, true);
+            NSModalAnswers::push(AnswerFormatsQuestion(1, texts));
+            quietly[i](*second, true);
+            second->AskUseSystemFormat();
+            quietly[i](*second, false);
+            EXPECT_EQ(NSModalAnswers::count(), 1u) << "nothing was asked";
+            NSModalAnswers::clear();
+            EXPECT_FALSE(second->HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked));
+            EXPECT_FALSE(second->UsesSystemFormats());
+        }
+
+        // Formats that do not differ: neither asked nor offered.
+        file.ClearStateFlags(Vireo::TNFileUser::kStateForeignFormats);
+        second->SetStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked, true);
+        second->AskUseSystemFormat();
+        EXPECT_TRUE(second->HasStateFlag(Vireo::TNWindowModel::kStateFormatsNotAsked));
+        EXPECT_FALSE(Update(50201).enabled);
+    });
+}
+
+// Relookup asks with the field's name and the found set's count; only the
+// first button goes ahead. A bulk error becomes 2040 for later.
+TEST(MenuRulesTest, RelookupAsksWithTheFieldAndTheFoundSetsCount)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+        Vireo::DBField field(window.GetFileUser().GetFile(), table,
+            Vireo::HBAbstractKey::Serial(schema.FindField(table, u"LastName")));
+        const std::string count = std::to_string(window.GetRowSet()->GetRowCount());
+        for (int button : { 1, 2 }) {
+            SCOPED_TRACE(button);
+            ClearLastStandardAlert();
+            NSModalAnswers::push({ button == 1 ? NSAlertFirstButtonReturn : NSAlertSecondButtonReturn, 0, nullptr });
+            EXPECT_EQ(window.ConfirmRelookup(field), button == 1);
+            ASSERT_TRUE(LastStandardAlert());
+            EXPECT_EQ(LastStandardAlert()->message.ToUTF8(),
+                "Relookup the contents of “LastName” in all " + count + " records of the found set? Some data will be lost.");
+        }
+        gSuppressAlerts = true;
+        EXPECT_FALSE(window.ConfirmRelookup(field)) << "nobody to answer: no relookup";
+        gSuppressAlerts = false;
+
+        Vireo::DBError error;
+        window.SetBulkError(error, u"first", u"second");
+        EXPECT_EQ(error.Code(), 2040);
+    });
+}
+
+
+// Find Symbols: in find mode while the status area shows; the chosen
+// operator is typed into the request's field (a quoted pair leaves the
+// insertion point between its quotes).
+TEST(MenuRulesTest, TheFindOperatorsPopUpTypesTheChosenOperatorIntoTheRequest)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        constexpr uint32_t kOperators = 0x80050000;
+        EXPECT_FALSE(UserMay(49236)) << "browse mode";
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        Frame()->SetMenuMode(View::kFindMode);
+        EXPECT_TRUE(UserMay(49236));
+        window.SetStatusAreaVisible(false);
+        EXPECT_FALSE(UserMay(49236)) << "the status area is hidden";
+        window.SetStatusAreaVisible(true);
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ActiveObject* active = BRWS_GetActive(window);
+        ASSERT_TRUE(active && active->GetText());
+
+        const struct {
+            uint32_t index;
+            const char* text;
+        } choices[] = { { 2, ">" }, { 10, "@" }, { 14, "\"\"" } };
+        std::string expected;
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(choice.text);
+            NSModalAnswers::push({ NSModalResponse(int32_t(XIndexedCmd_Make(kOperators, choice.index))), 0, nullptr });
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49236, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the pop-up was shown";
+            expected += choice.text;
+            EXPECT_EQ(active->GetText()->GetString().ToUTF8(), expected);
+        }
+        EXPECT_EQ(active->GetText()->GetAdjustedSelectionStart(), expected.size() - 1) << "between the quotes";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
 }
 
 }

@@ -152,6 +152,20 @@ public:
     // dialogs are installed (DocWindowDialogs.h).
     bool SpecifySortSpec(Vireo::DBSortSpec& spec, Vireo::DataEntryView::SortAction& action) override;
     bool SpecifyOmitCount(long long& count) override;
+    // Relookup asks to go ahead for the found set's records (3307).
+    bool ConfirmRelookup(Vireo::DBField& field) override;
+    // A bulk operation's error, reported later by the library (2040).
+    void SetBulkError(Vireo::DBError& error, const Vireo::unistring& text1, const Vireo::unistring& text2) override;
+    // Once per window, when its file's formats differ from the system's and
+    // the file asks for it: which formats to show values in.
+    void AskUseSystemFormat() override;
+    // The system's formats on or off (toggle flips the present choice);
+    // every field is shown again.
+    void SetUseSystemFormats(bool toggle, bool value) override;
+    bool UsesSystemFormats() const { return HasStateFlag(kStateSystemFormats); }
+    // The find operators pop-up of the status area, while the area shows;
+    // the chosen operator is typed into the active field.
+    bool InvokeSymbolPopup() const;
     // Asks for a record, request or page number and goes there.
     void DoGotoSpecifyRecord();
     void OnDataChange(uint64_t rid) override;
