@@ -121,6 +121,12 @@ TEST_F(PicturesFileTest, TheStoredFormatAndHeightDecideHowContainersShow)
     Store(u"Picture", Vireo::DBData::Text(u"image:elsewhere/lost.png"));
     ASSERT_EQ(Container(kPicture)->GetContentLayoutType(), ContainerRenderer::kLayoutText);
     EXPECT_EQ(Container(kPicture)->GetContainerRenderer()->GetText(), u"File not found: lost.png");
+
+    // In layout mode a field shows its name.
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    ASSERT_EQ(Container(kStrip)->GetContentLayoutType(), ContainerRenderer::kLayoutText);
+    EXPECT_EQ(Container(kStrip)->GetContainerRenderer()->GetText(), u"Strip");
 }
 
 TEST_F(PicturesFileTest, ThePopoversArrowIsDrawnAndTakesClicks)

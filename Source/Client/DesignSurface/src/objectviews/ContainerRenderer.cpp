@@ -9,6 +9,7 @@
 #include "Stratum/DBResource.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -219,7 +220,13 @@ void ContainerRenderer::RenderContainer()
 void ContainerRenderer::RenderLayoutModeText()
 {
     m_typeCode = kType_TEXT;
+    // A field of the layout's own occurrence shows its plain name.
     m_caption = m_field->GetFieldName();
+    if (const auto& layout = m_proxy.GetWindow().GetLayout()) {
+        const Vireo::unistring own = layout->GetTableAliasKey() + u"::";
+        if (m_caption.starts_with(own))
+            m_caption = m_caption.substr(own.size());
+    }
     m_layoutType = kLayoutText;
     LayoutComponents();
 }
