@@ -26,6 +26,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cstdio>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 
@@ -376,11 +377,16 @@ TEST_F(ContainerViewTest, PicturesShowAtTheSizeTheirToolsMeasure)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(PixelAt(*shown, shown->GetPixelWidth() / 2, shown->GetPixelHeight() / 2), 0xff008000u);
 
+    // A pipe is no file to read (opening it would block).
+    const std::string pipe = (m_dir.path() / "pipe.jpg").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string pipeReference = "image:" + pipe;
     struct Missing {
         const char* reference;
         const char16_t* caption;
     } const missing[] = {
         { "image:no such folder/photo.jpg", u"File not found: photo.jpg" },
+        { pipeReference.c_str(), u"File not found: pipe.jpg" },
         { "file:gone.txt\rimage:/nowhere/else.png", u"File not found: gone.txt" },
         { "just some words", u"just some words" },
     };
@@ -390,6 +396,7 @@ TEST_F(ContainerViewTest, PicturesShowAtTheSizeTheirToolsMeasure)
         EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), Vireo::unistring(m.caption)) << m.reference;
         EXPECT_NE(Photo()->GetContentView(), nullptr) << "the caption has its view";
     }
+
 }
 
 }
