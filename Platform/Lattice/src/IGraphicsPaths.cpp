@@ -160,6 +160,41 @@ void IGraphics::AddCurveTo(const Vireo::CoordPoint& c1, const Vireo::CoordPoint&
 }
 
 void IGraphics::ClosePath() { cairo_close_path(m_cr); }
+
+void IGraphics::AddArcToPoint(const Vireo::CoordPoint& corner, const Vireo::CoordPoint& end, float radius)
+{
+    if (!cairo_has_current_point(m_cr)) {
+        cairo_move_to(m_cr, corner.x, corner.y);
+        return;
+    }
+    double x0, y0;
+    cairo_get_current_point(m_cr, &x0, &y0);
+    const double ax = x0 - corner.x, ay = y0 - corner.y, bx = end.x - corner.x, by = end.y - corner.y;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    if (!(radius > 0) || la == 0 || lb == 0 || cross == 0) {
+        cairo_line_to(m_cr, corner.x, corner.y);
+        return;
+    }
+    const double ux = ax / la, uy = ay / la, vx = bx / lb, vy = by / lb;
+    const double angle = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0));
+    const double tangent = radius / std::tan(angle / 2);
+    const double bisector = radius / std::sin(angle / 2);
+    double mx = ux + vx, my = uy + vy;
+    const double lm = std::hypot(mx, my);
+    mx /= lm;
+    my /= lm;
+    const double cx = corner.x + mx * bisector, cy = corner.y + my * bisector;
+    const double t1x = corner.x + ux * tangent, t1y = corner.y + uy * tangent;
+    const double t2x = corner.x + vx * tangent, t2y = corner.y + vy * tangent;
+    cairo_line_to(m_cr, t1x, t1y);
+    const double from = std::atan2(t1y - cy, t1x - cx), to = std::atan2(t2y - cy, t2x - cx);
+    // Turning clockwise on the y-down surface is an arc of rising angle.
+    if (cross < 0)
+        cairo_arc(m_cr, cx, cy, radius, from, to);
+    else
+        cairo_arc_negative(m_cr, cx, cy, radius, from, to);
+}
 void IGraphics::AddRect(const Vireo::CoordRect& r) { cairo_rectangle(m_cr, r.left, r.top, r.width, r.height); }
 
 void IGraphics::AddEllipseInRect(const Vireo::CoordRect& r)

@@ -88,6 +88,10 @@ public:
     virtual void AddLineTo(const Vireo::CoordPoint& p);
     virtual void AddCurveTo(const Vireo::CoordPoint& c1, const Vireo::CoordPoint& c2, const Vireo::CoordPoint& end);
     virtual void ClosePath();
+    // A line from the current point towards corner, then an arc of the
+    // radius tangent to both lines that meet at corner (the second line runs
+    // on to end); a line to corner alone when there is no such arc.
+    void AddArcToPoint(const Vireo::CoordPoint& corner, const Vireo::CoordPoint& end, float radius);
     virtual void AddRect(const Vireo::CoordRect& r);
     virtual void AddEllipseInRect(const Vireo::CoordRect& r);
     // Radii in the order top left, top right, bottom left, bottom right.

@@ -1,10 +1,13 @@
 #include "DesignSurface/DSResources.h"
 
 #include "Lattice/IImage.h"
+#include "Stratum/DBBinaryData.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #ifndef TN_RESOURCE_DIR
@@ -78,4 +81,21 @@ std::unique_ptr<ByteBuffer> DSCreateResourceByteBufferFromName(const char* name)
     if (!path)
         return nullptr;
     return CreateMemoryImageFromExistingFile(*path);
+}
+
+const Vireo::DBBinaryData* DSThemeImageData(const std::string& name)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<Vireo::DBBinaryData>> made;
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = made.find(name); it != made.end())
+        return it->second.get();
+    std::unique_ptr<Vireo::DBBinaryData> data;
+    const auto path = PathForImageResourceIfExists(name.c_str());
+    if (path && path->extension() == ".png")
+        if (std::unique_ptr<ByteBuffer> bytes = CreateMemoryImageFromExistingFile(*path); bytes && !bytes->empty()) {
+            data = std::make_unique<Vireo::DBBinaryData>();
+            data->SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_PNG), std::move(*bytes));
+        }
+    return made.emplace(name, std::move(data)).first->second.get();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DesignSurface/CursorAccessFlagGuard.h"
+#include "DesignSurface/DSResources.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/RenderStyleManager.h"
@@ -83,6 +84,7 @@ std::shared_ptr<RenderStyle> LayoutObjectRenderProxy::GetRenderStyle(const Vireo
     context.hasView = true;
     context.borrowedStyle = borrowed;
     context.fileUser = &m_window.GetFileUser();
+    context.imageData = DSThemeImageData;
     bool created = false;
     auto style = m_manager.GetRenderStyleManager().GetStyleFor(*object, layout->GetTheme(), component, state, rect,
         context, &created);

@@ -1,5 +1,6 @@
 #include "DesignSurface/LayoutPartBlockViewController.h"
 
+#include "DesignSurface/DSResources.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutPartBlockView.h"
 #include "DesignSurface/LayoutView.h"
@@ -64,6 +65,7 @@ RenderStyle* LayoutPartBlockViewController::GetWritableStyle(const Vireo::CoordR
     context.isHeaderPart = part->GetType() == Vireo::LayoutPart::kHeader;
     context.isFooterPart = part->GetType() == Vireo::LayoutPart::kFooter;
     context.classicTheme = layout->IsClassicTheme();
+    context.imageData = DSThemeImageData;
     if (const LayoutView* lv = m_partsView.GetLayoutView())
         context.layoutViewFlags = lv->GetPrintFlags();
     auto source = [style, &theme](Component c, State s) { return StyleValues::FromStyle(*style, theme, 0, c, s); };

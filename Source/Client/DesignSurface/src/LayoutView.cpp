@@ -3,6 +3,7 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/DSResources.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
@@ -395,6 +396,7 @@ void LayoutView::DrawFiller(IGraphics& g)
     context.viewStyle = m_window->GetViewStyle();
     context.isObjectStyle = false;
     context.isPart = true;
+    context.imageData = DSThemeImageData;
     RenderStyle self(rect, StyleValues::FromStyle(style, theme, 0, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal),
         Vireo::TNStyle::kSelf, kRenderBoxNormal, context);
     CSSBoxRenderer(g, self, false, true, false, false).RenderBox();

@@ -17,11 +17,16 @@ std::unique_ptr<CSSBoxRenderer> PopoverBlockView::CreateBoxRenderer(IGraphics* g
     return std::make_unique<CSSBoxRenderer>(*graphics, *style, false, false, false, false);
 }
 
+// The box lies at the block's frame; its bounds reach over the containing
+// view, whose origin may lie before the frame's (a popover's arrow above
+// or left of its box), so the translation makes up for that origin.
 void PopoverBlockView::UpdateViewFrame()
 {
     SetViewRect(Frame());
     UpdateShadowTransform();
-    SetAffineTransform(Vireo::Coord3x3Matrix::Translation(ViewRect().left, ViewRect().top));
-    if (IBlockHostView* host = GetHostView())
-        SetExplicitBounds(host->GetContainingViewBounds());
+    IBlockHostView* host = GetHostView();
+    const Vireo::CoordRect containing = host ? host->GetContainingViewBounds() : Vireo::CoordRect {};
+    SetAffineTransform(Vireo::Coord3x3Matrix::Translation(ViewRect().left + containing.left, ViewRect().top + containing.top));
+    if (host)
+        SetExplicitBounds(containing);
 }

@@ -4,6 +4,7 @@
 #include "Lattice/IGraphics.h"
 
 #include <algorithm>
+#include <limits>
 
 using Vireo::Coord;
 using Vireo::CoordPoint;
@@ -12,136 +13,271 @@ using Vireo::CoordSize;
 
 namespace {
 
-CoordSize Shrunk(CoordSize r, Coord by)
+constexpr Coord kMaximum = std::numeric_limits<Coord>::max();
+
+bool HasArrowEdge(int32_t edge) { return edge >= IPopoverGeometry::kLeft && edge <= IPopoverGeometry::kBottom; }
+
+// The anchor coordinate along the arrow's edge.
+Coord AnchorCoordinate(int32_t edge, const CoordPoint& anchor)
 {
-    r.width -= by;
-    r.height -= by;
-    return r.width > 0 && r.height > 0 ? r : CoordSize {};
+    if (edge == IPopoverGeometry::kTop || edge == IPopoverGeometry::kBottom)
+        return anchor.x;
+    if (edge == IPopoverGeometry::kLeft || edge == IPopoverGeometry::kRight)
+        return anchor.y;
+    return -1;
+}
+
+// True when the arrow would sit in or beyond a corner of the rect.
+bool IsArrowInCorner(const CoordRect& rect, int32_t edge, Coord& c)
+{
+    Coord low, high;
+    if (edge == IPopoverGeometry::kTop || edge == IPopoverGeometry::kBottom) {
+        low = rect.left;
+        high = rect.left + rect.width;
+    } else if (edge == IPopoverGeometry::kLeft || edge == IPopoverGeometry::kRight) {
+        low = rect.top;
+        high = rect.top + rect.height;
+    } else {
+        return false;
+    }
+    if (c <= low) {
+        c = 0;
+        return true;
+    }
+    if (c >= high) {
+        c = kMaximum;
+        return true;
+    }
+    return false;
+}
+
+Coord Radius(const CoordSize& pair) { return std::min(pair.width, pair.height); }
+
+// Moves c clear of the rounded corners of the rect's arrow edge.
+void ClampToEdge(Coord& c, int32_t edge, const CoordRect& r, Coord half, const CoordSize& tl, const CoordSize& tr,
+    const CoordSize& br, const CoordSize& bl)
+{
+    Coord lower, upper;
+    switch (edge) {
+    case IPopoverGeometry::kLeft: lower = r.top + Radius(tl) + half; upper = r.top + r.height - Radius(bl) - half; break;
+    case IPopoverGeometry::kTop: lower = r.left + Radius(tl) + half; upper = r.left + r.width - Radius(tr) - half; break;
+    case IPopoverGeometry::kRight: lower = r.top + Radius(tr) + half; upper = r.top + r.height - Radius(br) - half; break;
+    case IPopoverGeometry::kBottom: lower = r.left + Radius(bl) + half; upper = r.left + r.width - Radius(br) - half; break;
+    default: return;
+    }
+    if (c < lower)
+        c = lower;
+    else if (c > upper)
+        c = upper;
+}
+
+Coord TriangleArea(const CoordPoint& a, const CoordPoint& b, const CoordPoint& c)
+{
+    const Coord s = ((b.y - c.y) * a.x + (c.y - a.y) * b.x) + (a.y - b.y) * c.x;
+    const Coord area = s / 2;
+    return area < 0 ? -area : area;
 }
 
 }
 
 PopoverBoxRenderer::PopoverBoxRenderer(IGraphics& g, const RenderStyle& outer, const RenderStyle& inner,
     const IPopoverGeometry& popover)
-    : CSSBoxRenderer(g, outer, false, false, false, false), m_outer(outer), m_inner(inner), m_popover(popover)
+    : CSSBoxRenderer(g, outer, false, false, false, false), m_inner(&inner), m_popover(&popover)
 {
 }
 
 const RenderStyle& PopoverBoxRenderer::Style() const
 {
-    return m_activeStyle == 1 ? m_inner : CSSBoxRenderer::Style();
+    return m_pass == 1 ? *m_inner : CSSBoxRenderer::Style();
 }
 
-Coord PopoverBoxRenderer::OuterBorderWidth() const
-{
-    return m_outer.Borders().BorderTopWidth();
-}
-
-CoordRect PopoverBoxRenderer::BodyRect(Coord inset) const
+CoordRect PopoverBoxRenderer::PopoverRect(bool stroke) const
 {
     CoordRect r = GetRect();
-    const Coord length = std::max<Coord>(0, m_popover.GetArrowSize().height);
-    switch (m_popover.GetArrowEdge()) {
-    case IPopoverGeometry::kTop: r.top += length; r.height -= length; break;
-    case IPopoverGeometry::kBottom: r.height -= length; break;
-    case IPopoverGeometry::kLeft: r.left += length; r.width -= length; break;
-    case IPopoverGeometry::kRight: r.width -= length; break;
-    default: break;
-    }
-    r.Inset(inset, inset);
-    r.width = std::max<Coord>(r.width, 0);
-    r.height = std::max<Coord>(r.height, 0);
+    auto inset = [&r](const BorderData& b) {
+        r.left += b.BorderLeftWidth();
+        r.top += b.BorderTopWidth();
+        r.width -= b.BorderLeftWidth() + b.BorderRightWidth();
+        r.height -= b.BorderTopWidth() + b.BorderBottomWidth();
+    };
+    if (m_pass == 1)
+        inset(CSSBoxRenderer::Style().Borders());
+    if (stroke)
+        inset(Style().Borders());
     return r;
 }
 
-void PopoverBoxRenderer::EmitEdgePath(Coord inset)
+CoordSize PopoverBoxRenderer::AdjustedRadiiForStroke(CoordSize radii, bool top, bool left, bool stroke) const
 {
-    const CoordRect body = BodyRect(inset);
-    const auto& radii = m_outer.Borders().radii;
-    CoordSize tl = Shrunk(radii[0], inset), tr = Shrunk(radii[1], inset), bl = Shrunk(radii[2], inset),
-              br = Shrunk(radii[3], inset);
-    RenderStyle::ScaleRadii(tl, tr, br, bl, body);
-    const IPopoverGeometry::ArrowEdge edge = m_popover.GetArrowEdge();
-    const CoordSize arrow = m_popover.GetArrowSize();
-    if (edge == IPopoverGeometry::kNoArrow || arrow.width <= 0 || arrow.height <= 0 || body.IsEmpty()) {
-        m_g.EmitRoundedRectPath(body, tl, tr, bl, br);
-        return;
+    auto less = [&](const BorderData& b) {
+        radii.width -= left ? b.BorderLeftWidth() : b.BorderRightWidth();
+        radii.height -= top ? b.BorderTopWidth() : b.BorderBottomWidth();
+    };
+    if (m_pass == 1)
+        less(CSSBoxRenderer::Style().Borders());
+    if (stroke)
+        less(Style().Borders());
+    if (radii.width > 0 && radii.height > 0)
+        return radii;
+    return {};
+}
+
+void PopoverBoxRenderer::EmitEdgePath(bool stroke)
+{
+    EmitPopoverPath(PopoverRect(stroke), AdjustedRadiiForStroke(TopLeftRadii(), true, true, stroke),
+        AdjustedRadiiForStroke(TopRightRadii(), true, false, stroke),
+        AdjustedRadiiForStroke(BottomRightRadii(), false, false, stroke),
+        AdjustedRadiiForStroke(BottomLeftRadii(), false, true, stroke));
+}
+
+void PopoverBoxRenderer::EmitPopoverPath(const CoordRect& rect, CoordSize topLeft, CoordSize topRight,
+    CoordSize bottomRight, CoordSize bottomLeft)
+{
+    const int32_t edge = m_popover->GetArrowEdge();
+    const CoordSize anchorSize = m_popover->GetAnchorSize();
+    const Coord half = anchorSize.width / 2, depth = anchorSize.height;
+    Coord c = AnchorCoordinate(edge, m_g.SnapPointToPhysicalPixelBoundary_Nearest(m_popover->GetAnchorPoint()));
+    const bool inCorner = IsArrowInCorner(GetRect(), edge, c);
+    const int32_t arrow = inCorner || !HasArrowEdge(edge) ? IPopoverGeometry::kNoArrow : edge;
+    if (arrow != IPopoverGeometry::kNoArrow)
+        ClampToEdge(c, arrow, rect, half, topLeft, topRight, bottomRight, bottomLeft);
+    const Coord x = rect.left, y = rect.top, w = rect.width, h = rect.height;
+    m_g.MoveTo({ x, y + h - depth });
+    if (arrow == IPopoverGeometry::kLeft) {
+        m_g.AddLineTo({ x, c + half });
+        m_g.AddLineTo({ x - depth, c });
+        m_g.AddLineTo({ x, c - half });
     }
-    // The arrow's base stays clear of the corners; its tip keeps the arrow's
-    // length from the body, moved in by the inset like the body's edge.
-    const bool horizontal = edge == IPopoverGeometry::kTop || edge == IPopoverGeometry::kBottom;
-    const CoordPoint tip = m_popover.GetArrowTip();
-    const Coord half = std::max<Coord>(arrow.width / 2 - inset, 0);
-    const Coord lo = horizontal ? body.left + std::max(tl.width, bl.width) + half
-                                : body.top + std::max(tl.height, tr.height) + half;
-    const Coord hi = horizontal ? body.Right() - std::max(tr.width, br.width) - half
-                                : body.Bottom() - std::max(bl.height, br.height) - half;
-    const Coord along = lo <= hi ? std::clamp(horizontal ? tip.x : tip.y, lo, hi) : (lo + hi) / 2;
-    const Coord reach = std::max<Coord>(arrow.height - inset, 0);
-    CoordPoint a, apex, b;
-    switch (edge) {
-    case IPopoverGeometry::kTop: a = { along - half, body.top }; apex = { along, body.top - reach }; b = { along + half, body.top }; break;
-    case IPopoverGeometry::kBottom: a = { along + half, body.Bottom() }; apex = { along, body.Bottom() + reach }; b = { along - half, body.Bottom() }; break;
-    case IPopoverGeometry::kLeft: a = { body.left, along + half }; apex = { body.left - reach, along }; b = { body.left, along - half }; break;
-    default: a = { body.Right(), along - half }; apex = { body.Right() + reach, along }; b = { body.Right(), along + half }; break;
+    m_g.AddArcToPoint({ x, y }, { x + Radius(topLeft), y }, float(Radius(topLeft)));
+    if (arrow == IPopoverGeometry::kTop) {
+        m_g.AddLineTo({ c - half, y });
+        m_g.AddLineTo({ c, y - depth });
+        m_g.AddLineTo({ c + half, y });
     }
-    // Body and triangle meet along the arrow's base: one path, so one fill
-    // covers both without a seam and an even-odd ring stays whole.
-    m_g.EmitRoundedRectPath(body, tl, tr, bl, br);
-    m_g.MoveTo(a);
-    m_g.AddLineTo(apex);
-    m_g.AddLineTo(b);
+    m_g.AddArcToPoint({ x + w, y }, { x + w, y + Radius(topRight) }, float(Radius(topRight)));
+    if (arrow == IPopoverGeometry::kRight) {
+        m_g.AddLineTo({ x + w, c - half });
+        m_g.AddLineTo({ x + w + depth, c });
+        m_g.AddLineTo({ x + w, c + half });
+    }
+    m_g.AddArcToPoint({ x + w, y + h }, { x + w - Radius(bottomRight), y + h }, float(Radius(bottomRight)));
+    if (arrow == IPopoverGeometry::kBottom) {
+        m_g.AddLineTo({ c + half, y + h });
+        m_g.AddLineTo({ c, y + h + depth });
+        m_g.AddLineTo({ c - half, y + h });
+    }
+    m_g.AddArcToPoint({ x, y + h }, { x, y + h - Radius(bottomLeft) }, float(Radius(bottomLeft)));
     m_g.ClosePath();
 }
 
 CoordRect PopoverBoxRenderer::HomogeneousRect(bool) const
 {
-    const CoordRect body = BodyRect(0);
-    const auto& r = m_outer.Borders().radii;
-    const Coord left = std::max(r[0].width, r[2].width), right = std::max(r[1].width, r[3].width);
-    const Coord top = std::max(r[0].height, r[1].height), bottom = std::max(r[2].height, r[3].height);
-    CoordRect h { body.left + left, body.top + top, body.width - left - right, body.height - top - bottom };
+    const CoordRect r = PopoverRect(false);
+    const CoordSize tl = TopLeftRadii(), tr = TopRightRadii(), br = BottomRightRadii(), bl = BottomLeftRadii();
+    const Coord left = std::max(tl.width, bl.width), right = std::max(tr.width, br.width);
+    const Coord top = std::max(tl.height, tr.height), bottom = std::max(br.height, bl.height);
+    CoordRect h { r.left + left, r.top + top, r.width - left - right, r.height - top - bottom };
     if (h.width < 0 || h.height < 0)
-        return { h.left, h.top, 0, 0 };
+        h.width = h.height = 0;
     return h;
+}
+
+CoordRect PopoverBoxRenderer::GetMaxShadowRect(const ShadowData& shadow, const CoordRect*, bool inset) const
+{
+    const CoordRect bleed = GetFillBleedRect();
+    return CSSBoxRenderer::GetMaxShadowRect(shadow, &bleed, inset);
+}
+
+void PopoverBoxRenderer::ClipToEdgeQuadrants(int a, int b) { CSSBoxRenderer::ClipToEdgeQuadrants(a, b, PopoverRect(false)); }
+
+CoordRect PopoverBoxRenderer::GetFillBleedRect() const
+{
+    CoordRect r = PopoverRect(true);
+    const Coord depth = m_popover->GetAnchorSize().height;
+    r.Inset(-depth, -depth);
+    return r;
 }
 
 void PopoverBoxRenderer::RenderBoxBase()
 {
-    m_activeStyle = 0;
-    if (HasFlag(kDrawBackground) || HasFlag(kUseBackgroundOverride))
-        RenderBackground();
+    m_pass = 0;
+    RenderBackground();
     RenderBorder();
-    m_activeStyle = 1;
-    RenderInnerShadow();
-    m_activeStyle = 0;
+    m_pass = 1;
+    RenderBorder();
 }
 
 void PopoverBoxRenderer::RenderBorder()
 {
-    const BorderValue& v = m_outer.Borders().top;
-    if (v.width <= 0 || v.style == 1 || (!HasFlag(kDrawBorder) && !m_g.DrawsBlack()) || GetRect().IsEmpty())
+    const RenderStyle& style = Style();
+    const IGraphics::ImagedBox& imaged = style.Borders().ImagedBox();
+    if (imaged.image) {
+        m_g.SaveState();
+        m_g.BeginPath();
+        EmitBorderEdgePath();
+        m_g.ClipToPath();
+        m_g.DrawImagedBox(imaged, GetFillBleedRect());
+        m_g.RestoreState();
         return;
-    // The ring between the outline and the padding edge, in one fill, so the
-    // arrow's sides are part of the border.
+    }
+    // The whole outline, arrow included, takes the top border's line.
+    BorderValue top = m_pass == 1 ? style.Borders().top : BorderForEdge(0);
+    if (m_pass == 1)
+        top.width = style.Borders().BorderTopWidth();
+    const CoordRect box = GetRect();
+    if (top.color.alpha == 0 || box.width <= 0 || box.height <= 0)
+        return;
     m_g.SaveState();
-    m_g.SetFillColor(m_g.DrawsBlack() ? igColor::kBlack : GetBorderColor(v));
     m_g.BeginPath();
-    EmitEdgePath(0);
-    EmitEdgePath(OuterBorderWidth());
-    m_g.FillPath(true);
+    EmitBorderEdgePath();
+    EmitPaddingEdgePath(false);
+    m_g.ClipToPath(true);
+    RenderBorderStroke(top, float(top.width), false);
     m_g.RestoreState();
 }
 
 igColor PopoverBoxRenderer::GetBorderColor(const BorderValue& value) const
 {
-    if (m_activeStyle == 0)
+    if (m_pass == 0)
         return CSSBoxRenderer::GetBorderColor(value);
-    return m_hasInnerBorderColor ? m_innerBorderColor : value.color;
+    return m_innerColorSet ? m_innerBorderColor : value.color;
 }
 
 void PopoverBoxRenderer::SetInnerBorderColor(const igColor& color)
 {
     m_innerBorderColor = color;
-    m_hasInnerBorderColor = true;
+    m_innerColorSet = true;
+}
+
+std::array<CoordPoint, 3> PopoverBoxRenderer::GetArrowPoints(const IPopoverGeometry& popover, const CoordRect& rect)
+{
+    std::array<CoordPoint, 3> points {};
+    const int32_t edge = popover.GetArrowEdge();
+    const CoordSize anchorSize = popover.GetAnchorSize();
+    const Coord half = anchorSize.width / 2, depth = anchorSize.height;
+    const std::array<CoordSize, 4> radii = popover.GetCornerRadii(rect);
+    Coord c = AnchorCoordinate(edge, popover.GetAnchorPoint());
+    if (IsArrowInCorner(rect, edge, c) || !HasArrowEdge(edge))
+        return points;
+    ClampToEdge(c, edge, rect, half, radii[0], radii[1], radii[2], radii[3]);
+    const Coord x = rect.left, y = rect.top, w = rect.width, h = rect.height;
+    switch (edge) {
+    case IPopoverGeometry::kLeft: points = { CoordPoint { x, c + half }, { x - depth, c }, { x, c - half } }; break;
+    case IPopoverGeometry::kTop: points = { CoordPoint { c - half, y }, { c, y - depth }, { c + half, y } }; break;
+    case IPopoverGeometry::kRight: points = { CoordPoint { x + w, c - half }, { x + w + depth, c }, { x + w, c + half } }; break;
+    default: points = { CoordPoint { c + half, y + h }, { c, y + h + depth }, { c - half, y + h } }; break;
+    }
+    return points;
+}
+
+// The point is on the triangle when the three triangles it makes with the
+// edges add up to the whole: exact, so a point on an edge or the tip counts.
+bool PopoverBoxRenderer::PointInArrow(const IPopoverGeometry& popover, const CoordPoint& point)
+{
+    const auto [p0, p1, p2] = GetArrowPoints(popover, popover.GetArrowHostBounds());
+    if (p0 == p1 && p1 == p2)
+        return false;
+    const double a = TriangleArea(p0, p1, p2);
+    const double a1 = TriangleArea(point, p1, p2), a2 = TriangleArea(p0, point, p2), a3 = TriangleArea(p0, p1, point);
+    return a == (a2 + a1) + a3;
 }

@@ -48,6 +48,21 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
             img.gradient.stops.push_back({ s.position, ToColor(s.color) });
         v.backgroundImages.push_back(std::move(img));
     }
+    // A theme's image, by its resource name: at its own size from the
+    // padding box's corner, or tiled; fit and fill are kept as the size kind.
+    const Vireo::TNStyle::Image themed = c.GetImage(P::kBackgroundImage);
+    if (!themed.name.empty()) {
+        Image img;
+        img.kind = Image::kStored;
+        img.key = themed.name;
+        const bool tiled = themed.scaling == Vireo::TNStyle::Image::kTile;
+        img.repeatX = img.repeatY = tiled ? 1 : 4;
+        if (themed.scaling == Vireo::TNStyle::Image::kFit)
+            v.backgroundSizeKind = 3;
+        else if (themed.scaling == Vireo::TNStyle::Image::kFill)
+            v.backgroundSizeKind = 4;
+        v.backgroundImages.push_back(std::move(img));
+    }
     Vireo::TNStyle::Color border = c.GetColor(P::kBorderColor);
     Vireo::TNStyle::Length width = c.GetLength(P::kBorderWidth);
     for (Side& s : v.sides) {

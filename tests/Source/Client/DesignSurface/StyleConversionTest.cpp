@@ -1,3 +1,4 @@
+#include "DesignSurface/DSResources.h"
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/SVGCacheMgr.h"
 #include "DesignSurface/SVGGradient.h"
@@ -267,6 +268,53 @@ TEST(RenderStyle, StoredImagesBecomeLayers)
     EXPECT_EQ(layers[0]->width, 8);
     EXPECT_TRUE(layers[1]->GetSVGImage());
     SVGCacheMgr::sharedInstance().ClearCaches(ctx.fileUser);
+}
+
+// A theme's background image names a resource; its PNG becomes image data
+// and then a layer of the image's size, placed and repeated by its scaling.
+TEST(RenderStyle, ThemeImagesBecomeImageData)
+{
+    const Vireo::DBBinaryData* data = DSThemeImageData("FindTemplate");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(DSThemeImageData("FindTemplate"), data) << "made once";
+    EXPECT_TRUE(data->HasStream(Vireo::DBBinaryData::Type("PNGf")));
+    for (const char* name : { "", "no such image", "../images/FindTemplate", "sub/FindTemplate" })
+        EXPECT_EQ(DSThemeImageData(name), nullptr) << name;
+    auto expected = DSCreateResourceImageFromName("FindTemplate");
+    ASSERT_NE(expected, nullptr);
+
+    auto theme = Vireo::TNTheme::Modern();
+    struct Case {
+        Vireo::TNStyle::Image::Scaling scaling;
+        int32_t repeat, sizeKind;
+    } const cases[] = {
+        { Vireo::TNStyle::Image::kOriginal, 4, 0 },
+        { Vireo::TNStyle::Image::kTile, 1, 0 },
+        { Vireo::TNStyle::Image::kFit, 4, 3 },
+        { Vireo::TNStyle::Image::kFill, 4, 4 },
+    };
+    for (const Case& c : cases) {
+        Vireo::ObjectStyle style;
+        style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBackgroundImage,
+            Vireo::TNStyle::Image { "FindTemplate", c.scaling });
+        StyleValues v = StyleValues::FromStyle(style, *theme, 1, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
+        ASSERT_EQ(v.backgroundImages.size(), 1u);
+        EXPECT_EQ(v.backgroundImages[0].kind, StyleValues::Image::kStored);
+        EXPECT_EQ(v.backgroundImages[0].key, "FindTemplate");
+        EXPECT_EQ(v.backgroundImages[0].repeatX, c.repeat);
+        EXPECT_EQ(v.backgroundSizeKind, c.sizeKind);
+        RenderStyleContext ctx;
+        ctx.imageData = DSThemeImageData;
+        RenderStyle s({ 0, 0, 200, 100 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, ctx);
+        ASSERT_EQ(s.Background().GetFillLayers().size(), 1u);
+        const FillLayer& layer = *s.Background().GetFillLayers()[0];
+        ASSERT_NE(layer.GetImage(), nullptr);
+        EXPECT_EQ(layer.width, expected->GetPixelWidth());
+        EXPECT_EQ(layer.height, expected->GetPixelHeight());
+        EXPECT_EQ(layer.repeatY, c.repeat);
+    }
+    Vireo::ObjectStyle none;
+    EXPECT_TRUE(StyleValues::FromStyle(none, *theme, 1, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal).backgroundImages.empty());
 }
 
 TEST(RenderStyle, ButtonIconsArePlacedByAlignment)

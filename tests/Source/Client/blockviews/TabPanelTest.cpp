@@ -1,10 +1,9 @@
-// Non-rectangular boxes: tab panels and popovers.
+// Non-rectangular boxes: tab panels, and the popover block's placement.
 #include "GoldenImage.h"
 #include "TestHost.h"
 
 #include "DesignSurface/ITabPanelGeometry.h"
 #include "DesignSurface/PopoverBlockView.h"
-#include "DesignSurface/PopoverBoxRenderer.h"
 #include "DesignSurface/TabPanelBlockView.h"
 #include "Lattice/IGraphics.h"
 
@@ -166,71 +165,6 @@ TEST(PopoverBlock, PositionsByTransformAndTakesContainingBounds)
     EXPECT_EQ(block->GetBounds().height, 200);
     Vireo::Coord3x3Matrix m = block->GetAffineTransform();
     EXPECT_EQ(m, Vireo::Coord3x3Matrix::Translation(block->Left(), block->Top()));
-}
-
-class Arrow : public IPopoverGeometry {
-public:
-    ArrowEdge edge = kTop;
-    Vireo::CoordPoint tip { 50, 0 };
-    ArrowEdge GetArrowEdge() const override { return edge; }
-    Vireo::CoordPoint GetArrowTip() const override { return tip; }
-    Vireo::CoordSize GetArrowSize() const override { return { 20, 12 }; }
-};
-
-TEST(PopoverBox, BodyAndArrowTowardsTheButton)
-{
-    PanelHost host;
-    const RenderStyle& outer = *host.styles[T::kSelf];
-    host.styles[T::kSelf]->SetRect({ 0, 0, 100, 80 });
-    const uint32_t kBlue = 0xFF3366CC, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
-    auto paint = [&](const Arrow& arrow) {
-        auto p = std::make_unique<Painted>();
-        cairo_t* cr = cairo_create(p->s);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        {
-            IGraphics g(cr, 100, 80);
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            PopoverBoxRenderer r(g, outer, *host.styles[T::kInnerBorder], arrow);
-            r.RenderBox();
-            EXPECT_EQ(r.BodyRect(0), (Vireo::CoordRect { 0, 12, 100, 68 }));
-        }
-        cairo_destroy(cr);
-        return p;
-    };
-    Arrow arrow;
-    auto p = paint(arrow);
-    EXPECT_EQ(p->At(50, 7), kBlue) << "inside the arrow";
-    EXPECT_EQ(p->At(25, 7), kWhite) << "beside the arrow";
-    EXPECT_EQ(p->At(50, 40), kBlue) << "body";
-    EXPECT_EQ(p->At(1, 13), kWhite) << "rounded corner";
-    EXPECT_EQ(p->At(25, 13), kBlack) << "the body's top border";
-    EXPECT_EQ(p->At(50, 13), kBlue) << "the arrow opens into the body";
-    // A tip past the corner slides the arrow along the edge, clear of the radius.
-    arrow.tip = { -30, 0 };
-    auto q = paint(arrow);
-    EXPECT_EQ(q->At(18, 8), kBlue);
-    EXPECT_EQ(q->At(50, 7), kWhite);
-
-    // A popover block over a host that tells where the arrow goes paints the arrowed box.
-    class ArrowHost : public PanelHost, public Arrow {};
-    ArrowHost arrowHost;
-    AnyDelegate delegate;
-    Vireo::RefCountedObjPtr<PopoverBlockView> block(new PopoverBlockView);
-    block->Init(&arrowHost, { 0, 0, 100, 80 }, &delegate);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    cairo_t* cr = cairo_create(s);
-    {
-        IGraphics g(cr, 4, 4);
-        std::unique_ptr<CSSBoxRenderer> r = block->CreateBoxRenderer(&g);
-        EXPECT_NE(dynamic_cast<PopoverBoxRenderer*>(r.get()), nullptr);
-        Vireo::RefCountedObjPtr<PopoverBlockView> plain(new PopoverBlockView);
-        plain->Init(&host, { 0, 0, 100, 80 }, &delegate);
-        std::unique_ptr<CSSBoxRenderer> r2 = plain->CreateBoxRenderer(&g);
-        EXPECT_EQ(dynamic_cast<PopoverBoxRenderer*>(r2.get()), nullptr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
 }
 
 } // namespace

@@ -106,7 +106,13 @@ TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClic
     EXPECT_EQ(f.top, b.Bottom());
     EXPECT_EQ(popover->GetBoxRect().top, PopoverPlacement::kArrowLength);
     EXPECT_EQ(f.height, 70 + PopoverPlacement::kArrowLength);
-    EXPECT_NEAR(f.left + popover->GetArrowTip().x, b.left + b.width / 2, 1);
+    const Vireo::CoordRect box = popover->GetBoxRect();
+    const Vireo::CoordPoint tip = popover->GetAnchorPoint();
+    EXPECT_NEAR(f.left + box.left + tip.x, b.left + b.width / 2, 1);
+    // The arrow above the box takes clicks; the strip beside it does not.
+    EXPECT_TRUE(popover->HitTest({ box.left + tip.x, box.top + tip.y + 3 }));
+    EXPECT_FALSE(popover->HitTest({ box.left + 2, box.top - 2 }));
+    EXPECT_TRUE(popover->HitTest({ box.left + 2, box.top + 2 }));
 
     // Its field shows the record's phone number and can be entered.
     LayoutObjectView* phone = ViewOf(kPhone);

@@ -23,7 +23,10 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
+#include <cstdio>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 
@@ -171,11 +174,16 @@ TEST_F(ContainerViewTest, AStoredPictureShowsInTheFieldsPixels)
     ASSERT_NE(Photo()->GetContentView(), nullptr);
     EXPECT_EQ(Photo()->GetContainerRenderer()->GetImageRect().width, Photo()->GetContentView()->GetBounds().width);
 
-    // Damaged picture data shows the box alone.
+    // Damaged picture data shows as a file, by its icon and name.
     DBData damaged;
     damaged.GetBinaryData().SetStream(DBBinaryData::Type("PNGf"), { 0x89, 'P', 'N', 'G', 1, 2, 3 });
+    damaged.GetBinaryData().GenerateFNAM("broken.png", Vireo::UniversalPath::kType_Image);
     Store(damaged);
-    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNone);
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), u"broken.png");
+    // Emptied, it shows nothing.
+    Store(DBData());
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNothing);
     EXPECT_EQ(Photo()->GetContentView(), nullptr);
 }
 
@@ -187,10 +195,17 @@ TEST_F(ContainerViewTest, AnotherFileShowsItsTypesIconAndName)
     ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
     ContainerRenderer* renderer = Photo()->GetContainerRenderer();
     EXPECT_EQ(renderer->GetText(), u"notes.txt");
-    ASSERT_NE(renderer->GetImage(), nullptr);
-    EXPECT_EQ(renderer->GetImage()->GetPixelWidth(), 48);
-    EXPECT_EQ(renderer->GetImage()->GetPixelHeight(), 48);
-    EXPECT_GT(renderer->GetTextBounds().top, renderer->GetImageRect().Bottom()) << "the name under the icon";
+    ASSERT_NE(renderer->GetIcon(), nullptr);
+    EXPECT_EQ(renderer->GetIcon()->GetPixelWidth(), 48);
+    EXPECT_EQ(renderer->GetIcon()->GetPixelHeight(), 48);
+    EXPECT_GT(renderer->GetTextBounds().top, renderer->GetIconRect().Bottom()) << "the name under the icon";
+    EXPECT_EQ(renderer->GetTextFormat(), ContainerRenderer::kCaptionBelowFormat);
+    // In a target lower than the icon and its caption, the caption goes beside a smaller icon.
+    renderer->RelayoutComponents({ 0, 0, 120, 30 });
+    EXPECT_TRUE(renderer->IsCaptionBesideIcon());
+    EXPECT_EQ(renderer->GetIconRect(), (Vireo::CoordRect { 1, 1, 28, 28 }));
+    EXPECT_EQ(renderer->GetTextBounds(), (Vireo::CoordRect { 31, 0, 89, 30 }));
+    EXPECT_NE(renderer->GetTextFormat(), ContainerRenderer::kCaptionBelowFormat);
 
     struct Case {
         const char* name;
@@ -289,17 +304,99 @@ TEST_F(ContainerViewTest, APictureClearedOrPastedInTheEditedFieldShowsAtOnceAndT
     const Vireo::unistring nothing;
     ASSERT_FALSE(Active()->DoPaste(true, &nothing));
     Refresh();
-    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNone) << "cleared";
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNothing) << "cleared";
     ASSERT_FALSE(Active()->DoPaste(false));
     Refresh();
     EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture) << "pasted";
     ASSERT_FALSE(Active()->DoPaste(true, &nothing));
     Refresh();
-    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNone);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNothing);
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
     Refresh();
     EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture) << "left unsaved: the record's picture";
     EXPECT_FALSE(StoredPhoto().IsEmpty());
+}
+
+}
+
+namespace {
+
+// Pictures in and beside the database, smaller than the field: each shows
+// at its own size, as ImageMagick and Poppler measure the file; a reference
+// that finds no file shows its name after the missing-file text.
+TEST_F(ContainerViewTest, PicturesShowAtTheSizeTheirToolsMeasure)
+{
+    static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
+        ->SetPictureFormat(FieldLayoutObject::kPictureCrop);
+    const std::string pdf = (m_dir.path() / "letter.pdf").string();
+    {
+        cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 48, 36);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_rectangle(cr, 10, 10, 20, 10);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    struct Case {
+        std::string path;
+        bool embedded;
+        std::string measure;
+    } const cases[] = {
+        { MakeFile("wide.jpg", "-size 70x30 xc:orange"), true, "identify -format '%w %h' " },
+        { MakeFile("tall.tif", "-size 20x50 xc:green"), false, "identify -format '%w %h' " },
+        { MakeFile("small.png", "-size 12x9 xc:red"), false, "identify -format '%w %h' " },
+        { pdf, false, "pdfinfo " },
+        { pdf, true, "pdfinfo " },
+    };
+    for (const Case& c : cases) {
+        std::string measured = tn::test::CommandOutput(c.measure + "'" + c.path + "'");
+        double width = 0, height = 0;
+        if (c.measure.starts_with("pdfinfo")) {
+            const size_t at = measured.find("Page size:");
+            ASSERT_NE(at, std::string::npos) << measured;
+            std::sscanf(measured.c_str() + at, "Page size: %lf x %lf", &width, &height);
+        } else {
+            std::sscanf(measured.c_str(), "%lf %lf", &width, &height);
+        }
+        ASSERT_GT(width, 0) << c.path;
+        if (c.embedded)
+            StoreFile(c.path, ContainerData::kInsertAsPicture);
+        else
+            Store(DBData::Text(Vireo::unistring::FromUTF8("image:" + c.path)));
+        ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture) << c.path;
+        const Vireo::CoordSize shown = Photo()->GetContainerRenderer()->GetActualDimensions();
+        EXPECT_EQ(shown.width, width) << c.path << (c.embedded ? " embedded" : " referenced");
+        EXPECT_EQ(shown.height, height) << c.path << (c.embedded ? " embedded" : " referenced");
+        EXPECT_EQ(Photo()->GetContainerRenderer()->HasWhiteBackground(), c.measure.starts_with("pdfinfo")) << c.path;
+    }
+
+    // The picture is drawn where it was placed.
+    Store(DBData::Text(Vireo::unistring::FromUTF8("image:" + cases[1].path)));
+    std::unique_ptr<IImage> shown = DrawContent();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(PixelAt(*shown, shown->GetPixelWidth() / 2, shown->GetPixelHeight() / 2), 0xff008000u);
+
+    // A pipe is no file to read (opening it would block).
+    const std::string pipe = (m_dir.path() / "pipe.jpg").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string pipeReference = "image:" + pipe;
+    struct Missing {
+        const char* reference;
+        const char16_t* caption;
+    } const missing[] = {
+        { "image:no such folder/photo.jpg", u"File not found: photo.jpg" },
+        { pipeReference.c_str(), u"File not found: pipe.jpg" },
+        { "file:gone.txt\rimage:/nowhere/else.png", u"File not found: gone.txt" },
+        { "just some words", u"just some words" },
+    };
+    for (const Missing& m : missing) {
+        Store(DBData::Text(Vireo::unistring::FromUTF8(m.reference)));
+        ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutText) << m.reference;
+        EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), Vireo::unistring(m.caption)) << m.reference;
+        EXPECT_NE(Photo()->GetContentView(), nullptr) << "the caption has its view";
+    }
+
 }
 
 }

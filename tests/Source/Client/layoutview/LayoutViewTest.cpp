@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutPartBlockView.h"
 #include "DesignSurface/LayoutPartBlockViewController.h"
 #include "DesignSurface/DSDocSlideMgr.h"
@@ -26,6 +27,7 @@
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
@@ -42,6 +44,7 @@
 #include "PrimaryFileCopy.h"
 
 #include <cairo.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -984,6 +987,93 @@ TEST_F(LayoutViewTest, PrefetchCoversTheViewportAndTwoRows)
     EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 17);
     m_window->GetLayout()->GetPartList().GetPart(1).SetHeight(0);
     EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 50);
+}
+
+// Behind the parts: a light grey, the table's own background over it in a
+// table, nothing in layout mode; the themed blocks above, whose styles are
+// cached by rect and whose fill tells whether the layout view may scroll by
+// moving what it has drawn.
+TEST_F(LayoutViewTest, TheLayoutBackgroundPaintsBehindThePartsAsTheModeAndViewSay)
+{
+    using S = Vireo::TNStyle;
+    Open(u"Patient Form");
+    Build();
+    auto background = Vireo::MakeRefCounted<LayoutBackgroundView>(*m_window, *m_layoutView);
+    background->SetFrame(m_layoutView->GetBounds());
+    background->SetTableViewBackgroundColorSource([] { return igColor { 0.2f, 0.4f, 0.6f, 0.5f }; });
+    const igColor grey { 0.9f, 0.9f, 0.9f, 1 };
+    EXPECT_EQ(background->GetBackgroundColor(), grey);
+
+    // The fill of the background's own style decides uniformity.
+    Vireo::TNStyle::Color blue;
+    ASSERT_TRUE(blue.InitFromCSS("#0000ff"));
+    Vireo::TNStyle::Gradient gradient;
+    gradient.stops = { { 0, blue }, { 1, blue } };
+    struct Case {
+        const char* what;
+        std::function<void(Vireo::TNStyle&)> set;
+        bool nonUniform;
+    } const cases[] = {
+        { "no fill", [](Vireo::TNStyle&) {}, false },
+        { "a colour", [&](Vireo::TNStyle& t) { t.Set(S::kSelf, S::kNormal, S::kBackgroundColor, blue); }, false },
+        { "a gradient", [&](Vireo::TNStyle& t) { t.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, gradient); }, true },
+        { "an image", [](Vireo::TNStyle& t) {
+              t.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "FindTemplate", S::Image::kTile });
+          }, true },
+    };
+    for (const Case& c : cases) {
+        background->BackgroundStyle() = {};
+        c.set(background->BackgroundStyle().local);
+        background->ObjectStyleChanged();
+        EXPECT_EQ(background->IsNonUniformBackground(), c.nonUniform) << c.what;
+    }
+
+    // The style cache: another width builds anew, another state does not.
+    LayoutBackgroundBlockHostView& host = background->GetBackgroundHost();
+    const Rect r { 0, 0, 720, 510 };
+    const RenderStyle* first = host.GetStyle(r, S::kSelf, S::kNormal);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(host.GetStyle(r, S::kSelf, S::kHover), first);
+    EXPECT_EQ(host.GetStyle(r, S::kContents, S::kNormal), nullptr);
+    EXPECT_EQ(host.GetStyle({ 0, 0, 700, 510 }, S::kSelf, S::kNormal)->GetRect().width, 700) << "the old one is gone";
+    EXPECT_EQ(host.GetHostBounds(), m_layoutView->GetBackgroundRect(true));
+
+    auto paint = [&] {
+        auto image = IImage::CreateWithSize({ 0, 0, 720, 510 }, true, false, 1);
+        {
+            auto g = image->CreateGraphics();
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, 720, 510 });
+            background->DrawTree(*g, { 0, 0, 720, 510 });
+        }
+        cairo_surface_t* s = image->GetSurface();
+        cairo_surface_flush(s);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + 100 * cairo_image_surface_get_stride(s))[100];
+    };
+    background->BackgroundStyle() = {};
+    background->ObjectStyleChanged();
+    EXPECT_EQ(paint(), 0xffe6e6e6u) << "browse: the grey";
+    cases[1].set(background->BackgroundStyle().local);
+    background->ObjectStyleChanged();
+    EXPECT_EQ(paint(), 0xff0000ffu) << "the themed background over it";
+
+    // A table outside layout mode: the table's colour over the grey, and no themed block.
+    ASSERT_FALSE(m_window->SetViewStyle(DEV::kTableView));
+    background->ObjectStyleChanged();
+    const igColor table = background->GetBackgroundColor();
+    EXPECT_NEAR(table.red, 0.55, 1e-6);
+    EXPECT_NEAR(table.green, 0.65, 1e-6);
+    EXPECT_NEAR(table.blue, 0.75, 1e-6);
+    EXPECT_EQ(table.alpha, 1);
+    EXPECT_FALSE(background->GetBackgroundBlock()->IsVisible());
+    // In layout mode the view fills nothing and the block shows, even for a table.
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kLayoutMode));
+    background->ObjectStyleChanged();
+    EXPECT_EQ(background->GetBackgroundColor(), grey);
+    EXPECT_TRUE(background->GetBackgroundBlock()->IsVisible());
+    background->BackgroundStyle() = {};
+    background->ObjectStyleChanged();
+    EXPECT_EQ(paint(), 0xffffffffu);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
@@ -13,13 +14,31 @@ class IGraphics;
 class IImage;
 class LayoutObjectRenderProxy;
 
-// What a container shows and where: its picture placed in the contents box
-// as the field's picture format says, or a file's icon above its name.
+namespace Vireo {
+class DBBinaryData;
+class FieldLayoutObject;
+class LayoutObject;
+}
+
+// What a container field or graphic object shows and where: nothing, a
+// text, a picture, a file's icon with its name, or a small resource icon;
+// the picture fitted into the target as the object's picture format says.
 // Images are made by the subclass; the data stays with the proxy.
 class ContainerRenderer {
 public:
-    enum LayoutType : int32_t { kLayoutNone = 0, kLayoutPicture = 1, kLayoutFileIcon = 3 };
-    static constexpr double kIconSize = 48;
+    enum LayoutType : int32_t {
+        kLayoutUnrendered = 0, kLayoutNothing = 1, kLayoutDeferred = 2, kLayoutText = 3, kLayoutPicture = 4,
+        kLayoutFileIcon = 5
+    };
+    enum ResourceType : int32_t { kResourceDeferred = 0, kResourceSound = 1, kResourceSampleData = 2 };
+    static constexpr double kStandardResourceDimension = 32, kStandardIconDimension = 48;
+    // The caption's format while it stands below an icon.
+    static constexpr uint16_t kCaptionBelowFormat = 16;
+    // Referenced files larger than this are shown by their icon, never read.
+    static constexpr uintmax_t kMaxReferencedFileSize = 256u << 20;
+    // String list 129: an unresolved reference, and the two data errors.
+    static constexpr int16_t kStrings = 129, kMissingReferenceString = 1223, kUnavailableString = 1225,
+                             kDamagedString = 1226;
 
     explicit ContainerRenderer(LayoutObjectRenderProxy& proxy);
     virtual ~ContainerRenderer();
@@ -29,13 +48,26 @@ public:
     // Forgets what was rendered: the next question reads the data again.
     void Reset();
     int32_t GetLayoutType();
-    // Places the picture or icon and the caption in the bounds.
+    // Lays the presentation out in the bounds, rendering first when nothing
+    // is rendered yet.
     void RelayoutComponents(const Vireo::CoordRect& bounds);
     void Draw(IGraphics& g);
-    const Vireo::unistring& GetText() const { return m_text; }
-    const Vireo::CoordRect& GetTextBounds() const { return m_textBounds; }
-    const Vireo::CoordRect& GetImageRect() const { return m_imageRect; }
-    const IImage* GetImage() const { return m_image.get(); }
+
+    const Vireo::unistring& GetText() const { return m_caption; }
+    const Vireo::CoordRect& GetTextBounds() const { return m_captionFrame; }
+    uint16_t GetTextFormat() const;
+    bool IsCaptionBesideIcon() const { return m_captionBeside; }
+    Vireo::CoordSize GetActualDimensions() const { return { m_pictureFrame.width, m_pictureFrame.height }; }
+    const Vireo::CoordRect& GetImageRect() const { return m_pictureFrame; }
+    const Vireo::CoordRect& GetIconRect() const { return m_iconFrame; }
+    const IImage* GetImage() const { return m_picture.get(); }
+    const IImage* GetIcon() const { return m_icon.get(); }
+    Vireo::QuadChar GetTypeCode() const { return m_typeCode; }
+    bool HasWhiteBackground() const { return m_white; }
+
+    void SetText(const Vireo::unistring& text);
+    void SetImage(std::unique_ptr<IImage> image);
+    void SetIcon(std::unique_ptr<IImage> icon, bool resource);
 
     // Where a picture of the size goes in the bounds for a picture format
     // (FieldLayoutObject::PictureFormat): cropped at its own size, reduced
@@ -43,19 +75,44 @@ public:
     static Vireo::CoordRect PlacePicture(const Vireo::CoordRect& bounds, double width, double height, uint8_t format);
 
 protected:
-    // Pictures of the stream types the view library decodes.
-    virtual std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type);
+    // Pictures of encoded data of the type (kType_Unknown: told by the content).
+    virtual std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const;
+    // A named application resource image, size points square.
+    virtual std::unique_ptr<IImage> CreateResourceIImage(ResourceType type, double size);
     // The icon of a file of the name's type, size points square.
     virtual std::unique_ptr<IImage> CreateIconIImage(const std::string& name, double size) = 0;
     LayoutObjectRenderProxy& GetProxy() const { return m_proxy; }
 
 private:
-    void Render();
+    void RenderContainer();
+    bool Initialize();
+    void RenderLayoutModeText();
+    void RenderEmbedded(const Vireo::DBBinaryData& binary);
+    void RenderPDF(const Vireo::DBBinaryData& binary);
+    void RenderPictureByType(const Vireo::DBBinaryData& binary);
+    bool RenderStream(const Vireo::DBBinaryData& binary, Vireo::QuadChar type);
+    void RenderReferenced(const Vireo::unistring& reference);
+    void RenderPictureFile(const std::string& path, Vireo::QuadChar type);
+    void RenderFileIconWithName(const std::string& name);
+    bool RenderAsResource(ResourceType type);
+    void LayoutComponents();
+    std::string BaseFilePath() const;
 
     LayoutObjectRenderProxy& m_proxy;
-    bool m_rendered = false;
-    int32_t m_layoutType = kLayoutNone;
-    std::unique_ptr<IImage> m_image;
-    Vireo::unistring m_text;
-    Vireo::CoordRect m_bounds, m_imageRect, m_textBounds;
+    const Vireo::LayoutObject* m_object = nullptr;
+    const Vireo::FieldLayoutObject* m_field = nullptr;
+    uint8_t m_format = 1;
+    int32_t m_layoutType = kLayoutUnrendered;
+    Vireo::QuadChar m_typeCode;
+    Vireo::CoordRect m_bounds;
+    bool m_white = false;
+    std::unique_ptr<IImage> m_picture;
+    Vireo::CoordRect m_pictureFrame;
+    Vireo::CoordSize m_naturalSize;
+    bool m_iconPending = false, m_resourceIcon = false;
+    std::unique_ptr<IImage> m_icon;
+    Vireo::CoordRect m_iconFrame;
+    Vireo::unistring m_caption;
+    Vireo::CoordRect m_captionFrame;
+    bool m_captionBeside = false;
 };

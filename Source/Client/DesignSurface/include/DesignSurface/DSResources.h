@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class IImage;
+namespace Vireo {
+class DBBinaryData;
+}
 
 // Files of the application bundle's resources, found by bare name. The
 // folder is $TN_RESOURCE_DIR/images, else the build's Resources/images.
@@ -22,3 +26,7 @@ std::optional<std::filesystem::path> PathForImageResourceIfExists(const char* na
 std::unique_ptr<ByteBuffer> CreateMemoryImageFromExistingFile(const std::filesystem::path& path);
 std::unique_ptr<IImage> DSCreateResourceImageFromName(const char* name);
 std::unique_ptr<ByteBuffer> DSCreateResourceByteBufferFromName(const char* name);
+// A theme's image by its resource name as image data (its PNG stream), for
+// the render styles' stored images; null when there is no such PNG. Made
+// once a name and kept for the life of the program.
+const Vireo::DBBinaryData* DSThemeImageData(const std::string& name);

@@ -3,18 +3,27 @@
 #include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/CoordGeometry.h"
 
-// What the popover box renderer reads of its popover: where the arrow
-// towards the popover's button sits. The popover object view implements it
-// beside IBlockHostView.
+#include <array>
+#include <cstdint>
+
+// What the popover box renderer reads of its popover: the edge its arrow
+// leaves from and the point the arrow points at. The popover object view
+// implements it beside IBlockHostView.
 class IPopoverGeometry {
 public:
-    enum ArrowEdge : int { kNoArrow = -1, kTop = 0, kRight = 1, kBottom = 2, kLeft = 3 };
+    // The arrow's edges, as the popover layout object numbers them; any
+    // other value means no arrow.
+    enum ArrowEdge : int32_t { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3, kNoArrow = -1 };
 
     virtual ~IPopoverGeometry() = default;
-    // The edge of the box the arrow leaves from.
-    virtual ArrowEdge GetArrowEdge() const = 0;
-    // The point the arrow points at, in the block's coordinates.
-    virtual Vireo::CoordPoint GetArrowTip() const = 0;
-    // The arrow's base width along its edge and its length away from the box.
-    virtual Vireo::CoordSize GetArrowSize() const = 0;
+    virtual int32_t GetArrowEdge() const = 0;
+    // Where the arrow points, in the coordinates of the box rect.
+    virtual Vireo::CoordPoint GetAnchorPoint() const = 0;
+    // The arrow's base along its edge and how far its tip stands out.
+    virtual Vireo::CoordSize GetAnchorSize() const { return { 22, 11 }; }
+    // The corner radius pairs of the popover's own style at the rect, top
+    // left, top right, bottom right, bottom left.
+    virtual std::array<Vireo::CoordSize, 4> GetCornerRadii(const Vireo::CoordRect& rect) const = 0;
+    // The box rect the arrow hit test works in.
+    virtual Vireo::CoordRect GetArrowHostBounds() const = 0;
 };

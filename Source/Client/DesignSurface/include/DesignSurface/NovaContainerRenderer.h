@@ -5,7 +5,7 @@
 #include <optional>
 
 // The desktop program's container renderer: EPS pictures through the view
-// library's Ghostscript decoder, and file icons of the installed icon
+// library's Ghostscript decoder (its own process, under -dSAFER), and file icons of the installed icon
 // theme chosen by the file's MIME type.
 class NovaContainerRenderer : public ContainerRenderer {
 public:
@@ -19,6 +19,6 @@ public:
     static std::optional<std::string> IconPathForMimeType(const std::optional<std::string>& mime, int pixels);
 
 protected:
-    std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) override;
+    std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const override;
     std::unique_ptr<IImage> CreateIconIImage(const std::string& name, double size) override;
 };

@@ -40,6 +40,7 @@ public:
     bool HasNoAnchor() const { return m_noAnchor; }
     // The arrow's tip relative to the popover's box.
     Vireo::CoordPoint GetArrowPoint() const { return m_arrow; }
+    // The box without the arrow, in the view's coordinates: the blocks' host bounds.
     const Vireo::CoordRect& GetBoxRect() const { return m_box; }
     IView* GetContentsView() const { return m_contents.get(); }
 
@@ -54,12 +55,15 @@ public:
     void OnViewOrphanedFromTopLevelHierarchy() override;
 
     // IPopoverGeometry
-    ArrowEdge GetArrowEdge() const override;
-    Vireo::CoordPoint GetArrowTip() const override;
-    Vireo::CoordSize GetArrowSize() const override
-    {
-        return { PopoverPlacement::kArrowWidth, PopoverPlacement::kArrowLength };
-    }
+    int32_t GetArrowEdge() const override;
+    Vireo::CoordPoint GetAnchorPoint() const override;
+    Vireo::CoordSize GetAnchorSize() const override { return { PopoverPlacement::kArrowWidth, PopoverPlacement::kArrowLength }; }
+    std::array<Vireo::CoordSize, 4> GetCornerRadii(const Vireo::CoordRect& rect) const override;
+    // The anchor and the arrow's host bounds are relative to the box's origin.
+    Vireo::CoordRect GetArrowHostBounds() const override { return { 0, 0, m_box.width, m_box.height }; }
+    // The blocks stand at the box and reach over the whole view, so the
+    // arrow outside the box is drawn.
+    Vireo::CoordRect GetContainingViewBounds() const override;
 
     int32_t GetAnimationState() const { return m_animation; }
     std::string DebugStr() const override;

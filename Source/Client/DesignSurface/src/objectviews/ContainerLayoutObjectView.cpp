@@ -36,7 +36,7 @@ void ContainerLayoutObjectView::CreateChildView()
     if (!m_contents)
         InstallComponentViews();
     ContainerRenderer* renderer = GetContainerRenderer();
-    const int32_t type = renderer ? renderer->GetLayoutType() : ContainerRenderer::kLayoutNone;
+    const int32_t type = renderer ? renderer->GetLayoutType() : ContainerRenderer::kLayoutUnrendered;
     if (m_content) {
         if (type == m_layoutType)
             return;
@@ -44,7 +44,7 @@ void ContainerLayoutObjectView::CreateChildView()
         m_content = nullptr;
     }
     m_layoutType = type;
-    if (type == ContainerRenderer::kLayoutNone)
+    if (type == ContainerRenderer::kLayoutUnrendered || type == ContainerRenderer::kLayoutNothing)
         return;
     m_content = Vireo::MakeRefCounted<ContainerImageView>();
     m_content->SetOwner(this);

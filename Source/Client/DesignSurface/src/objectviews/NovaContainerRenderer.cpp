@@ -90,7 +90,7 @@ std::optional<std::string> NovaContainerRenderer::IconPathForMimeType(const std:
     return std::nullopt;
 }
 
-std::unique_ptr<IImage> NovaContainerRenderer::CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type)
+std::unique_ptr<IImage> NovaContainerRenderer::CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const
 {
     if (type == Vireo::QuadChar::kType_EPS)
         return IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), type);

@@ -4,6 +4,8 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PopoverBlockView.h"
+#include "DesignSurface/PopoverBoxRenderer.h"
+#include "DesignSurface/RenderStyle.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PopoverLayoutObject.h"
@@ -12,6 +14,8 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/TriggerAction.h"
+
+#include <cmath>
 
 namespace {
 
@@ -213,7 +217,7 @@ void PopoverLayoutObjectView::PositionPopover()
     m_lastFrame = r.frame;
     if (!changed)
         return;
-    SetHostBounds({ 0, 0, r.frame.width, r.frame.height });
+    SetHostBounds(r.box);
     LayoutObjectView::SetFrame(r.frame);
     if (m_contents)
         m_contents->SetFrame(r.box);
@@ -260,11 +264,14 @@ void PopoverLayoutObjectView::AddedToLayoutView(bool newObject, bool forceCompon
     SetVisible(IsPopoverActive());
 }
 
+// The box, and the arrow that stands out of it.
 bool PopoverLayoutObjectView::HitTest(const Vireo::CoordPoint& p) const
 {
     if (!IsVisible())
         return false;
-    return p.x >= m_box.left && p.y >= m_box.top && p.x < m_box.Right() && p.y < m_box.Bottom();
+    if (p.x >= m_box.left && p.y >= m_box.top && p.x < m_box.Right() && p.y < m_box.Bottom())
+        return true;
+    return PopoverBoxRenderer::PointInArrow(*this, { p.x - m_box.left, p.y - m_box.top });
 }
 
 bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
@@ -272,22 +279,31 @@ bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::Coord
     return IsVisible();
 }
 
-IPopoverGeometry::ArrowEdge PopoverLayoutObjectView::GetArrowEdge() const
+int32_t PopoverLayoutObjectView::GetArrowEdge() const
 {
-    if (m_noAnchor)
-        return kNoArrow;
-    switch (m_edge) {
-    case 0: return kLeft;
-    case 1: return kTop;
-    case 2: return kRight;
-    case 3: return kBottom;
-    default: return kNoArrow;
-    }
+    return m_noAnchor ? int32_t(kNoArrow) : m_edge;
 }
 
-Vireo::CoordPoint PopoverLayoutObjectView::GetArrowTip() const
+Vireo::CoordPoint PopoverLayoutObjectView::GetAnchorPoint() const
 {
-    return { m_arrow.x + m_box.left, m_arrow.y + m_box.top };
+    // Snapped to the nearest pixel corner of the window (one pixel a point).
+    const Vireo::CoordPoint atRoot = ConvertPointToView({ m_arrow.x + m_box.left, m_arrow.y + m_box.top }, nullptr);
+    const Vireo::CoordPoint snapped = ConvertPointFromView({ std::round(atRoot.x), std::round(atRoot.y) }, nullptr);
+    return { snapped.x - m_box.left, snapped.y - m_box.top };
+}
+
+std::array<Vireo::CoordSize, 4> PopoverLayoutObjectView::GetCornerRadii(const Vireo::CoordRect& rect) const
+{
+    const RenderStyle* style = GetStyle(rect, Vireo::TNStyle::kSelf, GetState());
+    if (!style)
+        return {};
+    const auto& r = style->Borders().radii;
+    return { r[0], r[1], r[3], r[2] };
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetContainingViewBounds() const
+{
+    return { -m_box.left, -m_box.top, GetFrame().width, GetFrame().height };
 }
 
 std::string PopoverLayoutObjectView::DebugStr() const
