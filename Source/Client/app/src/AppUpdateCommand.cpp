@@ -803,7 +803,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     // The system's formats: in browse and find mode, where the file's formats differ.
     if (id == 50201) {
-        const int16_t mode = document ? target->GetUserMode() : Vireo::DataEntryView::kLayoutMode;
+        const int16_t mode = document ? target->GetUserMode() : int16_t(Vireo::DataEntryView::kLayoutMode);
         const bool base = document && Free() && LayoutAccess(*target) != Vireo::TNLayout::kNoAccess
             && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode);
         ui->SetCheck(document && target->HasStateFlag(Vireo::TNWindowModel::kStateSystemFormats));

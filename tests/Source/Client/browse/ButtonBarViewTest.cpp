@@ -65,8 +65,9 @@ TEST_F(ButtonBarViewTest, SegmentsShareTheBarWithDividersBetweenThem)
         SCOPED_TRACE(i);
         EXPECT_NEAR(frames[i].width, third, 1);
         EXPECT_EQ(frames[i].height, frames[0].height);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(frames[i].left, frames[i - 1].Right()) << "neighbours abut";
+        }
         // The segment's view is placed at its frame.
         EXPECT_EQ(Segment(keys[i])->GetFrame(), frames[i]);
     }

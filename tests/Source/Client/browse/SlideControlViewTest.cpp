@@ -52,7 +52,7 @@ protected:
     static std::unique_ptr<Vireo::LayoutObject> MakePanel()
     {
         auto panel = Vireo::LayoutObject::Create(Vireo::LayoutObject::kSlidePanel);
-        panel->SetBounds({ kSlideBounds.top, kSlideBounds.left, kSlideBounds.bottom - 20, kSlideBounds.right });
+        panel->SetBounds({ kSlideBounds.top, kSlideBounds.left, int16_t(kSlideBounds.bottom - 20), kSlideBounds.right });
         return panel;
     }
 

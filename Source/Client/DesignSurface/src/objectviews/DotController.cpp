@@ -78,7 +78,7 @@ void DotController::OnMouseLeave()
         SetState(Vireo::TNStyle::kHover, false);
 }
 
-void DotController::OnMouseDown(const IMouseButtonDownEvent* event)
+void DotController::OnMouseDown(const IMouseButtonDownEvent*)
 {
     if (!m_panel || m_slide.IsLayoutMode())
         return;
