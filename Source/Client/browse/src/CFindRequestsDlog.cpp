@@ -148,6 +148,16 @@ Vireo::DBError CFindRequestsDlog::EditRequest(size_t request, bool& ok)
     return e;
 }
 
+Vireo::DBError CFindRequestsDlog::KeepOrDrop(const Vireo::DBError& error)
+{
+    if (error) {
+        m_transaction.Abort();
+        return error;
+    }
+    m_changed = true;
+    return m_transaction.Commit();
+}
+
 void CFindRequestsDlog::OnNewButton()
 {
     m_set.AddRequest();
@@ -168,12 +178,7 @@ void CFindRequestsDlog::OnDuplicate()
     if (row < 0)
         return;
     Vireo::DBError e = m_set.CopyRequest(size_t(row));
-    if (e) {
-        m_transaction.Abort();
-    } else {
-        e = m_transaction.Commit();
-        m_changed = true;
-    }
+    e = KeepOrDrop(e);
     UpdateRequestList();
     SelectRow(long(m_set.GetRequestCount()) - 1);
     UpdateButtons();
@@ -197,12 +202,7 @@ void CFindRequestsDlog::OnDelete()
             break;
         ++deleted;
     }
-    if (e) {
-        m_transaction.Abort();
-    } else {
-        e = m_transaction.Commit();
-        m_changed = true;
-    }
+    e = KeepOrDrop(e);
     UpdateRequestList();
     const long count = long(m_set.GetRequestCount());
     SelectRow(rows.front() < count ? rows.front() : count - 1);

@@ -68,6 +68,8 @@ protected:
     ~SegmentedBarLayoutObjectView() override;
 
 private:
+    // The shown segment step places after the focused one, round the bar.
+    uint32_t GetFocusSegmentAfter(int step) const;
     // One pass over the segments: their frames, the dividers and the checked segment.
     void LayoutSegments();
     std::vector<uint32_t> SegmentKeys() const;

@@ -4,6 +4,8 @@
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TriggerAction.h"
 
+class LayoutObjectView;
+
 namespace Vireo {
 class ScriptRuntimeBase;
 }
@@ -22,6 +24,9 @@ public:
     // captured in the runtime.
     static bool Request(Vireo::TNWindowModel& window, Vireo::LayoutObject::Key panel, IView::ViewID panelView,
         Vireo::ScriptRuntimeBase* runtime, bool leaveActiveObject = true);
+    // The same for the panel a tab or slide panel view shows, through the
+    // window of its behaviour.
+    static bool RequestForView(LayoutObjectView& panelView, Vireo::ScriptRuntimeBase* runtime);
     // Shows the panel in its view, once the model shows it.
     static void ShowInView(IView* panelView);
 

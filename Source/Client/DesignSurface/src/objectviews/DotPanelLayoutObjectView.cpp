@@ -50,13 +50,7 @@ bool DotPanelLayoutObjectView::SwitchToPanel(const IEvent*)
 {
     if (IsPanelActive())
         return true;
-    LayoutObjectBehavior* behavior = GetBehavior();
-    const Vireo::LayoutObject* object = GetLayoutObject();
-    if (!behavior || !object)
-        return false;
-    // The panel changes through the window's data entry, which keeps the
-    // edit of the field being left.
-    if (!SwitchPanelByKeyDownAction::Request(behavior->GetWindow(), object->GetKey(), GetViewID(), GetScriptRuntime()))
+    if (!SwitchPanelByKeyDownAction::RequestForView(*this, GetScriptRuntime()))
         return false;
     MakePanelActive(false);
     return true;

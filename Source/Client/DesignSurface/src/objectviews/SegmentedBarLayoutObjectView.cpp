@@ -528,28 +528,27 @@ void SegmentedBarLayoutObjectView::SwapSegmentsOrder(size_t from, size_t to)
         store.Reorder(keys[from], keys[i + (from < i ? 1 : 0)], true);
 }
 
-uint32_t SegmentedBarLayoutObjectView::GetNextFocusSegment() const
+uint32_t SegmentedBarLayoutObjectView::GetFocusSegmentAfter(int step) const
 {
     std::vector<ButtonLayoutObjectView*> shown;
     for (ButtonLayoutObjectView* view : SegmentViews())
         if (view->IsVisible())
             shown.push_back(view);
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (HasFocus(*shown[i]))
-            return shown[(i + 1) % shown.size()]->GetLayoutObject()->GetKey();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i)
+        if (HasFocus(*shown[size_t(i)]))
+            return shown[size_t(((i + step) % n + n) % n)]->GetLayoutObject()->GetKey();
     return Vireo::LayoutObject::kNoObjectKey;
+}
+
+uint32_t SegmentedBarLayoutObjectView::GetNextFocusSegment() const
+{
+    return GetFocusSegmentAfter(1);
 }
 
 uint32_t SegmentedBarLayoutObjectView::GetPrevFocusSegment() const
 {
-    std::vector<ButtonLayoutObjectView*> shown;
-    for (ButtonLayoutObjectView* view : SegmentViews())
-        if (view->IsVisible())
-            shown.push_back(view);
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (HasFocus(*shown[i]))
-            return shown[(i + shown.size() - 1) % shown.size()]->GetLayoutObject()->GetKey();
-    return Vireo::LayoutObject::kNoObjectKey;
+    return GetFocusSegmentAfter(-1);
 }
 
 void SegmentedBarLayoutObjectView::GetSelectedVisibleSegments(std::set<IView::ViewID>& ids) const

@@ -1,12 +1,24 @@
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
 
 #include "DesignSurface/DotPanelLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+
+bool SwitchPanelByKeyDownAction::RequestForView(LayoutObjectView& panelView, Vireo::ScriptRuntimeBase* runtime)
+{
+    LayoutObjectBehavior* behavior = panelView.GetBehavior();
+    const Vireo::LayoutObject* object = panelView.GetLayoutObject();
+    if (!behavior || !object)
+        return false;
+    // The panel changes through the window's data entry, which keeps the
+    // edit of the field being left.
+    return Request(behavior->GetWindow(), object->GetKey(), panelView.GetViewID(), runtime);
+}
 
 bool SwitchPanelByKeyDownAction::Request(Vireo::TNWindowModel& window, Vireo::LayoutObject::Key panel,
     IView::ViewID panelView, Vireo::ScriptRuntimeBase* runtime, bool leaveActiveObject)

@@ -42,6 +42,8 @@ public:
     void OnListKeydown(MacNMHDR* header, int64_t* result);
 
 private:
+    // A change that worked is kept (and counts as one); one that failed is undone.
+    Vireo::DBError KeepOrDrop(const Vireo::DBError& error);
     CMacListCtrl* List() const;
     void SetItems();
     void UpdateRequestList();
