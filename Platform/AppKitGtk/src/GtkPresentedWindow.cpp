@@ -44,7 +44,14 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(m_window), box);
     m_menuBar = gtk_menu_bar_new();
-    gtk_box_pack_start(GTK_BOX(box), m_menuBar, FALSE, FALSE, 0);
+    // The bar is clipped rather than keeping the window as wide as its
+    // items: a window may be narrower than its menus.
+    m_menuHolder = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(m_menuHolder), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
+    gtk_container_add(GTK_CONTAINER(m_menuHolder), m_menuBar);
+    if (GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(m_menuHolder)); GTK_IS_VIEWPORT(viewport))
+        gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
+    gtk_box_pack_start(GTK_BOX(box), m_menuHolder, FALSE, FALSE, 0);
     m_area = gtk_drawing_area_new();
     gtk_widget_set_can_focus(m_area, TRUE);
     gtk_widget_add_events(m_area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
@@ -87,13 +94,13 @@ GtkPresentedWindow::~GtkPresentedWindow()
 
 int GtkPresentedWindow::menuBarHeight() const
 {
-    if (!gtk_widget_get_visible(m_menuBar))
+    if (!gtk_widget_get_visible(m_menuHolder) || !gtk_widget_get_visible(m_menuBar))
         return 0;
-    int allocated = gtk_widget_get_allocated_height(m_menuBar);
+    int allocated = gtk_widget_get_allocated_height(m_menuHolder);
     if (allocated > 1)
         return allocated;
     int minimum = 0, natural = 0;
-    gtk_widget_get_preferred_height(m_menuBar, &minimum, &natural);
+    gtk_widget_get_preferred_height(m_menuHolder, &minimum, &natural);
     return natural;
 }
 
@@ -133,7 +140,7 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
         gtk_window_set_focus_on_map(GTK_WINDOW(m_window), takesKeys);
         gtk_widget_show_all(m_window);
         if (borderless || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
-            gtk_widget_hide(m_menuBar);
+            gtk_widget_hide(m_menuHolder);
         gtk_widget_realize(m_area);
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));
         if (takesKeys) {
@@ -166,13 +173,13 @@ void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
         gtk_widget_destroy(GTK_WIDGET(c->data));
     g_list_free(children);
     if (!menu || menu->numberOfItems() == 0) {
-        gtk_widget_hide(m_menuBar);
+        gtk_widget_hide(m_menuHolder);
         return;
     }
     GTKMENU_Build(m_menuBar, *menu);
     // Shown before the window is, too: the window's first size makes room
     // for it, rather than the bar taking its height from the content.
-    gtk_widget_show_all(m_menuBar);
+    gtk_widget_show_all(m_menuHolder);
 }
 
 void GtkPresentedWindow::syncFrame(const NSWindow& window)

@@ -63,6 +63,7 @@ private:
     NSInteger m_number;
     GtkWidget* m_window = nullptr;
     GtkWidget* m_menuBar = nullptr;
+    GtkWidget* m_menuHolder = nullptr;
     GtkWidget* m_area = nullptr;
     GtkIMContext* m_im = nullptr;
     cairo_surface_t* m_pixels = nullptr;

@@ -535,8 +535,9 @@ TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAnd
     for (int i = 0; i < 300 && !offered() && !m_child->poll(); ++i) {
         std::vector<unsigned long> menus = otherWindows(window);
         // A click while the bar is being rebuilt opens nothing: click again.
-        if (menus.empty() && i % 30 == 29)
+        if (menus.empty() && i % 30 == 29) {
             ASSERT_TRUE(openEdit());
+        }
         if (menus.size() == 1 && RunToEnd({ "import", "-window", std::to_string(menus[0]), menuShot }, m_server.display()) == 0)
             lines = TextLines(menuShot, 20, 140);
         if (!offered())
@@ -950,10 +951,14 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
     unsigned long chooser = waitForTitled("Open");
     ASSERT_NE(chooser, 0ul) << "no chooser";
     ASSERT_TRUE(waitForContent(chooser, Screenshot("ImportRecordsChooser.png")));
-    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+l" }));
-    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", csv.string() }));
     unsigned long question = 0;
     for (int tries = 0; tries < 5 && !question && !m_child->poll(); ++tries) {
+        // Under load the typed path can miss the chooser's entry: while the
+        // chooser is there, focus it and type the path again.
+        if (titled("Open")) {
+            xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+l" });
+            xdotool({ "key", "ctrl+a", "type", "--delay", "30", csv.string() });
+        }
         ASSERT_TRUE(xdotool({ "key", "Return" }));
         for (int i = 0; i < 50 && !(question = titled("Import Records")) && !m_child->poll(); ++i)
             Sleep(0.1);
