@@ -27,6 +27,9 @@ public:
     // The same for the panel a tab or slide panel view shows, through the
     // window of its behaviour.
     static bool RequestForView(LayoutObjectView& panelView, Vireo::ScriptRuntimeBase* runtime);
+    // Keeps the panel view's panel as its control's active one in the
+    // window's layout; false without a behaviour or an object.
+    static bool StoreActivePanel(const LayoutObjectView& panelView);
     // Shows the panel in its view, once the model shows it.
     static void ShowInView(IView* panelView);
 

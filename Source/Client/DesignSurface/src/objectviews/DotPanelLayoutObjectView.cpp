@@ -37,12 +37,8 @@ void DotPanelLayoutObjectView::MakePanelActive(bool)
 {
     if (IsPanelActive() || !m_slide)
         return;
-    const LayoutObjectBehavior* behavior = GetBehavior();
-    const Vireo::LayoutObject* object = GetLayoutObject();
-    if (!behavior || !object)
+    if (!SwitchPanelByKeyDownAction::StoreActivePanel(*this))
         return;
-    if (const auto& layout = behavior->GetWindow().GetLayout())
-        layout->GetObjectStore().SetActivePanel(object->GetContainer(), object->GetKey());
     m_slide->SetActivePanel(this);
 }
 

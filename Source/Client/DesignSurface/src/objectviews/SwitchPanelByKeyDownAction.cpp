@@ -20,6 +20,17 @@ bool SwitchPanelByKeyDownAction::RequestForView(LayoutObjectView& panelView, Vir
     return Request(behavior->GetWindow(), object->GetKey(), panelView.GetViewID(), runtime);
 }
 
+bool SwitchPanelByKeyDownAction::StoreActivePanel(const LayoutObjectView& panelView)
+{
+    const LayoutObjectBehavior* behavior = panelView.GetBehavior();
+    const Vireo::LayoutObject* object = panelView.GetLayoutObject();
+    if (!behavior || !object)
+        return false;
+    if (const auto& layout = behavior->GetWindow().GetLayout())
+        layout->GetObjectStore().SetActivePanel(object->GetContainer(), object->GetKey());
+    return true;
+}
+
 bool SwitchPanelByKeyDownAction::Request(Vireo::TNWindowModel& window, Vireo::LayoutObject::Key panel,
     IView::ViewID panelView, Vireo::ScriptRuntimeBase* runtime, bool leaveActiveObject)
 {

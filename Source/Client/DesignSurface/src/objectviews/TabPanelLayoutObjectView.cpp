@@ -46,12 +46,8 @@ void TabPanelLayoutObjectView::MakePanelActive(bool quiet)
 {
     if (IsPanelActive() || !m_tab)
         return;
-    const LayoutObjectBehavior* behavior = GetBehavior();
-    const Vireo::LayoutObject* object = GetLayoutObject();
-    if (!behavior || !object)
+    if (!SwitchPanelByKeyDownAction::StoreActivePanel(*this))
         return;
-    if (const auto& layout = behavior->GetWindow().GetLayout())
-        layout->GetObjectStore().SetActivePanel(object->GetContainer(), object->GetKey());
     m_tab->SetActivePanel(this);
     if (!quiet)
         m_tab->NeedsDisplay();
