@@ -11,6 +11,8 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBSession.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
 #include <sys/statvfs.h>
@@ -22,7 +24,60 @@ namespace {
 constexpr int16_t kSaveCopyPanel = 24011;
 
 constexpr int16_t kErrCancelled = 1;
+constexpr int16_t kErrCannotSave = 800;
 constexpr int16_t kErrNoSpace = 809;
+constexpr int16_t kErrEngineBusy = 853;
+constexpr int16_t kErrNoNewDatabases = 2022;
+constexpr int16_t kErrSameFile = 20407;
+
+Vireo::DBError FileError(const std::filesystem::path& path, int16_t inner)
+{
+    return Vireo::DBFileError::Make(kErrCannotSave, Vireo::DBFileError(inner, Vireo::unistring::FromUTF8(path.string())));
+}
+
+// 0, 1, 809 and 853 are the caller's; anything else is reported on the copy's path.
+Vireo::DBError AsCopyError(const Vireo::DBError& e, const std::filesystem::path& path)
+{
+    const int16_t code = e.Code();
+    Vireo::DBFileError info;
+    if (!e || code == kErrCancelled || code == kErrNoSpace || code == kErrEngineBusy
+        || Vireo::DBFileError::Retrieve(e, info))
+        return e;
+    return FileError(path, code);
+}
+
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) || a.lexically_normal() == b.lexically_normal();
+}
+
+bool ScriptCapturesErrors(Vireo::DBFileUser& user)
+{
+    auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(&user);
+    Vireo::ScriptRuntimeBase* runtime = fileUser ? fileUser->GetScriptRuntime() : nullptr;
+    return runtime && runtime->IsScriptRunning() && runtime->SuppressesErrorDialogs();
+}
+
+// The copy is opened once in the file's session and closed again: the
+// container data kept outside the files would move in between, and here
+// there is none.
+Vireo::DBError WriteSelfContainedCopy(Vireo::DBFileUser& user, const std::filesystem::path& path)
+{
+    if (Vireo::DBError e = CheckDiskSpace(user, path, 0))
+        return e;
+    if (Vireo::DBError e = Vireo::DBFileCopy::Write(user, path, Vireo::DBFileCopy::kPlain))
+        return e;
+    Vireo::DBFileUserPtr copy;
+    Vireo::DBError e = user.GetSession().OpenFileUser(copy, { path });
+    if (!e && copy)
+        e = user.GetSession().CloseFileUser(copy);
+    if (e) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return e;
+}
 
 // "Praxis Copy.tnp12" (a compressed copy: "Praxis Compressed.tnp12"), with
 // a number added while the folder holds such a file.
@@ -44,11 +99,14 @@ bool AskCopyPath(std::filesystem::path& path, int32_t& kind, uint32_t options, b
 {
     CSaveCopyAccViewModel model(kind);
     const std::string name = (options & kSaveCopyKeepName) ? path.filename().string() : CopyName(path, kind);
-    if (!OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(name), 465, kSaveCopyPanel, path,
-            (options & kSaveCopyNoAccessory) ? nullptr : &model))
+    const bool accessory = !(options & kSaveCopyNoAccessory);
+    if (!OpenMgr::PutFileDialog(Vireo::unistring::FromUTF8(name), 465, accessory ? kSaveCopyPanel : 0, path,
+            accessory ? &model : nullptr))
         return false;
-    model.ReadChoices();
-    kind = model.GetKind();
+    if (accessory) {
+        model.ReadChoices();
+        kind = model.GetKind();
+    }
     open = CSaveCopyAccViewModel::s_openAutomaticallyValue;
     email = CSaveCopyAccViewModel::s_createEmailValue;
     return true;
@@ -67,12 +125,19 @@ Vireo::Error CheckDiskSpace(Vireo::DBFileUser& user, const std::filesystem::path
     if (statvfs(folder.c_str(), &volume) != 0)
         return {}; // the copy itself reports a folder it cannot write
     const auto available = int64_t(volume.f_bavail) * int64_t(volume.f_frsize);
-    return available < int64_t(size) + extra ? Vireo::Error(kErrNoSpace) : Vireo::Error();
+    if (available >= int64_t(size) + extra)
+        return {};
+    if (ScriptCapturesErrors(user))
+        return Vireo::Error(kErrNoSpace);
+    return user.GetSession().ConfirmAction(Vireo::DBError(kErrNoSpace)) == 1 ? Vireo::Error()
+                                                                             : Vireo::Error(kErrCancelled);
 }
 
 Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, int32_t& kind, uint32_t options)
 {
     if (options & kSaveCopyPerform) {
+        if (!OpenMgr::MayMakeNewDatabases())
+            return Vireo::DBError(kErrNoNewDatabases);
         if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(&user))
             if (Vireo::Error e = fileUser->CommitAllWindows())
                 return e;
@@ -83,13 +148,14 @@ Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, i
         return Vireo::DBError(kErrCancelled);
     if (!(options & kSaveCopyPerform))
         return {};
+    if (SamePath(path, user.GetFile().GetPath()))
+        return FileError(path, kErrSameFile);
     if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(&user))
         fileUser->SaveState();
     Vireo::DBError e;
     switch (kind) {
     case kSaveCopyPlain:
     case kSaveCopyCompacted:
-    case kSaveCopySelfContained:
         e = CheckDiskSpace(user, path, 0);
         if (!e)
             e = Vireo::DBFileCopy::Write(user, path,
@@ -98,11 +164,14 @@ Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, i
     case kSaveCopyCompressed:
         e = Vireo::DBFileCopy::Write(user, path, Vireo::DBFileCopy::kCompacted);
         break;
+    case kSaveCopySelfContained:
+        e = WriteSelfContainedCopy(user, path);
+        break;
     default:
         return {};
     }
     if (e)
-        return e;
+        return AsCopyError(e, path);
     // Only a written copy is mailed or opened; their failures are not the copy's.
     if (email)
         XURLRunMailer(path.string());

@@ -15,6 +15,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "files/CExportAccViewModel.h"
 #include "files/OpenMgr.h"
+#include "files/SaveACopy.h"
 #include "dialogs/TNUserFieldListData.h"
 #include "dialogs/TNFieldListDataBySummary.h"
 #include "importexport/CExpFieldListPicker.h"
@@ -45,6 +46,7 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1407,6 +1409,83 @@ TEST(ImportExportCommandsTest, SaveACopyWritesTheKindChosenInThePanel)
         EXPECT_EQ(shownKind, 1) << "the last kind is offered again";
         EXPECT_FALSE(std::filesystem::exists(out / "Compacted.tnp12"));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
+// What Save a Copy refuses before writing, the question when the volume
+// is short of room, a panel without the kinds, and the self-contained kind.
+TEST(ImportExportCommandsTest, SaveACopyRefusesAsksAndWritesEachKind)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        Vireo::DBFileUser& user = window.GetFileUser();
+        const std::filesystem::path own = user.GetFile().GetPath();
+        tn::test::TempDir out;
+        auto nested = [](const Vireo::DBError& e) {
+            Vireo::DBFileError info;
+            return Vireo::DBFileError::Retrieve(e, info) ? info.nested : int16_t(-1);
+        };
+
+        std::filesystem::path path = own;
+        int32_t kind = kSaveCopyPlain;
+        Vireo::DBError e = SaveACopy(user, path, kind, kSaveCopyPerform);
+        EXPECT_EQ(e.Code(), 800);
+        EXPECT_EQ(nested(e), 20407);
+
+        path = out / "engine.tnp12";
+        auto* saved = OpenMgr::sMayMakeNewDatabases;
+        OpenMgr::sMayMakeNewDatabases = [] { return false; };
+        EXPECT_EQ(SaveACopy(user, path, kind, kSaveCopyPerform | kSaveCopyAsk).Code(), 2022);
+        OpenMgr::sMayMakeNewDatabases = saved;
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "nothing is asked";
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        path = out / "missing" / "copy.tnp12";
+        e = SaveACopy(user, path, kind, kSaveCopyPerform);
+        EXPECT_EQ(e.Code(), 800) << "an engine failure is reported on the copy's path";
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        // The step option dialog's call: no kinds in the panel, the name as given, nothing written.
+        std::string proposed;
+        bool accessory = true;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+            auto* panel = NSDynamicCast<NSSavePanel>(w);
+            proposed = panel->nameFieldStringValue();
+            accessory = panel->accessoryView() != nullptr;
+            panel->setURL(out / "Chosen.tnp12");
+        } });
+        path = own;
+        kind = kSaveCopyCompacted;
+        EXPECT_FALSE(SaveACopy(user, path, kind, kSaveCopyAsk | kSaveCopyKeepName | kSaveCopyNoAccessory));
+        EXPECT_EQ(proposed, "Praxis.tnp12");
+        EXPECT_FALSE(accessory);
+        EXPECT_EQ(path, out / "Chosen.tnp12");
+        EXPECT_EQ(kind, kSaveCopyCompacted);
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        // Room for the file and the extra bytes passes unasked; short of it
+        // asks, and only going on (the alert's second button) goes on.
+        struct statvfs volume {};
+        ASSERT_EQ(statvfs(out.path().c_str(), &volume), 0);
+        const int64_t room = int64_t(volume.f_bavail) * int64_t(volume.f_frsize)
+            - int64_t(std::filesystem::file_size(own));
+        constexpr int64_t kSlack = 256 << 20;
+        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", room - kSlack));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", room + kSlack));
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_EQ(CheckDiskSpace(user, out / "x.tnp12", room + kSlack).Code(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // The self-contained kind opens the copy once and closes it again.
+        const size_t files = user.GetSession().GetFileUserCount();
+        path = out / "Whole.tnp12";
+        kind = kSaveCopySelfContained;
+        EXPECT_FALSE(SaveACopy(user, path, kind, kSaveCopyPerform));
+        EXPECT_EQ(user.GetSession().GetFileUserCount(), files);
+        const std::string count = "SELECT count(*) FROM r1";
+        EXPECT_EQ(tn::test::CommandOutput("sqlite3 '" + path.string() + "' '" + count + "'"),
+            tn::test::CommandOutput("sqlite3 '" + own.string() + "' '" + count + "'"));
     });
 }
 

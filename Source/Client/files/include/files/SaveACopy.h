@@ -26,8 +26,12 @@ enum SaveCopyKind : int32_t { kSaveCopyPlain, kSaveCopyCompacted, kSaveCopyCompr
 // Writes a copy of an open file to path in the given kind (kind 3 moves no
 // container data: none is kept outside the files here). kSaveCopyAsk asks
 // for the path, the kind and the afterwards choices with the save panel
-// (Cancel gives 1). Lack of space on the copy's volume gives 809. A
-// written copy is then mailed or opened as asked.
+// (Cancel gives 1). 2022 when new databases are not allowed; the file's
+// own path and the engine's failures give a file error 800 on the path;
+// lack of space gives what CheckDiskSpace gives. A written copy is then
+// mailed or opened as asked.
 Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, int32_t& kind, uint32_t options);
-// 0 when the copy's volume has room for the file and extra bytes, else 809.
+// 0 when the copy's volume has room for the file and extra bytes. Else a
+// script capturing errors gets 809 and the user is asked to go on anyway
+// (0) or not (1).
 Vireo::Error CheckDiskSpace(Vireo::DBFileUser& user, const std::filesystem::path& path, int64_t extra);
