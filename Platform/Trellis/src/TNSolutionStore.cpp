@@ -365,95 +365,116 @@ uint32_t ItemNumber(const HBAbstractKey& full, size_t prefixLen)
     return s.IsSerial() ? uint32_t(s.GetSerialKeyValue()) : 0;
 }
 
-}
 
-Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScriptCatalog& outScripts,
-    TNCustomMenuCatalog& outMenus, TNCustomMenuSetCatalog& outSets)
+// The members stored under defs, in the order stored beside them. With
+// mended null any damage fails the load; otherwise what cannot be read is
+// left out, the order loses the entries naming no member and gains the
+// members it did not name, and each of these counts one.
+template <class Member, class Decode, class Catalog, class Add>
+bool LoadMembers(const HBFile& f, const HBAbstractKey& defs, Decode decode, Catalog& catalog, Add add,
+    size_t* mended)
 {
-    HBFile& f = user.GetHBFile();
-    TNLayoutCatalog layouts;
-    TNScriptCatalog scripts;
-    TNCustomMenuCatalog menus;
-    TNCustomMenuSetCatalog sets;
     std::vector<uint8_t> bytes;
-
-    std::map<uint32_t, RefCountedObjPtr<TNLayout>> loadedLayouts;
-    size_t prefixLen = (KLayoutDefs + KItems).Length();
-    for (const auto& k : StoredItems(f, KLayoutDefs)) {
-        uint32_t n = ItemNumber(k, prefixLen);
-        if (!n || f.Get(k, bytes))
-            return Error(kDamaged);
-        auto layout = MakeRefCounted<TNLayout>();
-        if (TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *layout)
-            || layout->GetKey() != n)
-            return Error(kDamaged);
-        loadedLayouts[n] = layout;
+    std::map<uint32_t, RefCountedObjPtr<Member>> loaded;
+    const size_t prefixLen = (defs + KItems).Length();
+    for (const auto& k : StoredItems(f, defs)) {
+        const uint32_t n = ItemNumber(k, prefixLen);
+        auto member = MakeRefCounted<Member>();
+        if (!n || f.Get(k, bytes) || !decode(bytes, *member, n)) {
+            if (!mended)
+                return false;
+            ++*mended;
+            continue;
+        }
+        loaded[n] = member;
     }
     TNCatalogOrder order;
     uint32_t next = 1;
-    if (f.Exists(KLayoutDefs + KDescription)) {
-        if (f.Get(KLayoutDefs + KDescription, bytes) || !DecodeOrder(bytes, order, next))
-            return Error(kDamaged);
+    if (f.Exists(defs + KDescription) && (f.Get(defs + KDescription, bytes) || !DecodeOrder(bytes, order, next))) {
+        if (!mended)
+            return false;
+        ++*mended;
+        order = {};
+        next = 1;
     }
-    // The order names each stored layout once; members in the order come first.
+    std::vector<TNCatalogOrder::Entry> kept;
     for (const auto& e : order.Entries()) {
-        if (e.kind != TNCatalogOrder::kMember)
+        if (e.kind != TNCatalogOrder::kMember) {
+            kept.push_back(e);
             continue;
-        auto it = loadedLayouts.find(e.key);
-        if (it == loadedLayouts.end() || layouts.AddLayout(it->second, e.hidden))
-            return Error(kDamaged);
-        loadedLayouts.erase(it);
-    }
-    if (!loadedLayouts.empty())
-        return Error(kDamaged);
-    layouts.GetOrder() = order;
-    layouts.SetNextKey(next);
-
-    std::map<uint32_t, RefCountedObjPtr<TNScript>> loadedScripts;
-    prefixLen = (KScriptDefs + KItems).Length();
-    for (const auto& k : StoredItems(f, KScriptDefs)) {
-        uint32_t n = ItemNumber(k, prefixLen);
-        auto script = MakeRefCounted<TNScript>();
-        if (!n || f.Get(k, bytes) || !DecodeScript(bytes, *script))
-            return Error(kDamaged);
-        script->SetKey(n);
-        loadedScripts[n] = script;
-    }
-    order = {};
-    next = 1;
-    if (f.Exists(KScriptDefs + KDescription)) {
-        if (f.Get(KScriptDefs + KDescription, bytes) || !DecodeOrder(bytes, order, next))
-            return Error(kDamaged);
-    }
-    for (const auto& e : order.Entries()) {
-        if (e.kind != TNCatalogOrder::kMember)
+        }
+        auto it = loaded.find(e.key);
+        if (it == loaded.end() || add(catalog, it->second, e.hidden)) {
+            if (!mended)
+                return false;
+            ++*mended;
             continue;
-        auto it = loadedScripts.find(e.key);
-        if (it == loadedScripts.end() || scripts.AddScript(it->second, e.hidden))
-            return Error(kDamaged);
-        loadedScripts.erase(it);
+        }
+        kept.push_back(e);
+        loaded.erase(it);
     }
-    if (!loadedScripts.empty())
-        return Error(kDamaged);
-    scripts.GetOrder() = order;
-    scripts.SetNextKey(next);
-
-    if (f.Exists(KMenuDefs + KDescription)) {
-        if (f.Get(KMenuDefs + KDescription, bytes) || !DecodeMenus(bytes, menus, sets))
-            return Error(kDamaged);
+    if (!loaded.empty() && !mended)
+        return false;
+    for (auto& [key, member] : loaded) {
+        ++*mended;
+        if (!add(catalog, member, false))
+            kept.push_back({ TNCatalogOrder::kMember, key, {}, false });
     }
-    outLayouts = std::move(layouts);
-    outScripts = std::move(scripts);
-    outMenus = std::move(menus);
-    outSets = std::move(sets);
-    return {};
+    order.SetEntries(std::move(kept));
+    if (mended && !order.IsWellFormed()) {
+        ++*mended;
+        TNCatalogOrder flat;
+        for (const auto& e : order.Entries())
+            if (e.kind == TNCatalogOrder::kMember)
+                flat.AppendMember(e.key, e.hidden);
+        order = std::move(flat);
+    }
+    for (uint32_t key : order.MemberKeys())
+        next = std::max(next, key + 1);
+    catalog.GetOrder() = order;
+    catalog.SetNextKey(next);
+    return true;
 }
 
-Error TNSolutionStore::Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
+bool LoadSolution(const HBFile& f, TNLayoutCatalog& layouts, TNScriptCatalog& scripts, TNCustomMenuCatalog& menus,
+    TNCustomMenuSetCatalog& sets, size_t* mended)
+{
+    auto decodeLayout = [](const std::vector<uint8_t>& bytes, TNLayout& layout, uint32_t key) {
+        return !TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), layout)
+            && layout.GetKey() == key;
+    };
+    auto addLayout = [](TNLayoutCatalog& c, RefCountedObjPtr<TNLayout> l, bool hidden) {
+        return bool(c.AddLayout(std::move(l), hidden));
+    };
+    if (!LoadMembers<TNLayout>(f, KLayoutDefs, decodeLayout, layouts, addLayout, mended))
+        return false;
+    auto decodeScript = [](const std::vector<uint8_t>& bytes, TNScript& script, uint32_t key) {
+        if (!DecodeScript(bytes, script))
+            return false;
+        script.SetKey(key);
+        return true;
+    };
+    auto addScript = [](TNScriptCatalog& c, RefCountedObjPtr<TNScript> sc, bool hidden) {
+        return bool(c.AddScript(std::move(sc), hidden));
+    };
+    if (!LoadMembers<TNScript>(f, KScriptDefs, decodeScript, scripts, addScript, mended))
+        return false;
+    std::vector<uint8_t> bytes;
+    if (f.Exists(KMenuDefs + KDescription)
+        && (f.Get(KMenuDefs + KDescription, bytes) || !DecodeMenus(bytes, menus, sets))) {
+        if (!mended)
+            return false;
+        // The custom menus are kept together or not at all.
+        menus = {};
+        sets = {};
+        ++*mended;
+    }
+    return true;
+}
+
+Error SaveSolution(DBFile& file, HBFile& f, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
     const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
-    HBFile& f = user.GetHBFile();
-    DBFile& file = user.GetFile();
     if (Error e = file.BeginSavepoint(); e)
         return e;
     auto write = [&]() -> Error {
@@ -478,6 +499,43 @@ Error TNSolutionStore::Save(DBFileUser& user, const TNLayoutCatalog& layouts, co
     Error e = write();
     Error end = file.EndSavepoint(!e);
     return e ? e : end;
+}
+
+}
+
+Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScriptCatalog& outScripts,
+    TNCustomMenuCatalog& outMenus, TNCustomMenuSetCatalog& outSets)
+{
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
+    if (!LoadSolution(user.GetHBFile(), layouts, scripts, menus, sets, nullptr))
+        return Error(kDamaged);
+    outLayouts = std::move(layouts);
+    outScripts = std::move(scripts);
+    outMenus = std::move(menus);
+    outSets = std::move(sets);
+    return {};
+}
+
+Error TNSolutionStore::Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
+    const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
+{
+    return SaveSolution(user.GetFile(), user.GetHBFile(), layouts, scripts, menus, sets);
+}
+
+Error TNSolutionStore::Repair(DBFile& file, size_t& mended)
+{
+    mended = 0;
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
+    LoadSolution(file.GetHBFile(), layouts, scripts, menus, sets, &mended);
+    if (!mended)
+        return {};
+    return SaveSolution(file, file.GetHBFile(), layouts, scripts, menus, sets);
 }
 
 }

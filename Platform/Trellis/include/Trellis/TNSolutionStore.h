@@ -9,6 +9,8 @@
 
 namespace Vireo {
 
+class DBFile;
+
 // The solution part of a file in the engine's keyed storage: layouts (in
 // their XML form) under KLayoutDefs, scripts under KScriptDefs, each
 // member under KItems by its key with the custom order under KDescription,
@@ -21,6 +23,11 @@ public:
     // Replaces what is stored, in one savepoint.
     static Error Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
         const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets);
+    // After a recovery: leaves out the layouts and scripts that cannot be
+    // read (the custom menus only as a whole), mends the orders to name
+    // what is left and writes the result back; mended counts what was left
+    // out or mended (0: nothing is written).
+    static Error Repair(DBFile& file, size_t& mended);
 };
 
 }

@@ -9,9 +9,11 @@
 #include "Stratum/DBDamagedFile.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HRecoverStats.h"
 #include "Stratum/RecoverInfo.h"
+#include "Trellis/TNSolutionStore.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
@@ -249,12 +251,21 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         } else if (!task.Continue()) {
             result = TNError(int16_t(1));
         } else {
-            // The new file must open as a file of this program.
-            Vireo::HBFile check(recovered);
-            if (Vireo::DBError open = check.Open(Vireo::HBFile::kReadWrite)) {
+            // The new file must open as a file of this program, with the
+            // layouts, scripts and menus it could keep.
+            Vireo::RefCountedObjPtr<Vireo::DBFile> file;
+            Vireo::DBError open = Vireo::DBFile::Open(recovered, Vireo::HBFile::kReadWrite, file);
+            if (!open) {
+                size_t mended = 0;
+                log.Log(kLogList, 20);
+                open = Vireo::TNSolutionStore::Repair(*file, mended);
+                if (mended)
+                    log.Log(kLogList, 21, 0, { Number(mended) });
+                file.reset();
+            }
+            if (open) {
                 result = MapError(open, recovered);
             } else {
-                check.Close();
                 info.recoveredSize = std::filesystem::file_size(recovered, ec);
                 ReportRecoveryStats(stats, info);
                 log.Log(kLogList, 4, 0, { Name(recovered) });

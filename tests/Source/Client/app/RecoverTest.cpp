@@ -147,8 +147,7 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
             [this] { ZeroPage(std::stoll(Quick(m_file.string(), "SELECT pageno FROM dbstat WHERE name = 'r3' AND pagetype = 'leaf' LIMIT 1 OFFSET 1"))); },
             "r1", true },
         { "the file cut at a page boundary",
-            // The last page holds solution data: a file without it may not open.
-            [this] { std::filesystem::resize_file(m_file, std::filesystem::file_size(m_file) - 4096); }, "r3", false },
+            [this] { std::filesystem::resize_file(m_file, std::filesystem::file_size(m_file) - 4096); }, "r3", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
