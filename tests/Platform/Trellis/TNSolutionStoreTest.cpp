@@ -1,3 +1,4 @@
+#include "AdminSession.h"
 #include "TempDir.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/HBAbstractKey.h"
@@ -14,18 +15,6 @@
 using namespace Vireo;
 
 namespace {
-
-class AdminLogin : public TNSession {
-public:
-    DBError Authenticate(const DBError& error, LoginFlags, const std::filesystem::path&, DBAuthenticationInfo& info,
-        unistring*&, int) override
-    {
-        if (error)
-            return DBError(1);
-        info.SetToUserNamePassword(u"Admin", u"");
-        return {};
-    }
-};
 
 size_t Repair(const std::filesystem::path& path)
 {
@@ -52,7 +41,7 @@ TEST(TNSolutionStoreTest, RepairLeavesOutWhatCannotBeReadAndKeepsTheRest)
     std::vector<unistring> layoutNames;
     size_t scripts = 0;
     {
-        AdminLogin session;
+        tn::test::AdminSession session;
         DBFileUserPtr user;
         ASSERT_FALSE(session.OpenFileUser(user, { path }));
         auto& fu = dynamic_cast<TNFileUser&>(*user);
@@ -72,7 +61,7 @@ TEST(TNSolutionStoreTest, RepairLeavesOutWhatCannotBeReadAndKeepsTheRest)
         ASSERT_FALSE(f.Put(KMenuDefs + KDescription, { 9 }));
     }
     {
-        AdminLogin session;
+        tn::test::AdminSession session;
         DBFileUserPtr user;
         EXPECT_EQ(session.OpenFileUser(user, { path }).Code(), 805) << "the damage stops an open";
     }
@@ -80,7 +69,7 @@ TEST(TNSolutionStoreTest, RepairLeavesOutWhatCannotBeReadAndKeepsTheRest)
     EXPECT_GE(Repair(path), 3u);
     EXPECT_EQ(Repair(path), 0u) << "what was written back reads as it is";
 
-    AdminLogin session;
+    tn::test::AdminSession session;
     DBFileUserPtr user;
     ASSERT_FALSE(session.OpenFileUser(user, { path }));
     auto& fu = dynamic_cast<TNFileUser&>(*user);
