@@ -771,6 +771,8 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
         break;
     case 49223:
         if (App() && App()->GetNoNewDatabases()) {
+            // Nothing could end a start-up's repeated offer but this.
+            App()->SetLaunchRecovery(false);
             error = Vireo::Error(2022);
         } else if (error = CFileRecover().Recover(); error.Code() == 1) {
             error = {};

@@ -1,5 +1,7 @@
 #include "app/CFileRecover.h"
 
+#include "app/CTNNovaApp.h"
+
 #include "dialogs/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "files/OpenMgr.h"
@@ -300,6 +302,9 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         }
         TNTaskHandler::ClearLogFilePath();
     }
+    if (result.Code() == 1)
+        if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp))
+            app->SetLaunchRecovery(false);
     if (result && !IsFileError(result))
         result = FileError(result.Code(), damaged);
     return result;

@@ -290,10 +290,9 @@ void CTNNovaApp::MoreInits()
     if (XKeyState(58) && XKeyState(55)) {
         m_launchRecovery = true;
         // The recovery clears the flag when the user cancels it.
-        for (int guard = 0; m_launchRecovery && guard < 1000; ++guard) {
+        for (int guard = 0; m_launchRecovery && guard < 1000; ++guard)
             AppHandleCommand(nullptr, 49223, true);
-            m_launchRecovery = false;
-        }
+        m_launchRecovery = false;
     }
 }
 

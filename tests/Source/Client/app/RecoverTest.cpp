@@ -1,10 +1,14 @@
 #include "AdminSession.h"
 #include "HeadlessApp.h"
+#include "ShellTestApp.h"
 #include "TempDir.h"
 
 #include "app/CFileRecover.h"
 
 #include "AppKit/NSAlert.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSKeyboardState.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSModalAnswers.h"
 #include "Stratum/DBDamagedFile.h"
 #include "Stratum/DBError.h"
@@ -225,4 +229,28 @@ TEST_F(RecoverTest, FailuresLeaveTheFilesAsTheyWere)
     }
 }
 
+
+// Option and Command held at start-up offer recovery again after each one
+// until the user cancels the panel.
+TEST_F(RecoverTest, OptionAndCommandAtStartUpOfferRecoveryUntilCancelled)
+{
+    ShellTestApp app;
+    for (unsigned short key : { 58, 55 })
+        NSKeyboardState::noteEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, {},
+            NSEventModifierFlagOption | NSEventModifierFlagCommand, 0, 0, "", "", false, key));
+    const std::filesystem::path file = m_file;
+    for (int round = 0; round < 2; ++round) {
+        NSModalAnswers::push({ NSModalResponseOK, 0, [file](NSWindow* w) { NSDynamicCast<NSOpenPanel>(w)->setURL(file); } });
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr }); // the summary
+    }
+    NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
+    m_app.at(0.2, [&] { NSKeyboardState::reset(); ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    NSKeyboardState::reset();
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "two recoveries, then the cancelled panel";
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Praxis Damaged.tnp12"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Praxis Damaged 2.tnp12")) << "the second recovery";
+    EXPECT_TRUE(app.Logged("OpenPrimaryFile:opened")) << "the start-up goes on";
+    EXPECT_FALSE(app.GetLaunchRecovery());
+}
 }

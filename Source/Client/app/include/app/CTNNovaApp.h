@@ -68,6 +68,10 @@ public:
     bool IsClosing() const { return m_closing; }
     void SetClosing(bool closing) { m_closing = closing; }
     bool GetNoNewDatabases() const { return !m_session || m_noNewDatabases; }
+    // Set while the start-up offers recovery again and again (Option and
+    // Command held); a cancelled recovery clears it.
+    bool GetLaunchRecovery() const { return m_launchRecovery; }
+    void SetLaunchRecovery(bool b) { m_launchRecovery = b; }
     bool GetNoUpdateNotification() const { return m_noUpdateNotification; }
     bool IsDeveloperMode() const { return m_developerMode; }
     CTNMainFrame* GetMainFrameWnd() const;
