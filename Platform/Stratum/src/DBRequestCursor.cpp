@@ -53,6 +53,11 @@ bool ReadCriterion(const std::vector<uint8_t>& bytes, DBFindRequest::Criterion& 
     out.field = field;
     out.repetition = int16_t(uint16_t(repetition));
     out.text = unistring(text);
+    // Written after the text since related criteria came; older values end there.
+    uint64_t occurrence = 0;
+    if (r.Left() >= 8)
+        r.Read(occurrence, 8);
+    out.occurrence = occurrence;
     return out.repetition >= 1;
 }
 
@@ -83,6 +88,8 @@ DBError DBRequestCursor::Store(HBPosition& node, uint64_t alias) const
             PutBE(value, c.text.size(), 4);
             for (char16_t unit : std::u16string_view(c.text.data(), c.text.size()))
                 PutBE(value, unit, 2);
+            if (c.occurrence)
+                PutBE(value, c.occurrence, 8);
             if (DBError e = requests.Put(key + HBAbstractKey::Serial(j + 1), value))
                 return e;
         }
@@ -146,23 +153,24 @@ DBError DBRequestCursor::CopyRequest(size_t i)
     return {};
 }
 
-int DBRequestCursor::FindCriterion(size_t i, uint64_t field, int16_t repetition) const
+int DBRequestCursor::FindCriterion(size_t i, uint64_t field, int16_t repetition, uint64_t occurrence) const
 {
     if (i >= m_requests.size())
         return -1;
     const auto& criteria = m_requests[i].criteria;
     for (size_t j = 0; j < criteria.size(); ++j)
-        if (criteria[j].field == field && criteria[j].repetition == repetition)
+        if (criteria[j].field == field && criteria[j].repetition == repetition && criteria[j].occurrence == occurrence)
             return int(j);
     return -1;
 }
 
-DBError DBRequestCursor::SetCriterion(size_t i, uint64_t field, int16_t repetition, const unistring& text)
+DBError DBRequestCursor::SetCriterion(size_t i, uint64_t field, int16_t repetition, const unistring& text,
+    uint64_t occurrence)
 {
     if (i >= m_requests.size() || repetition < 1)
         return DBError(DBErr::kUnsupported);
     auto& criteria = m_requests[i].criteria;
-    const int at = FindCriterion(i, field, repetition);
+    const int at = FindCriterion(i, field, repetition, occurrence);
     if (text.empty()) {
         if (at >= 0)
             criteria.erase(criteria.begin() + at);
@@ -176,7 +184,7 @@ DBError DBRequestCursor::SetCriterion(size_t i, uint64_t field, int16_t repetiti
     }
     if (criteria.size() >= kMaxCriteria)
         return DBError(DBErr::kUnsupported);
-    criteria.push_back({ field, repetition, text });
+    criteria.push_back({ field, repetition, text, occurrence });
     return {};
 }
 

@@ -27,9 +27,6 @@ std::string RowsTable(sql::Connection* db)
         + " NOT NULL)";
 }
 
-const char* kOps[] = { "=", "=", "<>", "<", "<=", ">", ">=" };
-const char* kReversed[] = { "=", "=", "<>", ">", ">=", "<", "<=" };
-
 }
 
 DBRowSet::DBRowSet(DBTableProxy& proxy) : m_proxy(proxy) {}
@@ -241,28 +238,14 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
     DBTableProxy proxy(from.GetFileUser(), target);
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
-    std::string cond = "1 = 1";
-    std::vector<SqlParam> params { int64_t(rid) };
-    for (const auto& p : rel.predicates) {
-        if (p.op == DBRelationPredicate::kAll)
-            continue;
-        if (p.op < 1 || p.op > 6)
-            return DBError(DBErr::kValidation);
-        uint64_t srcField = fromLeft ? p.leftField : p.rightField;
-        uint64_t dstField = fromLeft ? p.rightField : p.leftField;
-        DBFieldDefinition def;
-        if (DBError e = proxy.GetFieldDefinition(dstField, def))
-            return e;
-        std::string coll = def.dataType == DBDataType::kText ? " COLLATE tn_icu" : "";
-        std::string src = "(SELECT s." + sql::Ident(DBSchema::ColumnName(srcField)) + " FROM " + Table(from)
-            + " s WHERE s.rid = ?1)";
-        // Source op target, written from the target's side.
-        std::string op = fromLeft ? kReversed[p.op] : kOps[p.op];
-        std::string dst = "t." + sql::Ident(DBSchema::ColumnName(dstField));
-        if (def.dataType == DBDataType::kText)
-            dst = TextColumn(proxy.GetFileUser().GetHBFile(), dst);
-        cond += " AND " + dst + " " + op + " " + src + coll;
-    }
+    std::string cond;
+    const std::vector<SqlParam> params { int64_t(rid) };
+    if (DBError e = findsql::RelationCondition(proxy, rel, from.GetAlias(), "t",
+            [&](uint64_t field) {
+                return "(SELECT s." + sql::Ident(DBSchema::ColumnName(field)) + " FROM " + Table(from) + " s WHERE s.rid = ?1)";
+            },
+            cond))
+        return e;
     DBRowSetPtr set(new DBRowSet(proxy));
     if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", cond, " ORDER BY t.rid"), params))
         return e;

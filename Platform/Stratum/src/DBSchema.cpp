@@ -7,6 +7,8 @@
 #include "Sql.h"
 #include "Stratum/DBFile.h"
 
+#include <deque>
+#include <map>
 #include <set>
 
 namespace Vireo {
@@ -429,6 +431,43 @@ bool DBSchema::IsRelated(uint64_t a, uint64_t b) const
         }
     }
     return false;
+}
+
+std::vector<uint64_t> DBSchema::RelationshipPath(uint64_t from, uint64_t to) const
+{
+    struct Edge {
+        uint64_t key, left, right;
+    };
+    std::vector<Edge> edges;
+    auto it = m_relationships.MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey k;
+    while (it->Next(k)) {
+        DBRelationship rel;
+        if (!GetRelationship(k.GetSerialKeyValue(), rel))
+            edges.push_back({ k.GetSerialKeyValue(), rel.leftAlias, rel.rightAlias });
+    }
+    // Breadth first, so the first chain found is a shortest one.
+    std::map<uint64_t, std::pair<uint64_t, uint64_t>> cameFrom; // occurrence: (previous, relationship)
+    std::deque<uint64_t> pending { from };
+    cameFrom[from] = { 0, 0 };
+    while (!pending.empty() && from != to) {
+        const uint64_t at = pending.front();
+        pending.pop_front();
+        for (const Edge& e : edges) {
+            const uint64_t next = e.left == at ? e.right : (e.right == at ? e.left : 0);
+            if (!next || cameFrom.count(next))
+                continue;
+            cameFrom[next] = { at, e.key };
+            if (next == to) {
+                std::vector<uint64_t> path;
+                for (uint64_t step = to; step != from; step = cameFrom[step].first)
+                    path.insert(path.begin(), cameFrom[step].second);
+                return path;
+            }
+            pending.push_back(next);
+        }
+    }
+    return {};
 }
 
 DBError DBSchema::CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key)

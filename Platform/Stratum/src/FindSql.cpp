@@ -88,8 +88,8 @@ bool HasWildcard(const unistring& t)
     return false;
 }
 
-DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, std::string& sql,
-    std::vector<SqlParam>& params)
+DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, const std::string& row,
+    std::string& sql, std::vector<SqlParam>& params)
 {
     DBFieldDefinition def;
     if (DBError e = proxy.GetFieldDefinition(c.field, def))
@@ -97,7 +97,7 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
     if (c.repetition < 1 || c.repetition > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
         return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
     const bool text = def.dataType == DBDataType::kText;
-    std::string col = "t." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
+    std::string col = row + "." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
     if (text)
         col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
     const std::string coll = text ? " COLLATE tn_icu" : "";
@@ -185,6 +185,74 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
     return {};
 }
 
+// A criterion on another occurrence: a record matches when a record
+// related to it through the shortest chain of relationships meets it.
+DBError RelatedCriterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, std::string& sql,
+    std::vector<SqlParam>& params)
+{
+    DBFileUser& user = proxy.GetFileUser();
+    const DBTableProxy target(user, c.occurrence);
+    if (!target.IsValid())
+        return DBError(DBErr::kTableMissing);
+    DBSchema& schema = user.GetSchema();
+    const std::vector<uint64_t> path = schema.RelationshipPath(proxy.GetAlias(), c.occurrence);
+    if (path.empty())
+        return target.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
+    std::string open;
+    uint64_t at = proxy.GetAlias();
+    std::string row = "t";
+    for (size_t k = 0; k < path.size(); ++k) {
+        DBRelationship rel;
+        if (DBError e = schema.GetRelationship(path[k], rel))
+            return e;
+        const uint64_t next = rel.leftAlias == at ? rel.rightAlias : rel.leftAlias;
+        const DBTableProxy nextProxy(user, next);
+        const std::string nextRow = "t" + std::to_string(k + 1);
+        std::string cond;
+        const std::string from = row;
+        if (DBError e = RelationCondition(nextProxy, rel, at, nextRow,
+                [&](uint64_t field) { return from + "." + sql::Ident(DBSchema::ColumnName(field)); }, cond))
+            return e;
+        open += "EXISTS (SELECT 1 FROM " + sql::Ident(DBSchema::TableName(nextProxy.GetTable())) + " " + nextRow
+            + " WHERE " + cond + " AND ";
+        at = next;
+        row = nextRow;
+    }
+    std::string inner;
+    if (DBError e = Criterion(target, c, row, inner, params))
+        return e;
+    sql = open + inner + std::string(path.size(), ')');
+    return {};
+}
+
+}
+
+DBError RelationCondition(const DBTableProxy& to, const DBRelationship& rel, uint64_t fromAlias,
+    const std::string& toRow, const std::function<std::string(uint64_t)>& source, std::string& sql)
+{
+    static const char* const kOps[] = { "=", "=", "<>", "<", "<=", ">", ">=" };
+    static const char* const kReversed[] = { "=", "=", "<>", ">", ">=", "<", "<=" };
+    const bool fromLeft = rel.leftAlias == fromAlias;
+    sql = "1 = 1";
+    for (const auto& p : rel.predicates) {
+        if (p.op == DBRelationPredicate::kAll)
+            continue;
+        if (p.op < 1 || p.op > 6)
+            return DBError(DBErr::kValidation);
+        const uint64_t srcField = fromLeft ? p.leftField : p.rightField;
+        const uint64_t dstField = fromLeft ? p.rightField : p.leftField;
+        DBFieldDefinition def;
+        if (DBError e = to.GetFieldDefinition(dstField, def))
+            return e;
+        const bool text = def.dataType == DBDataType::kText;
+        std::string dst = toRow + "." + sql::Ident(DBSchema::ColumnName(dstField));
+        if (text)
+            dst = TextColumn(to.GetFileUser().GetHBFile(), dst);
+        // Source op target, written from the target's side.
+        const std::string op = fromLeft ? kReversed[p.op] : kOps[p.op];
+        sql += " AND " + dst + " " + op + " " + source(srcField) + (text ? " COLLATE tn_icu" : "");
+    }
+    return {};
 }
 
 DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request, std::string& sql,
@@ -195,7 +263,8 @@ DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request
         if (Trim(c.text).empty())
             continue;
         std::string one;
-        if (DBError e = Criterion(proxy, c, one, params))
+        const bool own = !c.occurrence || c.occurrence == proxy.GetAlias();
+        if (DBError e = own ? Criterion(proxy, c, "t", one, params) : RelatedCriterion(proxy, c, one, params))
             return e;
         out += out.empty() ? one : " AND " + one;
     }

@@ -10,10 +10,21 @@
 
 #include "Sql.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace Vireo {
+struct DBRelationship;
+}
+
 namespace Vireo::findsql {
+
+// The match of a relationship between a record of the occurrence
+// fromAlias and the rows toRow of the other occurrence (to): source gives
+// the SQL of a field of the first record.
+DBError RelationCondition(const DBTableProxy& to, const DBRelationship& rel, uint64_t fromAlias,
+    const std::string& toRow, const std::function<std::string(uint64_t)>& source, std::string& sql);
 
 // The condition of one request (all its criteria); "1 = 1" for none.
 DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request, std::string& sql,

@@ -80,12 +80,15 @@ Error ActiveObjectBase::SetupField()
     m_field = 0;
     m_portalAlias = 0;
     m_portalRecord = 0;
+    m_criterionOccurrence = 0;
     const FieldLayoutObject* f = GetFieldLayoutObject();
     if (!f || !m_owner.GetLayout())
         return Error(108);
     if (f->GetOwningPortal() && m_owner.GetUserMode() == DataEntryView::kBrowseMode)
         return SetupPortalField(*f);
     m_field = ResolveField(m_owner, *f, m_fieldDef);
+    if (!m_field && m_owner.GetUserMode() == DataEntryView::kFindMode)
+        m_field = ResolveRelatedField(m_owner, *f, m_criterionOccurrence, m_fieldDef);
     return {};
 }
 
@@ -103,6 +106,28 @@ uint64_t ActiveObjectBase::ResolvePortalField(const TNWindowModel& window, const
     if (!field || schema.GetFieldDefinition(table, field, def))
         return 0;
     alias = related;
+    return field;
+}
+
+uint64_t ActiveObjectBase::ResolveRelatedField(const TNWindowModel& window, const FieldLayoutObject& f,
+    uint64_t& occurrence, DBFieldDefinition& def)
+{
+    occurrence = 0;
+    const auto& layout = window.GetLayout();
+    const unistring& name = f.GetFieldName();
+    const size_t sep = name.find(u"::");
+    if (!layout || sep == unistring::npos)
+        return 0;
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t own = schema.FindTableAlias(layout->GetTableAliasKey());
+    const uint64_t alias = schema.FindTableAlias(name.substr(0, sep));
+    if (!own || !alias || alias == own || schema.RelationshipPath(own, alias).empty())
+        return 0;
+    const uint64_t table = schema.GetAliasTable(alias);
+    const uint64_t field = table ? schema.FindField(table, name.substr(sep + 2)) : 0;
+    if (!field || schema.GetFieldDefinition(table, field, def))
+        return 0;
+    occurrence = alias;
     return field;
 }
 
@@ -224,7 +249,7 @@ Error ActiveObjectBase::LoadField()
     if (m_field && m_owner.GetUserMode() == DataEntryView::kFindMode)
         if (DBFindRequest* request = CurrentRequest(m_owner))
             for (const auto& c : request->criteria)
-                if (c.field == m_field && c.repetition == m_repetition)
+                if (c.field == m_field && c.repetition == m_repetition && c.occurrence == m_criterionOccurrence)
                     m_data = DBData::Text(c.text);
     if (m_text)
         m_text->Set(m_data.GetAsText());
@@ -242,9 +267,11 @@ Error ActiveObjectBase::SaveField()
             return {};
         const unistring text = m_text ? m_text->GetString() : m_data.GetAsText();
         auto& criteria = request->criteria;
-        std::erase_if(criteria, [&](const DBFindRequest::Criterion& c) { return c.field == m_field && c.repetition == m_repetition; });
+        std::erase_if(criteria, [&](const DBFindRequest::Criterion& c) {
+            return c.field == m_field && c.repetition == m_repetition && c.occurrence == m_criterionOccurrence;
+        });
         if (!text.empty())
-            request->Add(m_field, text, m_repetition);
+            request->Add(m_field, text, m_repetition, m_criterionOccurrence);
         ClearStateFlags(kModified);
         return {};
     }

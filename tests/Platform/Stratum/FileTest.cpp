@@ -143,7 +143,7 @@ TEST_P(StratumFileTest, RequestSetsRoundTripCompareAndLoadWhatADamagedTreeHolds)
     HBPosition node(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Serial(4));
     DBRequestCursor set;
     set.AddRequest().Add(7, u"Becker").Add(9, u"A\rB", 2);
-    set.AddRequest(true).Add(9, u"");
+    set.AddRequest(true).Add(9, u"").Add(7, u"cat", 1, 12);
     ASSERT_FALSE(set.Store(node, 3));
     DBRequestCursor back;
     uint64_t alias = 0;
@@ -153,6 +153,10 @@ TEST_P(StratumFileTest, RequestSetsRoundTripCompareAndLoadWhatADamagedTreeHolds)
     EXPECT_TRUE(back.GetOmitState(1));
     EXPECT_EQ(back.GetRequests()[0].criteria[1].text, unistring(u"A\rB"));
     EXPECT_EQ(back.GetRequests()[0].criteria[1].repetition, 2);
+    EXPECT_EQ(back.GetRequests()[0].criteria[1].occurrence, 0u);
+    EXPECT_EQ(back.GetRequests()[1].criteria[1].occurrence, 12u) << "a related criterion keeps its occurrence";
+    EXPECT_EQ(back.FindCriterion(1, 7, 1, 12), 1);
+    EXPECT_EQ(back.FindCriterion(1, 7, 1), -1);
 
     // The same requests compare equal wherever they are stored.
     HBPosition other(user->GetHBFile(), HBAbstractKey::Byte(27) + HBAbstractKey::Serial(5));

@@ -252,6 +252,60 @@ TEST_P(RecordTest, EachSubTotalFunctionSummarisesTheSet)
     EXPECT_EQ(all->GetSummary(age, DBSummaryDef { 8, 0 }.ToWord(), out).Code(), DBErr::kValidation) << "no such type";
 }
 
+// Criteria on related occurrences: a person matches when a related record
+// meets them, also through a chain of relationships; omits work alike.
+TEST_P(RecordTest, RelatedCriteriaFindTheRecordsWhoseRelatedRecordsMatch)
+{
+    uint64_t foods = 0, foodsTO = 0, foodKind = 0, food = 0, toFoods = 0, lonely = 0, lonelyTO = 0;
+    DBFieldDefinition text;
+    ASSERT_FALSE(schema().CreateTable(u"Foods", foods, &foodsTO));
+    ASSERT_FALSE(schema().CreateField(foods, u"Kind", text, foodKind));
+    ASSERT_FALSE(schema().CreateField(foods, u"Food", text, food));
+    ASSERT_FALSE(schema().CreateRelationship({ petsTO, foodsTO, { { kind, DBRelationPredicate::kEqual, foodKind } } }, toFoods));
+    ASSERT_FALSE(schema().CreateTable(u"Lonely", lonely, &lonelyTO));
+    DBTableProxy fp(*user, foodsTO);
+    for (const auto& [k, f] : { std::pair { u"fish", u"flakes" }, std::pair { u"dog", u"bones" } }) {
+        DBRowKey rid;
+        ASSERT_FALSE(fp.NewRecord(rid));
+        ASSERT_FALSE(fp.SetField(rid.Value(), foodKind, 1, DBData::Text(k)));
+        ASSERT_FALSE(fp.SetField(rid.Value(), food, 1, DBData::Text(f)));
+    }
+    EXPECT_EQ(schema().RelationshipPath(peopleTO, foodsTO), (std::vector<uint64_t> { rel, toFoods }));
+
+    auto related = [](uint64_t field, const char16_t* text, uint64_t occurrence, bool omit = false) {
+        DBFindRequest r;
+        r.omit = omit;
+        r.Add(field, text, 1, occurrence);
+        return r;
+    };
+    DBFindRequest dogInOslo = related(kind, u"dog", petsTO);
+    dogInOslo.Add(city, u"oslo");
+    struct Case {
+        const char* what;
+        std::vector<DBFindRequest> requests;
+        Names found;
+    };
+    const Case cases[] = {
+        { "a pet of hers", { related(kind, u"cat", petsTO) }, { u"Anna Berg" } },
+        { "her own criterion beside", { dogInOslo }, { u"Anna Berg" } },
+        { "two steps away", { related(food, u"flakes", foodsTO) }, { u"Clara Berg" } },
+        { "either request", { related(kind, u"fish", petsTO), related(food, u"bones", foodsTO) },
+            { u"Anna Berg", u"Clara Berg" } },
+        { "those with no pet", { DBFindRequest {}.Add(name, u"*"), related(kind, u"*", petsTO, true) },
+            { u"Bruno Adler", u"Émile Zola", u"anna Lind" } },
+        { "the find's own occurrence named", { related(city, u"bergen", peopleTO) }, { u"Bruno Adler" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DBRowSetPtr set;
+        ASSERT_FALSE(Find(c.requests, set));
+        EXPECT_EQ(RowNames(*set), c.found);
+    }
+    DBRowSetPtr none;
+    EXPECT_EQ(Find({ related(kind, u"hamster", petsTO) }, none).Code(), DBErr::kNoRecordsMatch);
+    EXPECT_EQ(Find({ related(kind, u"cat", lonelyTO) }, none).Code(), DBErr::kBadCriterion) << "an unrelated occurrence";
+}
+
 TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)
 {
     DBTableProxy p(*user, peopleTO);

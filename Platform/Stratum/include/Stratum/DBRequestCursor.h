@@ -17,13 +17,16 @@ struct DBFindRequest {
         uint64_t field = 0;
         int16_t repetition = 1;
         unistring text;
+        // The table occurrence the field is taken from: 0 for the find's
+        // own; another one is met when a related record meets the text.
+        uint64_t occurrence = 0;
     };
     bool omit = false;
     std::vector<Criterion> criteria;
 
-    DBFindRequest& Add(uint64_t field, unistring text, int16_t repetition = 1)
+    DBFindRequest& Add(uint64_t field, unistring text, int16_t repetition = 1, uint64_t occurrence = 0)
     {
-        criteria.push_back({ field, repetition, std::move(text) });
+        criteria.push_back({ field, repetition, std::move(text), occurrence });
         return *this;
     }
 };
@@ -53,11 +56,12 @@ public:
     DBError DeleteRequest(size_t i);
     // Appends a copy of request i.
     DBError CopyRequest(size_t i);
-    // The criterion of request i on the field and repetition becomes text
-    // (in place when there is one, else appended); an empty text removes it.
-    DBError SetCriterion(size_t i, uint64_t field, int16_t repetition, const unistring& text);
+    // The criterion of request i on the field and repetition (of the
+    // occurrence, 0 the find's own) becomes text (in place when there is
+    // one, else appended); an empty text removes it.
+    DBError SetCriterion(size_t i, uint64_t field, int16_t repetition, const unistring& text, uint64_t occurrence = 0);
     // The index of the request's criterion on the field and repetition; -1 for none.
-    int FindCriterion(size_t i, uint64_t field, int16_t repetition) const;
+    int FindCriterion(size_t i, uint64_t field, int16_t repetition, uint64_t occurrence = 0) const;
 
     // Writes the requests, made on table occurrence alias, as the tree at
     // node + KRequests (replacing what was there).

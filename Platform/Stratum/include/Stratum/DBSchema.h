@@ -85,6 +85,9 @@ public:
     // Joined by a chain of relationships (an occurrence is not related to
     // itself unless a chain leads back to it).
     bool IsRelated(uint64_t aliasA, uint64_t aliasB) const;
+    // The shortest chain of relationships leading from one occurrence to
+    // another, first step first; empty when none does or they are one.
+    std::vector<uint64_t> RelationshipPath(uint64_t from, uint64_t to) const;
 
     // Value lists of custom values.
     DBError CreateValueList(const unistring& name, const std::vector<unistring>& values, uint64_t& key);

@@ -149,6 +149,10 @@ public:
         DBFieldDefinition& def);
     static Error ReadPortalField(const TNWindowModel& window, const FieldLayoutObject& object, int64_t portalRow,
         int16_t repetition, DBData& out);
+    // A field of an occurrence related to the layout's, as a find
+    // criterion takes it: the field and its occurrence (0 for none).
+    static uint64_t ResolveRelatedField(const TNWindowModel& window, const FieldLayoutObject& object,
+        uint64_t& occurrence, DBFieldDefinition& def);
 
 protected:
     virtual std::unique_ptr<DSText> CreateTextObject() { return nullptr; }
@@ -172,6 +176,8 @@ private:
     int64_t m_portalRow = 0;
     uint64_t m_portalAlias = 0;
     uint64_t m_portalRecord = 0;
+    // Find mode: the occurrence of a related field's criterion (0 the layout's own).
+    uint64_t m_criterionOccurrence = 0;
     uint32_t m_state = 0;
     int16_t m_activeKind = kActiveNothing;
     int16_t m_activeOwner = kOwnerNone;

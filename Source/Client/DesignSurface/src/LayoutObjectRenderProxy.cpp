@@ -179,8 +179,11 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     if (!fieldID)
         return Vireo::DBError(102);
     const int16_t repetition = int16_t(m_repetition ? m_repetition : 1);
-    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode)
-        return FetchFindCriterion(fieldID, repetition, out);
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode) {
+        const auto& layout = m_window.GetLayout();
+        const uint64_t own = layout ? schema.FindTableAlias(layout->GetTableAliasKey()) : 0;
+        return FetchFindCriterion(alias == own ? 0 : alias, fieldID, repetition, out);
+    }
     Vireo::DBCursor* cursor = GetMainCursor();
     if (!cursor)
         return Vireo::DBError(101);
@@ -292,7 +295,8 @@ uint64_t LayoutObjectRenderProxy::RelatedRow(Vireo::DBCursor& cursor, uint64_t a
     return first.Value();
 }
 
-Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out)
+Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t occurrence, uint64_t fieldID, int16_t repetition,
+    Vireo::DBData& out)
 {
     out = Vireo::DBData();
     if (!fieldID)
@@ -303,7 +307,7 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t fieldID, int
         return {};
     const int64_t current = std::clamp<int64_t>(m_window.GetCursor(), 0, int64_t(requests.size()) - 1);
     for (const auto& criterion : requests[size_t(current)].criteria)
-        if (criterion.field == fieldID && criterion.repetition == repetition) {
+        if (criterion.field == fieldID && criterion.repetition == repetition && criterion.occurrence == occurrence) {
             out = Vireo::DBData::Text(criterion.text);
             break;
         }

@@ -72,7 +72,7 @@ void SavedFindsManager::GenerateTextFromRequestSet(Vireo::DBFileUser& user, uint
     text.clear();
     if (!set || set->GetRequestCount() == 0)
         return;
-    bool tableShown = false;
+    uint64_t previousTable = 0;
     for (const Vireo::DBFindRequest& request : set->GetRequests()) {
         if (!text.empty())
             text += unistring(u"; ") + Word(request.omit ? kOmitWord : kRequestWord, detailed) + u" ";
@@ -83,9 +83,10 @@ void SavedFindsManager::GenerateTextFromRequestSet(Vireo::DBFileUser& user, uint
             if (!first)
                 text += unistring(u" ") + Word(kCriterionWord, detailed) + u" ";
             first = false;
-            const Vireo::DBFieldSpec spec { alias, criterion.field, criterion.repetition };
-            const bool withTable = !tableShown;
-            tableShown = true;
+            const uint64_t occurrence = criterion.occurrence ? criterion.occurrence : alias;
+            const Vireo::DBFieldSpec spec { occurrence, criterion.field, criterion.repetition };
+            const bool withTable = occurrence != previousTable;
+            previousTable = occurrence;
             if (Vireo::DBError denied = AccessError(user)) {
                 text += Vireo::DBError::GetErrorString(denied);
                 continue;
@@ -147,8 +148,8 @@ void SavedFindsManager::GenerateFilterDescription(uint64_t alias, const Vireo::D
     if (!set)
         return;
     for (const Vireo::DBFindRequest& request : set->GetRequests())
-        if (!request.criteria.empty())
-            filter.insert(Vireo::HBSerialKey<5>(alias));
+        for (const Vireo::DBFindRequest::Criterion& criterion : request.criteria)
+            filter.insert(Vireo::HBSerialKey<5>(criterion.occurrence ? criterion.occurrence : alias));
 }
 
 bool SavedFindsManager::FilterDescriptionMatches(Vireo::DBFileUser& user,

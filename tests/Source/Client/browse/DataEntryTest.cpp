@@ -43,6 +43,7 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreText/SystemFontManager.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -54,6 +55,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -235,6 +238,59 @@ TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)
     EXPECT_EQ(m_window->GetUserMode(), Vireo::DataEntryView::kBrowseMode);
     ASSERT_EQ(m_window->GetRowSet()->GetRowCount(), 1);
     EXPECT_EQ(Stored(u"LastName"), "Hoffmann");
+}
+
+// A criterion typed into a portal's field finds the patients with an
+// appointment that meets it, and shows in that field of the request.
+TEST_F(DataEntryTest, FindModeTakesCriteriaOnAPortalsRelatedRecords)
+{
+    constexpr Vireo::LayoutObject::Key kServiceCode = 17;
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTableAlias(u"Patients"), appointments = schema.FindTableAlias(u"Appointments");
+    const uint64_t code = schema.FindField(schema.GetAliasTable(appointments), u"ServiceCode");
+    const std::vector<uint64_t> path = schema.RelationshipPath(patients, appointments);
+    ASSERT_EQ(path.size(), 1u);
+    Vireo::DBTableProxy proxy(*m_fu, patients);
+    auto codesOf = [&](uint64_t patient) {
+        std::set<std::string> codes;
+        Vireo::DBRowSetPtr rows;
+        EXPECT_FALSE(Vireo::DBRowSet::Related(proxy, patient, path[0], rows));
+        std::vector<uint64_t> ids;
+        EXPECT_FALSE(rows->GetRows(0, rows->GetRowCount(), ids));
+        for (uint64_t id : ids) {
+            Vireo::DBData value;
+            EXPECT_FALSE(Vireo::DBTableProxy(*m_fu, appointments).GetField(id, code, 1, value));
+            codes.insert(value.GetAsText().ToUTF8());
+        }
+        return codes;
+    };
+    const int64_t all = m_window->GetRowSet()->GetRowCount();
+    // A code some patients' appointments have and others' not.
+    std::map<std::string, size_t> patientsWith;
+    for (int64_t i = 0; i < all; ++i)
+        for (const std::string& c : codesOf(m_window->GetRowSet()->GetRowAt(i)))
+            ++patientsWith[c];
+    const auto chosen = std::find_if(patientsWith.begin(), patientsWith.end(),
+        [&](const auto& entry) { return !entry.first.empty() && entry.second < size_t(all); });
+    ASSERT_NE(chosen, patientsWith.end());
+    const std::string wanted = chosen->first;
+    const size_t expected = chosen->second;
+
+    ASSERT_FALSE(m_window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kServiceCode));
+    ASSERT_NE(Active(), nullptr) << "a portal's field takes a criterion";
+    Type(wanted);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kServiceCode));
+    EXPECT_EQ(ActiveText(), wanted) << "the request keeps it on the related field";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    EXPECT_EQ(ActiveText(), "") << "not on the patient's own field";
+    EXPECT_TRUE(Press(kEnter));
+    ASSERT_EQ(m_window->GetUserMode(), Vireo::DataEntryView::kBrowseMode);
+    const int64_t found = m_window->GetRowSet()->GetRowCount();
+    EXPECT_EQ(size_t(found), expected);
+    for (int64_t i = 0; i < found; ++i)
+        EXPECT_EQ(codesOf(m_window->GetRowSet()->GetRowAt(i)).count(wanted), 1u) << i;
 }
 
 TEST_F(DataEntryTest, RefusedValueOnEnterIsShownOnceAndKeepsTheField)

@@ -114,7 +114,8 @@ private:
     // Whether this proxy shows the container the active object edits.
     bool ShowsEditedContainer(const Vireo::ActiveObjectBase& active);
     Vireo::DBError FetchFieldValue(Vireo::DBData& out);
-    Vireo::DBError FetchFindCriterion(uint64_t fieldID, int16_t repetition, Vireo::DBData& out);
+    // The criterion on a field of the occurrence (0 the layout's own).
+    Vireo::DBError FetchFindCriterion(uint64_t occurrence, uint64_t fieldID, int16_t repetition, Vireo::DBData& out);
     // The record of another occurrence the view's row shows: its portal row,
     // else the first related record; 0 for none.
     uint64_t RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const;
