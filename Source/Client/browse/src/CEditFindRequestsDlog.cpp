@@ -21,6 +21,7 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/HBAbstractKey.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ MAC_ON_COMMAND(CEditFindRequestsDlog::kAdd, OnAdd)
 MAC_ON_COMMAND(CEditFindRequestsDlog::kChange, OnChange)
 MAC_ON_COMMAND(CEditFindRequestsDlog::kRemove, OnRemove)
 MAC_ON_CONTROL(1, CEditFindRequestsDlog::kActionPopup, OnActionSel)
+MAC_ON_CONTROL(1, CEditFindRequestsDlog::kTablePopup, DoRelationsMenu)
 MAC_ON_LIST_SELCHANGE(CEditFindRequestsDlog::kCriteriaList, OnCriteriaListClicked)
 MAC_ON_LIST_SELCHANGE(CEditFindRequestsDlog::kFieldList, OnFieldListSel)
 MAC_ON_CONTROL(0x300, CEditFindRequestsDlog::kCriterion, OnCriteriaEdited)
@@ -66,6 +68,7 @@ CEditFindRequestsDlog::CEditFindRequestsDlog(Vireo::DBFileUser& user, Vireo::DBR
     , m_set(set)
     , m_request(request)
     , m_alias(alias)
+    , m_fieldAlias(alias)
     , m_catalog(std::make_unique<Vireo::DBFieldCatalog>(user.GetFile(), user.GetSchema().GetAliasTable(alias)))
     , m_fieldListData(std::make_unique<TNFieldListData>(nullptr, nullptr, false, true))
     , m_criteriaListData(user, set, request, alias)
@@ -108,12 +111,23 @@ bool CEditFindRequestsDlog::OnInitDialog()
     m_fieldListData->mExcludedDataType = Vireo::DBDataType::kContainer;
     m_fieldListData->mExcludedFieldKinds = { Vireo::DBFieldDefinition::kSummary };
 
-    // The set's criteria are all on its own table occurrence.
-    Vireo::unistring aliasName;
-    m_user.GetSchema().GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(m_alias), aliasName);
+    // The set's own table occurrence, then those a criterion can reach
+    // through relationships.
+    Vireo::DBSchema& schema = m_user.GetSchema();
+    Vireo::DBCatalog& aliases = schema.GetTableAliasCatalog();
+    m_occurrences = { m_alias };
+    auto it = aliases.MakeIterator(Vireo::DBCatalog::kByCreation);
+    Vireo::HBAbstractKey key;
+    while (it->Next(key))
+        if (key.GetSerialKeyValue() != m_alias && !schema.RelationshipPath(m_alias, key.GetSerialKeyValue()).empty())
+            m_occurrences.push_back(key.GetSerialKeyValue());
     m_tableMenu = XMenu::Create(kTablePopup, Vireo::unistring());
     if (m_tableMenu) {
-        m_tableMenu->InsertCommand(aliasName, kActionGroup + 0x100, 0);
+        for (size_t i = 0; i < m_occurrences.size(); ++i) {
+            Vireo::unistring aliasName;
+            aliases.GetMemberName(Vireo::HBAbstractKey::Serial(m_occurrences[i]), aliasName);
+            m_tableMenu->InsertCommand(aliasName, kActionGroup + 0x100 + uint32_t(i), short(i));
+        }
         DLOG_InstallPopUp(kTablePopup, kTablePopup, 1, m_tableMenu, 0, 0, 1, 0);
     }
 
@@ -155,9 +169,40 @@ bool CEditFindRequestsDlog::OnInitDialog()
 
 bool CEditFindRequestsDlog::AccessDenied() const { return bool(SavedFindsManager::AccessError(m_user)); }
 
+void CEditFindRequestsDlog::ShowOccurrence(uint64_t alias)
+{
+    if (alias == m_fieldAlias)
+        return;
+    const auto at = std::find(m_occurrences.begin(), m_occurrences.end(), alias);
+    if (at == m_occurrences.end())
+        return;
+    m_fieldAlias = alias;
+    if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kTablePopup)))
+        popup->SetMenuSelection(short(at - m_occurrences.begin() + 1));
+    auto catalog = std::make_unique<Vireo::DBFieldCatalog>(m_user.GetFile(), m_user.GetSchema().GetAliasTable(alias));
+    m_fieldListData->SetCatalog(catalog.get());
+    m_catalog = std::move(catalog);
+    if (CMacListCtrl* fields = FieldList()) {
+        fields->SelectNone();
+        if (m_fieldListData->GetItemCount() > 0)
+            fields->SelectItem(0, 1, 0, 1);
+    }
+}
+
+void CEditFindRequestsDlog::DoRelationsMenu()
+{
+    const auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kTablePopup));
+    const short item = popup ? popup->GetMenuSelection() : 0;
+    if (item < 1 || size_t(item) > m_occurrences.size() || m_occurrences[size_t(item - 1)] == m_fieldAlias)
+        return;
+    ShowOccurrence(m_occurrences[size_t(item - 1)]);
+    SetCtlFocus(kFieldList);
+    UpdateAddChangeRemoveButtons();
+}
+
 Vireo::DBFieldSpec CEditFindRequestsDlog::GetFieldSpecFromFieldList() const
 {
-    Vireo::DBFieldSpec spec { m_alias, 0, 1 };
+    Vireo::DBFieldSpec spec { m_fieldAlias, 0, 1 };
     const CMacListCtrl* fields = FieldList();
     Vireo::HBAbstractKey key;
     if (!fields || fields->GetSelectedCount() != 1 || !m_fieldListData->GetItemKey(int(fields->GetNextSelection(-1)), key))
@@ -186,8 +231,10 @@ Vireo::DBFieldSpec CEditFindRequestsDlog::GetFieldSpecFromCriteriaList() const
     const long row = criteria->GetNextSelection(-1);
     if (row < 0 || size_t(row) >= request->criteria.size())
         return spec;
-    spec.field = request->criteria[size_t(row)].field;
-    spec.repetition = request->criteria[size_t(row)].repetition;
+    const Vireo::DBFindRequest::Criterion& criterion = request->criteria[size_t(row)];
+    spec.alias = criterion.occurrence ? criterion.occurrence : m_alias;
+    spec.field = criterion.field;
+    spec.repetition = criterion.repetition;
     return spec;
 }
 
@@ -225,10 +272,11 @@ void CEditFindRequestsDlog::AbleItems()
     const Vireo::DBFieldSpec spec = GetFieldSpecFromCriteriaList();
     const bool denied = AccessDenied();
     const Vireo::DBFindRequest* request = m_set.GetRequest(m_request);
-    const int at = spec.field ? m_set.FindCriterion(m_request, spec.field, spec.repetition) : -1;
+    const int at = spec.field ? m_set.FindCriterion(m_request, spec.field, spec.repetition, Occurrence(spec)) : -1;
     if (n == 1 && !denied && request && at >= 0) {
         m_savedCriterion = request->criteria[size_t(at)].text;
         SetCtlText(kCriterion, m_savedCriterion);
+        ShowOccurrence(spec.alias);
         if (CMacListCtrl* fields = FieldList()) {
             fields->SelectNone();
             const int row = m_fieldListData->GetItemIndex(Vireo::HBAbstractKey::Serial(spec.field));
@@ -263,7 +311,7 @@ void CEditFindRequestsDlog::UpdateAddChangeRemoveButtons()
     }
     Vireo::unistring text;
     GetCtlText(kCriterion, text);
-    const int index = m_criteriaListData.GetIndexOfFieldSpec(list.field, list.repetition);
+    const int index = m_criteriaListData.GetIndexOfFieldSpec(list.field, list.repetition, Occurrence(list));
     short defaultButton = 1;
     const bool add = !text.empty() && (index == -1 || n != 1);
     SetCtlEnable(kAdd, add);
@@ -282,15 +330,15 @@ Vireo::DBError CEditFindRequestsDlog::AddModifyCriteria(const Vireo::unistring& 
 {
     const Vireo::DBFieldSpec specNew = GetFieldSpecFromFieldList();
     const Vireo::DBFieldSpec specOld = GetFieldSpecFromCriteriaList();
-    if (Vireo::DBError e = m_set.SetCriterion(m_request, specNew.field, specNew.repetition, text))
+    if (Vireo::DBError e = m_set.SetCriterion(m_request, specNew.field, specNew.repetition, text, Occurrence(specNew)))
         return e;
     // Changed onto another field: the criterion moves there.
     if (!adding && specOld.field && !(specOld == specNew))
-        if (Vireo::DBError e = m_set.SetCriterion(m_request, specOld.field, specOld.repetition, {}))
+        if (Vireo::DBError e = m_set.SetCriterion(m_request, specOld.field, specOld.repetition, {}, Occurrence(specOld)))
             return e;
     m_savedCriterion = text;
     m_criteriaListData.SetNumberOfCriteria();
-    const int row = m_criteriaListData.GetIndexOfFieldSpec(specNew.field, specNew.repetition);
+    const int row = m_criteriaListData.GetIndexOfFieldSpec(specNew.field, specNew.repetition, Occurrence(specNew));
     if (row >= 0) {
         SelectCriterion(row);
         AbleItems();
@@ -302,7 +350,7 @@ Vireo::DBError CEditFindRequestsDlog::DoAdd()
 {
     const Vireo::DBFieldSpec list = GetFieldSpecFromFieldList();
     Vireo::DBError e;
-    if (m_criteriaListData.GetIndexOfFieldSpec(list.field, list.repetition) == -1) {
+    if (m_criteriaListData.GetIndexOfFieldSpec(list.field, list.repetition, Occurrence(list)) == -1) {
         Vireo::unistring text;
         GetCtlText(kCriterion, text);
         e = AddModifyCriteria(text, true);
@@ -372,7 +420,7 @@ void CEditFindRequestsDlog::RemoveSelectedCriterias()
             removed.push_back(request->criteria[size_t(row)]);
     Vireo::DBError e;
     for (const auto& criterion : removed)
-        if ((e = m_set.SetCriterion(m_request, criterion.field, criterion.repetition, {})))
+        if ((e = m_set.SetCriterion(m_request, criterion.field, criterion.repetition, {}, criterion.occurrence)))
             break;
     TNError::HandleError(TNError(Vireo::Error(e)));
     m_criteriaListData.SetNumberOfCriteria();

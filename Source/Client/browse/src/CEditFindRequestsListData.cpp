@@ -31,9 +31,9 @@ void CEditFindRequestsListData::SetNumberOfCriteria()
     RedrawAllItems();
 }
 
-int CEditFindRequestsListData::GetIndexOfFieldSpec(uint64_t field, int16_t repetition) const
+int CEditFindRequestsListData::GetIndexOfFieldSpec(uint64_t field, int16_t repetition, uint64_t occurrence) const
 {
-    return m_set.FindCriterion(m_request, field, repetition);
+    return m_set.FindCriterion(m_request, field, repetition, occurrence);
 }
 
 Vireo::unistring CEditFindRequestsListData::GetItemText(int row, int column) const
@@ -46,7 +46,7 @@ Vireo::unistring CEditFindRequestsListData::GetItemText(int row, int column) con
     case 0:
         return row == 0 ? Vireo::unistring() : XGetResString(SavedFindsManager::kStrings, kConnective);
     case 1:
-        return SavedFindsManager::GetFieldName(m_user, { m_alias, criterion.field, criterion.repetition }, false);
+        return SavedFindsManager::GetCriterionFieldName(m_user, m_alias, criterion);
     case 2:
         if (SavedFindsManager::AccessError(m_user))
             return {};

@@ -45,8 +45,7 @@ Vireo::unistring CFindRequestsListData::GetItemText(int row, int column) const
             text += Vireo::DBError::GetErrorString(denied);
             continue;
         }
-        const Vireo::DBFieldSpec spec { m_alias, criterion.field, criterion.repetition };
-        text += SavedFindsManager::GetFieldName(m_user, spec, false) + u": [" + CriterionLine(criterion.text) + u"]";
+        text += SavedFindsManager::GetCriterionFieldName(m_user, m_alias, criterion) + u": [" + CriterionLine(criterion.text) + u"]";
     }
     return text;
 }

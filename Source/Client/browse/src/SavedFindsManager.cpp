@@ -141,6 +141,13 @@ unistring SavedFindsManager::GetFieldName(Vireo::DBFileUser& user, const Vireo::
     return out;
 }
 
+unistring SavedFindsManager::GetCriterionFieldName(Vireo::DBFileUser& user, uint64_t alias,
+    const Vireo::DBFindRequest::Criterion& criterion)
+{
+    const bool related = criterion.occurrence && criterion.occurrence != alias;
+    return GetFieldName(user, { related ? criterion.occurrence : alias, criterion.field, criterion.repetition }, related);
+}
+
 void SavedFindsManager::GenerateFilterDescription(uint64_t alias, const Vireo::DBRequestCursor* set,
     std::set<Vireo::HBSerialKey<5>>& filter)
 {

@@ -1176,6 +1176,56 @@ TEST(RecentFindsTest, TheEditRequestDialogAddsChangesAndRemovesCriteria)
     });
 }
 
+// The table-occurrence pop-up offers the occurrences related to the set's:
+// a criterion added on one of them keeps that occurrence, names it in the
+// lists, and brings its fields back when selected.
+TEST(RecentFindsTest, TheEditRequestDialogTakesCriteriaOnRelatedOccurrences)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        Vireo::DBSchema& schema = w.GetFileUser().GetSchema();
+        const uint64_t appointments = schema.FindTableAlias(u"Appointments");
+        Vireo::DBRequestCursor set;
+        set.AddRequest().Add(Field(w, u"LastName"), u"Becker");
+        struct {
+            std::vector<std::string> occurrences, fieldsAfterPick, criteria, ownFields, fieldsOnSelect;
+        } seen;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            auto* tables = NSDynamicCast<NSPopUpButton>(window->contentView()->viewWithTag(104));
+            ASSERT_NE(tables, nullptr);
+            for (NSInteger i = 0; i < tables->numberOfItems(); ++i)
+                seen.occurrences.push_back(tables->itemAtIndex(i)->title);
+            const auto at = std::find(seen.occurrences.begin(), seen.occurrences.end(), "Appointments");
+            ASSERT_NE(at, seen.occurrences.end());
+            tables->selectItemAtIndex(NSInteger(at - seen.occurrences.begin()));
+            tables->performClick(nullptr);
+            seen.fieldsAfterPick = Cells(window, 110, 0);
+            Pick(window, 110, "ServiceCode");
+            Type(window, 111, u"X0301");
+            Click(window, 113);
+            seen.criteria = Cells(window, 112, 1);
+            // The patient's own criterion brings the patients' fields back.
+            Table(window, 112)->selectRowIndexes({ 0 }, false);
+            seen.ownFields = Cells(window, 110, 0);
+            Table(window, 112)->selectRowIndexes({ 1 }, false);
+            seen.fieldsOnSelect = Cells(window, 110, 0);
+            Click(window, 1);
+        }));
+        EXPECT_EQ(CEditFindRequestsDlog(w.GetFileUser(), set, 0, LayoutAlias(w)).DoModal(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        ASSERT_FALSE(seen.occurrences.empty());
+        EXPECT_EQ(seen.occurrences.front(), "Patients") << "the set's own occurrence first";
+        EXPECT_NE(std::find(seen.fieldsAfterPick.begin(), seen.fieldsAfterPick.end(), "ServiceCode"),
+            seen.fieldsAfterPick.end());
+        EXPECT_EQ(seen.criteria, (std::vector<std::string> { "LastName", "Appointments::ServiceCode" }));
+        EXPECT_NE(std::find(seen.ownFields.begin(), seen.ownFields.end(), "LastName"), seen.ownFields.end());
+        EXPECT_EQ(seen.fieldsOnSelect, seen.fieldsAfterPick) << "the selected criterion's occurrence";
+        ASSERT_EQ(set.GetRequests()[0].criteria.size(), 2u);
+        EXPECT_EQ(set.GetRequests()[0].criteria[1].occurrence, appointments);
+        EXPECT_EQ(set.GetRequests()[0].criteria[0].occurrence, 0u);
+        NSModalAnswers::clear();
+    });
+}
+
 // An operator from the symbols menu goes in at the criterion's selection;
 // a pair of quotes leaves the insertion point between them.
 TEST(RecentFindsTest, TheSymbolsMenuInsertsAnOperatorAtTheSelection)

@@ -122,6 +122,16 @@ TEST_P(FindTextsTest, AFindFitsLayoutsOfItsOwnOrARelatedOccurrence)
     SavedFindsManager::GenerateFilterDescription(alias, &set, find);
     EXPECT_EQ(find, Set { Vireo::HBSerialKey<5>(alias) });
 
+    // A criterion on a related occurrence adds its occurrence, and the
+    // detailed text names the occurrence whenever it changes.
+    Vireo::DBRequestCursor related;
+    related.AddRequest().Add(lastName, u"Becker").Add(field, u"Miller", 1, visitsTO).Add(carrier, u"AOK");
+    SavedFindsManager::GenerateFilterDescription(alias, &related, find);
+    EXPECT_EQ(find, (Set { Vireo::HBSerialKey<5>(alias), Vireo::HBSerialKey<5>(visitsTO) }));
+    const unistring AND = Word(SavedFindsManager::kCriterionWord).Uppercase();
+    EXPECT_EQ(Text(related, true), unistring(u"Patients::LastName: [ Becker ] ") + AND + u" Visits::Patient: [ Miller ] "
+            + AND + u" Patients::InsuranceCarrier: [ AOK ]");
+
     struct Case {
         Set layout;
         bool fits;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CMacListCtrl;
 class TNFieldListData;
@@ -45,6 +46,8 @@ public:
     void OnChange();
     void OnRemove();
     void OnActionSel();
+    // The table-occurrence pop-up changed: its fields fill the field list.
+    void DoRelationsMenu();
     void OnSymbolBtnHit();
     void OnCriteriaListClicked();
     void OnFieldListSel();
@@ -68,6 +71,9 @@ private:
     Vireo::DBFieldSpec GetFieldSpecFromFieldList() const;
     Vireo::DBFieldSpec GetFieldSpecFromCriteriaList() const;
     bool AccessDenied() const;
+    // The criterion's occurrence as the request keeps it (0 the set's own).
+    uint64_t Occurrence(const Vireo::DBFieldSpec& spec) const { return spec.alias == m_alias ? 0 : spec.alias; }
+    void ShowOccurrence(uint64_t alias);
     bool FocusCriterion();
     void SelectCriterion(int row);
     bool SaveChanges();
@@ -76,6 +82,9 @@ private:
     Vireo::DBRequestCursor& m_set;
     size_t m_request;
     uint64_t m_alias;
+    // The pop-up's occurrences: the set's own, then those related to it.
+    std::vector<uint64_t> m_occurrences;
+    uint64_t m_fieldAlias;
     Vireo::unistring m_savedCriterion;
     std::unique_ptr<Vireo::DBFieldCatalog> m_catalog;
     std::unique_ptr<TNFieldListData> m_fieldListData;

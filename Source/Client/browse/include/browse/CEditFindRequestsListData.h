@@ -21,7 +21,7 @@ public:
     // The row count becomes the request's number of criteria.
     void SetNumberOfCriteria();
     // The row of the criterion on the field and repetition; -1 for none.
-    int GetIndexOfFieldSpec(uint64_t field, int16_t repetition) const;
+    int GetIndexOfFieldSpec(uint64_t field, int16_t repetition, uint64_t occurrence = 0) const;
 
 private:
     Vireo::DBFileUser& m_user;

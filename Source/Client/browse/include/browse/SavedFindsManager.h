@@ -125,7 +125,11 @@ public:
     // "Occurrence::Field[repetition]"; a repetition past the field's own
     // shows "[?]". Only the access error's text when the user may not read it.
     static Vireo::unistring GetFieldName(Vireo::DBFileUser& user, const Vireo::DBFieldSpec& spec, bool withTable);
-    // The table occurrences the requests refer to (all on alias).
+    // A criterion's field in a list of the requests made on alias: a field
+    // of a related occurrence is named with its occurrence.
+    static Vireo::unistring GetCriterionFieldName(Vireo::DBFileUser& user, uint64_t alias,
+        const Vireo::DBFindRequest::Criterion& criterion);
+    // The table occurrences the requests refer to (alias for criteria on its own).
     static void GenerateFilterDescription(uint64_t alias, const Vireo::DBRequestCursor* set,
         std::set<Vireo::HBSerialKey<5>>& filter);
     // A find fits a layout when one of its occurrences is one of the
