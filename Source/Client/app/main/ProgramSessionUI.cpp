@@ -40,6 +40,10 @@
 #include "layoutmode/SelectionPropMgr.h"
 #include "schema/CAskPasswordDlog.h"
 #include "schema/CChangePasswordDlog.h"
+#include "files/NetworkResilienceModel.h"
+#include "files/NetworkResilienceUI.h"
+#include "files/ReauthenticateModel.h"
+#include "files/ReauthenticateUI.h"
 #include "schema/CUserNamePasswordDlog.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
@@ -167,6 +171,20 @@ bool ProgramSessionUI::AskUserNamePassword(const Vireo::unistring& title, const 
     password.SecureClear();
     return false;
 }
+
+bool ProgramSessionUI::AskReauthenticate(const Vireo::unistring& path, int connectionType, Vireo::unistring& name,
+    Vireo::unistring& password)
+{
+    ReauthenticateModel model(path, connectionType);
+    ReauthenticateUI::Create(model)->DoModal();
+    if (!model.GetResult())
+        return false;
+    name = model.GetUsername();
+    password = model.GetPassword();
+    return true;
+}
+
+void ProgramSessionUI::AskReconnect(NetworkResilienceModel& model) { NetworkResilienceUI::Create(model)->DoModal(); }
 
 Vireo::RefCountedObjPtr<Vireo::TNWindowModel> ProgramSessionUI::CreateDocWindow(const Vireo::TNFileUser& fileUser,
     uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags)

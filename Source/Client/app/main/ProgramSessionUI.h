@@ -27,6 +27,9 @@ public:
     Vireo::DBError ChangeAccountPassword(Vireo::DBFileUser& file) override;
     bool AskUserNamePassword(const Vireo::unistring& title, const Vireo::unistring& message, Vireo::unistring& name,
         Vireo::unistring& password) override;
+    bool AskReauthenticate(const Vireo::unistring& path, int connectionType, Vireo::unistring& name,
+        Vireo::unistring& password) override;
+    void AskReconnect(NetworkResilienceModel& model) override;
 
     Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateDocWindow(const Vireo::TNFileUser& fileUser,
         uint32_t layoutKey, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override;

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/ScriptState.h"
 #include "app/TNAppFileUser.h"
+#include "files/NetworkResilienceModel.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/XKeyState.h"
 #include "scripts/ScriptRuntime.h"
@@ -319,8 +320,14 @@ Vireo::DBError TNAppSession::Reauthenticate(const Vireo::DBError& error, LoginFl
 {
     if (error)
         HandleError(error);
+    // A hosted file's dialog shows how its connection is secured.
+    int connectionType = 0;
+    Vireo::DBFileUserPtr user;
+    if (!FindFileUser(user, Vireo::unistring::FromUTF8(path.string())) && user && user->IsRemote()
+        && user->GetHostConnection())
+        connectionType = int(user->GetHostConnection()->connectionType);
     Vireo::unistring name, password;
-    if (!m_ui->AskReauthenticate(Vireo::unistring::FromUTF8(path.string()), 0, name, password))
+    if (!m_ui->AskReauthenticate(Vireo::unistring::FromUTF8(path.string()), connectionType, name, password))
         return Vireo::DBError(1);
     info.SetToUserNamePassword(name, password);
     Wipe(password);
@@ -422,27 +429,64 @@ void TNAppSession::RestoreWindowsOrder(bool modalOnly)
     }
 }
 
+namespace {
+
+// The connection-lost dialog's tries go to the session.
+class SessionResilienceModel : public NetworkResilienceModel {
+public:
+    explicit SessionResilienceModel(TNAppSession& session) : m_session(session) {}
+
+    bool AttemptReconnect(bool interactive) override
+    {
+        m_reconnected = !m_session.ReconnectDeadFiles(interactive);
+        return m_reconnected;
+    }
+    bool AttemptReauthenticateIfNeeded() override
+    {
+        m_reauthenticated = m_session.ReauthenticateIfNeeded(double(GetElapsedTime()));
+        return NoteReauthenticateResult(m_reauthenticated.Code());
+    }
+    Vireo::unistring GetDeadFileName() const override
+    {
+        const auto& lost = m_session.GetLostFiles();
+        return lost.empty() ? Vireo::unistring()
+                            : Vireo::unistring::FromUTF8(lost.front()->GetFile().GetPath().filename().string());
+    }
+    // The dialog's own retry reconnected, with the re-login's outcome.
+    bool Reconnected() const { return m_reconnected; }
+    const Vireo::DBError& Reauthenticated() const { return m_reauthenticated; }
+
+private:
+    TNAppSession& m_session;
+    bool m_reconnected = false;
+    Vireo::DBError m_reauthenticated;
+};
+
+}
+
 bool TNAppSession::HandleReconnect()
 {
     if (m_reconnecting)
         return true;
     m_reconnecting = true;
+    SessionResilienceModel model(*this);
     // The first try goes at once: the main thread is not put to sleep
     // waiting for the network to come back.
     Vireo::DBError error = ReconnectDeadFiles(false);
     if (!error) {
-        error = ReauthenticateIfNeeded(0);
+        error = ReauthenticateIfNeeded(double(model.GetElapsedTime()));
     } else {
-        double shown = NSClock::Current().now();
-        bool again = m_ui->AskReconnect();
-        double elapsed = NSClock::Current().now() - shown;
-        if (again) {
+        m_ui->AskReconnect(model);
+        if (model.GetResult()) {
             Vireo::DBError retry = ReconnectDeadFiles(true);
             if (retry)
                 HandleError(retry);
             else
-                retry = ReauthenticateIfNeeded(elapsed);
+                retry = ReauthenticateIfNeeded(double(model.GetElapsedTime()));
             error = retry;
+        } else if (model.Reconnected()) {
+            // A retry of the dialog's own brought the files back.
+            error = model.Reauthenticated();
         }
     }
     m_reconnecting = false;

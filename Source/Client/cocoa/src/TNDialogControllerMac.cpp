@@ -126,6 +126,15 @@ void TNDialogControllerMac::endModal(NSModalResponse code)
     }
 }
 
+void TNDialogControllerMac::setButtonAction(NSInteger tag, SEL action)
+{
+    NSWindow* w = window();
+    if (auto* button = w && w->contentView() ? NSDynamicCast<NSButton>(w->contentView()->viewWithTag(tag)) : nullptr) {
+        button->setTarget(this);
+        button->setAction(action);
+    }
+}
+
 void TNDialogControllerMac::OnOK(NSObject*) { endModal(1); }
 void TNDialogControllerMac::OnCancel(NSObject*) { endModal(2); }
 

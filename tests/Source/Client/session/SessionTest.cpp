@@ -166,6 +166,17 @@ TEST_F(SessionTest, ASecondReconnectWhileTheDialogIsUpReturnsAtOnceAndTheUserCan
     fileUser->ClearStateFlags(Vireo::TNFileUser::kStateCanReconnect);
     m_ui->onReconnect = [] { return false; };
     EXPECT_FALSE(m_session.HandleReconnect());
+
+    // The dialog's own retry brings the file back: nothing more to ask.
+    m_ui->onReconnectDialog = [&](NetworkResilienceModel& model) {
+        EXPECT_FALSE(model.AttemptReconnect(false));
+        fileUser->SetStateFlags(Vireo::TNFileUser::kStateCanReconnect);
+        EXPECT_TRUE(model.AttemptReconnect(false));
+        EXPECT_TRUE(model.AttemptReauthenticateIfNeeded());
+        model.SetResult(false);
+    };
+    EXPECT_TRUE(m_session.HandleReconnect());
+    EXPECT_FALSE(fileUser->HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
     m_session.CloseFileUser(user);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/NetworkResilienceModel.h"
+
 #include "Stratum/DBFile.h"
 #include "app/TNAppSessionUI.h"
 
@@ -60,7 +62,13 @@ public:
         fresh = newPassword;
         return true;
     }
-    bool AskReconnect() override { return onReconnect ? onReconnect() : false; }
+    void AskReconnect(NetworkResilienceModel& model) override
+    {
+        if (onReconnectDialog)
+            onReconnectDialog(model);
+        else
+            model.SetResult(onReconnect ? onReconnect() : false);
+    }
     bool AskOpenFilePath(int, std::filesystem::path& out) override
     {
         ++panelsShown;
@@ -103,6 +111,8 @@ public:
     int panelsShown = 0;
     std::filesystem::path panelAnswer;
     std::function<bool()> onReconnect;
+    // The dialog itself, trying through its model.
+    std::function<void(NetworkResilienceModel&)> onReconnectDialog;
 };
 
 // The primary file opens by itself; a copy made by this asks for a login.

@@ -14,6 +14,7 @@
 #include <vector>
 
 class NSWindow;
+class NetworkResilienceModel;
 class TNAppSession;
 class TNDocWindow;
 struct GenPrefsType;
@@ -72,8 +73,9 @@ public:
     {
         return false;
     }
-    // The connection-lost dialog: true to try again.
-    virtual bool AskReconnect() { return false; }
+    // The connection-lost dialog over its model, which keeps the answer:
+    // true to try again.
+    virtual void AskReconnect(NetworkResilienceModel& model) { (void)model; }
     // The open panel for one database file: false on cancel.
     virtual bool AskOpenFilePath(int, std::filesystem::path&) { return false; }
     // The open panel for several files: false on cancel.

@@ -64,6 +64,11 @@ public:
     bool isVisible() const { return m_isVisible; }
     bool isActive() const;
 
+protected:
+    // Points the window's button of the tag at an action of this controller
+    // (before windowDidLoad, so OK and Cancel keep it).
+    void setButtonAction(NSInteger tag, SEL action);
+
 private:
     NSRef<NSObject> m_model;
     bool m_isModeless = false;

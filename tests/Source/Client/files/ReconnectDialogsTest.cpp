@@ -1,0 +1,169 @@
+#include "files/NetworkResilienceControllerMac.h"
+#include "files/NetworkResilienceModel.h"
+#include "files/NetworkResilienceUI.h"
+#include "files/ReauthenticateControllerMac.h"
+#include "files/ReauthenticateModel.h"
+#include "files/ReauthenticateUI.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSClock.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "framework/CocoaBridge.h"
+
+#include "HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Fails its reconnects until the try numbered succeedAt (0: never).
+class CountingModel : public NetworkResilienceModel {
+public:
+    explicit CountingModel(size_t succeedAt = 0, int16_t reauthentication = 0)
+        : m_succeedAt(succeedAt)
+        , m_reauthentication(reauthentication)
+    {
+    }
+    bool AttemptReconnect(bool interactive) override
+    {
+        EXPECT_FALSE(interactive) << "the dialog's tries ask nobody";
+        tries.push_back(NSClock::Current().now() - m_start);
+        return tries.size() == m_succeedAt;
+    }
+    bool AttemptReauthenticateIfNeeded() override
+    {
+        ++reauthentications;
+        return NoteReauthenticateResult(m_reauthentication);
+    }
+    Vireo::unistring GetDeadFileName() const override { return u"Praxis.tnp12"; }
+    // A failed re-login met during a try ends the tries.
+    void FailReauthentication(int16_t code) { NoteReauthenticateResult(code); }
+
+    std::vector<double> tries;
+    int reauthentications = 0;
+
+private:
+    double m_start = NSClock::Current().now();
+    size_t m_succeedAt;
+    int16_t m_reauthentication;
+};
+
+NSModalAnswer Press(NSInteger tag, double after)
+{
+    return { NSModalResponse(tag), after, [tag](NSWindow* window) {
+                ASSERT_NE(window, nullptr);
+                CocoaPerformClick(window->contentView()->viewWithTag(tag));
+            } };
+}
+
+}
+
+// The tries come three times after 30 s, then 60, 180 and 300 s three
+// times each, then every 600 s; the user's No ends them.
+TEST(ReconnectDialogsTest, TheConnectionLostDialogRetriesOnItsScheduleUntilAnswered)
+{
+    tn::test::HeadlessApp app(20000);
+    CountingModel model;
+    NSModalAnswers::push(Press(2, 4000));
+    EXPECT_EQ(NetworkResilienceUI::Create(model)->DoModal(), 2);
+    std::vector<double> expected;
+    double at = 0;
+    for (double wait : { 30, 30, 30, 60, 60, 60, 180, 180, 180, 300, 300, 300, 600, 600, 600 }) {
+        at += wait;
+        if (at <= 4000)
+            expected.push_back(at);
+    }
+    EXPECT_EQ(model.tries, expected);
+    EXPECT_FALSE(model.GetResult());
+    const size_t seen = model.tries.size();
+    app.runFor(2000);
+    EXPECT_EQ(model.tries.size(), seen) << "no try after the dialog closed";
+}
+
+TEST(ReconnectDialogsTest, TheConnectionLostDialogEndsByItselfOrByTheUser)
+{
+    struct Case {
+        const char* what;
+        size_t succeedAt;
+        int16_t failedLogin;
+        NSModalAnswer answer;
+        long modal;
+        bool result;
+        size_t tries;
+        int reauthentications;
+    };
+    const Case cases[] = {
+        { "a retry that works closes it", 4, 0, Press(2, 4000), 1, false, 4, 1 },
+        { "Yes: the session reconnects itself", 0, 0, Press(1, 100), 1, true, 3, 0 },
+        { "a refused login ends the tries", 0, 212, Press(2, 4000), 2, false, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tn::test::HeadlessApp app(20000);
+        CountingModel model(c.succeedAt);
+        if (c.failedLogin)
+            model.FailReauthentication(c.failedLogin);
+        NSModalAnswers::push(c.answer);
+        EXPECT_EQ(NetworkResilienceUI::Create(model)->DoModal(), c.modal);
+        EXPECT_EQ(model.GetResult(), c.result);
+        EXPECT_EQ(model.tries.size(), c.tries);
+        EXPECT_EQ(model.reauthentications, c.reauthentications);
+        NSModalAnswers::clear();
+    }
+}
+
+TEST(ReconnectDialogsTest, TheModelsCountTimeAndRememberARefusedLogin)
+{
+    tn::test::HeadlessApp app;
+    NetworkResilienceModel plain;
+    EXPECT_EQ(plain.GetElapsedTime(), 0);
+    EXPECT_TRUE(plain.GetDeadFileName().empty());
+    app.runFor(90.5);
+    EXPECT_EQ(plain.GetElapsedTime(), 90);
+    for (int16_t code : { 1, 212 }) {
+        CountingModel model(0, code);
+        EXPECT_FALSE(model.AttemptReauthenticateIfNeeded());
+        EXPECT_TRUE(model.ShouldAbort()) << code;
+    }
+    CountingModel other(0, 8550);
+    EXPECT_FALSE(other.AttemptReauthenticateIfNeeded());
+    EXPECT_FALSE(other.ShouldAbort()) << "other failures keep trying";
+}
+
+// The re-login dialog names the file, hands back what was typed, and its
+// title bar's icon follows the connection's security.
+TEST(ReconnectDialogsTest, TheReloginDialogTakesTheAccountAndShowsTheConnection)
+{
+    tn::test::HeadlessApp app;
+    struct Seen {
+        std::string label, icon;
+    } seen;
+    ReauthenticateModel model(u"Praxis.tnp12", 3);
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* window) {
+                              seen.label = NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(10))->stringValue();
+                              seen.icon = window->documentIconImageName();
+                              NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(11))->setStringValue("Admin");
+                              NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(12))->setStringValue("pw");
+                              CocoaPerformClick(window->contentView()->viewWithTag(1));
+                          } });
+    EXPECT_EQ(ReauthenticateUI::Create(model)->DoModal(), 1);
+    EXPECT_TRUE(model.GetResult());
+    EXPECT_EQ(seen.label, "Log in again to “Praxis.tnp12”:");
+    EXPECT_EQ(seen.icon, "ssl_lock");
+    EXPECT_EQ(model.GetUsername(), Vireo::unistring(u"Admin"));
+    EXPECT_EQ(model.GetPassword(), Vireo::unistring(u"pw"));
+
+    ReauthenticateModel cancelled(u"Praxis.tnp12", 0);
+    NSModalAnswers::push(Press(2, 0));
+    EXPECT_EQ(ReauthenticateUI::Create(cancelled)->DoModal(), 2);
+    EXPECT_FALSE(cancelled.GetResult());
+
+    const std::pair<int, const char*> icons[] = { { 0, "ssl_insecure" }, { 1, "ssl_insecure" }, { 2, "ssl_unlock" },
+        { 3, "ssl_lock" } };
+    for (const auto& [type, icon] : icons)
+        EXPECT_EQ(ReauthenticateControllerMac::SSLIconName(type), icon) << type;
+}
