@@ -605,11 +605,19 @@ void TNAppFileUser::ReadPreferences()
     m_visualSpelling = !(m_fileOptions & CDocPrefModel::kVisualSpellingOff);
 }
 
+// Written only when the options differ from the file's own (none stored
+// reads as 0), so that closing a file leaves it as it was.
 Vireo::DBError TNAppFileUser::SavePreferences()
 {
     if (!MayWriteBack())
         return {};
-    return GetHBFile().Put(Vireo::KProfile, { uint8_t(m_fileOptions >> 8), uint8_t(m_fileOptions) });
+    Vireo::HBFile& f = GetHBFile();
+    const std::vector<uint8_t> bytes { uint8_t(m_fileOptions >> 8), uint8_t(m_fileOptions) };
+    std::vector<uint8_t> stored;
+    const bool exists = f.Exists(Vireo::KProfile);
+    if (exists ? !f.Get(Vireo::KProfile, stored) && stored == bytes : m_fileOptions == 0)
+        return {};
+    return f.Put(Vireo::KProfile, bytes);
 }
 
 void TNAppFileUser::EditPreferences()

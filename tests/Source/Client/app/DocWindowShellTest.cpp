@@ -235,6 +235,8 @@ TEST(DocWindowShellTest, TheFileOptionsAreKeptInTheFileAndADamagedRecordIsIgnore
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         TNAppFileUser& file = AppFile(window);
         EXPECT_EQ(file.FileOptions() & kFileOptionAskSystemFormats, 0) << "a file that stores none";
+        ASSERT_FALSE(file.SavePreferences());
+        EXPECT_FALSE(file.GetHBFile().Exists(Vireo::KProfile)) << "unchanged options leave the file as it was";
         file.FileOptions() = kFileOptionAskSystemFormats | CDocPrefModel::kVisualSpellingOff;
         ASSERT_FALSE(file.SavePreferences());
         file.FileOptions() = 0;
