@@ -31,6 +31,7 @@ void MultiPartIter::Reset()
     m_body = -1;
     m_row = -1;
     m_rowCount = 0;
+    m_emptyRow = false;
     m_top = 0;
     m_nextTop = 0;
     m_absolute = -1;
@@ -47,6 +48,10 @@ void MultiPartIter::Reset()
         m_rowCount = m_window.GetCursor() >= 0 ? 1 : 0;
     else
         m_rowCount = rows ? rows->GetRowCount() : 0;
+    m_emptyRow = m_body >= 0 && m_window.GetViewStyle() == DataEntryView::kTableView
+        && m_window.TableViewShouldShowEmptyRow();
+    if (m_emptyRow)
+        ++m_rowCount;
     IndexParts();
 }
 

@@ -33,6 +33,8 @@ public:
     virtual bool ShouldDisplayMultiRowViewHeader() const;
     virtual bool ShouldDisplayMultiRowViewFooter() const;
     bool ShouldDisplayMultiRowViewGutter() const { return m_viewStyle != kFormView; }
+    // A table shows an empty row below its records for a new one.
+    virtual bool TableViewShouldShowEmptyRow() const { return false; }
     // Navigation parts stay in place in every view.
     bool ShouldDisplayMultiRowViewTopNavigation() const;
     bool ShouldDisplayMultiRowViewBottomNavigation() const;

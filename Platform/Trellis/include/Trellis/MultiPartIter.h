@@ -24,6 +24,9 @@ public:
     int GetPartIndex() const { return m_part; }
     // Row of the found set the band shows (from 0), -1 for parts outside the body.
     int64_t GetRow() const { return m_row; }
+    // The band is the table's empty row, below the records (its row is the
+    // found set's count).
+    bool IsEmptyRow() const { return m_emptyRow && m_phase == kBody && m_row == m_rowCount - 1; }
     // Top of the band in view coordinates.
     int64_t GetTop() const { return m_top; }
 
@@ -59,6 +62,7 @@ private:
     int m_body = -1;
     int64_t m_row = -1;
     int64_t m_rowCount = 0;
+    bool m_emptyRow = false;
     int64_t m_top = 0;
     int64_t m_nextTop = 0;
 };

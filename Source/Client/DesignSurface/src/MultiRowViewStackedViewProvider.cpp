@@ -44,12 +44,13 @@ void MultiRowViewStackedViewProvider::SetViewInfo(StackedScrollableViewInfo& inf
     const int64_t row = m_iter.GetRow();
     const int64_t rowOffset = row >= 0 ? row + 1 : 0;
     const auto& rows = m_window.GetRowSet();
-    const uint64_t rowKey = row >= 0 && rows ? rows->GetRowAt(row) : 0;
+    const bool empty = m_iter.IsEmptyRow();
+    const uint64_t rowKey = empty ? MultiRowViewPartViewInstanceInfo::kEndRowKey : row >= 0 && rows ? rows->GetRowAt(row) : 0;
     bool alt = false;
-    if (const auto& layout = m_window.GetLayout(); layout && part >= 0)
+    if (const auto& layout = m_window.GetLayout(); layout && part >= 0 && !empty)
         alt = (layout->GetPartList().GetPart(size_t(part)).GetFlags() & Vireo::LayoutPart::kAlternateRows) != 0
             && rowOffset % 2 == 0 && rowOffset > 0;
-    const MultiRowViewPartViewTypeKey key(part, false, alt);
+    const MultiRowViewPartViewTypeKey key(part, empty, alt);
     const MultiRowViewPartViewInstanceInfo instance(m_iter.GetAbsolute(), rowOffset, rowKey, part);
     info.SetTypeKey(&key);
     info.SetInstanceInfo(&instance);

@@ -27,6 +27,7 @@ uint8_t GlobalNeeds = 0;
 Vireo::ScriptRuntimeBase* gpScriptRuntime = nullptr;
 bool gNeedToExit = false;
 bool gHasForeignMenu = false;
+Vireo::TNFileUser* gLastCachedPrimaryFile = nullptr;
 bool gRuntimeOpenedAFile = false;
 bool gOpenedPrimaryFileOnLaunch = false;
 int gSaveCopyChoice = 0;

@@ -300,7 +300,8 @@ void UpdateBar(TNDocWindow* given, int menuID)
         director && director->NeedsCustomMenusMenuRebuild() && !Kiosk())
         director->RebuildCustomMenusMenu(window);
     UpdateWindowMenuGlobals();
-    // The layouts menu is made afresh whenever it is shown: nothing to reinstall.
+    if (GlobalNeeds & kNeedsViewMenuReinstall)
+        TNDocWindow::InstallViewLayoutMenu(window);
     GlobalNeeds &= uint8_t(~kNeedsViewMenuReinstall);
     if (!Kiosk())
         UpdateWholeBar();

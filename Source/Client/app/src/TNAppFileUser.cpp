@@ -11,6 +11,7 @@
 #include "app/CReceiveMsgDlg.h"
 #include "app/CTNNovaApp.h"
 #include "app/GenPrefsType.h"
+#include "app/MenuState.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/TNAppSession.h"
 #include "app/TNNetSharing.h"
@@ -125,7 +126,11 @@ private:
         XMenu* group = XMenu::Create(id, name);
         if (!group)
             return &parent;
-        parent.InsertCommand(name, uint32_t(id), short(parent.GetItemCount()));
+        const short at = short(parent.GetItemCount());
+        parent.InsertCommand(name, uint32_t(id), at);
+        // The item opens the folder's menu.
+        if (NSMenuItem* item = parent.GetNativeMenu()->itemAtIndex(at))
+            item->setSubmenu(NSRef<NSMenu>(group->GetNativeMenu()));
         parent.AddSubMenu(group);
         return group;
     }
@@ -330,6 +335,14 @@ uint32_t TNAppFileUser::LayoutKeyAtMenuIndex(int index, bool showHidden)
         ++count;
     }
     return index == 0x7FFF ? last : 0;
+}
+
+XMenu* TNAppFileUser::GetViewLayoutMenu(bool showHidden, const Vireo::TNLayout* current, bool deleteItems, bool fill)
+{
+    auto* menu = dynamic_cast<XMenu*>(MENU::GetMenuByIDWithItemsDeleted(161, deleteItems, 0));
+    if (menu && fill)
+        CreateLayoutsMenu(showHidden, showHidden, false, current, menu);
+    return menu;
 }
 
 XMenu* TNAppFileUser::GetScriptsMenu(bool assignShortcuts)
@@ -577,6 +590,34 @@ void TNAppFileUser::CloseAllCatalogWindows(bool keepLayoutDefinitions)
             continue;
         CTNNovaApp::SendCloseMessageToDialogWindow(window);
     }
+}
+
+// The options word is stored big-endian under the file's profile key.
+void TNAppFileUser::ReadPreferences()
+{
+    m_devToolNode.SetFileUser(this);
+    (void)m_devToolNode.Read();
+    Vireo::HBFile& f = GetHBFile();
+    std::vector<uint8_t> bytes;
+    if (!f.Exists(Vireo::KProfile) || f.Get(Vireo::KProfile, bytes) || bytes.size() != 2)
+        return;
+    m_fileOptions = uint16_t(bytes[0] << 8 | bytes[1]);
+    m_visualSpelling = !(m_fileOptions & CDocPrefModel::kVisualSpellingOff);
+}
+
+// Written only when the options differ from the file's own (none stored
+// reads as 0), so that closing a file leaves it as it was.
+Vireo::DBError TNAppFileUser::SavePreferences()
+{
+    if (!MayWriteBack())
+        return {};
+    Vireo::HBFile& f = GetHBFile();
+    const std::vector<uint8_t> bytes { uint8_t(m_fileOptions >> 8), uint8_t(m_fileOptions) };
+    std::vector<uint8_t> stored;
+    const bool exists = f.Exists(Vireo::KProfile);
+    if (exists ? !f.Get(Vireo::KProfile, stored) && stored == bytes : m_fileOptions == 0)
+        return {};
+    return f.Put(Vireo::KProfile, bytes);
 }
 
 void TNAppFileUser::EditPreferences()

@@ -200,6 +200,8 @@ Vireo::DBError TNAppSession::FinishFileUserObject(Vireo::DBFileUser& fileUser, b
     }
     if (auto* user = dynamic_cast<TNAppFileUser*>(&fileUser)) {
         user->SetVisualSpellingOption(true);
+        if (!fileUser.GetFile().IsHosted())
+            user->ReadPreferences();
         SPELL_Install(user->GetSpellManager(), fileUser.GetFile().IsHosted() ? nullptr : &fileUser.GetHBFile(),
             user->GetVisualSpellingOption());
         user->OpenUserData();
@@ -213,6 +215,8 @@ Vireo::DBError TNAppSession::CloseFileUser(Vireo::DBFileUserPtr& fileUser)
     std::erase_if(m_lostFiles, [&](const auto& f) { return f.get() == fileUser.get(); });
     if (auto* user = dynamic_cast<TNAppFileUser*>(fileUser.get()))
         user->CloseUserData();
+    if (gLastCachedPrimaryFile == fileUser.get())
+        gLastCachedPrimaryFile = nullptr;
     Vireo::DBError error = Vireo::TNSession::CloseFileUser(fileUser);
     // The last file gone: the application quits at the next idle.
     if (!error && GetFileUserCount() == 0)

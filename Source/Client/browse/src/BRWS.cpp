@@ -30,7 +30,9 @@
 #include "framework/XResString.h"
 #include "text/XInteractiveText.h"
 
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -221,6 +223,13 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     return result;
 }
 
+void EmptyRowClick(LayoutObjectView& view, const IMouseButtonDownEvent* event)
+{
+    LayoutObjectBehavior* behavior = view.GetBehavior();
+    if (auto* window = behavior ? dynamic_cast<TNDocWindow*>(&behavior->GetWindow()) : nullptr)
+        window->TableViewEmptyRowMouseDown(view, event);
+}
+
 ActiveTextInterface* ActiveText(TNDocWindow& window)
 {
     ActiveObject* active = BRWS_GetActive(window);
@@ -237,7 +246,8 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
-        &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText });
+        &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText, &TABLE_ShowEmptyRow });
+    BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);

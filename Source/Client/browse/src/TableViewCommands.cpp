@@ -8,6 +8,7 @@
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "app/TNCustomMenusDirector.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XIndexedCmd.h"
 #include "schema/CreateSummaryField.h"
@@ -828,4 +829,14 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         return;
     }
     TNError::HandleError(error);
+}
+
+bool TABLE_ShowEmptyRow(const TNDocWindow& window)
+{
+    constexpr uint32_t kNewRecord = 50157;
+    if (!window.IsTableView() || window.GetUserMode() != TNDocWindow::kBrowseMode
+        || !window.IsCommandEnabled(kNewRecord, true))
+        return false;
+    const TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
+    return !director || director->IsCommandPresentInMenuBar(kNewRecord);
 }

@@ -108,6 +108,7 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
 
 TNDocWindow::~TNDocWindow()
 {
+    UpdateFileBasedMenus(*this, true);
     WindowsChanged(GetSession());
     // The host view of the active object refers to the window.
     if (m_activeObjectView)
@@ -263,6 +264,7 @@ Vireo::Error TNDocWindow::Init()
     if (GetUserMode() == kPreviewMode)
         m_inPreview = true;
     m_controller->UpdateTitlebarButtons();
+    UpdateFileBasedMenus(*this, false);
     if (Vireo::TNWindowModel::IsVisible())
         ShowWindow();
     return {};

@@ -128,6 +128,7 @@ void TNDocWindow::Activate(bool activating)
     if (!activating)
         return;
     GlobalNeeds |= kNeedsMenuUpdate | kNeedsKioskCheck;
+    UpdateFileBasedMenus(*this, false);
     AskUseSystemFormat();
 }
 
@@ -157,6 +158,42 @@ void TNDocWindow::WillMoveResizeCardWindowParent(const Vireo::XRect& from, const
         return;
     runtime->SetWaitingForCardMove(true);
     runtime->SuspendScript();
+}
+
+Vireo::XRect TNDocWindow::AdjustChildCardWindowFrame(const Vireo::XRect& rect) const
+{
+    Vireo::XRect r = rect;
+    r.bottom = int16_t(r.bottom + int16_t(DocWinControllerMac::HeightOfTitleBar()));
+    return r;
+}
+
+void TNDocWindow::CalibrateChildCardWindow(const Vireo::XRect&) { Vireo::TNWindowModel::CalibrateChildCardWindow(); }
+
+void TNDocWindow::DisplayTranslucentLayer()
+{
+    if (m_controller)
+        m_controller->CreateCardParentTranslucentLayer();
+}
+
+void TNDocWindow::RemoveTranslucentLayer()
+{
+    if (!m_controller)
+        return;
+    m_controller->RemoveCardParentTranslucentLayer();
+    m_controller->UpdateTitlebarButtons();
+}
+
+void TNDocWindow::UpdateCardWindowPosition(int flags, int16_t x, int16_t y)
+{
+    Vireo::TNWindowModel::UpdateCardWindowPosition();
+    if ((flags & 4) && x != -1) {
+        m_cardOffsetX = int16_t(m_cardOffsetX + x - m_cardLastX);
+        m_cardLastX = x;
+    }
+    if ((flags & 8) && y != -1) {
+        m_cardOffsetY = int16_t(m_cardOffsetY + y - m_cardLastY);
+        m_cardLastY = y;
+    }
 }
 
 bool TNDocWindow::IsTopDocWindow() const

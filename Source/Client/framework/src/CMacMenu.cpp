@@ -65,6 +65,11 @@ void CMacMenu::DeleteSubMenus()
 
 bool CMacMenu::DoUpdateMenus(CMacCmdTarget* target)
 {
+    if (m_flags & kMenuDisabled) {
+        for (int i = 0; i < GetItemCount(); ++i)
+            EnableItem(short(i), 0);
+        return false;
+    }
     CMacMenuItemCmdUI ui;
     ui.m_pMenu = this;
     ui.m_nIndexMax = uint32_t(GetItemCount());
@@ -72,7 +77,7 @@ bool CMacMenu::DoUpdateMenus(CMacCmdTarget* target)
         ui.m_nIndex = uint32_t(i);
         if (CMacMenu* sub = GetSubMenu(i)) {
             sub->DoUpdateMenus(target);
-            EnableItem(short(i), sub->GetItemCount() > 0);
+            EnableItem(short(i), sub->GetItemCount() > 0 && !(sub->GetFlags() & kMenuDisabled));
             continue;
         }
         uint32_t id = m_commands.GetAt(i);

@@ -28,3 +28,16 @@ bool XMenuBar::SetItemText(unsigned int id, const Vireo::unistring& text)
         return false;
     return const_cast<CMacMenu*>(menu)->SetItemText(short(position), text);
 }
+
+void XMenuBar::EnableMenu(short id, bool enable)
+{
+    CMacMenu* menu = GetMenuByID(id);
+    if (!menu)
+        return;
+    const uint16_t flags = menu->GetFlags();
+    menu->SetFlags(enable ? uint16_t(flags & ~CMacMenuBase::kMenuDisabled) : uint16_t(flags | CMacMenuBase::kMenuDisabled));
+    if (CMacMenu* parent = FetchParentMenu(menu))
+        for (int i = 0; i < parent->GetItemCount(); ++i)
+            if (parent->GetSubMenu(i) == menu)
+                parent->EnableItem(short(i), enable);
+}

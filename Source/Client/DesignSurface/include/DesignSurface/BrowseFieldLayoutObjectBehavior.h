@@ -31,6 +31,11 @@ public:
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
 
+    // A click into the table's empty row goes to the handler the window
+    // layer installs.
+    using EmptyRowClickHandler = void (*)(LayoutObjectView&, const IMouseButtonDownEvent*);
+    static void SetEmptyRowClickHandler(EmptyRowClickHandler handler) { sEmptyRowClick = handler; }
+
     bool AllowFieldEntry() const;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     // Global fields hold one value for all records.
@@ -39,6 +44,7 @@ public:
     bool IsNoStorage() const;
 
 private:
+    static inline EmptyRowClickHandler sEmptyRowClick = nullptr;
     int16_t m_repetition;
     bool m_closePopupOnMouseDown = true;
     bool m_tableViewEmptyObject;

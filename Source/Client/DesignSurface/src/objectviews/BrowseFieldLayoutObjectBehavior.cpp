@@ -115,6 +115,11 @@ void BrowseFieldLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* e
 {
     if (!event)
         return;
+    if (m_tableViewEmptyObject) {
+        if (sEmptyRowClick)
+            sEmptyRowClick(*GetLayoutObjectView(), event);
+        return;
+    }
     if (!HasRecords() && !IsGlobalField()) {
         ReportError(GetWindow(), kErrorNoRecords);
         return;

@@ -6,6 +6,7 @@
 
 namespace Vireo {
 class ScriptRuntimeBase;
+class TNFileUser;
 }
 
 // Switches and constant texts shared by the whole client.
@@ -42,6 +43,9 @@ extern Vireo::ScriptRuntimeBase* gpScriptRuntime;
 
 extern bool gNeedToExit;
 extern bool gHasForeignMenu;
+// The solution's primary file as last found for the front window's file;
+// null when that file is itself primary or none was found.
+extern Vireo::TNFileUser* gLastCachedPrimaryFile;
 extern bool gRuntimeOpenedAFile;
 extern bool gOpenedPrimaryFileOnLaunch;
 extern int gSaveCopyChoice;

@@ -3,6 +3,7 @@
 #include "text/SpellManager.h"
 
 #include "app/DSFileUser.h"
+#include "Trellis/TNDevToolNode.h"
 #include "Plinth/unistring.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ public:
     // The layout of the layouts menu's item index (its separators counted as
     // the menu counts them); 0x7FFF is the last layout; 0 when none.
     uint32_t LayoutKeyAtMenuIndex(int index, bool showHidden);
+    // The current bar's layouts menu (161), emptied when asked and, with
+    // fill, filled with the layouts; null when the bar has none.
+    XMenu* GetViewLayoutMenu(bool showHidden, const Vireo::TNLayout* current, bool deleteItems, bool fill);
     // The scripts catalog changed: the scripts menu is refilled on next use.
     void InvalidateScriptsMenu() { SetStateFlags(kStateScriptsMenuStale); }
 
@@ -101,6 +105,16 @@ public:
     int16_t& SpellingMode() { return m_spellSettings.Options(); }
     SpellManager& GetSpellManager() { return m_spellSettings; }
     uint16_t& FileOptions() { return m_fileOptions; }
+    // The options word is kept in the file; reading it (when the file
+    // opens) also sets the visual spelling option from bit 0x10. A file
+    // that stores none keeps the defaults; a damaged record is ignored.
+    void ReadPreferences();
+    Vireo::DBError SavePreferences() override;
+    // The file's runtime settings (solution identifier, primary-file
+    // flag), read when the file opens.
+    Vireo::TNDevToolNode& GetDevToolNode() { return m_devToolNode; }
+    const Vireo::unistring& GetSolutionIdentifier() const { return m_devToolNode.GetSolutionIdentifier(); }
+    bool IsPrimaryFile() const { return m_devToolNode.IsPrimaryFile(); }
     int32_t GetIdleTimeoutSeconds() const { return m_idleTimeoutSeconds; }
     void SetIdleTimeoutSeconds(int32_t s) { m_idleTimeoutSeconds = s; }
     bool IsShareRestricted() const { return m_shareRestricted; }
@@ -146,6 +160,7 @@ private:
     // Spelling off until the file's preferences choose a mode.
     SpellManager m_spellSettings;
     uint16_t m_fileOptions = 0;
+    Vireo::TNDevToolNode m_devToolNode;
     int32_t m_idleTimeoutSeconds = 0;
     std::vector<Vireo::unistring> m_quickFindHistory;
     uint32_t m_scriptsBeingEdited = 0;

@@ -42,6 +42,9 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui);
 // Whether the command is one of this file's built table commands.
 bool TABLE_IsTableCommand(uint32_t id);
 bool TABLE_CanEnableSortCommands(const TNDocWindow& window, uint32_t id);
+// The empty row for a new record below a table's records: in browse mode,
+// while the window may make records and the menus hold New Record.
+bool TABLE_ShowEmptyRow(const TNDocWindow& window);
 
 Vireo::Error TABLE_DoAddRemoveGroupsBy(TNDocWindow& window, Vireo::DBSortSpec& sort, bool add,
     Vireo::LayoutPart::PartType type);

@@ -32,6 +32,12 @@ class NovaLayoutObjectRenderProxyManager;
 class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
 class ActiveTextInterface;
+class XMenu;
+class LayoutObjectView;
+class IMouseButtonDownEvent;
+namespace Vireo {
+class TNDevToolNode;
+}
 
 // The application's document window: one per open window of a file. It
 // creates and owns its controls, status toolbar, property managers, render
@@ -168,6 +174,32 @@ public:
     bool InvokeSymbolPopup() const;
     // Asks for a record, request or page number and goes there.
     void DoGotoSpecifyRecord();
+
+    // The menus that follow the front window's file: menu 8 enabled when
+    // it has items, the solution's primary file found for the file (and
+    // kept), the file's scripts menu installed (the application's when the
+    // top window closes). Run when the window is made, activated and
+    // destroyed (closing).
+    static void UpdateFileBasedMenus(TNDocWindow& window, bool closing);
+    // The primary file changed: the About item's text, and a menu update.
+    static void InstallDevToolMenus();
+    // Points the node at the window's file and reads it (its error dropped).
+    static void ReadInDevToolNode(Vireo::TNDevToolNode& node, const TNDocWindow* window);
+    // The View menu's layouts menu (161) filled for the window: its layouts
+    // with the current one checked, or one disabled item while the status
+    // area is locked and hidden. Null when the bar has no such menu or in
+    // kiosk mode (but for dialog-mode windows).
+    static XMenu* InstallViewLayoutMenu(TNDocWindow* window);
+    XMenu* GetScriptsMenu() const;
+
+    // The table's empty row: shown as the browse layer decides; a click
+    // there makes a record with the clicked field entered (the secondary
+    // button opens the context menu).
+    bool TableViewShouldShowEmptyRow() const override
+    {
+        return sDataEntryHooks.showEmptyRow && sDataEntryHooks.showEmptyRow(*this);
+    }
+    void TableViewEmptyRowMouseDown(LayoutObjectView& view, const IMouseButtonDownEvent* event);
     void OnDataChange(uint64_t rid) override;
     void OnDataChange() override;
     // Only in browse and find mode does a new found set or count redraw
@@ -316,6 +348,7 @@ public:
         void (*columnMenu)(TNDocWindow&, const Vireo::CoordPoint&) = nullptr;
         // The text of the active object, as input methods see it.
         ActiveTextInterface* (*activeText)(TNDocWindow&) = nullptr;
+        bool (*showEmptyRow)(const TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     // Without data entry nothing is replaced.
@@ -378,6 +411,20 @@ public:
     // The parent of a card moves: a running script waits until the card
     // has moved with it.
     void WillMoveResizeCardWindowParent(const Vireo::XRect& from, const Vireo::XRect& to);
+    // A card's frame below its own title bar.
+    Vireo::XRect AdjustChildCardWindowFrame(const Vireo::XRect& rect) const;
+    using Vireo::TNWindowModel::CalibrateChildCardWindow;
+    void CalibrateChildCardWindow(const Vireo::XRect& rect);
+    // The layer over a card's parent while the card shows.
+    void DisplayTranslucentLayer();
+    void RemoveTranslucentLayer();
+    // The model places the card; with flag 4 (8) a given x (y) other than
+    // -1 adds its move from the last position to the horizontal (vertical)
+    // offset.
+    using Vireo::TNWindowModel::UpdateCardWindowPosition;
+    void UpdateCardWindowPosition(int flags, int16_t x, int16_t y);
+    int16_t GetCardOffsetX() const { return m_cardOffsetX; }
+    int16_t GetCardOffsetY() const { return m_cardOffsetY; }
     bool IsVisible() const;
     bool IsContentVisible() const override { return IsVisible(); }
     TNDocWindow* GetNextDocWindowToBeFocused() const;
@@ -539,4 +586,8 @@ private:
     std::vector<Vireo::LayoutObject::Key> m_selectedColumns;
     // The record last shown as selected, 0 before the first.
     uint64_t m_selectedRow = 0;
+    int16_t m_cardLastX = 0;
+    int16_t m_cardLastY = 0;
+    int16_t m_cardOffsetX = 0;
+    int16_t m_cardOffsetY = 0;
 };

@@ -20,7 +20,8 @@ class CMacMenuBase : public CMacObject {
     MAC_DECLARE_DYNAMIC(CMacMenuBase)
 
 public:
-    enum : uint16_t { kSharedNative = 0x2, kHelpMenu = 0x20 };
+    // kMenuDisabled: the whole menu is off, whatever its items say.
+    enum : uint16_t { kSharedNative = 0x2, kMenuDisabled = 0x4, kHelpMenu = 0x20 };
 
     class MenuItemCmdList {
     public:

@@ -16,5 +16,6 @@ public:
     CMacMenu* CreateSubMenu(short id) override;
     XMenu* RemoveMenuByID(short id);
     bool SetItemText(unsigned int id, const Vireo::unistring& text);
-    void EnableMenu(short, signed char) {}
+    // Turns the menu of the id (a top-level or sub-menu) on or off as a whole.
+    void EnableMenu(short id, bool enable);
 };
