@@ -110,6 +110,13 @@ UndoOperations CommandManagerBase::GetUndoOperation() const
     return m_undo.back()->snap->GetOperation();
 }
 
+UndoOperations CommandManagerBase::GetRedoOperation() const
+{
+    if (m_redo.empty() || !m_redo.back()->snap)
+        return kUndoNone;
+    return m_redo.back()->snap->GetOperation();
+}
+
 void CommandManagerBase::Undo()
 {
     if (m_undo.empty())

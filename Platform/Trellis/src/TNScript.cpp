@@ -1,5 +1,7 @@
 #include "Trellis/TNScript.h"
 
+#include "Trellis/ScriptStepList.h"
+
 namespace Vireo {
 
 namespace {
@@ -57,6 +59,73 @@ TNScriptStep& TNScriptStep::SetCalculation(uint16_t setting, ScriptCalculation c
 {
     settings[setting] = { ScriptStepSetting::kCalculation, 0, {}, {}, std::move(calculation) };
     return *this;
+}
+
+TNScript::TNScript() = default;
+
+TNScript::TNScript(const TNScript& other)
+    : RefCountedObj(other), m_key(other.m_key), m_name(other.m_name), m_fullAccess(other.m_fullAccess),
+      m_access(other.m_access), m_steps(other.m_steps), m_modifications(other.m_modifications),
+      m_compatibility(other.m_compatibility), m_folderState(other.m_folderState)
+{
+}
+
+TNScript& TNScript::operator=(const TNScript& other)
+{
+    if (this == &other)
+        return *this;
+    m_key = other.m_key;
+    m_name = other.m_name;
+    m_fullAccess = other.m_fullAccess;
+    m_access = other.m_access;
+    m_steps = other.m_steps;
+    m_editing.reset();
+    m_modifications = other.m_modifications;
+    m_modified = false;
+    m_compatibility = other.m_compatibility;
+    m_folderState = other.m_folderState;
+    return *this;
+}
+
+TNScript::~TNScript() = default;
+
+Error TNScript::Open(bool fullAccess, bool)
+{
+    if (m_editing)
+        return {};
+    if (m_access != 3 && !fullAccess)
+        return Error(9);
+    m_editing = MakeRefCounted<ScriptStepList>(m_steps);
+    return {};
+}
+
+bool TNScript::IsOpen() const
+{
+    return bool(m_editing);
+}
+
+Error TNScript::Commit()
+{
+    if (!m_editing)
+        return Error(3);
+    m_steps = m_editing->Steps();
+    for (TNScriptStep& step : m_steps)
+        step.editState = 0;
+    m_editing.reset();
+    m_modified = false;
+    ++m_modifications;
+    return {};
+}
+
+void TNScript::Abort()
+{
+    m_editing.reset();
+    m_modified = false;
+}
+
+RefCountedObjPtr<ScriptStepList> TNScript::GetStepList() const
+{
+    return m_editing ? m_editing : MakeRefCounted<ScriptStepList>(m_steps);
 }
 
 }

@@ -25,7 +25,8 @@ enum UndoOperations : int32_t {
     kUndoNone = 0, kUndoInsert = 2, kUndoDuplicate = 3, kUndoDelete = 4, kUndoFormat = 5, kUndoPastePicture = 7,
     kUndoResize = 9, kUndoMove = 10, kUndoReorder = 11, kUndoGroup = 12, kUndoUngroup = 13, kUndoLock = 14,
     kUndoUnlock = 15, kUndoAlign = 16, kUndoDistribute = 17, kUndoText = 21, kUndoTrackText = 22, kUndoStyle = 23,
-    kUndoTheme = 24, kUndoGuides = 25
+    kUndoTheme = 24, kUndoGuides = 25, kUndoDeleteFlagged = 6, kUndoBreakpoint = 26, kUndoDisable = 27,
+    kUndoEnable = 28
 };
 enum SnapshotOption : int32_t { kSnapshotPlain = 0, kSnapshotOwn = 2 };
 
@@ -80,6 +81,7 @@ public:
     unistring GetUndoName() const;
     unistring GetRedoName() const;
     UndoOperations GetUndoOperation() const;
+    UndoOperations GetRedoOperation() const;
     void Undo();
     void Redo();
     // Drops every command; clearDirty also takes the save point back to

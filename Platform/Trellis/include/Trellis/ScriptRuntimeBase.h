@@ -238,6 +238,14 @@ public:
 
     // The frame running now, or null.
     ScriptStackElement* GetCurrentElement() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+    // Some frame of the call stack runs the script.
+    bool IsScriptInRuntimeStack(const TNScript& script) const
+    {
+        for (const auto& frame : m_stack)
+            if (frame->script.get() == &script)
+                return true;
+        return false;
+    }
     // A request to pause before the next step: the flag and either request
     // byte set it.
     void SetStepPauseRequest(bool on, uint8_t stepInto = 1, uint8_t stepOver = 0)

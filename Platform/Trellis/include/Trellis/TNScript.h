@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Error.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
 
@@ -86,6 +87,12 @@ struct TNScriptStep {
     static constexpr uint32_t kExitAfterLast = 0x01;
     // State flag: the step turns its state on (error capture, user abort).
     static constexpr uint32_t kStateOn = 0x01;
+    // Option bit: the script stops before the step while it is debugged.
+    static constexpr uint32_t kBreakpoint = 0x100000;
+    // What an editor and the control-structure scan keep on a step, by
+    // number (not stored with the step): linked by the scan, changed since
+    // the script was opened.
+    enum EditState : int { kStateLinked = 1, kStateChanged = 2 };
 
     TNScriptStep() = default;
     TNScriptStep(int16_t stepID, bool isEnabled = true) : id(stepID), enabled(isEnabled) {}
@@ -105,6 +112,12 @@ struct TNScriptStep {
     TNScriptStep& SetFieldSpec(uint16_t setting, ScriptFieldSpec spec);
     TNScriptStep& SetCalculation(uint16_t setting, ScriptCalculation calculation);
 
+    void SetStateFlag(int flag, bool on)
+    {
+        editState = on ? editState | (1u << flag) : editState & ~(1u << flag);
+    }
+    bool GetStateFlag(int flag) const { return (editState & (1u << flag)) != 0; }
+
     int16_t id = 0;
     bool enabled = true;
     // The main option (for Go to Record which record, for Scroll Window
@@ -113,12 +126,31 @@ struct TNScriptStep {
     uint32_t optionBits = 0;
     uint32_t stateFlags = 0;
     std::map<uint16_t, ScriptStepSetting> settings;
-    friend bool operator==(const TNScriptStep&, const TNScriptStep&) = default;
+    // The step a linked control step goes to; -1 until the scan links it.
+    int16_t linkIndex = -1;
+    uint32_t editState = 0;
+
+    // The same stored step; links and editing state aside.
+    friend bool operator==(const TNScriptStep& a, const TNScriptStep& b)
+    {
+        return a.id == b.id && a.enabled == b.enabled && a.option == b.option && a.optionBits == b.optionBits
+            && a.stateFlags == b.stateFlags && a.settings == b.settings;
+    }
 };
+
+class ScriptStepList;
 
 class TNScript : public RefCountedObj {
 public:
     using Key = uint32_t;
+    // Bit of the folder state: the script stays out of the scripts menu.
+    static constexpr uint32_t kNotInMenu = 8;
+
+    TNScript();
+    // A copy is not open for editing.
+    TNScript(const TNScript& other);
+    TNScript& operator=(const TNScript& other);
+    ~TNScript() override;
 
     Key GetKey() const { return m_key; }
     void SetKey(Key k) { m_key = k; }
@@ -132,6 +164,25 @@ public:
     const std::vector<TNScriptStep>& GetSteps() const { return m_steps; }
     std::vector<TNScriptStep>& GetSteps() { return m_steps; }
 
+    // Editing: Open takes a working copy of the steps, Commit stores it and
+    // counts a modification, Abort drops it. A script the account may only
+    // run opens only for full access (else error 9).
+    Error Open(bool fullAccess, bool wait);
+    bool IsOpen() const;
+    // Error 3 when the script is not open.
+    Error Commit();
+    void Abort();
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    uint32_t GetModificationCount() const { return m_modifications; }
+    // The working copy while open, else a new list of the stored steps.
+    RefCountedObjPtr<ScriptStepList> GetStepList() const;
+    // The system version the script is checked against, 0 to 6.
+    int32_t GetCompatibility() const { return m_compatibility; }
+    void SetCompatibility(int32_t c) { m_compatibility = c; }
+    uint32_t GetFolderState() const { return m_folderState; }
+    void SetFolderState(uint32_t state) { m_folderState = state; }
+
     bool SameAs(const TNScript& o) const
     {
         return m_key == o.m_key && m_name == o.m_name && m_fullAccess == o.m_fullAccess && m_steps == o.m_steps;
@@ -143,6 +194,11 @@ private:
     bool m_fullAccess = false;
     int16_t m_access = 3;
     std::vector<TNScriptStep> m_steps;
+    RefCountedObjPtr<ScriptStepList> m_editing;
+    uint32_t m_modifications = 0;
+    bool m_modified = false;
+    int32_t m_compatibility = 0;
+    uint32_t m_folderState = 0;
 };
 
 }

@@ -15,8 +15,11 @@ enum ScriptColorPurpose : int {
 };
 
 // The base of the script workspace preferences models: every purpose the
-// editor shows can be given its own colour.
+// editor shows but the regular steps can be given its own colour.
 class ScriptingPreferencesModel : public IScriptingPreferencesModel {
 public:
-    bool IsCustomizable(int purpose) const override { return purpose >= 0 && purpose < kColorPurposeCount; }
+    bool IsCustomizable(int purpose) const override
+    {
+        return purpose >= 0 && purpose < kColorPurposeCount && purpose != kColorPurpose_RegularStep;
+    }
 };

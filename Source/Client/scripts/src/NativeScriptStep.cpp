@@ -1,0 +1,74 @@
+#include "scripts/NativeScriptStep.h"
+
+#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/NativeScript.h"
+#include "scripts/ScriptingManager.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/ScriptStep.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kCommentStep = 89;
+// Control steps and the steps that steer the run.
+constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 125, 164 };
+
+}
+
+NativeScriptStep::NativeScriptStep(int indent, int index, NativeScript& owner, IScriptView* view)
+    : m_indent(indent), m_index(index), m_owner(owner), m_view(view)
+{
+}
+
+const Vireo::TNScriptStep* NativeScriptStep::EngineStep() const
+{
+    return m_owner.GetVireoScriptStep(int16_t(m_index));
+}
+
+int NativeScriptStep::GetID() const
+{
+    const Vireo::TNScriptStep* step = EngineStep();
+    return step ? std::abs(int(step->id)) : 0;
+}
+
+Vireo::unistring NativeScriptStep::GetName() const
+{
+    const int id = GetID();
+    Vireo::unistring name = id ? Vireo::ScriptStep::GetName(int16_t(id), 1) : Vireo::unistring();
+    if (name.empty())
+        name = Vireo::DBResource::GetResourceString(129, 562);
+    if (id == kCommentStep)
+        return Vireo::unistring(u"# (") + name + Vireo::unistring(u")");
+    return name;
+}
+
+bool NativeScriptStep::IsEnabled() const
+{
+    const Vireo::TNScriptStep* step = EngineStep();
+    return step && step->IsStepEnabled();
+}
+
+int NativeScriptStep::GetColorIndex() const
+{
+    const Vireo::TNScriptStep* step = EngineStep();
+    if (!step)
+        return kPlainColor;
+    if (!step->IsStepEnabled())
+        return kDisabledColor;
+    const int id = GetID();
+    if (std::find(std::begin(kFlowSteps), std::end(kFlowSteps), id) != std::end(kFlowSteps))
+        return kFlowColor;
+    return id == kCommentStep ? kCommentColor : kPlainColor;
+}
+
+Vireo::TNStyle::Color NativeScriptStep::GetColor() const
+{
+    return ScriptingManager::TheManager().GetPreferences().GetColor(GetColorIndex());
+}
+
+bool NativeScriptStep::OpenScript()
+{
+    return m_owner.Open();
+}

@@ -1,0 +1,14 @@
+#include "scripts/ScriptView.h"
+
+#include "scripts/SMU_CommandFactory.h"
+
+ScriptView::ScriptView(EditWorkspaceModel* model) : m_model(model)
+{
+    m_commands.SetUndoCommandFactory(std::make_shared<SMU_CommandFactory>(*this));
+}
+
+// The history's commands give their snapshots back to it as they go.
+ScriptView::~ScriptView()
+{
+    m_commands.Clear();
+}

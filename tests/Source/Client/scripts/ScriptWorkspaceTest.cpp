@@ -1,0 +1,630 @@
+#include "ScriptRuntimeFixture.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSColorPanel.h"
+#include "AppKit/NSColorWell.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSWindow.h"
+#include "app/TNScriptingPreferencesModel.h"
+#include "app/TNAppFileUser.h"
+#include "calc/IError.h"
+#include "dialogs/CTNAlert.h"
+#include "scripts/EditWorkspaceModel.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/ScanScript.h"
+#include "scripts/ScriptStepClipboard.h"
+#include "scripts/ScriptView.h"
+#include "scripts/ScriptingManager.h"
+#include "scripts/TNScriptingPreferencesControllerMac.h"
+#include "Stratum/DBSession.h"
+#include "Trellis/ScriptStepList.h"
+#include "Trellis/TNSolutionStore.h"
+#include "Trellis/XMLIScriptStep.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Vireo::TNScriptStep;
+using RB = Vireo::ScriptRuntimeBase;
+constexpr int16_t kBeep = 93;
+
+// A step of a scanned script: its id and whether it is enabled.
+struct S {
+    int id;
+    bool enabled = true;
+};
+
+Vireo::ScriptStepListIter ListOf(const std::vector<S>& steps)
+{
+    auto list = Vireo::MakeRefCounted<Vireo::ScriptStepList>();
+    for (const S& s : steps)
+        list->Add(int16_t(s.id), false);
+    for (size_t i = 0; i < steps.size(); ++i)
+        list->Get(int16_t(i))->enabled = steps[i].enabled;
+    return list;
+}
+
+int64_t Number0(const Vireo::ScriptStepList& list, int index)
+{
+    int64_t n = 0;
+    return list.Get(int16_t(index))->GetNumericData(0, n) ? n : 99;
+}
+
+struct ScanCase {
+    const char* name;
+    std::vector<S> steps;
+    int16_t error;
+    // Where the scan stopped: one past the step it failed on.
+    int position;
+    // Step index and the index it links to.
+    std::vector<std::pair<int, int>> links;
+    // Step index and its number 0.
+    std::vector<std::pair<int, int>> numbers;
+};
+
+TEST(ScanScriptTest, LinksBlocksAndRefusesStepsOutOfPlace)
+{
+    const ScanCase cases[] = {
+        { "empty script", {}, 0, 0, {}, {} },
+        { "if chain", { { 68 }, { 125 }, { 125 }, { 69 }, { 70 } }, 0, 5, { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 } },
+            { { 1, 4 }, { 2, 4 } } },
+        { "nested loops", { { 71 }, { 71 }, { 72 }, { 73 }, { 73 } }, 0, 5,
+            { { 0, 4 }, { 4, 0 }, { 1, 3 }, { 3, 1 }, { 2, 3 } }, {} },
+        { "exit inside an if inside a loop", { { 71 }, { 68 }, { 72 }, { 70 }, { 73 } }, 0, 5,
+            { { 0, 4 }, { 4, 0 }, { 1, 3 }, { 2, 4 } }, {} },
+        { "go-to steps in and out of a loop", { { 16 }, { 71 }, { 16 }, { 99 }, { 73 }, { 16 } }, 0, 6,
+            { { 1, 4 }, { 4, 1 } }, { { 0, -1 }, { 2, 4 }, { 3, 4 }, { 5, -1 } } },
+        { "disabled steps take no part", { { 71 }, { 73, false }, { 69, false }, { 73 } }, 0, 4,
+            { { 0, 3 }, { 3, 0 }, { 1, -1 } }, {} },
+        { "disabled If leaves its End If alone", { { 68, false }, { 70 } }, 3702, 2, {}, {} },
+        { "stray Else", { { 1 }, { 69 }, { 1 } }, 3702, 2, {}, {} },
+        { "second Else", { { 68 }, { 69 }, { 69 }, { 70 } }, 3702, 3, { { 0, 1 } }, {} },
+        { "Else If after Else", { { 68 }, { 69 }, { 125 }, { 70 } }, 3702, 3, {}, {} },
+        { "Exit Loop If outside loops", { { 68 }, { 72 }, { 70 } }, 3702, 2, {}, {} },
+        { "End Loop inside an open If", { { 71 }, { 68 }, { 73 }, { 70 }, { 73 } }, 3702, 3, {}, {} },
+        { "End If inside a loop", { { 68 }, { 71 }, { 70 } }, 3702, 3, {}, {} },
+        { "End Loop at the top", { { 73 } }, 3702, 1, {}, {} },
+        { "unclosed If", { { 68 }, { 1 } }, 3703, 2, {}, {} },
+        { "unclosed Loop in a closed If", { { 68 }, { 71 }, { 1 } }, 3703, 3, {}, {} },
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vireo::ScriptStepListIter list = ListOf(c.steps);
+        int position = 0;
+        EXPECT_EQ(ScanScript(list, position).Code(), c.error);
+        EXPECT_EQ(position, c.position);
+        for (auto [index, target] : c.links) {
+            EXPECT_EQ(list->Get(int16_t(index))->linkIndex, target) << "step " << index;
+            EXPECT_EQ(list->Get(int16_t(index))->GetStateFlag(TNScriptStep::kStateLinked), target >= 0);
+        }
+        for (auto [index, number] : c.numbers)
+            EXPECT_EQ(Number0(*list, index), number) << "step " << index;
+    }
+}
+
+TEST(ScanScriptTest, AGoToStepMovedOutOfItsLoopLosesItsEndLoop)
+{
+    Vireo::ScriptStepListIter list = ListOf({ { 71 }, { 16 }, { 73 } });
+    ASSERT_FALSE(ScanScript(list));
+    EXPECT_EQ(Number0(*list, 1), 2);
+    ASSERT_FALSE(list->Reorder(1, 1, 2));
+    ASSERT_FALSE(ScanScript(list));
+    EXPECT_EQ(Number0(*list, 2), -1);
+}
+
+class ScriptWorkspaceTest : public ScriptRuntimeTest {
+protected:
+    TNAppFileUser& File() { return dynamic_cast<TNAppFileUser&>(*m_fu); }
+    // A script of comments whose texts number them from 0.
+    Vireo::TNScript::Key Numbered(int count, const char* name = nullptr)
+    {
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromUTF8(name ? name : "Numbered " + std::to_string(++m_scripts)));
+        for (int i = 0; i < count; ++i)
+            script->GetSteps().push_back(
+                TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, Vireo::unistring::FromUTF8(std::to_string(i))));
+        EXPECT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        return script->GetKey();
+    }
+    // The steps: a comment's number, the id of any other step after '#';
+    // a disabled step ends in '-'.
+    static std::string Order(const std::vector<TNScriptStep>& steps)
+    {
+        std::string out;
+        for (const TNScriptStep& step : steps) {
+            out += out.empty() ? "" : " ";
+            out += step.id == RB::kStepComment ? step.GetTextData(TNScriptStep::kTarget).ToUTF8()
+                                               : "#" + std::to_string(step.id);
+            out += step.enabled ? "" : "-";
+        }
+        return out;
+    }
+    static std::string Order(NativeScript& script) { return Order(script.GetStepList()->Steps()); }
+    // What the file holds of the script, as another session reads it.
+    std::string Stored(const Vireo::unistring& name)
+    {
+        Vireo::DBSession other;
+        Vireo::DBFileUserPtr file;
+        EXPECT_FALSE(other.OpenFileUser(file, { m_dir / "Praxis.tnp12" }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+        if (!file)
+            return "(not opened)";
+        Vireo::TNLayoutCatalog layouts;
+        Vireo::TNScriptCatalog scripts;
+        Vireo::TNCustomMenuCatalog menus;
+        Vireo::TNCustomMenuSetCatalog sets;
+        std::string out = "(no script)";
+        if (Vireo::Error e = Vireo::TNSolutionStore::Load(*file, layouts, scripts, menus, sets))
+            out = "(error " + std::to_string(e.Code()) + ")";
+        else if (auto script = scripts.FindScriptByName(name))
+            out = Order(script->GetSteps());
+        other.CloseFileUser(file);
+        return out;
+    }
+};
+
+struct EditCase {
+    const char* name;
+    int count;
+    std::function<bool(NativeScript&)> edit;
+    const char* order;
+    // The undo item's title after the edit.
+    const char16_t* undoText;
+    bool recorded = true;
+};
+
+TEST_F(ScriptWorkspaceTest, EditsAreUndoneAndRedoneAndSavedToTheFile)
+{
+    const EditCase cases[] = {
+        { "delete", 7, [](NativeScript& s) { return s.DeleteSteps({ 1, 2, 5 }, false); }, "0 3 4 6", u"Undo Delete" },
+        { "move down", 5, [](NativeScript& s) { return s.Move({ 0, 1 }, 4); }, "2 3 0 1 4", u"Undo Move" },
+        { "move up", 5, [](NativeScript& s) { return s.Move({ 3 }, 0); }, "3 0 1 2 4", u"Undo Move" },
+        { "move to the end", 5, [](NativeScript& s) { return s.Move({ 0, 2 }, 5); }, "1 3 4 0 2", u"Undo Move" },
+        { "duplicate", 5, [](NativeScript& s) { return s.Duplicate({ 1, 3 }); }, "0 1 2 3 1 3 4", u"Undo Duplicate" },
+        { "insert If", 5, [](NativeScript& s) { return s.InsertStep(3, RB::kStepIf); }, "0 1 2 #68 #70 3 4", nullptr },
+        { "insert Loop", 2, [](NativeScript& s) { return s.InsertStep(0, RB::kStepLoop); }, "#71 #73 0 1", nullptr },
+        { "insert past the end", 2, [](NativeScript& s) { return s.InsertStep(9, kBeep); }, "0 1 #93", nullptr },
+        { "replace", 3, [](NativeScript& s) { return s.ReplaceStep(1, kBeep); }, "0 #93 2", nullptr, false },
+        { "disable", 5, [](NativeScript& s) { return s.Disable({ 1, 2 }); }, "0 1- 2- 3 4", u"Undo Disable" },
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vireo::TNScript::Key key = Numbered(c.count);
+        const std::string before = Order(m_fu->GetScriptCatalog().GetScript(key)->GetSteps());
+        ScriptView view(nullptr);
+        NativeScript script(File(), key, &view);
+        view.SetScript(&script);
+        ASSERT_TRUE(c.edit(script));
+        EXPECT_EQ(Order(script), c.order);
+        EXPECT_TRUE(script.IsDirty());
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.recorded ? 1u : 0u);
+        if (c.undoText) {
+            EXPECT_EQ(script.GetUndoCommandText(false, false), Vireo::unistring(c.undoText));
+        }
+        if (c.recorded) {
+            ASSERT_NE(script.DoUndo(), nullptr);
+            EXPECT_EQ(Order(script), before);
+            EXPECT_EQ(script.GetRedoCommandText(false, true), Vireo::unistring(u"Can't Redo"));
+            ASSERT_NE(script.DoRedo(), nullptr);
+            EXPECT_EQ(Order(script), c.order);
+        }
+        const Vireo::unistring name = script.GetName();
+        EXPECT_TRUE(script.Save()->OK());
+        EXPECT_FALSE(script.IsDirty());
+        EXPECT_EQ(Order(m_fu->GetScriptCatalog().GetScript(key)->GetSteps()), c.order);
+        EXPECT_EQ(Stored(name), c.order);
+    }
+}
+
+TEST_F(ScriptWorkspaceTest, UndoShowsTheStepsSelectedBeforeAndAfter)
+{
+    const Vireo::TNScript::Key key = Numbered(4);
+    ScriptView view(nullptr);
+    NativeScript script(File(), key, &view);
+    view.SetScript(&script);
+    script.SaveStepSelectionAfterCommand({ 2, 3 });
+    ASSERT_TRUE(script.Duplicate({ 0, 1 }));
+    const StepSelection* selected = script.DoUndo();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(*selected, (StepSelection { 0, 1 }));
+    selected = script.DoRedo();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(*selected, (StepSelection { 2, 3 }));
+    // Reversed, the operation comes before the verb.
+    EXPECT_EQ(script.GetUndoCommandText(true, false), Vireo::unistring(u"Duplicate Undo"));
+    EXPECT_EQ(script.GetUndoCommandText(false, true), Vireo::unistring(u"Can't Undo"));
+
+    // Without a view nothing is recorded.
+    NativeScript alone(File(), key, nullptr);
+    ASSERT_TRUE(alone.Disable({ 0 }));
+    EXPECT_FALSE(alone.CanUndo());
+    EXPECT_EQ(alone.DoUndo(), nullptr);
+    alone.Abort();
+}
+
+TEST_F(ScriptWorkspaceTest, RefusedEditsChangeNothing)
+{
+    const Vireo::TNScript::Key key = Numbered(3);
+    ScriptView view(nullptr);
+    NativeScript script(File(), key, &view);
+    view.SetScript(&script);
+    EXPECT_FALSE(script.Move({ 1, 3 }, 0));
+    EXPECT_FALSE(script.Move({ 1 }, 32768));
+    EXPECT_FALSE(script.Move({ 1 }, -1));
+    EXPECT_FALSE(script.Move({}, 0));
+    EXPECT_FALSE(script.Disable({}));
+    // Breakpoints are for developers only.
+    EXPECT_FALSE(script.ToggleBreakpoint(0));
+    EXPECT_FALSE(script.GetBreakpoint(0));
+    EXPECT_EQ(Order(script), "0 1 2");
+    EXPECT_FALSE(script.CanUndo());
+    EXPECT_FALSE(script.IsDirty());
+
+    // A full list takes no copy.
+    std::vector<TNScriptStep> full(Vireo::ScriptStepList::kMaxSteps, TNScriptStep(kBeep));
+    script.GetStepList()->SetSteps(full);
+    EXPECT_FALSE(script.Duplicate({ 0 }));
+    EXPECT_FALSE(script.InsertStep(0, kBeep));
+    EXPECT_EQ(script.GetStepCount(), Vireo::ScriptStepList::kMaxSteps);
+    script.Abort();
+    EXPECT_EQ(Order(script), "0 1 2");
+}
+
+TEST_F(ScriptWorkspaceTest, DisableTogglesTheSelectionAndItsMenuText)
+{
+    ScriptView view(nullptr);
+    NativeScript script(File(), Numbered(3), &view);
+    view.SetScript(&script);
+    EXPECT_EQ(script.GetDisableStepsCommandText({}), Vireo::unistring(u"Disable"));
+    ASSERT_TRUE(script.Disable({ 1 }));
+    EXPECT_EQ(script.GetDisableStepsCommandText({ 0, 1 }), Vireo::unistring(u"Disable"));
+    ASSERT_TRUE(script.Disable({ 0, 1 }));
+    EXPECT_EQ(Order(script), "0- 1- 2");
+    EXPECT_EQ(script.GetDisableStepsCommandText({ 0, 1 }), Vireo::unistring(u"Enable"));
+    ASSERT_TRUE(script.Disable({ 0, 1 }));
+    EXPECT_EQ(Order(script), "0 1 2");
+    EXPECT_EQ(script.GetUndoCommandText(false, false), Vireo::unistring(u"Undo Enable"));
+    script.Abort();
+}
+
+struct IndentCase {
+    const char* name;
+    std::vector<int> ids;
+    std::vector<int> indents;
+};
+
+TEST_F(ScriptWorkspaceTest, StepsAreIndentedNamedAndColouredByTheirBlocks)
+{
+    const IndentCase cases[] = {
+        { "if else", { 68, 93, 69, 93, 70 }, { 0, 1, 0, 1, 0 } },
+        { "else if", { 68, 93, 125, 93, 70 }, { 0, 1, 0, 1, 0 } },
+        { "nested", { 71, 68, 93, 70, 73 }, { 0, 1, 2, 1, 0 } },
+        { "End If without If", { 70, 93 }, { 0, 0 } },
+    };
+    for (const IndentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+        engine->SetName(Vireo::unistring::FromUTF8(c.name));
+        for (int id : c.ids)
+            engine->GetSteps().emplace_back(int16_t(id));
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+        NativeScript script(File(), engine->GetKey(), nullptr);
+        std::vector<int> indents;
+        for (NativeScriptStep* step : script.GetScriptSteps())
+            indents.push_back(step->GetIndent());
+        EXPECT_EQ(indents, c.indents);
+    }
+
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Colours");
+    engine->GetSteps() = { TNScriptStep(RB::kStepIf), TNScriptStep(RB::kStepComment), TNScriptStep(kBeep),
+        TNScriptStep(kBeep, false), TNScriptStep(RB::kStepEndIf) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    NativeScript script(File(), engine->GetKey(), nullptr);
+    std::vector<int> colours;
+    std::vector<std::string> names;
+    for (NativeScriptStep* step : script.GetScriptSteps()) {
+        colours.push_back(step->GetColorIndex());
+        names.push_back(step->GetName().ToUTF8());
+    }
+    EXPECT_EQ(colours, (std::vector<int> { 0, 1, 5, 2, 0 }));
+    EXPECT_EQ(names, (std::vector<std::string> { "If", "# (Comment)", "Beep", "Beep", "End If" }));
+    // A change rebuilds the wrappers.
+    ASSERT_TRUE(script.DeleteSteps({ 0 }, false));
+    EXPECT_EQ(script.GetScriptSteps().size(), 4u);
+    EXPECT_EQ(script.GetScriptStep(0)->GetID(), RB::kStepComment);
+    EXPECT_EQ(script.GetScriptStep(4), nullptr);
+    script.Abort();
+}
+
+TEST_F(ScriptWorkspaceTest, SeparatorsAndNames)
+{
+    const std::u16string dash = u"\u2014";
+    std::u16string twelve, eleven, thirteen;
+    for (int i = 0; i < 11; ++i)
+        eleven += dash;
+    twelve = eleven + dash;
+    thirteen = twelve + dash;
+    const std::pair<std::u16string, bool> names[] = { { u"-", true }, { twelve, true }, { eleven, false },
+        { thirteen, false }, { u"--", false }, { u"", false } };
+    for (const auto& [name, separator] : names)
+        EXPECT_EQ(NativeScript::IsSeparatorName(Vireo::unistring(name.c_str())), separator) << name.size();
+
+    NativeScript named(File(), Numbered(1, "Named"), nullptr);
+    EXPECT_FALSE(named.SetName(u"-"));
+    EXPECT_FALSE(named.SetName(u"Show Patient List"));
+    ASSERT_TRUE(named.SetName(u"Renamed"));
+    named.Abort();
+    EXPECT_EQ(named.GetName(), Vireo::unistring(u"Named"));
+    ASSERT_TRUE(named.SetName(u"Renamed"));
+    ASSERT_TRUE(named.Commit());
+    EXPECT_EQ(Stored(u"Renamed"), "0");
+
+    NativeScript separator(File(), Numbered(0, "-"), nullptr);
+    EXPECT_TRUE(separator.IsPureSeparator());
+    EXPECT_FALSE(separator.SetName(u"Anything"));
+
+    // A new script keeps its name until it is saved, and keeps it pending
+    // while the save fails.
+    ScriptView view(nullptr);
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"New Script");
+    engine->GetSteps() = { TNScriptStep(RB::kStepElse) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    NativeScript fresh(File(), engine->GetKey(), &view);
+    view.SetScript(&fresh);
+    fresh.SetIsANewScript(true);
+    ASSERT_TRUE(fresh.SetName(u"Fresh"));
+    EXPECT_EQ(fresh.GetName(), Vireo::unistring(u"Fresh"));
+    EXPECT_EQ(engine->GetName(), Vireo::unistring(u"New Script"));
+    ASSERT_TRUE(fresh.InsertStep(1, kBeep));
+    std::unique_ptr<IError> failed = fresh.Save();
+    EXPECT_EQ(failed->GetErrorCode(), 3702);
+    EXPECT_TRUE(fresh.IsANewScript());
+    EXPECT_TRUE(fresh.IsDirty());
+    EXPECT_EQ(engine->GetName(), Vireo::unistring(u"New Script"));
+    ASSERT_TRUE(fresh.DeleteSteps({ 0 }, false));
+    EXPECT_TRUE(fresh.Save()->OK());
+    EXPECT_FALSE(fresh.IsANewScript());
+    EXPECT_EQ(engine->GetName(), Vireo::unistring(u"Fresh"));
+    EXPECT_EQ(Stored(u"Fresh"), "#93");
+}
+
+TEST_F(ScriptWorkspaceTest, OpeningAScriptChangedElsewhereHaltsTheRunAndKeepsTheSteps)
+{
+    const Vireo::TNScript::Key key = Numbered(2);
+    NativeScript reader(File(), key, nullptr);
+    EXPECT_EQ(reader.GetStepCount(), 2);
+    NativeScript writer(File(), key, nullptr);
+    ASSERT_TRUE(writer.InsertStep(0, kBeep));
+    ASSERT_TRUE(writer.Save()->OK());
+
+    int calls = 0;
+    bool opened = true;
+    m_rt->onStep = [&] {
+        if (++calls == 1)
+            opened = reader.Open();
+        return Vireo::Error();
+    };
+    Run({ TNScriptStep(TestRuntime::kTestStep), TNScriptStep(TestRuntime::kTestStep) });
+    m_rt->onStep = nullptr;
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reader.GetStepCount(), 2);
+    // Read again, it opens.
+    reader.ReloadStepList();
+    EXPECT_TRUE(reader.Open());
+    EXPECT_EQ(reader.GetStepCount(), 3);
+    reader.Abort();
+}
+
+TEST_F(ScriptWorkspaceTest, SaveRevertAndSaveAllAskAsTheyShould)
+{
+    EditWorkspaceModel model(File());
+    ScriptView firstView(&model), secondView(&model);
+    NativeScript first(File(), Numbered(2, "First"), &firstView);
+    NativeScript second(File(), Numbered(2, "Second"), &secondView);
+    firstView.SetScript(&first);
+    secondView.SetScript(&second);
+    model.AddScriptView(first.GetKey(), &firstView);
+    model.AddScriptView(second.GetKey(), &secondView);
+
+    // Nothing changed: nothing asked.
+    sAlert.ClearLastRequest();
+    EXPECT_FALSE(model.SaveAll(false, nullptr));
+    EXPECT_FALSE(sAlert.GetLastRequest());
+
+    ASSERT_TRUE(first.Disable({ 0 }));
+    ASSERT_TRUE(second.Move({ 1 }, 0));
+    EXPECT_EQ(model.ScriptsToSave(), 2u);
+    EXPECT_TRUE(File().EditingScripts());
+
+    // Cancel keeps both.
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_EQ(model.SaveAll(false, nullptr).Code(), 1);
+    ASSERT_TRUE(sAlert.GetLastRequest());
+    EXPECT_EQ(sAlert.GetLastRequest()->templateID, 1012) << "the question of 3298";
+    EXPECT_EQ(model.ScriptsToSave(), 2u);
+
+    // Revert asks first.
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_FALSE(second.Revert(true));
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    EXPECT_TRUE(second.Revert(true));
+    EXPECT_EQ(Order(second), "0 1");
+    EXPECT_FALSE(second.CanUndo());
+
+    // Save all, except the view that asks.
+    ASSERT_TRUE(second.Move({ 1 }, 0));
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    EXPECT_FALSE(model.SaveAll(true, &secondView));
+    EXPECT_EQ(sAlert.GetLastRequest()->templateID, 1013) << "the question of 3360";
+    EXPECT_EQ(Stored(u"First"), "0- 1");
+    EXPECT_EQ(Stored(u"Second"), "0 1");
+    EXPECT_EQ(model.ScriptsToSave(), 1u);
+
+    // Closing asks to save; discarding reverts.
+    NSModalAnswers::push({ NSAlertThirdButtonReturn, 0, nullptr });
+    EXPECT_TRUE(second.CanClose());
+    EXPECT_EQ(Order(second), "0 1");
+    EXPECT_EQ(model.ScriptsToSave(), 0u);
+    EXPECT_FALSE(File().EditingScripts());
+
+    // A file whose connection is lost has the changes discarded unasked.
+    ASSERT_TRUE(first.Disable({ 1 }));
+    File().SetStateFlags(Vireo::TNFileUser::kStateDisconnected);
+    sAlert.ClearLastRequest();
+    EXPECT_FALSE(model.SaveAll(false, nullptr));
+    File().ClearStateFlags(Vireo::TNFileUser::kStateDisconnected);
+    EXPECT_FALSE(sAlert.GetLastRequest());
+    EXPECT_EQ(Order(first), "0- 1");
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+TEST_F(ScriptWorkspaceTest, ACatalogChangeClearsTheHistoryOfItsScriptOnly)
+{
+    EditWorkspaceModel model(File());
+    ScriptView view(&model);
+    NativeScript script(File(), Numbered(3), &view);
+    view.SetScript(&script);
+    model.AddScriptView(script.GetKey(), &view);
+    ASSERT_TRUE(script.Disable({ 0 }));
+    const Vireo::HBAbstractKey key = script.GetCatalogKey();
+
+    ScriptingManager::TheManager().SetUpdatingScriptKey(key);
+    model.CatalogChanged(key);
+    ScriptingManager::TheManager().SetUpdatingScriptKey(Vireo::KUnknown);
+    EXPECT_TRUE(script.CanUndo());
+    model.CatalogChanged(Vireo::HBSerialKey<7>(Numbered(1)));
+    EXPECT_TRUE(script.CanUndo());
+    model.CatalogChanged(key);
+    EXPECT_FALSE(script.CanUndo());
+    script.Abort();
+}
+
+TEST_F(ScriptWorkspaceTest, CopiedStepsPasteWithTheirSettings)
+{
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Source");
+    TNScriptStep set = SetField("Quantity", "Quantity + 1 & \"<x>\"");
+    set.SetFieldSpec(TNScriptStep::kField, { u"Appointments", u"Quantity", 2 });
+    set.SetCalculation(TNScriptStep::kValue, { u"Quantity + 1 & \"<x>\"", u"Appointments", 2 });
+    TNScriptStep go = GoTo(3, true);
+    go.enabled = false;
+    go.SetNumericData(4, -7).SetTextData(1, u"line\rnext & more");
+    engine->GetSteps() = { set, go };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    NativeScript source(File(), engine->GetKey(), nullptr);
+    source.Copy({ 0, 1 });
+    ASSERT_TRUE(source.CanPasteScriptSteps());
+
+    ScriptView view(nullptr);
+    NativeScript target(File(), Numbered(2), &view);
+    view.SetScript(&target);
+    ASSERT_TRUE(target.PasteSteps(1));
+    const std::vector<TNScriptStep>& steps = target.GetStepList()->Steps();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[1], set);
+    EXPECT_EQ(steps[2], go);
+    EXPECT_EQ(target.GetUndoCommandText(false, false), Vireo::unistring(u"Undo Paste"));
+    ASSERT_EQ(target.Save()->GetErrorCode(), 0);
+    EXPECT_EQ(Stored(target.GetName()), "0 #76 #16- 1");
+}
+
+TEST_F(ScriptWorkspaceTest, PastedTextThatHoldsNoStepsChangesNothing)
+{
+    std::string deep = "<steps><step id=\"1\"><text n=\"1\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    std::string many = "<steps>";
+    for (int i = 0; i < 32768; ++i)
+        many += "<step id=\"93\"/>";
+    many += "</steps>";
+    const std::pair<const char*, std::string> texts[] = {
+        { "not XML", "Beep" },
+        { "entities", "<!DOCTYPE steps [<!ENTITY x \"y\">]><steps><step id=\"93\"><text n=\"1\">&x;</text></step></steps>" },
+        { "external entity", "<!DOCTYPE steps SYSTEM \"http://127.0.0.1:1/x.dtd\"><steps/>" },
+        { "unclosed", "<steps><step id=\"93\">" },
+        { "other root", "<script><step id=\"93\"/></script>" },
+        { "step id 0", "<steps><step id=\"0\"/></steps>" },
+        { "step id too large", "<steps><step id=\"32768\"/></steps>" },
+        { "setting twice", "<steps><step id=\"93\"><text n=\"1\">a</text><text n=\"1\">b</text></step></steps>" },
+        { "unknown setting", "<steps><step id=\"93\"><script n=\"1\">a</script></step></steps>" },
+        { "too deep", deep },
+        { "too many steps", many },
+        { "too large", "<steps>" + std::string(Vireo::XMLIScriptStep::kMaxBytes, ' ') + "</steps>" },
+    };
+    ScriptView view(nullptr);
+    NativeScript script(File(), Numbered(2), &view);
+    view.SetScript(&script);
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+        board.declareTypes({ ScriptStepClipboard::kPasteboardType });
+        board.setDataForType(text, ScriptStepClipboard::kPasteboardType);
+        std::vector<TNScriptStep> read;
+        EXPECT_EQ(ScriptStepClipboard::Read(read).Code(), 1630);
+        EXPECT_FALSE(script.PasteSteps(0));
+        EXPECT_EQ(Order(script), "0 1");
+        EXPECT_FALSE(script.IsDirty());
+        EXPECT_FALSE(script.CanUndo());
+    }
+}
+
+using Prefs = TNScriptingPreferencesControllerMac;
+
+// Runs the preferences window over the model; the action plays the user.
+NSModalResponse RunPreferences(TNScriptingPreferencesModel& model, NSModalResponse response,
+    std::function<void(Prefs&)> action)
+{
+    auto controller = NSMake<Prefs>();
+    controller->initWithNibNamedIsModal(Prefs::kNibName, true);
+    controller->setModel(&model);
+    NSModalAnswers::push({ response, 0, [&](NSWindow*) { action(*controller); } });
+    return controller->doModal();
+}
+
+TEST_F(ScriptWorkspaceTest, ThePreferencesWindowWritesTheModelOnlyOnOK)
+{
+    const Vireo::TNStyle::Color red { 1, 0, 0, 1 }, blue { 0, 0, 1, 1 }, grey { 0.5f, 0.5f, 0.5f, 1 };
+    TNScriptingPreferencesModel model;
+    model.SetColor(kColorPurpose_ScriptFlow, red);
+    model.SetColor(kColorPurpose_RegularStep, grey);
+    model.SetScriptsInMenuByDefault(1);
+
+    EXPECT_EQ(RunPreferences(model, 2, [&](Prefs& p) {
+        EXPECT_FALSE(NSColorPanel::sharedColorPanel()->showsAlpha());
+        EXPECT_EQ(p.GetColorWellColor(kColorPurpose_ScriptFlow), red);
+        EXPECT_EQ(p.GetColorWell(kColorPurpose_RegularStep), nullptr);
+        EXPECT_EQ(p.GetScriptsInMenuBox()->state(), NSControlStateValueOn);
+        p.performSelector(SEL("OnReset:"), nullptr);
+        EXPECT_EQ(p.GetColorWellColor(kColorPurpose_ScriptFlow),
+            TNScriptingPreferencesModel::DefaultColor(kColorPurpose_ScriptFlow));
+        EXPECT_EQ(p.GetScriptsInMenuBox()->state(), NSControlStateValueOn);
+        NSColorPanel::sharedColorPanel()->orderFront(nullptr);
+        p.performSelector(SEL("OnCancel:"), nullptr);
+    }), 2);
+    EXPECT_FALSE(NSColorPanel::sharedColorPanel()->isVisible());
+    EXPECT_EQ(model.GetColor(kColorPurpose_ScriptFlow), red) << "Cancel after Reset keeps the model";
+
+    EXPECT_EQ(RunPreferences(model, 1, [&](Prefs& p) {
+        p.SetColorWellColor(kColorPurpose_Comment, blue);
+        p.GetScriptsInMenuBox()->setState(NSControlStateValueOff);
+        p.performSelector(SEL("OnOK:"), nullptr);
+    }), 1);
+    EXPECT_EQ(model.GetColor(kColorPurpose_Comment), blue);
+    EXPECT_EQ(model.GetColor(kColorPurpose_ScriptFlow), red);
+    EXPECT_EQ(model.GetColor(kColorPurpose_RegularStep), grey);
+    EXPECT_EQ(model.ScriptsInMenuByDefault(), 0);
+}
+
+}
