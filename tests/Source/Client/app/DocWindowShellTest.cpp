@@ -191,8 +191,9 @@ TEST(DocWindowShellTest, AClickIntoTheEmptyRowMakesARecordAndEntersTheClickedFie
             state.window = &window;
             runtime->PerformTriggerActions(&window, nullptr, state);
             EXPECT_EQ(RowCount(window), sameLayout ? count + 1 : count);
-            if (!sameLayout)
+            if (!sameLayout) {
                 ASSERT_FALSE(window.GotoLayout(layout));
+            }
         }
     });
 }
