@@ -19,7 +19,9 @@ public:
         // Typing completes the value from the field's index.
         kAutoComplete = 0x200,
         // A vertical scroll bar, of the fading overlay kind with the second bit.
-        kVerticalScrollBar = 0x100, kOverlayScrollBar = 0x40000 };
+        kVerticalScrollBar = 0x100, kOverlayScrollBar = 0x40000,
+        // Left out of quick find.
+        kNoQuickFind = 0x8000 };
 
     // How a container's picture fits its box: cropped at its own size,
     // reduced when larger, or scaled up or down; centred in every case.

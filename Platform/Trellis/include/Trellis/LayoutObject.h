@@ -39,6 +39,9 @@ public:
         kLineFlippedHorizontally = 0x1000, kLineFlippedVertically = 0x2000,
         // A column the table view leaves out (the object stays on the layout).
         kHiddenInTable = 0x4000,
+        // Sliding up follows only the objects directly above; an enclosing
+        // object shrinks with what slides inside it.
+        kSlideUpDirectlyAbove = 0x8000, kSlideShrinkEnclosing = 0x10000,
     };
     static bool IsLineSlopePositive(uint32_t flags)
     {

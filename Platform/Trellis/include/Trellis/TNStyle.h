@@ -16,7 +16,8 @@ class TNStyle {
 public:
     enum Component : uint8_t {
         kSelf = 0, kInnerBorder, kText, kIcon, kContents, kScrollbarTrack, kPortalRow, kPortalRowAlternate,
-        kTabPanel, kScrollbarTopButton, kScrollbarBottomButton, kScrollbarThumb, kActivePortalRow, kComponentCount
+        kTabPanel, kScrollbarTopButton, kScrollbarBottomButton, kScrollbarThumb, kActivePortalRow, kDot,
+        kButtonBarDividers, kComponentCount
     };
     enum State : uint8_t {
         kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kDisabled, kStateCount

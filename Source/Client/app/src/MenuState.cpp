@@ -17,6 +17,7 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "layoutmode/PropGroupProxy.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNDocWindowCocoa.h"
 #include "framework/CMacApp.h"
@@ -380,6 +381,10 @@ void Update(TNDocWindow* window, int menuID)
     }
     busyUpdatingMenus = true;
     SHELL_Trace("MENU::Update");
+    // The inspector follows the window whose menus these are.
+    TNDocWindow* front = ChooseMenus(window).window;
+    PropGroupProxy::GetSelectionPropsProxy().SetPropGroup(front ? &front->GetSelectionPropMgr().GetPropGroup() : nullptr);
+    PropGroupProxy::GetDocWindowPropsProxy().SetPropGroup(front ? &front->GetDocWindowPropMgr().GetPropGroup() : nullptr);
     UpdateBar(window, menuID);
     RebuildFontMenu(window, menuID);
     if (resetMenuUpdates) {

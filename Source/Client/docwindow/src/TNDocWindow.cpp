@@ -76,7 +76,7 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
       m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
 {
-    m_selectionPropMgr.ResetDefaultSelectionAttrs();
+    m_selectionPropMgr.LoadDefaultSelectionAttrs();
     InstallCommandFactory();
     ConnectRenderProxies();
     CreateOwnerWindow();
@@ -1047,8 +1047,11 @@ void TNDocWindow::OnIdle(bool lightPass)
         m_pendingError = Vireo::Error();
         TNError::HandleError(e);
     }
-    // The formatting controls follow the edited text's selection.
+    // The formatting controls follow the edited text's selection, and in
+    // layout mode the inspector the selected objects.
     m_selectionPropMgr.ReadTextProperties();
+    if (GetUserMode() == kLayoutMode)
+        m_selectionPropMgr.AnalyzeSelection(false);
     UpdateStatusAreaAsNeeded();
     UpdateToggleAreaAsNeeded();
     UpdateWindow();

@@ -1,73 +1,121 @@
 #include "layoutmode/Prop.h"
 
-#include <cmath>
-#include <limits>
-
-namespace {
-
-template <typename T>
-T Clamped(double value)
+Prop::Prop(Key key, const PropFormatter* formatter, double minValue, double maxValue)
+    : mFormatter(formatter), mMinValue(minValue), mMaxValue(maxValue), mName(key)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value <= double(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (value >= double(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return T(value);
 }
 
-bool SameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-}
-
-int16_t Prop::GetValueShort() const
+void Prop::SetMinValue(double value)
 {
-    // Font ids are unsigned 16-bit values read back as shorts.
-    if (m_key == PropBase::kTextFont && m_number >= 0 && m_number <= 0xFFFF)
-        return int16_t(uint16_t(m_number));
-    return Clamped<int16_t>(m_number);
+    if (value != mMinValue)
+        mLimitsChanged = true;
+    mMinValue = value;
 }
 
-int32_t Prop::GetValueInt() const { return Clamped<int32_t>(m_number); }
-
-void Prop::SetValueDouble(double value)
+void Prop::SetMaxValue(double value)
 {
-    m_number = value;
-    m_mixed = false;
-    Apply();
+    if (value != mMaxValue)
+        mLimitsChanged = true;
+    mMaxValue = value;
 }
 
-void Prop::SetValueColor(const Vireo::TNStyle::Color& value)
+// The flag is stored before the observers hear of it, so that they read
+// the new state.
+void Prop::SetMixed(bool mixed)
 {
-    m_color = value;
-    m_mixed = false;
-    Apply();
+    const bool changed = mixed != mMixed;
+    mMixed = mixed;
+    if (changed && !mUpdating)
+        Notify();
 }
+
+void Prop::SetApplicable(bool applicable)
+{
+    const bool changed = applicable != mApplicable;
+    mApplicable = applicable;
+    if (changed && !mUpdating)
+        Notify();
+}
+
+void Prop::PrepareForUpdate()
+{
+    mOldMixed = mMixed;
+    mFirstAdd = true;
+    mOldApplicable = mApplicable;
+    mMixed = false;
+    mApplicable = false;
+    mUpdating = true;
+}
+
+void Prop::FinalizeAfterUpdate()
+{
+    if (ValueChanged()) {
+        mNotifyOnly = true;
+        Notify();
+    }
+    mUpdating = false;
+    mLimitsChanged = false;
+}
+
+bool Prop::operator!=(const Prop&) const { return true; }
 
 void Prop::Read(double number, bool applicable, bool mixed)
 {
-    if (SameNumber(number, m_number) && applicable == m_applicable && mixed == m_mixed)
-        return;
-    m_number = number;
-    m_applicable = applicable;
-    m_mixed = mixed;
-    Notify();
+    PrepareForUpdate();
+    if (applicable)
+        AddNumber(number);
+    if (mixed)
+        SetMixed(true);
+    FinalizeAfterUpdate();
 }
 
 void Prop::ReadColor(const Vireo::TNStyle::Color& color, bool applicable, bool mixed)
 {
-    if (color == m_color && applicable == m_applicable && mixed == m_mixed)
-        return;
-    m_color = color;
-    m_applicable = applicable;
-    m_mixed = mixed;
-    Notify();
+    PrepareForUpdate();
+    if (applicable)
+        AddValueColor(color);
+    if (mixed)
+        SetMixed(true);
+    FinalizeAfterUpdate();
 }
 
-void Prop::Apply()
+namespace {
+
+template <typename T>
+const T& Neutral()
 {
-    if (m_applicable && m_applier)
-        m_applier(*this);
-    Notify();
+    static const T value {};
+    return value;
 }
+
+template <typename T>
+T ScalarOf(const void* p)
+{
+    return p ? *static_cast<const T*>(p) : T();
+}
+
+}
+
+#define TN_PROP_SCALAR_IMPL(Name, Type) \
+    Type Prop::GetValue##Name() const { return ScalarOf<Type>(ValueOf(PropValueKind::k##Name)); } \
+    void Prop::SetValue##Name(Type value, bool notifyOnly) { Store(PropValueKind::k##Name, &value, notifyOnly); } \
+    void Prop::AddValue##Name(Type value) { Add(PropValueKind::k##Name, &value); } \
+    Type Prop::GetOldValue##Name() const { return ScalarOf<Type>(OldValueOf(PropValueKind::k##Name)); }
+#define TN_PROP_COMPOUND_IMPL(Name, Type) \
+    const Type& Prop::GetValue##Name() const \
+    { \
+        const void* p = ValueOf(PropValueKind::k##Name); \
+        return p ? *static_cast<const Type*>(p) : Neutral<Type>(); \
+    } \
+    void Prop::SetValue##Name(const Type& value, bool notifyOnly) \
+    { \
+        Store(PropValueKind::k##Name, &value, notifyOnly); \
+    } \
+    void Prop::AddValue##Name(const Type& value) { Add(PropValueKind::k##Name, &value); } \
+    const Type& Prop::GetOldValue##Name() const \
+    { \
+        const void* p = OldValueOf(PropValueKind::k##Name); \
+        return p ? *static_cast<const Type*>(p) : Neutral<Type>(); \
+    }
+TN_PROP_SCALAR_TYPES(TN_PROP_SCALAR_IMPL)
+TN_PROP_COMPOUND_TYPES(TN_PROP_COMPOUND_IMPL)

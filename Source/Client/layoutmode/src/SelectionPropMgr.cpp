@@ -1,5 +1,23 @@
 #include "layoutmode/SelectionPropMgr.h"
 
+#include "layoutmode/LMU_Command.h"
+#include "layoutmode/PropFormatter.h"
+#include "layoutmode/PropGroupDefinition.h"
+#include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropParagraphFormatter.h"
+#include "layoutmode/RulerUnits.h"
+#include "docwindow/TNDocWindow.h"
+#include "schema/CatalogChangeBroadcaster.h"
+#include "schema/ICatalogChangeListener.h"
+
+#include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/HBPosition.h"
+#include "Stratum/SwapIStream.h"
+#include "Stratum/SwapOStream.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -11,6 +29,7 @@ namespace {
 SelectionPropMgr::TextHooks sTextHooks;
 
 using Face = Vireo::BaseCharacterStyle::Face;
+using LO = Vireo::LayoutObject;
 
 constexpr std::pair<PropBase::Key, uint16_t> kFaceKeys[] = { { PropBase::kTextStyleBold, Face::kBold },
     { PropBase::kTextStyleItalic, Face::kItalic }, { PropBase::kTextStyleUnderline, Face::kUnderline },
@@ -19,6 +38,10 @@ constexpr std::pair<PropBase::Key, uint16_t> kFaceKeys[] = { { PropBase::kTextSt
 constexpr PropBase::Key kTextKeys[] = { PropBase::kTextFont, PropBase::kTextSize, PropBase::kTextColor,
     PropBase::kPgfAlignment, PropBase::kTextStyleBold, PropBase::kTextStyleItalic, PropBase::kTextStyleUnderline,
     PropBase::kTextStyleHighlight, PropBase::kTextStylePlain };
+
+constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, PropBase::kObjectPositionRight,
+    PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
+    PropBase::kObjectSubTypeSelectedIndex };
 
 Vireo::TNStyle::Color ColorOf(Vireo::BaseCharacterStyle::Color rgba)
 {
@@ -36,101 +59,389 @@ Vireo::BaseCharacterStyle::Color RGBAOf(const Vireo::TNStyle::Color& c)
     return channel(c.red) << 24 | channel(c.green) << 16 | channel(c.blue) << 8 | channel(c.alpha);
 }
 
+Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
+Vireo::HBAbstractKey ExtendedKey() { return Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne; }
+
+// An edit of one property given to every selected object, undone as one step.
+class ApplyPropertyCommand : public LMU_Command {
+public:
+    ApplyPropertyCommand(TNDocWindow& window, const Prop& prop)
+        : LMU_Command(window, Vireo::kUndoFormat, Vireo::kSnapshotPlain, true, false), m_prop(prop)
+    {
+    }
+
+protected:
+    Vireo::Error ExecuteCommand() override
+    {
+        TNDocWindow& window = GetWindow();
+        const PropFormatter* formatter = m_prop.GetFormatter();
+        const auto& layout = window.GetLayout();
+        if (!formatter || !layout)
+            return Vireo::Error(1);
+        PropFormatter::ResetAllFormatters();
+        Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+        bool applied = false;
+        for (const LO* selected : store.GetAllObjects()) {
+            if (!selected->HasFlag(LO::kSelected))
+                continue;
+            applied = formatter->ApplyFormat(m_prop, store.GetObject(selected->GetKey()), &window) || applied;
+        }
+        if (!applied)
+            return Vireo::Error(1);
+        formatter->ClearNeedsLayoutViewUpdate();
+        window.MarkLayoutViewForRebuild();
+        return {};
+    }
+
+private:
+    const Prop& m_prop;
+};
+
 }
 
-SelectionPropMgr::SelectionPropMgr(DSDocWindow& window) : m_window(window)
+// A change to a catalogue of the window's file (its layouts, themes and
+// styles among them) makes everything stale.
+class SelectionPropMgr::CatalogListener : public ICatalogChangeListener {
+public:
+    explicit CatalogListener(SelectionPropMgr& manager) : m_manager(manager)
+    {
+        CatalogChangeBroadcaster::GetBroadcaster().AddListener(this);
+    }
+    ~CatalogListener() override { CatalogChangeBroadcaster::GetBroadcaster().RemoveListener(this); }
+    void OnCatalogChange(const Vireo::TNFileUser& file, const Vireo::HBAbstractKey&, const Vireo::HBAbstractKey&) override
+    {
+        if (&file == &m_manager.m_window.GetFileUser())
+            m_manager.PropertiesMayHaveChanged(false);
+    }
+
+private:
+    SelectionPropMgr& m_manager;
+};
+
+SelectionPropMgr::SelectionPropMgr(TNDocWindow& window)
+    : m_window(window), m_props(PropGroupDefinition::GetSelectionPropsGroupDefinition(), window),
+      m_catalogListener(std::make_unique<CatalogListener>(*this))
 {
     if (sLifeLog)
         sLifeLog->push_back("new SelectionPropMgr");
-    for (PropBase::Key key : kTextKeys)
-        m_props.GetProp(key)->SetApplier([this](Prop& prop) { ApplyTextProperty(prop); });
+    m_props.ObserveAllChanges(this);
 }
 
 SelectionPropMgr::~SelectionPropMgr()
 {
+    StopUsingPropGroup();
+    m_props.StopObservingAllChanges(this);
+    m_catalogListener.reset();
     if (sLifeLog)
         sLifeLog->push_back("delete SelectionPropMgr");
 }
 
 void SelectionPropMgr::SetTextHooks(const TextHooks& hooks) { sTextHooks = hooks; }
 
-void SelectionPropMgr::AnalyzeSelection(bool all)
+void SelectionPropMgr::StopUsingPropGroup() { PropGroupProxy::GetSelectionPropsProxy().StopUsingPropGroup(&m_props); }
+
+void SelectionPropMgr::PropertiesMayHaveChanged(bool positionAndSizeOnly)
 {
-    m_calls.push_back(all ? "AnalyzeSelection all" : "AnalyzeSelection");
+    if (!positionAndSizeOnly)
+        m_analysisType = kAnalysisAll;
+    else if (m_analysisType != kAnalysisAll)
+        m_analysisType = kAnalysisPositionAndSize;
+}
+
+void SelectionPropMgr::AnalyzeSelection(bool force)
+{
+    if (m_analysisType == kAnalysisNone && !force)
+        return;
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && m_window.GetLayout()) {
+        AnalyzeSelectedObjects(LO::kNoObjectKey, force);
+        return;
+    }
+    m_analysisType = kAnalysisNone;
     ReadTextProperties();
 }
 
-void SelectionPropMgr::PropertiesMayHaveChanged(bool b)
+bool SelectionPropMgr::IsEditingText(Vireo::CharacterStyle& style, Vireo::ParagraphStyle& para) const
 {
-    m_calls.push_back(b ? "PropertiesMayHaveChanged 1" : "PropertiesMayHaveChanged 0");
-    ReadTextProperties();
+    return sTextHooks.read && sTextHooks.read(m_window, style, para);
 }
 
 void SelectionPropMgr::ReadTextProperties()
 {
     Vireo::CharacterStyle style;
     Vireo::ParagraphStyle para;
-    const bool editing = sTextHooks.read && sTextHooks.read(m_window, style, para);
+    const bool editing = IsEditingText(style, para);
     if (editing) {
         m_textStyle = style;
         m_paraStyle = para;
+        m_attrs.SetTextStyle(style);
+        m_attrs.SetParaStyle(para);
     }
     using Mask = Vireo::BaseCharacterStyle::Mask;
+    auto pass = [this, editing](PropBase::Key key, bool mixed, auto add) {
+        Prop& prop = *m_props.GetProp(key);
+        prop.PrepareForUpdate();
+        if (editing) {
+            add(prop);
+            if (mixed)
+                prop.SetMixed(true);
+        }
+        prop.FinalizeAfterUpdate();
+    };
+    pass(PropBase::kTextFont, !(style.mask & Mask::kMaskFont), [&](Prop& p) { p.AddValueShort(int16_t(style.font)); });
+    pass(PropBase::kTextSize, !(style.mask & Mask::kMaskSize),
+        [&](Prop& p) { p.AddValueShort(int16_t(std::floor(style.size))); });
+    pass(PropBase::kTextColor, !(style.mask & Mask::kMaskColor), [&](Prop& p) { p.AddValueColor(ColorOf(style.color)); });
+    pass(PropBase::kPgfAlignment, false, [&](Prop& p) { p.AddValueInt(para.justification); });
     const bool faceMixed = !(style.mask & Mask::kMaskFace);
-    m_props.GetProp(PropBase::kTextFont)->Read(editing ? style.font : 0xFFFF, editing, !(style.mask & Mask::kMaskFont));
-    m_props.GetProp(PropBase::kTextSize)->Read(editing ? std::floor(style.size) : -1, editing, !(style.mask & Mask::kMaskSize));
-    m_props.GetProp(PropBase::kTextColor)->ReadColor(ColorOf(style.color), editing, !(style.mask & Mask::kMaskColor));
-    m_props.GetProp(PropBase::kPgfAlignment)->Read(editing ? para.justification : 0, editing, false);
     for (auto [key, bit] : kFaceKeys)
-        m_props.GetProp(key)->Read(editing && (style.face & bit) ? 1 : 0, editing, faceMixed);
-    m_props.GetProp(PropBase::kTextStylePlain)->Read(editing && style.face == 0 ? 1 : 0, editing, faceMixed);
+        pass(key, faceMixed, [&, bit = bit](Prop& p) { p.AddValueBool(style.face & bit); });
+    pass(PropBase::kTextStylePlain, faceMixed, [&](Prop& p) { p.AddValueBool(style.face == 0); });
 }
 
-void SelectionPropMgr::ApplyTextProperty(Prop& prop)
+void SelectionPropMgr::PrepareForUpdate(AnalysisType type)
 {
-    if (!sTextHooks.applyCharStyle || !sTextHooks.applyParaStyle)
+    if (type == kAnalysisPositionAndSize) {
+        for (PropBase::Key key : kPositionAndSize)
+            m_props.GetProp(key)->PrepareForUpdate();
         return;
+    }
+    const std::vector<Prop*> pending(m_pendingProps.begin(), m_pendingProps.end());
+    m_props.PrepareForUpdate(&pending);
+}
+
+void SelectionPropMgr::FinalizeAfterUpdate(AnalysisType type)
+{
+    if (type == kAnalysisPositionAndSize) {
+        for (PropBase::Key key : kPositionAndSize)
+            m_props.GetProp(key)->FinalizeAfterUpdate();
+        return;
+    }
+    const std::vector<Prop*> pending(m_pendingProps.begin(), m_pendingProps.end());
+    m_props.FinalizeAfterUpdate(&pending);
+}
+
+void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
+{
+    if (m_analysisType == kAnalysisNone && !force)
+        return;
+    const AnalysisType type = m_analysisType == kAnalysisPositionAndSize ? kAnalysisPositionAndSize : kAnalysisAll;
+    PrepareForUpdate(type);
+    m_topLevelCount = m_segmentCount = m_buttonBarCount = 0;
+    if (const auto& layout = m_window.GetLayout()) {
+        std::vector<const LO*> selected;
+        for (const LO* object : layout->GetObjectStore().GetAllObjects())
+            if (object->HasFlag(LO::kSelected))
+                selected.push_back(object);
+        // The object asked for first gives the values shown.
+        std::stable_partition(selected.begin(), selected.end(),
+            [first](const LO* o) { return first != LO::kNoObjectKey && o->GetKey() == first; });
+        for (const LO* object : selected) {
+            const Vireo::XRect& b = object->GetBounds();
+            AddObjectPositionAndSizeProperties({ double(b.left), double(b.top), double(b.Width()), double(b.Height()) }, false);
+            if (object->IsTopLevelObject() && object->GetKind() != LO::kTabControl && object->GetKind() != LO::kSlideControl)
+                ++m_topLevelCount;
+            if (PropFormatter::IsSegment(*object))
+                ++m_segmentCount;
+            if (object->GetKind() == LO::kSegmentedBar)
+                ++m_buttonBarCount;
+        }
+    }
+    m_analysisType = kAnalysisNone;
+    FinalizeAfterUpdate(type);
+}
+
+void SelectionPropMgr::AddObjectPositionAndSizeProperties(const Vireo::CoordRect& rect, bool partlyApplicable)
+{
+    const int16_t units = m_window.GetRulerUnits();
+    const double left = double(rect.left), top = double(rect.top), width = double(rect.width),
+                 height = double(rect.height);
+    const std::pair<PropBase::Key, double> values[] = { { PropBase::kObjectPositionLeft, PixelsToUnits(m_window, left, units, false) },
+        { PropBase::kObjectPositionRight, PixelsToUnits(m_window, left + width, units, false) },
+        { PropBase::kObjectPositionTop, PixelsToUnits(m_window, top, units, true) },
+        { PropBase::kObjectPositionBottom, PixelsToUnits(m_window, top + height, units, true) },
+        { PropBase::kObjectSizeW, PixelsToUnits(m_window, width, units, false) },
+        { PropBase::kObjectSizeH, PixelsToUnits(m_window, height, units, true) } };
+    for (auto [key, value] : values) {
+        Prop& prop = *m_props.GetProp(key);
+        prop.AddValueFloat(float(value));
+        PropParagraphFormatter::SetValidation(prop, m_window);
+    }
+    if (partlyApplicable)
+        for (PropBase::Key key : { PropBase::kObjectPositionLeft, PropBase::kObjectPositionRight,
+                 PropBase::kObjectPositionTop, PropBase::kObjectSizeW })
+            m_props.GetProp(key)->SetApplicable(false);
+}
+
+void SelectionPropMgr::SetSizingPosition(Vireo::CoordRect rect, bool)
+{
+    double left = double(rect.left), top = double(rect.top), width = double(rect.width), height = double(rect.height);
+    if (std::fabs(float(left)) < 0.0001f) {
+        width += left;
+        left = 0;
+    }
+    if (std::fabs(float(top)) < 0.0001f) {
+        height += top;
+        top = 0;
+    }
+    if (left < 0 || top < 0)
+        left = top = width = height = 0;
+    const int16_t units = m_window.GetRulerUnits();
+    auto shown = [&](double points, bool vertical) {
+        const double v = PixelsToUnits(m_window, points, units, vertical);
+        return units == 2 ? std::round(v) : v;
+    };
+    const std::pair<PropBase::Key, double> values[] = { { PropBase::kObjectPositionLeft, shown(left, false) },
+        { PropBase::kObjectPositionRight, shown(left + width, false) },
+        { PropBase::kObjectPositionTop, shown(top, true) },
+        { PropBase::kObjectPositionBottom, shown(top + height, true) },
+        { PropBase::kObjectSizeW, shown(width, false) }, { PropBase::kObjectSizeH, shown(height, true) } };
+    for (auto [key, value] : values)
+        m_props.GetProp(key)->SetValueFloat(float(value), true);
+}
+
+int32_t SelectionPropMgr::GetLabelState() const { return m_props.GetProp(PropBase::kObjectAccLabelState)->GetValueInt(); }
+
+void SelectionPropMgr::SetLabelState(int32_t state) { m_props.GetProp(PropBase::kObjectAccLabelState)->SetValueInt(state); }
+
+bool SelectionPropMgr::CanSelectionBeGrouped() const
+{
+    if (m_topLevelCount < 2)
+        return false;
+    return !(m_topLevelCount == 2 && m_buttonBarCount == 1 && m_segmentCount == 1);
+}
+
+uint32_t SelectionPropMgr::GetStyleCommandForIndex(uint32_t index) const
+{
+    if (index >= m_styleEntries.size())
+        return 0xFFFFFFFF;
+    return m_styleEntries[index].commandID;
+}
+
+Vireo::unistring SelectionPropMgr::GetStyleNameForCommand(uint32_t command) const
+{
+    if (command < 0x10000 || (command >> 16) != (kNamedStyleCommandBase >> 16))
+        return {};
+    auto it = m_styleCommandNames.find(command);
+    return it == m_styleCommandNames.end() ? Vireo::unistring() : it->second;
+}
+
+bool SelectionPropMgr::LoadDefaultSelectionAttrs()
+{
+    Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
+    std::vector<uint8_t> main, extended;
+    const bool stored = !root.Get(MainKey(), main);
+    root.Get(ExtendedKey(), extended);
+    ResetDefaultSelectionAttrs();
+    // A file without stored defaults keeps them in memory.
+    if (!stored)
+        return false;
+    Vireo::SwapIStream mainIn(std::move(main)), extendedIn(std::move(extended));
+    TSelectionAttrs read;
+    if (read.Read(mainIn, extendedIn)) {
+        m_attrs = read;
+        return true;
+    }
+    // Damaged ones are replaced, by an account that may change the file.
+    const Vireo::TNFileUser& file = m_window.GetFileUser();
+    if (!file.IsReadOnly() && file.HasAccess(Vireo::DBAccess::kEditLayouts))
+        SaveDefaultSelectionAttrs();
+    return false;
+}
+
+bool SelectionPropMgr::SaveDefaultSelectionAttrs()
+{
+    Vireo::SwapOStream main, extended;
+    if (!m_attrs.Write(main, extended))
+        return false;
+    Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
+    return !root.Put(MainKey(), main.Bytes()) && !root.Put(ExtendedKey(), extended.Bytes());
+}
+
+void SelectionPropMgr::ResetDefaultSelectionAttrs() { m_attrs.Reset(); }
+
+void SelectionPropMgr::Update(Vireo::NotificationSubject* subject, void*)
+{
+    auto* prop = static_cast<Prop*>(subject);
+    if (prop->GetNotifyOnly())
+        return;
+    if (m_applyDepth > 0) {
+        if (std::find(m_pendingProps.begin(), m_pendingProps.end(), prop) == m_pendingProps.end())
+            m_pendingProps.push_back(prop);
+        return;
+    }
+    ++m_applyDepth;
+    Apply(*prop);
+    while (!m_pendingProps.empty()) {
+        Prop* next = m_pendingProps.front();
+        m_pendingProps.pop_front();
+        Apply(*next);
+    }
+    --m_applyDepth;
+}
+
+void SelectionPropMgr::Apply(Prop& prop)
+{
+    if (ApplyTextProperty(prop))
+        return;
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+        ApplyToSelectedObjects(prop);
+}
+
+bool SelectionPropMgr::ApplyToSelectedObjects(Prop& prop)
+{
+    if (!prop.GetFormatter() || m_window.OpenLayout(true))
+        return false;
+    const bool applied = !m_window.GetCommandManager().DoCommand(std::make_unique<ApplyPropertyCommand>(m_window, prop));
+    PropertiesMayHaveChanged(false);
+    AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+    return applied;
+}
+
+bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
+{
+    if (std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [&prop](PropBase::Key k) { return prop.GetName() == k; })
+        == std::end(kTextKeys))
+        return false;
+    Vireo::CharacterStyle current;
+    Vireo::ParagraphStyle currentPara;
+    if (!IsEditingText(current, currentPara) || !sTextHooks.applyCharStyle || !sTextHooks.applyParaStyle)
+        return false;
     using Mask = Vireo::BaseCharacterStyle::Mask;
     Vireo::CharacterStyle style = m_textStyle;
-    switch (prop.GetKey()) {
-    case PropBase::kPgfAlignment: {
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kPgfAlignment) {
         const int32_t j = prop.GetValueInt();
-        if (j < Vireo::ParagraphStyle::kLeft || j > Vireo::ParagraphStyle::kFull)
-            return;
-        Vireo::ParagraphStyle para = m_paraStyle;
-        para.justification = Vireo::ParagraphStyle::Justification(j);
-        sTextHooks.applyParaStyle(m_window, para);
-        break;
+        if (j >= Vireo::ParagraphStyle::kLeft && j <= Vireo::ParagraphStyle::kFull) {
+            Vireo::ParagraphStyle para = m_paraStyle;
+            para.justification = Vireo::ParagraphStyle::Justification(j);
+            sTextHooks.applyParaStyle(m_window, para);
+        }
+        ReadTextProperties();
+        return true;
     }
-    case PropBase::kTextFont:
+    if (name == PropBase::kTextFont) {
         style.font = uint16_t(prop.GetValueShort());
         style.mask = Mask::kMaskFont;
-        break;
-    case PropBase::kTextSize:
-        if (prop.GetValueInt() < 1)
-            return;
-        style.size = float(prop.GetValueInt());
+    } else if (name == PropBase::kTextSize) {
+        if (prop.GetValueShort() < 1) {
+            ReadTextProperties();
+            return true;
+        }
+        style.size = float(prop.GetValueShort());
         style.mask = Mask::kMaskSize;
-        break;
-    case PropBase::kTextColor:
+    } else if (name == PropBase::kTextColor) {
         style.color = RGBAOf(prop.GetValueColor());
         style.mask = Mask::kMaskColor;
-        break;
-    case PropBase::kTextStylePlain:
+    } else if (name == PropBase::kTextStylePlain) {
         style.face = 0;
         style.mask = Mask::kMaskFace;
-        break;
-    default: {
+    } else {
         const auto* face = std::find_if(std::begin(kFaceKeys), std::end(kFaceKeys),
-            [&prop](const auto& entry) { return entry.first == prop.GetKey(); });
-        if (face == std::end(kFaceKeys))
-            return;
+            [&name](const auto& entry) { return name == entry.first; });
         style.face = prop.GetValueBool() ? uint16_t(style.face | face->second) : uint16_t(style.face & ~face->second);
         style.mask = Mask::kMaskFace;
-        break;
     }
-    }
-    if (prop.GetKey() != PropBase::kPgfAlignment)
-        sTextHooks.applyCharStyle(m_window, style);
+    sTextHooks.applyCharStyle(m_window, style);
     ReadTextProperties();
+    return true;
 }

@@ -196,6 +196,11 @@ LayoutObjectView* SelectionViewManager::ViewOf(Vireo::LayoutObject::Key key) con
 
 void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool selected)
 {
+    // The inspector reads the selection again once it has changed.
+    struct Stale {
+        TNDocWindow& window;
+        ~Stale() { window.GetSelectionPropMgr().PropertiesMayHaveChanged(false); }
+    } stale { m_window };
     Vireo::LayoutObjectStore* store = GetStore();
     Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr;
     if (LayoutObjectView* view = ViewOf(key)) {
@@ -316,6 +321,7 @@ bool SelectionViewManager::WillSelectObject(LayoutObjectView& view, bool exclusi
         ClearSelection();
     m_selected.insert(object->GetKey());
     InstallViews();
+    m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
     return true;
 }
 
@@ -324,6 +330,7 @@ void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
     if (const Vireo::LayoutObject* object = view.GetLayoutObject())
         m_selected.erase(object->GetKey());
     UpdateKnobs();
+    m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
 }
 
 bool SelectionViewManager::WillModifyLayout()
@@ -566,6 +573,7 @@ void SelectionViewManager::DidMovedSelection()
     m_movingFrames.clear();
     m_moveOffset = {};
     UpdateKnobs();
+    m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(true);
 }
 
 void SelectionViewManager::WillResizeSelection(int32_t hitCode)
@@ -742,6 +750,7 @@ void SelectionViewManager::DidResizeSelection()
     m_resizeCode = -1;
     UpdateKnobs();
     PAGE_HideRulerHilite(m_window);
+    m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(true);
 }
 
 Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect(bool) const

@@ -258,6 +258,9 @@ TEST_F(DocWindowTest, ANewWindowLikeAnotherTakesItsScalesAndControlState)
     ASSERT_FALSE(source->SetUserMode(DataEntryView::kPreviewMode));
     source->GetControlMgr().SetScaleSetting(0.5f);
     source->GetControlMgr().SetCurrentTool(3);
+    Vireo::CharacterStyle large;
+    large.size = 30;
+    source->GetSelectionPropMgr().GetSelectionAttrs().SetTextStyle(large);
     m_life.clear();
     {
         auto clone = Vireo::MakeRefCounted<TNDocWindow>(*source, source->GetLayoutKey(), nullptr, nullptr, 0);
@@ -267,7 +270,8 @@ TEST_F(DocWindowTest, ANewWindowLikeAnotherTakesItsScalesAndControlState)
         EXPECT_FLOAT_EQ(clone->GetPreviewScale(), 0.5f) << "the scale in use is the clone's preview scale";
         EXPECT_FLOAT_EQ(clone->GetOtherModesScale(), 1.25f);
         EXPECT_EQ(clone->GetControlMgr().GetCurrentTool(), 3);
-        EXPECT_TRUE(clone->GetSelectionPropMgr().Calls().empty()) << "the clone keeps no reset of selection defaults";
+        EXPECT_EQ(source->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 30.f)
+            << "making the clone leaves the source's selection attributes";
         ASSERT_FALSE(clone->Init());
         EXPECT_TRUE(clone->IsInPreview());
     }

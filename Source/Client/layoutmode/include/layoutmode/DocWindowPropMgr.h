@@ -1,29 +1,31 @@
 #pragma once
 
+#include "layoutmode/PropGroup.h"
+
 #include <string>
 #include <vector>
 
-class DSDocWindow;
+class TNDocWindow;
 
-// A document window's property manager. What the window asks of it is
-// kept in order until the inspector lands.
-class DocWindowPropMgr {
+// A document window's own properties: ruler units, grid and the file-wide
+// data the inspector offers, filled from the window.
+class DocWindowPropMgr : public Vireo::NotificationObserver {
 public:
-    explicit DocWindowPropMgr(DSDocWindow& window);
-    ~DocWindowPropMgr();
+    explicit DocWindowPropMgr(TNDocWindow& window);
+    ~DocWindowPropMgr() override;
     DocWindowPropMgr(const DocWindowPropMgr&) = delete;
     DocWindowPropMgr& operator=(const DocWindowPropMgr&) = delete;
 
-    void UpdateValues() { m_calls.push_back("UpdateValues"); }
-    void AnalyzeSelection(bool all) { m_calls.push_back(all ? "AnalyzeSelection all" : "AnalyzeSelection"); }
-    void PropertiesMayHaveChanged(bool b) { m_calls.push_back(b ? "PropertiesMayHaveChanged 1" : "PropertiesMayHaveChanged 0"); }
-    void ResetDefaultSelectionAttrs() { m_calls.push_back("Reset"); }
-    void StopUsingPropGroup() { m_calls.push_back("StopUsingPropGroup"); }
-    const std::vector<std::string>& Calls() const { return m_calls; }
+    PropGroup& GetPropGroup() { return m_props; }
+    void UpdateValues();
+    // The window leaves the inspector's proxies.
+    void StopUsingPropGroup();
+
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
 
     static std::vector<std::string>* sLifeLog;
 
 private:
-    DSDocWindow& m_window;
-    std::vector<std::string> m_calls;
+    TNDocWindow& m_window;
+    PropGroup m_props;
 };

@@ -1,25 +1,311 @@
 #pragma once
 
-#include <cstdint>
+#include "layoutmode/PropValueTypes.h"
 
-// The keys of the formatting properties that a selection shows.
-class PropBase {
+#include "Plinth/NotificationSubject.h"
+
+#include <cstdint>
+#include <string>
+
+// The typed value surface of an inspector property, shared by the
+// properties themselves and by the proxies that forward to them. A getter
+// of a type the property does not hold answers the neutral value; such a
+// setter does nothing.
+class PropBase : public Vireo::NotificationSubject {
 public:
-    enum Key : int32_t {
-        kLineStyle = 1,
-        kLineColor,
-        kLineThickness,
-        kFillColor,
-        kPenColor,
-        kPgfAlignment,
-        kTextColor,
-        kTextFont,
-        kTextSize,
-        kTextStyleBold,
-        kTextStyleHighlight,
-        kTextStyleItalic,
-        kTextStylePlain,
-        kTextStyleUnderline,
-        kKeyCount = kTextStyleUnderline
-    };
+    // A key is one of the constants below; its text names the property.
+    using Key = const char*;
+
+    static constexpr const char kSelectionChanged[] = "SelectionChanged";
+    static constexpr const char kVisibleSelectionCount[] = "VisibleSelectionCount";
+    static constexpr const char kNoPartSelected[] = "NoPartSelected";
+    static constexpr const char kSelectionContainsMultipleItems[] = "SelectionContainsMultipleItems";
+    static constexpr const char kSelectionContainsSingleItem[] = "SelectionContainsSingleItem";
+    static constexpr const char kSelectionReallyContainsSingleItem[] = "SelectionReallyContainsSingleItem";
+    static constexpr const char kSelectionContainsLocalStyles[] = "SelectionContainsLocalStyles";
+    static constexpr const char kSelectionContainsSingleField[] = "SelectionContainsSingleField";
+    static constexpr const char kSelectionContainsGroup[] = "SelectionContainsGroup";
+    static constexpr const char kSelectionContainsLockedObjects[] = "SelectionContainsLockedObjects";
+    static constexpr const char kSelectionContainsUnlockedObjects[] = "SelectionContainsUnlockedObjects";
+    static constexpr const char kSelectionIsNotOverridenWithClassicTheme[] = "SelectionIsNotOverridenWithClassicTheme";
+    static constexpr const char kSelectionContainsNamedStyles[] = "SelectionContainsNamedStyles";
+    static constexpr const char kSelectionContainsMixedType[] = "SelectionContainsMixedType";
+    static constexpr const char kSelectionContainsMixedStyles[] = "SelectionContainsMixedStyles";
+    static constexpr const char kSelectionStyleName[] = "SelectionStyleName";
+    static constexpr const char kLayoutContainsLocalStyles[] = "LayoutContainsLocalStyles";
+    static constexpr const char kThemeIsCustom[] = "ThemeIsCustom";
+    static constexpr const char kLayoutUsesClassicTheme[] = "LayoutUsesClassicTheme";
+    static constexpr const char kThemeName[] = "ThemeName";
+    static constexpr const char kShowAllCustomStyles[] = "ShowAllCustomStyles";
+    static constexpr const char kHUDContextMayHaveChanged[] = "HUDContextMayHaveChanged";
+    static constexpr const char kCustomStyleCommandMap[] = "CustomStyleCommandMap";
+    static constexpr const char kCustomStyleSelectedIndex[] = "CustomStyleSelectedIndex";
+    static constexpr const char kDisableImageFill[] = "DisableImageFill";
+    static constexpr const char kIsIconSubObjectSelected[] = "IsIconSubObjectSelected";
+    static constexpr const char kPenColor[] = "PenColor";
+    static constexpr const char kPenWidth[] = "PenWidth";
+    static constexpr const char kFillColor[] = "FillColor";
+    static constexpr const char kObjectPositionLeft[] = "ObjectPositionLeft";
+    static constexpr const char kObjectPositionRight[] = "ObjectPositionRight";
+    static constexpr const char kObjectPositionTop[] = "ObjectPositionTop";
+    static constexpr const char kObjectPositionBottom[] = "ObjectPositionBottom";
+    static constexpr const char kObjectSizeW[] = "ObjectSizeW";
+    static constexpr const char kObjectSizeH[] = "ObjectSizeH";
+    static constexpr const char kObjectName[] = "ObjectName";
+    static constexpr const char kObjectTooltip[] = "ObjectTooltip";
+    static constexpr const char kObjectSubTypeStrings[] = "ObjectSubTypeStrings";
+    static constexpr const char kObjectSubTypeSelectedIndex[] = "ObjectSubTypeSelectedIndex";
+    static constexpr const char kObjectState[] = "ObjectState";
+    static constexpr const char kObjectStateType[] = "ObjectStateType";
+    static constexpr const char kObjectSubComponent[] = "ObjectSubComponent";
+    static constexpr const char kObjectAccLabelState[] = "ObjectAccLabelState";
+    static constexpr const char kObjectAccLabel[] = "ObjectAccLabel";
+    static constexpr const char kObjectAccTitle[] = "ObjectAccTitle";
+    static constexpr const char kObjectAccHelp[] = "ObjectAccHelp";
+    static constexpr const char kAnchorTop[] = "AnchorTop";
+    static constexpr const char kAnchorLeft[] = "AnchorLeft";
+    static constexpr const char kAnchorBottom[] = "AnchorBottom";
+    static constexpr const char kAnchorRight[] = "AnchorRight";
+    static constexpr const char kSlideLeft[] = "SlideLeft";
+    static constexpr const char kSlideUp[] = "SlideUp";
+    static constexpr const char kSlideUpCheckAllAbove[] = "SlideUpCheckAllAbove";
+    static constexpr const char kSlideShrinkEnclosing[] = "SlideShrinkEnclosing";
+    static constexpr const char kNonPrinting[] = "NonPrinting";
+    static constexpr const char kLockedInLayout[] = "LockedInLayout";
+    static constexpr const char kHandCursor[] = "HandCursor";
+    static constexpr const char kGraphicFillType[] = "GraphicFillType";
+    static constexpr const char kGraphicFillGradient[] = "GraphicFillGradient";
+    static constexpr const char kGraphicFillGradientAngle[] = "GraphicFillGradientAngle";
+    static constexpr const char kGraphicFillGradientIsLinear[] = "GraphicFillGradientIsLinear";
+    static constexpr const char kGraphicFillBackgroundImage[] = "GraphicFillTypeBGImage";
+    static constexpr const char kImageSizingType[] = "ImageSizingType";
+    static constexpr const char kImageSizingSlices[] = "ImageSizingSlices";
+    static constexpr const char kLineColor[] = "LineColor";
+    static constexpr const char kLineThickness[] = "LineThickness";
+    static constexpr const char kLineCornerRadius[] = "LineCornerRadius";
+    static constexpr const char kLineCornerRadiusTopLeft[] = "LineCornerRadiusTopLeft";
+    static constexpr const char kLineCornerRadiusTopRight[] = "LineCornerRadiusTopRight";
+    static constexpr const char kLineCornerRadiusBottomLeft[] = "LineCornerRadiusBottomLeft";
+    static constexpr const char kLineCornerRadiusBottomRight[] = "LineCornerRadiusBottomRight";
+    static constexpr const char kLineStyle[] = "LineStyle";
+    static constexpr const char kLineStyleHideEmbossed[] = "LineStyleHideEmbossed";
+    static constexpr const char kLineStyleHideEngraved[] = "LineStyleHideEngraved";
+    static constexpr const char kLineStyleHideShadow[] = "LineStyleHideShadow";
+    static constexpr const char kTextBaselineColor[] = "TextBaselineColor";
+    static constexpr const char kTextBaselineThickness[] = "TextBaselineThickness";
+    static constexpr const char kTextBaselineStyle[] = "TextBaselineStyle";
+    static constexpr const char kTextBaselineOffset[] = "TextBaselineOffset";
+    static constexpr const char kTextMenuCommand[] = "TextMenuCommand";
+    static constexpr const char kTextFont[] = "TextFont";
+    static constexpr const char kTextSize[] = "TextSize";
+    static constexpr const char kTextColor[] = "TextColor";
+    static constexpr const char kTextStylePlain[] = "TextStylePlain";
+    static constexpr const char kTextStyleBold[] = "TextStyleBold";
+    static constexpr const char kTextStyleItalic[] = "TextStyleItalic";
+    static constexpr const char kTextStyleHighlight[] = "TextStyleHighlight";
+    static constexpr const char kTextStyleSuperscript[] = "TextStyleSuperscript";
+    static constexpr const char kTextStyleSubscript[] = "TextStyleSubscript";
+    static constexpr const char kTextStyleStrikethru[] = "TextStyleStrikethru";
+    static constexpr const char kTextStyleCondensed[] = "TextStyleCondensed";
+    static constexpr const char kTextStyleExtended[] = "TextStyleExtended";
+    static constexpr const char kTextStyleSmallCaps[] = "TextStyleSmallCaps";
+    static constexpr const char kTextStyleTitleCase[] = "TextStyleTitleCase";
+    static constexpr const char kTextStyleUpperCase[] = "TextStyleUpperCase";
+    static constexpr const char kTextStyleLowerCase[] = "TextStyleLowerCase";
+    static constexpr const char kTextStyleUnderline[] = "TextStyleUnderline";
+    static constexpr const char kTextStyleWordUnderline[] = "TextStyleWordUnderline";
+    static constexpr const char kTextStyleDoubleUnderline[] = "TextStyleDoubleUnderline";
+    static constexpr const char kTextOrientation[] = "TextOrientation";
+    static constexpr const char kTextStyleBits[] = "TextStyleBits";
+    static constexpr const char kTextDirection[] = "TextDirection";
+    static constexpr const char kTextVertAlign[] = "TextVertAlign";
+    static constexpr const char kOuterShadow[] = "OuterShadow";
+    static constexpr const char kOuterShadowColor[] = "OuterShadowColor";
+    static constexpr const char kOuterShadowOpacity[] = "OuterShadowOpacity";
+    static constexpr const char kOuterShadowHOffset[] = "OuterShadowHOffset";
+    static constexpr const char kOuterShadowVOffset[] = "OuterShadowVOffset";
+    static constexpr const char kOuterShadowBlur[] = "OuterShadowBlur";
+    static constexpr const char kOuterShadowSpread[] = "OuterShadowSpread";
+    static constexpr const char kInnerShadow[] = "InnerShadow";
+    static constexpr const char kInnerShadowColor[] = "InnerShadowColor";
+    static constexpr const char kInnerShadowOpacity[] = "InnerShadowOpacity";
+    static constexpr const char kInnerShadowHOffset[] = "InnerShadowHOffset";
+    static constexpr const char kInnerShadowVOffset[] = "InnerShadowVOffset";
+    static constexpr const char kInnerShadowBlur[] = "InnerShadowBlur";
+    static constexpr const char kInnerShadowSpread[] = "InnerShadowSpread";
+    static constexpr const char kPaddingLeft[] = "PaddingLeft";
+    static constexpr const char kPaddingTop[] = "PaddingTop";
+    static constexpr const char kPaddingRight[] = "PaddingRight";
+    static constexpr const char kPaddingBottom[] = "PaddingBottom";
+    static constexpr const char kPgfAlignment[] = "PgfAlignment";
+    static constexpr const char kPgfIndentFirst[] = "PgfIndentFirst";
+    static constexpr const char kPgfIndentLeft[] = "PgfIndentLeft";
+    static constexpr const char kPgfIndentRight[] = "PgfIndentRight";
+    static constexpr const char kPgfLeadingSpace[] = "PgfLeadingSpace";
+    static constexpr const char kPgfLeadingUnits[] = "PgfLeadingUnits";
+    static constexpr const char kPgfLeadingUnitsString[] = "PgfLeadingUnitsString";
+    static constexpr const char kPgfBeforeSpace[] = "PgfBeforeSpace";
+    static constexpr const char kPgfAfterSpace[] = "PgfAfterSpace";
+    static constexpr const char kPgfTabStops[] = "PgfTabStops";
+    static constexpr const char kPgfDirection[] = "PgfDirection";
+    static constexpr const char kFieldBorderTop[] = "FieldBorderTop";
+    static constexpr const char kFieldBorderLeft[] = "FieldBorderLeft";
+    static constexpr const char kFieldBorderBottom[] = "FieldBorderBottom";
+    static constexpr const char kFieldBorderRight[] = "FieldBorderRight";
+    static constexpr const char kFieldBorderAll[] = "FieldBorderAll";
+    static constexpr const char kFieldBorderBetweenReps[] = "FieldBorderBetweenReps";
+    static constexpr const char kHideCondition[] = "HideCondition";
+    static constexpr const char kEvaluateHideConditionInFindMode[] = "EvaluateHideConditionInFindMode";
+    static constexpr const char kFieldBrowseModeEntry[] = "FieldBrowseModeEntry";
+    static constexpr const char kFieldFindModeEntry[] = "FieldFindModeEntry";
+    static constexpr const char kFieldSelectAllOnEntry[] = "FieldSelectAllOnEntry";
+    static constexpr const char kFieldVisualSpellCheck[] = "FieldVisualSpellCheck";
+    static constexpr const char kFieldVisualSpellCheckEnable[] = "FieldVisualSpellCheckEnable";
+    static constexpr const char kFieldExitOnTab[] = "FieldExitOnTab";
+    static constexpr const char kFieldExitOnReturn[] = "FieldExitOnReturn";
+    static constexpr const char kFieldExitOnEnter[] = "FieldExitOnEnter";
+    static constexpr const char kFieldInputMethodMode[] = "FieldInputMethodMode";
+    static constexpr const char kFieldQuickFind[] = "FieldQuickFind";
+    static constexpr const char kFieldKeyboardType[] = "FieldKeyboardType";
+    static constexpr const char kFieldKeyboardTypeStrings[] = "FieldKeyboardTypeStrings";
+    static constexpr const char kFieldDataSource[] = "FieldDataSource";
+    static constexpr const char kFieldName[] = "FieldName";
+    static constexpr const char kFieldRepetitionsFrom[] = "FieldRepetitionsFrom";
+    static constexpr const char kFieldRepetitionsTo[] = "FieldRepetitionsTo";
+    static constexpr const char kFieldRepetitionsMax[] = "FieldRepetitionsMax";
+    static constexpr const char kFieldRepsAreVertical[] = "FieldRepsAreVertical";
+    static constexpr const char kFieldControlStyle[] = "FieldControlStyle";
+    static constexpr const char kFieldVScrollBar[] = "FieldVScrollBar";
+    static constexpr const char kFieldHScrollBar[] = "FieldHScrollBar";
+    static constexpr const char kFieldInlineScrollBar[] = "FieldInlineScrollBar";
+    static constexpr const char kFieldAutoComplete[] = "FieldAutoComplete";
+    static constexpr const char kFieldIncludeShowHide[] = "FieldIncludeShowHide";
+    static constexpr const char kFieldIncludeOtherItem[] = "FieldIncludeOtherItem";
+    static constexpr const char kFieldIncludeEditItem[] = "FieldIncludeEditItem";
+    static constexpr const char kFieldValueListKey[] = "FieldValueListKey";
+    static constexpr const char kFieldValueListEnabled[] = "FieldValueListEnabled";
+    static constexpr const char kFieldOverrideFormattingWithValueList[] = "FieldOverrideFormattingWithValueList";
+    static constexpr const char kFieldCheckboxIconStyle[] = "FieldCheckboxIconStyle";
+    static constexpr const char kPlaceholderCalc[] = "PlaceholderCalc";
+    static constexpr const char kShowPlaceholderInFindMode[] = "ShowPlaceholderInFindMode";
+    static constexpr const char kDocWindowValueLists[] = "DocWindowValueLists";
+    static constexpr const char kNumFormatTypeCombined[] = "NumFormatTypeCombined";
+    static constexpr const char kNumBoolTrueString[] = "NumBoolTrueString";
+    static constexpr const char kNumBoolFalseString[] = "NumBoolFalseString";
+    static constexpr const char kNumFixedDecimalPt[] = "NumFixedDecimalPt";
+    static constexpr const char kNumDecimalDigits[] = "NumDecimalDigits";
+    static constexpr const char kNumPercent[] = "NumPercent";
+    static constexpr const char kNumNegativeStrings[] = "NumNegativeStrings";
+    static constexpr const char kNumSymbolPositionStrings[] = "NumSymbolPositionStrings";
+    static constexpr const char kNumSymbolPosition[] = "NumSymbolPosition";
+    static constexpr const char kNumCurrencySymbol[] = "NumCurrencySymbol";
+    static constexpr const char kNumBlankIfZero[] = "NumBlankIfZero";
+    static constexpr const char kNumCharStyle[] = "NumCharStyle";
+    static constexpr const char kNumUseSysSettings[] = "NumUseSysSettings";
+    static constexpr const char kNumDecimalPtChar[] = "NumDecimalPtChar";
+    static constexpr const char kNumThousandsSep[] = "NumThousandsSep";
+    static constexpr const char kNumThousandsSepChar[] = "NumThousandsSepChar";
+    static constexpr const char kNumUseThousandsSepKanji[] = "NumUseThousandsSepKanji";
+    static constexpr const char kNumThousandsSepKanji[] = "NumThousandsSepKanji";
+    static constexpr const char kNumNegativeStyle[] = "NumNegativeStyle";
+    static constexpr const char kNumUseNegativeColor[] = "NumUseNegativeColor";
+    static constexpr const char kNumNegativeColor[] = "NumNegativeColor";
+    static constexpr const char kDateFormatType[] = "DateFormatType";
+    static constexpr const char kDateFormatTypeStrings[] = "DateFormatTypeStrings";
+    static constexpr const char kDateFormatAsSep[] = "DateFormatAsSep";
+    static constexpr const char kDateElement0[] = "DateElement0";
+    static constexpr const char kDateElement1[] = "DateElement1";
+    static constexpr const char kDateElement2[] = "DateElement2";
+    static constexpr const char kDateElement3[] = "DateElement3";
+    static constexpr const char kDateElementStrings[] = "DateElementStrings";
+    static constexpr const char kDateElementSep0[] = "DateElementSep0";
+    static constexpr const char kDateElementSep1[] = "DateElementSep1";
+    static constexpr const char kDateElementSep2[] = "DateElementSep2";
+    static constexpr const char kDateElementSep3[] = "DateElementSep3";
+    static constexpr const char kDateElementSep4[] = "DateElementSep4";
+    static constexpr const char kDateElementSepStrings[] = "DateElementSepStrings";
+    static constexpr const char kDateMonthStyle[] = "DateMonthStyle";
+    static constexpr const char kDateDayStyle[] = "DateDayStyle";
+    static constexpr const char kDateCharStyle[] = "DateCharStyle";
+    static constexpr const char kTimeFormatType[] = "TimeFormatType";
+    static constexpr const char kTimeUseSep[] = "TimeUseSep";
+    static constexpr const char kTimeSep[] = "TimeSep";
+    static constexpr const char kTime24HrNotation[] = "Time24HrNotation";
+    static constexpr const char kTimeAMPMString[] = "TimeAMPMString";
+    static constexpr const char kTime24HrStringPrefixed[] = "Time24HrStringPrefixed";
+    static constexpr const char kTimeAMString[] = "TimeAMString";
+    static constexpr const char kTimePMString[] = "TimePMString";
+    static constexpr const char kTime12HrStringPrefixed[] = "Time12HrStringPrefixed";
+    static constexpr const char kTimeHourStyle[] = "TimeHourStyle";
+    static constexpr const char kTimeMinSecStyle[] = "TimeMinSecStyle";
+    static constexpr const char kTimeCharStyle[] = "TimeCharStyle";
+    static constexpr const char kGraphicSizing[] = "GraphicSizing";
+    static constexpr const char kGraphicProportional[] = "GraphicProportional";
+    static constexpr const char kGraphicHorizAlignment[] = "GraphicHorizAlignment";
+    static constexpr const char kGraphicVertAlignment[] = "GraphicVertAlignment";
+    static constexpr const char kGraphicUseWebViewer[] = "GraphicUseWebViewer";
+    static constexpr const char kGraphicAutoPlayVideoAudio[] = "GraphicAutoPlayVideoAudio";
+    static constexpr const char kGraphicPreservePDFTransparency[] = "GraphicPreservePDFTransparency";
+    static constexpr const char kFormatNumberEnabled[] = "FormatNumberEnabled";
+    static constexpr const char kFormatDateEnabled[] = "FormatDateEnabled";
+    static constexpr const char kFormatTimeEnabled[] = "FormatTimeEnabled";
+    static constexpr const char kFormatGraphicEnabled[] = "FormatGraphicEnabled";
+    static constexpr const char kStateStrings[] = "StateStrings";
+    static constexpr const char kCalcValidatorModel[] = "CalcValidatorModel";
+    static constexpr const char kRulerUnits[] = "RulerUnits";
+    static constexpr const char kRulerUnitsString[] = "RulerUnitsString";
+    static constexpr const char kObjectStyleCopied[] = "ObjectStyleCopied";
+    static constexpr const char kGridShow[] = "GridShow";
+    static constexpr const char kGridSnap[] = "GridSnap";
+    static constexpr const char kGridMajorSpacing[] = "GridMajorSpacing";
+    static constexpr const char kGridMinorSteps[] = "GridMinorSteps";
+    static constexpr const char kGridUnits[] = "GridUnits";
+    static constexpr const char kGridOffset[] = "GridOffset";
+    static constexpr const char kTSquareX[] = "TSquareX";
+    static constexpr const char kTSquareY[] = "TSquareY";
+    static constexpr const char kShowGrid[] = "ShowGrid";
+    static constexpr const char kShowTSquare[] = "ShowTSquare";
+    static constexpr const char kShowGraphicRulers[] = "ShowGraphicRulers";
+    static constexpr const char kShowTextRuler[] = "ShowTextRuler";
+    static constexpr const char kShowButtons[] = "ShowButtons";
+    static constexpr const char kShowPageMargins[] = "ShowPageMargins";
+    static constexpr const char kShowSampleData[] = "ShowSampleData";
+    static constexpr const char kShowTextBoundaries[] = "ShowTextBoundaries";
+    static constexpr const char kShowSliding[] = "ShowSliding";
+    static constexpr const char kShowNonPrinting[] = "ShowNonPrinting";
+    static constexpr const char kShowTooltipMarkers[] = "ShowTooltipMarkers";
+    static constexpr const char kShowScriptTriggerMarkers[] = "ShowScriptTriggerMarkers";
+    static constexpr const char kShowTextBorders[] = "ShowTextBorders";
+    static constexpr const char kShowFieldBorders[] = "ShowFieldBorders";
+    static constexpr const char kShowPageBorders[] = "ShowPageBorders";
+    static constexpr const char kShowStatusArea[] = "ShowStatusArea";
+    static constexpr const char kShowFormattingToolbar[] = "ShowFormattingToolbar";
+    static constexpr const char kLockStatusArea[] = "LockStatusArea";
+    static constexpr const char kLockZoom[] = "LockZoom";
+    static constexpr const char kUseSystemFormats[] = "UseSystemFormats";
+    static constexpr const char kHasLayoutAccess[] = "HasLayoutAccess";
+
+    ~PropBase() override = default;
+
+    virtual int32_t GetType() const = 0;
+    virtual const std::string& GetName() const = 0;
+    virtual double GetMinValue() const = 0;
+    virtual void SetMinValue(double value) = 0;
+    virtual double GetMaxValue() const = 0;
+    virtual void SetMaxValue(double value) = 0;
+    virtual bool GetMixed() const = 0;
+    virtual bool GetApplicable() const = 0;
+    virtual void SetMixed(bool mixed) = 0;
+    virtual void SetApplicable(bool applicable) = 0;
+
+#define TN_PROP_DECLARE_SCALAR(Name, Type) \
+    virtual Type GetValue##Name() const = 0; \
+    virtual void SetValue##Name(Type value) = 0;
+#define TN_PROP_DECLARE_COMPOUND(Name, Type) \
+    virtual const Type& GetValue##Name() const = 0; \
+    virtual void SetValue##Name(const Type& value) = 0;
+    TN_PROP_SCALAR_TYPES(TN_PROP_DECLARE_SCALAR)
+    TN_PROP_COMPOUND_TYPES(TN_PROP_DECLARE_COMPOUND)
+#undef TN_PROP_DECLARE_SCALAR
+#undef TN_PROP_DECLARE_COMPOUND
 };

@@ -1,20 +1,33 @@
 #pragma once
 
-#include "layoutmode/PropGroupBase.h"
+#include "layoutmode/PropGroup.h"
 #include "layoutmode/TSelectionAttrs.h"
 
 #include "Plinth/CharacterStyle.h"
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/ParagraphStyle.h"
+#include "Trellis/LayoutObject.h"
 
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class DSDocWindow;
+class TNDocWindow;
 
-// A document window's property manager. What the window asks of it is
-// kept in order until the inspector lands.
-class SelectionPropMgr {
+// A document window's selection properties: it reads the text being
+// edited and the selected layout objects into the window's selection
+// group, and writes an edit of a property back to them, in layout mode as
+// one undoable step.
+class SelectionPropMgr : public Vireo::NotificationObserver {
 public:
+    enum AnalysisType : int32_t { kAnalysisNone = 0, kAnalysisPositionAndSize = 1, kAnalysisAll = 2 };
+    static constexpr uint32_t kDefaultStyleCommand = 51420;
+    static constexpr uint32_t kNamedStyleCommandBase = 0x801C0000;
+
     // The text being edited, as the data-entry layer gives it.
     struct TextHooks {
         // The styles of the edited text's selection; false while no text is edited.
@@ -25,31 +38,72 @@ public:
     };
     static void SetTextHooks(const TextHooks& hooks);
 
-    explicit SelectionPropMgr(DSDocWindow& window);
-    ~SelectionPropMgr();
+    explicit SelectionPropMgr(TNDocWindow& window);
+    ~SelectionPropMgr() override;
     SelectionPropMgr(const SelectionPropMgr&) = delete;
     SelectionPropMgr& operator=(const SelectionPropMgr&) = delete;
 
-    void UpdateValues() { m_calls.push_back("UpdateValues"); }
-    void AnalyzeSelection(bool all);
-    void PropertiesMayHaveChanged(bool b);
-    void ResetDefaultSelectionAttrs() { m_calls.push_back("Reset"); }
-    void StopUsingPropGroup() { m_calls.push_back("StopUsingPropGroup"); }
-    const std::vector<std::string>& Calls() const { return m_calls; }
     TSelectionAttrs& GetSelectionAttrs() { return m_attrs; }
     PropGroup& GetPropGroup() { return m_props; }
-    // Reads the edited text's formatting into the properties.
+
+    // Marks what the next analysis re-reads.
+    void PropertiesMayHaveChanged(bool positionAndSizeOnly);
+    AnalysisType GetAnalysisType() const { return m_analysisType; }
+    // Re-reads the top window's selection when stale (or forced).
+    void AnalyzeSelection(bool force);
+    // Re-reads the selected layout objects, the one of the key first.
+    void AnalyzeSelectedObjects(Vireo::LayoutObject::Key first, bool force);
+    // Reads the edited text's formatting into the text properties.
     void ReadTextProperties();
+    void PrepareForUpdate(AnalysisType type);
+    void FinalizeAfterUpdate(AnalysisType type);
+    // One object's bounds, in points, into the position and size.
+    void AddObjectPositionAndSizeProperties(const Vireo::CoordRect& rect, bool partlyApplicable);
+    // Shows a rectangle being dragged; nothing is written back.
+    void SetSizingPosition(Vireo::CoordRect rect, bool addMargins);
+
+    int32_t GetLabelState() const;
+    void SetLabelState(int32_t state);
+    bool CanSelectionBeGrouped() const;
+    int32_t GetTopLevelCount() const { return m_topLevelCount; }
+    int32_t GetSegmentCount() const { return m_segmentCount; }
+    int32_t GetButtonBarCount() const { return m_buttonBarCount; }
+    // 0xFFFFFFFF past the end of the named-style list.
+    uint32_t GetStyleCommandForIndex(uint32_t index) const;
+    Vireo::unistring GetStyleNameForCommand(uint32_t command) const;
+
+    // The attributes new objects take, stored with the file; false when the
+    // stored ones could not be read (the defaults are then in use).
+    bool LoadDefaultSelectionAttrs();
+    bool SaveDefaultSelectionAttrs();
+    void ResetDefaultSelectionAttrs();
+    // The window leaves the inspector's proxies.
+    void StopUsingPropGroup();
+
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
 
     static std::vector<std::string>* sLifeLog;
 
 private:
-    void ApplyTextProperty(Prop& prop);
+    class CatalogListener;
 
-    DSDocWindow& m_window;
-    std::vector<std::string> m_calls;
-    TSelectionAttrs m_attrs;
+    void Apply(Prop& prop);
+    bool ApplyTextProperty(Prop& prop);
+    bool ApplyToSelectedObjects(Prop& prop);
+    bool IsEditingText(Vireo::CharacterStyle& style, Vireo::ParagraphStyle& para) const;
+
+    TNDocWindow& m_window;
     PropGroup m_props;
+    TSelectionAttrs m_attrs;
+    AnalysisType m_analysisType = kAnalysisAll;
+    int32_t m_topLevelCount = 0;
+    int32_t m_segmentCount = 0;
+    int32_t m_buttonBarCount = 0;
+    int32_t m_applyDepth = 0;
+    std::deque<Prop*> m_pendingProps;
+    std::vector<CustomStylePropModel> m_styleEntries;
+    std::map<uint32_t, Vireo::unistring> m_styleCommandNames;
     Vireo::CharacterStyle m_textStyle;
     Vireo::ParagraphStyle m_paraStyle;
+    std::unique_ptr<CatalogListener> m_catalogListener;
 };

@@ -1,24 +1,79 @@
 #pragma once
 
+#include "Plinth/CharacterStyle.h"
 #include "Plinth/ParagraphStyle.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Trellis/ExtendedAttrs.h"
+#include "Trellis/TNStyle.h"
 
 #include <cstdint>
+#include <memory>
 
-// The formatting that a window's selection shows and that new objects
-// take. For now its paragraph style of the normal state, with the mask of
-// the attributes that an edit has set.
+namespace Vireo {
+class FieldLayoutObject;
+class PortalLayoutObject;
+class SwapIStream;
+class SwapOStream;
+}
+
+// The attributes of a window's layout selection, which new objects take:
+// the text and paragraph styles, the data formats and picture format, a
+// default field object and a default portal object. Stored in two
+// streams: the main one and the field's extended data.
 class TSelectionAttrs {
 public:
-    enum State : int32_t { kNormalState = 0 };
     enum ParaMask : uint32_t { kLeftIndentSet = 1, kFirstIndentSet = 2, kRightIndentSet = 4, kTabsSet = 0x100 };
 
-    const Vireo::ParagraphStyle& GetParaStyle(State state = kNormalState) const;
-    void SetParaStyle(const Vireo::ParagraphStyle& style, State state = kNormalState);
+    TSelectionAttrs();
+    TSelectionAttrs(const TSelectionAttrs& other);
+    TSelectionAttrs& operator=(const TSelectionAttrs& other);
+    ~TSelectionAttrs();
+
+    // One style serves every state.
+    Vireo::CharacterStyle GetTextStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const;
+    void SetTextStyle(const Vireo::CharacterStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal,
+        bool unused = false);
+    const Vireo::ParagraphStyle& GetParaStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const;
+    void SetParaStyle(const Vireo::ParagraphStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal);
     uint32_t GetParaMask() const { return m_paraMask; }
     void MarkParaSet(uint32_t bits) { m_paraMask |= bits; }
     void ClearParaMask() { m_paraMask = 0; }
 
+    uint32_t GetObjectFlags() const { return m_objectFlags; }
+    void SetObjectFlags(uint32_t flags) { m_objectFlags = flags; }
+    uint16_t GetPictFormat() const { return m_pictFormat; }
+    void SetPictFormat(uint16_t word) { m_pictFormat = word; }
+    const Vireo::BaseExtendedAttrs& GetExtendedAttrs() const { return m_formats; }
+    Vireo::BaseExtendedAttrs& GetExtendedAttrs() { return m_formats; }
+
+    Vireo::FieldLayoutObject& GetFieldObject() const { return *m_field; }
+    Vireo::PortalLayoutObject& GetPortalObject() const { return *m_portal; }
+    // The same object changes nothing; another replaces the one held.
+    void SetFieldObject(std::unique_ptr<Vireo::FieldLayoutObject> field);
+    void SetPortalObject(std::unique_ptr<Vireo::PortalLayoutObject> portal);
+    // The table occurrence new portals show.
+    const Vireo::HBAbstractKey& GetPortalKey() const { return m_portalKey; }
+    void SetPortalKey(const Vireo::HBAbstractKey& key) { m_portalKey = key; }
+    // The last read found no extended field data.
+    bool IsFieldExtendedDataMissing() const { return m_fieldExtendedMissing; }
+
+    // Back to the defaults of a new window: font and size given (0 keeps
+    // the record's own), new default objects.
+    void Reset(uint16_t fontID = 0, float size = 0);
+
+    // False when a part could not be written or read; what was read stays.
+    bool Write(Vireo::SwapOStream& main, Vireo::SwapOStream& extended) const;
+    bool Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extended);
+
 private:
+    Vireo::CharacterStyle m_text;
     Vireo::ParagraphStyle m_para;
     uint32_t m_paraMask = 0;
+    uint32_t m_objectFlags = 0;
+    uint16_t m_pictFormat = 0;
+    Vireo::BaseExtendedAttrs m_formats;
+    std::unique_ptr<Vireo::FieldLayoutObject> m_field;
+    std::unique_ptr<Vireo::PortalLayoutObject> m_portal;
+    Vireo::HBAbstractKey m_portalKey = Vireo::KUnknown;
+    bool m_fieldExtendedMissing = false;
 };

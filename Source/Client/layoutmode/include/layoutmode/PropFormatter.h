@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+#include "Trellis/TNStyle.h"
+
+#include <cstdint>
+#include <set>
+#include <span>
+
+class Prop;
+class TNDocWindow;
+class TSelectionAttrs;
+namespace Vireo {
+class LayoutObject;
+class ObjectStyle;
+}
+
+// Writes an inspector property into a layout object, into the attributes
+// new objects take, or into an object style. An operation answers true
+// when it knew the property's key and wrote the value. One apply pass
+// starts with ResetAllFormatters; the objects formatted in it are kept.
+class PropFormatter {
+public:
+    virtual ~PropFormatter() = default;
+    PropFormatter(const PropFormatter&) = delete;
+    PropFormatter& operator=(const PropFormatter&) = delete;
+
+    // Locked objects are refused.
+    virtual bool CanApplyFormat(const Prop& prop, const Vireo::LayoutObject& object) const;
+    virtual bool CanApplyFormat(const Prop&, const TSelectionAttrs&) const { return true; }
+    virtual bool CanApplyFormat(const Prop&, const Vireo::ObjectStyle&, const Vireo::CoordRect&) const { return true; }
+    virtual bool ApplyFormatImpl(const Prop&, Vireo::LayoutObject*, Vireo::ObjectStyle&, const Vireo::CoordRect&,
+        const TNDocWindow*) const
+    {
+        return false;
+    }
+    virtual bool ApplyFormatImpl(const Prop&, Vireo::LayoutObject&) const { return false; }
+    virtual bool ApplyFormatImpl(const Prop&, TSelectionAttrs&) const { return false; }
+    virtual bool ApplyFormatImpl(const Prop&, Vireo::LayoutObject&, const TNDocWindow*) const { return false; }
+    virtual bool ApplyFormatImpl(const Prop&, TSelectionAttrs&, const TNDocWindow*) const { return false; }
+    virtual void ResetData() const;
+
+    bool ApplyFormat(const Prop& prop, Vireo::LayoutObject* object, const TNDocWindow* window) const;
+    bool ApplyFormat(const Prop& prop, TSelectionAttrs& attrs, const TNDocWindow* window) const;
+    bool ApplyFormat(const Prop& prop, Vireo::ObjectStyle* style, const Vireo::CoordRect& rect,
+        const TNDocWindow* window) const;
+
+    const std::set<Vireo::LayoutObject*>& GetFormattedObjects() const { return mFormattedObjects; }
+    bool GetNeedsLayoutViewUpdate() const { return mNeedsLayoutViewUpdate; }
+    void ClearNeedsLayoutViewUpdate() const { mNeedsLayoutViewUpdate = false; }
+    bool IsFirstInPass() const { return mFirstInPass; }
+
+    // A Boolean property kept as one bit of a flag word; an inverted bit
+    // is set when the property is false.
+    struct FlagKey {
+        const char* key;
+        uint32_t bit;
+        bool inverted;
+    };
+    // Sets or clears the bit of the entry for the property's key; false
+    // when no entry has it.
+    static bool ApplyFlagKey(const Prop& prop, std::span<const FlagKey> keys, uint32_t& flags);
+    // A segment of a button bar, which takes no anchors or sliding of its own.
+    static bool IsSegment(const Vireo::LayoutObject& object);
+
+    static void ResetAllFormatters();
+    // The style component and state that the inspector's sub-object and
+    // state choice edits.
+    static void TranslateComponentAndState(int32_t subObjectType, int32_t stateBits,
+        Vireo::TNStyle::Component& component, Vireo::TNStyle::State& state);
+
+protected:
+    PropFormatter() = default;
+
+    mutable bool mFirstInPass = true;
+    mutable std::set<Vireo::LayoutObject*> mFormattedObjects;
+    mutable bool mNeedsLayoutViewUpdate = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "layoutmode/PropFormatter.h"
+
+#include <cstdint>
+
+// Character attributes of text objects.
+class PropTextFormatter : public PropFormatter {
+public:
+    static const PropTextFormatter& GetFormatter();
+
+    bool ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "layoutmode/PropFormatter.h"
+
+#include <cstdint>
+
+// Time formats of objects and of the attributes new objects take.
+class PropTimeFormatter : public PropFormatter {
+public:
+    static const PropTimeFormatter& GetFormatter();
+
+    bool ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object) const override;
+    bool ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs) const override;
+};

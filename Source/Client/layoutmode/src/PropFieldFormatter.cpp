@@ -1,0 +1,96 @@
+#include "layoutmode/PropFieldFormatter.h"
+
+#include "layoutmode/Prop.h"
+#include "layoutmode/TSelectionAttrs.h"
+
+#include "docwindow/TNDocWindow.h"
+
+#include "Stratum/DBField.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/FieldLayoutObject.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using F = Vireo::FieldLayoutObject;
+
+bool ApplyFieldBit(const Prop& prop, F& field)
+{
+    static constexpr PropFormatter::FlagKey kFieldBits[] = { { PropBase::kFieldBrowseModeEntry, F::kNoEntryInBrowse, true },
+        { PropBase::kFieldFindModeEntry, F::kNoEntryInFind, true },
+        { PropBase::kFieldSelectAllOnEntry, F::kSelectAllOnEntry, false },
+        { PropBase::kFieldExitOnTab, F::kTabToNext, false }, { PropBase::kFieldExitOnReturn, F::kReturnToNext, false },
+        { PropBase::kFieldExitOnEnter, F::kEnterToNext, false },
+        { PropBase::kFieldVScrollBar, F::kVerticalScrollBar, false },
+        { PropBase::kFieldAutoComplete, F::kAutoComplete, false },
+        { PropBase::kFieldIncludeOtherItem, F::kOtherItem, false },
+        { PropBase::kFieldIncludeEditItem, F::kEditItem, false } };
+    uint32_t flags = field.GetFieldFlags();
+    if (!PropFormatter::ApplyFlagKey(prop, kFieldBits, flags))
+        return false;
+    field.SetFieldFlags(flags);
+    return true;
+}
+
+}
+
+const PropFieldFormatter& PropFieldFormatter::GetFormatter()
+{
+    static const PropFieldFormatter* formatter = new PropFieldFormatter;
+    return *formatter;
+}
+
+void PropFieldFormatter::ResetData() const
+{
+    PropFormatter::ResetData();
+    mAutoCompleteAllowed = false;
+}
+
+bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object) const
+{
+    auto* field = dynamic_cast<F*>(&object);
+    return field && ApplyFieldBit(prop, *field);
+}
+
+bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs) const
+{
+    return ApplyFieldBit(prop, attrs.GetFieldObject());
+}
+
+// The repetitions a field shows: the first, how many, and which way.
+bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const
+{
+    auto* field = dynamic_cast<F*>(&object);
+    const std::string& name = prop.GetName();
+    const bool from = name == PropBase::kFieldRepetitionsFrom, to = name == PropBase::kFieldRepetitionsTo;
+    if (!field || !window || (!from && !to && name != PropBase::kFieldRepsAreVertical))
+        return false;
+    const int16_t count = field->GetRepetitionCount(), first = field->GetFirstRepetition();
+    const int sign = count < 0 ? -1 : 1;
+    if (!from && !to) {
+        field->SetRepetitionCount(int16_t(std::abs(count) * (prop.GetValueBool() ? 1 : -1)));
+        mNeedsLayoutViewUpdate = true;
+        return true;
+    }
+    Vireo::DBFieldDefinition def;
+    int max = Vireo::ActiveObjectBase::ResolveField(*window, *field, def) ? std::max<int>(def.repetitions, 1) : 1;
+    int f = 0, n = 0;
+    if (from) {
+        f = std::clamp<int>(prop.GetValueShort(), 1, max);
+        n = std::max(first + std::abs(count) - f, 1);
+    } else {
+        const int t = prop.GetValueShort();
+        f = std::max(std::min<int>(first, t), 1);
+        n = std::max(std::min(t, max) - f + 1, 1);
+    }
+    if (f + n - 1 > max)
+        n = max + 1 - f;
+    field->SetFirstRepetition(int16_t(f));
+    field->SetRepetitionCount(int16_t(n * sign));
+    mNeedsLayoutViewUpdate = true;
+    return true;
+}
+
+bool PropFieldFormatter::ApplyFormatImpl(const Prop&, TSelectionAttrs&, const TNDocWindow*) const { return false; }

@@ -1,0 +1,440 @@
+// A window's selection properties over a real window on a copy of the
+// primary file in layout mode: the inspector's proxies follow the window,
+// positions and sizes show in ruler units, an edit reaches every selected
+// object as one undo step, and the defaults for new objects are stored.
+#include "BrowseWindowFixture.h"
+
+#include "app/MenuState.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/PropFieldFormatter.h"
+#include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropTypes.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "layoutmode/TNPropertyModelMac.h"
+#include "schema/CatalogChangeBroadcaster.h"
+
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSNumber.h"
+#include "Stratum/DBAuthenticationInfo.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/HBFile.h"
+#include "Stratum/HBPosition.h"
+#include "Stratum/SwapIStream.h"
+#include "Stratum/SwapOStream.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayoutCatalog.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using tn::test::kFirstName;
+using tn::test::kLastName;
+using LO = Vireo::LayoutObject;
+
+// What GNU units makes of a length in points.
+double Units(double points, const char* unit)
+{
+    const std::string command = "units -t '" + std::to_string(points) + " points' " + unit;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    double value = std::nan("");
+    if (!pipe || std::fscanf(pipe.get(), "%lf", &value) != 1)
+        ADD_FAILURE() << command;
+    return value;
+}
+
+class SelectionPropMgrTest : public tn::test::BrowseWindowTest {
+protected:
+    void SetUp() override
+    {
+        tn::test::BrowseWindowTest::SetUp();
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        PropGroupProxy::GetSelectionPropsProxy().SetPropGroup(nullptr);
+        PropGroupProxy::GetDocWindowPropsProxy().SetPropGroup(nullptr);
+        tn::test::BrowseWindowTest::TearDown();
+    }
+    PropProxy& Proxy(PropBase::Key key) { return *PropGroupProxy::GetSelectionPropsProxy().GetProxy(key); }
+    LO& Object(LO::Key key) { return *m_w->GetLayout()->GetObjectStore().GetObject(key); }
+    // Selects exactly these objects.
+    void Select(std::initializer_list<LO::Key> keys)
+    {
+        Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+        for (const LO* o : store.GetAllObjects())
+            store.SetFlags(o->GetKey(), o->GetFlags() & ~uint32_t(LO::kSelected));
+        for (LO::Key key : keys)
+            store.SetFlags(key, Object(key).GetFlags() | LO::kSelected);
+        m_w->GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+        MENU::Update(m_w, 0);
+        m_w->GetSelectionPropMgr().AnalyzeSelection(false);
+    }
+    Vireo::ObjectStyle StoredStyle(LO::Key key)
+    {
+        auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+        return stored->GetObjectStore().GetObject(key)->GetStyle();
+    }
+    std::string Sqlite(const std::string& sql)
+    {
+        const std::string command = "sqlite3 '" + (m_dir / "Praxis.tnp12").string() + "' \"" + sql + "\"";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        std::string out;
+        char buffer[256];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
+            out += buffer;
+        return out;
+    }
+};
+
+TEST_F(SelectionPropMgrTest, TheSelectionsPositionAndSizeShowInTheRulerUnits)
+{
+    Select({ kLastName });
+    const Vireo::XRect b = Object(kLastName).GetBounds();
+    ASSERT_TRUE(Proxy(PropBase::kObjectSizeW).GetApplicable());
+    const struct {
+        int16_t units;
+        const char* unit;
+    } rulers[] = { { 2, nullptr }, { 0, "inches" }, { 1, "cm" } };
+    for (const auto& r : rulers) {
+        m_w->SetRulerUnits(r.units);
+        Select({ kLastName });
+        auto expect = [&r](double points) { return r.unit ? Units(points, r.unit) : points; };
+        SCOPED_TRACE(r.units);
+        EXPECT_NEAR(Proxy(PropBase::kObjectPositionLeft).GetValueFloat(), expect(b.left), 1e-4);
+        EXPECT_NEAR(Proxy(PropBase::kObjectPositionRight).GetValueFloat(), expect(b.right), 1e-4);
+        EXPECT_NEAR(Proxy(PropBase::kObjectPositionTop).GetValueFloat(), expect(b.top), 1e-4);
+        EXPECT_NEAR(Proxy(PropBase::kObjectSizeW).GetValueFloat(), expect(b.Width()), 1e-4);
+        EXPECT_NEAR(Proxy(PropBase::kObjectSizeH).GetValueFloat(), expect(b.Height()), 1e-4);
+        EXPECT_FALSE(Proxy(PropBase::kObjectSizeW).GetMixed());
+    }
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u) << "reading writes nothing back";
+    EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+}
+
+TEST_F(SelectionPropMgrTest, ADraggedObjectShowsWhereItWasDroppedAtTheNextIdle)
+{
+    m_w->SetGuideFlag(Vireo::TNWindowModel::kDynamicGuides | Vireo::TNWindowModel::kSnapToGuides, false);
+    m_w->SetRulerUnits(2);
+    MENU::Update(m_w, 0);
+    Click(kLastName);
+    m_w->OnIdle(false);
+    const Vireo::XRect start = Object(kLastName).GetBounds();
+    EXPECT_EQ(Proxy(PropBase::kObjectPositionLeft).GetValueFloat(), start.left);
+    const CGPoint from = PointOver(kLastName), to { from.x + 40, from.y };
+    m_app.mouseDown(Native(), from);
+    for (int i = 1; i <= 4; ++i) {
+        const CGPoint p { from.x + 10 * i, from.y };
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, p, 0, 0, Native().windowNumber(), 1));
+    }
+    m_app.mouseUp(Native(), to);
+    m_app.runFor(0.05);
+    m_w->UpdateWindow();
+    ASSERT_EQ(Object(kLastName).GetBounds().left, start.left + 40);
+    m_w->OnIdle(false);
+    EXPECT_EQ(Proxy(PropBase::kObjectPositionLeft).GetValueFloat(), start.left + 40);
+    EXPECT_EQ(Proxy(PropBase::kObjectPositionRight).GetValueFloat(), start.right + 40);
+    EXPECT_EQ(Proxy(PropBase::kObjectSizeW).GetValueFloat(), start.Width());
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u) << "the move alone";
+}
+
+TEST_F(SelectionPropMgrTest, TwoObjectsOfDifferentWidthsGiveAMixedWidth)
+{
+    m_w->SetRulerUnits(2);
+    ASSERT_NE(Object(kLastName).GetBounds().Width(), Object(kFirstName).GetBounds().Width() + 7);
+    Vireo::XRect wider = Object(kFirstName).GetBounds();
+    wider.right += 7;
+    m_w->GetLayout()->GetObjectStore().SetBounds(kFirstName, wider);
+    Select({ kLastName, kFirstName });
+    EXPECT_TRUE(Proxy(PropBase::kObjectSizeW).GetMixed());
+    EXPECT_EQ(Proxy(PropBase::kObjectSizeW).GetValueFloat(), Object(kLastName).GetBounds().Width()) << "the first object's";
+    EXPECT_TRUE(m_w->GetSelectionPropMgr().CanSelectionBeGrouped());
+    Select({});
+    EXPECT_FALSE(Proxy(PropBase::kObjectSizeW).GetApplicable());
+    EXPECT_FALSE(m_w->GetSelectionPropMgr().CanSelectionBeGrouped());
+}
+
+TEST_F(SelectionPropMgrTest, ADraggedRectangleShowsWithoutBeingWrittenBack)
+{
+    m_w->SetRulerUnits(2);
+    Select({ kLastName });
+    const Vireo::XRect before = Object(kLastName).GetBounds();
+    m_w->GetSelectionPropMgr().SetSizingPosition({ 10.4, -0.00005, 100, 20 }, false);
+    EXPECT_EQ(Proxy(PropBase::kObjectPositionLeft).GetValueFloat(), 10) << "whole points";
+    EXPECT_EQ(Proxy(PropBase::kObjectPositionTop).GetValueFloat(), 0);
+    EXPECT_EQ(Proxy(PropBase::kObjectSizeH).GetValueFloat(), 20);
+    m_w->GetSelectionPropMgr().SetSizingPosition({ -5, 10, 100, 20 }, false);
+    EXPECT_EQ(Proxy(PropBase::kObjectSizeW).GetValueFloat(), 0) << "a negative edge shows nothing";
+    EXPECT_EQ(Object(kLastName).GetBounds(), before);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u);
+}
+
+TEST_F(SelectionPropMgrTest, AnEditReachesEverySelectedObjectAsOneUndoStep)
+{
+    Select({ kLastName, kFirstName });
+    Vireo::TNStyle::Color red;
+    red.red = red.alpha = 1;
+    Proxy(PropBase::kFillColor).SetValueColor(red);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+    EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoFormat);
+    for (LO::Key key : { kLastName, kFirstName })
+        EXPECT_NE(Object(key).GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+                      Vireo::TNStyle::kBackgroundColor),
+            nullptr) << key;
+    EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    for (LO::Key key : { kLastName, kFirstName }) {
+        const Vireo::ObjectStyle stored = StoredStyle(key);
+        const Vireo::TNStyle::Value* fill
+            = stored.local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBackgroundColor);
+        ASSERT_NE(fill, nullptr) << key;
+        EXPECT_EQ(std::get<Vireo::TNStyle::Color>(*fill), red) << key;
+    }
+
+    m_w->GetCommandManager().Undo();
+    for (LO::Key key : { kLastName, kFirstName })
+        EXPECT_EQ(Object(key).GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+                      Vireo::TNStyle::kBackgroundColor),
+            nullptr) << key;
+    m_w->GetCommandManager().Redo();
+    EXPECT_NE(Object(kFirstName).GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+                  Vireo::TNStyle::kBackgroundColor),
+        nullptr);
+
+    // An anchor on a locked object changes nothing and leaves no step.
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    store.SetFlags(kLastName, Object(kLastName).GetFlags() | LO::kLocked);
+    Select({ kLastName });
+    const uint32_t flags = Object(kLastName).GetFlags();
+    Proxy(PropBase::kAnchorBottom).SetValueBool(!Proxy(PropBase::kAnchorBottom).GetValueBool());
+    EXPECT_EQ(Object(kLastName).GetFlags(), flags);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+}
+
+TEST_F(SelectionPropMgrTest, TheProxiesFollowTheWindowOfTheMenuUpdate)
+{
+    struct Counter : Vireo::NotificationObserver {
+        int count = 0;
+        void Update(Vireo::NotificationSubject*, void*) override { ++count; }
+    } heard;
+    PropGroupProxy::GetSelectionPropsProxy().SetPropGroup(nullptr);
+    PropProxy& width = Proxy(PropBase::kObjectSizeW);
+    width.Register(&heard, true, nullptr);
+    MENU::Update(m_w, 0);
+    EXPECT_EQ(heard.count, 1) << "bound";
+    MENU::Update(m_w, 0);
+    EXPECT_EQ(heard.count, 1) << "the same window again";
+    EXPECT_EQ(width.GetBoundProp(), m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kObjectSizeW));
+    EXPECT_EQ(PropGroupProxy::GetDocWindowPropsProxy().GetPropGroup(), &m_w->GetDocWindowPropMgr().GetPropGroup());
+
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    MENU::Update(other, 0);
+    EXPECT_EQ(heard.count, 1) << "two windows with nothing selected agree";
+    Vireo::TNStyle::Color blue;
+    blue.blue = blue.alpha = 1;
+    PropProxy& fill = Proxy(PropBase::kFillColor);
+    fill.Register(&heard, true, nullptr);
+    MENU::Update(m_w, 0);
+    EXPECT_EQ(heard.count, 2) << "a colour proxy always tells of a rebinding";
+
+    MENU::Update(other, 0);
+    ASSERT_TRUE(m_session.CloseWindow(*other, true));
+    EXPECT_EQ(PropGroupProxy::GetSelectionPropsProxy().GetPropGroup(), nullptr) << "a closed window leaves both unbound";
+    EXPECT_EQ(PropGroupProxy::GetDocWindowPropsProxy().GetPropGroup(), nullptr);
+    EXPECT_FALSE(width.GetApplicable());
+    EXPECT_EQ(width.GetValueFloat(), 0);
+    width.SetValueFloat(3);
+    EXPECT_EQ(width.GetValueFloat(), 0) << "writes to an unbound proxy go nowhere";
+    fill.UnRegister(&heard);
+    width.UnRegister(&heard);
+}
+
+TEST_F(SelectionPropMgrTest, TheDefaultsForNewObjectsAreKeptInTwoEntriesOfTheFile)
+{
+    SelectionPropMgr& props = m_w->GetSelectionPropMgr();
+    Vireo::CharacterStyle text;
+    text.size = 18;
+    props.GetSelectionAttrs().SetTextStyle(text);
+    ASSERT_TRUE(props.SaveDefaultSelectionAttrs());
+    auto hex = [](const Vireo::HBAbstractKey& key) {
+        std::string out;
+        char b[3];
+        for (uint8_t v : key.Bytes()) {
+            std::snprintf(b, sizeof b, "%02X", v);
+            out += b;
+        }
+        return out;
+    };
+    const std::string mainKey = hex(Vireo::KStatus + Vireo::KProfile),
+                      extendedKey = hex(Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne);
+    EXPECT_EQ(Sqlite("SELECT count(*) FROM store WHERE k IN (X'" + mainKey + "', X'" + extendedKey + "')"), "2\n");
+
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 18) << "read when the window opens";
+    ASSERT_TRUE(m_session.CloseWindow(*other, true));
+
+    // A damaged main entry: the defaults are used and written anew.
+    Vireo::HBPosition root(m_fu->GetHBFile());
+    ASSERT_FALSE(root.Put(Vireo::KStatus + Vireo::KProfile, { 0x00, 0x01, 0x02 }));
+    other = Open();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 12);
+    std::vector<uint8_t> main, extended;
+    ASSERT_FALSE(root.Get(Vireo::KStatus + Vireo::KProfile, main));
+    ASSERT_FALSE(root.Get(Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne, extended));
+    Vireo::SwapIStream mainIn(main), extendedIn(extended);
+    TSelectionAttrs rewritten;
+    EXPECT_TRUE(rewritten.Read(mainIn, extendedIn)) << "both entries rewritten";
+    ASSERT_TRUE(m_session.CloseWindow(*other, true));
+}
+
+TEST_F(SelectionPropMgrTest, APassSparesWhatWaitsAndResetsToEachDefinitionsDefault)
+{
+    PropGroup& group = m_w->GetSelectionPropMgr().GetPropGroup();
+    EXPECT_EQ(group.Count(), 235u);
+    Prop& name = *group.GetProp(PropBase::kObjectName);
+    Prop& tooltip = *group.GetProp(PropBase::kObjectTooltip);
+    name.SetValueUnistring(u"Kept", true);
+    tooltip.SetValueUnistring(u"Reset", true);
+    const std::vector<Prop*> waiting { &name };
+    group.PrepareForUpdate(&waiting);
+    group.FinalizeAfterUpdate(&waiting);
+    EXPECT_EQ(name.GetValueUnistring(), u"Kept");
+    EXPECT_EQ(tooltip.GetValueUnistring(), u"");
+    EXPECT_EQ(group.GetValueUShort(PropBase::kNumFormatTypeCombined), 1) << "its default after a pass";
+    EXPECT_TRUE(group.GetValueBool(PropBase::kFieldVisualSpellCheckEnable));
+    EXPECT_EQ(group.GetValueInt("NoSuchKey"), 0);
+    group.SetValueInt("NoSuchKey", 4);
+    EXPECT_EQ(group.GetPropBase("NoSuchKey"), nullptr);
+    EXPECT_EQ(group.GetPropBase("GraphicFillBackgroundImage"), nullptr) << "that key reads GraphicFillTypeBGImage";
+    EXPECT_EQ(group.GetProp(PropBase::kFieldRepetitionsMax)->GetType(), 5);
+    EXPECT_NE(dynamic_cast<PropFieldRepetitionsMax*>(group.GetProp(PropBase::kFieldRepetitionsMax)), nullptr);
+    EXPECT_TRUE(group.GetProp(PropBase::kFieldRepetitionsMax)->GetForceNeverMixed());
+    EXPECT_EQ(m_w->GetDocWindowPropMgr().GetPropGroup().Count(), 10u);
+}
+
+TEST_F(SelectionPropMgrTest, StalenessGrowsUntilTheNextAnalysisAndCatalogueChangesMakeItWhole)
+{
+    SelectionPropMgr& props = m_w->GetSelectionPropMgr();
+    using A = SelectionPropMgr::AnalysisType;
+    props.AnalyzeSelection(true);
+    ASSERT_EQ(props.GetAnalysisType(), A::kAnalysisNone);
+    const struct {
+        bool positionAndSizeOnly;
+        A expected;
+    } steps[] = { { true, A::kAnalysisPositionAndSize }, { false, A::kAnalysisAll }, { true, A::kAnalysisAll } };
+    for (const auto& step : steps) {
+        props.PropertiesMayHaveChanged(step.positionAndSizeOnly);
+        EXPECT_EQ(props.GetAnalysisType(), step.expected) << step.positionAndSizeOnly;
+    }
+    props.AnalyzeSelection(false);
+    EXPECT_EQ(props.GetAnalysisType(), A::kAnalysisNone);
+    CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*m_fu, Vireo::KNull, Vireo::KNull);
+    EXPECT_EQ(props.GetAnalysisType(), A::kAnalysisAll);
+}
+
+TEST_F(SelectionPropMgrTest, TheKeyValueModelReadsAttributesThroughTheProxies)
+{
+    auto model = NSMake<TNPropertyModelMac>();
+    EXPECT_FALSE(model->valueForKeyPath("ObjectSizeW.value")) << "nothing bound";
+    m_w->SetRulerUnits(2);
+    Select({ kLastName });
+    auto number = [&model](const std::string& path) {
+        const NSRef<NSObject> value = model->valueForKeyPath(path);
+        auto* n = NSDynamicCast<NSNumber>(value.get());
+        return n ? n->doubleValue() : -1;
+    };
+    EXPECT_EQ(number("ObjectSizeW.value"), Object(kLastName).GetBounds().Width());
+    EXPECT_EQ(number("ObjectSizeW.isEnabled"), 1);
+    EXPECT_EQ(number("TextSize.maxValue"), 500);
+    m_w->GetDocWindowPropMgr().UpdateValues();
+    EXPECT_EQ(number("RulerUnits.value"), 2) << "the window's own properties";
+    EXPECT_TRUE(model->setValueForKeyPath(NSNumber::numberWithDouble(1).get(), "RulerUnits.value"));
+    EXPECT_EQ(m_w->GetRulerUnits(), 1);
+    EXPECT_FALSE(model->setValueForKeyPath(NSNumber::numberWithDouble(1).get(), "NoSuchKey.value"));
+}
+
+// The last-name object shows a field of ten repetitions.
+class RepetitionsTest : public SelectionPropMgrTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout&) override
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+        Vireo::DBFieldDefinition def;
+        def.repetitions = 10;
+        uint64_t field = 0;
+        ASSERT_FALSE(schema.CreateField(table, u"Visits", def, field));
+    }
+};
+
+TEST_F(RepetitionsTest, RepetitionsStayWithinTheFieldsOwn)
+{
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(kLastName));
+    field.SetFieldName(u"Patients::Visits");
+    const struct {
+        PropBase::Key key;
+        int16_t value, first, count, expectFirst, expectCount;
+    } cases[] = {
+        { PropBase::kFieldRepetitionsFrom, 0, 3, 3, 1, 5 },
+        { PropBase::kFieldRepetitionsTo, 20, 3, 3, 3, 8 },
+        { PropBase::kFieldRepetitionsFrom, 9, 3, 3, 9, 1 },
+        { PropBase::kFieldRepetitionsTo, 4, 3, -3, 3, -2 },
+    };
+    const PropFieldFormatter& formatter = PropFieldFormatter::GetFormatter();
+    for (const auto& c : cases) {
+        field.SetFirstRepetition(c.first);
+        field.SetRepetitionCount(c.count);
+        PropShort prop(c.key, &formatter);
+        prop.SetValueShort(c.value);
+        PropFormatter::ResetAllFormatters();
+        EXPECT_TRUE(formatter.ApplyFormat(prop, &field, m_w));
+        EXPECT_EQ(field.GetFirstRepetition(), c.expectFirst) << c.key << " " << c.value;
+        EXPECT_EQ(field.GetRepetitionCount(), c.expectCount) << c.key << " " << c.value;
+    }
+    PropBool across(PropBase::kFieldRepsAreVertical, &formatter);
+    across.SetValueBool(true);
+    across.SetValueBool(false);
+    EXPECT_TRUE(formatter.ApplyFormat(across, &field, m_w));
+    EXPECT_EQ(field.GetRepetitionCount(), -2) << "horizontal";
+}
+
+class StoredDefaultsTest : public tn::test::DocWindowTest {
+protected:
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(StoredDefaultsTest, AReadOnlyOpeningLeavesADamagedEntryAsItIs)
+{
+    Vireo::HBPosition root(m_fu->GetHBFile());
+    ASSERT_FALSE(root.Put(Vireo::KStatus + Vireo::KProfile, { 0x00, 0x01, 0x02 }));
+    const std::filesystem::path path = m_dir / "Praxis.tnp12";
+    m_session.CloseFileUser(m_file);
+    const std::string before = ReadAll(path);
+    ASSERT_FALSE(m_session.OpenFileUser(m_file, { path }, nullptr, Vireo::DBAuthenticationInfo::sEmptyInfo,
+        Vireo::HBFile::kReadOnly));
+    m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+    ASSERT_NE(m_fu, nullptr);
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 12) << "the defaults in memory";
+    ASSERT_TRUE(m_session.CloseWindow(*w, true));
+    m_session.CloseFileUser(m_file);
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+}

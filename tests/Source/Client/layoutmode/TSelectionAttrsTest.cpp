@@ -1,0 +1,155 @@
+// The selection attributes record: copies, its two streams and their bytes.
+#include "layoutmode/TSelectionAttrs.h"
+
+#include "Stratum/SwapIStream.h"
+#include "Stratum/SwapOStream.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string s;
+    char b[3];
+    for (uint8_t v : bytes) {
+        std::snprintf(b, sizeof b, "%02x", v);
+        s += b;
+    }
+    return s;
+}
+
+std::vector<uint8_t> Bytes(const std::string& hex)
+{
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+TSelectionAttrs Sample()
+{
+    TSelectionAttrs attrs;
+    Vireo::CharacterStyle text;
+    text.size = 14;
+    text.font = 3;
+    text.face = Vireo::BaseCharacterStyle::kBold;
+    attrs.SetTextStyle(text);
+    Vireo::ParagraphStyle para;
+    para.justification = Vireo::ParagraphStyle::kCenter;
+    para.InsertTab({ 36, 2, u' ', u'.' });
+    attrs.SetParaStyle(para);
+    attrs.SetPictFormat(0x0006);
+    attrs.GetFieldObject().SetFieldFlags(Vireo::FieldLayoutObject::kAutoComplete);
+    attrs.GetFieldObject().GetBaseExtendedAttrs().number.decimalDigits = 3;
+    attrs.GetPortalObject().SetRowCount(5);
+    return attrs;
+}
+
+// The bytes of the sample record: the stored form must not drift.
+constexpr const char* kSampleMain =
+    "0001000000000006000000000000000000000000416000000100000000ff00030000000f0000000000000000000000000000"
+    "000000000000000000003ff00000000000000000000000000000000000000000000100000000000000000000000100000002"
+    "00014042000000000000000000020020002e000000000008000000056669656c640000000000000007646973706c61790000"
+    "0001300000000a6669656c64466c616773000000033531320000000976616c75654c697374000000000000000b7265706574"
+    "6974696f6e7300000001310000000f666972737452657065746974696f6e00000001310000000b706c616365686f6c646572"
+    "000000000000000d70696374757265466f726d61740000000131000000000004000000057461626c65000000000000000472"
+    "6f77730000000135000000086669727374526f7700000001310000000b706f7274616c466c616773000000013000000002ff"
+    "ff";
+constexpr const char* kSampleExtended =
+    "0000001f302c302c302c242c2532432c2e2c66663030303066662c332c5965732c4e6f0000000000000000";
+
+TEST(TSelectionAttrsTest, ANewRecordHoldsTwelvePointBlackForEveryState)
+{
+    TSelectionAttrs attrs;
+    for (auto state : { Vireo::TNStyle::kNormal, Vireo::TNStyle::kHover, Vireo::TNStyle::kChecked }) {
+        EXPECT_EQ(attrs.GetTextStyle(state).size, 12);
+        EXPECT_EQ(attrs.GetTextStyle(state).color, 0x000000FFu);
+        EXPECT_TRUE(attrs.GetParaStyle(state).tabs.empty());
+    }
+    Vireo::CharacterStyle large;
+    large.size = 30;
+    attrs.SetTextStyle(large, Vireo::TNStyle::kHover);
+    EXPECT_EQ(attrs.GetTextStyle(Vireo::TNStyle::kNormal).size, 30) << "one style serves every state";
+}
+
+TEST(TSelectionAttrsTest, CopiesCarryStylesAndObjectsAndOwnTheirObjects)
+{
+    const TSelectionAttrs source = Sample();
+    TSelectionAttrs copy;
+    copy = source;
+    EXPECT_EQ(copy.GetTextStyle().size, 14) << "undo snapshots and the format painter keep the styles";
+    EXPECT_EQ(copy.GetParaStyle().tabs.size(), 1u);
+    EXPECT_EQ(copy.GetPictFormat(), 0x0006);
+    EXPECT_NE(&copy.GetFieldObject(), &source.GetFieldObject());
+    EXPECT_EQ(copy.GetFieldObject().GetFieldFlags(), Vireo::FieldLayoutObject::kAutoComplete);
+    EXPECT_EQ(copy.GetPortalObject().GetRowCount(), 5);
+    const TSelectionAttrs constructed(source);
+    EXPECT_EQ(constructed.GetTextStyle().font, 3);
+
+    // Handing over the object already held keeps it alive.
+    Vireo::FieldLayoutObject* held = &copy.GetFieldObject();
+    copy.SetFieldObject(nullptr);
+    EXPECT_EQ(&copy.GetFieldObject(), held);
+}
+
+TEST(TSelectionAttrsTest, TheTwoStreamsRoundTripInTheirStoredBytes)
+{
+    const TSelectionAttrs source = Sample();
+    Vireo::SwapOStream main, extended;
+    ASSERT_TRUE(source.Write(main, extended));
+    EXPECT_EQ(Hex(main.Bytes()), kSampleMain);
+    EXPECT_EQ(Hex(extended.Bytes()), kSampleExtended);
+
+    Vireo::SwapIStream mainIn(main.Bytes()), extendedIn(extended.Bytes());
+    TSelectionAttrs read;
+    ASSERT_TRUE(read.Read(mainIn, extendedIn));
+    EXPECT_TRUE(mainIn.AtEnd());
+    EXPECT_EQ(read.GetTextStyle().size, 14);
+    EXPECT_EQ(read.GetTextStyle().face, Vireo::BaseCharacterStyle::kBold);
+    EXPECT_EQ(read.GetParaStyle(), source.GetParaStyle());
+    EXPECT_EQ(read.GetPictFormat(), 0x0006);
+    EXPECT_EQ(read.GetFieldObject().GetFieldFlags(), Vireo::FieldLayoutObject::kAutoComplete);
+    EXPECT_EQ(read.GetFieldObject().GetBaseExtendedAttrs().number.decimalDigits, 3);
+    EXPECT_EQ(read.GetPortalObject().GetRowCount(), 5);
+    EXPECT_FALSE(read.IsFieldExtendedDataMissing());
+    EXPECT_EQ(read.GetPortalKey(), Vireo::KUnknown);
+}
+
+TEST(TSelectionAttrsTest, ReadingToleratesAMissingExtendedStreamAndRefusesDamage)
+{
+    Vireo::SwapOStream main, extended;
+    TSelectionAttrs source = Sample();
+    source.SetPortalKey(Vireo::KNull);
+    ASSERT_TRUE(source.Write(main, extended));
+
+    Vireo::SwapIStream mainIn(main.Bytes()), empty({});
+    TSelectionAttrs read;
+    EXPECT_TRUE(read.Read(mainIn, empty));
+    EXPECT_TRUE(read.IsFieldExtendedDataMissing());
+    EXPECT_EQ(read.GetPortalKey(), Vireo::KUnknown) << "a portal key of none reads as unknown";
+
+    const struct {
+        size_t keep;
+        const char* what;
+    } cuts[] = { { 0, "nothing" }, { 1, "half the version" }, { 20, "inside the formats" }, { main.Bytes().size() - 1, "one byte short" } };
+    for (const auto& c : cuts) {
+        std::vector<uint8_t> cut(main.Bytes().begin(), main.Bytes().begin() + std::ptrdiff_t(c.keep));
+        Vireo::SwapIStream damaged(cut), ext(extended.Bytes());
+        TSelectionAttrs target;
+        EXPECT_FALSE(target.Read(damaged, ext)) << c.what;
+    }
+    std::vector<uint8_t> wrongVersion = main.Bytes();
+    wrongVersion[1] = 9;
+    Vireo::SwapIStream other(wrongVersion), ext(extended.Bytes());
+    TSelectionAttrs target;
+    EXPECT_FALSE(target.Read(other, ext));
+    EXPECT_EQ(target.GetTextStyle().size, 12) << "nothing taken from an unknown version";
+}
+
+}
