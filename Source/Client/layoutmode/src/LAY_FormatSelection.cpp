@@ -21,7 +21,7 @@ bool LAY_FormatSelection(TNDocWindow& window, uint8_t code, bool, const Vireo::L
         return true;
     WorkListLayoutObjectVisitor marked(store);
     const Vireo::LayoutObjectList list = store.GetObjects(marked);
-    LayoutObjectFormatter formatter(window, store, code);
+    LayoutObjectFormatter formatter(store, code);
     bool skipped = false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Vireo::LayoutObject& object = **it;

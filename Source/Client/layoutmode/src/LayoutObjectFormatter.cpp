@@ -30,8 +30,8 @@ Vireo::XRect Turned(const Vireo::XRect& b)
 
 }
 
-LayoutObjectFormatter::LayoutObjectFormatter(TNDocWindow& window, Vireo::LayoutObjectStore& store, uint8_t code)
-    : m_window(window), m_store(store), m_code(code)
+LayoutObjectFormatter::LayoutObjectFormatter(Vireo::LayoutObjectStore& store, uint8_t code)
+    : m_store(store), m_code(code)
 {
 }
 

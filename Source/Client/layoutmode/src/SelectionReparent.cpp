@@ -41,7 +41,7 @@ bool IsDropContainer(const Vireo::LayoutObject& object)
     return object.GetKind() == Kind::kPortal || object.GetKind() == Kind::kPopover || LAY_IsPanel(object);
 }
 
-// left, top, right, bottom of a bounds rectangle grown by grow on every side.
+// The edges of a rectangle in layout units.
 struct Area {
     double left, top, right, bottom;
 };
@@ -60,6 +60,7 @@ Area ContainmentArea(const Vireo::LayoutObject& container)
     return { double(b.left) - 1, double(b.top) - 1, double(b.right) + 1, double(b.bottom) + 1 };
 }
 
+// Whether the container takes the object where it now lies.
 bool Inside(const Vireo::LayoutObject& object, const Vireo::LayoutObject& container)
 {
     const Area r = ContainmentArea(container);
@@ -68,7 +69,7 @@ bool Inside(const Vireo::LayoutObject& object, const Vireo::LayoutObject& contai
         && Vireo::ContainerAcceptsObject(container, object);
 }
 
-bool IsInside(const Vireo::LayoutObject& object, const Vireo::LayoutObject& ancestor)
+bool IsDescendantOf(const Vireo::LayoutObject& object, const Vireo::LayoutObject& ancestor)
 {
     for (const Vireo::LayoutObject* c = object.GetContainerObject(); c; c = c->GetContainerObject())
         if (c == &ancestor)
@@ -179,7 +180,7 @@ bool SelectionViewManager::ReparentSelection()
             continue;
         for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
             Vireo::LayoutObject& c = **it;
-            if (&c == object || !IsContainer(c) || IsInside(c, *object))
+            if (&c == object || !IsContainer(c) || IsDescendantOf(c, *object))
                 continue;
             const bool panel = LAY_IsPanel(c);
             if ((c.HasFlag(Vireo::LayoutObject::kSelected) && !c.HasFlag(Vireo::LayoutObject::kLocked))

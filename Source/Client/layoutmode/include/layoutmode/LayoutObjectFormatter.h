@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-class TNDocWindow;
 namespace Vireo {
 class LayoutObject;
 class LayoutObjectStore;
@@ -16,13 +15,14 @@ class LayoutObjectFormatter {
 public:
     enum Code : uint8_t { kRotate = 25, kRefresh = 30 };
 
-    LayoutObjectFormatter(TNDocWindow& window, Vireo::LayoutObjectStore& store, uint8_t code);
+    LayoutObjectFormatter(Vireo::LayoutObjectStore& store, uint8_t code);
     void Apply(Vireo::LayoutObject& object);
     // A quarter turn more, the bounds turned with it.
     void Apply_Rotation(Vireo::LayoutObject& object);
-    // rect turned about its middle by degrees, kept inside the object's
-    // panel or popover and off the layout's negative side; moves what the
-    // object holds along.
+    // The object's bounds turned about their middle by degrees (a quarter
+    // turn exchanges width and height), kept inside its container unless
+    // that is a group, and off the layout's negative side; what the object
+    // holds moves along.
     void RotateBoundsRect(Vireo::LayoutObject& object, int degrees);
     // A line's direction bits take their next quarter turn.
     void RotateLineStartFlags(Vireo::LayoutObject& object);
@@ -31,7 +31,6 @@ public:
 private:
     void SetBounds(Vireo::LayoutObject& object, const Vireo::XRect& bounds);
 
-    TNDocWindow& m_window;
     Vireo::LayoutObjectStore& m_store;
     uint8_t m_code;
 };
