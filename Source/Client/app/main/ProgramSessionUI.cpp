@@ -421,14 +421,22 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
     return true;
 }
 
-// Saving and reverting the layout being edited; the field being edited
-// is left first.
+// Saving, reverting, deleting and duplicating the layout being edited;
+// the field being edited is left first.
 void DoLayout(TNDocWindow& window, unsigned int id)
 {
     if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject(); active && active->ExitNonDataEntry())
         return;
     if (id == 51175) {
         LAY_Revert(window, true, false);
+        return;
+    }
+    if (id == 51162) {
+        LAY_Delete(window, true);
+        return;
+    }
+    if (id == 51163) {
+        LAY_Duplicate(window);
         return;
     }
     if (Vireo::Error error = LAY_Commit(window, false, true))
@@ -600,6 +608,8 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case ControlMgr::kZoomOutCommand:
         controls.DoZoomCommand(id);
         return true;
+    case 51162:
+    case 51163:
     case 51174:
     case 51175:
         DoLayout(*window, id);

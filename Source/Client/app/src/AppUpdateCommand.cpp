@@ -71,8 +71,8 @@ const Range kTracedOnly[] = {
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
     { 50191, 50191 }, { 50195, 50195 }, { 50200, 50200 }, { 50205, 50208 }, { 50218, 50221 },
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
-    { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51165 }, { 51167, 51168 },
-    { 51172, 51172 }, { 51181, 51181 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
+    { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
+    { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
@@ -762,10 +762,16 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
-    // Group, lock, reorder, align, distribute and resize: layout mode's selection decides.
-    if (In(id, 51176, 51179) || In(id, 51182, 51185) || In(id, 51286, 51299)) {
+    // Group, lock, rotate, reorder, align, distribute and resize: layout mode's selection decides.
+    if (In(id, 51176, 51179) || id == 51181 || In(id, 51182, 51185) || In(id, 51286, 51299)) {
         TNAppSession* session = Session();
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
+        return;
+    }
+    // Deleting and duplicating the layout: in layout mode, on a file that takes the change.
+    if (id == 51162 || id == 51163) {
+        ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
+            && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess));
         return;
     }
     // Saving and reverting the layout: only edits in layout mode.

@@ -2,11 +2,14 @@
 
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
+#include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XKeyState.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_FormattingCommand.h"
 #include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
+#include "layoutmode/LayoutObjectFormatter.h"
 #include "layoutmode/LMU_LockSelectionCommand.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -19,6 +22,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNFileUser.h"
 
 #include <algorithm>
@@ -30,6 +34,23 @@ constexpr int16_t kLayoutStrings = 329;
 constexpr int16_t kSaveLayoutMessage = 605;
 constexpr int16_t kDoNotAskAgain = 606;
 constexpr int16_t kRevertConfirm = 3424;
+constexpr int16_t kOnlyLayout = 3410;
+constexpr int16_t kDeleteLayoutConfirm = 3414;
+constexpr size_t kMaxLayoutName = 100;
+
+// name Copy, name Copy 2, ... as no other layout of the file is named.
+Vireo::unistring CopyName(const Vireo::TNLayoutCatalog& layouts, const Vireo::unistring& name)
+{
+    const auto fitted = [&name](const std::u16string& suffix) {
+        return Vireo::unistring(name.str().substr(0, kMaxLayoutName - std::min(kMaxLayoutName, suffix.size())) + suffix);
+    };
+    Vireo::unistring candidate = fitted(u" Copy");
+    for (int n = 2; layouts.FindLayoutByName(candidate); ++n) {
+        const std::string number = std::to_string(n);
+        candidate = fitted(u" Copy " + std::u16string(number.begin(), number.end()));
+    }
+    return candidate;
+}
 
 enum SaveAnswer : int { kSave = 1, kCancel = 2, kDiscard = 3 };
 
@@ -87,7 +108,8 @@ void LAY_Deselect(TNDocWindow& window, bool leaveActiveObject, bool clearPartSel
     window.GetSelectionPropMgr().AnalyzeSelection(false);
 }
 
-bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool, const Vireo::LayoutObject*, bool leaveTextEditing)
+bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vireo::LayoutObject* object,
+    bool leaveTextEditing)
 {
     enum : uint8_t { kGroup = 1, kUngroup = 2, kLock = 3, kUnlock = 4 };
     if (window.OpenLayout(true))
@@ -104,8 +126,10 @@ bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool, const Vireo::Layout
             LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, operation == kGroup, true);
         else if (operation == kLock || operation == kUnlock)
             LMU_LockSelectionCommand::LockSelection(window, operation == kLock);
+        else if (operation == LayoutObjectFormatter::kRotate || operation == LayoutObjectFormatter::kRefresh)
+            LMU_FormattingCommand::FormatSelection(window, operation, formatting, object, leaveTextEditing);
         else if (!(operation >= 31 && operation <= 34) && !(operation >= 42 && operation <= 47))
-            result = false; // formatting the selection is not offered yet
+            result = false; // the selection attributes' formats are not offered yet
     }
     if (window.GetSelectedPartIndex() >= 0) {
         // The part's own change follows and is undone with this snapshot.
@@ -119,6 +143,78 @@ bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool, const Vireo::Layout
     }
     window.SetChangeMask(operation < 64 ? uint64_t(1) << operation : 0);
     return result;
+}
+
+void LAY_Delete(TNDocWindow& window, bool ask)
+{
+    if (window.OpenLayout(true))
+        return;
+    if (ask && TNError::ConfirmAlert(TNError(Vireo::Error(kDeleteLayoutConfirm))) != 1) {
+        TNError::HandleError(TNError(Vireo::Error(1)));
+        return;
+    }
+    Vireo::TNFileUser& file = window.GetFileUser();
+    Vireo::TNLayoutCatalog& layouts = file.GetLayoutCatalog();
+    if (layouts.Count() < 2) {
+        TNError::HandleError(TNError(Vireo::Error(kOnlyLayout)));
+        return;
+    }
+    const Vireo::TNLayout::Key key = window.GetLayoutKey();
+    const int index = layouts.GetLayoutIndex(key);
+    // The layout's edits go with it.
+    LAY_Revert(window, false, true);
+    const Vireo::TNLayoutCatalog kept = layouts;
+    Vireo::Error e = layouts.DeleteLayout(key);
+    if (!e)
+        e = file.SaveSolution();
+    if (e) {
+        layouts = kept;
+        TNError::HandleError(TNError(e));
+        return;
+    }
+    const Vireo::TNLayout::Key next = layouts.GetLayoutKey(std::clamp(index, 1, int(layouts.Count())));
+    // No window of the file stays on the layout that is gone.
+    std::vector<Vireo::TNWindowModel*> showing;
+    file.ForEachWindowDo([&](Vireo::TNWindowModel& w) {
+        if (&w != &window && w.GetLayoutKey() == key)
+            showing.push_back(&w);
+    });
+    for (Vireo::TNWindowModel* w : showing)
+        w->GotoLayout(next);
+    if (Vireo::Error error = window.GotoLayout(next))
+        TNError::HandleError(TNError(error));
+    window.OpenLayout(true);
+    window.MarkLayoutViewForRebuild();
+}
+
+void LAY_Duplicate(TNDocWindow& window)
+{
+    if (LAY_Commit(window, true, false))
+        return;
+    CAWaitCursor busy;
+    Vireo::TNFileUser& file = window.GetFileUser();
+    Vireo::TNLayoutCatalog& layouts = file.GetLayoutCatalog();
+    const auto source = layouts.GetLayout(window.GetLayoutKey());
+    if (!source) {
+        TNError::HandleError(TNError(Vireo::Error(108)));
+        return;
+    }
+    auto copy = Vireo::MakeRefCounted<Vireo::TNLayout>(*source);
+    copy->SetKey(0);
+    copy->SetName(CopyName(layouts, source->GetName()));
+    const Vireo::TNLayoutCatalog kept = layouts;
+    Vireo::Error e = layouts.AddLayout(copy, layouts.IsLayoutHidden(source->GetKey()));
+    if (!e)
+        e = file.SaveSolution();
+    if (!e)
+        e = window.GotoLayout(copy->GetKey());
+    if (e) {
+        layouts = kept;
+        TNError::HandleError(TNError(e));
+        return;
+    }
+    window.OpenLayout(true);
+    window.MarkLayoutViewForRebuild();
 }
 
 bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty)

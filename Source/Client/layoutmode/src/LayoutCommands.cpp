@@ -9,7 +9,9 @@
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
 #include "layoutmode/LMU_AlignDistributeCommand.h"
+#include "layoutmode/LMU_FormattingCommand.h"
 #include "layoutmode/LMU_LockSelectionCommand.h"
+#include "layoutmode/LayoutObjectFormatter.h"
 #include "layoutmode/LMU_ReorderSelectionCommand.h"
 #include "layoutmode/LMU_ResizeSelectionCommand.h"
 #include "layoutmode/LayoutSelection.h"
@@ -129,7 +131,7 @@ bool CopyTree(Vireo::LayoutObjectStore& store, Key source, Key container, int dx
     return true;
 }
 
-constexpr unsigned int kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179;
+constexpr unsigned int kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179, kRotate = 51181;
 constexpr unsigned int kSendBackward = 51182, kBringForward = 51183, kSendToBack = 51184, kBringToFront = 51185;
 constexpr unsigned int kFirstAlign = 51286, kLastAlign = 51293, kFirstResize = 51294, kLastResize = 51299;
 
@@ -152,11 +154,28 @@ struct SelectionCounts {
     size_t topLevel = 0;
     size_t segments = 0;
     size_t ungroupedSegments = 0;
+    size_t bars = 0;
+    bool rotatable = false;
     bool unlocked = false;
     bool locked = false;
     bool popovers = false;
     bool groups = false;
 };
+
+// A field, text, graphic, shape, button or popover button, or a group
+// holding one.
+bool IsRotatable(const Vireo::LayoutObjectStore& store, const Vireo::LayoutObject& object)
+{
+    constexpr uint32_t kRotatableKinds = 0x44FE;
+    if ((kRotatableKinds >> object.GetKind()) & 1)
+        return true;
+    if (object.GetKind() != Kind::kGroup)
+        return false;
+    for (Key child : store.GetChildren(object.GetKey()))
+        if (IsRotatable(store, *store.GetObject(child)))
+            return true;
+    return false;
+}
 
 SelectionCounts CountSelection(const Vireo::LayoutObjectStore& store)
 {
@@ -175,6 +194,8 @@ SelectionCounts CountSelection(const Vireo::LayoutObjectStore& store)
         }
         (StandIn(object).HasFlag(Vireo::LayoutObject::kLocked) ? counts.locked : counts.unlocked) = true;
         counts.popovers = counts.popovers || object.GetKind() == Kind::kPopover;
+        counts.bars += object.GetKind() == Kind::kSegmentedBar ? 1 : 0;
+        counts.rotatable = counts.rotatable || IsRotatable(store, object);
         counts.groups = counts.groups || object.GetKind() == Kind::kGroup;
     }
     return counts;
@@ -253,6 +274,9 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     case kUnlock:
         LMU_LockSelectionCommand::LockSelection(window, id == kLock);
         return;
+    case kRotate:
+        LMU_FormattingCommand::FormatSelection(window, LayoutObjectFormatter::kRotate, true, nullptr, true);
+        return;
     case kSendBackward:
     case kBringForward:
     case kSendToBack:
@@ -324,6 +348,8 @@ bool LayoutCommands::DuplicateSelection(TNDocWindow& window, const Vireo::CoordP
     }
     selection->UpdateCascadingDuplicateLastSelection(rect);
     selection->SetSelection(copiedRoots);
+    // A copy that left its portal row or panel goes where it now lies.
+    selection->ReparentSelection();
     FinishCommand(window);
     return true;
 }
@@ -385,7 +411,7 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
 
 bool LayoutCommands::IsArrangeCommand(unsigned int id)
 {
-    return (id >= kGroup && id <= kUnlock) || (id >= kSendBackward && id <= kBringToFront)
+    return (id >= kGroup && id <= kUnlock) || id == kRotate || (id >= kSendBackward && id <= kBringToFront)
         || (id >= kFirstAlign && id <= kLastResize);
 }
 
@@ -405,6 +431,8 @@ bool LayoutCommands::IsArrangeEnabled(TNDocWindow& window, unsigned int id)
         return counts.unlocked;
     if (id == kUnlock)
         return counts.locked;
+    if (id == kRotate)
+        return counts.rotatable && counts.topLevel != counts.segments + counts.bars;
     if (id >= kSendBackward && id <= kBringToFront)
         return counts.selected > counts.segments;
     if (id >= kFirstAlign && id <= kLastResize)

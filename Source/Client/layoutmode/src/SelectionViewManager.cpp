@@ -12,6 +12,7 @@
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
 
+#include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -425,6 +426,55 @@ void SelectionViewManager::TrackContents()
     Vireo::LayoutObjectStore* store = GetStore();
     if (!store)
         return;
+    TakeControlsOfPanels();
+    std::vector<Vireo::LayoutObject::Key> pending;
+    for (const auto& [key, bounds] : m_moving)
+        pending.push_back(key);
+    while (!pending.empty()) {
+        const Vireo::LayoutObject::Key container = pending.back();
+        pending.pop_back();
+        for (Vireo::LayoutObject::Key child : store->GetChildren(container))
+            if (m_moving.emplace(child, store->GetObject(child)->GetBounds()).second)
+                pending.push_back(child);
+    }
+}
+
+void SelectionViewManager::ResizeContents()
+{
+    Vireo::LayoutObjectStore* store = GetStore();
+    m_riding.clear();
+    if (!store)
+        return;
+    TakeControlsOfPanels();
+    // A group, tab control or slide control resizes what it holds, down to
+    // a portal, panel or popover, whose own objects keep their sizes.
+    std::vector<std::pair<Vireo::LayoutObject::Key, bool>> pending;
+    for (const auto& [key, bounds] : m_moving)
+        pending.push_back({ key, true });
+    while (!pending.empty()) {
+        const auto [container, scaled] = pending.back();
+        pending.pop_back();
+        const uint8_t kind = store->GetObject(container)->GetKind();
+        const bool enters = scaled
+            && (kind == Vireo::LayoutObject::kGroup || kind == Vireo::LayoutObject::kTabControl
+                || kind == Vireo::LayoutObject::kSlideControl);
+        for (Vireo::LayoutObject::Key child : store->GetChildren(container)) {
+            const Vireo::LayoutObject* object = store->GetObject(child);
+            const bool childScaled = enters && !object->HasFlag(Vireo::LayoutObject::kLocked);
+            if (!m_moving.emplace(child, object->GetBounds()).second)
+                continue;
+            if (!childScaled)
+                m_riding.insert(child);
+            pending.push_back({ child, childScaled });
+        }
+    }
+}
+
+void SelectionViewManager::TakeControlsOfPanels()
+{
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
     // A selected panel moves its control, and the control's view carries
     // the panel's.
     const std::map<Vireo::LayoutObject::Key, Vireo::XRect> selected = m_moving;
@@ -441,16 +491,6 @@ void SelectionViewManager::TrackContents()
             m_movingFrames[control->GetKey()] = view->GetFrame();
             m_movingFrames.erase(key);
         }
-    }
-    std::vector<Vireo::LayoutObject::Key> pending;
-    for (const auto& [key, bounds] : m_moving)
-        pending.push_back(key);
-    while (!pending.empty()) {
-        const Vireo::LayoutObject::Key container = pending.back();
-        pending.pop_back();
-        for (Vireo::LayoutObject::Key child : store->GetChildren(container))
-            if (m_moving.emplace(child, store->GetObject(child)->GetBounds()).second)
-                pending.push_back(child);
     }
 }
 
@@ -565,9 +605,10 @@ void SelectionViewManager::DidMovedSelection()
     const Vireo::CoordPoint offset = m_moveOffset;
     const bool moved = std::lround(offset.x) != 0 || std::lround(offset.y) != 0;
     // The snapshot takes the layout as it was before the drag.
-    if (moved && !LMU_Command::SnapShotCommand(m_window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false))
+    if (moved && !LMU_Command::SnapShotCommand(m_window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false)) {
         PlaceMoved(offset);
-    else
+        ReparentSelection();
+    } else
         ShowMoved({});
     m_moving.clear();
     m_movingFrames.clear();
@@ -579,9 +620,12 @@ void SelectionViewManager::DidMovedSelection()
 void SelectionViewManager::WillResizeSelection(int32_t hitCode)
 {
     StartTracking();
+    ResizeContents();
     m_resizeCode = hitCode;
     bool any = false;
     for (const auto& [key, b] : m_moving) {
+        if (m_riding.count(key))
+            continue;
         if (!any) {
             m_resizeStart = b;
             any = true;
@@ -591,6 +635,19 @@ void SelectionViewManager::WillResizeSelection(int32_t hitCode)
             std::max(m_resizeStart.bottom, b.bottom), std::max(m_resizeStart.right, b.right) };
     }
     m_resizeRect = m_resizeStart;
+    m_minScaleX = m_minScaleY = 0;
+    const Vireo::LayoutObjectStore* store = GetStore();
+    for (const auto& [key, b] : m_moving) {
+        const Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr;
+        if (!object || object->GetKind() != Vireo::LayoutObject::kField || m_riding.count(key))
+            continue;
+        const double extent = GetMinFieldExtent();
+        const bool turned = object->GetRotation() == 900 || object->GetRotation() == 2700;
+        double& scale = turned ? m_minScaleX : m_minScaleY;
+        const double size = turned ? b.Width() : b.Height();
+        if (size > 0)
+            scale = std::max(scale, extent / size);
+    }
     ReCalcDynamicGuidesMatchMapIfNeed(true, false);
     m_moveStartRect = GetSelectionBoundingRect(true);
 }
@@ -647,23 +704,66 @@ Vireo::XRect SelectionViewManager::ResizedRect(const Vireo::XRect& start, int32_
     return { int16_t(std::lround(t)), int16_t(std::lround(l)), int16_t(std::lround(b)), int16_t(std::lround(r)) };
 }
 
+double SelectionViewManager::GetMinFieldExtent() const
+{
+    return FieldTextView::TextLineHeight(GetLayoutView());
+}
+
+void SelectionViewManager::KeepMinScale(Vireo::XRect& rect) const
+{
+    // The edge the knob moves gives way; the other stays.
+    const bool left = m_resizeCode == 0 || m_resizeCode == 3 || m_resizeCode == 5;
+    const bool top = m_resizeCode == 0 || m_resizeCode == 1 || m_resizeCode == 2;
+    const int minWidth = int(std::ceil(m_resizeStart.Width() * m_minScaleX));
+    const int minHeight = int(std::ceil(m_resizeStart.Height() * m_minScaleY));
+    if (rect.Width() < minWidth) {
+        if (left && rect.right == m_resizeStart.right)
+            rect.left = int16_t(rect.right - minWidth);
+        else
+            rect.right = int16_t(rect.left + minWidth);
+    }
+    if (rect.Height() < minHeight) {
+        if (top && rect.bottom == m_resizeStart.bottom)
+            rect.top = int16_t(rect.bottom - minHeight);
+        else
+            rect.bottom = int16_t(rect.top + minHeight);
+    }
+}
+
 std::map<Vireo::LayoutObject::Key, Vireo::XRect> SelectionViewManager::MapResized(const Vireo::XRect& rect) const
 {
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> result;
     const double w0 = m_resizeStart.Width(), h0 = m_resizeStart.Height();
     const double sx = w0 > 0 ? rect.Width() / w0 : 1, sy = h0 > 0 ? rect.Height() / h0 : 1;
-    if (m_resizeAbsolute) {
-        const int16_t dl = int16_t(rect.left - m_resizeStart.left), dt = int16_t(rect.top - m_resizeStart.top);
-        const int16_t dr = int16_t(rect.right - m_resizeStart.right), db = int16_t(rect.bottom - m_resizeStart.bottom);
-        for (const auto& [key, b] : m_moving)
+    const int16_t dl = int16_t(rect.left - m_resizeStart.left), dt = int16_t(rect.top - m_resizeStart.top);
+    const int16_t dr = int16_t(rect.right - m_resizeStart.right), db = int16_t(rect.bottom - m_resizeStart.bottom);
+    auto mapX = [&](int16_t x) { return int16_t(std::lround(rect.left + (x - m_resizeStart.left) * sx)); };
+    auto mapY = [&](int16_t y) { return int16_t(std::lround(rect.top + (y - m_resizeStart.top) * sy)); };
+    for (const auto& [key, b] : m_moving) {
+        if (m_riding.count(key))
+            continue;
+        if (m_resizeAbsolute)
             result[key] = { int16_t(b.top + dt), int16_t(b.left + dl), int16_t(std::max<int>(b.top + dt, b.bottom + db)),
                 int16_t(std::max<int>(b.left + dl, b.right + dr)) };
-        return result;
+        else
+            result[key] = { mapY(b.top), mapX(b.left), mapY(b.bottom), mapX(b.right) };
     }
-    for (const auto& [key, b] : m_moving) {
-        auto mapX = [&](int16_t x) { return int16_t(std::lround(rect.left + (x - m_resizeStart.left) * sx)); };
-        auto mapY = [&](int16_t y) { return int16_t(std::lround(rect.top + (y - m_resizeStart.top) * sy)); };
-        result[key] = { mapY(b.top), mapX(b.left), mapY(b.bottom), mapX(b.right) };
+    // What keeps its size goes where the nearest resized object around it went.
+    const Vireo::LayoutObjectStore* store = GetStore();
+    for (Vireo::LayoutObject::Key key : m_riding) {
+        const Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr;
+        const Vireo::LayoutObject* around = object ? object->GetContainerObject() : nullptr;
+        while (around && !result.count(around->GetKey()))
+            around = m_riding.count(around->GetKey()) ? around->GetContainerObject() : nullptr;
+        const Vireo::XRect& b = m_moving.at(key);
+        if (!around) {
+            result[key] = b;
+            continue;
+        }
+        const Vireo::XRect& from = m_moving.at(around->GetKey());
+        const Vireo::XRect& to = result.at(around->GetKey());
+        const int dx = to.left - from.left, dy = to.top - from.top;
+        result[key] = { int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx) };
     }
     return result;
 }
@@ -711,6 +811,7 @@ void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const
     }
     delta = { std::round(delta.x), std::round(delta.y) };
     m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, delta, shift && !option, option && !shift);
+    KeepMinScale(m_resizeRect);
     ShowBounds(MapResized(m_resizeRect));
     ShowDynamicTooltip(GetSelectionBoundingRect(true), false, -1);
     if (command) {
@@ -734,19 +835,21 @@ void SelectionViewManager::DidResizeSelection()
     const bool resized = !(m_resizeRect == m_resizeStart);
     if (resized && !LMU_Command::SnapShotCommand(m_window, Vireo::kUndoResize, Vireo::kSnapshotPlain, true, false)) {
         Vireo::LayoutObjectStore* store = GetStore();
-        for (const auto& [key, b] : MapResized(m_resizeRect)) {
-            if (!store || !store->GetObject(key))
-                continue;
-            store->SetBounds(key, b);
-            if (LayoutObjectView* view = ViewOf(key))
+        const std::map<Vireo::LayoutObject::Key, Vireo::XRect> resized = MapResized(m_resizeRect);
+        // Every object first: a view's frame follows its container's bounds.
+        for (const auto& [key, b] : resized)
+            if (store && store->GetObject(key))
+                store->SetBounds(key, b);
+        for (const auto& [key, b] : resized)
+            if (LayoutObjectView* view = store && store->GetObject(key) ? ViewOf(key) : nullptr)
                 view->UpdateFrame();
-        }
     } else {
         ShowBounds(MapResized(m_resizeStart));
     }
     ClearDynamicGuides(true, true);
     m_moving.clear();
     m_movingFrames.clear();
+    m_riding.clear();
     m_resizeCode = -1;
     UpdateKnobs();
     PAGE_HideRulerHilite(m_window);

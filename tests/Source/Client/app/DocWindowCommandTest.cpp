@@ -68,6 +68,10 @@
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNSolutionStore.h"
 
 #include "framework/XURL.h"
 
@@ -1819,5 +1823,197 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
         EXPECT_EQ(store.GetObject(8)->GetBounds().Width(), 120);
         ASSERT_TRUE(AppExecuteCommand(nullptr, 51297, false, true));
         EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120) << "the locked 120 is now the largest";
+    });
+}
+
+TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndoStep)
+{
+    WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        using Keys = std::set<Key>;
+        auto& [selection, store, undo] = parts;
+        constexpr unsigned int kRotate = 51181;
+        constexpr Key kLine = 2, kLabel = 3, kLastName = 4, kFirstName = 6, kPanel = 14, kSegment = 28;
+        EXPECT_FALSE(Enabled(kRotate)) << "nothing selected";
+        const struct {
+            Keys selected;
+            const char* what;
+        } off[] = { { { kPanel }, "a tab control" }, { { kSegment }, "a button bar's segment alone" } };
+        for (const auto& o : off) {
+            selection.SetSelection(o.selected);
+            EXPECT_FALSE(Enabled(kRotate)) << o.what;
+        }
+
+        // lastName, 240 by 20 at 160 80, turns about its middle and is kept
+        // off the layout's top; each turn adds 270 degrees.
+        const Vireo::TNLayout before = *window.GetLayout();
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(Enabled(kRotate));
+        const struct {
+            int16_t rotation;
+            Vireo::XRect bounds;
+        } turns[] = { { 2700, { 0, 270, 240, 290 } }, { 1800, { 110, 160, 130, 400 } } };
+        for (const auto& t : turns) {
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+            EXPECT_EQ(store.GetObject(kLastName)->GetRotation(), t.rotation);
+            EXPECT_EQ(store.GetObject(kLastName)->GetBounds(), t.bounds) << t.rotation;
+            EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoFormat);
+        }
+        EXPECT_EQ(undo.UndoCount(), 2u);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window.GetLayout()->SameAs(before));
+
+        // A line keeps rotation 0: its bounds turn and its direction bits
+        // step 00, 01, 11, 10, 00.
+        RunOnSelectionAndUndo(window, parts, { kLine }, kRotate, Vireo::kUndoFormat, [&]() {
+            EXPECT_EQ(store.GetObject(kLine)->GetRotation(), 0);
+            EXPECT_EQ(store.GetObject(kLine)->GetBounds(), (Vireo::XRect { 0, 360, 720, 360 }));
+        });
+        constexpr uint32_t kDirection = Vireo::LayoutObject::kLineFlippedHorizontally | Vireo::LayoutObject::kLineFlippedVertically;
+        selection.SetSelection({ kLine });
+        for (uint32_t bits : { 0x1000u, 0x3000u, 0x2000u, 0u }) {
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+            EXPECT_EQ(store.GetObject(kLine)->GetFlags() & kDirection, bits);
+        }
+        while (undo.CanUndo())
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window.GetLayout()->SameAs(before));
+
+        // A locked object stays as it is and is reported once.
+        selection.SetSelection({ kFirstName });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        selection.SetSelection({ kLastName, kFirstName });
+        NSModalAnswer ok;
+        ok.response = NSAlertFirstButtonReturn;
+        headless.answerModal(ok);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+        EXPECT_EQ(store.GetObject(kLastName)->GetRotation(), 2700);
+        EXPECT_EQ(store.GetObject(kFirstName)->GetRotation(), 0);
+        EXPECT_EQ(store.GetObject(kFirstName)->GetBounds(), before.GetObjectStore().GetObject(kFirstName)->GetBounds());
+        while (undo.CanUndo())
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+
+        // On a panel, a turned object that would reach below it is pulled
+        // back inside.
+        ASSERT_FALSE(LMU_Command::SnapShotCommand(window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false));
+        ASSERT_FALSE(store.MoveToContainer(kLastName, kPanel));
+        store.SetBounds(kLastName, { 440, 450, 460, 690 });
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+        EXPECT_EQ(store.GetObject(kLastName)->GetBounds(), (Vireo::XRect { 230, 560, 470, 580 }));
+        while (undo.CanUndo())
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+
+        // A group's members keep their sizes and take turned places; the
+        // group is where they now lie, off the layout's top.
+        selection.SetSelection({ kLabel, kLastName });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51176, false, true));
+        const Key group = store.GetObject(kLastName)->GetContainer();
+        ASSERT_NE(group, Vireo::LayoutObject::kNoObjectKey);
+        ASSERT_TRUE(Enabled(kRotate));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+        EXPECT_EQ(store.GetObject(kLabel)->GetBounds(), (Vireo::XRect { 0, 145, 20, 275 }));
+        EXPECT_EQ(store.GetObject(kLastName)->GetBounds(), (Vireo::XRect { 195, 90, 215, 330 }));
+        EXPECT_EQ(store.GetObject(group)->GetBounds(), (Vireo::XRect { 0, 90, 215, 330 }));
+        EXPECT_EQ(store.GetObject(kLastName)->GetRotation(), 0);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(window.GetLayout()->SameAs(before));
+    });
+}
+
+TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFile)
+{
+    WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts&) {
+        constexpr unsigned int kDeleteLayout = 51162, kDuplicateLayout = 51163;
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        Vireo::TNLayoutCatalog& layouts = window.GetFileUser().GetLayoutCatalog();
+        // The layouts as the file keeps them, in their order.
+        const auto stored = [&window](Vireo::TNLayoutCatalog& l) {
+            Vireo::TNScriptCatalog scripts;
+            Vireo::TNCustomMenuCatalog menus;
+            Vireo::TNCustomMenuSetCatalog sets;
+            ASSERT_FALSE(Vireo::TNSolutionStore::Load(window.GetFileUser(), l, scripts, menus, sets));
+        };
+        const auto storedNames = [&stored]() {
+            Vireo::TNLayoutCatalog l;
+            stored(l);
+            std::vector<std::u16string> names;
+            for (int i = 1; i <= int(l.Count()); ++i)
+                names.push_back(l.GetLayout(l.GetLayoutKey(i))->GetName().str());
+            return names;
+        };
+        const auto answer = [&headless](NSModalResponse response) {
+            NSModalAnswer a;
+            a.response = response;
+            headless.answerModal(a);
+        };
+        std::vector<std::u16string> names = storedNames();
+        ASSERT_EQ(names.front(), u"Patient Form");
+        ASSERT_TRUE(Enabled(kDuplicateLayout));
+        ASSERT_TRUE(Enabled(kDeleteLayout));
+
+        // Duplicating asks to save the edit first, then shows the copy.
+        ASSERT_FALSE(window.OpenLayout(true));
+        ASSERT_FALSE(LMU_Command::SnapShotCommand(window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, false));
+        Vireo::XRect moved = window.GetLayout()->GetObjectStore().GetObject(kLastName)->GetBounds();
+        moved.left = int16_t(moved.left + 30);
+        moved.right = int16_t(moved.right + 30);
+        window.GetLayout()->GetObjectStore().SetBounds(kLastName, moved);
+        answer(NSAlertFirstButtonReturn);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDuplicateLayout, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the save alert was answered";
+        EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form Copy");
+        EXPECT_EQ(window.GetUserMode(), View::kLayoutMode);
+        names.push_back(u"Patient Form Copy");
+        EXPECT_EQ(storedNames(), names);
+        {
+            Vireo::TNLayoutCatalog l;
+            stored(l);
+            for (int i : { 1, int(l.Count()) })
+                EXPECT_EQ(l.GetLayout(l.GetLayoutKey(i))->GetObjectStore().GetObject(kLastName)->GetBounds(), moved) << i;
+        }
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDuplicateLayout, false, true));
+        EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form Copy Copy") << "a copy of the copy";
+        names.push_back(u"Patient Form Copy Copy");
+        EXPECT_EQ(storedNames(), names);
+
+        // Delete asks (Cancel first, Delete second): Cancel keeps the layout;
+        // Delete deletes it and shows the layout now at its place, the last
+        // one's predecessor for the last.
+        constexpr NSModalResponse kCancel = NSAlertFirstButtonReturn, kDelete = NSAlertSecondButtonReturn;
+        answer(kCancel);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        EXPECT_EQ(storedNames(), names);
+        answer(kDelete);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        names.pop_back();
+        EXPECT_EQ(storedNames(), names);
+        EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form Copy");
+        ASSERT_FALSE(window.GotoLayout(layouts.GetLayoutKey(1)));
+        ASSERT_FALSE(window.OpenLayout(true));
+        answer(kDelete);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        names.erase(names.begin());
+        EXPECT_EQ(storedNames(), names);
+        EXPECT_EQ(window.GetLayout()->GetName().str(), names.front());
+        EXPECT_EQ(window.GetUserMode(), View::kLayoutMode);
+
+        // The only layout of a file stays.
+        while (layouts.Count() > 1) {
+            const size_t count = layouts.Count();
+            answer(kDelete);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+            ASSERT_EQ(layouts.Count(), count - 1) << window.GetLayout()->GetName().ToUTF8();
+        }
+        const std::vector<std::u16string> last = storedNames();
+        ASSERT_EQ(last.size(), 1u);
+        answer(kDelete);
+        answer(NSAlertFirstButtonReturn);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked, then told 3410";
+        EXPECT_EQ(storedNames(), last);
+        EXPECT_EQ(window.GetLayout()->GetName().str(), last.front());
     });
 }

@@ -6,9 +6,11 @@
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/WorkListLayoutObjectVisitor.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/DynamicGuideLayer.h"
@@ -291,6 +293,88 @@ TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
     for (size_t i = 0; i < steps; ++i)
         m_w->GetCommandManager().Undo();
     EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
+TEST_F(LayoutModeTest, AResizedGroupOrTabControlResizesWhatItHoldsAndCarriesAPortalsObjects)
+{
+    m_w->SetGuideFlag(Vireo::TNWindowModel::kDynamicGuides | Vireo::TNWindowModel::kSnapToGuides, false);
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    // The label 3 (20..150) and lastName (160..400) grouped, 380 wide,
+    // made twice as wide by its right knob: the members scale with it.
+    // The resizes go straight to the selection, as its knobs send them.
+    constexpr Vireo::LayoutObject::Key kLabel = 3;
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Selection().SetSelection({ kLabel, kLastName });
+    ASSERT_FALSE(LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(*m_w, true, true));
+    const Vireo::LayoutObject::Key group = m_w->GetLayout()->GetObjectStore().GetObject(kLastName)->GetContainer();
+    ASSERT_EQ(Selected(), (Keys { group }));
+    Selection().WillResizeSelection(4);
+    Selection().ResizeSelection({ 400, 90 }, { 780, 90 }, 0);
+    Selection().DidResizeSelection();
+    EXPECT_EQ(Bounds(group), (Vireo::XRect { 80, 20, 100, 780 }));
+    EXPECT_EQ(Bounds(kLabel), (Vireo::XRect { 80, 20, 100, 280 }));
+    EXPECT_EQ(Bounds(kLastName), (Vireo::XRect { 80, 300, 100, 780 }));
+    m_w->GetCommandManager().Undo();
+    m_w->GetCommandManager().Undo();
+    ASSERT_TRUE(m_w->GetLayout()->SameAs(before));
+    m_w->RebuildLayoutViewIfNeeded();
+
+    // The tab control 13 (240..470), selected through its panel 14, grows
+    // 20 down with both its panels; the portal 15 on the panel and its
+    // fields keep their sizes and go where the panel's top went.
+    constexpr Vireo::LayoutObject::Key kTabs = 13, kPanel = 14, kOtherPanel = 22, kPortal = 15, kRowField = 16;
+    Selection().SetSelection({ kPanel });
+    Selection().WillResizeSelection(6);
+    Selection().ResizeSelection({ 360, 470 }, { 360, 490 }, 0);
+    Selection().DidResizeSelection();
+    EXPECT_EQ(Bounds(kTabs), (Vireo::XRect { 240, 20, 490, 700 }));
+    for (Vireo::LayoutObject::Key panel : { kPanel, kOtherPanel })
+        EXPECT_EQ(Bounds(panel), (Vireo::XRect { 264, 20, 490, 700 })) << panel;
+    const int16_t down = int16_t(Bounds(kPanel).top - 262);
+    for (Vireo::LayoutObject::Key carried : { kPortal, kRowField }) {
+        const Vireo::XRect was = before.GetObjectStore().GetObject(carried)->GetBounds();
+        EXPECT_EQ(Bounds(carried), (Vireo::XRect { int16_t(was.top + down), was.left, int16_t(was.bottom + down), was.right }))
+            << carried;
+    }
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+    m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+}
+
+TEST_F(LayoutModeTest, AFieldIsNotMadeLowerThanOneLineOfItsText)
+{
+    // lastName and its label 3 are both 20 high at the top 80; a knob
+    // dragged 15 towards the other side would leave 5.
+    m_w->SetGuideFlag(Vireo::TNWindowModel::kDynamicGuides | Vireo::TNWindowModel::kSnapToGuides, false);
+    constexpr Vireo::LayoutObject::Key kLabel = 3;
+    const int16_t line = int16_t(Selection().GetMinFieldExtent());
+    ASSERT_GT(line, 5);
+    ASSERT_LT(line, 20);
+    const struct {
+        Keys selected;
+        int32_t knob;
+        double dy;
+        int16_t top, height;
+        const char* what;
+    } cases[] = {
+        { { kLabel }, 6, -15, 80, 5, "a text goes down to what is asked" },
+        { { kLastName }, 6, -15, 80, line, "a field stops at one line" },
+        { { kLastName }, 1, 15, int16_t(100 - line), line, "from the top, its bottom staying" },
+        { { kLabel, kLastName }, 6, -15, 80, line, "the field holds the whole selection back" },
+    };
+    for (const auto& c : cases) {
+        const Vireo::TNLayout before = *m_w->GetLayout();
+        Selection().SetSelection(c.selected);
+        m_w->UpdateWindow();
+        DragKnob(c.knob, 0, c.dy);
+        for (Vireo::LayoutObject::Key key : c.selected) {
+            EXPECT_EQ(Bounds(key).top, c.top) << c.what << " " << key;
+            EXPECT_EQ(Bounds(key).Height(), c.height) << c.what << " " << key;
+        }
+        m_w->GetCommandManager().Undo();
+        EXPECT_TRUE(m_w->GetLayout()->SameAs(before)) << c.what;
+        m_w->UpdateWindow();
+    }
 }
 
 TEST_F(LayoutModeTest, TheRulersHighlightTheTrackedRectangleOnlyWhileShown)
@@ -1022,6 +1106,142 @@ TEST_F(LayoutModeTest, ApplyingAnOperationLocksOrChangesNothingAsItsCodeSays)
     EXPECT_EQ(store.GetObject(kLastName)->GetContainerObject()->GetKind(), Vireo::LayoutObject::kGroup);
     EXPECT_EQ(undo.UndoCount(), 3u);
     EXPECT_EQ(m_w->GetChangeMask(), uint64_t(1) << 1);
+}
+
+TEST_F(LayoutModeTest, ObjectsDraggedIntoOrOutOfAPortalRowOrAPanelTakeTheirNewContainer)
+{
+    // The insurance number field 10 lies at 170 160 190 400 on the layout;
+    // the tab control 13 shows panel 14 (262 20 470 700) of its panels 14
+    // and 22; the portal 15 in panel 14 starts at 270 30 with rows 24 high,
+    // so its first row takes objects ending above 295 and left of 691.
+    constexpr Vireo::LayoutObject::Key kField = 10, kTabs = 13, kPanel = 14, kPortal = 15, kOtherPanel = 22;
+    m_w->SetGuideFlag(Vireo::TNWindowModel::kDynamicGuides | Vireo::TNWindowModel::kSnapToGuides, false);
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    const auto container = [this](Vireo::LayoutObject::Key key) { return m_w->GetLayout()->GetObjectStore().GetObject(key)->GetContainer(); };
+    const struct {
+        double dx, dy;
+        Vireo::LayoutObject::Key container;
+        const char* what;
+    } drags[] = {
+        { 0, 100, kPortal, "into the portal's first row" },
+        { 0, 10, kPanel, "out of the row by five units: onto the panel around it" },
+        { 300, 0, kPanel, "the right edge on the panel's right edge" },
+        { 1, 0, Vireo::LayoutObject::kNoObjectKey, "one unit further: onto the layout" },
+        { -301, -110, Vireo::LayoutObject::kNoObjectKey, "back where it was" },
+    };
+    size_t steps = 0;
+    for (const auto& d : drags) {
+        Click(kField);
+        ASSERT_EQ(Selected(), (Keys { kField })) << d.what;
+        const Vireo::XRect was = Bounds(kField);
+        DragObject(kField, d.dx, d.dy);
+        EXPECT_EQ(Bounds(kField).left - was.left, d.dx) << d.what;
+        EXPECT_EQ(Bounds(kField).top - was.top, d.dy) << d.what;
+        EXPECT_EQ(container(kField), d.container) << d.what;
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), ++steps) << "one step each: " << d.what;
+    }
+    EXPECT_EQ(Bounds(kField), before.GetObjectStore().GetObject(kField)->GetBounds());
+
+    // Undo takes each change of container back with its move.
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(container(kField), Vireo::LayoutObject::kNoObjectKey);
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(container(kField), kPanel);
+    m_w->GetCommandManager().Undo();
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(container(kField), kPortal);
+    m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+    m_w->GetCommandManager().Redo();
+    EXPECT_EQ(container(kField), kPortal);
+    m_w->UpdateWindow();
+
+    // A duplicate of the portal's field, 9 lower, no longer fits the row:
+    // it goes onto the panel; the original stays.
+    const std::set<Vireo::LayoutObject::Key> existing = [this] {
+        std::set<Vireo::LayoutObject::Key> keys;
+        for (const Vireo::LayoutObject* o : m_w->GetLayout()->GetObjectStore().GetAllObjects())
+            keys.insert(o->GetKey());
+        return keys;
+    }();
+    Selection().SetSelection({ kField });
+    LayoutCommands::Handle(*m_w, 49182);
+    ASSERT_EQ(Selected().size(), 1u);
+    const Vireo::LayoutObject::Key copy = *Selected().begin();
+    EXPECT_FALSE(existing.count(copy));
+    EXPECT_EQ(Bounds(copy).top, Bounds(kField).top + 9);
+    EXPECT_EQ(container(copy), kPanel);
+    EXPECT_EQ(container(kField), kPortal);
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetObject(copy), nullptr);
+    m_w->UpdateWindow();
+
+    // A panel its control does not show takes nothing; once shown it does.
+    // The stored layout keeps the new container.
+    DragObject(kField, 0, 40);
+    EXPECT_EQ(container(kField), kPanel);
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    ASSERT_TRUE(store.SetActivePanel(kTabs, kOtherPanel));
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    Click(kLastName);
+    DragObject(kLastName, 0, 340);
+    EXPECT_EQ(container(kLastName), kOtherPanel);
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    EXPECT_EQ(stored->GetObjectStore().GetObject(kLastName)->GetContainer(), kOtherPanel);
+    EXPECT_EQ(stored->GetObjectStore().GetObject(kField)->GetContainer(), kPanel);
+}
+
+TEST_F(LayoutModeTest, OnlyTheOpenPopoverTakesObjectsAndNeverItsOwnButton)
+{
+    // Popover 32 of button 31 spans 60 330 130 610 and holds 33 and 34.
+    constexpr Vireo::LayoutObject::Key kField = 10, kBirthDate = 8, kButton = 31, kPopover = 32, kPhone = 34;
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    const auto place = [&](Vireo::LayoutObject::Key key, int16_t top, int16_t left) {
+        const Vireo::XRect b = store.GetObject(key)->GetBounds();
+        store.SetBounds(key, { top, left, int16_t(top + b.Height()), int16_t(left + b.Width()) });
+    };
+    const auto container = [&](Vireo::LayoutObject::Key key) { return store.GetObject(key)->GetContainer(); };
+
+    // Closed, the popover takes nothing.
+    Selection().SetSelection({ kField });
+    place(kField, 100, 340);
+    EXPECT_FALSE(Selection().ReparentSelection());
+    EXPECT_EQ(container(kField), Vireo::LayoutObject::kNoObjectKey);
+
+    store.SetActivePopover(kPopover);
+    EXPECT_TRUE(Selection().ReparentSelection());
+    EXPECT_EQ(container(kField), kPopover);
+    EXPECT_FALSE(Selection().IsPopoverDropAllowed(*store.GetObject(kButton)));
+    Selection().SetSelection({ kButton });
+    place(kButton, 70, 340);
+    Selection().ReparentSelection();
+    EXPECT_EQ(container(kButton), Vireo::LayoutObject::kNoObjectKey) << "its own button stays outside";
+
+    // Out alone: the selection stays.
+    place(kButton, 20, 330);
+    Selection().SetSelection({ kField });
+    place(kField, 150, 420);
+    EXPECT_TRUE(Selection().ReparentSelection());
+    EXPECT_EQ(container(kField), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_EQ(Selected(), (Keys { kField }));
+    // Two objects of which only one lands on the popover: the selection
+    // is cleared.
+    Selection().SetSelection({ kField, kBirthDate });
+    place(kBirthDate, 100, 340);
+    EXPECT_TRUE(Selection().ReparentSelection());
+    EXPECT_EQ(container(kField), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_EQ(container(kBirthDate), kPopover);
+    EXPECT_TRUE(Selected().empty());
+    // Both moved out together: the selection stays.
+    Selection().SetSelection({ kBirthDate, kPhone });
+    place(kBirthDate, 200, 20);
+    place(kPhone, 230, 20);
+    EXPECT_TRUE(Selection().ReparentSelection());
+    EXPECT_EQ(container(kPhone), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_EQ(Selected(), (Keys { kBirthDate, kPhone }));
 }
 
 }

@@ -69,6 +69,8 @@ public:
     // The height of the text less the height shown; 0 when it all shows.
     Vireo::Coord GetTextOverflow() const;
     Vireo::Coord GetTextLineHeight() const;
+    // One line of the layout view's text, in whole units; 0 without a view.
+    static Vireo::Coord TextLineHeight(const LayoutView* lv);
 
     std::string DebugStr() const override;
 

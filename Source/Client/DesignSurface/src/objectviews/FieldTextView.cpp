@@ -280,8 +280,12 @@ TNScrollBar* FieldTextView::GetScrollBar() const
 
 Vireo::Coord FieldTextView::GetTextLineHeight() const
 {
+    return TextLineHeight(GetLayoutView());
+}
+
+Vireo::Coord FieldTextView::TextLineHeight(const LayoutView* lv)
+{
     static XGraphicsTextEmulation measure;
-    const LayoutView* lv = GetLayoutView();
     const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
     if (!style)
         return 0;

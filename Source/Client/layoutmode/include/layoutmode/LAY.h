@@ -30,9 +30,17 @@ Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode);
 // declined.
 bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty);
 void LAY_Deselect(TNDocWindow& window, bool leaveActiveObject, bool clearPartSelection);
+// Deletes the window's layout (asking first when asked) and shows the one
+// now at its place; the only layout of a file stays (3410). Errors are
+// shown.
+void LAY_Delete(TNDocWindow& window, bool ask);
+// Saves the edits (asking), copies the layout under a new name and shows
+// the copy. Errors are shown.
+void LAY_Duplicate(TNDocWindow& window);
 // Applies one formatting or arrange operation to the selection: 1 groups,
-// 2 ungroups, 3 locks, 4 unlocks; 31 to 34 and 42 to 47 change nothing. False when the layout
-// cannot be edited or the operation failed or is not offered.
+// 2 ungroups, 3 locks, 4 unlocks, 25 turns by a quarter, 30 rounds the bounds; 31 to 34 and
+// 42 to 47 change nothing. False when the layout cannot be edited or the operation failed or
+// is not offered.
 bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vireo::LayoutObject* object,
     bool leaveTextEditing);
 // Whether the file takes writes now.

@@ -19,7 +19,8 @@ public:
     static void Handle(TNDocWindow& window, unsigned int id);
     // Duplicate, clear and select all: whether they can run now.
     static bool IsEditCommandEnabled(TNDocWindow& window, unsigned int id);
-    // Group, lock, the four reorders, align, distribute and resize to a common size.
+    // Group, lock, rotate, the four reorders, align, distribute and resize
+    // to a common size.
     static bool IsArrangeCommand(unsigned int id);
     static bool IsArrangeEnabled(TNDocWindow& window, unsigned int id);
 

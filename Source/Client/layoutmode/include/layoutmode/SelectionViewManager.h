@@ -99,6 +99,19 @@ public:
         bool proportional, bool square = false);
     // The selected views' frames united, in the layout view's coordinates.
     Vireo::CoordRect GetSelectionFrame() const;
+    // The least height (width when turned by a quarter) a field takes: one
+    // line of the layout's text.
+    double GetMinFieldExtent() const;
+
+    // After a move or a drop: the selected, unlocked objects that left
+    // their portal, panel or popover go onto the layout, and those now
+    // inside one (a portal's first row, a shown panel, the open popover)
+    // go into it. True when any changed container; the layout view is
+    // then rebuilt.
+    bool ReparentSelection();
+    // Whether the object may go into the open popover: not its own button,
+    // nor a container holding that button.
+    bool IsPopoverDropAllowed(const Vireo::LayoutObject& object) const;
 
     const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
     void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
@@ -141,11 +154,18 @@ private:
     void ShowMoved(const Vireo::CoordPoint& offset);
     // Each moving object's bounds for the selection rectangle rect.
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> MapResized(const Vireo::XRect& rect) const;
+    // Grows rect back to the least scale the selection's fields allow.
+    void KeepMinScale(Vireo::XRect& rect) const;
     void ShowBounds(const std::map<Vireo::LayoutObject::Key, Vireo::XRect>& bounds);
     void StartTracking();
     // What is inside a moved object moves with it; its views ride along
     // inside their container's view.
     void TrackContents();
+    // For a resize: a selected panel stands for its control, a group's or
+    // control's objects are resized with it and what lies on a portal,
+    // panel or popover rides along.
+    void ResizeContents();
+    void TakeControlsOfPanels();
 
     // The selection rectangle's movement through the snapping manager and
     // within the layout.
@@ -170,11 +190,16 @@ private:
     // Start bounds of the objects being moved.
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> m_moving;
     std::map<Vireo::LayoutObject::Key, Vireo::CoordRect> m_movingFrames;
+    // Objects of m_moving that a resize moves without resizing.
+    std::set<Vireo::LayoutObject::Key> m_riding;
     Vireo::CoordPoint m_moveOffset;
     Vireo::CoordPoint m_nextPastePoint;
     Vireo::CoordRect m_lastDuplicateRect;
     std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
     int32_t m_resizeCode = -1;
+    // The least scale a resize may give the selection: its fields' text
+    // must still fit; 0 without fields.
+    double m_minScaleX = 0, m_minScaleY = 0;
     bool m_resizeAbsolute = false;
     Vireo::XRect m_resizeStart;
     Vireo::XRect m_resizeRect;
