@@ -24,14 +24,6 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return s;
 }
 
-std::vector<uint8_t> Bytes(const std::string& hex)
-{
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
 TSelectionAttrs Sample()
 {
     TSelectionAttrs attrs;
