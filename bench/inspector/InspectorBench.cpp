@@ -4,6 +4,7 @@
 // an idle frame of the window drawn unchanged. Both run at every menu
 // update and idle pass. Prints each ratio (goal: at most 0.1).
 
+#include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
 
@@ -27,17 +28,9 @@ namespace {
 
 constexpr double kWidth = 720, kHeight = 600;
 
+using tn::bench::DocumentSession;
 using tn::bench::Fail;
 using tn::bench::PatientsFile;
-
-class DocumentSession : public tn::bench::AdminSession {
-public:
-    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fu,
-        const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override
-    {
-        return Vireo::MakeRefCounted<TNDocWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
-    }
-};
 
 struct FormWindows {
     DocumentSession session;

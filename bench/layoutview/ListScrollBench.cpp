@@ -3,6 +3,7 @@
 // the frame it shows, over found sets of 1,000 and 1,000,000 patients.
 // Prints scroll(1M) / scroll(1k) (goal: at most 1.2).
 
+#include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
 
@@ -31,18 +32,9 @@ constexpr int64_t kBig = 1'000'000;
 constexpr int64_t kSmall = 1'000;
 constexpr double kWidth = 720, kHeight = 600;
 
+using tn::bench::DocumentSession;
 using tn::bench::Fail;
 using tn::bench::PatientsFile;
-
-// A session whose windows are document windows.
-class DocumentSession : public tn::bench::AdminSession {
-public:
-    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fu,
-        const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override
-    {
-        return Vireo::MakeRefCounted<TNDocWindow>(fu, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
-    }
-};
 
 struct ListWindow {
     DocumentSession session;
