@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int16_t kCustomNameMark = 111;
+// Its own text: 111 is the alerts' Yes.
+constexpr int16_t kCustomNameMark = 2714;
 
 }
 
