@@ -55,13 +55,26 @@ bool GetString(const std::vector<uint8_t>& in, size_t& at, Vireo::unistring& s)
     return true;
 }
 
+// A name of a file in the dictionaries' folder: no path, no control
+// characters, and whole characters only (a lone surrogate could not be
+// written back).
 bool BareFileName(const Vireo::unistring& name)
 {
     if (name == u"." || name == u"..")
         return false;
-    for (char16_t c : name.str())
+    const std::u16string& units = name.str();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
         if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F)
             return false;
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        }
+    }
     return true;
 }
 

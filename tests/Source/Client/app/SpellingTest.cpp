@@ -747,6 +747,15 @@ TEST(SpellingSettingsTest, StoredSettingsKeepOnlyBareFileNames)
         ASSERT_TRUE(read.Decode(evil.Encode()));
         EXPECT_EQ(read.UserPath().NamesFile(), c.kept) << Vireo::unistring(c.name).ToUTF8();
     }
+    // A stored name that decodes to a lone surrogate names no file (it
+    // could not be written back).
+    const std::vector<uint8_t> lone { 0, 0, 0, 0, 0, 0, 0, 11, 'a', 'l', 'l', 0x8a, 0xff, 0xf5, 0xff, 0xfe, 0x0e, 0xd8, 0,
+        0, 0, 0, 0, 0, 0 };
+    SpellManager odd, again;
+    ASSERT_TRUE(odd.Decode(lone));
+    EXPECT_FALSE(odd.MainPath().NamesFile());
+    ASSERT_TRUE(again.Decode(odd.Encode()));
+    EXPECT_EQ(again.MainPath(), odd.MainPath());
     std::vector<uint8_t> bytes = m.Encode();
     for (size_t cut : { size_t(0), size_t(1), size_t(5), bytes.size() - 1 }) {
         SpellManager read;
