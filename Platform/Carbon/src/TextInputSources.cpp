@@ -2,6 +2,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -52,9 +54,40 @@ char32_t SpacingAccent(xkb_keysym_t sym)
     }
 }
 
+// The language an XKB layout is for, where its name is a country's.
+std::string LayoutLanguage(const std::string& layout)
+{
+    static const std::map<std::string, std::string> kByCountry = { { "us", "en" }, { "gb", "en" }, { "au", "en" },
+        { "ca", "en" }, { "ie", "en" }, { "at", "de" }, { "ch", "de" }, { "be", "fr" }, { "jp", "ja" },
+        { "kr", "ko" }, { "cn", "zh" }, { "tw", "zh" }, { "se", "sv" }, { "dk", "da" }, { "cz", "cs" },
+        { "gr", "el" }, { "ua", "uk" }, { "il", "he" }, { "ir", "fa" }, { "br", "pt" }, { "latam", "es" } };
+    const std::string base = layout.substr(0, layout.find_first_of("(:,"));
+    auto it = kByCountry.find(base);
+    return it != kByCountry.end() ? it->second : base;
+}
+
+// A layout types ASCII when its letter keys do.
+bool TypesASCII(const UCKeyboardLayout* layout)
+{
+    if (!layout || !layout->keymap)
+        return false;
+    xkb_state* state = xkb_state_new(layout->keymap);
+    if (!state)
+        return false;
+    bool ascii = true;
+    for (uint16_t key : { 0, 11, 12, 45 }) { // A, B, Q, N
+        const char32_t c = xkb_state_key_get_utf32(state, KeyPositions().at(key) + kEvdevOffset);
+        ascii = ascii && c >= U'a' && c <= U'z';
+    }
+    xkb_state_unref(state);
+    return ascii;
+}
+
 struct Current {
     std::mutex lock;
-    TISInputSourceRef source;
+    TISInputSourceRef source;                  // the layout
+    TISInputSourceRef input;                   // a selected input mode, or none
+    std::vector<TISInputSourceRef> registered; // input methods and modes
 };
 
 Current& CurrentSource()
@@ -78,17 +111,130 @@ TISInputSource::TISInputSource(std::string layout) : m_layout(std::move(layout))
     data->keymap = xkb_keymap_new_from_names(data->context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (data->keymap)
         m_keyLayout = std::move(data);
+    m_description.id = kTISKeyLayoutPrefix + m_layout;
+    m_description.type = kTISTypeKeyboardLayout;
+    m_description.languages = { LayoutLanguage(m_layout) };
+    m_description.asciiCapable = TypesASCII(m_keyLayout.get());
 }
 
+TISInputSource::TISInputSource(TISInputSourceDescription description) : m_description(std::move(description)) {}
+
 TISInputSource::~TISInputSource() = default;
+
+namespace {
+
+TISInputSourceRef CurrentLayout(Current& current)
+{
+    if (!current.source)
+        current.source = std::make_shared<TISInputSource>("us");
+    return current.source;
+}
+
+bool Matches(const TISInputSource& source, const TISInputSourceFilter& filter)
+{
+    return (filter.id.empty() || filter.id == source.GetID())
+        && (filter.category.empty() || filter.category == kTISCategoryKeyboardInputSource)
+        && (filter.type.empty() || filter.type == source.GetType())
+        && (filter.inputModeID.empty() || filter.inputModeID == source.GetInputModeID());
+}
+
+}
 
 TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource()
 {
     Current& current = CurrentSource();
     std::lock_guard guard(current.lock);
-    if (!current.source)
-        current.source = std::make_shared<TISInputSource>("us");
-    return current.source;
+    return CurrentLayout(current);
+}
+
+TISInputSourceRef TISCopyCurrentKeyboardInputSource()
+{
+    Current& current = CurrentSource();
+    std::lock_guard guard(current.lock);
+    return current.input ? current.input : CurrentLayout(current);
+}
+
+TISInputSourceRef TISCopyCurrentASCIICapableKeyboardInputSource()
+{
+    Current& current = CurrentSource();
+    std::lock_guard guard(current.lock);
+    if (current.input && current.input->IsASCIICapable())
+        return current.input;
+    TISInputSourceRef layout = CurrentLayout(current);
+    return layout->IsASCIICapable() ? layout : std::make_shared<TISInputSource>("us");
+}
+
+TISInputSourceRef TISCopyInputSourceForLanguage(const std::string& language)
+{
+    if (language.empty())
+        return nullptr;
+    for (const TISInputSourceRef& source : TISCreateInputSourceList({})) {
+        const auto& languages = source->GetLanguages();
+        if (std::find(languages.begin(), languages.end(), language) != languages.end())
+            return source;
+    }
+    return nullptr;
+}
+
+std::vector<TISInputSourceRef> TISCreateInputSourceList(const TISInputSourceFilter& filter)
+{
+    Current& current = CurrentSource();
+    std::lock_guard guard(current.lock);
+    std::vector<TISInputSourceRef> list;
+    if (Matches(*CurrentLayout(current), filter))
+        list.push_back(current.source);
+    for (const TISInputSourceRef& source : current.registered)
+        if (Matches(*source, filter))
+            list.push_back(source);
+    return list;
+}
+
+OSStatus TISSelectInputSource(const TISInputSourceRef& source)
+{
+    if (!source)
+        return paramErr;
+    Current& current = CurrentSource();
+    std::lock_guard guard(current.lock);
+    if (source == CurrentLayout(current)) {
+        current.input.reset();
+        return noErr;
+    }
+    if (std::find(current.registered.begin(), current.registered.end(), source) == current.registered.end())
+        return paramErr;
+    if (source->IsKeyboardLayout())
+        current.source = source;
+    current.input = source->IsKeyboardLayout() ? nullptr : source;
+    return noErr;
+}
+
+void TISRegisterInputSource(const TISInputSourceDescription& description)
+{
+    Current& current = CurrentSource();
+    std::lock_guard guard(current.lock);
+    auto& list = current.registered;
+    std::erase_if(list, [&](const TISInputSourceRef& s) { return s->GetID() == description.id; });
+    list.push_back(description.type == kTISTypeKeyboardLayout
+            && description.id.starts_with(kTISKeyLayoutPrefix)
+            ? std::make_shared<TISInputSource>(description.id.substr(sizeof(kTISKeyLayoutPrefix) - 1))
+            : std::make_shared<TISInputSource>(description));
+}
+
+void TISRemoveRegisteredInputSources()
+{
+    Current& current = CurrentSource();
+    std::lock_guard guard(current.lock);
+    current.registered.clear();
+    current.input.reset();
+}
+
+std::string TISCanonicalLanguageIdentifier(const std::string& locale)
+{
+    std::string language = locale.substr(0, locale.find_first_of("_-@."));
+    if (language.size() < 2 || language.size() > 3
+        || !std::all_of(language.begin(), language.end(), [](unsigned char c) { return std::isalpha(c); }))
+        return {};
+    std::transform(language.begin(), language.end(), language.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return language;
 }
 
 const UCKeyboardLayout* TISGetInputSourceProperty(const TISInputSourceRef& source, TISProperty property)
@@ -103,6 +249,7 @@ void TISSelectKeyboardLayout(const std::string& layout)
     Current& current = CurrentSource();
     std::lock_guard guard(current.lock);
     current.source = std::make_shared<TISInputSource>(layout.empty() ? "us" : layout);
+    current.input.reset();
 }
 
 uint32_t LMGetKbdType() { return 40; }

@@ -12,6 +12,8 @@ void FieldLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("firstRepetition", LayoutAttr::FromInt(m_firstRepetition));
     a.emplace_back("placeholder", LayoutAttr::FromText(m_placeholder));
     a.emplace_back("pictureFormat", LayoutAttr::FromInt(m_pictureFormat));
+    if (m_inputMode != kInputModeAutomatic)
+        a.emplace_back("inputMode", LayoutAttr::FromInt(m_inputMode));
 }
 
 bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
@@ -24,6 +26,7 @@ bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view
     if (name == "firstRepetition") return LayoutAttr::ToIntOf(value, m_firstRepetition, -32768, 32767);
     if (name == "placeholder") { m_placeholder = LayoutAttr::ToText(value); return true; }
     if (name == "pictureFormat") return LayoutAttr::ToIntOf(value, m_pictureFormat, 0, 2);
+    if (name == "inputMode") return LayoutAttr::ToIntOf(value, m_inputMode, 0, 255);
     return false;
 }
 

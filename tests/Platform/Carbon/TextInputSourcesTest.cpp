@@ -74,3 +74,49 @@ TEST(TextInputSourcesTest, AnUnknownLayoutHasNoKeyDataAndTranslationFails)
 }
 
 }
+
+TEST(TextInputSourcesTest, InputMethodsAreSourcesOnceRegisteredAndSelectable)
+{
+    TISRemoveRegisteredInputSources();
+    TISSelectKeyboardLayout("");
+    auto all = TISCreateInputSourceList({});
+    ASSERT_EQ(all.size(), 1u) << "only the layout until an input method registers";
+    EXPECT_EQ(all[0]->GetID(), "org.xkb.keylayout.us");
+    EXPECT_TRUE(all[0]->IsASCIICapable());
+    EXPECT_EQ(TISCopyInputSourceForLanguage("en"), all[0]);
+    EXPECT_EQ(TISCopyInputSourceForLanguage("ja"), nullptr);
+
+    TISRegisterInputSource({ "jp.example.ime.Japanese.Hiragana", kTISTypeKeyboardInputMode, "mode.hiragana", { "ja" }, false });
+    TISRegisterInputSource({ "jp.example.ime.Japanese.Katakana", kTISTypeKeyboardInputMode, "mode.katakana", { "ja" }, false });
+    TISInputSourceFilter byMode;
+    byMode.type = kTISTypeKeyboardInputMode;
+    byMode.inputModeID = "mode.katakana";
+    auto katakana = TISCreateInputSourceList(byMode);
+    ASSERT_EQ(katakana.size(), 1u);
+    EXPECT_EQ(TISCopyInputSourceForLanguage("ja")->GetInputModeID(), "mode.hiragana") << "the first for the language";
+
+    EXPECT_EQ(TISSelectInputSource(katakana[0]), noErr);
+    EXPECT_EQ(TISCopyCurrentKeyboardInputSource(), katakana[0]);
+    EXPECT_EQ(TISCopyCurrentASCIICapableKeyboardInputSource()->GetID(), "org.xkb.keylayout.us")
+        << "an input mode that types kana is not ASCII-capable";
+    EXPECT_EQ(TISCopyCurrentKeyboardLayoutInputSource()->LayoutName(), "us") << "the layout stays under the mode";
+    auto stranger = std::make_shared<TISInputSource>(TISInputSourceDescription { "x.y.z.w", kTISTypeKeyboardInputMode, "", {}, false });
+    EXPECT_EQ(TISSelectInputSource(stranger), paramErr) << "only installed sources are selected";
+    EXPECT_EQ(TISSelectInputSource(nullptr), paramErr);
+    EXPECT_EQ(TISCopyCurrentKeyboardInputSource(), katakana[0]);
+    EXPECT_EQ(TISSelectInputSource(TISCopyCurrentKeyboardLayoutInputSource()), noErr);
+    EXPECT_EQ(TISCopyCurrentKeyboardInputSource()->GetID(), "org.xkb.keylayout.us") << "the layout again";
+
+    // A layout that types no Latin letters is not ASCII-capable.
+    TISSelectKeyboardLayout("ru");
+    EXPECT_FALSE(TISCopyCurrentKeyboardLayoutInputSource()->IsASCIICapable());
+    EXPECT_EQ(TISCopyCurrentASCIICapableKeyboardInputSource()->GetID(), "org.xkb.keylayout.us");
+    EXPECT_EQ(TISCopyCurrentKeyboardLayoutInputSource()->GetLanguages(), std::vector<std::string> { "ru" });
+    TISSelectKeyboardLayout("");
+    TISRemoveRegisteredInputSources();
+    EXPECT_EQ(TISCreateInputSourceList({}).size(), 1u);
+
+    for (auto [locale, language] : { std::pair { "ja_JP", "ja" }, { "de-CH", "de" }, { "EN", "en" }, { "", "" },
+             { "x", "" }, { "1a_b", "" }, { "haw_US", "haw" }, { "en_US.UTF-8", "en" } })
+        EXPECT_EQ(TISCanonicalLanguageIdentifier(locale), language) << locale;
+}

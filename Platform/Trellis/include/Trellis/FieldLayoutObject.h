@@ -4,6 +4,13 @@
 
 namespace Vireo {
 
+// The input source a field selects when entered.
+enum InputMethodModeValues : uint8_t {
+    kInputModeAutomatic = 0, kInputModeFieldLanguage = 128, kInputModeRoman = 130, kInputModeHiragana = 131,
+    kInputModeKatakana = 132, kInputModeFullWidthRoman = 133, kInputModeHalfWidthKana = 134,
+    kInputModeIMERoman = 135
+};
+
 class FieldLayoutObject : public LayoutObject {
 public:
     enum DisplayType : uint8_t {
@@ -47,6 +54,8 @@ public:
     void SetPlaceholder(unistring p) { m_placeholder = std::move(p); }
     uint8_t GetPictureFormat() const { return m_pictureFormat; }
     void SetPictureFormat(uint8_t f) { m_pictureFormat = f; }
+    uint8_t GetInputMode() const { return m_inputMode; }
+    void SetInputMode(uint8_t mode) { m_inputMode = mode; }
     bool ShowsInteractiveContent() const { return m_fieldFlags & kInteractiveContent; }
     // Drop-down lists, pop-up menus and calendars show an icon at their right end.
     bool HasIcon() const { return m_display == kDropDownList || m_display == kPopupMenu || m_display == kCalendar; }
@@ -75,6 +84,7 @@ private:
     int16_t m_firstRepetition = 1;
     unistring m_placeholder;
     uint8_t m_pictureFormat = kPictureReduce;
+    uint8_t m_inputMode = kInputModeAutomatic;
 };
 
 }

@@ -11,6 +11,7 @@
 
 #include "dialogs/CTNAlert.h"
 #include "schema/CSpecifyTextDlog.h"
+#include "docwindow/InputMethodMode.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
@@ -171,6 +172,9 @@ void ActiveObject::OnEnterField()
                 text->SetSelection(0, text->GetLength());
             text->Activate();
         }
+        // The engine indexes every field in its root order: no language.
+        if (f && f->GetInputMode() != Vireo::kInputModeAutomatic)
+            DoSetIMEMode(m_window, Vireo::InputMethodModeValues(f->GetInputMode()), {});
         BRWS_SpellingEnterField(*this);
     }
     if (GetActiveKind() == kActivePopupMenu) {

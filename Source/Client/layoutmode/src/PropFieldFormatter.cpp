@@ -27,6 +27,13 @@ bool ApplyFieldBit(const Prop& prop, F& field)
         { PropBase::kFieldAutoComplete, F::kAutoComplete, false },
         { PropBase::kFieldIncludeOtherItem, F::kOtherItem, false },
         { PropBase::kFieldIncludeEditItem, F::kEditItem, false } };
+    if (prop.GetName() == PropBase::kFieldInputMethodMode) {
+        const int32_t mode = prop.GetValueInt();
+        if (mode < 0 || mode > 255)
+            return false;
+        field.SetInputMode(uint8_t(mode));
+        return true;
+    }
     uint32_t flags = field.GetFieldFlags();
     if (!PropFormatter::ApplyFlagKey(prop, kFieldBits, flags))
         return false;

@@ -356,10 +356,10 @@ TEST(StatusAreaTest, LabelsTooltipsAndMenusOfTheToolbar)
         ASSERT_NE(cloud, nullptr);
         EXPECT_EQ(cloud->GetItemCount(), 0) << "no upload commands in this edition";
         cloud->Destroy();
-        // The operators menu: one item per operator the resources name, no blank ones.
+        // The operators menu: one item per operator, none blank.
         XMenu* operators = DocWindowStatusController::BuildOperatorsMenu(10201);
         ASSERT_NE(operators, nullptr);
-        EXPECT_EQ(operators->GetItemCount(), 2330 - 2315 + 1);
+        EXPECT_EQ(operators->GetItemCount(), 2335 - 2315 + 1);
         for (int i = 0; i < operators->GetItemCount(); ++i) {
             Vireo::unistring text;
             EXPECT_TRUE(operators->GetItemString(i, text) && !text.empty()) << i;

@@ -24,12 +24,15 @@
 #include "dialogs/CTNAlert.h"
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/InputMethodMode.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XURL.h"
 #include "text/XGraphicsTextStyle.h"
+
+#include "Carbon/TextInputSources.h"
 #include "text/XInteractiveText.h"
 #include "text/XRTFParse.h"
 #include "text/XScrap.h"
@@ -226,6 +229,58 @@ TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
     EXPECT_EQ(Active()->GetData(), before) << "typing changes no container";
     EXPECT_TRUE(Press(kTab));
     EXPECT_NE(Active()->GetObjectKey(), kPhoto);
+}
+
+TEST_F(DataEntryTest, EnteringAFieldSelectsTheInputSourceOfItsInputMode)
+{
+    // A Japanese input method with its modes, and the layout "us".
+    TISRemoveRegisteredInputSources();
+    TISSelectKeyboardLayout("");
+    auto add = [](std::string id, std::string mode) {
+        TISRegisterInputSource({ std::move(id), kTISTypeKeyboardInputMode, std::move(mode), { "ja" }, false });
+    };
+    add("jp.example.ime.Japanese.Hiragana", "com.apple.inputmethod.Japanese");
+    add("jp.example.ime.Japanese.Katakana", "com.apple.inputmethod.Japanese.Katakana");
+    add("jp.example.ime.Japanese.FullWidth", "com.apple.inputmethod.Japanese.FullWidthRoman");
+    auto current = [] { return TISCopyCurrentKeyboardInputSource()->GetID(); };
+    TNDocWindow& w = *m_window;
+    using M = Vireo::InputMethodModeValues;
+
+    struct Case {
+        int mode;
+        bool selected;
+        const char* source;
+    };
+    for (Case c : { Case { 131, true, "jp.example.ime.Japanese.Hiragana" },
+             Case { 0, true, "jp.example.ime.Japanese.Hiragana" }, // automatic changes nothing
+             Case { 133, true, "jp.example.ime.Japanese.FullWidth" },
+             Case { 130, true, "org.xkb.keylayout.us" },
+             Case { 134, false, "org.xkb.keylayout.us" }, // no half-width kana mode installed
+             Case { 135, false, "org.xkb.keylayout.us" }, // neither roman mode
+             Case { 129, false, "org.xkb.keylayout.us" }, Case { 200, false, "org.xkb.keylayout.us" } }) {
+        EXPECT_EQ(DoSetIMEMode(w, M(c.mode), ""), c.selected) << c.mode;
+        EXPECT_EQ(current(), c.source) << c.mode;
+    }
+    // Another vendor's half-width mode stands in for the missing roman one.
+    add("com.vendor.inputmethod.Japanese.HalfWidthRoman", kOtherJapaneseHalfWidthModeID);
+    EXPECT_TRUE(DoSetIMEMode(w, M(135), ""));
+    EXPECT_EQ(current(), "com.vendor.inputmethod.Japanese.HalfWidthRoman");
+
+    // The field's language comes back in the mode last used with its input method.
+    ASSERT_TRUE(DoSetIMEMode(w, M(132), ""));
+    ASSERT_TRUE(DoSetIMEMode(w, M(130), ""));
+    EXPECT_TRUE(DoSetIMEMode(w, M(128), "ja_JP"));
+    EXPECT_EQ(current(), "jp.example.ime.Japanese.Katakana");
+    EXPECT_TRUE(DoSetIMEMode(w, M(128), "")) << "no language: an ASCII-capable source";
+    EXPECT_EQ(current(), "org.xkb.keylayout.us");
+
+    // Entering a field applies its mode; an automatic field leaves the source.
+    Field(kFirstName).SetInputMode(131);
+    ASSERT_FALSE(w.GetDataEntryModel().GotoObject(kFirstName));
+    EXPECT_EQ(current(), "jp.example.ime.Japanese.Hiragana");
+    ASSERT_FALSE(w.GetDataEntryModel().GotoObject(kLastName));
+    EXPECT_EQ(current(), "jp.example.ime.Japanese.Hiragana");
+    TISRemoveRegisteredInputSources();
 }
 
 TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)
