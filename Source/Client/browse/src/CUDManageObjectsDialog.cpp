@@ -7,6 +7,7 @@
 #include "dialogs/TNError.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CMacDataExchange.h"
+#include "framework/CMacImage.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XKeyState.h"
@@ -14,11 +15,23 @@
 
 #include "Trellis/TNWindowModel.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kListDoubleClick = -3, kListKeyDown = -155;
 constexpr int kButtons = 4;
 constexpr int16_t kConfirmCancel = 3213;
+
+// One list for every manage dialog: the drag grip.
+CMacImageList* ReorderImages()
+{
+    static CMacImageList* images = [] {
+        auto list = std::make_unique<CMacImageList>();
+        return list->Add(1510) < 0 ? nullptr : list.release();
+    }();
+    return images;
+}
 
 }
 
@@ -72,6 +85,8 @@ bool CUDManageObjectsDialog::OnInitDialog()
                 j, 0, 0, false, false, false, false);
         list->SetFillerColumn(columns > 0 ? columns - 1 : 0);
         list->EnableReorder(m_expert.AllowsSorting() ? 1 : 0, 0, CMacListCtrl::kReorderByInsert, 0);
+        if (CMacImageList* images = ReorderImages())
+            list->SetImageList(images);
     }
     data.RebuildList();
     if (m_expert.AllowsSorting()) {
