@@ -13,6 +13,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 
+#include "browse/FRMT.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/ContainerFileCommands.h"
@@ -364,6 +365,10 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
     static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { 49197, PropBase::kTextStylePlain },
         { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
         { 49200, PropBase::kTextStyleUnderline }, { 49327, PropBase::kTextStyleHighlight } };
+    if (id == 49221) {
+        FRMT_SetParagraphFormat(window, true, true);
+        return true;
+    }
     const bool alignment = id >= 49212 && id <= 49215;
     const auto* style = std::find_if(std::begin(kStyles), std::end(kStyles), [id](const auto& s) { return s.first == id; });
     if (!alignment && style == std::end(kStyles))

@@ -397,6 +397,17 @@ bool SelectionPropMgr::ApplyToSelectedObjects(Prop& prop)
     return applied;
 }
 
+bool SelectionPropMgr::ApplyStyle(const Vireo::ParagraphStyle& style)
+{
+    Vireo::CharacterStyle current;
+    Vireo::ParagraphStyle currentPara;
+    if (!IsEditingText(current, currentPara) || !sTextHooks.applyParaStyle)
+        return false;
+    const bool applied = sTextHooks.applyParaStyle(m_window, style);
+    ReadTextProperties();
+    return applied;
+}
+
 bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
 {
     if (std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [&prop](PropBase::Key k) { return prop.GetName() == k; })

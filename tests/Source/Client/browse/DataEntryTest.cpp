@@ -25,6 +25,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/InputMethodMode.h"
+#include "browse/FRMT.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
@@ -281,6 +282,85 @@ TEST_F(DataEntryTest, EnteringAFieldSelectsTheInputSourceOfItsInputMode)
     ASSERT_FALSE(w.GetDataEntryModel().GotoObject(kLastName));
     EXPECT_EQ(current(), "jp.example.ime.Japanese.Hiragana");
     TISRemoveRegisteredInputSources();
+}
+
+TEST_F(DataEntryTest, ParagraphAndTabsDialogsFormatTheEditedParagraph)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    m_window->SetRulerUnits(2); // points
+    using PS = Vireo::ParagraphStyle;
+    auto para = [&] {
+        PS style;
+        Active()->GetText()->GetStyleSelection(style);
+        return style;
+    };
+    auto type = [](NSWindow* w, NSInteger tag, const char* text) {
+        auto* field = NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(tag));
+        ASSERT_NE(field, nullptr) << tag;
+        field->selectText();
+        field->insertText(unistring::FromUTF8(text).str());
+    };
+    auto press = [](NSWindow* w, NSInteger tag) {
+        NSView* view = w->contentView()->viewWithTag(tag);
+        ASSERT_NE(view, nullptr) << tag;
+        CocoaPerformClick(view);
+    };
+    const PS before = para();
+
+    // Cancel leaves the paragraph, also after an Apply.
+    NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+        type(w, 107, "30");
+        press(w, 12321);
+        press(w, 2);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    EXPECT_EQ(para(), before);
+
+    // A right indent past the text's width is refused and the dialog stays;
+    // then OK gives the indents and the alignment.
+    std::string refusal;
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+        type(w, 107, "12");
+        type(w, 108, "5000");
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, [&](NSWindow* alert) { refusal = alert->title(); } });
+        press(w, 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the refusal was shown";
+        type(w, 108, "0");
+        type(w, 109, "-6");
+        press(w, 101);
+        press(w, 1);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    PS after = para();
+    EXPECT_EQ(after.leftMargin, 12);
+    EXPECT_EQ(after.firstIndent, -6);
+    EXPECT_EQ(after.rightMargin, 0);
+    EXPECT_EQ(after.justification, PS::kCenter);
+
+    // Tabs leaves the Paragraph dialog for the Tabs dialog: New adds a stop,
+    // a position typed and not added goes in at OK; the same position twice
+    // is refused.
+    size_t listed = 0;
+    NSModalAnswers::push({ 116, 0, [&](NSWindow* w) { press(w, 116); } });
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+        type(w, 106, "72");
+        press(w, 109);
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+        press(w, 109);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the same position twice";
+        listed = size_t(NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(100))->numberOfRows());
+        type(w, 106, "36");
+        press(w, 103);
+        press(w, 1);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    EXPECT_EQ(listed, 1u);
+    after = para();
+    ASSERT_EQ(after.tabs.size(), 2u);
+    EXPECT_EQ(after.tabs[0].position, 36);
+    EXPECT_EQ(after.tabs[0].alignment, 3) << "right";
+    EXPECT_EQ(after.tabs[1].position, 72);
+    EXPECT_EQ(after.leftMargin, 12) << "the indents stay";
 }
 
 TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)

@@ -55,6 +55,9 @@ public:
     void AnalyzeSelectedObjects(Vireo::LayoutObject::Key first, bool force);
     // Reads the edited text's formatting into the text properties.
     void ReadTextProperties();
+    // Gives the paragraph style to the selection of the text being edited;
+    // false when no text is edited.
+    bool ApplyStyle(const Vireo::ParagraphStyle& style);
     void PrepareForUpdate(AnalysisType type);
     void FinalizeAfterUpdate(AnalysisType type);
     // One object's bounds, in points, into the position and size.
