@@ -6,6 +6,8 @@
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsManager.h"
 #include "browse/TableViewCommands.h"
+#include "browse/CParagraphFormatDlog.h"
+#include "browse/FRMT.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/CSpecifyReplaceAllDlog.h"
@@ -248,7 +250,8 @@ void BRWS_Install(bool lockDialog)
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
         &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText, &TABLE_ShowEmptyRow });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
-    RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle });
+    RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,
+        [](TNDocWindow& window, int16_t tab) { FRMT_SetTabFormat(window, tab, WindowEditsText(window)); } });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     BRWS_InstallSpelling();

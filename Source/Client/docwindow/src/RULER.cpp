@@ -31,6 +31,12 @@ IView* RULER_GetActiveTextView(TNDocWindow& window)
     return sHooks.activeTextView ? sHooks.activeTextView(window) : nullptr;
 }
 
+void RULER_TabFormat(TNDocWindow& window, int16_t tab)
+{
+    if (sHooks.tabFormat)
+        sHooks.tabFormat(window, tab);
+}
+
 bool RULER_EditEnabled(TNDocWindow& window)
 {
     return TextRulerMatters(window) && RULER_GetActiveTextView(window);

@@ -470,9 +470,8 @@ int32_t RulerViewController::AddTab(float location)
 
 void RulerViewController::DoubleClickedOnMarker(const tagRulerMarker& marker)
 {
-    // The tab format dialog comes with the paragraph dialogs; until then a
-    // double click changes nothing.
-    (void)marker;
+    if (marker.IsTab() && marker.index >= 0)
+        RULER_TabFormat(m_window, int16_t(marker.index));
 }
 
 void RulerViewController::RemoveGuideView()

@@ -101,6 +101,7 @@ protected:
     {
         RULER_SetTextHooks({});
         sEdited.reset();
+        sTabFormatted = -1;
         sTextView = nullptr;
         tn::test::DocWindowTest::TearDown();
     }
@@ -149,7 +150,8 @@ protected:
             [](TNDocWindow&, const Vireo::ParagraphStyle& s) {
                 sEdited = s;
                 return true;
-            } });
+            },
+            [](TNDocWindow&, int16_t tab) { sTabFormatted = tab; } });
         m_w->UpdateWindow();
         ASSERT_TRUE(m_w->IsTextRulerEnabled());
         ASSERT_TRUE(H().IsActiveRuler());
@@ -172,6 +174,7 @@ protected:
     static inline IView* sTextView = nullptr;
     static inline Vireo::ParagraphStyle sStyle;
     static inline std::optional<Vireo::ParagraphStyle> sEdited;
+    static inline int sTabFormatted = -1;
 
     tn::test::HeadlessApp m_app;
     TNDocWindow* m_w = nullptr;
@@ -560,6 +563,15 @@ TEST_F(RulerTest, TabsAreAddedOnTheBandAndRemovedWhenDraggedOffIt)
     HView().OnMouseUp(&gone);
     ASSERT_EQ(Para().tabs.size(), 1u);
     EXPECT_EQ(Para().tabs[0].position, 300);
+
+    // A double click on a tab opens the Tabs dialog on it, and starts no drag.
+    DragMarker(100, 100, 4);
+    DragMarker(150, 150, 4);
+    ASSERT_EQ(Para().tabs.size(), 3u);
+    auto twice = Down(m_start + 150, 12, 0, 2);
+    HView().OnMouseDown(&twice);
+    EXPECT_FALSE(HView().IsTracking());
+    EXPECT_EQ(sTabFormatted, 1) << "the second tab stop in position order";
 }
 
 TEST_F(RulerTest, ThePointerComesBackHoweverAMarkerDragEnds)

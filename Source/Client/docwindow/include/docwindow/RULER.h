@@ -14,9 +14,13 @@ struct RulerTextHooks {
     bool (*readParaStyle)(TNDocWindow&, Vireo::ParagraphStyle&) = nullptr;
     // Gives the style to the selected paragraphs; false when no text is edited.
     bool (*applyParaStyle)(TNDocWindow&, const Vireo::ParagraphStyle&) = nullptr;
+    // The Tabs dialog on one tab stop of the edited paragraph.
+    void (*tabFormat)(TNDocWindow&, int16_t tab) = nullptr;
 };
 void RULER_SetTextHooks(const RulerTextHooks& hooks);
 IView* RULER_GetActiveTextView(TNDocWindow& window);
+// A double click on a tab stop of the text ruler.
+void RULER_TabFormat(TNDocWindow& window, int16_t tab);
 
 // Whether the text ruler edits the window's text now: browse or find mode,
 // a layout showing the text ruler, and a text being edited.
