@@ -147,6 +147,13 @@ void RegisterCollations(sqlite3* db)
         coll->setStrength(icu::Collator::SECONDARY);
         sqlite3_create_collation_v2(db, "tn_icu", SQLITE_UTF8, coll.release(), IcuCompare, DestroyCollator);
     }
+    // Relaxed matches ignore accents as well as case.
+    st = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> relaxed(icu::Collator::createInstance(icu::Locale::getRoot(), st));
+    if (U_SUCCESS(st)) {
+        relaxed->setStrength(icu::Collator::PRIMARY);
+        sqlite3_create_collation_v2(db, "tn_relaxed", SQLITE_UTF8, relaxed.release(), IcuCompare, DestroyCollator);
+    }
     sqlite3_create_function(db, "tn_words", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, WordsFunction, nullptr,
         nullptr);
     sqlite3_create_function(db, "tn_wordeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, WordEqFunction, nullptr,

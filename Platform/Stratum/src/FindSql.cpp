@@ -80,6 +80,18 @@ bool TypedParam(const unistring& text, DBDataType type, SqlParam& out)
     return true;
 }
 
+// The text with each backslash dropped and the character after it kept.
+unistring Unescaped(const unistring& t)
+{
+    std::u16string out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\\' && i + 1 < t.size())
+            ++i;
+        out += t[i];
+    }
+    return unistring(out);
+}
+
 bool HasWildcard(const unistring& t)
 {
     for (char16_t c : t)
@@ -110,6 +122,16 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
     }
     if (t == u"*") {
         sql = text ? "(" + col + " IS NOT NULL AND " + col + " <> '')" : col + " IS NOT NULL";
+        return {};
+    }
+    // The engine keeps only valid dates, times and numbers.
+    if (t == u"?" && !text) {
+        sql = "0 = 1";
+        return {};
+    }
+    // A relaxed match: the whole field, ignoring case and accents.
+    if (text && t.size() > 1 && t[0] == u'~') {
+        sql = col + " = " + Param(params, Trim(t.substr(1)).ToUTF8()) + " COLLATE tn_relaxed";
         return {};
     }
     if (t == u"!") {
@@ -177,8 +199,14 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
         if (i == start)
             break;
         unistring word = t.substr(start, i - start);
-        std::string term = HasWildcard(word) ? "tn_glob(" + col + ", " + Param(params, word.ToUTF8()) + ", 0)"
-                                             : "tn_words(" + col + ", " + Param(params, word.ToUTF8()) + ")";
+        // A backslash takes the next character literally: such a word is
+        // matched as typed, without wildcards.
+        const bool literal = word.find(u'\\') != unistring::npos;
+        if (literal)
+            word = Unescaped(word);
+        std::string term = !literal && HasWildcard(word)
+            ? "tn_glob(" + col + ", " + Param(params, word.ToUTF8()) + ", 0)"
+            : "tn_words(" + col + ", " + Param(params, word.ToUTF8()) + ")";
         out += out.empty() ? term : " AND " + term;
     }
     sql = out.empty() ? "1 = 1" : "(" + out + ")";

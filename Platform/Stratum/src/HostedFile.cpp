@@ -15,6 +15,7 @@ namespace {
 const char* kEngineObjects =
     "CREATE COLLATION tn_icu (provider = icu, locale = 'und-u-ks-level2', deterministic = false);"
     "CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);"
+    "CREATE COLLATION tn_relaxed (provider = icu, locale = 'und-u-ks-level1', deterministic = false);"
     "CREATE FUNCTION tn_rx(w text) RETURNS text LANGUAGE sql IMMUTABLE AS"
     " $$ SELECT regexp_replace(w, '([^[:alnum:][:space:]])', '\\\\\\1', 'g') $$;"
     "CREATE FUNCTION tn_words(v text, w text) RETURNS boolean LANGUAGE sql IMMUTABLE AS"

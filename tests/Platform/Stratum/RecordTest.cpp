@@ -144,6 +144,10 @@ TEST_P(RecordTest, FindCriteriaForms)
         { "omit", { req(name, u"berg"), req(city, u"bergen", true) }, { u"Anna Berg", u"Clara Berg" } },
         { "only omits", { req(age, u"<60", true) }, { u"Émile Zola" } },
         { "injection is a value", { req(name, u"x' OR 1=1 --") }, {} },
+        { "relaxed: the whole field without case or accents", { req(name, u"~emile zola") }, { u"Émile Zola" } },
+        { "relaxed: not a word of it", { req(name, u"~emile") }, {} },
+        { "a backslash takes a wildcard literally", { req(name, u"B\\*r") }, {} },
+        { "no invalid dates are kept", { req(born, u"?") }, {} },
     };
     for (const auto& c : cases) {
         DBRowSetPtr set;
