@@ -366,7 +366,17 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
         { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
         { 49200, PropBase::kTextStyleUnderline }, { 49327, PropBase::kTextStyleHighlight } };
     if (id == 49221) {
-        FRMT_SetParagraphFormat(window, true, true);
+        FRMT_SetParagraphFormat(window, false, true);
+        return true;
+    }
+    // Single and double spacing, in lines.
+    if (id == 49219 || id == 49220) {
+        SelectionPropMgr& props = window.GetSelectionPropMgr();
+        props.ReadTextProperties();
+        Vireo::ParagraphStyle style = props.GetSelectionAttrs().GetParaStyle();
+        style.lineSpacingUnits = Vireo::ParagraphStyle::kLines;
+        style.lineSpacing = id == 49219 ? 1.0 : 2.0;
+        props.ApplyStyle(style);
         return true;
     }
     const bool alignment = id >= 49212 && id <= 49215;

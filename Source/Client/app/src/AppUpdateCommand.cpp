@@ -64,7 +64,7 @@ constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
     { 49170, 49170 }, { 49173, 49178 }, { 49183, 49196 }, { 49201, 49211 },
-    { 49216, 49220 }, { 49222, 49222 },
+    { 49216, 49218 }, { 49222, 49222 },
     { 49225, 49226 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
     { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
@@ -566,8 +566,8 @@ void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 }
 
 // The style and alignment commands act on the text being edited.
-// Paragraph (49221) opens the format dialog over the same text.
-bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49215) || id == 49221 || id == 49327; }
+// Line spacing (49219, 49220) and Paragraph (49221) act on the same text.
+bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49215) || In(id, 49219, 49221) || id == 49327; }
 
 void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
@@ -579,8 +579,16 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
     ui->Enable(editing);
     unsigned int id = ui->m_nID;
-    if (!editing || id == 49221)
+    if (!editing)
         return;
+    if (In(id, 49219, 49221)) {
+        // The radio mark names the edited paragraph's spacing.
+        const Vireo::ParagraphStyle& para = doc->GetSelectionPropMgr().GetSelectionAttrs().GetParaStyle();
+        const bool lines = para.lineSpacingUnits == Vireo::ParagraphStyle::kLines;
+        const int spacing = !lines ? 0 : para.lineSpacing == 1.0 ? 49219 : para.lineSpacing == 2.0 ? 49220 : 0;
+        ui->SetRadio(int(id) == (spacing ? spacing : 49221));
+        return;
+    }
     PropBase::Key key = id == 49197 ? PropBase::kTextStylePlain : id == 49198 ? PropBase::kTextStyleBold
         : id == 49199 ? PropBase::kTextStyleItalic : id == 49200 ? PropBase::kTextStyleUnderline
         : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;

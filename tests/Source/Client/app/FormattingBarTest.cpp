@@ -83,8 +83,10 @@ class RecordingCmdUI : public CMacCmdUI {
 public:
     void Enable(signed char on) override { enabled = on != 0; }
     void SetCheck(int mark) override { check = mark; }
+    void SetRadio(signed char on) override { radio = on; }
     bool enabled = false;
     int check = -1;
+    int radio = -1;
 };
 
 RecordingCmdUI Update(unsigned int id)
@@ -282,6 +284,19 @@ TEST(FormattingStatusModelTest, StyleAndAlignmentCommandsActOnTheEditedText)
         }
         model.SetJustification(7);
         EXPECT_EQ(model.GetJustification(), 4) << "no alignment 7";
+
+        // Single and double spacing set the spacing in lines; the mark follows it.
+        for (unsigned int id : { 49220u, 49219u }) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(Update(id).enabled);
+            EXPECT_TRUE(Command(id));
+            Vireo::ParagraphStyle para;
+            text.GetStyleSelection(para);
+            EXPECT_EQ(para.lineSpacingUnits, Vireo::ParagraphStyle::kLines);
+            EXPECT_EQ(para.lineSpacing, id == 49219 ? 1.0 : 2.0);
+            EXPECT_EQ(Update(id).radio, 1);
+            EXPECT_EQ(Update(49221).radio, 0) << "Paragraph marks other spacings";
+        }
 
         Vireo::TNStyle::Color blue;
         blue.blue = blue.alpha = 1;
