@@ -1,6 +1,7 @@
 #include "scripts/NativeScriptStep.h"
 
 #include "app/TNScriptingPreferencesModel.h"
+#include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/ScriptingManager.h"
 #include "Stratum/DBResource.h"
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr int kCommentStep = 89;
+constexpr int16_t kTextList = 129;
+constexpr int16_t kNoStepText = 562;
+constexpr int16_t kObsoletePrefix = 207;
+constexpr int kLastCompatibilityType = 6;
 // Control steps and the steps that steer the run.
 constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 125, 164 };
 
@@ -38,10 +43,33 @@ Vireo::unistring NativeScriptStep::GetName() const
     const int id = GetID();
     Vireo::unistring name = id ? Vireo::ScriptStep::GetName(int16_t(id), 1) : Vireo::unistring();
     if (name.empty())
-        name = Vireo::DBResource::GetResourceString(129, 562);
+        name = Vireo::DBResource::GetResourceString(kTextList, kNoStepText);
     if (id == kCommentStep)
-        return Vireo::unistring(u"# (") + name + Vireo::unistring(u")");
+        name = Vireo::unistring(u"# (") + name + Vireo::unistring(u")");
+    if (IsObsolete())
+        name = Vireo::DBResource::GetResourceString(kTextList, kObsoletePrefix) + name;
     return name;
+}
+
+bool NativeScriptStep::IsObsolete() const
+{
+    return EngineStep() && Vireo::ScriptStep::IsObsolete(int16_t(GetID()));
+}
+
+bool NativeScriptStep::IsCompatible() const
+{
+    return !m_view || IsCompatible(m_view->GetCompatibilityType());
+}
+
+bool NativeScriptStep::IsCompatible(int type) const
+{
+    if (type == 0)
+        return true;
+    if (type < 0 || type > kLastCompatibilityType)
+        return false;
+    uint32_t options = 0;
+    Vireo::ScriptStep::GetUnstoredStepOptions(int16_t(GetID()), options);
+    return (options & (1u << type)) != 0;
 }
 
 bool NativeScriptStep::IsEnabled() const
@@ -57,6 +85,8 @@ int NativeScriptStep::GetColorIndex() const
         return kPlainColor;
     if (!step->IsStepEnabled())
         return kDisabledColor;
+    if (m_view && (IsObsolete() || !IsCompatible()))
+        return kIncompatibleColor;
     const int id = GetID();
     if (std::find(std::begin(kFlowSteps), std::end(kFlowSteps), id) != std::end(kFlowSteps))
         return kFlowColor;

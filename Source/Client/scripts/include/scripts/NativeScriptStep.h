@@ -24,6 +24,11 @@ public:
     int GetColorIndex() const;
     Vireo::TNStyle::Color GetColor() const;
     bool IsEnabled() const;
+    // Against the view's compatibility type; without a view, true.
+    bool IsCompatible() const;
+    // Type 0 always; 1 to 6 by the step's options; any other type never.
+    bool IsCompatible(int type) const;
+    bool IsObsolete() const;
     // Drops what was read of the step's options; read again on next use.
     void InvalidateParameters() { ++m_invalidations; }
     int GetInvalidationCount() const { return m_invalidations; }
