@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Plinth/unistring.h"
+#include "Trellis/ScriptStepParameter.h"
 
 #include <cstdint>
 
 namespace Vireo {
 
+class DBSchema;
 struct TNScriptStep;
 
 // The names of the script steps, by step id (a negative id names the same
@@ -31,6 +33,12 @@ public:
     // Options of the step that are not stored with it: bit n (1 to 6) set
     // when the step is compatible with compatibility type n.
     static void GetUnstoredStepOptions(int16_t id, uint32_t& options);
+    // The options of the step at index, in the order an editor shows them;
+    // formulas are checked against the schema when one is given. Labels
+    // are list 129. Steps whose options no editor changes have none.
+    static ScriptStepParameters GetParameters(const ScriptStepListIter& list, int16_t index, const DBSchema* schema);
+    // Whether an option of the step has a problem.
+    static bool HasProblemInOptions(const ScriptStepListIter& list, int16_t index, const DBSchema* schema);
 };
 
 }

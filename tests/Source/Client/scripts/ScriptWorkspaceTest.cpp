@@ -14,6 +14,7 @@
 #include "scripts/EditWorkspaceModel.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
 #include "scripts/ScanScript.h"
 #include "scripts/ScriptStepClipboard.h"
 #include "scripts/ScriptView.h"
@@ -700,6 +701,113 @@ TEST_F(ScriptWorkspaceTest, AddStepCopiesOneStepToTheEndOfAList)
         EXPECT_EQ(AddStep(to, c.from, c.step).Code(), 5);
         EXPECT_EQ(target->Count(), 2);
     }
+}
+
+TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
+{
+    constexpr int16_t kPerformScript = 1;
+    const TNScriptStep condition = TNScriptStep(RB::kStepIf).SetCalculation(TNScriptStep::kValue, { u"1", {}, 0 });
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Options");
+    engine->GetSteps() = { condition, TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, u"why"),
+        TNScriptStep(RB::kStepSetField), TNScriptStep(kPerformScript), TNScriptStep(kBeep),
+        TNScriptStep(RB::kStepIf, false), TNScriptStep(RB::kStepEndIf) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    ScriptView view(nullptr);
+    NativeScript script(File(), engine->GetKey(), &view);
+    view.SetScript(&script);
+    // Each option: its label, kind, dialog type, colour, role (m main,
+    // a alternate, - none) and whether it is optional.
+    const struct {
+        int step;
+        std::vector<std::string> options;
+        size_t optional;
+    } cases[] = {
+        { 0, { "Condition 2 -1 5 - r" }, 0 },
+        { 1, { "Text 7 -1 1 - r" }, 0 },
+        { 2, { "Target field 3 0 4 m r", "Calculated result 3 2 5 a r" }, 0 },
+        { 3, { "Specify 3 3 5 m r", "Parameter 2 -1 5 - o" }, 1 },
+        { 4, {}, 0 },
+        { 5, { "Condition 2 -1 2 - r" }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        NativeScriptStep* step = script.GetScriptStep(int16_t(c.step));
+        ASSERT_NE(step, nullptr);
+        std::vector<std::string> options;
+        for (NativeScriptStepParameter* p : step->GetVisibleParameters())
+            options.push_back(p->GetLabel().ToUTF8() + " " + std::to_string(p->GetParameterType()) + " "
+                + std::to_string(p->GetParameterDialogType()) + " " + std::to_string(p->GetColorIndex()) + " "
+                + (p->IsMainDialog() ? "m" : p->IsAlternateDialog() ? "a" : "-") + " " + (p->IsOptional() ? "o" : "r"));
+        EXPECT_EQ(options, c.options);
+        EXPECT_EQ(step->HasParameters(), !c.options.empty());
+        EXPECT_EQ(step->GetOptionalParameters().size(), c.optional);
+        EXPECT_FALSE(step->HasProblemParameters());
+    }
+    EXPECT_EQ(script.GetScriptStep(1)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "why");
+    EXPECT_FALSE(script.IsDirty()) << "reading the options opens nothing";
+}
+
+TEST_F(ScriptWorkspaceTest, OptionsChangeTheirStepAndACancelledDialogLeavesNoTrace)
+{
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Changed options");
+    engine->GetSteps() = {
+        TNScriptStep(RB::kStepIf).SetCalculation(TNScriptStep::kValue, { u"TransferStatus > 1", u"Appointments", 2 }),
+        TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, u"old"),
+        TNScriptStep(RB::kStepExitScript).SetCalculation(TNScriptStep::kValue, { u"\"done\"", {}, 1 }),
+        TNScriptStep(RB::kStepEndIf),
+    };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    ScriptView view(nullptr);
+    NativeScript script(File(), engine->GetKey(), &view);
+    view.SetScript(&script);
+
+    // A dialog that changes nothing: the clean script stays clean and
+    // closed, its history without the snapshot.
+    NativeScriptStepParameter* condition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+    EXPECT_FALSE(condition->LaunchDialog());
+    EXPECT_FALSE(script.IsDirty());
+    EXPECT_FALSE(script.IsOpen());
+    EXPECT_EQ(view.GetCommandManager().UndoCount(), 0u);
+
+    const struct {
+        const char* formula;
+        bool kept;
+    } formulas[] = { { "TransferStatus > (", false }, { "NoSuchField = 1", false }, { "TransferStatus = 3", true } };
+    for (const auto& f : formulas) {
+        SCOPED_TRACE(f.formula);
+        condition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        Vireo::unistring text = Vireo::unistring::FromUTF8(f.formula);
+        EXPECT_EQ(condition->ValidateValue(text), f.kept);
+        EXPECT_EQ(condition->SetValue(text, true), f.kept);
+        EXPECT_EQ(script.IsDirty(), f.kept);
+    }
+    EXPECT_EQ(script.GetStepList()->Get(0)->GetCalculation(TNScriptStep::kValue)->context.ToUTF8(), "Appointments");
+
+    Vireo::unistring note = u"new";
+    NativeScriptStepParameter* comment = script.GetScriptStep(1)->GetVisibleParameters()[0];
+    EXPECT_TRUE(comment->SetValueWithoutDirty(note));
+    EXPECT_FALSE(comment->CanResetToDefault());
+    NativeScriptStepParameter* result = script.GetScriptStep(2)->GetVisibleParameters()[0];
+    ASSERT_TRUE(result->CanResetToDefault());
+    result->ResetToDefault();
+    EXPECT_EQ(script.GetStepList()->Get(2)->GetCalculation(TNScriptStep::kValue), nullptr);
+    EXPECT_TRUE(script.GetScriptStep(2)->GetVisibleParameters()[0]->GetValue().empty());
+
+    ASSERT_TRUE(script.Save()->OK());
+    const auto& stored = m_fu->GetScriptCatalog().GetScript(engine->GetKey())->GetSteps();
+    EXPECT_EQ(stored[0].GetCalculation(TNScriptStep::kValue)->formula.ToUTF8(), "TransferStatus = 3");
+    EXPECT_EQ(stored[1].GetTextData(TNScriptStep::kTarget).ToUTF8(), "new");
+    EXPECT_EQ(stored[2].GetCalculation(TNScriptStep::kValue), nullptr);
+
+    // A formula that no longer reads in the file is a problem of its step.
+    engine->GetSteps()[0].SetCalculation(TNScriptStep::kValue, { u"Gone = 1", u"Appointments", 2 });
+    script.ReloadStepList();
+    script.ForceRebuild();
+    NativeScriptStep* step = script.GetScriptStep(0);
+    EXPECT_EQ(step->GetVisibleParameters()[0]->GetColorIndex(), NativeScriptStepParameter::kProblemColor);
+    EXPECT_TRUE(step->HasProblemParameters());
 }
 
 TEST(ScriptStepTest, AStepReadsAsALineOfItsScript)
