@@ -1,6 +1,8 @@
 #include "scripts/NativeScriptStepParameter.h"
 
+#include "app/TNAppFileUser.h"
 #include "app/TNScriptingPreferencesModel.h"
+#include "calc/ScriptingCalcModel.h"
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
@@ -26,6 +28,8 @@ NativeScriptStepParameter::NativeScriptStepParameter(std::unique_ptr<ScriptStepP
     , m_step(step)
 {
 }
+
+NativeScriptStepParameter::~NativeScriptStepParameter() = default;
 
 int NativeScriptStepParameter::GetDataType() const
 {
@@ -159,4 +163,12 @@ EditWorkspaceModel* NativeScriptStepParameter::GetEditWorkspaceModel() const
 {
     auto* view = m_step ? dynamic_cast<ScriptView*>(m_step->GetView()) : nullptr;
     return view ? view->GetWorkspaceModel() : nullptr;
+}
+
+ScriptingCalcModel* NativeScriptStepParameter::GetCalcModel()
+{
+    constexpr int kTextResult = 1;
+    if (!m_calcModel && m_step)
+        m_calcModel = std::make_unique<ScriptingCalcModel>(m_step->GetOwner().GetFile(), GetValue(), kTextResult);
+    return m_calcModel.get();
 }

@@ -10,6 +10,7 @@
 #include "app/TNScriptingPreferencesModel.h"
 #include "app/TNAppFileUser.h"
 #include "calc/IError.h"
+#include "calc/ScriptingCalcModel.h"
 #include "dialogs/CTNAlert.h"
 #include "scripts/EditWorkspaceModel.h"
 #include "scripts/NativeScript.h"
@@ -745,6 +746,12 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
         EXPECT_FALSE(step->HasProblemParameters());
     }
     EXPECT_EQ(script.GetScriptStep(1)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "why");
+    NativeScriptStepParameter* ifCondition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+    ScriptingCalcModel* model = ifCondition->GetCalcModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetCalcFormula().ToUTF8(), "1");
+    EXPECT_EQ(model->GetDataType(), 1);
+    EXPECT_EQ(ifCondition->GetCalcModel(), model) << "kept";
     EXPECT_FALSE(script.IsDirty()) << "reading the options opens nothing";
 }
 

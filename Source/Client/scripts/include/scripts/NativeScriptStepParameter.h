@@ -9,6 +9,7 @@
 
 class EditWorkspaceModel;
 class NativeScriptStep;
+class ScriptingCalcModel;
 
 // An option of a step as the workspace lists it: its label, value, colour
 // and state, changed through the step's owner.
@@ -18,6 +19,9 @@ public:
     enum ColorIndex : int { kFieldColor = 4, kProblemColor = 6 };
 
     NativeScriptStepParameter(std::unique_ptr<Vireo::ScriptStepParameter> engine, NativeScriptStep* step);
+    ~NativeScriptStepParameter();
+    NativeScriptStepParameter(const NativeScriptStepParameter&) = delete;
+    NativeScriptStepParameter& operator=(const NativeScriptStepParameter&) = delete;
 
     int GetParameterType() const { return m_engine->GetParameterType(); }
     // The result type of a calculation or of a dialog's option; 0 else.
@@ -69,6 +73,9 @@ public:
     bool LaunchDialog();
     bool StartEditing();
     EditWorkspaceModel* GetEditWorkspaceModel() const;
+    // The calculation model of the option's value (a text result), made on
+    // first use and kept; null without a step.
+    ScriptingCalcModel* GetCalcModel();
 
     const Vireo::ScriptStepParameter& GetEngineParameter() const { return *m_engine; }
 
@@ -80,6 +87,7 @@ private:
 
     std::unique_ptr<Vireo::ScriptStepParameter> m_engine;
     NativeScriptStep* m_step;
+    std::unique_ptr<ScriptingCalcModel> m_calcModel;
     Vireo::unistring m_invalid;
     bool m_showErrorDialog = false;
 };
