@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -123,11 +123,13 @@ bool LinksHold(const std::vector<TNScriptStep>& steps)
         case Step::kStepEndIf:
             break;
         case Step::kStepLoop:
-            if (LinkTarget(steps, i, link, true, { Step::kStepEndLoop }) == npos || steps[size_t(link)].linkIndex != int64_t(i))
+            if (LinkTarget(steps, i, link, true, { Step::kStepEndLoop }) == npos
+                || steps[size_t(link)].linkIndex != int64_t(i))
                 return false;
             break;
         case Step::kStepEndLoop:
-            if (LinkTarget(steps, i, link, false, { Step::kStepLoop }) == npos || steps[size_t(link)].linkIndex != int64_t(i))
+            if (LinkTarget(steps, i, link, false, { Step::kStepLoop }) == npos
+                || steps[size_t(link)].linkIndex != int64_t(i))
                 return false;
             break;
         case Step::kStepExitLoopIf:

@@ -101,8 +101,8 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
     if (!step)
         return out;
     const auto calc = [&](uint16_t setting, int16_t label, int16_t importance, int16_t type) {
-        out.push_back(std::make_unique<CalcParameter>(list, index, setting, kOptionID + setting, Label(label), importance,
-            type, schema));
+        out.push_back(std::make_unique<CalcParameter>(list, index, setting, kOptionID + setting, Label(label),
+            importance, type, schema));
     };
     const auto dialog = [&](uint16_t setting, int16_t label, DialogParameter::DialogType type,
                             DialogParameter::Role role, uint32_t flags, int16_t result) {

@@ -92,7 +92,13 @@ private:
 // picker (1), the calculation dialog (2), the script picker (3) or none (4).
 class DialogParameter : public ScriptStepParameter {
 public:
-    enum DialogType : int32_t { kFieldPicker = 0, kFilePicker = 1, kCalculationDialog = 2, kScriptPicker = 3, kNone = 4 };
+    enum DialogType : int32_t {
+        kFieldPicker = 0,
+        kFilePicker = 1,
+        kCalculationDialog = 2,
+        kScriptPicker = 3,
+        kNone = 4,
+    };
     enum Role : int16_t { kMain = 1, kAlternate = 2 };
 
     DialogParameter(ScriptStepListIter list, int16_t index, uint16_t setting, int32_t id, unistring label,

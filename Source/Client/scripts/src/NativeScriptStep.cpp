@@ -37,7 +37,8 @@ std::vector<NativeScriptStepParameter*> NativeScriptStep::GetVisibleParameters()
     if (m_visible.empty() && !m_buildingVisible && EngineStep()) {
         m_buildingVisible = true;
         Vireo::DBSchema& schema = m_owner.GetFile().GetSchema();
-        Vireo::ScriptStepParameters all = Vireo::ScriptStep::GetParameters(m_owner.GetStepList(), int16_t(m_index), &schema);
+        Vireo::ScriptStepParameters all
+            = Vireo::ScriptStep::GetParameters(m_owner.GetStepList(), int16_t(m_index), &schema);
         m_parameterCount = int(all.size());
         for (auto& parameter : all)
             if (parameter->IsVisible())

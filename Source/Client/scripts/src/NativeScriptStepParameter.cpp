@@ -23,7 +23,8 @@ const Vireo::DialogParameter* AsDialog(const ScriptStepParameter& p)
 
 }
 
-NativeScriptStepParameter::NativeScriptStepParameter(std::unique_ptr<ScriptStepParameter> engine, NativeScriptStep* step)
+NativeScriptStepParameter::NativeScriptStepParameter(
+    std::unique_ptr<ScriptStepParameter> engine, NativeScriptStep* step)
     : m_engine(std::move(engine))
     , m_step(step)
 {
@@ -34,7 +35,8 @@ NativeScriptStepParameter::~NativeScriptStepParameter() = default;
 int NativeScriptStepParameter::GetDataType() const
 {
     const int type = GetParameterType();
-    return type == ScriptStepParameter::kDialog || type == ScriptStepParameter::kCalculation ? m_engine->GetDataType() : 0;
+    const bool typed = type == ScriptStepParameter::kDialog || type == ScriptStepParameter::kCalculation;
+    return typed ? m_engine->GetDataType() : 0;
 }
 
 int NativeScriptStepParameter::GetColorIndex() const
