@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -76,74 +77,73 @@ std::string Trim(const std::string& s)
 
 using Step = ScriptRuntimeBase::EngineStep;
 
-// Matches the If and Loop steps of a script. An If or Else If jumps to its
-// next branch (Else, Else If or End If), an Else to its End If, a Loop to
-// its End Loop and an End Loop back to its Loop. False when one is not
-// closed, or an Else, End If, Exit Loop If or End Loop stands outside its own.
-bool BuildStructure(const std::vector<TNScriptStep>& steps, std::vector<size_t>& jumps, std::vector<size_t>& loopEnds)
+// The step a control step's link points at, when it is of one of the kinds
+// and lies on the right side of the step; npos otherwise.
+size_t LinkTarget(const std::vector<TNScriptStep>& steps, size_t index, int64_t link, bool forward,
+    std::initializer_list<int16_t> kinds)
 {
-    jumps.assign(steps.size(), npos);
-    loopEnds.assign(steps.size(), npos);
-    struct Open {
-        size_t at;
-        size_t lastBranch;
-        bool loop;
-    };
-    std::vector<Open> open;
-    std::vector<size_t> loopsOpen;
+    if (link < 0 || size_t(link) >= steps.size() || (forward ? size_t(link) <= index : size_t(link) >= index))
+        return npos;
+    const TNScriptStep& target = steps[size_t(link)];
+    if (!target.enabled || std::find(kinds.begin(), kinds.end(), StepKind(target)) == kinds.end())
+        return npos;
+    return size_t(link);
+}
+
+int64_t LinkNumber(const TNScriptStep& step)
+{
+    int64_t n = -1;
+    return step.GetNumericData(TNScriptStep::kLink, n) ? n : -1;
+}
+
+// Whether every enabled control step carries a link the runtime can follow:
+// a step the control-structure scan did not link (or linked before the
+// script changed) would jump somewhere else.
+bool LinksHold(const std::vector<TNScriptStep>& steps)
+{
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (!steps[i].enabled)
+        const TNScriptStep& step = steps[i];
+        if (!step.enabled)
             continue;
-        switch (StepKind(steps[i])) {
+        const int64_t link = step.linkIndex;
+        switch (StepKind(step)) {
         case Step::kStepIf:
-            open.push_back({ i, i, false });
+            if (LinkTarget(steps, i, link, true, { Step::kStepElseIf, Step::kStepElse, Step::kStepEndIf }) == npos)
+                return false;
+            break;
+        case Step::kStepElseIf:
+            if (LinkTarget(steps, i, link, true, { Step::kStepElseIf, Step::kStepElse, Step::kStepEndIf }) == npos
+                || LinkTarget(steps, i, LinkNumber(step), true, { Step::kStepEndIf }) == npos)
+                return false;
             break;
         case Step::kStepElse:
-        case Step::kStepElseIf:
-            if (open.empty() || open.back().loop || StepKind(steps[open.back().lastBranch]) == Step::kStepElse)
+            if (LinkTarget(steps, i, link, true, { Step::kStepEndIf }) == npos)
                 return false;
-            jumps[open.back().lastBranch] = i;
-            open.back().lastBranch = i;
             break;
         case Step::kStepEndIf:
-            if (open.empty() || open.back().loop)
-                return false;
-            jumps[open.back().lastBranch] = i;
-            open.pop_back();
             break;
         case Step::kStepLoop:
-            open.push_back({ i, i, true });
-            loopsOpen.push_back(i);
+            if (LinkTarget(steps, i, link, true, { Step::kStepEndLoop }) == npos
+                || steps[size_t(link)].linkIndex != int64_t(i))
+                return false;
             break;
         case Step::kStepEndLoop:
-            if (open.empty() || !open.back().loop)
+            if (LinkTarget(steps, i, link, false, { Step::kStepLoop }) == npos
+                || steps[size_t(link)].linkIndex != int64_t(i))
                 return false;
-            jumps[i] = open.back().at;
-            jumps[open.back().at] = i;
-            open.pop_back();
-            loopsOpen.pop_back();
             break;
         case Step::kStepExitLoopIf:
-            if (loopsOpen.empty())
+            if (LinkTarget(steps, i, link, true, { Step::kStepEndLoop }) == npos)
+                return false;
+            break;
+        case Step::kStepGoToRecord:
+        case Step::kStepGoToPortalRow:
+            if (LinkNumber(step) != -1 && LinkTarget(steps, i, LinkNumber(step), true, { Step::kStepEndLoop }) == npos)
                 return false;
             break;
         default:
             break;
         }
-    }
-    if (!open.empty())
-        return false;
-    // The innermost loop's End Loop of every step inside a loop.
-    std::vector<size_t> stack;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        if (!steps[i].enabled)
-            continue;
-        if (StepKind(steps[i]) == Step::kStepEndLoop)
-            stack.pop_back();
-        if (!stack.empty())
-            loopEnds[i] = stack.back();
-        if (StepKind(steps[i]) == Step::kStepLoop)
-            stack.push_back(jumps[i]);
     }
     return true;
 }
@@ -221,9 +221,9 @@ void ScriptRuntimeBase::SetRunState(bool wasRunning)
 
 Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
 {
-    const auto& steps = frame.script->GetSteps();
-    if (!BuildStructure(steps, frame.jumps, frame.loopEnds))
+    if (LinkSteps(*frame.script) || !LinksHold(frame.script->GetSteps()))
         return Error(kErrBadStructure);
+    const auto& steps = frame.script->GetSteps();
     while (frame.nextStep < steps.size()) {
         if (!m_haltRequested && OnStepCheck())
             WaitWhilePaused();
@@ -285,39 +285,37 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
             return e;
         if (taken)
             return {};
-        size_t branch = frame.jumps[index];
+        size_t branch = size_t(step.linkIndex);
         while (StepKind(steps[branch]) == kStepElseIf) {
             if (Error e = SolveCondition(frame, branch, taken))
                 return e;
             if (taken)
                 break;
-            branch = frame.jumps[branch];
+            branch = size_t(steps[branch].linkIndex);
         }
         // The taken Else If's, the Else's steps, or past the End If.
         frame.nextStep = branch + 1;
         return {};
     }
+    // Reached from the branch before it, which ran: past the End If.
     case kStepElse:
-    case kStepElseIf: {
-        // Reached from the branch before it, which ran.
-        size_t end = index;
-        while (StepKind(steps[end]) != kStepEndIf)
-            end = frame.jumps[end];
-        frame.nextStep = end + 1;
+        frame.nextStep = size_t(step.linkIndex) + 1;
         return {};
-    }
+    case kStepElseIf:
+        frame.nextStep = size_t(LinkNumber(step)) + 1;
+        return {};
     case kStepEndIf:
     case kStepLoop:
         return {};
     case kStepEndLoop:
-        frame.nextStep = frame.jumps[index] + 1;
+        frame.nextStep = size_t(step.linkIndex) + 1;
         return {};
     case kStepExitLoopIf: {
         bool leave = false;
         if (Error e = SolveCondition(frame, index, leave))
             return e;
         if (leave)
-            frame.nextStep = frame.loopEnds[index] + 1;
+            frame.nextStep = size_t(step.linkIndex) + 1;
         return {};
     }
     case kStepAllowUserAbort:
@@ -574,9 +572,10 @@ Error ScriptRuntimeBase::GetGotoValue(int64_t current, int64_t minimum, int64_t 
 void ScriptRuntimeBase::ProcessExitLoop()
 {
     ScriptStackElement* frame = GetCurrentElement();
-    if (!frame || m_stepIndex >= frame->loopEnds.size() || frame->loopEnds[m_stepIndex] == npos)
+    const int64_t end = m_step ? LinkNumber(*m_step) : -1;
+    if (!frame || end < 0)
         return;
-    frame->nextStep = frame->loopEnds[m_stepIndex] + 1;
+    frame->nextStep = size_t(end) + 1;
 }
 
 Error ScriptRuntimeBase::DoSetVariable(const unistring& name, const DBData& value)

@@ -1,10 +1,54 @@
 #include "Trellis/ScriptStep.h"
 
 #include "Stratum/DBResource.h"
+#include "Trellis/TNScript.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
 
 namespace Vireo {
+
+namespace {
+
+// Ids that name no step.
+constexpr int kFreeIDs[] = { 0, 2, 3, 15, 52, 53, 54, 58, 100, 110, 153, 173, 175, 183, 184 };
+// Insert Object and Update Link.
+constexpr int kObsoleteIDs[] = { 78, 96 };
+constexpr uint32_t kEveryType = 0x7E;
+
+// Labels of the options, list 129.
+enum Label : int16_t {
+    kConditionLabel = 580,
+    kTextLabel = 581,
+    kTargetFieldLabel = 582,
+    kResultLabel = 583,
+    kScriptResultLabel = 584,
+    kSpecifyScriptLabel = 585,
+    kParameterLabel = 586,
+};
+constexpr int16_t kLabelList = 129;
+constexpr int16_t kTextResult = 1;
+constexpr int16_t kNumberResult = 2;
+// Option bit of a step that names its field.
+constexpr uint32_t kTargetsField = 0x1;
+// Ids of the options that are not a comment's text.
+constexpr int32_t kOptionID = 1000;
+
+unistring Label(int16_t index)
+{
+    return DBResource::GetResourceString(kLabelList, index);
+}
+
+template <size_t N>
+bool Holds(const int (&ids)[N], int id)
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+}
 
 unistring ScriptStep::GetName(int16_t id, uint32_t)
 {
@@ -12,6 +56,109 @@ unistring ScriptStep::GetName(int16_t id, uint32_t)
     if (step == 0 || step > INT16_MAX)
         return {};
     return DBResource::GetResourceString(kNameList, int16_t(step));
+}
+
+unistring ScriptStep::GetDisplayString(const TNScriptStep& step, bool full)
+{
+    constexpr int kComment = 89;
+    if (std::abs(int(step.id)) == kComment)
+        return unistring(u"# ") + step.GetTextData(TNScriptStep::kTarget).str();
+    unistring text = GetName(step.id, 1);
+    if (!full)
+        return text;
+    unistring options;
+    for (const auto& [number, setting] : step.settings) {
+        unistring value;
+        switch (setting.kind) {
+        case ScriptStepSetting::kText:
+            value = setting.text;
+            break;
+        case ScriptStepSetting::kField:
+            value = setting.field.table.empty() ? setting.field.field
+                                                : setting.field.table + u"::" + setting.field.field.str();
+            if (setting.field.repetition > 1)
+                value += unistring::FromASCII("[" + std::to_string(setting.field.repetition) + "]").str();
+            break;
+        case ScriptStepSetting::kCalculation:
+            value = setting.calculation.formula;
+            break;
+        default:
+            break;
+        }
+        if (value.empty())
+            continue;
+        if (!options.empty())
+            options += u"; ";
+        options += value.str();
+    }
+    return options.empty() ? text : text + u" [" + options.str() + u"]";
+}
+
+ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, int16_t index, const DBSchema* schema)
+{
+    ScriptStepParameters out;
+    const TNScriptStep* step = list ? list->Get(index) : nullptr;
+    if (!step)
+        return out;
+    const auto calc = [&](uint16_t setting, int16_t label, int16_t importance, int16_t type) {
+        out.push_back(std::make_unique<CalcParameter>(list, index, setting, kOptionID + setting, Label(label),
+            importance, type, schema));
+    };
+    const auto dialog = [&](uint16_t setting, int16_t label, DialogParameter::DialogType type,
+                            DialogParameter::Role role, uint32_t flags, int16_t result) {
+        out.push_back(std::make_unique<DialogParameter>(list, index, setting, kOptionID + setting, Label(label),
+            ScriptStepParameter::kRequired, type, role, flags, result));
+    };
+    using P = ScriptStepParameter;
+    using D = DialogParameter;
+    switch (std::abs(int(step->id))) {
+    case 1:
+        dialog(TNScriptStep::kTarget, kSpecifyScriptLabel, D::kScriptPicker, D::kMain, 0, 0);
+        calc(TNScriptStep::kValue, kParameterLabel, P::kOptional, kTextResult);
+        break;
+    case 68:
+    case 72:
+    case 125:
+        calc(TNScriptStep::kValue, kConditionLabel, P::kRequired, kNumberResult);
+        break;
+    case 76:
+        dialog(TNScriptStep::kField, kTargetFieldLabel, D::kFieldPicker, D::kMain, kTargetsField, 0);
+        dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
+        break;
+    case 89:
+        out.push_back(std::make_unique<CommentParameter>(list, index, TNScriptStep::kTarget, Label(kTextLabel)));
+        break;
+    case 103:
+        calc(TNScriptStep::kValue, kScriptResultLabel, P::kOptional, kTextResult);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+bool ScriptStep::HasProblemInOptions(const ScriptStepListIter& list, int16_t index, const DBSchema* schema)
+{
+    for (const auto& parameter : GetParameters(list, index, schema))
+        if (parameter->GetProblem())
+            return true;
+    return false;
+}
+
+bool ScriptStep::IsStepIDValid(int16_t id)
+{
+    const int step = std::abs(int(id));
+    return step <= kLastStepID && !Holds(kFreeIDs, step);
+}
+
+bool ScriptStep::IsObsolete(int16_t id)
+{
+    return Holds(kObsoleteIDs, std::abs(int(id)));
+}
+
+void ScriptStep::GetUnstoredStepOptions(int16_t id, uint32_t& options)
+{
+    options = IsStepIDValid(id) && !IsObsolete(id) ? kEveryType : 0;
 }
 
 }

@@ -567,6 +567,46 @@ struct RecordingAction : TriggerAction {
 
 }
 
+// The engine jumps by the links of the control steps as they stand: a
+// step left unlinked, or linked to a step of the wrong kind, ends the
+// script before its first step.
+TEST_F(TrellisFile, ControlStepsJumpByTheirLinks)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+    TNFileUser& fu = AsTN(p);
+    FillSolution(fu);
+    TNWindowModel* w;
+    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
+    ScriptRuntimeBase& rt = *session.GetScriptRuntime();
+    using RB = ScriptRuntimeBase;
+    const auto set = [](const char16_t* name) {
+        return TNScriptStep(RB::kStepSetVariable).SetTextData(TNScriptStep::kTarget, name).SetCalculation(
+            TNScriptStep::kValue, { u"1", {}, 0 });
+    };
+    auto script = MakeRefCounted<TNScript>();
+    script->SetName(u"Branches");
+    script->GetSteps() = { TNScriptStep(RB::kStepIf).SetCalculation(TNScriptStep::kValue, { u"0", {}, 0 }),
+        set(u"$$then"), TNScriptStep(RB::kStepElse), set(u"$$else"), TNScriptStep(RB::kStepEndIf) };
+    ASSERT_FALSE(fu.GetScriptCatalog().AddScript(script));
+    const auto run = [&](int16_t ifLink, int16_t elseLink) {
+        script->GetSteps()[0].linkIndex = ifLink;
+        script->GetSteps()[2].linkIndex = elseLink;
+        rt.GetGlobalVariables().Clear();
+        return rt.CallScript(w, script->GetKey(), {}, 0, false, nullptr, nullptr, false).Code();
+    };
+    DBData value;
+    EXPECT_EQ(run(-1, -1), RB::kErrBadStructure);
+    EXPECT_EQ(run(1, 4), RB::kErrBadStructure);
+    EXPECT_EQ(run(2, 3), RB::kErrBadStructure);
+    EXPECT_FALSE(rt.GetGlobalVariables().GetVariableValue(u"$$else", value));
+    EXPECT_EQ(run(2, 4), 0);
+    EXPECT_TRUE(rt.GetGlobalVariables().GetVariableValue(u"$$else", value));
+    EXPECT_FALSE(rt.GetGlobalVariables().GetVariableValue(u"$$then", value));
+    session.CloseFileUser(p);
+}
+
 TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
 {
     TestSession session;

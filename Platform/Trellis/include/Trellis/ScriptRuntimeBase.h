@@ -42,11 +42,6 @@ struct ScriptStackElement {
     // Whether the frame may be stopped between its steps (a button's
     // single step may not).
     bool MayStop() const { return !command; }
-    // For each step: where control goes past it (the next branch of an If,
-    // the End If after a branch, the Loop of an End Loop), and the End
-    // Loop of its innermost loop (npos outside any loop).
-    std::vector<size_t> jumps;
-    std::vector<size_t> loopEnds;
     // The calculations of its steps as parsed the first time they ran, by
     // step index and setting, with the occurrence they were parsed in.
     struct Parsed {
@@ -96,6 +91,7 @@ public:
         kStepAllowUserAbort = 85,
         kStepComment = 89,
         kStepSetErrorCapture = 86,
+        kStepGoToPortalRow = 99,
         kStepExitScript = 103,
         kStepHaltScript = 104,
         kStepElseIf = 125,
@@ -134,6 +130,10 @@ public:
     virtual bool SharedErrorsThatCauseConfirmAlert(const Error& error) const { (void)error; return false; }
     virtual bool RetrySendingMail() { return false; }
     virtual void SetSkipScriptRuntime(bool skip) { (void)skip; }
+    // Links the control steps of a script before it runs. The engine follows
+    // the links as they stand (a step left unlinked ends the script with
+    // 3703); the application scans them.
+    virtual Error LinkSteps(TNScript& script) { (void)script; return {}; }
     virtual Error DispatchStep(ScriptStackElement& frame, const TNScriptStep& step);
     virtual void PostDispatchStep(ScriptStackElement& frame, const TNScriptStep& step, Error& error);
     virtual Error MapError(const Error& error) const { return error; }

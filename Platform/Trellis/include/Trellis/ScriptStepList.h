@@ -24,6 +24,7 @@ public:
     const TNScriptStep* Get(int16_t index) const;
     const std::vector<TNScriptStep>& Steps() const { return m_steps; }
     void SetSteps(std::vector<TNScriptStep> steps) { m_steps = std::move(steps); }
+    std::vector<TNScriptStep> TakeSteps() { return std::move(m_steps); }
 
     // Appends a new enabled step, marked changed when asked; its index, or
     // -1 when the list is full.

@@ -47,6 +47,9 @@ struct ScriptStepSetting {
 struct TNScriptStep {
     // Setting numbers the engine's steps read.
     enum Setting : uint16_t {
+        // Number written by the control-structure scan: the End If of an
+        // Else If, the End Loop of a go-to step (-1 outside every loop).
+        kLink = 0,
         // Text: the layout, script or variable the step names.
         kTarget = 1,
         // Field spec: the field the step sets or enters.

@@ -16,6 +16,7 @@
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
+#include "scripts/SCRIPTS.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
@@ -219,6 +220,10 @@ constexpr uint32_t kStepTargetField = 0x1, kStepNamesFile = 0x20, kStepReference
 constexpr uint16_t kStepFileSetting = 1;
 constexpr int16_t kInsertPictureStep = 56, kInsertFileStep = 131, kExportContentsStep = 132, kInsertPDFStep = 158,
                   kInsertAudioVideoStep = 159;
+// The picture question of a step's options: EPS, GIF and JPEG, its prompt.
+constexpr uint32_t kScriptPictureTypes = 37;
+constexpr int16_t kScriptPicturePrompt = 1174;
+constexpr int16_t kScriptExportPrompt = 473;
 
 bool Has(const Vireo::TNScriptStep* step, uint32_t bit) { return step && (step->optionBits & bit); }
 
@@ -601,4 +606,24 @@ void FLTR_InstallSteps()
         [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50302); });
     DSScriptRuntimeBase::SetStepHandler(kInsertAudioVideoStep,
         [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50301); });
+    // The file a step's options name, chosen without the reference choice.
+    SCRIPTS_SetFileQuestion(kInsertPictureStep, [](std::filesystem::path& path) {
+        bool reference = false;
+        return FLTR_AskImportPictFile(path, &reference, true, kScriptPictureTypes, kScriptPicturePrompt);
+    });
+    SCRIPTS_SetFileQuestion(kInsertFileStep, [](std::filesystem::path& path) {
+        bool reference = false;
+        return FLTR_AskImportFile(path, &reference, true);
+    });
+    SCRIPTS_SetFileQuestion(kExportContentsStep, [](std::filesystem::path& path) {
+        return FLTR_AskExportFile(path, nullptr, nullptr, true, kScriptExportPrompt);
+    });
+    SCRIPTS_SetFileQuestion(kInsertPDFStep, [](std::filesystem::path& path) {
+        bool reference = false;
+        return FLTR_AskImportPDFFile(path, &reference, true);
+    });
+    SCRIPTS_SetFileQuestion(kInsertAudioVideoStep, [](std::filesystem::path& path) {
+        bool reference = false;
+        return FLTR_AskImportAudioVideo(path, &reference, true);
+    });
 }

@@ -17,9 +17,14 @@
 #include "Stratum/DBCatalogMember.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/ScriptStep.h"
+#include "Trellis/XMLIScriptStep.h"
+#include "Trellis/XMLScriptStep.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +161,13 @@ Vireo::TNScriptStep* NativeScript::GetVireoScriptStep(int16_t index)
     if (!m_steps)
         ReloadStepList();
     return m_steps->Get(index);
+}
+
+void NativeScript::Preflight()
+{
+    if (Vireo::ScriptStepListIter steps = GetStepList())
+        for (const Vireo::TNScriptStep& step : steps->Steps())
+            (void)Vireo::ScriptStep::GetDisplayString(step, true);
 }
 
 bool NativeScript::IsOpen() const
@@ -870,4 +882,25 @@ bool NativeScript::SMU_WasCommandModified()
 {
     ScriptCommandManager* commands = Commands();
     return commands && commands->WasCommandModified();
+}
+
+Vireo::Error AddStep(Vireo::ScriptStepListIter& target, const Vireo::ScriptStepListIter& source,
+    const Vireo::TNScriptStep* step)
+{
+    constexpr Vireo::Error kNothingCopied(5);
+    if (!target || !source || !step || !Vireo::ScriptStep::IsStepIDValid(step->id))
+        return kNothingCopied;
+    const std::string xml = Vireo::XMLScriptStep::GenerateScriptSteps({ *step });
+    std::vector<Vireo::TNScriptStep> read;
+    if (xml.empty() || Vireo::XMLIScriptStep::Import(xml, read) || read.size() != 1)
+        return kNothingCopied;
+    const int16_t at = target->Add(int16_t(std::abs(int(step->id))), true);
+    Vireo::TNScriptStep* added = target->Get(at);
+    if (!added)
+        return kNothingCopied;
+    const uint32_t editState = added->editState;
+    *added = std::move(read.front());
+    added->id = int16_t(std::abs(int(added->id)));
+    added->editState = editState;
+    return {};
 }

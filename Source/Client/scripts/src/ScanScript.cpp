@@ -10,11 +10,9 @@ using Vireo::TNScriptStep;
 namespace {
 
 constexpr int kMarker = -1;
-constexpr int kStepGoToPortalRow = 99;
 constexpr Vireo::Error kOutOfPlace(3702);
 constexpr Vireo::Error kUnclosed(3703);
-// A go-to step's End Loop and an Else If's End If.
-constexpr uint16_t kLinkNumber = 0;
+constexpr uint16_t kLinkNumber = TNScriptStep::kLink;
 
 int StepID(const TNScriptStep& step)
 {
@@ -31,7 +29,7 @@ void Link(Vireo::ScriptStepList& list, int index, int target)
 
 bool IsGoTo(int id)
 {
-    return id == ScriptRuntimeBase::kStepGoToRecord || id == kStepGoToPortalRow;
+    return id == ScriptRuntimeBase::kStepGoToRecord || id == ScriptRuntimeBase::kStepGoToPortalRow;
 }
 
 // Pops a stack down to its block marker at the block's end: Else Ifs and

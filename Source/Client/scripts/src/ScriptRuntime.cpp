@@ -1,5 +1,7 @@
 #include "scripts/ScriptRuntime.h"
 
+#include "scripts/ScanScript.h"
+
 #include "app/AppCommand.h"
 #include "app/CFileRecover.h"
 #include "app/CTNNovaApp.h"
@@ -139,6 +141,16 @@ bool ScriptRuntime::OnStepCheck()
     m_stepCheckPause = true;
     PauseScript();
     return true;
+}
+
+Vireo::Error ScriptRuntime::LinkSteps(Vireo::TNScript& script)
+{
+    // The steps move into the list and back: a call of the same script
+    // further up the stack keeps pointing at them.
+    auto list = Vireo::MakeRefCounted<Vireo::ScriptStepList>(std::move(script.GetSteps()));
+    const Vireo::Error e = ScanScript(list);
+    script.GetSteps() = list->TakeSteps();
+    return e;
 }
 
 void ScriptRuntime::OnSetLastError(const Vireo::Error&)

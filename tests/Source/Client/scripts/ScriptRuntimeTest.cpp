@@ -12,6 +12,7 @@
 #include "Lattice/EventSystem.h"
 
 #include "app/TNAppFileUser.h"
+#include "framework/CMacEdit.h"
 #include "app/TNAppSession.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/CMacKeyDownEvent.h"
@@ -30,6 +31,9 @@
 #include "dialogs/TNSortFieldListData.h"
 #include "docwindow/DocWindowDialogs.h"
 #include "scripts/COpenURLDlog.h"
+#include "scripts/SCRIPTS.h"
+#include "Plinth/UniversalPath.h"
+#include "Trellis/TNTranslationData.h"
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
 #include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
@@ -1568,6 +1572,129 @@ TEST_F(ShowCustomDialogTest, AFolderNameIsKeptOnlyWithinItsLimit)
     CEditGroupDlog dialog(*file, name);
     EXPECT_EQ(dialog.DoModal(), 2);
     EXPECT_EQ(name.ToUTF8(), "Therapy");
+}
+
+// An option dialog moves a step's calculation into an edit control and
+// back, checking it on the way; a faulty formula is shown with its range
+// selected and stores nothing.
+TEST_F(ShowCustomDialogTest, AStepCalculationLoadsIsCheckedAndSaved)
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(m_fu);
+    ASSERT_NE(file, nullptr);
+    constexpr short kEdit = CEditGroupDlog::kNameEdit;
+    constexpr uint16_t kValue = Vireo::TNScriptStep::kValue;
+    const uint64_t appointments = m_fu->GetSchema().FindTableAlias(u"Appointments");
+    ASSERT_NE(appointments, 0u);
+    Vireo::TNScriptStep step(RB::kStepSetField);
+    step.SetCalculation(kValue, { u"TransferStatus + 1", u"Appointments", 2 });
+    Vireo::unistring name = u"Host";
+    CEditGroupDlog dialog(*file, name);
+    std::vector<std::string> seen;
+    uint64_t kept = 77;
+    uint64_t context = 0;
+    int16_t refused = 0;
+    bool alerted = false;
+    unsigned selection = 0;
+    Answer([&](NSWindow& w) {
+        // A step without the calculation leaves the caller's occurrence.
+        LoadCalculation(dialog, kEdit, *m_fu, Vireo::TNScriptStep(RB::kStepSetField), kept, kValue);
+        seen.push_back(Text(w, kEdit));
+        LoadCalculation(dialog, kEdit, *m_fu, step, context, kValue);
+        seen.push_back(Text(w, kEdit));
+        Type(w, kEdit, "TransferStatus + (");
+        sAlert.ClearLastRequest();
+        refused = SaveCalculation(dialog, kEdit, *m_fu, step, context, Vireo::DBDataType::kNumber, kValue, false).Code();
+        alerted = sAlert.GetLastRequest().has_value();
+        if (auto* edit = MAC_DYNAMIC_DOWNCAST(CMacEdit, dialog.GetDlgItem(kEdit)))
+            selection = edit->GetSel();
+        Type(w, kEdit, "TransferStatus * 2");
+        EXPECT_FALSE(SaveCalculation(dialog, kEdit, *m_fu, step, context, Vireo::DBDataType::kNumber, kValue, true));
+        seen.push_back(Text(w, kEdit));
+        EXPECT_FALSE(SaveCalculation(dialog, kEdit, *m_fu, step, context, Vireo::DBDataType::kNumber, kValue, false));
+        SCRIPTS_SetQuotedText(&dialog, u"", kEdit);
+        seen.push_back(Text(w, kEdit));
+        SCRIPTS_SetQuotedText(&dialog, u"Therapy", kEdit);
+        seen.push_back(Text(w, kEdit));
+        Click(w, 2);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], "");
+    EXPECT_EQ(kept, 77u);
+    EXPECT_EQ(seen[1], "TransferStatus + 1");
+    EXPECT_EQ(context, appointments);
+    EXPECT_NE(refused, 0);
+    EXPECT_TRUE(alerted);
+    EXPECT_NE(selection, 0u) << "the faulty range is selected";
+    ASSERT_NE(step.GetCalculation(kValue), nullptr);
+    EXPECT_EQ(step.GetCalculation(kValue)->formula.ToUTF8(), seen[2]) << "the checked text is what is stored";
+    EXPECT_EQ(step.GetCalculation(kValue)->context.ToUTF8(), "Appointments");
+    EXPECT_EQ(step.GetCalculation(kValue)->resultType, 2);
+    EXPECT_EQ(seen[3], "");
+    EXPECT_EQ(seen[4], "\"Therapy\"");
+
+    // A disabled control stores an empty calculation.
+    CEditGroupDlog second(*file, name);
+    Answer([&](NSWindow& w) {
+        second.SetCtlEnable(kEdit, false);
+        EXPECT_FALSE(SaveCalculation(second, kEdit, *m_fu, step, context, Vireo::DBDataType::kNumber, kValue, false));
+        Click(w, 2);
+    });
+    second.DoModal();
+    NSModalAnswers::clear();
+    ASSERT_NE(step.GetCalculation(kValue), nullptr);
+    EXPECT_TRUE(step.GetCalculation(kValue)->formula.empty());
+
+    Vireo::XRect wide { 0, 0, 20, 2000 };
+    Vireo::unistring text = u"Appointments";
+    UpdateTextCtl(*file, text, wide, true, true);
+    EXPECT_EQ(text.ToUTF8(), " (Appointments)");
+    // Shortened first, then wrapped: the parentheses stay whole.
+    Vireo::XRect narrow { 0, 0, 20, 90 };
+    text = u"Appointments of every patient this year";
+    UpdateTextCtl(*file, text, narrow, true, true);
+    const std::string shown = text.ToUTF8();
+    EXPECT_EQ(shown.substr(0, 2), " (");
+    EXPECT_EQ(shown.back(), ')');
+    EXPECT_NE(shown.find("\u2026"), std::string::npos);
+    EXPECT_LT(shown.size(), std::string(" (Appointments of every patient this year)").size());
+}
+
+TEST(ScriptStepUtilitiesTest, EachFileTypeHasItsDefaultCharacterSet)
+{
+    using Vireo::TNTranslationData;
+    const std::pair<Vireo::QuadChar, int> sets[] = { { TNTranslationData::FTTNNova, 3 }, { TNTranslationData::FTXML, 4 },
+        { TNTranslationData::FTExcel2007, 3 }, { TNTranslationData::FTHTML, 5 }, { TNTranslationData::FTDBase, 1 },
+        { TNTranslationData::FTTabSep, 2 }, { TNTranslationData::FTNone, 2 } };
+    for (const auto& [type, set] : sets)
+        EXPECT_EQ(GetDefaultCharacterSet(type), set);
+}
+
+TEST(ScriptStepUtilitiesTest, AFileIsAskedForOnlyByFileSteps)
+{
+    int asked = 0;
+    const auto answer = [&](Vireo::Error e) {
+        return [&asked, e](std::filesystem::path& path) {
+            ++asked;
+            path = "/tmp/chosen.png";
+            return e;
+        };
+    };
+    for (short id : { short(1), short(57), short(64), short(37), short(131) }) {
+        SCOPED_TRACE(id);
+        Vireo::UniversalPath path(u"file", "kept.txt");
+        EXPECT_FALSE(SCRIPTS_SpecifyFile(path, id, nullptr));
+        EXPECT_EQ(path.GetPath(), "kept.txt");
+    }
+    SCRIPTS_SetFileQuestion(56, answer(Vireo::Error(1)));
+    Vireo::UniversalPath path;
+    EXPECT_FALSE(SCRIPTS_SpecifyFile(path, 56, nullptr)) << "cancelled";
+    EXPECT_TRUE(path.IsEmpty());
+    SCRIPTS_SetFileQuestion(56, answer(Vireo::Error()));
+    EXPECT_TRUE(SCRIPTS_SpecifyFile(path, 56, nullptr));
+    EXPECT_EQ(path.GetUserEntryText().ToUTF8(), "imagelinux:/tmp/chosen.png");
+    EXPECT_EQ(asked, 2);
+    SCRIPTS_SetFileQuestion(56, nullptr);
 }
 
 // The record-number dialog: a number to go to within the caller's range,

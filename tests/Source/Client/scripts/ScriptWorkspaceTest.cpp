@@ -10,22 +10,27 @@
 #include "app/TNScriptingPreferencesModel.h"
 #include "app/TNAppFileUser.h"
 #include "calc/IError.h"
+#include "calc/ScriptingCalcModel.h"
 #include "dialogs/CTNAlert.h"
 #include "scripts/EditWorkspaceModel.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
 #include "scripts/ScanScript.h"
 #include "scripts/ScriptStepClipboard.h"
 #include "scripts/ScriptView.h"
 #include "scripts/ScriptingManager.h"
+#include "scripts/StepNameIndices.h"
 #include "scripts/TNScriptingPreferencesControllerMac.h"
 #include "Stratum/DBSession.h"
+#include "Trellis/ScriptStep.h"
 #include "Trellis/ScriptStepList.h"
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/XMLIScriptStep.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -627,4 +632,290 @@ TEST_F(ScriptWorkspaceTest, ThePreferencesWindowWritesTheModelOnlyOnOK)
     EXPECT_EQ(model.ScriptsInMenuByDefault(), 0);
 }
 
+}
+
+TEST_F(ScriptWorkspaceTest, ObsoleteAndIncompatibleStepsAreMarked)
+{
+    constexpr int16_t kInsertObject = 78;
+    constexpr int16_t kNoStep = 2;
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Old steps");
+    engine->GetSteps() = { TNScriptStep(kInsertObject), TNScriptStep(kBeep), TNScriptStep(kNoStep),
+        TNScriptStep(kInsertObject, false) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    {
+        NativeScript plain(File(), engine->GetKey(), nullptr);
+        EXPECT_EQ(plain.GetScriptStep(0)->GetName().ToUTF8(), "Obsolete: Insert Object");
+        EXPECT_EQ(plain.GetScriptStep(0)->GetColorIndex(), 5) << "only a view marks it";
+        EXPECT_EQ(plain.GetScriptStep(2)->GetName().ToUTF8(), "<unknown>");
+    }
+    ScriptView view(nullptr);
+    NativeScript script(File(), engine->GetKey(), &view);
+    view.SetScript(&script);
+    const struct {
+        int type;
+        std::vector<int> colours;
+    } cases[] = { { 0, { 3, 5, 5, 2 } }, { 3, { 3, 5, 3, 2 } }, { 6, { 3, 5, 3, 2 } }, { 7, { 3, 3, 3, 2 } },
+        { -1, { 3, 3, 3, 2 } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        view.SetCompatibilityType(c.type);
+        std::vector<int> colours;
+        for (NativeScriptStep* step : script.GetScriptSteps())
+            colours.push_back(step->GetColorIndex());
+        EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(script.GetScriptStep(1)->IsCompatible(), c.type >= 0 && c.type <= 6);
+    }
+}
+
+TEST_F(ScriptWorkspaceTest, AddStepCopiesOneStepToTheEndOfAList)
+{
+    auto target = Vireo::MakeRefCounted<Vireo::ScriptStepList>();
+    target->Add(kBeep, false);
+    auto source = Vireo::MakeRefCounted<Vireo::ScriptStepList>();
+    TNScriptStep step(-RB::kStepSetField, false);
+    step.SetCalculation(TNScriptStep::kValue, { u"TransferStatus + 1", u"Appointments", 2 })
+        .SetFieldSpec(TNScriptStep::kField, { u"Appointments", u"TransferStatus", 1 });
+    step.optionBits = TNScriptStep::kWithoutDialog;
+    ASSERT_FALSE(AddStep(target, source, &step));
+    ASSERT_EQ(target->Count(), 2);
+    const TNScriptStep& added = *target->Get(1);
+    EXPECT_EQ(added.id, RB::kStepSetField);
+    EXPECT_FALSE(added.enabled);
+    EXPECT_EQ(added.optionBits, TNScriptStep::kWithoutDialog);
+    EXPECT_EQ(added.settings, step.settings);
+    EXPECT_TRUE(added.GetStateFlag(TNScriptStep::kStateChanged));
+
+    Vireo::ScriptStepListIter none;
+    const TNScriptStep unnamed(2), past(185);
+    const struct {
+        const char* what;
+        Vireo::ScriptStepListIter to;
+        Vireo::ScriptStepListIter from;
+        const TNScriptStep* step;
+    } refused[] = { { "no target", none, source, &step }, { "no source", target, none, &step },
+        { "no step", target, source, nullptr }, { "an id that names no step", target, source, &unnamed },
+        { "an id past the last", target, source, &past } };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        Vireo::ScriptStepListIter to = c.to;
+        EXPECT_EQ(AddStep(to, c.from, c.step).Code(), 5);
+        EXPECT_EQ(target->Count(), 2);
+    }
+}
+
+TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
+{
+    constexpr int16_t kPerformScript = 1;
+    const TNScriptStep condition = TNScriptStep(RB::kStepIf).SetCalculation(TNScriptStep::kValue, { u"1", {}, 0 });
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Options");
+    engine->GetSteps() = { condition, TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, u"why"),
+        TNScriptStep(RB::kStepSetField), TNScriptStep(kPerformScript), TNScriptStep(kBeep),
+        TNScriptStep(RB::kStepIf, false), TNScriptStep(RB::kStepEndIf) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    ScriptView view(nullptr);
+    NativeScript script(File(), engine->GetKey(), &view);
+    view.SetScript(&script);
+    // Each option: its label, kind, dialog type, colour, role (m main,
+    // a alternate, - none) and whether it is optional.
+    const struct {
+        int step;
+        std::vector<std::string> options;
+        size_t optional;
+    } cases[] = {
+        { 0, { "Condition 2 -1 5 - r" }, 0 },
+        { 1, { "Text 7 -1 1 - r" }, 0 },
+        { 2, { "Target field 3 0 4 m r", "Calculated result 3 2 5 a r" }, 0 },
+        { 3, { "Specify 3 3 5 m r", "Parameter 2 -1 5 - o" }, 1 },
+        { 4, {}, 0 },
+        { 5, { "Condition 2 -1 2 - r" }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        NativeScriptStep* step = script.GetScriptStep(int16_t(c.step));
+        ASSERT_NE(step, nullptr);
+        std::vector<std::string> options;
+        for (NativeScriptStepParameter* p : step->GetVisibleParameters())
+            options.push_back(p->GetLabel().ToUTF8() + " " + std::to_string(p->GetParameterType()) + " "
+                + std::to_string(p->GetParameterDialogType()) + " " + std::to_string(p->GetColorIndex()) + " "
+                + (p->IsMainDialog() ? "m" : p->IsAlternateDialog() ? "a" : "-") + " " + (p->IsOptional() ? "o" : "r"));
+        EXPECT_EQ(options, c.options);
+        EXPECT_EQ(step->HasParameters(), !c.options.empty());
+        EXPECT_EQ(step->GetOptionalParameters().size(), c.optional);
+        EXPECT_FALSE(step->HasProblemParameters());
+    }
+    EXPECT_EQ(script.GetScriptStep(1)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "why");
+    NativeScriptStepParameter* ifCondition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+    ScriptingCalcModel* model = ifCondition->GetCalcModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetCalcFormula().ToUTF8(), "1");
+    EXPECT_EQ(model->GetDataType(), 1);
+    EXPECT_EQ(ifCondition->GetCalcModel(), model) << "kept";
+    EXPECT_FALSE(script.IsDirty()) << "reading the options opens nothing";
+}
+
+TEST_F(ScriptWorkspaceTest, OptionsChangeTheirStepAndACancelledDialogLeavesNoTrace)
+{
+    auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+    engine->SetName(u"Changed options");
+    engine->GetSteps() = {
+        TNScriptStep(RB::kStepIf).SetCalculation(TNScriptStep::kValue, { u"TransferStatus > 1", u"Appointments", 2 }),
+        TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, u"old"),
+        TNScriptStep(RB::kStepExitScript).SetCalculation(TNScriptStep::kValue, { u"\"done\"", {}, 1 }),
+        TNScriptStep(RB::kStepEndIf),
+    };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
+    ScriptView view(nullptr);
+    NativeScript script(File(), engine->GetKey(), &view);
+    view.SetScript(&script);
+
+    // A dialog that changes nothing: the clean script stays clean and
+    // closed, its history without the snapshot.
+    NativeScriptStepParameter* condition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+    EXPECT_FALSE(condition->LaunchDialog());
+    EXPECT_FALSE(script.IsDirty());
+    EXPECT_FALSE(script.IsOpen());
+    EXPECT_EQ(view.GetCommandManager().UndoCount(), 0u);
+
+    const struct {
+        const char* formula;
+        bool kept;
+    } formulas[] = { { "TransferStatus > (", false }, { "NoSuchField = 1", false }, { "TransferStatus = 3", true } };
+    for (const auto& f : formulas) {
+        SCOPED_TRACE(f.formula);
+        condition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        Vireo::unistring text = Vireo::unistring::FromUTF8(f.formula);
+        EXPECT_EQ(condition->ValidateValue(text), f.kept);
+        EXPECT_EQ(condition->SetValue(text, true), f.kept);
+        EXPECT_EQ(script.IsDirty(), f.kept);
+    }
+    EXPECT_EQ(script.GetStepList()->Get(0)->GetCalculation(TNScriptStep::kValue)->context.ToUTF8(), "Appointments");
+
+    Vireo::unistring note = u"new";
+    NativeScriptStepParameter* comment = script.GetScriptStep(1)->GetVisibleParameters()[0];
+    EXPECT_TRUE(comment->SetValueWithoutDirty(note));
+    EXPECT_FALSE(comment->CanResetToDefault());
+    NativeScriptStepParameter* result = script.GetScriptStep(2)->GetVisibleParameters()[0];
+    ASSERT_TRUE(result->CanResetToDefault());
+    result->ResetToDefault();
+    EXPECT_EQ(script.GetStepList()->Get(2)->GetCalculation(TNScriptStep::kValue), nullptr);
+    EXPECT_TRUE(script.GetScriptStep(2)->GetVisibleParameters()[0]->GetValue().empty());
+
+    ASSERT_TRUE(script.Save()->OK());
+    const auto& stored = m_fu->GetScriptCatalog().GetScript(engine->GetKey())->GetSteps();
+    EXPECT_EQ(stored[0].GetCalculation(TNScriptStep::kValue)->formula.ToUTF8(), "TransferStatus = 3");
+    EXPECT_EQ(stored[1].GetTextData(TNScriptStep::kTarget).ToUTF8(), "new");
+    EXPECT_EQ(stored[2].GetCalculation(TNScriptStep::kValue), nullptr);
+
+    // A formula that no longer reads in the file is a problem of its step.
+    engine->GetSteps()[0].SetCalculation(TNScriptStep::kValue, { u"Gone = 1", u"Appointments", 2 });
+    script.ReloadStepList();
+    script.ForceRebuild();
+    NativeScriptStep* step = script.GetScriptStep(0);
+    EXPECT_EQ(step->GetVisibleParameters()[0]->GetColorIndex(), NativeScriptStepParameter::kProblemColor);
+    EXPECT_TRUE(step->HasProblemParameters());
+}
+
+TEST(ScriptStepTest, AStepReadsAsALineOfItsScript)
+{
+    TNScriptStep set(RB::kStepSetField);
+    set.SetFieldSpec(TNScriptStep::kField, { u"Appointments", u"Notes", 3 })
+        .SetCalculation(TNScriptStep::kValue, { u"\"seen\"", {}, 0 });
+    const struct {
+        TNScriptStep step;
+        bool full;
+        const char* text;
+    } cases[] = {
+        { set, true, "Set Field [Appointments::Notes[3]; \"seen\"]" },
+        { set, false, "Set Field" },
+        { TNScriptStep(kBeep), true, "Beep" },
+        { TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, u"check the fee"), true, "# check the fee" },
+        { TNScriptStep(RB::kStepGoToLayout).SetTextData(TNScriptStep::kTarget, u"Patient List"), true,
+            "Go to Layout [Patient List]" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Vireo::ScriptStep::GetDisplayString(c.step, c.full).ToUTF8(), c.text);
+}
+
+namespace {
+
+// The keys of the two-set Korean keyboard that type the text: Hangul
+// syllables by their letters, anything else as it stands.
+std::u16string TwoSetKeys(const std::u16string& text)
+{
+    static const char* const kInitial[] = { "r", "R", "s", "e", "E", "f", "a", "q", "Q", "t", "T", "d", "w", "W", "c",
+        "z", "x", "v", "g" };
+    static const char* const kMedial[] = { "k", "o", "i", "O", "j", "p", "u", "P", "h", "hk", "ho", "hl", "y", "n",
+        "nj", "np", "nl", "b", "m", "ml", "l" };
+    static const char* const kFinal[] = { "", "r", "R", "rt", "s", "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
+        "fv", "fg", "a", "q", "qt", "t", "T", "d", "w", "c", "z", "x", "v", "g" };
+    std::string keys;
+    for (char16_t c : text) {
+        if (c < 0xAC00 || c > 0xD7A3) {
+            keys += char(c);
+            continue;
+        }
+        const int n = c - 0xAC00;
+        keys += std::string(kInitial[n / (21 * 28)]) + kMedial[n / 28 % 21] + kFinal[n % 28];
+    }
+    return std::u16string(keys.begin(), keys.end());
+}
+
+std::u16string Katakana(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c >= 0x3041 && c <= 0x3096)
+            c = char16_t(c + 0x60);
+    return text;
+}
+
+std::u16string WithoutBlanks(std::u16string text)
+{
+    std::erase(text, u' ');
+    return text;
+}
+
+}
+
+TEST(StepNameIndicesTest, RowsAreByStepIDAndTheirKeysTypeTheirNames)
+{
+    const std::vector<int> free = { 0, 2, 3, 15, 52, 53, 54, 58, 100, 110, 153, 173, 175, 183, 184 };
+    for (size_t i = 0; i < kStepIndexRows; ++i) {
+        SCOPED_TRACE(i);
+        const auto& ja = JapaneseStepIndices[i];
+        const auto& zh = ChineseStepIndices[i];
+        const auto& ko = KoreanStepIndices[i];
+        EXPECT_EQ(ja.id, int(i));
+        EXPECT_EQ(zh.id, int(i));
+        EXPECT_EQ(ko.id, int(i));
+        if (std::find(free.begin(), free.end(), int(i)) != free.end()) {
+            EXPECT_TRUE(ja.romanised.empty() && ja.native.empty() && ja.hiragana.empty() && ja.katakana.empty());
+            EXPECT_TRUE(zh.latin.empty() && zh.native.empty() && ko.latin.empty() && ko.native.empty());
+            continue;
+        }
+        // Row 86's key types the common spelling 캡쳐 of 캡처.
+        if (!ko.latin.empty() && i != 86) {
+            const std::u16string name = i == 89 ? u"# " + ko.native : ko.native;
+            EXPECT_EQ(TwoSetKeys(name), ko.latin);
+        }
+        if (!ja.hiragana.empty()) {
+            // Rows 37 and 66 list later parts of the reading as keys too.
+            const std::u16string reading = i == 37 || i == 66 ? ja.hiragana.substr(0, ja.hiragana.find(u' ')) : ja.hiragana;
+            EXPECT_EQ(WithoutBlanks(Katakana(reading)), WithoutBlanks(ja.katakana));
+        }
+    }
+    EXPECT_EQ(KoreanStepIndices[78].native, u"Insert Object");
+    EXPECT_TRUE(KoreanStepIndices[78].latin.empty());
+    EXPECT_EQ(KoreanStepIndices[96].native, u"Update Link");
+    EXPECT_TRUE(KoreanStepIndices[96].latin.empty());
+    EXPECT_EQ(JapaneseStepIndices[37].hiragana, u"なまえをつけてほぞん をつけてほぞん つけてほぞん ほぞん けて");
+    EXPECT_EQ(KoreanStepIndices[89].latin, u"# tjfaud");
+    for (int id : { 68, 69, 70, 71, 72, 73, 125 }) {
+        const std::u16string keyword = JapaneseStepIndices[size_t(id)].native;
+        EXPECT_FALSE(keyword.empty());
+        EXPECT_EQ(JapaneseStepIndices[size_t(id)].hiragana, keyword);
+        EXPECT_EQ(ChineseStepIndices[size_t(id)].latin, keyword);
+        EXPECT_EQ(KoreanStepIndices[size_t(id)].native, keyword);
+    }
 }

@@ -44,6 +44,9 @@ public:
     bool HasAccess() const;
     bool CanCreateScripts() const { return m_mayCreateScripts; }
     void ReloadStepList();
+    // Builds every step's display text once, so that showing them later
+    // finds the names read.
+    void Preflight();
     bool IsOpen() const;
     // Opens the script for editing; false (after saying why) when it cannot
     // be, or when it was changed elsewhere since it was last read.
@@ -172,3 +175,8 @@ private:
     // Present while undo snapshots are off: the saved snapshots-enabled flag.
     std::optional<bool> m_snapshotDisabler;
 };
+
+// Copies one step to the end of another step list, through the step
+// clipboard's XML, marked changed. Error 5 when nothing was copied.
+Vireo::Error AddStep(Vireo::ScriptStepListIter& target, const Vireo::ScriptStepListIter& source,
+    const Vireo::TNScriptStep* step);

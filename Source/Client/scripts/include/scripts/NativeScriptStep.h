@@ -4,8 +4,12 @@
 #include "Trellis/TNScript.h"
 #include "Trellis/TNStyle.h"
 
+#include <memory>
+#include <vector>
+
 class IScriptView;
 class NativeScript;
+class NativeScriptStepParameter;
 
 // A step of a script as the workspace shows it: its name, colour and
 // indentation, over the step at its index of the owner's step list.
@@ -16,6 +20,9 @@ public:
         kPlainColor = 5 };
 
     NativeScriptStep(int indent, int index, NativeScript& owner, IScriptView* view);
+    ~NativeScriptStep();
+    NativeScriptStep(const NativeScriptStep&) = delete;
+    NativeScriptStep& operator=(const NativeScriptStep&) = delete;
 
     Vireo::unistring GetName() const;
     int GetID() const;
@@ -24,11 +31,28 @@ public:
     int GetColorIndex() const;
     Vireo::TNStyle::Color GetColor() const;
     bool IsEnabled() const;
-    // Drops what was read of the step's options; read again on next use.
-    void InvalidateParameters() { ++m_invalidations; }
+    // Against the view's compatibility type; without a view, true.
+    bool IsCompatible() const;
+    // Type 0 always; 1 to 6 by the step's options; any other type never.
+    bool IsCompatible(int type) const;
+    bool IsObsolete() const;
+    // The options of the step, read from the engine when first asked for;
+    // the step keeps them.
+    std::vector<NativeScriptStepParameter*> GetVisibleParameters();
+    // The optional ones; empty (and asked again next time) when there are none.
+    std::vector<NativeScriptStepParameter*> GetOptionalParameters();
+    bool HasParameters() const { return m_parameterCount > 0; }
+    // An option had a problem when the options were last read (with a view
+    // that shows problems).
+    bool HasProblemParameters() const { return m_hasProblem; }
+    // Drops what was read of the step's options and has the owner rebuild
+    // its steps.
+    void InvalidateParameters();
     int GetInvalidationCount() const { return m_invalidations; }
     // Opens the owner for editing.
     bool OpenScript();
+    NativeScript& GetOwner() const { return m_owner; }
+    IScriptView* GetView() const { return m_view; }
 
 private:
     // Null when the index is outside the owner's list.
@@ -39,4 +63,10 @@ private:
     NativeScript& m_owner;
     IScriptView* m_view;
     int m_invalidations = 0;
+    std::vector<std::unique_ptr<NativeScriptStepParameter>> m_visible;
+    std::vector<std::unique_ptr<NativeScriptStepParameter>> m_optional;
+    bool m_buildingVisible = false;
+    bool m_buildingOptional = false;
+    int m_parameterCount = 0;
+    bool m_hasProblem = false;
 };

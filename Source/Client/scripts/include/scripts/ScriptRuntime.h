@@ -91,6 +91,8 @@ public:
     // With a pause request before the next step, pauses there once until
     // the next recorded error.
     bool OnStepCheck() override;
+    // Scans the control structure of the script, as a save does.
+    Vireo::Error LinkSteps(Vireo::TNScript& script) override;
     void OnSetLastError(const Vireo::Error& error) override;
     bool IsStepCheckPaused() const { return m_stepCheckPause; }
     void SetSkipScriptRuntime(bool skip) override { m_skipIdle = skip; }
