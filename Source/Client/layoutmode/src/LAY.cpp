@@ -126,10 +126,10 @@ bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vi
             LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, operation == kGroup, true);
         else if (operation == kLock || operation == kUnlock)
             LMU_LockSelectionCommand::LockSelection(window, operation == kLock);
-        else if (operation == LayoutObjectFormatter::kRotate || operation == LayoutObjectFormatter::kRefresh)
+        else if (LayoutObjectFormatter::IsCode(operation))
             LMU_FormattingCommand::FormatSelection(window, operation, formatting, object, leaveTextEditing);
         else if (!(operation >= 31 && operation <= 34) && !(operation >= 42 && operation <= 47))
-            result = false; // the selection attributes' formats are not offered yet
+            result = false;
     }
     if (window.GetSelectedPartIndex() >= 0) {
         // The part's own change follows and is undone with this snapshot.
