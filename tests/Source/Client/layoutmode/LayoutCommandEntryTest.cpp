@@ -334,11 +334,19 @@ TEST_F(LayoutCommandEntryTest, TheWindowsFormatsReachFieldsAndMergeTextOnly)
     formats.number.decimalDigits = 5;
     EXPECT_TRUE(LAY_Apply(*m_w, 22, true, nullptr, true));
     EXPECT_NE(Object(kBirthDate).GetBaseExtendedAttrs().number.decimalDigits, 5);
-    Select({});
-    EXPECT_TRUE(LAY_Apply(*m_w, 22, true, nullptr, true));
     Select({ kFirstName });
     EXPECT_TRUE(LAY_Apply(*m_w, 44, true, nullptr, true));
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+
+    // With nothing selected the formats become those of new objects, which
+    // a new window reads from the file.
+    Select({});
+    EXPECT_TRUE(LAY_Apply(*m_w, 22, true, nullptr, true));
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetSelectionPropMgr().GetSelectionAttrs().GetExtendedAttrs().number.decimalDigits, 5);
+    EXPECT_TRUE(m_session.CloseWindow(*other, true));
 }
 
 TEST_F(LayoutCommandEntryTest, SpecifyFieldGivesTheSelectedFieldAnotherFieldAndALabel)
