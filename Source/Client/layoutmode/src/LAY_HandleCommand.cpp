@@ -190,6 +190,8 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
         return;
     }
     if (id == kLineColorDialog || id == kFillColorDialog) {
+        // The dialog starts on the selection's colour as it is now.
+        window.GetSelectionPropMgr().AnalyzeSelectedObjects(LO::kNoObjectKey, false);
         Prop& prop = SelectionProp(window, id == kLineColorDialog ? PropBase::kLineColor : PropBase::kFillColor);
         uint32_t chosen = 0;
         if (XDoColorDialog(StyleColorToColorRef(prop.GetValueColor()), chosen))

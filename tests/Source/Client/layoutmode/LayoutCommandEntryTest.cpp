@@ -241,13 +241,17 @@ TEST_F(LayoutCommandEntryTest, CommandsAreEnabledByTheSelectionAndDoNothingOther
     Select({ kLastName });
     EXPECT_TRUE(Enabled(kFillColorDialog, &check));
     EXPECT_EQ(check, 0) << "a palette colour";
-    Answer([](NSWindow& w) {
-        NSDynamicCast<NSColorWell>(Control(w, kColorWellTag))->setColor(NSColor::colorWithDeviceRed(0.123, 0.2, 0.3, 1));
+    double startRed = -1;
+    Answer([&startRed](NSWindow& w) {
+        auto* well = NSDynamicCast<NSColorWell>(Control(w, kColorWellTag));
+        startRed = well->color()->redComponent();
+        well->setColor(NSColor::colorWithDeviceRed(0.123, 0.2, 0.3, 1));
     }, NSModalResponseOK);
     LAY_HandleCommand(*m_w, kFillColorDialog);
     Select({ kLastName });
     EXPECT_TRUE(Enabled(kFillColorDialog, &check));
     EXPECT_EQ(check, 1) << "a colour of no swatch";
+    EXPECT_NEAR(startRed, 0xFD / 255.0, 1e-6) << "the dialog starts on the selection's colour";
 
     // With a part selected the line colour dialog is off, the fill's on.
     m_w->SetSelectedPartIndex(0);
