@@ -28,6 +28,7 @@
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
+#include "framework/CMacCmdUI.h"
 #include "framework/XSound.h"
 #include "importexport/IMPEXP.h"
 #include "importexport/TNImportManagerUI.h"
@@ -548,6 +549,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return false;
     if (DoEdit(*window, id) || DoInsert(*window, id) || DoTextFormat(*window, id))
         return true;
+    if (LAY_IsSelectionCommand(id)) {
+        LAY_HandleCommand(*window, id);
+        return true;
+    }
     ControlMgr& controls = window->GetControlMgr();
     switch (id) {
     case 50170:
@@ -656,6 +661,15 @@ bool ProgramSessionUI::IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, u
         return false;
     return LayoutCommands::IsArrangeCommand(id) ? LayoutCommands::IsArrangeEnabled(*window, id)
                                                 : LayoutCommands::IsEditCommandEnabled(*window, id);
+}
+
+bool ProgramSessionUI::UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model, CMacCmdUI& ui)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window || !LAY_IsSelectionCommand(ui.m_nID))
+        return false;
+    LAY_UpdateCommand(window, &ui);
+    return true;
 }
 
 void ProgramSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env)

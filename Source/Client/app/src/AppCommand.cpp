@@ -394,6 +394,8 @@ void DoPrefs(Vireo::TNWindowModel* window, unsigned int id)
         file->EditPreferences();
 }
 
+constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23;
+
 void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
 {
     uint32_t group = XIndexedCmd_Group(id);
@@ -430,6 +432,14 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     case 12:
     case 13:
         ClientUserDataDirector::Get().HandleThisCommand(window, id);
+        return;
+    case kLineWidthGroup:
+    case kFillColorGroup:
+    case kLineColorGroup:
+    case kTextColorGroup:
+        // The layout selection's line widths and colours.
+        if (TNAppSession* session = Session(); session && window)
+            session->GetUI().DoDocWindowCommand(*window, id);
         return;
     default:
         // The other groups act on a document window.
@@ -667,7 +677,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DoFieldImportExport"
-            || handler == "Arrange")
+            || handler == "Arrange" || handler == "LAY_HandleCommand")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -73,14 +73,14 @@ const Range kTracedOnly[] = {
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51221, 51221 }, { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
+    { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
-    { 51430, 51441 }, { 53152, 54151 }, { 54282, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
+    { 51430, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
     { 57670, 57670 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-    28, 32, 33, 34, 35, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
+    28, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -446,9 +446,28 @@ void UpdateZoom(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     ui->Enable(ui->m_nID == 49254 ? zoom < kMaxZoom : zoom > kMinZoom);
 }
 
+// The layout selection's field, colours and line widths: layout mode's
+// rules for its document window.
+void UpdateLayoutSelection(Vireo::TNWindowModel* window, CMacCmdUI* ui)
+{
+    TNAppSession* session = Session();
+    if (MENU::gCurMenuKind == 3 && window && Free() && session
+        && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        && session->GetUI().UpdateLayoutSelectionCommand(*window, *ui))
+        return;
+    if (XIndexedCmd_IsIndexed(ui->m_nID))
+        XIndexedCmdUI(ui).Enable(0);
+    else
+        ui->Enable(0);
+}
+
 void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     uint32_t group = XIndexedCmd_Group(ui->m_nID);
+    if (group >= 0x20 && group <= 0x23) {
+        UpdateLayoutSelection(window, ui);
+        return;
+    }
     XIndexedCmdUI groupUI(ui);
     int kind = MENU::gCurMenuKind;
     switch (group) {
@@ -775,6 +794,10 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     if (In(id, 51176, 51179) || id == 51181 || In(id, 51182, 51185) || In(id, 51286, 51299)) {
         TNAppSession* session = Session();
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
+        return;
+    }
+    if (OneOf(id, { 51221, 54282, 54283 })) {
+        UpdateLayoutSelection(target, ui);
         return;
     }
     // Deleting and duplicating the layout: in layout mode, on a file that takes the change.

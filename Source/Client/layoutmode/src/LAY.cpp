@@ -37,6 +37,8 @@ constexpr int16_t kRevertConfirm = 3424;
 constexpr int16_t kOnlyLayout = 3410;
 constexpr int16_t kDeleteLayoutConfirm = 3414;
 constexpr size_t kMaxLayoutName = 100;
+// The formatting operations whose attributes new objects take.
+constexpr uint8_t kFirstDefaultOperation = 5, kLastDefaultOperation = 30;
 
 // name Copy, name Copy 2, ... as no other layout of the file is named.
 Vireo::unistring CopyName(const Vireo::TNLayoutCatalog& layouts, const Vireo::unistring& name)
@@ -126,10 +128,10 @@ bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vi
             LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, operation == kGroup, true);
         else if (operation == kLock || operation == kUnlock)
             LMU_LockSelectionCommand::LockSelection(window, operation == kLock);
-        else if (operation == LayoutObjectFormatter::kRotate || operation == LayoutObjectFormatter::kRefresh)
+        else if (LayoutObjectFormatter::IsCode(operation))
             LMU_FormattingCommand::FormatSelection(window, operation, formatting, object, leaveTextEditing);
         else if (!(operation >= 31 && operation <= 34) && !(operation >= 42 && operation <= 47))
-            result = false; // the selection attributes' formats are not offered yet
+            result = false;
     }
     if (window.GetSelectedPartIndex() >= 0) {
         // The part's own change follows and is undone with this snapshot.
@@ -141,6 +143,11 @@ bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vi
         window.SetSnapshotTaken(false);
         return result;
     }
+    // Without a selection the window's attributes become those of new objects.
+    const Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
+    if (layout->GetObjectStore().GetSelectedCount() == 0 && !(active && active->HasActiveText())
+        && operation >= kFirstDefaultOperation && operation <= kLastDefaultOperation && LAY_FileCanTakeWrites(window))
+        window.GetSelectionPropMgr().SaveDefaultSelectionAttrs();
     window.SetChangeMask(operation < 64 ? uint64_t(1) << operation : 0);
     return result;
 }

@@ -11,7 +11,7 @@
 
 bool LAY_FormatSelection(TNDocWindow& window, uint8_t code, bool, const Vireo::LayoutObject* only, bool)
 {
-    if (code != LayoutObjectFormatter::kRotate && code != LayoutObjectFormatter::kRefresh)
+    if (!LayoutObjectFormatter::IsCode(code))
         return false;
     const auto& layout = window.GetLayout();
     if (!layout)
@@ -21,7 +21,7 @@ bool LAY_FormatSelection(TNDocWindow& window, uint8_t code, bool, const Vireo::L
         return true;
     WorkListLayoutObjectVisitor marked(store);
     const Vireo::LayoutObjectList list = store.GetObjects(marked);
-    LayoutObjectFormatter formatter(store, code);
+    LayoutObjectFormatter formatter(store, code, &window.GetSelectionPropMgr().GetSelectionAttrs(), &window.GetFileUser());
     bool skipped = false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Vireo::LayoutObject& object = **it;

@@ -1,6 +1,16 @@
 #include "layoutmode/LayoutObjectFormatter.h"
 
+#include "layoutmode/LAY_SpecifyField.h"
+#include "layoutmode/TSelectionAttrs.h"
+
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNTextSymbolAlgorithm.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +21,18 @@ namespace {
 using Kind = Vireo::LayoutObject::Kind;
 
 constexpr int16_t kFullTurn = 3600, kQuarterBack = 2700;
+// Field flags a field keeps, and those it takes from the prototype.
+constexpr uint32_t kKeptFieldFlags = 0xA0F6, kPrototypeFieldFlags = 0xFFFF5F09;
+constexpr uint16_t kPictureSizing = 0x0003;
+
+const Vireo::unistring* ShownText(const Vireo::LayoutObject& object)
+{
+    if (const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(&object))
+        return &text->GetText();
+    if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object))
+        return &button->GetLabel();
+    return nullptr;
+}
 
 bool IsSegment(const Vireo::LayoutObject& object)
 {
@@ -30,9 +52,103 @@ Vireo::XRect Turned(const Vireo::XRect& b)
 
 }
 
-LayoutObjectFormatter::LayoutObjectFormatter(Vireo::LayoutObjectStore& store, uint8_t code)
-    : m_store(store), m_code(code)
+LayoutObjectFormatter::LayoutObjectFormatter(
+    Vireo::LayoutObjectStore& store, uint8_t code, const TSelectionAttrs* attrs, Vireo::TNFileUser* file)
+    : m_store(store), m_code(code), m_attrs(attrs), m_file(file)
 {
+}
+
+bool LayoutObjectFormatter::IsCode(uint8_t code)
+{
+    switch (code) {
+    case kFieldSettings:
+    case kNumberFormat:
+    case kDateFormat:
+    case kTimeFormat:
+    case kRotate:
+    case kGraphicFormat:
+    case kRefresh:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int16_t LayoutObjectFormatter::MaxRepetitions(const Vireo::FieldLayoutObject& field) const
+{
+    Vireo::DBFieldSpec spec;
+    if (!m_file || !LAY_FieldSpecOf(*m_file, field, spec))
+        return 0;
+    Vireo::DBSchema& schema = m_file->GetSchema();
+    Vireo::DBFieldDefinition definition;
+    if (schema.GetFieldDefinition(schema.GetAliasTable(spec.alias), spec.field, definition))
+        return 0;
+    return std::max<int16_t>(definition.repetitions, 1);
+}
+
+void LayoutObjectFormatter::Apply_FieldAttrs(Vireo::FieldLayoutObject& field)
+{
+    if (!m_attrs)
+        return;
+    Vireo::BaseExtendedAttrs& formats = field.GetBaseExtendedAttrs();
+    const Vireo::BaseExtendedAttrs& window = m_attrs->GetExtendedAttrs();
+    switch (m_code) {
+    case kFieldSettings: {
+        const Vireo::FieldLayoutObject& prototype = m_attrs->GetFieldObject();
+        field.SetFirstRepetition(prototype.GetFirstRepetition());
+        int shown = prototype.GetRepetitionCount();
+        const int16_t maximum = MaxRepetitions(field);
+        if (maximum && maximum < std::abs(shown))
+            shown = shown < 1 ? -maximum : maximum;
+        if (shown != field.GetRepetitionCount())
+            field.SetRepetitionCount(int16_t(shown));
+        Vireo::DBFieldSpec spec;
+        Vireo::DBFieldDefinition definition;
+        const bool container = m_file && LAY_FieldSpecOf(*m_file, field, spec)
+            && !m_file->GetSchema().GetFieldDefinition(m_file->GetSchema().GetAliasTable(spec.alias), spec.field, definition)
+            && definition.dataType == Vireo::DBDataType::kContainer;
+        if (!container) {
+            field.SetDisplayType(prototype.GetDisplayType());
+            field.SetFieldFlags((field.GetFieldFlags() & kKeptFieldFlags) | (prototype.GetFieldFlags() & kPrototypeFieldFlags));
+        }
+        field.SetValueList(prototype.GetValueList());
+        break;
+    }
+    case kNumberFormat:
+        formats.number = window.number;
+        break;
+    case kDateFormat:
+        formats.date = window.date;
+        break;
+    case kTimeFormat:
+        formats.time = window.time;
+        break;
+    case kGraphicFormat:
+        if (const uint16_t sizing = m_attrs->GetPictFormat() & kPictureSizing; sizing <= Vireo::FieldLayoutObject::kPictureScaleToFit)
+            field.SetPictureFormat(uint8_t(sizing));
+        break;
+    default:
+        return;
+    }
+    m_store.MarkChanged(field.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
+}
+
+void LayoutObjectFormatter::ApplyDataFormats(Vireo::LayoutObject& object)
+{
+    if (!m_attrs || m_code < kNumberFormat || m_code > kTimeFormat)
+        return;
+    const Vireo::unistring* text = ShownText(object);
+    if (!text || !Vireo::TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(*text))
+        return;
+    Vireo::BaseExtendedAttrs& formats = object.GetBaseExtendedAttrs();
+    const Vireo::BaseExtendedAttrs& window = m_attrs->GetExtendedAttrs();
+    if (m_code == kNumberFormat)
+        formats.number = window.number;
+    else if (m_code == kDateFormat)
+        formats.date = window.date;
+    else
+        formats.time = window.time;
+    m_store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
 }
 
 void LayoutObjectFormatter::SetBounds(Vireo::LayoutObject& object, const Vireo::XRect& bounds)
@@ -54,6 +170,12 @@ void LayoutObjectFormatter::SetBounds(Vireo::LayoutObject& object, const Vireo::
 
 void LayoutObjectFormatter::Apply(Vireo::LayoutObject& object)
 {
+    if (m_code != kRotate && m_code != kRefresh) {
+        if (auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(&object))
+            Apply_FieldAttrs(*field);
+        else if (object.GetKind() == Kind::kText || object.GetKind() == Kind::kButton || object.GetKind() == Kind::kPopoverButton)
+            ApplyDataFormats(object);
+    }
     if (m_code == kRotate) {
         switch (object.GetKind()) {
         case Kind::kField:

@@ -31,6 +31,30 @@ SelectionPropMgr::TextHooks sTextHooks;
 using Face = Vireo::BaseCharacterStyle::Face;
 using LO = Vireo::LayoutObject;
 
+// The object's own value of a style property, else its theme's for its kind.
+const Vireo::TNStyle::Value* ShownStyleValue(const Vireo::TNLayout& layout, const LO& object, Vireo::TNStyle::Property p)
+{
+    using S = Vireo::TNStyle;
+    if (const S::Value* own = object.GetStyle().local.Get(S::kSelf, S::kNormal, p))
+        return own;
+    const Vireo::TNTheme& theme = layout.GetTheme();
+    if (const S::Value* kind = theme.GetKindStyle(object.GetKind()).Get(S::kSelf, S::kNormal, p))
+        return kind;
+    return theme.GetKindStyle(0).Get(S::kSelf, S::kNormal, p);
+}
+
+// The object's fill and line colours and line width, as it shows them.
+void AddLineAndFillProperties(PropGroup& props, const Vireo::TNLayout& layout, const LO& object)
+{
+    using S = Vireo::TNStyle;
+    for (auto [key, property] : { std::pair { PropBase::kFillColor, S::kBackgroundColor },
+             std::pair { PropBase::kLineColor, S::kBorderColor } })
+        if (const S::Value* value = ShownStyleValue(layout, object, property); value && std::holds_alternative<S::Color>(*value))
+            props.GetProp(key)->AddValueColor(std::get<S::Color>(*value));
+    if (const S::Value* width = ShownStyleValue(layout, object, S::kBorderWidth); width && std::holds_alternative<S::Length>(*width))
+        props.GetProp(PropBase::kLineThickness)->AddValueDouble(std::get<S::Length>(*width).value);
+}
+
 constexpr std::pair<PropBase::Key, uint16_t> kFaceKeys[] = { { PropBase::kTextStyleBold, Face::kBold },
     { PropBase::kTextStyleItalic, Face::kItalic }, { PropBase::kTextStyleUnderline, Face::kUnderline },
     { PropBase::kTextStyleHighlight, Face::kHighlight } };
@@ -244,6 +268,8 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                 ++m_segmentCount;
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
+            if (type == kAnalysisAll)
+                AddLineAndFillProperties(m_props, *layout, *object);
         }
     }
     m_analysisType = kAnalysisNone;

@@ -1826,6 +1826,34 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
     });
 }
 
+// The selection's field and colour commands reach layout mode through the
+// menus: enabled by the selection, applied as one undo step.
+TEST(DocWindowCommandTest, LayoutModesSelectionCommandsAreRoutedAndEnabledByTheSelection)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        auto& [selection, store, undo] = parts;
+        constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
+        constexpr unsigned int kSpecifyField = 51221, kFillColorDialog = 54283;
+        const unsigned int orangeFill = XIndexedCmd_Make(XIndexedCmd_GroupOf(0x21), 67);
+        EXPECT_FALSE(Enabled(kSpecifyField)) << "nothing selected";
+        selection.SetSelection({ kLastNameLabel });
+        EXPECT_FALSE(Enabled(kSpecifyField)) << "a text";
+        EXPECT_TRUE(Enabled(kFillColorDialog));
+        RunOnSelectionAndUndo(window, parts, { kLastName }, orangeFill, Vireo::kUndoFormat, [&] {
+            const Vireo::TNStyle::Value* fill = store.GetObject(kLastName)->GetStyle().local.Get(
+                Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBackgroundColor);
+            ASSERT_NE(fill, nullptr);
+            EXPECT_NEAR(std::get<Vireo::TNStyle::Color>(*fill).green, 0x9A / 255.0, 1e-4);
+        });
+        selection.SetSelection({ kLastName });
+        EXPECT_TRUE(Enabled(kSpecifyField));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+        EXPECT_FALSE(Enabled(kFillColorDialog)) << "browse mode";
+        EXPECT_FALSE(Enabled(orangeFill));
+        EXPECT_EQ(undo.UndoCount(), 0u);
+    });
+}
+
 TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndoStep)
 {
     WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts& parts) {

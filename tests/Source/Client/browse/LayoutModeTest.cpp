@@ -1091,15 +1091,17 @@ TEST_F(LayoutModeTest, ApplyingAnOperationLocksOrChangesNothingAsItsCodeSays)
         { 42, true, true, 1 },
         { 31, true, true, 1 },
         { 4, true, false, 2 },
-        // Formatting the selection is not offered yet.
-        { 5, false, false, 2 },
+        // The prototype field's settings are the field's own: no step.
+        { 5, true, false, 2 },
+        // An operation that is not one.
+        { 200, false, false, 2 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LAY_Apply(*m_w, c.op, false, nullptr, true), c.result) << int(c.op);
         EXPECT_EQ(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked), c.locked) << int(c.op);
         EXPECT_EQ(undo.UndoCount(), c.steps) << int(c.op);
     }
-    EXPECT_EQ(m_w->GetChangeMask(), uint64_t(1) << 5);
+    EXPECT_EQ(m_w->GetChangeMask(), 0u) << "past the mask's bits";
     // A single object makes a group of one.
     EXPECT_TRUE(LAY_Apply(*m_w, 1, false, nullptr, true));
     ASSERT_NE(store.GetObject(kLastName)->GetContainerObject(), nullptr);

@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "HeadlessApp.h"
 #include "ScriptRuntimeFixture.h"
 #include "SessionTestUI.h"
@@ -1774,28 +1775,9 @@ protected:
         ShowCustomDialogTest::TearDown();
     }
     static NSTableView* Table(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSTableView>(Control(w, tag)); }
-    static std::vector<std::string> Rows(NSWindow& w, NSInteger tag)
-    {
-        std::vector<std::string> rows;
-        NSTableView* table = Table(w, tag);
-        if (!table || !table->dataSource() || table->tableColumns().empty())
-            return rows;
-        for (NSInteger row = 0; row < table->numberOfRows(); ++row) {
-            NSRef<NSObject> value
-                = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[0].get(), row);
-            auto* text = NSDynamicCast<NSString>(value.get());
-            rows.push_back(text ? text->UTF8String() : "");
-        }
-        return rows;
-    }
+    static std::vector<std::string> Rows(NSWindow& w, NSInteger tag) { return tn::test::DialogListRows(w, tag); }
     // Clicks the list's row that shows the name.
-    static void Pick(NSWindow& w, NSInteger tag, const std::string& name)
-    {
-        const std::vector<std::string> rows = Rows(w, tag);
-        const auto it = std::find(rows.begin(), rows.end(), name);
-        ASSERT_NE(it, rows.end()) << name;
-        Table(w, tag)->clickRowColumn(NSInteger(it - rows.begin()), 0);
-    }
+    static void Pick(NSWindow& w, NSInteger tag, const std::string& name) { tn::test::DialogPickRow(w, tag, name); }
     // Chooses the pop-up's item of that title as the user would.
     static void Choose(NSWindow& w, NSInteger tag, const std::string& title)
     {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CMacCmdUI;
 class NSWindow;
 class NetworkResilienceModel;
 class TNAppSession;
@@ -131,6 +132,10 @@ public:
     // Whether a layout-mode edit command (duplicate, clear, select all) can
     // act on the window's layout now.
     virtual bool IsLayoutEditCommandEnabled(Vireo::TNWindowModel&, unsigned int) { return false; }
+    // Enables and marks the element of a layout-mode command of the
+    // selection (the colours, line widths and field specification); false
+    // when the window has none, and the element is disabled.
+    virtual bool UpdateLayoutSelectionCommand(Vireo::TNWindowModel&, CMacCmdUI&) { return false; }
     // What a document window shows that the menu rules read: the status
     // toolbar, its book (current from 1, and count), the zoom factor and
     // the undo of the window and of the field being edited. The base reads

@@ -3,13 +3,13 @@
 #include "Plinth/Error.h"
 
 #include "Plinth/CoordGeometry.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/TNStyle.h"
 
 #include <cstdint>
 
+class CMacCmdUI;
 class TNDocWindow;
-namespace Vireo {
-class LayoutObject;
-}
 
 // Leaving layout mode: save or throw away the window's layout edits.
 
@@ -38,11 +38,30 @@ void LAY_Delete(TNDocWindow& window, bool ask);
 // the copy. Errors are shown.
 void LAY_Duplicate(TNDocWindow& window);
 // Applies one formatting or arrange operation to the selection: 1 groups,
-// 2 ungroups, 3 locks, 4 unlocks, 25 turns by a quarter, 30 rounds the bounds; 31 to 34 and
-// 42 to 47 change nothing. False when the layout cannot be edited or the operation failed or
+// 2 ungroups, 3 locks, 4 unlocks; 5 gives fields the prototype field's
+// settings, 22 to 24 the window's number, date and time formats, 29 its
+// picture format; 25 turns by a quarter, 30 rounds the bounds; 31 to 34
+// and 42 to 47 change nothing. False when the layout cannot be edited or the operation failed or
 // is not offered.
 bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vireo::LayoutObject* object,
     bool leaveTextEditing);
+// The layout-mode menu commands of the selection: 51221 specifies the
+// selected field again, 54282 and 54283 pick the line and fill colour in
+// the colour dialog; the indexed groups of line widths (0x8020) and of
+// fill, line and text colours (0x8021 to 0x8023) set that property of the
+// selection, as one undo step. Nothing unless the command is enabled.
+void LAY_HandleCommand(TNDocWindow& window, uint32_t id);
+// Enables, checks and marks the element of such a command; a null window
+// does nothing.
+void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui);
+bool LAY_IsSelectionCommand(uint32_t id);
+// Colour references hold red in the low byte, green and blue above it.
+uint32_t StyleColorToColorRef(const Vireo::TNStyle::Color& color);
+Vireo::TNStyle::Color ColorRefToStyleColor(uint32_t colorRef);
+// The last selected object of the kind in the store's order; none when
+// no such object is selected.
+Vireo::LayoutObject::Key FindSelectedObjectByType(TNDocWindow& window, uint8_t kind);
+
 // Whether the file takes writes now.
 bool LAY_FileCanTakeWrites(const TNDocWindow& window);
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "dialogs/CTNDialog.h"
+
+#include "Stratum/DBFieldSpec.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMacListCtrl;
+struct MacNMHDR;
+class TNFieldListData;
+class XMenu;
+
+namespace Vireo {
+class DBFieldCatalog;
+class TNFileUser;
+}
+
+// Picks a field of a table occurrence: the pop-up chooses the occurrence,
+// the list its field; OK needs a chosen field. An option check box (102)
+// is shown on request; 103 and 104 are shown on request and enabled only
+// for an account with global access. The chosen field, with the spec's
+// own repetition, goes into the spec on OK.
+class CSpecifyFieldDialog : public CTNDialog {
+    MAC_DECLARE_MESSAGE_MAP()
+public:
+    static constexpr uint32_t kTemplate = 5013, kMultipleTemplate = 5029;
+    enum Control : short { kFieldList = 100, kTablePopup = 101, kOption = 102, kExtra = 103, kManageDatabase = 104 };
+    static constexpr short kTableMenu = 5013;
+
+    // Fields of the excluded kinds are listed disabled. The pop-up marks
+    // the current occurrence and starts at the spec's (or the current) one.
+    CSpecifyFieldDialog(Vireo::TNFileUser& file, Vireo::DBFieldSpec& spec, bool showOption, bool option,
+        std::vector<int16_t> excludedKinds, uint64_t currentAlias, bool multiple = false, bool showExtra = false,
+        bool showManageDatabase = false);
+    ~CSpecifyFieldDialog() override;
+
+    // 2 without showing when the list or pop-up cannot be attached.
+    long DoModal() override;
+    bool OnInitDialog() override;
+    void DoDataExchange(CMacDataExchange* exchange) override;
+    bool IsWPF() const override { return false; }
+
+    bool GetOption() const { return m_option; }
+    bool WasFieldChosen() const { return m_chosen; }
+    // Every selected row's field, in row order, each with repetition 1.
+    const std::vector<Vireo::DBFieldSpec>& GetChosenFields() const { return m_chosenFields; }
+
+private:
+    void DoTableMenu();
+    void OnFieldListSel();
+    void OnFieldListDoubleClick(MacNMHDR* header, int64_t* result);
+    void ShowOccurrence(uint64_t alias, bool keepSelection);
+    void ReadItems();
+    CMacListCtrl* FieldList() const;
+
+    Vireo::TNFileUser& m_file;
+    Vireo::DBFieldSpec& m_spec;
+    bool m_showOption;
+    bool m_option;
+    bool m_chosen = false;
+    bool m_showExtra;
+    bool m_showManageDatabase;
+    uint64_t m_currentAlias;
+    uint64_t m_shownAlias = 0;
+    std::vector<uint64_t> m_occurrences;
+    std::vector<Vireo::DBFieldSpec> m_chosenFields;
+    std::unique_ptr<Vireo::DBFieldCatalog> m_catalog;
+    std::unique_ptr<TNFieldListData> m_fields;
+    XMenu* m_tableMenu = nullptr;
+};

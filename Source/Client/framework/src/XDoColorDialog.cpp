@@ -1,0 +1,36 @@
+#include "framework/XDoColorDialog.h"
+
+#include "AppKit/NSColorPanel.h"
+#include "AppKit/NSColorWell.h"
+#include "AppKit/NSModalPanel.h"
+
+#include <cmath>
+
+namespace {
+
+uint32_t Byte(double component) { return uint32_t(std::lround(std::fmin(std::fmax(component, 0.0), 1.0) * 255)); }
+
+}
+
+bool XDoColorDialog(uint32_t colorRef, uint32_t& chosen)
+{
+    NSRef<NSColor> initial = NSColor::colorWithDeviceRed(
+        (colorRef & 0xFF) / 255.0, ((colorRef >> 8) & 0xFF) / 255.0, ((colorRef >> 16) & 0xFF) / 255.0, 1);
+    NSRef<NSModalPanel> panel = NSMake<NSModalPanel>(CGRectMake(0, 0, 240, 120), "Colours", "OK");
+    NSRef<NSColorWell> well = NSMake<NSColorWell>();
+    well->setFrame(CGRectMake(20, 20, 200, 40));
+    well->setTag(kColorWellTag);
+    well->setColor(initial);
+    panel->contentView()->addSubview(well);
+    NSColorPanel* colors = NSColorPanel::sharedColorPanel();
+    colors->setShowsAlpha(false);
+    colors->setColor(initial);
+    colors->orderFront(nullptr);
+    const NSModalResponse response = panel->runModal();
+    colors->close();
+    if (response != NSModalResponseOK)
+        return false;
+    const NSColor* color = well->color();
+    chosen = Byte(color->redComponent()) | Byte(color->greenComponent()) << 8 | Byte(color->blueComponent()) << 16;
+    return true;
+}

@@ -1,0 +1,221 @@
+#include "layoutmode/LAY.h"
+
+#include "app/AppUpdateCommand.h"
+#include "docwindow/TNDocWindow.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/XDoColorDialog.h"
+#include "framework/XIndexedCmd.h"
+#include "framework/XIndexedCmdUI.h"
+#include "framework/XLineWidthsPalette.h"
+#include "layoutmode/IColorPalette.h"
+#include "layoutmode/IColorThemePalette.h"
+#include "layoutmode/LMU_LAY_SpecifyFieldCommand.h"
+#include "layoutmode/LayoutSelection.h"
+#include "layoutmode/Prop.h"
+#include "layoutmode/PropBase.h"
+#include "layoutmode/PropTypes.h"
+
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+
+#include <cmath>
+
+namespace {
+
+using LO = Vireo::LayoutObject;
+
+constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDialog = 54283;
+constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23;
+// Colour menus list the fixed palette, then the layout theme's swatches.
+constexpr int kThemeSwatchBase = IColorPalette::kCount;
+constexpr uint8_t kCurrentFieldToolMode = 6;
+constexpr uint32_t kSolidLine = 1;
+
+bool IsSelectionGroup(uint32_t group) { return group >= kLineWidthGroup && group <= kTextColorGroup; }
+
+Prop& SelectionProp(TNDocWindow& window, PropBase::Key key)
+{
+    return *window.GetSelectionPropMgr().GetPropGroup().GetProp(key);
+}
+
+Vireo::TNStyle::Color White()
+{
+    Vireo::TNStyle::Color white;
+    white.red = white.green = white.blue = white.alpha = 1;
+    return white;
+}
+
+// A swatch of the fixed palette or of the layout's theme; false past both.
+bool SwatchColor(const TNDocWindow& window, uint32_t index, bool themeToo, Vireo::TNStyle::Color& color)
+{
+    if (index < uint32_t(kThemeSwatchBase)) {
+        color = IColorPalette::ColorForIndex(int(index));
+        return true;
+    }
+    const auto& layout = window.GetLayout();
+    if (!themeToo || !layout || index >= uint32_t(kThemeSwatchBase + IColorThemePalette::kCount))
+        return false;
+    color = IColorThemePalette::ColorForIndex(int(index) - kThemeSwatchBase, *layout);
+    if (color.none)
+        color = White();
+    return true;
+}
+
+// The thickness's index in the line-width menu; -1 when it has none.
+int LineWidthIndex(double thickness)
+{
+    if (thickness == LO::kHairlineWidth)
+        return XLineWidthsPalette::LineWidthToCmdIndex(-1);
+    if (thickness != std::floor(thickness) || thickness < 0 || thickness > 127)
+        return -1;
+    return XLineWidthsPalette::LineWidthToCmdIndex(int(thickness));
+}
+
+// A width or line colour given to objects without a line shows: their
+// line becomes solid.
+void MakeLineVisible(TNDocWindow& window)
+{
+    Prop& style = SelectionProp(window, PropBase::kLineStyle);
+    if (!style.GetApplicable() || style.GetValueUInt() != 0)
+        return;
+    const Vireo::TNStyle::Color color = SelectionProp(window, PropBase::kLineColor).GetValueColor();
+    if (color.none || SelectionProp(window, PropBase::kLineThickness).GetValueDouble() == 0)
+        return;
+    style.SetValueUInt(kSolidLine);
+}
+
+bool SelectedFieldIsUnique(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    size_t selected = 0, fields = 0;
+    for (const LO* object : layout->GetObjectStore().GetAllObjects()) {
+        if (!object->HasFlag(LO::kSelected))
+            continue;
+        ++selected;
+        fields += object->GetKind() == LO::kField ? 1 : 0;
+    }
+    if (selected < 2) {
+        LO* current = nullptr;
+        Vireo::CoordPoint point;
+        return selected == 1 && LAY_GetCurrentSelection(window, current, point) && current
+            && current->GetKind() == LO::kField;
+    }
+    return fields == 1;
+}
+
+// Layout mode on a layout and file the account may change.
+bool MayEditLayout(const TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    return layout && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && LAY_FileCanTakeWrites(window);
+}
+
+bool IsEnabled(TNDocWindow& window, uint32_t id)
+{
+    CMacTestCmdUI ui;
+    ui.m_nID = id;
+    LAY_UpdateCommand(&window, &ui);
+    return ui.m_bEnabled;
+}
+
+}
+
+uint32_t StyleColorToColorRef(const Vireo::TNStyle::Color& color) { return PropOldColor::ColorRefOf(color); }
+
+Vireo::TNStyle::Color ColorRefToStyleColor(uint32_t colorRef) { return PropOldColor::ColorOf(colorRef); }
+
+LO::Key FindSelectedObjectByType(TNDocWindow& window, uint8_t kind)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return LO::kNoObjectKey;
+    LO::Key found = LO::kNoObjectKey;
+    for (const LO* object : layout->GetObjectStore().GetAllObjects())
+        if (object->HasFlag(LO::kSelected) && object->GetKind() == kind)
+            found = object->GetKey();
+    return found;
+}
+
+bool LAY_IsSelectionCommand(uint32_t id)
+{
+    if (XIndexedCmd_IsIndexed(id))
+        return IsSelectionGroup(XIndexedCmd_Group(id));
+    return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog;
+}
+
+void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
+{
+    if (!window || !ui)
+        return;
+    const uint32_t id = ui->m_nID;
+    if (!LAY_IsSelectionCommand(id) || !MayEditLayout(*window) || IsUserSelectionWhileScriptRunning()) {
+        ui->Enable(0);
+        return;
+    }
+    // Without a selection a colour or width would reach no object.
+    const bool noPart = window->GetSelectedPartIndex() < 0;
+    const bool selection = window->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
+    if (id == kSpecifyField) {
+        ui->Enable(SelectedFieldIsUnique(*window));
+        return;
+    }
+    if (id == kLineColorDialog || id == kFillColorDialog) {
+        const Vireo::TNStyle::Color color
+            = SelectionProp(*window, id == kLineColorDialog ? PropBase::kLineColor : PropBase::kFillColor).GetValueColor();
+        ui->SetCheck(ColorHandledByMacMenu(color, window->GetLayout().get()) ? 0 : 1);
+        ui->Enable(selection && (id == kFillColorDialog || noPart));
+        return;
+    }
+    XIndexedCmdUI group(ui);
+    if (XIndexedCmd_Group(id) == kLineWidthGroup) {
+        const int index = LineWidthIndex(SelectionProp(*window, PropBase::kLineThickness).GetValueDouble());
+        for (int i = 0; i < group.GetCount(); ++i)
+            group.SetRadioIndexed(i, i == index);
+    }
+    group.Enable(selection && noPart);
+}
+
+void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
+{
+    // Edits need the layout open for editing.
+    if (!IsEnabled(window, id) || window.OpenLayout(true))
+        return;
+    if (id == kSpecifyField) {
+        LMU_LAY_SpecifyFieldCommand::LAY_SpecifyField(
+            window, FindSelectedObjectByType(window, LO::kField), false, kCurrentFieldToolMode, false);
+        return;
+    }
+    if (id == kLineColorDialog || id == kFillColorDialog) {
+        // The dialog starts on the selection's colour as it is now.
+        window.GetSelectionPropMgr().AnalyzeSelectedObjects(LO::kNoObjectKey, false);
+        Prop& prop = SelectionProp(window, id == kLineColorDialog ? PropBase::kLineColor : PropBase::kFillColor);
+        uint32_t chosen = 0;
+        if (XDoColorDialog(StyleColorToColorRef(prop.GetValueColor()), chosen))
+            prop.SetValueColor(ColorRefToStyleColor(chosen));
+        return;
+    }
+    const uint32_t group = XIndexedCmd_Group(id), index = XIndexedCmd_Index(id);
+    if (group == kLineWidthGroup) {
+        if (int(index) >= XLineWidthsPalette::kCount)
+            return;
+        const int width = XLineWidthsPalette::CmdIndexToLineWidth(int(index));
+        // -1 (255 as a byte) is the hairline.
+        SelectionProp(window, PropBase::kLineThickness).SetValueDouble(width < 0 ? LO::kHairlineWidth : double(width));
+        MakeLineVisible(window);
+        return;
+    }
+    Vireo::TNStyle::Color color;
+    if (!SwatchColor(window, index, group != kTextColorGroup, color))
+        return;
+    const PropBase::Key key = group == kFillColorGroup ? PropBase::kFillColor
+        : group == kLineColorGroup                     ? PropBase::kLineColor
+                                                       : PropBase::kTextColor;
+    SelectionProp(window, key).SetValueColor(color);
+    if (group == kLineColorGroup)
+        MakeLineVisible(window);
+    window.InvalStatusArea();
+}

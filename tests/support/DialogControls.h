@@ -1,0 +1,44 @@
+// A modal dialog's controls as a test reads and works them: by tag in the
+// window's content view.
+#pragma once
+
+#include "AppKit/NSString.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tn::test {
+
+inline NSView* DialogControl(NSWindow& w, NSInteger tag) { return w.contentView()->viewWithTag(tag); }
+
+// The texts of a list's first column, row by row.
+inline std::vector<std::string> DialogListRows(NSWindow& w, NSInteger tag)
+{
+    std::vector<std::string> rows;
+    auto* table = NSDynamicCast<NSTableView>(DialogControl(w, tag));
+    if (!table || !table->dataSource() || table->tableColumns().empty())
+        return rows;
+    for (NSInteger row = 0; row < table->numberOfRows(); ++row) {
+        NSRef<NSObject> value
+            = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[0].get(), row);
+        auto* text = NSDynamicCast<NSString>(value.get());
+        rows.push_back(text ? text->UTF8String() : "");
+    }
+    return rows;
+}
+
+// Clicks the list's row that shows the name.
+inline void DialogPickRow(NSWindow& w, NSInteger tag, const std::string& name)
+{
+    const std::vector<std::string> rows = DialogListRows(w, tag);
+    const auto it = std::find(rows.begin(), rows.end(), name);
+    ASSERT_NE(it, rows.end()) << name;
+    NSDynamicCast<NSTableView>(DialogControl(w, tag))->clickRowColumn(NSInteger(it - rows.begin()), 0);
+}
+
+}
