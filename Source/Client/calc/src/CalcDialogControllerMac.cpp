@@ -407,8 +407,9 @@ void CalcDialogControllerMac::GetTablesForFieldsList()
     std::vector<Vireo::unistring> names;
     std::vector<bool> enabled;
     mDataModel->GetListOfTables(names, enabled);
-    // The model lists its manage item last.
-    mTablesManageItemIndex = int32_t(names.size()) - 1;
+    // The model lists its manage item last, when it has one; without it
+    // the last entry is a table like the others.
+    mTablesManageItemIndex = mDataModel->HasDefineItem() ? int32_t(names.size()) - 1 : -1;
     if (mTablesFieldsPopUpButton) {
         std::vector<NSPopUpButton::Item> items;
         for (size_t j = 0; j < names.size(); ++j) {
