@@ -5,7 +5,9 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSDrawing.h"
+#include "AppKit/NSApplicationDelegate.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
@@ -18,6 +20,12 @@ constexpr unsigned short kUpArrow = 126, kDownArrow = 125;
 bool IsLineBreak(char16_t c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+bool Contains(CGRect rect, CGPoint point)
+{
+    return point.x >= rect.origin.x && point.x < rect.origin.x + rect.size.width && point.y >= rect.origin.y
+        && point.y < rect.origin.y + rect.size.height;
 }
 
 bool IsWordCharacter(char16_t c)
@@ -106,6 +114,7 @@ void CalcTextView::showTypeAhead()
     NSWindow* list = m_windowController->window();
     if (window() && !list->isVisible())
         list->orderFront(nullptr);
+    attachMonitors();
     CGRect frame = list->frame();
     if (!(frame.size.width == 0 && frame.size.height == 0) && !m_frameIsDirty) {
         m_windowController->showContentsSelectIndex(std::move(entries), index);
@@ -125,8 +134,45 @@ void CalcTextView::showTypeAhead()
     m_windowController->showContentsSelectIndexInRectWithCaret(std::move(entries), index, textRect, caret);
 }
 
+void CalcTextView::attachMonitors()
+{
+    if (!m_localEventMonitor) {
+        m_localEventMonitor = NSApplication::sharedApplication().addLocalMonitorForEventsMatchingMask(
+            NSEventMaskFromType(NSEventTypeLeftMouseDown), [this](NSEvent& event) -> NSEvent* {
+                NSWindow* list = m_windowController ? m_windowController->window() : nullptr;
+                NSWindow* in = NSApplication::sharedApplication().windowWithWindowNumber(event.windowNumber());
+                CGPoint at = event.locationInWindow();
+                if (in)
+                    at = in->convertBaseToScreen(at);
+                if (list && !Contains(list->frame(), at)) {
+                    m_selectedIndex = -1;
+                    cleanup();
+                }
+                return &event;
+            });
+    }
+    if (!m_applicationWillResignNotification) {
+        m_applicationWillResignNotification = NSNotificationCenter::defaultCenter().addObserverForName(
+            NSApplicationWillResignActiveNotification, nullptr, [this](NSNotification&) {
+                m_selectedIndex = -1;
+                cleanup();
+            });
+    }
+}
+
+void CalcTextView::detachMonitors()
+{
+    if (m_localEventMonitor)
+        NSApplication::sharedApplication().removeMonitor(m_localEventMonitor.get());
+    m_localEventMonitor = nullptr;
+    if (m_applicationWillResignNotification)
+        NSNotificationCenter::defaultCenter().removeObserver(m_applicationWillResignNotification.get());
+    m_applicationWillResignNotification = nullptr;
+}
+
 void CalcTextView::cleanup()
 {
+    detachMonitors();
     if (!m_windowController)
         return;
     m_windowController->closeWindow();

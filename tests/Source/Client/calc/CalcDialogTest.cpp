@@ -257,8 +257,9 @@ TEST_F(CalcDialogTest, ListsFilterAndInsertAtTheCaret)
     EXPECT_FALSE(result);
 }
 
-// Typing opens the completion list, Down and Return choose; Escape closes
-// the list alone, and a second Escape cancels the dialog a moment later.
+// Typing opens the completion list, Down and Return choose; a press outside
+// the list and the application's deactivation close it; Escape closes the
+// list alone, and a second Escape cancels the dialog a moment later.
 TEST_F(CalcDialogTest, TypeAheadCompletesAndEscapeCancelsAfterTheList)
 {
     ScriptingCalcModel model(*user, u"", 1);
@@ -289,12 +290,32 @@ TEST_F(CalcDialogTest, TypeAheadCompletesAndEscapeCancelsAfterTheList)
             },
             [&](CalcDialogControllerMac& dialog) {
                 ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
+                app.mouseDown(*dialog.window(), { 800, 575 });
+                app.mouseUp(*dialog.window(), { 800, 575 });
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_FALSE(dialog.calcFormulaEdit()->isListVisible()) << "a press outside the list closes it";
+                TypeKeys("f");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_EQ(Formula(dialog), "Lef");
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible()) << "typing opens the list again";
+                NSApplication& application = NSApplication::sharedApplication();
+                application.activateIgnoringOtherApps(true);
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
+                application.deactivate();
+                EXPECT_FALSE(dialog.calcFormulaEdit()->isListVisible()) << "going to the background closes it";
+                application.activateIgnoringOtherApps(true);
+                TypeKeys("t");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
                 app.keyDown("\x1b", 53);
             },
             [&](CalcDialogControllerMac& dialog) {
                 EXPECT_FALSE(dialog.calcFormulaEdit()->isListVisible());
                 EXPECT_TRUE(dialog.window()->isVisible()) << "the first Escape closed only the list";
-                EXPECT_EQ(Formula(dialog), "Le");
+                EXPECT_EQ(Formula(dialog), "Left");
                 app.keyDown("\x1b", 53);
             },
             [&](CalcDialogControllerMac&) { ADD_FAILURE() << "the second Escape cancels the dialog"; } },

@@ -51,6 +51,10 @@ public:
 private:
     void fireEndEditingNotification();
     void cancelPendingComplete();
+    // While the list is open: a press outside it, or the application
+    // going to the background, closes it.
+    void attachMonitors();
+    void detachMonitors();
 
     NSRef<SETypeAheadWindowController> m_windowController;
     bool m_showEmptyCompletionWindow = false;
@@ -58,5 +62,7 @@ private:
     bool m_didSend = false;
     bool m_frameIsDirty = false;
     NSRef<NSTimer> m_pendingComplete;
+    NSRef<NSObject> m_localEventMonitor;
+    NSRef<NSObject> m_applicationWillResignNotification;
     const NSEvent* m_keyEvent = nullptr;
 };
