@@ -48,7 +48,6 @@ constexpr int16_t kFieldOrderingFirst = 2351; // four orderings, values 1 to 4
 constexpr int16_t kFunctionsByNameString = 2355;
 constexpr int16_t kFunctionsByTypeString = 2356;
 constexpr int kFunctionFilterCount = 20;
-constexpr double kRightPanelMinimum = 245;
 constexpr char kDivider0Key[] = "CalcDialogControllerMac NSSplitView Divider 0";
 constexpr char kDivider1Key[] = "CalcDialogControllerMac NSSplitView Divider 1";
 
@@ -124,6 +123,8 @@ CalcDialogControllerMac::CalcDialogControllerMac() = default;
 CalcDialogControllerMac::~CalcDialogControllerMac()
 {
     CancelDelayedRequests();
+    if (mLeftMiddleRightPanelsGroup)
+        mLeftMiddleRightPanelsGroup->setDelegate(nullptr);
     if (mCalcFormulaEdit) {
         mCalcFormulaEdit->cleanup();
         mCalcFormulaEdit->setDelegate(nullptr);
@@ -195,6 +196,7 @@ void CalcDialogControllerMac::FindOutlets()
     NSView* content = window() ? window()->contentView() : nullptr;
     mContextTablePopUpButton = ViewWithTag<NSPopUpButton>(content, kContextPopupTag);
     mRightPanelToggleButton = ViewWithTag<NSButton>(content, kRightPanelToggleTag);
+    mLeftMiddleRightPanelsGroup = ViewWithTag<NSSplitView>(content, kPanelsSplitViewTag);
     mLeftPanel = ViewWithTag<NSView>(content, kLeftPanelTag);
     mLeftPanelParent = ViewWithTag<NSView>(content, kLeftPanelParentTag);
     mLeftPanel_TablesFields = ViewWithTag<NSView>(content, kTablesFieldsPanelTag);
@@ -238,6 +240,14 @@ void CalcDialogControllerMac::windowDidLoad()
     mFunctionsListController = NSMake<CDFunctionsOutlineViewController>();
     mFunctionsListController->awakeFromNib(ViewWithTag<CDOutlineView>(content, kFunctionsListTag),
         ViewWithTag<CDSearchField>(content, kFunctionsSearchTag));
+    if (CDSearchField* search = mFunctionsListController->searchField()) {
+        CGRect frame = search->frame();
+        frame.size.width = std::max(frame.size.width, kSearchFieldMinimum);
+        search->setFrame(frame);
+        mRightPanelSearchFrameMasterOrigin = frame.origin;
+    }
+    if (mLeftMiddleRightPanelsGroup)
+        mLeftMiddleRightPanelsGroup->setDelegate(this);
     for (CDBaseOutlineViewController* list : { static_cast<CDBaseOutlineViewController*>(mFieldsListController.get()),
              static_cast<CDBaseOutlineViewController*>(mFunctionsListController.get()) }) {
         list->setDelegateForCalc(this);
@@ -790,7 +800,7 @@ void CalcDialogControllerMac::SetStringAndSelectedRangeWithModel(NSTextView* tex
 
 bool CalcDialogControllerMac::IsRightPanelHidden()
 {
-    if (!mRightPanel || mRightPanel->isHidden())
+    if (!mRightPanel || !mLeftMiddleRightPanelsGroup || mLeftMiddleRightPanelsGroup->isSubviewCollapsed(mRightPanel))
         return true;
     double width = mRightPanel->frame().size.width;
     mRightPanelLastVisibleSize = std::max(kRightPanelMinimum, width);
@@ -805,45 +815,156 @@ void CalcDialogControllerMac::UpdateRightPanelToggleButton()
 
 void CalcDialogControllerMac::OnToggleRightPanelButton(NSObject*)
 {
-    if (!mRightPanel)
+    NSSplitView* split = mLeftMiddleRightPanelsGroup;
+    if (!split || !mLeftPanel || !mRightPanel)
         return;
-    // The middle panel takes the width the right panel leaves or needs.
-    bool show = IsRightPanelHidden();
-    double width = show ? mRightPanelLastVisibleSize : mRightPanel->frame().size.width;
-    if (mMiddlePanel) {
-        CGRect middle = mMiddlePanel->frame();
-        middle.size.width += show ? -(width + 1) : width + 1;
-        mMiddlePanel->setFrame(middle);
+    double leftWidth = mLeftPanel->frame().size.width;
+    if (IsRightPanelHidden()) {
+        split->setPositionOfDividerAtIndex(split->frame().size.width - (mRightPanelLastVisibleSize + 1), 1);
+        mRightPanel->setHidden(false);
+    } else {
+        mRightPanel->setHidden(true);
     }
-    if (show) {
-        CGRect right = mRightPanel->frame();
-        right.size.width = width;
-        mRightPanel->setFrame(right);
-    }
-    mRightPanel->setHidden(!show);
+    split->adjustSubviews();
+    split->setPositionOfDividerAtIndex(leftWidth, 0);
     UpdateRightPanelToggleButton();
 }
 
 void CalcDialogControllerMac::SaveSplitViewDividers()
 {
+    if (!mLeftMiddleRightPanelsGroup || !mLeftPanel || !mRightPanel)
+        return;
     NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
-    if (mLeftPanel)
-        defaults.setStringForKey(PointString(mLeftPanel->frame().size.width, 0), kDivider0Key);
-    if (mRightPanel)
-        defaults.setStringForKey(PointString(mRightPanel->frame().origin.x - 1, mRightPanel->isHidden() ? 1 : 0),
-            kDivider1Key);
+    defaults.setStringForKey(PointString(mLeftPanel->frame().size.width, 0), kDivider0Key);
+    defaults.setStringForKey(PointString(mRightPanel->frame().origin.x - 1,
+                                 mLeftMiddleRightPanelsGroup->isSubviewCollapsed(mRightPanel) ? 1 : 0),
+        kDivider1Key);
     defaults.synchronize();
 }
 
 void CalcDialogControllerMac::RestoreSplitViewDividers()
 {
-    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
-    if (!defaults.objectForKey(kDivider0Key))
+    NSSplitView* split = mLeftMiddleRightPanelsGroup;
+    if (!split || !mRightPanel)
         return;
-    double position = 0, hidden = 0;
-    if (ParsePoint(defaults.stringForKey(kDivider1Key), position, hidden) && hidden == 1 && mRightPanel
-        && !mRightPanel->isHidden())
-        OnToggleRightPanelButton(this);
+    double divider0 = kDivider0Minimum, divider1 = kDivider1Minimum, hidden = 0;
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    // A divider 1 value counts only beside a divider 0 value.
+    if (defaults.objectForKey(kDivider0Key)) {
+        double x = 0, y = 0;
+        if (ParsePoint(defaults.stringForKey(kDivider1Key), x, y)) {
+            divider1 = x;
+            hidden = y;
+        }
+        if (ParsePoint(defaults.stringForKey(kDivider0Key), x, y))
+            divider0 = x;
+    }
+    split->setPositionOfDividerAtIndex(divider1, 1);
+    if (hidden == 1) {
+        mRightPanel->setHidden(true);
+        UpdateRightPanelToggleButton();
+    }
+    split->adjustSubviews();
+    split->setPositionOfDividerAtIndex(divider0, 0);
+    split->adjustSubviews();
+}
+
+void CalcDialogControllerMac::FixUpRightPanelSearchField()
+{
+    CDSearchField* search = mFunctionsListController ? mFunctionsListController->searchField() : nullptr;
+    if (mDialogJustOpeningResizeHack || !search || !mRightPanel)
+        return;
+    double panelWidth = mRightPanel->frame().size.width;
+    if (panelWidth < kSearchFieldMinimum) {
+        search->setHidden(true);
+        return;
+    }
+    search->setHidden(false);
+    CGRect frame = search->frame();
+    frame.origin.x = mRightPanelSearchFrameMasterOrigin.x;
+    double margin = panelWidth - (frame.origin.x + frame.size.width);
+    if (margin != kSearchFieldRightMargin)
+        frame.size.width += margin - kSearchFieldRightMargin;
+    CGRect current = search->frame();
+    if (!(frame.origin.x == current.origin.x && frame.size.width == current.size.width))
+        search->setFrame(frame);
+}
+
+bool CalcDialogControllerMac::splitViewCanCollapseSubview(NSSplitView& splitView, NSView* subview)
+{
+    if (&splitView != mLeftMiddleRightPanelsGroup)
+        return false;
+    return subview == mRightPanel;
+}
+
+bool CalcDialogControllerMac::splitViewShouldCollapseSubviewForDoubleClickOnDividerAtIndex(NSSplitView& splitView,
+    NSView*, NSInteger)
+{
+    return &splitView != mLeftMiddleRightPanelsGroup;
+}
+
+double CalcDialogControllerMac::splitViewConstrainMinCoordinateOfSubviewAt(NSSplitView& splitView, double proposed,
+    NSInteger index)
+{
+    if (&splitView != mLeftMiddleRightPanelsGroup)
+        return proposed;
+    return index == 0 ? kDivider0Minimum : index == 1 ? kDivider1Minimum : 0;
+}
+
+double CalcDialogControllerMac::splitViewConstrainMaxCoordinateOfSubviewAt(NSSplitView& splitView, double proposed,
+    NSInteger index)
+{
+    if (&splitView != mLeftMiddleRightPanelsGroup)
+        return proposed;
+    if (index == 0)
+        return splitView.frame().size.width - kMiddlePanelMinimum - kRightPanelMinimum;
+    return index == 1 ? proposed : 0;
+}
+
+bool CalcDialogControllerMac::splitViewResizeSubviewsWithOldSize(NSSplitView& splitView, CGSize oldSize)
+{
+    if (&splitView != mLeftMiddleRightPanelsGroup || !mLeftPanel || !mMiddlePanel || !mRightPanel)
+        return false;
+    double width = splitView.frame().size.width, height = splitView.frame().size.height;
+    CGRect left = mLeftPanel->frame();
+    left.size.height = height;
+    mLeftPanel->setFrame(left);
+    // Width changes go to the middle panel until it is at its minimum.
+    CGRect middle = mMiddlePanel->frame();
+    middle.size.height = height;
+    middle.size.width = std::max(kMiddlePanelMinimum, width - oldSize.width + middle.size.width);
+    middle.origin.x = left.size.width + 1;
+    mMiddlePanel->setFrame(middle);
+    CGRect right = mRightPanel->frame();
+    if (IsRightPanelHidden()) {
+        middle.size.width = width - middle.origin.x - 1;
+        mMiddlePanel->setFrame(middle);
+        right.origin.x = width;
+        right.size.width = 0;
+    } else {
+        right.size.height = height;
+        right.origin.x = mLeftPanel->frame().size.width + mMiddlePanel->frame().size.width + 2;
+        right.size.width = width - right.origin.x;
+        double shortfall = kRightPanelMinimum - right.size.width;
+        if (mDialogJustOpeningResizeHack && shortfall > 0 && middle.size.width - shortfall > kMiddlePanelMinimum) {
+            middle.size.width -= shortfall;
+            mMiddlePanel->setFrame(middle);
+            right.size.width = kRightPanelMinimum;
+            right.origin.x = width - kRightPanelMinimum;
+        }
+        mRightPanelLastVisibleSize = right.size.width;
+    }
+    if (right.origin.x + right.size.width > width)
+        right.size.width -= right.origin.x + right.size.width - width;
+    mRightPanel->setFrame(right);
+    return true;
+}
+
+void CalcDialogControllerMac::splitViewDidResizeSubviews(NSSplitView& splitView)
+{
+    if (&splitView != mLeftMiddleRightPanelsGroup)
+        return;
+    FixUpRightPanelSearchField();
     UpdateRightPanelToggleButton();
 }
 

@@ -21,6 +21,7 @@
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSplitView.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 
@@ -469,23 +470,58 @@ TEST_F(CalcDialogTest, ACalculationFieldEditsItsResultTypeAndRepetitions)
     model.RevertChanges();
 }
 
-// The function list hidden by its button stays hidden in the next dialog,
-// after Cancel as after OK.
-TEST_F(CalcDialogTest, TheHiddenFunctionListStaysHidden)
+// The dividers between the three panels: their limits, the function list
+// hidden and shown again, its search field fitted, and the places kept for
+// the next dialog.
+TEST_F(CalcDialogTest, ThePanelsKeepTheirLimitsAndPlaces)
 {
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setStringForKey("{700, 1}", "CalcDialogControllerMac NSSplitView Divider 1");
     ScriptingCalcModel model(*user, u"1", 1);
     Run(model, { [&](CalcDialogControllerMac& dialog) {
+        NSSplitView& split = *dialog.panelsSplitView();
+        const double width = split.frame().size.width;
+        EXPECT_EQ(split.positionOfDividerAtIndex(0), 223) << "a divider 1 value alone is ignored";
+        EXPECT_EQ(split.positionOfDividerAtIndex(1), 633);
         EXPECT_FALSE(dialog.rightPanel()->isHidden());
         EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOn);
+
+        struct Drag { NSInteger divider; double to; double expected; };
+        for (const Drag& d : { Drag { 0, 100, 223 }, Drag { 0, 2000, width - 655 }, Drag { 0, 250, 250 },
+                 Drag { 1, 500, 633 }, Drag { 1, 700, 700 } }) {
+            split.dragDividerToPosition(d.divider, d.to);
+            EXPECT_EQ(split.positionOfDividerAtIndex(d.divider), d.expected) << d.divider << " to " << d.to;
+        }
+        split.doubleClickDivider(1);
+        EXPECT_FALSE(dialog.rightPanel()->isHidden()) << "a double click collapses nothing";
+        EXPECT_EQ(split.positionOfDividerAtIndex(1), 700);
+
+        // A narrow function list has no room for its search field.
+        CDSearchField& search = *dialog.functionsListController()->searchField();
+        split.dragDividerToPosition(1, width - 40);
+        EXPECT_TRUE(search.isHidden());
+        split.dragDividerToPosition(1, width - 300);
+        EXPECT_FALSE(search.isHidden());
+        EXPECT_EQ(search.frame().origin.x + search.frame().size.width, dialog.rightPanel()->frame().size.width - 24);
+
+        split.dragDividerToPosition(1, width);
+        EXPECT_TRUE(dialog.rightPanel()->isHidden()) << "dragged to the edge, the function list collapses";
+        EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOff);
+        Press(dialog, CalcDialogControllerMac::kRightPanelToggleTag);
+        EXPECT_FALSE(dialog.rightPanel()->isHidden());
+        EXPECT_EQ(dialog.rightPanel()->frame().size.width, 299) << "its last visible width";
+        EXPECT_EQ(dialog.leftPanel()->frame().size.width, 250);
         Press(dialog, CalcDialogControllerMac::kRightPanelToggleTag);
         EXPECT_TRUE(dialog.rightPanel()->isHidden());
-        EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOff);
+        EXPECT_EQ(dialog.middlePanel()->frame().size.width, width - 251) << "the formula takes the room";
         Press(dialog, 2);
     } });
+
     ScriptingCalcModel again(*user, u"1", 1);
     Run(again, { [&](CalcDialogControllerMac& dialog) {
-        EXPECT_TRUE(dialog.rightPanel()->isHidden());
+        EXPECT_TRUE(dialog.rightPanel()->isHidden()) << "hidden before Cancel, hidden again";
         EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOff);
+        EXPECT_EQ(dialog.panelsSplitView()->positionOfDividerAtIndex(0), 250);
         Press(dialog, CalcDialogControllerMac::kRightPanelToggleTag);
         EXPECT_FALSE(dialog.rightPanel()->isHidden());
         EXPECT_GE(dialog.rightPanel()->frame().size.width, 245);

@@ -5,6 +5,8 @@
 
 #include "cocoa/TNDialogControllerMac.h"
 
+#include "AppKit/NSSplitView.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +29,8 @@ class SEScriptEditorCalcModelAdapter;
 // keeps the dialog open until the model accepts the formula.
 class CalcDialogControllerMac : public TNDialogControllerMac,
                                 public CalcTextViewDelegate,
-                                public CalcViewStringSettingProtocol {
+                                public CalcViewStringSettingProtocol,
+                                public NSSplitViewDelegate {
     NS_DECLARE_CLASS(CalcDialogControllerMac)
 public:
     // Views of the nib "CalcDialog" by tag. The operator buttons carry the
@@ -36,6 +39,7 @@ public:
         kPreambleTag = 10,
         kContextPopupTag = 11,
         kRightPanelToggleTag = 12,
+        kPanelsSplitViewTag = 17,
         kLeftPanelTag = 18,
         kLeftPanelParentTag = 19,
         kTablesFieldsPanelTag = 20,
@@ -66,6 +70,13 @@ public:
     };
     static constexpr int kBooleanDataType = 7;
     static constexpr double kDelayedCancel = 0.05;
+    // The panels' layout, in points.
+    static constexpr double kDivider0Minimum = 223;
+    static constexpr double kDivider1Minimum = 633;
+    static constexpr double kMiddlePanelMinimum = 410;
+    static constexpr double kRightPanelMinimum = 245;
+    static constexpr double kSearchFieldMinimum = 45;
+    static constexpr double kSearchFieldRightMargin = 24;
 
     CalcDialogControllerMac();
     ~CalcDialogControllerMac() override;
@@ -126,6 +137,16 @@ public:
     void UpdateRightPanelToggleButton();
     void SaveSplitViewDividers();
     void RestoreSplitViewDividers();
+    void FixUpRightPanelSearchField();
+
+    // The split view of the three panels.
+    bool splitViewCanCollapseSubview(NSSplitView& splitView, NSView* subview) override;
+    bool splitViewShouldCollapseSubviewForDoubleClickOnDividerAtIndex(NSSplitView& splitView, NSView* subview,
+        NSInteger index) override;
+    double splitViewConstrainMinCoordinateOfSubviewAt(NSSplitView& splitView, double proposed, NSInteger index) override;
+    double splitViewConstrainMaxCoordinateOfSubviewAt(NSSplitView& splitView, double proposed, NSInteger index) override;
+    bool splitViewResizeSubviewsWithOldSize(NSSplitView& splitView, CGSize oldSize) override;
+    void splitViewDidResizeSubviews(NSSplitView& splitView) override;
 
     // The text view's delegate.
     bool textViewShouldChangeTextInRangesReplacementStrings(NSTextView& textView, const std::vector<NSRange>& ranges,
@@ -144,7 +165,10 @@ public:
     NSPopUpButton* contextTablePopUpButton() const { return mContextTablePopUpButton; }
     NSPopUpButton* tablesFieldsPopUpButton() const { return mTablesFieldsPopUpButton; }
     NSView* bottomPanelSubView() const { return mBottomPanelSubView; }
+    NSView* leftPanel() const { return mLeftPanel; }
+    NSView* middlePanel() const { return mMiddlePanel; }
     NSView* rightPanel() const { return mRightPanel; }
+    NSSplitView* panelsSplitView() const { return mLeftMiddleRightPanelsGroup; }
     NSButton* rightPanelToggleButton() const { return mRightPanelToggleButton; }
     int32_t tablesManageItemIndex() const { return mTablesManageItemIndex; }
     bool contextTablePopupVisible() const { return mContextTablePopupVisible; }
@@ -173,6 +197,7 @@ private:
     NSRef<SEScriptEditorCalcModelAdapter> mCalcEditAdapter;
     NSPopUpButton* mContextTablePopUpButton = nullptr;
     NSButton* mRightPanelToggleButton = nullptr;
+    NSSplitView* mLeftMiddleRightPanelsGroup = nullptr;
     NSView* mLeftPanel = nullptr;
     NSView* mMiddlePanel = nullptr;
     NSView* mRightPanel = nullptr;
@@ -192,6 +217,7 @@ private:
     NSView* mMiddlePanelOperatorsButtonsBackground = nullptr;
     double mRightPanelLastVisibleSize = 245;
     NSRef<CDFunctionsOutlineViewController> mFunctionsListController;
+    CGPoint mRightPanelSearchFrameMasterOrigin {};
     NSPopUpButton* mFieldsSortPopUpButton = nullptr;
     NSPopUpButton* mFunctionsSortPopUpButton = nullptr;
     NSPopUpButton* mSchemaCalcResultTypePopUpButton = nullptr;
