@@ -14,6 +14,8 @@
 #include "calc/SETypeAheadWindowController.h"
 #include "calc/ScriptingCalcModel.h"
 
+#include "schema/CatalogChangeBroadcaster.h"
+
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
 
@@ -25,6 +27,7 @@
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -359,6 +362,30 @@ TEST_F(CalcDialogTest, LineBreaksBecomeCarriageReturnsAndEnterConfirms)
         2, &formula);
     EXPECT_TRUE(result);
     EXPECT_EQ(formula, u"1\r+\r2\r*3");
+}
+
+// A change of the catalogue while the dialog is open reloads its field
+// list; once the dialog has gone the model tells nobody.
+TEST_F(CalcDialogTest, ACatalogueChangeReloadsTheOpenDialog)
+{
+    auto* fu = dynamic_cast<Vireo::TNFileUser*>(user.get());
+    ASSERT_NE(fu, nullptr);
+    RecordPrivilegesCalcModel model(*user, u"1", ordersTO);
+    auto& broadcaster = CatalogChangeBroadcaster::GetBroadcaster();
+    uint64_t weight = 0;
+    Run(model, { [&](CalcDialogControllerMac& dialog) {
+        ChooseTable(dialog, "Orders");
+        std::vector<std::string> before = Labels(*dialog.fieldsListController());
+        EXPECT_EQ(std::count(before.begin(), before.end(), "Weight"), 0);
+        ASSERT_FALSE(schema().CreateField(orders, u"Weight", Vireo::DBFieldDefinition(), weight));
+        broadcaster.OnCatalogChange(*fu, Vireo::DBCatalogKeys::Fields(orders), Vireo::HBAbstractKey::Serial(weight));
+        std::vector<std::string> after = Labels(*dialog.fieldsListController());
+        EXPECT_EQ(std::count(after.begin(), after.end(), "Weight"), 1);
+        Press(dialog, 2);
+    } });
+    uint64_t height = 0;
+    ASSERT_FALSE(schema().CreateField(orders, u"Height", Vireo::DBFieldDefinition(), height));
+    broadcaster.OnCatalogChange(*fu, Vireo::DBCatalogKeys::Fields(orders), Vireo::HBAbstractKey::Serial(height));
 }
 
 // What each kind of formula shows below and above the formula, and where
