@@ -53,6 +53,7 @@ void CDBaseOutlineViewController::awakeFromNib(CDOutlineView* outlineView, CDSea
         m_outlineView->setAllowsMultipleSelection(false);
         if (m_outlineView->tableColumns().empty())
             m_outlineView->addTableColumn(NSMake<NSTableColumn>("name"));
+        m_outlineView->sizeLastColumnToFit();
     }
 }
 

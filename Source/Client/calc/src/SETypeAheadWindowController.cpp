@@ -153,6 +153,7 @@ void SETypeAheadWindowController::adjustContentSizes(bool flipped)
     m_bottomFrame = CGRectMake(0, flipped ? scrollHeight : 0, width, bottomHeight);
     m_scrollView->setFrame(m_scrollFrame);
     m_filterTable->setFrame(CGRectMake(0, 0, width, scrollHeight));
+    m_filterTable->sizeLastColumnToFit();
     m_bottomView->setFrame(m_bottomFrame);
     m_descriptionField->setFrame(CGRectMake(4, 8, width - 8, bottomHeight - 16));
     CGRect container = m_containerView->frame();
