@@ -287,8 +287,27 @@ NSRef<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, double unt
     }
 }
 
+NSRef<NSObject> NSApplication::addLocalMonitorForEventsMatchingMask(NSEventMask mask, EventMonitor handler)
+{
+    auto monitor = std::make_shared<Monitor>(Monitor { mask, std::move(handler), NSMake<NSObject>() });
+    m_monitors.push_back(monitor);
+    return monitor->token;
+}
+
+void NSApplication::removeMonitor(NSObject* token)
+{
+    std::erase_if(m_monitors, [token](const std::shared_ptr<Monitor>& m) { return m->token.get() == token; });
+}
+
 void NSApplication::sendEvent(NSEvent& event)
 {
+    // A monitor may remove itself or others while it runs.
+    for (const std::shared_ptr<Monitor>& monitor : std::vector<std::shared_ptr<Monitor>>(m_monitors)) {
+        if (!event.matchesMask(monitor->mask) || std::find(m_monitors.begin(), m_monitors.end(), monitor) == m_monitors.end())
+            continue;
+        if (!monitor->handler(event))
+            return;
+    }
     NSKeyboardState::noteEvent(event);
     if (IsKeyEvent(event)) {
         if (event.type() == NSEventTypeKeyDown && performKeyEquivalent(event))

@@ -37,7 +37,15 @@ void NSTextView::setSelectedRange(NSRange range)
         range.location = m_text.size();
     if (range.location + range.length > m_text.size())
         range.length = m_text.size() - range.location;
+    NSRange old = m_selection;
     m_selection = range;
+    noteSelectionChange(old);
+}
+
+void NSTextView::noteSelectionChange(NSRange old)
+{
+    if (m_delegate && !(old == m_selection))
+        m_delegate->textViewDidChangeSelection(*this, old);
 }
 
 bool NSTextView::replace(NSRange range, const std::u16string& with)
@@ -52,9 +60,11 @@ bool NSTextView::replace(NSRange range, const std::u16string& with)
             m_delegate->textDidBeginEditing(*this);
     }
     m_text.replace(range.location, range.length, with);
+    NSRange old = m_selection;
     m_selection = { range.location + with.size(), 0 };
     if (m_delegate)
         m_delegate->textDidChange(*this);
+    noteSelectionChange(old);
     return true;
 }
 

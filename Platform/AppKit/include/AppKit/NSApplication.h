@@ -7,6 +7,7 @@
 #include "AppKit/NSRunLoop.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -101,6 +102,12 @@ public:
     NSMenu* helpMenu() const { return m_helpMenu.get(); }
     void setHelpMenu(NSRef<NSMenu> menu);
 
+    // A local monitor sees the events of its mask before they are sent; it
+    // answers null to drop the event. The token removes it.
+    using EventMonitor = std::function<NSEvent*(NSEvent&)>;
+    NSRef<NSObject> addLocalMonitorForEventsMatchingMask(NSEventMask mask, EventMonitor handler);
+    void removeMonitor(NSObject* token);
+
     bool isActive() const { return m_active; }
     void activateIgnoringOtherApps(bool ignore);
     void deactivate();
@@ -139,4 +146,10 @@ private:
     NSWindow* m_mainWindow = nullptr;
     NSRef<NSMenu> m_mainMenu;
     NSRef<NSMenu> m_helpMenu;
+    struct Monitor {
+        NSEventMask mask;
+        EventMonitor handler;
+        NSRef<NSObject> token;
+    };
+    std::vector<std::shared_ptr<Monitor>> m_monitors;
 };

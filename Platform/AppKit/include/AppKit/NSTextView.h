@@ -19,6 +19,8 @@ public:
     virtual void textDidBeginEditing(NSTextView&) {}
     virtual void textDidChange(NSTextView&) {}
     virtual void textDidEndEditing(NSTextView&) {}
+    // The selection moved from the old range (after an edit, too).
+    virtual void textViewDidChangeSelection(NSTextView&, NSRange oldRange) { (void)oldRange; }
     // True when the delegate handled the command ("insertNewline:", ...).
     virtual bool textViewDoCommandBySelector(NSTextView&, SEL) { return false; }
 
@@ -65,4 +67,6 @@ private:
     bool m_editing = false;
     NSRange m_selection;
     NSTextViewDelegate* m_delegate = nullptr;
+
+    void noteSelectionChange(NSRange old);
 };

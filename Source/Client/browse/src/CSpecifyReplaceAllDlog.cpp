@@ -1,5 +1,7 @@
 #include "browse/CSpecifyReplaceAllDlog.h"
 
+#include "calc/FromLayoutCalcModel.h"
+#include "calc/LaunchCalcDialog.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacDataExchange.h"
 #include "framework/CMacEdit.h"
@@ -7,6 +9,9 @@
 
 #include "Plinth/TextBuffer.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/ScriptRuntimeBase.h"
 
@@ -30,6 +35,7 @@ Vireo::unistring Graphemes(const Vireo::unistring& text, size_t count)
 
 MAC_BEGIN_MESSAGE_MAP(CSpecifyReplaceAllDlog, CTNDialog)
     MAC_ON_COMMAND_RANGE(CSpecifyReplaceAllDlog::kCurrentRadio, CSpecifyReplaceAllDlog::kCalcRadio, OnRadioButtonClick)
+    MAC_ON_COMMAND(CSpecifyReplaceAllDlog::kSpecifyButton, OnSpecifyCalculationButton)
 MAC_END_MESSAGE_MAP()
 
 CSpecifyReplaceAllDlog::CSpecifyReplaceAllDlog(TNDocWindow& window, Vireo::ReplaceSettings& settings,
@@ -126,10 +132,8 @@ void CSpecifyReplaceAllDlog::AbleItems()
 {
     const bool ordinary = m_fieldKind < Vireo::DBFieldDefinition::kCalculation;
     SetCtlEnable(kCurrentRadio, ordinary);
-    // The calculation is only taken as it was chosen before: there is no
-    // calculation dialog to specify a new one.
-    SetCtlEnable(kCalcRadio, ordinary && !m_settings.GetCalcFormulaText().empty());
-    SetCtlEnable(kSpecifyButton, false);
+    SetCtlEnable(kCalcRadio, ordinary);
+    SetCtlEnable(kSpecifyButton, ordinary);
     SetCtlEnable(kSerialRadio, m_serial.possible);
     const bool serial = SerialOn();
     SetCtlEnable(kUpdateCheck, m_fieldKind == 0 ? serial : m_serialChosen && m_fieldHasSerial && serial);
@@ -171,8 +175,38 @@ void CSpecifyReplaceAllDlog::ReadItems()
     m_settings.increment = m_increment;
 }
 
-void CSpecifyReplaceAllDlog::OnRadioButtonClick(uint32_t)
+void CSpecifyReplaceAllDlog::OnRadioButtonClick(uint32_t id)
 {
+    ReadItemControls();
+    AbleItems();
+    if (id == kCalcRadio && GetCtlRadioGroup(kCurrentRadio) == 2)
+        DoSpecifyCalculation();
+}
+
+void CSpecifyReplaceAllDlog::OnSpecifyCalculationButton()
+{
+    SetCtlRadioGroup(kCurrentRadio, 2);
+    DoSpecifyCalculation();
+}
+
+void CSpecifyReplaceAllDlog::DoSpecifyCalculation()
+{
+    Vireo::DBFieldDefinition def;
+    m_field.GetFieldDefinition(def);
+    const int resultType = int(def.dataType) != 0 ? int(def.dataType) : 1;
+    Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
+    const Vireo::TNLayout* layout = m_window.GetLayout().get();
+    if (m_settings.contextTable == Vireo::KUnknown && layout)
+        m_settings.contextTable = Vireo::HBSerialKey<5>(schema.FindTableAlias(layout->GetTableAliasKey()));
+    Vireo::unistring formula = m_settings.GetCalcFormulaText();
+    const uint64_t context = m_settings.contextTable == Vireo::KUnknown ? 0 : m_settings.contextTable.Value();
+    FromLayoutCalcModel model(m_window.GetFileUser(), formula, resultType, context, layout, false, false, true);
+    if (LaunchCalcDialog(formula, model)) {
+        m_kind = Vireo::ReplaceSettings::kCalculation;
+        m_settings.SetCalcFormulaText(formula);
+        m_settings.contextTable = Vireo::HBSerialKey<5>(model.GetContextTable());
+        m_settings.AdoptCalcFormula(model.GrabCalcFormula());
+    }
     ReadItemControls();
     AbleItems();
 }

@@ -4,6 +4,8 @@
 #include "BrowseWindowFixture.h"
 
 #include "browse/CSpecifyReplaceAllDlog.h"
+#include "calc/CalcDialogControllerMac.h"
+#include "calc/CalcTextView.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
@@ -96,8 +98,8 @@ TEST_F(ReplaceFieldContentsTest, TheCurrentContentsGoIntoEveryRecordFound)
     EXPECT_NE(question.find("FirstName"), std::string::npos) << question;
     EXPECT_NE(question.find("4 records"), std::string::npos) << question;
     EXPECT_NE(current.find(before[0]), std::string::npos) << current;
-    EXPECT_FALSE(calcEnabled) << "no calculation chosen yet";
-    EXPECT_FALSE(specifyEnabled) << "no calculation dialog to open";
+    EXPECT_TRUE(calcEnabled);
+    EXPECT_TRUE(specifyEnabled);
     EXPECT_EQ(FirstNames(), std::vector<std::string>(4, before[0]));
     EXPECT_EQ(m_w->GetDataEntryModel().GetReplaceSettings().kind, Vireo::ReplaceSettings::kCurrentContents);
 }
@@ -155,6 +157,46 @@ TEST_F(ReplaceFieldContentsTest, ACalculationIsEvaluatedForEachRecord)
     AnswerDialog({}, 1);
     EXPECT_TRUE(Replace()) << "a formula that does not parse";
     EXPECT_EQ(FirstNames(), names) << "nothing replaced";
+}
+
+// Specify runs the calculation dialog on the settings' formula: Cancel
+// changes nothing, OK chooses the calculation, which then fills the field.
+TEST_F(ReplaceFieldContentsTest, SpecifyRunsTheCalculationDialog)
+{
+    EnterFirstRecord();
+    Vireo::ReplaceSettings& settings = m_w->GetDataEntryModel().GetReplaceSettings();
+    auto inCalcDialog = [this](double at, const char* formula, NSInteger button) {
+        m_app.at(at, [this, formula, button] {
+            NSWindow* window = NSApp->modalWindow();
+            auto* dialog = window ? NSDynamicCast<CalcDialogControllerMac>(window->windowController()) : nullptr;
+            ASSERT_NE(dialog, nullptr) << "the calculation dialog runs";
+            if (formula)
+                dialog->calcFormulaEdit()->setString(formula);
+            Press(*window, button);
+        });
+    };
+    std::vector<std::string> radios;
+    auto radio = [&radios](NSView& content) {
+        radios.push_back(std::to_string(NSDynamicCast<NSButton>(content.viewWithTag(Dlg::kCalcRadio))->state()));
+    };
+    m_app.at(0.1, [this] { Press(*NSApp->modalWindow(), Dlg::kSpecifyButton); });
+    inCalcDialog(0.2, "Lower ( LastName )", 2);
+    m_app.at(0.3, [this, radio, &settings] {
+        EXPECT_TRUE(settings.GetCalcFormulaText().empty()) << "Cancel keeps the formula";
+        radio(*NSApp->modalWindow()->contentView());
+        Press(*NSApp->modalWindow(), Dlg::kSpecifyButton);
+    });
+    inCalcDialog(0.4, "Upper ( LastName )", 1);
+    m_app.at(0.5, [this, radio] {
+        radio(*NSApp->modalWindow()->contentView());
+        Press(*NSApp->modalWindow(), 1);
+    });
+    ASSERT_FALSE(Replace());
+    EXPECT_EQ(settings.kind, Vireo::ReplaceSettings::kCalculation);
+    EXPECT_EQ(settings.GetCalcFormulaText(), u"Upper ( LastName )");
+    for (const std::string& n : FirstNames())
+        EXPECT_TRUE(n == "BECKER" || n == "HOFFMANN" || n == "SCHULZ" || n == "WAGNER") << n;
+    EXPECT_EQ(radios, (std::vector<std::string> { "1", "1" })) << "Specify chooses the calculation";
 }
 
 TEST_F(ReplaceFieldContentsTest, ACancelledTaskLeavesEveryRecordAsItWas)

@@ -31,6 +31,7 @@ public:
 
     void DoDataExchange(CMacDataExchange* exchange) override;
     void OnRadioButtonClick(uint32_t id);
+    void OnSpecifyCalculationButton();
     bool IsWPF() const override { return false; }
 
     int32_t GetReplaceKind() const { return m_kind; }
@@ -46,6 +47,8 @@ private:
     void ReadItems();
     void ParamTextForReplaceDlog();
     bool SerialOn() const;
+    // Runs the calculation dialog on the settings' formula.
+    void DoSpecifyCalculation();
 
     TNDocWindow& m_window;
     Vireo::ReplaceSettings& m_settings;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "calc/SETypeAheadWindowDelegate.h"
+
+#include "AppKit/NSTextView.h"
+#include "CoreGraphics/CGGeometry.h"
+
+class NSTimer;
+class SETypeAheadWindowController;
+
+// The formula editor: a text view with a type-ahead list that opens while
+// the user types, fed by the delegate (a CalcTextViewDelegate) and closed
+// by Escape, any command the list does not take, or losing the focus.
+class CalcTextView : public NSTextView, public SETypeAheadWindowDelegate {
+    NS_DECLARE_CLASS(CalcTextView)
+public:
+    static constexpr double kLineHeight = 16;
+    static constexpr double kMaximumListWidth = 400;
+
+    CalcTextView() = default;
+    ~CalcTextView() override;
+
+    SETypeAheadWindowController* windowController() const { return m_windowController.get(); }
+    bool isListVisible() const;
+    bool showEmptyCompletionWindow() const { return m_showEmptyCompletionWindow; }
+    void setShowEmptyCompletionWindow(bool on) { m_showEmptyCompletionWindow = on; }
+    NSInteger selectedIndex() const { return m_selectedIndex; }
+    // The key event being handled, while keyDown runs.
+    const NSEvent* currentKeyEvent() const { return m_keyEvent; }
+
+    // Opens or refreshes the list.
+    void complete(NSObject* sender = nullptr);
+    void showTypeAhead();
+    void cleanup();
+    void cancelOperation(NSObject* sender);
+    // The word before the caret, which the list completes.
+    NSRange rangeForUserCompletion() const;
+    // The caret's rectangle in the view.
+    CGRect caretRect() const;
+    bool isCaretOnScreen() const;
+
+    bool insertText(const std::u16string& text) override;
+    void doCommandBySelector(SEL command) override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void keyDown(NSEvent& event) override;
+
+    void typeAheadCompletionControllerSelectedIndexIsFinal(SETypeAheadWindowController& controller, int64_t index,
+        bool isFinal) override;
+
+private:
+    void fireEndEditingNotification();
+    void cancelPendingComplete();
+    // While the list is open: a press outside it, or the application
+    // going to the background, closes it.
+    void attachMonitors();
+    void detachMonitors();
+
+    NSRef<SETypeAheadWindowController> m_windowController;
+    bool m_showEmptyCompletionWindow = false;
+    NSInteger m_selectedIndex = -1;
+    bool m_didSend = false;
+    bool m_frameIsDirty = false;
+    NSRef<NSTimer> m_pendingComplete;
+    NSRef<NSObject> m_localEventMonitor;
+    NSRef<NSObject> m_applicationWillResignNotification;
+    const NSEvent* m_keyEvent = nullptr;
+};

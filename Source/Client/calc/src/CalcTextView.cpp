@@ -1,0 +1,293 @@
+#include "calc/CalcTextView.h"
+
+#include "calc/CalcTextViewDelegate.h"
+#include "calc/SETypeAheadWindowController.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSDrawing.h"
+#include "AppKit/NSApplicationDelegate.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSRunLoop.h"
+#include "AppKit/NSTimer.h"
+#include "AppKit/NSWindow.h"
+#include "Plinth/unistring.h"
+
+namespace {
+
+constexpr unsigned short kUpArrow = 126, kDownArrow = 125;
+
+bool IsLineBreak(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool Contains(CGRect rect, CGPoint point)
+{
+    return point.x >= rect.origin.x && point.x < rect.origin.x + rect.size.width && point.y >= rect.origin.y
+        && point.y < rect.origin.y + rect.size.height;
+}
+
+bool IsWordCharacter(char16_t c)
+{
+    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c > 0x7f;
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(CalcTextView, NSTextView, nullptr)
+
+CalcTextView::~CalcTextView()
+{
+    cancelPendingComplete();
+    cleanup();
+}
+
+bool CalcTextView::isListVisible() const
+{
+    return m_windowController && m_windowController->isWindowVisible();
+}
+
+void CalcTextView::cancelPendingComplete()
+{
+    if (m_pendingComplete)
+        m_pendingComplete->invalidate();
+    m_pendingComplete = nullptr;
+}
+
+void CalcTextView::complete(NSObject*)
+{
+    showTypeAhead();
+}
+
+NSRange CalcTextView::rangeForUserCompletion() const
+{
+    NSUInteger end = selectedRange().location;
+    NSUInteger start = end;
+    while (start > 0 && IsWordCharacter(text()[start - 1]))
+        --start;
+    return { start, end - start };
+}
+
+CGRect CalcTextView::caretRect() const
+{
+    // Lines are drawn from the top, one kLineHeight each.
+    NSUInteger caret = selectedRange().location;
+    NSUInteger lineStart = caret;
+    while (lineStart > 0 && !IsLineBreak(text()[lineStart - 1]))
+        --lineStart;
+    NSUInteger line = 0;
+    for (NSUInteger i = 0; i < lineStart; ++i) {
+        if (IsLineBreak(text()[i]))
+            ++line;
+    }
+    Vireo::unistring prefix(text().substr(lineStart, caret - lineStart));
+    double x = NSSizeOfText(prefix.ToUTF8()).width;
+    return CGRectMake(x, bounds().size.height - kLineHeight * double(line + 1), 1, kLineHeight);
+}
+
+bool CalcTextView::isCaretOnScreen() const
+{
+    CGRect caret = caretRect();
+    return caret.origin.y >= 0 && caret.origin.y < bounds().size.height;
+}
+
+void CalcTextView::showTypeAhead()
+{
+    m_didSend = false;
+    m_selectedIndex = -1;
+    if (!m_windowController) {
+        m_windowController = NSMake<SETypeAheadWindowController>();
+        m_windowController->setDelegate(this);
+    }
+    NSInteger index = -1;
+    SETypeAheadWindowController::Entries entries;
+    if (auto* calcDelegate = dynamic_cast<CalcTextViewDelegate*>(delegate()))
+        entries = calcDelegate->textViewCompletionsForPartialWordRangeIndexOfSelectedItem(*this,
+            rangeForUserCompletion(), index);
+    if (!m_windowController)
+        return; // the delegate closed the list while answering
+    if (!m_showEmptyCompletionWindow && entries.empty()) {
+        cleanup();
+        return;
+    }
+    NSWindow* list = m_windowController->window();
+    if (window() && !list->isVisible())
+        list->orderFront(nullptr);
+    attachMonitors();
+    CGRect frame = list->frame();
+    if (!(frame.size.width == 0 && frame.size.height == 0) && !m_frameIsDirty) {
+        m_windowController->showContentsSelectIndex(std::move(entries), index);
+        return;
+    }
+    m_frameIsDirty = false;
+    if (!window() || !isCaretOnScreen())
+        return;
+    CGRect caret = convertRectToView(caretRect(), nullptr);
+    caret.origin = window()->convertBaseToScreen(caret.origin);
+    caret.origin.x -= 2;
+    list->setAlphaValue(1);
+    CGRect textRect = convertRectToView(bounds(), nullptr);
+    textRect.origin = window()->convertBaseToScreen(textRect.origin);
+    m_windowController->setLineHeight(kLineHeight);
+    m_windowController->setMaximumWidth(kMaximumListWidth);
+    m_windowController->showContentsSelectIndexInRectWithCaret(std::move(entries), index, textRect, caret);
+}
+
+void CalcTextView::attachMonitors()
+{
+    if (!m_localEventMonitor) {
+        m_localEventMonitor = NSApplication::sharedApplication().addLocalMonitorForEventsMatchingMask(
+            NSEventMaskFromType(NSEventTypeLeftMouseDown), [this](NSEvent& event) -> NSEvent* {
+                NSWindow* list = m_windowController ? m_windowController->window() : nullptr;
+                NSWindow* in = NSApplication::sharedApplication().windowWithWindowNumber(event.windowNumber());
+                CGPoint at = event.locationInWindow();
+                if (in)
+                    at = in->convertBaseToScreen(at);
+                if (list && !Contains(list->frame(), at)) {
+                    m_selectedIndex = -1;
+                    cleanup();
+                }
+                return &event;
+            });
+    }
+    if (!m_applicationWillResignNotification) {
+        m_applicationWillResignNotification = NSNotificationCenter::defaultCenter().addObserverForName(
+            NSApplicationWillResignActiveNotification, nullptr, [this](NSNotification&) {
+                m_selectedIndex = -1;
+                cleanup();
+            });
+    }
+}
+
+void CalcTextView::detachMonitors()
+{
+    if (m_localEventMonitor)
+        NSApplication::sharedApplication().removeMonitor(m_localEventMonitor.get());
+    m_localEventMonitor = nullptr;
+    if (m_applicationWillResignNotification)
+        NSNotificationCenter::defaultCenter().removeObserver(m_applicationWillResignNotification.get());
+    m_applicationWillResignNotification = nullptr;
+}
+
+void CalcTextView::cleanup()
+{
+    detachMonitors();
+    if (!m_windowController)
+        return;
+    m_windowController->closeWindow();
+    m_windowController->setDelegate(nullptr);
+    m_windowController = nullptr;
+}
+
+bool CalcTextView::insertText(const std::u16string& inserted)
+{
+    if (!NSTextView::insertText(inserted))
+        return false;
+    if (inserted.size() == 1 && IsLineBreak(inserted[0]))
+        return true;
+    // All insertions of one pass of the run loop make one refresh.
+    cancelPendingComplete();
+    m_pendingComplete = NSTimer::timerWithTimeInterval(0, false, [this](NSTimer&) {
+        m_pendingComplete = nullptr;
+        complete(this);
+    });
+    NSRunLoop::currentRunLoop().addTimer(m_pendingComplete, NSRunLoopCommonModes);
+    return true;
+}
+
+void CalcTextView::doCommandBySelector(SEL command)
+{
+    if (command == SEL("cancelOperation:")) {
+        if (isListVisible()) {
+            m_selectedIndex = -1;
+            cleanup();
+            return;
+        }
+        cancelOperation(this);
+        return;
+    }
+    if (m_windowController && m_windowController->textViewDoCommandBySelector(*this, command))
+        return;
+    if (!m_showEmptyCompletionWindow)
+        cleanup();
+    if (command == SEL("deleteBackward:")) {
+        if (!(delegate() && delegate()->textViewDoCommandBySelector(*this, command)))
+            deleteBackward();
+        return;
+    }
+    NSTextView::doCommandBySelector(command);
+}
+
+void CalcTextView::cancelOperation(NSObject* sender)
+{
+    if (!sender) {
+        if (NSResponder* next = nextResponder())
+            next->tryToPerformWith("cancelOperation:", nullptr);
+        return;
+    }
+    if (delegate() && delegate()->textViewDoCommandBySelector(*this, "cancelOperation:"))
+        return;
+    m_selectedIndex = -1;
+    fireEndEditingNotification();
+    cleanup();
+}
+
+void CalcTextView::fireEndEditingNotification()
+{
+    if (m_didSend)
+        return;
+    cleanup();
+    m_frameIsDirty = true;
+    m_didSend = true;
+    if (auto* calcDelegate = dynamic_cast<CalcTextViewDelegate*>(delegate()))
+        calcDelegate->textDidEndEditingWithSelectedCompletionIndex(*this, m_selectedIndex);
+}
+
+void CalcTextView::typeAheadCompletionControllerSelectedIndexIsFinal(SETypeAheadWindowController&, int64_t index,
+    bool isFinal)
+{
+    if (!isFinal)
+        return;
+    m_selectedIndex = NSInteger(index);
+    fireEndEditingNotification();
+    m_didSend = false;
+}
+
+bool CalcTextView::becomeFirstResponder()
+{
+    if (!NSTextView::becomeFirstResponder())
+        return false;
+    m_didSend = false;
+    m_selectedIndex = -1;
+    return true;
+}
+
+bool CalcTextView::resignFirstResponder()
+{
+    if (!m_windowController)
+        return NSTextView::resignFirstResponder();
+    if (!NSTextView::resignFirstResponder())
+        return false;
+    fireEndEditingNotification();
+    cleanup();
+    return true;
+}
+
+void CalcTextView::keyDown(NSEvent& event)
+{
+    const NSEvent* outer = m_keyEvent;
+    m_keyEvent = &event;
+    const std::string& chars = event.characters();
+    if (chars == "\x1b")
+        doCommandBySelector("cancelOperation:");
+    else if (event.keyCode() == kUpArrow)
+        doCommandBySelector("moveUp:");
+    else if (event.keyCode() == kDownArrow)
+        doCommandBySelector("moveDown:");
+    else if (chars == "\x7f" || chars == "\b")
+        doCommandBySelector("deleteBackward:");
+    else
+        NSTextView::keyDown(event);
+    m_keyEvent = outer;
+}

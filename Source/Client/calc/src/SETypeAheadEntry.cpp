@@ -1,0 +1,3 @@
+#include "calc/SETypeAheadEntry.h"
+
+NS_DEFINE_CLASS(SETypeAheadEntry, NSObject, nullptr)

@@ -1,0 +1,3 @@
+#include "calc/SETypeAheadTableView.h"
+
+NS_DEFINE_CLASS(SETypeAheadTableView, NSTableView, nullptr)

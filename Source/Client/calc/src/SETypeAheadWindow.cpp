@@ -1,0 +1,3 @@
+#include "calc/SETypeAheadWindow.h"
+
+NS_DEFINE_CLASS(SETypeAheadWindow, NSWindow, nullptr)

@@ -1,0 +1,557 @@
+#include "CalcFixture.h"
+
+#include "calc/CDFieldsOutlineViewController.h"
+#include "calc/CDFunctionsOutlineViewController.h"
+#include "calc/CDOutlineView.h"
+#include "calc/CDSearchField.h"
+#include "calc/CalcDialogControllerMac.h"
+#include "calc/CalcDialogRepetitionFormatter.h"
+#include "calc/CalcTextView.h"
+#include "calc/FieldCalcModel.h"
+#include "calc/LaunchCalcDialog.h"
+#include "calc/PortalFilterCalcModel.h"
+#include "calc/RecordPrivilegesCalcModel.h"
+#include "calc/SETypeAheadWindowController.h"
+#include "calc/ScriptingCalcModel.h"
+
+#include "schema/CatalogChangeBroadcaster.h"
+
+#include "dialogs/CTNAlert.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSBeep.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSplitView.h"
+#include "AppKit/NSUserDefaults.h"
+#include "AppKit/NSWindow.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using Vireo::unistring;
+
+namespace {
+
+using Step = std::function<void(CalcDialogControllerMac&)>;
+
+CalcDialogControllerMac* OpenDialog()
+{
+    NSWindow* modal = NSApplication::sharedApplication().modalWindow();
+    return modal ? NSDynamicCast<CalcDialogControllerMac>(modal->windowController()) : nullptr;
+}
+
+void Press(CalcDialogControllerMac& dialog, NSInteger tag)
+{
+    CocoaPerformClick(dialog.window()->contentView()->viewWithTag(tag));
+}
+
+void PressOperator(CalcDialogControllerMac& dialog, CalcOperators op)
+{
+    NSView* operators = dialog.window()->contentView()->viewWithTag(CalcDialogControllerMac::kOperatorsTag);
+    ASSERT_NE(operators, nullptr);
+    CocoaPerformClick(operators->viewWithTag(op));
+}
+
+std::vector<std::string> Labels(const CDBaseOutlineViewController& list)
+{
+    std::vector<std::string> out;
+    for (const auto* item : list.rows())
+        out.push_back(item->label.ToUTF8());
+    return out;
+}
+
+// Sets the formula and its selection as the user would leave them.
+void Edit(CalcDialogControllerMac& dialog, const std::string& text, NSUInteger start, NSUInteger length = 0)
+{
+    dialog.calcFormulaEdit()->setString(text);
+    dialog.calcFormulaEdit()->setSelectedRange({ start, length });
+}
+
+std::string Formula(CalcDialogControllerMac& dialog)
+{
+    return dialog.calcFormulaEdit()->string();
+}
+
+// Picks the item as the user does from the pop-up's menu.
+void Choose(NSPopUpButton& popup, NSInteger index)
+{
+    popup.selectItemAtIndex(index);
+    popup.performClick(nullptr);
+}
+
+NSPopUpButton& PopUp(CalcDialogControllerMac& dialog, NSInteger tag)
+{
+    auto* popup = NSDynamicCast<NSPopUpButton>(dialog.window()->contentView()->viewWithTag(tag));
+    EXPECT_NE(popup, nullptr) << tag;
+    return *popup;
+}
+
+void ChooseTable(CalcDialogControllerMac& dialog, const std::string& name)
+{
+    NSPopUpButton& tables = *dialog.tablesFieldsPopUpButton();
+    for (NSInteger i = 0; i < tables.numberOfItems(); ++i) {
+        if (tables.itemAtIndex(i)->title == name) {
+            Choose(tables, i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no table " << name;
+}
+
+void Search(CDBaseOutlineViewController& list, const std::u16string& text)
+{
+    list.searchField()->selectText();
+    list.searchField()->insertText(text);
+}
+
+}
+
+class CalcDialogTest : public CalcFileTest {
+protected:
+    void SetUp() override
+    {
+        CalcFileTest::SetUp();
+        NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+        defaults.removeObjectForKey("CalcDialogControllerMac NSSplitView Divider 0");
+        defaults.removeObjectForKey("CalcDialogControllerMac NSSplitView Divider 1");
+    }
+
+    // Runs the dialog; each step runs a second after the one before inside
+    // it, and the dialog is answered with the response after the last step
+    // unless a step closed it.
+    bool Run(ICalculationModel& model, std::vector<Step> steps, NSModalResponse response = 2,
+        unistring* formula = nullptr)
+    {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            app.at(double(i + 1), [this, step = steps[i]] {
+                if (CalcDialogControllerMac* dialog = OpenDialog()) {
+                    step(*dialog);
+                    app.applicationDefined(1);
+                }
+            });
+        }
+        NSModalAnswer answer;
+        answer.response = response;
+        answer.after = double(steps.size() + 1);
+        app.answerModal(answer);
+        return formula ? LaunchCalcDialog(*formula, model) : LaunchCalcDialog(model);
+    }
+
+    void TypeKeys(const std::string& keys)
+    {
+        for (char c : keys)
+            app.keyDown(std::string(1, c));
+    }
+};
+
+// Cancel leaves the caller's formula alone; OK hands it the model's formula,
+// changed or not.
+TEST_F(CalcDialogTest, OKWritesTheFormulaAndCancelLeavesIt)
+{
+    struct Case {
+        const char* what;
+        const char* typed; // null: the formula is left as it opened
+        NSInteger button;
+        bool result;
+        const char16_t* formula;
+    };
+    const Case cases[] = {
+        { "cancel after an edit", "Orders::Cost * 3", 2, false, u"untouched" },
+        { "OK without an edit", nullptr, 1, true, u"Orders::Cost + 1" },
+        { "OK after an edit", "Orders::Cost * 3", 1, true, u"Orders::Cost * 3" },
+    };
+    for (const Case& c : cases) {
+        ScriptingCalcModel model(*user, u"Orders::Cost + 1", 1);
+        unistring formula(u"untouched");
+        bool opened = false;
+        bool result = Run(model, { [&](CalcDialogControllerMac& dialog) {
+            opened = true;
+            EXPECT_EQ(Formula(dialog), "Orders::Cost + 1") << c.what;
+            if (c.typed)
+                Edit(dialog, c.typed, 0);
+            Press(dialog, c.button);
+        } }, 0, &formula);
+        EXPECT_TRUE(opened) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(formula, unistring(c.formula)) << c.what;
+        EXPECT_EQ(OpenDialog(), nullptr) << c.what;
+    }
+}
+
+// OK with a bad formula reports it, keeps the window open with the faulty
+// range selected, and saves nothing; the chosen function filter becomes the
+// default only with the OK that closes.
+TEST_F(CalcDialogTest, ABadFormulaKeepsTheDialogOpenWithItsRangeSelected)
+{
+    ScriptingCalcModel model(*user, u"1", 1);
+    model.SetDefaultFunctionFilter(kFunctionsByCategory);
+    unistring formula;
+    bool result = Run(model,
+        { [&](CalcDialogControllerMac& dialog) {
+             Choose(PopUp(dialog, CalcDialogControllerMac::kFunctionsSortTag), kFunctionsByName);
+             Edit(dialog, "Orders::Cost + )", 0);
+             sAlert.ClearLastRequest();
+             Press(dialog, 1);
+             EXPECT_TRUE(sAlert.GetLastRequest().has_value()) << "the model tells what is wrong";
+         },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_TRUE(dialog.window()->isVisible());
+                EXPECT_EQ(dialog.window()->firstResponder(), dialog.calcFormulaEdit());
+                NSRange selection = dialog.calcFormulaEdit()->selectedRange();
+                EXPECT_EQ(selection.location, 15u);
+                EXPECT_GE(selection.length, 1u);
+                EXPECT_EQ(model.GetDefaultFunctionFilter(), kFunctionsByCategory);
+                Edit(dialog, "Orders::Cost + 2", 3);
+                Press(dialog, 1);
+            } },
+        0, &formula);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(formula, u"Orders::Cost + 2");
+    EXPECT_EQ(model.GetDefaultFunctionFilter(), kFunctionsByName);
+}
+
+// The search fields filter their lists; a field, a function or an operator
+// goes into the formula at the caret.
+TEST_F(CalcDialogTest, ListsFilterAndInsertAtTheCaret)
+{
+    ScriptingCalcModel model(*user, u"1 + ", 1);
+    int beeps = 0;
+    bool result = Run(model,
+        { [&](CalcDialogControllerMac& dialog) {
+             CDFieldsOutlineViewController& fields = *dialog.fieldsListController();
+             ChooseTable(dialog, "Orders");
+             EXPECT_EQ(fields.rows().size(), 7u);
+             Search(fields, u"Co");
+             EXPECT_EQ(Labels(fields), std::vector<std::string> { "Cost" });
+             EXPECT_EQ(fields.outlineView()->selectedRow(), 0) << "a search selects the first row";
+             Edit(dialog, "1 + ", 4);
+             // Return in the search field inserts the only match.
+             fields.searchField()->keyDown(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, 0, "\r", "\r", false, 36));
+             EXPECT_EQ(Formula(dialog), "1 + Orders::Cost");
+             EXPECT_EQ(dialog.window()->firstResponder(), dialog.calcFormulaEdit());
+
+             Edit(dialog, "Orders::Cost ", 13);
+             PressOperator(dialog, kCalcConcatenate);
+             EXPECT_EQ(Formula(dialog).substr(0, 13), "Orders::Cost ");
+             EXPECT_NE(Formula(dialog).find('&'), std::string::npos);
+         },
+            [&](CalcDialogControllerMac& dialog) {
+                CDFunctionsOutlineViewController& functions = *dialog.functionsListController();
+                Choose(PopUp(dialog, CalcDialogControllerMac::kFunctionsSortTag), kFunctionsByName);
+                Search(functions, u"Left");
+                std::vector<std::string> labels = Labels(functions);
+                ASSERT_GT(labels.size(), 1u);
+                for (const std::string& label : labels)
+                    EXPECT_EQ(label.rfind("Left", 0), 0u) << label;
+                beeps = NSBeepCount();
+                EXPECT_TRUE(functions.controlTextViewDoCommandBySelector("insertNewline:"));
+                EXPECT_EQ(NSBeepCount(), beeps + 1) << "several matches: Return beeps";
+
+                Edit(dialog, "", 0);
+                functions.doubleClickActionForRow(0);
+                EXPECT_EQ(Formula(dialog), labels[0]);
+                NSRange selection = dialog.calcFormulaEdit()->selectedRange();
+                EXPECT_EQ(selection.location, 7u) << "the first parameter is selected";
+                EXPECT_GT(selection.length, 0u);
+                Press(dialog, 2);
+            } });
+    EXPECT_FALSE(result);
+}
+
+// Typing opens the completion list, Down and Return choose; a press outside
+// the list and the application's deactivation close it; Escape closes the
+// list alone, and a second Escape cancels the dialog a moment later.
+TEST_F(CalcDialogTest, TypeAheadCompletesAndEscapeCancelsAfterTheList)
+{
+    ScriptingCalcModel model(*user, u"", 1);
+    std::string chosen;
+    bool result = Run(model,
+        { [&](CalcDialogControllerMac& dialog) {
+             EXPECT_EQ(dialog.window()->firstResponder(), dialog.calcFormulaEdit());
+             TypeKeys("Upp");
+         },
+            [&](CalcDialogControllerMac& dialog) {
+                CalcTextView& edit = *dialog.calcFormulaEdit();
+                ASSERT_TRUE(edit.isListVisible());
+                const auto& entries = edit.windowController()->content();
+                ASSERT_FALSE(entries.empty());
+                for (const auto& entry : entries)
+                    EXPECT_EQ(entry->attributedName.ToUTF8().rfind("Upp", 0), 0u) << entry->attributedName.ToUTF8();
+                app.keyDown("", 125);
+                app.keyDown("\r", 36);
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                CalcTextView& edit = *dialog.calcFormulaEdit();
+                EXPECT_FALSE(edit.isListVisible());
+                chosen = Formula(dialog);
+                EXPECT_EQ(chosen.rfind("Upper", 0), 0u) << chosen;
+                EXPECT_EQ(chosen.find('\r'), std::string::npos) << "Return chose; it broke no line";
+                Edit(dialog, "", 0);
+                TypeKeys("Le");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
+                app.mouseDown(*dialog.window(), { 800, 575 });
+                app.mouseUp(*dialog.window(), { 800, 575 });
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_FALSE(dialog.calcFormulaEdit()->isListVisible()) << "a press outside the list closes it";
+                TypeKeys("f");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_EQ(Formula(dialog), "Lef");
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible()) << "typing opens the list again";
+                NSApplication& application = NSApplication::sharedApplication();
+                application.activateIgnoringOtherApps(true);
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
+                application.deactivate();
+                EXPECT_FALSE(dialog.calcFormulaEdit()->isListVisible()) << "going to the background closes it";
+                application.activateIgnoringOtherApps(true);
+                TypeKeys("t");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
+                app.keyDown("\x1b", 53);
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_FALSE(dialog.calcFormulaEdit()->isListVisible());
+                EXPECT_TRUE(dialog.window()->isVisible()) << "the first Escape closed only the list";
+                EXPECT_EQ(Formula(dialog), "Left");
+                app.keyDown("\x1b", 53);
+            },
+            [&](CalcDialogControllerMac&) { ADD_FAILURE() << "the second Escape cancels the dialog"; } },
+        1);
+    EXPECT_FALSE(result);
+    EXPECT_NE(chosen, "");
+}
+
+// Line breaks of every kind become carriage returns; Return breaks the line,
+// the keypad's Enter confirms and Tab leaves the formula.
+TEST_F(CalcDialogTest, LineBreaksBecomeCarriageReturnsAndEnterConfirms)
+{
+    EXPECT_EQ(CalcDialogControllerMac::CleanEditString(u"a\nb\u2028c\vd\fe\rf"), u"a\rb\rc\rd\re\rf");
+
+    ScriptingCalcModel model(*user, u"", 1);
+    unistring formula;
+    bool result = Run(model,
+        { [&](CalcDialogControllerMac& dialog) {
+             CalcTextView& edit = *dialog.calcFormulaEdit();
+             edit.insertText(u"1\n+\u2028");
+             EXPECT_EQ(edit.text(), u"1\r+\r") << "pasted breaks are replaced at once";
+             unistring text;
+             int32_t start = 0, length = 0;
+             model.GetCalcState(text, start, length);
+             EXPECT_EQ(text, u"1\r+\r");
+             app.keyDown("\t", 48);
+         },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_NE(dialog.window()->firstResponder(), dialog.calcFormulaEdit()) << "Tab leaves the formula";
+                EXPECT_EQ(dialog.calcFormulaEdit()->text().find(u'\t'), std::u16string::npos);
+                dialog.window()->makeFirstResponder(dialog.calcFormulaEdit());
+                dialog.calcFormulaEdit()->setSelectedRange({ 4, 0 });
+                TypeKeys("2\r*3");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_EQ(dialog.calcFormulaEdit()->text(), u"1\r+\r2\r*3");
+                app.keyDown("\x03", 76);
+            },
+            [&](CalcDialogControllerMac&) { ADD_FAILURE() << "Enter confirms the dialog"; } },
+        2, &formula);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(formula, u"1\r+\r2\r*3");
+}
+
+// A change of the catalogue while the dialog is open reloads its field
+// list; once the dialog has gone the model tells nobody.
+TEST_F(CalcDialogTest, ACatalogueChangeReloadsTheOpenDialog)
+{
+    auto* fu = dynamic_cast<Vireo::TNFileUser*>(user.get());
+    ASSERT_NE(fu, nullptr);
+    RecordPrivilegesCalcModel model(*user, u"1", ordersTO);
+    auto& broadcaster = CatalogChangeBroadcaster::GetBroadcaster();
+    uint64_t weight = 0;
+    Run(model, { [&](CalcDialogControllerMac& dialog) {
+        ChooseTable(dialog, "Orders");
+        std::vector<std::string> before = Labels(*dialog.fieldsListController());
+        EXPECT_EQ(std::count(before.begin(), before.end(), "Weight"), 0);
+        ASSERT_FALSE(schema().CreateField(orders, u"Weight", Vireo::DBFieldDefinition(), weight));
+        broadcaster.OnCatalogChange(*fu, Vireo::DBCatalogKeys::Fields(orders), Vireo::HBAbstractKey::Serial(weight));
+        std::vector<std::string> after = Labels(*dialog.fieldsListController());
+        EXPECT_EQ(std::count(after.begin(), after.end(), "Weight"), 1);
+        Press(dialog, 2);
+    } });
+    uint64_t height = 0;
+    ASSERT_FALSE(schema().CreateField(orders, u"Height", Vireo::DBFieldDefinition(), height));
+    broadcaster.OnCatalogChange(*fu, Vireo::DBCatalogKeys::Fields(orders), Vireo::HBAbstractKey::Serial(height));
+}
+
+// What each kind of formula shows below and above the formula, and where
+// the bottom panel's controls go on OK.
+TEST_F(CalcDialogTest, EachDialogTypeShowsItsPanels)
+{
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CalcModel>()> make;
+        bool contextPopup;
+        NSInteger bottomPanel;
+        bool booleanExplainHidden;
+        bool privilegesExplainHidden;
+    };
+    const Case cases[] = {
+        { "script step", [&] { return std::make_unique<ScriptingCalcModel>(*user, u"1", 1); }, false,
+            CalcDialogControllerMac::kBottomPanelScriptingTag, true, true },
+        { "portal filter", [&] { return std::make_unique<PortalFilterCalcModel>(*user, u"1", ordersTO); }, false,
+            CalcDialogControllerMac::kBottomPanelScriptingTag, false, true },
+        { "record access", [&] { return std::make_unique<RecordPrivilegesCalcModel>(*user, u"1", ordersTO); }, true,
+            CalcDialogControllerMac::kBottomPanelScriptingTag, true, false },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CalcModel> model = c.make();
+        Run(*model, { [&](CalcDialogControllerMac& dialog) {
+            EXPECT_EQ(dialog.contextTablePopupVisible(), c.contextPopup) << c.what;
+            EXPECT_EQ(dialog.contextTablePopUpButton()->isHidden(), !c.contextPopup) << c.what;
+            ASSERT_NE(dialog.bottomPanelSubView(), nullptr) << c.what;
+            EXPECT_EQ(dialog.bottomPanelSubView()->tag(), c.bottomPanel) << c.what;
+            EXPECT_EQ(dialog.scriptingCalcBooleanExplainHidden(), c.booleanExplainHidden) << c.what;
+            EXPECT_EQ(dialog.privilegesCalcBooleanExplainHidden(), c.privilegesExplainHidden) << c.what;
+            EXPECT_EQ(dialog.scriptingCalcResultTypeText(), model->GetStringForDataType(model->GetDataType()))
+                << c.what;
+            // The table pop-up: the model's list, the manage item last.
+            std::vector<unistring> names;
+            std::vector<bool> enabled;
+            model->GetListOfTables(names, enabled);
+            NSPopUpButton& tables = *dialog.tablesFieldsPopUpButton();
+            ASSERT_EQ(tables.numberOfItems(), NSInteger(names.size())) << c.what;
+            // Without a manage item the last entry is a table like the others.
+            EXPECT_EQ(dialog.tablesManageItemIndex(), model->HasDefineItem() ? int32_t(names.size()) - 1 : -1)
+                << c.what;
+            for (size_t i = 0; i < names.size(); ++i) {
+                const NSPopUpButton::Item& item = *tables.itemAtIndex(NSInteger(i));
+                EXPECT_EQ(item.separator, names[i] == u"-") << c.what << " " << i;
+                bool indented = !names[i].empty() && names[i].str()[0] == u' ' && int(i) != dialog.tablesManageItemIndex();
+                EXPECT_EQ(item.indentation, indented ? 1 : 0) << c.what << " " << i;
+                EXPECT_TRUE(item.title.empty() || item.title[0] != ' ') << c.what << " " << i;
+            }
+        } });
+    }
+
+    // A validation formula's check box is the model's validate flag.
+    Vireo::DBField field(user->GetFile(), orders, Vireo::HBAbstractKey::Serial(total));
+    FieldCalcModel validation(*user, field, 2);
+    ASSERT_EQ(validation.GetDialogType(), 2);
+    bool before = validation.GetValidate();
+    EXPECT_TRUE(Run(validation, { [&](CalcDialogControllerMac& dialog) {
+        EXPECT_EQ(dialog.bottomPanelSubView()->tag(), CalcDialogControllerMac::kBottomPanelValidationTag);
+        EXPECT_TRUE(dialog.contextTablePopupVisible());
+        auto* box = NSDynamicCast<NSButton>(dialog.bottomPanelSubView()->viewWithTag(
+            CalcDialogControllerMac::kBottomPanelValidationTag * 100 + CalcDialogControllerMac::kCheckBoxOffset));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->state() == NSControlStateValueOn, before);
+        box->setState(before ? NSControlStateValueOff : NSControlStateValueOn);
+        Press(dialog, 1);
+    } }));
+    EXPECT_EQ(validation.GetValidate(), !before);
+    validation.RevertChanges();
+}
+
+// A calculation field's result type and repetitions: only digits may be
+// typed, and an empty field stores one repetition.
+TEST_F(CalcDialogTest, ACalculationFieldEditsItsResultTypeAndRepetitions)
+{
+    CalcDialogRepetitionFormatter formatter;
+    std::u16string partial = u"1a";
+    NSRange selection { 2, 0 };
+    int beeps = NSBeepCount();
+    EXPECT_FALSE(formatter.isPartialStringValid(partial, selection, u"1", { 1, 0 }));
+    EXPECT_EQ(NSBeepCount(), beeps + 1);
+    NSRef<NSNumber> number;
+    ASSERT_TRUE(formatter.getObjectValue(number, u"", nullptr));
+    EXPECT_EQ(number->intValue(), 1) << "an empty field is one repetition";
+
+    Vireo::DBField field(user->GetFile(), orders, Vireo::HBAbstractKey::Serial(total));
+    FieldCalcModel model(*user, field, 0);
+    ASSERT_EQ(model.GetDialogType(), 1);
+    EXPECT_TRUE(Run(model, { [&](CalcDialogControllerMac& dialog) {
+        NSView* panel = dialog.bottomPanelSubView();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->tag(), CalcDialogControllerMac::kBottomPanelSchemaTag);
+        auto* type = NSDynamicCast<NSPopUpButton>(panel->viewWithTag(CalcDialogControllerMac::kResultTypePopupTag));
+        auto* repetitions = NSDynamicCast<NSTextField>(panel->viewWithTag(CalcDialogControllerMac::kRepetitionsTag));
+        ASSERT_NE(type, nullptr);
+        ASSERT_NE(repetitions, nullptr);
+        EXPECT_EQ(type->numberOfItems(), 6);
+        EXPECT_EQ(type->indexOfSelectedItem(), 1);
+        EXPECT_EQ(repetitions->stringValue(), "1");
+        type->selectItemAtIndex(0);
+        type->performClick(nullptr);
+        repetitions->selectText();
+        EXPECT_FALSE(repetitions->insertText(u"x")) << "a letter is refused";
+        repetitions->setStringValue("4");
+        Press(dialog, 1);
+    } }));
+    EXPECT_EQ(model.GetDataType(), 1);
+    EXPECT_EQ(model.GetRepetition(), 4);
+    model.RevertChanges();
+}
+
+// The dividers between the three panels: their limits, the function list
+// hidden and shown again, its search field fitted, and the places kept for
+// the next dialog.
+TEST_F(CalcDialogTest, ThePanelsKeepTheirLimitsAndPlaces)
+{
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setStringForKey("{700, 1}", "CalcDialogControllerMac NSSplitView Divider 1");
+    ScriptingCalcModel model(*user, u"1", 1);
+    Run(model, { [&](CalcDialogControllerMac& dialog) {
+        NSSplitView& split = *dialog.panelsSplitView();
+        const double width = split.frame().size.width;
+        EXPECT_EQ(split.positionOfDividerAtIndex(0), 223) << "a divider 1 value alone is ignored";
+        EXPECT_EQ(split.positionOfDividerAtIndex(1), 633);
+        EXPECT_FALSE(dialog.rightPanel()->isHidden());
+        EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOn);
+
+        struct Drag { NSInteger divider; double to; double expected; };
+        for (const Drag& d : { Drag { 0, 100, 223 }, Drag { 0, 2000, width - 655 }, Drag { 0, 250, 250 },
+                 Drag { 1, 500, 633 }, Drag { 1, 700, 700 } }) {
+            split.dragDividerToPosition(d.divider, d.to);
+            EXPECT_EQ(split.positionOfDividerAtIndex(d.divider), d.expected) << d.divider << " to " << d.to;
+        }
+        split.doubleClickDivider(1);
+        EXPECT_FALSE(dialog.rightPanel()->isHidden()) << "a double click collapses nothing";
+        EXPECT_EQ(split.positionOfDividerAtIndex(1), 700);
+
+        // A narrow function list has no room for its search field.
+        CDSearchField& search = *dialog.functionsListController()->searchField();
+        split.dragDividerToPosition(1, width - 40);
+        EXPECT_TRUE(search.isHidden());
+        split.dragDividerToPosition(1, width - 300);
+        EXPECT_FALSE(search.isHidden());
+        EXPECT_EQ(search.frame().origin.x + search.frame().size.width, dialog.rightPanel()->frame().size.width - 24);
+
+        split.dragDividerToPosition(1, width);
+        EXPECT_TRUE(dialog.rightPanel()->isHidden()) << "dragged to the edge, the function list collapses";
+        EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOff);
+        Press(dialog, CalcDialogControllerMac::kRightPanelToggleTag);
+        EXPECT_FALSE(dialog.rightPanel()->isHidden());
+        EXPECT_EQ(dialog.rightPanel()->frame().size.width, 299) << "its last visible width";
+        EXPECT_EQ(dialog.leftPanel()->frame().size.width, 250);
+        Press(dialog, CalcDialogControllerMac::kRightPanelToggleTag);
+        EXPECT_TRUE(dialog.rightPanel()->isHidden());
+        EXPECT_EQ(dialog.middlePanel()->frame().size.width, width - 251) << "the formula takes the room";
+        Press(dialog, 2);
+    } });
+
+    ScriptingCalcModel again(*user, u"1", 1);
+    Run(again, { [&](CalcDialogControllerMac& dialog) {
+        EXPECT_TRUE(dialog.rightPanel()->isHidden()) << "hidden before Cancel, hidden again";
+        EXPECT_EQ(dialog.rightPanelToggleButton()->state(), NSControlStateValueOff);
+        EXPECT_EQ(dialog.panelsSplitView()->positionOfDividerAtIndex(0), 250);
+        Press(dialog, CalcDialogControllerMac::kRightPanelToggleTag);
+        EXPECT_FALSE(dialog.rightPanel()->isHidden());
+        EXPECT_GE(dialog.rightPanel()->frame().size.width, 245);
+        Press(dialog, 2);
+    } });
+}
