@@ -8,6 +8,7 @@
 #include "dialogs/ManageFavoritesSingleton.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNHostInfoData.h"
+#include "dialogs/TNRemoteFavoriteDlg.h"
 #include "files/OpenMgr.h"
 #include "files/ServerLoginDialogUI.h"
 #include "framework/CMacApp.h"
@@ -73,7 +74,10 @@ MAC_BEGIN_MESSAGE_MAP(CNetSelectDlog, CTNDialog)
     MAC_ON_CONTROL(kPopupChanged, CNetSelectDlog::kKindPopup, OnHostTypeViewMenu)
     MAC_ON_LIST_SELCHANGE(CNetSelectDlog::kFileList, OnFileListHit)
     MAC_ON_LIST_SELCHANGE(CNetSelectDlog::kHostList, OnHostListHit)
+    MAC_ON_COMMAND(CNetSelectDlog::kAddFavoriteHost, OnAddFavoriteButtonClick)
     MAC_ON_COMMAND(CNetSelectDlog::kAddFavoriteFile, OnAddFavoriteFileButtonClick)
+    MAC_ON_COMMAND(CNetSelectDlog::kAddHost, OnAddButtonClick)
+    MAC_ON_COMMAND(CNetSelectDlog::kEditHost, OnEditButtonClick)
     MAC_ON_COMMAND(CNetSelectDlog::kRemoveHost, OnRemoveButtonClick)
     MAC_ON_CONTROL(kTextChanged, CNetSelectDlog::kAddress, OnAddressEdited)
     MAC_ON_CONTROL(kTextChanged, CNetSelectDlog::kSearch, OnSearchEdited)
@@ -201,18 +205,16 @@ void CNetSelectDlog::InitializeListByHostType()
 void CNetSelectDlog::AbleItems()
 {
     const bool favorites = m_kind == kFavorites;
-    // Adding and editing a favourite host need the favourite dialog, which
-    // is not built: those buttons stay hidden.
-    for (int id : { kAddHost, kEditHost })
-        ShowCtl(id, false, false);
-    ShowCtl(kRemoveHost, favorites, favorites);
-    ShowCtl(kAddFavoriteHost, false, false);
+    for (int id : { kAddHost, kEditHost, kRemoveHost })
+        ShowCtl(id, favorites, favorites);
+    ShowCtl(kAddFavoriteHost, !favorites, !favorites);
     ShowCtl(kConfigure, false, false);
     ShowCtl(kLDAPAddress, false, false);
     for (int id : { kAddressLabel, kAddress, kAddressHint })
         ShowCtl(id, true, !(id == kAddress && m_browseOnly));
     if (SelectedHost() < 0)
-        SetCtlEnable(kRemoveHost, false);
+        for (int id : { kEditHost, kRemoveHost, kAddFavoriteHost })
+            SetCtlEnable(id, false);
     SetCtlEnable(kAddFavoriteFile, SelectedFile() >= 0);
     OnAddressEdited();
 }
@@ -429,6 +431,53 @@ void CNetSelectDlog::OnSearchEdited()
             if (auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(kFileList)))
                 list->SelectItem(row, true, false, 1);
     }
+}
+
+void CNetSelectDlog::OnAddFavoriteButtonClick()
+{
+    const int row = SelectedHost();
+    TNRemoteFavoriteDlg dialog(row >= 0 ? m_hosts[size_t(row)] : Vireo::HostInfo(), TNRemoteFavoriteDlg::kKeepTitle);
+    if (dialog.DoModal() == 1)
+        FavoriteHostsSingleton::Instance().AddFavoriteHost(dialog.GetHost(), FavoriteHostsSingleton::kAddLast);
+}
+
+void CNetSelectDlog::OnAddButtonClick()
+{
+    if (m_kind != kFavorites)
+        return;
+    Vireo::HostInfo fresh;
+    fresh.listFromHost = true;
+    TNRemoteFavoriteDlg dialog(fresh, TNRemoteFavoriteDlg::kKeepTitle);
+    if (dialog.DoModal() != 1)
+        return;
+    const int row = int(m_hosts.size());
+    m_hostList->InsertItemData(row, dialog.GetHost());
+    if (auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(kHostList))) {
+        list->SelectNone();
+        list->SelectItem(row, true, false, 1);
+    }
+    FavoriteHostsSingleton::Instance().AddFavoriteHost(dialog.GetHost(), FavoriteHostsSingleton::kAddLast);
+    OnHostListHit();
+}
+
+void CNetSelectDlog::OnEditButtonClick()
+{
+    const int row = SelectedHost();
+    if (row < 0 || m_kind != kFavorites)
+        return;
+    TNRemoteFavoriteDlg dialog(m_hosts[size_t(row)], TNRemoteFavoriteDlg::kKeepTitle);
+    if (dialog.DoModal() != 1)
+        return;
+    const Vireo::HostInfo& host = dialog.GetHost();
+    m_hostList->SetItemData(row, host);
+    FavoriteHostsSingleton::Instance().EditFavoriteHostByIndex(size_t(row), host);
+    if (host.listFromHost) {
+        const Vireo::unistring key = Lower(host.address.GetAddressAndPortText());
+        for (WorkerEntry& entry : m_workers)
+            if (entry.worker && Lower(entry.worker->GetHost().address.GetAddressAndPortText()) == key)
+                entry.unshown = true;
+    }
+    OnHostListHit();
 }
 
 void CNetSelectDlog::OnAddFavoriteFileButtonClick()

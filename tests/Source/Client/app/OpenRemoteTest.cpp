@@ -10,6 +10,7 @@
 #include "dialogs/FavoriteHostsSingleton.h"
 #include "dialogs/ManageFavoritesSingleton.h"
 #include "dialogs/StandByServerPaths.h"
+#include "dialogs/TNRemoteFavoriteDlg.h"
 #include "files/ServerLoginDialogModel.h"
 #include "framework/CMacDialog.h"
 #include "framework/CMacListCtrl.h"
@@ -70,12 +71,15 @@ NSModalAnswer LogIn(const std::string& account, const std::string& password, std
     }, 1);
 }
 
-CNetSelectDlog& DialogOf(NSWindow* w)
+template <typename Dialog>
+Dialog& DialogOfType(NSWindow* w)
 {
-    auto* dialog = dynamic_cast<CNetSelectDlog*>(CMacDialog::LookupDialogByWindowRef(w));
+    auto* dialog = dynamic_cast<Dialog*>(CMacDialog::LookupDialogByWindowRef(w));
     EXPECT_NE(dialog, nullptr);
     return *dialog;
 }
+
+CNetSelectDlog& DialogOf(NSWindow* w) { return DialogOfType<CNetSelectDlog>(w); }
 
 void SelectRow(CNetSelectDlog& dialog, int list, int row)
 {
@@ -300,6 +304,7 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
     FavoriteHostsSingleton::ResetForTesting();
     ManageFavoritesSingleton::ResetForTesting();
     std::vector<std::string> fileRows;
+    bool hintShown = false, okForMalformed = true;
     InShell([&] {
         ASSERT_EQ(ManageFavoritesSingleton::Instance().GetFavorites().size(), 1u);
         EXPECT_EQ(ManageFavoritesSingleton::Instance().GetFavorites()[0].GetPath().GetUserEntryText().ToUTF8(),
@@ -316,11 +321,38 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
             for (const unistring& row : dialog.GetFileRows())
                 fileRows.push_back(row.ToUTF8());
             EXPECT_EQ(dialog.GetWorkerCount(), 0u) << "a fixed list asks no host";
+            // Add: a malformed address is refused under the field.
+            Click(w, CNetSelectDlog::kAddHost);
             Click(w, 2);
         }));
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            Field(w, TNRemoteFavoriteDlg::kAddress)->setStringValue("db2 example");
+            DialogOfType<TNRemoteFavoriteDlg>(w).OnAddressEdited();
+            hintShown = !w->contentView()->viewWithTag(TNRemoteFavoriteDlg::kAddressHint)->isHidden();
+            okForMalformed = CocoaControlIsEnabled(w->contentView()->viewWithTag(1));
+            Field(w, TNRemoteFavoriteDlg::kAddress)->setStringValue("db2.example:6001");
+            Field(w, TNRemoteFavoriteDlg::kName)->setStringValue("Second");
+            Click(w, TNRemoteFavoriteDlg::kNamedFiles);
+            Field(w, TNRemoteFavoriteDlg::kFileNames)->setStringValue("A\nB");
+            DialogOfType<TNRemoteFavoriteDlg>(w).OnAddressEdited();
+            Click(w, 1);
+        }, 1));
         AppExecuteCommand(nullptr, 50410, false, true);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
     EXPECT_EQ(fileRows, (std::vector<std::string> { "One", "Two" }));
+    EXPECT_TRUE(hintShown);
+    EXPECT_FALSE(okForMalformed);
+
+    FavoriteHostsSingleton::ResetForTesting();
+    std::vector<std::string> hosts;
+    InShell([&] {
+        for (const FavoriteHost& h : FavoriteHostsSingleton::Instance().GetHosts())
+            hosts.push_back(h.hostName.ToUTF8() + " " + h.address.GetAddressAndPortText().ToUTF8() + " "
+                + (h.listFromHost ? "listed" : "named:" + h.fileNames.ToUTF8()));
+    });
+    EXPECT_EQ(hosts, (std::vector<std::string> { "Example db.example:6000 named:One\rTwo",
+                         "Second db2.example:6001 named:A\rB" }));
     Vireo::PasswordKeychain::SetBackend(nullptr);
 }
 

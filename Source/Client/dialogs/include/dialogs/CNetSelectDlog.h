@@ -46,7 +46,10 @@ public:
     void OnFileListHit();
     void OnAddressEdited();
     void OnSearchEdited();
+    void OnAddFavoriteButtonClick();
     void OnAddFavoriteFileButtonClick();
+    void OnAddButtonClick();
+    void OnEditButtonClick();
     void OnRemoveButtonClick();
 
     const Vireo::UniversalPath& GetChosenPath() const { return m_chosenPath; }
