@@ -254,6 +254,64 @@ TEST_F(OpenRemoteTest, ClosingWhileAWorkerWaitsReleasesItAndTypedAddressesAreChe
     EXPECT_EQ(GetHostFilesThread::ReleasedCount(), 0u) << "the worker ended and was freed";
 }
 
+// A certificate that does not verify is put to the user on the main
+// thread: taken, the listing goes on pinned to that certificate (and a
+// kept login is not sent over it); refused, nothing more is asked.
+TEST_F(OpenRemoteTest, AnUnverifiedCertificateIsAskedAboutBeforeAnyLogin)
+{
+    if (m_host->otherAuthority.empty())
+        GTEST_SKIP() << "the test server has no TLS";
+    Vireo::DBHostAddress untrusted = m_host->address;
+    untrusted.rootCertificate = m_host->otherAuthority;
+    struct Case {
+        const char* what;
+        NSInteger button;
+        std::vector<std::string> rows;
+        size_t logins;
+    };
+    const Case cases[] = {
+        { "taken", 1, { m_name }, 1 },
+        { "refused", 2, {}, 0 },
+    };
+    Vireo::PasswordKeychain::SetBackend(Vireo::PasswordKeychain::MakeMemoryBackend());
+    Vireo::PasswordKeychain::AddOrUpdatePassword(Address(), unistring::FromUTF8(m_name + "/Admin"),
+        Vireo::unistringSecure(unistring(u"secret")), u"", true, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::RCNetworkStack::Instance().SetConnectionDefaults(untrusted);
+        std::vector<std::string> rows, hints;
+        bool asked = false;
+        InShell([&] {
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                CNetSelectDlog& dialog = DialogOf(w);
+                SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+                if (c.rows.empty()) {
+                    TickUntil(dialog, [&] { return asked; });
+                    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    TickUntil(dialog, [&] { return std::chrono::steady_clock::now() > later; });
+                } else {
+                    TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); });
+                }
+                for (const unistring& row : dialog.GetFileRows())
+                    rows.push_back(row.ToUTF8());
+                Click(w, 2);
+            }));
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                asked = true;
+                Click(w, c.button);
+            }, c.button));
+            if (c.logins)
+                NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", &hints));
+            AppExecuteCommand(nullptr, 50410, false, true);
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+        });
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(hints.size(), c.logins) << "the kept login is not sent to an unverified host";
+    }
+    Vireo::PasswordKeychain::SetBackend(nullptr);
+}
+
 // A kept login goes out unasked to a verified host; favourite files and
 // hosts are written and a later session reads them back.
 TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
