@@ -363,6 +363,7 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
     ManageFavoritesSingleton::ResetForTesting();
     std::vector<std::string> fileRows;
     bool hintShown = false, okForMalformed = true;
+    std::vector<std::string> searched;
     InShell([&] {
         ASSERT_EQ(ManageFavoritesSingleton::Instance().GetFavorites().size(), 1u);
         EXPECT_EQ(ManageFavoritesSingleton::Instance().GetFavorites()[0].GetPath().GetUserEntryText().ToUTF8(),
@@ -379,6 +380,19 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
             for (const unistring& row : dialog.GetFileRows())
                 fileRows.push_back(row.ToUTF8());
             EXPECT_EQ(dialog.GetWorkerCount(), 0u) << "a fixed list asks no host";
+            // The search finds capitals in any case; an empty one shows all
+            // again with the chosen file still chosen.
+            SelectRow(dialog, CNetSelectDlog::kFileList, 1);
+            for (const char* query : { "WO", "" }) {
+                dialog.SetCtlText(CNetSelectDlog::kSearch, unistring::FromUTF8(query));
+                dialog.OnSearchEdited();
+                std::string shown;
+                for (const unistring& row : dialog.GetFileRows())
+                    shown += row.ToUTF8() + "|";
+                auto* files = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, dialog.GetDlgItem(CNetSelectDlog::kFileList));
+                const long chosen = files->GetNextSelection(-1);
+                searched.push_back(shown + (chosen >= 0 ? files->GetItemText(chosen, 0).ToUTF8() : "-"));
+            }
             // Add: a malformed address is refused under the field.
             Click(w, CNetSelectDlog::kAddHost);
             Click(w, 2);
@@ -399,6 +413,7 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
     EXPECT_EQ(fileRows, (std::vector<std::string> { "One", "Two" }));
+    EXPECT_EQ(searched, (std::vector<std::string> { "Two|Two", "One|Two|Two" }));
     EXPECT_TRUE(hintShown);
     EXPECT_FALSE(okForMalformed);
 
