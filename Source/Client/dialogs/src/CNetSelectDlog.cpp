@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kTextChanged = 0x300;
 constexpr int kPopupChanged = 1;
+constexpr int kListDoubleClick = -3;
 constexpr int16_t kNetworkStackRunning = 20601;
 constexpr int16_t kNotANetworkPath = 826;
 constexpr int16_t kChooseTitle = 121;
@@ -74,6 +75,8 @@ MAC_BEGIN_MESSAGE_MAP(CNetSelectDlog, CTNDialog)
     MAC_ON_CONTROL(kPopupChanged, CNetSelectDlog::kKindPopup, OnHostTypeViewMenu)
     MAC_ON_LIST_SELCHANGE(CNetSelectDlog::kFileList, OnFileListHit)
     MAC_ON_LIST_SELCHANGE(CNetSelectDlog::kHostList, OnHostListHit)
+    MAC_ON_NOTIFY(kListDoubleClick, CNetSelectDlog::kHostList, OnListDblClicked)
+    MAC_ON_NOTIFY(kListDoubleClick, CNetSelectDlog::kFileList, OnFileListDblClicked)
     MAC_ON_COMMAND(CNetSelectDlog::kAddFavoriteHost, OnAddFavoriteButtonClick)
     MAC_ON_COMMAND(CNetSelectDlog::kAddFavoriteFile, OnAddFavoriteFileButtonClick)
     MAC_ON_COMMAND(CNetSelectDlog::kAddHost, OnAddButtonClick)
@@ -431,6 +434,22 @@ void CNetSelectDlog::OnSearchEdited()
             if (auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(kFileList)))
                 list->SelectItem(row, true, false, 1);
     }
+}
+
+void CNetSelectDlog::OnListDblClicked(MacNMHDR*, int64_t*)
+{
+    if (m_kind == kFavorites)
+        OnEditButtonClick();
+}
+
+void CNetSelectDlog::OnFileListDblClicked(MacNMHDR*, int64_t*)
+{
+    if (SelectedFile() < 0)
+        return;
+    if (m_browseOnly)
+        ClickButton(kAddFavoriteFile);
+    else
+        OnOK();
 }
 
 void CNetSelectDlog::OnAddFavoriteButtonClick()

@@ -35,6 +35,9 @@
 #include <fstream>
 #include <thread>
 
+// The engine tests' fixture comes along for its server; its file cases do not.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StratumFileTest);
+
 namespace {
 
 using tn::test::HeadlessApp;

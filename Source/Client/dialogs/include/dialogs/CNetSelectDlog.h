@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+struct MacNMHDR;
 class TNHostInfoData;
 class XListData;
 
@@ -46,6 +47,8 @@ public:
     void OnFileListHit();
     void OnAddressEdited();
     void OnSearchEdited();
+    void OnListDblClicked(MacNMHDR*, int64_t*);
+    void OnFileListDblClicked(MacNMHDR*, int64_t*);
     void OnAddFavoriteButtonClick();
     void OnAddFavoriteFileButtonClick();
     void OnAddButtonClick();
