@@ -14,6 +14,9 @@
 #include "files/ServerLoginDialogModel.h"
 #include "framework/CMacDialog.h"
 #include "framework/CMacListCtrl.h"
+#include "framework/XApp.h"
+#include "framework/XRegistry.h"
+#include "files/OpenMgr.h"
 
 #include "AppKit/CFPreferences.h"
 #include "AppKit/NSModalAnswers.h"
@@ -313,6 +316,53 @@ TEST_F(OpenRemoteTest, AnUnverifiedCertificateIsAskedAboutBeforeAnyLogin)
         EXPECT_EQ(hints.size(), c.logins) << "the kept login is not sent to an unverified host";
     }
     Vireo::PasswordKeychain::SetBackend(nullptr);
+}
+
+// The kind last used is read back (anything but the local network and
+// LDAP opening on the favourites) and remembered by OK only.
+TEST_F(OpenRemoteTest, TheKindLastUsedIsRememberedByOKOnly)
+{
+    struct Case {
+        int32_t stored;
+        int opened;
+        NSInteger button;
+        int32_t after;
+    };
+    const Case cases[] = {
+        { 0, CNetSelectDlog::kFavorites, 2, 0 },
+        { 5, CNetSelectDlog::kFavorites, 2, 5 },
+        { 1, CNetSelectDlog::kLocalNetwork, 2, 1 },
+        { 1, CNetSelectDlog::kLocalNetwork, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        int opened = -1;
+        int32_t after = -1;
+        InShell([&] {
+            XRegistry* registry = XGetAppRegistry();
+            ASSERT_NE(registry, nullptr);
+            registry->Write(u"FavHostInfo\\Summary", u"LastViewType", c.stored);
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                CNetSelectDlog& dialog = DialogOf(w);
+                opened = dialog.GetKind();
+                // Another kind, then Cancel or OK on a typed address.
+                auto* popup = NSDynamicCast<NSPopUpButton>(dialog.GetCocoaControl(CNetSelectDlog::kKindPopup, "NSPopUpButton"));
+                popup->selectItemAtIndex(opened == CNetSelectDlog::kFavorites ? 1 : 0);
+                dialog.OnHostTypeViewMenu();
+                dialog.SetCtlText(CNetSelectDlog::kAddress, u"tnnet:/db.example/Clinic");
+                dialog.OnAddressEdited();
+                if (c.button == 1)
+                    dialog.OnOK();
+                else
+                    Click(w, 2);
+            }, c.button));
+            std::filesystem::path chosen;
+            OpenMgr::sRunOpenRemoteDialog(chosen);
+            registry->Read(u"FavHostInfo\\Summary", u"LastViewType", after, -1);
+        });
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 // A kept login goes out unasked to a verified host; favourite files and
