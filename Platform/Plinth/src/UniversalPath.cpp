@@ -18,6 +18,7 @@ const unistring UniversalPath::kType_Movie = unistring::FromASCII("movie");
 const unistring UniversalPath::kType_MoviePlatform = unistring::FromASCII("movielinux");
 const unistring UniversalPath::kType_Size = unistring::FromASCII("size");
 const unistring UniversalPath::kType_RemoteContainer = unistring::FromASCII("remote");
+const unistring UniversalPath::kType_TNNet = unistring::FromASCII("tnnet");
 
 namespace {
 
@@ -69,6 +70,98 @@ unistring UniversalPath::GetUserEntryText() const
     out.append(u":");
     out.append(unistring::FromUTF8(m_path).str());
     return out;
+}
+
+namespace {
+
+std::vector<std::string> SplitElements(const std::string& path)
+{
+    std::vector<std::string> out(1);
+    for (char ch : path) {
+        if (ch == '/')
+            out.emplace_back();
+        else
+            out.back().push_back(ch);
+    }
+    return out;
+}
+
+bool IsAddressElement(const std::string& host)
+{
+    if (host.empty() || host.size() > 255)
+        return false;
+    for (unsigned char ch : host)
+        if (!std::isalnum(ch) && ch != '.' && ch != '-' && ch != '_' && ch != ':' && ch != '[' && ch != ']')
+            return false;
+    return true;
+}
+
+bool IsPlainElement(const std::string& element)
+{
+    if (element == "." || element == "..")
+        return false;
+    for (unsigned char ch : element)
+        if (ch < 0x20 || ch == 0x7F)
+            return false;
+    return true;
+}
+
+bool IsWellFormed(const UniversalPath& path)
+{
+    if (path.GetPrefix().empty() || path.GetPath().empty())
+        return false;
+    const std::vector<std::string> elements = SplitElements(path.GetPath());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!IsPlainElement(elements[i]))
+            return false;
+        if (i > 0 && i + 1 < elements.size() && elements[i].empty())
+            return false;
+    }
+    if (!path.IsOfKind(UniversalPath::kType_TNNet))
+        return true;
+    return elements.size() >= 3 && elements[0].empty() && IsAddressElement(elements[1]);
+}
+
+}
+
+bool UniversalPath::SetUserEntryFormat(const unistring& text)
+{
+    *this = FromText(text);
+    if (IsWellFormed(*this))
+        return true;
+    Clear();
+    return false;
+}
+
+bool UniversalPath::IsValid() const { return IsWellFormed(*this); }
+
+bool UniversalPath::IsOfKind(const unistring& kind) const { return EqualNoCase(m_prefix, kind); }
+
+size_t UniversalPath::CountPathElements() const { return SplitElements(m_path).size(); }
+
+std::string UniversalPath::GetPathElement(size_t index) const
+{
+    std::vector<std::string> elements = SplitElements(m_path);
+    return index < elements.size() ? elements[index] : std::string();
+}
+
+std::string UniversalPath::GetLocationPart() const
+{
+    if (!IsOfKind(kType_TNNet))
+        return {};
+    const std::vector<std::string> elements = SplitElements(m_path);
+    if (elements.size() < 3)
+        return {};
+    std::string out = "/" + elements[1] + "/";
+    if (elements.size() > 3 && elements[2].rfind("$$", 0) == 0)
+        out += elements[2] + "/";
+    return out;
+}
+
+std::string UniversalPath::GetRemainingPart() const
+{
+    const std::string location = GetLocationPart();
+    return location.empty() ? m_path : m_path.substr(location.size());
 }
 
 std::string UniversalPath::GetFileName() const

@@ -236,8 +236,13 @@ DBError DBSession::GetRemoteFileList(const DBHostAddress& host, const DBAuthenti
     std::vector<unistring>& files)
 {
     files.clear();
+    // Without an account the server is asked as a role no account has: it
+    // shows its certificate and then refuses. The guest has no host login.
+    std::string role = info.GetAccountName().ToUTF8();
+    if (role.empty() || info.IsPredefined())
+        role = "/";
     std::unique_ptr<sql::PgConnection> conn;
-    if (DBError e = hosted::Connect(host, "postgres", info.GetAccountName().ToUTF8(), info.GetPassword(), conn))
+    if (DBError e = hosted::Connect(host, "postgres", role, info.IsPredefined() ? unistring() : info.GetPassword(), conn))
         return e;
     sql::Stmt st(conn.get(), "SELECT datname FROM pg_database WHERE NOT datistemplate"
                              " AND shobj_description(oid, 'pg_database') = ?1"

@@ -13,7 +13,8 @@ namespace Vireo {
 class UniversalPath {
 public:
     static const unistring kType_Image, kType_ImagePlatform, kType_File, kType_FilePlatform, kType_Movie,
-        kType_MoviePlatform, kType_Size, kType_RemoteContainer;
+        kType_MoviePlatform, kType_Size, kType_RemoteContainer, kType_TNNet;
+    static constexpr char16_t kCharPathSeparator = u'/';
 
     UniversalPath() = default;
     UniversalPath(unistring prefix, std::string path) : m_prefix(std::move(prefix)), m_path(std::move(path)) {}
@@ -30,6 +31,22 @@ public:
     bool IsAbsolute() const { return !m_path.empty() && m_path.front() == '/'; }
     bool IsEmpty() const { return m_prefix.empty() && m_path.empty(); }
     void Clear() { *this = UniversalPath(); }
+
+    // Sets the path from its typed form; false (the path left empty) for a
+    // malformed one. A network path ("tnnet:/host[:port]/file") needs a host
+    // element of address characters; no element may be "." or "..", hold a
+    // control character, or be empty but the last.
+    bool SetUserEntryFormat(const unistring& text);
+    bool IsValid() const;
+    // The path's elements between separators; element 0 is what comes
+    // before the first separator (empty for an absolute path).
+    size_t CountPathElements() const;
+    std::string GetPathElement(size_t index) const;
+    // A network path's location ("/host/", with a "$$standby/" element
+    // after it) and what follows it.
+    std::string GetLocationPart() const;
+    std::string GetRemainingPart() const;
+    bool IsOfKind(const unistring& kind) const;
 
     // A relative path becomes absolute from the folder of the base file.
     void SetAbsoluteFrom(const std::string& baseFile);

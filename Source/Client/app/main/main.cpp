@@ -6,6 +6,7 @@
 #include "browse/BRWS.h"
 #include "importexport/IMPEXP.h"
 #include "scripts/ScriptDialogs.h"
+#include "dialogs/CNetSelectDlog.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWindowController.h"
 #include "framework/CMacApp.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     // Document windows edit their records through the browse layer.
     BRWS_Install();
     IMPEXP_Install();
+    CNetSelectDlog::Install();
     SCRIPTS_InstallDialogs();
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.

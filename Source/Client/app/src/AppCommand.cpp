@@ -148,6 +148,7 @@ std::filesystem::path ApplicationFolder()
 
 bool gInAboutBox = false;
 constexpr int kOpenPanelOptions = 130;
+constexpr int kRemotePanelOption = 0x0008;
 
 void Trace(const char* handler, unsigned int id) { SHELL_Trace(std::string("Cmd:") + handler + ":" + std::to_string(id)); }
 
@@ -366,7 +367,8 @@ void RunScriptAt(Vireo::TNWindowModel* window, int position, bool flag)
     ShowError(error);
 }
 
-void AskOpenDatabase()
+// With remote, the open-remote dialog asks for a hosted file.
+void AskOpenDatabase(bool remote)
 {
     TNAppSession* session = Session();
     if (!session)
@@ -376,7 +378,7 @@ void AskOpenDatabase()
         return;
     }
     std::filesystem::path path;
-    if (!session->GetUI().AskOpenFilePath(kOpenPanelOptions, path))
+    if (!session->GetUI().AskOpenFilePath(kOpenPanelOptions | (remote ? kRemotePanelOption : 0), path))
         return;
     Vireo::DBError error;
     if (!CTNNovaApp::OpenDatabaseWindow(path, error, {}, {}, false, true))
@@ -804,7 +806,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     case 50410:
     case 57601:
         closing = id == 57601;
-        AskOpenDatabase();
+        AskOpenDatabase(id == 50410);
         break;
     case 57602: {
         closing = true;

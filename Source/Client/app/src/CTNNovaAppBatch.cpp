@@ -1,4 +1,6 @@
 #include "app/CTNNovaApp.h"
+
+#include "Plinth/UniversalPath.h"
 #include "Trellis/TNTranslationData.h"
 #include "Trellis/TNImportManager.h"
 #include "files/OpenMgr.h"
@@ -141,6 +143,12 @@ bool CTNNovaApp::BatchOpenNextFile(const std::filesystem::path& path, uint32_t& 
 {
     if (Levels().empty())
         return false;
+    // A hosted file ("tnnet:/host/file") opens as it is.
+    if (Vireo::UniversalPath::FromText(Vireo::unistring::FromUTF8(path.string()))
+            .IsOfKind(Vireo::UniversalPath::kType_TNNet)) {
+        Levels().back().openList.push_back({ path, account, password, kFileTypeDatabase });
+        return true;
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return BatchOpenFolder(path, remaining);

@@ -11,7 +11,9 @@
 #include "framework/XResString.h"
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBFileConverter.h"
+#include "Stratum/RCNetworkStack.h"
 #include "Stratum/HBEngine.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -37,6 +39,62 @@ TNAppSession* Session()
 Vireo::unistring PathText(const std::filesystem::path& p) { return Vireo::unistring::FromUTF8(p.string()); }
 
 Vireo::unistring PrimaryFileName() { return XGetResString(329, 1937); }
+
+constexpr int16_t kNotANetworkPath = 826;
+
+bool IsHostedPathText(const std::filesystem::path& path)
+{
+    Vireo::UniversalPath typed = Vireo::UniversalPath::FromText(Vireo::unistring::FromUTF8(path.string()));
+    return typed.IsOfKind(Vireo::UniversalPath::kType_TNNet);
+}
+
+int ConnectionType(const Vireo::DBHostAddress& address)
+{
+    const bool verifies = address.sslMode == "verify-full" || address.sslMode == "verify-ca";
+    if (verifies && address.acceptedFingerprint.empty())
+        return 3;
+    return verifies || address.sslMode == "require" ? 2 : 1;
+}
+
+// Opens "tnnet:/host[:port]/file": a certificate that did not verify goes
+// to the user, a refused login to the session's login dialog.
+Vireo::DBError OpenHostedFile(TNAppSession& session, const std::filesystem::path& path,
+    const Vireo::unistring& account, const Vireo::unistring& password, Vireo::DBFileUserPtr& user)
+{
+    Vireo::UniversalPath typed;
+    Vireo::HostInfo host;
+    const bool parsed = typed.SetUserEntryFormat(Vireo::unistring::FromUTF8(path.string()))
+        && typed.CountPathElements() == 3 && host.address.SetAddress(Vireo::unistring::FromUTF8(typed.GetPathElement(1)))
+        && !typed.GetFileName().empty();
+    if (!parsed)
+        return Vireo::DBError(kNotANetworkPath);
+    Vireo::DBHostAddress where = Vireo::RCNetworkStack::Instance().ToHostAddress(host);
+    const Vireo::unistring file = Vireo::unistring::FromUTF8(typed.GetFileName());
+    Vireo::DBAuthenticationInfo login;
+    if (!account.empty())
+        login.SetToUserNamePassword(account, password);
+    Vireo::DBSession::LoginFlags flags = 0;
+    for (int attempt = 0;; ++attempt) {
+        Vireo::DBError error = session.OpenHostedFileUser(user, where, file, login);
+        Vireo::DBCertificateError refused;
+        if (error.Code() == Vireo::DBErr::kCertificate && where.acceptedFingerprint.empty()
+            && Vireo::DBCertificateError::Retrieve(error, refused)) {
+            CertInfo cert(session.GetUI());
+            cert.SetCertVerifyError(refused.verifyCode, refused.text.ToUTF8());
+            cert.SetPeerCert(host.address.GetAddressAndPortText(), refused.certificate);
+            if (!cert.Verify())
+                return Vireo::DBError(Vireo::DBErr::kCancelled);
+            where.acceptedFingerprint = refused.certificate.GetFingerprint();
+            continue;
+        }
+        if (error.Code() != Vireo::DBErr::kLoginInvalid || attempt >= Vireo::DBSession::kMaxLoginAttempts)
+            return error;
+        Vireo::unistring* newPassword = nullptr;
+        if (session.Authenticate(error, flags, path, login, newPassword, ConnectionType(where)))
+            return Vireo::DBError(Vireo::DBErr::kCancelled);
+        flags |= Vireo::DBSession::kLoginRetry;
+    }
+}
 
 // A card window stands for the window that shows it.
 Vireo::TNWindowModel* WithCard(Vireo::TNWindowModel* w)
@@ -129,7 +187,10 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
     if (!account.empty())
         info.SetToUserNamePassword(account, password);
     Vireo::DBFileUserPtr user;
-    if (!convertedPath) {
+    if (!convertedPath && IsHostedPathText(path)) {
+        allowConversion = false;
+        error = OpenHostedFile(*session, path, account, password, user);
+    } else if (!convertedPath) {
         CertInfo cert(session->GetUI());
         error = session->OpenFileUser(user, { path }, nullptr, info, 0, &cert);
     }

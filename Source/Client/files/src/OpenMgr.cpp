@@ -30,6 +30,7 @@ bool OpenMgr::sShowOnlyTablinumFiles = false;
 int32_t OpenMgr::sDlgDid = 0;
 bool (*OpenMgr::sMayMakeNewDatabases)() = nullptr;
 Vireo::Error (*OpenMgr::sOpenForeignFile)(const std::filesystem::path&, Vireo::QuadChar) = nullptr;
+bool (*OpenMgr::sRunOpenRemoteDialog)(std::filesystem::path&) = nullptr;
 std::array<Vireo::unistring, 32> OpenMgr::sStrValidFileExtensions;
 
 namespace {
@@ -212,8 +213,16 @@ bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo:
     record.flags = options;
     sHideOtherFiles = options & kHideOtherFiles;
 
-    // Neither hosted files nor new databases are offered from this panel.
-    if (options & (kRemote | kNoLocalPanel))
+    if (options & kRemote) {
+        fileType = TNTranslationData::FTTNNova;
+        std::filesystem::path chosen;
+        if (!sRunOpenRemoteDialog || !sRunOpenRemoteDialog(chosen))
+            return false;
+        sDlgDid = 2;
+        paths.push_back(chosen);
+        return true;
+    }
+    if (options & kNoLocalPanel)
         return false;
 
     int16_t kind = kOpenKind, title = kOpenTitle;

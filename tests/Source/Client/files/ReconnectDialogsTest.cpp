@@ -4,6 +4,7 @@
 #include "files/ReauthenticateControllerMac.h"
 #include "files/ReauthenticateModel.h"
 #include "files/ReauthenticateUI.h"
+#include "files/ServerLoginDialogUI.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSClock.h"
@@ -166,4 +167,61 @@ TEST(ReconnectDialogsTest, TheReloginDialogTakesTheAccountAndShowsTheConnection)
         { 3, "ssl_lock" } };
     for (const auto& [type, icon] : icons)
         EXPECT_EQ(ReauthenticateControllerMac::SSLIconName(type), icon) << type;
+}
+
+// The server login names the host, starts from the default account when
+// none is given, tells a second attempt, and hands back an account or the
+// guest choice; Cancel hands back nothing.
+TEST(ReconnectDialogsTest, TheServerLoginGivesAnAccountOrTheGuestChoice)
+{
+    tn::test::HeadlessApp app;
+    struct Case {
+        const char* what;
+        bool firstAttempt;
+        NSInteger button;
+        bool guest;
+        bool result;
+        const char* account;
+        const char* password;
+    };
+    const Case cases[] = {
+        { "an account", true, 1, false, true, "clerk", "pw" },
+        { "the guest", false, 1, true, true, "Admin", "" },
+        { "cancelled", true, 2, false, false, "Admin", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Seen {
+            std::string host, account;
+            bool hintShown = false;
+        } seen;
+        NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
+                                  auto field = [w](NSInteger tag) {
+                                      return NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(tag));
+                                  };
+                                  seen.host = field(10)->stringValue();
+                                  seen.account = field(11)->stringValue();
+                                  seen.hintShown = !w->contentView()->viewWithTag(14)->isHidden();
+                                  if (c.guest)
+                                      CocoaPerformClick(w->contentView()->viewWithTag(13));
+                                  else if (c.result) {
+                                      field(11)->setStringValue(c.account);
+                                      field(12)->setStringValue(c.password);
+                                  }
+                                  CocoaPerformClick(w->contentView()->viewWithTag(c.button));
+                              } });
+        Vireo::unistring account;
+        Vireo::unistringSecure password(Vireo::unistring(u"left over"));
+        bool guest = false;
+        EXPECT_EQ(ServerLoginDialogUI::OpenServerLoginDialogDialog(account, password, u"db.example:5432", guest,
+                      c.firstAttempt, 3, u"Admin"),
+            c.result);
+        EXPECT_EQ(seen.host, "Log in to the host “db.example:5432”:");
+        EXPECT_EQ(seen.account, "Admin") << "the default account";
+        EXPECT_EQ(seen.hintShown, !c.firstAttempt);
+        EXPECT_EQ(guest, c.guest);
+        EXPECT_EQ(account.ToUTF8(), c.account);
+        EXPECT_TRUE(password.Equals(Vireo::unistring::FromUTF8(c.password))) << "no password comes from before";
+        NSModalAnswers::clear();
+    }
 }

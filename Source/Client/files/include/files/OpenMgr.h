@@ -79,6 +79,9 @@ public:
     // Opens a file of another kind as a new database (the import layer
     // installs it; none installed: such files are not opened).
     static Vireo::Error (*sOpenForeignFile)(const std::filesystem::path& path, Vireo::QuadChar type);
+    // Runs the open-remote dialog: true on OK with the chosen hosted
+    // file's path in its typed form (the dialog layer installs it).
+    static bool (*sRunOpenRemoteDialog)(std::filesystem::path& chosen);
 
 private:
     static const Vireo::unistring& ValidFileExtensions(uint32_t refCon);

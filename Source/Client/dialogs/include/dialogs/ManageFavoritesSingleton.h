@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dialogs/FavoriteItem.h"
+
+#include "Plinth/NotificationSubject.h"
+
+#include <vector>
+
+// The favourite files, read from the preference store on first use and
+// written back on every change.
+class ManageFavoritesSingleton : public Vireo::NotificationSubject {
+public:
+    static ManageFavoritesSingleton& Instance();
+
+    // The index of the first favourite naming the path, or -1.
+    int IsFavorite(const Vireo::UniversalPath& path) const;
+    bool AddPathToFavorites(const Vireo::UniversalPath& path, bool atFront);
+    // As AddPathToFavorites, notifying when the path was added.
+    bool AddFavorite(const Vireo::UniversalPath& path, bool atFront);
+    const std::vector<FavoriteItem>& GetFavorites() const { return m_favorites; }
+
+    void ReadFromRegistry();
+    // Forgets the list so that the next Instance reads the store again.
+    static void ResetForTesting();
+
+private:
+    ManageFavoritesSingleton() = default;
+    void WriteToRegistry() const;
+
+    std::vector<FavoriteItem> m_favorites;
+};

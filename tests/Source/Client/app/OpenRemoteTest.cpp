@@ -1,0 +1,561 @@
+// The open-remote dialog over the test program's database server: hosts
+// announced on the machine, their files listed after a login, a file opened
+// in a window; typed addresses, favourites and standby paths.
+
+#include "ProgramShellApp.h"
+#include "StratumFixture.h"
+
+#include "app/AppCommand.h"
+#include "dialogs/CNetSelectDlog.h"
+#include "dialogs/FavoriteHostsSingleton.h"
+#include "dialogs/ManageFavoritesSingleton.h"
+#include "dialogs/StandByServerPaths.h"
+#include "dialogs/TNRemoteFavoriteDlg.h"
+#include "files/ServerLoginDialogModel.h"
+#include "framework/CMacDialog.h"
+#include "framework/CMacListCtrl.h"
+#include "framework/XApp.h"
+#include "framework/XRegistry.h"
+#include "files/OpenMgr.h"
+
+#include "AppKit/CFPreferences.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
+#include "Plinth/PasswordKeychain.h"
+#include "Stratum/DBHostTransfer.h"
+#include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/RCNetworkStack.h"
+#include "Trellis/TNWindowModel.h"
+
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+// The engine tests' fixture comes along for its server; its file cases do not.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StratumFileTest);
+
+namespace {
+
+using tn::test::HeadlessApp;
+using Vireo::unistring;
+using Vireo::UniversalPath;
+
+NSTextField* Field(NSWindow* window, NSInteger tag)
+{
+    return NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(tag));
+}
+
+void Click(NSWindow* window, NSInteger tag) { CocoaPerformClick(window->contentView()->viewWithTag(tag)); }
+
+NSModalAnswer Answer(std::function<void(NSWindow*)> action, NSModalResponse response = NSModalResponseStop)
+{
+    NSModalAnswer answer;
+    answer.response = response;
+    answer.action = [action](NSWindow* window) {
+        if (window)
+            action(window);
+    };
+    return answer;
+}
+
+// The server login answered with an account and password.
+NSModalAnswer LogIn(const std::string& account, const std::string& password, std::vector<std::string>* hints = nullptr)
+{
+    return Answer([=](NSWindow* w) {
+        if (hints)
+            hints->push_back(w->contentView()->viewWithTag(14)->isHidden() ? "first" : "again");
+        Field(w, 11)->setStringValue(account);
+        Field(w, 12)->setStringValue(password);
+        Click(w, 1);
+    }, 1);
+}
+
+template <typename Dialog>
+Dialog& DialogOfType(NSWindow* w)
+{
+    auto* dialog = dynamic_cast<Dialog*>(CMacDialog::LookupDialogByWindowRef(w));
+    EXPECT_NE(dialog, nullptr);
+    return *dialog;
+}
+
+CNetSelectDlog& DialogOf(NSWindow* w) { return DialogOfType<CNetSelectDlog>(w); }
+
+void SelectRow(CNetSelectDlog& dialog, int list, int row)
+{
+    auto* control = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, dialog.GetDlgItem(unsigned(list)));
+    ASSERT_NE(control, nullptr);
+    control->SelectItem(row, true, false, 1);
+    if (list == CNetSelectDlog::kHostList)
+        dialog.OnHostListHit();
+    else
+        dialog.OnFileListHit();
+}
+
+// Runs the dialog's timer until done() holds or 30 seconds went by.
+template <typename Done>
+bool TickUntil(CNetSelectDlog& dialog, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        dialog.OnTimer(CNetSelectDlog::kTimerID);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// A host of the test server announced on this machine, under a name.
+class OpenRemoteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_host = TestHost::Get();
+        if (!m_host)
+            GTEST_SKIP() << "no test server (TN_STRATUM_PG_STATE)";
+        m_name = TestHost::UniqueName();
+        // The primary file with a password on its account, uploaded.
+        const std::filesystem::path copy = m_announce / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+        {
+            Vireo::DBSession local;
+            Vireo::DBFileUserPtr user;
+            ASSERT_FALSE(local.OpenFileUser(user, { copy }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+            ASSERT_FALSE(Vireo::DBUserAccountCatalog(user->GetFile()).SetPassword(u"Admin", u"secret"));
+            ASSERT_FALSE(local.CloseFileUser(user));
+        }
+        Vireo::DBError e = Vireo::DBHostTransfer::Upload(copy, m_host->adminAddress, m_host->admin, m_name,
+            Vireo::DBAuthenticationInfo(u"Admin", u"secret"));
+        std::filesystem::remove(copy);
+        ASSERT_FALSE(e) << Describe(e);
+        std::ofstream(m_announce / "clinic") << m_host->address.host << ":" << m_host->address.port << "\nClinic\n";
+        std::ofstream(m_announce / "junk") << "not a host!\nJunk\n";
+        setenv("TN_HOST_ANNOUNCE_DIR", m_announce.path().c_str(), 1);
+        Vireo::RCNetworkStack::Instance().SetConnectionDefaults(m_host->address);
+        FavoriteHostsSingleton::ResetForTesting();
+        ManageFavoritesSingleton::ResetForTesting();
+    }
+    void TearDown() override
+    {
+        unsetenv("TN_HOST_ANNOUNCE_DIR");
+        Vireo::RCNetworkStack::Instance().SetConnectionDefaults({});
+    }
+    // Runs body in the program's shell with the dialog installed.
+    void InShell(const std::function<void()>& body)
+    {
+        HeadlessApp headless(60);
+        ProgramShellApp app;
+        // One preferences folder for the test's runs of the program.
+        setenv("XDG_CONFIG_HOME", m_home.path().c_str(), 1);
+        CFPreferencesResetAll();
+        CNetSelectDlog::Install();
+        headless.at(0.2, body);
+        headless.at(0.3, [&] { ChooseMenuItem(57665); });
+        app.Main(0, nullptr);
+        EXPECT_FALSE(headless.horizonReached());
+        NSModalAnswers::clear();
+    }
+    std::string Address() const { return m_host->address.host + ":" + std::to_string(m_host->address.port); }
+
+    const TestHost* m_host = nullptr;
+    std::string m_name;
+    tn::test::TempDir m_announce;
+    tn::test::TempDir m_home;
+};
+
+}
+
+// Open Remote lists the announced host (the malformed announcement is
+// left out), asks for the host's login until it is taken, lists the files
+// that login may open and opens the chosen one in a window after the
+// file's own login.
+TEST_F(OpenRemoteTest, AHostsFilesAreListedAfterItsLoginAndTheChosenOneOpens)
+{
+    std::vector<std::string> hints;
+    std::vector<std::string> rows;
+    std::string address;
+    bool okForHostOnly = true;
+    InShell([&] {
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            EXPECT_EQ(dialog.GetKind(), CNetSelectDlog::kLocalNetwork) << "no kind was stored";
+            ASSERT_EQ(dialog.GetHosts().size(), 1u);
+            EXPECT_EQ(dialog.GetHosts()[0].hostName, unistring(u"Clinic"));
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            ASSERT_TRUE(TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); }));
+            for (const unistring& row : dialog.GetFileRows())
+                rows.push_back(row.ToUTF8());
+            okForHostOnly = CocoaControlIsEnabled(w->contentView()->viewWithTag(1));
+            SelectRow(dialog, CNetSelectDlog::kFileList, 0);
+            address = Field(w, CNetSelectDlog::kAddress)->stringValue();
+            Click(w, 1);
+        }));
+        NSModalAnswers::push(LogIn(m_name + "/Admin", "wrong", &hints));
+        NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", &hints));
+        // The file's own login.
+        NSModalAnswers::push(Answer([](NSWindow* w) {
+            Field(w, 102)->setStringValue("Admin");
+            Field(w, 103)->setStringValue("secret");
+            Click(w, 1);
+        }, 1));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every answer was taken";
+        TNAppSession* session = dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession();
+        ASSERT_EQ(session->GetShownWindows().size(), 1u) << "a window on the file";
+        EXPECT_EQ(session->GetShownWindows()[0]->GetFileUser().GetFileKind(), Vireo::DBFileUser::kRemoteFile);
+    });
+    EXPECT_EQ(hints, (std::vector<std::string> { "first", "again" }));
+    EXPECT_EQ(rows, std::vector<std::string> { m_name }) << "only the files the login may open";
+    EXPECT_FALSE(okForHostOnly) << "an address naming no file";
+    EXPECT_EQ(address, "tnnet:/" + Address() + "/" + m_name);
+}
+
+// Closing the dialog while a worker waits for its login neither blocks nor
+// frees the worker under it; the worker gives up and is freed later. A
+// typed address is checked before OK.
+TEST_F(OpenRemoteTest, ClosingWhileAWorkerWaitsReleasesItAndTypedAddressesAreChecked)
+{
+    struct Typed {
+        const char* text;
+        bool okEnabled;
+    };
+    const Typed typed[] = {
+        { "tnnet:/db.example:5432/Clinic", true },
+        { "tnnet:/db.example:5432/", false },
+        { "tnnet:/bad host/Clinic", false },
+        { "tnnet:/db.example:99999/Clinic", false },
+        { "tnnet:/db.example/../etc", false },
+        { "tnnet:/db.example/a\x01", false },
+        { "file:/home/u/Clinic.tnp12", true },
+    };
+    std::vector<int> errors;
+    InShell([&] {
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            for (const Typed& t : typed) {
+                dialog.SetCtlText(CNetSelectDlog::kAddress, unistring::FromUTF8(t.text));
+                dialog.OnAddressEdited();
+                EXPECT_EQ(CocoaControlIsEnabled(w->contentView()->viewWithTag(1)), t.okEnabled) << t.text;
+            }
+            // Another kind of path is refused with 826 and the dialog stays.
+            dialog.OnOK();
+            EXPECT_EQ(CocoaDialogGetResult(dialog.GetCocoaDialog()), 0);
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            ASSERT_EQ(dialog.GetWorkerCount(), 1u);
+            Click(w, 2);
+        }));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        EXPECT_FALSE(CNetSelectDlog::IsUp());
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (GetHostFilesThread::ReleasedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        GetHostFilesThread::ReapReleased();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(GetHostFilesThread::ReleasedCount(), 0u) << "the worker ended and was freed";
+}
+
+// A certificate that does not verify is put to the user on the main
+// thread: taken, the listing goes on pinned to that certificate (and a
+// kept login is not sent over it); refused, nothing more is asked.
+TEST_F(OpenRemoteTest, AnUnverifiedCertificateIsAskedAboutBeforeAnyLogin)
+{
+    if (m_host->otherAuthority.empty())
+        GTEST_SKIP() << "the test server has no TLS";
+    Vireo::DBHostAddress untrusted = m_host->address;
+    untrusted.rootCertificate = m_host->otherAuthority;
+    struct Case {
+        const char* what;
+        NSInteger button;
+        std::vector<std::string> rows;
+        size_t logins;
+    };
+    const Case cases[] = {
+        { "taken", 1, { m_name }, 1 },
+        { "refused", 2, {}, 0 },
+    };
+    Vireo::PasswordKeychain::SetBackend(Vireo::PasswordKeychain::MakeMemoryBackend());
+    Vireo::PasswordKeychain::AddOrUpdatePassword(Address(), unistring::FromUTF8(m_name + "/Admin"),
+        Vireo::unistringSecure(unistring(u"secret")), u"", true, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::RCNetworkStack::Instance().SetConnectionDefaults(untrusted);
+        std::vector<std::string> rows, hints;
+        bool asked = false;
+        InShell([&] {
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                CNetSelectDlog& dialog = DialogOf(w);
+                SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+                if (c.rows.empty()) {
+                    TickUntil(dialog, [&] { return asked; });
+                    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    TickUntil(dialog, [&] { return std::chrono::steady_clock::now() > later; });
+                } else {
+                    TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); });
+                }
+                for (const unistring& row : dialog.GetFileRows())
+                    rows.push_back(row.ToUTF8());
+                Click(w, 2);
+            }));
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                asked = true;
+                Click(w, c.button);
+            }, c.button));
+            if (c.logins)
+                NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", &hints));
+            AppExecuteCommand(nullptr, 50410, false, true);
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+        });
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(hints.size(), c.logins) << "the kept login is not sent to an unverified host";
+    }
+    Vireo::PasswordKeychain::SetBackend(nullptr);
+}
+
+// The kind last used is read back (anything but the local network and
+// LDAP opening on the favourites) and remembered by OK only.
+TEST_F(OpenRemoteTest, TheKindLastUsedIsRememberedByOKOnly)
+{
+    struct Case {
+        int32_t stored;
+        int opened;
+        NSInteger button;
+        int32_t after;
+    };
+    const Case cases[] = {
+        { 0, CNetSelectDlog::kFavorites, 2, 0 },
+        { 5, CNetSelectDlog::kFavorites, 2, 5 },
+        { 1, CNetSelectDlog::kLocalNetwork, 2, 1 },
+        { 1, CNetSelectDlog::kLocalNetwork, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        int opened = -1;
+        int32_t after = -1;
+        InShell([&] {
+            XRegistry* registry = XGetAppRegistry();
+            ASSERT_NE(registry, nullptr);
+            registry->Write(u"FavHostInfo\\Summary", u"LastViewType", c.stored);
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                CNetSelectDlog& dialog = DialogOf(w);
+                opened = dialog.GetKind();
+                // Another kind, then Cancel or OK on a typed address.
+                auto* popup = NSDynamicCast<NSPopUpButton>(dialog.GetCocoaControl(CNetSelectDlog::kKindPopup, "NSPopUpButton"));
+                popup->selectItemAtIndex(opened == CNetSelectDlog::kFavorites ? 1 : 0);
+                dialog.OnHostTypeViewMenu();
+                dialog.SetCtlText(CNetSelectDlog::kAddress, u"tnnet:/db.example/Clinic");
+                dialog.OnAddressEdited();
+                if (c.button == 1)
+                    dialog.OnOK();
+                else
+                    Click(w, 2);
+            }, c.button));
+            std::filesystem::path chosen;
+            OpenMgr::sRunOpenRemoteDialog(chosen);
+            registry->Read(u"FavHostInfo\\Summary", u"LastViewType", after, -1);
+        });
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// A kept login goes out unasked to a verified host; favourite files and
+// hosts are written and a later session reads them back.
+TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
+{
+    Vireo::PasswordKeychain::SetBackend(Vireo::PasswordKeychain::MakeMemoryBackend());
+    ASSERT_EQ(Vireo::PasswordKeychain::AddOrUpdatePassword(unistring::FromUTF8(Address()).ToUTF8(),
+                  unistring::FromUTF8(m_name + "/Admin"), Vireo::unistringSecure(unistring(u"secret")), u"", true,
+                  false),
+        Vireo::PasswordKeychain::kOK);
+    unistring account;
+    Vireo::unistringSecure password;
+    EXPECT_TRUE(ServerLoginDialogModel::CheckKeyChain(unistring::FromUTF8(Address()), account, password))
+        << "found under the host text (facility 1) after the network path (2) fails";
+    EXPECT_EQ(account.ToUTF8(), m_name + "/Admin");
+
+    const bool verified = m_host->address.sslMode == "verify-full";
+    std::vector<std::string> rows;
+    size_t favouriteFiles = 0;
+    InShell([&] {
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            ASSERT_TRUE(TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); }));
+            for (const unistring& row : dialog.GetFileRows())
+                rows.push_back(row.ToUTF8());
+            SelectRow(dialog, CNetSelectDlog::kFileList, 0);
+            Click(w, CNetSelectDlog::kAddFavoriteFile);
+            Click(w, CNetSelectDlog::kAddFavoriteFile);
+            favouriteFiles = ManageFavoritesSingleton::Instance().GetFavorites().size();
+            Click(w, 2);
+        }));
+        if (!verified)
+            NSModalAnswers::push(LogIn(m_name + "/Admin", "secret"));
+        Vireo::HostInfo host;
+        ASSERT_TRUE(host.address.SetAddress(u"db.example:6000"));
+        host.hostName = u"Example";
+        host.listFromHost = false;
+        host.fileNames = u"One\rTwo";
+        const uint64_t key = FavoriteHostsSingleton::Instance().AddFavoriteHost(host, FavoriteHostsSingleton::kAddLast);
+        EXPECT_EQ(FavoriteHostsSingleton::Instance().AddFavoriteHost(host, FavoriteHostsSingleton::kAddFirst), key);
+        AppExecuteCommand(nullptr, 50410, false, true);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+    EXPECT_EQ(rows, std::vector<std::string> { m_name });
+    EXPECT_EQ(favouriteFiles, 1u) << "a favourite is added once";
+
+    // The next run of the program reads both lists from the preferences.
+    FavoriteHostsSingleton::ResetForTesting();
+    ManageFavoritesSingleton::ResetForTesting();
+    std::vector<std::string> fileRows;
+    bool hintShown = false, okForMalformed = true;
+    std::vector<std::string> searched;
+    InShell([&] {
+        ASSERT_EQ(ManageFavoritesSingleton::Instance().GetFavorites().size(), 1u);
+        EXPECT_EQ(ManageFavoritesSingleton::Instance().GetFavorites()[0].GetPath().GetUserEntryText().ToUTF8(),
+            "tnnet:/" + Address() + "/" + m_name);
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            auto* popup = NSDynamicCast<NSPopUpButton>(dialog.GetCocoaControl(CNetSelectDlog::kKindPopup, "NSPopUpButton"));
+            ASSERT_NE(popup, nullptr);
+            popup->selectItemAtIndex(CNetSelectDlog::kFavorites);
+            dialog.OnHostTypeViewMenu();
+            ASSERT_EQ(dialog.GetHosts().size(), 1u);
+            EXPECT_EQ(dialog.GetHosts()[0].address.GetAddressAndPortText(), unistring(u"db.example:6000"));
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            for (const unistring& row : dialog.GetFileRows())
+                fileRows.push_back(row.ToUTF8());
+            EXPECT_EQ(dialog.GetWorkerCount(), 0u) << "a fixed list asks no host";
+            // The search finds capitals in any case; an empty one shows all
+            // again with the chosen file still chosen.
+            SelectRow(dialog, CNetSelectDlog::kFileList, 1);
+            for (const char* query : { "WO", "" }) {
+                dialog.SetCtlText(CNetSelectDlog::kSearch, unistring::FromUTF8(query));
+                dialog.OnSearchEdited();
+                std::string shown;
+                for (const unistring& row : dialog.GetFileRows())
+                    shown += row.ToUTF8() + "|";
+                auto* files = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, dialog.GetDlgItem(CNetSelectDlog::kFileList));
+                const long chosen = files->GetNextSelection(-1);
+                searched.push_back(shown + (chosen >= 0 ? files->GetItemText(chosen, 0).ToUTF8() : "-"));
+            }
+            // Add: a malformed address is refused under the field.
+            Click(w, CNetSelectDlog::kAddHost);
+            Click(w, 2);
+        }));
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            Field(w, TNRemoteFavoriteDlg::kAddress)->setStringValue("db2 example");
+            DialogOfType<TNRemoteFavoriteDlg>(w).OnAddressEdited();
+            hintShown = !w->contentView()->viewWithTag(TNRemoteFavoriteDlg::kAddressHint)->isHidden();
+            okForMalformed = CocoaControlIsEnabled(w->contentView()->viewWithTag(1));
+            Field(w, TNRemoteFavoriteDlg::kAddress)->setStringValue("db2.example:6001");
+            Field(w, TNRemoteFavoriteDlg::kName)->setStringValue("Second");
+            Click(w, TNRemoteFavoriteDlg::kNamedFiles);
+            Field(w, TNRemoteFavoriteDlg::kFileNames)->setStringValue("A\nB");
+            DialogOfType<TNRemoteFavoriteDlg>(w).OnAddressEdited();
+            Click(w, 1);
+        }, 1));
+        AppExecuteCommand(nullptr, 50410, false, true);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+    EXPECT_EQ(fileRows, (std::vector<std::string> { "One", "Two" }));
+    EXPECT_EQ(searched, (std::vector<std::string> { "Two|Two", "One|Two|Two" }));
+    EXPECT_TRUE(hintShown);
+    EXPECT_FALSE(okForMalformed);
+
+    FavoriteHostsSingleton::ResetForTesting();
+    std::vector<std::string> hosts;
+    InShell([&] {
+        for (const FavoriteHost& h : FavoriteHostsSingleton::Instance().GetHosts())
+            hosts.push_back(h.hostName.ToUTF8() + " " + h.address.GetAddressAndPortText().ToUTF8() + " "
+                + (h.listFromHost ? "listed" : "named:" + h.fileNames.ToUTF8()));
+    });
+    EXPECT_EQ(hosts, (std::vector<std::string> { "Example db.example:6000 named:One\rTwo",
+                         "Second db2.example:6001 named:A\rB" }));
+    Vireo::PasswordKeychain::SetBackend(nullptr);
+}
+
+TEST(OpenRemotePathsTest, StandbyServersAreFoundComparedAndTriedAfterTheHost)
+{
+    auto path = [](const char* text) {
+        UniversalPath p;
+        EXPECT_TRUE(p.SetUserEntryFormat(unistring::FromUTF8(text))) << text;
+        return p;
+    };
+    struct Compare {
+        const char* path;
+        const char* favorite;
+        bool same;
+    };
+    const Compare compares[] = {
+        { "tnnet:/A/Clinic", "tnnet:/A/Clinic", true },
+        { "tnnet:/A/$$B/Clinic", "tnnet:/B/Clinic", true },
+        { "tnnet:/A/$$B/Clinic", "tnnet:/B/$$A/Clinic", true },
+        { "tnnet:/A/$$B/Clinic", "tnnet:/B/$$C/Clinic", false },
+        { "tnnet:/A/Clinic", "tnnet:/A/clinic", false },
+        { "tnnet:/A/Clinic", "file:/A/Clinic", false },
+        { "tnnet:/A/$$/Clinic", "tnnet:/B/Clinic", false },
+    };
+    for (const Compare& c : compares)
+        EXPECT_EQ(CompareFavorites(path(c.path), path(c.favorite)), c.same) << c.path << " / " << c.favorite;
+    EXPECT_TRUE(FindStandByServerAddress(path("tnnet:/A/$$/Clinic")).empty()) << "two dollars name no server";
+
+    struct Tries {
+        const char* path;
+        std::vector<std::string> tried;
+    };
+    const Tries tries[] = {
+        { "file:/home/u/Clinic.tnp12", { "file:/home/u/Clinic.tnp12" } },
+        { "tnnet:/A:5432/Clinic", { "tnnet:/A:5432/Clinic" } },
+        { "tnnet:/A/$$B/Clinic", { "tnnet:/A/Clinic", "tnnet:/B/Clinic" } },
+    };
+    for (const Tries& t : tries) {
+        std::vector<std::string> got;
+        for (const UniversalPath& p : GetPathListForStandByServerAddress(path(t.path)))
+            got.push_back(p.GetUserEntryText().ToUTF8());
+        EXPECT_EQ(got, t.tried) << t.path;
+    }
+    EXPECT_TRUE(GetPathListForStandByServerAddress(UniversalPath()).empty());
+}
+
+TEST(OpenRemotePathsTest, TypedHostAddressesAreParsedStrictly)
+{
+    struct Case {
+        const char* text;
+        const char* addressAndPort;
+    };
+    const Case cases[] = {
+        { "db.example", "db.example:1" }, // without a port the one set stays
+        { "db.example:6000", "db.example:6000" },
+        { "10.0.0.7:6000", "10.0.0.7:6000" },
+        { "[::1]:7000", "[::1]:7000" },
+        { "", nullptr },
+        { "10.0.0.300", nullptr },
+        { "-bad.example", nullptr },
+        { "a..b", nullptr },
+        { "db.example:", nullptr },
+        { "db.example:0", nullptr },
+        { "db.example:65536", nullptr },
+        { "db.example:12a", nullptr },
+        { "::1", nullptr },
+        { "[::1", nullptr },
+        { "[db.example]:1", nullptr },
+        { "db example", nullptr },
+        { "db.example/x", nullptr },
+    };
+    for (const Case& c : cases) {
+        Vireo::RCNetAddress address;
+        ASSERT_TRUE(address.SetAddress(u"kept.example:1"));
+        const bool parsed = address.SetAddress(unistring::FromUTF8(c.text));
+        EXPECT_EQ(parsed, c.addressAndPort != nullptr) << c.text;
+        EXPECT_EQ(address.GetAddressAndPortText().ToUTF8(), c.addressAndPort ? c.addressAndPort : "kept.example:1")
+            << c.text << ": a refused text leaves the address";
+    }
+}
