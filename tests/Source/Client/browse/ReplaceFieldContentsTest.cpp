@@ -5,6 +5,8 @@
 
 #include "browse/CSpecifyReplaceAllDlog.h"
 #include "calc/CalcDialogControllerMac.h"
+#include "calc/CDFieldsOutlineViewController.h"
+#include "AppKit/NSPopUpButton.h"
 #include "calc/CalcTextView.h"
 
 #include "AppKit/NSButton.h"
@@ -165,11 +167,16 @@ TEST_F(ReplaceFieldContentsTest, SpecifyRunsTheCalculationDialog)
 {
     EnterFirstRecord();
     Vireo::ReplaceSettings& settings = m_w->GetDataEntryModel().GetReplaceSettings();
-    auto inCalcDialog = [this](double at, const char* formula, NSInteger button) {
-        m_app.at(at, [this, formula, button] {
+    std::string table;
+    NSInteger fieldRows = -1;
+    auto inCalcDialog = [&, this](double at, const char* formula, NSInteger button) {
+        m_app.at(at, [&, this, formula, button] {
             NSWindow* window = NSApp->modalWindow();
             auto* dialog = window ? NSDynamicCast<CalcDialogControllerMac>(window->windowController()) : nullptr;
             ASSERT_NE(dialog, nullptr) << "the calculation dialog runs";
+            NSPopUpButton& tables = *dialog->tablesFieldsPopUpButton();
+            table = tables.indexOfSelectedItem() >= 0 ? tables.itemAtIndex(tables.indexOfSelectedItem())->title : "";
+            fieldRows = NSInteger(dialog->fieldsListController()->rows().size());
             if (formula)
                 dialog->calcFormulaEdit()->setString(formula);
             Press(*window, button);
@@ -181,6 +188,10 @@ TEST_F(ReplaceFieldContentsTest, SpecifyRunsTheCalculationDialog)
     };
     m_app.at(0.1, [this] { Press(*NSApp->modalWindow(), Dlg::kSpecifyButton); });
     inCalcDialog(0.2, "Lower ( LastName )", 2);
+    m_app.at(0.25, [&] {
+        EXPECT_EQ(table, "Patients") << "the layout's table is chosen";
+        EXPECT_GT(fieldRows, 5) << "its fields are listed";
+    });
     m_app.at(0.3, [this, radio, &settings] {
         EXPECT_TRUE(settings.GetCalcFormulaText().empty()) << "Cancel keeps the formula";
         radio(*NSApp->modalWindow()->contentView());

@@ -159,7 +159,7 @@ TEST_F(CalcModelTest, FieldListsByOccurrenceAndFilter)
     EXPECT_EQ(shown, (std::vector<std::string> { "Orders", "-", XGetResString(329, 3177, kXCleanupDisplay).ToUTF8(),
                          "    Customers", "-", XGetResString(329, 3178, kXCleanupDisplay).ToUTF8(), "    Old Orders" }));
     EXPECT_FALSE(enabled[2]);
-    EXPECT_EQ(model.GetSelectedTable(), -1) << "the first item, less one";
+    EXPECT_EQ(model.GetSelectedTable(), 0) << "the first item, by its row in the list";
 
     auto fields = model.GetListOfFields({}, Vireo::DBCatalog::kByName);
     std::vector<std::string> fieldNames;

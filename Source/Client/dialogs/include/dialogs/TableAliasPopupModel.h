@@ -50,7 +50,8 @@ public:
     // item without an occurrence.
     bool GetKeyFromIndex(int index, uint64_t& out) const;
     int GetIndexFromKey(uint64_t key) const;
-    int GetSelectedItemIndex() const { return m_selected; }
+    // The selected item's number, counted from 1; 0 for none.
+    int GetSelectedItemIndex() const { return m_selected + 1; }
     // The database definition dialog does not exist yet: no item opens it.
     bool HasDefineItem() const { return false; }
     bool LaunchManageDB(Vireo::TNFileUser&, Vireo::TNWindowModel*, uint64_t&, int, int, TableAliasPopupModel*)
