@@ -42,7 +42,7 @@ void CutToGraphemes(Vireo::unistring& text, size_t limit)
     text = text.substr(0, start < limit ? start : limit);
 }
 
-// The field of the window's table that spec names and its record; error
+// The field of the window's table that the specification names and its record; error
 // 102 for no such field, 3 for a field of a related table.
 Vireo::Error ResolveField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec,
     Vireo::TNEngineRowSet*& rows, uint64_t& field)

@@ -21,8 +21,8 @@ class TNFileUser;
 // Picks a field of a table occurrence: the pop-up chooses the occurrence,
 // the list its field; OK needs a chosen field. An option check box (102)
 // is shown on request; 103 and 104 are shown on request and enabled only
-// for an account with global access. The chosen field, with the spec's
-// own repetition, goes into the spec on OK.
+// for an account with global access. On OK the chosen field, keeping the
+// given repetition, goes into the field specification passed in.
 class CSpecifyFieldDialog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
@@ -31,7 +31,7 @@ public:
     static constexpr short kTableMenu = 5013;
 
     // Fields of the excluded kinds are listed disabled. The pop-up marks
-    // the current occurrence and starts at the spec's (or the current) one.
+    // the current occurrence and starts at the given field's (or the current) one.
     CSpecifyFieldDialog(Vireo::TNFileUser& file, Vireo::DBFieldSpec& spec, bool showOption, bool option,
         std::vector<int16_t> excludedKinds, uint64_t currentAlias, bool multiple = false, bool showExtra = false,
         bool showManageDatabase = false);
