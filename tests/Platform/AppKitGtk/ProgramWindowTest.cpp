@@ -636,10 +636,6 @@ TEST_F(ProgramWindowTest, ComposedTextShowsUnderlinedWhileComposingAndIsStoredOn
 // on an item is the value the file keeps.
 TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChoosesTheServiceCode)
 {
-    // On the current machines the new row is not always where the fixed
-    // offsets below look for it (the run stops at a different step each
-    // time); the test is to find the row on the screen before it runs again.
-    GTEST_SKIP() << "the new row's place on the screen is not fixed here";
     start();
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";

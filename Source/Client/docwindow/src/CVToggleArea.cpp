@@ -161,11 +161,21 @@ void CVToggleArea::WindowViewChangeNotification()
         return;
     const float s = m_controller->GetScaleSetting();
     const bool locked = m_window.IsZoomLocked();
-    std::string title = std::to_string(int(s * 100));
+    ZoomState state;
+    state.title = std::to_string(int(s * 100));
     if (s != m_controller->GetDocViewScaleFactor())
-        title += "*";
-    m_zoomPercentage->SetTitleStyle(GetToggleAreaTitleStyle());
-    m_zoomPercentage->SetTitle(Vireo::unistring::FromUTF8(title), &m_window);
+        state.title += "*";
+    state.zoomIn = !locked && s < m_controller->GetMaxZoomFactor();
+    state.zoomOut = !locked && s > m_controller->GetMinZoomFactor();
+    state.locked = locked;
+    state.statusLocked = m_window.IsStatusLocked();
+    state.style = GetToggleAreaTitleStyle();
+    // Called at every idle pass: only a change is drawn again.
+    if (m_shownZoom == state)
+        return;
+    m_shownZoom = state;
+    m_zoomPercentage->SetTitleStyle(state.style);
+    m_zoomPercentage->SetTitle(Vireo::unistring::FromUTF8(state.title), &m_window);
     auto enable = [](CrudeActionControlView& button, bool on) {
         if (on)
             button.Enable();
@@ -173,10 +183,10 @@ void CVToggleArea::WindowViewChangeNotification()
             button.Disable();
     };
     enable(*m_zoomPercentage, !locked);
-    enable(*m_zoomIn, !locked && s < m_controller->GetMaxZoomFactor());
-    enable(*m_zoomOut, !locked && s > m_controller->GetMinZoomFactor());
-    enable(*m_statusToggle, !m_window.IsStatusLocked());
-    m_modePopup->SetTitleStyle(GetToggleAreaTitleStyle());
+    enable(*m_zoomIn, state.zoomIn);
+    enable(*m_zoomOut, state.zoomOut);
+    enable(*m_statusToggle, !state.statusLocked);
+    m_modePopup->SetTitleStyle(state.style);
     NeedsDisplay();
 }
 

@@ -74,6 +74,24 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "TK") << "the fifth item was chosen";
 }
 
+// Idle passes come many times a second: one that changes nothing leaves
+// nothing to draw, or the window is drawn again and again.
+TEST_F(BrowseWindowTest, AnIdlePassThatChangesNothingLeavesNothingToDraw)
+{
+    NSWindow* window = m_w->GetWindowController()->GetTNDocWindowCocoa();
+    ASSERT_NE(window, nullptr);
+    m_w->NotifyIdle();
+    window->setViewsNeedDisplay(false);
+    for (int i = 0; i < 3; ++i)
+        m_w->NotifyIdle();
+    EXPECT_FALSE(window->viewsNeedDisplay());
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    window->setViewsNeedDisplay(false);
+    Type("x");
+    EXPECT_TRUE(window->viewsNeedDisplay()) << "typing is drawn";
+}
+
 TEST_F(BrowseWindowTest, TheInputMethodComposesIntoTheClickedField)
 {
     Click(kFirstName);

@@ -80,4 +80,12 @@ private:
     std::optional<Vireo::CharacterStyle> m_titleStyle;
     SecurityState m_security = kNotEncrypted;
     std::optional<SecurityState> m_shownSecurity;
+    // What the zoom and status controls show.
+    struct ZoomState {
+        std::string title;
+        bool locked = false, zoomIn = false, zoomOut = false, statusLocked = false;
+        Vireo::CharacterStyle style;
+        friend bool operator==(const ZoomState&, const ZoomState&) = default;
+    };
+    std::optional<ZoomState> m_shownZoom;
 };
