@@ -72,6 +72,13 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     g_signal_connect_swapped(m_area, "notify::scale-factor", G_CALLBACK(+[](gpointer self) {
         static_cast<GtkPresentedWindow*>(self)->m_presenter.noteInput();
     }), this);
+    // Closing a menu is no event of the program's: a change that waited
+    // for it asks for the next refresh itself.
+    g_signal_connect_swapped(m_menuBar, "deactivate", G_CALLBACK(+[](gpointer data) {
+        auto* self = static_cast<GtkPresentedWindow*>(data);
+        if (self->m_menuSyncPending)
+            self->m_presenter.defer([] {});
+    }), this);
     g_signal_connect(m_window, "key-press-event", G_CALLBACK(&onKey), this);
     g_signal_connect(m_window, "key-release-event", G_CALLBACK(&onKey), this);
     g_signal_connect(m_window, "focus-in-event", G_CALLBACK(&onFocus), this);
@@ -86,6 +93,7 @@ GtkPresentedWindow::~GtkPresentedWindow()
     gtk_im_context_set_client_window(m_im, nullptr);
     g_object_unref(m_im);
     g_signal_handlers_disconnect_by_data(m_area, this);
+    g_signal_handlers_disconnect_by_data(m_menuBar, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);
     if (m_pixels)
@@ -159,14 +167,23 @@ void GtkPresentedWindow::hide()
     gtk_widget_hide(m_window);
 }
 
+bool GtkPresentedWindow::showsMenus(const std::string& signature) const
+{
+    return !m_shown || m_menuSignature.empty() || m_menuSignature == signature
+        || gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(m_menuBar));
+}
+
 void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
 {
     std::string signature = menu ? GTKMENU_Signature(*menu) : std::string();
     if (signature == m_menuSignature)
         return;
     // A menu the user has open stays as it is until it closes.
-    if (gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(m_menuBar)))
+    if (gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(m_menuBar))) {
+        m_menuSyncPending = true;
         return;
+    }
+    m_menuSyncPending = false;
     m_menuSignature = signature;
     GList* children = gtk_container_get_children(GTK_CONTAINER(m_menuBar));
     for (GList* c = children; c; c = c->next)

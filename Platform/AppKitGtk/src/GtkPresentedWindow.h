@@ -28,6 +28,9 @@ public:
     // title, modality, menu bar and the pixels that changed since the last
     // time.
     void update(NSWindow& window, NSWindow* modalWindow);
+    // The window's menu bar shows the menus of this signature, or needs
+    // no change now: the window is hidden, has no bar or has a menu open.
+    bool showsMenus(const std::string& signature) const;
     void hide();
     bool isShown() const { return m_shown; }
     bool isActive() const;
@@ -70,6 +73,8 @@ private:
     bool m_shown = false;
     std::string m_title;
     std::string m_menuSignature = "-";
+    // The menus changed while one was open: they are built again once it closes.
+    bool m_menuSyncPending = false;
     // The frame both sides last agreed on, in AppKit's screen coordinates.
     CGRect m_frame;
     int m_gtkX = 0, m_gtkY = 0;

@@ -236,6 +236,14 @@ double GtkPresenter::idle(bool entering)
     }
     if (entering)
         m_refreshWanted = true;
+    // Menus the program changed (an idle pass, a closed dialog) reach the
+    // bars at the next frame, before the user opens one.
+    if (!m_refreshUrgent && NSApp && NSApp->mainMenu() && !m_windows.empty()) {
+        const std::string signature = GTKMENU_Signature(*NSApp->mainMenu());
+        for (const auto& [number, shown] : m_windows)
+            if (!shown->showsMenus(signature))
+                m_refreshUrgent = true;
+    }
     // Views that asked to be drawn again (typing, the caret) are shown
     // within a frame.
     bool drawn = false;
