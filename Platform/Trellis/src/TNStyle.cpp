@@ -21,7 +21,8 @@ const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "chec
 const char* const kPropertyNames[] = { "background-color", "background-gradient", "color", "border-color",
     "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",
     "font-size", "font-weight", "text-align", "opacity", "background-image", "icon", "width",
-    "use-default-appearance", "override-with-classic-theme" };
+    "use-default-appearance", "override-with-classic-theme", "vertical-align" };
+const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);
 static_assert(std::size(kPropertyNames) == TNStyle::kPropertyCount);
@@ -71,6 +72,22 @@ std::string FormatFloat(float v)
     return buf;
 }
 
+}
+
+int TNStyle::GetTextVerticalAlign(Component c, State s) const
+{
+    const auto* text = std::get_if<std::string>(Get(c, s, kTextVerticalAlign));
+    if (!text)
+        return -1;
+    for (int code = kAlignTop; code <= kAlignBottom; ++code)
+        if (*text == kVerticalAlignNames[code])
+            return code;
+    return kAlignTop;
+}
+
+void TNStyle::SetTextVerticalAlign(Component c, State s, int code)
+{
+    Set(c, s, kTextVerticalAlign, std::string(kVerticalAlignNames[code == kAlignMiddle || code == kAlignBottom ? code : kAlignTop]));
 }
 
 bool TNStyle::Color::InitFromCSS(std::string_view css)

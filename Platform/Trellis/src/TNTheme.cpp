@@ -34,6 +34,7 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kWidth, Pt(0));
         s.Set(comp, S::kNormal, S::kUseDefaultAppearance, std::string("true"));
         s.Set(comp, S::kNormal, S::kOverrideWithClassicTheme, std::string("false"));
+        s.SetTextVerticalAlign(comp, S::kNormal, S::kAlignTop);
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));

@@ -27,8 +27,12 @@ public:
         kPaddingTop, kPaddingLeft, kPaddingBottom, kPaddingRight, kFontFamily, kFontSize, kFontWeight,
         kTextAlign, kOpacity, kBackgroundImage, kIconImage,
         // A width of the component; "true" or "false" flags.
-        kWidth, kUseDefaultAppearance, kOverrideWithClassicTheme, kPropertyCount
+        kWidth, kUseDefaultAppearance, kOverrideWithClassicTheme,
+        // "top", "middle" or "bottom": where the text sits in its box.
+        kTextVerticalAlign, kPropertyCount
     };
+    // The codes of the vertical text alignments.
+    enum VerticalAlign : int { kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2 };
 
     struct Color {
         float red = 0, green = 0, blue = 0, alpha = 0;
@@ -86,6 +90,11 @@ public:
     }
 
     friend bool operator==(const TNStyle&, const TNStyle&) = default;
+
+    // The vertical text alignment code, -1 when the style sets none; any
+    // code other than 1 and 2 is stored as top.
+    int GetTextVerticalAlign(Component c, State s) const;
+    void SetTextVerticalAlign(Component c, State s, int code);
 
     static const char* ComponentName(Component c);
     static const char* StateName(State s);

@@ -380,6 +380,11 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
         props.ApplyStyle(style);
         return true;
     }
+    // Top, middle and bottom: the selected objects' text in layout mode.
+    if (id >= 49216 && id <= 49218) {
+        window.GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextVertAlign)->SetValueUInt(id - 49216);
+        return true;
+    }
     const bool alignment = id >= 49212 && id <= 49215;
     const auto* style = std::find_if(std::begin(kStyles), std::end(kStyles), [id](const auto& s) { return s.first == id; });
     if (!alignment && style == std::end(kStyles))

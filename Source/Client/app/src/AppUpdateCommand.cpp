@@ -64,7 +64,7 @@ constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
     { 49170, 49170 }, { 49173, 49178 }, { 49183, 49196 }, { 49201, 49211 },
-    { 49216, 49218 }, { 49222, 49222 },
+    { 49222, 49222 },
     { 49225, 49226 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
     { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
@@ -586,13 +586,23 @@ void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 
 // The style and alignment commands act on the text being edited.
 // Line spacing (49219, 49220) and Paragraph (49221) act on the same text.
-bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49215) || In(id, 49219, 49221) || id == 49327; }
+bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49221) || id == 49327; }
 
 void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     TNAppSession* session = Session();
     TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
     const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
+    if (In(ui->m_nID, 49216, 49218)) {
+        // The vertical alignment of the selected objects' text, in layout mode.
+        const auto& layout = doc ? doc->GetLayout() : nullptr;
+        const bool layoutMode = MENU::gCurMenuKind == 3 && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+            && layout && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && !SCRIPT_IsPaused();
+        const Prop* prop = layoutMode ? doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextVertAlign) : nullptr;
+        ui->Enable(prop && prop->GetApplicable());
+        ui->SetRadio(prop && prop->GetApplicable() && !prop->GetMixed() && prop->GetValueUInt() == ui->m_nID - 49216);
+        return;
+    }
     const bool editing = MENU::gCurMenuKind == 3 && active && active->HasActiveText()
         && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
         && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();

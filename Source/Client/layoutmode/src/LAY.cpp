@@ -146,8 +146,11 @@ bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vi
     // Without a selection the window's attributes become those of new objects.
     const Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
     if (layout->GetObjectStore().GetSelectedCount() == 0 && !(active && active->HasActiveText())
-        && operation >= kFirstDefaultOperation && operation <= kLastDefaultOperation && LAY_FileCanTakeWrites(window))
-        window.GetSelectionPropMgr().SaveDefaultSelectionAttrs();
+        && operation >= kFirstDefaultOperation && operation <= kLastDefaultOperation && LAY_FileCanTakeWrites(window)) {
+        SelectionPropMgr& props = window.GetSelectionPropMgr();
+        const TSelectionAttrs applied = props.GetSelectionAttrs();
+        props.SaveDefaultSelectionAttrs(&applied, operation);
+    }
     window.SetChangeMask(operation < 64 ? uint64_t(1) << operation : 0);
     return result;
 }

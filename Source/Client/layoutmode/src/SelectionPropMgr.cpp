@@ -5,6 +5,7 @@
 #include "layoutmode/PropGroupDefinition.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropParagraphFormatter.h"
+#include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/RulerUnits.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CatalogChangeBroadcaster.h"
@@ -268,8 +269,13 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                 ++m_segmentCount;
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
-            if (type == kAnalysisAll)
+            if (type == kAnalysisAll) {
                 AddLineAndFillProperties(m_props, *layout, *object);
+                if (PropTextFormatter::HasVerticalText(*object)) {
+                    const int code = object->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
+                    m_props.GetProp(PropBase::kTextVertAlign)->AddValueUInt(uint32_t(code < 0 ? Vireo::TNStyle::kAlignTop : code));
+                }
+            }
         }
     }
     m_analysisType = kAnalysisNone;
@@ -381,6 +387,30 @@ bool SelectionPropMgr::SaveDefaultSelectionAttrs()
         return false;
     Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
     return !root.Put(MainKey(), main.Bytes()) && !root.Put(ExtendedKey(), extended.Bytes());
+}
+
+bool SelectionPropMgr::SaveDefaultSelectionAttrs(const TSelectionAttrs* attrs, uint8_t kind)
+{
+    if (attrs) {
+        const TSelectionAttrs given = *attrs;
+        Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
+        std::vector<uint8_t> main, extended;
+        // A file that stores none yet starts from the window's own.
+        if (!root.Get(MainKey(), main)) {
+            root.Get(ExtendedKey(), extended);
+            Vireo::SwapIStream mainIn(std::move(main)), extendedIn(std::move(extended));
+            TSelectionAttrs stored;
+            if (!stored.Read(mainIn, extendedIn)) {
+                m_window.MarkFormattingUpdate();
+                return false;
+            }
+            m_attrs = stored;
+        }
+        m_attrs.CopyKind(given, kind);
+    }
+    const bool written = SaveDefaultSelectionAttrs();
+    m_window.MarkFormattingUpdate();
+    return written;
 }
 
 void SelectionPropMgr::ResetDefaultSelectionAttrs() { m_attrs.Reset(); }

@@ -40,6 +40,47 @@ bool ReadKind(Vireo::SwapIStream& in, Vireo::LayoutObject& object)
     return true;
 }
 
+void WriteStyle(Vireo::SwapOStream& out, const Vireo::ObjectStyle& style)
+{
+    using S = Vireo::TNStyle;
+    out.PutString(style.styleName);
+    std::vector<std::pair<std::string, std::string>> values;
+    style.local.ForEach([&values](S::Component c, S::State st, S::Property p, const S::Value& v) {
+        values.emplace_back(std::string(S::ComponentName(c)) + "." + S::StateName(st) + "." + S::PropertyName(p),
+            S::ValueToText(v));
+    });
+    out.PutUInt16(uint16_t(values.size()));
+    for (const auto& [name, value] : values) {
+        out.PutString(name);
+        out.PutString(value);
+    }
+}
+
+bool ReadStyle(Vireo::SwapIStream& in, Vireo::ObjectStyle& style)
+{
+    using S = Vireo::TNStyle;
+    Vireo::ObjectStyle read;
+    read.styleName = in.GetString();
+    const uint16_t count = in.GetUInt16();
+    if (in.Failed() || count > kMaxAttributes)
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::string name = in.GetString(), text = in.GetString();
+        const size_t first = name.find('.'), second = name.find('.', first == std::string::npos ? first : first + 1);
+        if (in.Failed() || second == std::string::npos)
+            return false;
+        const auto c = S::ComponentFromName(std::string_view(name).substr(0, first));
+        const auto st = S::StateFromName(std::string_view(name).substr(first + 1, second - first - 1));
+        const auto p = S::PropertyFromName(std::string_view(name).substr(second + 1));
+        const auto value = S::ValueFromText(text);
+        if (!c || !st || !p || !value)
+            return false;
+        read.local.Set(*c, *st, *p, *value);
+    }
+    style = std::move(read);
+    return true;
+}
+
 void WriteFormats(Vireo::SwapOStream& out, const Vireo::BaseExtendedAttrs& formats)
 {
     out.PutString(formats.EncodeNumber());
@@ -185,6 +226,58 @@ void TSelectionAttrs::SetPortalObject(std::unique_ptr<Vireo::PortalLayoutObject>
         m_portal = std::move(portal);
 }
 
+void TSelectionAttrs::CopyKind(const TSelectionAttrs& other, uint8_t kind)
+{
+    using S = Vireo::TNStyle;
+    switch (kind) {
+    case 5: {
+        // The field settings of the default field.
+        const Vireo::FieldLayoutObject& from = *other.m_field;
+        m_field->SetDisplayType(from.GetDisplayType());
+        m_field->SetValueList(from.GetValueList());
+        m_field->SetFieldFlags(from.GetFieldFlags());
+        m_field->SetFieldName(from.GetFieldName());
+        m_field->SetInputMode(from.GetInputMode());
+        m_field->SetRepetitionCount(from.GetRepetitionCount());
+        m_field->SetFirstRepetition(from.GetFirstRepetition());
+        break;
+    }
+    case 14: {
+        const int align = other.m_field->GetStyle().local.GetTextVerticalAlign(S::kSelf, S::kNormal);
+        if (align < 0)
+            m_field->GetStyle().local.Clear(S::kSelf, S::kNormal, S::kTextVerticalAlign);
+        else
+            m_field->GetStyle().local.SetTextVerticalAlign(S::kSelf, S::kNormal, align);
+        break;
+    }
+    case 18:
+        m_para.Merge(other.m_para);
+        m_paraMask |= other.m_paraMask;
+        break;
+    case 19:
+        m_text.Merge(other.m_text);
+        break;
+    case 22:
+        m_formats.number = other.m_formats.number;
+        break;
+    case 23:
+        m_formats.date = other.m_formats.date;
+        break;
+    case 24:
+        m_formats.time = other.m_formats.time;
+        break;
+    case 29:
+        m_pictFormat = other.m_pictFormat;
+        break;
+    case 30:
+        m_field->GetStyle() = other.m_field->GetStyle();
+        m_portal->GetStyle() = other.m_portal->GetStyle();
+        break;
+    default:
+        break;
+    }
+}
+
 // The font and the size fall back each on its own.
 void TSelectionAttrs::Reset(uint16_t fontID, float size)
 {
@@ -207,6 +300,11 @@ bool TSelectionAttrs::Write(Vireo::SwapOStream& main, Vireo::SwapOStream& extend
     WriteFormats(extended, m_field->GetBaseExtendedAttrs());
     WriteKind(main, *m_portal);
     main.PutString(std::string(m_portalKey.Bytes().begin(), m_portalKey.Bytes().end()));
+    // The default objects' own styles follow only when they set any.
+    if (!(m_field->GetStyle() == Vireo::ObjectStyle()) || !(m_portal->GetStyle() == Vireo::ObjectStyle())) {
+        WriteStyle(main, m_field->GetStyle());
+        WriteStyle(main, m_portal->GetStyle());
+    }
     return !main.Failed() && !extended.Failed();
 }
 
@@ -241,6 +339,8 @@ bool TSelectionAttrs::Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extende
     m_portalKey = Vireo::HBAbstractKey(std::vector<uint8_t>(key.begin(), key.end()));
     if (m_portalKey == Vireo::KNull)
         m_portalKey = Vireo::KUnknown;
+    if (!main.Failed() && !main.AtEnd() && (!ReadStyle(main, m_field->GetStyle()) || !ReadStyle(main, portal->GetStyle())))
+        return false;
     m_portal = std::move(portal);
     return !main.Failed();
 }

@@ -3,6 +3,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CTNNovaApp.h"
+#include "app/MenuState.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -28,6 +29,8 @@
 #include "CoreGraphics/CGContext.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNFileUser.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +375,41 @@ TEST(FormattingBarTest, ControlsChangeTheEditedTextAndFollowItsSelection)
         EXPECT_EQ(sizes->itemAtIndex(sizes->numberOfItems() - 1)->title, "-");
     });
     TNFormattingViewControllerCocoa::SetFontFamilies({});
+}
+
+// Align Top, Middle and Bottom set the selected objects' text in layout
+// mode, one undo step each, and mark the alignment they share.
+TEST(FormattingBarTest, TheVerticalAlignmentCommandsSetTheSelectedObjectsText)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        using S = Vireo::TNStyle;
+        using LO = Vireo::LayoutObject;
+        EXPECT_FALSE(Update(49217).enabled) << "browse mode";
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        window.UpdateWindow();
+        window.GetSelectionPropMgr().AnalyzeSelection(true);
+        MENU::Update(&window, 0);
+        EXPECT_FALSE(Update(49217).enabled) << "nothing selected";
+        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+        auto align = [&] { return store.GetObject(kLastName)->GetStyle().local.GetTextVerticalAlign(S::kSelf, S::kNormal); };
+        store.SetFlags(kLastName, store.GetObject(kLastName)->GetFlags() | LO::kSelected);
+        window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+        window.GetSelectionPropMgr().AnalyzeSelection(false);
+        MENU::Update(&window, 0);
+        EXPECT_TRUE(Update(49216).enabled);
+        EXPECT_EQ(Update(49216).radio, 1) << "a field without its own alignment is at the top";
+        for (unsigned int id : { 49218u, 49217u }) {
+            SCOPED_TRACE(id);
+            const size_t steps = window.GetCommandManager().UndoCount();
+            EXPECT_TRUE(Command(id));
+            EXPECT_EQ(align(), int(id - 49216));
+            EXPECT_EQ(window.GetCommandManager().UndoCount(), steps + 1);
+            EXPECT_EQ(Update(id).radio, 1);
+            EXPECT_EQ(Update(49216).radio, 0);
+        }
+        window.GetCommandManager().Undo();
+        EXPECT_EQ(align(), S::kAlignBottom) << "undo";
+    });
 }
 
 TEST(FormattingBarTest, SizeAndThicknessPopupsShowTheSelectionsValues)

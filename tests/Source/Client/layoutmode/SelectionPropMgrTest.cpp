@@ -298,6 +298,63 @@ TEST_F(SelectionPropMgrTest, TheDefaultsForNewObjectsAreKeptInTwoEntriesOfTheFil
     ASSERT_TRUE(m_session.CloseWindow(*other, true));
 }
 
+// Formatting with nothing selected, in two windows on one file: each kind
+// replaces only its part of the stored defaults, read afresh first.
+TEST_F(SelectionPropMgrTest, EachKindOfFormattingReplacesOnlyItsPartOfTheStoredDefaults)
+{
+    using S = Vireo::TNStyle;
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    auto stored = [&] {
+        Vireo::HBPosition root(m_fu->GetHBFile());
+        std::vector<uint8_t> main, extended;
+        EXPECT_FALSE(root.Get(Vireo::KStatus + Vireo::KProfile, main));
+        root.Get(Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne, extended);
+        Vireo::SwapIStream mainIn(main), extendedIn(extended);
+        TSelectionAttrs read;
+        EXPECT_TRUE(read.Read(mainIn, extendedIn));
+        return read;
+    };
+    // A size in this window, then an alignment in the other, which still
+    // holds the size it read when it opened.
+    TSelectionAttrs sized = m_w->GetSelectionPropMgr().GetSelectionAttrs();
+    Vireo::CharacterStyle text = sized.GetTextStyle();
+    text.size = 18;
+    text.mask = Vireo::BaseCharacterStyle::kMaskSize;
+    sized.SetTextStyle(text);
+    ASSERT_TRUE(m_w->GetSelectionPropMgr().SaveDefaultSelectionAttrs(&sized, 19));
+    TSelectionAttrs aligned = other->GetSelectionPropMgr().GetSelectionAttrs();
+    ASSERT_EQ(aligned.GetTextStyle().size, 12);
+    Vireo::ParagraphStyle para = aligned.GetParaStyle();
+    para.justification = Vireo::ParagraphStyle::kCenter;
+    aligned.SetParaStyle(para);
+    aligned.GetFieldObject().GetStyle().local.SetTextVerticalAlign(S::kSelf, S::kNormal, S::kAlignBottom);
+    ASSERT_TRUE(other->GetSelectionPropMgr().SaveDefaultSelectionAttrs(&aligned, 18));
+    TSelectionAttrs now = stored();
+    EXPECT_EQ(now.GetTextStyle().size, 18) << "the other window's size stays";
+    EXPECT_EQ(now.GetParaStyle().justification, Vireo::ParagraphStyle::kCenter);
+    EXPECT_EQ(now.GetFieldObject().GetStyle().local.GetTextVerticalAlign(S::kSelf, S::kNormal), -1)
+        << "the paragraph kind leaves the field's style";
+
+    // The vertical alignment of the default field is kept in the file; a
+    // kind that changes nothing writes the defaults back as they were.
+    ASSERT_TRUE(other->GetSelectionPropMgr().SaveDefaultSelectionAttrs(&aligned, 14));
+    ASSERT_TRUE(other->GetSelectionPropMgr().SaveDefaultSelectionAttrs(&sized, 1));
+    now = stored();
+    EXPECT_EQ(now.GetFieldObject().GetStyle().local.GetTextVerticalAlign(S::kSelf, S::kNormal), S::kAlignBottom);
+    EXPECT_EQ(now.GetTextStyle().size, 18);
+    EXPECT_EQ(now.GetParaStyle().justification, Vireo::ParagraphStyle::kCenter);
+
+    // Damaged stored defaults: nothing is written.
+    Vireo::HBPosition root(m_fu->GetHBFile());
+    ASSERT_FALSE(root.Put(Vireo::KStatus + Vireo::KProfile, { 0x00, 0x01, 0x02 }));
+    EXPECT_FALSE(other->GetSelectionPropMgr().SaveDefaultSelectionAttrs(&sized, 19));
+    std::vector<uint8_t> main;
+    ASSERT_FALSE(root.Get(Vireo::KStatus + Vireo::KProfile, main));
+    EXPECT_EQ(main, (std::vector<uint8_t> { 0x00, 0x01, 0x02 }));
+    ASSERT_TRUE(m_session.CloseWindow(*other, true));
+}
+
 TEST_F(SelectionPropMgrTest, APassSparesWhatWaitsAndResetsToEachDefinitionsDefault)
 {
     PropGroup& group = m_w->GetSelectionPropMgr().GetPropGroup();

@@ -57,6 +57,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -493,6 +495,56 @@ TEST_F(ObjectViewTest, FieldsShowTheirDataFormatsAndConditionalColours)
     proxy->SetTextDirty(true);
     EXPECT_EQ(proxy->GetText(true), Vireo::unistring(u"Id"));
     EXPECT_EQ(proxy->GetTextCFStyle().mask, 0u);
+}
+
+// A tall field's one line sits where its own vertical alignment puts it;
+// without one it stays in the middle as before.
+TEST_F(ObjectViewTest, AFieldsTextSitsAtItsOwnVerticalAlignment)
+{
+    using S = Vireo::TNStyle;
+    using LO = Vireo::LayoutObject;
+    Open(u"Patient Form");
+    LO& field = *Store().GetObject(4);
+    Vireo::XRect bounds = field.GetBounds();
+    bounds.bottom = int16_t(bounds.top + 80);
+    field.SetBounds(bounds);
+    // Alone in its box: the objects it now covers go.
+    std::vector<LO::Key> covered;
+    for (const LO* other : Store().GetAllObjects()) {
+        const Vireo::XRect& b = other->GetBounds();
+        if (other->GetKey() != 4 && b.left < bounds.right && bounds.left < b.right && b.top < bounds.bottom && bounds.top < b.bottom)
+            covered.push_back(other->GetKey());
+    }
+    for (LO::Key key : covered)
+        Store().RemoveObject(key);
+    // The first row of dark ink inside the field's box, drawn with an alignment.
+    auto firstInk = [&](int align) {
+        if (align < 0)
+            field.GetStyle().local.Clear(S::kSelf, S::kNormal, S::kTextVerticalAlign);
+        else
+            field.GetStyle().local.SetTextVerticalAlign(S::kSelf, S::kNormal, align);
+        // A changed layout's pictures of the field are drawn anew.
+        m_manager->InvalidateImagesFor(4);
+        Build();
+        const Rect box = View(4)->ConvertRectToView(View(4)->GetBounds(), m_layoutView.get());
+        const auto surface = Render(int(box.Right()) + 4, int(box.Bottom()) + 4);
+        cairo_surface_flush(surface->s);
+        const unsigned char* data = cairo_image_surface_get_data(surface->s);
+        const int stride = cairo_image_surface_get_stride(surface->s);
+        for (int y = int(box.top) + 3; y < int(box.Bottom()) - 3; ++y)
+            for (int x = int(box.left) + 3; x < int(box.Right()) - 3; ++x) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
+                if (std::max({ (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF }) < 90)
+                    return y - int(box.top);
+            }
+        return -1;
+    };
+    const int top = firstInk(S::kAlignTop), middle = firstInk(S::kAlignMiddle), bottom = firstInk(S::kAlignBottom);
+    ASSERT_GE(top, 0) << "no text drawn";
+    EXPECT_LT(top, 12);
+    EXPECT_GT(middle, top + 20);
+    EXPECT_GT(bottom, middle + 20);
+    EXPECT_EQ(firstInk(-1), middle);
 }
 
 TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)

@@ -85,13 +85,25 @@ public:
         // height; several scroll within the text box.
         const Vireo::CoordRect all = GetBounds();
         g.ClipToRect(lines.size() == 1 ? Vireo::CoordRect { content.left, all.top, content.width, all.height } : content);
+        // The object's own vertical alignment, when it sets one.
+        const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject();
+        const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
+        const double lineHeight = std::ceil(ascent + descent + leading);
         if (lines.size() == 1) {
-            const double baseline = content.top + (content.height + ascent - descent) / 2;
+            double baseline = content.top + (content.height + ascent - descent) / 2;
+            if (align == Vireo::TNStyle::kAlignTop)
+                baseline = content.top + ascent;
+            else if (align == Vireo::TNStyle::kAlignBottom)
+                baseline = content.Bottom() - descent;
             text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
         } else {
-            // Several lines run from the top, moved up by the scroll offset.
-            const double lineHeight = std::ceil(ascent + descent + leading);
-            double baseline = content.top + ascent - m_owner.GetTextScroll();
+            // Several lines run from the top, moved up by the scroll offset;
+            // a shorter block sits in the middle or at the bottom when asked.
+            const double spare = std::max(0.0, content.height - lineHeight * double(lines.size()));
+            const double shift = align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
+                : align == Vireo::TNStyle::kAlignBottom                 ? spare
+                                                                        : 0;
+            double baseline = content.top + shift + ascent - m_owner.GetTextScroll();
             for (const Vireo::unistring& line : lines) {
                 if (baseline - ascent < content.Bottom() && baseline + descent > content.top && !line.empty())
                     text->RenderText_ig(*style, { content.left, baseline }, line.c_str(), 0, uint32_t(line.size()));

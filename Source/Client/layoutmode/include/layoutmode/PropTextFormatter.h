@@ -10,4 +10,6 @@ public:
     static const PropTextFormatter& GetFormatter();
 
     bool ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const override;
+    // Objects whose text can sit at the top, middle or bottom of their box.
+    static bool HasVerticalText(const Vireo::LayoutObject& object);
 };

@@ -79,6 +79,10 @@ public:
     // stored ones could not be read (the defaults are then in use).
     bool LoadDefaultSelectionAttrs();
     bool SaveDefaultSelectionAttrs();
+    // Only the part of attrs that the formatting kind changes goes into the
+    // stored defaults, read afresh first: another window's changes stay.
+    // Stored defaults that cannot be read are left as they are.
+    bool SaveDefaultSelectionAttrs(const TSelectionAttrs* attrs, uint8_t kind);
     void ResetDefaultSelectionAttrs();
     // The window leaves the inspector's proxies.
     void StopUsingPropGroup();

@@ -61,6 +61,10 @@ public:
     // the record's own), new default objects.
     void Reset(uint16_t fontID = 0, float size = 0);
 
+    // Takes over from other the part that a formatting kind (the code of
+    // the layout's apply) changes; other kinds take nothing.
+    void CopyKind(const TSelectionAttrs& other, uint8_t kind);
+
     // False when a part could not be written or read; what was read stays.
     bool Write(Vireo::SwapOStream& main, Vireo::SwapOStream& extended) const;
     bool Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extended);
