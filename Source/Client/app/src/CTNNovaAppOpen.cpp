@@ -6,6 +6,8 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "files/ManageFavoritesSingleton.h"
+#include "files/StandByServerPaths.h"
 #include "framework/CMacDialog.h"
 #include "framework/XKeyState.h"
 #include "framework/XResString.h"
@@ -64,11 +66,15 @@ Vireo::DBError OpenHostedFile(TNAppSession& session, const std::filesystem::path
     Vireo::UniversalPath typed;
     Vireo::HostInfo host;
     const bool parsed = typed.SetUserEntryFormat(Vireo::unistring::FromUTF8(path.string()))
-        && typed.CountPathElements() == 3 && host.address.SetAddress(Vireo::unistring::FromUTF8(typed.GetPathElement(1)))
-        && !typed.GetFileName().empty();
-    if (!parsed)
+        && host.address.SetAddress(Vireo::unistring::FromUTF8(typed.GetPathElement(1))) && !typed.GetFileName().empty();
+    // The host, optionally its standby server, and the file.
+    const Vireo::unistring standby = parsed ? FindStandByServerAddress(typed) : Vireo::unistring();
+    Vireo::RCNetAddress standbyAddress;
+    if (!parsed || typed.CountPathElements() != (standby.empty() ? 3u : 4u)
+        || (!standby.empty() && !standbyAddress.SetAddress(standby)))
         return Vireo::DBError(kNotANetworkPath);
     Vireo::DBHostAddress where = Vireo::RCNetworkStack::Instance().ToHostAddress(host);
+    where.standby = standbyAddress.GetAddressAndPortText().ToUTF8();
     const Vireo::unistring file = Vireo::unistring::FromUTF8(typed.GetFileName());
     Vireo::DBAuthenticationInfo login;
     if (!account.empty())
@@ -211,6 +217,8 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
         window = session->OpenWindow(*fileUser, hidden, true);
         if (!window)
             error = Vireo::DBError(1);
+        else
+            ManageFavoritesSingleton::Instance().UpdateFavoriteWithStandbyInformation(fileUser);
     }
     if (error.Code() == Vireo::DBErr::kNotUnique)
         error = Vireo::DBError();
