@@ -43,6 +43,7 @@ Vireo::unistring PathText(const std::filesystem::path& p) { return Vireo::unistr
 Vireo::unistring PrimaryFileName() { return XGetResString(329, 1937); }
 
 constexpr int16_t kNotANetworkPath = 826;
+constexpr int16_t kConversionLogName = 928;
 
 bool IsHostedPathText(const std::filesystem::path& path)
 {
@@ -255,7 +256,10 @@ Vireo::DBError CTNNovaApp::AttemptFileConversion(const std::filesystem::path& so
             destination += source.extension();
         }
     }
-    Vireo::DBError error = Vireo::DBFileConverter(source, destination).Convert();
+    // The conversion log lies beside the new file.
+    Vireo::DBFileConverter::AppInterface app(destination.parent_path() / XGetResString(129, kConversionLogName).ToUTF8(),
+        false);
+    Vireo::DBError error = Vireo::DBFileConverter(source, destination, &app).Convert();
     switch (error.Code()) {
     case 0:
         return {};
