@@ -1,45 +1,173 @@
 #include "Stratum/DBFileConverter.h"
 
+#include "CopyPages.h"
+
+#include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
 
+#include <sqlite3.h>
+
+#include <string>
+#include <system_error>
+
 namespace Vireo {
+
+namespace {
+
+constexpr int16_t kLogList = 129;
+constexpr int16_t kLogFailed = 965, kLogVersion = 966, kLogStart = 970, kLogCancelled = 971, kLogDone = 972;
+// The description the converted file carries.
+constexpr char kCurrentDescription[] = "15.0";
+
+// Each step runs on files at or below its version limit and writes the
+// version it reaches.
+struct Step {
+    int16_t runsAtMost;
+    int16_t reaches;
+};
+constexpr Step kSteps[] = {
+    { 10, 11 }, { 1199, 1200 }, { 1200, 1201 }, { 1201, 1202 }, { 1202, 1203 },
+    { 1203, 1204 }, { 1204, 1205 }, { 1205, 1206 }, { 1206, 1207 }, { 1207, 1208 },
+};
+
+unistring Name(const std::filesystem::path& p) { return unistring::FromUTF8(p.filename().string()); }
+
+DBError FileError(int16_t code, const std::filesystem::path& path, const unistring& text = {})
+{
+    return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(path.string()), text));
+}
+
+// Every committed page of the source, the write-ahead journal's too.
+int CopySource(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = CopyPages(source, to.string());
+    sqlite3_close(source);
+    return rc;
+}
+
+}
 
 DBFileConverter::DBFileConverter(std::filesystem::path source, std::filesystem::path dest, AppInterface* app)
     : m_source(std::move(source)), m_dest(std::move(dest)), m_app(app)
 {
 }
 
-// Older files of this engine differ from the current format only in their
-// version mark: the copy gets the current one.
+void DBFileConverter::Log(int16_t index, int32_t code, std::initializer_list<unistring> params)
+{
+    if (m_app)
+        m_app->GetLogger().Log(kLogList, index, code, params);
+}
+
+bool DBFileConverter::Cancelled(int32_t task, int percent) { return m_app && !m_app->Progress(task, percent); }
+
+DBError DBFileConverter::Examine()
+{
+    if (m_examined)
+        return m_examination;
+    m_examined = true;
+    HBFile file(m_source);
+    int16_t version = 0;
+    DBError e = file.Open(HBFile::kReadOnly, &version);
+    if (e.Code() == DBErr::kNewerVersion)
+        e = HBFile::ReadVersion(m_source, version);
+    const unistring source = unistring::FromUTF8(m_source.string());
+    if (e.Code() == DBErr::kDamaged)
+        m_examination = FileError(805, m_source);
+    else if (e)
+        m_examination = DBFileError::HandleNonConvertibleFile(source, u"not a file of this engine");
+    if (m_examination)
+        return m_examination;
+    m_version = version;
+    std::vector<uint8_t> text;
+    if (file.IsOpen() && !file.Get(KStatus + KDescription, text) && !text.empty())
+        m_description = unistring::FromUTF8(std::string(text.begin(), text.end()));
+    else
+        m_description = unistring::FromUTF8(std::to_string(version) + ".0");
+    return {};
+}
+
+DBError DBFileConverter::CanConvert()
+{
+    if (DBError e = Examine())
+        return e;
+    if (uint16_t(m_version - kFirstConvertible) > uint16_t(HBFile::kLastOldVersion - kFirstConvertible))
+        return DBFileError::HandleNonConvertibleFile(unistring::FromUTF8(m_source.string()),
+            m_version > HBFile::kLastOldVersion ? u"already in the current format" : u"too old to convert");
+    return {};
+}
+
+DBError DBFileConverter::CreateDestFile()
+{
+    std::error_code ec;
+    if (std::filesystem::exists(m_dest, ec) || std::filesystem::equivalent(m_source, m_dest, ec))
+        return FileError(807, m_dest);
+    if (CopySource(m_source, m_dest) != SQLITE_OK)
+        return FileError(807, m_dest);
+    return {};
+}
+
+DBError DBFileConverter::RunSteps(HBFile& dest)
+{
+    for (const Step& step : kSteps) {
+        if (m_version > step.runsAtMost)
+            continue;
+        if (DBError e = dest.SetVersion(step.reaches))
+            return e;
+        const std::string_view description = kCurrentDescription;
+        if (DBError e = dest.Put(KStatus + KDescription, std::vector<uint8_t>(description.begin(), description.end())))
+            return e;
+        if (Cancelled(kConversionTask, 10 + 8 * int(&step - kSteps)))
+            return DBError(DBErr::kCancelled);
+    }
+    return ConvertAppNodes(dest);
+}
+
 DBError DBFileConverter::Convert()
 {
-    int16_t version = 0;
-    DBError e = HBFile::ReadVersion(m_source, version);
-    unistring src = unistring::FromUTF8(m_source.string());
-    if (e.Code() == DBErr::kDamaged)
-        return DBFileError::Make(805, DBFileError(805, src));
-    if (e)
-        return DBFileError::HandleNonConvertibleFile(src, u"not a file of this engine");
-    if (version > HBFile::kLastOldVersion)
-        return DBFileError::HandleNonConvertibleFile(src, u"already in the current format");
-    if (m_app && !m_app->Progress(0))
-        return DBError(DBErr::kCancelled);
-    std::error_code ec;
-    if (std::filesystem::exists(m_dest, ec) || !std::filesystem::copy_file(m_source, m_dest, ec))
-        return DBFileError::Make(807, DBFileError(807, unistring::FromUTF8(m_dest.string())));
-    HBFile out(m_dest);
-    // Open checks the file; an old version opens for writing its mark.
-    e = out.Open(HBFile::kReadWrite);
-    if (!e)
-        e = out.SetVersion(HBFile::kCurrentVersion);
-    out.Close();
-    if (e) {
-        std::filesystem::remove(m_dest, ec);
-        return DBFileError::Make(807, DBFileError(807, unistring::FromUTF8(m_dest.string())));
+    if (m_app)
+        m_app->GetLogger().SetCheckedFileName(Name(m_source));
+    Log(kLogStart);
+    DBError result = CanConvert();
+    Log(kLogVersion, 0, { m_description, unistring::FromUTF8(std::to_string(m_version)) });
+    if (result) {
+        Log(kLogCancelled);
+        return result;
     }
     if (m_app)
-        m_app->Progress(100);
-    return {};
+        m_app->GetLogger().SetCheckedFileName(Name(m_dest));
+    bool created = false;
+    if (Cancelled(kConversionTask, 0)) {
+        result = DBError(DBErr::kCancelled);
+    } else if (!(result = CreateDestFile())) {
+        created = true;
+        HBFile dest(m_dest);
+        result = dest.Open(HBFile::kReadWrite);
+        if (!result && Cancelled(kConversionTask, 5))
+            result = DBError(DBErr::kCancelled);
+        if (!result)
+            result = RunSteps(dest);
+        dest.Close();
+    }
+    if (!result) {
+        Log(kLogDone);
+        if (m_app)
+            m_app->Progress(kConversionTask, 100);
+        return {};
+    }
+    // Half a conversion is no file to open.
+    if (created) {
+        std::error_code ec;
+        for (const char* suffix : { "", "-wal", "-shm", "-journal" })
+            std::filesystem::remove(m_dest.string() + suffix, ec);
+    }
+    if (result.Code() == DBErr::kCancelled)
+        Log(kLogCancelled);
+    else
+        Log(kLogFailed, result.Code(), { unistring::FromUTF8(std::to_string(result.Code())) });
+    return result.Code() == -1 ? DBError(805) : result;
 }
 
 }

@@ -1,5 +1,7 @@
 #include "Stratum/DBFileCopy.h"
 
+#include "CopyPages.h"
+
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLocalFile.h"
@@ -27,25 +29,6 @@ int16_t SqliteCode(int rc)
     const int primary = rc & 0xFF;
     return primary == SQLITE_FULL ? 809 : primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DBErr::kInUse
                                                                                             : DBErr::kDiskIO;
-}
-
-// Every page of the file through the backup interface.
-int CopyPages(sqlite3* source, const std::string& to)
-{
-    sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(to.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
-        if (!backup) {
-            rc = sqlite3_errcode(dest);
-        } else {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            rc = rc == SQLITE_DONE ? finished : rc;
-        }
-    }
-    const int closed = sqlite3_close(dest);
-    return rc == SQLITE_OK ? closed : rc;
 }
 
 // The file rebuilt without its free pages.

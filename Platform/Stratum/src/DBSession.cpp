@@ -219,6 +219,8 @@ DBError DBSession::OpenHostedFileUser(DBFileUserPtr& out, const DBHostAddress& h
         return e;
     RefCountedObjPtr<DBHostConnection> connection(new DBHostConnection);
     connection->hostName = unistring::FromUTF8(host.host);
+    connection->port = host.port;
+    connection->standbyName = unistring::FromUTF8(host.standby);
     // A certificate taken on the user's word is encrypted but not verified.
     const bool verifies = host.sslMode == "verify-full" || host.sslMode == "verify-ca";
     if (verifies && host.acceptedFingerprint.empty())

@@ -76,6 +76,21 @@ void SetOption(sql::PgConnection::Options& options, const std::string& key, cons
 // An authority file that does not exist.
 constexpr const char* kNoAuthorities = "/nonexistent/tablinum-no-authorities.crt";
 
+// The host's certificate with the issuers it sent linked under it.
+Certificate WithIssuers(const sql::PgConnection::PeerCertificate& cert)
+{
+    std::vector<Certificate> chain { Certificate(cert.der, unistring::FromUTF8(cert.subject), cert.fingerprint) };
+    for (const std::vector<uint8_t>& der : cert.issuers) {
+        Certificate issuer = Certificate::FromDER(der);
+        if (issuer.IsEmpty())
+            break;
+        chain.push_back(std::move(issuer));
+    }
+    for (size_t i = chain.size() - 1; i > 0; --i)
+        chain[i - 1].SetIssuer(std::move(chain[i]));
+    return std::move(chain.front());
+}
+
 DBError Failed(sql::PgConnection& conn, const std::string& file)
 {
     std::string m = conn.LastError();
@@ -151,7 +166,7 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
             DBCertificateError info;
             info.verifyCode = pinFailed ? 2 : 1;
             info.text = unistring::FromUTF8(message);
-            info.certificate = Certificate(cert.der, unistring::FromUTF8(cert.subject), cert.fingerprint);
+            info.certificate = WithIssuers(cert);
             return DBCertificateError::Make(DBErr::kCertificate, std::move(info));
         }
     }

@@ -1,8 +1,10 @@
 #include "PgConnection.h"
+#include "Plinth/Certificate.h"
 
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sqlite3.h>
 
@@ -246,30 +248,53 @@ std::string NumberPlaceholders(std::string_view text)
 
 namespace {
 
+std::vector<uint8_t> DER(X509* cert)
+{
+    unsigned char* der = nullptr;
+    int n = i2d_X509(cert, &der);
+    std::vector<uint8_t> out(der, der + std::max(n, 0));
+    OPENSSL_free(der);
+    return out;
+}
+
+// Longest issuer chain taken from a host.
+constexpr int kMaxIssuers = 8;
+
+// The issuers the host sent, each found by its name and key among what came
+// with the leaf; the walk ends at a self-issued certificate.
+std::vector<std::vector<uint8_t>> IssuerChain(SSL* ssl, X509* leaf)
+{
+    std::vector<std::vector<uint8_t>> out;
+    STACK_OF(X509)* sent = SSL_get_peer_cert_chain(ssl);
+    X509* current = leaf;
+    while (sent && int(out.size()) < kMaxIssuers && X509_check_issued(current, current) != X509_V_OK) {
+        X509* issuer = nullptr;
+        for (int i = 0; i < sk_X509_num(sent) && !issuer; ++i) {
+            X509* c = sk_X509_value(sent, i);
+            if (X509_cmp(c, current) != 0 && X509_cmp(c, leaf) != 0 && X509_check_issued(c, current) == X509_V_OK)
+                issuer = c;
+        }
+        if (!issuer)
+            break;
+        out.push_back(DER(issuer));
+        current = issuer;
+    }
+    return out;
+}
+
 bool ReadCertificate(PGconn* conn, PgConnection::PeerCertificate& out)
 {
     auto* ssl = static_cast<SSL*>(PQsslStruct(conn, "OpenSSL"));
     X509* cert = ssl ? SSL_get1_peer_certificate(ssl) : nullptr;
     if (!cert)
         return false;
-    unsigned char* der = nullptr;
-    int n = i2d_X509(cert, &der);
-    out.der.assign(der, der + std::max(n, 0));
-    OPENSSL_free(der);
-    char subject[512] = {};
-    X509_NAME_oneline(X509_get_subject_name(cert), subject, sizeof subject);
-    out.subject = subject;
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    X509_digest(cert, EVP_sha256(), md, &len);
-    static const char* hex = "0123456789abcdef";
-    out.fingerprint.clear();
-    for (unsigned int i = 0; i < len; ++i) {
-        out.fingerprint.push_back(hex[md[i] >> 4]);
-        out.fingerprint.push_back(hex[md[i] & 15]);
-    }
+    Vireo::Certificate read = Vireo::Certificate::FromDER(DER(cert));
+    out.der = read.GetDER();
+    out.subject = read.GetSubject().ToUTF8();
+    out.fingerprint = read.GetFingerprint();
+    out.issuers = IssuerChain(ssl, cert);
     X509_free(cert);
-    return true;
+    return !out.fingerprint.empty();
 }
 
 // Waits for the connection's socket as libpq asks; false on a timeout.

@@ -17,11 +17,13 @@ namespace Vireo::sql {
 class PgConnection : public Connection {
 public:
     using Options = std::vector<std::pair<std::string, std::string>>;
-    // The certificate a host showed: DER, subject and SHA-256 fingerprint.
+    // The certificate a host showed: DER, subject and SHA-256 fingerprint,
+    // and the issuers' DER that it sent along, the direct issuer first.
     struct PeerCertificate {
         std::vector<uint8_t> der;
         std::string subject;
         std::string fingerprint;
+        std::vector<std::vector<uint8_t>> issuers;
     };
     // Connects with libpq's key/value options; on failure the message is
     // given back (it never holds the password). The host's certificate is

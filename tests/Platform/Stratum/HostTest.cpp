@@ -1,6 +1,7 @@
 // Hosting files on the test program's server: upload, listing, download,
 // the server's own checks of logins, and the administrator's tool.
 
+#include "CommandOutput.h"
 #include "StratumFixture.h"
 
 #include "Stratum/DBCursor.h"
@@ -454,6 +455,24 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
     EXPECT_EQ(d.GetText(), u"Zoë Ångström-Berg");
 }
 
+namespace {
+
+// The subject openssl reads from a certificate given as DER bytes.
+std::string OpenSSLSubject(const std::vector<uint8_t>& der)
+{
+    char name[] = "/tmp/tn-cert-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0)
+        return "unwritten";
+    bool written = write(fd, der.data(), der.size()) == ssize_t(der.size());
+    close(fd);
+    std::string out = written ? tn::test::CommandOutput("openssl x509 -inform DER -noout -subject -in " + std::string(name)) : "unwritten";
+    unlink(name);
+    return out;
+}
+
+}
+
 // Hosts are reached over TLS with the certificate verified: the test
 // authority's certificate connects without asking, one no trusted
 // authority signed is refused with the certificate and a message that
@@ -494,6 +513,14 @@ TEST_F(HostTest, TheHostsCertificateIsVerified)
         EXPECT_EQ(info.text.ToUTF8().find(kAdmin.GetPassword().ToUTF8()), std::string::npos);
         EXPECT_TRUE(fingerprint.empty() || fingerprint == info.certificate.GetFingerprint());
         fingerprint = info.certificate.GetFingerprint();
+        // The authority the host sent comes along as the issuer, and the
+        // walk ends at it; openssl reads each as DER.
+        const Certificate* issuer = info.certificate.GetIssuer();
+        ASSERT_NE(issuer, nullptr);
+        EXPECT_EQ(issuer->GetIssuer(), nullptr);
+        EXPECT_TRUE(issuer->IsSelfIssued());
+        EXPECT_EQ(OpenSSLSubject(issuer->GetDER()), tn::test::CommandOutput("openssl x509 -noout -subject -in '" + host->address.rootCertificate.string() + "'"));
+        EXPECT_NE(OpenSSLSubject(info.certificate.GetDER()).find("localhost"), std::string::npos);
     }
     ASSERT_EQ(fingerprint.size(), 64u);
     DBHostAddress accepted = host->address;

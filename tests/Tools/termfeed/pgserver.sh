@@ -7,7 +7,8 @@
 # root). The state file holds shell assignments: PGDIR, PGPORT, PGSOCK.
 # With PGSERVER_TLS=1 the server also speaks TLS with a certificate for
 # "localhost" from a throw-away authority; PGCA names the authority's
-# certificate and PGOTHERCA an unrelated one that the server's fails.
+# certificate and PGOTHERCA an unrelated one that the server's fails; the
+# server sends the authority's certificate with its own.
 set -euo pipefail
 cmd=${1:?start or stop}
 state=$(realpath -m "${2:?state file}")
@@ -81,6 +82,8 @@ if [[ ${PGSERVER_TLS:-0} == 1 ]]; then
     openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout server.key -out server.csr
     printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >san.ext
     openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext -out server.crt
+    # The server sends its authority after its own certificate.
+    cat ca.crt >>server.crt
   ) >"$dir/tls.log" 2>&1 || { cat "$dir/tls.log" >&2; rm -rf "$dir"; exit 1; }
   chmod 600 "$tls/server.key"
   [[ -n $owner ]] && chown "$owner" "$tls/server.key" "$tls/server.crt"

@@ -1,31 +1,81 @@
 #pragma once
 
 #include "Stratum/DBError.h"
+#include "Stratum/RecoverInfo.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace Vireo {
 
-// Brings a file of an older format to the current one, written as a new
-// file; the source is left as it was. Results: 0, 1 (cancelled), 805 (the
-// source is damaged), 806 (not convertible, with a DBFileError text), 807
-// (the new file cannot be written).
+class HBFile;
+
+// Brings a file of an older format (versions 7 to 1207) to the current one,
+// written as a new file; the source is never changed. The copy takes every
+// committed page of the source, the write-ahead journal's too; then the
+// version steps run from the source's version on, each writing the version
+// it reaches. Results: 0, 1 (cancelled), 805 (the source is damaged), 806
+// (not convertible, with a DBFileError text), 807 (the new file cannot be
+// written), or the engine's error. A failed conversion leaves no new file.
 class DBFileConverter {
 public:
+    // The converter's link to the application: the conversion log (inside
+    // the recovery information) and its progress.
     class AppInterface {
     public:
+        AppInterface(std::filesystem::path logPath, bool truncateLog) : m_recover(std::move(logPath), truncateLog) {}
         virtual ~AppInterface() = default;
-        // False cancels.
-        virtual bool Progress(int percent) = 0;
+        RecoverInfo& GetRecoverInfo() { return m_recover; }
+        DBLogger& GetLogger() { return m_recover.GetLogger(); }
+        // The task numbered (150 the whole conversion) reached percent;
+        // false cancels.
+        virtual bool Progress(int32_t task, int percent)
+        {
+            (void)task, (void)percent;
+            return true;
+        }
+
+    private:
+        RecoverInfo m_recover;
     };
 
+    static constexpr int16_t kFirstConvertible = 7;
+    static constexpr int32_t kConversionTask = 150;
+
     DBFileConverter(std::filesystem::path source, std::filesystem::path dest, AppInterface* app = nullptr);
+    virtual ~DBFileConverter() = default;
+
+    // 0 when the source can be converted, else why not; the source is
+    // examined once.
+    DBError CanConvert();
     DBError Convert();
 
+    int16_t GetStoredVersion() const { return m_version; }
+    const unistring& GetVersionDescription() const { return m_description; }
+
+protected:
+    // Settings of the program above the engine, run after the engine's steps
+    // on the open destination.
+    virtual DBError ConvertAppNodes(HBFile& dest)
+    {
+        (void)dest;
+        return {};
+    }
+
 private:
+    DBError Examine();
+    DBError CreateDestFile();
+    DBError RunSteps(HBFile& dest);
+    bool Cancelled(int32_t task, int percent);
+    void Log(int16_t index, int32_t code = 0, std::initializer_list<unistring> params = {});
+
     std::filesystem::path m_source;
     std::filesystem::path m_dest;
     AppInterface* m_app;
+    bool m_examined = false;
+    DBError m_examination;
+    int16_t m_version = 0;
+    unistring m_description = u"?.??";
 };
 
 }

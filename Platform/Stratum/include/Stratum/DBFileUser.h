@@ -22,6 +22,9 @@ struct DBHostConnection : RefCountedObj {
     // encrypted to a host whose certificate verified.
     enum ConnectionType : int32_t { kPlainConnection = 1, kEncryptedConnection = 2, kVerifiedConnection = 3 };
     unistring hostName;
+    uint16_t port = 5432;
+    // The host's standby server ("address[:port]"), or empty.
+    unistring standbyName;
     int32_t connectionType = 0;
     bool connected = true;
     bool hasHostSession = true;

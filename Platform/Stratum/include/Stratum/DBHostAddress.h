@@ -20,6 +20,9 @@ struct DBHostAddress {
     // The SHA-256 fingerprint (hex) of a certificate the user accepted for
     // this host although it did not verify: only that one is taken then.
     std::string acceptedFingerprint;
+    // The host's standby server as "address[:port]" text, or empty: the
+    // connection names it.
+    std::string standby;
 };
 
 }

@@ -4,6 +4,7 @@
 #include "Trellis/TNTranslationData.h"
 #include "Trellis/TNImportManager.h"
 #include "files/OpenMgr.h"
+#include "files/StandByServerPaths.h"
 
 #include "app/TNAppSession.h"
 #include "Stratum/DBError.h"
@@ -17,6 +18,25 @@
 namespace {
 
 constexpr int16_t kSkipSilently = 711;
+
+// The paths a batch entry is opened by in turn: a hosted path naming a
+// standby server is tried on its host, then on the standby; each try names
+// the other server as its standby.
+std::vector<std::filesystem::path> StandbyTries(const std::filesystem::path& path)
+{
+    const Vireo::UniversalPath typed = Vireo::UniversalPath::FromText(Vireo::unistring::FromUTF8(path.string()));
+    const std::vector<Vireo::UniversalPath> tries = GetPathListForStandByServerAddress(typed);
+    if (tries.size() < 2)
+        return { path };
+    std::vector<std::filesystem::path> out;
+    for (size_t i = 0; i < tries.size(); ++i) {
+        const Vireo::UniversalPath& other = tries[1 - i];
+        const std::string withStandby = "/" + tries[i].GetPathElement(1) + "/$$" + other.GetPathElement(1) + "/"
+            + tries[i].GetRemainingPart();
+        out.emplace_back(Vireo::UniversalPath(Vireo::UniversalPath::kType_TNNet, withStandby).GetUserEntryText().ToUTF8());
+    }
+    return out;
+}
 constexpr int16_t kNoNewDatabases = 2022;
 constexpr int16_t kAskGoOnAfterCancel = 4551;
 constexpr int16_t kAskGoOnAfterError = 4552;
@@ -274,7 +294,13 @@ void CTNNovaApp::BatchOpenEnd(bool* anyOpened)
         for (size_t i = 0; i < level().openList.size(); ++i) {
             BatchOpenEntry entry = level().openList[i];
             Vireo::DBError error;
-            bool opened = OpenDatabaseWindow(entry.path, error, entry.account, entry.password, false, false);
+            bool opened = false;
+            for (const std::filesystem::path& path : StandbyTries(entry.path)) {
+                opened = OpenDatabaseWindow(path, error, entry.account, entry.password, false, false);
+                // A refused certificate or login is not asked again of the standby.
+                if (opened || error.Code() == Vireo::DBErr::kCancelled || error.Code() == Vireo::DBErr::kLoginInvalid)
+                    break;
+            }
             entry.password.SecureClear();
             if (opened) {
                 if (anyOpened)

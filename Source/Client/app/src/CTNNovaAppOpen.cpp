@@ -6,6 +6,8 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "files/ManageFavoritesSingleton.h"
+#include "files/StandByServerPaths.h"
 #include "framework/CMacDialog.h"
 #include "framework/XKeyState.h"
 #include "framework/XResString.h"
@@ -41,6 +43,7 @@ Vireo::unistring PathText(const std::filesystem::path& p) { return Vireo::unistr
 Vireo::unistring PrimaryFileName() { return XGetResString(329, 1937); }
 
 constexpr int16_t kNotANetworkPath = 826;
+constexpr int16_t kConversionLogName = 928;
 
 bool IsHostedPathText(const std::filesystem::path& path)
 {
@@ -64,11 +67,15 @@ Vireo::DBError OpenHostedFile(TNAppSession& session, const std::filesystem::path
     Vireo::UniversalPath typed;
     Vireo::HostInfo host;
     const bool parsed = typed.SetUserEntryFormat(Vireo::unistring::FromUTF8(path.string()))
-        && typed.CountPathElements() == 3 && host.address.SetAddress(Vireo::unistring::FromUTF8(typed.GetPathElement(1)))
-        && !typed.GetFileName().empty();
-    if (!parsed)
+        && host.address.SetAddress(Vireo::unistring::FromUTF8(typed.GetPathElement(1))) && !typed.GetFileName().empty();
+    // The host, optionally its standby server, and the file.
+    const Vireo::unistring standby = parsed ? FindStandByServerAddress(typed) : Vireo::unistring();
+    Vireo::RCNetAddress standbyAddress;
+    if (!parsed || typed.CountPathElements() != (standby.empty() ? 3u : 4u)
+        || (!standby.empty() && !standbyAddress.SetAddress(standby)))
         return Vireo::DBError(kNotANetworkPath);
     Vireo::DBHostAddress where = Vireo::RCNetworkStack::Instance().ToHostAddress(host);
+    where.standby = standbyAddress.GetAddressAndPortText().ToUTF8();
     const Vireo::unistring file = Vireo::unistring::FromUTF8(typed.GetFileName());
     Vireo::DBAuthenticationInfo login;
     if (!account.empty())
@@ -211,6 +218,8 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
         window = session->OpenWindow(*fileUser, hidden, true);
         if (!window)
             error = Vireo::DBError(1);
+        else
+            ManageFavoritesSingleton::Instance().UpdateFavoriteWithStandbyInformation(fileUser);
     }
     if (error.Code() == Vireo::DBErr::kNotUnique)
         error = Vireo::DBError();
@@ -247,7 +256,10 @@ Vireo::DBError CTNNovaApp::AttemptFileConversion(const std::filesystem::path& so
             destination += source.extension();
         }
     }
-    Vireo::DBError error = Vireo::DBFileConverter(source, destination).Convert();
+    // The conversion log lies beside the new file.
+    Vireo::DBFileConverter::AppInterface app(destination.parent_path() / XGetResString(129, kConversionLogName).ToUTF8(),
+        false);
+    Vireo::DBError error = Vireo::DBFileConverter(source, destination, &app).Convert();
     switch (error.Code()) {
     case 0:
         return {};

@@ -5,7 +5,7 @@
 #include "app/TNAppSession.h"
 #include "dialogs/CTNEditCtl.h"
 #include "dialogs/FavoriteHostsSingleton.h"
-#include "dialogs/ManageFavoritesSingleton.h"
+#include "files/ManageFavoritesSingleton.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNHostInfoData.h"
 #include "dialogs/TNRemoteFavoriteDlg.h"

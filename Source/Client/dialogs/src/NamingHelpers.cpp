@@ -60,12 +60,6 @@ Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs)
     return Vireo::unistring::FromUTF8(gecos.substr(0, gecos.find(',')));
 }
 
-KeyGeneratorSingleton& KeyGeneratorSingleton::Instance()
-{
-    static KeyGeneratorSingleton* instance = new KeyGeneratorSingleton;
-    return *instance;
-}
-
 Vireo::CoordSize NovaImageConstraint::ConstrainThumbnailDimensions(Vireo::CoordSize size, uint32_t, bool& constrained) const
 {
     constrained = false;

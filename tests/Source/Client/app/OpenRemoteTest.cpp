@@ -8,8 +8,8 @@
 #include "app/AppCommand.h"
 #include "dialogs/CNetSelectDlog.h"
 #include "dialogs/FavoriteHostsSingleton.h"
-#include "dialogs/ManageFavoritesSingleton.h"
-#include "dialogs/StandByServerPaths.h"
+#include "files/ManageFavoritesSingleton.h"
+#include "files/StandByServerPaths.h"
 #include "dialogs/TNRemoteFavoriteDlg.h"
 #include "files/ServerLoginDialogModel.h"
 #include "framework/CMacDialog.h"
@@ -480,6 +480,46 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
     EXPECT_EQ(hosts, (std::vector<std::string> { "Example db.example:6000 named:One\rTwo",
                          "Second db2.example:6001 named:A\rB" }));
     Vireo::PasswordKeychain::SetBackend(nullptr);
+}
+
+// A batch opens a hosted file on its standby server when the host does not
+// answer; the favourite then names the server that answered as its host and
+// the one that failed as its standby. A path naming no file is refused.
+TEST_F(OpenRemoteTest, ABatchFallsBackToTheStandbyServerAndTheFavouriteFollows)
+{
+    // Nothing listens on port 1 of the loopback.
+    const std::string dead = "127.0.0.1:1";
+    const std::string favourite = "tnnet:/" + dead + "/$$" + Address() + "/" + m_name;
+    std::string updated;
+    size_t windows = 0;
+    int16_t malformed = 0;
+    InShell([&] {
+        UniversalPath path;
+        ASSERT_TRUE(path.SetUserEntryFormat(unistring::FromUTF8(favourite)));
+        ASSERT_TRUE(ManageFavoritesSingleton::Instance().AddFavorite(path, false));
+        NSModalAnswers::push(Answer([](NSWindow* w) {
+            Field(w, 102)->setStringValue("Admin");
+            Field(w, 103)->setStringValue("secret");
+            Click(w, 1);
+        }, 1));
+        CTNNovaApp::OpenDatabase({ favourite }, CTNNovaApp::kFileTypeDatabase);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "one login, on the standby";
+        TNAppSession* session = dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession();
+        windows = session->GetShownWindows().size();
+        ASSERT_EQ(windows, 1u);
+        const Vireo::DBHostConnection* connection = session->GetShownWindows()[0]->GetFileUser().GetHostConnection();
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->standbyName.ToUTF8(), dead);
+        ASSERT_EQ(ManageFavoritesSingleton::Instance().GetFavorites().size(), 1u);
+        updated = ManageFavoritesSingleton::Instance().GetFavorites()[0].GetPath().GetUserEntryText().ToUTF8();
+        Vireo::DBError error;
+        EXPECT_EQ(CTNNovaApp::OpenDatabaseWindow("tnnet:/" + Address() + "/$$/" + m_name, error, {}, {}, false, false,
+                      nullptr),
+            nullptr);
+        malformed = error.Code();
+    });
+    EXPECT_EQ(updated, "tnnet:/" + Address() + "/$$" + dead + "/" + m_name);
+    EXPECT_EQ(malformed, 826) << "an empty standby element";
 }
 
 TEST(OpenRemotePathsTest, StandbyServersAreFoundComparedAndTriedAfterTheHost)

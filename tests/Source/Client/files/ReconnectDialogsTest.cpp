@@ -1,3 +1,4 @@
+#include "files/LaunchCertificateDialog.h"
 #include "files/NetworkResilienceControllerMac.h"
 #include "files/NetworkResilienceModel.h"
 #include "files/NetworkResilienceUI.h"
@@ -14,9 +15,12 @@
 #include "framework/CocoaBridge.h"
 
 #include "HeadlessApp.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -224,4 +228,91 @@ TEST(ReconnectDialogsTest, TheServerLoginGivesAnAccountOrTheGuestChoice)
         EXPECT_TRUE(password.Equals(Vireo::unistring::FromUTF8(c.password))) << "no password comes from before";
         NSModalAnswers::clear();
     }
+}
+
+namespace {
+
+// A root, an intermediate and a leaf made by openssl, as DER.
+struct Chain {
+    std::vector<uint8_t> root, intermediate, leaf;
+};
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Chain MakeChain(const tn::test::TempDir& dir)
+{
+    const std::string d = "'" + dir.path().string() + "'";
+    const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2";
+    const std::string script = "cd " + d + " && printf 'basicConstraints=CA:TRUE\\n' >ca.ext"
+        + " && openssl req -x509" + key + " -subj /CN=Root -keyout root.key -out root.pem"
+        + " && openssl req" + key + " -subj /CN=Middle -keyout mid.key -out mid.csr"
+        + " && openssl x509 -req -in mid.csr -CA root.pem -CAkey root.key -CAcreateserial -days 2 -extfile ca.ext -out mid.pem"
+        + " && openssl req" + key + " -subj /CN=files.example.org -keyout leaf.key -out leaf.csr"
+        + " && openssl x509 -req -in leaf.csr -CA mid.pem -CAkey mid.key -CAcreateserial -days 2 -out leaf.pem"
+        + " && for c in root mid leaf; do openssl x509 -in $c.pem -outform DER -out $c.der; done >/dev/null 2>&1";
+    if (std::system((script + " >/dev/null 2>&1").c_str()) != 0)
+        return {};
+    return { ReadAll(dir / "root.der"), ReadAll(dir / "mid.der"), ReadAll(dir / "leaf.der") };
+}
+
+std::vector<std::string> Subjects(const std::vector<const Vireo::Certificate*>& list)
+{
+    std::vector<std::string> out;
+    for (const Vireo::Certificate* c : list)
+        out.push_back(c->GetSubject().ToUTF8());
+    return out;
+}
+
+}
+
+// The panel lists the certificate, then its issuers from the top down; a
+// certificate that does not encode is left out, and a chain that never
+// reaches a self-issued certificate is cut.
+TEST(ReconnectDialogsTest, TheCertificatePanelListsTheChainFromTheTop)
+{
+    tn::test::TempDir dir;
+    Chain chain = MakeChain(dir);
+    ASSERT_FALSE(chain.leaf.empty()) << "openssl made no certificates";
+    using Vireo::Certificate;
+    const Certificate root = Certificate::FromDER(chain.root);
+    Certificate mid = Certificate::FromDER(chain.intermediate);
+    Certificate leaf = Certificate::FromDER(chain.leaf);
+    EXPECT_TRUE(root.IsSelfIssued());
+    EXPECT_FALSE(leaf.IsSelfIssued());
+    EXPECT_TRUE(Certificate::FromDER({ 0x30, 0x82, 0x01 }).IsEmpty());
+
+    mid.SetIssuer(root);
+    Certificate full = leaf;
+    full.SetIssuer(mid);
+    Certificate garbage({ 0x30, 0x03, 0x01, 0x01, 0xff }, Vireo::unistring(u"garbage"), "11");
+    garbage.SetIssuer(root);
+    Certificate overGarbage = leaf;
+    overGarbage.SetIssuer(garbage);
+    // A root that is also issued onwards: the walk stops at it.
+    Certificate rootWithMore = root;
+    rootWithMore.SetIssuer(mid);
+    Certificate endless = mid;
+    for (int i = 0; i < 12; ++i) {
+        Certificate next = mid;
+        next.SetIssuer(endless);
+        endless = next;
+    }
+    const Certificate unencodable({ 0x30, 0x82 }, Vireo::unistring(u"x"), "ab");
+    const std::string L = "/CN=files.example.org", M = "/CN=Middle", R = "/CN=Root";
+    struct Case { const char* what; const Certificate& cert; std::vector<std::string> subjects; };
+    const Case cases[] = {
+        { "a self-signed certificate alone", root, { R } },
+        { "leaf, top issuer, direct issuer", full, { L, R, M } },
+        { "an unencodable issuer is left out", overGarbage, { L, R } },
+        { "the walk ends at a self-issued certificate", rootWithMore, { R } },
+        { "a certificate with no issuer", leaf, { L } },
+        { "an endless chain is cut", endless, std::vector<std::string>(9, M) },
+        { "nothing encodes", unencodable, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Subjects(CertificatePanelList(c.cert)), c.subjects) << c.what;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/KeyGeneratorSingleton.h"
+
 #include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/unistring.h"
 
@@ -14,17 +16,6 @@ void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const V
 // The user name of the preferences when they ask for it, else the login
 // account's full name; empty when the system has none.
 Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs);
-
-// A process-wide source of temporary keys, from 1000001 on.
-class KeyGeneratorSingleton {
-public:
-    static KeyGeneratorSingleton& Instance();
-    uint64_t GetNextKey() { return ++m_counter; }
-
-private:
-    KeyGeneratorSingleton() = default;
-    uint64_t m_counter = 1000000;
-};
 
 // Thumbnails the application can make: no side longer than 8192.
 class NovaImageConstraint {

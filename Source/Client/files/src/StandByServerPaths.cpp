@@ -1,4 +1,8 @@
-#include "dialogs/StandByServerPaths.h"
+#include "files/StandByServerPaths.h"
+
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/RCNetAddress.h"
 
 namespace {
 
@@ -52,4 +56,23 @@ std::vector<Vireo::UniversalPath> GetPathListForStandByServerAddress(const Vireo
     if (!standby.empty())
         out.push_back(NetworkPath(standby.ToUTF8(), path.GetRemainingPart()));
     return out;
+}
+
+Vireo::UniversalPath GetUniversalPathWithHostNameIfApplicable(const Vireo::DBFileUser* fileUser)
+{
+    if (!fileUser)
+        return kEmptyPath;
+    const Vireo::DBHostConnection* connection = fileUser->GetHostConnection();
+    if (fileUser->GetFileKind() != Vireo::DBFileUser::kRemoteFile || !connection) {
+        return Vireo::UniversalPath(Vireo::UniversalPath::kType_FilePlatform, fileUser->GetFile().GetPath().string());
+    }
+    // A hosted file is known to its host by its name without the extension.
+    Vireo::RCNetAddress host;
+    host.SetAddress(connection->hostName);
+    host.SetPort(connection->port);
+    std::string location = "/" + host.GetAddressAndPortText().ToUTF8() + "/";
+    if (!connection->standbyName.empty())
+        location += "$$" + connection->standbyName.ToUTF8() + "/";
+    return Vireo::UniversalPath(Vireo::UniversalPath::kType_TNNet,
+        location + fileUser->GetFile().GetPath().stem().string());
 }

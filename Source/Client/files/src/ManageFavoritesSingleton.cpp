@@ -1,7 +1,7 @@
-#include "dialogs/ManageFavoritesSingleton.h"
+#include "files/ManageFavoritesSingleton.h"
 
-#include "dialogs/NamingHelpers.h"
-#include "dialogs/StandByServerPaths.h"
+#include "files/KeyGeneratorSingleton.h"
+#include "files/StandByServerPaths.h"
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
 
@@ -71,6 +71,19 @@ bool ManageFavoritesSingleton::AddFavorite(const Vireo::UniversalPath& path, boo
         return false;
     Notify();
     return true;
+}
+
+void ManageFavoritesSingleton::UpdateFavoriteWithStandbyInformation(const Vireo::DBFileUser* fileUser)
+{
+    if (!fileUser)
+        return;
+    Vireo::UniversalPath path = GetUniversalPathWithHostNameIfApplicable(fileUser);
+    const int found = IsFavorite(path);
+    if (found < 0 || m_favorites[size_t(found)].GetPath() == path)
+        return;
+    FavoriteItem& item = m_favorites[size_t(found)];
+    item.Set(item.GetKey(), std::move(path));
+    WriteToRegistry();
 }
 
 void ManageFavoritesSingleton::ReadFromRegistry()

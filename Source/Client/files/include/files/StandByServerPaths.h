@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace Vireo {
+class DBFileUser;
+}
+
 // Network paths may name a standby server of their host in an element
 // "$$server" after the host.
 
@@ -13,3 +17,6 @@ Vireo::unistring FindStandByServerAddress(const Vireo::UniversalPath& path);
 bool CompareFavorites(const Vireo::UniversalPath& a, const Vireo::UniversalPath& b);
 // The paths to try in order when opening: the host's, then the standby's.
 std::vector<Vireo::UniversalPath> GetPathListForStandByServerAddress(const Vireo::UniversalPath& path);
+// The path of the file user's file; for a hosted file with the host and
+// the standby server the connection names written into it.
+Vireo::UniversalPath GetUniversalPathWithHostNameIfApplicable(const Vireo::DBFileUser* fileUser);

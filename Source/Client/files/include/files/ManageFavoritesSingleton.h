@@ -1,10 +1,14 @@
 #pragma once
 
-#include "dialogs/FavoriteItem.h"
+#include "files/FavoriteItem.h"
 
 #include "Plinth/NotificationSubject.h"
 
 #include <vector>
+
+namespace Vireo {
+class DBFileUser;
+}
 
 // The favourite files, read from the preference store on first use and
 // written back on every change.
@@ -17,6 +21,9 @@ public:
     bool AddPathToFavorites(const Vireo::UniversalPath& path, bool atFront);
     // As AddPathToFavorites, notifying when the path was added.
     bool AddFavorite(const Vireo::UniversalPath& path, bool atFront);
+    // The favourite naming the file user's file takes its path with the
+    // host and standby server of the connection.
+    void UpdateFavoriteWithStandbyInformation(const Vireo::DBFileUser* fileUser);
     const std::vector<FavoriteItem>& GetFavorites() const { return m_favorites; }
 
     void ReadFromRegistry();
