@@ -32,8 +32,10 @@ enum Label : int16_t {
 constexpr int16_t kLabelList = 129;
 constexpr int16_t kTextResult = 1;
 constexpr int16_t kNumberResult = 2;
-// Option bit of a step that names its field.
+// Option bit of a step that names its field, and of Set Field By Name
+// that names it by a formula.
 constexpr uint32_t kTargetsField = 0x1;
+constexpr uint32_t kTargetByName = 0x8000000;
 // Ids of the options that are not a comment's text.
 constexpr int32_t kOptionID = 1000;
 
@@ -123,6 +125,10 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
         break;
     case 76:
         dialog(TNScriptStep::kField, kTargetFieldLabel, D::kFieldPicker, D::kMain, kTargetsField, 0);
+        dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
+        break;
+    case 147:
+        dialog(TNScriptStep::kTarget, kTargetFieldLabel, D::kCalculationDialog, D::kMain, kTargetByName, kTextResult);
         dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
         break;
     case 89:
