@@ -9,6 +9,7 @@
 #include "app/TNAppFileUser.h"
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
+#include "dialogs/CTNCalculationEditCtl.h"
 #include "framework/CocoaBridge.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
 #include "scripts/NativeScript.h"
@@ -288,6 +289,44 @@ TEST_F(ScriptStepDialogsTest, SomeStepsAskAWholeRepetitionOrNone)
         EXPECT_EQ(seen.repetition, c.repetition);
         EXPECT_FALSE(seen.calculated);
         EXPECT_EQ(Field(script, 0), c.stored ? c.stored : "::[1]");
+        script.Abort();
+    }
+}
+
+// Specify beside the repetition edits it in the calculation dialog: OK puts
+// the dialog's formula into the edit, Cancel leaves the edit's text.
+TEST_F(ScriptStepDialogsTest, TheRepetitionIsEditedInTheCalculationDialog)
+{
+    using D = CSpecifyFieldForScriptDlog;
+    const struct {
+        const char* typed;
+        NSInteger button;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        { "3 * 2", 1, "3 * 2", "Patients::LastName[0] 3 * 2 named" },
+        { "3 * 2", 2, "1", "Patients::LastName[1] named" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(RB::kStepSetField) }), &view);
+        view.SetScript(&script);
+        std::string opened, shown;
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  tn::test::DialogPickRow(*w, D::kFieldList, "LastName");
+                                  CocoaPerformClick(tn::test::DialogControl(*w, D::kRepetitionCalc));
+                                  shown = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kRepetition))->stringValue();
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        AnswerCalcDialog(opened, c.typed, c.button);
+        EXPECT_TRUE(script.GetScriptStep(0)->GetVisibleParameters()[0]->LaunchDialog());
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(opened, "1");
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(CTNCalculationEditCtl::mShowAlert, 0);
+        EXPECT_EQ(Field(script, 0), c.stored);
         script.Abort();
     }
 }
