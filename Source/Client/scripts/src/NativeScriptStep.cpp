@@ -5,10 +5,13 @@
 #include "calc/LaunchCalcDialog.h"
 #include "calc/ScriptingCalcModel.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
+#include "scripts/CSpecifyFileDlog.h"
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBFieldSpec.h"
@@ -283,6 +286,33 @@ bool NativeScriptStep::LaunchFieldPicker(uint32_t flags)
         .GetMemberName(Vireo::HBAbstractKey::Serial(spec.field), chosen.field);
     step->SetFieldSpec(Vireo::TNScriptStep::kField, std::move(chosen));
     step->optionBits |= flags;
+    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
+}
+
+bool NativeScriptStep::LaunchFilePicker()
+{
+    if (IsObsolete() || !m_view || !OpenScript())
+        return false;
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    std::vector<Vireo::UniversalPath> paths
+        = Vireo::TextToUniversalPathList(step->GetTextData(ScriptRuntime::kPathList));
+    CSpecifyFileDlog dialog(paths, int16_t(GetID()), &m_owner.GetFile());
+    dialog.SetOptions(step->optionBits & ScriptRuntime::kOpenCopyBit, step->optionBits & ScriptRuntime::kMailCopyBit);
+    const bool confirmed = dialog.DoModal() == 1;
+    step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    if (!confirmed) {
+        step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, false);
+        return false;
+    }
+    step->SetTextData(ScriptRuntime::kPathList, Vireo::UniversalPathListToUnistring(paths));
+    const auto set = [&](uint32_t bit, bool on) { step->optionBits = on ? step->optionBits | bit : step->optionBits & ~bit; };
+    set(ScriptRuntime::kOpenCopyBit, dialog.GetFirstOption());
+    set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
     step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;
 }

@@ -161,8 +161,10 @@ bool NativeScriptStepParameter::RunDialog()
         return m_step->LaunchFieldPicker(dialog->GetStepFlags());
     case Vireo::DialogParameter::kCalculationDialog:
         return m_step->LaunchCalcUI(*this);
+    case Vireo::DialogParameter::kFilePicker:
+        return m_step->LaunchFilePicker();
     default:
-        // The file and script pickers are not part of this program yet.
+        // The script picker is not part of this program yet.
         return false;
     }
 }

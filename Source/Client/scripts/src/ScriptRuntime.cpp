@@ -21,6 +21,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/XSound.h"
 #include "files/SaveACopy.h"
+#include "Plinth/UniversalPath.h"
 #include "scripts/COpenURLDlog.h"
 #include "scripts/CShowCustomDialogRuntimeThree.h"
 #include "app/TNURL.h"
@@ -671,8 +672,14 @@ std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScr
         at = end + 1;
         line.erase(0, line.find_first_not_of(" \t"));
         line.erase(line.find_last_not_of(" \t") + 1);
-        if (line.rfind("file:", 0) == 0)
-            line.erase(0, 5);
+        // A kind before the path: only file paths are tried here.
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && line.find('/') > colon) {
+            const Vireo::unistring kind = Vireo::unistring::FromUTF8(line.substr(0, colon));
+            if (!Vireo::IsPrefixOfKind(kind, Vireo::UniversalPath::kType_File))
+                continue;
+            line.erase(0, colon + 1);
+        }
         if (!line.empty())
             candidates.push_back(base.parent_path() / line); // an absolute path stands as it is
     }

@@ -3,6 +3,7 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "DialogControls.h"
@@ -12,9 +13,11 @@
 #include "dialogs/CTNCalculationEditCtl.h"
 #include "framework/CocoaBridge.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
+#include "scripts/CSpecifyFileDlog.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptView.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +331,90 @@ TEST_F(ScriptStepDialogsTest, TheRepetitionIsEditedInTheCalculationDialog)
         EXPECT_EQ(CTNCalculationEditCtl::mShowAlert, 0);
         EXPECT_EQ(Field(script, 0), c.stored);
         script.Abort();
+    }
+}
+
+// A file step's paths are edited as lines: OK checks each (kind, file
+// name) and stores them with the open and mail options; a bad line keeps
+// the dialog open with error 3431 and changes nothing.
+TEST_F(ScriptStepDialogsTest, AFileStepsPathsAreEditedAsLines)
+{
+    using D = CSpecifyFileDlog;
+    constexpr int16_t kSaveACopy = 37;
+    TNScriptStep saveCopy = TNScriptStep(kSaveACopy).SetTextData(ScriptRuntime::kPathList, u"file:Old.tnp12");
+    struct Case {
+        const char* what;
+        const char16_t* typed; // null: the Add File button asks
+        bool open;
+        const char16_t* stored; // null: refused
+    };
+    const Case cases[] = {
+        { "kinds folded, empty lines skipped", u"FILE:Copies/a.tnp12\r\r/tmp/b.tnp12", true,
+            u"file:Copies/a.tnp12\r/tmp/b.tnp12" },
+        { "a variable", u"$path", false, u"$path" },
+        { "emptied", u"", false, u"" },
+        { "an unknown kind", u"image:a.png", false, nullptr },
+        { "no file name", u"file:Copies/", false, nullptr },
+        { "empty lines only", u"\r\r", false, nullptr },
+        { "added beside the file", nullptr, false, u"file:Old.tnp12\rfilelinux:Asked.tnp12" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ saveCopy }), &view);
+        view.SetScript(&script);
+        NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        ASSERT_EQ(paths->GetParameterDialogType(), Vireo::DialogParameter::kFilePicker);
+        std::string shown;
+        NSModalAnswers::push({ c.stored ? 1 : 2, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* edit = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths));
+                                  shown = edit->stringValue();
+                                  if (c.typed)
+                                      edit->setStringValue(Vireo::unistring(c.typed).ToUTF8());
+                                  else
+                                      CocoaPerformClick(tn::test::DialogControl(*w, D::kSpecifyButton));
+                                  if (c.open)
+                                      CocoaPerformClick(tn::test::DialogControl(*w, D::kFirstOption));
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        if (!c.typed)
+            NSModalAnswers::push({ NSModalResponseOK, 0, [this](NSWindow* w) {
+                                      NSDynamicCast<NSSavePanel>(w)->setURL(m_dir / "Asked.tnp12");
+                                  } });
+        if (!c.stored)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_EQ(paths->LaunchDialog(), c.stored != nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown, "file:Old.tnp12");
+        const TNScriptStep& step = *script.GetStepList()->Get(0);
+        EXPECT_EQ(step.GetTextData(ScriptRuntime::kPathList).ToUTF8(),
+            Vireo::unistring(c.stored ? c.stored : u"file:Old.tnp12").ToUTF8());
+        EXPECT_EQ((step.optionBits & ScriptRuntime::kOpenCopyBit) != 0, c.open);
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.stored ? 1u : 0u);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Asked.tnp12")) << "asking copies nothing";
+        script.Abort();
+    }
+}
+
+// The runtime tries the file paths of a list, whatever kind word they
+// carry; paths of other kinds are skipped.
+TEST(ScriptPathListTest, FilePathsAreTriedWithTheirKindRemoved)
+{
+    const std::filesystem::path base = "/data/Praxis.tnp12";
+    const struct {
+        const char16_t* list;
+        std::vector<std::string> tried;
+    } cases[] = {
+        { u"file:Copy.tnp12", { "/data/Copy.tnp12" } },
+        { u"filelinux:/tmp/Copy.tnp12\rFILE:b.tnp12", { "/tmp/Copy.tnp12", "/data/b.tnp12" } },
+        { u"filemac:Disk/Copy.tnp12\rimage:a.png\r/srv/a:b.tnp12", { "/srv/a:b.tnp12" } },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> tried;
+        for (const auto& p : ScriptRuntime::GetPathList(TNScriptStep(37).SetTextData(ScriptRuntime::kPathList, c.list), base))
+            tried.push_back(p.string());
+        EXPECT_EQ(tried, c.tried) << Vireo::unistring(c.list).ToUTF8();
     }
 }
 

@@ -59,6 +59,9 @@ public:
     // The field picker over the step's field (or the default window's table
     // occurrence); OK stores the field and sets the given option bits.
     bool LaunchFieldPicker(uint32_t flags);
+    // The list of paths a file step tries, with the step's open and mail
+    // options; OK stores them.
+    bool LaunchFilePicker();
     NativeScript& GetOwner() const { return m_owner; }
     IScriptView* GetView() const { return m_view; }
 
