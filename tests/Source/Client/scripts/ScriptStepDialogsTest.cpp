@@ -7,7 +7,9 @@
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "DialogControls.h"
+#include "app/GenPrefsType.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNPlugIns.h"
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
 #include "dialogs/CTNCalculationEditCtl.h"
@@ -19,10 +21,15 @@
 #include "scripts/NativeScriptStepParameter.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptView.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBTableProxy.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -416,6 +423,70 @@ TEST(ScriptPathListTest, FilePathsAreTriedWithTheirKindRemoved)
             tried.push_back(p.string());
         EXPECT_EQ(tried, c.tried) << Vireo::unistring(c.list).ToUTF8();
     }
+}
+
+// Install Plug-in File writes the library the step's container field holds
+// into the user's plug-in folder, new and readable by the user only, when
+// the preferences let solutions install plug-ins and the user confirms; an
+// installed library is never replaced.
+TEST_F(ScriptStepDialogsTest, InstallPlugInFileWritesTheLibraryOnlyWhenAllowedAndConfirmed)
+{
+    const TNPlugInFolders savedFolders = gTNPlugInFolders;
+    const int16_t savedAllow = gGenPrefs.allowToUpdatePlugins;
+    gTNPlugInFolders.user = m_dir / "Extensions";
+    auto& ui = dynamic_cast<tn::test::ScriptedSessionUI&>(m_session.GetUI());
+    const Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t photo = schema.FindField(schema.GetAliasTable(schema.FindTableAlias(u"Patients")), u"Photo");
+    ASSERT_NE(photo, 0u);
+    const auto hold = [&](const std::string& name, const std::string& bytes) {
+        const std::filesystem::path source = m_dir / name;
+        std::ofstream(source, std::ios::binary) << bytes;
+        Vireo::DBData value;
+        ASSERT_FALSE(value.GetBinaryData().AddStreamFromFile(Vireo::QuadChar('F', 'I', 'L', 'E'), source.string()));
+        ASSERT_FALSE(value.GetBinaryData().GenerateFNAM(source.string(), Vireo::UniversalPath::kType_File));
+        ASSERT_FALSE(Proxy().SetField(m_w->GetCurrentRecordID(), photo, 1, value));
+    };
+    const std::filesystem::path installed = m_dir / "Extensions" / "Tool.tnplugin" / "Tool.so";
+    const struct {
+        const char* what;
+        const char* name;
+        const char* bytes;
+        int16_t allow;
+        int confirm;
+        int16_t code;
+        bool asked;
+        const char* left; // what the installed library holds afterwards
+    } cases[] = {
+        { "not allowed", "Tool.so", "one", 0, 1, 3, false, nullptr },
+        { "declined", "Tool.so", "one", 1, 2, 1, true, nullptr },
+        { "no library", "Tool.txt", "one", 1, 1, 5, false, nullptr },
+        { "installed", "Tool.so", "one", 1, 1, 0, true, "one" },
+        { "never replaced", "Tool.so", "two", 1, 1, 100, true, "one" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hold(c.name, c.bytes);
+        gGenPrefs.allowToUpdatePlugins = c.allow;
+        ui.confirmAnswer = c.confirm;
+        ui.confirms.clear();
+        Vireo::TNScriptStep step(ScriptRuntime::kInstallPlugInStep);
+        step.SetFieldSpec(TNScriptStep::kField, { {}, u"Photo", 1 });
+        EXPECT_EQ(Run({ step }).Code(), c.code);
+        EXPECT_EQ(ui.confirms, c.asked ? std::vector<int> { 1110 } : std::vector<int> {});
+        ASSERT_EQ(std::filesystem::exists(installed), c.left != nullptr);
+        if (!c.left)
+            continue;
+        std::ifstream in(installed, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.left);
+        struct stat info {};
+        ASSERT_EQ(::stat(installed.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    EXPECT_TRUE(std::none_of(TNPlugInsLoaded().begin(), TNPlugInsLoaded().end(),
+        [&](const TNLoadedPlugIn& p) { return p.path.string().find("Tool") != std::string::npos; }))
+        << "nothing installed is loaded";
+    gGenPrefs.allowToUpdatePlugins = savedAllow;
+    gTNPlugInFolders = savedFolders;
 }
 
 }
