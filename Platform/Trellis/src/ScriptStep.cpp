@@ -26,14 +26,18 @@ enum Label : int16_t {
     kTargetFieldLabel = 582,
     kResultLabel = 583,
     kScriptResultLabel = 584,
-    kSpecifyScriptLabel = 585,
+    kSpecifyLabel = 585,
     kParameterLabel = 586,
 };
 constexpr int16_t kLabelList = 129;
 constexpr int16_t kTextResult = 1;
 constexpr int16_t kNumberResult = 2;
-// Option bit of a step that names its field.
+// Option bit of a step that names its field, and of Set Field By Name
+// that names it by a formula.
 constexpr uint32_t kTargetsField = 0x1;
+constexpr uint32_t kTargetByName = 0x8000000;
+// Text of the file steps: the paths they try, one a line.
+constexpr uint16_t kPathListSetting = 43;
 // Ids of the options that are not a comment's text.
 constexpr int32_t kOptionID = 1000;
 
@@ -113,7 +117,7 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
     using D = DialogParameter;
     switch (std::abs(int(step->id))) {
     case 1:
-        dialog(TNScriptStep::kTarget, kSpecifyScriptLabel, D::kScriptPicker, D::kMain, 0, 0);
+        dialog(TNScriptStep::kTarget, kSpecifyLabel, D::kScriptPicker, D::kMain, 0, 0);
         calc(TNScriptStep::kValue, kParameterLabel, P::kOptional, kTextResult);
         break;
     case 68:
@@ -124,6 +128,14 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
     case 76:
         dialog(TNScriptStep::kField, kTargetFieldLabel, D::kFieldPicker, D::kMain, kTargetsField, 0);
         dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
+        break;
+    case 147:
+        dialog(TNScriptStep::kTarget, kTargetFieldLabel, D::kCalculationDialog, D::kMain, kTargetByName, kTextResult);
+        dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
+        break;
+    case 37:
+    case 95:
+        dialog(kPathListSetting, kSpecifyLabel, D::kFilePicker, D::kMain, 0, 0);
         break;
     case 89:
         out.push_back(std::make_unique<CommentParameter>(list, index, TNScriptStep::kTarget, Label(kTextLabel)));

@@ -8,6 +8,8 @@
 #include "Trellis/TNFileUser.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -221,4 +223,52 @@ Vireo::DBError TNPlugInInstall(const std::filesystem::path& source)
     std::filesystem::copy(source, folder / source.filename(),
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
     return ec ? Vireo::DBError(kErrNoFile) : Vireo::DBError();
+}
+
+namespace {
+
+// A file name that names a file inside a folder and nothing else.
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+}
+
+Vireo::DBError TNPlugInInstallLibrary(TNAppSessionUI& ui, const std::string& fileName, const std::vector<uint8_t>& bytes)
+{
+    const std::filesystem::path name(fileName);
+    if (!IsPlainName(fileName) || name.extension() != ".so" || name.stem().empty() || bytes.empty())
+        return Vireo::DBError(kErrMissing);
+    ui.ErrorParamText(Vireo::unistring::FromUTF8(fileName));
+    if (ui.ConfirmAlert(Vireo::DBError(kConfirmInstall)) != 1)
+        return Vireo::DBError(1);
+    std::filesystem::path folder;
+    if (Vireo::DBError e = TNPlugInGetInstallationFolder(folder); e.IsError())
+        return e;
+    const std::filesystem::path bundle = folder / (name.stem().string() + kBundleExtension);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(bundle, ec))
+        return Vireo::DBError(kErrNoFile);
+    std::filesystem::create_directory(bundle, ec);
+    if (ec || !std::filesystem::is_directory(bundle, ec))
+        return Vireo::DBError(kErrNoFile);
+    const std::filesystem::path target = bundle / name;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Vireo::DBError(kErrNoFile);
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (written == bytes.size() && closed)
+        return {};
+    std::filesystem::remove(target, ec);
+    return Vireo::DBError(kErrNoFile);
 }

@@ -42,21 +42,6 @@ void CutToGraphemes(Vireo::unistring& text, size_t limit)
     text = text.substr(0, start < limit ? start : limit);
 }
 
-// The field of the window's table that the specification names and its record; error
-// 102 for no such field, 3 for a field of a related table.
-Vireo::Error ResolveField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec,
-    Vireo::TNEngineRowSet*& rows, uint64_t& field)
-{
-    rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
-    if (!rows || !window.GetCurrentRecordID())
-        return Vireo::Error(kErrNoRecord);
-    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-    if (!spec.table.empty() && schema.FindTableAlias(spec.table) != rows->GetProxy().GetAlias())
-        return Vireo::Error(kErrNotAvailable);
-    field = schema.FindField(rows->GetProxy().GetTable(), spec.field);
-    return field ? Vireo::Error() : Vireo::Error(kErrFieldMissing);
-}
-
 }
 
 MAC_BEGIN_MESSAGE_MAP(CShowCustomDialogRuntimeBase, CTNDialog)
@@ -229,17 +214,8 @@ void CShowCustomDialogRuntimeBase::GetFieldData(const Vireo::ScriptFieldSpec& sp
 {
     out.clear();
     Vireo::TNWindowModel* window = m_runtime.GetWindow(true);
-    Vireo::TNEngineRowSet* rows = nullptr;
-    uint64_t field = 0;
-    if (!window || ResolveField(*window, spec, rows, field))
-        return;
     Vireo::DBData value;
-    const uint64_t rid = window->GetCurrentRecordID();
-    // The record's edits not yet committed count.
-    const Vireo::DBRecordCursor* edit = rows->GetEditCursor();
-    const Vireo::DBError e = edit && edit->GetRowID() == rid ? edit->GetField(field, spec.repetition, value)
-                                                              : rows->GetProxy().GetField(rid, field, spec.repetition, value);
-    if (!e)
+    if (window && !ScriptRuntime::ReadField(*window, spec, value))
         out = value.GetAsText();
 }
 
@@ -270,7 +246,7 @@ bool CShowCustomDialogRuntimeBase::ValidateData(unsigned editID, const Vireo::Sc
     Vireo::TNWindowModel* window = m_runtime.GetWindow(true);
     Vireo::TNEngineRowSet* rows = nullptr;
     uint64_t field = 0;
-    if (!window || ResolveField(*window, spec, rows, field))
+    if (!window || ScriptRuntime::ResolveField(*window, spec, rows, field))
         return true; // the write reports it
     Vireo::DBFieldDefinition def;
     if (rows->GetProxy().GetFieldDefinition(field, def))
@@ -305,7 +281,7 @@ Vireo::Error CShowCustomDialogRuntimeBase::PutData(unsigned editID, const Vireo:
         return Vireo::Error(kErrNotAvailable);
     Vireo::TNEngineRowSet* rows = nullptr;
     uint64_t field = 0;
-    if (Vireo::Error e = ResolveField(*window, spec, rows, field))
+    if (Vireo::Error e = ScriptRuntime::ResolveField(*window, spec, rows, field))
         return e;
     Vireo::unistring text;
     GetCtlText(int(editID), text);

@@ -2,13 +2,24 @@
 
 #include "app/TNAppFileUser.h"
 #include "app/TNScriptingPreferencesModel.h"
+#include "calc/LaunchCalcDialog.h"
+#include "calc/ScriptingCalcModel.h"
+#include "scripts/CSpecifyFieldForScriptDlog.h"
+#include "scripts/CSpecifyFileDlog.h"
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ScriptStep.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,12 +27,59 @@
 namespace {
 
 constexpr int kCommentStep = 89;
+constexpr int kSetFieldByNameStep = 147;
+// Steps whose field picker asks a whole-number repetition, and none.
+constexpr int kWholeRepetitionStep = 87;
+constexpr int kNoRepetitionStep = 154;
+// Option bits: the step names its field; Set Field By Name names it by a
+// formula; bits of a dialog's option that say only that it was edited.
+constexpr uint32_t kTargetsField = 0x1;
+constexpr uint32_t kTargetByName = 0x8000000;
+constexpr uint32_t kEditedOnly = 0x4000;
 constexpr int16_t kTextList = 129;
 constexpr int16_t kNoStepText = 562;
 constexpr int16_t kObsoletePrefix = 207;
 constexpr int kLastCompatibilityType = 6;
 // Control steps and the steps that steer the run.
 constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 125, 164 };
+
+// The occurrence of the layout of the file's default window; 0 without one.
+uint64_t DefaultWindowAlias(Vireo::TNFileUser& file)
+{
+    Vireo::TNWindowModel* window = file.GetDefaultWindow();
+    auto layout = window ? file.GetLayoutCatalog().GetLayout(window->GetLayoutKey()) : nullptr;
+    return layout ? file.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : 0;
+}
+
+// The step's stored field as keys of the file; the default window's
+// occurrence alone when the step names no field.
+Vireo::DBFieldSpec StoredField(Vireo::TNFileUser& file, const Vireo::TNScriptStep& step)
+{
+    Vireo::DBFieldSpec spec;
+    spec.alias = DefaultWindowAlias(file);
+    const Vireo::ScriptFieldSpec stored = step.GetFieldSpec(Vireo::TNScriptStep::kField);
+    if (!(step.optionBits & kTargetsField) || stored.IsUnknown())
+        return spec;
+    Vireo::DBSchema& schema = file.GetSchema();
+    if (!stored.table.empty())
+        spec.alias = schema.FindTableAlias(stored.table);
+    spec.field = spec.alias ? schema.FindField(schema.GetAliasTable(spec.alias), stored.field) : 0;
+    spec.repetition = stored.repetition;
+    return spec;
+}
+
+// The data type of the field the step targets; 0 when it names none that
+// exists.
+int TargetFieldType(Vireo::TNFileUser& file, const Vireo::TNScriptStep& step)
+{
+    const Vireo::DBFieldSpec spec = StoredField(file, step);
+    Vireo::DBSchema& schema = file.GetSchema();
+    const uint64_t table = spec.field ? schema.GetAliasTable(spec.alias) : 0;
+    Vireo::DBFieldDefinition def;
+    if (!table || schema.GetFieldDefinition(table, spec.field, def))
+        return 0;
+    return int(def.dataType);
+}
 
 }
 
@@ -152,4 +210,109 @@ Vireo::TNStyle::Color NativeScriptStep::GetColor() const
 bool NativeScriptStep::OpenScript()
 {
     return m_owner.Open();
+}
+
+bool NativeScriptStep::LaunchCalcUI(NativeScriptStepParameter& parameter)
+{
+    using Vireo::ScriptStepParameter;
+    const int kind = parameter.GetParameterType();
+    if (kind != ScriptStepParameter::kDialog && kind != ScriptStepParameter::kCalculation)
+        return false;
+    if (IsObsolete() || !m_owner.Open())
+        return false;
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    const ScriptStepParameter& engine = parameter.GetEngineParameter();
+    const uint16_t setting = engine.GetSetting();
+    int dataType = parameter.GetDataType();
+    if (const int fieldType = TargetFieldType(m_owner.GetFile(), *step))
+        dataType = fieldType;
+
+    const Vireo::ScriptCalculation* stored = step->GetCalculation(setting);
+    Vireo::unistring formula = stored ? stored->formula : Vireo::unistring();
+    const bool invalid = kind == ScriptStepParameter::kCalculation && !parameter.GetInvalidString().empty();
+    if (invalid)
+        formula = parameter.GetInvalidString();
+    const bool showError = parameter.ShouldShowCalcErrorDialog();
+    parameter.SetInvalidString({}, showError);
+
+    ScriptingCalcModel model(m_owner.GetFile(), formula, dataType);
+    model.SetShowErrorDialogOnOpen(invalid && showError);
+    const bool confirmed = LaunchCalcDialog(formula, model);
+    // The dialog may have read the steps again.
+    step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!confirmed || !step)
+        return false;
+    if (std::abs(int(step->id)) == kSetFieldByNameStep && setting == Vireo::TNScriptStep::kTarget && formula.empty()) {
+        step->optionBits &= ~kTargetByName;
+        return false;
+    }
+    if (kind == ScriptStepParameter::kCalculation) {
+        Vireo::CalcParameter copy(m_owner.GetStepList(), int16_t(m_index), setting, engine.GetID(), engine.GetLabel(),
+            0, int16_t(dataType), &m_owner.GetFile().GetSchema());
+        copy.SetCalcValue(formula);
+    } else {
+        step->SetCalculation(setting, { formula, {}, int16_t(dataType) });
+        step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+        const uint32_t flags = static_cast<const Vireo::DialogParameter&>(engine).GetStepFlags();
+        if (flags & ~kEditedOnly)
+            step->optionBits |= flags;
+    }
+    return true;
+}
+
+bool NativeScriptStep::LaunchFieldPicker(uint32_t flags)
+{
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (IsObsolete() || !m_view || !step)
+        return false;
+    TNAppFileUser& file = m_owner.GetFile();
+    Vireo::DBFieldSpec spec = StoredField(file, *step);
+    const int id = GetID();
+    CSpecifyFieldForScriptDlog dialog(file, spec, id != kWholeRepetitionStep && id != kNoRepetitionStep,
+        id != kNoRepetitionStep);
+    dialog.SetCalcRepInfo(m_owner.GetStepList(), int16_t(m_index));
+    if (dialog.DoModal() != 1)
+        return false;
+    step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step || !spec.field)
+        return false;
+    Vireo::DBSchema& schema = file.GetSchema();
+    Vireo::ScriptFieldSpec chosen;
+    chosen.repetition = spec.repetition;
+    schema.GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(spec.alias), chosen.table);
+    schema.GetFieldCatalog(schema.GetAliasTable(spec.alias))
+        .GetMemberName(Vireo::HBAbstractKey::Serial(spec.field), chosen.field);
+    step->SetFieldSpec(Vireo::TNScriptStep::kField, std::move(chosen));
+    step->optionBits |= flags;
+    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
+}
+
+bool NativeScriptStep::LaunchFilePicker()
+{
+    if (IsObsolete() || !m_view || !OpenScript())
+        return false;
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    std::vector<Vireo::UniversalPath> paths
+        = Vireo::TextToUniversalPathList(step->GetTextData(ScriptRuntime::kPathList));
+    CSpecifyFileDlog dialog(paths, int16_t(GetID()), &m_owner.GetFile());
+    dialog.SetOptions(step->optionBits & ScriptRuntime::kOpenCopyBit, step->optionBits & ScriptRuntime::kMailCopyBit);
+    const bool confirmed = dialog.DoModal() == 1;
+    step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    if (!confirmed) {
+        step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, false);
+        return false;
+    }
+    step->SetTextData(ScriptRuntime::kPathList, Vireo::UniversalPathListToUnistring(paths));
+    const auto set = [&](uint32_t bit, bool on) { step->optionBits = on ? step->optionBits | bit : step->optionBits & ~bit; };
+    set(ScriptRuntime::kOpenCopyBit, dialog.GetFirstOption());
+    set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
+    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
 }

@@ -128,7 +128,7 @@ void NativeScriptStepParameter::ResetToDefault()
 
 bool NativeScriptStepParameter::LaunchDialog()
 {
-    if (!m_step || m_step->IsObsolete() || !m_step->OpenScript())
+    if (!m_step || m_step->IsObsolete() || !OpenForEditing())
         return false;
     NativeScript& owner = m_step->GetOwner();
     const bool wasDirty = owner.IsDirty();
@@ -151,9 +151,33 @@ bool NativeScriptStepParameter::LaunchDialog()
 
 bool NativeScriptStepParameter::RunDialog()
 {
-    // No option dialog (the field, file and script pickers, the calculation
-    // dialog) is part of this program yet: nothing is launched.
-    return false;
+    if (GetParameterType() == ScriptStepParameter::kCalculation)
+        return m_step->LaunchCalcUI(*this);
+    const auto* dialog = AsDialog(*m_engine);
+    if (!dialog)
+        return false;
+    switch (dialog->GetDialogType()) {
+    case Vireo::DialogParameter::kFieldPicker:
+        return m_step->LaunchFieldPicker(dialog->GetStepFlags());
+    case Vireo::DialogParameter::kCalculationDialog:
+        return m_step->LaunchCalcUI(*this);
+    case Vireo::DialogParameter::kFilePicker:
+        return m_step->LaunchFilePicker();
+    default:
+        // The script picker is not part of this program yet.
+        return false;
+    }
+}
+
+bool NativeScriptStepParameter::LaunchCalcUI(const Vireo::unistring& text, Vireo::unistring& value, bool)
+{
+    value = {};
+    SetInvalidString(text, true);
+    if (!m_step || !m_step->LaunchCalcUI(*this))
+        return false;
+    m_engine->Rebind(m_step->GetOwner().GetStepList());
+    value = GetValue();
+    return true;
 }
 
 bool NativeScriptStepParameter::StartEditing()

@@ -1,5 +1,7 @@
 #include "scripts/SCRIPTS.h"
 
+#include "calc/LaunchCalcDialog.h"
+#include "calc/SpecifyCalcModel.h"
 #include "dialogs/CTNCalculationEditCtl.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
@@ -174,6 +176,31 @@ Vireo::Error LoadCalculation(CTNDialog& dialog, short controlId, const Vireo::DB
     if (!text.empty())
         contextAlias = ContextAlias(file, *calc);
     return {};
+}
+
+bool EditCalculation(XWndView& view, short controlId, const Vireo::DBFileUser& file, uint64_t& contextAlias,
+    Vireo::DBDataType resultType, bool parse, const Vireo::TNLayout* layout)
+{
+    auto* edit = MAC_DYNAMIC_DOWNCAST(CTNCalculationEditCtl, view.GetDlgItem(unsigned(controlId)));
+    const uint32_t companion = edit ? edit->GetCompanionID() : 0;
+    if (edit)
+        edit->SetCompanionID(uint32_t(controlId));
+    CTNCalculationEditCtl::mShowAlert = 1;
+
+    Vireo::unistring formula;
+    view.GetCtlText(controlId, formula);
+    SpecifyCalcModel model(const_cast<Vireo::DBFileUser&>(file), formula, int(resultType), contextAlias, layout, parse);
+    const bool confirmed = LaunchCalcDialog(formula, model);
+    if (confirmed) {
+        view.SetCtlText(controlId, formula);
+        contextAlias = model.GetContextTable();
+        DoSetFocus(view, unsigned(controlId));
+    }
+
+    if (edit)
+        edit->SetCompanionID(companion);
+    CTNCalculationEditCtl::mShowAlert = 0;
+    return confirmed;
 }
 
 Vireo::Error SaveCalculation(XWndView& view, short controlId, Vireo::DBFileUser& file, Vireo::TNScriptStep& step,

@@ -20,7 +20,11 @@
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/XSound.h"
+#include "app/GenPrefsType.h"
+#include "app/TNAppSession.h"
+#include "app/TNPlugIns.h"
 #include "files/SaveACopy.h"
+#include "Plinth/UniversalPath.h"
 #include "scripts/COpenURLDlog.h"
 #include "scripts/CShowCustomDialogRuntimeThree.h"
 #include "app/TNURL.h"
@@ -31,6 +35,9 @@
 #include "Trellis/TNMailOptions.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/CTNPropertySheet.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -250,6 +257,8 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoSendMail();
     case kSaveACopyStep:
         return DoSaveAs();
+    case kInstallPlugInStep:
+        return DoInstallFile();
     case kEnterPreviewStep:
         return window->SetUserMode(Vireo::DataEntryView::kPreviewMode);
     case kGoToPageStep:
@@ -659,6 +668,53 @@ Vireo::Error ScriptRuntime::DoSaveAs()
     return SaveACopy(fileUser, target, kind, options);
 }
 
+Vireo::Error ScriptRuntime::ResolveField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec,
+    Vireo::TNEngineRowSet*& rows, uint64_t& field)
+{
+    constexpr int16_t kErrNoRecord = 101, kErrFieldMissing = 102, kErrNotAvailable = 3;
+    rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    if (!rows || !window.GetCurrentRecordID())
+        return Vireo::Error(kErrNoRecord);
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    if (!spec.table.empty() && schema.FindTableAlias(spec.table) != rows->GetProxy().GetAlias())
+        return Vireo::Error(kErrNotAvailable);
+    field = schema.FindField(rows->GetProxy().GetTable(), spec.field);
+    return field ? Vireo::Error() : Vireo::Error(kErrFieldMissing);
+}
+
+Vireo::Error ScriptRuntime::ReadField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec, Vireo::DBData& value)
+{
+    Vireo::TNEngineRowSet* rows = nullptr;
+    uint64_t field = 0;
+    if (Vireo::Error e = ResolveField(window, spec, rows, field))
+        return e;
+    const uint64_t rid = window.GetCurrentRecordID();
+    const Vireo::DBRecordCursor* edit = rows->GetEditCursor();
+    if (edit && edit->GetRowID() == rid)
+        return edit->GetField(field, spec.repetition, value);
+    return rows->GetProxy().GetField(rid, field, spec.repetition, value);
+}
+
+Vireo::Error ScriptRuntime::DoInstallFile()
+{
+    constexpr int16_t kErrNotAvailable = 3, kErrNoLibrary = 5;
+    Vireo::TNWindowModel* window = GetWindow(true);
+    const Vireo::TNScriptStep* step = GetCurrentStep();
+    auto* session = dynamic_cast<TNAppSession*>(&GetSession());
+    if (!gGenPrefs.allowToUpdatePlugins || !window || !step || !session)
+        return Vireo::Error(kErrNotAvailable);
+    Vireo::DBData value;
+    if (Vireo::Error e = ReadField(*window, step->GetFieldSpec(Vireo::TNScriptStep::kField), value))
+        return e;
+    const Vireo::DBBinaryData& binary = value.GetBinary();
+    const Vireo::QuadChar master = binary.GetMasterType();
+    const std::vector<uint8_t>* library
+        = master == Vireo::QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
+    if (!library)
+        return Vireo::Error(kErrNoLibrary);
+    return TNPlugInInstallLibrary(session->GetUI(), binary.GetFileName().GetFileName(), *library);
+}
+
 std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base)
 {
     std::vector<std::filesystem::path> candidates;
@@ -671,8 +727,14 @@ std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScr
         at = end + 1;
         line.erase(0, line.find_first_not_of(" \t"));
         line.erase(line.find_last_not_of(" \t") + 1);
-        if (line.rfind("file:", 0) == 0)
-            line.erase(0, 5);
+        // A kind before the path: only file paths are tried here.
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && line.find('/') > colon) {
+            const Vireo::unistring kind = Vireo::unistring::FromUTF8(line.substr(0, colon));
+            if (!Vireo::IsPrefixOfKind(kind, Vireo::UniversalPath::kType_File))
+                continue;
+            line.erase(0, colon + 1);
+        }
         if (!line.empty())
             candidates.push_back(base.parent_path() / line); // an absolute path stands as it is
     }

@@ -773,7 +773,9 @@ TEST_F(ScriptWorkspaceTest, OptionsChangeTheirStepAndACancelledDialogLeavesNoTra
     // A dialog that changes nothing: the clean script stays clean and
     // closed, its history without the snapshot.
     NativeScriptStepParameter* condition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+    NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
     EXPECT_FALSE(condition->LaunchDialog());
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the calculation dialog ran";
     EXPECT_FALSE(script.IsDirty());
     EXPECT_FALSE(script.IsOpen());
     EXPECT_EQ(view.GetCommandManager().UndoCount(), 0u);

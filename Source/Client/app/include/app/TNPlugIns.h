@@ -5,9 +5,12 @@
 #include "Stratum/DBError.h"
 
 #include <cstdint>
+#include <string>
 #include <filesystem>
 #include <functional>
 #include <vector>
+
+class TNAppSessionUI;
 
 // Plug-in layout: a folder "<Name>.tnplugin" holding the shared library
 // "<Name>.so". The library exports, with C linkage:
@@ -67,3 +70,11 @@ Vireo::DBError TNPlugInGetInstallationFolder(std::filesystem::path& folder);
 // Installs a plug-in folder from data into the installation folder. The
 // user confirms first through the session's alerts; error 1 when not.
 Vireo::DBError TNPlugInInstall(const std::filesystem::path& source);
+// Installs a plug-in library a script hands over (its file name and bytes):
+// "<Name>.so" becomes "<Name>.tnplugin/<Name>.so" in the installation
+// folder, written new with mode 0600 after the user confirms through the
+// session's alerts. The name must
+// be a plain base name; an installed library is never replaced, and none is
+// loaded before the next start. 1 when not confirmed, 100 when it cannot
+// be written, 5 for a name that is no library's.
+Vireo::DBError TNPlugInInstallLibrary(TNAppSessionUI& ui, const std::string& fileName, const std::vector<uint8_t>& bytes);

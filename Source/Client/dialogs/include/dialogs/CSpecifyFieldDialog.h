@@ -11,10 +11,9 @@
 class CMacListCtrl;
 struct MacNMHDR;
 class TNFieldListData;
-class XMenu;
+class TNFieldListMediator;
 
 namespace Vireo {
-class DBFieldCatalog;
 class TNFileUser;
 }
 
@@ -52,7 +51,6 @@ private:
     void DoTableMenu();
     void OnFieldListSel();
     void OnFieldListDoubleClick(MacNMHDR* header, int64_t* result);
-    void ShowOccurrence(uint64_t alias, bool keepSelection);
     void ReadItems();
     CMacListCtrl* FieldList() const;
 
@@ -64,10 +62,7 @@ private:
     bool m_showExtra;
     bool m_showManageDatabase;
     uint64_t m_currentAlias;
-    uint64_t m_shownAlias = 0;
-    std::vector<uint64_t> m_occurrences;
     std::vector<Vireo::DBFieldSpec> m_chosenFields;
-    std::unique_ptr<Vireo::DBFieldCatalog> m_catalog;
     std::unique_ptr<TNFieldListData> m_fields;
-    XMenu* m_tableMenu = nullptr;
+    std::unique_ptr<TNFieldListMediator> m_mediator;
 };

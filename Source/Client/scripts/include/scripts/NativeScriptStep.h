@@ -4,6 +4,7 @@
 #include "Trellis/TNScript.h"
 #include "Trellis/TNStyle.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,16 @@ public:
     int GetInvalidationCount() const { return m_invalidations; }
     // Opens the owner for editing.
     bool OpenScript();
+    // The option dialogs; each answers true when it changed the step. The
+    // calculation dialog edits the option's formula (an invalid one the
+    // option holds first); OK stores it, Cancel keeps the step.
+    bool LaunchCalcUI(NativeScriptStepParameter& parameter);
+    // The field picker over the step's field (or the default window's table
+    // occurrence); OK stores the field and sets the given option bits.
+    bool LaunchFieldPicker(uint32_t flags);
+    // The list of paths a file step tries, with the step's open and mail
+    // options; OK stores them.
+    bool LaunchFilePicker();
     NativeScript& GetOwner() const { return m_owner; }
     IScriptView* GetView() const { return m_view; }
 

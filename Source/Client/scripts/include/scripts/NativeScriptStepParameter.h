@@ -71,6 +71,10 @@ public:
     // Runs the option's dialog; true when the step changed. A dialog that
     // changes nothing leaves the script as it was, undo history included.
     bool LaunchDialog();
+    // The calculation dialog over a formula typed for the option that did
+    // not check (it opens with its error); on OK value is the option's new
+    // value. The dialog's answer.
+    bool LaunchCalcUI(const Vireo::unistring& text, Vireo::unistring& value, bool);
     bool StartEditing();
     EditWorkspaceModel* GetEditWorkspaceModel() const;
     // The calculation model of the option's value (a text result), made on

@@ -17,6 +17,7 @@ class XWndView;
 
 namespace Vireo {
 class DBFileUser;
+class TNLayout;
 class UniversalPath;
 struct TNScriptStep;
 }
@@ -50,6 +51,12 @@ int GetDefaultCharacterSet(const Vireo::QuadChar& fileType);
 // empty.
 Vireo::Error LoadCalculation(CTNDialog& dialog, short controlId, const Vireo::DBFileUser& file,
     const Vireo::TNScriptStep& step, uint64_t& contextAlias, uint16_t setting);
+
+// Edits the control's formula in the calculation dialog, the control
+// keeping its check back meanwhile. On OK the control shows the new formula
+// and has the focus, and the context occurrence is the dialog's; true.
+bool EditCalculation(XWndView& view, short controlId, const Vireo::DBFileUser& file, uint64_t& contextAlias,
+    Vireo::DBDataType resultType, bool parse, const Vireo::TNLayout* layout);
 
 // Checks the control's formula (the text of a disabled control is empty):
 // checkOnly writes the normalised formula back into the control, else it

@@ -9,6 +9,12 @@
 
 class TNDocWindow;
 
+namespace Vireo {
+class DBData;
+class TNEngineRowSet;
+struct ScriptFieldSpec;
+}
+
 // The session's script runtime: the hooks that need the application's
 // user interface.
 class ScriptRuntime : public DSScriptRuntimeBase {
@@ -37,6 +43,7 @@ public:
     static constexpr int16_t kNewFileStep = 82;
     static constexpr int16_t kRecoverFileStep = 95;
     static constexpr int16_t kConvertFileStep = 139;
+    static constexpr int16_t kInstallPlugInStep = 157;
     static constexpr int16_t kGetDirectoryStep = 181;
     // Numbers of Speak: wait until spoken, the voice's creator and id.
     static constexpr uint16_t kSpeakWait = 70;
@@ -166,6 +173,18 @@ public:
     // Convert File: opens the step's (or a chosen) database file, converting
     // it when it must be.
     Vireo::Error DoConvertFile();
+    // Install Plug-in File: the plug-in library the step's container field
+    // holds, after the user confirms (3 unless the preferences let
+    // solutions install plug-ins; 5 when the field holds no library).
+    Vireo::Error DoInstallFile();
+    // The field of the window's table that the specification names and its
+    // record; 101 without a record, 102 for no such field, 3 for a field of
+    // a related table.
+    static Vireo::Error ResolveField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec,
+        Vireo::TNEngineRowSet*& rows, uint64_t& field);
+    // The field's value in the current record, its edits not yet committed
+    // counting.
+    static Vireo::Error ReadField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec, Vireo::DBData& value);
     // The step's file: one candidate path a line ("file:" allowed),
     // relative ones from the folder of base.
     static std::vector<std::filesystem::path> GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base);

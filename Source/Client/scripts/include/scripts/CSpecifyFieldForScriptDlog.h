@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dialogs/CTNDialog.h"
+
+#include "Stratum/DBFieldSpec.h"
+#include "Trellis/ScriptStepList.h"
+
+#include <cstdint>
+#include <memory>
+
+class CMacListCtrl;
+struct MacNMHDR;
+class TNFieldListData;
+class TNFieldListMediator;
+
+namespace Vireo {
+class TNFileUser;
+}
+
+// Picks the field a script step targets: the pop-up chooses the table
+// occurrence, the list its field, and a repetition is asked for as a whole
+// number or as a calculation. On OK the field specification holds the
+// choice; a calculated repetition is stored with the step.
+class CSpecifyFieldForScriptDlog : public CTNDialog {
+    MAC_DECLARE_MESSAGE_MAP()
+public:
+    static constexpr uint32_t kNoRepetitionTemplate = 15040, kRepetitionTemplate = 1503,
+                              kCalcRepetitionTemplate = 1504;
+    enum Control : short { kFieldList = 100, kRepetition = 102, kTablePopup = 103, kRepetitionCalc = 105 };
+    static constexpr short kTableMenu = 1503;
+    static constexpr int16_t kMaxRepetition = 32000;
+
+    CSpecifyFieldForScriptDlog(Vireo::TNFileUser& file, Vireo::DBFieldSpec& spec, bool calcRepetition,
+        bool askRepetition);
+    ~CSpecifyFieldForScriptDlog() override;
+
+    // The step whose calculated repetition the dialog edits; needed before
+    // DoModal for a calculated repetition.
+    void SetCalcRepInfo(Vireo::ScriptStepListIter list, int16_t stepIndex);
+    // 2 without showing when the list cannot be attached.
+    long DoModal() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CMacDataExchange* exchange) override;
+    bool IsWPF() const override { return false; }
+
+private:
+    void DoTableMenu();
+    void OnFieldListSel();
+    void OnFieldListDoubleClick(MacNMHDR* header, int64_t* result);
+    void OnRepetitionCalc();
+    // False when the repetition does not check: the dialog stays open.
+    bool ReadItems();
+    Vireo::TNScriptStep* Step() const;
+    CMacListCtrl* FieldList() const;
+
+    Vireo::TNFileUser& m_file;
+    Vireo::DBFieldSpec& m_spec;
+    bool m_calcRepetition;
+    bool m_askRepetition;
+    Vireo::ScriptStepListIter m_list;
+    int16_t m_stepIndex = -1;
+    uint64_t m_contextAlias = 0;
+    std::unique_ptr<TNFieldListData> m_fields;
+    std::unique_ptr<TNFieldListMediator> m_mediator;
+};

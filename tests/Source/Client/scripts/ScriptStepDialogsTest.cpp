@@ -1,0 +1,492 @@
+#include "ScriptRuntimeFixture.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "DialogControls.h"
+#include "app/GenPrefsType.h"
+#include "app/TNAppFileUser.h"
+#include "app/TNPlugIns.h"
+#include "calc/CalcDialogControllerMac.h"
+#include "calc/CalcTextView.h"
+#include "dialogs/CTNCalculationEditCtl.h"
+#include "framework/CocoaBridge.h"
+#include "scripts/CSpecifyFieldForScriptDlog.h"
+#include "scripts/CSpecifyFileDlog.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptRuntime.h"
+#include "scripts/ScriptView.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBTableProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vireo::TNScriptStep;
+using RB = Vireo::ScriptRuntimeBase;
+constexpr int16_t kSetFieldByName = 147;
+constexpr uint32_t kTargetsField = 0x1, kTargetByName = 0x8000000;
+
+class ScriptStepDialogsTest : public ScriptRuntimeTest {
+protected:
+    TNAppFileUser& File() { return dynamic_cast<TNAppFileUser&>(*m_fu); }
+    Vireo::TNScript::Key AddScript(std::vector<TNScriptStep> steps)
+    {
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromASCII("Dialogs " + std::to_string(++m_scripts)));
+        script->GetSteps() = std::move(steps);
+        EXPECT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        return script->GetKey();
+    }
+    // The calculation dialog's next run: what it opened with is kept, the
+    // formula typed (unless null) and the button pressed.
+    static void AnswerCalcDialog(std::string& opened, const char* typed, NSInteger button, double after = 0)
+    {
+        NSModalAnswers::push({ button, after, [&opened, typed, button](NSWindow* w) {
+                                  auto* dialog = w ? NSDynamicCast<CalcDialogControllerMac>(w->windowController()) : nullptr;
+                                  if (!dialog)
+                                      return;
+                                  opened = dialog->calcFormulaEdit()->string();
+                                  if (typed)
+                                      dialog->calcFormulaEdit()->setString(typed);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(button));
+                              } });
+    }
+    // The field picker's next run: the occurrence and field chosen, the
+    // repetition typed (unless null), then the button clicked; the run ends
+    // with the response.
+    struct Seen {
+        std::string occurrence;
+        bool repetition = false;
+        bool calculated = false;
+    };
+    static void AnswerFieldPicker(Seen& seen, const char* occurrence, const char* field, const char* repetition,
+        NSInteger click, NSInteger response)
+    {
+        using D = CSpecifyFieldForScriptDlog;
+        NSModalAnswers::push({ response, 0, [=, &seen](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* tables = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kTablePopup));
+                                  ASSERT_NE(tables, nullptr);
+                                  const NSInteger shown = tables->indexOfSelectedItem();
+                                  seen.occurrence = shown >= 0 ? tables->itemAtIndex(shown)->title : "";
+                                  auto* edit = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kRepetition));
+                                  seen.repetition = edit && !edit->isHidden();
+                                  NSView* specify = tn::test::DialogControl(*w, D::kRepetitionCalc);
+                                  seen.calculated = specify && !specify->isHidden();
+                                  for (NSInteger i = 0; i < tables->numberOfItems(); ++i)
+                                      if (tables->itemAtIndex(i)->title == occurrence)
+                                          tables->selectItemAtIndex(i);
+                                  tables->performClick(nullptr);
+                                  tn::test::DialogPickRow(*w, D::kFieldList, field);
+                                  if (edit && repetition) {
+                                      edit->selectText();
+                                      edit->insertText(Vireo::unistring::FromUTF8(repetition).str());
+                                  }
+                                  CocoaPerformClick(tn::test::DialogControl(*w, click));
+                              } });
+    }
+    static std::string Field(NativeScript& script, int step)
+    {
+        const TNScriptStep& s = *script.GetStepList()->Get(int16_t(step));
+        const Vireo::ScriptFieldSpec f = s.GetFieldSpec(TNScriptStep::kField);
+        const Vireo::ScriptCalculation* calc = s.GetCalculation(TNScriptStep::kRepetition);
+        return f.table.ToUTF8() + "::" + f.field.ToUTF8() + "[" + std::to_string(f.repetition) + "]"
+            + (calc ? " " + calc->formula.ToUTF8() : "") + ((s.optionBits & kTargetsField) ? " named" : "");
+    }
+    static std::string Formula(NativeScript& script, int step, uint16_t setting)
+    {
+        const Vireo::ScriptCalculation* calc = script.GetStepList()->Get(int16_t(step))->GetCalculation(setting);
+        return calc ? calc->formula.ToUTF8() : "(none)";
+    }
+};
+
+// Specify of a formula option runs the calculation dialog on the step's
+// formula: OK stores the dialog's formula as one undoable change, Cancel
+// leaves the script clean and its history empty.
+TEST_F(ScriptStepDialogsTest, SpecifyRunsTheCalculationDialogOnTheOption)
+{
+    TNScriptStep setField = TNScriptStep(RB::kStepSetField)
+                                .SetFieldSpec(TNScriptStep::kField, { u"Appointments", u"TransferStatus", 1 })
+                                .SetCalculation(TNScriptStep::kValue, { u"1", {}, 1 });
+    setField.optionBits = kTargetsField;
+    TNScriptStep byName = TNScriptStep(kSetFieldByName).SetCalculation(TNScriptStep::kTarget, { u"\"Fee\"", {}, 1 });
+    byName.optionBits = kTargetByName;
+    const std::vector<TNScriptStep> steps = {
+        TNScriptStep(RB::kStepIf).SetCalculation(TNScriptStep::kValue, { u"TransferStatus > 1", u"Appointments", 2 }),
+        setField, byName, TNScriptStep(RB::kStepEndIf) };
+    struct Case {
+        const char* what;
+        int step;
+        size_t option;
+        uint16_t setting;
+        const char* typed;
+        NSInteger button;
+        bool changed;
+        const char* opened;
+        const char* stored;
+        // The result type stored with the formula.
+        int16_t resultType;
+    };
+    const Case cases[] = {
+        { "cancel", 0, 0, TNScriptStep::kValue, "TransferStatus = 9", 2, false, "TransferStatus > 1",
+            "TransferStatus > 1", 2 },
+        { "OK on a condition", 0, 0, TNScriptStep::kValue, "TransferStatus = 3", 1, true, "TransferStatus > 1",
+            "TransferStatus = 3", 2 },
+        { "OK unchanged", 0, 0, TNScriptStep::kValue, nullptr, 1, true, "TransferStatus > 1", "TransferStatus > 1", 2 },
+        { "a field's value takes the field's type", 1, 1, TNScriptStep::kValue, "6 * 7", 1, true, "1", "6 * 7", 2 },
+        { "an empty field name is refused", 2, 0, TNScriptStep::kTarget, "", 1, false, "\"Fee\"", "\"Fee\"", 1 },
+        { "a field name by formula", 2, 0, TNScriptStep::kTarget, "\"Notes\"", 1, true, "\"Fee\"", "\"Notes\"", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript(steps), &view);
+        view.SetScript(&script);
+        const std::string before = Formula(script, c.step, c.setting);
+        std::vector<NativeScriptStepParameter*> options = script.GetScriptStep(int16_t(c.step))->GetVisibleParameters();
+        ASSERT_GT(options.size(), c.option);
+        std::string opened = "(not opened)";
+        AnswerCalcDialog(opened, c.typed, c.button);
+        EXPECT_EQ(options[c.option]->LaunchDialog(), c.changed);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(Formula(script, c.step, c.setting), c.stored);
+        EXPECT_EQ(script.GetStepList()->Get(int16_t(c.step))->GetCalculation(c.setting)->resultType, c.resultType);
+        EXPECT_EQ(script.IsDirty(), c.changed);
+        EXPECT_EQ(script.IsOpen(), c.changed);
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.changed ? 1u : 0u);
+        if (!c.changed)
+            continue;
+        ASSERT_NE(script.DoUndo(), nullptr);
+        EXPECT_EQ(Formula(script, c.step, c.setting), before);
+        ASSERT_NE(script.DoRedo(), nullptr);
+        EXPECT_EQ(Formula(script, c.step, c.setting), c.stored);
+        script.Abort();
+    }
+}
+
+// A formula typed for an option that did not check opens the dialog on
+// that text; on OK the option's new value comes back.
+TEST_F(ScriptStepDialogsTest, AnInvalidTypedFormulaOpensTheDialogOnItself)
+{
+    ScriptView view(nullptr);
+    NativeScript script(File(), AddScript({ TNScriptStep(RB::kStepIf)
+                                                .SetCalculation(TNScriptStep::kValue, { u"1", u"Appointments", 2 }),
+                                            TNScriptStep(RB::kStepEndIf) }),
+        &view);
+    view.SetScript(&script);
+    NativeScriptStepParameter* condition = script.GetScriptStep(0)->GetVisibleParameters()[0];
+    std::string opened;
+    const size_t before = NSModalAnswers::count();
+    // The dialog shows the formula's error as it opens, and is answered
+    // after it.
+    AnswerCalcDialog(opened, "TransferStatus > 4", 1, 0.5);
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    Vireo::unistring value = u"stale";
+    EXPECT_TRUE(condition->LaunchCalcUI(u"TransferStatus > (", value, false));
+    EXPECT_EQ(NSModalAnswers::count(), before);
+    EXPECT_EQ(opened, "TransferStatus > (");
+    EXPECT_EQ(value.ToUTF8(), "TransferStatus > 4");
+    EXPECT_TRUE(condition->GetInvalidString().empty());
+    EXPECT_EQ(Formula(script, 0, TNScriptStep::kValue), "TransferStatus > 4");
+    script.Abort();
+}
+
+// The target field comes from the picker: it starts on the step's field
+// (or the window's occurrence), and a repetition typed as a number in range
+// is stored as the repetition, anything else as its calculation.
+TEST_F(ScriptStepDialogsTest, TheTargetFieldIsPickedWithItsRepetition)
+{
+    TNScriptStep named = TNScriptStep(RB::kStepSetField)
+                             .SetFieldSpec(TNScriptStep::kField, { u"Appointments", u"TransferStatus", 1 })
+                             .SetCalculation(TNScriptStep::kRepetition, { u"2 + 1", {}, 2 });
+    named.optionBits = kTargetsField;
+    const std::vector<TNScriptStep> steps = { TNScriptStep(RB::kStepSetField), named };
+    struct Case {
+        const char* what;
+        int step;
+        const char* occurrence;
+        const char* field;
+        const char* repetition;
+        NSInteger button;
+        bool changed;
+        const char* opensOn;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "a number", 0, "Patients", "LastName", "5", 1, true, "Patients", "Patients::LastName[5] named" },
+        { "out of range", 0, "Patients", "LastName", "40000", 1, true, "Patients", "Patients::LastName[0] 40000 named" },
+        { "zero", 0, "Patients", "LastName", "0", 1, true, "Patients", "Patients::LastName[0] 0 named" },
+        { "empty", 0, "Patients", "FirstName", "", 1, true, "Patients", "Patients::FirstName[1] named" },
+        { "a number replaces a calculation", 1, "Patients", "LastName", "3", 1, true, "Appointments",
+            "Patients::LastName[3] named" },
+        { "the calculation kept", 1, "Appointments", "TransferStatus", nullptr, 1, true, "Appointments",
+            "Appointments::TransferStatus[0] 2 + 1 named" },
+        { "a formula that does not read stays open", 1, "Patients", "LastName", "2 +", 1, false, "Appointments",
+            "Appointments::TransferStatus[1] 2 + 1 named" },
+        { "cancel", 1, "Patients", "LastName", "7", 2, false, "Appointments",
+            "Appointments::TransferStatus[1] 2 + 1 named" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript(steps), &view);
+        view.SetScript(&script);
+        const std::string before = Field(script, c.step);
+        NativeScriptStepParameter* target = script.GetScriptStep(int16_t(c.step))->GetVisibleParameters()[0];
+        Seen seen;
+        const bool refused = !c.changed && c.button == 1;
+        AnswerFieldPicker(seen, c.occurrence, c.field, c.repetition, c.button, refused ? 2 : c.button);
+        if (refused)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_EQ(target->LaunchDialog(), c.changed);
+        EXPECT_EQ(seen.occurrence, c.opensOn);
+        EXPECT_TRUE(seen.repetition && seen.calculated);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(Field(script, c.step), c.changed ? std::string(c.stored) : before);
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.changed ? 1u : 0u);
+        if (c.changed) {
+            ASSERT_NE(script.DoUndo(), nullptr);
+            EXPECT_EQ(Field(script, c.step), before);
+        }
+        script.Abort();
+    }
+}
+
+// Insert-style steps ask a whole-number repetition, and one step none.
+TEST_F(ScriptStepDialogsTest, SomeStepsAskAWholeRepetitionOrNone)
+{
+    const struct {
+        int16_t id;
+        const char* typed;
+        bool repetition;
+        const char* stored; // null: refused
+    } cases[] = {
+        { 87, "4", true, "Patients::LastName[4]" },
+        // Refused by the entry's range: the dialog stays open.
+        { 87, "32001", true, nullptr },
+        { 154, nullptr, false, "Patients::LastName[1]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(c.id) }), &view);
+        view.SetScript(&script);
+        NativeScriptStep* step = script.GetScriptStep(0);
+        ASSERT_NE(step, nullptr) << script.GetStepCount();
+        ASSERT_TRUE(script.Open());
+        Seen seen;
+        AnswerFieldPicker(seen, "Patients", "LastName", c.typed, 1, c.stored ? 1 : 2);
+        if (!c.stored)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_EQ(step->LaunchFieldPicker(0), c.stored != nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(seen.repetition, c.repetition);
+        EXPECT_FALSE(seen.calculated);
+        EXPECT_EQ(Field(script, 0), c.stored ? c.stored : "::[1]");
+        script.Abort();
+    }
+}
+
+// Specify beside the repetition edits it in the calculation dialog: OK puts
+// the dialog's formula into the edit, Cancel leaves the edit's text.
+TEST_F(ScriptStepDialogsTest, TheRepetitionIsEditedInTheCalculationDialog)
+{
+    using D = CSpecifyFieldForScriptDlog;
+    const struct {
+        const char* typed;
+        NSInteger button;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        { "3 * 2", 1, "3 * 2", "Patients::LastName[0] 3 * 2 named" },
+        { "3 * 2", 2, "1", "Patients::LastName[1] named" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(RB::kStepSetField) }), &view);
+        view.SetScript(&script);
+        std::string opened, shown;
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  tn::test::DialogPickRow(*w, D::kFieldList, "LastName");
+                                  CocoaPerformClick(tn::test::DialogControl(*w, D::kRepetitionCalc));
+                                  shown = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kRepetition))->stringValue();
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        AnswerCalcDialog(opened, c.typed, c.button);
+        EXPECT_TRUE(script.GetScriptStep(0)->GetVisibleParameters()[0]->LaunchDialog());
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(opened, "1");
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(CTNCalculationEditCtl::mShowAlert, 0);
+        EXPECT_EQ(Field(script, 0), c.stored);
+        script.Abort();
+    }
+}
+
+// A file step's paths are edited as lines: OK checks each (kind, file
+// name) and stores them with the open and mail options; a bad line keeps
+// the dialog open with error 3431 and changes nothing.
+TEST_F(ScriptStepDialogsTest, AFileStepsPathsAreEditedAsLines)
+{
+    using D = CSpecifyFileDlog;
+    constexpr int16_t kSaveACopy = 37;
+    TNScriptStep saveCopy = TNScriptStep(kSaveACopy).SetTextData(ScriptRuntime::kPathList, u"file:Old.tnp12");
+    struct Case {
+        const char* what;
+        const char16_t* typed; // null: the Add File button asks
+        bool open;
+        const char16_t* stored; // null: refused
+    };
+    const Case cases[] = {
+        { "kinds folded, empty lines skipped", u"FILE:Copies/a.tnp12\r\r/tmp/b.tnp12", true,
+            u"file:Copies/a.tnp12\r/tmp/b.tnp12" },
+        { "a variable", u"$path", false, u"$path" },
+        { "emptied", u"", false, u"" },
+        { "an unknown kind", u"image:a.png", false, nullptr },
+        { "no file name", u"file:Copies/", false, nullptr },
+        { "empty lines only", u"\r\r", false, nullptr },
+        { "added beside the file", nullptr, false, u"file:Old.tnp12\rfilelinux:Asked.tnp12" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ saveCopy }), &view);
+        view.SetScript(&script);
+        NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        ASSERT_EQ(paths->GetParameterDialogType(), Vireo::DialogParameter::kFilePicker);
+        std::string shown;
+        NSModalAnswers::push({ c.stored ? 1 : 2, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* edit = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths));
+                                  shown = edit->stringValue();
+                                  if (c.typed)
+                                      edit->setStringValue(Vireo::unistring(c.typed).ToUTF8());
+                                  else
+                                      CocoaPerformClick(tn::test::DialogControl(*w, D::kSpecifyButton));
+                                  if (c.open)
+                                      CocoaPerformClick(tn::test::DialogControl(*w, D::kFirstOption));
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        if (!c.typed)
+            NSModalAnswers::push({ NSModalResponseOK, 0, [this](NSWindow* w) {
+                                      NSDynamicCast<NSSavePanel>(w)->setURL(m_dir / "Asked.tnp12");
+                                  } });
+        if (!c.stored)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_EQ(paths->LaunchDialog(), c.stored != nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown, "file:Old.tnp12");
+        const TNScriptStep& step = *script.GetStepList()->Get(0);
+        EXPECT_EQ(step.GetTextData(ScriptRuntime::kPathList).ToUTF8(),
+            Vireo::unistring(c.stored ? c.stored : u"file:Old.tnp12").ToUTF8());
+        EXPECT_EQ((step.optionBits & ScriptRuntime::kOpenCopyBit) != 0, c.open);
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.stored ? 1u : 0u);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Asked.tnp12")) << "asking copies nothing";
+        script.Abort();
+    }
+}
+
+// The runtime tries the file paths of a list, whatever kind word they
+// carry; paths of other kinds are skipped.
+TEST(ScriptPathListTest, FilePathsAreTriedWithTheirKindRemoved)
+{
+    const std::filesystem::path base = "/data/Praxis.tnp12";
+    const struct {
+        const char16_t* list;
+        std::vector<std::string> tried;
+    } cases[] = {
+        { u"file:Copy.tnp12", { "/data/Copy.tnp12" } },
+        { u"filelinux:/tmp/Copy.tnp12\rFILE:b.tnp12", { "/tmp/Copy.tnp12", "/data/b.tnp12" } },
+        { u"filemac:Disk/Copy.tnp12\rimage:a.png\r/srv/a:b.tnp12", { "/srv/a:b.tnp12" } },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> tried;
+        for (const auto& p : ScriptRuntime::GetPathList(TNScriptStep(37).SetTextData(ScriptRuntime::kPathList, c.list), base))
+            tried.push_back(p.string());
+        EXPECT_EQ(tried, c.tried) << Vireo::unistring(c.list).ToUTF8();
+    }
+}
+
+// Install Plug-in File writes the library the step's container field holds
+// into the user's plug-in folder, new and readable by the user only, when
+// the preferences let solutions install plug-ins and the user confirms; an
+// installed library is never replaced.
+TEST_F(ScriptStepDialogsTest, InstallPlugInFileWritesTheLibraryOnlyWhenAllowedAndConfirmed)
+{
+    const TNPlugInFolders savedFolders = gTNPlugInFolders;
+    const int16_t savedAllow = gGenPrefs.allowToUpdatePlugins;
+    gTNPlugInFolders.user = m_dir / "Extensions";
+    auto& ui = dynamic_cast<tn::test::ScriptedSessionUI&>(m_session.GetUI());
+    const Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t photo = schema.FindField(schema.GetAliasTable(schema.FindTableAlias(u"Patients")), u"Photo");
+    ASSERT_NE(photo, 0u);
+    const auto hold = [&](const std::string& name, const std::string& bytes) {
+        const std::filesystem::path source = m_dir / name;
+        std::ofstream(source, std::ios::binary) << bytes;
+        Vireo::DBData value;
+        ASSERT_FALSE(value.GetBinaryData().AddStreamFromFile(Vireo::QuadChar('F', 'I', 'L', 'E'), source.string()));
+        ASSERT_FALSE(value.GetBinaryData().GenerateFNAM(source.string(), Vireo::UniversalPath::kType_File));
+        ASSERT_FALSE(Proxy().SetField(m_w->GetCurrentRecordID(), photo, 1, value));
+    };
+    const std::filesystem::path installed = m_dir / "Extensions" / "Tool.tnplugin" / "Tool.so";
+    const struct {
+        const char* what;
+        const char* name;
+        const char* bytes;
+        int16_t allow;
+        int confirm;
+        int16_t code;
+        bool asked;
+        const char* left; // what the installed library holds afterwards
+    } cases[] = {
+        { "not allowed", "Tool.so", "one", 0, 1, 3, false, nullptr },
+        { "declined", "Tool.so", "one", 1, 2, 1, true, nullptr },
+        { "no library", "Tool.txt", "one", 1, 1, 5, false, nullptr },
+        { "installed", "Tool.so", "one", 1, 1, 0, true, "one" },
+        { "never replaced", "Tool.so", "two", 1, 1, 100, true, "one" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hold(c.name, c.bytes);
+        gGenPrefs.allowToUpdatePlugins = c.allow;
+        ui.confirmAnswer = c.confirm;
+        ui.confirms.clear();
+        Vireo::TNScriptStep step(ScriptRuntime::kInstallPlugInStep);
+        step.SetFieldSpec(TNScriptStep::kField, { {}, u"Photo", 1 });
+        EXPECT_EQ(Run({ step }).Code(), c.code);
+        EXPECT_EQ(ui.confirms, c.asked ? std::vector<int> { 1110 } : std::vector<int> {});
+        ASSERT_EQ(std::filesystem::exists(installed), c.left != nullptr);
+        if (!c.left)
+            continue;
+        std::ifstream in(installed, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.left);
+        struct stat info {};
+        ASSERT_EQ(::stat(installed.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    EXPECT_TRUE(std::none_of(TNPlugInsLoaded().begin(), TNPlugInsLoaded().end(),
+        [&](const TNLoadedPlugIn& p) { return p.path.string().find("Tool") != std::string::npos; }))
+        << "nothing installed is loaded";
+    gGenPrefs.allowToUpdatePlugins = savedAllow;
+    gTNPlugInFolders = savedFolders;
+}
+
+}
