@@ -118,7 +118,8 @@ void DesignLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)
 {
     LayoutObjectView* target = nullptr;
     ILayoutObjectViewDelegate* delegate = TargetDelegate(target);
-    if (!event || !delegate || event->button != 0 || GetCurrentTool(GetWindow()) != kPointerTool)
+    const int32_t tool = GetCurrentTool(GetWindow());
+    if (!event || !delegate || event->button != 0 || (tool != kPointerTool && tool != kFormatPainterTool))
         return;
     delegate->ObjectClicked(*target, ToLayoutView(*GetLayoutObjectView(), event->location), false);
 }
