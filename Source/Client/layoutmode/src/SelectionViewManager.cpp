@@ -2,6 +2,7 @@
 
 #include "docwindow/ControlMgr.h"
 #include "layoutmode/CFormatPainter.h"
+#include "layoutmode/LAY_ContextMenu.h"
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/GridView.h"
@@ -129,6 +130,17 @@ void SelectionViewManager::ObjectClicked(LayoutObjectView&, const Vireo::CoordPo
     // The format painter gives the clicked object the copied style.
     if (!down && m_window.GetControlMgr().GetCurrentTool() == ControlMgr::kFormatPainterTool)
         CFormatPainter::Shared().ApplyAttributes(m_window);
+}
+
+void SelectionViewManager::ObjectContextClicked(LayoutObjectView& view, const Vireo::CoordPoint& point)
+{
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    LAY_DisplayContextMenu(m_window, object ? object->GetKey() : Vireo::LayoutObject::kNoObjectKey, point);
+}
+
+void SelectionViewManager::LayoutContextClicked(const Vireo::CoordPoint& point)
+{
+    LAY_DisplayContextMenu(m_window, Vireo::LayoutObject::kNoObjectKey, point);
 }
 
 void SelectionViewManager::UpdateKnobs()

@@ -93,8 +93,8 @@ void DesignLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* event)
     if (event->button == 1) {
         if (!target->IsSelected())
             target->SelectObject(true, false);
-        delegate->ObjectClicked(*target, point, false);
         delegate->ClearFeedbacks();
+        delegate->ObjectContextClicked(*target, point);
         return;
     }
     if (event->button != 0)
