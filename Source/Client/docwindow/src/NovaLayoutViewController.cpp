@@ -86,7 +86,6 @@ bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
         return true;
     selection->SetLastMouseDown(event->location);
     if (event->button == 1) {
-        selection->ClearSelection();
         selection->LayoutContextClicked(event->location);
         return true;
     }
