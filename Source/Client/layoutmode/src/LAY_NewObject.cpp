@@ -149,12 +149,6 @@ void SnapRect(Vireo::CoordRect& rect)
     rect.height = std::round(rect.height);
 }
 
-void SnapObjectBounds(LO& object)
-{
-    // Object bounds are whole coordinates already.
-    object.SetBounds(object.GetBounds());
-}
-
 void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, LO& object, TSelectionAttrs& attrs,
     const Vireo::DBFieldSpec*)
 {
@@ -171,7 +165,8 @@ void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& r
         break;
     }
     case LO::kText:
-        object.SetFlags((object.GetFlags() & 0xF0000000) | (prototype.GetFlags() & 0x0FFFBFFB & ~uint32_t(LO::kSelected)));
+        // A text takes the prototype field's anchors, sliding and printing.
+        object.SetFlags(prototype.GetFlags() & ~uint32_t(LO::kSelected | LO::kLocked));
         break;
     case LO::kPortal:
         static_cast<Vireo::PortalLayoutObject&>(object).SetRelatedTable(attrs.GetPortalObject().GetRelatedTable());
@@ -259,5 +254,3 @@ bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode)
     LayoutCommands::FinishCommand(window);
     return layout && layout->GetObjectStore().GetObject(key);
 }
-
-LO::Key LAY_InsertNewExternalObject(TNDocWindow&, uint32_t, int16_t) { return LO::kNoObjectKey; }

@@ -33,14 +33,11 @@ bool LAY_InsertNewObject(TNDocWindow& window, uint8_t kind);
 // Inserts a field with the tool mode's display type and runs Specify Field
 // over it; cancelling removes it again. False when no field stays.
 bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode);
-// Web viewers and charts have no setup here: nothing is created.
-Vireo::LayoutObject::Key LAY_InsertNewExternalObject(TNDocWindow& window, uint32_t type, int16_t unused);
 // The display type a new field takes for a field tool mode; 6 is the
 // window's current mode.
 uint8_t LAY_DisplayTypeForToolMode(TNDocWindow& window, uint8_t toolMode);
-// Rounds a rectangle, or an object's bounds, to whole coordinates.
+// Rounds a rectangle to whole coordinates.
 void SnapRect(Vireo::CoordRect& rect);
-void SnapObjectBounds(Vireo::LayoutObject& object);
 // The origin a new object of the rectangle takes at anchor: centred on it,
 // fitted into the layout and snapped to the grid unless snapping would
 // take it outside. False when it does not fit.
