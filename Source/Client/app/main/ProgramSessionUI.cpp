@@ -282,7 +282,7 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
 {
     ActiveObject* active = BRWS_GetActive(window);
     if (!active && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
-        if (id == 49182 || id == 57632 || id == 57642) {
+        if (id == 49182 || id == 57632 || id == 57637 || id == 57642) {
             LayoutCommands::Handle(window, id);
             return true;
         }

@@ -73,9 +73,9 @@ const Range kTracedOnly[] = {
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51229, 51236 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51271 },
+    { 51229, 51235 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51263 }, { 51269, 51271 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
-    { 51352, 51357 }, { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51421 }, { 51426, 51427 },
+    { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51406 }, { 51409, 51421 }, { 51426, 51427 },
     { 51430, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
     { 57670, 57670 },
 };
@@ -337,6 +337,11 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
                 enabled = kind == Vireo::ActiveObjectBase::kActiveText;
                 break;
             case 57637:
+                if (layoutObjects) {
+                    enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
+                    break;
+                }
+                [[fallthrough]];
             case 49245:
                 enabled = textLike && !readOnly && (SCRAP::gTypesAvail & (SCRAP::kText | SCRAP::kUnicodeText));
                 break;
@@ -806,7 +811,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
-    if (OneOf(id, { 51221, 54282, 54283 })) {
+    if (OneOf(id, { 51221, 51236, 51407, 51408, 54282, 54283 }) || In(id, 51264, 51268) || In(id, 51352, 51357)) {
         UpdateLayoutSelection(target, ui);
         return;
     }

@@ -80,10 +80,15 @@ bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
 {
     SelectionViewManager* selection = GetSelectionViewManager();
     LayoutView* view = GetView();
-    if (!selection || !event || !view || event->button != 0)
+    if (!selection || !event || !view || event->button > 1)
         return false;
     if (!selection->WillModifyLayout())
         return true;
+    selection->SetLastMouseDown(event->location);
+    if (event->button == 1) {
+        selection->LayoutContextClicked(event->location);
+        return true;
+    }
     if (!(event->modifiers & IEvent::kShiftKey))
         selection->ClearSelection();
     selection->StartMarqueeSelection(event->location);

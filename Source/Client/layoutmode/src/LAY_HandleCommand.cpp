@@ -9,12 +9,15 @@
 #include "framework/XLineWidthsPalette.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
+#include "layoutmode/LMU_InsertNewObjectCommand.h"
 #include "layoutmode/LMU_LAY_SpecifyFieldCommand.h"
+#include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/Prop.h"
 #include "layoutmode/PropBase.h"
 #include "layoutmode/PropTypes.h"
 
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -26,6 +29,24 @@ namespace {
 using LO = Vireo::LayoutObject;
 
 constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDialog = 54283;
+// Line, rectangle, rounded rectangle, oval and button by command; a field
+// with tool mode 0, then with modes 0 to 5.
+constexpr uint32_t kFirstNewObject = 51264, kLastNewObject = 51268, kNewField = 51236;
+constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
+constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
+
+bool IsNewObjectCommand(uint32_t id)
+{
+    return (id >= kFirstNewObject && id <= kLastNewObject) || id == kNewField
+        || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode);
+}
+
+uint8_t NewObjectKind(uint32_t id)
+{
+    static constexpr uint8_t kKinds[] = { Vireo::LayoutObject::kLine, Vireo::LayoutObject::kRectangle,
+        Vireo::LayoutObject::kRoundedRectangle, Vireo::LayoutObject::kOval, Vireo::LayoutObject::kButton };
+    return kKinds[id - kFirstNewObject];
+}
 constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23;
 // Colour menus list the fixed palette, then the layout theme's swatches.
 constexpr int kThemeSwatchBase = IColorPalette::kCount;
@@ -144,7 +165,8 @@ bool LAY_IsSelectionCommand(uint32_t id)
 {
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id));
-    return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog;
+    return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
+        || id == kCopyStyle || id == kPasteStyle;
 }
 
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
@@ -161,6 +183,14 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
     const bool selection = window->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
     if (id == kSpecifyField) {
         ui->Enable(SelectedFieldIsUnique(*window));
+        return;
+    }
+    if (IsNewObjectCommand(id)) {
+        ui->Enable(!window->GetDataEntryModel().GetActiveObject());
+        return;
+    }
+    if (id == kCopyStyle || id == kPasteStyle) {
+        ui->Enable(LayoutCommands::IsStyleCommandEnabled(*window, id));
         return;
     }
     if (id == kLineColorDialog || id == kFillColorDialog) {
@@ -187,6 +217,18 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     if (id == kSpecifyField) {
         LMU_LAY_SpecifyFieldCommand::LAY_SpecifyField(
             window, FindSelectedObjectByType(window, LO::kField), false, kCurrentFieldToolMode, false);
+        return;
+    }
+    if (id >= kFirstNewObject && id <= kLastNewObject) {
+        LMU_InsertNewObjectCommand::InsertNewObject(window, NewObjectKind(id));
+        return;
+    }
+    if (id == kNewField || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode)) {
+        LMU_InsertNewFieldCommand::InsertNewField(window, uint8_t(id == kNewField ? 0 : id - kFirstNewFieldMode));
+        return;
+    }
+    if (id == kCopyStyle || id == kPasteStyle) {
+        LayoutCommands::Handle(window, id);
         return;
     }
     if (id == kLineColorDialog || id == kFillColorDialog) {

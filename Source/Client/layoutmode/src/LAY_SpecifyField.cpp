@@ -206,11 +206,15 @@ bool LAY_SpecifyField(TNDocWindow& window, LO::Key key, bool isNew, uint8_t tool
     const bool formatAfter = toolMode != 0 && !duplicate;
     if ((confirmed || remove) && !(formatAfter && target->HasFlag(LO::kLocked)))
         ApplyFieldSpecification(window, *target, spec, remove, createLabel, duplicate);
+    // A cancelled new field is gone now.
+    target = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(targetKey));
     // The formatting that follows keeps the repetitions the field now has.
     Vireo::FieldLayoutObject& prototype = props.GetSelectionAttrs().GetFieldObject();
-    prototype.SetFieldName(target->GetFieldName());
-    prototype.SetFirstRepetition(target->GetFirstRepetition());
-    prototype.SetRepetitionCount(target->GetRepetitionCount());
+    if (target) {
+        prototype.SetFieldName(target->GetFieldName());
+        prototype.SetFirstRepetition(target->GetFirstRepetition());
+        prototype.SetRepetitionCount(target->GetRepetitionCount());
+    }
     window.MarkLayoutViewForRebuild();
     props.PropertiesMayHaveChanged(false);
     // Formatting runs inside the caller's undo step.

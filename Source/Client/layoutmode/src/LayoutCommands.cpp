@@ -17,6 +17,9 @@
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
+#include "layoutmode/LMU_PasteObjectStyleCommand.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LAY_Paste.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "Trellis/ActiveObjectBase.h"
@@ -36,6 +39,7 @@ using Key = Vireo::LayoutObject::Key;
 using Kind = Vireo::LayoutObject::Kind;
 
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
+constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -241,6 +245,8 @@ bool LayoutCommands::IsEditCommandEnabled(TNDocWindow& window, unsigned int id)
         return false;
     if (id == kSelectAll)
         return true;
+    if (id == kPaste)
+        return window.GetSelectionViewManager() && LAY_FileCanTakeWrites(window) && LAY_CanPaste();
     if (id >= GuideViewManager::kGlobalGuide && id <= GuideViewManager::kRemoveGuide) {
         bool checked = false;
         GuideViewManager* guides = window.GetGuideViewManager();
@@ -291,6 +297,18 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         return;
     case kDuplicate:
         LMU_DuplicateSelectionCommand::DuplicateSelection(window);
+        return;
+    case kPaste:
+        if (IsEditCommandEnabled(window, id))
+            LMU_DropItemsCommand::DropItems(window);
+        return;
+    case kCopyStyle:
+        if (IsStyleCommandEnabled(window, id))
+            CopyObjectStyle(window, nullptr);
+        return;
+    case kPasteStyle:
+        if (IsStyleCommandEnabled(window, id))
+            LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
         return;
     case kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);

@@ -1,5 +1,9 @@
 #include "layoutmode/SelectionViewManager.h"
 
+#include "docwindow/ControlMgr.h"
+#include "layoutmode/CFormatPainter.h"
+#include "layoutmode/LAY_ContextMenu.h"
+
 #include "docwindow/DocViewController.h"
 #include "docwindow/GridView.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -115,12 +119,28 @@ Vireo::CoordRect SelectionViewManager::GetSelectionFrame() const
     return r;
 }
 
-void SelectionViewManager::ObjectClicked(LayoutObjectView&, const Vireo::CoordPoint&, bool down)
+void SelectionViewManager::ObjectClicked(LayoutObjectView&, const Vireo::CoordPoint& point, bool down)
 {
+    if (down)
+        m_lastMouseDown = point;
     if (down)
         PAGE_TrackRulerHilite(m_window, GetSelectionFrame());
     else
         PAGE_HideRulerHilite(m_window);
+    // The format painter gives the clicked object the copied style.
+    if (!down && m_window.GetControlMgr().GetCurrentTool() == ControlMgr::kFormatPainterTool)
+        CFormatPainter::Shared().ApplyAttributes(m_window);
+}
+
+void SelectionViewManager::ObjectContextClicked(LayoutObjectView& view, const Vireo::CoordPoint& point)
+{
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    LAY_DisplayContextMenu(m_window, object ? object->GetKey() : Vireo::LayoutObject::kNoObjectKey, point);
+}
+
+void SelectionViewManager::LayoutContextClicked(const Vireo::CoordPoint& point)
+{
+    LAY_DisplayContextMenu(m_window, Vireo::LayoutObject::kNoObjectKey, point);
 }
 
 void SelectionViewManager::UpdateKnobs()
@@ -265,6 +285,17 @@ void SelectionViewManager::SetSelection(const std::set<Vireo::LayoutObject::Key>
             SetSelected(key, true);
     UpdateKnobs();
     m_window.GetSelectionPropMgr().AnalyzeSelection(false);
+}
+
+Vireo::CoordPoint SelectionViewManager::GetCascadingPasteOffset(const Vireo::CoordRect& rect)
+{
+    constexpr double kStep = 9;
+    const Vireo::CoordPoint size { rect.width, rect.height };
+    const bool again = m_lastPasteSize.x == size.x && m_lastPasteSize.y == size.y;
+    const Vireo::CoordPoint origin = again ? m_nextPastePoint : Vireo::CoordPoint { rect.left, rect.top };
+    m_lastPasteSize = size;
+    m_nextPastePoint = { origin.x + kStep, origin.y + kStep };
+    return { origin.x - rect.left, origin.y - rect.top };
 }
 
 Vireo::CoordPoint SelectionViewManager::GetCascadingDuplicateOffset(const Vireo::CoordRect& rect)

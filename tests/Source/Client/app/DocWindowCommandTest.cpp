@@ -75,7 +75,9 @@
 
 #include "framework/XURL.h"
 
+#include "framework/XMenu.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -1851,6 +1853,127 @@ TEST(DocWindowCommandTest, LayoutModesSelectionCommandsAreRoutedAndEnabledByTheS
         EXPECT_FALSE(Enabled(kFillColorDialog)) << "browse mode";
         EXPECT_FALSE(Enabled(orangeFill));
         EXPECT_EQ(undo.UndoCount(), 0u);
+    });
+}
+
+// New objects, paste style and paste reach layout mode through the menus,
+// each one undo step.
+TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndoStepEach)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        auto& [selection, store, undo] = parts;
+        constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
+        constexpr unsigned int kRectangle = 51265, kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637;
+        const size_t objects = store.Count();
+        RunOnSelectionAndUndo(window, parts, {}, kRectangle, Vireo::kUndoInsert,
+            [&] { EXPECT_EQ(store.Count(), objects + 1); });
+
+        store.GetObject(kLastName)->GetStyle().styleName = "Accent";
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(Enabled(kCopyStyle));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopyStyle, false, true));
+        RunOnSelectionAndUndo(window, parts, { kFirstName }, kPasteStyle, Vireo::kUndoStyle,
+            [&] { EXPECT_EQ(store.GetObject(kFirstName)->GetStyle().styleName, "Accent"); });
+
+        ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u"Pasted")));
+        RunOnSelectionAndUndo(window, parts, {}, kPaste, Vireo::kUndoInsert,
+            [&] { EXPECT_EQ(store.Count(), objects + 1); });
+        XScrap::Clear();
+        EXPECT_FALSE(Enabled(kPaste)) << "nothing to paste";
+    });
+}
+
+// The layout context menu offers what applies to the click and the
+// selection, as the menu bar names and enables it.
+TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSelection)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using Key = Vireo::LayoutObject::Key;
+        auto& selection = parts.selection;
+        constexpr Key kLine = 2, kLabel = 3, kLastName = 4, kButton = 30;
+        constexpr unsigned int kCut = 57635, kPaste = 57637, kSpecifyField = 51221;
+        struct Menu {
+            std::set<unsigned int> commands;
+            std::set<std::string> submenus;
+            bool separatorAtEnds = false;
+        };
+        const auto read = [&](Key clicked) {
+            Menu m;
+            XMenu* menu = LAY_BuildContextMenu(window, clicked);
+            EXPECT_NE(menu, nullptr);
+            if (!menu)
+                return m;
+            NSMenu* native = menu->GetNativeMenu();
+            const int count = menu->GetItemCount();
+            m.separatorAtEnds = count > 0
+                && (native->itemAtIndex(0)->isSeparatorItem() || native->itemAtIndex(count - 1)->isSeparatorItem());
+            for (int i = 0; i < count; ++i) {
+                NSMenuItem* item = native->itemAtIndex(i);
+                Vireo::unistring title;
+                menu->GetItemText(short(i), title);
+                if (item->hasSubmenu())
+                    m.submenus.insert(title.ToUTF8());
+                else if (!item->isSeparatorItem())
+                    m.commands.insert(menu->GetCommand(i));
+            }
+            menu->Destroy();
+            return m;
+        };
+        const struct {
+            const char* what;
+            std::set<Key> selected;
+            Key clicked;
+            std::set<unsigned int> commands, notCommands;
+            std::set<std::string> submenus, notSubmenus;
+        } cases[] = {
+            { "the empty layout", {}, 0, { kPaste }, { kCut, kSpecifyField }, { "Layout Styles" },
+                { "Fill Colour", "Arrange" } },
+            { "one field", { kLastName }, kLastName, { kCut, kPaste, kSpecifyField }, {},
+                { "Format", "Object Styles", "Fill Colour", "Line Colour", "Line Width", "Arrange" }, {} },
+            { "a line", { kLine }, kLine, { kCut }, { kSpecifyField }, { "Line Colour", "Line Width" },
+                { "Fill Colour", "Format" } },
+            { "a label and a field", { kLabel, kLastName }, kLabel, { kCut }, {},
+                { "Format", "Fill Colour", "Line Colour" }, {} },
+            { "a button", { kButton }, kButton, { kCut }, {}, { "Button Action", "Format" }, {} },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            selection.SetSelection(c.selected);
+            const Menu m = read(c.clicked);
+            EXPECT_FALSE(m.separatorAtEnds);
+            for (unsigned int id : c.commands)
+                EXPECT_TRUE(m.commands.count(id)) << id;
+            for (unsigned int id : c.notCommands)
+                EXPECT_FALSE(m.commands.count(id)) << id;
+            for (const std::string& s : c.submenus)
+                EXPECT_TRUE(m.submenus.count(s)) << s;
+            for (const std::string& s : c.notSubmenus)
+                EXPECT_FALSE(m.submenus.count(s)) << s;
+        }
+
+        // The button's action is marked: it performs a script.
+        selection.SetSelection({ kButton });
+        XMenu* menu = LAY_BuildContextMenu(window, kButton);
+        ASSERT_NE(menu, nullptr);
+        XMenu* action = dynamic_cast<XMenu*>(menu->GetSubMenuByID(10231));
+        ASSERT_NE(action, nullptr);
+        int marked = 0;
+        for (int i = 0; i < action->GetItemCount(); ++i)
+            if (action->GetMark(short(i))) {
+                ++marked;
+                EXPECT_EQ(action->GetCommand(i), 51440u);
+            }
+        EXPECT_EQ(marked, 1);
+        menu->Destroy();
+
+        // With a part selected: its styles and fill colour only.
+        selection.SetSelection({});
+        window.SetSelectedPartIndex(0);
+        const Menu part = read(0);
+        EXPECT_TRUE(part.submenus.count("Part Styles"));
+        EXPECT_TRUE(part.submenus.count("Fill Colour"));
+        EXPECT_FALSE(part.commands.count(kPaste));
+        window.SetSelectedPartIndex(-1);
     });
 }
 

@@ -2,8 +2,8 @@
 // of the primary file: the colour dialog and the colour and line-width
 // groups, the formats of the window's attributes and specifying a field
 // again, each one undo step that the stored layout shows.
-#include "BrowseWindowFixture.h"
 #include "DialogControls.h"
+#include "LayoutModeFixture.h"
 
 #include "app/MenuState.h"
 #include "dialogs/CSpecifyFieldDialog.h"
@@ -54,7 +54,7 @@ S::Color Rgb(int r, int g, int b)
     return c;
 }
 
-class LayoutCommandEntryTest : public tn::test::BrowseWindowTest {
+class LayoutCommandEntryTest : public tn::test::LayoutModeTest {
 protected:
     // A text object with a merge field, and a field of five repetitions.
     void PrepareLayout(Vireo::TNLayout& form) override
@@ -69,70 +69,7 @@ protected:
         uint64_t key = 0;
         ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Notes", notes, key));
     }
-    void SetUp() override
-    {
-        tn::test::BrowseWindowTest::SetUp();
-        NSModalAnswers::clear();
-        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
-        m_w->UpdateWindow();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every scripted answer was taken";
-        NSModalAnswers::clear();
-        PropGroupProxy::GetSelectionPropsProxy().SetPropGroup(nullptr);
-        PropGroupProxy::GetDocWindowPropsProxy().SetPropGroup(nullptr);
-        tn::test::BrowseWindowTest::TearDown();
-    }
-    Vireo::LayoutObjectStore& Store() { return m_w->GetLayout()->GetObjectStore(); }
     LO::Key kMergeText = 0;
-    LO& Object(LO::Key key) { return *Store().GetObject(key); }
-    void Select(const std::vector<LO::Key>& keys)
-    {
-        for (const LO* o : Store().GetAllObjects())
-            Store().SetFlags(o->GetKey(), o->GetFlags() & ~uint32_t(LO::kSelected));
-        for (LO::Key key : keys)
-            Store().SetFlags(key, Object(key).GetFlags() | LO::kSelected);
-        m_w->GetSelectionPropMgr().PropertiesMayHaveChanged(false);
-        MENU::Update(m_w, 0);
-        m_w->GetSelectionPropMgr().AnalyzeSelection(false);
-    }
-    bool Enabled(uint32_t id, int* check = nullptr)
-    {
-        struct Recorder : CMacTestCmdUI {
-            int mark = -1;
-            void SetCheck(int m) override { mark = m; }
-        } ui;
-        ui.m_nID = id;
-        LAY_UpdateCommand(m_w, &ui);
-        if (check)
-            *check = ui.mark;
-        return ui.m_bEnabled;
-    }
-    // The object as the file holds it after the edits are saved.
-    std::unique_ptr<LO> Stored(LO::Key key)
-    {
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
-        auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
-        const LO* object = stored ? stored->GetObjectStore().GetObject(key) : nullptr;
-        return object ? object->Clone() : nullptr;
-    }
-    // Runs the change, expects one undo step that undo takes back and redo
-    // gives again.
-    void OneUndoStep(const std::function<void()>& change, const std::function<void()>& check)
-    {
-        Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
-        const size_t steps = undo.UndoCount();
-        const Vireo::TNLayout before = *m_w->GetLayout();
-        change();
-        ASSERT_EQ(undo.UndoCount(), steps + 1);
-        check();
-        const Vireo::TNLayout after = *m_w->GetLayout();
-        undo.Undo();
-        EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
-        undo.Redo();
-        EXPECT_TRUE(m_w->GetLayout()->SameAs(after));
-    }
     static const S::Value* Local(const LO& object, S::Property property)
     {
         return object.GetStyle().local.Get(S::kSelf, S::kNormal, property);

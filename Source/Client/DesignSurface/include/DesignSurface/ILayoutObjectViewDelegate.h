@@ -27,6 +27,8 @@ public:
     // Layout-mode mouse handling. False from WillModifyLayout refuses any change.
     virtual bool WillModifyLayout() { return true; }
     virtual void ObjectClicked(LayoutObjectView& /*view*/, const Vireo::CoordPoint& /*point*/, bool /*down*/) {}
+    // A context click on the object, at a point of the layout view.
+    virtual void ObjectContextClicked(LayoutObjectView& /*view*/, const Vireo::CoordPoint& /*point*/) {}
     virtual void ClearFeedbacks() {}
     virtual void WillMoveSelection(const Vireo::CoordPoint& /*start*/) {}
     virtual void MoveSelection(const Vireo::CoordPoint& /*start*/, const Vireo::CoordPoint& /*current*/,

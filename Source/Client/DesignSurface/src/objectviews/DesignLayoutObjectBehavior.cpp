@@ -93,8 +93,8 @@ void DesignLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* event)
     if (event->button == 1) {
         if (!target->IsSelected())
             target->SelectObject(true, false);
-        delegate->ObjectClicked(*target, point, false);
         delegate->ClearFeedbacks();
+        delegate->ObjectContextClicked(*target, point);
         return;
     }
     if (event->button != 0)
@@ -118,7 +118,8 @@ void DesignLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)
 {
     LayoutObjectView* target = nullptr;
     ILayoutObjectViewDelegate* delegate = TargetDelegate(target);
-    if (!event || !delegate || event->button != 0 || GetCurrentTool(GetWindow()) != kPointerTool)
+    const int32_t tool = GetCurrentTool(GetWindow());
+    if (!event || !delegate || event->button != 0 || (tool != kPointerTool && tool != kFormatPainterTool))
         return;
     delegate->ObjectClicked(*target, ToLayoutView(*GetLayoutObjectView(), event->location), false);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/Error.h"
 #include "Trellis/LayoutObject.h"
 
 #include <set>
 #include <vector>
 
+class SelectionViewManager;
 class TNDocWindow;
 namespace Vireo {
 class LayoutObjectStore;
@@ -49,6 +51,16 @@ public:
     static bool ResizeSelection(TNDocWindow& window, unsigned int id);
     // False when nothing moved.
     static bool AlignDistribute(TNDocWindow& window, unsigned int id);
+    // Copy style: the style of the one selected object (a button bar's
+    // with its first segment's); nothing for several. Paste style gives
+    // it to every selected object but locked ones (3312 afterwards), and
+    // text objects take the size of their text in it.
+    static Vireo::Error CopyObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
+    static Vireo::Error PasteObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
+    static Vireo::Error PasteObjectStyle(TNDocWindow& window) { return PasteObjectStyle(window, nullptr); }
+    static void DoPasteObjectStyle(Vireo::LayoutObject& object, TNDocWindow& window, SelectionViewManager* manager);
+    static bool HasCopiedStyle();
+    static bool IsStyleCommandEnabled(TNDocWindow& window, unsigned int id);
     // The layout view is rebuilt for the changed objects.
     static void FinishCommand(TNDocWindow& window);
 };

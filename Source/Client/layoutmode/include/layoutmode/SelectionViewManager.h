@@ -115,6 +115,13 @@ public:
 
     const Vireo::CoordPoint& GetNextPastePoint() const { return m_nextPastePoint; }
     void SetNextPastePoint(const Vireo::CoordPoint& p) { m_nextPastePoint = p; }
+    // How far pasted objects of rect move: nothing the first time, then 9
+    // points further each time the same size is pasted again.
+    Vireo::CoordPoint GetCascadingPasteOffset(const Vireo::CoordRect& rect);
+    // Where the layout was last pressed, in layout coordinates: new
+    // objects made by command go there.
+    const Vireo::CoordPoint& GetLastMouseDown() const { return m_lastMouseDown; }
+    void SetLastMouseDown(const Vireo::CoordPoint& p) { m_lastMouseDown = p; }
 
     // Every top-level object becomes selected; a tab or slide control
     // through the panel it shows.
@@ -134,6 +141,9 @@ public:
     bool WillModifyLayout() override;
     // A press on an object highlights the selection on the rulers; its release ends it.
     void ObjectClicked(LayoutObjectView& view, const Vireo::CoordPoint& point, bool down) override;
+    // Opens the layout context menu for the object or the empty layout.
+    void ObjectContextClicked(LayoutObjectView& view, const Vireo::CoordPoint& point) override;
+    void LayoutContextClicked(const Vireo::CoordPoint& point);
     void WillMoveSelection(const Vireo::CoordPoint& start) override;
     void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void DidMovedSelection() override;
@@ -194,6 +204,8 @@ private:
     std::set<Vireo::LayoutObject::Key> m_riding;
     Vireo::CoordPoint m_moveOffset;
     Vireo::CoordPoint m_nextPastePoint;
+    Vireo::CoordPoint m_lastMouseDown;
+    Vireo::CoordPoint m_lastPasteSize;
     Vireo::CoordRect m_lastDuplicateRect;
     std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
     int32_t m_resizeCode = -1;

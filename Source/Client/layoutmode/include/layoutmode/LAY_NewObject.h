@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+#include "Stratum/DBFieldSpec.h"
+#include "Trellis/LayoutObject.h"
+
+#include <cstdint>
+
+class TNDocWindow;
+class TSelectionAttrs;
+namespace Vireo {
+class TNLayout;
+}
+
+// New layout objects: their first attributes, their place and the step
+// that completes them. Each runs inside the undoable command of its caller.
+
+// The size a new object of the kind starts with; 0 x 0 for kinds without one.
+Vireo::CoordRect LAY_DefaultObjectSize(TNDocWindow& window, uint8_t kind);
+// The line height of the window's text style for new objects.
+int16_t LAY_DefaultLineHeight(TNDocWindow& window);
+// Gives the object the rectangle, the window's attributes and the kind's
+// defaults; attrs receives the attributes it took.
+void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, Vireo::LayoutObject& object,
+    TSelectionAttrs& attrs, const Vireo::DBFieldSpec* spec = nullptr);
+// Adds the object at the top level at rect and lets it join the container
+// it lies in; the key it got, or no key when it could not be added.
+Vireo::LayoutObject::Key LAY_AddNewObjectToHierachy(
+    TNDocWindow& window, std::unique_ptr<Vireo::LayoutObject> object, const Vireo::CoordRect& rect);
+// Inserts an object of the kind at the last mouse-down point, snapped to
+// the grid; false when nothing was created.
+bool LAY_InsertNewObject(TNDocWindow& window, uint8_t kind);
+// Inserts a field with the tool mode's display type and runs Specify Field
+// over it; cancelling removes it again. False when no field stays.
+bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode);
+// The display type a new field takes for a field tool mode; 6 is the
+// window's current mode.
+uint8_t LAY_DisplayTypeForToolMode(TNDocWindow& window, uint8_t toolMode);
+// Rounds a rectangle to whole coordinates.
+void SnapRect(Vireo::CoordRect& rect);
+// The origin a new object of the rectangle takes at anchor: centred on it,
+// fitted into the layout and snapped to the grid unless snapping would
+// take it outside. False when it does not fit.
+bool LAY_PlaceNewRect(TNDocWindow& window, Vireo::CoordRect& rect, const Vireo::CoordPoint& anchor, bool snap);

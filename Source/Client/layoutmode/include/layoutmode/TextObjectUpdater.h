@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Plinth/CoordGeometry.h"
+#include "Plinth/unistring.h"
+
+namespace Vireo {
+class LayoutObject;
+class TNLayout;
+}
+
+// Changes the text of a layout text object (or a button's label) and makes
+// its bounds follow the text: the text is measured in the object's font,
+// turned with the object, kept inside the layout and rounded outward to
+// whole points. Made on the stack for one edit; SaveTextData writes the
+// text back.
+class TextObjectUpdater {
+public:
+    TextObjectUpdater(Vireo::TNLayout& layout, Vireo::LayoutObject& object);
+
+    const Vireo::unistring& GetText() const { return m_text; }
+    void SetText(Vireo::unistring text) { m_text = std::move(text); }
+
+    // The bounds the text needs. Without expand the width stays; a turned
+    // object keeps its anchor by its justification.
+    Vireo::CoordRect CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const;
+    void RecalcBounds(bool expand, bool forceRotation, bool adjustForPadding);
+    void SaveTextData();
+
+    // Grows (or with grow false shrinks) a button's rectangle by its
+    // padding and its icon beside or above the label.
+    static void AdjustTextBoundsWithPaddingAndGlyph(const Vireo::LayoutObject& object, bool grow, Vireo::CoordRect& rect);
+    // Places a turned rectangle against the starting bounds: 900, 1800 and
+    // 2700 tenths of a degree by justification (2 centred, 3 right), then
+    // inside the layout's width and height.
+    static void PlaceRotated(Vireo::CoordRect& rect, const Vireo::CoordRect& start, int16_t rotation, int justification,
+        double layoutHeight);
+    // Floors the left and top and ceils the right and bottom.
+    static void SnapOutward(Vireo::CoordRect& rect);
+
+private:
+    Vireo::TNLayout& m_layout;
+    Vireo::LayoutObject& m_object;
+    Vireo::unistring m_text;
+    Vireo::CoordRect m_start;
+};

@@ -1,0 +1,172 @@
+#include "layoutmode/LAY_Paste.h"
+
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "layoutmode/TSelectionAttrs.h"
+#include "layoutmode/TextObjectUpdater.h"
+#include "text/XScrap.h"
+
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutXML.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using LO = Vireo::LayoutObject;
+
+Vireo::CoordRect ToCoord(const Vireo::XRect& r)
+{
+    return { double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top) };
+}
+
+Vireo::unistring FreeName(const Vireo::LayoutObjectStore& store, const Vireo::unistring& name)
+{
+    if (name.empty() || store.IsObjectNameUnique(name))
+        return name;
+    for (int n = 2;; ++n) {
+        const Vireo::unistring candidate = Vireo::unistring::FromUTF8(name.ToUTF8() + " " + std::to_string(n));
+        if (store.IsObjectNameUnique(candidate))
+            return candidate;
+    }
+}
+
+}
+
+bool LAY_CanPaste()
+{
+    return XScrap::TestScrap(kScrapTypeLayoutXML) || XScrap::TestScrap(XScrap::kType_utxt)
+        || XScrap::TestScrap(XScrap::kType_TEXT);
+}
+
+bool LAY_PasteObjects(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    if (!layout || !selection)
+        return false;
+    const std::string xml = XScrap::GetScrapBytes(kScrapTypeLayoutXML);
+    LAY_Deselect(window, true, true);
+    Vireo::TNLayout pasted;
+    if (xml.empty() || Vireo::TNLayoutXML::Read(xml, pasted))
+        return false;
+    const Vireo::LayoutObjectStore& source = pasted.GetObjectStore();
+    Vireo::CoordRect enclosing;
+    for (LO::Key key : source.GetTopLevelObjects())
+        enclosing = enclosing.Union(ToCoord(source.GetObject(key)->GetBounds()));
+    if (source.Count() == 0)
+        return false;
+    // Pasting again without moving cascades.
+    Vireo::CoordRect moved = enclosing;
+    const Vireo::CoordPoint cascade = selection->GetCascadingPasteOffset(enclosing);
+    moved.Offset(cascade.x, cascade.y);
+    if (!LAY_FitRectInLayout(window, moved, { moved.left, moved.top }, false, false, true))
+        return false;
+    const int dx = int(std::floor(moved.left - enclosing.left)), dy = int(std::floor(moved.top - enclosing.top));
+
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    // The pasted objects take keys the layout has not used.
+    std::map<LO::Key, LO::Key> keys;
+    LO::Key next = store.GetNextKey();
+    for (size_t i = 0; i < source.Count(); ++i)
+        keys[source.GetObjectAt(i).GetKey()] = next++;
+    std::vector<Vireo::LayoutObjectStore::Placed> rekeyed;
+    for (size_t i = 0; i < source.Count(); ++i) {
+        const LO& original = source.GetObjectAt(i);
+        const auto container = keys.find(original.GetContainer());
+        rekeyed.push_back({ original.Clone(), keys[original.GetKey()],
+            container == keys.end() ? LO::kNoObjectKey : container->second });
+    }
+    Vireo::LayoutObjectStore& incoming = pasted.GetObjectStore();
+    if (incoming.AdoptAll(std::move(rekeyed)))
+        return false;
+    std::set<LO::Key> added;
+    bool failed = false;
+    for (size_t i = 0; i < incoming.Count() && !failed; ++i) {
+        const LO& original = incoming.GetObjectAt(i);
+        std::unique_ptr<LO> copy = original.Clone();
+        Vireo::XRect b = copy->GetBounds();
+        b = { int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx) };
+        copy->SetBounds(b);
+        copy->SetFlags(copy->GetFlags() & ~uint32_t(LO::kLocked | LO::kSelected));
+        copy->SetName(FreeName(store, copy->GetName()));
+        LO::Key key = LO::kNoObjectKey;
+        failed = store.AddObject(std::move(copy), original.GetContainer(), &key) || !key;
+        if (!failed)
+            added.insert(key);
+    }
+    // A popover button opens its own pasted popover.
+    for (LO::Key key : added)
+        if (auto* button = dynamic_cast<Vireo::ButtonLayoutObject*>(store.GetObject(key)); button && button->GetPopoverKey()) {
+            const auto popover = keys.find(button->GetPopoverKey());
+            button->SetPopoverKey(popover == keys.end() ? LO::kNoObjectKey : popover->second);
+        }
+    if (failed) {
+        for (LO::Key key : added)
+            if (store.GetObject(key))
+                store.RemoveObject(key);
+        LayoutCommands::FinishCommand(window);
+        return false;
+    }
+    std::set<LO::Key> roots;
+    for (LO::Key key : added)
+        if (const LO* object = store.GetObject(key); object && object->IsTopLevelObject() && object->GetKind() != LO::kPopover)
+            roots.insert(key);
+    selection->SetSelection(roots);
+    selection->ReparentSelection();
+    LayoutCommands::FinishCommand(window);
+    return !added.empty();
+}
+
+bool LAY_PasteText(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    LAY_Deselect(window, true, true);
+    Vireo::unistring text;
+    if (!XScrap::GetText(text) || text.empty())
+        return false;
+    text.ReduceCRLFtoCR();
+    text.ReplaceAll(u"\n", u"\r");
+    const SelectionViewManager* selection = window.GetSelectionViewManager();
+    const Vireo::CoordPoint anchor = selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
+
+    auto object = std::make_unique<Vireo::TextLayoutObject>();
+    TSelectionAttrs attrs;
+    LAY_InitObject(window, LO::kText, { 0, 0, 1, 1 }, *object, attrs);
+    object->GetBaseExtendedAttrs() = attrs.GetExtendedAttrs();
+    TextObjectUpdater updater(*layout, *object);
+    updater.SetText(text);
+    updater.RecalcBounds(true, false, false);
+    updater.SaveTextData();
+    Vireo::CoordRect rect = ToCoord(object->GetBounds());
+    if (!LAY_FitRectInLayout(window, rect, anchor, true, true, true))
+        return false;
+    return LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
+}
+
+LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window)
+    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true)
+{
+}
+
+Vireo::Error LMU_DropItemsCommand::DropItems(TNDocWindow& window)
+{
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_DropItemsCommand>(window));
+}
+
+Vireo::Error LMU_DropItemsCommand::ExecuteCommand()
+{
+    const bool pasted = XScrap::TestScrap(kScrapTypeLayoutXML) ? LAY_PasteObjects(GetWindow()) : LAY_PasteText(GetWindow());
+    return pasted ? Vireo::Error() : Vireo::Error(1);
+}

@@ -1,0 +1,34 @@
+#include "layoutmode/LMU_InsertNewObjectCommand.h"
+
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY_NewObject.h"
+
+LMU_InsertNewObjectCommand::LMU_InsertNewObjectCommand(TNDocWindow& window, uint8_t kind)
+    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_kind(kind)
+{
+}
+
+Vireo::Error LMU_InsertNewObjectCommand::InsertNewObject(TNDocWindow& window, uint8_t kind)
+{
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_InsertNewObjectCommand>(window, kind));
+}
+
+Vireo::Error LMU_InsertNewObjectCommand::ExecuteCommand()
+{
+    return LAY_InsertNewObject(GetWindow(), m_kind) ? Vireo::Error() : Vireo::Error(1);
+}
+
+LMU_InsertNewFieldCommand::LMU_InsertNewFieldCommand(TNDocWindow& window, uint8_t toolMode)
+    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_toolMode(toolMode)
+{
+}
+
+Vireo::Error LMU_InsertNewFieldCommand::InsertNewField(TNDocWindow& window, uint8_t toolMode)
+{
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_InsertNewFieldCommand>(window, toolMode));
+}
+
+Vireo::Error LMU_InsertNewFieldCommand::ExecuteCommand()
+{
+    return LAY_InsertNewField(GetWindow(), m_toolMode) ? Vireo::Error() : Vireo::Error(1);
+}

@@ -1,0 +1,185 @@
+#include "layoutmode/TextObjectUpdater.h"
+
+#include "CoreText/CTFont.h"
+#include "CoreText/CTLine.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using LO = Vireo::LayoutObject;
+using S = Vireo::TNStyle;
+
+constexpr double kLayoutLimit = 32000;
+// The text sits one point inside the object on every side.
+constexpr double kTextInset = 1;
+
+const S::Value* StyleValue(const Vireo::TNLayout& layout, const LO& object, S::Component component, S::Property property)
+{
+    if (const S::Value* own = object.GetStyle().local.Get(component, S::kNormal, property))
+        return own;
+    if (const S::Value* kind = layout.GetTheme().GetKindStyle(object.GetKind()).Get(S::kSelf, S::kNormal, property))
+        return kind;
+    return layout.GetTheme().GetKindStyle(0).Get(S::kSelf, S::kNormal, property);
+}
+
+double Length(const S::Value* value, double otherwise)
+{
+    return value && std::holds_alternative<S::Length>(*value) ? std::get<S::Length>(*value).value : otherwise;
+}
+
+int Justification(const Vireo::TNLayout& layout, const LO& object)
+{
+    const S::Value* align = StyleValue(layout, object, S::kText, S::kTextAlign);
+    const std::string value = align && std::holds_alternative<std::string>(*align) ? std::get<std::string>(*align) : "";
+    return value == "right" ? 3 : value == "center" ? 2 : 1;
+}
+
+Vireo::CoordRect ToCoord(const Vireo::XRect& r) { return { double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top) }; }
+
+}
+
+TextObjectUpdater::TextObjectUpdater(Vireo::TNLayout& layout, LO& object)
+    : m_layout(layout), m_object(object), m_start(ToCoord(object.GetBounds()))
+{
+    if (const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(&object))
+        m_text = text->GetText();
+    else if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object))
+        m_text = button->GetLabel();
+}
+
+Vireo::CoordRect TextObjectUpdater::CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const
+{
+    const S::Value* family = StyleValue(m_layout, m_object, S::kSelf, S::kFontFamily);
+    const std::string name = family && std::holds_alternative<std::string>(*family) ? std::get<std::string>(*family) : "DejaVu Sans";
+    const double size = Length(StyleValue(m_layout, m_object, S::kSelf, S::kFontSize), 12);
+    const auto font = CoreText::CTFont::Create(name, size > 0 ? size : 12);
+    const double lineHeight = font ? font->Ascent() + font->Descent() + font->Leading() : 0;
+    CoreText::CTAttributes attributes { font, std::nullopt, std::nullopt, false };
+    // Lines end at carriage returns.
+    const std::u16string& text = m_text.str();
+    double width = 0;
+    size_t lines = 0;
+    for (size_t start = 0;; ++lines) {
+        const size_t end = std::min(text.find(u'\r', start), text.size());
+        if (end > start)
+            if (const auto line = CoreText::CTLine::Create(text.data() + start, end - start, attributes))
+                width = std::max(width, line->GetTypographicWidth());
+        if (end >= text.size()) {
+            ++lines;
+            break;
+        }
+        start = end + 1;
+    }
+    Vireo::CoordRect rect { m_start.left, m_start.top, width + 2 * kTextInset, lines * lineHeight + 2 * kTextInset };
+    if (adjustForPadding)
+        AdjustTextBoundsWithPaddingAndGlyph(m_object, true, rect);
+    const int16_t rotation = m_object.GetRotation();
+    const bool upright = rotation == 900 || rotation == 2700;
+    // Without expand the extent along the text stays.
+    if (!expand)
+        rect.width = upright ? m_start.height : m_start.width;
+    if (forceRotation || upright || rotation == 1800) {
+        if (upright)
+            std::swap(rect.width, rect.height);
+        PlaceRotated(rect, m_start, rotation, Justification(m_layout, m_object), m_layout.GetPartList().GetTotalHeight());
+    }
+    SnapOutward(rect);
+    return rect;
+}
+
+void TextObjectUpdater::PlaceRotated(Vireo::CoordRect& r, const Vireo::CoordRect& s, int16_t rotation, int justification,
+    double layoutHeight)
+{
+    const double middle = s.top + s.height / 2 - r.height / 2;
+    switch (rotation) {
+    case 900:
+        r.left = s.left;
+        r.top = justification == 3 ? s.top : justification == 2 ? middle : s.Bottom() - r.height;
+        break;
+    case 1800:
+        if (justification == 3)
+            r.left = s.left;
+        else if (justification != 2)
+            r.left = s.Right() - r.width;
+        r.top = s.Bottom() - r.height;
+        break;
+    case 2700:
+        r.left = s.Right() - r.width;
+        r.top = justification == 3 ? s.Bottom() - r.height : justification == 2 ? middle : s.top;
+        break;
+    default:
+        return;
+    }
+    // Inside the layout: the far edges first, then the near ones.
+    if (r.Right() > kLayoutLimit)
+        r.left -= r.Right() - kLayoutLimit;
+    if (r.Right() < 0)
+        r.left -= r.Right();
+    if (r.Bottom() > layoutHeight)
+        r.top -= r.Bottom() - layoutHeight;
+    if (r.Bottom() < 0)
+        r.top -= r.Bottom();
+    r.left = std::clamp(r.left, 0.0, kLayoutLimit);
+    r.top = std::clamp(r.top, 0.0, std::max(0.0, layoutHeight));
+}
+
+void TextObjectUpdater::SnapOutward(Vireo::CoordRect& r)
+{
+    const double right = std::ceil(r.Right()), bottom = std::ceil(r.Bottom());
+    r.left = std::floor(r.left);
+    r.top = std::floor(r.top);
+    r.width = right - r.left;
+    r.height = bottom - r.top;
+}
+
+void TextObjectUpdater::AdjustTextBoundsWithPaddingAndGlyph(const LO& object, bool grow, Vireo::CoordRect& rect)
+{
+    const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object);
+    if (!button || (object.GetKind() != LO::kButton && object.GetKind() != LO::kPopoverButton))
+        return;
+    const S& style = object.GetStyle().local;
+    const auto padding = [&style](S::Property p) { return Length(style.Get(S::kInnerBorder, S::kNormal, p), 0); };
+    const double sign = grow ? 1 : -1;
+    rect.height += sign * (padding(S::kPaddingTop) + padding(S::kPaddingBottom));
+    rect.width += sign * (padding(S::kPaddingLeft) + padding(S::kPaddingRight));
+    switch (button->GetIconPosition()) {
+    case Vireo::ButtonLayoutObject::kIconLeft:
+    case Vireo::ButtonLayoutObject::kIconRight:
+        rect.width += sign * button->GetIconSize();
+        break;
+    case Vireo::ButtonLayoutObject::kIconAbove:
+    case Vireo::ButtonLayoutObject::kIconBelow:
+        rect.height += sign * button->GetIconSize();
+        break;
+    default:
+        break;
+    }
+}
+
+void TextObjectUpdater::RecalcBounds(bool expand, bool forceRotation, bool adjustForPadding)
+{
+    const Vireo::CoordRect r = CalcBoundsOnly(expand, forceRotation, adjustForPadding);
+    const Vireo::XRect bounds { int16_t(r.top), int16_t(r.left), int16_t(r.Bottom()), int16_t(r.Right()) };
+    if (m_object.GetKey() && m_layout.GetObjectStore().GetObject(m_object.GetKey()) == &m_object)
+        m_layout.GetObjectStore().SetBounds(m_object.GetKey(), bounds);
+    else
+        m_object.SetBounds(bounds);
+}
+
+void TextObjectUpdater::SaveTextData()
+{
+    if (auto* text = dynamic_cast<Vireo::TextLayoutObject*>(&m_object))
+        text->SetText(m_text);
+    else if (auto* button = dynamic_cast<Vireo::ButtonLayoutObject*>(&m_object))
+        button->SetLabel(m_text);
+    if (m_object.GetKey() && m_layout.GetObjectStore().GetObject(m_object.GetKey()) == &m_object)
+        m_layout.GetObjectStore().MarkChanged(m_object.GetKey(), Vireo::LayoutObjectStore::kChangedContent);
+}

@@ -1,0 +1,319 @@
+// New objects by command, copying and painting an object's style, and
+// pasting text and layout objects, over a real window in layout mode: each
+// change is one undo step that the stored layout shows.
+#include "DialogControls.h"
+#include "LayoutModeFixture.h"
+
+#include "dialogs/CSpecifyFieldDialog.h"
+#include "docwindow/ControlMgr.h"
+#include "framework/CocoaBridge.h"
+#include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LAY_Paste.h"
+#include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "layoutmode/TextObjectUpdater.h"
+#include "text/XScrap.h"
+
+#include "AppKit/NSAlert.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ShapeLayoutObject.h"
+#include "Trellis/TNLayoutXML.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+using tn::test::kFirstName;
+using tn::test::kLastName;
+using LO = Vireo::LayoutObject;
+using S = Vireo::TNStyle;
+
+constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637;
+constexpr LO::Key kBirthDate = 8;
+
+class LayoutNewObjectTest : public tn::test::LayoutModeTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout&) override
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        uint64_t key = 0;
+        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Notes", {}, key));
+    }
+    void PressAt(double x, double y) { m_w->GetSelectionViewManager()->SetLastMouseDown({ x, y }); }
+    // The objects the store has now and not before.
+    std::vector<LO*> Added(const std::set<LO::Key>& before)
+    {
+        std::vector<LO*> added;
+        for (LO* o : Store().GetAllObjects())
+            if (!before.count(o->GetKey()))
+                added.push_back(o);
+        return added;
+    }
+    std::set<LO::Key> Keys()
+    {
+        std::set<LO::Key> keys;
+        for (const LO* o : Store().GetAllObjects())
+            keys.insert(o->GetKey());
+        return keys;
+    }
+    static void Answer(std::function<void(NSWindow&)> action)
+    {
+        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                                  if (w)
+                                      action(*w);
+                              } });
+    }
+};
+
+TEST_F(LayoutNewObjectTest, ShapesAndButtonsByCommandAreCentredOnTheLastPressAndSelected)
+{
+    const int16_t line = LAY_DefaultLineHeight(*m_w);
+    ASSERT_GT(line, 0);
+    const struct {
+        uint32_t id;
+        uint8_t kind;
+        int16_t width, height;
+    } cases[] = {
+        { 51264, LO::kLine, 100, 0 },
+        { 51265, LO::kRectangle, 100, 50 },
+        { 51266, LO::kRoundedRectangle, 100, 50 },
+        { 51267, LO::kOval, 100, 50 },
+        { 51268, LO::kButton, 100, line },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Select({ kLastName });
+        PressAt(300, 200);
+        ASSERT_TRUE(Enabled(c.id));
+        const std::set<LO::Key> before = Keys();
+        LO::Key key = 0;
+        OneUndoStep([&] { LAY_HandleCommand(*m_w, c.id); }, [&] {
+            const std::vector<LO*> added = Added(before);
+            ASSERT_EQ(added.size(), 1u);
+            key = added.front()->GetKey();
+            EXPECT_EQ(added.front()->GetKind(), c.kind);
+            const Vireo::XRect& b = added.front()->GetBounds();
+            EXPECT_EQ(b.left, 250);
+            EXPECT_EQ(b.top, 200 - c.height / 2);
+            EXPECT_EQ(b.right - b.left, c.width);
+            EXPECT_EQ(b.bottom - b.top, c.height);
+            EXPECT_EQ(m_w->GetSelectionViewManager()->GetSelectedKeys(), std::set<LO::Key> { key });
+            EXPECT_FALSE(Object(kLastName).HasFlag(LO::kSelected));
+        });
+        const auto stored = Stored(key);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetKind(), c.kind) << "saved";
+        while (m_w->GetCommandManager().CanUndo())
+            m_w->GetCommandManager().Undo();
+    }
+
+    // Near the far edge a new object stays inside the layout.
+    PressAt(31990, 100);
+    const std::set<LO::Key> before = Keys();
+    LAY_HandleCommand(*m_w, 51265);
+    const std::vector<LO*> added = Added(before);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front()->GetBounds().right, 32000);
+}
+
+TEST_F(LayoutNewObjectTest, ANewFieldTakesTheChosenFieldAndIsRemovedWhenCancelled)
+{
+    const struct {
+        uint32_t id;
+        uint8_t display;
+    } cases[] = {
+        { 51236, Vireo::FieldLayoutObject::kEditBox },
+        { 51354, Vireo::FieldLayoutObject::kPopupMenu },
+        { 51357, Vireo::FieldLayoutObject::kCalendar },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        PressAt(400, 300);
+        ASSERT_TRUE(Enabled(c.id));
+        Answer([](NSWindow& w) {
+            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+            CocoaPerformClick(tn::test::DialogControl(w, 1));
+        });
+        const std::set<LO::Key> before = Keys();
+        OneUndoStep([&] { LAY_HandleCommand(*m_w, c.id); }, [&] {
+            const Vireo::FieldLayoutObject* field = nullptr;
+            const Vireo::TextLayoutObject* label = nullptr;
+            for (const LO* o : Added(before)) {
+                if (o->GetKind() == LO::kField)
+                    field = static_cast<const Vireo::FieldLayoutObject*>(o);
+                if (o->GetKind() == LO::kText)
+                    label = static_cast<const Vireo::TextLayoutObject*>(o);
+            }
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Notes"));
+            EXPECT_EQ(field->GetDisplayType(), c.display);
+            EXPECT_EQ(field->GetBounds().right - field->GetBounds().left, 253);
+            ASSERT_NE(label, nullptr) << "the label is asked for at first";
+            EXPECT_EQ(label->GetText(), Vireo::unistring(u"Notes"));
+        });
+        while (m_w->GetCommandManager().CanUndo())
+            m_w->GetCommandManager().Undo();
+    }
+
+    // Cancel leaves neither an object nor an undo step.
+    const size_t objects = Store().Count(), steps = m_w->GetCommandManager().UndoCount();
+    NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+    LAY_HandleCommand(*m_w, 51236);
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+TEST_F(LayoutNewObjectTest, TheFormatPainterGivesTheClickedObjectTheCopiedStyle)
+{
+    S::Color fill;
+    fill.red = 1;
+    fill.alpha = 1;
+    Object(kLastName).GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, fill);
+    Object(kLastName).GetStyle().styleName = "Accent";
+    Select({ kLastName, kFirstName });
+    EXPECT_FALSE(Enabled(kCopyStyle)) << "two objects have no one style";
+    Select({ kLastName });
+    ASSERT_TRUE(Enabled(kCopyStyle));
+    LAY_HandleCommand(*m_w, kCopyStyle);
+    ASSERT_TRUE(Enabled(kPasteStyle));
+
+    ControlMgr& controls = m_w->GetControlMgr();
+    const struct {
+        bool locked;
+        int toolAfter;
+    } tools[] = { { false, ControlMgr::kPointerTool }, { true, ControlMgr::kFormatPainterTool } };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.locked);
+        controls.SetCurrentTool(ControlMgr::kFormatPainterTool, t.locked);
+        OneUndoStep([&] { Click(kFirstName); }, [&] {
+            EXPECT_EQ(Object(kFirstName).GetStyle(), Object(kLastName).GetStyle());
+            EXPECT_EQ(controls.GetCurrentTool(), t.toolAfter);
+        });
+        const auto stored = Stored(kFirstName);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetStyle().styleName, "Accent") << "saved";
+        while (m_w->GetCommandManager().CanUndo())
+            m_w->GetCommandManager().Undo();
+    }
+
+    // A locked object keeps its style (3312, answered) and leaves no step.
+    controls.SetCurrentTool(ControlMgr::kPointerTool, false);
+    Store().SetFlags(kBirthDate, Object(kBirthDate).GetFlags() | LO::kLocked);
+    Select({ kBirthDate });
+    const Vireo::ObjectStyle kept = Object(kBirthDate).GetStyle();
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    EXPECT_EQ(Object(kBirthDate).GetStyle(), kept);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+TEST_F(LayoutNewObjectTest, PastedTextBecomesATextObjectAsLargeAsItsText)
+{
+    ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u"First line\r\nSecond")));
+    ASSERT_TRUE(LayoutCommands::IsEditCommandEnabled(*m_w, kPaste));
+    PressAt(500, 300);
+    const std::set<LO::Key> before = Keys();
+    OneUndoStep([&] { LayoutCommands::Handle(*m_w, kPaste); }, [&] {
+        const std::vector<LO*> added = Added(before);
+        ASSERT_EQ(added.size(), 1u);
+        ASSERT_EQ(added.front()->GetKind(), LO::kText);
+        const auto& text = static_cast<const Vireo::TextLayoutObject&>(*added.front());
+        EXPECT_EQ(text.GetText(), Vireo::unistring(u"First line\rSecond"));
+        const Vireo::XRect& b = text.GetBounds();
+        const int height = b.bottom - b.top, width = b.right - b.left;
+        EXPECT_GE(height, 2 * (LAY_DefaultLineHeight(*m_w) - 2)) << "two lines";
+        EXPECT_LT(height, 3 * LAY_DefaultLineHeight(*m_w));
+        EXPECT_GT(width, 40);
+        EXPECT_NEAR(b.left + width / 2.0, 500, 1) << "centred on the press";
+        EXPECT_NEAR(b.top + height / 2.0, 300, 1);
+        EXPECT_TRUE(text.HasFlag(LO::kSelected));
+    });
+}
+
+TEST_F(LayoutNewObjectTest, PastedObjectsCascadeWhenPastedAgain)
+{
+    Vireo::TNLayout clip;
+    auto box = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+    box->SetBounds({ 40, 30, 90, 130 });
+    box->SetName(u"Box");
+    box->SetFlags(LO::kLocked);
+    ASSERT_FALSE(clip.GetObjectStore().AddObject(std::move(box), 0));
+    const std::string xml = Vireo::TNLayoutXML::Write(clip);
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypeLayoutXML, xml.data(), int64_t(xml.size())));
+    ASSERT_TRUE(LayoutCommands::IsEditCommandEnabled(*m_w, kPaste));
+
+    const int lefts[] = { 30, 39, 48 };
+    for (int left : lefts) {
+        SCOPED_TRACE(left);
+        const std::set<LO::Key> before = Keys();
+        LayoutCommands::Handle(*m_w, kPaste);
+        const std::vector<LO*> added = Added(before);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added.front()->GetBounds().left, left);
+        EXPECT_EQ(added.front()->GetBounds().top, left + 10);
+        EXPECT_FALSE(added.front()->HasFlag(LO::kLocked)) << "pasted objects are unlocked";
+        EXPECT_TRUE(added.front()->HasFlag(LO::kSelected));
+        EXPECT_TRUE(Store().IsObjectNameUnique(added.front()->GetName(), added.front()->GetKey()));
+    }
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 3u);
+
+    // Something else than layout XML or text is not taken.
+    ASSERT_TRUE(XScrap::Clear());
+    EXPECT_FALSE(LayoutCommands::IsEditCommandEnabled(*m_w, kPaste));
+    const std::string broken = "<layout";
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypeLayoutXML, broken.data(), int64_t(broken.size())));
+    const size_t objects = Store().Count();
+    LayoutCommands::Handle(*m_w, kPaste);
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 3u);
+}
+
+TEST(TextObjectUpdaterTest, TurnedTextKeepsItsAnchorAndStaysInsideTheLayout)
+{
+    // Start 100,100 60 x 20; the grown text is 80 x 30 before turning.
+    const Vireo::CoordRect start { 100, 100, 60, 20 };
+    const struct {
+        int16_t rotation;
+        int justification;
+        double left, top;
+    } cases[] = {
+        { 1800, 3, 100, 90 },   // right-justified: left and bottom stay
+        { 1800, 1, 80, 90 },    // left-justified: right and bottom stay
+        { 900, 1, 100, 40 },    // bottom stays
+        { 900, 2, 100, 70 },    // middle stays
+        { 2700, 1, 130, 100 },  // right and top stay
+        { 2700, 3, 130, 40 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation * 10 + c.justification);
+        const bool upright = c.rotation != 1800;
+        Vireo::CoordRect r { 0, 0, upright ? 30.0 : 80.0, upright ? 80.0 : 30.0 };
+        TextObjectUpdater::PlaceRotated(r, start, c.rotation, c.justification, 1000);
+        EXPECT_DOUBLE_EQ(r.left, c.left);
+        EXPECT_DOUBLE_EQ(r.top, c.top);
+    }
+
+    // Past the bottom or the far edge a turned text moves in; one larger
+    // than the layout keeps its size at 0.
+    Vireo::CoordRect low { 0, 0, 30, 80 };
+    TextObjectUpdater::PlaceRotated(low, { 100, 950, 20, 40 }, 2700, 1, 1000);
+    EXPECT_DOUBLE_EQ(low.top, 920);
+    Vireo::CoordRect wide { 0, 0, 80, 30 };
+    TextObjectUpdater::PlaceRotated(wide, { 31990, 10, 20, 30 }, 1800, 3, 1000);
+    EXPECT_DOUBLE_EQ(wide.Right(), 32000);
+    Vireo::CoordRect tall { 0, 0, 30, 2000 };
+    TextObjectUpdater::PlaceRotated(tall, { 10, 10, 20, 30 }, 900, 3, 1000);
+    EXPECT_DOUBLE_EQ(tall.top, 0);
+    EXPECT_DOUBLE_EQ(tall.height, 2000);
+
+    Vireo::CoordRect fractional { 10.2, 10.7, 5.1, 4 };
+    TextObjectUpdater::SnapOutward(fractional);
+    EXPECT_EQ(fractional, (Vireo::CoordRect { 10, 10, 6, 5 }));
+}
+
+}
