@@ -7,6 +7,7 @@
 #include <vector>
 
 class ButtonLayoutObjectView;
+class SegmentsOverlayView;
 
 // The view of a button bar: its segments are button views inside it, each
 // given an equal slice of the bar's inner area, with divider lines between
@@ -30,6 +31,7 @@ public:
     void AddChild(IView* child) override;
     void LayoutComponentsIfNeeded(bool force) override;
     void HandleMessage(int32_t message) override;
+    void OnMouseDragBegin(const IMouseDragEvent* event) override;
     void OnMouseDrag(const IMouseDragEvent* event) override;
     void OnMouseDragEnd(const IMouseDragEvent* event) override;
     void OnEndMouseTracking() override;
@@ -45,6 +47,8 @@ public:
     // The divider lines between the shown segments, in the bar's coordinates.
     std::vector<Vireo::CoordRect> GetAllDividerLineFrames() const;
     bool IsVertical() const;
+    // Over the segments; made by the first layout pass.
+    SegmentsOverlayView* GetOverlay() const { return m_overlay.get(); }
 
     // Drag reorder, points in the bar's coordinates.
     void StartDragReorder(ButtonLayoutObjectView& segment, const Vireo::CoordPoint& point);
@@ -88,6 +92,7 @@ private:
 
     std::map<uint32_t, SegmentInfo> m_segments;
     IViewReference m_container;
+    Vireo::RefCountedObjPtr<SegmentsOverlayView> m_overlay;
     std::vector<IViewReference> m_dividers;
     uint32_t m_activeKey = 0;
     ButtonLayoutObjectView* m_dragged = nullptr;
