@@ -78,7 +78,7 @@ void SegmentsOverlayView::OnMouseDown(const IMouseButtonDownEvent* event)
     bool selected = bar && bar->HasFlag(Vireo::LayoutObject::kSelected);
     for (const auto& [key, info] : m_bar.GetSegments())
         selected = selected || (info.view && info.view->IsSelected());
-    if (!selected || bar->GetOwningGroup()) {
+    if (!bar || !selected || bar->GetOwningGroup()) {
         PassEventToView(&m_bar, *event);
         return;
     }
