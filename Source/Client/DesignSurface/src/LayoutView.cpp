@@ -40,6 +40,9 @@ LayoutView::LayoutView() = default;
 LayoutView::~LayoutView()
 {
     StopAutoScrollTimer();
+    // It may lie in another view, and it refers to this one.
+    if (m_background)
+        m_background->RemoveFromParent();
     for (auto& [key, cache] : m_componentViews) {
         auto it = cache.find(int(Vireo::TNStyle::kSelf));
         if (it != cache.end() && it->second)

@@ -1034,6 +1034,19 @@ TEST_F(LayoutViewTest, TheLayoutViewKeepsItsBackgroundViewBehindTheParts)
     auto painted = DrawOverMagenta(*background, 800, 600);
     EXPECT_EQ(Pixel(painted->s, 100, 100), 0xFF0000FFu);
     EXPECT_EQ(Pixel(painted->s, 780, 300), kBackgroundGrey);
+
+    // It refers to the layout view: it goes with it.
+    Vireo::RefCountedObjPtr<LayoutBackgroundView> kept(background);
+    IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
+        if (auto* o = dynamic_cast<LayoutObjectView*>(v))
+            o->Uninstall();
+    });
+    m_layoutView->RemoveAllLayoutChildren();
+    m_layoutView->RemoveFromParent();
+    m_layoutView = nullptr;
+    m_controller.reset();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_TRUE(ChildrenOf<LayoutBackgroundView>(*m_root).empty());
 }
 
 // Behind the parts: a light grey, the table's own background over it in a
