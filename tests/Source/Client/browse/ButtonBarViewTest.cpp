@@ -89,6 +89,12 @@ TEST_F(ButtonBarViewTest, SegmentsShareTheBarWithDividersBetweenThem)
         EXPECT_EQ(dividers[i].height, frames[0].height);
     }
     EXPECT_EQ(bar->GetSegmentFrame(kBar), Vireo::CoordRect {}) << "no frame for what is no segment";
+    // Accessibility finds the segment under a point, and the bar elsewhere.
+    IView* root = TopLevel().backEnd();
+    const Vireo::CoordRect second = frames[1];
+    EXPECT_EQ(bar->GetAccessibleHitView(bar->ConvertPointToView({ second.left + 4, second.top + 4 }, root)),
+        Segment(kAppointmentSegment));
+    EXPECT_EQ(bar->GetAccessibleHitView(bar->ConvertPointToView({ -5, -5 }, root)), bar);
     // Nothing has the focus: no segment to go to.
     EXPECT_EQ(bar->GetNextFocusSegment(), Vireo::LayoutObject::kNoObjectKey);
     EXPECT_EQ(bar->GetPrevFocusSegment(), Vireo::LayoutObject::kNoObjectKey);

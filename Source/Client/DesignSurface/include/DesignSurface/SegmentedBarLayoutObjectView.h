@@ -64,6 +64,9 @@ public:
     uint32_t GetNextFocusSegment() const;
     uint32_t GetPrevFocusSegment() const;
     void GetSelectedVisibleSegments(std::set<IView::ViewID>& ids) const;
+    // For accessibility: the segment under a point of the window (root
+    // coordinates), else the bar.
+    IView* GetAccessibleHitView(const Vireo::CoordPoint& rootPoint);
 
     int32_t Automation_GetViewType() const { return 11; }
     std::string DebugStr() const override;

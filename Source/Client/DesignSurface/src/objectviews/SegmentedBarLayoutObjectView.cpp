@@ -580,6 +580,17 @@ void SegmentedBarLayoutObjectView::GetSelectedVisibleSegments(std::set<IView::Vi
             ids.insert(info.view->GetViewID());
 }
 
+IView* SegmentedBarLayoutObjectView::GetAccessibleHitView(const Vireo::CoordPoint& rootPoint)
+{
+    if (!m_overlay)
+        return this;
+    IView* hit = m_overlay->ViewUnder(rootPoint);
+    if (dynamic_cast<SegmentedBarLayoutObjectView*>(hit))
+        return hit;
+    ButtonLayoutObjectView* segment = SegmentsOverlayView::SegmentOf(hit);
+    return segment ? static_cast<IView*>(segment) : this;
+}
+
 std::string SegmentedBarLayoutObjectView::DebugStr() const
 {
     return "SegmentedBarLayoutObjectView " + LayoutObjectView::DebugStr();
