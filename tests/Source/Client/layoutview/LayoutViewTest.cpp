@@ -143,7 +143,17 @@ protected:
 
     void TearDown() override
     {
-        // Object views give their proxies back before the manager goes.
+        CloseLayoutView();
+        m_manager.reset();
+        m_root = nullptr;
+        ViewSystem::Reset();
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+
+    // Object views give their proxies back before the manager goes.
+    void CloseLayoutView()
+    {
         if (m_layoutView) {
             IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
                 if (auto* o = dynamic_cast<LayoutObjectView*>(v))
@@ -154,11 +164,6 @@ protected:
         }
         m_layoutView = nullptr;
         m_controller.reset();
-        m_manager.reset();
-        m_root = nullptr;
-        ViewSystem::Reset();
-        if (m_file)
-            m_session.CloseFileUser(m_file);
     }
 
     void Open(const char16_t* layoutName, int16_t viewStyle = DEV::kFormView, int16_t mode = DEV::kBrowseMode)
@@ -1037,14 +1042,7 @@ TEST_F(LayoutViewTest, TheLayoutViewKeepsItsBackgroundViewBehindTheParts)
 
     // It refers to the layout view: it goes with it.
     Vireo::RefCountedObjPtr<LayoutBackgroundView> kept(background);
-    IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
-        if (auto* o = dynamic_cast<LayoutObjectView*>(v))
-            o->Uninstall();
-    });
-    m_layoutView->RemoveAllLayoutChildren();
-    m_layoutView->RemoveFromParent();
-    m_layoutView = nullptr;
-    m_controller.reset();
+    CloseLayoutView();
     EXPECT_EQ(kept->GetParent(), nullptr);
     EXPECT_TRUE(ChildrenOf<LayoutBackgroundView>(*m_root).empty());
 }
