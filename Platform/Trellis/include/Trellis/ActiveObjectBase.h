@@ -55,6 +55,9 @@ public:
     LayoutObject::Key GetPortalKey() const { return m_portal; }
     int64_t GetPortalRow() const { return m_portalRow; }
     void SetPortal(LayoutObject::Key portal, int64_t row) { m_portal = portal; m_portalRow = row; }
+    // The panel of a tab or slide control that has the keyboard focus; none until an arrow key moves it.
+    LayoutObject::Key GetSelectedPanelKey() const { return m_selectedPanel; }
+    void SetSelectedPanelKey(LayoutObject::Key key) { m_selectedPanel = key; }
     // The related record a field in a portal row edits (0 for none).
     uint64_t GetPortalRecordID() const { return m_portalRecord; }
     bool IsWebViewer() const { return m_kind == kWebViewerObject; }
@@ -174,6 +177,7 @@ private:
     int16_t m_repetition;
     LayoutObject::Key m_portal = LayoutObject::kNoObjectKey;
     int64_t m_portalRow = 0;
+    LayoutObject::Key m_selectedPanel = LayoutObject::kNoObjectKey;
     uint64_t m_portalAlias = 0;
     uint64_t m_portalRecord = 0;
     // Find mode: the occurrence of a related field's criterion (0 the layout's own).

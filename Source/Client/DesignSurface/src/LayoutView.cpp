@@ -4,6 +4,7 @@
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DSResources.h"
+#include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
@@ -39,6 +40,9 @@ LayoutView::LayoutView() = default;
 LayoutView::~LayoutView()
 {
     StopAutoScrollTimer();
+    // It may lie in another view, and it refers to this one.
+    if (m_background)
+        m_background->RemoveFromParent();
     for (auto& [key, cache] : m_componentViews) {
         auto it = cache.find(int(Vireo::TNStyle::kSelf));
         if (it != cache.end() && it->second)
@@ -54,6 +58,47 @@ void LayoutView::Init(Vireo::TNWindowModel& window, LayoutObjectRenderProxyManag
     m_controller = controller;
     m_layoutKey = window.GetLayoutKey();
     SetHooksDescendantEvents(true);
+    if (!m_background) {
+        m_background = Vireo::MakeRefCounted<LayoutBackgroundView>(window, *this);
+        m_background->SetFrame(GetBounds());
+        m_background->SetAutoresizingMask(kWidthSizable | kHeightSizable);
+    }
+}
+
+void LayoutView::InstallBackgroundView(IView& parent)
+{
+    if (!m_background)
+        return;
+    if (m_background->GetParent() != &parent) {
+        m_background->RemoveFromParent();
+        parent.AddChild(m_background.get());
+    }
+    parent.SendChildViewToBack(m_background.get());
+    m_background->SetFrame(&parent == this ? GetBounds() : GetFrame());
+}
+
+void LayoutView::SetFrame(const Vireo::CoordRect& frame)
+{
+    BaseBackedView::SetFrame(frame);
+    if (m_background && GetParent() && m_background->GetParent() == GetParent())
+        m_background->SetFrame(frame);
+}
+
+CSSBlockView* LayoutView::BackgroundBlock() const
+{
+    return m_background ? m_background->GetBackgroundBlock() : nullptr;
+}
+
+bool LayoutView::UpdateLayoutBackground()
+{
+    CSSBlockView* block = BackgroundBlock();
+    if (!block || !block->NeedsLayout())
+        return false;
+    block->LayoutIfNeeded(false);
+    if (m_controller)
+        m_controller->LayoutBackgroundDidChange(block);
+    m_background->NeedsDisplay();
+    return true;
 }
 
 void LayoutView::Rebuild(LayoutViewBuilder& builder)
@@ -299,6 +344,8 @@ void LayoutView::SetBackgroundRect(const Vireo::CoordRect& rect)
     if (rect == m_backgroundRect)
         return;
     m_backgroundRect = rect;
+    if (CSSBlockView* block = BackgroundBlock())
+        block->SetNeedsLayout(true, true);
     m_needsComponentLayout = true;
 }
 
@@ -308,8 +355,14 @@ Vireo::CoordRect LayoutView::GetBackgroundRect(bool) const
     return m_backgroundRect;
 }
 
-void LayoutView::ScheduleComponentLayout(bool layoutNeeded, bool)
+void LayoutView::ScheduleComponentLayout(bool layoutNeeded, bool styleChanged)
 {
+    if (m_background) {
+        if (styleChanged)
+            m_background->ObjectStyleChanged();
+        if (CSSBlockView* block = BackgroundBlock())
+            block->SetNeedsLayout(true, true);
+    }
     m_needsComponentLayout = layoutNeeded;
 }
 
@@ -322,6 +375,7 @@ void LayoutView::LayoutComponentsIfNeeded(bool schedule)
     m_needsComponentLayout = false;
     if (m_partsView)
         m_partsView->LayoutComponentsIfNeeded();
+    UpdateLayoutBackground();
     NeedsDisplay();
 }
 

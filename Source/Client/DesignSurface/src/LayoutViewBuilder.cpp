@@ -42,6 +42,7 @@ LayoutViewController* LayoutViewBuilder::GetController() const
 void LayoutViewBuilder::RebuildView()
 {
     DoPreRebuildView();
+    InstallBackgroundView();
     const auto& layout = m_window.GetLayout();
     if (layout && layout->GetLayoutAccess() != 1) {
         PartsView* partsView = CreatePartsView();
@@ -61,6 +62,13 @@ void LayoutViewBuilder::DoPreRebuildView()
             active->SaveScrollPosition();
     m_layoutView.RemoveAllLayoutChildren();
     m_layoutView.SetLayoutKey(m_window.GetLayoutKey());
+}
+
+void LayoutViewBuilder::InstallBackgroundView()
+{
+    LayoutViewController* controller = GetController();
+    IView* parent = controller ? controller->GetLayoutBackgroundViewParent() : nullptr;
+    m_layoutView.InstallBackgroundView(parent ? *parent : m_layoutView);
 }
 
 void LayoutViewBuilder::DoPostRebuildView()

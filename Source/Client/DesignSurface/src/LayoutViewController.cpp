@@ -59,9 +59,13 @@ MultiRowViewBuilder* LayoutViewController::GetMultiRowViewBuilder()
     return m_multiRowBuilder.get();
 }
 
+// Beside the layout view, behind it, so that the layout view's own
+// painting (the fillers) lies over the background; the layout view itself
+// while it has no parent.
 IView* LayoutViewController::GetLayoutBackgroundViewParent() const
 {
-    return GetView();
+    IView* view = GetView();
+    return view && view->GetParent() ? view->GetParent() : view;
 }
 
 Vireo::CoordRect LayoutViewController::GetScrollableViewportBoundsInTermsOfLayoutView() const

@@ -33,6 +33,7 @@ void MultiRowViewBuilder::Clear()
 void MultiRowViewBuilder::RebuildView()
 {
     DoPreRebuildView();
+    InstallBackgroundView();
     const auto& layout = m_window.GetLayout();
     if (layout && layout->GetLayoutAccess() != 1) {
         m_provider = std::make_unique<MultiRowViewStackedViewProvider>(m_window, *this);

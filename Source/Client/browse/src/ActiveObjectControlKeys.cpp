@@ -161,39 +161,40 @@ void ActiveObject::DoTabControlArrowKeyDown(unsigned type)
     for (LO::Key k : store.GetChildren(control->GetKey()))
         if (const LO* p = store.GetObject(k); p && p->GetKind() == PanelKindOf(*control))
             panels.push_back(k);
-    auto at = std::find(panels.begin(), panels.end(), m_selectedPanel);
+    auto at = std::find(panels.begin(), panels.end(), GetSelectedPanelKey());
     if (at == panels.end()) {
         // The focus starts on the panel shown.
-        m_selectedPanel = store.GetActivePanel(control->GetKey());
-        at = std::find(panels.begin(), panels.end(), m_selectedPanel);
+        SetSelectedPanelKey(store.GetActivePanel(control->GetKey()));
+        at = std::find(panels.begin(), panels.end(), GetSelectedPanelKey());
         if (at == panels.end())
             return;
     }
     const size_t index = size_t(at - panels.begin());
     // No wrap-around.
     if (type == kXKeyRightArrow && index + 1 < panels.size())
-        m_selectedPanel = panels[index + 1];
+        SetSelectedPanelKey(panels[index + 1]);
     else if (type == kXKeyLeftArrow && index > 0)
-        m_selectedPanel = panels[index - 1];
+        SetSelectedPanelKey(panels[index - 1]);
     if (LayoutObjectView* view = ActiveView())
         view->NeedsDisplay();
 }
 
 void ActiveObject::DoTabControlToggleCurrentSelection()
 {
-    if (m_selectedPanel == LO::kNoObjectKey)
+    const LO::Key selected = GetSelectedPanelKey();
+    if (selected == LO::kNoObjectKey)
         return;
     const auto& layout = m_window.GetLayout();
-    const LO* panel = layout ? layout->GetObjectStore().GetObject(m_selectedPanel) : nullptr;
+    const LO* panel = layout ? layout->GetObjectStore().GetObject(selected) : nullptr;
     const LO* control = panel ? panel->GetContainerObject() : nullptr;
     if (!panel || IsDotlessSlide(control))
         return;
     const LayoutViewController* controller = m_window.GetLayoutViewController();
     IView* layoutView = controller ? controller->GetView() : nullptr;
-    IView* panelView = layoutView ? FindObjectView(layoutView, m_selectedPanel) : nullptr;
+    IView* panelView = layoutView ? FindObjectView(layoutView, selected) : nullptr;
     // The panel changes through the window's data entry; the focus stays
     // where it is. A trigger that runs first defers the switch.
-    if (!SwitchPanelByKeyDownAction::Request(m_window, m_selectedPanel, panelView ? panelView->GetViewID() : IView::kNullViewID,
+    if (!SwitchPanelByKeyDownAction::Request(m_window, selected, panelView ? panelView->GetViewID() : IView::kNullViewID,
             m_window.GetScriptRuntime(), false))
         return;
     SwitchPanelByKeyDownAction::ShowInView(panelView);

@@ -120,7 +120,7 @@ void LMU_Command::EndModify()
 Vireo::Error LMU_Command::Execute()
 {
     BeginModify();
-    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+    if (m_rebuildViewFirst && m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode)
         m_window.RebuildLayoutViewIfNeeded();
     Vireo::Error e = ExecuteCommand();
     if (e && m_storageID != 0) {

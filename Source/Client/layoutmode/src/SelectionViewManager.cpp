@@ -648,6 +648,14 @@ void SelectionViewManager::DidMovedSelection()
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(true);
 }
 
+// The panel or segment view that asks goes on after the snapshot.
+bool SelectionViewManager::WillReorderObjects()
+{
+    auto command = std::make_unique<LMU_Command>(m_window, Vireo::kUndoReorder, Vireo::kSnapshotPlain, true, false);
+    command->SetRebuildViewFirst(false);
+    return !m_window.GetCommandManager().DoCommand(std::move(command));
+}
+
 void SelectionViewManager::WillResizeSelection(int32_t hitCode)
 {
     StartTracking();

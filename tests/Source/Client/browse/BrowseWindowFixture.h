@@ -16,6 +16,8 @@
 #include "docwindow/TopLevelViewMac.h"
 
 #include "AppKit/NSApplication.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
@@ -25,6 +27,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +134,23 @@ protected:
         return value.GetAsText().ToUTF8();
     }
     ActiveObject* Active() { return BRWS_GetActive(*m_w); }
+    // The view and what lies in it drawn over white: the pixel at a point of its bounds.
+    static uint32_t PixelOfView(IView& view, Vireo::CoordPoint p)
+    {
+        const Vireo::CoordRect b = view.GetBounds();
+        auto image = IImage::CreateWithSize({ 0, 0, b.width, b.height }, true, false, 1);
+        {
+            auto g = image->CreateGraphics();
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, b.width, b.height });
+            g->Translate(-b.left, -b.top);
+            view.DrawTree(*g, b);
+        }
+        cairo_surface_t* s = image->GetSurface();
+        cairo_surface_flush(s);
+        const int x = int(p.x - b.left), y = int(p.y - b.top);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+    }
 
     tn::test::HeadlessApp m_app;
     TNDocWindow* m_w = nullptr;

@@ -8,8 +8,10 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
+#include "DesignSurface/SegmentsOverlayView.h"
 #include "Lattice/IEvent.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PopoverLayoutObject.h"
 #include "Trellis/TNLayout.h"
@@ -46,6 +48,14 @@ protected:
     ButtonLayoutObjectView* Segment(Key key) { return dynamic_cast<ButtonLayoutObjectView*>(ViewOf(key)); }
     bool Checked(Key key) { return Segment(key)->GetBehavior()->HasStateOn(Vireo::TNStyle::kChecked); }
     std::vector<Key> Order() { return m_w->GetLayout()->GetObjectStore().GetChildren(kBar); }
+    // The overlay rings the segment: selected in layout mode, under the keyboard in browse mode.
+    bool Ringed(Key key)
+    {
+        SegmentsOverlayView& overlay = *Bar()->GetOverlay();
+        Vireo::CoordRect r = overlay.GetParent()->ConvertRectToView(Bar()->GetSegmentFrame(key), &overlay);
+        r.Inset(3, 3);
+        return PixelOfView(overlay, { r.left, r.top + r.height / 2 }) == 0xFF000000u;
+    }
 
     Key m_popover = 0, m_notes = 0;
 };
@@ -79,6 +89,12 @@ TEST_F(ButtonBarViewTest, SegmentsShareTheBarWithDividersBetweenThem)
         EXPECT_EQ(dividers[i].height, frames[0].height);
     }
     EXPECT_EQ(bar->GetSegmentFrame(kBar), Vireo::CoordRect {}) << "no frame for what is no segment";
+    // Accessibility finds the segment under a point, and the bar elsewhere.
+    IView* root = TopLevel().backEnd();
+    const Vireo::CoordRect second = frames[1];
+    EXPECT_EQ(bar->GetAccessibleHitView(bar->ConvertPointToView({ second.left + 4, second.top + 4 }, root)),
+        Segment(kAppointmentSegment));
+    EXPECT_EQ(bar->GetAccessibleHitView(bar->ConvertPointToView({ -5, -5 }, root)), bar);
     // Nothing has the focus: no segment to go to.
     EXPECT_EQ(bar->GetNextFocusSegment(), Vireo::LayoutObject::kNoObjectKey);
     EXPECT_EQ(bar->GetPrevFocusSegment(), Vireo::LayoutObject::kNoObjectKey);
@@ -198,6 +214,56 @@ struct KeyPress {
 };
 const KeyPress kLeft { "\xEF\x9C\x82", 123 }, kRight { "\xEF\x9C\x83", 124 }, kReturn { "\r", 36 }, kSpace { " ", 49 };
 
+// Through the window: the overlay over the segments sends a press to the
+// bar until the bar is selected, then to the segment under it; a selected
+// segment held before it is dragged takes a new place, one undo step.
+TEST_F(ButtonBarLayoutModeTest, PressesReachTheBarThenItsSegmentsAndAHeldDragReorders)
+{
+    ASSERT_NE(Bar()->GetOverlay(), nullptr);
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    auto selected = [&](Key key) { return store.GetObject(key)->HasFlag(Vireo::LayoutObject::kSelected); };
+    const std::vector<Key> order = Order();
+    Click(kListSegment);
+    EXPECT_TRUE(selected(kBar));
+    EXPECT_FALSE(selected(kListSegment));
+    EXPECT_FALSE(Ringed(kListSegment));
+    Click(kListSegment);
+    ASSERT_TRUE(selected(kListSegment));
+    EXPECT_TRUE(Ringed(kListSegment));
+    EXPECT_FALSE(Ringed(kAppointmentSegment));
+
+    // Pressed, held for a while, dragged past the middle of the next segment.
+    auto drag = [&](double hold) {
+        const CGPoint from = PointOver(kListSegment);
+        const double w = Bar()->GetSegmentFrame(kListSegment).width;
+        m_app.mouseDown(Native(), from);
+        m_app.runFor(hold);
+        for (int i = 1; i <= 4; ++i)
+            m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, { from.x + w * 0.2 * i, from.y }, 0, 0,
+                Native().windowNumber(), 1));
+        m_app.mouseUp(Native(), { from.x + w * 0.8, from.y });
+        m_app.runFor(0.05);
+        m_w->UpdateWindow();
+        EXPECT_FALSE(Bar()->IsDragging());
+    };
+    Vireo::CommandManagerBase& commands = m_w->GetCommandManager();
+    const size_t steps = commands.UndoCount();
+    drag(0.4);
+    EXPECT_EQ(Order(), (std::vector<Key> { kAppointmentSegment, kListSegment, m_notes }));
+    ASSERT_EQ(commands.UndoCount(), steps + 1);
+    EXPECT_EQ(commands.GetUndoOperation(), Vireo::kUndoReorder);
+    commands.Undo();
+    m_w->UpdateWindow();
+    EXPECT_EQ(Order(), order);
+
+    // Dragged at once it is the bar's ordinary drag: no new order.
+    for (int i = 0; i < 2 && !selected(kListSegment); ++i)
+        Click(kListSegment);
+    ASSERT_TRUE(selected(kListSegment));
+    drag(0.1);
+    EXPECT_EQ(Order(), order);
+}
+
 class ButtonBarKeysTest : public ButtonBarViewTest {
 protected:
     void Press(const KeyPress& key)
@@ -214,11 +280,15 @@ TEST_F(ButtonBarKeysTest, ArrowsMoveAlongTheSegmentsAndReturnPressesOne)
     m_w->UpdateWindow();
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveButton);
+    // The ring over the segment the keyboard stands on.
+    EXPECT_TRUE(Ringed(kListSegment));
     // Right goes on and wraps from the last segment to the first; Left goes back.
     for (const auto& [key, expected] : { std::pair { kRight, kAppointmentSegment }, std::pair { kRight, m_notes },
              std::pair { kRight, kListSegment }, std::pair { kLeft, m_notes } }) {
         Press(key);
         EXPECT_EQ(ActiveKey(), expected) << key.code;
+        EXPECT_TRUE(Ringed(expected)) << key.code;
+        EXPECT_FALSE(Ringed(kAppointmentSegment == expected ? kListSegment : kAppointmentSegment)) << key.code;
     }
     // Space on the popover segment opens its popover.
     Press(kSpace);

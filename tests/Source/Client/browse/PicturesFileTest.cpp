@@ -140,12 +140,13 @@ TEST_F(PicturesFileTest, ThePopoversArrowIsDrawnAndTakesClicks)
     const Vireo::CoordPoint tip = popover->GetAnchorPoint();
     const Vireo::CoordPoint inArrow { box.left + tip.x, box.top - 3 };
     const Vireo::CoordPoint besideArrow { box.left + tip.x + 20, box.top - 3 };
-    // Across the strip above the box, only the arrow's two sides are drawn.
+    // Across the strip above the box, over the layout's grey background,
+    // only the arrow's two sides are drawn.
     std::unique_ptr<IImage> shown = DrawWindow();
     IView* root = TopLevel().backEnd();
     std::vector<double> drawn;
     for (double x = 0; x < popover->GetFrame().width; ++x)
-        if (PixelAt(*shown, popover->ConvertPointToView({ x, box.top - 5 }, root)) != 0xffffffffu)
+        if (PixelAt(*shown, popover->ConvertPointToView({ x, box.top - 5 }, root)) != 0xffe6e6e6u)
             drawn.push_back(x - box.left);
     ASSERT_FALSE(drawn.empty()) << "the arrow is painted";
     EXPECT_GE(drawn.front(), tip.x - 11);

@@ -12,6 +12,7 @@
 #include "DesignSurface/LayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/IEvent.h"
+#include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/SlideLayoutObject.h"
@@ -175,6 +176,32 @@ TEST_F(SlideControlViewTest, TheKeyboardMovesOverTheDotsAndReturnShowsThePanel)
     EXPECT_EQ(ActivePanel(), m_panels[1]);
 }
 
+// The ring goes round the dot of the panel the keyboard stands on, and
+// follows the arrow keys.
+TEST_F(SlideControlViewTest, TheDotTheKeyboardStandsOnIsRinged)
+{
+    auto ringed = [&](size_t panel) {
+        DotContainerView* row = Slide()->GetDotRow();
+        DotCSSBlockView* dot = Panel(panel)->GetController()->GetDot();
+        const Vireo::CoordRect r = dot->ConvertRectToView(dot->GetBounds(), row);
+        const uint32_t pixel = PixelOfView(*row, { r.left - 1, r.top + r.height / 2 });
+        EXPECT_TRUE(pixel == 0xFF000000u || pixel == 0xFFFFFFFFu) << std::hex << pixel << " at " << r.left;
+        return pixel == 0xFF000000u;
+    };
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(m_panels[0]));
+    m_w->UpdateWindow();
+    EXPECT_TRUE(ringed(0));
+    EXPECT_FALSE(ringed(1));
+    Press("\xEF\x9C\x83", 124);
+    EXPECT_TRUE(Panel(1)->HasKeyboardFocus());
+    EXPECT_FALSE(ringed(0));
+    EXPECT_TRUE(ringed(1));
+    // Elsewhere in the window the ring goes.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(tn::test::kLastName));
+    m_w->UpdateWindow();
+    EXPECT_FALSE(ringed(1));
+}
+
 TEST_F(SlideControlViewTest, APanelViewBeyondTheDotsStaysUnpaired)
 {
     Key extra = 0;
@@ -284,6 +311,22 @@ TEST_F(SlideLayoutModeTest, DraggingADotReordersThePanels)
             EXPECT_EQ(Slide()->GetControllers()[i]->GetPanel(), Slide()->GetPanel(expected[i])) << i;
         EXPECT_EQ(DotLefts(), (std::vector<Vireo::Coord> { 22, 38, 54 }));
     }
+}
+
+TEST_F(SlideLayoutModeTest, AReorderIsOneUndoStep)
+{
+    Vireo::CommandManagerBase& commands = m_w->GetCommandManager();
+    const size_t steps = commands.UndoCount();
+    DragDot(0, 4);
+    EXPECT_EQ(commands.UndoCount(), steps) << "no drag, no step";
+    DragDot(0, 200);
+    ASSERT_EQ(PanelOrder(), (std::vector<Key> { m_panels[1], m_panels[2], m_panels[0] }));
+    ASSERT_EQ(commands.UndoCount(), steps + 1);
+    EXPECT_EQ(commands.GetUndoOperation(), Vireo::kUndoReorder);
+    commands.Undo();
+    m_w->UpdateWindow();
+    EXPECT_EQ(PanelOrder(), m_panels);
+    EXPECT_EQ(DotLefts(), (std::vector<Vireo::Coord> { 22, 38, 54 }));
 }
 
 TEST_F(SlideLayoutModeTest, ALockedControlStillShowsPanelsOnClicksButIsNotReordered)

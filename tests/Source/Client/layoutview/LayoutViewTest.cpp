@@ -143,7 +143,17 @@ protected:
 
     void TearDown() override
     {
-        // Object views give their proxies back before the manager goes.
+        CloseLayoutView();
+        m_manager.reset();
+        m_root = nullptr;
+        ViewSystem::Reset();
+        if (m_file)
+            m_session.CloseFileUser(m_file);
+    }
+
+    // Object views give their proxies back before the manager goes.
+    void CloseLayoutView()
+    {
         if (m_layoutView) {
             IView::TraverseViewAndDescendants(m_layoutView.get(), [](IView* v) {
                 if (auto* o = dynamic_cast<LayoutObjectView*>(v))
@@ -154,11 +164,6 @@ protected:
         }
         m_layoutView = nullptr;
         m_controller.reset();
-        m_manager.reset();
-        m_root = nullptr;
-        ViewSystem::Reset();
-        if (m_file)
-            m_session.CloseFileUser(m_file);
     }
 
     void Open(const char16_t* layoutName, int16_t viewStyle = DEV::kFormView, int16_t mode = DEV::kBrowseMode)
@@ -282,7 +287,7 @@ TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTre
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(dynamic_cast<MultiRowViewBuilder*>(form), nullptr);
     EXPECT_EQ(m_controller->GetExistingMultiRowViewBuilder(), nullptr);
-    EXPECT_EQ(m_controller->GetLayoutBackgroundViewParent(), m_layoutView.get());
+    EXPECT_EQ(m_controller->GetLayoutBackgroundViewParent(), m_root.get());
     EXPECT_EQ(m_layoutView->GetParent(), m_root.get());
     EXPECT_EQ(m_layoutView->GetController(), m_controller.get());
 
@@ -790,16 +795,25 @@ TEST_F(LayoutViewTest, PreviewModeFillsAroundThePagesInGrey)
     EXPECT_EQ(Pixel(s->s, 300, 590), 0xFF9F9F9Fu);
 }
 
+constexpr uint32_t kBackgroundGrey = 0xFFE6E6E6;
+
+// The layout view paints nothing beside a form's parts; the background view
+// behind it shows there.
 TEST_F(LayoutViewTest, BrowseFormLeavesTheAreaBesideItsPartsAlone)
 {
     Open(u"Patient Form");
     PaintBodyGreen(*m_window);
     Build(600);
+    m_root->SetFrame({ 0, 0, 800, 600 });
     m_layoutView->SetFrame({ 0, 0, 800, 600 });
     auto s = DrawOverMagenta(*m_layoutView, 800, 600);
     EXPECT_EQ(Pixel(s->s, 710, 300), kGreen);
     EXPECT_EQ(Pixel(s->s, 780, 300), kMagenta);
     EXPECT_EQ(Pixel(s->s, 300, 590), kMagenta);
+    auto window = DrawOverMagenta(*m_root, 800, 600);
+    EXPECT_EQ(Pixel(window->s, 710, 300), kGreen);
+    EXPECT_EQ(Pixel(window->s, 780, 300), kBackgroundGrey);
+    EXPECT_EQ(Pixel(window->s, 300, 590), kBackgroundGrey);
 }
 
 TEST_F(LayoutViewTest, ListFillsBelowItsLastRowInTheBodyStyle)
@@ -830,8 +844,8 @@ TEST_F(LayoutViewTest, LayoutModeDrawsTheBottomEdgeOfTheParts)
     EXPECT_EQ(Pixel(s->s, 300, 512), kMagenta);
 }
 
-// Draws the layout view with text into a white page of w by h.
-std::unique_ptr<Surface> Render(LayoutView& view, int w, int h)
+// Draws the layout view (or the view that holds it) with text into a white page of w by h.
+std::unique_ptr<Surface> Render(LayoutView& view, int w, int h, IView* drawn = nullptr)
 {
     view.SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
     XGraphicsTextEmulation text;
@@ -842,7 +856,7 @@ std::unique_ptr<Surface> Render(LayoutView& view, int w, int h)
     {
         IGraphics g(cr, w, h);
         g.SetTextImplementation(&text);
-        view.DrawTree(g, { 0, 0, double(w), double(h) });
+        (drawn ? *drawn : static_cast<IView&>(view)).DrawTree(g, { 0, 0, double(w), double(h) });
         g.SetTextImplementation(nullptr);
     }
     cairo_destroy(cr);
@@ -875,7 +889,8 @@ TEST_P(LayoutGoldenTest, RendersToPngAndMatchesGolden)
     const GoldenCase& c = GetParam();
     Open(c.layout, c.viewStyle);
     Build(c.height);
-    auto surface = Render(*m_layoutView, c.width, c.height);
+    // As the window shows it: the layout view over its background.
+    auto surface = Render(*m_layoutView, c.width, c.height, m_root.get());
     auto png = m_dir / "layout.png";
     ASSERT_EQ(cairo_surface_write_to_png(surface->s, png.c_str()), CAIRO_STATUS_SUCCESS);
     Surface back(cairo_image_surface_create_from_png(png.c_str()));
@@ -987,6 +1002,49 @@ TEST_F(LayoutViewTest, PrefetchCoversTheViewportAndTwoRows)
     EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 17);
     m_window->GetLayout()->GetPartList().GetPart(1).SetHeight(0);
     EXPECT_EQ(MultiRowViewBuilder::GetViewPrefetchRowCount(*m_window, 600), 50);
+}
+
+// Each rebuild puts the window's background view back behind the parts; it
+// takes no clicks, follows the layout view's size and hears of style changes
+// through the layout view.
+TEST_F(LayoutViewTest, TheLayoutViewKeepsItsBackgroundViewBehindTheParts)
+{
+    Open(u"Patient Form");
+    LayoutBackgroundView* background = m_layoutView->GetBackgroundView();
+    ASSERT_NE(background, nullptr);
+    for (int build = 0; build < 2; ++build) {
+        Build(600);
+        ASSERT_FALSE(m_root->GetChildren().empty());
+        EXPECT_EQ(m_root->GetChildren().front().get(), background) << build;
+        EXPECT_EQ(ChildrenOf<LayoutBackgroundView>(*m_root).size(), 1u);
+    }
+    m_root->SetFrame({ 0, 0, 800, 600 });
+    m_layoutView->SetFrame({ 0, 0, 800, 600 });
+    EXPECT_EQ(background->GetFrame(), (Rect { 0, 0, 800, 600 })) << "it follows the layout view";
+    EXPECT_EQ(EventSystem::HitTestFrom(m_root.get(), { 300, 590 }), m_layoutView.get());
+    EXPECT_FALSE(background->GetBackgroundBlock()->NeedsLayout()) << "laid out with the layout view";
+
+    Vireo::TNStyle::Color blue;
+    ASSERT_TRUE(blue.InitFromCSS("#0000ff"));
+    Vireo::TNStyle::Gradient gradient;
+    gradient.stops = { { 0, blue }, { 1, blue } };
+    EXPECT_FALSE(background->IsNonUniformBackground());
+    background->BackgroundStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+        Vireo::TNStyle::kBackgroundGradient, gradient);
+    m_layoutView->ScheduleComponentLayout(true, true);
+    EXPECT_TRUE(background->IsNonUniformBackground());
+    m_layoutView->LayoutComponentsIfNeeded(false);
+    EXPECT_FALSE(background->GetBackgroundBlock()->NeedsLayout());
+    // The themed block covers the layout's area, the grey the rest.
+    auto painted = DrawOverMagenta(*background, 800, 600);
+    EXPECT_EQ(Pixel(painted->s, 100, 100), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(painted->s, 780, 300), kBackgroundGrey);
+
+    // It refers to the layout view: it goes with it.
+    Vireo::RefCountedObjPtr<LayoutBackgroundView> kept(background);
+    CloseLayoutView();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_TRUE(ChildrenOf<LayoutBackgroundView>(*m_root).empty());
 }
 
 // Behind the parts: a light grey, the table's own background over it in a

@@ -28,6 +28,9 @@ public:
     // The record is the current one and the window's active object stands on the panel;
     // in layout mode, the panel is selected.
     bool IsFocused() const;
+    // Browse mode: the keyboard stands on the slide control (or one of its
+    // panels) and arrow keys moved its focus to this panel's dot.
+    bool HasKeyboardFocus() const;
 
     using LayoutObjectView::AddedToLayoutView;
     void AddedToLayoutView(bool newObject, bool forceComponents) override;

@@ -34,6 +34,9 @@ public:
     virtual void MoveSelection(const Vireo::CoordPoint& /*start*/, const Vireo::CoordPoint& /*current*/,
         uint64_t /*modifiers*/) {}
     virtual void DidMovedSelection() {}
+    // Before objects change their order (panels or segments dragged), so that
+    // undo takes the change back in one step; false refuses the change.
+    virtual bool WillReorderObjects() { return true; }
     virtual bool HandleSystemDrag(LayoutObjectView& /*view*/, const IMouseDragEvent* /*event*/) { return false; }
     // Labelling of a field by a text object: 0 ended, 2 a label was chosen.
     virtual void LabelingStateChanged(int32_t /*state*/) {}

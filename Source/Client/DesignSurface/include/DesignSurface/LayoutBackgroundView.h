@@ -41,6 +41,8 @@ public:
 
     void DrawView(IGraphics& g, const Vireo::CoordRect& dirty) override;
     bool WantsNativeView() const { return false; }
+    // Clicks behind the parts belong to the layout view.
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "LayoutBackgroundView"; }
 
 protected:

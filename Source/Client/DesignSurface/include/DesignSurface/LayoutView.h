@@ -18,6 +18,7 @@ class TNWindowModel;
 }
 class CSSBlockView;
 class DSDocSlideMgr;
+class LayoutBackgroundView;
 class IGraphicsTextStyle;
 class LayoutObjectRenderProxyManager;
 class LayoutViewBuilder;
@@ -104,12 +105,17 @@ public:
     void SetPartsView(PartsView* view) { m_partsView = view; }
     // Clears the tree, the registry and the component-view cache.
     void RemoveAllLayoutChildren();
+    // Made by Init; each rebuild puts it back behind the parts.
+    LayoutBackgroundView* GetBackgroundView() const { return m_background.get(); }
+    void InstallBackgroundView(IView& parent);
     void SetBackgroundRect(const Vireo::CoordRect& rect);
     Vireo::CoordRect GetBackgroundRect(bool clampToPage) const;
     bool NeedsComponentLayout() const { return m_needsComponentLayout; }
     void ScheduleComponentLayout(bool layoutNeeded, bool styleChanged);
     void LayoutComponentsIfNeeded(bool schedule);
     void SetExplicitBounds(const Vireo::CoordRect& bounds) override;
+    // A background view beside it, in its parent, keeps its frame.
+    void SetFrame(const Vireo::CoordRect& frame) override;
 
     // Whether an object of the layout (popovers aside) moves or resizes with
     // the window; each output, when given, says so for its direction.
@@ -165,8 +171,11 @@ protected:
 private:
     bool RegistryActive() const;
     void DrawFiller(IGraphics& graphics);
+    bool UpdateLayoutBackground();
+    CSSBlockView* BackgroundBlock() const;
 
     LayoutViewController* m_controller = nullptr;
+    Vireo::RefCountedObjPtr<LayoutBackgroundView> m_background;
     IViewReference m_activePopover;
     IView* m_popoverAnchor = nullptr;
     uint64_t m_autoScrollTimer = 0;

@@ -39,6 +39,9 @@ public:
     virtual void AddLayoutObjectViewToLayoutView(const Vireo::LayoutObject& object, int16_t repetition, IView* view);
 
     void DoPreRebuildView();
+    // Puts the layout view's background view back, at the back of the
+    // controller's background parent.
+    void InstallBackgroundView();
     void DoPostRebuildView();
     // A parts view over every part but the navigation parts, remembered by the layout view.
     PartsView* CreatePartsView();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ButtonLayoutObjectView;
+class SegmentsOverlayView;
 
 // The view of a button bar: its segments are button views inside it, each
 // given an equal slice of the bar's inner area, with divider lines between
@@ -30,6 +31,7 @@ public:
     void AddChild(IView* child) override;
     void LayoutComponentsIfNeeded(bool force) override;
     void HandleMessage(int32_t message) override;
+    void OnMouseDragBegin(const IMouseDragEvent* event) override;
     void OnMouseDrag(const IMouseDragEvent* event) override;
     void OnMouseDragEnd(const IMouseDragEvent* event) override;
     void OnEndMouseTracking() override;
@@ -45,6 +47,8 @@ public:
     // The divider lines between the shown segments, in the bar's coordinates.
     std::vector<Vireo::CoordRect> GetAllDividerLineFrames() const;
     bool IsVertical() const;
+    // Over the segments; made by the first layout pass.
+    SegmentsOverlayView* GetOverlay() const { return m_overlay.get(); }
 
     // Drag reorder, points in the bar's coordinates.
     void StartDragReorder(ButtonLayoutObjectView& segment, const Vireo::CoordPoint& point);
@@ -60,6 +64,9 @@ public:
     uint32_t GetNextFocusSegment() const;
     uint32_t GetPrevFocusSegment() const;
     void GetSelectedVisibleSegments(std::set<IView::ViewID>& ids) const;
+    // For accessibility: the segment under a point of the window (root
+    // coordinates), else the bar.
+    IView* GetAccessibleHitView(const Vireo::CoordPoint& rootPoint);
 
     int32_t Automation_GetViewType() const { return 11; }
     std::string DebugStr() const override;
@@ -88,6 +95,7 @@ private:
 
     std::map<uint32_t, SegmentInfo> m_segments;
     IViewReference m_container;
+    Vireo::RefCountedObjPtr<SegmentsOverlayView> m_overlay;
     std::vector<IViewReference> m_dividers;
     uint32_t m_activeKey = 0;
     ButtonLayoutObjectView* m_dragged = nullptr;

@@ -4,27 +4,27 @@
 #include "DesignSurface/DotController.h"
 #include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/DotPanelLayoutObjectView.h"
+#include "DesignSurface/FocusRing.h"
 #include "Lattice/IGraphics.h"
+
+#include <algorithm>
 
 void DotContainerView::DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty)
 {
     IView::DrawView(graphics, dirty);
     if (!m_slide)
         return;
-    for (const auto& controller : m_slide->GetControllers()) {
+    const auto& controllers = m_slide->GetControllers();
+    // Once arrow keys move the keyboard over the dots the ring follows them.
+    const bool keyboard = std::any_of(controllers.begin(), controllers.end(),
+        [](const auto& c) { return c->GetPanel() && c->GetPanel()->HasKeyboardFocus(); });
+    for (const auto& controller : controllers) {
         DotPanelLayoutObjectView* panel = controller->GetPanel();
-        if (!panel || !panel->IsFocused())
+        if (!panel || !(keyboard ? panel->HasKeyboardFocus() : panel->IsFocused()))
             continue;
         Vireo::CoordRect r = controller->GetDot()->ConvertRectToView(controller->GetDot()->GetBounds(), this);
         r.Inset(-1, -1);
-        graphics.SaveState();
-        graphics.SetLineWidth(3);
-        graphics.SetStrokeColor(igColor::kWhite);
-        graphics.StrokeRect(r);
-        graphics.SetLineWidth(2);
-        graphics.SetStrokeColor(igColor::kBlack);
-        graphics.StrokeRect(r);
-        graphics.RestoreState();
+        StrokeFocusRing(graphics, r);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DesignSurface/DotContainerView.h"
 #include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/DotPanelLayoutObjectView.h"
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "Lattice/IEvent.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -173,7 +174,8 @@ void DotController::EndDragging()
         // The panel takes the place among the control's panels that its dot took in the row.
         Vireo::LayoutObjectStore& store = layout->GetObjectStore();
         const std::vector<Vireo::LayoutObject::Key> panels = store.GetChildren(object->GetContainer());
-        if (drag->current >= 0 && size_t(drag->current) < panels.size()) {
+        ILayoutObjectViewDelegate* delegate = m_slide.GetDelegate();
+        if (drag->current >= 0 && size_t(drag->current) < panels.size() && (!delegate || delegate->WillReorderObjects())) {
             store.Reorder(object->GetKey(), panels[size_t(drag->current)], drag->current < drag->start);
             store.SetActivePanel(object->GetContainer(), object->GetKey());
         }

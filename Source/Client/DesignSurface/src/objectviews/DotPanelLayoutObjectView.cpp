@@ -6,6 +6,8 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
 #include "Lattice/IEvent.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -61,6 +63,24 @@ bool DotPanelLayoutObjectView::IsFocused() const
     if (behavior->IsCurrentRecord() && behavior->IsActiveObject(false))
         return true;
     return IsLayoutMode() && object->HasFlag(Vireo::LayoutObject::kSelected);
+}
+
+bool DotPanelLayoutObjectView::HasKeyboardFocus() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!behavior || !object || IsLayoutMode() || !behavior->IsCurrentRecord())
+        return false;
+    const Vireo::ActiveObjectBase* active = behavior->GetWindow().GetDataEntryModel().GetActiveObject();
+    if (!active || active->GetSelectedPanelKey() != object->GetKey())
+        return false;
+    // On the control itself or on one of its panels.
+    const Vireo::LayoutObject::Key at = active->GetObjectKey();
+    if (at == object->GetContainer())
+        return true;
+    const auto& layout = behavior->GetWindow().GetLayout();
+    const Vireo::LayoutObject* under = layout ? layout->GetObjectStore().GetObject(at) : nullptr;
+    return under && under->GetContainer() == object->GetContainer();
 }
 
 void DotPanelLayoutObjectView::AddedToLayoutView(bool newObject, bool forceComponents)

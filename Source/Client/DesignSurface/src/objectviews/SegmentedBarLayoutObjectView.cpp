@@ -2,9 +2,11 @@
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/SegmentsOverlayView.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -52,6 +54,17 @@ private:
 
 constexpr uint32_t kOptionModifier = 1u << 8;
 
+// In place: the child stays in the tree (it may hold the mouse).
+void BringToFront(IView& parent, IView& child)
+{
+    std::vector<IView*> others;
+    for (const auto& c : parent.GetChildren())
+        if (c.get() != &child)
+            others.push_back(c.get());
+    for (auto it = others.rbegin(); it != others.rend(); ++it)
+        parent.SendChildViewToBack(*it);
+}
+
 // Snapped to whole points so that neighbours abut.
 Vireo::CoordRect Snap(const Vireo::CoordRect& r)
 {
@@ -63,13 +76,6 @@ bool IsPopoverButton(const ButtonLayoutObjectView& view)
 {
     const Vireo::LayoutObject* object = view.GetLayoutObject();
     return object && object->GetKind() == Vireo::LayoutObject::kPopoverButton;
-}
-
-// The segment shows the focus, or is the window's active object.
-bool HasFocus(const ButtonLayoutObjectView& view)
-{
-    const LayoutObjectBehavior* b = view.GetBehavior();
-    return b && (b->HasStateOn(Vireo::TNStyle::kFocus) || b->IsActiveObject(false));
 }
 
 bool PopoverShown(ButtonLayoutObjectView& view)
@@ -303,13 +309,19 @@ void SegmentedBarLayoutObjectView::UpdateDividerViews()
 {
     if (!m_container)
         return;
+    if (!m_overlay) {
+        m_overlay = Vireo::MakeRefCounted<SegmentsOverlayView>(*this);
+        m_container->AddChild(m_overlay.get());
+    }
+    const Vireo::CoordRect area = InnerArea();
+    m_overlay->SetFrame(area);
     igColor color { 0.6f, 0.6f, 0.6f, 1 };
     if (auto style = GetRenderStyle(); style && style->Borders().BorderLeftWidth() > 0)
         color = style->Borders().left.color;
     for (auto& divider : m_dividers)
         divider->RemoveFromParent();
     std::vector<IViewReference> used;
-    for (const Vireo::CoordRect& frame : GetAllDividerLineFrames()) {
+    for (Vireo::CoordRect frame : GetAllDividerLineFrames()) {
         if (frame.width <= 0 || frame.height <= 0)
             continue;
         IViewReference view;
@@ -319,12 +331,14 @@ void SegmentedBarLayoutObjectView::UpdateDividerViews()
         } else {
             view = Vireo::MakeRefCounted<SegmentDividerLineView>(IsVertical(), color);
         }
-        // The dividers lie above the segments.
-        m_container->AddChild(view.get());
+        m_overlay->AddChild(view.get());
+        frame.left -= area.left;
+        frame.top -= area.top;
         view->SetFrame(frame);
         used.push_back(view);
     }
     m_dividers = std::move(used);
+    BringToFront(*m_container, *m_overlay);
 }
 
 void SegmentedBarLayoutObjectView::InitActiveSegment()
@@ -429,17 +443,22 @@ void SegmentedBarLayoutObjectView::StartDragReorder(ButtonLayoutObjectView& segm
         return;
     m_dragged = &segment;
     if (IView* parent = segment.GetParent()) {
-        Vireo::RefCountedObjPtr<IView> keep(&segment);
-        segment.RemoveFromParent();
-        parent->AddChild(&segment);
-        for (auto& divider : m_dividers)
-            parent->AddChild(divider.get());
+        BringToFront(*parent, segment);
+        if (m_overlay)
+            BringToFront(*parent, *m_overlay);
     }
     m_dragStart = m_dragCurrent = point;
     const std::vector<uint32_t> keys = SegmentKeys();
     const bool vertical = IsVertical();
     m_lowerBound = keys.empty() ? 0 : Lead(GetSegmentFrame(keys.front()), vertical);
     m_upperBound = keys.empty() ? 0 : Trail(GetSegmentFrame(keys.back()), vertical);
+}
+
+// A reorder under way is the whole drag: no move of the selection starts.
+void SegmentedBarLayoutObjectView::OnMouseDragBegin(const IMouseDragEvent* event)
+{
+    if (!m_dragged)
+        LayoutObjectView::OnMouseDragBegin(event);
 }
 
 void SegmentedBarLayoutObjectView::OnMouseDrag(const IMouseDragEvent* event)
@@ -521,6 +540,8 @@ void SegmentedBarLayoutObjectView::SwapSegmentsOrder(size_t from, size_t to)
     const size_t i = from < to ? to - 1 : to;
     if (i == from)
         return;
+    if (ILayoutObjectViewDelegate* delegate = GetDelegate(); delegate && !delegate->WillReorderObjects())
+        return;
     // Before the segment now at that place, or after the last one.
     if (i >= keys.size() - 1 && from < i)
         store.Reorder(keys[from], keys.back(), false);
@@ -536,7 +557,7 @@ uint32_t SegmentedBarLayoutObjectView::GetFocusSegmentAfter(int step) const
             shown.push_back(view);
     const int n = int(shown.size());
     for (int i = 0; i < n; ++i)
-        if (HasFocus(*shown[size_t(i)]))
+        if (SegmentsOverlayView::HasKeyboardFocus(*shown[size_t(i)]))
             return shown[size_t(((i + step) % n + n) % n)]->GetLayoutObject()->GetKey();
     return Vireo::LayoutObject::kNoObjectKey;
 }
@@ -557,6 +578,17 @@ void SegmentedBarLayoutObjectView::GetSelectedVisibleSegments(std::set<IView::Vi
     for (const auto& [key, info] : m_segments)
         if (info.view)
             ids.insert(info.view->GetViewID());
+}
+
+IView* SegmentedBarLayoutObjectView::GetAccessibleHitView(const Vireo::CoordPoint& rootPoint)
+{
+    if (!m_overlay)
+        return this;
+    IView* hit = m_overlay->ViewUnder(rootPoint);
+    if (dynamic_cast<SegmentedBarLayoutObjectView*>(hit))
+        return hit;
+    ButtonLayoutObjectView* segment = SegmentsOverlayView::SegmentOf(hit);
+    return segment ? static_cast<IView*>(segment) : this;
 }
 
 std::string SegmentedBarLayoutObjectView::DebugStr() const

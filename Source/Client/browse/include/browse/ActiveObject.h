@@ -84,9 +84,6 @@ public:
     enum class SetItem { kMissing, kSkipped, kAccepted };
     static int ControlSetArrowItem(int from, int perColumn, int columns, unsigned type,
         const std::function<SetItem(int)>& itemAt);
-    // The panel of a tab or slide control that has the keyboard focus; none until an arrow key moves it.
-    Vireo::LayoutObject::Key GetSelectedPanelKey() const { return m_selectedPanel; }
-    void SetSelectedPanelKey(Vireo::LayoutObject::Key key) { m_selectedPanel = key; }
     Vireo::Error InputText(const Vireo::unistring& text);
 
     // Auto-complete from the field's value list or index.
@@ -236,7 +233,6 @@ private:
     int16_t m_controlSetItem = 0;
     Vireo::unistring m_searchText;
     uint32_t m_lastSearchTick = 0;
-    Vireo::LayoutObject::Key m_selectedPanel = 0;
     std::unique_ptr<ActiveTextProxy> m_textProxy;
     // What the window's key handling sees of this object while it is active.
     std::unique_ptr<ITNKeyboardOwner> m_keyboardOwner;

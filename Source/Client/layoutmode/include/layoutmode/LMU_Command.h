@@ -30,6 +30,10 @@ public:
     static Vireo::Error SnapShotCommand(TNDocWindow& window, Vireo::UndoOperations op, Vireo::SnapshotOption option,
         bool markModified, bool adjustReferences);
 
+    // A snapshot taken inside a view's own mouse handling must not rebuild
+    // the views before it is stored.
+    void SetRebuildViewFirst(bool on) { m_rebuildViewFirst = on; }
+
     Vireo::Error Execute() override;
     Vireo::Error Unexecute() override;
     Vireo::Error RedoExecute() override { return RedoExecute(m_storageID); }
@@ -77,4 +81,5 @@ private:
     bool m_dirtyAtConstruction;
     bool m_markModified;
     bool m_adjustReferences;
+    bool m_rebuildViewFirst = true;
 };

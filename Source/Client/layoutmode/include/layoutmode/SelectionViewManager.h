@@ -147,6 +147,7 @@ public:
     void WillMoveSelection(const Vireo::CoordPoint& start) override;
     void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void DidMovedSelection() override;
+    bool WillReorderObjects() override;
 
     // The selected flags of a store: cleared (answering which were set)
     // and set again.
