@@ -12,6 +12,7 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "schema/CatalogChangeBroadcaster.h"
+#include "text/XGraphicsTextEmulation.h"
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNumber.h"
@@ -26,6 +27,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +219,54 @@ TEST_F(SelectionPropMgrTest, AnEditReachesEverySelectedObjectAsOneUndoStep)
     Proxy(PropBase::kAnchorBottom).SetValueBool(!Proxy(PropBase::kAnchorBottom).GetValueBool());
     EXPECT_EQ(Object(kLastName).GetFlags(), flags);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+}
+
+// The window draws a changed object anew, not its picture from before.
+TEST_F(SelectionPropMgrTest, AnObjectsNewVerticalAlignmentShowsInTheWindow)
+{
+    using S = Vireo::TNStyle;
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::XRect bounds = Object(kLastName).GetBounds();
+    bounds.bottom = int16_t(bounds.top + 80);
+    m_w->GetLayout()->GetObjectStore().GetObject(kLastName)->SetBounds(bounds);
+    m_w->MarkLayoutViewForRebuild();
+    Select({ kLastName });
+    // The first row of dark ink in the field's view, drawn as the window
+    // draws it once it has shown the change.
+    auto firstInk = [&] {
+        m_w->GetWindowController()->GetTNDocWindowCocoa()->display();
+        LayoutObjectView* view = ViewOf(kLastName);
+        if (!view)
+            return -1;
+        const Vireo::CoordRect b = view->GetBounds();
+        auto image = IImage::CreateWithSize({ 0, 0, b.width, b.height }, true, false, 1);
+        XGraphicsTextEmulation text;
+        {
+            auto g = image->CreateGraphics();
+            g->SetTextImplementation(&text);
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, b.width, b.height });
+            g->Translate(-b.left, -b.top);
+            view->DrawTree(*g, b);
+            g->SetTextImplementation(nullptr);
+        }
+        cairo_surface_t* s = image->GetSurface();
+        cairo_surface_flush(s);
+        for (int y = 3; y < int(b.height) - 3; ++y)
+            for (int x = 3; x < int(b.width) - 3; ++x) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+                if (std::max({ (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF }) < 90)
+                    return y;
+            }
+        return -1;
+    };
+    const int before = firstInk();
+    ASSERT_GE(before, 0) << "no text drawn";
+    Proxy(PropBase::kTextVertAlign).SetValueUInt(S::kAlignBottom);
+    ASSERT_EQ(Object(kLastName).GetStyle().local.GetTextVerticalAlign(S::kSelf, S::kNormal), S::kAlignBottom);
+    EXPECT_GT(firstInk(), before + 20);
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(firstInk(), before) << "undo";
 }
 
 TEST_F(SelectionPropMgrTest, TheProxiesFollowTheWindowOfTheMenuUpdate)
