@@ -1,6 +1,6 @@
 #pragma once
 
-// Find requests and sort specifications turned into SQL of the engine's own
+// Find requests and sort orders turned into SQL of the engine's own
 // making: columns named by field id, every value a bound parameter.
 
 #include "Stratum/DBRequestCursor.h"

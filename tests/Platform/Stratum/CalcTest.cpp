@@ -442,7 +442,7 @@ TEST_P(CalcTest, FieldSpecNamesAndNameOrder)
     DBFieldSpec own { invoicesTO, due, 2 };
     EXPECT_EQ(own.GetName(schema(), DBFieldSpec::kUnqualifiedInContext, invoicesTO), u"${Due Date}[2]");
     EXPECT_FALSE(own.IsValid(schema()));
-    // The name a field specification writes reads back as the same field.
+    // The name a field reference writes reads back as the same field.
     DBCalcFormula f;
     EXPECT_FALSE(f.Parse(spec.GetName(schema()), invoicesTO, schema()));
 

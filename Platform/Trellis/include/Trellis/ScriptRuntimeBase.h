@@ -266,7 +266,7 @@ public:
     // Continues after the End Loop of the running step's innermost loop
     // (nothing outside a loop).
     void ProcessExitLoop();
-    // The window the running step's window specification names: the one
+    // The window the running step's window reference names: the one
     // whose name its window-name calculation gives, else the script's.
     // Null when none has that name.
     TNWindowModel* GetLimitWindow(int16_t which);

@@ -52,7 +52,7 @@ struct TNScriptStep {
         kLink = 0,
         // Text: the layout, script or variable the step names.
         kTarget = 1,
-        // Field specification: the field the step sets or enters.
+        // Field reference: the field the step sets or enters.
         kField = 2,
         // Calculation: the condition, the value, the script parameter, the
         // script result, or the name of an object.
@@ -105,7 +105,7 @@ struct TNScriptStep {
     bool GetNumericData(uint16_t setting, int64_t& out) const;
     // Empty when absent.
     unistring GetTextData(uint16_t setting) const;
-    // The unknown field specification when absent.
+    // The unknown field reference when absent.
     ScriptFieldSpec GetFieldSpec(uint16_t setting) const;
     // Null when absent.
     const ScriptCalculation* GetCalculation(uint16_t setting) const;

@@ -131,7 +131,7 @@ bool SpecifyFieldDialog(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool isNe
     return true;
 }
 
-void ApplyFieldSpecification(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::DBFieldSpec& given,
+void ApplyChosenField(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::DBFieldSpec& given,
     bool remove, bool createLabel, bool duplicate)
 {
     const auto& layout = window.GetLayout();
@@ -205,7 +205,7 @@ bool LAY_SpecifyField(TNDocWindow& window, LO::Key key, bool isNew, uint8_t tool
     }
     const bool formatAfter = toolMode != 0 && !duplicate;
     if ((confirmed || remove) && !(formatAfter && target->HasFlag(LO::kLocked)))
-        ApplyFieldSpecification(window, *target, spec, remove, createLabel, duplicate);
+        ApplyChosenField(window, *target, spec, remove, createLabel, duplicate);
     // A cancelled new field is gone now.
     target = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(targetKey));
     // The formatting that follows keeps the repetitions the field now has.

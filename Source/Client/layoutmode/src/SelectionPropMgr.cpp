@@ -357,22 +357,28 @@ Vireo::unistring SelectionPropMgr::GetStyleNameForCommand(uint32_t command) cons
     return it == m_styleCommandNames.end() ? Vireo::unistring() : it->second;
 }
 
-bool SelectionPropMgr::LoadDefaultSelectionAttrs()
+SelectionPropMgr::StoredDefaults SelectionPropMgr::ReadStoredDefaults(TSelectionAttrs& into) const
 {
     Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
     std::vector<uint8_t> main, extended;
-    const bool stored = !root.Get(MainKey(), main);
+    if (root.Get(MainKey(), main))
+        return kNoStoredDefaults;
     root.Get(ExtendedKey(), extended);
-    ResetDefaultSelectionAttrs();
-    // A file without stored defaults keeps them in memory.
-    if (!stored)
-        return false;
     Vireo::SwapIStream mainIn(std::move(main)), extendedIn(std::move(extended));
     TSelectionAttrs read;
-    if (read.Read(mainIn, extendedIn)) {
-        m_attrs = read;
-        return true;
-    }
+    if (!read.Read(mainIn, extendedIn))
+        return kDamagedDefaults;
+    into = read;
+    return kStoredDefaultsRead;
+}
+
+bool SelectionPropMgr::LoadDefaultSelectionAttrs()
+{
+    ResetDefaultSelectionAttrs();
+    const StoredDefaults stored = ReadStoredDefaults(m_attrs);
+    // A file without stored defaults keeps them in memory.
+    if (stored != kDamagedDefaults)
+        return stored == kStoredDefaultsRead;
     // Damaged ones are replaced, by an account that may change the file.
     const Vireo::TNFileUser& file = m_window.GetFileUser();
     if (!file.IsReadOnly() && file.HasAccess(Vireo::DBAccess::kEditLayouts))
@@ -393,18 +399,10 @@ bool SelectionPropMgr::SaveDefaultSelectionAttrs(const TSelectionAttrs* attrs, u
 {
     if (attrs) {
         const TSelectionAttrs given = *attrs;
-        Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
-        std::vector<uint8_t> main, extended;
         // A file that stores none yet starts from the window's own.
-        if (!root.Get(MainKey(), main)) {
-            root.Get(ExtendedKey(), extended);
-            Vireo::SwapIStream mainIn(std::move(main)), extendedIn(std::move(extended));
-            TSelectionAttrs stored;
-            if (!stored.Read(mainIn, extendedIn)) {
-                m_window.MarkFormattingUpdate();
-                return false;
-            }
-            m_attrs = stored;
+        if (ReadStoredDefaults(m_attrs) == kDamagedDefaults) {
+            m_window.MarkFormattingUpdate();
+            return false;
         }
         m_attrs.CopyKind(given, kind);
     }

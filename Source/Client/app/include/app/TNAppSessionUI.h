@@ -133,7 +133,7 @@ public:
     // act on the window's layout now.
     virtual bool IsLayoutEditCommandEnabled(Vireo::TNWindowModel&, unsigned int) { return false; }
     // Enables and marks the element of a layout-mode command of the
-    // selection (the colours, line widths and field specification); false
+    // selection (the colours, line widths and chosen field); false
     // when the window has none, and the element is disabled.
     virtual bool UpdateLayoutSelectionCommand(Vireo::TNWindowModel&, CMacCmdUI&) { return false; }
     // What a document window shows that the menu rules read: the status

@@ -21,7 +21,7 @@ class TNFileUser;
 // the list its field; OK needs a chosen field. An option check box (102)
 // is shown on request; 103 and 104 are shown on request and enabled only
 // for an account with global access. On OK the chosen field, keeping the
-// given repetition, goes into the field specification passed in.
+// given repetition, goes into the field reference passed in.
 class CSpecifyFieldDialog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:

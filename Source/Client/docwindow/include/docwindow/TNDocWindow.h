@@ -444,7 +444,7 @@ public:
     // The standard state of a window whose frame is rect on the screen.
     void CalcZoomRect(Vireo::XRect& rect, const Vireo::XRect& screen) const;
     void GetWindowZoomState(Vireo::XRect& userState, Vireo::XRect& standard, bool fullScreen) const;
-    // Part 8 or 0 (toggling) zooms to the standard state, others to the user state.
+    // Window part code 8 or 0 (toggling) zooms to the standard state, others to the user state.
     void ZoomWindow(int16_t part, bool fullScreen);
     Vireo::CoordRect GetAvailableContentFrame() const;
 

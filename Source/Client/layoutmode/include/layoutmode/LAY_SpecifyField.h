@@ -18,13 +18,13 @@ class TNFileUser;
 // field chosen, with a label in front when asked. True when the dialog
 // was confirmed. Call it inside an undoable command.
 bool LAY_SpecifyField(TNDocWindow& window, Vireo::LayoutObject::Key field, bool isNew, uint8_t toolMode, bool duplicate);
-// The dialog over the field specification, with the create-label check
-// box; true on OK, when the specification and createLabel hold the choice.
+// The dialog over the chosen field, with the create-label check box;
+// true on OK, when spec and createLabel hold the choice.
 bool SpecifyFieldDialog(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool isNew, bool& createLabel);
-// The object takes the field specification (its repetitions limited to
+// The object takes the chosen field (its repetitions limited to
 // what the field has), or with remove a duplicate or an object without a
 // field is deleted. A locked object is left with 3312.
-void ApplyFieldSpecification(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::DBFieldSpec& spec,
+void ApplyChosenField(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::DBFieldSpec& spec,
     bool remove, bool createLabel, bool duplicate);
 // The field a field object shows, with its first repetition; false when
 // its name names none.

@@ -92,6 +92,10 @@ public:
     static std::vector<std::string>* sLifeLog;
 
 private:
+    enum StoredDefaults { kNoStoredDefaults, kStoredDefaultsRead, kDamagedDefaults };
+    // The file's stored defaults into the record, which is left as it is
+    // when there are none or they cannot be read.
+    StoredDefaults ReadStoredDefaults(TSelectionAttrs& into) const;
     class CatalogListener;
 
     void Apply(Prop& prop);

@@ -19,7 +19,7 @@ class TNFileUser;
 
 // Picks the field a script step targets: the pop-up chooses the table
 // occurrence, the list its field, and a repetition is asked for as a whole
-// number or as a calculation. On OK the field specification holds the
+// number or as a calculation. On OK the field reference holds the
 // choice; a calculated repetition is stored with the step.
 class CSpecifyFieldForScriptDlog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()

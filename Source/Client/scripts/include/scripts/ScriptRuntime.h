@@ -177,7 +177,7 @@ public:
     // holds, after the user confirms (3 unless the preferences let
     // solutions install plug-ins; 5 when the field holds no library).
     Vireo::Error DoInstallFile();
-    // The field of the window's table that the specification names and its
+    // The field of the window's table that spec names and its
     // record; 101 without a record, 102 for no such field, 3 for a field of
     // a related table.
     static Vireo::Error ResolveField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec,
