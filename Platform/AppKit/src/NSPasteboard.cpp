@@ -62,8 +62,23 @@ void NSPasteboard::noteChange()
         presenter->pasteboardDidChange(*this);
 }
 
+void NSPasteboard::noteRead() const
+{
+    if (this != &pasteboardWithName(NSGeneralPboard))
+        return;
+    if (NSPresenter* presenter = NSPresenter::current())
+        presenter->pasteboardWillBeRead(*this);
+}
+
+const std::vector<std::string>& NSPasteboard::types() const
+{
+    noteRead();
+    return m_types;
+}
+
 const std::string* NSPasteboard::dataForType(const std::string& type) const
 {
+    noteRead();
     auto it = m_data.find(type);
     return it == m_data.end() ? nullptr : &it->second;
 }

@@ -9,6 +9,8 @@ namespace {
 
 // Clipboard data from other programs beyond this are not taken.
 constexpr size_t kMaxBytes = size_t(64) << 20;
+// How long a read of the pasteboard waits for another program's data.
+constexpr guint kSettleMilliseconds = 1000;
 
 struct MimeType {
     const char* pasteboardType;
@@ -32,6 +34,12 @@ NSPasteboard& General() { return NSPasteboard::pasteboardWithName(NSGeneralPboar
 // The live bridge: GTK may answer a request after its bridge has gone.
 GtkClipboardBridge* gLive = nullptr;
 GtkClipboardBridge* Bridge() { return gLive; }
+
+gboolean MarkExpired(gpointer expired)
+{
+    *static_cast<bool*>(expired) = true;
+    return G_SOURCE_REMOVE;
+}
 
 }
 
@@ -74,8 +82,28 @@ GtkClipboardBridge::~GtkClipboardBridge()
 
 void GtkClipboardBridge::pasteboardDidChange()
 {
-    if (!m_importing)
-        m_changed = true;
+    if (m_importing)
+        return;
+    m_changed = true;
+    // What the program wrote is newer than a fetch still under way.
+    ++m_generation;
+    m_pending = false;
+}
+
+void GtkClipboardBridge::settle()
+{
+    if (!m_pending || m_settling)
+        return;
+    m_settling = true;
+    bool expired = false;
+    GSource* timeout = g_timeout_source_new(kSettleMilliseconds);
+    g_source_set_callback(timeout, &MarkExpired, &expired, nullptr);
+    g_source_attach(timeout, nullptr);
+    while (m_pending && !expired)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(timeout);
+    g_source_unref(timeout);
+    m_settling = false;
 }
 
 void GtkClipboardBridge::flush()
@@ -140,14 +168,19 @@ void GtkClipboardBridge::fetch()
     m_awaiting = 0;
     m_fetched.clear();
     m_fetchedTypes.clear();
+    m_pending = true;
     gtk_clipboard_request_targets(m_clipboard, &onTargets, GUINT_TO_POINTER(m_generation));
 }
 
 void GtkClipboardBridge::onTargets(GtkClipboard* clipboard, GdkAtom* atoms, gint count, gpointer generation)
 {
     GtkClipboardBridge* self = Bridge();
-    if (!self || GPOINTER_TO_UINT(generation) != self->m_generation || !atoms || count <= 0)
+    if (!self || GPOINTER_TO_UINT(generation) != self->m_generation)
         return;
+    if (!atoms || count <= 0) {
+        self->m_pending = false;
+        return;
+    }
     if (gtk_targets_include_text(atoms, count)) {
         self->m_fetchedTypes.push_back(NSStringPboardType);
         ++self->m_awaiting;
@@ -164,6 +197,8 @@ void GtkClipboardBridge::onTargets(GtkClipboard* clipboard, GdkAtom* atoms, gint
         ++self->m_awaiting;
         gtk_clipboard_request_contents(clipboard, wanted, &onContents, generation);
     }
+    if (self->m_awaiting == 0)
+        self->m_pending = false;
 }
 
 void GtkClipboardBridge::onText(GtkClipboard*, const gchar* text, gpointer generation)
@@ -193,6 +228,7 @@ void GtkClipboardBridge::received(const std::string& type, const char* bytes, si
         m_fetched[type].assign(bytes, length);
     if (--m_awaiting > 0)
         return;
+    m_pending = false;
     std::vector<std::string> types;
     for (const std::string& t : m_fetchedTypes) {
         if (m_fetched.count(t))

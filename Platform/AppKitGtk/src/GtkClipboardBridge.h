@@ -10,7 +10,7 @@
 // have a MIME form: text, RTF, PNG, TIFF and PDF. What the program copies
 // is offered to other programs (read from the pasteboard when they ask);
 // what another program copies is fetched, without waiting, into the
-// pasteboard.
+// pasteboard, and a read of the pasteboard waits for a fetch under way.
 class GtkClipboardBridge {
 public:
     GtkClipboardBridge();
@@ -22,6 +22,9 @@ public:
     // declaration and the data written after it are offered together.
     void pasteboardDidChange();
     void flush();
+    // Waits, a short while at most, for what another program copied to
+    // arrive, so a paste right after the copy gets it.
+    void settle();
 
     // The pasteboard type of a MIME type, or empty; and back.
     static std::string pasteboardType(const std::string& mimeType);
@@ -44,6 +47,9 @@ private:
     // Replies to an older fetch are dropped.
     unsigned m_generation = 0;
     int m_awaiting = 0;
+    // A fetch is under way (its targets or data have not all come).
+    bool m_pending = false;
+    bool m_settling = false;
     std::vector<std::string> m_fetchedTypes;
     std::map<std::string, std::string> m_fetched;
 };

@@ -209,6 +209,8 @@ void GtkPresenter::pasteboardDidChange(NSPasteboard&)
     m_refreshUrgent = true;
 }
 
+void GtkPresenter::pasteboardWillBeRead(const NSPasteboard&) { m_clipboard->settle(); }
+
 void GtkPresenter::defer(std::function<void()> action)
 {
     m_deferred.push_back(std::move(action));

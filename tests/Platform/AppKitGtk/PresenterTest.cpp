@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace tn::test;
@@ -427,6 +428,26 @@ TEST_F(PresenterTest, TheGeneralPasteboardAndTheDesktopsClipboardExchangeTextRtf
         EXPECT_EQ(board.types(), std::vector<std::string> { c.type }) << c.mime;
     }
     // Taking the clipboard back ends the last xclip.
+    board.declareTypes({ NSStringPboardType });
+    board.setDataForType("done", NSStringPboardType);
+    EXPECT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(clipboard) != nullptr; }, 10));
+
+    // A paste at once after another program copies gets what it copied,
+    // not what the pasteboard held before: read as soon as the clipboard
+    // is taken, before its data can have come.
+    std::optional<std::string> pasted;
+    auto paste = +[](GtkClipboard* taker, GdkEvent*, gpointer out) {
+        auto& result = *static_cast<std::optional<std::string>*>(out);
+        if (gtk_clipboard_get_owner(taker) || result)
+            return;
+        const std::string* data = NSPasteboard::pasteboardWithName(NSGeneralPboard).dataForType(NSStringPboardType);
+        result = data ? *data : "";
+    };
+    gulong handler = g_signal_connect(clipboard, "owner-change", G_CALLBACK(paste), &pasted);
+    ChildProcess writer({ "xclip", "-i", "-selection", "clipboard", "-t", "UTF8_STRING", in[2].path }, display());
+    EXPECT_TRUE(runUntil([&] { return pasted.has_value(); }, 20));
+    g_signal_handler_disconnect(clipboard, handler);
+    EXPECT_EQ(pasted.value_or(""), pastedText);
     board.declareTypes({ NSStringPboardType });
     board.setDataForType("done", NSStringPboardType);
     EXPECT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(clipboard) != nullptr; }, 10));

@@ -18,13 +18,14 @@ public:
     void declareTypes(std::vector<std::string> types);
     // Declares more types, keeping the data already there.
     void addTypes(const std::vector<std::string>& types);
-    const std::vector<std::string>& types() const { return m_types; }
+    const std::vector<std::string>& types() const;
     bool setDataForType(std::string data, const std::string& type);
     // Null when the pasteboard holds no data of the type.
     const std::string* dataForType(const std::string& type) const;
 
 private:
     void noteChange();
+    void noteRead() const;
 
     std::vector<std::string> m_types;
     std::map<std::string, std::string> m_data;

@@ -28,6 +28,9 @@ public:
     virtual void windowWillBeDestroyed(NSWindow&) {}
     // The general pasteboard was written.
     virtual void pasteboardDidChange(NSPasteboard&) {}
+    // The general pasteboard is about to be read: what another program
+    // copied last should be in it by then.
+    virtual void pasteboardWillBeRead(const NSPasteboard&) {}
     // The user answers an open or save panel; nullopt leaves it to the
     // scripted answers.
     virtual std::optional<NSModalResponse> runPanel(NSSavePanel&) { return std::nullopt; }

@@ -41,6 +41,7 @@ public:
     void windowDidOrderOut(NSWindow& window) override;
     void windowWillBeDestroyed(NSWindow& window) override;
     void pasteboardDidChange(NSPasteboard& pasteboard) override;
+    void pasteboardWillBeRead(const NSPasteboard& pasteboard) override;
     std::optional<NSModalResponse> runPanel(NSSavePanel& panel) override;
     void panelCancel(NSSavePanel& panel) override;
     std::optional<NSModalResponse> runAlert(NSAlert& alert) override;
