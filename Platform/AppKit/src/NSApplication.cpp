@@ -280,8 +280,11 @@ NSRef<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, double unt
         if (modalAbortPending())
             return nullptr;
         bool mayContinue = loop.runModeBeforeDate(mode, untilDate);
-        if (NSRef<NSEvent> event = takeEvent(mask, dequeue))
+        if (NSRef<NSEvent> event = takeEvent(mask, dequeue)) {
+            if (dequeue)
+                m_currentEvent = event;
             return event;
+        }
         if (!mayContinue || clock.now() >= untilDate)
             return nullptr;
     }

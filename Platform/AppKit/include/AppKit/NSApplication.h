@@ -62,6 +62,8 @@ public:
     // mode until one arrives or the date passes (null then).
     NSRef<NSEvent> nextEventMatchingMask(NSEventMask mask, double untilDate, const NSRunLoopMode& mode, bool dequeue);
     void discardEventsMatchingMask(NSEventMask mask);
+    // The event taken from the queue last (null before the first).
+    NSEvent* currentEvent() const { return m_currentEvent.get(); }
     size_t queuedEventCount() const;
     virtual void sendEvent(NSEvent& event);
 
@@ -140,6 +142,7 @@ private:
 
     mutable std::mutex m_queueLock;
     std::deque<NSRef<NSEvent>> m_queue;
+    NSRef<NSEvent> m_currentEvent;
 
     std::vector<std::unique_ptr<NSModalSessionRecord>> m_modalSessions;
     NSWindow* m_keyWindow = nullptr;

@@ -6,7 +6,11 @@
 
 namespace {
 
-void AddActions(NSClass& cls) { cls.addMethod(SEL("navigate:"), &TNNavigationView::navigate); }
+void AddActions(NSClass& cls)
+{
+    cls.addMethod(SEL("navigate:"), &TNNavigationView::navigate);
+    cls.addMethod(SEL("navigationSliderAction:"), &TNNavigationView::navigationSliderAction);
+}
 
 }
 
@@ -26,4 +30,10 @@ void TNNavigationView::navigate(NSObject* sender)
     auto* segments = NSDynamicCast<NSSegmentedControl>(sender);
     if (segments && m_segmentHandler && segments->selectedSegment() >= 0)
         m_segmentHandler(segments->selectedSegment());
+}
+
+void TNNavigationView::navigationSliderAction(NSObject*)
+{
+    if (m_sliderHandler)
+        m_sliderHandler();
 }

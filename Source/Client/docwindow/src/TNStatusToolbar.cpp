@@ -6,14 +6,16 @@
 #include "cocoa/TNNavigationView.h"
 #include "cocoa/TNXAutoValidatingToolbarItem.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSWindow.h"
 
 namespace {
 
-constexpr CGRect kNavigationFrame { { 0, 0 }, { 160, 28 } };
-constexpr CGRect kFieldFrame { { 0, 2 }, { 90, 24 } };
-constexpr CGRect kSegmentsFrame { { 96, 2 }, { 60, 24 } };
+constexpr CGRect kNavigationFrame { { 0, 0 }, { 260, 28 } };
+constexpr CGRect kFieldFrame { { 0, 2 }, { 80, 24 } };
+constexpr CGRect kSliderFrame { { 86, 4 }, { 104, 20 } };
+constexpr CGRect kSegmentsFrame { { 196, 2 }, { 60, 24 } };
 constexpr CGRect kMenuButtonFrame { { 0, 0 }, { 32, 32 } };
 
 }
@@ -31,10 +33,20 @@ TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatu
     m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 1);
     m_navigationSegments->setImageForSegment("NavigatePreviousTemplate", 0);
     m_navigationSegments->setImageForSegment("NavigateNextTemplate", 1);
+    m_navigationSlider = NSMake<NSSlider>(kSliderFrame);
+    m_navigationSlider->setMinValue(1);
+    m_navigationSlider->sendActionOn(NSEventMaskFromType(NSEventTypeLeftMouseDown)
+        | NSEventMaskFromType(NSEventTypeLeftMouseUp) | NSEventMaskFromType(NSEventTypeLeftMouseDragged));
     m_navigationView->addSubview(m_navigationField);
+    m_navigationView->addSubview(m_navigationSlider);
     m_navigationView->addSubview(m_navigationSegments);
-    if (!m_model || !m_controller)
+    if (!m_model || !m_controller) {
+        m_navigationSlider->setEnabled(false);
         return;
+    }
+    m_navigationSlider->setTarget(m_navigationView.get());
+    m_navigationSlider->setAction(SEL("navigationSliderAction:"));
+    m_navigationView->setSliderHandler([this] { navigationSliderAction(); });
     m_navigationSegments->setTarget(m_navigationView.get());
     m_navigationSegments->setAction(SEL("navigate:"));
     m_navigationView->setSegmentHandler([this](NSInteger segment) { navigate(segment); });
@@ -42,12 +54,16 @@ TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatu
     observe(true, "currentNavIndex", [this] {
         m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
         updateNavigationSegments();
+        updateNavigationSlider();
     });
+    for (const char* key : { "sliderNavIndex", "maxNavIndex", "allowSetNavIndex" })
+        observe(true, key, [this] { updateNavigationSlider(); });
     observe(true, "isPrevTargetRecordNavigable", [this] { updateNavigationSegments(); });
     observe(true, "isNextTargetRecordNavigable", [this] { updateNavigationSegments(); });
     observe(false, m_navigation.previousKey, [this] { updateNavigationSegments(); });
     observe(false, m_navigation.nextKey, [this] { updateNavigationSegments(); });
     updateNavigationSegments();
+    updateNavigationSlider();
 }
 
 TNStatusToolbar::~TNStatusToolbar() = default;
@@ -69,6 +85,7 @@ void TNStatusToolbar::disconnect()
     }
     m_observations.clear();
     m_navigationView->setSegmentHandler(nullptr);
+    m_navigationView->setSliderHandler(nullptr);
     if (m_toolbar) {
         m_toolbar->setDelegate(nullptr);
         // The toolbar may stay on the window after its targets have gone.
@@ -114,6 +131,43 @@ void TNStatusToolbar::updateNavigationSegments()
         m_model->isPrevTargetRecordNavigable() && m_controller->allowKey(m_navigation.previousKey), 0);
     m_navigationSegments->setEnabledForSegment(
         m_model->isNextTargetRecordNavigable() && m_controller->allowKey(m_navigation.nextKey), 1);
+}
+
+void TNStatusToolbar::updateNavigationSlider()
+{
+    if (!m_model || m_model->isTargetRecordBeingTracked())
+        return;
+    const int64_t last = m_model->maxNavIndex();
+    m_navigationSlider->setMaxValue(double(std::max<int64_t>(last, 1)));
+    m_navigationSlider->setDoubleValue(double(m_model->targetRecordIndex()));
+    m_navigationSlider->setEnabled(m_model->allowSetNavIndex() && last > 1);
+}
+
+void TNStatusToolbar::navigationSliderAction()
+{
+    NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
+    if (!m_model || !event)
+        return;
+    const double value = m_navigationSlider->doubleValue();
+    switch (event->type()) {
+    case NSEventTypeLeftMouseDown:
+        m_model->sliderPressed(value);
+        break;
+    case NSEventTypeLeftMouseDragged:
+        if (m_model->isTargetRecordBeingTracked())
+            m_model->setTargetRecordIndex(m_model->validateTargetRecordIndex(value));
+        break;
+    case NSEventTypeLeftMouseUp:
+        if (!m_model->isTargetRecordBeingTracked())
+            break;
+        m_model->setTargetRecordIndex(m_model->validateTargetRecordIndex(value));
+        m_model->sliderReleased();
+        break;
+    default:
+        return;
+    }
+    m_navigationField->setStringValue(std::to_string(m_model->targetRecordIndex()));
+    updateNavigationSegments();
 }
 
 void TNStatusToolbar::navigate(NSInteger segment)

@@ -476,6 +476,56 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
     });
 }
 
+TEST(StatusAreaTest, TheRecordSliderFollowsThePointerAndMovesTheWindowWhenLetGo)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        TNStatusToolbar& toolbar = *Chrome(window).browseToolbar();
+        NSSlider& slider = *toolbar.navigationSlider();
+        window.OnIdle(false);
+        ASSERT_NE(slider.window(), nullptr);
+        ASSERT_FALSE(window.GotoRecord(0));
+        window.GetStatusModel()->NavigationPropertiesChanged();
+        const int64_t records = Cocoa(window).maxNavIndex();
+        ASSERT_GT(records, 10);
+        EXPECT_EQ(slider.maxValue(), double(records));
+        EXPECT_EQ(slider.doubleValue(), 1.0);
+        EXPECT_TRUE(slider.isEnabled());
+
+        // The knob's centre travels between the slider's two insets.
+        auto at = [&](double share) {
+            const double x = 7 + share * (slider.bounds().size.width - 14);
+            return slider.convertPointToView({ x, slider.bounds().size.height / 2 }, nullptr);
+        };
+        const NSInteger number = slider.window()->windowNumber();
+        std::vector<int64_t> held;
+        toolbar.navigationView()->setSliderHandler([&] {
+            toolbar.navigationSliderAction();
+            held.push_back(window.GetCursor());
+        });
+        app.mouseDown(*slider.window(), at(0.25));
+        app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, at(0.5), 0, 0, number, 1));
+        app.mouseUp(*slider.window(), at(1));
+        EXPECT_TRUE(app.runUntil([&] { return held.size() == 3; }, 5));
+        EXPECT_EQ(held, (std::vector<int64_t> { 0, 0, records - 1 })) << "the window moves only when let go";
+        EXPECT_EQ(toolbar.navigationField()->stringValue(), std::to_string(records));
+        EXPECT_FALSE(Cocoa(window).isTargetRecordBeingTracked());
+        EXPECT_EQ(slider.doubleValue(), double(records));
+        EXPECT_FALSE(toolbar.navigationSegmentedControl()->isEnabledForSegment(1)) << "at the last record";
+
+        // Let go where it was pressed: the window stays.
+        held.clear();
+        app.mouseDown(*slider.window(), at(1));
+        app.mouseUp(*slider.window(), at(1));
+        EXPECT_TRUE(app.runUntil([&] { return held.size() == 2; }, 5));
+        EXPECT_EQ(window.GetCursor(), records - 1);
+
+        // Another record moves the knob.
+        ASSERT_FALSE(window.GotoRecord(4));
+        window.GetStatusModel()->NavigationPropertiesChanged();
+        EXPECT_EQ(slider.doubleValue(), 5.0);
+    });
+}
+
 TEST(StatusAreaTest, ACustomisedToolbarComesBackAndUnknownItemsAreLeftOut)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {

@@ -10,7 +10,8 @@ inline const NSNotificationName TNNavigateNextRecordNotification = "NavigateNext
 
 // The status toolbar's record navigation: a scroll over it asks for the
 // previous record (deltas above 0) or the next (below 0); its previous/next
-// segments send "navigate:", which hands the clicked segment on.
+// segments send "navigate:", which hands the clicked segment on, and its
+// record slider "navigationSliderAction:".
 class TNNavigationView : public NSView {
     NS_DECLARE_CLASS(TNNavigationView)
 public:
@@ -20,7 +21,10 @@ public:
     void scrollWheel(NSEvent& event) override;
     void setSegmentHandler(std::function<void(NSInteger segment)> handler) { m_segmentHandler = std::move(handler); }
     void navigate(NSObject* sender);
+    void setSliderHandler(std::function<void()> handler) { m_sliderHandler = std::move(handler); }
+    void navigationSliderAction(NSObject* sender);
 
 private:
     std::function<void(NSInteger)> m_segmentHandler;
+    std::function<void()> m_sliderHandler;
 };

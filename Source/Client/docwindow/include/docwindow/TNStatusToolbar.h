@@ -4,6 +4,7 @@
 #include "docwindow/TNToolbarManager.h"
 
 #include "AppKit/NSSegmentedControl.h"
+#include "AppKit/NSSlider.h"
 #include "AppKit/NSTextField.h"
 
 #include <string>
@@ -16,8 +17,8 @@ class TNNavigationView;
 
 // The status toolbar of one mode: describes its items to a toolbar manager,
 // builds the toolbar on first request and keeps its record navigation (the
-// number field and the previous/next control) in step with the window's
-// status model and controller.
+// number field, the record slider and the previous/next control) in step
+// with the window's status model and controller.
 class TNStatusToolbar {
 public:
     virtual ~TNStatusToolbar();
@@ -37,10 +38,14 @@ public:
     TNNavigationView* navigationView() const { return m_navigationView.get(); }
     NSTextField* navigationField() const { return m_navigationField.get(); }
     NSSegmentedControl* navigationSegmentedControl() const { return m_navigationSegments.get(); }
+    NSSlider* navigationSlider() const { return m_navigationSlider.get(); }
     // The previous/next control: segment 0 goes back, any other forward.
     void navigate(NSInteger segment);
     // The number field's action: go to the typed number.
     virtual void navigationControlAction();
+    // The slider's action, sent on press, drag and release: the target
+    // follows the knob and the window moves when it is let go.
+    void navigationSliderAction();
     void focusNavigationControl();
     int navigationFocusCount() const { return m_navigationFocus; }
 
@@ -65,6 +70,7 @@ protected:
     void allowSpaces();
     void observe(bool fromModel, const char* key, std::function<void()> then);
     void updateNavigationSegments();
+    void updateNavigationSlider();
 
 private:
     TNDocWindowStatusModel* m_model;
@@ -76,6 +82,7 @@ private:
     NSRef<TNNavigationView> m_navigationView;
     NSRef<NSTextField> m_navigationField;
     NSRef<NSSegmentedControl> m_navigationSegments;
+    NSRef<NSSlider> m_navigationSlider;
     std::vector<std::pair<bool, int>> m_observations;
     int m_navigationFocus = 0;
 };
