@@ -58,17 +58,30 @@ std::filesystem::path PatientsFile(int64_t records)
         if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
             || sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             Fail(sqlite3_errmsg(db));
+        // Patients the primary file holds already count towards the total;
+        // new ones take ids after its highest.
+        int64_t existing = 0, lastId = 0;
+        {
+            const std::string count = "SELECT COUNT(*), COALESCE(MAX(" + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Id"))
+                + "), 0) FROM " + Vireo::DBSchema::TableName(table);
+            sqlite3_stmt* q = nullptr;
+            if (sqlite3_prepare_v2(db, count.c_str(), -1, &q, nullptr) != SQLITE_OK || sqlite3_step(q) != SQLITE_ROW)
+                Fail(sqlite3_errmsg(db));
+            existing = sqlite3_column_int64(q, 0);
+            lastId = sqlite3_column_int64(q, 1);
+            sqlite3_finalize(q);
+        }
         const char* carriers[] = { "AOK", "BARMER", "DAK", "IKK", "TK" };
-        // The primary file holds four patients already.
-        for (int64_t i = 5; i <= records; ++i) {
-            const std::string last = std::string("Patient").append(std::to_string(i));
-            const std::string first = std::string("First").append(std::to_string(i % 977));
-            const std::string number = std::string("SIN").append(std::to_string(100000000 + i));
-            sqlite3_bind_int64(st, 1, i);
+        for (int64_t i = existing + 1; i <= records; ++i) {
+            const int64_t id = lastId + (i - existing);
+            const std::string last = std::string("Patient").append(std::to_string(id));
+            const std::string first = std::string("First").append(std::to_string(id % 977));
+            const std::string number = std::string("SIN").append(std::to_string(100000000 + id));
+            sqlite3_bind_int64(st, 1, id);
             sqlite3_bind_text(st, 2, last.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 3, first.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 4, number.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 5, carriers[i % 5], -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 5, carriers[id % 5], -1, SQLITE_STATIC);
             if (sqlite3_step(st) != SQLITE_DONE)
                 Fail(sqlite3_errmsg(db));
             sqlite3_reset(st);

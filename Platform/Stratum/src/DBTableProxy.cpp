@@ -89,8 +89,15 @@ DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out)
 
 int64_t DBTableProxy::GetRowCount() const
 {
-    sql::Stmt st(m_user->GetFile().Handle(), "SELECT count(*) FROM " + sql::Ident(DBSchema::TableName(m_table)));
-    return st.step() == SQLITE_ROW ? st.i64(0) : 0;
+    sql::Connection* db = m_user->GetFile().Handle();
+    const std::string table = DBSchema::TableName(m_table);
+    const int64_t stamp = db->RowsStamp(table);
+    if (m_rowCount->count < 0 || m_rowCount->stamp != stamp) {
+        sql::Stmt st(db, "SELECT count(*) FROM " + sql::Ident(table));
+        m_rowCount->count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
+        m_rowCount->stamp = stamp;
+    }
+    return m_rowCount->count;
 }
 
 bool DBTableProxy::RecordExists(uint64_t rid) const

@@ -86,6 +86,13 @@ private:
     uint64_t m_table = 0;
     // Shared by copies of the proxy (row sets keep one each).
     mutable std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> m_fields;
+    // The table's record count and the connection's stamp it was counted at,
+    // shared by copies of the proxy; counted again once the table changes.
+    struct RowCount {
+        int64_t stamp = 0;
+        int64_t count = -1;
+    };
+    mutable std::shared_ptr<RowCount> m_rowCount = std::make_shared<RowCount>();
 };
 
 }
