@@ -292,6 +292,17 @@ void DocWindowStatusController::ShowPopup(XMenu* menu, const Vireo::CoordPoint& 
     menu->Destroy();
 }
 
+void DocWindowStatusController::DisplayCleanMenu(int16_t menuID, const Vireo::CoordPoint& point)
+{
+    constexpr short kCleanMenu = 1055;
+    XMenu* loaded = XMenu::Create(menuID);
+    if (!loaded)
+        return;
+    XMenu* copy = loaded->Clone(kCleanMenu, true, true, true, false);
+    loaded->Destroy();
+    ShowPopup(copy, point);
+}
+
 void DocWindowStatusController::DisplayPopupMenu(int16_t menuID, const Vireo::CoordPoint& point)
 {
     XMenu* menu = XMenu::Create(menuID);

@@ -2,7 +2,11 @@
 
 #include "docwindow/IDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
+#include "framework/ScreenConversions.h"
 #include "framework/XMenu.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
 
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -110,6 +114,22 @@ void AddActions(NSClass& cls)
     });
     cls.addAction(SEL("quickFind:"), [](NSObject& self, NSObject* sender) {
         static_cast<TNDocWindowStatusController&>(self).quickFind(NSDynamicCast<NSWindow>(sender));
+    });
+    const struct {
+        const char* selector;
+        int16_t menu;
+    } popups[] = { { "import:", 155 }, { "manage:", 157 } };
+    for (const auto& popup : popups) {
+        const int16_t menu = popup.menu;
+        cls.addAction(SEL(popup.selector), [menu](NSObject& self, NSObject* sender) {
+            static_cast<TNDocWindowStatusController&>(self).doPopup(NSDynamicCast<NSView>(sender), menu, true);
+        });
+    }
+    cls.addAction(SEL("displayFindMenu:"), [](NSObject& self, NSObject* sender) {
+        static_cast<TNDocWindowStatusController&>(self).displayFindMenu(NSDynamicCast<NSView>(sender));
+    });
+    cls.addAction(SEL("displaySavedFindsMenu:"), [](NSObject& self, NSObject* sender) {
+        static_cast<TNDocWindowStatusController&>(self).displaySavedFindsMenu(NSDynamicCast<NSView>(sender));
     });
     cls.addAction(SEL("setTextFormattingToolbarActive:"), [](NSObject& self, NSObject*) {
         auto& c = static_cast<TNDocWindowStatusController&>(self);
@@ -240,4 +260,63 @@ void TNDocWindowStatusController::Receiver::UpdateNavCommandEnabling(IDocWindowS
         m_owner->willChangeValueForKey(key);
         m_owner->didChangeValueForKey(key);
     }
+}
+
+namespace {
+
+// A point of a window in the program's screen coordinates (down from the top).
+Vireo::CoordPoint ScreenPoint(const NSWindow* window, CGPoint inWindow)
+{
+    const CGPoint screen = window ? window->convertBaseToScreen(inWindow) : inWindow;
+    return { double(float(screen.x)), double(FlipScreenY(float(screen.y))) };
+}
+
+// Where the current event went down, in the sender's window.
+CGPoint EventLocation(const NSView* sender)
+{
+    NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
+    if (event && sender && sender->window() && event->windowNumber() == sender->window()->windowNumber())
+        return event->locationInWindow();
+    return sender ? sender->convertPointToView({ 0, 0 }, nullptr) : CGPoint {};
+}
+
+}
+
+void TNDocWindowStatusController::doPopup(NSView* view, int16_t menuID, bool clean)
+{
+    if (!m_controller || !m_listening)
+        return;
+    Vireo::CoordPoint point {};
+    if (view) {
+        const CGRect b = view->bounds();
+        CGPoint origin = view->convertPointToView(b.origin, nullptr);
+        // Below the view, but for the colour and font menus.
+        if (menuID != 18 && menuID != 20 && menuID != 181 && menuID != 182 && menuID != 184)
+            origin.y -= view->isFlipped() ? -b.size.height : b.size.height;
+        point = ScreenPoint(view->window(), origin);
+    }
+    killTooltips();
+    if (clean)
+        m_controller->DisplayCleanMenu(menuID, point);
+    else
+        m_controller->DisplayPopupMenu(menuID, point);
+}
+
+void TNDocWindowStatusController::displayFindMenu(NSView* sender)
+{
+    if (!m_controller || !m_listening)
+        return;
+    CGPoint at = EventLocation(sender);
+    at.x -= 1;
+    at.y -= (sender ? sender->frame().size.height : 0) + 2;
+    killTooltips();
+    m_controller->DisplayFindMenu(ScreenPoint(sender ? sender->window() : nullptr, at));
+}
+
+void TNDocWindowStatusController::displaySavedFindsMenu(NSView* sender)
+{
+    if (!m_controller || !m_listening)
+        return;
+    killTooltips();
+    m_controller->DisplaySavedFindsMenu(ScreenPoint(sender ? sender->window() : nullptr, EventLocation(sender)));
 }

@@ -445,7 +445,8 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
         EXPECT_TRUE(controller.validateToolbarItem(*item("NewRecordToolbarItemIdentifier")));
         EXPECT_FALSE(controller.validateToolbarItem(*item("UnknownToolbarItemIdentifier")));
         EXPECT_TRUE(controller.validateToolbarItem(*item("SavedFindToolbarItemIdentifier"))) << "a pop-up may open";
-        EXPECT_FALSE(controller.validateToolbarItem(*item("ImportToolbarItemIdentifier"))) << "no import menu";
+        EXPECT_TRUE(controller.validateToolbarItem(*item("ImportToolbarItemIdentifier")));
+        EXPECT_FALSE(controller.validateToolbarItem(*item("ManageToolbarItemIdentifier"))) << "no manage menu";
         EXPECT_EQ(controller.validateToolbarItem(*item("DataViewerToolbarItemIdentifier")),
             AppCommandEnabled(&window, 49297, false)) << "as the command table says";
         EXPECT_EQ(TNDocWindowStatusController::CommandOfAction("showOmittedRecords:"),
@@ -523,6 +524,39 @@ TEST(StatusAreaTest, TheRecordSliderFollowsThePointerAndMovesTheWindowWhenLetGo)
         ASSERT_FALSE(window.GotoRecord(4));
         window.GetStatusModel()->NavigationPropertiesChanged();
         EXPECT_EQ(slider.doubleValue(), 5.0);
+    });
+}
+
+TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        TNDocWindowStatusController& controller = *Chrome(window).statusController();
+        NSView* sender = Chrome(window).browseToolbar()->navigationView();
+        // A pop-up shown takes the next scripted answer (tag 0 chooses
+        // nothing); one that cannot show leaves it.
+        struct Case {
+            const char* action;
+            bool shows;
+        } cases[] = { { "import:", true }, { "displaySavedFindsMenu:", true }, { "displayFindMenu:", true },
+            { "manage:", false } };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.action);
+            NSModalAnswers::clear();
+            NSModalAnswers::push({ 0, 0, nullptr });
+            const int killed = controller.tooltipsKilled();
+            ASSERT_TRUE(controller.performSelector(SEL(c.action), sender));
+            EXPECT_EQ(NSModalAnswers::count(), c.shows ? 0u : 1u);
+            EXPECT_EQ(controller.tooltipsKilled(), killed + 1) << "tooltips go first";
+        }
+        NSModalAnswers::clear();
+        // The import menu holds what File > Import Records does; choosing
+        // an item runs its command.
+        XMenu* import = XMenu::Create(155);
+        ASSERT_NE(import, nullptr);
+        std::vector<unsigned> commands;
+        for (int i = 0; i < import->GetItemCount(); ++i)
+            commands.push_back(import->GetCommand(i));
+        EXPECT_EQ(commands, (std::vector<unsigned> { 50170, 50218, 50219, 50220 }));
     });
 }
 

@@ -29,6 +29,8 @@ public:
     bool AllowSaveLayout() const override;
     bool AllowRevertLayout() const override { return AllowSaveLayout(); }
     void DisplayPopupMenu(int16_t menuID, const Vireo::CoordPoint& point) override;
+    void DisplayCleanMenu(int16_t menuID, const Vireo::CoordPoint& point) override;
+    void DisplayCleanMenu(XMenu* menu, const Vireo::CoordPoint& point) override { ShowPopup(menu, point); }
     XMenu* CreateFindMenu() override;
     XMenu* CreateSavedFindsMenu() override;
     XMenu* CreateLayoutsMenu() override;

@@ -25,6 +25,10 @@ public:
     virtual bool AllowRevertLayout() const = 0;
     // Points are screen coordinates from the top left.
     virtual void DisplayPopupMenu(int16_t menuID, const Vireo::CoordPoint& point) = 0;
+    // A copy of the menu, shown and destroyed (the loaded one is left alone).
+    virtual void DisplayCleanMenu(int16_t menuID, const Vireo::CoordPoint& point) = 0;
+    // Shows the menu at the status area's size and destroys it; null does nothing.
+    virtual void DisplayCleanMenu(XMenu* menu, const Vireo::CoordPoint& point) = 0;
     // The caller owns the menus made (Destroy).
     virtual XMenu* CreateFindMenu() = 0;
     virtual XMenu* CreateSavedFindsMenu() = 0;

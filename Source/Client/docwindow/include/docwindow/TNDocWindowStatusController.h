@@ -10,6 +10,7 @@
 #include <string_view>
 
 class IDocWindowStatusController;
+class NSView;
 class NSWindow;
 class TNDocWindowStatusModel;
 
@@ -38,6 +39,13 @@ public:
     void scriptContinue();
 
     bool validateToolbarItem(NSToolbarItem& item) override;
+
+    // Pops up a menu under the view: a copy of it when clean (menus 18, 20,
+    // 181, 182 and 184 open at the view's origin instead).
+    void doPopup(NSView* view, int16_t menuID, bool clean);
+    // The find and saved-finds menus at the pointer of the current event.
+    void displayFindMenu(NSView* sender);
+    void displaySavedFindsMenu(NSView* sender);
 
     // Tooltips are hidden before anything pops up; counted.
     void killTooltips() { ++m_tooltipsKilled; }
