@@ -327,6 +327,8 @@ void DSDocPageArranger::ArrangePages()
         } else {
             ++m_windowPageNumber;
         }
+        if (i + 1 < pages && !m_next.endOfRecords && m_controller.ArrangingCancelled())
+            break;
     }
     if (m_next.endOfRecords) {
         m_lastPage = uint32_t(m_controller.GetLastCachedPage(true));

@@ -1,6 +1,7 @@
 #include "docwindow/TNDocWindow.h"
 
 #include "dialogs/CursorStack.h"
+#include "dialogs/UserCancel.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/NovaDocPreviewController.h"
@@ -93,10 +94,14 @@ void TNDocWindow::Preview_SetupPage(long long& page)
         const long long wanted = std::clamp(page, 1LL, kLastBookPage);
         m_preview->SetCurrentPageNumber(int32_t(wanted));
         if (wanted > last) {
-            // Laying out up to the page images it too.
+            // Laying out up to the page images it too; the cancel key stops
+            // a long run at the page it reached.
             m_preview->SetRenderTargetPageNumber(int32_t(wanted));
             m_preview->ModifyPreviewFlags(0, IDocPreviewController::kArrangeToTarget);
+            if (wanted > last + 1)
+                m_preview->SetArrangeCancelCheck(&CheckEventQueueForUserCancel);
             m_preview->EnsureCachedPicture();
+            m_preview->SetArrangeCancelCheck(nullptr);
         }
         if (m_preview->HasPreviewFlags(IDocPreviewController::kAllPagesArranged)) {
             const long long count = std::max(1LL, (long long)m_preview->GetLastCachedPage(true));
@@ -105,6 +110,10 @@ void TNDocWindow::Preview_SetupPage(long long& page)
                 m_preview->SetCurrentPageNumber(int32_t(count));
                 m_preview->ResetCachedPicture();
             }
+        } else if (const long long reached = (long long)m_preview->GetLastCachedPage(true); wanted > reached) {
+            // Stopped before the page: show the last one arranged.
+            m_preview->SetCurrentPageNumber(int32_t(std::max(1LL, reached)));
+            m_preview->ResetCachedPicture();
         }
         page = m_preview->GetCurrentPageNumber();
     }

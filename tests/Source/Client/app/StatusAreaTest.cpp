@@ -560,6 +560,28 @@ TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
     });
 }
 
+TEST(StatusAreaTest, PaginatingAllOfPreviewStopsAtTheCancelKey)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        ASSERT_FALSE(status.GetMaxNavIndexValid()) << "only the first page is laid out";
+        // Escape waiting in the queue: the run to the last page stops at
+        // once, on a page that exists, with the count still open.
+        app.keyDown("\x1b", 53);
+        const int64_t stopped = status.GetMaxNavIndex(true);
+        EXPECT_FALSE(status.GetMaxNavIndexValid());
+        EXPECT_LE(stopped, 4);
+        EXPECT_GE(status.GetCurrentNavIndex(), 1);
+        EXPECT_LT(status.GetCurrentNavIndex(), stopped);
+        // Without it every page is laid out.
+        const int64_t pages = status.GetMaxNavIndex(true);
+        EXPECT_TRUE(status.GetMaxNavIndexValid());
+        EXPECT_EQ(pages, int64_t(window.GetRowSet()->GetRowCount()));
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
 TEST(StatusAreaTest, ACustomisedToolbarComesBackAndUnknownItemsAreLeftOut)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {

@@ -4,6 +4,7 @@
 #include "DesignSurface/PaginationRecords.h"
 #include "Stratum/HBAbstractKey.h"
 
+#include <functional>
 #include <vector>
 
 namespace Vireo {
@@ -61,6 +62,10 @@ public:
     // The shrink records of a page part in recording order.
     std::vector<TShrinkUpdateRec> ReadShrinkRecords(uint32_t page, int16_t part);
     const Vireo::HBAbstractKey& GetAnchor() const { return m_anchor; }
+    // Asked after each page arranged ahead: true stops there, keeping what
+    // was arranged so far (the page count stays open). None by default.
+    void SetArrangeCancelCheck(std::function<bool()> check) { m_arrangeCancelled = std::move(check); }
+    bool ArrangingCancelled() const { return m_arrangeCancelled && m_arrangeCancelled(); }
 
 protected:
     Vireo::HBFile& Storage() const;
@@ -74,4 +79,5 @@ private:
     uint64_t m_cachedPages = 0;
     uint8_t m_flags = 0;
     int32_t m_renderTarget;
+    std::function<bool()> m_arrangeCancelled;
 };
