@@ -9,6 +9,7 @@
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptPickerManager.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "Plinth/UniversalPath.h"
@@ -37,6 +38,7 @@ constexpr uint32_t kTargetsField = 0x1;
 constexpr uint32_t kTargetByName = 0x8000000;
 constexpr uint32_t kEditedOnly = 0x4000;
 constexpr int16_t kTextList = 129;
+constexpr int16_t kTextResultType = 1;
 constexpr int16_t kNoStepText = 562;
 constexpr int16_t kObsoletePrefix = 207;
 constexpr int kLastCompatibilityType = 6;
@@ -313,6 +315,36 @@ bool NativeScriptStep::LaunchFilePicker()
     const auto set = [&](uint32_t bit, bool on) { step->optionBits = on ? step->optionBits | bit : step->optionBits & ~bit; };
     set(ScriptRuntime::kOpenCopyBit, dialog.GetFirstOption());
     set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
+    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
+}
+
+bool NativeScriptStep::LaunchScriptDialog()
+{
+    if (IsObsolete() || !m_view || !OpenScript())
+        return false;
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    TNAppFileUser& file = m_owner.GetFile();
+    auto called = file.GetScriptCatalog().FindScriptByName(step->GetTextData(Vireo::TNScriptStep::kTarget));
+    Vireo::TNScript::Key key = called ? called->GetKey() : 0;
+    // Steps name scripts of their own file.
+    uint64_t dataSource = 0;
+    const Vireo::ScriptCalculation* stored = step->GetCalculation(Vireo::TNScriptStep::kValue);
+    Vireo::unistring parameter = stored ? stored->formula : Vireo::unistring();
+    if (!ScriptPickerManager::PickScriptExtended(file, key, dataSource, parameter,
+            m_owner.GetType() == NativeScript::kMenuItemStep))
+        return false;
+    step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    called = file.GetScriptCatalog().GetScript(key);
+    if (!step || !called)
+        return false;
+    step->SetTextData(Vireo::TNScriptStep::kTarget, called->GetName());
+    if (parameter.empty())
+        step->settings.erase(Vireo::TNScriptStep::kValue);
+    else
+        step->SetCalculation(Vireo::TNScriptStep::kValue, { parameter, {}, kTextResultType });
     step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;
 }

@@ -163,8 +163,9 @@ bool NativeScriptStepParameter::RunDialog()
         return m_step->LaunchCalcUI(*this);
     case Vireo::DialogParameter::kFilePicker:
         return m_step->LaunchFilePicker();
+    case Vireo::DialogParameter::kScriptPicker:
+        return m_step->LaunchScriptDialog();
     default:
-        // The script picker is not part of this program yet.
         return false;
     }
 }
