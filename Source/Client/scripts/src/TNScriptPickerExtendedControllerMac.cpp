@@ -157,6 +157,11 @@ bool TNScriptPickerExtendedControllerMac::controlTextShouldEndEditing(NSTextFiel
     return validateCalcText();
 }
 
+bool TNScriptPickerExtendedControllerMac::selectionShouldChangeInTableView(NSTableView&)
+{
+    return m_validating || !m_calcNeedsValidation || validateCalcText();
+}
+
 void TNScriptPickerExtendedControllerMac::confirmChoice()
 {
     uint64_t key = 0;

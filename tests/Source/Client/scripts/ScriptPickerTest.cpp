@@ -84,13 +84,16 @@ protected:
     }
     // Runs the extended picker; the action works the window, the run ends
     // with the response.
+    // Answers for windows the action opens follow.
     bool Pick(Vireo::TNScript::Key& key, Vireo::unistring& parameter, NSInteger response,
-        std::function<void(NSWindow&)> action)
+        std::function<void(NSWindow&)> action, std::vector<NSModalAnswer> nested = {})
     {
         NSModalAnswers::push({ response, 0, [action](NSWindow* w) {
                                   ASSERT_NE(w, nullptr);
                                   action(*w);
                               } });
+        for (NSModalAnswer& answer : nested)
+            NSModalAnswers::push(std::move(answer));
         uint64_t dataSource = 0;
         const bool confirmed = ScriptPickerManager::PickScriptExtended(File(), key, dataSource, parameter, false);
         EXPECT_EQ(dataSource, 0u);
@@ -179,6 +182,174 @@ TEST_F(ScriptPickerTest, ThePickerTakesOnlyAScript)
         EXPECT_EQ(afterClick, c.defaultAfterClick);
         EXPECT_EQ(confirmed, expected != start);
         EXPECT_EQ(key, expected);
+    }
+}
+
+// The parameter is checked after typing when a click would move the
+// selection and on OK: a formula that does not read keeps the window open
+// with the focus and its faulty part in the field; a good one is taken in
+// the engine's form. An empty parameter is no parameter.
+TEST_F(ScriptPickerTest, TheParameterIsCheckedBeforeTheChoiceIsTaken)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool clickRowFirst;
+        const char* stored; // null: refused
+    };
+    const Case cases[] = {
+        { "a formula that does not read, on OK", "Nope + 1", false, nullptr },
+        { "a formula that does not read, clicking the list", "1 + Nada", true, nullptr },
+        { "a good formula", "\"Run \" & 2", false, "\"Run \" & 2" },
+        { "no parameter", "", true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::TNScript::Key key = m_keys[0];
+        Vireo::unistring parameter = u"\"old\"";
+        bool focused = false, stayed = false;
+        NSRange faulty {};
+        std::string selectedAfter;
+        std::vector<NSModalAnswer> alert;
+        if (!c.stored)
+            alert.push_back({ NSAlertFirstButtonReturn, 0, nullptr });
+        const bool confirmed = Pick(key, parameter, c.stored ? 1 : 2,
+            [&](NSWindow& w) {
+                NSTextField& field = Parameter(w);
+                EXPECT_EQ(field.stringValue(), "\"old\"");
+                if (!c.clickRowFirst)
+                    tn::test::DialogPickRow(w, kList, "Gamma");
+                Type(field, c.typed);
+                if (c.clickRowFirst)
+                    tn::test::DialogPickRow(w, kList, "Gamma");
+                else
+                    CocoaPerformClick(tn::test::DialogControl(w, 1));
+                const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+                const NSInteger row = Controller(w).currentRow();
+                selectedAfter = row >= 0 ? rows[size_t(row)] : "(none)";
+                focused = w.firstResponder() == &field;
+                faulty = field.selectedRange();
+                stayed = key == m_keys[0];
+                if (c.clickRowFirst && c.stored)
+                    CocoaPerformClick(tn::test::DialogControl(w, 1));
+            },
+            std::move(alert));
+        EXPECT_EQ(confirmed, c.stored != nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        if (c.stored) {
+            EXPECT_EQ(key, m_keys[2]);
+            EXPECT_EQ(parameter.ToUTF8(), c.stored);
+            EXPECT_EQ(selectedAfter, "Gamma");
+            continue;
+        }
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(key, m_keys[0]);
+        EXPECT_TRUE(focused);
+        EXPECT_GT(faulty.length, 0u);
+        // A click in the list does not move the selection past a bad formula.
+        EXPECT_EQ(selectedAfter, c.clickRowFirst ? "Alpha" : "Gamma");
+        // The text was checked, so the caller holds it even after Cancel.
+        EXPECT_EQ(parameter.ToUTF8(), c.typed);
+    }
+}
+
+// Specify… edits the parameter in the calculation dialog without checking
+// the field first; OK there puts the formula into the field. The data
+// source pop-up offers the current file, which is chosen.
+TEST_F(ScriptPickerTest, SpecifyEditsTheParameterInTheCalculationDialog)
+{
+    for (const NSInteger button : { 1, 2 }) {
+        SCOPED_TRACE(button);
+        Vireo::TNScript::Key key = m_keys[1];
+        Vireo::unistring parameter;
+        std::string opened, shown;
+        std::vector<std::string> sources;
+        NSInteger sourceShown = -1;
+        bool current = false;
+        NSModalAnswer calc { button, 0, [&](NSWindow* w) {
+                                auto* dialog = w ? NSDynamicCast<CalcDialogControllerMac>(w->windowController()) : nullptr;
+                                ASSERT_NE(dialog, nullptr);
+                                opened = dialog->calcFormulaEdit()->string();
+                                dialog->calcFormulaEdit()->setString("Get ( AccountName )");
+                                CocoaPerformClick(w->contentView()->viewWithTag(button));
+                            } };
+        const bool confirmed = Pick(key, parameter, 1,
+            [&](NSWindow& w) {
+                auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, Picker::kDataSourceTag));
+                for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                    sources.push_back(popup->itemAtIndex(i)->title);
+                sourceShown = popup->indexOfSelectedItem();
+                current = Controller(w).isCurrentFileSelected();
+                Type(Parameter(w), "1 +");
+                CocoaPerformClick(tn::test::DialogControl(w, Picker::kEditButtonTag));
+                shown = Parameter(w).stringValue();
+                if (button == 2)
+                    Type(Parameter(w), "");
+                CocoaPerformClick(tn::test::DialogControl(w, 1));
+            },
+            { calc });
+        EXPECT_EQ(sources, (std::vector<std::string> { "Current File (\"Praxis\")", "" }));
+        EXPECT_EQ(sourceShown, 0);
+        EXPECT_TRUE(current);
+        EXPECT_EQ(opened, "1 +");
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(key, m_keys[1]);
+        EXPECT_EQ(shown, button == 1 ? "Get ( AccountName )" : "1 +");
+        EXPECT_EQ(parameter.ToUTF8(), button == 1 ? "Get ( AccountName )" : "");
+    }
+}
+
+// Specify of Perform Script picks the called script and its parameter:
+// OK stores both as one undoable change, Cancel leaves no trace.
+TEST_F(ScriptPickerTest, PerformScriptNamesThePickedScriptAndItsParameter)
+{
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"Caller");
+    script->GetSteps() = { TNScriptStep(Vireo::ScriptRuntimeBase::kStepPerformScript)
+                               .SetTextData(TNScriptStep::kTarget, u"Alpha")
+                               .SetCalculation(TNScriptStep::kValue, { u"\"a\"", {}, 1 }) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    const auto stored = [](NativeScript& s) {
+        const TNScriptStep& step = *s.GetStepList()->Get(0);
+        const Vireo::ScriptCalculation* calc = step.GetCalculation(TNScriptStep::kValue);
+        return step.GetTextData(TNScriptStep::kTarget).ToUTF8() + " (" + (calc ? calc->formula.ToUTF8() : "none") + ")";
+    };
+    const struct {
+        NSInteger button;
+        const char* typed;
+        const char* after;
+    } cases[] = { { 1, "Patients::LastName & 1", "Beta (Patients::LastName & 1)" }, { 1, "", "Beta (none)" },
+        { 2, "2", "Alpha (\"a\")" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        ScriptView view(nullptr);
+        NativeScript native(File(), script->GetKey(), &view);
+        view.SetScript(&native);
+        std::vector<NativeScriptStepParameter*> options = native.GetScriptStep(0)->GetVisibleParameters();
+        ASSERT_FALSE(options.empty());
+        std::string openedOn, parameterShown;
+        NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  const std::vector<std::string> rows = tn::test::DialogListRows(*w, kList);
+                                  openedOn = rows[size_t(Controller(*w).currentRow())];
+                                  parameterShown = Parameter(*w).stringValue();
+                                  tn::test::DialogPickRow(*w, kList, "Beta");
+                                  Type(Parameter(*w), c.typed);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, c.button));
+                              } });
+        EXPECT_EQ(options[0]->LaunchDialog(), c.button == 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(openedOn, "Alpha");
+        EXPECT_EQ(parameterShown, "\"a\"");
+        EXPECT_EQ(stored(native), c.after);
+        EXPECT_EQ(native.IsDirty(), c.button == 1);
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.button == 1 ? 1u : 0u);
+        if (c.button == 1) {
+            ASSERT_NE(native.DoUndo(), nullptr);
+            EXPECT_EQ(stored(native), "Alpha (\"a\")");
+        }
+        native.Abort();
     }
 }
 

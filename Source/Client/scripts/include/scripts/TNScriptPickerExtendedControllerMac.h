@@ -9,9 +9,10 @@ class NSTextField;
 class ScriptPickerExtendedModel;
 
 // The script picker with the data-source pop-up and the parameter
-// calculation: its field is checked when editing leaves it after typing
-// and on OK; an invalid formula keeps the focus with its faulty part
-// selected. Specify… edits it in the calculation dialog.
+// calculation: after typing, its field is checked when editing ends, when
+// a click in the list would move the selection, and on OK; an invalid
+// formula keeps the focus with its faulty part selected. Specify… edits it
+// in the calculation dialog.
 class TNScriptPickerExtendedControllerMac : public TNScriptPickerControllerMac, public NSTextFieldDelegate {
     NS_DECLARE_CLASS(TNScriptPickerExtendedControllerMac)
 public:
@@ -34,6 +35,7 @@ public:
 
     void controlTextDidChange(NSTextField&) override { m_calcNeedsValidation = true; }
     bool controlTextShouldEndEditing(NSTextField&) override;
+    bool selectionShouldChangeInTableView(NSTableView&) override;
 
 private:
     NSPopUpButton* dataSourcePopup() const;
