@@ -126,6 +126,12 @@ void NativeScriptStepParameter::ResetToDefault()
     m_step->InvalidateParameters();
 }
 
+bool NativeScriptStepParameter::IsCustom() const
+{
+    const auto* list = dynamic_cast<const Vireo::ListParameter*>(m_engine.get());
+    return list && list->IsCustom();
+}
+
 bool NativeScriptStepParameter::LaunchDialog()
 {
     if (!m_step || m_step->IsObsolete() || !OpenForEditing())
