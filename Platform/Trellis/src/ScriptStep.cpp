@@ -147,8 +147,11 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
             kRecordByCalculation));
         break;
     }
+    case 35:
+    case 36:
     case 37:
     case 95:
+    case 139:
         dialog(kPathListSetting, kSpecifyLabel, D::kFilePicker, D::kMain, 0, 0);
         break;
     case 89:
