@@ -358,21 +358,16 @@ bool NativeScriptStep::LaunchScriptDialog()
     Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
     if (!step)
         return false;
-    TNAppFileUser& file = m_owner.GetFile();
-    auto called = file.GetScriptCatalog().FindScriptByName(step->GetTextData(Vireo::TNScriptStep::kTarget));
-    Vireo::TNScript::Key key = called ? called->GetKey() : 0;
-    // Steps name scripts of their own file.
-    uint64_t dataSource = 0;
+    Vireo::unistring script = step->GetTextData(Vireo::TNScriptStep::kTarget);
     const Vireo::ScriptCalculation* stored = step->GetCalculation(Vireo::TNScriptStep::kValue);
     Vireo::unistring parameter = stored ? stored->formula : Vireo::unistring();
-    if (!ScriptPickerManager::PickScriptExtended(file, key, dataSource, parameter,
+    if (!ScriptPickerManager::PickScriptByName(m_owner.GetFile(), script, parameter,
             m_owner.GetType() == NativeScript::kMenuItemStep))
         return false;
     step = m_owner.GetVireoScriptStep(int16_t(m_index));
-    called = file.GetScriptCatalog().GetScript(key);
-    if (!step || !called)
+    if (!step)
         return false;
-    step->SetTextData(Vireo::TNScriptStep::kTarget, called->GetName());
+    step->SetTextData(Vireo::TNScriptStep::kTarget, script);
     if (parameter.empty())
         step->settings.erase(Vireo::TNScriptStep::kValue);
     else

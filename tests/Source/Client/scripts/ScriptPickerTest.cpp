@@ -10,6 +10,8 @@
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
 #include "framework/CocoaBridge.h"
+#include "layoutmode/LMU_ButtonActionCommand.h"
+#include "layoutmode/LMU_InsertNewObjectCommand.h"
 #include "schema/ScriptCatalogTree.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
@@ -17,6 +19,9 @@
 #include "scripts/ScriptPickerManager.h"
 #include "scripts/ScriptView.h"
 #include "scripts/TNScriptPickerExtendedControllerMac.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNScriptCatalog.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +355,81 @@ TEST_F(ScriptPickerTest, PerformScriptNamesThePickedScriptAndItsParameter)
             EXPECT_EQ(stored(native), "Alpha (\"a\")");
         }
         native.Abort();
+    }
+}
+
+// A button's Perform Script picks the script and its parameter in the same
+// picker, as one undo step; No Action clears them; Cancel and a locked
+// button change nothing.
+TEST_F(ScriptPickerTest, AButtonPerformsThePickedScript)
+{
+    using B = LMU_ButtonActionCommand;
+    using LO = Vireo::LayoutObject;
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    EXPECT_FALSE(B::IsEnabled(*m_w, B::kPerformScript)) << "nothing selected";
+    ASSERT_FALSE(LMU_InsertNewObjectCommand::InsertNewObject(*m_w, LO::kButton));
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    Vireo::ButtonLayoutObject* button = nullptr;
+    for (const LO* o : store.GetAllObjects())
+        if ((o->GetFlags() & LO::kSelected) && o->GetKind() == LO::kButton)
+            button = static_cast<Vireo::ButtonLayoutObject*>(store.GetObject(o->GetKey()));
+    ASSERT_NE(button, nullptr);
+    const LO::Key key = button->GetKey();
+    const auto shown = [&] {
+        const auto* b = static_cast<const Vireo::ButtonLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(key));
+        return b->GetScriptName().ToUTF8() + " (" + b->GetScriptParameter().ToUTF8() + ")";
+    };
+    EXPECT_TRUE(B::IsEnabled(*m_w, B::kPerformScript));
+    EXPECT_TRUE(B::IsEnabled(*m_w, B::kNoAction));
+    EXPECT_FALSE(B::IsEnabled(*m_w, B::kSingleStep));
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    const struct {
+        const char* what;
+        uint32_t id;
+        NSInteger button;
+        bool locked;
+        const char* after;
+    } cases[] = {
+        { "picked", B::kPerformScript, 1, false, "Gamma (\"p\")" },
+        { "cancelled", B::kPerformScript, 2, false, "Gamma (\"p\")" },
+        { "locked", B::kPerformScript, 1, true, "Gamma (\"p\")" },
+        { "no action", B::kNoAction, 0, false, " ()" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LO& object = *m_w->GetLayout()->GetObjectStore().GetObject(key);
+        m_w->GetLayout()->GetObjectStore().SetFlags(key, c.locked ? object.GetFlags() | LO::kLocked
+                                                                   : object.GetFlags() & ~uint32_t(LO::kLocked));
+        const std::string before = shown();
+        const size_t steps = undo.UndoCount();
+        std::string openedOn = "(not opened)";
+        if (c.locked)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        else if (c.button)
+            NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      const NSInteger row = Controller(*w).currentRow();
+                                      openedOn = row >= 0 ? tn::test::DialogListRows(*w, kList)[size_t(row)] : "(none)";
+                                      tn::test::DialogPickRow(*w, kList, "Gamma");
+                                      Type(Parameter(*w), "\"p\"");
+                                      CocoaPerformClick(tn::test::DialogControl(*w, c.button));
+                                  } });
+        B::LAY_SpecfiyButtonAction(*m_w, c.id, ScriptPickerManager::PickButtonScript);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown(), c.after);
+        const bool changed = c.after != before;
+        EXPECT_EQ(undo.UndoCount(), steps + (changed ? 1 : 0));
+        if (std::string(c.what) == "cancelled") {
+            EXPECT_EQ(openedOn, "Gamma");
+        }
+        if (changed && std::string(c.what) == "picked") {
+            EXPECT_EQ(openedOn, "(none)");
+            undo.Undo();
+            EXPECT_EQ(shown(), before);
+            undo.Redo();
+            EXPECT_EQ(shown(), c.after);
+        }
     }
 }
 
