@@ -28,7 +28,13 @@ enum Label : int16_t {
     kScriptResultLabel = 584,
     kSpecifyLabel = 585,
     kParameterLabel = 586,
+    kGoToLabel = 587,
+    // The choices of Go to Record/Request/Page: first, last, previous,
+    // next, by calculation.
+    kFirstRecordItem = 588,
 };
+constexpr uint16_t kRecordItems = 5;
+constexpr uint16_t kRecordByCalculation = 5;
 constexpr int16_t kLabelList = 129;
 constexpr int16_t kTextResult = 1;
 constexpr int16_t kNumberResult = 2;
@@ -133,8 +139,19 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
         dialog(TNScriptStep::kTarget, kTargetFieldLabel, D::kCalculationDialog, D::kMain, kTargetByName, kTextResult);
         dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
         break;
+    case 16: {
+        std::vector<unistring> items;
+        for (uint16_t i = 0; i < kRecordItems; ++i)
+            items.push_back(Label(int16_t(kFirstRecordItem + i)));
+        out.push_back(std::make_unique<ListParameter>(list, index, kOptionID, Label(kGoToLabel), std::move(items),
+            kRecordByCalculation));
+        break;
+    }
+    case 35:
+    case 36:
     case 37:
     case 95:
+    case 139:
         dialog(kPathListSetting, kSpecifyLabel, D::kFilePicker, D::kMain, 0, 0);
         break;
     case 89:

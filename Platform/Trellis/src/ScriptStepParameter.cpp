@@ -126,6 +126,32 @@ CommentParameter::CommentParameter(ScriptStepListIter list, int16_t index, uint1
 {
 }
 
+ListParameter::ListParameter(ScriptStepListIter list, int16_t index, int32_t id, unistring label,
+    std::vector<unistring> items, uint16_t customOption)
+    : ScriptStepParameter(kList, std::move(list), index, 0, id, std::move(label), kRequired)
+    , m_items(std::move(items))
+    , m_customOption(customOption)
+{
+}
+
+uint16_t ListParameter::GetListIndex() const
+{
+    const TNScriptStep* step = Step();
+    return step && step->option >= 1 && step->option <= m_items.size() ? uint16_t(step->option - 1) : 0;
+}
+
+unistring ListParameter::GetValue() const
+{
+    const TNScriptStep* step = Step();
+    return step && step->option >= 1 && step->option <= m_items.size() ? m_items[step->option - 1] : unistring();
+}
+
+bool ListParameter::IsCustom() const
+{
+    const TNScriptStep* step = Step();
+    return step && m_customOption && step->option == m_customOption;
+}
+
 unistring CommentParameter::GetValue() const
 {
     const TNScriptStep* step = Step();

@@ -18,7 +18,7 @@ class DBSchema;
 // made by ScriptStep::GetParameters.
 class ScriptStepParameter {
 public:
-    enum Type : int32_t { kCalculation = 2, kDialog = 3, kComment = 7 };
+    enum Type : int32_t { kCalculation = 2, kDialog = 3, kList = 4, kComment = 7 };
     enum Importance : int16_t { kRequired = 1, kOptional = 2 };
     // The id of the comment's text.
     static constexpr int32_t kCommentID = 89;
@@ -39,7 +39,8 @@ public:
     int16_t GetDataType() const { return m_dataType; }
     // An optional option has its default: none given.
     bool HasDefaultValue() const { return m_importance == kOptional; }
-    uint16_t GetListIndex() const { return 0; }
+    // The position of the chosen item of a list; 0 for other kinds.
+    virtual uint16_t GetListIndex() const { return 0; }
     // The setting of the step the parameter reads and writes.
     uint16_t GetSetting() const { return m_setting; }
 
@@ -113,6 +114,24 @@ private:
     DialogType m_dialogType;
     Role m_role;
     uint32_t m_stepFlags;
+};
+
+// A choice among named items, stored as the step's main option (the
+// first item is option 1). The custom item is the one whose value the
+// step reads from a formula.
+class ListParameter : public ScriptStepParameter {
+public:
+    ListParameter(ScriptStepListIter list, int16_t index, int32_t id, unistring label, std::vector<unistring> items,
+        uint16_t customOption);
+    const std::vector<unistring>& GetItems() const { return m_items; }
+    // The chosen item's name; empty when the option names none.
+    unistring GetValue() const override;
+    uint16_t GetListIndex() const override;
+    bool IsCustom() const;
+
+private:
+    std::vector<unistring> m_items;
+    uint16_t m_customOption;
 };
 
 // The text of a comment step.

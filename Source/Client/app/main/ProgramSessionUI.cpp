@@ -5,6 +5,7 @@
 #include "docwindow/DocWindowPrinting.h"
 
 #include "app/AppCommand.h"
+#include "scripts/ScriptPickerManager.h"
 #include "scripts/UserCommandEvent.h"
 #include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
@@ -38,6 +39,7 @@
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LMU_ButtonActionCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "schema/CAskPasswordDlog.h"
@@ -558,6 +560,10 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         LAY_HandleCommand(*window, id);
         return true;
     }
+    if (id == LMU_ButtonActionCommand::kNoAction || id == LMU_ButtonActionCommand::kPerformScript) {
+        LMU_ButtonActionCommand::LAY_SpecfiyButtonAction(*window, id, ScriptPickerManager::PickButtonScript);
+        return true;
+    }
     ControlMgr& controls = window->GetControlMgr();
     switch (id) {
     case 50170:
@@ -671,7 +677,13 @@ bool ProgramSessionUI::IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, u
 bool ProgramSessionUI::UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model, CMacCmdUI& ui)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);
-    if (!window || !LAY_IsSelectionCommand(ui.m_nID))
+    if (!window)
+        return false;
+    if (ui.m_nID == LMU_ButtonActionCommand::kNoAction || ui.m_nID == LMU_ButtonActionCommand::kPerformScript) {
+        ui.Enable(LMU_ButtonActionCommand::IsEnabled(*window, ui.m_nID));
+        return true;
+    }
+    if (!LAY_IsSelectionCommand(ui.m_nID))
         return false;
     LAY_UpdateCommand(window, &ui);
     return true;

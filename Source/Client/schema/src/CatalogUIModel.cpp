@@ -10,3 +10,8 @@ void CatalogUIModel::SetCatalog(const Vireo::DBCatalog* catalog, bool setup, boo
     if (buildMenu)
         RebuildMenu();
 }
+
+void CatalogUIModel::StampModCount()
+{
+    m_modCount = m_catalog ? m_catalog->GetModCount() : 0;
+}

@@ -1,13 +1,21 @@
 #include "scripts/CSpecifyFileDlog.h"
 
 #include "dialogs/CTNEditCtl.h"
+#include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNError.h"
+#include "files/CExportAccViewModel.h"
+#include "files/OpenMgr.h"
 #include "framework/CMacMessageMap.h"
+#include "framework/XMenu.h"
 #include "framework/XResString.h"
+#include "importexport/IMPEXP.h"
+#include "importexport/ImportMenuMapping.h"
 #include "scripts/SCRIPTS.h"
 
+#include "AppKit/NSSavePanel.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
+#include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
 
@@ -20,10 +28,18 @@ constexpr int16_t kErrBadPath = 3431;
 constexpr short kImportStep = 35, kExportStep = 36, kSaveACopyStep = 37, kInsertPictureStep = 56,
                 kExportFieldStep = 132, kImportFolderStep = 139, kSaveExcelStep = 143, kSavePDFStep = 144,
                 kImportURLStep = 152, kInsertPDFStep = 158, kInsertAudioVideoStep = 159;
+constexpr short kImportTypesMenu = 150, kExportTypesMenu = 36, kScriptImportTypesMenu = 158;
+// The open panel of the import steps: the type pop-up, foreign files
+// shown, other files hidden; Import Records offers its own pop-up,
+// the folder import the scripting one.
+constexpr uint16_t kImportPanelOptions = 0x0614, kFolderImportPanelOptions = 0x0A14;
+constexpr int16_t kFolderPrompt = 1194;
 
 uint32_t TemplateFor(short stepId)
 {
     switch (stepId) {
+    case CSpecifyFileDlog::kFolders:
+        return CSpecifyFileDlog::kFolderTemplate;
     case kExportStep:
     case kSaveACopyStep:
     case kExportFieldStep:
@@ -75,12 +91,85 @@ bool ParseLine(const Vireo::unistring& line, Vireo::UniversalPath& path)
 
 MAC_BEGIN_MESSAGE_MAP(CSpecifyFileDlog, CTNDialog)
 MAC_ON_COMMAND(CSpecifyFileDlog::kSpecifyButton, OnSpecifyFileButton)
+MAC_ON_CONTROL(1, CSpecifyFileDlog::kFileTypePopup, OnFileTypePopupSelChange)
 MAC_END_MESSAGE_MAP()
 
 CSpecifyFileDlog::CSpecifyFileDlog(std::vector<Vireo::UniversalPath>& paths, short stepId,
-    const Vireo::DBFileUser* file)
-    : CTNDialog(TemplateFor(stepId)), m_paths(paths), m_stepId(stepId), m_file(file)
+    const Vireo::DBFileUser* file, Vireo::QuadChar* fileType)
+    : CTNDialog(TemplateFor(stepId)), m_paths(paths), m_stepId(stepId), m_file(file), m_fileType(fileType)
 {
+}
+
+CSpecifyFileDlog::CSpecifyFileDlog(std::vector<Vireo::UniversalPath>& paths, short kind, std::string basePath)
+    : CTNDialog(TemplateFor(kind)), m_paths(paths), m_stepId(kind), m_file(nullptr), m_basePath(std::move(basePath))
+{
+}
+
+CSpecifyFileDlog::~CSpecifyFileDlog()
+{
+    if (m_fileTypeMenu)
+        m_fileTypeMenu->Destroy();
+}
+
+short CSpecifyFileDlog::FileTypeMenu() const
+{
+    if (!m_fileType)
+        return 0;
+    switch (m_stepId) {
+    case kImportStep:
+        return kImportTypesMenu;
+    case kExportStep:
+        return kExportTypesMenu;
+    case kImportFolderStep:
+        return kScriptImportTypesMenu;
+    default:
+        return 0;
+    }
+}
+
+short CSpecifyFileDlog::GetFileTypeIndex() const
+{
+    if (!m_fileType)
+        return -1;
+    switch (m_stepId) {
+    case kImportStep:
+    case kImportFolderStep: {
+        const short position = ImportMenuMapping::TypeToMenu(*m_fileType);
+        return m_fileTypeMenu && position <= m_fileTypeMenu->GetItemCount() ? position : 1;
+    }
+    case kSaveExcelStep:
+        return 1;
+    case kExportStep:
+        return short(CExportAccViewModel::ExpTypeToMenu(*m_fileType));
+    default:
+        return -1;
+    }
+}
+
+void CSpecifyFileDlog::SetFileTypeIndex(short position)
+{
+    if (!m_fileType)
+        return;
+    switch (m_stepId) {
+    case kImportStep:
+    case kImportFolderStep:
+        *m_fileType = ImportMenuMapping::MenuToType(position);
+        break;
+    case kExportStep:
+        *m_fileType = CExportAccViewModel::ExpMenuToType(uint32_t(position));
+        break;
+    case kSaveExcelStep:
+        *m_fileType = Vireo::TNTranslationData::FTExcel2007;
+        break;
+    default:
+        break;
+    }
+}
+
+void CSpecifyFileDlog::OnFileTypePopupSelChange()
+{
+    if (const auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kFileTypePopup)))
+        SetFileTypeIndex(popup->GetMenuSelection());
 }
 
 bool CSpecifyFileDlog::ShowsFirstOption() const { return GetTemplateID() == kOutputTemplate; }
@@ -108,11 +197,16 @@ bool CSpecifyFileDlog::OnInitDialog()
     }
     SetCtlFocus(kPaths);
     SetCtlEnable(1, true);
-    // The import and export panels, and the steps whose paths name no
-    // file to choose, add nothing here.
-    const short noPanel[] = { kImportStep, kExportStep, kImportFolderStep, kSaveExcelStep, kSavePDFStep,
-        kImportURLStep };
+    // The Excel save panel is not part of this program, and the steps whose
+    // paths name no file to choose add nothing here.
+    const short noPanel[] = { kSaveExcelStep, kSavePDFStep, kImportURLStep };
     SetCtlEnable(kSpecifyButton, std::find(std::begin(noPanel), std::end(noPanel), m_stepId) == std::end(noPanel));
+    const short menuId = FileTypeMenu();
+    if (menuId && (m_fileTypeMenu = XMenu::Create(menuId))) {
+        DLOG_InstallPopUp(kFileTypePopup, menuId, GetFileTypeIndex(), m_fileTypeMenu, 0, 0, 1, 0);
+        ShowCtl(kFileTypePopup, 1, 1);
+        ShowCtl(kFileTypeLabel, 1, 1);
+    }
     if (ShowsFirstOption())
         SetCtlCheck(kFirstOption, m_firstOption ? 1 : 0);
     if (ShowsSecondOption())
@@ -120,16 +214,59 @@ bool CSpecifyFileDlog::OnInitDialog()
     return result;
 }
 
+bool CSpecifyFileDlog::AskPath(Vireo::UniversalPath& path)
+{
+    std::filesystem::path chosen = path.GetPath();
+    Vireo::QuadChar type = m_fileType ? *m_fileType : Vireo::TNTranslationData::FTAllAvailable;
+    bool created = false;
+    switch (m_stepId) {
+    case kImportStep:
+    case kImportFolderStep:
+        if (!OpenMgr::AskOpenFilePath(chosen, type, created,
+                m_stepId == kImportStep ? kImportPanelOptions : kFolderImportPanelOptions, 0, {}))
+            return false;
+        break;
+    case kExportStep:
+        if (!ChooseExportFile(chosen, type))
+            return false;
+        break;
+    case kFolders: {
+        NSRef<NSOpenPanel> panel = NSMake<NSOpenPanel>();
+        panel->setCanChooseFiles(false);
+        panel->setCanChooseDirectories(true);
+        panel->setMessage(XGetResString(kTypeList, kFolderPrompt).ToUTF8());
+        if (!chosen.empty())
+            panel->setDirectoryURL(chosen.string());
+        if (panel->runModal() != NSModalResponseOK || panel->URLs().empty())
+            return false;
+        chosen = panel->URLs().front() / "";
+        break;
+    }
+    default:
+        return SCRIPTS_SpecifyFile(path, m_stepId, m_file);
+    }
+    if (m_fileType)
+        *m_fileType = type;
+    path = Vireo::UniversalPath(Vireo::UniversalPath::kType_FilePlatform, chosen.string());
+    return true;
+}
+
 void CSpecifyFileDlog::OnSpecifyFileButton()
 {
     Vireo::UniversalPath path = m_paths.empty() ? Vireo::UniversalPath() : m_paths.front();
-    if (!SCRIPTS_SpecifyFile(path, m_stepId, m_file))
+    if (!AskPath(path))
         return;
-    path.SetRelativeTo(m_file ? m_file->GetFile().GetPath().string() : std::string());
+    if (m_fileType && FileTypeMenu())
+        if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kFileTypePopup)))
+            popup->SetMenuSelection(GetFileTypeIndex());
+    if (m_stepId == kFolders)
+        path.SetRelativeTo(m_basePath);
+    else
+        path.SetRelativeTo(m_file ? m_file->GetFile().GetPath().string() : std::string());
     if (path.GetPath().empty())
         path = Vireo::UniversalPath(path.GetPrefix(), std::string(".") + char(Vireo::UniversalPath::kCharPathSeparator));
     Vireo::unistring line = path.GetUserEntryText();
-    if (!line.empty() && line.str().back() == Vireo::UniversalPath::kCharPathSeparator)
+    if (m_stepId != kFolders && !line.empty() && line.str().back() == Vireo::UniversalPath::kCharPathSeparator)
         line = line.substr(0, line.size() - 1);
 
     Vireo::unistring text;
@@ -174,7 +311,14 @@ void CSpecifyFileDlog::OnOK()
         if (colon != Vireo::unistring::npos)
             line = line.substr(0, colon).Lowercase() + line.substr(colon).str();
         Vireo::UniversalPath path;
-        const bool good = ParseLine(line, path) && IsGoodPathType(path.GetPrefix()) && path.HasFileName();
+        bool good = ParseLine(line, path) && IsGoodPathType(path.GetPrefix());
+        if (m_stepId == kFolders) {
+            // A folder names no file, unless its name is a variable's.
+            const std::string name = path.GetFileName();
+            good = good && (name.empty() || name.front() == '$');
+        } else {
+            good = good && path.HasFileName();
+        }
         if (good)
             continue;
         if (auto* edit = MAC_DYNAMIC_DOWNCAST(CTNEditCtl, GetDlgItem(kPaths)))

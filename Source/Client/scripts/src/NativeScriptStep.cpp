@@ -9,6 +9,7 @@
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptPickerManager.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "Plinth/UniversalPath.h"
@@ -19,6 +20,7 @@
 #include "Trellis/ScriptStep.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNTranslationData.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -37,11 +39,35 @@ constexpr uint32_t kTargetsField = 0x1;
 constexpr uint32_t kTargetByName = 0x8000000;
 constexpr uint32_t kEditedOnly = 0x4000;
 constexpr int16_t kTextList = 129;
+constexpr int16_t kTextResultType = 1;
 constexpr int16_t kNoStepText = 562;
 constexpr int16_t kObsoletePrefix = 207;
 constexpr int kLastCompatibilityType = 6;
 // Control steps and the steps that steer the run.
 constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 125, 164 };
+
+// The import and export steps keep the file type they read or write.
+constexpr int kImportStep = 35, kExportStep = 36, kImportFolderStep = 139, kSaveExcelStep = 143;
+constexpr uint16_t kFileTypeSetting = 44;
+constexpr uint32_t kHasFileTypeBit = 0x20;
+
+bool TakesFileType(int id)
+{
+    return id == kImportStep || id == kExportStep || id == kImportFolderStep || id == kSaveExcelStep;
+}
+
+// The type the step keeps, else the one it starts with.
+Vireo::QuadChar StoredFileType(const Vireo::TNScriptStep& step, int id)
+{
+    int64_t stored = 0;
+    if (TakesFileType(id) && (step.optionBits & kHasFileTypeBit) && step.GetNumericData(kFileTypeSetting, stored))
+        return Vireo::QuadChar(uint32_t(stored));
+    if (id == kSaveExcelStep)
+        return Vireo::TNTranslationData::FTExcel2007;
+    if (id == kExportStep)
+        return Vireo::TNTranslationData::FTTabSep;
+    return Vireo::TNTranslationData::FTAllAvailable;
+}
 
 // The occurrence of the layout of the file's default window; 0 without one.
 uint64_t DefaultWindowAlias(Vireo::TNFileUser& file)
@@ -299,7 +325,9 @@ bool NativeScriptStep::LaunchFilePicker()
         return false;
     std::vector<Vireo::UniversalPath> paths
         = Vireo::TextToUniversalPathList(step->GetTextData(ScriptRuntime::kPathList));
-    CSpecifyFileDlog dialog(paths, int16_t(GetID()), &m_owner.GetFile());
+    const int id = GetID();
+    Vireo::QuadChar fileType = StoredFileType(*step, id);
+    CSpecifyFileDlog dialog(paths, int16_t(id), &m_owner.GetFile(), &fileType);
     dialog.SetOptions(step->optionBits & ScriptRuntime::kOpenCopyBit, step->optionBits & ScriptRuntime::kMailCopyBit);
     const bool confirmed = dialog.DoModal() == 1;
     step = m_owner.GetVireoScriptStep(int16_t(m_index));
@@ -313,6 +341,37 @@ bool NativeScriptStep::LaunchFilePicker()
     const auto set = [&](uint32_t bit, bool on) { step->optionBits = on ? step->optionBits | bit : step->optionBits & ~bit; };
     set(ScriptRuntime::kOpenCopyBit, dialog.GetFirstOption());
     set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
+    if (TakesFileType(id)) {
+        const bool kept = !paths.empty();
+        if (kept)
+            step->SetNumericData(kFileTypeSetting, int64_t(fileType.Value()));
+        set(kHasFileTypeBit, kept);
+    }
+    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
+}
+
+bool NativeScriptStep::LaunchScriptDialog()
+{
+    if (IsObsolete() || !m_view || !OpenScript())
+        return false;
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    Vireo::unistring script = step->GetTextData(Vireo::TNScriptStep::kTarget);
+    const Vireo::ScriptCalculation* stored = step->GetCalculation(Vireo::TNScriptStep::kValue);
+    Vireo::unistring parameter = stored ? stored->formula : Vireo::unistring();
+    if (!ScriptPickerManager::PickScriptByName(m_owner.GetFile(), script, parameter,
+            m_owner.GetType() == NativeScript::kMenuItemStep))
+        return false;
+    step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    step->SetTextData(Vireo::TNScriptStep::kTarget, script);
+    if (parameter.empty())
+        step->settings.erase(Vireo::TNScriptStep::kValue);
+    else
+        step->SetCalculation(Vireo::TNScriptStep::kValue, { parameter, {}, kTextResultType });
     step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;
 }

@@ -126,6 +126,12 @@ void NativeScriptStepParameter::ResetToDefault()
     m_step->InvalidateParameters();
 }
 
+bool NativeScriptStepParameter::IsCustom() const
+{
+    const auto* list = dynamic_cast<const Vireo::ListParameter*>(m_engine.get());
+    return list && list->IsCustom();
+}
+
 bool NativeScriptStepParameter::LaunchDialog()
 {
     if (!m_step || m_step->IsObsolete() || !OpenForEditing())
@@ -163,8 +169,9 @@ bool NativeScriptStepParameter::RunDialog()
         return m_step->LaunchCalcUI(*this);
     case Vireo::DialogParameter::kFilePicker:
         return m_step->LaunchFilePicker();
+    case Vireo::DialogParameter::kScriptPicker:
+        return m_step->LaunchScriptDialog();
     default:
-        // The script picker is not part of this program yet.
         return false;
     }
 }

@@ -23,6 +23,7 @@
 #include "scripts/ScriptView.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/TNTranslationData.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +402,159 @@ TEST_F(ScriptStepDialogsTest, AFileStepsPathsAreEditedAsLines)
         EXPECT_EQ(view.GetCommandManager().UndoCount(), c.stored ? 1u : 0u);
         EXPECT_FALSE(std::filesystem::exists(m_dir / "Asked.tnp12")) << "asking copies nothing";
         script.Abort();
+    }
+}
+
+// The import and export steps choose their file type in the dialog's
+// pop-up: the step keeps it with its paths and the dialog opens on it
+// again; Cancel or an emptied list keeps no type.
+TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
+{
+    using D = CSpecifyFileDlog;
+    using T = Vireo::TNTranslationData;
+    constexpr uint16_t kFileTypeSetting = 44;
+    struct Case {
+        const char* what;
+        int16_t step;
+        const char* startsOn;
+        const char* chosen;
+        const char* typed;
+        NSInteger button;
+        Vireo::QuadChar kept; // FTNone: none kept
+    };
+    const Case cases[] = {
+        { "import", 35, "All Available", "Comma-Separated Text Files", "file:in.csv", 1, T::FTCommaSep },
+        { "export", 36, "Tab-Separated Text", "XML", "file:out.xml", 1, T::FTXML },
+        { "folder import", 139, "All Available", "Excel Workbooks", "file:in.xlsx", 1, T::FTExcel2007 },
+        { "cancel", 36, "Tab-Separated Text", "XML", "file:out.xml", 2, T::FTNone },
+        { "an emptied list", 35, "All Available", "XML Data Source", "", 1, T::FTNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(c.step) }), &view);
+        view.SetScript(&script);
+        NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        ASSERT_EQ(paths->GetParameterDialogType(), Vireo::DialogParameter::kFilePicker);
+        std::string startsOn, reopensOn;
+        const auto answer = [&](std::string& shown, const char* choose, const char* typed, NSInteger button) {
+            NSModalAnswers::push({ button, 0, [&shown, choose, typed, button](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kFileTypePopup));
+                                      ASSERT_NE(popup, nullptr);
+                                      EXPECT_FALSE(popup->isHidden());
+                                      EXPECT_FALSE(tn::test::DialogControl(*w, D::kFileTypeLabel)->isHidden());
+                                      shown = popup->stringValue();
+                                      for (NSInteger i = 0; choose && i < popup->numberOfItems(); ++i)
+                                          if (popup->itemAtIndex(i)->title == choose)
+                                              popup->selectItemAtIndex(i);
+                                      popup->performClick(nullptr);
+                                      if (typed)
+                                          NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths))->setStringValue(typed);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, button));
+                                  } });
+        };
+        answer(startsOn, c.chosen, c.typed, c.button);
+        EXPECT_EQ(paths->LaunchDialog(), c.button == 1);
+        EXPECT_EQ(startsOn, c.startsOn);
+        const TNScriptStep& step = *script.GetStepList()->Get(0);
+        int64_t stored = 0;
+        const bool kept = (step.optionBits & 0x20) && step.GetNumericData(kFileTypeSetting, stored);
+        EXPECT_EQ(kept ? Vireo::QuadChar(uint32_t(stored)) : T::FTNone, c.kept);
+        if (c.kept != T::FTNone) {
+            paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+            answer(reopensOn, nullptr, nullptr, 2);
+            EXPECT_FALSE(paths->LaunchDialog());
+            EXPECT_EQ(reopensOn, c.chosen);
+        }
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        script.Abort();
+    }
+}
+
+// Add File… of the import and export steps asks with their own panels and
+// adds the file relative to the database file.
+TEST_F(ScriptStepDialogsTest, ImportAndExportStepsAddAFileFromTheirPanels)
+{
+    using D = CSpecifyFileDlog;
+    std::ofstream(m_dir / "in.csv") << "a,b\n";
+    const struct {
+        int16_t step;
+        const char* file;
+        bool open;
+    } cases[] = { { 35, "in.csv", true }, { 36, "out.tab", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(c.step) }), &view);
+        view.SetScript(&script);
+        NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        bool enabled = false;
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  NSView* add = tn::test::DialogControl(*w, D::kSpecifyButton);
+                                  enabled = NSDynamicCast<NSControl>(add)->isEnabled();
+                                  CocoaPerformClick(add);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  ASSERT_NE(panel, nullptr);
+                                  EXPECT_EQ(panel->isOpenPanel(), c.open);
+                                  panel->setURL(m_dir / c.file);
+                              } });
+        EXPECT_TRUE(paths->LaunchDialog());
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(script.GetStepList()->Get(0)->GetTextData(ScriptRuntime::kPathList).ToUTF8(),
+            std::string("filelinux:") + c.file);
+        script.Abort();
+    }
+}
+
+// The folder form lists folders: a line naming a file is refused (a
+// variable's name is a folder's), and Add Folder… adds the chosen folder
+// relative to the base folder.
+TEST_F(ScriptStepDialogsTest, TheFolderFormListsFolders)
+{
+    using D = CSpecifyFileDlog;
+    std::filesystem::create_directories(m_dir / "In");
+    const struct {
+        const char* typed; // null: Add Folder… asks
+        const char* stored; // null: refused
+    } cases[] = {
+        { "file:Data/", "file:Data/" },
+        { "file:Data/$name", "file:Data/$name" },
+        { "file:Data/a.csv", nullptr },
+        { nullptr, "file:Data/\rfilelinux:In/" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "added");
+        std::vector<Vireo::UniversalPath> paths = Vireo::TextToUniversalPathList(u"file:Data/");
+        NSModalAnswers::push({ c.stored ? 1 : 2, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* edit = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths));
+                                  if (c.typed)
+                                      edit->setStringValue(c.typed);
+                                  else
+                                      CocoaPerformClick(tn::test::DialogControl(*w, D::kSpecifyButton));
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        if (!c.typed)
+            NSModalAnswers::push({ NSModalResponseOK, 0, [this](NSWindow* w) {
+                                      auto* panel = NSDynamicCast<NSOpenPanel>(w);
+                                      ASSERT_NE(panel, nullptr);
+                                      EXPECT_TRUE(panel->canChooseDirectories());
+                                      EXPECT_FALSE(panel->canChooseFiles());
+                                      panel->setURL(m_dir / "In");
+                                  } });
+        if (!c.stored)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        D dialog(paths, D::kFolders, m_dir.path().string() + "/");
+        EXPECT_EQ(dialog.DoModal() == 1, c.stored != nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(Vireo::UniversalPathListToUnistring(paths).ToUTF8(),
+            Vireo::unistring::FromUTF8(c.stored ? c.stored : "file:Data/").ToUTF8());
     }
 }
 

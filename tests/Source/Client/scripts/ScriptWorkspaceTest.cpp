@@ -713,6 +713,20 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
     engine->GetSteps() = { condition, TNScriptStep(RB::kStepComment).SetTextData(TNScriptStep::kTarget, u"why"),
         TNScriptStep(RB::kStepSetField), TNScriptStep(kPerformScript), TNScriptStep(kBeep),
         TNScriptStep(RB::kStepIf, false), TNScriptStep(RB::kStepEndIf) };
+    // Go to Record's choice: the option names the item; by calculation is
+    // the custom one; an option outside the list names none.
+    const struct {
+        uint16_t option;
+        const char* value;
+        uint16_t index;
+        bool custom;
+    } choices[] = { { 1, "First", 0, false }, { 4, "Next", 3, false }, { 5, "By Calculation", 4, true },
+        { 0, "", 0, false }, { 6, "", 0, false } };
+    for (const auto& c : choices) {
+        TNScriptStep goTo(RB::kStepGoToRecord);
+        goTo.option = c.option;
+        engine->GetSteps().push_back(goTo);
+    }
     ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
     ScriptView view(nullptr);
     NativeScript script(File(), engine->GetKey(), &view);
@@ -730,6 +744,7 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
         { 3, { "Specify 3 3 5 m r", "Parameter 2 -1 5 - o" }, 1 },
         { 4, {}, 0 },
         { 5, { "Condition 2 -1 2 - r" }, 0 },
+        { 7, { "Go to 4 -1 5 - r" }, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -746,6 +761,15 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
         EXPECT_FALSE(step->HasProblemParameters());
     }
     EXPECT_EQ(script.GetScriptStep(1)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "why");
+    for (size_t i = 0; i < std::size(choices); ++i) {
+        const auto& c = choices[i];
+        SCOPED_TRACE(c.option);
+        NativeScriptStepParameter* choice = script.GetScriptStep(int16_t(7 + i))->GetVisibleParameters()[0];
+        EXPECT_EQ(choice->GetValue().ToUTF8(), c.value);
+        EXPECT_EQ(choice->GetListIndex(), c.index);
+        EXPECT_EQ(choice->IsCustom(), c.custom);
+        EXPECT_FALSE(choice->LaunchDialog());
+    }
     NativeScriptStepParameter* ifCondition = script.GetScriptStep(0)->GetVisibleParameters()[0];
     ScriptingCalcModel* model = ifCondition->GetCalcModel();
     ASSERT_NE(model, nullptr);

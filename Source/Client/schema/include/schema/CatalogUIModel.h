@@ -20,6 +20,8 @@ public:
 
 protected:
     virtual void SetupCatalog(bool) {}
+    // Notes the catalogue's modification count as the list's stamp.
+    void StampModCount();
 
 private:
     const Vireo::DBCatalog* m_catalog = nullptr;

@@ -62,6 +62,9 @@ public:
     // The list of paths a file step tries, with the step's open and mail
     // options; OK stores them.
     bool LaunchFilePicker();
+    // The script picker over the script the step calls and its parameter;
+    // OK stores both.
+    bool LaunchScriptDialog();
     NativeScript& GetOwner() const { return m_owner; }
     IScriptView* GetView() const { return m_view; }
 

@@ -42,7 +42,8 @@ public:
     int32_t GetID() const { return m_engine->GetID(); }
     uint16_t GetListIndex() const { return m_engine->GetListIndex(); }
     bool SetListIndex(uint16_t) { return true; }
-    bool IsCustom() const { return false; }
+    // A list's custom item is chosen.
+    bool IsCustom() const;
     bool Toggle() { return false; }
 
     bool IsMainDialog() const;

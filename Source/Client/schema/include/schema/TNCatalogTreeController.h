@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cocoa/TNDialogControllerMac.h"
+
+#include "AppKit/NSTableView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CatalogTree;
+
+// The window controller of a catalogue's folder tree in a list: one row a
+// node, folders in bold with what they hold indented below them,
+// separators as lines. The list is the window's view tagged kOutlineTag.
+class TNCatalogTreeController : public TNDialogControllerMac, public NSTableViewDataSource,
+                                public NSTableViewDelegate {
+    NS_DECLARE_CLASS(TNCatalogTreeController)
+public:
+    static constexpr NSInteger kOutlineTag = 100;
+    static constexpr double kIndentPerLevel = 16;
+
+    // The tree stays its model's; null empties the list.
+    void setCatalogTree(CatalogTree* tree);
+    CatalogTree* catalogTree() const { return m_tree; }
+    NSTableView* outlineView() const;
+    // The identifier of the name column.
+    virtual std::string nameColumnIDString() const { return "name"; }
+
+    void windowDidLoad() override;
+    // The tree selects the members and the list shows it.
+    void setSelectedKeys(const std::vector<uint32_t>& keys);
+    // Reloads the list and selects the tree's selection in it.
+    void refreshUI();
+    virtual void disconnectFromModel();
+
+    NSInteger numberOfRowsInTableView(NSTableView&) override;
+    NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger) override;
+    void tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance&, NSTableColumn*,
+        NSInteger) override;
+    bool tableViewShouldSelectRow(NSTableView&, NSInteger row) override;
+    void tableViewSelectionDidChange(NSTableView&) override;
+
+protected:
+    // The list's selection changed (not while the list is being refilled).
+    virtual void outlineViewSelectionDidChange() {}
+
+private:
+    CatalogTree* m_tree = nullptr;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,77 @@
+#include "schema/CatalogTree.h"
+
+#include "Trellis/TNCatalogOrder.h"
+
+#include <algorithm>
+
+namespace {
+
+// Twelve em dashes, as a separator row reads.
+const Vireo::unistring kSeparatorText(u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014");
+
+}
+
+void CatalogTree::RebuildTree()
+{
+    m_nodes.clear();
+    const Vireo::TNCatalogOrder* order = GetOrder();
+    if (!order)
+        return;
+    std::vector<size_t> open;
+    for (const Vireo::TNCatalogOrder::Entry& entry : order->Entries()) {
+        Node node;
+        node.depth = int(open.size());
+        node.parents = open;
+        switch (entry.kind) {
+        case Vireo::TNCatalogOrder::kMember:
+            node.name = GetMemberName(entry.key);
+            if (node.name.empty())
+                continue;
+            node.key = entry.key;
+            break;
+        case Vireo::TNCatalogOrder::kFolder:
+            node.type = kFolder;
+            node.name = entry.name;
+            open.push_back(m_nodes.size());
+            break;
+        case Vireo::TNCatalogOrder::kEndFolder:
+            // An end without its folder closes nothing.
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        case Vireo::TNCatalogOrder::kSeparator:
+            node.type = kSeparator;
+            node.name = kSeparatorText;
+            break;
+        }
+        m_nodes.push_back(std::move(node));
+    }
+    SetSelectedKeys(std::vector<uint32_t>(m_selection));
+}
+
+int CatalogTree::GetRow(uint32_t key) const
+{
+    if (!key)
+        return -1;
+    for (size_t row = 0; row < m_nodes.size(); ++row)
+        if (m_nodes[row].type == kItem && m_nodes[row].key == key)
+            return int(row);
+    return -1;
+}
+
+void CatalogTree::SetSelectedKeys(const std::vector<uint32_t>& keys)
+{
+    m_selection.clear();
+    for (uint32_t key : keys)
+        if (GetRow(key) >= 0 && std::find(m_selection.begin(), m_selection.end(), key) == m_selection.end())
+            m_selection.push_back(key);
+}
+
+void CatalogTree::SetSelectedRows(const std::vector<size_t>& rows)
+{
+    std::vector<uint32_t> keys;
+    for (size_t row : rows)
+        if (const Node* node = GetNode(row); node && node->type == kItem)
+            keys.push_back(node->key);
+    SetSelectedKeys(keys);
+}

@@ -1,0 +1,14 @@
+#include "schema/ScriptCatalogTree.h"
+
+#include "Trellis/TNScriptCatalog.h"
+
+const Vireo::TNCatalogOrder* ScriptCatalogTree::GetOrder() const
+{
+    return m_catalog ? &m_catalog->GetOrder() : nullptr;
+}
+
+Vireo::unistring ScriptCatalogTree::GetMemberName(uint32_t key) const
+{
+    auto script = m_catalog ? m_catalog->GetScript(key) : nullptr;
+    return script ? script->GetName() : Vireo::unistring();
+}

@@ -1,0 +1,60 @@
+#include "scripts/ScriptPickerExtendedModel.h"
+
+#include "app/TNAppFileUser.h"
+#include "calc/LaunchCalcDialog.h"
+#include "calc/SpecifyCalcModel.h"
+#include "schema/ScriptCatalogTree.h"
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBCatalog.h"
+
+namespace {
+
+constexpr int kTextResult = 1;
+// Text results take unquoted text as it stands.
+constexpr uint32_t kTextQuoting = 1;
+
+}
+
+ScriptPickerExtendedModel::ScriptPickerExtendedModel(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey,
+    uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage)
+    : ScriptPickerModel(file, scriptKey, allowManage)
+    , m_dataSourceKey(dataSourceKey)
+    , m_fileReferences(std::make_unique<Vireo::DBCatalog>(file.GetFile(), Vireo::DBCatalogKeys::kFileReferences))
+    , m_parameterText(parameterText)
+{
+    m_dataSources.SetCatalog(m_fileReferences.get(), true, true);
+    m_dataSources.SetHasCurrentFile(true);
+    m_dataSources.DisableForeignItems(true);
+    m_dataSources.SelectCurrentFile();
+    if (dataSourceKey)
+        m_dataSources.SetSelectByKey(dataSourceKey);
+    NewTree();
+}
+
+ScriptPickerExtendedModel::~ScriptPickerExtendedModel() = default;
+
+void ScriptPickerExtendedModel::NewTree()
+{
+    ManageFoldersModel::NewTree(std::make_unique<ScriptCatalogTree>(GetScriptCatalog()));
+}
+
+const Vireo::TNScriptCatalog* ScriptPickerExtendedModel::GetScriptCatalog() const
+{
+    if (m_dataSources.IsCurrentFileSelected())
+        return &GetFile().GetScriptCatalog();
+    // A file reference keeps no path this engine could open, so another
+    // file's scripts cannot be reached.
+    return nullptr;
+}
+
+Vireo::DBError ScriptPickerExtendedModel::CheckParameter(Vireo::unistring& text) const
+{
+    return Vireo::DBCalcFormula::IsValid(text, 0, GetFile().GetSchema(), Vireo::DBLocale {}, kTextQuoting);
+}
+
+bool ScriptPickerExtendedModel::EditCalculation(Vireo::unistring& text)
+{
+    m_parameterText = text;
+    SpecifyCalcModel model(GetFile(), text, kTextResult, 0, nullptr, false);
+    return LaunchCalcDialog(text, model);
+}

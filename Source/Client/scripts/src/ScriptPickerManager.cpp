@@ -1,0 +1,42 @@
+#include "scripts/ScriptPickerManager.h"
+
+#include "scripts/ScriptPickerUI.h"
+
+#include "app/TNAppFileUser.h"
+#include "docwindow/TNDocWindow.h"
+#include "Trellis/TNScriptCatalog.h"
+
+bool ScriptPickerManager::PickScript(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey)
+{
+    return ScriptPickerUI::Create(file, scriptKey)->DoModal() == 1;
+}
+
+bool ScriptPickerManager::PickScriptExtended(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey,
+    uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage)
+{
+    return ScriptPickerUI::Create(file, scriptKey, dataSourceKey, parameterText, allowManage)->DoModal() == 1;
+}
+
+bool ScriptPickerManager::PickScriptByName(TNAppFileUser& file, Vireo::unistring& scriptName,
+    Vireo::unistring& parameterText, bool allowManage)
+{
+    Vireo::TNScriptCatalog& scripts = file.GetScriptCatalog();
+    auto named = scripts.FindScriptByName(scriptName);
+    Vireo::TNScript::Key key = named ? named->GetKey() : 0;
+    // Scripts are named in their own file.
+    uint64_t dataSource = 0;
+    if (!PickScriptExtended(file, key, dataSource, parameterText, allowManage))
+        return false;
+    auto chosen = scripts.GetScript(key);
+    if (!chosen)
+        return false;
+    scriptName = chosen->GetName();
+    return true;
+}
+
+bool ScriptPickerManager::PickButtonScript(TNDocWindow& window, Vireo::unistring& scriptName,
+    Vireo::unistring& parameterText)
+{
+    auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+    return file && PickScriptByName(*file, scriptName, parameterText, true);
+}

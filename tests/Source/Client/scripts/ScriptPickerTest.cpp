@@ -1,0 +1,436 @@
+#include "ScriptRuntimeFixture.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "DialogControls.h"
+#include "app/TNAppFileUser.h"
+#include "calc/CalcDialogControllerMac.h"
+#include "calc/CalcTextView.h"
+#include "framework/CocoaBridge.h"
+#include "layoutmode/LMU_ButtonActionCommand.h"
+#include "layoutmode/LMU_InsertNewObjectCommand.h"
+#include "schema/ScriptCatalogTree.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptPickerManager.h"
+#include "scripts/ScriptView.h"
+#include "scripts/TNScriptPickerExtendedControllerMac.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNScriptCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vireo::TNCatalogOrder;
+using Vireo::TNScriptStep;
+using Picker = TNScriptPickerExtendedControllerMac;
+constexpr NSInteger kList = TNCatalogTreeController::kOutlineTag;
+
+TNCatalogOrder::Entry E(TNCatalogOrder::EntryKind kind, uint32_t key = 0, const char16_t* name = u"")
+{
+    return { kind, key, Vireo::unistring(name), false };
+}
+
+std::string Row(const CatalogTree::Node& node)
+{
+    return std::string(size_t(node.depth) * 2, ' ') + (node.type == CatalogTree::kFolder ? "[" : "")
+        + (node.type == CatalogTree::kSeparator ? "-" : node.name.ToUTF8())
+        + (node.type == CatalogTree::kFolder ? "]" : "");
+}
+
+class ScriptPickerTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+        for (const char* name : { "Alpha", "Beta", "Gamma" }) {
+            auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+            script->SetName(Vireo::unistring::FromASCII(name));
+            ASSERT_FALSE(scripts.AddScript(script));
+            m_keys.push_back(script->GetKey());
+        }
+        // Reports holds Alpha and the folder Inner with Beta; then a
+        // separator and Gamma.
+        scripts.GetOrder().SetEntries({ E(TNCatalogOrder::kFolder, 0, u"Reports"), E(TNCatalogOrder::kMember, m_keys[0]),
+            E(TNCatalogOrder::kFolder, 0, u"Inner"), E(TNCatalogOrder::kMember, m_keys[1]),
+            E(TNCatalogOrder::kEndFolder), E(TNCatalogOrder::kEndFolder), E(TNCatalogOrder::kSeparator),
+            E(TNCatalogOrder::kMember, m_keys[2]) });
+    }
+    TNAppFileUser& File() { return dynamic_cast<TNAppFileUser&>(*m_fu); }
+    static Picker& Controller(NSWindow& w) { return *NSDynamicCast<Picker>(w.windowController()); }
+    static NSTextField& Parameter(NSWindow& w)
+    {
+        return *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, Picker::kCalcFieldTag));
+    }
+    static void Type(NSTextField& field, const char* text)
+    {
+        field.selectText();
+        field.insertText(Vireo::unistring::FromUTF8(text).str());
+    }
+    // The title of the button Return presses.
+    static std::string DefaultButton(NSWindow& w)
+    {
+        for (NSInteger tag : { 1, 2 })
+            if (auto* b = NSDynamicCast<NSButton>(tn::test::DialogControl(w, tag)); b && b->keyEquivalent() == "\r")
+                return b->title();
+        return "(none)";
+    }
+    // Runs the extended picker; the action works the window, the run ends
+    // with the response.
+    // Answers for windows the action opens follow.
+    bool Pick(Vireo::TNScript::Key& key, Vireo::unistring& parameter, NSInteger response,
+        std::function<void(NSWindow&)> action, std::vector<NSModalAnswer> nested = {})
+    {
+        NSModalAnswers::push({ response, 0, [action](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  action(*w);
+                              } });
+        for (NSModalAnswer& answer : nested)
+            NSModalAnswers::push(std::move(answer));
+        uint64_t dataSource = 0;
+        const bool confirmed = ScriptPickerManager::PickScriptExtended(File(), key, dataSource, parameter, false);
+        EXPECT_EQ(dataSource, 0u);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        return confirmed;
+    }
+    std::vector<Vireo::TNScript::Key> m_keys;
+};
+
+// The tree reads the custom order: folders hold what follows them up to
+// their end, an end without a folder and a member the catalogue does not
+// hold are left out, and only members are selected.
+TEST_F(ScriptPickerTest, TheTreeShowsTheFoldersOfTheCustomOrder)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    entries.insert(entries.begin(), E(TNCatalogOrder::kEndFolder));
+    entries.push_back(E(TNCatalogOrder::kMember, 9999));
+    // A folder left open at the end holds the rest.
+    entries.push_back(E(TNCatalogOrder::kFolder, 0, u"Open"));
+    entries.push_back(E(TNCatalogOrder::kSeparator));
+    scripts.GetOrder().SetEntries(entries);
+
+    ScriptCatalogTree tree(&scripts);
+    tree.RebuildTree();
+    std::vector<std::string> rows;
+    for (const CatalogTree::Node& node : tree.GetNodes())
+        rows.push_back(Row(node));
+    EXPECT_EQ(rows, (std::vector<std::string> { "[Reports]", "  Alpha", "  [Inner]", "    Beta", "-", "Gamma",
+                        "[Open]", "  -" }));
+    EXPECT_EQ(tree.GetNodes()[3].parents, (std::vector<size_t> { 0, 2 }));
+    EXPECT_EQ(tree.GetRow(m_keys[1]), 3);
+    EXPECT_EQ(tree.GetRow(9999), -1);
+    tree.SetSelectedRows({ 0, 1, 4, 5 });
+    EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[0], m_keys[2] }));
+    tree.SetSelectedKeys({ 9999, m_keys[1], m_keys[1] });
+    EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[1] }));
+}
+
+// The picker opens on the caller's script (or on nothing, Cancel then the
+// default button); OK takes a script only, a folder or separator keeps the
+// window open; Cancel leaves the caller's key.
+TEST_F(ScriptPickerTest, ThePickerTakesOnlyAScript)
+{
+    struct Case {
+        const char* what;
+        int start; // index into m_keys, -1 for none
+        const char* click;
+        NSInteger button;
+        int chosen;
+        const char* selectedAtStart;
+        const char* defaultAtStart;
+        const char* defaultAfterClick;
+    };
+    const Case cases[] = {
+        { "nothing chosen yet", -1, "Beta", 1, 1, "(none)", "Cancel", "OK" },
+        { "a folder is not a script", -1, "Inner", 1, -1, "(none)", "Cancel", "Cancel" },
+        { "a separator is not a script", 0, "-", 1, 0, "Alpha", "OK", "Cancel" },
+        { "the script the caller had", 2, nullptr, 1, 2, "Gamma", "OK", "OK" },
+        { "cancel", 2, "Alpha", 2, 2, "Gamma", "OK", "OK" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vireo::TNScript::Key start = c.start >= 0 ? m_keys[size_t(c.start)] : 0;
+        const Vireo::TNScript::Key expected = c.chosen >= 0 ? m_keys[size_t(c.chosen)] : 0;
+        Vireo::TNScript::Key key = start;
+        Vireo::unistring parameter;
+        std::string selected, atStart, afterClick;
+        std::vector<std::string> rows;
+        const bool confirmed = Pick(key, parameter, expected != start ? 1 : 2, [&](NSWindow& w) {
+            rows = tn::test::DialogListRows(w, kList);
+            const NSInteger row = Controller(w).currentRow();
+            selected = row >= 0 ? rows[size_t(row)] : "(none)";
+            atStart = DefaultButton(w);
+            if (c.click) {
+                const std::string name = std::string(c.click) == "-" ? rows[4] : c.click;
+                tn::test::DialogPickRow(w, kList, name);
+            }
+            afterClick = DefaultButton(w);
+            CocoaPerformClick(tn::test::DialogControl(w, c.button));
+        });
+        EXPECT_EQ(rows, (std::vector<std::string> { "Reports", "Alpha", "Inner", "Beta", rows.size() > 4 ? rows[4] : "",
+                            "Gamma" }));
+        EXPECT_EQ(selected, c.selectedAtStart);
+        EXPECT_EQ(atStart, c.defaultAtStart);
+        EXPECT_EQ(afterClick, c.defaultAfterClick);
+        EXPECT_EQ(confirmed, expected != start);
+        EXPECT_EQ(key, expected);
+    }
+}
+
+// The parameter is checked after typing when a click would move the
+// selection and on OK: a formula that does not read keeps the window open
+// with the focus and its faulty part in the field; a good one is taken in
+// the engine's form. An empty parameter is no parameter.
+TEST_F(ScriptPickerTest, TheParameterIsCheckedBeforeTheChoiceIsTaken)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool clickRowFirst;
+        const char* stored; // null: refused
+    };
+    const Case cases[] = {
+        { "a formula that does not read, on OK", "Nope + 1", false, nullptr },
+        { "a formula that does not read, clicking the list", "1 + Nada", true, nullptr },
+        { "a good formula", "\"Run \" & 2", false, "\"Run \" & 2" },
+        { "no parameter", "", true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::TNScript::Key key = m_keys[0];
+        Vireo::unistring parameter = u"\"old\"";
+        bool focused = false, stayed = false;
+        NSRange faulty {};
+        std::string selectedAfter;
+        std::vector<NSModalAnswer> alert;
+        if (!c.stored)
+            alert.push_back({ NSAlertFirstButtonReturn, 0, nullptr });
+        const bool confirmed = Pick(key, parameter, c.stored ? 1 : 2,
+            [&](NSWindow& w) {
+                NSTextField& field = Parameter(w);
+                EXPECT_EQ(field.stringValue(), "\"old\"");
+                if (!c.clickRowFirst)
+                    tn::test::DialogPickRow(w, kList, "Gamma");
+                Type(field, c.typed);
+                if (c.clickRowFirst)
+                    tn::test::DialogPickRow(w, kList, "Gamma");
+                else
+                    CocoaPerformClick(tn::test::DialogControl(w, 1));
+                const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+                const NSInteger row = Controller(w).currentRow();
+                selectedAfter = row >= 0 ? rows[size_t(row)] : "(none)";
+                focused = w.firstResponder() == &field;
+                faulty = field.selectedRange();
+                stayed = key == m_keys[0];
+                if (c.clickRowFirst && c.stored)
+                    CocoaPerformClick(tn::test::DialogControl(w, 1));
+            },
+            std::move(alert));
+        EXPECT_EQ(confirmed, c.stored != nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        if (c.stored) {
+            EXPECT_EQ(key, m_keys[2]);
+            EXPECT_EQ(parameter.ToUTF8(), c.stored);
+            EXPECT_EQ(selectedAfter, "Gamma");
+            continue;
+        }
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(key, m_keys[0]);
+        EXPECT_TRUE(focused);
+        EXPECT_GT(faulty.length, 0u);
+        // A click in the list does not move the selection past a bad formula.
+        EXPECT_EQ(selectedAfter, c.clickRowFirst ? "Alpha" : "Gamma");
+        // The text was checked, so the caller holds it even after Cancel.
+        EXPECT_EQ(parameter.ToUTF8(), c.typed);
+    }
+}
+
+// Specify… edits the parameter in the calculation dialog without checking
+// the field first; OK there puts the formula into the field. The data
+// source pop-up offers the current file, which is chosen.
+TEST_F(ScriptPickerTest, SpecifyEditsTheParameterInTheCalculationDialog)
+{
+    for (const NSInteger button : { 1, 2 }) {
+        SCOPED_TRACE(button);
+        Vireo::TNScript::Key key = m_keys[1];
+        Vireo::unistring parameter;
+        std::string opened, shown;
+        std::vector<std::string> sources;
+        NSInteger sourceShown = -1;
+        bool current = false;
+        NSModalAnswer calc { button, 0, [&](NSWindow* w) {
+                                auto* dialog = w ? NSDynamicCast<CalcDialogControllerMac>(w->windowController()) : nullptr;
+                                ASSERT_NE(dialog, nullptr);
+                                opened = dialog->calcFormulaEdit()->string();
+                                dialog->calcFormulaEdit()->setString("Get ( AccountName )");
+                                CocoaPerformClick(w->contentView()->viewWithTag(button));
+                            } };
+        const bool confirmed = Pick(key, parameter, 1,
+            [&](NSWindow& w) {
+                auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, Picker::kDataSourceTag));
+                for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                    sources.push_back(popup->itemAtIndex(i)->title);
+                sourceShown = popup->indexOfSelectedItem();
+                current = Controller(w).isCurrentFileSelected();
+                Type(Parameter(w), "1 +");
+                CocoaPerformClick(tn::test::DialogControl(w, Picker::kEditButtonTag));
+                shown = Parameter(w).stringValue();
+                if (button == 2)
+                    Type(Parameter(w), "");
+                CocoaPerformClick(tn::test::DialogControl(w, 1));
+            },
+            { calc });
+        EXPECT_EQ(sources, (std::vector<std::string> { "Current File (\"Praxis\")", "" }));
+        EXPECT_EQ(sourceShown, 0);
+        EXPECT_TRUE(current);
+        EXPECT_EQ(opened, "1 +");
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(key, m_keys[1]);
+        EXPECT_EQ(shown, button == 1 ? "Get ( AccountName )" : "1 +");
+        EXPECT_EQ(parameter.ToUTF8(), button == 1 ? "Get ( AccountName )" : "");
+    }
+}
+
+// Specify of Perform Script picks the called script and its parameter:
+// OK stores both as one undoable change, Cancel leaves no trace.
+TEST_F(ScriptPickerTest, PerformScriptNamesThePickedScriptAndItsParameter)
+{
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"Caller");
+    script->GetSteps() = { TNScriptStep(Vireo::ScriptRuntimeBase::kStepPerformScript)
+                               .SetTextData(TNScriptStep::kTarget, u"Alpha")
+                               .SetCalculation(TNScriptStep::kValue, { u"\"a\"", {}, 1 }) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    const auto stored = [](NativeScript& s) {
+        const TNScriptStep& step = *s.GetStepList()->Get(0);
+        const Vireo::ScriptCalculation* calc = step.GetCalculation(TNScriptStep::kValue);
+        return step.GetTextData(TNScriptStep::kTarget).ToUTF8() + " (" + (calc ? calc->formula.ToUTF8() : "none") + ")";
+    };
+    const struct {
+        NSInteger button;
+        const char* typed;
+        const char* after;
+    } cases[] = { { 1, "Patients::LastName & 1", "Beta (Patients::LastName & 1)" }, { 1, "", "Beta (none)" },
+        { 2, "2", "Alpha (\"a\")" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        ScriptView view(nullptr);
+        NativeScript native(File(), script->GetKey(), &view);
+        view.SetScript(&native);
+        std::vector<NativeScriptStepParameter*> options = native.GetScriptStep(0)->GetVisibleParameters();
+        ASSERT_FALSE(options.empty());
+        std::string openedOn, parameterShown;
+        NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  const std::vector<std::string> rows = tn::test::DialogListRows(*w, kList);
+                                  openedOn = rows[size_t(Controller(*w).currentRow())];
+                                  parameterShown = Parameter(*w).stringValue();
+                                  tn::test::DialogPickRow(*w, kList, "Beta");
+                                  Type(Parameter(*w), c.typed);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, c.button));
+                              } });
+        EXPECT_EQ(options[0]->LaunchDialog(), c.button == 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(openedOn, "Alpha");
+        EXPECT_EQ(parameterShown, "\"a\"");
+        EXPECT_EQ(stored(native), c.after);
+        EXPECT_EQ(native.IsDirty(), c.button == 1);
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), c.button == 1 ? 1u : 0u);
+        if (c.button == 1) {
+            ASSERT_NE(native.DoUndo(), nullptr);
+            EXPECT_EQ(stored(native), "Alpha (\"a\")");
+        }
+        native.Abort();
+    }
+}
+
+// A button's Perform Script picks the script and its parameter in the same
+// picker, as one undo step; No Action clears them; Cancel and a locked
+// button change nothing.
+TEST_F(ScriptPickerTest, AButtonPerformsThePickedScript)
+{
+    using B = LMU_ButtonActionCommand;
+    using LO = Vireo::LayoutObject;
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    EXPECT_FALSE(B::IsEnabled(*m_w, B::kPerformScript)) << "nothing selected";
+    ASSERT_FALSE(LMU_InsertNewObjectCommand::InsertNewObject(*m_w, LO::kButton));
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    Vireo::ButtonLayoutObject* button = nullptr;
+    for (const LO* o : store.GetAllObjects())
+        if ((o->GetFlags() & LO::kSelected) && o->GetKind() == LO::kButton)
+            button = static_cast<Vireo::ButtonLayoutObject*>(store.GetObject(o->GetKey()));
+    ASSERT_NE(button, nullptr);
+    const LO::Key key = button->GetKey();
+    const auto shown = [&] {
+        const auto* b = static_cast<const Vireo::ButtonLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(key));
+        return b->GetScriptName().ToUTF8() + " (" + b->GetScriptParameter().ToUTF8() + ")";
+    };
+    EXPECT_TRUE(B::IsEnabled(*m_w, B::kPerformScript));
+    EXPECT_TRUE(B::IsEnabled(*m_w, B::kNoAction));
+    EXPECT_FALSE(B::IsEnabled(*m_w, B::kSingleStep));
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    const struct {
+        const char* what;
+        uint32_t id;
+        NSInteger button;
+        bool locked;
+        const char* after;
+    } cases[] = {
+        { "picked", B::kPerformScript, 1, false, "Gamma (\"p\")" },
+        { "cancelled", B::kPerformScript, 2, false, "Gamma (\"p\")" },
+        { "locked", B::kPerformScript, 1, true, "Gamma (\"p\")" },
+        { "no action", B::kNoAction, 0, false, " ()" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LO& object = *m_w->GetLayout()->GetObjectStore().GetObject(key);
+        m_w->GetLayout()->GetObjectStore().SetFlags(key, c.locked ? object.GetFlags() | LO::kLocked
+                                                                   : object.GetFlags() & ~uint32_t(LO::kLocked));
+        const std::string before = shown();
+        const size_t steps = undo.UndoCount();
+        std::string openedOn = "(not opened)";
+        if (c.locked)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        else if (c.button)
+            NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      const NSInteger row = Controller(*w).currentRow();
+                                      openedOn = row >= 0 ? tn::test::DialogListRows(*w, kList)[size_t(row)] : "(none)";
+                                      tn::test::DialogPickRow(*w, kList, "Gamma");
+                                      Type(Parameter(*w), "\"p\"");
+                                      CocoaPerformClick(tn::test::DialogControl(*w, c.button));
+                                  } });
+        B::LAY_SpecfiyButtonAction(*m_w, c.id, ScriptPickerManager::PickButtonScript);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown(), c.after);
+        const bool changed = c.after != before;
+        EXPECT_EQ(undo.UndoCount(), steps + (changed ? 1 : 0));
+        if (std::string(c.what) == "cancelled") {
+            EXPECT_EQ(openedOn, "Gamma");
+        }
+        if (changed && std::string(c.what) == "picked") {
+            EXPECT_EQ(openedOn, "(none)");
+            undo.Undo();
+            EXPECT_EQ(shown(), before);
+            undo.Redo();
+            EXPECT_EQ(shown(), c.after);
+        }
+    }
+}
+
+}
