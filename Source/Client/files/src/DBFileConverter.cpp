@@ -1,11 +1,9 @@
-#include "Stratum/DBFileConverter.h"
+#include "files/DBFileConverter.h"
 
-#include "CopyPages.h"
-
+#include "Plinth/Task.h"
+#include "Stratum/DBFileCopy.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
-
-#include <sqlite3.h>
 
 #include <string>
 #include <system_error>
@@ -37,17 +35,6 @@ DBError FileError(int16_t code, const std::filesystem::path& path, const unistri
     return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(path.string()), text));
 }
 
-// Every committed page of the source, the write-ahead journal's too.
-int CopySource(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    sqlite3* source = nullptr;
-    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK)
-        rc = CopyPages(source, to.string());
-    sqlite3_close(source);
-    return rc;
-}
-
 }
 
 DBFileConverter::DBFileConverter(std::filesystem::path source, std::filesystem::path dest, AppInterface* app)
@@ -61,7 +48,6 @@ void DBFileConverter::Log(int16_t index, int32_t code, std::initializer_list<uni
         m_app->GetLogger().Log(kLogList, index, code, params);
 }
 
-bool DBFileConverter::Cancelled(int32_t task, int percent) { return m_app && !m_app->Progress(task, percent); }
 
 DBError DBFileConverter::Examine()
 {
@@ -104,12 +90,12 @@ DBError DBFileConverter::CreateDestFile()
     std::error_code ec;
     if (std::filesystem::exists(m_dest, ec) || std::filesystem::equivalent(m_source, m_dest, ec))
         return FileError(807, m_dest);
-    if (CopySource(m_source, m_dest) != SQLITE_OK)
+    if (DBFileCopy::CopyFile(m_source, m_dest))
         return FileError(807, m_dest);
     return {};
 }
 
-DBError DBFileConverter::RunSteps(HBFile& dest)
+DBError DBFileConverter::RunSteps(HBFile& dest, Task& task)
 {
     for (const Step& step : kSteps) {
         if (m_version > step.runsAtMost)
@@ -119,7 +105,7 @@ DBError DBFileConverter::RunSteps(HBFile& dest)
         const std::string_view description = kCurrentDescription;
         if (DBError e = dest.Put(KStatus + KDescription, std::vector<uint8_t>(description.begin(), description.end())))
             return e;
-        if (Cancelled(kConversionTask, 10 + 8 * int(&step - kSteps)))
+        if (!task.Step(10 + 8 * int(&step - kSteps)))
             return DBError(DBErr::kCancelled);
     }
     return ConvertAppNodes(dest);
@@ -139,22 +125,24 @@ DBError DBFileConverter::Convert()
     if (m_app)
         m_app->GetLogger().SetCheckedFileName(Name(m_dest));
     bool created = false;
-    if (Cancelled(kConversionTask, 0)) {
+    Task task(m_app ? m_app->GetTaskHandler() : nullptr, kConversionTask, true, 0, 100);
+    const unistring base = unistring::FromUTF8(m_source.stem().string());
+    task.Begin(&base);
+    if (!task.Continue()) {
         result = DBError(DBErr::kCancelled);
     } else if (!(result = CreateDestFile())) {
         created = true;
         HBFile dest(m_dest);
         result = dest.Open(HBFile::kReadWrite);
-        if (!result && Cancelled(kConversionTask, 5))
+        if (!result && !task.Step(5))
             result = DBError(DBErr::kCancelled);
         if (!result)
-            result = RunSteps(dest);
+            result = RunSteps(dest, task);
         dest.Close();
     }
     if (!result) {
         Log(kLogDone);
-        if (m_app)
-            m_app->Progress(kConversionTask, 100);
+        task.SetCurrentValue(100);
         return {};
     }
     // Half a conversion is no file to open.
