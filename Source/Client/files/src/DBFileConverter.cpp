@@ -4,6 +4,12 @@
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNSolutionStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include <string>
 #include <system_error>
@@ -14,6 +20,9 @@ namespace {
 
 constexpr int16_t kLogList = 129;
 constexpr int16_t kLogFailed = 965, kLogVersion = 966, kLogStart = 970, kLogCancelled = 971, kLogDone = 972;
+constexpr int16_t kLogExtensions = 999, kLogScriptExtensions = 1001;
+// The version whose file paths lose the older extensions.
+constexpr int16_t kExtensionsVersion = 1206;
 // The description the converted file carries.
 constexpr char kCurrentDescription[] = "15.0";
 
@@ -27,6 +36,53 @@ constexpr Step kSteps[] = {
     { 10, 11 }, { 1199, 1200 }, { 1200, 1201 }, { 1201, 1202 }, { 1202, 1203 },
     { 1203, 1204 }, { 1204, 1205 }, { 1205, 1206 }, { 1206, 1207 }, { 1207, 1208 },
 };
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+// One path of a list with the older extensions replaced by the current ones.
+std::string NewExtension(const std::string& path)
+{
+    const size_t name = path.find_last_of("/:");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name))
+        return path;
+    const std::string_view extension = std::string_view(path).substr(dot);
+    if (SameText(extension, ".qp7") || SameText(extension, ".tnp"))
+        return path.substr(0, dot) + ".tnp12";
+    if (SameText(extension, ".qpsl"))
+        return path.substr(0, dot) + ".tnpsl";
+    return path;
+}
+
+// The step's file paths with the current extensions; steps 132 and 139
+// name their files themselves. True when the step changed.
+bool FixupQP7Extensions(TNScriptStep& step)
+{
+    if (std::abs(step.id) == 132 || std::abs(step.id) == 139)
+        return false;
+    const std::string list = step.GetTextData(TNScriptStep::kPathList).ToUTF8();
+    if (list.empty())
+        return false;
+    std::string fixed;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find('\r', start);
+        if (end == std::string::npos)
+            end = list.size();
+        fixed += NewExtension(list.substr(start, end - start));
+        if (end < list.size())
+            fixed += '\r';
+        start = end + 1;
+    }
+    if (fixed == list)
+        return false;
+    step.SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(fixed));
+    return true;
+}
 
 unistring Name(const std::filesystem::path& p) { return unistring::FromUTF8(p.filename().string()); }
 
@@ -100,6 +156,12 @@ DBError DBFileConverter::RunSteps(HBFile& dest, Task& task)
     for (const Step& step : kSteps) {
         if (m_version > step.runsAtMost)
             continue;
+        if (step.reaches == kExtensionsVersion) {
+            Log(kLogExtensions);
+            Log(kLogScriptExtensions);
+            if (DBError e = DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions)))
+                return e;
+        }
         if (DBError e = dest.SetVersion(step.reaches))
             return e;
         const std::string_view description = kCurrentDescription;

@@ -5,6 +5,8 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNSolutionStore.h"
 
 #include "TempDir.h"
 
@@ -12,6 +14,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace Vireo;
 
@@ -139,3 +142,72 @@ TEST(FileConverter, ConverterCopiesTheJournalAndCleansUpAfterItself)
     }
 }
 
+
+namespace {
+
+// The paths of the script's first two steps.
+std::vector<std::string> StepPaths(const std::filesystem::path& file)
+{
+    DBSession s;
+    DBFileUserPtr u;
+    std::vector<std::string> paths;
+    EXPECT_FALSE(s.OpenFileUser(u, { file }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+    if (!u)
+        return paths;
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
+    EXPECT_FALSE(TNSolutionStore::Load(*u, layouts, scripts, menus, sets));
+    if (auto script = scripts.FindScriptByName(u"Copies"))
+        for (const TNScriptStep& step : script->GetSteps())
+            paths.push_back(step.GetTextData(TNScriptStep::kPathList).ToUTF8());
+    s.CloseFileUser(u);
+    return paths;
+}
+
+}
+
+// Files up to 1205 name older files by their old extensions in script
+// steps; the conversion gives them the current ones, in any letter case,
+// and leaves steps that name their own files alone.
+TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
+{
+    tn::test::TempDir dir;
+    const std::string older = "file:Old.QP7\rfilelinux:/tmp/snap.qpsl\rfile:Kept.tnp12\rfile:Plain.tnp\r$path\rfile:a.b/c";
+    const std::string current = "file:Old.tnp12\rfilelinux:/tmp/snap.tnpsl\rfile:Kept.tnp12\rfile:Plain.tnp12\r$path\rfile:a.b/c";
+    const struct {
+        int16_t version;
+        bool changed;
+    } cases[] = { { 7, true }, { 1205, true }, { 1206, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto source = dir / ("v" + std::to_string(c.version) + ".tnp12");
+        const auto dest = dir / ("v" + std::to_string(c.version) + " new.tnp12");
+        {
+            DBSession s;
+            DBFileUserPtr u;
+            ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+            TNLayoutCatalog layouts;
+            TNScriptCatalog scripts;
+            auto script = MakeRefCounted<TNScript>();
+            script->SetName(u"Copies");
+            script->GetSteps() = { TNScriptStep(37).SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(older)),
+                TNScriptStep(132).SetTextData(TNScriptStep::kPathList, u"file:Own.qp7") };
+            ASSERT_FALSE(scripts.AddScript(script));
+            ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, scripts, {}, {}));
+            ASSERT_FALSE(s.CloseFileUser(u));
+        }
+        ASSERT_EQ(StepPaths(source), (std::vector<std::string> { older, "file:Own.qp7" }));
+        {
+            HBFile file(source);
+            ASSERT_FALSE(file.Open(HBFile::kReadWrite));
+            ASSERT_FALSE(file.SetVersion(c.version));
+        }
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(dir / "paths.log", true);
+        ASSERT_FALSE(DBFileConverter(source, dest, &app).Convert());
+        EXPECT_EQ(Bytes(source), before);
+        EXPECT_EQ(StepPaths(dest), (std::vector<std::string> { c.changed ? current : older, "file:Own.qp7" }));
+    }
+}
