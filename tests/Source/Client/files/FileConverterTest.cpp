@@ -211,3 +211,35 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
         EXPECT_EQ(StepPaths(dest), (std::vector<std::string> { c.changed ? current : older, "file:Own.qp7" }));
     }
 }
+
+// A script that cannot be read stops the conversion with 805: no new file
+// is left and the old one is untouched.
+TEST(FileConverter, ADamagedScriptStopsTheConversionAndLeavesNoFile)
+{
+    tn::test::TempDir dir;
+    const auto source = dir / "damaged.tnp12", dest = dir / "damaged new.tnp12";
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+        TNScriptCatalog scripts;
+        auto script = MakeRefCounted<TNScript>();
+        script->SetName(u"Copies");
+        ASSERT_FALSE(scripts.AddScript(script));
+        ASSERT_FALSE(TNSolutionStore::Save(*u, {}, scripts, {}, {}));
+        HBFile& file = u->GetHBFile();
+        HBAbstractKey item;
+        ASSERT_TRUE(file.NextKey(KScriptDefs + KItems, nullptr, item));
+        ASSERT_FALSE(file.Put(item, { 0xFF, 0x00, 0x13 }));
+        ASSERT_FALSE(file.SetVersion(1205));
+        ASSERT_FALSE(s.CloseFileUser(u));
+    }
+    const std::string before = Bytes(source);
+    DBFileConverter::AppInterface app(dir / "damaged.log", true);
+    EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), 805);
+    app.GetLogger().Flush();
+    EXPECT_FALSE(std::filesystem::exists(dest));
+    EXPECT_EQ(Bytes(source), before);
+    const std::string log = Bytes(dir / "damaged.log");
+    EXPECT_NE(log.find("(error 805)"), std::string::npos) << log;
+}
