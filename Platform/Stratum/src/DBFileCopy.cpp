@@ -73,4 +73,17 @@ DBError DBFileCopy::Write(DBFileUser& user, const std::filesystem::path& target,
     return {};
 }
 
+DBError DBFileCopy::CopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec))
+        return DBError(DBErr::kAlreadyExists);
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = CopyPages(source, to.string());
+    sqlite3_close(source);
+    return rc == SQLITE_OK ? DBError() : DBError(SqliteCode(rc));
+}
+
 }

@@ -538,4 +538,22 @@ Error TNSolutionStore::Repair(DBFile& file, size_t& mended)
     return SaveSolution(file, file.GetHBFile(), layouts, scripts, menus, sets);
 }
 
+Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change)
+{
+    std::vector<uint8_t> bytes;
+    for (const HBAbstractKey& k : StoredItems(file, KScriptDefs)) {
+        auto script = MakeRefCounted<TNScript>();
+        if (file.Get(k, bytes) || !DecodeScript(bytes, *script))
+            return Error(kDamaged);
+        bool changed = false;
+        for (TNScriptStep& step : script->GetSteps())
+            changed = change(step) || changed;
+        if (!changed)
+            continue;
+        if (Error e = file.Put(k, EncodeScript(*script)))
+            return e;
+    }
+    return {};
+}
+
 }

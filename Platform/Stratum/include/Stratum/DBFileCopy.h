@@ -18,6 +18,9 @@ public:
     // the file itself; otherwise the engine's code inside a file error 800
     // on the target.
     static DBError Write(DBFileUser& user, const std::filesystem::path& target, Kind kind);
+    // Every committed page of the file at from, its write-ahead journal's
+    // too, into the new file to (which must not exist); the engine's code.
+    static DBError CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
 }

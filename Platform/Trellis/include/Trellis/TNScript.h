@@ -80,6 +80,8 @@ struct TNScriptStep {
         kWindowWidth = 13,
         kWindowTop = 14,
         kWindowLeft = 15,
+        // Text: the file paths a step tries, one a line.
+        kPathList = 43,
     };
     // Option bit: the step shows no dialog.
     static constexpr uint32_t kWithoutDialog = 0x80;

@@ -7,9 +7,12 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNScriptCatalog.h"
 
+#include <functional>
+
 namespace Vireo {
 
 class DBFile;
+class HBFile;
 
 // The solution part of a file in the engine's keyed storage: layouts (in
 // their XML form) under KLayoutDefs, scripts under KScriptDefs, each
@@ -28,6 +31,10 @@ public:
     // what is left and writes the result back; mended counts what was left
     // out or mended (0: nothing is written).
     static Error Repair(DBFile& file, size_t& mended);
+    // Passes every step of every stored script to change, whatever the
+    // file's version, and writes back the scripts it changed (change
+    // answers true). Error 805 when a script cannot be read.
+    static Error ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
 };
 
 }

@@ -25,6 +25,7 @@
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
+#include "dialogs/CConversionDlog.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
@@ -224,6 +225,15 @@ bool ProgramSessionUI::AskAcceptCertificate(const Vireo::Error& error, const Vir
     const Vireo::Certificate& certificate, bool& alwaysTrust)
 {
     return TNError::ShowCertificateAlert(error, host, certificate, alwaysTrust) == 1;
+}
+
+bool ProgramSessionUI::AskConversionDestination(std::filesystem::path& source, std::filesystem::path& dest)
+{
+    CConversionDlog dialog(source, dest);
+    if (dialog.DoModal() != 1)
+        return false;
+    source = dialog.GetOldFileLocation();
+    return true;
 }
 
 bool ProgramSessionUI::AskBatchOpen(bool& sameFolder, std::filesystem::path& folder)

@@ -42,6 +42,7 @@ public:
     bool AskAcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host,
         const Vireo::Certificate& certificate, bool& alwaysTrust) override;
     bool AskBatchOpen(bool& sameFolder, std::filesystem::path& folder) override;
+    bool AskConversionDestination(std::filesystem::path& source, std::filesystem::path& dest) override;
     void RunHostMessage(TNAppSession& session) override;
     bool RunCloseRequest(TNAppSession& session) override;
     Vireo::unistring PreferenceUserName(const GenPrefsType* prefs) const override;

@@ -19,7 +19,7 @@
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenuBar.h"

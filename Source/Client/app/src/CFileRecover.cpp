@@ -2,7 +2,7 @@
 
 #include "app/CTNNovaApp.h"
 
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "files/OpenMgr.h"
 #include "framework/CocoaBridge.h"

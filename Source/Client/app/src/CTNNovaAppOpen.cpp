@@ -6,6 +6,8 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/TNFileConverter.h"
+#include "dialogs/TNTaskHandler.h"
 #include "files/ManageFavoritesSingleton.h"
 #include "files/StandByServerPaths.h"
 #include "framework/CMacDialog.h"
@@ -14,7 +16,6 @@
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSWindow.h"
 #include "Plinth/UniversalPath.h"
-#include "Stratum/DBFileConverter.h"
 #include "Stratum/RCNetworkStack.h"
 #include "Stratum/HBEngine.h"
 #include "Trellis/TNFileUser.h"
@@ -44,6 +45,9 @@ Vireo::unistring PrimaryFileName() { return XGetResString(329, 1937); }
 
 constexpr int16_t kNotANetworkPath = 826;
 constexpr int16_t kConversionLogName = 928;
+// The engine's catalog repairs of a conversion a script step asked for.
+constexpr uint32_t kConversionRecoverOption = 0x20000;
+constexpr uint32_t kProgressDialogDelay = 2;
 
 bool IsHostedPathText(const std::filesystem::path& path)
 {
@@ -235,31 +239,25 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(Vireo::TNFileUser& fileUser
 }
 
 Vireo::DBError CTNNovaApp::AttemptFileConversion(const std::filesystem::path& source,
-    std::filesystem::path& destination, bool)
+    std::filesystem::path& destination, bool option)
 {
+    std::filesystem::path old = source;
     if (destination.empty()) {
-        // Into the batch's folder under the source's own name, else beside
-        // the source; never over an existing file.
-        std::error_code ec;
-        std::filesystem::path folder = source.parent_path();
-        if (BatchOpenHaveData() && !BatchOpenGetData(source)->folder.empty())
-            folder = BatchOpenGetData(source)->folder;
-        destination = folder / source.filename();
-        std::filesystem::path base = folder / (source.stem().string() + " Converted");
-        if (folder == source.parent_path() || std::filesystem::exists(destination, ec)) {
-            destination = base;
-            destination += source.extension();
-        }
-        for (int n = 2; std::filesystem::exists(destination, ec) && n < 1000; ++n) {
-            destination = base;
-            destination += " " + std::to_string(n);
-            destination += source.extension();
-        }
+        const BatchOpenData* batch = BatchOpenHaveData() ? BatchOpenGetData(source) : nullptr;
+        const std::filesystem::path* batchFolder = batch && !batch->folder.empty() ? &batch->folder : nullptr;
+        if (!TNFileConverter::GetDestinationPath(old, destination, batchFolder))
+            return Vireo::DBError(Vireo::DBErr::kCancelled);
     }
     // The conversion log lies beside the new file.
+    TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
     Vireo::DBFileConverter::AppInterface app(destination.parent_path() / XGetResString(129, kConversionLogName).ToUTF8(),
-        false);
-    Vireo::DBError error = Vireo::DBFileConverter(source, destination, &app).Convert();
+        false, &handler);
+    if (option)
+        app.GetRecoverInfo().options |= kConversionRecoverOption;
+    TNFileConverter converter(old, destination, app);
+    handler.SetDialogDelay(0);
+    Vireo::DBError error = converter.Convert();
+    handler.SetDialogDelay(kProgressDialogDelay);
     switch (error.Code()) {
     case 0:
         return {};
@@ -268,11 +266,9 @@ Vireo::DBError CTNNovaApp::AttemptFileConversion(const std::filesystem::path& so
     case 805:
         return Vireo::DBError(2000);
     case 806:
-    case 807: {
-        Vireo::DBFileError nested;
-        Vireo::unistring message = Vireo::DBFileError::Retrieve(error, nested) ? nested.text : Vireo::unistring();
-        return Vireo::DBFileError::Make(error.Code(), Vireo::DBFileError(error.Code(), PathText(source), message));
-    }
+        return Vireo::DBFileError::Make(806, Vireo::DBFileError(806, PathText(old), converter.GetVersionDescription()));
+    case 807:
+        return Vireo::DBFileError::Make(807, Vireo::DBFileError(807, PathText(old), {}));
     default:
         return error;
     }

@@ -2,6 +2,7 @@
 
 #include "app/CReceiveMsgDlg.h"
 #include "app/GenPrefsType.h"
+#include "app/TNFileConverter.h"
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -22,6 +23,12 @@ void TNAppSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::uni
 Vireo::unistring TNAppSessionUI::PreferenceUserName(const GenPrefsType* prefs) const
 {
     return prefs && (prefs->options & 0x0008) ? prefs->userName : Vireo::unistring();
+}
+
+bool TNAppSessionUI::AskConversionDestination(std::filesystem::path& source, std::filesystem::path& dest)
+{
+    dest = TNFileConverter::ProposeDestination(source, source.parent_path());
+    return true;
 }
 
 void TNAppSessionUI::ShowError(const Vireo::DBError& error)

@@ -5,7 +5,7 @@
 #include "app/TNAppFileUser.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "docwindow/TNDocWindow.h"
 #include "text/SPELL.h"
 #include "text/SpellCheckTarget.h"

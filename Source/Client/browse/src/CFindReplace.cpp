@@ -7,7 +7,7 @@
 
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"

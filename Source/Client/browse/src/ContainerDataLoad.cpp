@@ -5,7 +5,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "dialogs/TNError.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "Lattice/IImage.h"

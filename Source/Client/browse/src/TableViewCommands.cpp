@@ -3,7 +3,7 @@
 #include "browse/CColumnWidthDialog.h"
 #include "browse/CModifyTableViewDlog.h"
 
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocViewController.h"

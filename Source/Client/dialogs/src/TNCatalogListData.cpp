@@ -1,7 +1,7 @@
 #include "dialogs/TNCatalogListData.h"
 
 #include "dialogs/TNError.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "framework/CMacListCtrl.h"
 #include "Stratum/DBCatalogMember.h"
 

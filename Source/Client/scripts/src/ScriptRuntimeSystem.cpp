@@ -6,6 +6,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/ClientUserDataDirector.h"
 #include "app/Globals.h"
+#include "app/TNFileConverter.h"
 #include "dialogs/TNError.h"
 #include "dialogs/UserCancel.h"
 #include "docwindow/TNDocWindow.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -245,6 +247,9 @@ Vireo::Error ScriptRuntime::DoConvertFile()
     Vireo::DBError error = wasOpen ? Vireo::DBError() : GetSession().OpenFileUser(user, { path });
     if (error.Code() == kErrNeedsConversion) {
         std::filesystem::path converted;
+        std::optional<TNFileConverter::WithoutDialog> quiet;
+        if (IsStepWithoutDialog())
+            quiet.emplace();
         error = CTNNovaApp::AttemptFileConversion(path, converted, flags & kConversionOptionBit);
         if (error || (flags & kDoNotOpenBit))
             return error;

@@ -3,7 +3,7 @@
 #include "dialogs/TNCatalogListData.h"
 #include "dialogs/TNValueListPopup.h"
 #include "dialogs/TNViewOrderMediator.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "framework/CMacComboBox.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/XDialog.h"

@@ -1,7 +1,7 @@
 #include "DocWindowFixture.h"
 
 #include "app/Globals.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/DocViewController.h"

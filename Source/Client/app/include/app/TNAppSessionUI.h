@@ -90,6 +90,10 @@ public:
         (void)folder;
         return false;
     }
+    // Where an older file is converted to (dest), asked before the
+    // conversion; source follows a rename of the old file. False on cancel.
+    // Without a dialog: a new file beside the old one.
+    virtual bool AskConversionDestination(std::filesystem::path& source, std::filesystem::path& dest);
     // The certificate alert for a certificate error of a host: true when
     // the user accepts the certificate, alwaysTrust then whether to trust
     // it from now on.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "Plinth/unistring.h"
 
 #include <cstdint>

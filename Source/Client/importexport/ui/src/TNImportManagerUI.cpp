@@ -6,7 +6,7 @@
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/TNImportMapDialog.h"
 #include "dialogs/TNError.h"
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "layoutmode/LayoutGeneration.h"
 #include "docwindow/TNDocWindow.h"

@@ -75,7 +75,7 @@ public:
     static constexpr uint32_t kConversionOptionBit = 1u << 9;
     // Text setting: the file a step names, one candidate path a line
     // (relative ones from the script's file's folder).
-    static constexpr uint16_t kPathList = 43;
+    static constexpr uint16_t kPathList = Vireo::TNScriptStep::kPathList;
     // Step flags of Save a Copy: open the copy, mail it.
     static constexpr uint32_t kOpenCopyBit = 1u << 29;
     static constexpr uint32_t kMailCopyBit = 1u << 30;

@@ -1,4 +1,4 @@
-#include "dialogs/Task.h"
+#include "Plinth/Task.h"
 
 namespace Vireo {
 

@@ -1,11 +1,15 @@
-#include "Stratum/DBFileConverter.h"
+#include "files/DBFileConverter.h"
 
-#include "CopyPages.h"
-
+#include "Plinth/Task.h"
+#include "Stratum/DBFileCopy.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNSolutionStore.h"
 
-#include <sqlite3.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include <string>
 #include <system_error>
@@ -16,6 +20,9 @@ namespace {
 
 constexpr int16_t kLogList = 129;
 constexpr int16_t kLogFailed = 965, kLogVersion = 966, kLogStart = 970, kLogCancelled = 971, kLogDone = 972;
+constexpr int16_t kLogExtensions = 999, kLogScriptExtensions = 1001;
+// The version whose file paths lose the older extensions.
+constexpr int16_t kExtensionsVersion = 1206;
 // The description the converted file carries.
 constexpr char kCurrentDescription[] = "15.0";
 
@@ -30,22 +37,58 @@ constexpr Step kSteps[] = {
     { 1203, 1204 }, { 1204, 1205 }, { 1205, 1206 }, { 1206, 1207 }, { 1207, 1208 },
 };
 
+bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+// One path of a list with the older extensions replaced by the current ones.
+std::string NewExtension(const std::string& path)
+{
+    const size_t name = path.find_last_of("/:");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name))
+        return path;
+    const std::string_view extension = std::string_view(path).substr(dot);
+    if (SameText(extension, ".qp7") || SameText(extension, ".tnp"))
+        return path.substr(0, dot) + ".tnp12";
+    if (SameText(extension, ".qpsl"))
+        return path.substr(0, dot) + ".tnpsl";
+    return path;
+}
+
+// The step's file paths with the current extensions; steps 132 and 139
+// name their files themselves. True when the step changed.
+bool FixupQP7Extensions(TNScriptStep& step)
+{
+    if (std::abs(step.id) == 132 || std::abs(step.id) == 139)
+        return false;
+    const std::string list = step.GetTextData(TNScriptStep::kPathList).ToUTF8();
+    if (list.empty())
+        return false;
+    std::string fixed;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find('\r', start);
+        if (end == std::string::npos)
+            end = list.size();
+        fixed += NewExtension(list.substr(start, end - start));
+        if (end < list.size())
+            fixed += '\r';
+        start = end + 1;
+    }
+    if (fixed == list)
+        return false;
+    step.SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(fixed));
+    return true;
+}
+
 unistring Name(const std::filesystem::path& p) { return unistring::FromUTF8(p.filename().string()); }
 
 DBError FileError(int16_t code, const std::filesystem::path& path, const unistring& text = {})
 {
     return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(path.string()), text));
-}
-
-// Every committed page of the source, the write-ahead journal's too.
-int CopySource(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    sqlite3* source = nullptr;
-    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK)
-        rc = CopyPages(source, to.string());
-    sqlite3_close(source);
-    return rc;
 }
 
 }
@@ -61,7 +104,6 @@ void DBFileConverter::Log(int16_t index, int32_t code, std::initializer_list<uni
         m_app->GetLogger().Log(kLogList, index, code, params);
 }
 
-bool DBFileConverter::Cancelled(int32_t task, int percent) { return m_app && !m_app->Progress(task, percent); }
 
 DBError DBFileConverter::Examine()
 {
@@ -104,22 +146,28 @@ DBError DBFileConverter::CreateDestFile()
     std::error_code ec;
     if (std::filesystem::exists(m_dest, ec) || std::filesystem::equivalent(m_source, m_dest, ec))
         return FileError(807, m_dest);
-    if (CopySource(m_source, m_dest) != SQLITE_OK)
+    if (DBFileCopy::CopyFile(m_source, m_dest))
         return FileError(807, m_dest);
     return {};
 }
 
-DBError DBFileConverter::RunSteps(HBFile& dest)
+DBError DBFileConverter::RunSteps(HBFile& dest, Task& task)
 {
     for (const Step& step : kSteps) {
         if (m_version > step.runsAtMost)
             continue;
+        if (step.reaches == kExtensionsVersion) {
+            Log(kLogExtensions);
+            Log(kLogScriptExtensions);
+            if (DBError e = DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions)))
+                return e;
+        }
         if (DBError e = dest.SetVersion(step.reaches))
             return e;
         const std::string_view description = kCurrentDescription;
         if (DBError e = dest.Put(KStatus + KDescription, std::vector<uint8_t>(description.begin(), description.end())))
             return e;
-        if (Cancelled(kConversionTask, 10 + 8 * int(&step - kSteps)))
+        if (!task.Step(10 + 8 * int(&step - kSteps)))
             return DBError(DBErr::kCancelled);
     }
     return ConvertAppNodes(dest);
@@ -139,22 +187,24 @@ DBError DBFileConverter::Convert()
     if (m_app)
         m_app->GetLogger().SetCheckedFileName(Name(m_dest));
     bool created = false;
-    if (Cancelled(kConversionTask, 0)) {
+    Task task(m_app ? m_app->GetTaskHandler() : nullptr, kConversionTask, true, 0, 100);
+    const unistring base = unistring::FromUTF8(m_source.stem().string());
+    task.Begin(&base);
+    if (!task.Continue()) {
         result = DBError(DBErr::kCancelled);
     } else if (!(result = CreateDestFile())) {
         created = true;
         HBFile dest(m_dest);
         result = dest.Open(HBFile::kReadWrite);
-        if (!result && Cancelled(kConversionTask, 5))
+        if (!result && !task.Step(5))
             result = DBError(DBErr::kCancelled);
         if (!result)
-            result = RunSteps(dest);
+            result = RunSteps(dest, task);
         dest.Close();
     }
     if (!result) {
         Log(kLogDone);
-        if (m_app)
-            m_app->Progress(kConversionTask, 100);
+        task.SetCurrentValue(100);
         return {};
     }
     // Half a conversion is no file to open.

@@ -9,6 +9,8 @@
 namespace Vireo {
 
 class HBFile;
+class Task;
+class TaskHandler;
 
 // Brings a file of an older format (versions 7 to 1207) to the current one,
 // written as a new file; the source is never changed. The copy takes every
@@ -20,23 +22,21 @@ class HBFile;
 class DBFileConverter {
 public:
     // The converter's link to the application: the conversion log (inside
-    // the recovery information) and its progress.
+    // the recovery information) and the handler its tasks report to.
     class AppInterface {
     public:
-        AppInterface(std::filesystem::path logPath, bool truncateLog) : m_recover(std::move(logPath), truncateLog) {}
+        AppInterface(std::filesystem::path logPath, bool loggerFlag, TaskHandler* handler = nullptr)
+            : m_recover(std::move(logPath), loggerFlag), m_handler(handler)
+        {
+        }
         virtual ~AppInterface() = default;
         RecoverInfo& GetRecoverInfo() { return m_recover; }
         DBLogger& GetLogger() { return m_recover.GetLogger(); }
-        // The task numbered (150 the whole conversion) reached percent;
-        // false cancels.
-        virtual bool Progress(int32_t task, int percent)
-        {
-            (void)task, (void)percent;
-            return true;
-        }
+        TaskHandler* GetTaskHandler() const { return m_handler; }
 
     private:
         RecoverInfo m_recover;
+        TaskHandler* m_handler;
     };
 
     static constexpr int16_t kFirstConvertible = 7;
@@ -65,8 +65,7 @@ protected:
 private:
     DBError Examine();
     DBError CreateDestFile();
-    DBError RunSteps(HBFile& dest);
-    bool Cancelled(int32_t task, int percent);
+    DBError RunSteps(HBFile& dest, Task& task);
     void Log(int16_t index, int32_t code = 0, std::initializer_list<unistring> params = {});
 
     std::filesystem::path m_source;

@@ -1,0 +1,245 @@
+#include "files/DBFileConverter.h"
+
+#include "Plinth/Task.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSession.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNSolutionStore.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Vireo;
+
+TEST(FileConverter, ConverterBringsOldFilesToTheCurrentFormat)
+{
+    tn::test::TempDir dir;
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.CreateFileUser(u, dir / "old.tnp12", DBAuthenticationInfo(u"Admin", u"pw")));
+        ASSERT_FALSE(u->GetHBFile().SetVersion(1207));
+    }
+    DBFileConverter conv(dir / "old.tnp12", dir / "new.tnp12");
+    ASSERT_FALSE(conv.Convert());
+    int16_t version = 0;
+    ASSERT_FALSE(HBFile::ReadVersion(dir / "old.tnp12", version));
+    EXPECT_EQ(version, 1207);
+    ASSERT_FALSE(HBFile::ReadVersion(dir / "new.tnp12", version));
+    EXPECT_EQ(version, HBFile::kCurrentVersion);
+    EXPECT_EQ(DBFileConverter(dir / "new.tnp12", dir / "again.tnp12").Convert().Code(), 806);
+    std::ofstream(dir / "junk.tnp12") << std::string(200, 'j');
+    EXPECT_EQ(DBFileConverter(dir / "junk.tnp12", dir / "x.tnp12").Convert().Code(), 806);
+    EXPECT_EQ(DBFileConverter(dir / "old.tnp12", dir / "new.tnp12").Convert().Code(), 807);
+}
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An engine file that says it was written by the given version.
+void MakeFileOfVersion(const std::filesystem::path& path, int16_t version)
+{
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.CreateFileUser(u, path, DBAuthenticationInfo(u"Admin", u"pw")));
+    ASSERT_FALSE(u->GetHBFile().SetVersion(version));
+    ASSERT_FALSE(s.CloseFileUser(u));
+}
+
+// Cancels when the conversion reaches the given percent.
+class CancellingHandler : public TaskHandler {
+public:
+    explicit CancellingHandler(int cancelAt) : m_cancelAt(cancelAt) {}
+    bool Continue(Task* task) override { return task->GetCurrentValue() < m_cancelAt; }
+
+private:
+    int m_cancelAt;
+};
+
+}
+
+// Files of versions 7 to 1207 convert to the current version with its
+// description; others are refused before anything is written. The source's
+// bytes never change, and the log tells the version found and the outcome.
+TEST(FileConverter, ConverterRunsTheVersionStepsAndLeavesTheSourceAlone)
+{
+    tn::test::TempDir dir;
+    struct Case { int16_t version; int16_t code; const char* found; };
+    const Case cases[] = {
+        { 6, 806, "6.0" }, { 7, 0, "7.0" }, { 1200, 0, "1200.0" }, { 1203, 0, "1203.0" },
+        { 1204, 0, "1204.0" }, { 1207, 0, "1207.0" }, { 1208, 806, "1208.0" },
+    };
+    for (const Case& c : cases) {
+        const std::string stem = "v" + std::to_string(c.version);
+        const auto source = dir / (stem + ".tnp12"), dest = dir / (stem + " new.tnp12"), log = dir / (stem + ".log");
+        MakeFileOfVersion(source, c.version);
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(log, true);
+        DBFileConverter converter(source, dest, &app);
+        EXPECT_EQ(converter.Convert().Code(), c.code) << c.version;
+        app.GetLogger().Flush();
+        EXPECT_EQ(Bytes(source), before) << c.version;
+        const std::string text = Bytes(log);
+        EXPECT_NE(text.find(std::string("version ") + c.found + " (stored version " + std::to_string(c.version) + ")"),
+            std::string::npos) << text;
+        if (c.code) {
+            EXPECT_FALSE(std::filesystem::exists(dest)) << c.version;
+            EXPECT_NE(text.find("The file was not converted."), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NE(text.find("The file was converted."), std::string::npos) << text;
+        HBFile converted(dest);
+        int16_t version = 0;
+        ASSERT_FALSE(converted.Open(HBFile::kReadOnly, &version));
+        EXPECT_EQ(version, HBFile::kCurrentVersion);
+        std::vector<uint8_t> description;
+        ASSERT_FALSE(converted.Get(KStatus + KDescription, description));
+        EXPECT_EQ(std::string(description.begin(), description.end()), "15.0");
+    }
+}
+
+// The copy takes what the write-ahead journal of a file still open holds;
+// a cancelled or failed conversion leaves no half-converted file behind.
+TEST(FileConverter, ConverterCopiesTheJournalAndCleansUpAfterItself)
+{
+    tn::test::TempDir dir;
+    const auto source = dir / "open.tnp12";
+    MakeFileOfVersion(source, 1200);
+    HBFile writer(source);
+    ASSERT_FALSE(writer.Open(HBFile::kReadWrite));
+    const HBAbstractKey key = KTemp + KOne;
+    ASSERT_FALSE(writer.Put(key, { 'k', 'e', 'p', 't' }));
+    ASSERT_TRUE(std::filesystem::exists(dir / "open.tnp12-wal"));
+    {
+        DBFileConverter::AppInterface app(dir / "a.log", true);
+        ASSERT_FALSE(DBFileConverter(source, dir / "copy.tnp12", &app).Convert());
+        HBFile copy(dir / "copy.tnp12");
+        ASSERT_FALSE(copy.Open(HBFile::kReadOnly));
+        std::vector<uint8_t> value;
+        ASSERT_FALSE(copy.Get(key, value));
+        EXPECT_EQ(std::string(value.begin(), value.end()), "kept");
+    }
+    writer.Close();
+    for (int cancelAt : { 0, 5, 50 }) {
+        CancellingHandler handler(cancelAt);
+        DBFileConverter::AppInterface app(dir / "c.log", true, &handler);
+        const auto dest = dir / ("cancelled " + std::to_string(cancelAt) + ".tnp12");
+        EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), DBErr::kCancelled) << cancelAt;
+        EXPECT_FALSE(std::filesystem::exists(dest)) << cancelAt;
+        EXPECT_FALSE(std::filesystem::exists(dest.string() + "-wal")) << cancelAt;
+    }
+}
+
+
+namespace {
+
+// The paths of the script's first two steps.
+std::vector<std::string> StepPaths(const std::filesystem::path& file)
+{
+    DBSession s;
+    DBFileUserPtr u;
+    std::vector<std::string> paths;
+    EXPECT_FALSE(s.OpenFileUser(u, { file }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+    if (!u)
+        return paths;
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
+    EXPECT_FALSE(TNSolutionStore::Load(*u, layouts, scripts, menus, sets));
+    if (auto script = scripts.FindScriptByName(u"Copies"))
+        for (const TNScriptStep& step : script->GetSteps())
+            paths.push_back(step.GetTextData(TNScriptStep::kPathList).ToUTF8());
+    s.CloseFileUser(u);
+    return paths;
+}
+
+}
+
+// Files up to 1205 name older files by their old extensions in script
+// steps; the conversion gives them the current ones, in any letter case,
+// and leaves steps that name their own files alone.
+TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
+{
+    tn::test::TempDir dir;
+    const std::string older = "file:Old.QP7\rfilelinux:/tmp/snap.qpsl\rfile:Kept.tnp12\rfile:Plain.tnp\r$path\rfile:a.b/c";
+    const std::string current = "file:Old.tnp12\rfilelinux:/tmp/snap.tnpsl\rfile:Kept.tnp12\rfile:Plain.tnp12\r$path\rfile:a.b/c";
+    const struct {
+        int16_t version;
+        bool changed;
+    } cases[] = { { 7, true }, { 1205, true }, { 1206, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto source = dir / ("v" + std::to_string(c.version) + ".tnp12");
+        const auto dest = dir / ("v" + std::to_string(c.version) + " new.tnp12");
+        {
+            DBSession s;
+            DBFileUserPtr u;
+            ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+            TNLayoutCatalog layouts;
+            TNScriptCatalog scripts;
+            auto script = MakeRefCounted<TNScript>();
+            script->SetName(u"Copies");
+            script->GetSteps() = { TNScriptStep(37).SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(older)),
+                TNScriptStep(132).SetTextData(TNScriptStep::kPathList, u"file:Own.qp7") };
+            ASSERT_FALSE(scripts.AddScript(script));
+            ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, scripts, {}, {}));
+            ASSERT_FALSE(s.CloseFileUser(u));
+        }
+        ASSERT_EQ(StepPaths(source), (std::vector<std::string> { older, "file:Own.qp7" }));
+        {
+            HBFile file(source);
+            ASSERT_FALSE(file.Open(HBFile::kReadWrite));
+            ASSERT_FALSE(file.SetVersion(c.version));
+        }
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(dir / "paths.log", true);
+        ASSERT_FALSE(DBFileConverter(source, dest, &app).Convert());
+        EXPECT_EQ(Bytes(source), before);
+        EXPECT_EQ(StepPaths(dest), (std::vector<std::string> { c.changed ? current : older, "file:Own.qp7" }));
+    }
+}
+
+// A script that cannot be read stops the conversion with 805: no new file
+// is left and the old one is untouched.
+TEST(FileConverter, ADamagedScriptStopsTheConversionAndLeavesNoFile)
+{
+    tn::test::TempDir dir;
+    const auto source = dir / "damaged.tnp12", dest = dir / "damaged new.tnp12";
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+        TNScriptCatalog scripts;
+        auto script = MakeRefCounted<TNScript>();
+        script->SetName(u"Copies");
+        ASSERT_FALSE(scripts.AddScript(script));
+        ASSERT_FALSE(TNSolutionStore::Save(*u, {}, scripts, {}, {}));
+        HBFile& file = u->GetHBFile();
+        HBAbstractKey item;
+        ASSERT_TRUE(file.NextKey(KScriptDefs + KItems, nullptr, item));
+        ASSERT_FALSE(file.Put(item, { 0xFF, 0x00, 0x13 }));
+        ASSERT_FALSE(file.SetVersion(1205));
+        ASSERT_FALSE(s.CloseFileUser(u));
+    }
+    const std::string before = Bytes(source);
+    DBFileConverter::AppInterface app(dir / "damaged.log", true);
+    EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), 805);
+    app.GetLogger().Flush();
+    EXPECT_FALSE(std::filesystem::exists(dest));
+    EXPECT_EQ(Bytes(source), before);
+    const std::string log = Bytes(dir / "damaged.log");
+    EXPECT_NE(log.find("(error 805)"), std::string::npos) << log;
+}
