@@ -32,10 +32,14 @@ using LO = Vireo::LayoutObject;
 constexpr int kTextTool = 2, kLineTool = 3, kShapeTool = 4, kButtonTool = 5, kFieldTool = 6, kPanelTool = 7,
               kChartTool = 8, kWebViewerTool = 9, kPortalTool = 10, kSegmentedBarTool = 12;
 
+constexpr double kLayoutLimit = 32000;
+
 // The rectangle between the two corners, at least one unit each way
-// except for a line, and not left of or above the layout.
-Vireo::CoordRect DrawnRect(const Vireo::CoordPoint& a, const Vireo::CoordPoint& b, uint8_t kind)
+// except for a line, and inside the layout.
+Vireo::CoordRect DrawnRect(const Vireo::CoordPoint& a, Vireo::CoordPoint b, uint8_t kind, double layoutHeight)
 {
+    b.x = std::min(b.x, kLayoutLimit);
+    b.y = std::min(b.y, layoutHeight);
     Vireo::CoordRect r { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
     if (kind != LO::kLine) {
         r.width = std::max(r.width, 1.0);
@@ -194,15 +198,16 @@ void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, cons
     Vireo::CoordPoint end = to;
     LAY_GridifyPt(m_window, {}, end);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    const double height = layout->GetPartList().GetTotalHeight();
     if (m_newObjectKey == LO::kNoObjectKey) {
         // A drag that starts below the layout's last part draws nothing.
-        m_drawRefused = from.y >= layout->GetPartList().GetTotalHeight() || !selection->WillModifyLayout()
+        m_drawRefused = from.y >= height || !selection->WillModifyLayout()
             || LMU_Command::SnapShotCommand(m_window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true);
         if (m_drawRefused)
             return;
         m_newObjectAnchor = from;
         LAY_GridifyPt(m_window, {}, m_newObjectAnchor);
-        m_newObjectKey = LAY_AddDrawnObject(m_window, kind, DrawnRect(m_newObjectAnchor, end, kind), Falls(from, to));
+        m_newObjectKey = LAY_AddDrawnObject(m_window, kind, DrawnRect(m_newObjectAnchor, end, kind, height), Falls(from, to));
         if (m_newObjectKey == LO::kNoObjectKey) {
             m_window.GetCommandManager().DeleteLastCommand(true, true);
             m_drawRefused = true;
@@ -217,7 +222,7 @@ void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, cons
     }
     if (!store.GetObject(m_newObjectKey))
         return;
-    const Vireo::CoordRect r = DrawnRect(m_newObjectAnchor, end, kind);
+    const Vireo::CoordRect r = DrawnRect(m_newObjectAnchor, end, kind, height);
     store.SetBounds(m_newObjectKey, { int16_t(std::lround(r.top)), int16_t(std::lround(r.left)),
                                         int16_t(std::lround(r.Bottom())), int16_t(std::lround(r.Right())) });
     if (kind == LO::kLine) {

@@ -299,6 +299,8 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
         { 51243, 1, 453, 93, 548, 147, true, LO::kRoundedRectangle, { 90, 450, 150, 550 }, false },
         { 51242, 0, 550, 90, 450, 150, false, LO::kLine, { 90, 450, 150, 550 }, true },
         { 51242, 0, 450, 120, 550, 120, false, LO::kLine, { 120, 450, 120, 550 }, false },
+        // The object ends at the layout's end (510).
+        { 51243, 0, 600, 480, 650, 540, false, LO::kRectangle, { 480, 600, 510, 650 }, false },
         // A drag straight down still gives the object a unit across.
         { 51246, 0, 470, 100, 470, 130, false, LO::kButton, { 100, 470, 130, 471 }, false },
     };
