@@ -299,8 +299,6 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
         { 51243, 1, 453, 93, 548, 147, true, LO::kRoundedRectangle, { 90, 450, 150, 550 }, false },
         { 51242, 0, 550, 90, 450, 150, false, LO::kLine, { 90, 450, 150, 550 }, true },
         { 51242, 0, 450, 120, 550, 120, false, LO::kLine, { 120, 450, 120, 550 }, false },
-        // The object ends at the layout's end (510).
-        { 51243, 0, 600, 480, 650, 540, false, LO::kRectangle, { 480, 600, 510, 650 }, false },
         // A drag straight down still gives the object a unit across.
         { 51246, 0, 470, 100, 470, 130, false, LO::kButton, { 100, 470, 130, 471 }, false },
     };
@@ -325,12 +323,21 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
         m_w->GetCommandManager().Undo();
     }
 
-    // A drag below the layout's last part draws nothing.
+    // With the layout ending at 150, a drawn object ends there too, and a
+    // drag that starts below it draws nothing.
     m_w->SetGrid(10, 1, 0);
+    m_w->GetLayout()->GetPartList().SetPartHeight(1, 60);
+    m_w->UpdateWindow(true, true);
+    ASSERT_EQ(m_w->GetLayout()->GetPartList().GetTotalHeight(), 150);
+    controls.SetCurrentTool(ControlMgr::ToolOfCommand(51243));
+    std::set<LO::Key> before = Keys();
+    Draw(600, 120, 650, 175);
+    ASSERT_EQ(Added(before).size(), 1u);
+    EXPECT_EQ(Added(before).front()->GetBounds(), (Vireo::XRect { 120, 600, 150, 650 }));
+    m_w->GetCommandManager().Undo();
     controls.SetCurrentTool(ControlMgr::ToolOfCommand(51243));
     const size_t objects = Store().Count(), steps = m_w->GetCommandManager().UndoCount();
-    const double end = m_w->GetLayout()->GetPartList().GetTotalHeight();
-    Draw(450, end + 5, 500, end + 40);
+    Draw(450, 155, 500, 175);
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
 
@@ -345,7 +352,7 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
         tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
         CocoaPerformClick(tn::test::DialogControl(w, 1));
     });
-    const std::set<LO::Key> before = Keys();
+    before = Keys();
     Draw(450, 90, 600, 110);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
     const Vireo::FieldLayoutObject* field = nullptr;
