@@ -294,7 +294,7 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
 {
     ActiveObject* active = BRWS_GetActive(window);
     if (!active && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
-        if (id == 49182 || id == 57632 || id == 57637 || id == 57642) {
+        if (id == 49182 || id == 57632 || id == 57634 || id == 57635 || id == 57637 || id == 57642) {
             LayoutCommands::Handle(window, id);
             return true;
         }
@@ -575,6 +575,11 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     }
     ControlMgr& controls = window->GetControlMgr();
+    if (const int tool = ControlMgr::ToolOfCommand(id)) {
+        if (window->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+            controls.SetCurrentTool(tool);
+        return true;
+    }
     switch (id) {
     case 50170:
         ImportRecords(*window);

@@ -111,6 +111,7 @@ const Range kSwitch[] = {
     { 51162, 51163, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
     { 51236, 51236, "LAY_HandleCommand" }, { 51264, 51268, "LAY_HandleCommand" }, { 51352, 51357, "LAY_HandleCommand" },
     { 51407, 51408, "LAY_HandleCommand" },
+    { 51240, 51240, "LayoutTool" }, { 51242, 51243, "LayoutTool" }, { 51246, 51247, "LayoutTool" },
     { 51262, 51262, "PartDialog" }, { 51438, 51438, "LAY_HandleCommand" }, { 51439, 51439, "LayoutCommands" },
     { 51440, 51440, "LAY_HandleCommand" }, { 54284, 54284, "TextColorDialog" },
     { 57664, 57664, "AboutBox" },
@@ -682,7 +683,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DoFieldImportExport"
-            || handler == "Arrange" || handler == "LAY_HandleCommand")
+            || handler == "Arrange" || handler == "LAY_HandleCommand" || handler == "LayoutTool")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -12,6 +12,7 @@
 #include "app/TNCustomMenuBar.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
@@ -73,7 +74,7 @@ const Range kTracedOnly[] = {
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51229, 51235 }, { 51240, 51243 }, { 51246, 51249 }, { 51251, 51251 }, { 51262, 51263 }, { 51269, 51271 },
+    { 51229, 51235 }, { 51241, 51241 }, { 51248, 51249 }, { 51251, 51251 }, { 51262, 51263 }, { 51269, 51271 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51406 }, { 51409, 51421 }, { 51426, 51427 },
     { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
@@ -348,7 +349,7 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
             case 57632:
             case 57634:
             case 57635: {
-                if (layoutObjects && id == 57632) {
+                if (layoutObjects) {
                     enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
                     break;
                 }
@@ -813,6 +814,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     if (OneOf(id, { 51221, 51236, 51407, 51408, 51438, 51440, 54282, 54283 }) || In(id, 51264, 51268) || In(id, 51352, 51357)) {
         UpdateLayoutSelection(target, ui);
+        return;
+    }
+    // The layout tools: in layout mode, the current one checked.
+    if (const int tool = ControlMgr::ToolOfCommand(id)) {
+        auto* doc = document ? dynamic_cast<TNDocWindow*>(target) : nullptr;
+        ui->SetCheck(doc && doc->GetControlMgr().GetCurrentTool() == tool);
+        ui->Enable(doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free());
         return;
     }
     // Deleting and duplicating the layout: in layout mode, on a file that takes the change.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 std::vector<std::string>* ControlMgr::sLifeLog = nullptr;
 
@@ -419,6 +420,16 @@ void ControlMgr::SetCurrentTool(int tool, bool lock)
         front->TrackCursor();
     Note("LayoutToolChanged");
     m_window.GetStatusModel()->LayoutToolChanged();
+}
+
+int ControlMgr::ToolOfCommand(unsigned int id)
+{
+    static constexpr std::pair<unsigned int, int> kTools[] = { { 51240, 1 }, { 51241, 2 }, { 51242, 3 }, { 51243, 4 },
+        { 51246, 5 }, { 51247, 6 }, { 51248, 7 }, { 51249, 10 }, { 51312, 9 }, { 51348, 8 } };
+    for (const auto& [command, tool] : kTools)
+        if (command == id)
+            return tool;
+    return 0;
 }
 
 bool ControlMgr::KeyDown(const CMacKeyDownEvent& event)

@@ -10,14 +10,48 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/igColor.h"
+#include "docwindow/ControlMgr.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNLayout.h"
 #include "text/XGraphicsTextStyle.h"
 
 #include <algorithm>
 
 namespace {
+
+using LO = Vireo::LayoutObject;
+
+constexpr int kTextTool = 2, kLineTool = 3, kShapeTool = 4, kButtonTool = 5, kFieldTool = 6, kPanelTool = 7,
+              kChartTool = 8, kWebViewerTool = 9, kPortalTool = 10, kSegmentedBarTool = 12;
+
+constexpr double kLayoutLimit = 32000;
+
+// The rectangle between the two corners, at least one unit each way
+// except for a line, and inside the layout.
+Vireo::CoordRect DrawnRect(const Vireo::CoordPoint& a, Vireo::CoordPoint b, uint8_t kind, double layoutHeight)
+{
+    b.x = std::min(b.x, kLayoutLimit);
+    b.y = std::min(b.y, layoutHeight);
+    Vireo::CoordRect r { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
+    if (kind != LO::kLine) {
+        r.width = std::max(r.width, 1.0);
+        r.height = std::max(r.height, 1.0);
+    }
+    r.left = std::max(r.left, 0.0);
+    r.top = std::max(r.top, 0.0);
+    return r;
+}
+
+// A line drawn down to the right, or up to the left, falls.
+bool Falls(const Vireo::CoordPoint& a, const Vireo::CoordPoint& b) { return (b.x >= a.x) == (b.y >= a.y); }
 
 void UninstallObjectViews(LayoutView* view)
 {
@@ -76,6 +110,42 @@ ILayoutObjectViewDelegate* NovaLayoutViewController::GetObjectViewDelegate() con
     return GetSelectionViewManager();
 }
 
+uint8_t NovaLayoutViewController::GetTypeFromTool(TNDocWindow& window, int tool)
+{
+    ControlMgr& controls = window.GetControlMgr();
+    switch (tool) {
+    case kTextTool:
+        return LO::kText;
+    case kLineTool:
+        return LO::kLine;
+    case kShapeTool:
+        return controls.GetCurrentShapeToolMode() == 0 ? LO::kRectangle
+            : controls.GetCurrentShapeToolMode() == 1  ? LO::kRoundedRectangle
+                                                       : LO::kOval;
+    case kButtonTool:
+        return controls.GetCurrentButtonToolMode() == 1 ? LO::kPopoverButton : LO::kButton;
+    case kFieldTool:
+        return LO::kField;
+    case kPanelTool:
+        return controls.GetCurrentPanelToolMode() == 1 ? LO::kSlideControl : LO::kTabControl;
+    case kChartTool:
+    case kWebViewerTool:
+        return LO::kExternal;
+    case kPortalTool:
+        return LO::kPortal;
+    case kSegmentedBarTool:
+        return LO::kSegmentedBar;
+    default:
+        return 0;
+    }
+}
+
+bool NovaLayoutViewController::IsDrawingTool() const
+{
+    const int tool = m_window.GetControlMgr().GetCurrentTool();
+    return tool != ControlMgr::kPointerTool && tool != ControlMgr::kFormatPainterTool;
+}
+
 bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
 {
     SelectionViewManager* selection = GetSelectionViewManager();
@@ -85,8 +155,15 @@ bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
     if (!selection->WillModifyLayout())
         return true;
     selection->SetLastMouseDown(event->location);
+    const bool drawing = IsDrawingTool();
     if (event->button == 1) {
-        selection->LayoutContextClicked(event->location);
+        if (!drawing)
+            selection->LayoutContextClicked(event->location);
+        return true;
+    }
+    if (drawing) {
+        selection->ClearSelection();
+        m_drawRefused = false;
         return true;
     }
     if (!(event->modifiers & IEvent::kShiftKey))
@@ -98,17 +175,90 @@ bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
 bool NovaLayoutViewController::HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t)
 {
     SelectionViewManager* selection = GetSelectionViewManager();
-    if (!selection || !selection->IsMarqueeActive())
+    if (!selection)
         return false;
-    const double left = std::min(from.x, to.x), top = std::min(from.y, to.y);
-    selection->UpdateMarqueeSelection({ left, top, std::max(from.x, to.x) - left, std::max(from.y, to.y) - top });
+    if (selection->IsMarqueeActive()) {
+        const double left = std::min(from.x, to.x), top = std::min(from.y, to.y);
+        selection->UpdateMarqueeSelection({ left, top, std::max(from.x, to.x) - left, std::max(from.y, to.y) - top });
+        return true;
+    }
+    if (!IsDrawingTool())
+        return false;
+    DrawNewObject(from, to);
     return true;
+}
+
+void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    const uint8_t kind = GetTypeFromTool(m_window, m_window.GetControlMgr().GetCurrentTool());
+    if (!selection || !layout || !kind || m_drawRefused)
+        return;
+    Vireo::CoordPoint end = to;
+    LAY_GridifyPt(m_window, {}, end);
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    const double height = layout->GetPartList().GetTotalHeight();
+    if (m_newObjectKey == LO::kNoObjectKey) {
+        // A drag that starts below the layout's last part draws nothing.
+        m_drawRefused = from.y >= height || !selection->WillModifyLayout()
+            || LMU_Command::SnapShotCommand(m_window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true);
+        if (m_drawRefused)
+            return;
+        m_newObjectAnchor = from;
+        LAY_GridifyPt(m_window, {}, m_newObjectAnchor);
+        m_newObjectKey = LAY_AddDrawnObject(m_window, kind, DrawnRect(m_newObjectAnchor, end, kind, height), Falls(from, to));
+        if (m_newObjectKey == LO::kNoObjectKey) {
+            m_window.GetCommandManager().DeleteLastCommand(true, true);
+            m_drawRefused = true;
+            return;
+        }
+        // The press may have gone to a parts view that the rebuild replaces:
+        // the rest of the drag comes to the layout view.
+        if (IView* capture = EventSystem::Get().GetMouseCaptureView(); capture && capture != GetView())
+            EventSystem::Get().RedirectMouseCapture(capture, GetView());
+        m_window.UpdateWindow(true, false);
+        return;
+    }
+    if (!store.GetObject(m_newObjectKey))
+        return;
+    const Vireo::CoordRect r = DrawnRect(m_newObjectAnchor, end, kind, height);
+    store.SetBounds(m_newObjectKey, { int16_t(std::lround(r.top)), int16_t(std::lround(r.left)),
+                                        int16_t(std::lround(r.Bottom())), int16_t(std::lround(r.Right())) });
+    if (kind == LO::kLine) {
+        const uint32_t flags = store.GetObject(m_newObjectKey)->GetFlags() | LO::kLineFlippedHorizontally;
+        store.SetFlags(m_newObjectKey,
+            Falls(m_newObjectAnchor, end) ? flags | LO::kLineFlippedVertically : flags & ~uint32_t(LO::kLineFlippedVertically));
+    }
+    if (auto* object = dynamic_cast<LayoutObjectView*>(GetView()->GetView(m_newObjectKey, 1, false)))
+        object->UpdateFrame();
+    selection->UpdateKnobs();
+}
+
+void NovaLayoutViewController::CompleteNewObject()
+{
+    const LO::Key key = m_newObjectKey;
+    m_newObjectKey = LO::kNoObjectKey;
+    // A field whose Specify Field was cancelled leaves no undo step.
+    if (!LAY_SpecifyNewObject(m_window, key, false))
+        m_window.GetCommandManager().DeleteLastCommand(true, true);
+    ControlMgr& controls = m_window.GetControlMgr();
+    if (!controls.IsToolLocked() && controls.GetCurrentTool() != kTextTool)
+        controls.SetCurrentTool(ControlMgr::kToggleTool, true);
+    m_window.UpdateWindow(true, false);
 }
 
 bool NovaLayoutViewController::OnMouseUp(const IMouseButtonUpEvent*)
 {
     SelectionViewManager* selection = GetSelectionViewManager();
-    if (!selection || !selection->IsMarqueeActive())
+    if (!selection)
+        return false;
+    m_drawRefused = false;
+    if (m_newObjectKey != LO::kNoObjectKey) {
+        CompleteNewObject();
+        return true;
+    }
+    if (!selection->IsMarqueeActive())
         return false;
     selection->EndMarqueeSelection();
     return true;

@@ -207,28 +207,68 @@ bool LAY_PlaceNewRect(TNDocWindow& window, Vireo::CoordRect& rect, const Vireo::
     return true;
 }
 
+namespace {
+
+// A new object of the kind at rect with the window's attributes; a line
+// falling to the right unless rising is set.
+std::unique_ptr<LO> MakeNewObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, bool rising)
+{
+    std::unique_ptr<LO> object = LO::Create(kind);
+    if (!object)
+        return nullptr;
+    TSelectionAttrs attrs;
+    LAY_InitObject(window, kind, rect, *object, attrs);
+    if (kind == LO::kLine)
+        object->SetFlags(object->GetFlags() | LO::kLineFlippedHorizontally | (rising ? 0u : uint32_t(LO::kLineFlippedVertically)));
+    if (kind == LO::kButton || kind == LO::kPopoverButton)
+        static_cast<Vireo::ButtonLayoutObject&>(*object).SetIconSize(
+            int32_t(std::lround(ThemeFontSize(window, kind))));
+    if (kind == LO::kField)
+        static_cast<Vireo::FieldLayoutObject&>(*object).SetDisplayType(
+            LAY_DisplayTypeForToolMode(window, kCurrentFieldToolMode));
+    const bool takesFormats = kind == LO::kField || kind == LO::kText || (kind >= LO::kButton && kind <= LO::kPopover);
+    if (takesFormats)
+        object->GetBaseExtendedAttrs() = attrs.GetExtendedAttrs();
+    return object;
+}
+
+}
+
 bool LAY_InsertNewObject(TNDocWindow& window, uint8_t kind)
 {
     if (!BeginNewObject(window))
-        return false;
-    std::unique_ptr<LO> object = LO::Create(kind);
-    if (!object)
         return false;
     Vireo::CoordRect rect = LAY_DefaultObjectSize(window, kind);
     if (!LAY_PlaceNewRect(window, rect, LastMouseDown(window), kind != LO::kLine))
         return false;
     SnapRect(rect);
-    TSelectionAttrs attrs;
-    LAY_InitObject(window, kind, rect, *object, attrs);
-    if (kind == LO::kLine)
-        object->SetFlags(object->GetFlags() | LO::kLineFlippedHorizontally | LO::kLineFlippedVertically);
-    if (kind == LO::kButton || kind == LO::kPopoverButton)
-        static_cast<Vireo::ButtonLayoutObject&>(*object).SetIconSize(
-            int32_t(std::lround(ThemeFontSize(window, kind))));
-    const bool takesFormats = kind == LO::kField || kind == LO::kText || (kind >= LO::kButton && kind <= LO::kPopover);
-    if (takesFormats)
-        object->GetBaseExtendedAttrs() = attrs.GetExtendedAttrs();
-    return LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
+    std::unique_ptr<LO> object = MakeNewObject(window, kind, rect, false);
+    return object && LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
+}
+
+LO::Key LAY_AddDrawnObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, bool falling)
+{
+    // Kinds whose set-up step is not built here are not drawn.
+    const bool drawn = kind == LO::kField || kind == LO::kLine || kind == LO::kRectangle
+        || kind == LO::kRoundedRectangle || kind == LO::kOval || kind == LO::kButton;
+    if (!drawn || !BeginNewObject(window))
+        return LO::kNoObjectKey;
+    Vireo::CoordRect r = rect;
+    SnapRect(r);
+    std::unique_ptr<LO> object = MakeNewObject(window, kind, r, !falling);
+    return object ? LAY_AddNewObjectToHierachy(window, std::move(object), r) : LO::kNoObjectKey;
+}
+
+bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMode0)
+{
+    const auto& layout = window.GetLayout();
+    const LO* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    if (!object)
+        return false;
+    if (object->GetKind() == LO::kField)
+        LAY_SpecifyField(window, key, true, useFieldToolMode0 ? 0 : kCurrentFieldToolMode, false);
+    LayoutCommands::FinishCommand(window);
+    return layout->GetObjectStore().GetObject(key) != nullptr;
 }
 
 bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode)

@@ -27,6 +27,8 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutXML.h"
+#include "text/XScrap.h"
 
 #include <algorithm>
 #include <map>
@@ -39,7 +41,7 @@ using Key = Vireo::LayoutObject::Key;
 using Kind = Vireo::LayoutObject::Kind;
 
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
-constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637;
+constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -252,7 +254,7 @@ bool LayoutCommands::IsEditCommandEnabled(TNDocWindow& window, unsigned int id)
         GuideViewManager* guides = window.GetGuideViewManager();
         return guides && guides->IsCommandEnabled(id, checked);
     }
-    if (id != kDuplicate && id != kClear)
+    if (id != kDuplicate && id != kClear && id != kCopy && id != kCut)
         return false;
     SelectionViewManager* selection = window.GetSelectionViewManager();
     if (!selection)
@@ -313,6 +315,15 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     case kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);
         return;
+    case kCopy:
+        if (IsEditCommandEnabled(window, id))
+            CopySelection(window);
+        return;
+    case kCut:
+        // The objects are on the clipboard, so a filled panel goes unasked.
+        if (IsEditCommandEnabled(window, id) && CopySelection(window, true))
+            LMU_DeleteSelectionCommand::DeleteSelection(window, false);
+        return;
     case kSelectAll:
         if (SelectionViewManager* selection = window.GetSelectionViewManager())
             selection->SelectAll();
@@ -369,6 +380,53 @@ bool LayoutCommands::DuplicateSelection(TNDocWindow& window, const Vireo::CoordP
     // A copy that left its portal row or panel goes where it now lies.
     selection->ReparentSelection();
     FinishCommand(window);
+    return true;
+}
+
+bool LayoutCommands::CopySelection(TNDocWindow& window, bool cut)
+{
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    const auto& layout = window.GetLayout();
+    if (!selection || !layout)
+        return false;
+    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    std::set<Key> copied;
+    std::vector<Key> pending = OutermostSelection(store, selection->GetSelectedKeys());
+    if (pending.empty())
+        return false;
+    while (!pending.empty()) {
+        const Key key = pending.back();
+        pending.pop_back();
+        const Vireo::LayoutObject* object = store.GetObject(key);
+        if (!object || !copied.insert(key).second)
+            continue;
+        for (Key child : store.GetChildren(key))
+            pending.push_back(child);
+        if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object); button && button->GetPopoverKey())
+            pending.push_back(button->GetPopoverKey());
+    }
+    // Bounds are layout coordinates, so an object whose container stays
+    // behind lies on the copied layout itself.
+    std::vector<Vireo::LayoutObjectStore::Placed> placed;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const Vireo::LayoutObject& object = store.GetObjectAt(i);
+        if (!copied.count(object.GetKey()))
+            continue;
+        const Key container = copied.count(object.GetContainer()) ? object.GetContainer() : Vireo::LayoutObject::kNoObjectKey;
+        placed.push_back({ object.Clone(), object.GetKey(), container });
+    }
+    Vireo::TNLayout clip;
+    if (clip.GetObjectStore().AdoptAll(std::move(placed)))
+        return false;
+    const std::string xml = Vireo::TNLayoutXML::Write(clip);
+    if (!XScrap::Clear() || !XScrap::PutScrap(kScrapTypeLayoutXML, xml.data(), int64_t(xml.size())))
+        return false;
+    Vireo::CoordRect covered;
+    for (Key key : clip.GetObjectStore().GetTopLevelObjects()) {
+        const Vireo::XRect& b = clip.GetObjectStore().GetObject(key)->GetBounds();
+        covered = covered.Union({ double(b.left), double(b.top), double(b.Width()), double(b.Height()) });
+    }
+    selection->SetCopySelectionPoint(covered, !cut);
     return true;
 }
 

@@ -298,6 +298,13 @@ Vireo::CoordPoint SelectionViewManager::GetCascadingPasteOffset(const Vireo::Coo
     return { origin.x - rect.left, origin.y - rect.top };
 }
 
+void SelectionViewManager::SetCopySelectionPoint(const Vireo::CoordRect& rect, bool cascade)
+{
+    constexpr double kStep = 9;
+    m_lastPasteSize = cascade ? Vireo::CoordPoint { rect.width, rect.height } : Vireo::CoordPoint {};
+    m_nextPastePoint = { rect.left + kStep, rect.top + kStep };
+}
+
 Vireo::CoordPoint SelectionViewManager::GetCascadingDuplicateOffset(const Vireo::CoordRect& rect)
 {
     constexpr double kFirstOffset = 9;

@@ -24,6 +24,7 @@
 #include "docwindow/CVGutterView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/ScrollerViewController.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/NovaLayoutViewController.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "Lattice/ScrollView.h"
@@ -1880,6 +1881,37 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
             [&] { EXPECT_EQ(store.Count(), objects + 1); });
         XScrap::Clear();
         EXPECT_FALSE(Enabled(kPaste)) << "nothing to paste";
+
+        // Copy puts the selection on the clipboard, cut takes it away too.
+        constexpr unsigned int kCopy = 57634, kCut = 57635;
+        selection.SetSelection({});
+        EXPECT_FALSE(Enabled(kCopy));
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(Enabled(kCopy));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        EXPECT_TRUE(Enabled(kPaste));
+        RunOnSelectionAndUndo(window, parts, { kFirstName }, kCut, Vireo::kUndoDelete,
+            [&] { EXPECT_EQ(store.GetObject(kFirstName), nullptr); });
+
+        // The tool commands choose the tool and show it checked; those
+        // without their drawing step stay disabled.
+        const auto checked = [](unsigned int id) {
+            struct Recorder : CMacTestCmdUI {
+                int mark = -1;
+                void SetCheck(int m) override { mark = m; }
+            } ui;
+            ui.m_nID = id;
+            AppUpdateCommand(nullptr, &ui, false);
+            return ui.mark == 1;
+        };
+        for (unsigned int id : { 51242u, 51243u, 51246u, 51247u, 51240u }) {
+            ASSERT_TRUE(Enabled(id)) << id;
+            ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+            EXPECT_EQ(window.GetControlMgr().GetCurrentTool(), ControlMgr::ToolOfCommand(id));
+            EXPECT_TRUE(checked(id)) << id;
+        }
+        for (unsigned int id : { 51241u, 51248u, 51249u, 51312u, 51348u })
+            EXPECT_FALSE(Enabled(id)) << id;
     });
 }
 

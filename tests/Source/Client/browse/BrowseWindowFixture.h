@@ -16,6 +16,7 @@
 #include "docwindow/TopLevelViewMac.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "AppKit/NSWindow.h"
@@ -118,6 +119,19 @@ protected:
         m_app.runFor(0.05);
     }
     void Click(Vireo::LayoutObject::Key key) { ClickAt(PointOver(key)); }
+    // A press, drags in four steps and a release; window points. The keys
+    // go down after the press (Shift on the press toggles the selection).
+    void DragFromTo(const CGPoint& from, const CGPoint& to, NSUInteger modifiers = 0, bool pressWithKeys = false)
+    {
+        m_app.mouseDown(Native(), from, pressWithKeys ? modifiers : 0);
+        for (int i = 1; i <= 4; ++i) {
+            const CGPoint p { from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4 };
+            m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, p, modifiers, 0, Native().windowNumber(), 1));
+        }
+        m_app.mouseUp(Native(), to, modifiers);
+        m_app.runFor(0.05);
+        m_w->UpdateWindow();
+    }
     void Type(const std::string& text)
     {
         for (char c : text)

@@ -72,18 +72,6 @@ protected:
         Press(p, modifiers);
         Release(p, modifiers);
     }
-    // A press, drags in four steps and a release; window points. The keys
-    // go down after the press (Shift on the press toggles the selection).
-    void DragFromTo(const CGPoint& from, const CGPoint& to, NSUInteger modifiers = 0, bool pressWithKeys = false)
-    {
-        Press(from, pressWithKeys ? modifiers : 0);
-        for (int i = 1; i <= 4; ++i) {
-            const CGPoint p { from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4 };
-            m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, p, modifiers, 0, Native().windowNumber(), 1));
-        }
-        Release(to, modifiers);
-        m_w->UpdateWindow();
-    }
     // Window points are y-up: a move down the layout is a smaller y.
     void DragObject(Vireo::LayoutObject::Key key, double dx, double dy, NSUInteger modifiers = 0)
     {

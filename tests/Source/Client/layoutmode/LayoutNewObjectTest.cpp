@@ -18,6 +18,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/ShapeLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
@@ -32,7 +33,7 @@ using tn::test::kLastName;
 using LO = Vireo::LayoutObject;
 using S = Vireo::TNStyle;
 
-constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637;
+constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
 constexpr LO::Key kBirthDate = 8;
 
 class LayoutNewObjectTest : public tn::test::LayoutModeTest {
@@ -60,6 +61,13 @@ protected:
             keys.insert(o->GetKey());
         return keys;
     }
+    // The window point of a layout point, found from an object's place.
+    CGPoint LayoutPoint(double x, double y)
+    {
+        const Vireo::XRect& b = Object(kLastName).GetBounds();
+        return PointAt(kLastName, { x - b.left, y - b.top });
+    }
+    void Draw(double x0, double y0, double x1, double y1) { DragFromTo(LayoutPoint(x0, y0), LayoutPoint(x1, y1)); }
     static void Answer(std::function<void(NSWindow&)> action)
     {
         NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
@@ -271,6 +279,138 @@ TEST_F(LayoutNewObjectTest, PastedObjectsCascadeWhenPastedAgain)
     LayoutCommands::Handle(*m_w, kPaste);
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 3u);
+}
+
+TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoStep)
+{
+    ControlMgr& controls = m_w->GetControlMgr();
+    const struct {
+        uint32_t tool;
+        int shapeMode;
+        double x0, y0, x1, y1;
+        bool grid;
+        uint8_t kind;
+        Vireo::XRect bounds;
+        bool rising;
+    } cases[] = {
+        { 51243, 0, 450, 90, 551, 151, false, LO::kRectangle, { 90, 450, 151, 551 }, false },
+        // Dragged up to the left: the rectangle is the same.
+        { 51243, 2, 551, 151, 450, 90, false, LO::kOval, { 90, 450, 151, 551 }, false },
+        { 51243, 1, 453, 93, 548, 147, true, LO::kRoundedRectangle, { 90, 450, 150, 550 }, false },
+        { 51242, 0, 550, 90, 450, 150, false, LO::kLine, { 90, 450, 150, 550 }, true },
+        { 51242, 0, 450, 120, 550, 120, false, LO::kLine, { 120, 450, 120, 550 }, false },
+        // A drag straight down still gives the object a unit across.
+        { 51246, 0, 470, 100, 470, 130, false, LO::kButton, { 100, 470, 130, 471 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tool << " " << c.x0 << "," << c.y0);
+        m_w->SetGrid(10, 1, c.grid ? 2 : 0);
+        controls.SetCurrentShapeToolMode(c.shapeMode);
+        controls.SetCurrentTool(ControlMgr::ToolOfCommand(c.tool));
+        const std::set<LO::Key> before = Keys();
+        OneUndoStep([&] { Draw(c.x0, c.y0, c.x1, c.y1); }, [&] {
+            const std::vector<LO*> added = Added(before);
+            ASSERT_EQ(added.size(), 1u);
+            const LO& drawn = *added.front();
+            EXPECT_EQ(drawn.GetKind(), c.kind);
+            EXPECT_EQ(drawn.GetBounds(), c.bounds);
+            EXPECT_TRUE(drawn.HasFlag(LO::kSelected));
+            if (c.kind == LO::kLine) {
+                EXPECT_EQ(LO::IsLineSlopePositive(drawn.GetFlags()), c.rising);
+            }
+        });
+        EXPECT_EQ(controls.GetCurrentTool(), ControlMgr::kPointerTool) << "the tool was not locked";
+        m_w->GetCommandManager().Undo();
+    }
+
+    // With the layout ending at 150, a drawn object ends there too, and a
+    // drag that starts below it draws nothing.
+    m_w->SetGrid(10, 1, 0);
+    m_w->GetLayout()->GetPartList().SetPartHeight(1, 60);
+    m_w->UpdateWindow(true, true);
+    ASSERT_EQ(m_w->GetLayout()->GetPartList().GetTotalHeight(), 150);
+    controls.SetCurrentTool(ControlMgr::ToolOfCommand(51243));
+    std::set<LO::Key> before = Keys();
+    Draw(600, 120, 650, 175);
+    ASSERT_EQ(Added(before).size(), 1u);
+    EXPECT_EQ(Added(before).front()->GetBounds(), (Vireo::XRect { 120, 600, 150, 650 }));
+    m_w->GetCommandManager().Undo();
+    controls.SetCurrentTool(ControlMgr::ToolOfCommand(51243));
+    const size_t objects = Store().Count(), steps = m_w->GetCommandManager().UndoCount();
+    Draw(450, 155, 500, 175);
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+
+    // A field takes the field chosen for it; cancelled, nothing stays.
+    controls.SetCurrentTool(ControlMgr::ToolOfCommand(51247));
+    NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+    Draw(450, 90, 600, 110);
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    controls.SetCurrentTool(ControlMgr::ToolOfCommand(51247));
+    Answer([](NSWindow& w) {
+        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+        CocoaPerformClick(tn::test::DialogControl(w, 1));
+    });
+    before = Keys();
+    Draw(450, 90, 600, 110);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    const Vireo::FieldLayoutObject* field = nullptr;
+    for (const LO* o : Added(before))
+        if (o->GetKind() == LO::kField)
+            field = static_cast<const Vireo::FieldLayoutObject*>(o);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Notes"));
+    EXPECT_EQ(field->GetBounds(), (Vireo::XRect { 90, 450, 110, 600 }));
+}
+
+TEST_F(LayoutNewObjectTest, CopiedObjectsPasteBesideThemAndCutObjectsWhereTheyWere)
+{
+    ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u"old text")));
+    EXPECT_FALSE(LayoutCommands::IsEditCommandEnabled(*m_w, kCopy)) << "nothing selected";
+    SelectionViewManager& selection = *m_w->GetSelectionViewManager();
+    selection.SetSelection({ kLastName, kFirstName });
+    ASSERT_TRUE(LayoutCommands::IsEditCommandEnabled(*m_w, kCopy));
+    ASSERT_TRUE(LayoutCommands::IsEditCommandEnabled(*m_w, kCut));
+    const Vireo::TNLayout original = *m_w->GetLayout();
+    LayoutCommands::Handle(*m_w, kCopy);
+    EXPECT_TRUE(m_w->GetLayout()->SameAs(original));
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u) << "copying is no layout change";
+    ASSERT_TRUE(XScrap::TestScrap(kScrapTypeLayoutXML));
+    EXPECT_FALSE(XScrap::TestScrap(XScrap::kType_utxt)) << "the old clipboard is replaced";
+
+    // Each pasted object is its original 9 points right and down, with
+    // the same field, size and style.
+    const auto pasteAndCheck = [&](int offset) {
+        const std::set<LO::Key> before = Keys();
+        LayoutCommands::Handle(*m_w, kPaste);
+        const std::vector<LO*> added = Added(before);
+        ASSERT_EQ(added.size(), 2u);
+        for (const LO* copy : added) {
+            const auto& field = dynamic_cast<const Vireo::FieldLayoutObject&>(*copy);
+            const auto& last = static_cast<const Vireo::FieldLayoutObject&>(*original.GetObjectStore().GetObject(kLastName));
+            const LO::Key source = field.GetFieldName() == last.GetFieldName() ? kLastName : kFirstName;
+            const Vireo::XRect& from = original.GetObjectStore().GetObject(source)->GetBounds();
+            const Vireo::XRect& b = copy->GetBounds();
+            EXPECT_EQ(b.left, from.left + offset);
+            EXPECT_EQ(b.top, from.top + offset);
+            EXPECT_EQ(b.Width(), from.Width());
+            EXPECT_EQ(b.Height(), from.Height());
+            EXPECT_EQ(copy->GetStyle(), original.GetObjectStore().GetObject(source)->GetStyle());
+            EXPECT_TRUE(copy->HasFlag(LO::kSelected));
+        }
+    };
+    pasteAndCheck(9);
+
+    // Cut takes the originals away in one step; they paste back in place.
+    selection.SetSelection({ kLastName, kFirstName });
+    const size_t objects = Store().Count();
+    OneUndoStep([&] { LayoutCommands::Handle(*m_w, kCut); }, [&] {
+        EXPECT_EQ(Store().Count(), objects - 2);
+        EXPECT_EQ(Store().GetObject(kLastName), nullptr);
+        EXPECT_EQ(Store().GetObject(kFirstName), nullptr);
+    });
+    pasteAndCheck(0);
 }
 
 TEST(TextObjectUpdaterTest, TurnedTextKeepsItsAnchorAndStaysInsideTheLayout)

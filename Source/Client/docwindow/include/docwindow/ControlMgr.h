@@ -126,6 +126,8 @@ public:
     int GetPreviousTool() const { return m_previousTool; }
     // Tool 0 toggles between the pointer and the previous tool.
     void SetCurrentTool(int tool, bool lock = false);
+    // The tool a tool command chooses; 0 for other ids.
+    static int ToolOfCommand(unsigned int id);
     void ChangeCurrentTool(int tool, bool lock);
     bool IsToolLocked() const { return m_toolLock; }
     int GetCurrentFieldToolMode() const { return m_fieldToolMode; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/LayoutViewController.h"
+#include "Trellis/LayoutObject.h"
 
 #include <memory>
 
@@ -24,8 +25,14 @@ public:
     // In layout mode the selection manager is the object views' delegate.
     ILayoutObjectViewDelegate* GetObjectViewDelegate() const override;
     SelectionViewManager* GetSelectionViewManager() const;
+    // The object kind a layout tool draws; 0 for the pointer, the painter
+    // and unknown tools.
+    static uint8_t GetTypeFromTool(TNDocWindow& window, int tool);
     // A press on the layout itself clears the selection (Shift keeps it)
-    // and its drag runs the marquee.
+    // and its drag runs the marquee. With a drawing tool the drag draws a
+    // new object instead, snapped to the grid, as one undo step; the
+    // release completes it and the pointer returns unless the tool is
+    // locked.
     bool OnMouseDown(const IMouseButtonDownEvent* event) override;
     bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers) override;
     bool OnMouseUp(const IMouseButtonUpEvent* event) override;
@@ -43,7 +50,16 @@ public:
     int GetRebuildCount() const { return m_rebuilds; }
 
 private:
+    bool IsDrawingTool() const;
+    void DrawNewObject(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to);
+    void CompleteNewObject();
+
     TNDocWindow& m_window;
+    // The object being drawn, from the corner where the drag began.
+    Vireo::LayoutObject::Key m_newObjectKey = Vireo::LayoutObject::kNoObjectKey;
+    Vireo::CoordPoint m_newObjectAnchor;
+    // This press draws nothing (refused, or below the layout's end).
+    bool m_drawRefused = false;
     std::unique_ptr<NovaLayoutObjectViewFactory> m_factory;
     mutable std::unique_ptr<SelectionViewManager> m_selection;
     int m_rebuilds = 0;

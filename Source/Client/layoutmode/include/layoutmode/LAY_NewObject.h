@@ -42,3 +42,12 @@ void SnapRect(Vireo::CoordRect& rect);
 // fitted into the layout and snapped to the grid unless snapping would
 // take it outside. False when it does not fit.
 bool LAY_PlaceNewRect(TNDocWindow& window, Vireo::CoordRect& rect, const Vireo::CoordPoint& anchor, bool snap);
+// An object of the kind drawn with a tool over rect, in layout
+// coordinates: initialised like an inserted one and selected. A line
+// falls to the right when falling is set. No key for a kind that is not
+// drawn here, or when it could not be added.
+Vireo::LayoutObject::Key LAY_AddDrawnObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, bool falling);
+// Completes a new object: a field gets its field through Specify Field
+// (with tool mode 0 when asked, else the window's current mode). False
+// when the object was removed.
+bool LAY_SpecifyNewObject(TNDocWindow& window, Vireo::LayoutObject::Key key, bool useFieldToolMode0);

@@ -30,6 +30,11 @@ public:
     // or, without one, by the cascading offset; the copies become the
     // selection. False when nothing was copied.
     static bool DuplicateSelection(TNDocWindow& window, const Vireo::CoordPoint* offset);
+    // Puts the selected objects, with everything inside them and the
+    // popovers of their popover buttons, on the clipboard as layout XML
+    // (nothing else stays there); a cut's objects paste back where they
+    // were, a copy's beside them. False when nothing was selected.
+    static bool CopySelection(TNDocWindow& window, bool cut = false);
     // Removes the selected objects that are not locked; with confirm a
     // tab or slide control whose panels hold objects is asked about first.
     // False when nothing was removed.

@@ -118,6 +118,10 @@ public:
     // How far pasted objects of rect move: nothing the first time, then 9
     // points further each time the same size is pasted again.
     Vireo::CoordPoint GetCascadingPasteOffset(const Vireo::CoordRect& rect);
+    // Objects covering rect went to the clipboard: their first paste lands
+    // 9 points right of and below them, or, without cascade (they were
+    // cut), where they were.
+    void SetCopySelectionPoint(const Vireo::CoordRect& rect, bool cascade);
     // Where the layout was last pressed, in layout coordinates: new
     // objects made by command go there.
     const Vireo::CoordPoint& GetLastMouseDown() const { return m_lastMouseDown; }
