@@ -9,9 +9,12 @@
 #include "DesignSurface/PaginationRecords.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Trellis/DataEntryView.h"
+#include "Trellis/LayoutPart.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -91,6 +94,15 @@ std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopul
     parts->InstallPartViewsIfNeeded();
     builder.CreateViewsForObjectList(*parts, blank);
     view.SetFrame({ 0, 0, width, height });
+    if (out->m_part->GetType() == Vireo::LayoutPart::kHeader && m_window.GetViewStyle() == Vireo::DataEntryView::kTableView
+        && m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode) {
+        // The column titles sit at the header's bottom.
+        if (Vireo::RefCountedObjPtr<IView> titles = m_producer.CreateTableHeaderViewForPrinting(width)) {
+            const double h = titles->GetFrame().height;
+            titles->SetFrame({ 0, std::max(0.0, height - h), width, h });
+            view.AddChild(titles.get());
+        }
+    }
     view.LayoutComponentsIfNeeded(true);
     return out;
 }
