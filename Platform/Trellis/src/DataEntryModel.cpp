@@ -194,6 +194,14 @@ LayoutObject::Key DataEntryModel::NextObject(bool forward) const
 
 Error DataEntryModel::GotoNextObject(bool forward)
 {
+    // In a portal's row the walk goes on through the row, then the next row.
+    if (m_active && m_active->GetPortalRow() >= 1) {
+        int64_t row = m_active->GetPortalRow();
+        LayoutObject::Key key = m_active->GetObjectKey();
+        int16_t repetition = m_active->GetRepetition();
+        if (GetNextObject(row, key, repetition, forward ? kNavigateForward : kNavigateBackward))
+            return GotoObject(key, repetition, row);
+    }
     LayoutObject::Key k = NextObject(forward);
     if (k == LayoutObject::kNoObjectKey)
         return Error(108);

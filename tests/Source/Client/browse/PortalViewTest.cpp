@@ -15,6 +15,7 @@
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IEvent.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 
@@ -280,6 +281,40 @@ TEST_F(PortalViewTest, TheEntryWalkStepsThroughThePortalsRows)
         EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetObject(key)->GetOwningPortal(), nullptr)
             << "after the last row the walk leaves the portal";
     }
+}
+
+// Tab goes through a row's fields, then the next row's, then leaves the
+// portal; Shift-Tab goes back.
+class TabbingPortalTest : public PortalViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        for (Vireo::LayoutObject::Key key = 16; key <= 20; ++key)
+            if (auto* f = dynamic_cast<Vireo::FieldLayoutObject*>(form.GetObjectStore().GetObject(key)))
+                f->SetFieldFlags(f->GetFieldFlags() | Vireo::FieldLayoutObject::kTabToNext);
+    }
+};
+
+TEST_F(TabbingPortalTest, TabMovesThroughTheRowsOfThePortal)
+{
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[0]));
+    ASSERT_NE(Active(), nullptr);
+    const auto where = [&] { return std::to_string(Active()->GetObjectKey()) + "@" + std::to_string(Active()->GetPortalRow()); };
+    std::vector<std::string> walked { where() };
+    for (int i = 0; i < 5; ++i) {
+        m_app.keyDown("\t", 48);
+        m_app.runFor(0.02);
+        ASSERT_NE(Active(), nullptr);
+        walked.push_back(where());
+    }
+    EXPECT_EQ(walked, (std::vector<std::string> { "17@1", "18@1", "19@1", "20@1", "16@2", "17@2" }));
+    m_app.keyDown("\t", 48, NSEventModifierFlagShift);
+    m_app.runFor(0.02);
+    EXPECT_EQ(where(), "16@2");
+    m_app.keyDown("\t", 48, NSEventModifierFlagShift);
+    m_app.runFor(0.02);
+    EXPECT_EQ(where(), "20@1") << "back into the row before";
 }
 
 // Rows alternate from the portal's first shown row.
