@@ -74,6 +74,7 @@ DBSolutionBuilder::DBSolutionBuilder()
         DBRelationship rel;
         rel.leftAlias = b.FindAlias(e.Attr("left"));
         rel.rightAlias = b.FindAlias(e.Attr("right"));
+        rel.createRelated = e.Attr("create") == "yes";
         if (!rel.leftAlias || !rel.rightAlias)
             return b.Fail(e, "relationship names an unknown occurrence", DBErr::kTableMissing);
         static const std::map<std::string, int16_t> ops = { { "=", 1 }, { "!=", 2 }, { "<", 3 }, { "<=", 4 },

@@ -80,6 +80,7 @@ Error ActiveObjectBase::SetupField()
     m_field = 0;
     m_portalAlias = 0;
     m_portalRecord = 0;
+    m_creatingRelated = false;
     m_criterionOccurrence = 0;
     const FieldLayoutObject* f = GetFieldLayoutObject();
     if (!f || !m_owner.GetLayout())
@@ -152,12 +153,14 @@ Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
     if (m_portalRow < 1)
         m_portalRow = 1;
     const uint64_t record = portal.GetRelatedRecord(m_owner, m_owner.GetCurrentRecordID(), m_portalRow);
+    const bool creating = !record && m_portalRow == portal.GetCreationRow(m_owner, m_owner.GetCurrentRecordID());
     uint64_t alias = 0;
-    const uint64_t field = record ? ResolvePortalField(m_owner, f, alias, m_fieldDef) : 0;
+    const uint64_t field = record || creating ? ResolvePortalField(m_owner, f, alias, m_fieldDef) : 0;
     if (!field)
         return Error(108);
     m_portalAlias = alias;
     m_portalRecord = record;
+    m_creatingRelated = creating;
     m_field = field;
     return {};
 }
@@ -242,6 +245,8 @@ Error ActiveObjectBase::LoadField()
     if (m_portalRecord) {
         if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).GetField(m_portalRecord, m_field, m_repetition, m_data)))
             return e;
+    } else if (m_creatingRelated) {
+        // Nothing is stored yet.
     } else if (m_owner.GetUserMode() == DataEntryView::kBrowseMode) {
         if (Error e = ReadField(m_owner, m_field, m_repetition, m_data))
             return e;
@@ -281,6 +286,19 @@ Error ActiveObjectBase::SaveField()
         if (Error e = value.SetAsText(m_text->GetString(), m_fieldDef.dataType))
             return e;
         m_data = value;
+    }
+    if (m_creatingRelated) {
+        // An empty value makes no record.
+        if (m_data.IsEmpty()) {
+            ClearStateFlags(kModified);
+            return {};
+        }
+        const auto* portal = static_cast<const PortalLayoutObject*>(GetFieldLayoutObject()->GetOwningPortal());
+        uint64_t created = 0;
+        if (Error e = portal->CreateRelatedRecord(m_owner, m_owner.GetCurrentRecordID(), created))
+            return e;
+        m_portalRecord = created;
+        m_creatingRelated = false;
     }
     if (m_portalRecord) {
         if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).SetField(m_portalRecord, m_field, m_repetition, m_data)))

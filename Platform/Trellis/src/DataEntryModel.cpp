@@ -59,11 +59,14 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
     if (m_active && m_active->GetObjectKey() == key && m_active->GetRepetition() == repetition
         && m_active->GetPortalRow() == row)
         return {};
-    // A portal row without a related record has nothing to edit; the active
-    // object stays.
-    if (portal && mode == DataEntryView::kBrowseMode
-        && !static_cast<const PortalLayoutObject*>(portal)->GetRelatedRecord(m_window, m_window.GetCurrentRecordID(), row))
-        return Error(108);
+    // A portal row without a related record has nothing to edit, unless a
+    // new one is typed there; the active object stays.
+    if (portal && mode == DataEntryView::kBrowseMode) {
+        const auto& p = static_cast<const PortalLayoutObject&>(*portal);
+        const uint64_t rid = m_window.GetCurrentRecordID();
+        if (!p.GetRelatedRecord(m_window, rid, row) && row != p.GetCreationRow(m_window, rid))
+            return Error(108);
+    }
     if (Error e = ExitObject(true))
         return e;
     auto active = m_window.CreateActiveObject(KindFor(o->GetKind()), key, repetition);
@@ -194,6 +197,14 @@ LayoutObject::Key DataEntryModel::NextObject(bool forward) const
 
 Error DataEntryModel::GotoNextObject(bool forward)
 {
+    // In a portal's row the walk goes on through the row, then the next row.
+    if (m_active && m_active->GetPortalRow() >= 1) {
+        int64_t row = m_active->GetPortalRow();
+        LayoutObject::Key key = m_active->GetObjectKey();
+        int16_t repetition = m_active->GetRepetition();
+        if (GetNextObject(row, key, repetition, forward ? kNavigateForward : kNavigateBackward))
+            return GotoObject(key, repetition, row);
+    }
     LayoutObject::Key k = NextObject(forward);
     if (k == LayoutObject::kNoObjectKey)
         return Error(108);

@@ -30,20 +30,78 @@ uint64_t PortalLayoutObject::GetRelatedAlias(const TNWindowModel& window) const
     return m_table.empty() ? 0 : window.GetFileUser().GetSchema().FindTableAlias(m_table);
 }
 
+namespace {
+
+// The relationship from the layout's occurrence to the portal's, 0 when none.
+uint64_t FindRelationship(const TNWindowModel& window, uint64_t to, uint64_t& from)
+{
+    const auto& layout = window.GetLayout();
+    DBSchema& schema = window.GetFileUser().GetSchema();
+    from = layout ? schema.FindTableAlias(layout->GetTableAliasKey()) : 0;
+    if (!from || !to)
+        return 0;
+    const std::vector<uint64_t> relationships = schema.FindRelationships(from, to);
+    return relationships.empty() ? 0 : relationships.front();
+}
+
+}
+
 Error PortalLayoutObject::SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out) const
 {
     out = nullptr;
-    const auto& layout = window.GetLayout();
-    DBSchema& schema = window.GetFileUser().GetSchema();
-    const uint64_t from = layout ? schema.FindTableAlias(layout->GetTableAliasKey()) : 0;
-    const uint64_t to = GetRelatedAlias(window);
-    if (!from || !to || !rid)
-        return Error(3);
-    const std::vector<uint64_t> relationships = schema.FindRelationships(from, to);
-    if (relationships.empty())
+    uint64_t from = 0;
+    const uint64_t relationship = FindRelationship(window, GetRelatedAlias(window), from);
+    if (!relationship || !rid)
         return Error(3);
     DBTableProxy proxy(window.GetFileUser(), from);
-    return Error(DBRowSet::Related(proxy, rid, relationships.front(), out));
+    return Error(DBRowSet::Related(proxy, rid, relationship, out));
+}
+
+bool PortalLayoutObject::CanCreateRelated(const TNWindowModel& window) const
+{
+    uint64_t from = 0;
+    const uint64_t relationship = FindRelationship(window, GetRelatedAlias(window), from);
+    DBRelationship rel;
+    if (!relationship || window.GetFileUser().GetSchema().GetRelationship(relationship, rel) || !rel.createRelated)
+        return false;
+    return std::all_of(rel.predicates.begin(), rel.predicates.end(),
+        [](const DBRelationPredicate& p) { return p.op == DBRelationPredicate::kEqual; });
+}
+
+int64_t PortalLayoutObject::GetCreationRow(const TNWindowModel& window, uint64_t rid) const
+{
+    DBRowSetPtr rows;
+    if (!CanCreateRelated(window) || SetupRelatedSet(window, rid, rows))
+        return 0;
+    return rows->GetRowCount() + 1;
+}
+
+Error PortalLayoutObject::CreateRelatedRecord(const TNWindowModel& window, uint64_t rid, uint64_t& created) const
+{
+    created = 0;
+    const uint64_t to = GetRelatedAlias(window);
+    uint64_t from = 0;
+    const uint64_t relationship = FindRelationship(window, to, from);
+    DBRelationship rel;
+    if (!relationship || !rid || !CanCreateRelated(window) || window.GetFileUser().GetSchema().GetRelationship(relationship, rel))
+        return Error(3);
+    const bool portalOnRight = rel.rightAlias == to;
+    DBTableProxy source(window.GetFileUser(), from), target(window.GetFileUser(), to);
+    std::vector<std::pair<uint64_t, DBData>> values;
+    for (const DBRelationPredicate& p : rel.predicates) {
+        DBData value;
+        if (DBError e = source.GetField(rid, portalOnRight ? p.leftField : p.rightField, 1, value))
+            return Error(e.Code());
+        values.emplace_back(portalOnRight ? p.rightField : p.leftField, std::move(value));
+    }
+    DBRowKey key;
+    if (DBError e = target.NewRecord(key))
+        return Error(e.Code());
+    for (const auto& [field, value] : values)
+        if (DBError e = target.SetField(key.Value(), field, 1, value))
+            return Error(e.Code());
+    created = key.Value();
+    return {};
 }
 
 uint64_t PortalLayoutObject::GetRelatedRecord(const TNWindowModel& window, uint64_t rid, int64_t row) const

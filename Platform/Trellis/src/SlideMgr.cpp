@@ -17,7 +17,8 @@ void SlideMgr::ShrinkUpdate(const LayoutObject& object, int16_t repetition, cons
     item.vertical = std::max(0.0, vertical);
     item.firstFlag = firstFlag;
     item.secondFlag = secondFlag;
-    item.objectFlags = object.GetFlags() & (LayoutObject::kSlideLeft | LayoutObject::kSlideUp);
+    item.objectFlags
+        = object.GetFlags() & (LayoutObject::kSlideLeft | LayoutObject::kSlideUp | LayoutObject::kSlideShrinkEnclosing);
 }
 
 void SlideMgr::ShrinkUpdateRepeatingFields(const FieldLayoutObject& field, bool)
@@ -35,16 +36,39 @@ void SlideMgr::ShrinkUpdateRepeatingFields(const FieldLayoutObject& field, bool)
     }
 }
 
-void SlideMgr::CalcSlideDeltas(double delta, bool)
-{
-    m_delta += delta;
-}
-
 namespace {
 
 // Chains of objects one above the other are short; a deeper one is damaged data.
 constexpr int kMaxChain = 256;
 
+}
+
+void SlideMgr::CalcSlideDeltas(double partBottom, bool fixedPart)
+{
+    m_delta = 0;
+    if (fixedPart)
+        return;
+    // The part's bottom keeps its distance to the lowest object above it;
+    // only objects that shrink their part carry that edge up with them.
+    bool any = false, shrinks = false;
+    double oldEdge = 0, newEdge = 0;
+    std::map<ItemKey, double> memo;
+    for (const auto& [key, item] : m_items) {
+        const CoordRect& f = item.frame;
+        const double end = f.top + f.height;
+        if (end > partBottom)
+            continue;
+        double moved = end;
+        if ((item.objectFlags & LayoutObject::kSlideShrinkEnclosing) && (item.objectFlags & LayoutObject::kSlideUp)) {
+            moved = end - SlideOf(key, f, item.objectFlags, true, memo, 0) - item.vertical;
+            shrinks = true;
+        }
+        oldEdge = any ? std::max(oldEdge, end) : end;
+        newEdge = any ? std::max(newEdge, moved) : moved;
+        any = true;
+    }
+    if (any && shrinks)
+        m_delta = std::max(0.0, oldEdge - newEdge);
 }
 
 double SlideMgr::SlideOf(const ItemKey& key, const CoordRect& frame, uint32_t flags, bool up,

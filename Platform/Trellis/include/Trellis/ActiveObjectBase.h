@@ -60,6 +60,8 @@ public:
     void SetSelectedPanelKey(LayoutObject::Key key) { m_selectedPanel = key; }
     // The related record a field in a portal row edits (0 for none).
     uint64_t GetPortalRecordID() const { return m_portalRecord; }
+    // In a portal's creation row: the related record is made when a value is saved.
+    bool IsCreatingRelatedRecord() const { return m_creatingRelated; }
     bool IsWebViewer() const { return m_kind == kWebViewerObject; }
 
     uint32_t GetStateFlags() const { return m_state; }
@@ -180,6 +182,7 @@ private:
     LayoutObject::Key m_selectedPanel = LayoutObject::kNoObjectKey;
     uint64_t m_portalAlias = 0;
     uint64_t m_portalRecord = 0;
+    bool m_creatingRelated = false;
     // Find mode: the occurrence of a related field's criterion (0 the layout's own).
     uint64_t m_criterionOccurrence = 0;
     uint32_t m_state = 0;

@@ -32,6 +32,15 @@ public:
     Error SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out) const;
     // The related record shown in a row (1-based, from the first record on), or 0.
     uint64_t GetRelatedRecord(const TNWindowModel& window, uint64_t rid, int64_t row) const;
+    // Whether the relationship lets a related record be made by typing into
+    // the row after the last related one (only relationships of equal
+    // matches can give the new record its match values).
+    bool CanCreateRelated(const TNWindowModel& window) const;
+    // The row a new related record is typed into (1-based), or 0 when none.
+    int64_t GetCreationRow(const TNWindowModel& window, uint64_t rid) const;
+    // A new record of the portal's occurrence whose match fields take the
+    // values of the record rid.
+    Error CreateRelatedRecord(const TNWindowModel& window, uint64_t rid, uint64_t& created) const;
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<PortalLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;

@@ -27,7 +27,7 @@ public:
         double vertical = 0;
         bool firstFlag = false;
         bool secondFlag = false;
-        // The object's sliding bits when it was recorded.
+        // The object's sliding and part-shrinking bits when it was recorded.
         uint32_t objectFlags = 0;
         // Set by repeating-field updates: 0x20 and 0x40 mark a suppressed edge.
         uint8_t flags = 0;
@@ -38,7 +38,9 @@ public:
     virtual void ShrinkUpdate(const LayoutObject& object, int16_t repetition, const CoordRect& frame,
         double horizontal, double vertical, bool firstFlag, bool secondFlag);
     virtual void ShrinkUpdateRepeatingFields(const FieldLayoutObject& field, bool flag);
-    virtual void CalcSlideDeltas(double delta, bool flag);
+    // How much the part ending at the bottom gives up (a fixed part none):
+    // the shrinkage GetSlideDelta answers.
+    virtual void CalcSlideDeltas(double partBottom, bool fixedPart);
     // The frame moved by the space freed above and to the left of it.
     CoordRect ApplySliding(const LayoutObject& object, const CoordRect& frame, int16_t repetition) const;
     // The frame less the object's own free space.

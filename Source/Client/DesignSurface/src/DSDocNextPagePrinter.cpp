@@ -1,5 +1,11 @@
 #include "DesignSurface/DSDocPageArranger.h"
+#include "DesignSurface/DSDocLayoutPartPool.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
+#include "DesignSurface/DSDocPrintable.h"
+#include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/LayoutView.h"
+#include "text/IPageBreakFunctor.h"
+#include "Trellis/LayoutPart.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -11,13 +17,45 @@ using NPP = DSDocPageArranger::NextPagePrinter;
 namespace {
 
 constexpr double kMinBodyHeight = 18;
+// Lines starting this close above the body's bottom may be held back.
+constexpr int kTextBreakLimit = 125;
 
+// Asks the page-break area about each line while a part is measured.
+class DrawPageBreakFunctor : public IPageBreakFunctor {
+public:
+    explicit DrawPageBreakFunctor(NPP::PageBreakArea& area) : m_area(area) {}
+    bool CheckPageBreak(const Vireo::Coord& top, const Vireo::Coord& bottom) const override
+    {
+        return m_area.CheckPageBreak(top, bottom, kTextBreakLimit);
+    }
+    bool IsPrinting() const override { return m_area.bottom != 0; }
+
+private:
+    NPP::PageBreakArea& m_area;
+};
+
+}
+
+bool NPP::PageBreakArea::CheckPageBreak(double lineTop, double lineBottom, int limit)
+{
+    if (bottom == 0)
+        return true;
+    const int d = int(bottom) - int(lineTop);
+    if (d < limit && d + 1 < int(bottom) - int(top) && lineBottom > bottom) {
+        // The page end cuts the line: it goes to the next page whole.
+        newSlack = std::max(newSlack, double(d + 1));
+        return false;
+    }
+    return lineBottom > slackTop;
 }
 
 NPP::NextPagePrinter(DSDocPageArranger& arranger)
-    : m_a(arranger), m_side(arranger.m_page == 1 ? 1 : 0), m_bodyHeight(arranger.m_bodyBottom - arranger.m_bodyTop)
+    : m_a(arranger), m_side(arranger.m_page == 1 ? 1 : 0), m_bodyHeight(arranger.m_bodyBottom - arranger.m_bodyTop),
+      m_slides(std::make_unique<DSDocSlideMgr>(arranger.m_reference, &arranger.m_controller))
 {
 }
+
+NPP::~NextPagePrinter() = default;
 
 TPartEntry& NPP::Current() { return m_a.Entry(m_a.m_next.side, m_a.m_next.partLevel); }
 
@@ -35,6 +73,7 @@ void NPP::PrintNextPage()
 {
     TNextPRec& next = m_a.m_next;
     PrintHeader();
+    m_area = { m_a.m_bodyTop, m_a.m_bodyBottom, m_a.m_bodyTop + next.textBreakSlack, 0 };
     if (!next.partBroken)
         FitNextPart();
     while (!m_a.m_error) {
@@ -60,6 +99,8 @@ void NPP::PrintNextPage()
     }
     if (m_a.m_error)
         return;
+    m_area = {};
+    m_slides->Reset();
     PrintFooter();
     if (m_a.Entry(m_side, kFooterLevel).options & kRestartNumbers)
         m_a.m_restartPageNumbering = true;
@@ -156,8 +197,7 @@ void NPP::ImageSubPart()
     const double height = next.partHeight;
     ImagePart(next.partLevel, next.side, next.printedOffset, 0, m_a.m_bodyRect, true);
     if (height + y - next.printedOffset > m_a.m_bodyBottom) {
-        // Without line measuring, no slack is kept back for a cut line.
-        next.textBreakSlack = 0;
+        next.textBreakSlack = m_area.newSlack;
         next.printedOffset += m_a.m_bodyBottom - y - next.textBreakSlack;
         y = m_a.m_bodyBottom;
         m_pageFull = true;
@@ -318,15 +358,44 @@ double NPP::ImagePart(int16_t level, int side, double offset, int16_t column, co
         partRect.left += (column - 1) * columnWidth;
         partRect.width = std::min(rect.left + rect.width, partRect.left + columnWidth) - partRect.left;
     }
+    TPagePartRec rec;
+    BuildPagePartRec(rec, entry, offset, extra, partRect);
+    if ((!image || broken) && entry.partIndex >= 0
+        && (broken || (m_a.m_printStyle <= kCurrentRecord && (entry.options & kMeasure))))
+        MeasurePart(rec, level, broken, partRect.width);
     if (image && m_a.m_page >= m_a.m_firstPageToCache && m_a.m_page <= m_a.m_lastPageToCache) {
-        TPagePartRec rec;
-        BuildPagePartRec(rec, entry, offset, extra, partRect);
         ++m_a.m_partsOnPage;
+        rec.shrinkage = m_slides->GetSlideDelta();
         m_a.m_controller.CachePagePartInfo(m_a.m_page, m_a.m_partsOnPage, rec);
     }
-    if (image)
+    if ((entry.options & kMeasure) && level != kHeaderLevel && level != kFooterLevel)
+        height = entry.bottom - entry.top - m_slides->GetSlideDelta();
+    if (image) {
         m_lastRowOffset = m_a.OnRealRow() ? m_a.m_cursor->GetRowOffset() : 0;
+        m_slides->Reset();
+    }
     return height;
+}
+
+void NPP::MeasurePart(const TPagePartRec& rec, int16_t level, bool broken, double width)
+{
+    DSDocLayoutPartPool* pool = m_a.m_pool;
+    if (!pool)
+        return;
+    auto views = pool->CreatePopulated1PartLayoutView(rec, width, DSDocPrintable::ViewFlagsForStyle(m_a.m_printStyle));
+    if (!views)
+        return;
+    LayoutView& view = views->View();
+    m_slides->SetCurrentPagePart(m_a.m_page, m_a.m_partsOnPage);
+    view.CalculateShrinkage(*m_slides, views->Part());
+    if (!broken || level == kHeaderLevel || level == kFooterLevel)
+        return;
+    view.ApplySlidingShrinkingAndHiding(*m_slides);
+    view.LayoutComponentsIfNeeded(true);
+    DrawPageBreakFunctor functor(m_area);
+    view.SetPageBreakFunctor(&functor, rec.verticalPosition - rec.offsetIntoPart);
+    view.CalculateTextPageBreak(functor);
+    view.SetPageBreakFunctor(nullptr, 0);
 }
 
 void NPP::BuildPagePartRec(TPagePartRec& rec, const TPartEntry& entry, double offset, double extra,

@@ -1,18 +1,19 @@
 #include "DesignSurface/DSDocPrintable.h"
 
+#include "DesignSurface/DSDocLayoutPartPool.h"
 #include "DesignSurface/DSDocPageArranger.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
-#include "DesignSurface/DSDocPrintLVController.h"
 #include "DesignSurface/DSDocPrintProducer.h"
-#include "DesignSurface/LayoutObjectView.h"
-#include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/DSDocPrintableBreakFunctor.h"
+#include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/LayoutView.h"
-#include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPart.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -23,21 +24,22 @@ namespace {
 
 constexpr uint32_t kPlaceholders = 0x400000;
 
-uint64_t RowID(const TPagePartRec& rec)
+bool IsFooter(Vireo::LayoutPart::PartType t)
 {
-    if (rec.rowKey[0] != 8)
-        return 0;
-    uint64_t rid = 0;
-    for (int i = 1; i <= 8; ++i)
-        rid = (rid << 8) | rec.rowKey[i];
-    return rid;
+    return t == Vireo::LayoutPart::kFooter || t == Vireo::LayoutPart::kTitleFooter;
+}
+
+bool IsHeader(Vireo::LayoutPart::PartType t)
+{
+    return t == Vireo::LayoutPart::kTitleHeader || t == Vireo::LayoutPart::kHeader;
 }
 
 }
 
 DSDocPrintable::DSDocPrintable(Vireo::TNWindowModel& window, DSDocPrintProducer& producer,
     DSDocPreviewControllerBase& controller, LayoutObjectRenderProxyManager& manager)
-    : m_window(window), m_producer(producer), m_controller(controller), m_manager(manager)
+    : m_window(window), m_producer(producer), m_controller(controller), m_manager(manager),
+      m_pool(std::make_unique<DSDocLayoutPartPool>(window, producer, manager))
 {
 }
 
@@ -77,8 +79,12 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
     if (info->GetLastPage())
         m_controller.SetRenderTargetPageNumber(int32_t(info->GetLastPage()));
     arranger->SetPrintStyle(m_producer.GetDocPrintStyle());
+    IGraphics* reference = m_producer.AcquireReferenceGraphics();
+    arranger->SetReferenceGraphics(reference);
     arranger->LayoutPages(m.left, m.top, m.width, m.height, { 0, 0, area.width / scale, area.height / scale },
-        0x7fffffff, nullptr);
+        0x7fffffff, m_pool.get());
+    arranger->SetReferenceGraphics(nullptr);
+    m_producer.ReleaseReferenceGraphics(reference);
     // Arranging that stopped at the render target knows the pages so far.
     uint64_t pages = 0;
     if (arranger->GetError())
@@ -114,74 +120,106 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* 
     if (sharedText)
         graphics->SetTextImplementation(reference->GetTextImplementation());
     const uint32_t flags = ViewFlagsForStyle(m_producer.GetDocPrintStyle());
+    const BlankArea blank = FindBlankArea(uint32_t(page), { 0, 0, area.width, area.height });
+    bool blankFilled = false;
+    const auto& parts = m_window.GetLayout()->GetPartList();
     TPagePartRec rec;
-    for (int16_t part = 1; m_controller.ReadPagePartRecord(uint32_t(page), part, rec); ++part)
-        if (rec.partIndex >= 0)
-            PrintPart(*graphics, rec, area, flags);
+    for (int16_t part = 1; m_controller.ReadPagePartRecord(uint32_t(page), part, rec); ++part) {
+        if (rec.partIndex < 0 || size_t(rec.partIndex) >= parts.Count())
+            continue;
+        // The first part below the headers also fills what no part covers.
+        const bool fill = !blankFilled && !IsHeader(parts.GetPart(size_t(rec.partIndex)).GetType());
+        blankFilled = blankFilled || fill;
+        PrintPart(*graphics, rec, uint32_t(page), part, area, flags, fill ? &blank : nullptr);
+    }
     if (sharedText)
         graphics->SetTextImplementation(nullptr);
     m_producer.ReleaseReferenceGraphics(reference);
     return true;
 }
 
-void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, const Vireo::CoordRect& page,
-    uint32_t flags)
+DSDocPrintable::BlankArea DSDocPrintable::FindBlankArea(uint32_t page, const Vireo::CoordRect& bounds) const
 {
-    const auto& layout = m_window.GetLayout();
-    if (!layout || size_t(rec.partIndex) >= layout->GetPartList().Count())
-        return;
-    const Vireo::LayoutPart& part = layout->GetPartList().GetPart(size_t(rec.partIndex));
-    std::chrono::system_clock::time_point stamp;
-    m_producer.GetPrintTimeStamp(stamp);
-
-    if (!(flags & LayoutView::kBlankForm))
-        m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);
-    Vireo::RefCountedObjPtr<IView> root = Vireo::MakeRefCounted<IView>();
-    root->SetOrphaned(false);
-    LayoutObjectViewFactory* factory = m_producer.AcquireLOVFactory();
-    {
-        DSDocPrintLVController controller(m_window, factory, m_manager);
-        controller.Init(root.get());
-        LayoutView& view = *controller.GetView();
-        view.SetPrintFlags(flags | LayoutView::kPrinting);
-        view.SetPageNumber(rec.pageNumber + m_producer.GetPageNumberingOffset());
-        m_window.SetPageNumber(rec.pageNumber + m_producer.GetPageNumberingOffset());
-        view.SetPrintTime(stamp);
-        view.SetPrintedPartIndex(rec.partIndex);
-        if (const IGraphicsTextStyle* text = m_producer.GetPlainTextStyle())
-            view.SetPlainTextStyle(text->Clone());
-        LayoutViewBuilder& builder = *controller.GetLayoutViewBuilder();
-        builder.DoPreRebuildView();
-        const double width = std::min(rec.partRect[2], page.width);
-        Vireo::RefCountedObjPtr<PartsView> parts(new PartsView(m_window, m_manager, true));
-        parts->Init(view);
-        parts->AddPartIndex(rec.partIndex);
-        parts->SetRow({ (flags & LayoutView::kBlankForm) ? 0 : RowID(rec), rec.rowOffset });
-        parts->SetFrame({ 0, 0, width, double(part.GetHeight()) });
-        view.AddChild(parts.get());
-        view.SetPartsView(parts.get());
-        parts->SetDescendantsAnnounced(true);
-        parts->InstallPartViewsIfNeeded();
-        builder.CreateViewsForObjectList(*parts, (flags & LayoutView::kBlankForm) != 0);
-        view.SetFrame({ 0, 0, width, double(part.GetHeight()) });
-        view.LayoutComponentsIfNeeded(true);
-
-        // The slice of the part that lies on this page.
-        const double top = page.top + rec.verticalPosition;
-        const double visible = std::min(double(part.GetHeight()) - rec.offsetIntoPart, page.Bottom() - top);
-        graphics.SaveState();
-        graphics.Translate(page.left + rec.partRect[0], top - rec.offsetIntoPart);
-        const Vireo::CoordRect slice { 0, rec.offsetIntoPart, width, std::max(0.0, visible) };
-        graphics.ClipToRect(slice);
-        view.DrawTree(graphics, slice);
-        graphics.RestoreState();
-
-        IView::TraverseViewAndDescendants(&view, [](IView* v) {
-            if (auto* o = dynamic_cast<LayoutObjectView*>(v))
-                o->Uninstall();
-        });
-        view.RemoveAllLayoutChildren();
-        view.RemoveFromParent();
+    BlankArea blank { bounds, -1 };
+    const auto& parts = m_window.GetLayout()->GetPartList();
+    TPagePartRec rec;
+    for (int16_t i = 1; m_controller.ReadPagePartRecord(page, i, rec); ++i) {
+        if (rec.partIndex < 0 || size_t(rec.partIndex) >= parts.Count())
+            continue;
+        const Vireo::LayoutPart& part = parts.GetPart(size_t(rec.partIndex));
+        const double top = bounds.top + rec.verticalPosition - rec.offsetIntoPart;
+        if (IsFooter(part.GetType())) {
+            blank.rect.height = std::max(0.0, std::min(blank.rect.Bottom(), top) - blank.rect.top);
+            continue;
+        }
+        const double bottom = std::min(top + part.GetHeight() - rec.shrinkage,
+            bounds.top + rec.verticalPosition + rec.partRect[3]);
+        if (bottom > blank.rect.top) {
+            blank.rect.height = std::max(0.0, blank.rect.Bottom() - bottom);
+            blank.rect.top = bottom;
+        }
+        blank.lastPartIndex = rec.partIndex;
     }
-    m_producer.ReleaseLOVFactory(factory);
+    return blank;
+}
+
+void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uint32_t page, int16_t number,
+    const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank)
+{
+    const double width = std::min(rec.partRect[2], area.width);
+    auto views = m_pool->CreatePopulated1PartLayoutView(rec, width, flags);
+    if (!views)
+        return;
+    LayoutView& view = views->View();
+    const Vireo::LayoutPart& part = views->Part();
+    const auto type = part.GetType();
+
+    // Sliding and shrinking as arranged; what was not recorded is measured again.
+    DSDocSlideMgr replayed(&graphics, &m_controller);
+    replayed.SetCurrentPagePart(page, int16_t(number - 1));
+    DSDocSlideMgr measured(&graphics, nullptr);
+    DSDocSlideMgr* slides = &replayed;
+    if (part.IsFixedPart() || !replayed.ShrinkUpdateFromCachedInfo(m_window.GetLayout()->GetObjectStore(), &view)) {
+        slides = &measured;
+        view.CalculateShrinkage(measured, part);
+    }
+    view.ApplySlidingShrinkingAndHiding(*slides);
+    // Only the page's first part shows the layout's background.
+    if (number == 1) {
+        view.InstallBackgroundView(view);
+        view.SetBackgroundRect(view.GetBounds());
+    }
+    view.LayoutComponentsIfNeeded(true);
+    DSDocPrintableBreakFunctor lines;
+    lines.SetPage(int16_t(type), rec.pageBreakArea[0], rec.pageBreakArea[1], rec.pageBreakArea[0] + rec.pageBreakArea[2],
+        rec.offsetIntoPart);
+    view.SetPageBreakFunctor(&lines, rec.verticalPosition - rec.offsetIntoPart);
+
+    // The slice of the part that lies on this page: headers may draw into
+    // the page below them, other parts stay within their place.
+    const double top = area.top + rec.verticalPosition;
+    double visible = double(part.GetHeight()) - rec.shrinkage - rec.offsetIntoPart;
+    visible = std::min(visible, IsHeader(type) ? area.Bottom() - top : rec.partRect[3]);
+    graphics.SaveState();
+    graphics.Translate(area.left + rec.partRect[0], top - rec.offsetIntoPart);
+    const Vireo::CoordRect slice { 0, rec.offsetIntoPart, width, std::max(0.0, visible) };
+    graphics.ClipToRect(slice);
+    view.DrawTree(graphics, slice);
+    graphics.RestoreState();
+    view.SetPageBreakFunctor(nullptr, 0);
+
+    if (!blank || blank->rect.IsEmpty() || !view.GetPartsView())
+        return;
+    // What no part covers takes the look of the last part above it.
+    view.GetPartsView()->SetVisible(false);
+    view.SetFrame({ 0, 0, width, blank->rect.Bottom() });
+    view.SetBackgroundRect(view.GetBounds());
+    view.SetPrintedPartIndex(blank->lastPartIndex);
+    view.SetPrintArea(blank->rect);
+    view.LayoutComponentsIfNeeded(true);
+    graphics.SaveState();
+    graphics.Translate(area.left + rec.partRect[0], area.top);
+    graphics.ClipToRect(blank->rect);
+    view.DrawTree(graphics, blank->rect);
+    graphics.RestoreState();
 }

@@ -555,6 +555,19 @@ void LayoutView::ProcessSubViewPageBreak(const Vireo::LayoutPart& part, double b
     });
 }
 
+void LayoutView::CalculateTextPageBreak(const IPageBreakFunctor& functor)
+{
+    if ((m_printFlags & kBlankForm) || !m_partsView)
+        return;
+    VisitShownViews(m_partsView, [&functor](IView* view) {
+        if (!view->IsVisible())
+            return false;
+        if (auto* objectView = dynamic_cast<LayoutObjectView*>(view); objectView && objectView->ShouldTextPageBreak())
+            objectView->CheckTextPageBreak(functor);
+        return true;
+    });
+}
+
 void LayoutView::CalculateShrinkage(DSDocSlideMgr& slideMgr, const Vireo::LayoutPart& part)
 {
     if ((m_printFlags & kBlankForm) || !m_partsView || !m_window)

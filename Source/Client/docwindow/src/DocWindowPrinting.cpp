@@ -1,5 +1,6 @@
 #include "docwindow/DocWindowPrinting.h"
 
+#include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/NovaDocPrintJobBase.h"
@@ -52,6 +53,17 @@ private:
 
 }
 
+void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window)
+{
+    job.SetTableHeaderFactory([&window](double width) -> Vireo::RefCountedObjPtr<IView> {
+        auto titles = Vireo::MakeRefCounted<CVColumnHeaderView>();
+        titles->SetDocumentWindow(&window);
+        titles->SetFrame({ 0, 0, width, window.GetTableViewTableHeaderHeight() });
+        titles->Init();
+        return titles;
+    });
+}
+
 Vireo::Error PrintDocWindowToPDFFile(TNDocWindow& window, const std::filesystem::path& path, const PageFormat& format,
     const PrintSettings& settings, int16_t printType)
 {
@@ -62,6 +74,7 @@ Vireo::Error PrintDocWindowToPDFFile(TNDocWindow& window, const std::filesystem:
     XGraphicsTextEmulation text;
     NovaDocPrintJobBase job(window, controller, *proxies, &text,
         std::make_unique<XGraphicsTextStyle>(0, 10, 0, igColor::kBlack, false));
+    SetUpDocWindowPrintJob(job, window);
     job.SetPrintStyle(printType);
     job.SetPageNumberingOffset(settings.GetPageNumberingOffset());
     IPrintInfo info;

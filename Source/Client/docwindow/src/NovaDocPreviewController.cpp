@@ -1,6 +1,7 @@
 #include "docwindow/NovaDocPreviewController.h"
 
 #include "app/TNAppFileUser.h"
+#include "docwindow/DocWindowPrinting.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/NovaDocPrintJobBase.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -47,6 +48,7 @@ bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocP
     XGraphicsTextEmulation text;
     NovaDocPrintJobBase job(m_window, *this, *proxies, &text,
         std::make_unique<XGraphicsTextStyle>(0, 10, 0, igColor::kBlack, false));
+    SetUpDocWindowPrintJob(job, m_window);
     job.SetPrintStyle(int16_t(file->GetDocPrintType()));
     if (const PrintSettings* settings = file->GetPrintSettings())
         job.SetPageNumberingOffset(settings->GetPageNumberingOffset());

@@ -15,11 +15,13 @@
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IEvent.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,108 @@ TEST_F(PortalViewTest, TheEntryWalkStepsThroughThePortalsRows)
         EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetObject(key)->GetOwningPortal(), nullptr)
             << "after the last row the walk leaves the portal";
     }
+}
+
+// Tab goes through a row's fields, then the next row's, then leaves the
+// portal; Shift-Tab goes back.
+class TabbingPortalTest : public PortalViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        for (Vireo::LayoutObject::Key key = 16; key <= 20; ++key)
+            if (auto* f = dynamic_cast<Vireo::FieldLayoutObject*>(form.GetObjectStore().GetObject(key)))
+                f->SetFieldFlags(f->GetFieldFlags() | Vireo::FieldLayoutObject::kTabToNext);
+    }
+};
+
+TEST_F(TabbingPortalTest, TabMovesThroughTheRowsOfThePortal)
+{
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[0]));
+    ASSERT_NE(Active(), nullptr);
+    const auto where = [&] { return std::to_string(Active()->GetObjectKey()) + "@" + std::to_string(Active()->GetPortalRow()); };
+    std::vector<std::string> walked { where() };
+    for (int i = 0; i < 5; ++i) {
+        m_app.keyDown("\t", 48);
+        m_app.runFor(0.02);
+        ASSERT_NE(Active(), nullptr);
+        walked.push_back(where());
+    }
+    EXPECT_EQ(walked, (std::vector<std::string> { "17@1", "18@1", "19@1", "20@1", "16@2", "17@2" }));
+    m_app.keyDown("\t", 48, NSEventModifierFlagShift);
+    m_app.runFor(0.02);
+    EXPECT_EQ(where(), "16@2");
+    m_app.keyDown("\t", 48, NSEventModifierFlagShift);
+    m_app.runFor(0.02);
+    EXPECT_EQ(where(), "20@1") << "back into the row before";
+}
+
+// A portal over an occurrence whose relationship lets records be made: the
+// row after the related ones takes a new appointment of the patient.
+class CreatingPortalTest : public PortalViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        Vireo::DBSchema& schema = Schema();
+        uint64_t visits = 0, relationship = 0;
+        ASSERT_FALSE(schema.CreateTableAlias(u"Visits", AppointmentsTable(), visits));
+        Vireo::DBRelationship rel;
+        rel.leftAlias = schema.FindTableAlias(u"Patients");
+        rel.rightAlias = visits;
+        rel.predicates.push_back({ schema.FindField(schema.GetAliasTable(rel.leftAlias), u"Id"),
+            Vireo::DBRelationPredicate::kEqual, Field(u"PatientId") });
+        rel.createRelated = true;
+        ASSERT_FALSE(schema.CreateRelationship(rel, relationship));
+        Vireo::LayoutObjectStore& store = form.GetObjectStore();
+        static_cast<Vireo::PortalLayoutObject&>(*store.GetObject(kPortal)).SetRelatedTable(u"Visits");
+        for (Vireo::LayoutObject::Key key = 16; key <= 20; ++key)
+            if (auto* f = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(key)))
+                f->SetFieldName(u"Visits::" + f->GetFieldName().substr(std::u16string_view(u"Appointments::").size()));
+    }
+    std::vector<uint64_t> StoredVisitsOfPatient(int patient)
+    {
+        const std::string file = (m_dir / "Praxis.tnp12").string();
+        std::istringstream out(tn::test::CommandOutput("sqlite3 '" + file + "' \"select rid from r"
+            + std::to_string(AppointmentsTable()) + " where f" + std::to_string(Field(u"PatientId")) + "="
+            + std::to_string(patient) + " order by rid\""));
+        std::vector<uint64_t> rids;
+        for (uint64_t rid; out >> rid;)
+            rids.push_back(rid);
+        return rids;
+    }
+};
+
+TEST_F(CreatingPortalTest, TypingIntoTheRowAfterTheLastMakesARelatedRecord)
+{
+    PortalLayoutObjectView& portal = Portal();
+    ASSERT_EQ(portal.GetRelatedRowCount(), 2);
+    EXPECT_EQ(portal.GetShownRowCount(), 3) << "two appointments and the row for a new one";
+    EXPECT_EQ(ShownCodes(), (std::vector<std::string> { "X0501", "X0501", "", "-", "-", "-", "-", "-" }));
+    Vireo::DataEntryModel& entry = m_w->GetDataEntryModel();
+    EXPECT_EQ(entry.GotoObject(kServiceCode, 1, 4).Code(), 108) << "only the first empty row takes entry";
+    const std::vector<uint64_t> before = StoredVisitsOfPatient(1);
+    ClickAt(PointInRow(*portal.GetRowViewsInViewport()[2]));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPortalRow(), 3);
+    EXPECT_TRUE(Active()->IsCreatingRelatedRecord());
+    EXPECT_EQ(StoredVisitsOfPatient(1), before) << "entering makes nothing";
+    Type("N1");
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    m_w->UpdateWindow();
+    const std::vector<uint64_t> after = StoredVisitsOfPatient(1);
+    ASSERT_EQ(after.size(), before.size() + 1) << "one new appointment of the patient";
+    EXPECT_EQ(StoredServiceCode(after.back()), "N1");
+    EXPECT_EQ(Portal().GetShownRowCount(), 4) << "and a new empty row after it";
+    EXPECT_EQ(ShownCodes()[2], "N1");
+
+    // Leaving the row empty makes no record.
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[3]));
+    ASSERT_NE(Active(), nullptr);
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    EXPECT_EQ(StoredVisitsOfPatient(1).size(), after.size());
 }
 
 // Rows alternate from the portal's first shown row.

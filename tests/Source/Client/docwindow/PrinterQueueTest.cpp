@@ -243,4 +243,27 @@ TEST_F(PrinterQueueTest, AQueueThatDoesNotExistRefusesTheJobAndLeavesNothing)
     EXPECT_TRUE(fs::is_empty(m_dir / "cups/out"));
 }
 
+// A table prints the titles of its columns at the bottom of its header, as
+// the window shows them; a form has none.
+using TablePrintTest = tn::test::DocWindowTest;
+
+TEST_F(TablePrintTest, ATablePrintsItsColumnTitlesUnderTheHeader)
+{
+    TNDocWindow* w = Open(u"Patient List");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    const PrintSettings settings;
+    const fs::path list = m_dir / "list.pdf", table = m_dir / "table.pdf";
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, list, format, settings, kFoundSet));
+    ASSERT_FALSE(w->SetViewStyle(Vireo::DataEntryView::kTableView));
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, table, format, settings, kFoundSet));
+    const std::string listText = CommandOutput("pdftotext -layout '" + list.string() + "' -");
+    const std::string tableText = CommandOutput("pdftotext -layout '" + table.string() + "' -");
+    EXPECT_EQ(listText.find("SocialInsuranceNumber"), std::string::npos) << listText;
+    const size_t titles = tableText.find("SocialInsuranceNumber");
+    ASSERT_NE(titles, std::string::npos) << tableText;
+    EXPECT_NE(tableText.find("LastName"), std::string::npos) << tableText;
+    EXPECT_LT(titles, tableText.find("Becker")) << "above the records";
+}
+
 }

@@ -219,24 +219,26 @@ TEST_F(SlidingTest, RecordedShrinkageReplaysToTheSameSlides)
     DSDocPreviewControllerBase controller(*m_window, 1);
     // Field 6 (first name) lies below field 4 (last name) and slides up.
     Store().SetFlags(4, LO::kSlideUp);
-    Store().SetFlags(6, LO::kSlideUp);
+    Store().SetFlags(6, LO::kSlideUp | LO::kSlideShrinkEnclosing);
     DSDocSlideMgr arranging(nullptr, &controller);
     arranging.SetCurrentPagePart(1, 0);
     View(4).RememberFieldShrinkage(arranging, 1, 0, 12, false);
-    arranging.CalcSlideDeltas(3, false);
-    EXPECT_EQ(arranging.GetNextSequence(), 2u);
+    View(6).RememberFieldShrinkage(arranging, 1, 0, 0, false);
     const Vireo::XRect& b = Store().GetObject(6)->GetBounds();
+    arranging.CalcSlideDeltas(b.bottom + 40, false);
+    EXPECT_EQ(arranging.GetNextSequence(), 3u);
     const Vireo::CoordRect frame { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
     const Vireo::CoordRect slid = arranging.ApplySliding(*Store().GetObject(6), frame, 1);
     EXPECT_EQ(slid.top, frame.top - 12);
+    EXPECT_EQ(arranging.GetSlideDelta(), 12) << "the part follows the lowest object up";
 
     DSDocSlideMgr printing(nullptr, &controller);
     printing.SetCurrentPagePart(1, 0);
     ASSERT_TRUE(printing.ShrinkUpdateFromCachedInfo(Store(), nullptr));
     EXPECT_EQ(printing.ApplySliding(*Store().GetObject(6), frame, 1).top, slid.top);
-    EXPECT_EQ(printing.GetSlideDelta(), 3);
+    EXPECT_EQ(printing.GetSlideDelta(), 12);
     // Replaying records nothing more; a part without records is measured again.
-    EXPECT_EQ(controller.ReadShrinkRecords(1, 0).size(), 2u);
+    EXPECT_EQ(controller.ReadShrinkRecords(1, 0).size(), 3u);
     printing.SetCurrentPagePart(1, 1);
     EXPECT_FALSE(printing.ShrinkUpdateFromCachedInfo(Store(), nullptr));
 }

@@ -20,6 +20,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
+#include "Stratum/DBTableProxy.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -80,6 +81,15 @@ protected:
     {
         return CommandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
             + pdf.string() + "' -");
+    }
+
+    // Page 1 at 72 dots an inch, as pdftoppm draws it (an error surface when it cannot).
+    cairo_surface_t* FirstPageRaster(const std::filesystem::path& pdf) const
+    {
+        const auto raster = m_dir / (pdf.stem().string() + "-page");
+        if (std::system(("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + pdf.string() + "' '" + raster.string() + "'").c_str()))
+            return cairo_image_surface_create_from_png("");
+        return cairo_image_surface_create_from_png((raster.string() + ".png").c_str());
     }
 
     XGraphicsTextEmulation m_text;
@@ -175,9 +185,7 @@ TEST_F(PrintPDFTest, APreviewPageLooksLikeThePrintedPage)
 {
     const auto pdf = m_dir / "preview.pdf";
     ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
-    const auto raster = m_dir / "page";
-    ASSERT_EQ(std::system(("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + pdf.string() + "' '" + raster.string() + "'").c_str()), 0);
-    cairo_surface_t* printed = cairo_image_surface_create_from_png((raster.string() + ".png").c_str());
+    cairo_surface_t* printed = FirstPageRaster(pdf);
     ASSERT_EQ(cairo_surface_status(printed), CAIRO_STATUS_SUCCESS);
     auto preview = Job()->PreviewPageImage(m_info, 1, 1.0);
     ASSERT_TRUE(preview);
@@ -245,6 +253,135 @@ TEST_F(PrintPDFTest, ACancelledOrRefusedJobLeavesNoFileAndOverwritesNothing)
     m_window->SetRowSet(nullptr);
     EXPECT_EQ(Job()->PrintToPDFFile(m_info, m_dir / "empty.pdf").Code(), IViewPrintOperation::kErrNothingToPrint);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "empty.pdf"));
+}
+
+// The printed look of parts: objects sliding up into the room an empty
+// field leaves, the part giving it up, a tall text field carried on over
+// pages line by line, and the rest of a page in the look of the part above.
+class PrintedPartsTest : public PrintPDFTest {
+protected:
+    // Keeps what the last job arranged.
+    class KeepingController : public DSDocPreviewControllerBase {
+    public:
+        using DSDocPreviewControllerBase::DSDocPreviewControllerBase;
+        void ExitPrintJob() override {}
+    };
+    void SetUp() override
+    {
+        PrintPDFTest::SetUp();
+        m_controller = std::make_unique<KeepingController>(*m_window, 0x7fffffff);
+    }
+    Vireo::LayoutObjectStore& Store() { return m_window->GetLayout()->GetObjectStore(); }
+    void Place(Vireo::LayoutObject::Key key, Vireo::XRect bounds, uint32_t flags = 0)
+    {
+        Store().SetBounds(key, bounds);
+        Store().SetFlags(key, Store().GetObject(key)->GetFlags() | flags);
+    }
+    // The top of every word that is the text, page by page, from pdftotext's boxes.
+    static std::vector<double> WordTops(const std::filesystem::path& pdf, int page, const std::string& word)
+    {
+        const std::string html = CommandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l "
+            + std::to_string(page) + " '" + pdf.string() + "' -");
+        std::vector<double> tops;
+        const std::string tail = "\">" + word + "</word>";
+        for (size_t at = html.find(tail); at != std::string::npos; at = html.find(tail, at + 1)) {
+            const size_t y = html.rfind("yMin=\"", at);
+            if (y != std::string::npos)
+                tops.push_back(std::atof(html.c_str() + y + 6));
+        }
+        return tops;
+    }
+};
+
+TEST_F(PrintedPartsTest, AnEmptyFieldLetsTheFieldBelowSlideUpAndItsPartShrink)
+{
+    using LO = Vireo::LayoutObject;
+    SetParts({ { Vireo::LayoutPart::kHeader, 30 }, { Vireo::LayoutPart::kBody, 70, Vireo::LayoutPart::kHasSlidingObjects } });
+    // The service code (empty in the added appointments) above the method;
+    // the date out of their way.
+    Place(1, { 32, 805, 50, 895 });
+    Place(5, { 32, 10, 50, 110 }, LO::kSlideUp);
+    static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(5)).SetDisplayType(Vireo::FieldLayoutObject::kEditBox);
+    Place(7, { 54, 10, 72, 110 }, LO::kSlideUp | LO::kSlideShrinkEnclosing);
+    AddAppointments({ 5, 5 });
+    const auto pdf = m_dir / "sliding.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    // Each added appointment gives up the service code's 18 points.
+    EXPECT_EQ(Pages(*m_controller, 1),
+        (std::vector<std::string> { "H@0 B1@30 B1@100 B2@170 B3@240 B4@310 B5@380 B5@432 _@484" }));
+    // The third appointment keeps its method in place, the added ones move it up.
+    const std::vector<double> group = WordTops(pdf, 1, "Group");
+    ASSERT_EQ(group.size(), 3u);
+    EXPECT_NEAR(group[1] - group[0], 380 - 170 - 18, 0.5);
+    EXPECT_NEAR(group[2] - group[1], 52, 0.5);
+
+    // Without shrinking the part, only the field moves.
+    Place(7, { 54, 10, 72, 110 });
+    Store().SetFlags(7, LO::kSlideUp);
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, m_dir / "fixed.pdf"));
+    EXPECT_EQ(Pages(*m_controller, 1),
+        (std::vector<std::string> { "H@0 B1@30 B1@100 B2@170 B3@240 B4@310 B5@380 B5@450 _@520" }));
+    const std::vector<double> moved = WordTops(m_dir / "fixed.pdf", 1, "Group");
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_NEAR(moved[1] - moved[0], 380 - 170 - 18, 0.5);
+}
+
+TEST_F(PrintedPartsTest, ALongFieldGoesOnToTheNextPageWithWholeLines)
+{
+    SetParts({ { Vireo::LayoutPart::kHeader, 30 },
+        { Vireo::LayoutPart::kBody, 700, Vireo::LayoutPart::kAllowBreakAcrossPages } });
+    // Sixty lines of 11 points run past the first page's 559.
+    Place(8, { 32, 585, 720, 700 });
+    std::u16string text;
+    for (int i = 1; i <= 60; ++i)
+        text += (i > 1 ? u"\n" : u"") + std::u16string(u"Line") + char16_t(u'A' + (i - 1) / 10) + char16_t(u'0' + (i - 1) % 10);
+    ASSERT_FALSE(Vireo::DBTableProxy(*m_fu, m_alias).SetField(1, Field(u"Diagnosis"), 1, Vireo::DBData::Text(text)));
+    ASSERT_FALSE(m_window->GotoRecord(0));
+    const auto pdf = m_dir / "long.pdf";
+    auto job = Job();
+    job->SetPrintStyle(2);
+    ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+    ASSERT_EQ(PageCount(pdf), 2);
+    // Every line once, in order, none cut in two by the page's end.
+    const std::string all = PageText(pdf, 1) + PageText(pdf, 2);
+    size_t last = 0;
+    for (int i = 1; i <= 60; ++i) {
+        const std::string line = std::string("Line") + char('A' + (i - 1) / 10) + char('0' + (i - 1) % 10);
+        const size_t at = all.find(line);
+        ASSERT_NE(at, std::string::npos) << line << " missing: " << all;
+        EXPECT_EQ(all.find(line, at + 1), std::string::npos) << line << " printed twice";
+        EXPECT_GE(at, last) << line;
+        last = at;
+    }
+    const std::string second = PageText(pdf, 2);
+    ASSERT_NE(second.find("Line"), std::string::npos) << "the rest on page 2";
+    const std::vector<double> tops = WordTops(pdf, 2, second.substr(second.find("Line"), 6));
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_LT(tops[0], 18 + 30 + 14) << "it goes on at the top of the body";
+}
+
+TEST_F(PrintedPartsTest, TheRestOfThePageTakesTheLookOfThePartAboveIt)
+{
+    SetParts({ { Vireo::LayoutPart::kHeader, 30 }, { Vireo::LayoutPart::kBody, 24 }, { Vireo::LayoutPart::kFooter, 20 } });
+    Vireo::TNStyle::Color red;
+    ASSERT_TRUE(red.InitFromCSS("#ff0000"));
+    m_window->GetLayout()->GetPartList().GetPart(1).GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+        Vireo::TNStyle::kBackgroundColor, red);
+    const auto pdf = m_dir / "filled.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    cairo_surface_t* page = FirstPageRaster(pdf);
+    ASSERT_EQ(cairo_surface_status(page), CAIRO_STATUS_SUCCESS);
+    const auto isRed = [&](int x, int y) {
+        const unsigned char* p = cairo_image_surface_get_data(page) + y * cairo_image_surface_get_stride(page) + x * 4;
+        return p[2] > 200 && p[1] < 60 && p[0] < 60;
+    };
+    // Five bodies end at 150; the footer starts at 539 (page coordinates add the margin of 18).
+    EXPECT_TRUE(isRed(400, 18 + 140)) << "a body";
+    EXPECT_TRUE(isRed(400, 18 + 300)) << "below the last body";
+    EXPECT_TRUE(isRed(400, 18 + 535));
+    EXPECT_FALSE(isRed(400, 18 + 545)) << "the footer keeps its own look";
+    EXPECT_FALSE(isRed(400, 18 + 10)) << "so does the header";
+    cairo_surface_destroy(page);
 }
 
 }

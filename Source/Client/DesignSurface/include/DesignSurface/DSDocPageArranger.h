@@ -18,6 +18,8 @@ class TNWindowModel;
 }
 class DSDocLayoutPartPool;
 class DSDocPreviewControllerBase;
+class DSDocSlideMgr;
+class IGraphics;
 
 // Divides the window's found set, shown through its layout, into pages: a
 // part table says which part prints where, the records are walked with a
@@ -75,6 +77,8 @@ public:
     Vireo::TNWindowModel& GetWindow() const { return m_window; }
     DSDocPreviewControllerBase& GetPreviewController() const { return m_controller; }
     DSDocLayoutPartPool* GetPartPool() const { return m_pool; }
+    // Text is measured with it while parts are measured with their views.
+    void SetReferenceGraphics(IGraphics* graphics) { m_reference = graphics; }
 
     struct TPartEntry& Entry(int side, int level);
     const struct TPartEntry& Entry(int side, int level) const;
@@ -84,7 +88,16 @@ public:
     class NextPagePrinter {
     public:
         explicit NextPagePrinter(DSDocPageArranger& arranger);
+        ~NextPagePrinter();
         void PrintNextPage();
+
+        // Where the page ends for text: body top and bottom, the top plus
+        // the slack the previous page kept back, and the slack this page
+        // keeps back for the line its end cuts.
+        struct PageBreakArea {
+            double top = 0, bottom = 0, slackTop = 0, newSlack = 0;
+            bool CheckPageBreak(double lineTop, double lineBottom, int limit);
+        };
 
     private:
         void PrintHeader();
@@ -100,6 +113,10 @@ public:
         void BuildPagePartRec(TPagePartRec& rec, const TPartEntry& entry, double offset, double extra,
             const Vireo::CoordRect& rect) const;
         void ResetCurrentNR();
+        // Builds the part's views for the record: its shrinkage goes to the
+        // slide manager and, for a broken part, its text's page break to
+        // the page-break area.
+        void MeasurePart(const TPagePartRec& rec, int16_t level, bool broken, double width);
         TPartEntry& Current();
         bool ColumnsOn() const;
         bool DownFirst() const;
@@ -113,6 +130,8 @@ public:
         double m_headerHeight = 0;
         double m_bodyHeight;
         bool m_pageFull = false;
+        PageBreakArea m_area;
+        std::unique_ptr<DSDocSlideMgr> m_slides;
     };
 
 private:
@@ -155,6 +174,7 @@ private:
     DSDocPreviewControllerBase& m_controller;
     bool m_preview;
     DSDocLayoutPartPool* m_pool = nullptr;
+    IGraphics* m_reference = nullptr;
 };
 
 // The program's arranger: arranging is not cancelled, and errors are told

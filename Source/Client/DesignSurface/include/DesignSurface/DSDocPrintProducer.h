@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Lattice/IView.h"
+#include "Plinth/RefCountedObj.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -10,6 +13,7 @@ class DSDocPageArranger;
 class DSDocPreviewControllerBase;
 class IGraphics;
 class IGraphicsTextStyle;
+class IView;
 class LayoutObjectViewFactory;
 
 // What printing pages needs from the print job that runs it.
@@ -31,4 +35,11 @@ public:
     // Added to every page number.
     virtual int32_t GetPageNumberingOffset() const = 0;
     virtual void GetPrintTimeStamp(std::chrono::system_clock::time_point& stamp) const = 0;
+    // The row of column titles a table prints under its header, as wide as
+    // given and as tall as it makes itself; none where the window has none.
+    virtual Vireo::RefCountedObjPtr<IView> CreateTableHeaderViewForPrinting(double width)
+    {
+        (void)width;
+        return {};
+    }
 };

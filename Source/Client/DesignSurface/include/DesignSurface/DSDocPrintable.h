@@ -8,6 +8,7 @@
 namespace Vireo {
 class TNWindowModel;
 }
+class DSDocLayoutPartPool;
 class DSDocPreviewControllerBase;
 class DSDocPrintProducer;
 class LayoutObjectRenderProxyManager;
@@ -31,11 +32,20 @@ public:
     static uint32_t ViewFlagsForStyle(int16_t style);
 
 private:
-    void PrintPart(IGraphics& graphics, const TPagePartRec& rec, const Vireo::CoordRect& page, uint32_t flags);
+    // What of the page no part covers, in the page's coordinates, and the
+    // last part above it.
+    struct BlankArea {
+        Vireo::CoordRect rect {};
+        int16_t lastPartIndex = -1;
+    };
+    BlankArea FindBlankArea(uint32_t page, const Vireo::CoordRect& bounds) const;
+    void PrintPart(IGraphics& graphics, const TPagePartRec& rec, uint32_t page, int16_t number,
+        const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank);
 
     Vireo::TNWindowModel& m_window;
     DSDocPrintProducer& m_producer;
     uint64_t m_pageCount = 0;
     DSDocPreviewControllerBase& m_controller;
     LayoutObjectRenderProxyManager& m_manager;
+    std::unique_ptr<DSDocLayoutPartPool> m_pool;
 };

@@ -46,6 +46,7 @@ public:
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
     void ProcessSubViewPageBreak(double y) override;
+    void CheckTextPageBreak(const IPageBreakFunctor& functor) override;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const override { return m_textView.get(); }

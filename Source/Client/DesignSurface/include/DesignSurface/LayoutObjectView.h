@@ -20,6 +20,7 @@ class TNWindowModel;
 }
 class CSSBlockView;
 class DSDocSlideMgr;
+class IPageBreakFunctor;
 class IImageCacheEntryDelegate;
 class ImageCacheEntry;
 class DSText;
@@ -154,6 +155,8 @@ public:
     // Hides the view for the page when its text starts below the page break
     // (y in the layout view's coordinates).
     virtual void ProcessSubViewPageBreak(double y) { (void)y; }
+    // Gives each text line the view prints to the functor (page coordinates).
+    virtual void CheckTextPageBreak(const IPageBreakFunctor& functor) { (void)functor; }
     // Records no shrinkage for the object, except for a sliding object
     // when the caller does not ask for it.
     void RememberShrinkageCommon(DSDocSlideMgr& manager, bool flag);

@@ -18,6 +18,7 @@ class TNWindowModel;
 }
 class CSSBlockView;
 class DSDocSlideMgr;
+class IPageBreakFunctor;
 class LayoutBackgroundView;
 class IGraphicsTextStyle;
 class LayoutObjectRenderProxyManager;
@@ -146,6 +147,18 @@ public:
     void CalculateShrinkage(DSDocSlideMgr& slideMgr, const Vireo::LayoutPart& part);
     // Hides what is not printed and slides the rest (blank forms only hide).
     void ApplySlidingShrinkingAndHiding(DSDocSlideMgr& slideMgr);
+    // Which text lines belong on the page: lines are given to the functor in
+    // page coordinates, the part's top lying at origin on the page.
+    void SetPageBreakFunctor(const IPageBreakFunctor* functor, double origin)
+    {
+        m_pageBreak = functor;
+        m_pageBreakOrigin = origin;
+    }
+    const IPageBreakFunctor* GetPageBreakFunctor() const { return m_pageBreak; }
+    double GetPageBreakOrigin() const { return m_pageBreakOrigin; }
+    // Hands every text line of the shown objects to the functor, as
+    // printing the page would.
+    void CalculateTextPageBreak(const IPageBreakFunctor& functor);
 
     // Vets every event of the tree below: answers true to swallow it.
     bool OnHookedEvent(IView* target, const IEvent& event) override;
@@ -196,5 +209,7 @@ private:
     int64_t m_pageNumber = 0;
     std::chrono::system_clock::time_point m_printTime {};
     bool m_suppressBackgrounds = false;
+    const IPageBreakFunctor* m_pageBreak = nullptr;
+    double m_pageBreakOrigin = 0;
     std::unique_ptr<IGraphicsTextStyle> m_textStyle;
 };

@@ -41,6 +41,8 @@ public:
     void SetErrorPresenter(ErrorPresenter presenter) { m_presenter = std::move(presenter); }
     // Asked before each page; false cancels the job.
     void SetShouldContinue(std::function<bool(uint32_t)> f) { m_continue = std::move(f); }
+    using TableHeaderFactory = std::function<Vireo::RefCountedObjPtr<IView>(double width)>;
+    void SetTableHeaderFactory(TableHeaderFactory f) { m_tableHeader = std::move(f); }
 
     // The paper, margins, scale and page range a file's page format and
     // print settings give.
@@ -66,6 +68,10 @@ public:
     int16_t GetDocPrintStyle() const override { return m_style; }
     int32_t GetPageNumberingOffset() const override { return m_offset; }
     void GetPrintTimeStamp(std::chrono::system_clock::time_point& stamp) const override { stamp = m_stamp; }
+    Vireo::RefCountedObjPtr<IView> CreateTableHeaderViewForPrinting(double width) override
+    {
+        return m_tableHeader ? m_tableHeader(width) : Vireo::RefCountedObjPtr<IView> {};
+    }
 
 private:
     Vireo::Error Run(IPrintInfo& info, const std::function<Vireo::Error(IViewPrintOperation&)>& output);
@@ -84,6 +90,7 @@ private:
     std::chrono::system_clock::time_point m_stamp;
     ErrorPresenter m_presenter;
     std::function<bool(uint32_t)> m_continue;
+    TableHeaderFactory m_tableHeader;
     uint32_t m_printed = 0;
     static int sInProgress;
 };

@@ -14,6 +14,7 @@
 #include "DesignSurface/SearchGlassView.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/ViewSystem.h"
+#include "text/IPageBreakFunctor.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
@@ -77,41 +78,41 @@ public:
             style = coloured.get();
         }
         const Vireo::CoordRect content = GetTextRect();
-        float ascent = 0, descent = 0, leading = 0;
-        text->GetFontMetrics_ig(*style, ascent, descent, leading);
-        const std::vector<Vireo::unistring> lines = SplitLines(value);
+        const std::vector<Line> lines = LayOut(*text, *style, value);
         g.SaveState();
         // One line keeps its ascenders and descenders within the field's
         // height; several scroll within the text box.
         const Vireo::CoordRect all = GetBounds();
         g.ClipToRect(lines.size() == 1 ? Vireo::CoordRect { content.left, all.top, content.width, all.height } : content);
-        // The object's own vertical alignment, when it sets one.
-        const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject();
-        const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
-        const double lineHeight = std::ceil(ascent + descent + leading);
-        if (lines.size() == 1) {
-            double baseline = content.top + (content.height + ascent - descent) / 2;
-            if (align == Vireo::TNStyle::kAlignTop)
-                baseline = content.top + ascent;
-            else if (align == Vireo::TNStyle::kAlignBottom)
-                baseline = content.Bottom() - descent;
-            text->RenderText_ig(*style, { content.left, baseline }, value.c_str(), 0, uint32_t(value.size()));
-        } else {
-            // Several lines run from the top, moved up by the scroll offset;
-            // a shorter block sits in the middle or at the bottom when asked.
-            const double spare = std::max(0.0, content.height - lineHeight * double(lines.size()));
-            const double shift = align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
-                : align == Vireo::TNStyle::kAlignBottom                 ? spare
-                                                                        : 0;
-            double baseline = content.top + shift + ascent - m_owner.GetTextScroll();
-            for (const Vireo::unistring& line : lines) {
-                if (baseline - ascent < content.Bottom() && baseline + descent > content.top && !line.empty())
-                    text->RenderText_ig(*style, { content.left, baseline }, line.c_str(), 0, uint32_t(line.size()));
-                baseline += lineHeight;
-            }
+        const IPageBreakFunctor* pageBreak = lv->IsPrinting() ? lv->GetPageBreakFunctor() : nullptr;
+        for (const Line& line : lines) {
+            if (line.text.empty() || (lines.size() > 1 && (line.top >= content.Bottom() || line.ink <= content.top)))
+                continue;
+            // A line the page cuts waits for the next page; one printed there already is left out.
+            if (pageBreak && pageBreak->IsPrinting() && !CheckLine(*pageBreak, *lv, line, content))
+                continue;
+            text->RenderText_ig(*style, { content.left, line.baseline }, line.text.c_str(), 0, uint32_t(line.text.size()));
         }
         g.RestoreState();
     }
+
+    // Gives the functor every line the field shows, as drawing would.
+    void CheckLines(const IPageBreakFunctor& functor, IGraphicsTextImplementation& text) const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        if (!style || !m_owner.CanAcquireTextObject())
+            return;
+        const Vireo::unistring value = m_owner.GetTextData(true);
+        if (value.empty())
+            return;
+        const Vireo::CoordRect content = GetTextRect();
+        const std::vector<Line> lines = LayOut(text, *style, value);
+        for (const Line& line : lines)
+            if (!line.text.empty() && (lines.size() == 1 || (line.top < content.Bottom() && line.ink > content.top)))
+                CheckLine(functor, *lv, line, content);
+    }
+
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "FieldTextContentView"; }
 
@@ -121,6 +122,59 @@ public:
     Vireo::CoordRect GetTextRect() const { return m_text.IsEmpty() ? GetBounds() : m_text; }
 
 private:
+    struct Line {
+        Vireo::unistring text;
+        double baseline, top, bottom;
+        // Where its descenders end.
+        double ink;
+    };
+
+    // The lines with their baselines and boxes, in the view's coordinates.
+    std::vector<Line> LayOut(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style,
+        const Vireo::unistring& value) const
+    {
+        const Vireo::CoordRect content = GetTextRect();
+        float ascent = 0, descent = 0, leading = 0;
+        text.GetFontMetrics_ig(style, ascent, descent, leading);
+        std::vector<Vireo::unistring> split = SplitLines(value);
+        // The object's own vertical alignment, when it sets one.
+        const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject();
+        const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
+        const double lineHeight = std::ceil(ascent + descent + leading);
+        std::vector<Line> lines;
+        if (split.size() == 1) {
+            double baseline = content.top + (content.height + ascent - descent) / 2;
+            if (align == Vireo::TNStyle::kAlignTop)
+                baseline = content.top + ascent;
+            else if (align == Vireo::TNStyle::kAlignBottom)
+                baseline = content.Bottom() - descent;
+            lines.push_back({ std::move(split[0]), baseline, baseline - ascent, baseline + descent, baseline + descent });
+            return lines;
+        }
+        // Several lines run from the top, moved up by the scroll offset;
+        // a shorter block sits in the middle or at the bottom when asked.
+        const double spare = std::max(0.0, content.height - lineHeight * double(split.size()));
+        const double shift = align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
+            : align == Vireo::TNStyle::kAlignBottom                 ? spare
+                                                                    : 0;
+        double baseline = content.top + shift + ascent - m_owner.GetTextScroll();
+        for (Vireo::unistring& line : split) {
+            lines.push_back(
+                { std::move(line), baseline, baseline - ascent, baseline - ascent + lineHeight, baseline + descent });
+            baseline += lineHeight;
+        }
+        return lines;
+    }
+
+    bool CheckLine(const IPageBreakFunctor& functor, const LayoutView& lv, const Line& line,
+        const Vireo::CoordRect& content) const
+    {
+        const double origin = lv.GetPageBreakOrigin();
+        const double top = origin + ConvertPointToView({ 0, line.top }, &lv).y;
+        const double bottom = origin + ConvertPointToView({ 0, std::min(line.bottom, content.Bottom()) }, &lv).y;
+        return functor.CheckPageBreak(top, bottom);
+    }
+
     FieldTextView& m_owner;
     Vireo::CoordRect m_text;
 };
@@ -624,6 +678,13 @@ void FieldTextView::ProcessSubViewPageBreak(double y)
     const double textTop = GetTextBox().top;
     if (top + textTop > y)
         SetVisible(false);
+}
+
+void FieldTextView::CheckTextPageBreak(const IPageBreakFunctor& functor)
+{
+    static XGraphicsTextEmulation measure;
+    if (auto* own = dynamic_cast<FieldTextContentView*>(m_textView.get()))
+        own->CheckLines(functor, measure);
 }
 
 void FieldTextView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)

@@ -123,7 +123,8 @@ void PortalLayoutObjectView::UpdateRelatedSet()
     m_relatedFor = main;
     const int64_t related = m_relatedSet ? m_relatedSet->GetRowCount() : 0;
     m_relatedRowCount = std::max<int64_t>(0, related - (GetInitialRow() - 1));
-    m_shownRowCount = m_relatedRowCount;
+    // The row after the related ones takes a new related record.
+    m_shownRowCount = m_relatedRowCount + (m_relatedSet && portal->CanCreateRelated(behavior->GetWindow()) ? 1 : 0);
     ++m_generation;
     SetDocumentBounds(CalcDocRect());
     // Another record's rows start at the top.

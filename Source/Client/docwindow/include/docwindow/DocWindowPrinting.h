@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <string>
 
+class NovaDocPrintJobBase;
 class PageFormat;
 class PrintSettings;
 class TNDocWindow;
+
+// What a job of the window takes from it: the column titles of a table.
+void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window);
 
 // Prints the window's found set into a PDF file on the page format, with
 // the settings' page range and numbering and the print type; nothing is
