@@ -712,11 +712,11 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     };
     const std::string all = waitForStatus([](const std::string&) { return true; });
     ASSERT_FALSE(all.empty());
-    // The finds start from the toolbar's find button; the request's last
-    // name field is where the form's is. The status area shows find mode
+    // The finds start from the toolbar's find button (right of the record
+    // navigation); the request's last name field is where the form's is. The status area shows find mode
     // until the find is performed.
     auto find = [&](const std::string& lastName, const std::string& before) {
-        if (!xdotool({ "mousemove", "--window", id, "355", std::to_string(kMenuBarHeight + 19), "click", "1" })
+        if (!xdotool({ "mousemove", "--window", id, "455", std::to_string(kMenuBarHeight + 19), "click", "1" })
             || !enterField(window, 390, kMenuBarHeight + kTopArea + 80))
             return std::string();
         const std::string request = waitForStatus([](const std::string&) { return true; });
