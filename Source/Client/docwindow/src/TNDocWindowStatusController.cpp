@@ -290,9 +290,9 @@ void TNDocWindowStatusController::doPopup(NSView* view, int16_t menuID, bool cle
     if (view) {
         const CGRect b = view->bounds();
         CGPoint origin = view->convertPointToView(b.origin, nullptr);
-        // Below the view, but for the colour and font menus.
+        // Moved down by the view's height, but for the colour and font menus.
         if (menuID != 18 && menuID != 20 && menuID != 181 && menuID != 182 && menuID != 184)
-            origin.y -= view->isFlipped() ? -b.size.height : b.size.height;
+            origin.y -= b.size.height;
         point = ScreenPoint(view->window(), origin);
     }
     killTooltips();
