@@ -218,6 +218,7 @@ void TNStatusToolbar::addMenuButtonItem(const char* identifier, unsigned command
         isDefault, priority, [image = std::string(image), target, action] {
             auto button = NSMake<NSSegmentedControl>(kMenuButtonFrame);
             button->setSegmentCount(1);
+            button->setWidthForSegment(kMenuButtonFrame.size.width, 0);
             button->setTrackingMode(NSSegmentSwitchTrackingMomentary);
             button->setShowsMenuIndicatorForSegment(true, 0);
             button->setImageForSegment(image, 0);

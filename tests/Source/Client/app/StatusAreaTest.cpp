@@ -529,7 +529,7 @@ TEST(StatusAreaTest, TheRecordSliderFollowsThePointerAndMovesTheWindowWhenLetGo)
 
 TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
 {
-    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
         TNDocWindowStatusController& controller = *Chrome(window).statusController();
         NSView* sender = Chrome(window).browseToolbar()->navigationView();
         // A pop-up shown takes the next scripted answer (tag 0 chooses
@@ -557,6 +557,25 @@ TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
         for (int i = 0; i < import->GetItemCount(); ++i)
             commands.push_back(import->GetCommand(i));
         EXPECT_EQ(commands, (std::vector<unsigned> { 50170, 50218, 50219, 50220 }));
+
+        // A click on the find toolbar's Saved Finds button opens its menu.
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        window.OnIdle(false);
+        NSView* button = nullptr;
+        for (const auto& shown : Shown(window).items())
+            if (shown->itemIdentifier() == "SavedFindToolbarItemIdentifier")
+                button = shown->view();
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->window(), nullptr) << "the button is placed on the toolbar";
+        NSModalAnswers::push({ 0, 0, nullptr });
+        const CGRect b = button->bounds();
+        const CGPoint middle = button->convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr);
+        NSWindow& native = *button->window();
+        app.mouseDown(native, middle);
+        app.mouseUp(native, middle);
+        EXPECT_TRUE(app.runUntil([] { return NSModalAnswers::count() == 0; }, 0.1)) << "the menu was shown";
+        NSModalAnswers::clear();
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }
 
