@@ -4,11 +4,13 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "dialogs/CTNEditCtl.h"
+#include "dialogs/CursorStack.h"
 #include "dialogs/FavoriteHostsSingleton.h"
 #include "files/ManageFavoritesSingleton.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNHostInfoData.h"
 #include "dialogs/TNRemoteFavoriteDlg.h"
+#include "dialogs/TNSpecifyLDAPDlg.h"
 #include "files/OpenMgr.h"
 #include "files/ServerLoginDialogUI.h"
 #include "framework/CMacApp.h"
@@ -82,6 +84,7 @@ MAC_BEGIN_MESSAGE_MAP(CNetSelectDlog, CTNDialog)
     MAC_ON_COMMAND(CNetSelectDlog::kAddHost, OnAddButtonClick)
     MAC_ON_COMMAND(CNetSelectDlog::kEditHost, OnEditButtonClick)
     MAC_ON_COMMAND(CNetSelectDlog::kRemoveHost, OnRemoveButtonClick)
+    MAC_ON_COMMAND(CNetSelectDlog::kConfigure, OnConfigureButtonClick)
     MAC_ON_CONTROL(kTextChanged, CNetSelectDlog::kAddress, OnAddressEdited)
     MAC_ON_CONTROL(kTextChanged, CNetSelectDlog::kSearch, OnSearchEdited)
 MAC_END_MESSAGE_MAP()
@@ -171,8 +174,6 @@ bool CNetSelectDlog::OnInitDialog()
         popup->removeAllItems();
         for (int16_t title : kKindTitles)
             popup->addItemWithTitle(XGetResString(329, title).ToUTF8());
-        // No directory look-up is built: the LDAP kind is not offered.
-        popup->setItemEnabled(kLDAP, false);
         popup->selectItemAtIndex(m_kind);
     }
     InitializeListByHostType();
@@ -193,11 +194,16 @@ bool CNetSelectDlog::OnInitDialog()
 
 void CNetSelectDlog::InitializeListByHostType()
 {
+    CAWaitCursor wait;
     m_hosts.clear();
-    if (m_kind == kFavorites) {
+    if (m_kind == kLDAP) {
+        ReadLDAPInfoFromRegistry(m_ldap);
+        ShowLDAPAddress();
+        GetLDAPHostList(m_hosts, m_ldap);
+    } else if (m_kind == kFavorites) {
         for (const FavoriteHost& host : FavoriteHostsSingleton::Instance().GetHosts())
             m_hosts.push_back(host);
-    } else if (m_kind == kLocalNetwork) {
+    } else {
         Vireo::RCNetworkStack::Instance().GetLocalHostList(m_hosts);
     }
     m_hostList->SyncRowCount();
@@ -205,14 +211,23 @@ void CNetSelectDlog::InitializeListByHostType()
         entry.unshown = true;
 }
 
+void CNetSelectDlog::ShowLDAPAddress()
+{
+    SetCtlText(kLDAPAddress, m_ldap.serverAddress);
+    const bool shown = !m_ldap.serverAddress.empty();
+    ShowCtl(kLDAPAddress, shown, shown);
+}
+
 void CNetSelectDlog::AbleItems()
 {
     const bool favorites = m_kind == kFavorites;
     for (int id : { kAddHost, kEditHost, kRemoveHost })
         ShowCtl(id, favorites, favorites);
+    const bool ldap = m_kind == kLDAP;
     ShowCtl(kAddFavoriteHost, !favorites, !favorites);
-    ShowCtl(kConfigure, false, false);
-    ShowCtl(kLDAPAddress, false, false);
+    ShowCtl(kConfigure, ldap, ldap);
+    if (!ldap)
+        ShowCtl(kLDAPAddress, false, false);
     for (int id : { kAddressLabel, kAddress, kAddressHint })
         ShowCtl(id, true, !(id == kAddress && m_browseOnly));
     if (SelectedHost() < 0)
@@ -248,7 +263,7 @@ void CNetSelectDlog::OnHostTypeViewMenu()
 {
     auto* popup = NSDynamicCast<NSPopUpButton>(GetCocoaControl(kKindPopup, "NSPopUpButton"));
     const int chosen = popup ? int(popup->indexOfSelectedItem()) : m_kind;
-    if (chosen != m_kind && chosen >= kFavorites && chosen <= kLocalNetwork) {
+    if (chosen != m_kind && chosen >= kFavorites && chosen <= kLDAP) {
         m_kind = chosen;
         if (m_fileList)
             m_fileList->DeleteAllItems();
@@ -458,6 +473,25 @@ void CNetSelectDlog::OnAddFavoriteButtonClick()
     TNRemoteFavoriteDlg dialog(row >= 0 ? m_hosts[size_t(row)] : Vireo::HostInfo(), TNRemoteFavoriteDlg::kKeepTitle);
     if (dialog.DoModal() == 1)
         FavoriteHostsSingleton::Instance().AddFavoriteHost(dialog.GetHost(), FavoriteHostsSingleton::kAddLast);
+}
+
+void CNetSelectDlog::OnConfigureButtonClick()
+{
+    TNSpecifyLDAPDlg dialog;
+    if (dialog.DoModal() != 1)
+        return;
+    m_ldap = dialog.GetInfo();
+    ShowLDAPAddress();
+    {
+        CAWaitCursor wait;
+        GetLDAPHostList(m_hosts, m_ldap);
+    }
+    if (auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(kHostList)))
+        list->SelectNone();
+    if (m_fileList)
+        m_fileList->DeleteAllItems();
+    m_hostList->SyncRowCount();
+    AbleItems();
 }
 
 void CNetSelectDlog::OnAddButtonClick()

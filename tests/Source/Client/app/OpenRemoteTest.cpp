@@ -2,7 +2,7 @@
 // announced on the machine, their files listed after a login, a file opened
 // in a window; typed addresses, favourites and standby paths.
 
-#include "ProgramShellApp.h"
+#include "OpenRemoteShell.h"
 #include "StratumFixture.h"
 
 #include "app/AppCommand.h"
@@ -145,21 +145,7 @@ protected:
         unsetenv("TN_HOST_ANNOUNCE_DIR");
         Vireo::RCNetworkStack::Instance().SetConnectionDefaults({});
     }
-    // Runs body in the program's shell with the dialog installed.
-    void InShell(const std::function<void()>& body)
-    {
-        HeadlessApp headless(60);
-        ProgramShellApp app;
-        // One preferences folder for the test's runs of the program.
-        setenv("XDG_CONFIG_HOME", m_home.path().c_str(), 1);
-        CFPreferencesResetAll();
-        CNetSelectDlog::Install();
-        headless.at(0.2, body);
-        headless.at(0.3, [&] { ChooseMenuItem(57665); });
-        app.Main(0, nullptr);
-        EXPECT_FALSE(headless.horizonReached());
-        NSModalAnswers::clear();
-    }
+    void InShell(const std::function<void()>& body) { InOpenRemoteShell(m_home, body); }
     std::string Address() const { return m_host->address.host + ":" + std::to_string(m_host->address.port); }
 
     const TestHost* m_host = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/CTNDialog.h"
+#include "dialogs/DirectoryService.h"
 #include "dialogs/GetHostFilesThread.h"
 
 #include "framework/CMacPeriodical.h"
@@ -54,12 +55,14 @@ public:
     void OnAddButtonClick();
     void OnEditButtonClick();
     void OnRemoveButtonClick();
+    void OnConfigureButtonClick();
 
     const Vireo::UniversalPath& GetChosenPath() const { return m_chosenPath; }
     int GetKind() const { return m_kind; }
     const std::vector<Vireo::HostInfo>& GetHosts() const { return m_hosts; }
     std::vector<Vireo::unistring> GetFileRows() const;
     size_t GetWorkerCount() const { return m_workers.size(); }
+    const LDAPServerInfo& GetLDAPInfo() const { return m_ldap; }
 
     // Makes the open panels' remote option run this dialog.
     static void Install();
@@ -77,6 +80,7 @@ private:
     bool ParseChosenPath(const Vireo::unistring& text);
     void InitializeListByHostType();
     void AbleItems();
+    void ShowLDAPAddress();
     int SelectedHost() const;
     int SelectedFile() const;
     void UpdateDialogWithGeneratedList(bool restart, bool force);
@@ -87,6 +91,7 @@ private:
     void ReleaseWorkers();
 
     std::vector<Vireo::HostInfo> m_hosts;
+    LDAPServerInfo m_ldap;
     std::unique_ptr<XListData> m_fileList;
     std::unique_ptr<TNHostInfoData> m_hostList;
     int m_kind = kFavorites;

@@ -1,0 +1,177 @@
+#include "dialogs/DirectoryService.h"
+
+#include "framework/XApp.h"
+#include "framework/XRegistry.h"
+
+#define LDAP_DEPRECATED 1
+#include <ldap.h>
+
+namespace {
+
+const Vireo::unistring kSection = u"LDAPHostInfo";
+constexpr size_t kMaxText = 1024;
+constexpr int kProtocolVersion = LDAP_OPT_PROTOCOL_VERSION;
+
+// UTF-8 of at most 1024 bytes, never cut inside a character.
+std::string EightBit(const Vireo::unistring& text)
+{
+    std::string out = text.ToUTF8();
+    if (out.size() > kMaxText) {
+        size_t end = kMaxText;
+        while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
+            --end;
+        out.resize(end);
+    }
+    return out;
+}
+
+// The first value of an attribute, or nothing.
+bool FirstValue(LDAP* ld, LDAPMessage* entry, const char* attribute, Vireo::unistring& out)
+{
+    char** values = ldap_get_values(ld, entry, attribute);
+    if (!values)
+        return false;
+    const bool found = values[0] != nullptr;
+    if (found)
+        out = Vireo::unistring::FromUTF8(values[0]);
+    ldap_value_free(values);
+    return found;
+}
+
+}
+
+int32_t ReadLDAPInfoFromRegistry(LDAPServerInfo& info)
+{
+    info = LDAPServerInfo();
+    XRegistry* registry = XGetAppRegistry();
+    if (!registry)
+        return info.port;
+    registry->Read(kSection, u"SrvAddr", info.serverAddress);
+    registry->Read(kSection, u"SrvPort", info.port, LDAPServerInfo::kDefaultPort);
+    registry->Read(kSection, u"SrchBase", info.searchBase);
+    const Vireo::unistring empty;
+    registry->ReadEncrypted(kSection, u"LookupBitmap", info.accountName, &empty);
+    registry->ReadEncrypted(kSection, u"AttribBindings", info.password, &empty);
+    int32_t flag = 0;
+    registry->Read(kSection, u"Anon", flag, 0);
+    info.anonymous = flag != 0;
+    registry->Read(kSection, u"useNTAuth", flag, 0);
+    info.useAccount = flag != 0;
+    registry->Read(kSection, u"useSSL", flag, 0);
+    info.useSSL = flag != 0;
+    return info.port;
+}
+
+void WriteLDAPInfoToRegistry(const LDAPServerInfo& info)
+{
+    XRegistry* registry = XGetAppRegistry();
+    if (!registry)
+        return;
+    registry->Write(kSection, u"SrvAddr", info.serverAddress);
+    registry->Write(kSection, u"SrvPort", info.port);
+    registry->Write(kSection, u"SrchBase", info.searchBase);
+    registry->WriteEncrypted(kSection, u"LookupBitmap", info.accountName);
+    registry->WriteEncrypted(kSection, u"AttribBindings", info.password);
+    registry->Write(kSection, u"Anon", int32_t(info.anonymous));
+    registry->Write(kSection, u"useNTAuth", int32_t(info.useAccount));
+    registry->Write(kSection, u"useSSL", int32_t(info.useSSL));
+}
+
+std::string DirectoryService::ServerURL(const LDAPServerInfo& info)
+{
+    return std::string(info.useSSL ? "ldaps://" : "ldap://") + EightBit(info.serverAddress) + ":"
+        + std::to_string(info.port);
+}
+
+int DirectoryService::InitSession(LDAP*& ld)
+{
+    ld = nullptr;
+    const std::string url = ServerURL(*m_info);
+    int result = ldap_initialize(&ld, url.c_str());
+    if (result != LDAP_SUCCESS || !ld) {
+        ld = nullptr;
+        return result != LDAP_SUCCESS ? result : LDAP_PROTOCOL_ERROR;
+    }
+    if (m_info->useSSL) {
+        int version = LDAP_VERSION3;
+        if (ldap_set_option(ld, kProtocolVersion, &version) != LDAP_OPT_SUCCESS
+            || ldap_get_option(ld, kProtocolVersion, &version) != LDAP_OPT_SUCCESS || version != LDAP_VERSION3) {
+            ldap_unbind_s(ld);
+            ld = nullptr;
+            return LDAP_PROTOCOL_ERROR;
+        }
+    }
+    return LDAP_SUCCESS;
+}
+
+int DirectoryService::BindAsLdapUser(LDAP* ld)
+{
+    const std::string name = EightBit(m_info->accountName);
+    std::string password = EightBit(m_info->password);
+    const int result = ldap_simple_bind_s(ld, name.c_str(), password.c_str());
+    std::fill(password.begin(), password.end(), '\0');
+    return result;
+}
+
+int DirectoryService::Login(LDAP* ld)
+{
+    int version = LDAP_VERSION3;
+    if (ldap_set_option(ld, kProtocolVersion, &version) != LDAP_OPT_SUCCESS)
+        version = LDAP_VERSION2;
+    auto bind = [&] { return m_info->useAccount ? BindAsLdapUser(ld) : ldap_simple_bind_s(ld, nullptr, nullptr); };
+    int result = bind();
+    if (result == LDAP_PROTOCOL_ERROR && version == LDAP_VERSION3) {
+        version = LDAP_VERSION2;
+        ldap_set_option(ld, kProtocolVersion, &version);
+        result = bind();
+    }
+    return result;
+}
+
+void DirectoryService::GetHostInfo(LDAP* ld, void* entry, Vireo::HostInfo& host, std::vector<Vireo::HostInfo>& hosts)
+{
+    auto* message = static_cast<LDAPMessage*>(entry);
+    Vireo::unistring name, address;
+    const bool hasName = FirstValue(ld, message, "name", name);
+    if (hasName)
+        host.hostName = name;
+    if (!FirstValue(ld, message, "serviceBindingInformation", address) || !hasName)
+        return;
+    // An address that does not parse would list the host before it again.
+    Vireo::RCNetAddress parsed;
+    if (!parsed.SetAddress(address))
+        return;
+    host.address = parsed;
+    hosts.push_back(host);
+}
+
+int DirectoryService::Scan(std::vector<Vireo::HostInfo>& hosts)
+{
+    LDAP* ld = nullptr;
+    int result = InitSession(ld);
+    if (!ld)
+        return result;
+    if (Login(ld) == LDAP_SUCCESS) {
+        const std::string base = EightBit(m_info->searchBase);
+        const std::string filter = std::string("(keywords=") + kHostKeyword + ")";
+        char name[] = "name", binding[] = "serviceBindingInformation", keywords[] = "keywords";
+        char* attributes[] = { name, binding, keywords, nullptr };
+        LDAPMessage* found = nullptr;
+        result = ldap_search_s(ld, base.c_str(), LDAP_SCOPE_SUBTREE, filter.c_str(), attributes, 0, &found);
+        if (result == LDAP_SUCCESS) {
+            Vireo::HostInfo host;
+            host.listFromHost = true;
+            for (LDAPMessage* entry = ldap_first_entry(ld, found); entry; entry = ldap_next_entry(ld, entry))
+                GetHostInfo(ld, entry, host, hosts);
+        }
+        if (found)
+            ldap_msgfree(found);
+    }
+    return ldap_unbind_s(ld);
+}
+
+int GetLDAPHostList(std::vector<Vireo::HostInfo>& hosts, const LDAPServerInfo& info)
+{
+    hosts.clear();
+    return DirectoryService(&info).Scan(hosts);
+}

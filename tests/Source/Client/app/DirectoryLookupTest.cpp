@@ -1,0 +1,333 @@
+// Database hosts looked up in a directory: a real slapd on loopback holds
+// host entries; the open-remote dialog lists them and keeps its settings.
+
+#include "OpenRemoteShell.h"
+
+#include "dialogs/CNetSelectDlog.h"
+#include "dialogs/DirectoryService.h"
+#include "dialogs/TNSpecifyLDAPDlg.h"
+#include "framework/CMacDialog.h"
+#include "framework/CocoaBridge.h"
+#include "framework/XApp.h"
+#include "framework/XRegistry.h"
+#include "files/OpenMgr.h"
+
+#include "AppKit/CFPreferences.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
+
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using tn::test::HeadlessApp;
+using tn::test::TempDir;
+using Vireo::unistring;
+
+constexpr const char* kSlapd = "/usr/sbin/slapd";
+constexpr const char* kSlapadd = "/usr/sbin/slapadd";
+
+int FreePort()
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+bool Accepts(int port)
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+const char* const kSchema = R"(
+attributetype ( 1.3.6.1.3.1.7021.1 NAME 'serviceBindingInformation'
+  EQUALITY caseIgnoreMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 )
+attributetype ( 1.3.6.1.3.1.7021.2 NAME 'keywords'
+  EQUALITY caseIgnoreMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 )
+objectclass ( 1.3.6.1.3.1.7021.3 NAME 'databaseHost' SUP top STRUCTURAL
+  MUST cn MAY ( name $ serviceBindingInformation $ keywords ) )
+)";
+
+std::string HostEntry(const std::string& cn, const std::string& name, const std::string& binding,
+    const std::string& keyword = DirectoryService::kHostKeyword)
+{
+    std::string entry = "dn: cn=" + cn + ",ou=hosts,dc=clinic,dc=test\nobjectClass: databaseHost\ncn: " + cn + "\n";
+    if (!name.empty())
+        entry += "name: " + name + "\n";
+    if (!binding.empty())
+        entry += "serviceBindingInformation: " + binding + "\n";
+    return entry + "keywords: " + keyword + "\n\n";
+}
+
+// A directory server of its own on a loopback port, with host entries:
+// two good ones, one without an address, one without a name, one of
+// another product and one whose address does not parse.
+class Directory {
+public:
+    Directory()
+    {
+        if (access(kSlapd, X_OK) != 0 || access(kSlapadd, X_OK) != 0)
+            return;
+        std::filesystem::create_directory(m_dir / "db");
+        std::ofstream(m_dir / "hosts.schema") << kSchema;
+        std::ofstream(m_dir / "slapd.conf") << "include /etc/ldap/schema/core.schema\n"
+                                            << "include " << (m_dir / "hosts.schema").string() << "\n"
+                                            << "pidfile " << (m_dir / "slapd.pid").string() << "\n"
+                                            << "modulepath /usr/lib/ldap\nmoduleload back_mdb\n"
+                                            << "database mdb\nmaxsize 10485760\nsuffix \"dc=clinic,dc=test\"\n"
+                                            << "rootdn \"cn=admin,dc=clinic,dc=test\"\nrootpw reception\n"
+                                            << "directory " << (m_dir / "db").string() << "\n";
+        std::ofstream(m_dir / "hosts.ldif")
+            << "dn: dc=clinic,dc=test\nobjectClass: dcObject\nobjectClass: organization\ndc: clinic\no: Clinic\n\n"
+            << "dn: ou=hosts,dc=clinic,dc=test\nobjectClass: organizationalUnit\nou: hosts\n\n"
+            << HostEntry("main", "Main Practice", "127.0.0.1:5003") << HostEntry("noaddress", "No Address", "")
+            << HostEntry("nameless", "", "10.0.0.9:5003") << HostEntry("branch", "Branch Office", "branch.example:6000")
+            << HostEntry("other", "Other Product", "10.0.0.8:5003", "something-else")
+            << HostEntry("broken", "Broken", "not a host!");
+        const pid_t add = Spawn({ kSlapadd, "-f", (m_dir / "slapd.conf").string(), "-l", (m_dir / "hosts.ldif").string() },
+            m_dir / "slapd.log");
+        int status = 0;
+        if (add < 0 || waitpid(add, &status, 0) != add || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return;
+        m_port = FreePort();
+        m_pid = Spawn({ kSlapd, "-d", "0", "-f", (m_dir / "slapd.conf").string(), "-h",
+                          "ldap://127.0.0.1:" + std::to_string(m_port) + "/" },
+            m_dir / "slapd.log");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (m_pid > 0 && !Accepts(m_port) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_up = m_pid > 0 && Accepts(m_port);
+    }
+    ~Directory()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool IsUp() const { return m_up; }
+    std::string Log() const
+    {
+        std::ifstream in(m_dir / "slapd.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    LDAPServerInfo Settings() const
+    {
+        LDAPServerInfo info;
+        info.serverAddress = u"127.0.0.1";
+        info.port = m_port;
+        info.searchBase = u"dc=clinic,dc=test";
+        return info;
+    }
+
+private:
+    TempDir m_dir;
+    int m_port = 0;
+    pid_t m_pid = -1;
+    bool m_up = false;
+};
+
+std::vector<std::string> Listed(const std::vector<Vireo::HostInfo>& hosts)
+{
+    std::vector<std::string> out;
+    for (const Vireo::HostInfo& host : hosts)
+        out.push_back(host.hostName.ToUTF8() + " " + host.address.GetAddressAndPortText().ToUTF8()
+            + (host.listFromHost ? "" : " (named files)"));
+    return out;
+}
+
+const std::vector<std::string> kBothHosts { "Main Practice 127.0.0.1:5003", "Branch Office branch.example:6000" };
+
+class DirectoryLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_directory.IsUp())
+            GTEST_SKIP() << "no slapd here (the ldap packages of scripts/setup): " << m_directory.Log();
+    }
+    void InShell(const std::function<void()>& body) { InOpenRemoteShell(m_home, body); }
+
+    Directory m_directory;
+    TempDir m_home;
+};
+
+NSTextField* Field(NSWindow* window, NSInteger tag)
+{
+    return NSDynamicCast<NSTextField>(window->contentView()->viewWithTag(tag));
+}
+
+void Click(NSWindow* window, NSInteger tag) { CocoaPerformClick(window->contentView()->viewWithTag(tag)); }
+
+NSModalAnswer Answer(std::function<void(NSWindow*)> action, NSModalResponse response = NSModalResponseStop)
+{
+    return { response, 0, [action](NSWindow* w) {
+                if (w)
+                    action(w);
+            } };
+}
+
+template <typename Dialog>
+Dialog* DialogOf(NSWindow* w)
+{
+    return dynamic_cast<Dialog*>(CMacDialog::LookupDialogByWindowRef(w));
+}
+
+}
+
+// The scan lists the entries that carry the keyword, a name and an address
+// that parses, in the directory's order; a bind with the account's password
+// lists them too, a wrong password or a server that is not there lists none.
+TEST_F(DirectoryLookupTest, TheScanListsNamedHostsWithAnAddressForEachWayToBind)
+{
+    struct Case {
+        const char* what;
+        bool useAccount;
+        const char16_t* account;
+        const char16_t* password;
+        bool serverThere;
+        std::vector<std::string> hosts;
+    };
+    const Case cases[] = {
+        { "anonymous", false, u"", u"", true, kBothHosts },
+        { "account", true, u"cn=admin,dc=clinic,dc=test", u"reception", true, kBothHosts },
+        { "wrong password", true, u"cn=admin,dc=clinic,dc=test", u"guess", true, {} },
+        { "no server", false, u"", u"", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LDAPServerInfo info = m_directory.Settings();
+        info.useAccount = c.useAccount;
+        info.accountName = c.account;
+        info.password = c.password;
+        if (!c.serverThere)
+            info.port = FreePort();
+        std::vector<Vireo::HostInfo> hosts(1);
+        GetLDAPHostList(hosts, info);
+        EXPECT_EQ(Listed(hosts), c.hosts);
+    }
+}
+
+TEST(DirectoryServiceTest, TheServerAddressFollowsTheSecureOption)
+{
+    LDAPServerInfo info;
+    info.serverAddress = u"directory.example";
+    EXPECT_EQ(DirectoryService::ServerURL(info), "ldap://directory.example:389");
+    info.useSSL = true;
+    info.port = 636;
+    EXPECT_EQ(DirectoryService::ServerURL(info), "ldaps://directory.example:636");
+}
+
+// The directory kind lists the hosts of the stored settings; Configure
+// takes new ones, stores the account and password enciphered, and lists
+// again; the port's default follows the secure option.
+TEST_F(DirectoryLookupTest, TheOpenRemoteDialogListsTheDirectorysHostsAndKeepsItsSettings)
+{
+    std::vector<std::string> before, after;
+    std::string shownAddress;
+    bool accountFieldsOffFirst = false;
+    std::vector<std::string> resetPorts;
+    LDAPServerInfo stored;
+    unistring storedPassword;
+    InShell([&] {
+        LDAPServerInfo wrong = m_directory.Settings();
+        wrong.searchBase = u"dc=nowhere,dc=test";
+        WriteLDAPInfoToRegistry(wrong);
+        XGetAppRegistry()->Write(u"FavHostInfo\\Summary", u"LastViewType", int32_t(CNetSelectDlog::kLDAP));
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog* dialog = DialogOf<CNetSelectDlog>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->GetKind(), CNetSelectDlog::kLDAP);
+            before = Listed(dialog->GetHosts());
+            EXPECT_FALSE(w->contentView()->viewWithTag(CNetSelectDlog::kConfigure)->isHidden());
+            NSModalAnswers::push(Answer([&](NSWindow* settings) {
+                ASSERT_NE(DialogOf<TNSpecifyLDAPDlg>(settings), nullptr);
+                accountFieldsOffFirst = !NSDynamicCast<NSControl>(settings->contentView()->viewWithTag(106))->isEnabled();
+                Click(settings, TNSpecifyLDAPDlg::kResetPort);
+                resetPorts.push_back(Field(settings, TNSpecifyLDAPDlg::kPort)->stringValue());
+                Click(settings, TNSpecifyLDAPDlg::kUseSSL);
+                Click(settings, TNSpecifyLDAPDlg::kResetPort);
+                resetPorts.push_back(Field(settings, TNSpecifyLDAPDlg::kPort)->stringValue());
+                Click(settings, TNSpecifyLDAPDlg::kUseSSL);
+                Field(settings, TNSpecifyLDAPDlg::kPort)->setStringValue(std::to_string(m_directory.Settings().port));
+                Field(settings, TNSpecifyLDAPDlg::kSearchBase)->setStringValue("ou=hosts,dc=clinic,dc=test");
+                Click(settings, TNSpecifyLDAPDlg::kWithAccount);
+                Field(settings, TNSpecifyLDAPDlg::kAccount)->setStringValue("cn=admin,dc=clinic,dc=test");
+                Field(settings, TNSpecifyLDAPDlg::kPassword)->setStringValue("reception");
+                Click(settings, 1);
+            }, 1));
+            Click(w, CNetSelectDlog::kConfigure);
+            after = Listed(dialog->GetHosts());
+            shownAddress = Field(w, CNetSelectDlog::kLDAPAddress)->stringValue();
+            Click(w, 2);
+        }));
+        std::filesystem::path chosen;
+        EXPECT_FALSE(OpenMgr::sRunOpenRemoteDialog(chosen));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        ReadLDAPInfoFromRegistry(stored);
+        XGetAppRegistry()->Read(u"LDAPHostInfo", u"AttribBindings", storedPassword);
+    });
+    EXPECT_TRUE(before.empty()) << "nothing under the stored search base";
+    EXPECT_TRUE(accountFieldsOffFirst);
+    EXPECT_EQ(resetPorts, (std::vector<std::string> { "389", "636" }));
+    EXPECT_EQ(after, kBothHosts);
+    EXPECT_EQ(shownAddress, "127.0.0.1");
+    EXPECT_TRUE(stored.useAccount);
+    EXPECT_FALSE(stored.useSSL);
+    EXPECT_EQ(stored.port, m_directory.Settings().port);
+    EXPECT_EQ(stored.searchBase.ToUTF8(), "ou=hosts,dc=clinic,dc=test");
+    EXPECT_EQ(stored.accountName.ToUTF8(), "cn=admin,dc=clinic,dc=test");
+    EXPECT_EQ(stored.password.ToUTF8(), "reception");
+    EXPECT_FALSE(storedPassword.empty());
+    EXPECT_EQ(storedPassword.ToUTF8().find("reception"), std::string::npos) << "kept enciphered";
+}
