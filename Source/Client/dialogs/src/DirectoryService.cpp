@@ -147,6 +147,9 @@ void DirectoryService::GetHostInfo(LDAP* ld, void* entry, Vireo::HostInfo& host,
 
 int DirectoryService::Scan(std::vector<Vireo::HostInfo>& hosts)
 {
+    // Without a server the library would try one on this machine.
+    if (m_info->serverAddress.empty())
+        return LDAP_PARAM_ERROR;
     LDAP* ld = nullptr;
     int result = InitSession(ld);
     if (!ld)
