@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -494,6 +495,59 @@ TEST_F(ProgramWindowTest, EditingShowsAsItHappensAndTheClipboardKeysWork)
     EXPECT_NE(dump.find("Brandt"), std::string::npos);
 }
 
+
+// Styled text another program put on the clipboard as RTF pastes with its
+// runs; copied again, the clipboard offers it as RTF that unrtf reads.
+TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileRtf.png")));
+    std::string id = std::to_string(window);
+    const int top = kMenuBarHeight + kTopArea + 80;
+    auto field = [&](const std::function<bool(const std::string&)>& condition) {
+        return waitForRegion(window, 160, top, 240, 20, condition);
+    };
+    auto rtfOnClipboard = [&] {
+        std::string out;
+        RunToEnd({ "xclip", "-selection", "clipboard", "-t", "text/rtf", "-o" }, m_server.display(), &out);
+        return out;
+    };
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 Br{\\b and}t}";
+    std::filesystem::path in = m_dir / "in.rtf";
+    std::ofstream(in, std::ios::binary) << rtf;
+    ASSERT_EQ(RunToEnd({ "xclip", "-selection", "clipboard", "-t", "text/rtf", "-i", in.string() }, m_server.display()),
+        0);
+    for (int i = 0; i < 100 && rtfOnClipboard() != rtf; ++i)
+        Sleep(0.1);
+    ASSERT_EQ(rtfOnClipboard(), rtf);
+
+    std::string shown = field([](const std::string&) { return true; });
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
+    shown = field([&](const std::string& now) { return now != shown; });
+    ASSERT_FALSE(shown.empty()) << "the click does not enter the field";
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "ctrl+v" }));
+    ASSERT_FALSE(field([&](const std::string& now) { return now != shown; }).empty()) << "the paste does not show";
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "ctrl+c" }));
+    std::string copied;
+    for (int i = 0; i < 100 && !m_child->poll(); ++i) {
+        copied = rtfOnClipboard();
+        if (copied != rtf && copied.rfind("{\\rtf", 0) == 0)
+            break;
+        Sleep(0.1);
+    }
+    ASSERT_EQ(copied.rfind("{\\rtf", 0), 0u) << "no RTF of the program's on the clipboard: " << copied;
+    EXPECT_NE(copied, rtf) << "the clipboard still holds the other program's bytes";
+    EXPECT_TRUE(std::regex_search(copied, std::regex(R"(\\b(\\[a-z]+-?[0-9]*)*\s?and)"))) << "the bold run was lost: " << copied;
+    std::filesystem::path out = m_dir / "out.rtf";
+    std::ofstream(out, std::ios::binary) << copied;
+    std::string text;
+    ASSERT_EQ(RunToEnd({ "unrtf", "--text", out.string() }, m_server.display(), &text), 0);
+    EXPECT_NE(text.find("Brandt"), std::string::npos) << text;
+    m_child->terminate();
+}
 
 TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAndSelected)
 {
