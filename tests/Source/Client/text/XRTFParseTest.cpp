@@ -1,10 +1,14 @@
 // Reading RTF into styled text.
+#include "CommandOutput.h"
 #include "Plinth/Text.h"
+#include "TempDir.h"
 #include "TextTestSupport.h"
 #include "text/XRTFParse.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -221,6 +225,55 @@ TEST(XRTFParse, EveryEncodingOpens)
         Read r = Parse(rtf);
         EXPECT_EQ(r.err, XRTFParse::kNoError);
         EXPECT_EQ(r.text.size() >= 2, true);
+    }
+}
+
+// The RTF two word processors write for one paragraph of mixed faces and
+// scripts: the reader gets every character and the bold and italic runs.
+TEST(XRTFParse, ReadsWhatWordProcessorsWrite)
+{
+    tn::test::TempDir dir;
+    const std::string first = "Knee exercise weekly, caf\u00E9 and \u03B1-wave \u2014 \u201Cquoted\u201D \u65E5\u672C";
+    std::ofstream(dir / "in.md") << "Knee **exercise** weekly, *caf\u00E9* and \u03B1-wave \u2014 \u201Cquoted\u201D "
+                                    "\u65E5\u672C\n\nSecond paragraph.\n";
+    std::ofstream(dir / "in.html") << "<html><body><p>Knee <b>exercise</b> weekly, <i>caf\u00E9</i> and \u03B1-wave "
+                                      "\u2014 \u201Cquoted\u201D \u65E5\u672C</p><p>Second paragraph.</p></body></html>";
+    const std::string d = "'" + dir.path().string() + "'";
+    struct Writer {
+        const char* name;
+        std::string command;
+        std::filesystem::path output;
+    } writers[] = {
+        { "pandoc", "pandoc -s " + d + "/in.md -o " + d + "/pandoc.rtf && echo ok", dir / "pandoc.rtf" },
+        { "LibreOffice",
+            "cd " + d + " && soffice --headless -env:UserInstallation=file://" + dir.path().string()
+                + "/profile --infilter='HTML (StarWriter)' --convert-to 'rtf:Rich Text Format' in.html >/dev/null 2>&1"
+                + " && echo ok",
+            dir / "in.rtf" },
+    };
+    TestFontFile fonts;
+    ASSERT_TRUE(fonts.mapper);
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        ASSERT_EQ(tn::test::CommandOutput(w.command), "ok\n") << "the word processor did not run (scripts/setup)";
+        std::ifstream in(w.output, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        Vireo::Text out;
+        Read r = Parse(bytes.str(), fonts.mapper.get(), out);
+        ASSERT_EQ(r.err, XRTFParse::kNoError);
+        ASSERT_EQ(r.text.substr(0, first.size() + 1), first + "\r") << r.text;
+        EXPECT_NE(r.text.find("\rSecond paragraph."), std::string::npos) << r.text;
+        using S = Vireo::CharacterStyle;
+        const std::u16string& text = out.GetString().str();
+        auto faceOf = [&](std::u16string_view word) {
+            const size_t at = text.find(word);
+            return at == std::u16string::npos ? uint16_t(0xFFFF) : uint16_t(out.GetStyle(uint32_t(at)).face);
+        };
+        EXPECT_EQ(faceOf(u"exercise") & (S::kBold | S::kItalic), S::kBold);
+        EXPECT_EQ(faceOf(u"caf\u00E9") & (S::kBold | S::kItalic), S::kItalic);
+        EXPECT_EQ(faceOf(u"weekly") & (S::kBold | S::kItalic), 0);
+        EXPECT_EQ(faceOf(u"Second") & (S::kBold | S::kItalic), 0);
     }
 }
 
