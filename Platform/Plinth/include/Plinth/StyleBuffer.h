@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,7 +47,9 @@ public:
         return -1;
     }
 
-    // Applies style to [start, start + len); merge takes only what its mask carries.
+    // Applies style to [start, start + len); merge takes only what its mask
+    // carries. Only the runs of the range and their neighbours are touched,
+    // so building a text run by run stays linear.
     void SetStyle(uint32_t start, uint32_t len, const T& style, bool merge, const T& def, uint32_t textLen)
     {
         if (len == 0)
@@ -57,19 +60,18 @@ public:
         Split(start);
         if (end < textLen)
             Split(end);
-        for (auto& r : m_runs) {
-            if (r.start >= start && r.start < end) {
-                if (merge) r.style.Merge(style); else r.style = style;
-            }
+        size_t first = LowerBound(start), last = end < textLen ? LowerBound(end) : m_runs.size();
+        for (size_t i = first; i < last; ++i) {
+            if (merge) m_runs[i].style.Merge(style); else m_runs[i].style = style;
         }
-        Coalesce();
+        Coalesce(first > 0 ? first - 1 : 0, std::min(last + 1, m_runs.size()));
     }
 
     void Insert(uint32_t pos, uint32_t n)
     {
-        for (auto& r : m_runs)
-            if (r.start > pos || (r.start == pos && pos != 0))
-                r.start += n;
+        for (size_t i = LowerBound(pos); i < m_runs.size(); ++i)
+            if (m_runs[i].start > pos || pos != 0)
+                m_runs[i].start += n;
     }
 
     // Inserts n units at pos that carry style (a typing style).
@@ -101,6 +103,16 @@ public:
     }
 
 private:
+    // Index of the first run starting at or after offset.
+    size_t LowerBound(uint32_t offset) const
+    {
+        size_t lo = 0, hi = m_runs.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (m_runs[mid].start < offset) lo = mid + 1; else hi = mid;
+        }
+        return lo;
+    }
     void Split(uint32_t at)
     {
         int i = FindRun(at);
@@ -108,15 +120,23 @@ private:
             return;
         m_runs.insert(m_runs.begin() + i + 1, Run { at, m_runs[i].style });
     }
-    void Coalesce()
+    // Joins runs of one start or one style within [from, to).
+    void Coalesce(size_t from = 0, size_t to = SIZE_MAX)
     {
+        to = std::min(to, m_runs.size());
+        if (to <= from + 1)
+            return;
         std::vector<Run> out;
-        for (auto& r : m_runs) {
+        for (size_t i = from; i < to; ++i) {
+            const Run& r = m_runs[i];
             if (!out.empty() && out.back().start == r.start) { out.back() = r; continue; }
             if (!out.empty() && out.back().style == r.style) continue;
             out.push_back(r);
         }
-        m_runs.swap(out);
+        if (out.size() == to - from)
+            return;
+        m_runs.erase(m_runs.begin() + std::ptrdiff_t(from + out.size()), m_runs.begin() + std::ptrdiff_t(to));
+        std::copy(out.begin(), out.end(), m_runs.begin() + std::ptrdiff_t(from));
     }
 
     std::vector<Run> m_runs;
