@@ -549,6 +549,43 @@ TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
     m_child->terminate();
 }
 
+// Reddish pixels of a region (a spelling mark), counted.
+int RedPixels(const std::string& pixels)
+{
+    int red = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const auto b = uint8_t(pixels[i]), g = uint8_t(pixels[i + 1]), r = uint8_t(pixels[i + 2]);
+        red += r > 150 && g < 90 && b < 90;
+    }
+    return red;
+}
+
+// Questionable words are underlined as the primary file's options say
+// (the default): a misspelt word is marked once the space after it is typed.
+TEST_F(ProgramWindowTest, AMisspeltWordIsMarkedOnceTyped)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("SpellingAsYouType.png")));
+    const std::string id = std::to_string(window);
+    const int top = kMenuBarHeight + kTopArea + 80;
+    auto field = [&](const std::function<bool(const std::string&)>& condition) {
+        return waitForRegion(window, 160, top, 240, 20, condition);
+    };
+    std::string shown = field([](const std::string&) { return true; });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(RedPixels(shown), 0);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
+    shown = field([&](const std::string& now) { return now != shown; });
+    ASSERT_FALSE(shown.empty()) << "the click does not enter the field";
+    ASSERT_TRUE(xdotool({ "type", "--delay", "40", " recieved " }));
+    const std::string marked = field([](const std::string& now) { return RedPixels(now) > 5; });
+    RunToEnd({ "import", "-window", id, Screenshot("SpellingAsYouType.png") }, m_server.display());
+    EXPECT_FALSE(marked.empty()) << "the misspelt word is not marked";
+    m_child->terminate();
+}
+
 TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAndSelected)
 {
     start();
