@@ -247,6 +247,10 @@ bool ActiveObject::sLockDialog = false;
 
 Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
 {
+    // A locked text object's text is shown, not changed.
+    constexpr int16_t kObjectLocked = 3312;
+    if (IsLayoutText() && HasFlag(kFlagNoModify))
+        return Vireo::Error(kObjectLocked);
     if (!sLockDialog || Vireo::InteractiveErrorHandler::GetCurrent())
         return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
     // A record another user holds asks the user, for this call.
