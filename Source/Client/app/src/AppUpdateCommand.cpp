@@ -252,6 +252,8 @@ void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* a
         return;
     }
     auto type = active ? active->GetFieldDefinition().dataType : Vireo::DBDataType::kText;
+    // In layout mode a text object made at the last click takes the text.
+    const bool newText = layout && !active && WritableFile(&window);
     switch (id) {
     case 49242:
     case 49247: {
@@ -261,16 +263,16 @@ void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* a
         return;
     }
     case 49243:
-        ui->Enable(writable && (layout || (type != Vireo::DBDataType::kTime && type != Vireo::DBDataType::kContainer)));
+        ui->Enable(newText || (writable && (layout || (type != Vireo::DBDataType::kTime && type != Vireo::DBDataType::kContainer))));
         return;
     case 49244:
-        ui->Enable(writable && (layout || (type != Vireo::DBDataType::kDate && type != Vireo::DBDataType::kContainer)));
+        ui->Enable(newText || (writable && (layout || (type != Vireo::DBDataType::kDate && type != Vireo::DBDataType::kContainer))));
         return;
     case 49246:
         ui->Enable(writable && text && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject);
         return;
     case 49248:
-        ui->Enable(writable && (layout || type == Vireo::DBDataType::kText || type == Vireo::DBDataType::kNumber));
+        ui->Enable(newText || (writable && (layout || type == Vireo::DBDataType::kText || type == Vireo::DBDataType::kNumber)));
         return;
     default:
         ui->Enable(0);

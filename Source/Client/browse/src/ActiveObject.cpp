@@ -76,6 +76,9 @@ ActiveObject::~ActiveObject()
     // The drop-down refers to the iterator and to this object.
     m_popupWindow.reset();
     SetTextObj(nullptr);
+    // Dropped without leaving (the window closed, the layout changed).
+    if (m_layoutKeyboardOwner && m_window.GetKeyboardOwner() == m_layoutKeyboardOwner.get())
+        m_window.SetKeyboardOwner(nullptr);
 }
 
 XInteractiveText* ActiveObject::GetText() const { return static_cast<XInteractiveText*>(GetTextObj()); }
