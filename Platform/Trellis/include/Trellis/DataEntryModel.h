@@ -40,6 +40,9 @@ public:
     void SetNextAnswerTriggerPending(bool on) { SetNextAnswer(on ? 3000 : 0); }
     // Leaves the active object; with commit its edit is kept.
     Error ExitObject(bool commit);
+    // Layout mode: an object entered by its own means (a text object edited
+    // in place) becomes the active one; the caller has left the last.
+    void AdoptActiveObject(std::unique_ptr<ActiveObjectBase> active) { m_active = std::move(active); }
     // Opens a popover of the layout (at a portal row, 0 for none), leaving
     // the active object first; 3000 while a trigger script must run first.
     // Error 108 for an object that is not a popover of the layout.

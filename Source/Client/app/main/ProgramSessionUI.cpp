@@ -41,7 +41,9 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_ButtonActionCommand.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "schema/CAskPasswordDlog.h"
 #include "schema/CChangePasswordDlog.h"
@@ -413,11 +415,25 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
     return true;
 }
 
+// Layout mode: a text object at the last click takes what is pasted,
+// unless a text is edited already. One undo step with what is pasted.
+ActiveObject* PrepTarget(TNDocWindow& window)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (active || window.GetUserMode() != Vireo::DataEntryView::kLayoutMode)
+        return active;
+    const SelectionViewManager* selection = window.GetSelectionViewManager();
+    const Vireo::CoordPoint at = selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
+    if (Vireo::Error e = LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(window, at); e && e.Code() != 1)
+        TNError::HandleError(TNError(e));
+    return BRWS_GetActive(window);
+}
+
 // Insert: the date, the time, the user name or the last record's value
 // into the field being edited, or a value from its index.
 bool DoInsert(TNDocWindow& window, unsigned int id)
 {
-    ActiveObject* active = BRWS_GetActive(window);
+    ActiveObject* active = id == 49243 || id == 49244 || id == 49248 ? PrepTarget(window) : BRWS_GetActive(window);
     if (!active)
         return false;
     Vireo::Error error;

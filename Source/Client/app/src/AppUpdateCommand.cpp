@@ -74,7 +74,7 @@ const Range kTracedOnly[] = {
     { 50234, 50234 }, { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51229, 51235 }, { 51241, 51241 }, { 51248, 51249 }, { 51251, 51251 }, { 51262, 51263 }, { 51269, 51271 },
+    { 51229, 51235 }, { 51248, 51249 }, { 51251, 51251 }, { 51262, 51262 }, { 51269, 51271 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51406 }, { 51409, 51421 }, { 51426, 51427 },
     { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
@@ -252,6 +252,8 @@ void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* a
         return;
     }
     auto type = active ? active->GetFieldDefinition().dataType : Vireo::DBDataType::kText;
+    // In layout mode a text object made at the last click takes the text.
+    const bool newText = layout && !active && WritableFile(&window);
     switch (id) {
     case 49242:
     case 49247: {
@@ -261,16 +263,16 @@ void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* a
         return;
     }
     case 49243:
-        ui->Enable(writable && (layout || (type != Vireo::DBDataType::kTime && type != Vireo::DBDataType::kContainer)));
+        ui->Enable(newText || (writable && (layout || (type != Vireo::DBDataType::kTime && type != Vireo::DBDataType::kContainer))));
         return;
     case 49244:
-        ui->Enable(writable && (layout || (type != Vireo::DBDataType::kDate && type != Vireo::DBDataType::kContainer)));
+        ui->Enable(newText || (writable && (layout || (type != Vireo::DBDataType::kDate && type != Vireo::DBDataType::kContainer))));
         return;
     case 49246:
         ui->Enable(writable && text && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject);
         return;
     case 49248:
-        ui->Enable(writable && (layout || type == Vireo::DBDataType::kText || type == Vireo::DBDataType::kNumber));
+        ui->Enable(newText || (writable && (layout || type == Vireo::DBDataType::kText || type == Vireo::DBDataType::kNumber)));
         return;
     default:
         ui->Enable(0);
@@ -812,7 +814,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
-    if (OneOf(id, { 51221, 51236, 51407, 51408, 51438, 51440, 54282, 54283 }) || In(id, 51264, 51268) || In(id, 51352, 51357)) {
+    if (OneOf(id, { 51221, 51236, 51407, 51408, 51438, 51440, 54282, 54283 }) || In(id, 51263, 51268) || In(id, 51352, 51357)) {
         UpdateLayoutSelection(target, ui);
         return;
     }

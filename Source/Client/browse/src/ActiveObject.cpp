@@ -76,6 +76,9 @@ ActiveObject::~ActiveObject()
     // The drop-down refers to the iterator and to this object.
     m_popupWindow.reset();
     SetTextObj(nullptr);
+    // Dropped without leaving (the window closed, the layout changed).
+    if (m_layoutKeyboardOwner && m_window.GetKeyboardOwner() == m_layoutKeyboardOwner.get())
+        m_window.SetKeyboardOwner(nullptr);
 }
 
 XInteractiveText* ActiveObject::GetText() const { return static_cast<XInteractiveText*>(GetTextObj()); }
@@ -247,6 +250,10 @@ bool ActiveObject::sLockDialog = false;
 
 Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
 {
+    // A locked text object's text is shown, not changed.
+    constexpr int16_t kObjectLocked = 3312;
+    if (IsLayoutText() && HasFlag(kFlagNoModify))
+        return Vireo::Error(kObjectLocked);
     if (!sLockDialog || Vireo::InteractiveErrorHandler::GetCurrent())
         return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
     // A record another user holds asks the user, for this call.

@@ -17,6 +17,7 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
@@ -201,7 +202,8 @@ bool ActiveObjectView::HookMouseEvent(const IEvent& event, bool down)
     const bool accepts = target && target->CanAcceptEvent(&event);
     const int16_t mode = m_window.GetUserMode();
     bool exitFirst = down && !accepts && !IsInOrphanedHierarchy();
-    if (mode == DEV::kLayoutMode && m_clone && targetView && targetView != m_clone.get()
+    // The press that began the edit still holds the mouse on the source view.
+    if (mode == DEV::kLayoutMode && m_clone && targetView && targetView != m_clone.get() && targetView != m_source.get()
         && dynamic_cast<FieldTextView*>(targetView) == nullptr && dynamic_cast<LayoutObjectView*>(targetView)
         && static_cast<LayoutObjectView*>(targetView)->GetObjectKind() == Vireo::LayoutObject::kText)
         exitFirst = true;
@@ -434,6 +436,15 @@ void ActiveObjectView::EnterText(LayoutObjectView* view, const IEvent* event, in
     MouseInActive(view, event, false);
 }
 
+void ActiveObjectView::EnterLayoutText(LayoutObjectView* view, const IEvent* event)
+{
+    if (!view || view == m_source.get())
+        return;
+    if (m_source)
+        MakeActiveView(nullptr, nullptr, false);
+    MakeActiveView(view, event, false);
+}
+
 void ActiveObjectView::MouseInActive(LayoutObjectView* view, const IEvent* event, bool forwardMouseUp)
 {
     ActiveObject* active = GetActiveObject();
@@ -621,9 +632,12 @@ IView* ActiveObjectView::GetHostForView(const IView* view) const
 bool ActiveObjectView::HasInteractiveText() const
 {
     const ActiveObject* active = GetActiveObject();
+    if (!active || active->GetActiveKind() != Vireo::ActiveObjectBase::kActiveText || !active->GetText())
+        return false;
+    if (active->IsLayoutText())
+        return dynamic_cast<const TextLayoutObjectView*>(m_clone.get()) != nullptr;
     const auto* field = dynamic_cast<const FieldTextView*>(m_clone.get());
-    return field && field->CanTextBecomeInteractive() && active
-        && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText && active->GetText();
+    return field && field->CanTextBecomeInteractive();
 }
 
 void ActiveObjectView::BeginInteractiveText(bool holdSelection)

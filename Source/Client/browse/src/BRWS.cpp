@@ -255,6 +255,7 @@ void BRWS_Install(bool lockDialog)
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     BRWS_InstallSpelling();
+    BRWS_InstallLayoutText();
     TNAppFileUser::SetRecentFindsFactory([] { return std::make_unique<RecentFindsManager>(); });
     TNAppFileUser::SetSavedFindsFactory([] { return std::make_unique<SavedFindsManager>(); });
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);

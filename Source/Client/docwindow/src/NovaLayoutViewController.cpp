@@ -1,5 +1,6 @@
 #include "docwindow/NovaLayoutViewController.h"
 
+#include "dialogs/TNError.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
@@ -16,6 +17,7 @@
 #include "docwindow/ControlMgr.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -161,6 +163,10 @@ bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
             selection->LayoutContextClicked(event->location);
         return true;
     }
+    if (drawing && m_window.GetControlMgr().GetCurrentTool() == kTextTool) {
+        TextToolClick(event->location);
+        return true;
+    }
     if (drawing) {
         selection->ClearSelection();
         m_drawRefused = false;
@@ -193,7 +199,8 @@ void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, cons
     SelectionViewManager* selection = GetSelectionViewManager();
     const auto& layout = m_window.GetLayout();
     const uint8_t kind = GetTypeFromTool(m_window, m_window.GetControlMgr().GetCurrentTool());
-    if (!selection || !layout || !kind || m_drawRefused)
+    // The text tool makes its object at the press.
+    if (!selection || !layout || !kind || kind == LO::kText || m_drawRefused)
         return;
     Vireo::CoordPoint end = to;
     LAY_GridifyPt(m_window, {}, end);
@@ -233,6 +240,25 @@ void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, cons
     if (auto* object = dynamic_cast<LayoutObjectView*>(GetView()->GetView(m_newObjectKey, 1, false)))
         object->UpdateFrame();
     selection->UpdateKnobs();
+}
+
+void NovaLayoutViewController::TextToolClick(const Vireo::CoordPoint& point)
+{
+    // A click on a text object edits its text; elsewhere a new one is made.
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return;
+    for (const LO* object : layout->GetObjectStore().GetAllObjects()) {
+        const Vireo::XRect& b = object->GetBounds();
+        if (object->GetKind() == LO::kText && !object->GetOwningGroup() && point.x >= b.left && point.x < b.right
+            && point.y >= b.top && point.y < b.bottom) {
+            if (Vireo::Error e = LAY_EnterLayoutText(m_window, object->GetKey(), false, true))
+                TNError::HandleError(TNError(e));
+            return;
+        }
+    }
+    if (Vireo::Error e = LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(m_window, point); e && e.Code() != 1)
+        TNError::HandleError(TNError(e));
 }
 
 void NovaLayoutViewController::CompleteNewObject()
@@ -326,4 +352,5 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     ++m_rebuilds;
     if (SelectionViewManager* selection = GetSelectionViewManager())
         selection->InstallViews();
+    LAY_ReattachLayoutText(m_window);
 }

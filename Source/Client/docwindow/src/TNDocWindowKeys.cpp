@@ -254,6 +254,8 @@ bool TNDocWindow::HandleEditKey(const CMacKeyDownEvent& event)
         return m_controlMgr.KeyDown(event);
     case ITNKeyboardOwner::kColumnHeader:
         return owner->BrowseKeyDown(event);
+    case ITNKeyboardOwner::kLayoutObject:
+        return owner->DoTextKeyDown(event);
     case ITNKeyboardOwner::kNone: {
         const int16_t mode = GetUserMode();
         if (XGetKeyDownType(event) == kXKeyEscape || mode == kPreviewMode)

@@ -4,6 +4,7 @@
 #include "app/GenPrefsType.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XKeyState.h"
 #include "layoutmode/LMU_Command.h"
@@ -246,6 +247,8 @@ Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode)
 {
     if (!window.IsLayoutOpen())
         return {};
+    // Text typed into a text object is part of the edits.
+    LAY_ExitLayoutText(window);
     if (Vireo::Error e = window.GetFileUser().CommitAllWindows())
         return e;
     const bool dirty = window.HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged);

@@ -29,9 +29,9 @@ namespace {
 using LO = Vireo::LayoutObject;
 
 constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDialog = 54283;
-// Line, rectangle, rounded rectangle, oval and button by command; a field
-// with tool mode 0, then with modes 0 to 5.
-constexpr uint32_t kFirstNewObject = 51264, kLastNewObject = 51268, kNewField = 51236;
+// Text, line, rectangle, rounded rectangle, oval and button by command; a
+// field with tool mode 0, then with modes 0 to 5.
+constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewField = 51236;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
 
@@ -43,7 +43,7 @@ bool IsNewObjectCommand(uint32_t id)
 
 uint8_t NewObjectKind(uint32_t id)
 {
-    static constexpr uint8_t kKinds[] = { Vireo::LayoutObject::kLine, Vireo::LayoutObject::kRectangle,
+    static constexpr uint8_t kKinds[] = { Vireo::LayoutObject::kText, Vireo::LayoutObject::kLine, Vireo::LayoutObject::kRectangle,
         Vireo::LayoutObject::kRoundedRectangle, Vireo::LayoutObject::kOval, Vireo::LayoutObject::kButton };
     return kKinds[id - kFirstNewObject];
 }

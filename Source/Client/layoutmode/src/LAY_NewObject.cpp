@@ -1,9 +1,11 @@
 #include "layoutmode/LAY_NewObject.h"
 
+#include "dialogs/TNError.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_SpecifyField.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -97,6 +99,14 @@ int16_t LAY_DefaultLineHeight(TNDocWindow& window)
 {
     const double size = window.GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size;
     return LineHeight(ThemeFamily(window, LO::kText), size);
+}
+
+void LAY_DefaultTextMetrics(TNDocWindow& window, double& ascent, double& lineHeight)
+{
+    const double size = window.GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size;
+    const auto font = CoreText::CTFont::Create(ThemeFamily(window, LO::kText), size > 0 ? size : 12);
+    ascent = font ? font->Ascent() : 0;
+    lineHeight = font ? font->Ascent() + font->Descent() + font->Leading() : 0;
 }
 
 Vireo::CoordRect LAY_DefaultObjectSize(TNDocWindow& window, uint8_t kind)
@@ -243,7 +253,8 @@ bool LAY_InsertNewObject(TNDocWindow& window, uint8_t kind)
         return false;
     SnapRect(rect);
     std::unique_ptr<LO> object = MakeNewObject(window, kind, rect, false);
-    return object && LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
+    const LO::Key key = object ? LAY_AddNewObjectToHierachy(window, std::move(object), rect) : LO::kNoObjectKey;
+    return key != LO::kNoObjectKey && LAY_SpecifyNewObject(window, key, false);
 }
 
 LO::Key LAY_AddDrawnObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, bool falling)
@@ -265,9 +276,16 @@ bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMod
     const LO* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
     if (!object)
         return false;
-    if (object->GetKind() == LO::kField)
+    // Specify Field may remove the object.
+    const uint8_t kind = object->GetKind();
+    if (kind == LO::kField)
         LAY_SpecifyField(window, key, true, useFieldToolMode0 ? 0 : kCurrentFieldToolMode, false);
     LayoutCommands::FinishCommand(window);
+    // A new text object's text is typed in place; the command that made it
+    // holds the undo step.
+    if (kind == LO::kText)
+        if (Vireo::Error e = LAY_EnterLayoutText(window, key, true, false))
+            TNError::HandleError(TNError(e));
     return layout->GetObjectStore().GetObject(key) != nullptr;
 }
 

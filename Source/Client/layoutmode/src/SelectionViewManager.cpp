@@ -1,5 +1,8 @@
 #include "layoutmode/SelectionViewManager.h"
 
+#include "layoutmode/LAY_TextObject.h"
+#include "dialogs/TNError.h"
+
 #include "docwindow/ControlMgr.h"
 #include "layoutmode/CFormatPainter.h"
 #include "layoutmode/LAY_ContextMenu.h"
@@ -130,6 +133,15 @@ void SelectionViewManager::ObjectClicked(LayoutObjectView&, const Vireo::CoordPo
     // The format painter gives the clicked object the copied style.
     if (!down && m_window.GetControlMgr().GetCurrentTool() == ControlMgr::kFormatPainterTool)
         CFormatPainter::Shared().ApplyAttributes(m_window);
+}
+
+void SelectionViewManager::ObjectDoubleClicked(LayoutObjectView& view)
+{
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    if (!object || object->HasFlag(Vireo::LayoutObject::kLocked) || !WillModifyLayout())
+        return;
+    if (Vireo::Error e = LAY_EnterLayoutText(m_window, object->GetKey(), false, true))
+        TNError::HandleError(TNError(e));
 }
 
 void SelectionViewManager::ObjectContextClicked(LayoutObjectView& view, const Vireo::CoordPoint& point)

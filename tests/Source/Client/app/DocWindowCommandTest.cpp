@@ -80,9 +80,11 @@
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LAY_GroupSelection.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TextLayoutObject.h"
 #include "Trellis/TNLayout.h"
 
 #include <gtest/gtest.h>
@@ -1882,6 +1884,31 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         XScrap::Clear();
         EXPECT_FALSE(Enabled(kPaste)) << "nothing to paste";
 
+        // Insert > Current Date makes a text object for the date at the last
+        // click; a paste then goes into that text; all one undo step.
+        constexpr unsigned int kInsertDate = 49243;
+        BRWS_Install(false);
+        selection.SetSelection({});
+        const size_t steps = undo.UndoCount();
+        ASSERT_TRUE(Enabled(kInsertDate));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kInsertDate, false, true));
+        ASSERT_TRUE(LAY_IsEditingLayoutText(window));
+        ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u" pasted")));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kPaste, false, true));
+        XScrap::Clear();
+        EXPECT_EQ(store.Count(), objects + 1);
+        LAY_ExitLayoutText(window);
+        EXPECT_EQ(undo.UndoCount(), steps + 1);
+        std::string text;
+        for (const Vireo::LayoutObject* o : store.GetAllObjects())
+            if (const auto* t = dynamic_cast<const Vireo::TextLayoutObject*>(o); t && t->GetText().ToUTF8().ends_with(" pasted"))
+                text = t->GetText().ToUTF8();
+        EXPECT_GT(text.size(), std::string(" pasted").size()) << "the date, then the pasted text: " << text;
+        undo.Undo();
+        EXPECT_EQ(store.Count(), objects);
+        TNDocWindow::SetDataEntryHooks({});
+        LAY_SetTextHooks({});
+
         // Copy puts the selection on the clipboard, cut takes it away too.
         constexpr unsigned int kCopy = 57634, kCut = 57635;
         selection.SetSelection({});
@@ -1904,13 +1931,13 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
             AppUpdateCommand(nullptr, &ui, false);
             return ui.mark == 1;
         };
-        for (unsigned int id : { 51242u, 51243u, 51246u, 51247u, 51240u }) {
+        for (unsigned int id : { 51241u, 51242u, 51243u, 51246u, 51247u, 51240u }) {
             ASSERT_TRUE(Enabled(id)) << id;
             ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
             EXPECT_EQ(window.GetControlMgr().GetCurrentTool(), ControlMgr::ToolOfCommand(id));
             EXPECT_TRUE(checked(id)) << id;
         }
-        for (unsigned int id : { 51241u, 51248u, 51249u, 51312u, 51348u })
+        for (unsigned int id : { 51248u, 51249u, 51312u, 51348u })
             EXPECT_FALSE(Enabled(id)) << id;
     });
 }

@@ -4,17 +4,22 @@
 #include "DialogControls.h"
 #include "LayoutModeFixture.h"
 
+#include "browse/ActiveObject.h"
+#include "browse/ActiveObjectView.h"
+#include "browse/ActiveTextView.h"
 #include "dialogs/CSpecifyFieldDialog.h"
 #include "docwindow/ControlMgr.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_Paste.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
 #include "text/XScrap.h"
 
 #include "AppKit/NSAlert.h"
+#include "AppKit/NSEvent.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -456,4 +461,142 @@ TEST(TextObjectUpdaterTest, TurnedTextKeepsItsAnchorAndStaysInsideTheLayout)
     EXPECT_EQ(fractional, (Vireo::CoordRect { 10, 10, 6, 5 }));
 }
 
+}
+
+namespace {
+
+class LayoutTextTest : public LayoutNewObjectTest {
+protected:
+    void Escape()
+    {
+        m_app.keyDown("\x1b", 53);
+        m_app.runFor(0.05);
+        m_w->UpdateWindow();
+    }
+    void DoubleClickAt(const CGPoint& p)
+    {
+        ClickAt(p);
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDown, p, 0, 0, Native().windowNumber(), 2));
+        m_app.mouseUp(Native(), p);
+        m_app.runFor(0.05);
+        m_w->UpdateWindow();
+    }
+    bool Editing() { return LAY_IsEditingLayoutText(*m_w); }
+    // A field's label beside it.
+    LO* FirstText()
+    {
+        for (LO* o : Store().GetAllObjects())
+            if (o->GetKind() == LO::kText && !o->GetOwningGroup() && ViewOf(o->GetKey()) && o->GetBounds().top > 60)
+                return o;
+        return nullptr;
+    }
+    static std::string TextOf(const LO& o) { return static_cast<const Vireo::TextLayoutObject&>(o).GetText().ToUTF8(); }
+};
+
+}
+
+TEST_F(LayoutTextTest, TheTextToolMakesATextObjectAndItsTypedTextIsOneUndoStep)
+{
+    ControlMgr& controls = m_w->GetControlMgr();
+    // Escape and a click outside both end the edit and keep the text.
+    for (const bool escape : { true, false }) {
+        SCOPED_TRACE(escape ? "Escape" : "click outside");
+        controls.SetCurrentTool(ControlMgr::ToolOfCommand(51241));
+        const std::set<LO::Key> before = Keys();
+        OneUndoStep(
+            [&] {
+                ClickAt(LayoutPoint(450, 100));
+                ASSERT_TRUE(Editing());
+                Type("Hello");
+                // The text is typed into a copy of the object's view, in its place.
+                auto* host = dynamic_cast<ActiveObjectView*>(m_w->GetActiveObjectView());
+                ASSERT_TRUE(host && host->GetClone() && host->GetActiveTextView());
+                EXPECT_EQ(host->GetActiveTextView()->GetParent(), host->GetClone());
+                ASSERT_TRUE(host->GetOriginalView() && host->GetOriginalView()->GetLayoutObject());
+                EXPECT_EQ(host->GetOriginalView()->GetLayoutObject()->GetKey(), Active()->GetObjectKey());
+                EXPECT_FALSE(host->GetOriginalView()->IsVisible()) << "the copy stands in for it";
+                if (escape)
+                    Escape();
+                else
+                    ClickAt(LayoutPoint(600, 20));
+                EXPECT_FALSE(Editing());
+            },
+            [&] {
+                const std::vector<LO*> added = Added(before);
+                ASSERT_EQ(added.size(), 1u);
+                EXPECT_EQ(added.front()->GetKind(), LO::kText);
+                EXPECT_EQ(TextOf(*added.front()), "Hello");
+                const Vireo::XRect& b = added.front()->GetBounds();
+                EXPECT_NEAR(b.left, 450, 2);
+                EXPECT_GT(b.right - b.left, 25) << "a new object grows to its text";
+                EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+            });
+        EXPECT_EQ(controls.GetCurrentTool(), ControlMgr::kPointerTool) << "the tool was not locked";
+        m_w->GetCommandManager().Undo();
+    }
+}
+
+TEST_F(LayoutTextTest, ANewTextObjectLeftEmptyGoesAgainWithoutAnUndoStep)
+{
+    ControlMgr& controls = m_w->GetControlMgr();
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    const Vireo::TNLayout before = *m_w->GetLayout();
+    const std::set<LO::Key> keys = Keys();
+    // By the text tool and by Insert > Text.
+    for (const bool tool : { true, false }) {
+        SCOPED_TRACE(tool ? "tool" : "command");
+        if (tool) {
+            controls.SetCurrentTool(ControlMgr::ToolOfCommand(51241));
+            ClickAt(LayoutPoint(450, 100));
+        } else {
+            PressAt(450, 100);
+            EXPECT_TRUE(Enabled(51263));
+            LAY_HandleCommand(*m_w, 51263);
+            m_w->UpdateWindow();
+        }
+        ASSERT_TRUE(Editing());
+        EXPECT_EQ(Added(keys).size(), 1u);
+        Escape();
+        EXPECT_FALSE(Editing());
+        EXPECT_TRUE(Added(keys).empty());
+        EXPECT_EQ(undo.UndoCount(), 0u);
+        EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+        EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+    }
+}
+
+TEST_F(LayoutTextTest, ADoubleClickEditsATextObjectInPlace)
+{
+    LO* text = FirstText();
+    ASSERT_TRUE(text);
+    const LO::Key key = text->GetKey();
+    const std::string old = TextOf(*text);
+    // An unfilled object takes clicks on its edge, here away from its knobs.
+    const CGPoint over = PointAt(key, { double(text->GetBounds().Width()) / 4, 1 });
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+
+    // Left unchanged: no undo step.
+    DoubleClickAt(over);
+    ASSERT_TRUE(Editing());
+    EXPECT_TRUE(Active()->IsLayoutText());
+    Escape();
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(undo.UndoCount(), 0u);
+    EXPECT_EQ(TextOf(Object(key)), old);
+
+    OneUndoStep(
+        [&] {
+            DoubleClickAt(over);
+            ASSERT_TRUE(Editing());
+            Type("!");
+            Escape();
+        },
+        [&] { EXPECT_EQ(TextOf(Object(key)), old + "!"); });
+    EXPECT_EQ(TextOf(*Stored(key)), old + "!") << "saving the layout keeps the text";
+
+    // A locked object is not edited.
+    Store().SetFlags(key, Object(key).GetFlags() | LO::kLocked);
+    m_w->UpdateWindow(true, true);
+    DoubleClickAt(over);
+    EXPECT_FALSE(Editing());
 }

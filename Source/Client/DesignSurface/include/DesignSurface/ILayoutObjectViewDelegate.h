@@ -29,6 +29,8 @@ public:
     virtual void ObjectClicked(LayoutObjectView& /*view*/, const Vireo::CoordPoint& /*point*/, bool /*down*/) {}
     // A context click on the object, at a point of the layout view.
     virtual void ObjectContextClicked(LayoutObjectView& /*view*/, const Vireo::CoordPoint& /*point*/) {}
+    // A double click on a text object edits its text in place.
+    virtual void ObjectDoubleClicked(LayoutObjectView& /*view*/) {}
     virtual void ClearFeedbacks() {}
     virtual void WillMoveSelection(const Vireo::CoordPoint& /*start*/) {}
     virtual void MoveSelection(const Vireo::CoordPoint& /*start*/, const Vireo::CoordPoint& /*current*/,

@@ -24,7 +24,10 @@ public:
     bool CanAcquireTextObject() const override { return true; }
     Vireo::unistring GetTextData(bool force) override;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
-    IView* GetTextView() const { return m_textView.get(); }
+    IView* GetTextView() const override { return m_textView.get(); }
+    // The copy being typed into shows the edited text in place of its own.
+    void SetTextView(IView* view) override;
+    Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;
 
     // Growing while typed into: the width or height the text needs, with
     // the object's content offsets; answers the new size.

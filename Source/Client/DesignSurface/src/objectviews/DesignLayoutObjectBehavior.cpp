@@ -112,6 +112,8 @@ void DesignLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* event)
             m_dragSuppressed = true;
     }
     delegate->ObjectClicked(*target, point, true);
+    if (event->clickCount == 2 && tool == kPointerTool && target->GetObjectKind() == Vireo::LayoutObject::kText)
+        delegate->ObjectDoubleClicked(*target);
 }
 
 void DesignLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)

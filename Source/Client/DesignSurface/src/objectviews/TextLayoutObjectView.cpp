@@ -97,6 +97,22 @@ CSSBlockView* TextLayoutObjectView::InstallComponentViews()
     return inner;
 }
 
+void TextLayoutObjectView::SetTextView(IView* view)
+{
+    if (m_textView && m_textView.get() != view && m_textView->GetParent() == this)
+        m_textView->RemoveFromParent();
+    m_textView = view;
+    if (view)
+        AdjustContentViewsBasedOnSelfComponent();
+}
+
+Vireo::RefCountedObjPtr<LayoutObjectView> TextLayoutObjectView::Clone() const
+{
+    auto clone = Vireo::MakeRefCounted<TextLayoutObjectView>();
+    InitClone(*clone);
+    return clone;
+}
+
 Vireo::CoordRect TextLayoutObjectView::ContentRect() const
 {
     Vireo::CoordRect r;

@@ -56,8 +56,20 @@ public:
     // True once an error of this object was shown to the user; cleared by reading.
     bool TakeErrorShown();
 
+    // Layout mode: the text of a text object (or a button's label) edited
+    // in place, from the object's text. With snapshot the edit is an undo
+    // step of its own; an edit that changed nothing leaves no step, nor
+    // does a new object left empty. Error 5 for an object without text.
+    Vireo::Error EnterLayoutText(Vireo::LayoutObject::Key key, bool expand, bool snapshot);
+    // Stores the text back; deleted tells whether the object was removed.
+    Vireo::Error ExitLayoutText(bool* deleted);
+    bool IsLayoutText() const { return GetActiveOwner() == kOwnerLayoutText; }
+    Vireo::Error ExitNonDataEntry() override;
+
     // Keys.
     bool HandleKeyDown(const CMacKeyDownEvent& event);
+    // A key while a layout text is edited: Escape ends the edit.
+    bool LayoutTextKeyDown(const CMacKeyDownEvent& event);
     // An open calendar, or drop-down list outside auto-complete, gets every key first.
     bool ListTakesKeys() const;
     void DoTextKeyDown(const CMacKeyDownEvent& event);
@@ -243,6 +255,13 @@ private:
     bool m_deferredTriggerPending = false;
     bool m_contentEntered = false;
     bool m_errorShown = false;
+    // The layout text being edited: its text on entry, whether the object
+    // is new, and the undo count at which the step of the edit is the last.
+    std::unique_ptr<ITNKeyboardOwner> m_layoutKeyboardOwner;
+    Vireo::unistring m_layoutTextAtEntry;
+    bool m_layoutTextNew = false;
+    bool m_inExitLayoutText = false;
+    size_t m_layoutUndoCount = 0;
     static bool sLockDialog;
     friend class ActiveTextProxy;
 };

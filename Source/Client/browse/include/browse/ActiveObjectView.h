@@ -50,6 +50,8 @@ public:
     Vireo::Error ExitObject(const IEvent* event);
     Vireo::Error EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event);
     void EnterText(LayoutObjectView* view, const IEvent* event, int16_t owner, int value);
+    // Shows the active object's layout text in place over the object's view.
+    void EnterLayoutText(LayoutObjectView* view, const IEvent* event);
     void MouseInActive(LayoutObjectView* view, const IEvent* event, bool forwardMouseUp);
     void MakeActiveView(LayoutObjectView* view, const IEvent* event, bool resignOld);
     void EndActiveView();

@@ -22,6 +22,8 @@ void BRWS_Install(bool lockDialog = true);
 // Spelling in the active field: the checker's view of the window layers,
 // and what entering, leaving, typing in and clicking in a field tell it.
 void BRWS_InstallSpelling();
+// Text objects edited in place in layout mode.
+void BRWS_InstallLayoutText();
 void BRWS_SpellingEnterField(ActiveObject& active);
 void BRWS_SpellingExitField(ActiveObject& active);
 void BRWS_SpellingKeyDown(ActiveObject& active, unsigned keyType);

@@ -53,6 +53,7 @@ private:
     bool IsDrawingTool() const;
     void DrawNewObject(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to);
     void CompleteNewObject();
+    void TextToolClick(const Vireo::CoordPoint& point);
 
     TNDocWindow& m_window;
     // The object being drawn, from the corner where the drag began.

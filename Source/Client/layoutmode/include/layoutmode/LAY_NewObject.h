@@ -19,6 +19,8 @@ class TNLayout;
 Vireo::CoordRect LAY_DefaultObjectSize(TNDocWindow& window, uint8_t kind);
 // The line height of the window's text style for new objects.
 int16_t LAY_DefaultLineHeight(TNDocWindow& window);
+// The ascent and line height (ascent, descent and leading) of that style.
+void LAY_DefaultTextMetrics(TNDocWindow& window, double& ascent, double& lineHeight);
 // Gives the object the rectangle, the window's attributes and the kind's
 // defaults; attrs receives the attributes it took.
 void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, Vireo::LayoutObject& object,

@@ -147,6 +147,7 @@ public:
     void ObjectClicked(LayoutObjectView& view, const Vireo::CoordPoint& point, bool down) override;
     // Opens the layout context menu for the object or the empty layout.
     void ObjectContextClicked(LayoutObjectView& view, const Vireo::CoordPoint& point) override;
+    void ObjectDoubleClicked(LayoutObjectView& view) override;
     void LayoutContextClicked(const Vireo::CoordPoint& point);
     void WillMoveSelection(const Vireo::CoordPoint& start) override;
     void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
