@@ -13,11 +13,12 @@ struct Held {
     friend bool operator==(const Held&, const Held&) = default;
 };
 
-// Main thread only, as the subjects are.
+// Main thread only, as the subjects are. Never destroyed: subjects with
+// static storage may outlive any other static.
 std::vector<Held>& HeldNotifications()
 {
-    static std::vector<Held> held;
-    return held;
+    static auto* held = new std::vector<Held>;
+    return *held;
 }
 
 // The batch being delivered; a subject that goes away or an observer that

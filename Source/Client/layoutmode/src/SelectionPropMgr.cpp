@@ -241,7 +241,7 @@ void SelectionPropMgr::ReadTextProperties()
     // A custom menu set without the text-style command locks the inspector
     // while text is edited.
     const TNCustomMenusDirector* menus = TNCustomMenusDirector::Existing();
-    if (editing && menus && !menus->IsCommandPresentInMenuBar(kTextStyleCommand))
+    if (editing && menus && menus->IsCustomMenuSetInstalled() && !menus->IsCommandPresentInMenuBar(kTextStyleCommand))
         m_props.ForEach([](const std::string&, PropBase& prop) { prop.SetApplicable(false); });
 }
 
