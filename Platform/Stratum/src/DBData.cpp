@@ -4,7 +4,9 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
+#include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
 
 #include <charconv>
@@ -23,6 +25,8 @@ struct LocaleInfo {
     char16_t grouping = u',';
     std::string order = "MDY";
     char16_t dateSep = u'/';
+    std::u16string currency = u"$";
+    bool currencyLeads = true;
 };
 
 const LocaleInfo& Info(const std::string& name)
@@ -44,6 +48,21 @@ const LocaleInfo& Info(const std::string& name)
             info.decimal = char16_t(d.charAt(0));
         if (g.length() == 1)
             info.grouping = char16_t(g.charAt(0));
+        auto c = sym.getSymbol(icu::DecimalFormatSymbols::kCurrencySymbol);
+        if (c.length() > 0)
+            info.currency.assign(c.getBuffer(), size_t(c.length()));
+    }
+    st = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> cf(icu::NumberFormat::createCurrencyInstance(loc, st));
+    if (auto* dcf = dynamic_cast<icu::DecimalFormat*>(cf.get()); U_SUCCESS(st) && dcf) {
+        icu::UnicodeString pat;
+        dcf->toPattern(pat);
+        const int32_t symbol = pat.indexOf(char16_t(0x00A4));
+        int32_t digit = pat.indexOf(u'#');
+        if (digit < 0 || (pat.indexOf(u'0') >= 0 && pat.indexOf(u'0') < digit))
+            digit = pat.indexOf(u'0');
+        if (symbol >= 0 && digit >= 0)
+            info.currencyLeads = symbol < digit;
     }
     std::unique_ptr<icu::DateFormat> df(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc));
     if (auto* sdf = dynamic_cast<icu::SimpleDateFormat*>(df.get())) {
@@ -261,6 +280,8 @@ char16_t DBLocale::DecimalSeparator() const { return Info(name).decimal; }
 char16_t DBLocale::GroupingSeparator() const { return Info(name).grouping; }
 std::string DBLocale::DateOrder() const { return Info(name).order; }
 char16_t DBLocale::DateSeparator() const { return Info(name).dateSep; }
+unistring DBLocale::CurrencySymbol() const { return Info(name).currency; }
+bool DBLocale::CurrencySymbolLeads() const { return Info(name).currencyLeads; }
 
 DBData DBData::Text(unistring v) { DBData d; d.m_kind = Kind::kText; d.m_text = std::move(v); return d; }
 DBData DBData::Number(double v) { DBData d; d.m_kind = Kind::kNumber; d.m_number = v; return d; }

@@ -5,7 +5,8 @@
 namespace Vireo {
 
 // The character attributes of a run of text. Faces are bits of one 16-bit
-// word; the mask says which members a partial style carries when merged.
+// word; the mask says which members a partial style carries when merged
+// (the face bits of the mask go together).
 class BaseCharacterStyle {
 public:
     using Color = uint32_t; // 0xRRGGBBAA
@@ -16,13 +17,16 @@ public:
         kBold = 0x0100, kItalic = 0x0200, kUnderline = 0x0400, kOutline = 0x0800,
         kHighlight = 0x1000, kCondense = 0x2000, kExtend = 0x4000,
     };
-    enum Mask : uint32_t { kMaskSize = 1, kMaskFace = 2, kMaskColor = 4, kMaskFont = 8, kMaskAll = 15 };
+    enum Mask : uint16_t {
+        kMaskFont = 0x1, kMaskSize = 0x2, kMaskColor = 0x4, kMaskFace = 0x3FB0,
+        kMaskAll = kMaskFont | kMaskSize | kMaskColor | kMaskFace
+    };
 
     float size = 12;
     uint16_t face = 0;
     Color color = 0x000000FF;
     uint16_t font = 0;
-    uint32_t mask = kMaskAll;
+    uint16_t mask = kMaskAll;
 
     // -1 none, 0 upper, 1 lower, 2 title (upper and lower together).
     int GetCaseDirection() const
@@ -38,6 +42,17 @@ public:
         return size == o.size && face == o.face && color == o.color && font == o.font;
     }
     friend bool operator==(const BaseCharacterStyle& a, const BaseCharacterStyle& b) { return a.ConcreteEquality(b); }
+
+    // The mask of the attributes a and b have alike.
+    static uint16_t SameAttributes(const BaseCharacterStyle& a, const BaseCharacterStyle& b)
+    {
+        uint16_t m = 0;
+        if (a.font == b.font) m |= kMaskFont;
+        if (a.size == b.size) m |= kMaskSize;
+        if (a.color == b.color) m |= kMaskColor;
+        if (a.face == b.face) m |= kMaskFace;
+        return m;
+    }
 
     // Takes over the members that o's mask carries.
     void Merge(const BaseCharacterStyle& o)

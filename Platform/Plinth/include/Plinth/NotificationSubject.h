@@ -16,20 +16,26 @@ public:
 
 // Notifies its registered observers, in the order they registered, with
 // the data each gave when registering. An observer may register more than
-// once; each registration is notified.
+// once; each registration is notified. A registration with the flag true
+// is called before Notify returns; the others are held, once each, until
+// ProcessDelayedNotifications.
 class NotificationSubject {
 public:
     NotificationSubject() = default;
     NotificationSubject(const NotificationSubject&) = delete;
     NotificationSubject& operator=(const NotificationSubject&) = delete;
-    virtual ~NotificationSubject() = default;
+    virtual ~NotificationSubject();
 
-    // The flag is kept with the registration; the subject does not read it.
-    void Register(NotificationObserver* observer, bool flag, void* data);
-    // Removes one registration of the observer.
+    void Register(NotificationObserver* observer, bool immediate, void* data);
+    // Removes one registration of the observer, and what is held for it.
     void UnRegister(NotificationObserver* observer);
     void Notify();
     size_t RegistrationCount() const { return m_entries.size(); }
+
+    // Delivers the held notifications in the order they were held; those
+    // held while delivering wait for the next call.
+    static void ProcessDelayedNotifications();
+    static size_t DelayedNotificationCount();
 
 private:
     struct Entry {

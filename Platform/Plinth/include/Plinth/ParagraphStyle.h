@@ -9,7 +9,16 @@ namespace Vireo {
 class ParagraphStyle {
 public:
     enum Justification : int32_t { kDefault = 0, kLeft = 1, kCenter = 2, kRight = 3, kFull = 4 };
+    // Lines are of 16 points.
     enum SpaceUnits : int32_t { kLines = 0, kPoints = 1, kCentimeters = 2, kInches = 3 };
+    enum Direction : int32_t { kLeftToRight = 0, kRightToLeft = 1 };
+    // Which attributes a partial style carries; a spacing bit carries its units too.
+    enum Mask : uint16_t {
+        kMaskLeft = 0x1, kMaskFirstLine = 0x2, kMaskRight = 0x4, kMaskLineSpacing = 0x8, kMaskSpaceBefore = 0x10,
+        kMaskSpaceAfter = 0x20, kMaskAlignment = 0x80, kMaskTabs = 0x100, kMaskDirection = 0x200,
+        kMaskAll = kMaskLeft | kMaskFirstLine | kMaskRight | kMaskLineSpacing | kMaskSpaceBefore | kMaskSpaceAfter
+            | kMaskAlignment | kMaskTabs | kMaskDirection
+    };
 
     struct TabInfo {
         double position = 0;
@@ -29,7 +38,9 @@ public:
     double spaceAfter = 0;
     SpaceUnits spaceAfterUnits = kPoints;
     Justification justification = kLeft;
+    Direction direction = kLeftToRight;
     std::vector<TabInfo> tabs;
+    uint16_t mask = kMaskAll;
 
     // Inserts a tab stop in position order (after stops at the same
     // position); the indexed form answers the index it took.
@@ -44,8 +55,44 @@ public:
     void InsertTab(const TabInfo& tab) { InsertTabIndexed(tab); }
 
     bool HasMargins() const { return leftMargin != 0 || rightMargin != 0 || firstIndent != 0; }
-    friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
-    void Merge(const ParagraphStyle& o) { *this = o; }
+    // The attributes, not the mask.
+    friend bool operator==(const ParagraphStyle& a, const ParagraphStyle& b)
+    {
+        return a.leftMargin == b.leftMargin && a.rightMargin == b.rightMargin && a.firstIndent == b.firstIndent
+            && a.lineSpacing == b.lineSpacing && a.lineSpacingUnits == b.lineSpacingUnits
+            && a.spaceBefore == b.spaceBefore && a.spaceBeforeUnits == b.spaceBeforeUnits
+            && a.spaceAfter == b.spaceAfter && a.spaceAfterUnits == b.spaceAfterUnits
+            && a.justification == b.justification && a.direction == b.direction && a.tabs == b.tabs;
+    }
+    // The mask of the attributes a and b have alike.
+    static uint16_t SameAttributes(const ParagraphStyle& a, const ParagraphStyle& b)
+    {
+        uint16_t m = 0;
+        if (a.leftMargin == b.leftMargin) m |= kMaskLeft;
+        if (a.firstIndent == b.firstIndent) m |= kMaskFirstLine;
+        if (a.rightMargin == b.rightMargin) m |= kMaskRight;
+        if (a.lineSpacing == b.lineSpacing && a.lineSpacingUnits == b.lineSpacingUnits) m |= kMaskLineSpacing;
+        if (a.spaceBefore == b.spaceBefore && a.spaceBeforeUnits == b.spaceBeforeUnits) m |= kMaskSpaceBefore;
+        if (a.spaceAfter == b.spaceAfter && a.spaceAfterUnits == b.spaceAfterUnits) m |= kMaskSpaceAfter;
+        if (a.justification == b.justification) m |= kMaskAlignment;
+        if (a.tabs == b.tabs) m |= kMaskTabs;
+        if (a.direction == b.direction) m |= kMaskDirection;
+        return m;
+    }
+
+    // Takes over the attributes that o's mask carries.
+    void Merge(const ParagraphStyle& o)
+    {
+        if (o.mask & kMaskLeft) leftMargin = o.leftMargin;
+        if (o.mask & kMaskFirstLine) firstIndent = o.firstIndent;
+        if (o.mask & kMaskRight) rightMargin = o.rightMargin;
+        if (o.mask & kMaskLineSpacing) { lineSpacing = o.lineSpacing; lineSpacingUnits = o.lineSpacingUnits; }
+        if (o.mask & kMaskSpaceBefore) { spaceBefore = o.spaceBefore; spaceBeforeUnits = o.spaceBeforeUnits; }
+        if (o.mask & kMaskSpaceAfter) { spaceAfter = o.spaceAfter; spaceAfterUnits = o.spaceAfterUnits; }
+        if (o.mask & kMaskAlignment) justification = o.justification;
+        if (o.mask & kMaskTabs) tabs = o.tabs;
+        if (o.mask & kMaskDirection) direction = o.direction;
+    }
 };
 
 }

@@ -81,6 +81,31 @@ public:
         SetStyle(pos, n, style, false, def, textLenAfter);
     }
 
+    // Drops the runs that start at or past the end of a text of textLen
+    // units (one run stays), those a later run at the same start replaces
+    // and those equal to the run before; answers the mask of the attributes
+    // that are the same over the whole text (T::SameAttributes).
+    uint16_t RefactorStyles(uint32_t textLen)
+    {
+        std::vector<Run> out;
+        for (const Run& r : m_runs) {
+            if (!out.empty() && r.start >= textLen)
+                break;
+            if (!out.empty() && out.back().start == r.start)
+                out.pop_back();
+            if (!out.empty() && out.back().style == r.style)
+                continue;
+            out.push_back(r);
+        }
+        if (!out.empty())
+            out.front().start = 0;
+        m_runs.swap(out);
+        uint16_t uniform = T::kMaskAll;
+        for (size_t i = 1; i < m_runs.size(); ++i)
+            uniform &= T::SameAttributes(m_runs.front().style, m_runs[i].style);
+        return uniform;
+    }
+
     void Delete(uint32_t pos, uint32_t n)
     {
         if (n == 0)

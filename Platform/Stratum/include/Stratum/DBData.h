@@ -19,6 +19,9 @@ struct DBLocale {
     // "MDY", "DMY" or "YMD", and the separator between the parts.
     std::string DateOrder() const;
     char16_t DateSeparator() const;
+    unistring CurrencySymbol() const;
+    // The currency symbol goes before the amount.
+    bool CurrencySymbolLeads() const;
 };
 
 // One value of a field or a calculation. Dates are day numbers (1 is

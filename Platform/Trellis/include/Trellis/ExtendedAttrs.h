@@ -18,6 +18,8 @@ struct TNumericStyle {
         kThousandsSeparator = 0x0002,
         kSymbolLeading = 0x0004,
         kSymbolSpaced = 0x0400,
+        // The symbol came from the locale, which puts it before the amount.
+        kLocaleSymbolLeads = 0x0800,
         kFixedDecimals = 0x0008,
         kUseNegativeColor = 0x1000,
         kBlankIfZero = 0x2000,

@@ -60,7 +60,7 @@ public:
         friend bool operator==(const Gradient&, const Gradient&) = default;
     };
     struct Length {
-        enum Unit : uint8_t { kPoints = 0, kPercent = 1 };
+        enum Unit : uint8_t { kPercent = 1, kPoints = 6 };
         float value = 0;
         Unit unit = kPoints;
         friend bool operator==(const Length&, const Length&) = default;
@@ -75,8 +75,10 @@ public:
     using Value = std::variant<Color, Gradient, Length, std::string, Image>;
 
     void Set(Component c, State s, Property p, Value v) { m_values.insert_or_assign(KeyOf(c, s, p), std::move(v)); }
+    // Removes the value.
     void Clear(Component c, State s, Property p) { m_values.erase(KeyOf(c, s, p)); }
     const Value* Get(Component c, State s, Property p) const;
+    bool Has(Component c, State s, Property p) const { return m_values.count(KeyOf(c, s, p)) != 0; }
     bool IsEmpty() const { return m_values.empty(); }
     // Values of o replace those here.
     void Merge(const TNStyle& o);

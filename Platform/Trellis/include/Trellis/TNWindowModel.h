@@ -30,6 +30,8 @@ public:
     // kFlagToggleControls: the bottom bar shows its zoom and mode controls
     // (every window unless its options clear it).
     enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20,
+        // Layout mode shows the page with its paper margins.
+        kFlagPaperMargins = 0x100,
         kFlagToggleControls = 0x80000,
         // Insert from Index shows the words of a text field's index.
         kFlagIndexWords = 0x400000 };

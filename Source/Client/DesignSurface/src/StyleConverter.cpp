@@ -32,6 +32,15 @@ Vireo::Coord StyleConverter::ConvertLength(const StyleValues::Length& l, bool ho
     return l.value / 100 * (horizontal ? m_rect->width : m_rect->height);
 }
 
+double StyleConverter::Convert(const Vireo::TNStyle::Length& l, Vireo::TNStyle::Property p) const
+{
+    using S = Vireo::TNStyle;
+    StyleValues::Length length;
+    length.value = l.value;
+    length.unit = l.unit == S::Length::kPercent ? StyleValues::Length::kPercent : StyleValues::Length::kPoints;
+    return double(ConvertLength(length, p != S::kPaddingTop && p != S::kPaddingBottom));
+}
+
 RenderLength StyleConverter::GetValueRenderLength(const StyleValues::Length& l) const
 {
     if (l.isAuto)

@@ -38,6 +38,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
+#include "Plinth/NotificationSubject.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/HBEncryptionHandler.h"
@@ -332,6 +333,7 @@ void CTNNovaApp::Idle(bool modal)
         m_session->OnIdle(modal);
     if (sExitNutshell)
         return;
+    Vireo::NotificationSubject::ProcessDelayedNotifications();
     if (SCRIPT_IsRunning() && !modal)
         return;
     if ((GlobalNeeds & kNeedsMenuUpdate) && !(GlobalNeeds & kNeedsInCommand))

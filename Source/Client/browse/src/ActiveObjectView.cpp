@@ -132,7 +132,7 @@ void ActiveObjectView::SetLayoutView(LayoutView* view)
         old->UnRegister(this);
     m_layoutView = view;
     if (view)
-        view->Register(this, false, nullptr);
+        view->Register(this, true, nullptr);
 }
 
 LayoutView* ActiveObjectView::GetLayoutView() const { return m_layoutView.get(); }

@@ -3,11 +3,15 @@
 #include "layoutmode/Prop.h"
 #include "layoutmode/TSelectionAttrs.h"
 
+#include "layoutmode/SelectionPropMgr.h"
+#include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "Stratum/DBField.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +45,59 @@ bool ApplyFieldBit(const Prop& prop, F& field)
     return true;
 }
 
+// Auto-complete offers the values of the field's index: a stored field
+// without one has to be indexed.
+bool NeedsIndexForAutoComplete(const TNDocWindow& window, const F& field)
+{
+    Vireo::DBFieldDefinition def;
+    return Vireo::ActiveObjectBase::ResolveField(window, field, def) && def.IsStored() && !def.IsIndexed();
+}
+
+bool ApplyAutoComplete(const PropFieldFormatter& formatter, const Prop& prop, F& field, const TNDocWindow& window)
+{
+    Vireo::DBFieldDefinition def;
+    if (!Vireo::ActiveObjectBase::ResolveField(window, field, def))
+        return false;
+    const uint8_t display = field.GetDisplayType();
+    const bool dataType = def.dataType >= Vireo::DBDataType::kNumber && def.dataType <= Vireo::DBDataType::kTimestamp;
+    if (def.kind != Vireo::DBFieldDefinition::kNormal || def.dataType == Vireo::DBDataType::kContainer
+        || display == F::kConcealed || (dataType && display != F::kDropDownList))
+        return false;
+    const bool on = prop.GetValueBool();
+    if (on && !formatter.ValidateAutoComplete(field, window))
+        return false;
+    field.SetFieldFlags(on ? field.GetFieldFlags() | F::kAutoComplete : field.GetFieldFlags() & ~uint32_t(F::kAutoComplete));
+    return true;
+}
+
+}
+
+bool PropFieldFormatter::ValidateAutoComplete(const F& field, const TNDocWindow& window) const
+{
+    if (!mFirstInPass)
+        return mAutoCompleteAllowed;
+    mFirstInPass = false;
+    mAutoCompleteAllowed = true;
+    if (field.GetDisplayType() != F::kEditBox && field.GetDisplayType() != F::kCalendar)
+        return mAutoCompleteAllowed;
+    const Prop* multiple = window.GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kSelectionContainsMultipleItems);
+    if (!multiple || !multiple->GetValueBool()) {
+        if (NeedsIndexForAutoComplete(window, field))
+            mAutoCompleteAllowed = TNError::ConfirmAlert(TNError(int16_t(3860))) == 1;
+        return mAutoCompleteAllowed;
+    }
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return mAutoCompleteAllowed;
+    const auto objects = layout->GetObjectStore().GetAllObjects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        const auto* selected = dynamic_cast<const F*>(*it);
+        if (!selected || !selected->HasFlag(Vireo::LayoutObject::kSelected) || !NeedsIndexForAutoComplete(window, *selected))
+            continue;
+        mAutoCompleteAllowed = TNError::ConfirmAlert(TNError(int16_t(3861))) == 1;
+        break;
+    }
+    return mAutoCompleteAllowed;
 }
 
 const PropFieldFormatter& PropFieldFormatter::GetFormatter()
@@ -71,6 +128,11 @@ bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& 
 {
     auto* field = dynamic_cast<F*>(&object);
     const std::string& name = prop.GetName();
+    if (field && window && name == PropBase::kFieldAutoComplete) {
+        ApplyAutoComplete(*this, prop, *field, *window);
+        mNeedsLayoutViewUpdate = true;
+        return true;
+    }
     const bool from = name == PropBase::kFieldRepetitionsFrom, to = name == PropBase::kFieldRepetitionsTo;
     if (!field || !window || (!from && !to && name != PropBase::kFieldRepsAreVertical))
         return false;

@@ -13,8 +13,10 @@
 #include "layoutmode/PropTimeFormatter.h"
 
 #include "layoutmode/Prop.h"
+#include "DesignSurface/StyleConverter.h"
 
 #include "Trellis/LayoutObject.h"
+#include "Trellis/ObjectStyle.h"
 
 bool PropFormatter::CanApplyFormat(const Prop&, const Vireo::LayoutObject& object) const
 {
@@ -142,4 +144,27 @@ void PropFormatter::TranslateComponentAndState(int32_t subObjectType, int32_t st
         state = StateOf(stateBits, true);
         return;
     }
+}
+
+void PropFormatter::ConvertLengthUnitToPoint(Vireo::ObjectStyle& style, S::Component component, S::State state,
+    const Vireo::CoordRect& rect, S::Property property) const
+{
+    const S::Value* value = style.local.Get(component, state, property);
+    const S::Length* length = value ? std::get_if<S::Length>(value) : nullptr;
+    if (!length)
+        return;
+    const StyleConverter converter(rect, StyleValues());
+    style.local.Set(component, state, property, S::Length { float(converter.Convert(*length, property)), S::Length::kPoints });
+}
+
+bool PropFormatter::ExchangeFormats(Vireo::LayoutObject& object, const std::function<bool(Vireo::BaseExtendedAttrs&)>& apply)
+{
+    using LO = Vireo::LayoutObject;
+    if (object.GetKind() != LO::kField && object.GetKind() != LO::kText)
+        return false;
+    Vireo::BaseExtendedAttrs record = object.GetBaseExtendedAttrs();
+    if (!apply(record))
+        return false;
+    object.GetBaseExtendedAttrs() = record;
+    return true;
 }

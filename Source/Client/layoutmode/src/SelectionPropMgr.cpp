@@ -4,13 +4,17 @@
 #include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroupDefinition.h"
 #include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropNumberFormatter.h"
 #include "layoutmode/PropParagraphFormatter.h"
 #include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/RulerUnits.h"
+#include "app/TNCustomMenusDirector.h"
+#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
 
+#include "Stratum/DBData.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
@@ -82,6 +86,15 @@ Vireo::BaseCharacterStyle::Color RGBAOf(const Vireo::TNStyle::Color& c)
 {
     auto channel = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return channel(c.red) << 24 | channel(c.green) << 16 | channel(c.blue) << 8 | channel(c.alpha);
+}
+
+// The text-style command the window's status area offers while text is edited.
+constexpr uint32_t kTextStyleCommand = 49198;
+
+bool IsTextStyleCommandEnabled(const TNDocWindow& window)
+{
+    DocWindowStatusController* status = window.GetStatusController();
+    return status && status->IsCommandEnabled(kTextStyleCommand);
 }
 
 Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
@@ -221,6 +234,15 @@ void SelectionPropMgr::ReadTextProperties()
     for (auto [key, bit] : kFaceKeys)
         pass(key, faceMixed, [&, bit = bit](Prop& p) { p.AddValueBool(style.face & bit); });
     pass(PropBase::kTextStylePlain, faceMixed, [&](Prop& p) { p.AddValueBool(style.face == 0); });
+    Prop& command = *m_props.GetProp(PropBase::kTextMenuCommand);
+    command.PrepareForUpdate();
+    command.AddValueBool(IsTextStyleCommandEnabled(m_window));
+    command.FinalizeAfterUpdate();
+    // A custom menu set without the text-style command locks the inspector
+    // while text is edited.
+    const TNCustomMenusDirector* menus = TNCustomMenusDirector::Existing();
+    if (editing && menus && menus->IsCustomMenuSetInstalled() && !menus->IsCommandPresentInMenuBar(kTextStyleCommand))
+        m_props.ForEach([](const std::string&, PropBase& prop) { prop.SetApplicable(false); });
 }
 
 void SelectionPropMgr::PrepareForUpdate(AnalysisType type)
@@ -249,6 +271,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
 {
     if (m_analysisType == kAnalysisNone && !force)
         return;
+    Vireo::NotificationSubject::ProcessDelayedNotifications();
     const AnalysisType type = m_analysisType == kAnalysisPositionAndSize ? kAnalysisPositionAndSize : kAnalysisAll;
     PrepareForUpdate(type);
     m_topLevelCount = m_segmentCount = m_buttonBarCount = 0;
@@ -278,6 +301,8 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             }
         }
     }
+    if (type == kAnalysisAll)
+        m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
     m_analysisType = kAnalysisNone;
     FinalizeAfterUpdate(type);
 }
@@ -285,8 +310,9 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
 void SelectionPropMgr::AddObjectPositionAndSizeProperties(const Vireo::CoordRect& rect, bool partlyApplicable)
 {
     const int16_t units = m_window.GetRulerUnits();
-    const double left = double(rect.left), top = double(rect.top), width = double(rect.width),
-                 height = double(rect.height);
+    const Vireo::CoordRect margins = PaperMarginsShown(false);
+    const double left = double(rect.left + margins.left), top = double(rect.top + margins.top),
+                 width = double(rect.width), height = double(rect.height);
     const std::pair<PropBase::Key, double> values[] = { { PropBase::kObjectPositionLeft, PixelsToUnits(m_window, left, units, false) },
         { PropBase::kObjectPositionRight, PixelsToUnits(m_window, left + width, units, false) },
         { PropBase::kObjectPositionTop, PixelsToUnits(m_window, top, units, true) },
@@ -304,7 +330,39 @@ void SelectionPropMgr::AddObjectPositionAndSizeProperties(const Vireo::CoordRect
             m_props.GetProp(key)->SetApplicable(false);
 }
 
-void SelectionPropMgr::SetSizingPosition(Vireo::CoordRect rect, bool)
+Vireo::CoordRect SelectionPropMgr::PaperMarginsShown(bool force) const
+{
+    Vireo::CoordRect margins { 0, 0, 0, 0 };
+    if (force || m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins))
+        m_window.GetPaperMargins(margins);
+    return margins;
+}
+
+void SelectionPropMgr::UpdateDefaultNumberFormat()
+{
+    const auto& layout = m_window.GetLayout();
+    if (m_numberFormatGuard != 0 || !layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
+        return;
+    Prop& format = *m_props.GetProp(PropBase::kNumFormatTypeCombined);
+    const Prop& currency = *m_props.GetProp(PropBase::kNumCurrencySymbol);
+    if (format.GetMixed() || currency.GetMixed())
+        return;
+    ++m_numberFormatGuard;
+    const Vireo::DBLocale& locale = PropNumberFormatter::WindowLocale(m_window);
+    const uint16_t type = format.GetValueUShort();
+    const Vireo::unistring& symbol = currency.GetValueUnistring();
+    if (type & Vireo::TNumericStyle::kCurrency) {
+        if (symbol == u"#")
+            format.SetValueUShort(0, true);
+    } else if (!(type & Vireo::TNumericStyle::kFormatTypeMask)) {
+        if (symbol == locale.CurrencySymbol()
+            && (m_props.GetProp(PropBase::kNumSymbolPosition)->GetValueUShort() & Vireo::TNumericStyle::kSymbolLeading))
+            format.SetValueUShort(locale.CurrencySymbolLeads() ? 0xA04 : 0x204, true);
+    }
+    --m_numberFormatGuard;
+}
+
+void SelectionPropMgr::SetSizingPosition(Vireo::CoordRect rect, bool addMargins)
 {
     double left = double(rect.left), top = double(rect.top), width = double(rect.width), height = double(rect.height);
     if (std::fabs(float(left)) < 0.0001f) {
@@ -317,6 +375,9 @@ void SelectionPropMgr::SetSizingPosition(Vireo::CoordRect rect, bool)
     }
     if (left < 0 || top < 0)
         left = top = width = height = 0;
+    const Vireo::CoordRect margins = PaperMarginsShown(addMargins);
+    left += double(margins.left);
+    top += double(margins.top);
     const int16_t units = m_window.GetRulerUnits();
     auto shown = [&](double points, bool vertical) {
         const double v = PixelsToUnits(m_window, points, units, vertical);
@@ -329,6 +390,7 @@ void SelectionPropMgr::SetSizingPosition(Vireo::CoordRect rect, bool)
         { PropBase::kObjectSizeW, shown(width, false) }, { PropBase::kObjectSizeH, shown(height, true) } };
     for (auto [key, value] : values)
         m_props.GetProp(key)->SetValueFloat(float(value), true);
+    Vireo::NotificationSubject::ProcessDelayedNotifications();
 }
 
 int32_t SelectionPropMgr::GetLabelState() const { return m_props.GetProp(PropBase::kObjectAccLabelState)->GetValueInt(); }

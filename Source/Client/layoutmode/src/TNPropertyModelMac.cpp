@@ -89,7 +89,7 @@ void TNPropertyModelMac::Listen(bool on)
     for (PropGroupBase* group : { SelectionGroup(), WindowGroup() })
         group->ForEach([this, on](const std::string&, PropBase& prop) {
             if (on)
-                prop.Register(this, false, nullptr);
+                prop.Register(this, true, nullptr);
             else
                 prop.UnRegister(this);
         });

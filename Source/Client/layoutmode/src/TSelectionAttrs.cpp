@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr uint16_t kVersion = 1;
+// 2: the character mask's bits as the text library has them, the
+// paragraph mask and direction.
+constexpr uint16_t kVersion = 2;
 // More attributes than any kind has: a damaged count.
 constexpr uint16_t kMaxAttributes = 256;
 
@@ -110,13 +112,26 @@ void WriteText(Vireo::SwapOStream& out, const Vireo::CharacterStyle& s)
     out.PutUInt32(s.mask);
 }
 
-void ReadText(Vireo::SwapIStream& in, Vireo::CharacterStyle& s)
+// Version 1 masks were 1 size, 2 face, 4 colour, 8 font.
+uint16_t MaskOfVersion1(uint32_t old)
+{
+    using M = Vireo::BaseCharacterStyle::Mask;
+    uint16_t mask = 0;
+    if (old & 1) mask |= M::kMaskSize;
+    if (old & 2) mask |= M::kMaskFace;
+    if (old & 4) mask |= M::kMaskColor;
+    if (old & 8) mask |= M::kMaskFont;
+    return mask;
+}
+
+void ReadText(Vireo::SwapIStream& in, Vireo::CharacterStyle& s, uint16_t version)
 {
     s.size = in.GetFloat();
     s.face = in.GetUInt16();
     s.color = in.GetUInt32();
     s.font = in.GetUInt16();
-    s.mask = in.GetUInt32();
+    const uint32_t mask = in.GetUInt32();
+    s.mask = version == 1 ? MaskOfVersion1(mask) : uint16_t(mask & Vireo::BaseCharacterStyle::kMaskAll);
 }
 
 void WritePara(Vireo::SwapOStream& out, const Vireo::ParagraphStyle& p)
@@ -138,9 +153,12 @@ void WritePara(Vireo::SwapOStream& out, const Vireo::ParagraphStyle& p)
         out.PutUInt16(tab.fill);
         out.PutUInt16(tab.alignChar);
     }
+    out.PutUInt32(uint32_t(p.direction));
+    out.PutUInt16(p.mask);
 }
 
-bool ReadPara(Vireo::SwapIStream& in, Vireo::ParagraphStyle& p)
+// Version 1 kept no paragraph mask: nothing was set.
+bool ReadPara(Vireo::SwapIStream& in, Vireo::ParagraphStyle& p, uint16_t version)
 {
     using P = Vireo::ParagraphStyle;
     auto units = [&in] {
@@ -170,6 +188,12 @@ bool ReadPara(Vireo::SwapIStream& in, Vireo::ParagraphStyle& p)
         tab.alignChar = char16_t(in.GetUInt16());
         p.tabs.push_back(tab);
     }
+    p.direction = P::kLeftToRight;
+    p.mask = 0;
+    if (version >= 2) {
+        p.direction = in.GetUInt32() == P::kRightToLeft ? P::kRightToLeft : P::kLeftToRight;
+        p.mask = uint16_t(in.GetUInt16() & P::kMaskAll);
+    }
     return !in.Failed();
 }
 
@@ -179,6 +203,7 @@ TSelectionAttrs::TSelectionAttrs()
     : m_field(std::make_unique<Vireo::FieldLayoutObject>()), m_portal(std::make_unique<Vireo::PortalLayoutObject>())
 {
     m_text.mask = 0;
+    m_para.mask = 0;
 }
 
 TSelectionAttrs::TSelectionAttrs(const TSelectionAttrs& other) { *this = other; }
@@ -192,7 +217,6 @@ TSelectionAttrs& TSelectionAttrs::operator=(const TSelectionAttrs& other)
         return *this;
     m_text = other.m_text;
     m_para = other.m_para;
-    m_paraMask = other.m_paraMask;
     m_objectFlags = other.m_objectFlags;
     m_pictFormat = other.m_pictFormat;
     m_formats = other.m_formats;
@@ -212,7 +236,12 @@ void TSelectionAttrs::SetTextStyle(const Vireo::CharacterStyle& style, Vireo::TN
 
 const Vireo::ParagraphStyle& TSelectionAttrs::GetParaStyle(Vireo::TNStyle::State) const { return m_para; }
 
-void TSelectionAttrs::SetParaStyle(const Vireo::ParagraphStyle& style, Vireo::TNStyle::State) { m_para = style; }
+void TSelectionAttrs::SetParaStyle(const Vireo::ParagraphStyle& style, Vireo::TNStyle::State)
+{
+    const uint16_t mask = m_para.mask;
+    m_para = style;
+    m_para.mask = mask;
+}
 
 void TSelectionAttrs::SetFieldObject(std::unique_ptr<Vireo::FieldLayoutObject> field)
 {
@@ -250,10 +279,12 @@ void TSelectionAttrs::CopyKind(const TSelectionAttrs& other, uint8_t kind)
             m_field->GetStyle().local.SetTextVerticalAlign(S::kSelf, S::kNormal, align);
         break;
     }
-    case 18:
-        m_para.Merge(other.m_para);
-        m_paraMask |= other.m_paraMask;
+    case 18: {
+        const uint16_t mask = uint16_t(m_para.mask | other.m_para.mask);
+        m_para = other.m_para;
+        m_para.mask = mask;
         break;
+    }
     case 19:
         m_text.Merge(other.m_text);
         break;
@@ -312,7 +343,8 @@ bool TSelectionAttrs::Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extende
 {
     if (main.Failed())
         return false;
-    if (main.GetUInt16() != kVersion) {
+    const uint16_t version = main.GetUInt16();
+    if (version < 1 || version > kVersion) {
         main.SetFailed();
         return false;
     }
@@ -321,8 +353,8 @@ bool TSelectionAttrs::Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extende
     bool read = ReadFormats(main, m_formats);
     Vireo::CharacterStyle text;
     Vireo::ParagraphStyle para;
-    ReadText(main, text);
-    read = ReadPara(main, para) && read;
+    ReadText(main, text, version);
+    read = ReadPara(main, para, version) && read;
     m_text = text;
     m_para = para;
     if (!read)

@@ -1,18 +1,27 @@
-// The formatters of anchors, sliding, quick find and picture format on
-// objects of a layout store, and the sub-object and state translation.
+// The formatters of anchors, sliding, quick find, picture format and data
+// formats on objects of a layout store, and the sub-object and state
+// translation.
 #include "layoutmode/PropAnchorFormatter.h"
+#include "layoutmode/PropDateFormatter.h"
 #include "layoutmode/PropFieldFormatter.h"
 #include "layoutmode/PropGraphicFormatter.h"
+#include "layoutmode/PropNumberFormatter.h"
 #include "layoutmode/PropQuickFindFormatter.h"
 #include "layoutmode/PropSlidingFormatter.h"
+#include "layoutmode/PropTimeFormatter.h"
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/TSelectionAttrs.h"
 
+#include "framework/XResString.h"
+
+#include "Stratum/DBData.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ObjectStyle.h"
 #include "Trellis/LayoutObjectStore.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -169,6 +178,169 @@ TEST_F(PropFormatterTest, FieldSwitchesReachTheFieldsFlags)
     EXPECT_TRUE(field.GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete);
     EXPECT_FALSE(fields.ApplyFormat(*Switch(PropBase::kFieldAutoComplete, true), &Object(Add(LO::kText)), nullptr))
         << "not a field";
+}
+
+std::unique_ptr<PropUShort> UShort(PropBase::Key key, uint16_t value)
+{
+    auto prop = std::make_unique<PropUShort>(key, nullptr);
+    prop->SetValueUShort(value);
+    return prop;
+}
+
+std::unique_ptr<PropUChar> UChar(PropBase::Key key, uint8_t value)
+{
+    auto prop = std::make_unique<PropUChar>(key, nullptr);
+    prop->SetValueUChar(value);
+    return prop;
+}
+
+std::unique_ptr<PropUnistring> Text(PropBase::Key key, const char16_t* text)
+{
+    auto prop = std::make_unique<PropUnistring>(key, nullptr);
+    prop->SetValueUnistring(Vireo::unistring(text));
+    return prop;
+}
+
+TEST_F(PropFormatterTest, DateKeysReachTheFieldsDateStyleAndSeparatorsTheirSpecialEntries)
+{
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(Add(LO::kField)));
+    const PropDateFormatter& dates = PropDateFormatter::GetFormatter();
+    const Vireo::TDateStyle& date = field.GetBaseExtendedAttrs().date;
+    const struct {
+        std::unique_ptr<Prop> prop;
+        std::function<bool()> check;
+    } cases[] = {
+        { UShort(PropBase::kDateFormatType, 0x0104),
+            [&] { return date.formatType == 4; } },
+        { UShort(PropBase::kDateElement2, 3),
+            [&] { return date.elements[2] == 3; } },
+        { UChar(PropBase::kDateDayStyle, 1),
+            [&] { return date.dayStyle == 1; } },
+        { UShort(PropBase::kDateFormatAsSep, u'-'),
+            [&] { return date.separator == u'-'; } },
+        { Text(PropBase::kDateElementSep1, XGetResString(329, 207).c_str()), [&] { return date.separators[1].empty(); } },
+        { Text(PropBase::kDateElementSep2, XGetResString(329, 208).c_str()), [&] { return date.separators[2] == u" "; } },
+        { Text(PropBase::kDateElementSep4, u"0123456789"), [&] { return date.separators[4] == u"01234567"; } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(dates.ApplyFormat(*c.prop, &field, nullptr)) << c.prop->GetName();
+        EXPECT_TRUE(c.check()) << c.prop->GetName();
+    }
+    EXPECT_FALSE(dates.ApplyFormat(*Switch(PropBase::kNumBlankIfZero, true), &field, nullptr)) << "not a date key";
+    EXPECT_FALSE(dates.ApplyFormat(*cases[0].prop, &Object(Add(LO::kRectangle)), nullptr)) << "shows no data";
+
+    TSelectionAttrs attrs;
+    EXPECT_TRUE(dates.ApplyFormat(*cases[1].prop, attrs, nullptr));
+    EXPECT_EQ(attrs.GetExtendedAttrs().date.elements[2], 3u) << "the attributes new objects take";
+}
+
+std::unique_ptr<PropColor> NegativeColor(const Vireo::TNStyle::Color& color)
+{
+    auto prop = std::make_unique<PropColor>(PropBase::kNumNegativeColor, nullptr);
+    prop->SetValueColor(color);
+    return prop;
+}
+
+TEST_F(PropFormatterTest, NumberAndTimeKeysSetTheirBitsAndCutTheirTexts)
+{
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(Add(LO::kField)));
+    const Vireo::TNumericStyle& number = field.GetBaseExtendedAttrs().number;
+    const Vireo::TTimeStyle& time = field.GetBaseExtendedAttrs().time;
+    const PropFormatter& numbers = PropNumberFormatter::GetFormatter();
+    const PropFormatter& times = PropTimeFormatter::GetFormatter();
+    Vireo::TNStyle::Color red;
+    red.red = red.alpha = 1;
+    const struct {
+        const PropFormatter& formatter;
+        std::unique_ptr<Prop> prop;
+        uint16_t flagsBefore;
+        std::function<bool()> check;
+    } cases[] = {
+        { numbers, UShort(PropBase::kNumFormatTypeCombined, 0x0010),
+            0x0331 | 0x0002, [&] { return number.flags == (0x0010 | 0x0002); } },
+        { numbers, Switch(PropBase::kNumFixedDecimalPt, true), 0x0101, [&] { return number.flags == 0x0008; } },
+        { numbers, Switch(PropBase::kNumFixedDecimalPt, false), 0x0108, [&] { return number.flags == 0x0100; } },
+        { numbers, UShort(PropBase::kNumSymbolPosition, 0x0400),
+            0x0C04, [&] { return number.flags == 0x0400; } },
+        { numbers, Switch(PropBase::kNumThousandsSep, true), 0x00C0, [&] { return number.flags == 0x0002; } },
+        { numbers, Switch(PropBase::kNumUseThousandsSepKanji, true), 0x0082, [&] { return number.flags == 0x0042; } },
+        { numbers, Switch(PropBase::kNumBlankIfZero, false), 0x2000, [&] { return number.flags == 0; } },
+        { numbers, Text(PropBase::kNumBoolTrueString, u"Certainly!"), 0, [&] { return number.trueText == u"Certain"; } },
+        { numbers, Text(PropBase::kNumCurrencySymbol, u"EURxyzw"), 0, [&] { return number.currency == u"EURxy"; } },
+        { numbers, NegativeColor(red), 0, [&] { return number.flags == 0x1000 && number.negativeColor == 0xFF0000FFu; } },
+        { times, UShort(PropBase::kTimeFormatType, 0x0002), 0x060F | 0x0080,
+            [&] { return time.flags == (0x0002 | 0x0080); } },
+        { times, Switch(PropBase::kTime24HrNotation, true), 0, [&] { return time.flags == 0x0010; } },
+        { times, Text(PropBase::kTimeAMPMString, u"Uhr Uhr Uhr"), 0, [&] { return time.suffix24 == u"Uhr Uhr U"; } },
+        { times, Text(PropBase::kTimePMString, u"afternoon"), 0, [&] { return time.pmText == u"afterno"; } },
+    };
+    for (const auto& c : cases) {
+        field.GetBaseExtendedAttrs().number.flags = c.flagsBefore;
+        field.GetBaseExtendedAttrs().time.flags = c.flagsBefore;
+        EXPECT_TRUE(c.formatter.ApplyFormat(*c.prop, &field, nullptr)) << c.prop->GetName();
+        EXPECT_TRUE(c.check()) << c.prop->GetName() << " flags " << number.flags << " " << time.flags;
+    }
+    EXPECT_FALSE(numbers.ApplyFormat(*Switch(PropBase::kNumPercent, true), &field, nullptr)) << "no rule";
+    EXPECT_FALSE(times.ApplyFormat(*Switch(PropBase::kNumBlankIfZero, true), &field, nullptr));
+}
+
+TEST(PropNumberFormatterTest, TheCurrencySymbolKeepsInStepWithTheFormatType)
+{
+    using N = Vireo::TNumericStyle;
+    const Vireo::DBLocale locale { "en_US" };
+    const Vireo::unistring dollar = locale.CurrencySymbol();
+    ASSERT_EQ(dollar, u"$");
+    const struct {
+        uint16_t flags;
+        const char16_t* symbol;
+        bool fromType;
+        uint16_t flagsAfter;
+        const char16_t* symbolAfter;
+    } cases[] = {
+        { N::kCurrency, u"#", true, N::kCurrency | N::kLocaleSymbolLeads, u"$" },   // the locale's symbol in place
+        { N::kCurrency | 0x0131, u"#", false, N::kSymbolLeading, u"#" },
+        { N::kCurrency, u"€", true, N::kCurrency, u"€" },                           // a symbol of its own stays
+        { 0, u"$", true, 0, u"#" },                                                 // left the currency format
+        { N::kLocaleSymbolLeads, u"$", false, N::kCurrency | N::kSymbolLeading | N::kLocaleSymbolLeads, u"$" },
+        { N::kDecimal, u"$", true, N::kDecimal, u"$" },
+    };
+    for (const auto& c : cases) {
+        N number;
+        number.flags = c.flags;
+        number.currency = c.symbol;
+        PropNumberFormatter::UpdateCurrencySymbol(number, locale, c.fromType);
+        EXPECT_EQ(number.flags, c.flagsAfter) << c.flags << " " << c.fromType;
+        EXPECT_EQ(number.currency, Vireo::unistring(c.symbolAfter)) << c.flags << " " << c.fromType;
+    }
+}
+
+TEST_F(PropFormatterTest, ALengthIsRewrittenInPointsAgainstTheRectangle)
+{
+    using S = Vireo::TNStyle;
+    Vireo::ObjectStyle style;
+    style.local.Set(S::kContents, S::kHover, S::kPaddingLeft, S::Length { 10, S::Length::kPercent });
+    style.local.Set(S::kContents, S::kHover, S::kPaddingTop, S::Length { 50, S::Length::kPercent });
+    style.local.Set(S::kText, S::kNormal, S::kPaddingLeft, S::Length { 7, S::Length::kPoints });
+    const Vireo::CoordRect rect { 0, 0, 200, 40 };
+    const PropFormatter& formatter = PropNumberFormatter::GetFormatter();
+    for (S::Property p : { S::kPaddingLeft, S::kPaddingTop })
+        formatter.ConvertLengthUnitToPoint(style, S::kContents, S::kHover, rect, p);
+    formatter.ConvertLengthUnitToPoint(style, S::kText, S::kNormal, rect, S::kPaddingLeft);
+    formatter.ConvertLengthUnitToPoint(style, S::kText, S::kNormal, rect, S::kPaddingRight);
+    const struct {
+        S::Component c;
+        S::State s;
+        S::Property p;
+        float points;
+    } expected[] = { { S::kContents, S::kHover, S::kPaddingLeft, 20 }, { S::kContents, S::kHover, S::kPaddingTop, 20 },
+        { S::kText, S::kNormal, S::kPaddingLeft, 7 } };
+    for (const auto& e : expected) {
+        const auto* length = std::get_if<S::Length>(style.local.Get(e.c, e.s, e.p));
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(*length, (S::Length { e.points, S::Length::kPoints })) << S::PropertyName(e.p);
+        EXPECT_EQ(int(length->unit), 6);
+    }
+    EXPECT_FALSE(style.local.Has(S::kText, S::kNormal, S::kPaddingRight)) << "no length of its own: none made";
 }
 
 TEST(TranslateComponentAndStateTest, TheInspectorsChoiceNamesAComponentAndAState)

@@ -8,26 +8,33 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/PropFieldFormatter.h"
 #include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropNumberFormatter.h"
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "text/XGraphicsTextEmulation.h"
 
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNumber.h"
 #include "Stratum/DBAuthenticationInfo.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
 #include "Stratum/SwapOStream.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -542,6 +549,160 @@ TEST_F(StoredDefaultsTest, AReadOnlyOpeningLeavesADamagedEntryAsItIs)
     ASSERT_TRUE(m_session.CloseWindow(*w, true));
     m_session.CloseFileUser(m_file);
     EXPECT_EQ(ReadAll(path), before);
+}
+
+}
+
+namespace {
+
+// Five fields of an unindexed text field of the patients on the form.
+class AutoCompleteTest : public SelectionPropMgrTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout&) override
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+        uint64_t field = 0;
+        ASSERT_FALSE(schema.CreateField(table, u"Remarks", Vireo::DBFieldDefinition(), field));
+    }
+    std::vector<Vireo::FieldLayoutObject*> AddRemarkFields(int count)
+    {
+        std::vector<Vireo::FieldLayoutObject*> fields;
+        Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+        for (int i = 0; i < count; ++i) {
+            LO::Key key = 0;
+            EXPECT_FALSE(store.AddObject(LO::Create(LO::kField), LO::kNoObjectKey, &key));
+            auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(key));
+            field.SetFieldName(u"Patients::Remarks");
+            store.SetFlags(key, field.GetFlags() | LO::kSelected);
+            fields.push_back(&field);
+        }
+        return fields;
+    }
+};
+
+TEST_F(AutoCompleteTest, TurningAutoCompleteOnAsksOncePerPass)
+{
+    NSModalAnswers::clear();
+    const auto fields = AddRemarkFields(5);
+    m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kSelectionContainsMultipleItems)->SetValueBool(true, true);
+    const PropFieldFormatter& formatter = PropFieldFormatter::GetFormatter();
+    PropBool on(PropBase::kFieldAutoComplete, &formatter);
+    on.SetValueBool(true);
+    // The alert's second button allows.
+    for (NSModalResponse answer : { NSAlertSecondButtonReturn, NSAlertFirstButtonReturn }) {
+        for (auto* field : fields)
+            field->SetFieldFlags(0);
+        NSModalAnswers::push({ answer, 0, {} });
+        PropFormatter::ResetAllFormatters();
+        for (auto* field : fields)
+            EXPECT_TRUE(formatter.ApplyFormat(on, field, m_w));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
+        for (auto* field : fields)
+            EXPECT_EQ(bool(field->GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete), answer == NSAlertSecondButtonReturn)
+                << answer;
+        EXPECT_TRUE(formatter.GetNeedsLayoutViewUpdate());
+    }
+
+    // Turning it off, or a field whose display cannot complete, asks nothing.
+    PropBool off(PropBase::kFieldAutoComplete, &formatter);
+    off.SetValueBool(false);
+    fields[0]->SetFieldFlags(Vireo::FieldLayoutObject::kAutoComplete);
+    PropFormatter::ResetAllFormatters();
+    EXPECT_TRUE(formatter.ApplyFormat(off, fields[0], m_w));
+    EXPECT_FALSE(fields[0]->GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete);
+    fields[1]->SetFieldFlags(0);
+    fields[1]->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
+    EXPECT_TRUE(formatter.ApplyFormat(on, fields[1], m_w)) << "matched, nothing changed";
+    EXPECT_FALSE(fields[1]->GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete);
+}
+
+TEST_F(AutoCompleteTest, OneFieldAsksAboutItsOwnDefinition)
+{
+    NSModalAnswers::clear();
+    auto* field = AddRemarkFields(1).front();
+    const PropFieldFormatter& formatter = PropFieldFormatter::GetFormatter();
+    PropBool on(PropBase::kFieldAutoComplete, &formatter);
+    on.SetValueBool(true);
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, {} });
+    PropFormatter::ResetAllFormatters();
+    EXPECT_TRUE(formatter.ApplyFormat(on, field, m_w));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_TRUE(field->GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete);
+
+    // A field with an index asks nothing.
+    auto& last = static_cast<Vireo::FieldLayoutObject&>(Object(kLastName));
+    Vireo::DBFieldDefinition def;
+    ASSERT_NE(Vireo::ActiveObjectBase::ResolveField(*m_w, last, def), 0u);
+    if (def.IsIndexed()) {
+        PropFormatter::ResetAllFormatters();
+        EXPECT_TRUE(formatter.ApplyFormat(on, &last, m_w));
+        EXPECT_TRUE(last.GetFieldFlags() & Vireo::FieldLayoutObject::kAutoComplete);
+    }
+}
+
+// What the C library's locale program gives for a locale's currency.
+std::string LocaleCurrency(const char* locale)
+{
+    const std::string command = std::string("LC_ALL=") + locale + " locale currency_symbol 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[64] = {};
+    if (!pipe || !std::fgets(buffer, sizeof buffer, pipe.get()))
+        return {};
+    std::string out = buffer;
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+TEST_F(SelectionPropMgrTest, TheDefaultNumberFormatFollowsTheLocalesCurrency)
+{
+    const std::string euro = LocaleCurrency("de_DE.UTF-8");
+    if (euro.empty() || euro == LocaleCurrency("C"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/setup makes it)";
+    m_w->GetLayoutObjectRenderProxyManager()->SetLocale(Vireo::DBLocale { "de_DE" });
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    PropGroup& props = manager.GetPropGroup();
+    Prop& format = *props.GetProp(PropBase::kNumFormatTypeCombined);
+    Prop& currency = *props.GetProp(PropBase::kNumCurrencySymbol);
+    props.GetProp(PropBase::kNumSymbolPosition)->SetValueUShort(Vireo::TNumericStyle::kSymbolLeading, true);
+    const struct {
+        uint16_t type;
+        std::string symbol;
+        uint16_t shown;
+    } cases[] = {
+        { 0, euro, 0x204 },                // the locale's symbol after the amount, as de_DE places it
+        { 0, "$", 0 },                     // another symbol: as it is
+        { 0x200, "#", 0 },                 // the placeholder of a currency format
+        { 0x200, euro, 0x200 },
+        { 0x010, euro, 0x010 },            // a decimal format keeps its type
+    };
+    for (const auto& c : cases) {
+        format.SetValueUShort(c.type, true);
+        currency.SetValueUnistring(Vireo::unistring::FromUTF8(c.symbol), true);
+        manager.UpdateDefaultNumberFormat();
+        EXPECT_EQ(format.GetValueUShort(), c.shown) << c.type << " " << c.symbol;
+    }
+    EXPECT_EQ(PropNumberFormatter::WindowLocale(*m_w).CurrencySymbol().ToUTF8(), euro);
+}
+
+TEST_F(SelectionPropMgrTest, PositionsCountFromThePapersEdgeWhenTheWindowShowsItsMargins)
+{
+    m_w->SetRulerUnits(2);
+    Select({ kLastName });
+    Prop& left = *m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kObjectPositionLeft);
+    Prop& top = *m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kObjectPositionTop);
+    const float plainLeft = left.GetValueFloat(), plainTop = top.GetValueFloat();
+    Vireo::CoordRect margins;
+    m_w->GetPaperMargins(margins);
+    ASSERT_GT(margins.left, 0);
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, true);
+    Select({ kLastName });
+    EXPECT_FLOAT_EQ(left.GetValueFloat(), plainLeft + float(margins.left));
+    EXPECT_FLOAT_EQ(top.GetValueFloat(), plainTop + float(margins.top));
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, false);
+    m_w->GetSelectionPropMgr().SetSizingPosition({ 10, 20, 30, 40 }, true);
+    EXPECT_FLOAT_EQ(left.GetValueFloat(), float(std::round(10 + margins.left)));
 }
 
 }

@@ -35,7 +35,9 @@ TSelectionAttrs Sample()
     Vireo::ParagraphStyle para;
     para.justification = Vireo::ParagraphStyle::kCenter;
     para.InsertTab({ 36, 2, u' ', u'.' });
+    para.direction = Vireo::ParagraphStyle::kRightToLeft;
     attrs.SetParaStyle(para);
+    attrs.MarkParaSet(TSelectionAttrs::kTabsSet);
     attrs.SetPictFormat(0x0006);
     attrs.GetFieldObject().SetFieldFlags(Vireo::FieldLayoutObject::kAutoComplete);
     attrs.GetFieldObject().GetBaseExtendedAttrs().number.decimalDigits = 3;
@@ -43,8 +45,9 @@ TSelectionAttrs Sample()
     return attrs;
 }
 
-// The bytes of the sample record: the stored form must not drift.
-constexpr const char* kSampleMain =
+// The sample as the first version of the record stored it (no paragraph
+// mask or direction, character mask bits 1 size, 2 face, 4 colour, 8 font).
+constexpr const char* kVersion1Main =
     "0001000000000006000000000000000000000000416000000100000000ff00030000000f0000000000000000000000000000"
     "000000000000000000003ff00000000000000000000000000000000000000000000100000000000000000000000100000002"
     "00014042000000000000000000020020002e000000000008000000056669656c640000000000000007646973706c61790000"
@@ -53,6 +56,16 @@ constexpr const char* kSampleMain =
     "000000000000000d70696374757265466f726d61740000000131000000000004000000057461626c65000000000000000472"
     "6f77730000000135000000086669727374526f7700000001310000000b706f7274616c466c616773000000013000000002ff"
     "ff";
+// The bytes of the sample record: the stored form must not drift.
+constexpr const char* kSampleMain =
+    "0002000000000006000000000000000000000000416000000100000000ff000300003fb70000000000000000000000000000"
+    "000000000000000000003ff00000000000000000000000000000000000000000000100000000000000000000000100000002"
+    "00014042000000000000000000020020002e000000010100000000000008000000056669656c640000000000000007646973"
+    "706c617900000001300000000a6669656c64466c616773000000033531320000000976616c75654c69737400000000000000"
+    "0b72657065746974696f6e7300000001310000000f666972737452657065746974696f6e00000001310000000b706c616365"
+    "686f6c646572000000000000000d70696374757265466f726d61740000000131000000000004000000057461626c65000000"
+    "0000000004726f77730000000135000000086669727374526f7700000001310000000b706f7274616c466c61677300000001"
+    "3000000002ffff";
 constexpr const char* kSampleExtended =
     "0000001f302c302c302c242c2532432c2e2c66663030303066662c332c5965732c4e6f0000000000000000";
 
@@ -105,12 +118,55 @@ TEST(TSelectionAttrsTest, TheTwoStreamsRoundTripInTheirStoredBytes)
     EXPECT_EQ(read.GetTextStyle().size, 14);
     EXPECT_EQ(read.GetTextStyle().face, Vireo::BaseCharacterStyle::kBold);
     EXPECT_EQ(read.GetParaStyle(), source.GetParaStyle());
+    EXPECT_EQ(read.GetParaStyle().direction, Vireo::ParagraphStyle::kRightToLeft);
+    EXPECT_EQ(read.GetParaMask(), uint32_t(TSelectionAttrs::kTabsSet));
+    EXPECT_EQ(read.GetTextStyle().mask, Vireo::BaseCharacterStyle::kMaskAll);
     EXPECT_EQ(read.GetPictFormat(), 0x0006);
     EXPECT_EQ(read.GetFieldObject().GetFieldFlags(), Vireo::FieldLayoutObject::kAutoComplete);
     EXPECT_EQ(read.GetFieldObject().GetBaseExtendedAttrs().number.decimalDigits, 3);
     EXPECT_EQ(read.GetPortalObject().GetRowCount(), 5);
     EXPECT_FALSE(read.IsFieldExtendedDataMissing());
     EXPECT_EQ(read.GetPortalKey(), Vireo::KUnknown);
+}
+
+std::vector<uint8_t> Bytes(const char* hex)
+{
+    std::vector<uint8_t> out;
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        out.push_back(uint8_t(std::stoi(std::string(p, 2), nullptr, 16)));
+    return out;
+}
+
+TEST(TSelectionAttrsTest, AFirstVersionRecordStillReads)
+{
+    Vireo::SwapIStream mainIn(Bytes(kVersion1Main)), extendedIn(Bytes(kSampleExtended));
+    TSelectionAttrs read;
+    ASSERT_TRUE(read.Read(mainIn, extendedIn));
+    EXPECT_EQ(read.GetTextStyle().size, 14);
+    EXPECT_EQ(read.GetTextStyle().mask, Vireo::BaseCharacterStyle::kMaskAll) << "the old mask's four bits, renumbered";
+    EXPECT_EQ(read.GetParaStyle().tabs.size(), 1u);
+    EXPECT_EQ(read.GetParaStyle().direction, Vireo::ParagraphStyle::kLeftToRight);
+    EXPECT_EQ(read.GetParaMask(), 0u);
+    EXPECT_EQ(read.GetPortalObject().GetRowCount(), 5);
+
+    // Old masks bit by bit.
+    const struct {
+        uint8_t old;
+        uint16_t now;
+    } masks[] = { { 0x1, Vireo::BaseCharacterStyle::kMaskSize }, { 0x2, Vireo::BaseCharacterStyle::kMaskFace },
+        { 0x4, Vireo::BaseCharacterStyle::kMaskColor }, { 0x8, Vireo::BaseCharacterStyle::kMaskFont }, { 0x0, 0 } };
+    std::vector<uint8_t> bytes = Bytes(kVersion1Main);
+    // The mask's low byte: after version, flags, picture word, three empty
+    // format texts, size, face, colour and font.
+    const size_t maskLow = 2 + 4 + 2 + 3 * 4 + 4 + 2 + 4 + 2 + 3;
+    ASSERT_EQ(bytes[maskLow], 0x0f);
+    for (const auto& m : masks) {
+        bytes[maskLow] = m.old;
+        Vireo::SwapIStream in(bytes), ext(Bytes(kSampleExtended));
+        TSelectionAttrs target;
+        ASSERT_TRUE(target.Read(in, ext));
+        EXPECT_EQ(target.GetTextStyle().mask, m.now) << int(m.old);
+    }
 }
 
 TEST(TSelectionAttrsTest, ReadingToleratesAMissingExtendedStreamAndRefusesDamage)

@@ -363,7 +363,7 @@ TEST_F(LayoutViewTest, AutoScrollDragsAndPopoversGoThroughTheController)
     store.SetActivePopover(4);
     EXPECT_EQ(m_layoutView->GetActivePopoverView(), popover.get());
     ClearingObserver observer;
-    m_layoutView->Register(&observer, false, nullptr);
+    m_layoutView->Register(&observer, true, nullptr);
     m_layoutView->RemoveAllLayoutChildren();
     m_layoutView->UnRegister(&observer);
     store.SetActivePopover(Vireo::LayoutObject::kNoObjectKey);

@@ -68,7 +68,7 @@ class AspectLog : public Vireo::NotificationObserver {
 public:
     explicit AspectLog(Vireo::ScriptRuntimeModel& model) : m_model(model)
     {
-        m_model.GetUIUpdateSubject().Register(this, false, nullptr);
+        m_model.GetUIUpdateSubject().Register(this, true, nullptr);
     }
     ~AspectLog() override { m_model.GetUIUpdateSubject().UnRegister(this); }
     void Update(Vireo::NotificationSubject*, void*) override { aspects.push_back(m_model.GetLastUIUpdate()); }

@@ -955,7 +955,7 @@ TEST_F(ScriptRuntimeTest, TheRuntimeTellsItsViewsWhatChanged)
 {
     AspectLog log(*m_rt);
     Counter changes;
-    m_rt->GetChangeSubject().Register(&changes, false, nullptr);
+    m_rt->GetChangeSubject().Register(&changes, true, nullptr);
     ASSERT_FALSE(Run({ Step(89) }));
     EXPECT_EQ(log.aspects, (std::vector<int16_t> { 11, 11 })) << "start and end";
     EXPECT_EQ(changes.count, 2);

@@ -22,6 +22,9 @@ public:
     ShadowData Convert(const StyleValues::BoxShadow& s) const;
     Vireo::Coord ConvertLength(const StyleValues::Length& l, bool horizontal) const;
     RenderLength GetValueRenderLength(const StyleValues::Length& l) const;
+    // A style length of the property in points: a relative one is taken of
+    // the reference rect's width, or its height for a top or bottom padding.
+    double Convert(const Vireo::TNStyle::Length& l, Vireo::TNStyle::Property p) const;
     // The gradient of the index-th background image.
     GradientData GetValueGradient(size_t index) const;
 

@@ -94,6 +94,7 @@ public:
     ScrollerViewController* GetScrollerViewController() const;
     DocViewController* GetDocViewController() const;
     SelectionPropMgr& GetSelectionPropMgr() { return m_selectionPropMgr; }
+    const SelectionPropMgr& GetSelectionPropMgr() const { return m_selectionPropMgr; }
     DocWindowPropMgr& GetDocWindowPropMgr() { return m_windowPropMgr; }
     LMU_CommandFactory* GetCommandFactory() const { return m_commandFactory; }
     NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManager() const override { return m_screenProxies.get(); }

@@ -2,7 +2,13 @@
 
 #include "layoutmode/PropFormatter.h"
 
+#include "Plinth/unistring.h"
+
 #include <cstdint>
+
+namespace Vireo {
+struct TDateStyle;
+}
 
 // Date formats of objects and of the attributes new objects take.
 class PropDateFormatter : public PropFormatter {
@@ -11,4 +17,9 @@ public:
 
     bool ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const override;
     bool ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs, const TNDocWindow* window) const override;
+
+    // Writes a date key into the style; false for any other key.
+    static bool ApplyDateKey(const Prop& prop, Vireo::TDateStyle& date);
+    // The separator list's "none" and "space" entries as the separators they stand for.
+    static Vireo::unistring ConvertSpecialDateSepStrings(const Vireo::unistring& text);
 };

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace Vireo {
+class FieldLayoutObject;
+}
+
 // Field behaviour and data: entry, repetitions, scroll bars, value lists.
 class PropFieldFormatter : public PropFormatter {
 public:
@@ -16,6 +20,9 @@ public:
     void ResetData() const override;
 
     bool IsAutoCompleteAllowed() const { return mAutoCompleteAllowed; }
+    // Whether auto-complete may be turned on for the field; asks the user
+    // at most once an apply pass, when a selected field would need indexing.
+    bool ValidateAutoComplete(const Vireo::FieldLayoutObject& field, const TNDocWindow& window) const;
 
 private:
     mutable bool mAutoCompleteAllowed = false;

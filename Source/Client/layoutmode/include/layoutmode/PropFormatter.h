@@ -4,6 +4,7 @@
 #include "Trellis/TNStyle.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <span>
 
@@ -13,6 +14,7 @@ class TSelectionAttrs;
 namespace Vireo {
 class LayoutObject;
 class ObjectStyle;
+struct BaseExtendedAttrs;
 }
 
 // Writes an inspector property into a layout object, into the attributes
@@ -69,8 +71,17 @@ public:
     static void TranslateComponentAndState(int32_t subObjectType, int32_t stateBits,
         Vireo::TNStyle::Component& component, Vireo::TNStyle::State& state);
 
+    // Rewrites the style's own length of the property for the component
+    // and state in points (unit 6), a relative one resolved against rect.
+    void ConvertLengthUnitToPoint(Vireo::ObjectStyle& style, Vireo::TNStyle::Component component,
+        Vireo::TNStyle::State state, const Vireo::CoordRect& rect, Vireo::TNStyle::Property property) const;
+
 protected:
     PropFormatter() = default;
+
+    // Runs apply on a copy of the data formats of an object that shows data
+    // (a field or a text object) and gives the copy back when apply wrote.
+    static bool ExchangeFormats(Vireo::LayoutObject& object, const std::function<bool(Vireo::BaseExtendedAttrs&)>& apply);
 
     mutable bool mFirstInPass = true;
     mutable std::set<Vireo::LayoutObject*> mFormattedObjects;

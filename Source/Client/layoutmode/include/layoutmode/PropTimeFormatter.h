@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace Vireo {
+struct TTimeStyle;
+}
+
 // Time formats of objects and of the attributes new objects take.
 class PropTimeFormatter : public PropFormatter {
 public:
@@ -11,4 +15,7 @@ public:
 
     bool ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object) const override;
     bool ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs) const override;
+
+    // Writes a time key into the style; false for any other key.
+    static bool ApplyTimeKey(const Prop& prop, Vireo::TTimeStyle& time);
 };

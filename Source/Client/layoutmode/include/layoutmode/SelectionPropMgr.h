@@ -45,6 +45,7 @@ public:
 
     TSelectionAttrs& GetSelectionAttrs() { return m_attrs; }
     PropGroup& GetPropGroup() { return m_props; }
+    const PropGroup& GetPropGroup() const { return m_props; }
 
     // Marks what the next analysis re-reads.
     void PropertiesMayHaveChanged(bool positionAndSizeOnly);
@@ -62,8 +63,12 @@ public:
     void FinalizeAfterUpdate(AnalysisType type);
     // One object's bounds, in points, into the position and size.
     void AddObjectPositionAndSizeProperties(const Vireo::CoordRect& rect, bool partlyApplicable);
-    // Shows a rectangle being dragged; nothing is written back.
+    // Shows a rectangle being dragged; nothing is written back. Positions
+    // count from the paper's edge when the window shows its margins.
     void SetSizingPosition(Vireo::CoordRect rect, bool addMargins);
+    // A number format whose currency symbol is the placeholder or the
+    // locale's own shows as the format the symbol stands for (notify-only).
+    void UpdateDefaultNumberFormat();
 
     int32_t GetLabelState() const;
     void SetLabelState(int32_t state);
@@ -102,6 +107,8 @@ private:
     bool ApplyTextProperty(Prop& prop);
     bool ApplyToSelectedObjects(Prop& prop);
     bool IsEditingText(Vireo::CharacterStyle& style, Vireo::ParagraphStyle& para) const;
+    // The paper margins added to positions: none unless the window shows them or force.
+    Vireo::CoordRect PaperMarginsShown(bool force) const;
 
     TNDocWindow& m_window;
     PropGroup m_props;
@@ -111,6 +118,7 @@ private:
     int32_t m_segmentCount = 0;
     int32_t m_buttonBarCount = 0;
     int32_t m_applyDepth = 0;
+    int32_t m_numberFormatGuard = 0;
     std::deque<Prop*> m_pendingProps;
     std::vector<CustomStylePropModel> m_styleEntries;
     std::map<uint32_t, Vireo::unistring> m_styleCommandNames;

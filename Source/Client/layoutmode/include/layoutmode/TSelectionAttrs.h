@@ -22,22 +22,27 @@ class SwapOStream;
 // streams: the main one and the field's extended data.
 class TSelectionAttrs {
 public:
-    enum ParaMask : uint32_t { kLeftIndentSet = 1, kFirstIndentSet = 2, kRightIndentSet = 4, kTabsSet = 0x100 };
+    // Bits of the paragraph style's mask: what a user set for new objects.
+    enum ParaMask : uint32_t {
+        kLeftIndentSet = Vireo::ParagraphStyle::kMaskLeft, kFirstIndentSet = Vireo::ParagraphStyle::kMaskFirstLine,
+        kRightIndentSet = Vireo::ParagraphStyle::kMaskRight, kTabsSet = Vireo::ParagraphStyle::kMaskTabs
+    };
 
     TSelectionAttrs();
     TSelectionAttrs(const TSelectionAttrs& other);
     TSelectionAttrs& operator=(const TSelectionAttrs& other);
     ~TSelectionAttrs();
 
-    // One style serves every state.
+    // One style serves every state. Storing a paragraph style keeps the
+    // record's mask.
     Vireo::CharacterStyle GetTextStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const;
     void SetTextStyle(const Vireo::CharacterStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal,
         bool unused = false);
     const Vireo::ParagraphStyle& GetParaStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const;
     void SetParaStyle(const Vireo::ParagraphStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal);
-    uint32_t GetParaMask() const { return m_paraMask; }
-    void MarkParaSet(uint32_t bits) { m_paraMask |= bits; }
-    void ClearParaMask() { m_paraMask = 0; }
+    uint32_t GetParaMask() const { return m_para.mask; }
+    void MarkParaSet(uint32_t bits) { m_para.mask = uint16_t(m_para.mask | bits); }
+    void ClearParaMask() { m_para.mask = 0; }
 
     uint32_t GetObjectFlags() const { return m_objectFlags; }
     void SetObjectFlags(uint32_t flags) { m_objectFlags = flags; }
@@ -72,7 +77,6 @@ public:
 private:
     Vireo::CharacterStyle m_text;
     Vireo::ParagraphStyle m_para;
-    uint32_t m_paraMask = 0;
     uint32_t m_objectFlags = 0;
     uint16_t m_pictFormat = 0;
     Vireo::BaseExtendedAttrs m_formats;
