@@ -9,6 +9,7 @@
 #include "browse/MouseEventTrigger.h"
 
 #include "browse/ActiveTextView.h"
+#include "browse/FieldTextDrop.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
@@ -672,6 +673,11 @@ void ActiveObjectView::DidHandleMouseUp(const IMouseButtonUpEvent*)
 {
     if (ActiveObject* active = GetActiveObject())
         active->FinishMouseClickInActiveText(true);
+}
+
+bool ActiveObjectView::DragSelection(const IMouseDragEvent* event)
+{
+    return event && m_source && FieldTextDrop::DragSelection(m_window, *m_source);
 }
 
 igColor ActiveObjectView::GetTextBackgroundColor()
