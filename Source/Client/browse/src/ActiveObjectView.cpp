@@ -377,6 +377,9 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
                 MakeActiveView(objectView, event, true);
                 const auto& b = object->GetBounds();
                 active->TrackContextMenu({ double(b.left) + down->location.x, double(b.top) + down->location.y });
+            } else if (active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePortal) {
+                // A whole row is active: the portal draws it, nothing is edited.
+                objectView->NeedsDisplay();
             } else if (down && active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePopupMenu) {
                 // A click on a pop-up menu field shows its menu, from the next idle pass.
                 MakeActiveView(objectView, event, true);
