@@ -1,5 +1,9 @@
 #include "AppKit/NSDraggingSession.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSRunLoop.h"
 #include "AppKit/NSWindow.h"
 
 NSDraggingSession::NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source,
@@ -50,4 +54,24 @@ bool NSDraggingSession::perform()
         return false;
     m_operation = NSDragOperationNone;
     return target->prepareForDragOperation(*this) && target->performDragOperation(*this);
+}
+
+bool NSDraggingSession::trackEvents(NSApplication& app)
+{
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp)
+        | NSEventMaskFromType(NSEventTypeKeyDown);
+    while (!m_ended) {
+        NSRef<NSEvent> next = app.nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
+        if (!next || (next->type() == NSEventTypeKeyDown && next->characters() == "\x1b")) {
+            exit();
+            m_ended = true;
+            return false;
+        }
+        if (next->type() == NSEventTypeKeyDown)
+            continue;
+        moveTo(next->locationInWindow(), next->modifierFlags());
+        if (next->type() == NSEventTypeLeftMouseUp)
+            return perform();
+    }
+    return false;
 }

@@ -166,6 +166,19 @@ void EventSystem::SystemEventRelativeToView_MouseUp(IView* root, const CoordPoin
     UpdateHover(root, location, modifiers, timestamp);
 }
 
+void EventSystem::EndMouseTracking()
+{
+    if (!m_buttonDown)
+        return;
+    IViewReference target(GetMouseCaptureView());
+    m_buttonDown = false;
+    m_dragging = false;
+    if (!m_explicitMouseCapture)
+        m_mouseCapture = IView::kNullViewID;
+    if (target)
+        target->OnEndMouseTracking();
+}
+
 void EventSystem::SystemEventRelativeToView_MouseMove(IView* root, const CoordPoint& location, uint32_t modifiers,
     double timestamp, bool moving)
 {

@@ -29,6 +29,7 @@ ActiveObjectBase::Kind KindFor(uint8_t objectKind)
     case LayoutObject::kTabPanel: case LayoutObject::kSlidePanel: return ActiveObjectBase::kPanelObject;
     case LayoutObject::kPopover: return ActiveObjectBase::kPopoverObject;
     case LayoutObject::kExternal: return ActiveObjectBase::kWebViewerObject;
+    case LayoutObject::kPortal: return ActiveObjectBase::kPortalRowObject;
     default: return ActiveObjectBase::Kind(0);
     }
 }
@@ -54,7 +55,8 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
     const LayoutObject* o = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
     if (!o || !TakesEntry(*o, mode))
         return Error(108);
-    const LayoutObject* portal = o->GetOwningPortal();
+    // A portal itself is entered as one of its rows, the whole row active.
+    const LayoutObject* portal = o->GetKind() == LayoutObject::kPortal ? o : o->GetOwningPortal();
     const int64_t row = portal ? std::max<int64_t>(1, portalRow) : 0;
     if (m_active && m_active->GetObjectKey() == key && m_active->GetRepetition() == repetition
         && m_active->GetPortalRow() == row)
@@ -64,7 +66,7 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
     if (portal && mode == DataEntryView::kBrowseMode) {
         const auto& p = static_cast<const PortalLayoutObject&>(*portal);
         const uint64_t rid = m_window.GetCurrentRecordID();
-        if (!p.GetRelatedRecord(m_window, rid, row) && row != p.GetCreationRow(m_window, rid))
+        if (!p.GetRelatedRecord(m_window, rid, row) && (portal == o || row != p.GetCreationRow(m_window, rid)))
             return Error(108);
     }
     if (Error e = ExitObject(true))
@@ -393,6 +395,27 @@ Error DataEntryModel::DeleteRow()
     m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    return {};
+}
+
+Error DataEntryModel::DeletePortalRow()
+{
+    const auto& layout = m_window.GetLayout();
+    const LayoutObject* object = m_active && layout ? layout->GetObjectStore().GetObject(m_active->GetPortalKey()) : nullptr;
+    const uint64_t rid = m_window.GetCurrentRecordID();
+    if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !object || object->GetKind() != LayoutObject::kPortal)
+        return Error(3);
+    const auto& portal = static_cast<const PortalLayoutObject&>(*object);
+    const uint64_t related = portal.GetRelatedRecord(m_window, rid, m_active->GetPortalRow());
+    if (!related)
+        return Error(3);
+    // What was typed is kept before the row goes.
+    if (Error e = CommitRecord())
+        return e;
+    DBTableProxy records(m_window.GetFileUser(), portal.GetRelatedAlias(m_window));
+    if (DBError e = records.DeleteRecord(related))
+        return Error(e.Code());
+    m_window.NotifyDataChange(rid);
     return {};
 }
 

@@ -243,6 +243,10 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case 50158: // delete record
     case 50235:
         return browse && record && remove;
+    case 50234: { // delete the selected portal row
+        const ActiveObjectBase* active = m_dataEntry.GetActiveObject();
+        return browse && record && remove && active && active->GetKind() == ActiveObjectBase::kPortalRowObject;
+    }
     case 50159: // delete all
         return browse && count > 0 && remove;
     case 50161: // duplicate

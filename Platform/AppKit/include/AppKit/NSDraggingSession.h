@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class NSApplication;
 class NSWindow;
 
 // A drag over one window, driven a step at a time: the pointer moves, leaves
@@ -27,6 +28,10 @@ public:
     // Drops at the last place and ends the session: false without a target
     // or an operation.
     bool perform();
+    // Follows the pointer through the dragged events of the run loop and
+    // drops where the button goes up; Escape or the end of the events ends
+    // the session without a drop. Answers whether the drop was taken.
+    bool trackEvents(NSApplication& app);
 
     NSView* target() const { return m_target.get(); }
     NSDragOperation operation() const { return m_operation; }

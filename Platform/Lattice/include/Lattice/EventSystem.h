@@ -65,6 +65,9 @@ public:
     void RedirectMouseCapture(IView* from, IView* to);
     IView* GetKeyboardCaptureView() const;
     bool AnyMouseButtonDown() const { return m_buttonDown; }
+    // The button went up where the view system did not see it (a drag loop
+    // took the release): the press's tracking ends without a mouse-up.
+    void EndMouseTracking();
     bool HasKeyboardFocus() const { return m_hasFocus; }
 
     // A mouse-button event the program makes, marked as synthesized.

@@ -82,6 +82,9 @@ public:
     Error DuplicateRow();
     // Deletes the current record; the next (or last) becomes current.
     Error DeleteRow();
+    // Deletes the related record of the portal row the active object is
+    // in; the current record stays.
+    Error DeletePortalRow();
     Error SelectRow(int64_t index);
 
     // Find mode's requests; entering find mode starts with one empty request.

@@ -244,10 +244,21 @@ Vireo::Error DeleteRecord(Vireo::TNWindowModel& window, bool ask)
     return window.GetDataEntryModel().DeleteRow();
 }
 
+Vireo::Error DeletePortalRow(Vireo::TNWindowModel& window, bool ask)
+{
+    if (ask && window.ConfirmRequest(50234) != 1)
+        return {};
+    return window.GetDataEntryModel().DeletePortalRow();
+}
+
 void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm)
 {
     using View = Vireo::DataEntryView;
     Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+    // Delete means the portal row when a whole row is selected.
+    if (const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
+        id == 50158 && active && active->GetKind() == Vireo::ActiveObjectBase::kPortalRowObject)
+        id = 50234;
     if (id == 50158 || id == 50159)
         if (Vireo::ActiveObjectBase* active = entry.GetActiveObject(); active && active->ExitNonDataEntry())
             return;
@@ -286,6 +297,9 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50211:
     case 50235:
         error = DeleteRecord(window, ask);
+        break;
+    case 50234:
+        error = DeletePortalRow(window, ask);
         break;
     case 50159: {
         // Asked only when no script trigger is running, Option or not.

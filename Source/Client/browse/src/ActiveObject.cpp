@@ -223,18 +223,28 @@ void ActiveObject::OnEnterNonField()
     SetActiveOwner(kOwnerField);
 }
 
-bool ActiveObject::InsertText(const Vireo::unistring& typed, int caretBack)
+XInteractiveText* ActiveObject::BeginTextChange(int16_t operation, bool newStep)
 {
     XInteractiveText* text = GetText();
     if (!text || !HasActiveText())
-        return false;
+        return nullptr;
     FinishInput();
     if (Vireo::Error e = GrabWriteAccess(false, true)) {
         ShowError(e);
-        return false;
+        return nullptr;
     }
-    ResetUndo(kUndoTyping);
+    if (newStep)
+        MakeUndoDirty(true);
+    ResetUndo(operation);
     MakeUndoDirty(true);
+    return text;
+}
+
+bool ActiveObject::InsertText(const Vireo::unistring& typed, int caretBack)
+{
+    XInteractiveText* text = BeginTextChange(kUndoTyping, false);
+    if (!text)
+        return false;
     if (Vireo::Error e = text->InputSelection(typed)) {
         ShowError(e);
         return false;
@@ -242,6 +252,32 @@ bool ActiveObject::InsertText(const Vireo::unistring& typed, int caretBack)
     const uint32_t back = uint32_t(std::max(caretBack, 0));
     const uint32_t caret = text->GetSelectionEnd() >= back ? text->GetSelectionEnd() - back : 0;
     text->SetSelection(caret, caret);
+    SetTypedSinceEntry();
+    return true;
+}
+
+bool ActiveObject::DropText(const Vireo::unistring& dropped, uint32_t at, uint32_t moveStart, uint32_t moveEnd)
+{
+    // A step of its own, even right after a drop before it.
+    XInteractiveText* text = BeginTextChange(kUndoDrop, true);
+    if (!text)
+        return false;
+    if (moveEnd > moveStart) {
+        text->SetSelection(moveStart, moveEnd);
+        if (Vireo::Error e = text->InputSelection(Vireo::unistring())) {
+            ShowError(e);
+            return false;
+        }
+        if (at > moveEnd)
+            at -= moveEnd - moveStart;
+    }
+    at = std::min(at, text->GetLength());
+    text->SetSelection(at, at);
+    if (Vireo::Error e = text->InputSelection(dropped)) {
+        ShowError(e);
+        return false;
+    }
+    text->SetSelection(at, text->GetSelectionEnd());
     SetTypedSinceEntry();
     return true;
 }

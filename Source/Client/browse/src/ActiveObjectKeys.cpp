@@ -1,5 +1,7 @@
 #include "browse/ActiveObject.h"
 
+#include "app/AppCommand.h"
+
 #include "browse/BRWS.h"
 #include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
@@ -14,6 +16,8 @@
 #include "Trellis/FieldLayoutObject.h"
 
 namespace {
+
+constexpr unsigned int kDeletePortalRowCommand = 50234;
 
 using Cmd = XInteractiveText::Command;
 
@@ -103,8 +107,13 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
     case kActiveControlSet:
         DoControlSetKeyDown(event);
         return true;
-    case kActivePortal:
+    case kActivePortal: {
+        // A delete key deletes the selected row, asking unless Option is down.
+        const unsigned type = XGetKeyDownType(event);
+        if (type == kXKeyDelete || type == kXKeyForwardDelete || type == kXKeyClear)
+            AppExecuteCommand(&m_window, kDeletePortalRowCommand, false, !event.IsOptionKeyDown());
         return true;
+    }
     default:
         return false;
     }

@@ -9,6 +9,7 @@
 #include "browse/MouseEventTrigger.h"
 
 #include "browse/ActiveTextView.h"
+#include "browse/FieldTextDrop.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
@@ -378,6 +379,9 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
                 MakeActiveView(objectView, event, true);
                 const auto& b = object->GetBounds();
                 active->TrackContextMenu({ double(b.left) + down->location.x, double(b.top) + down->location.y });
+            } else if (active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePortal) {
+                // A whole row is active: the portal draws it, nothing is edited.
+                objectView->NeedsDisplay();
             } else if (down && active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePopupMenu) {
                 // A click on a pop-up menu field shows its menu, from the next idle pass.
                 MakeActiveView(objectView, event, true);
@@ -686,6 +690,11 @@ void ActiveObjectView::DidHandleMouseUp(const IMouseButtonUpEvent*)
 {
     if (ActiveObject* active = GetActiveObject())
         active->FinishMouseClickInActiveText(true);
+}
+
+bool ActiveObjectView::DragSelection(const IMouseDragEvent* event)
+{
+    return event && m_source && FieldTextDrop::DragSelection(m_window, *m_source);
 }
 
 igColor ActiveObjectView::GetTextBackgroundColor()

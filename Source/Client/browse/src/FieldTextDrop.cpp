@@ -4,7 +4,10 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "browse/BRWS.h"
+#include "app/GenPrefsType.h"
 #include "cocoa/XCocoaDragReference.h"
+#include "cocoa/XDrag.h"
+#include "docwindow/TopLevelViewMac.h"
 #include "dialogs/TNError.h"
 #include "text/TextContentView.h"
 #include "text/TextView.h"
@@ -16,6 +19,8 @@
 #include "AppKit/NSDragging.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/IEvent.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 
@@ -30,6 +35,7 @@ namespace {
 constexpr Vireo::QuadChar kUtxt { 'u', 't', 'x', 't' };
 constexpr Vireo::QuadChar kText { 'T', 'E', 'X', 'T' };
 constexpr char kSourceTokenType[] = "com.tablinum.nova.field-drag-source";
+constexpr int32_t kCopyCursor = 25;
 
 // The one live drag source: the edited field's selection when the drag began.
 struct Source {
@@ -145,22 +151,51 @@ bool IsSourceField(TNDocWindow& window, const Source* source, const LayoutObject
         && source->repetition == view.GetBehavior()->GetRepetition();
 }
 
+TextContentView* EditedContent(TNDocWindow& window)
+{
+    ActiveObjectView* editing = EditingView(window);
+    ActiveTextView* activeText = editing ? editing->GetActiveTextView() : nullptr;
+    TextView* textView = activeText ? activeText->GetTextView() : nullptr;
+    return textView ? textView->GetDocumentContentView() : nullptr;
+}
+
+// The drop caret of the edited field follows the pointer; null removes it.
+void ShowDropCaret(TNDocWindow& window, IView& root, const Vireo::CoordPoint* point)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    XInteractiveText* text = active ? active->GetText() : nullptr;
+    TextContentView* content = EditedContent(window);
+    if (!text || !content)
+        return;
+    if (point)
+        text->DragWithin(content->ConvertPointFromView(*point, &root));
+    else if (text->IsDropCaretShown())
+        text->DragLeave();
+    else
+        return;
+    content->ForceUpdateCaretRect(true, 1);
+    content->NeedsDisplay();
+}
+
 unsigned OperationFor(TNDocWindow& window, NSDraggingInfo& info, IView& root, const Vireo::CoordPoint& point)
 {
     LayoutObjectView* view = TargetAt(window, root, point);
+    const bool edited = view && IsEdited(window, *view);
+    ShowDropCaret(window, root, edited ? &point : nullptr);
     if (!view || !DraggedText(info))
         return NSDragOperationNone;
     const bool option = info.draggingModifierFlags() & NSEventModifierFlagOption;
-    return !option && IsSourceField(window, SourceOf(info), *view) ? NSDragOperationMove : NSDragOperationCopy;
+    const bool move = !option && IsSourceField(window, SourceOf(info), *view);
+    // A move within the field keeps the plain cursor; every copy shows the copy cursor.
+    if (ITopLevelViewBackEnd* backEnd = root.GetTopLevelBackEnd())
+        backEnd->SetCurrentVisibleCursor(move ? IView::kCursorDefault : kCopyCursor);
+    return move ? NSDragOperationMove : NSDragOperationCopy;
 }
 
 // The character of the edited text under a point of the root view.
 uint32_t OffsetAt(TNDocWindow& window, IView& root, const Vireo::CoordPoint& point, XInteractiveText& text)
 {
-    ActiveObjectView* editing = EditingView(window);
-    ActiveTextView* activeText = editing ? editing->GetActiveTextView() : nullptr;
-    TextView* textView = activeText ? activeText->GetTextView() : nullptr;
-    TextContentView* content = textView ? textView->GetDocumentContentView() : nullptr;
+    TextContentView* content = EditedContent(window);
     uint32_t offset = text.GetLength();
     if (content)
         text.GetMousePosition(offset, content->ConvertPointFromView(point, &root));
@@ -192,22 +227,13 @@ bool Drop(TNDocWindow& window, NSDraggingInfo& info, IView& root, const Vireo::C
     XInteractiveText* text = active ? active->GetText() : nullptr;
     if (!text)
         return false;
-    uint32_t at = OffsetAt(window, root, point, *text);
-    if (move) {
-        // A move never lands inside its own range, and a copy not strictly inside it.
-        if (at >= source->start && at <= source->end)
-            return false;
-        const uint32_t length = source->end - source->start;
-        text->SetSelection(source->start, source->end);
-        if (!active->InsertText(u"", 0))
-            return false;
-        if (at > source->end)
-            at -= length;
-    } else if (option && IsSourceField(window, source, *view) && at > source->start && at < source->end) {
+    const uint32_t at = OffsetAt(window, root, point, *text);
+    // A move never lands inside its own range, and a copy not strictly inside it.
+    if (move && at >= source->start && at <= source->end)
         return false;
-    }
-    text->SetSelection(at, at);
-    if (!active->InsertText(*dropped, 0))
+    if (option && IsSourceField(window, source, *view) && at > source->start && at < source->end)
+        return false;
+    if (!active->DropText(*dropped, at, move ? source->start : 0, move ? source->end : 0))
         return false;
     if (wasEdited)
         return true;
@@ -231,8 +257,10 @@ unsigned FieldTextDrop::HandleDrag(TNDocWindow& window, TNDocWindow::DragPhase p
     case TNDocWindow::DragPhase::update:
         return OperationFor(window, *info, root, point);
     case TNDocWindow::DragPhase::exit:
+        ShowDropCaret(window, root, nullptr);
         return 0;
     case TNDocWindow::DragPhase::drop:
+        ShowDropCaret(window, root, nullptr);
         return Drop(window, *info, root, point) ? 1 : 0;
     }
     return 0;
@@ -263,3 +291,23 @@ bool FieldTextDrop::BeginSourceDrag(TNDocWindow& window, NSPasteboard& pasteboar
 }
 
 void FieldTextDrop::EndSourceDrag() { sSource.reset(); }
+
+bool FieldTextDrop::DragSelection(TNDocWindow& window, IView& from)
+{
+    if (!(gGenPrefs.options & GenPrefsType::kDragText))
+        return false;
+    ActiveObject* active = BRWS_GetActive(window);
+    XInteractiveText* text = active ? active->GetText() : nullptr;
+    auto* root = dynamic_cast<TopLevelViewMac*>(from.GetRootView());
+    std::shared_ptr<XInternalDragReference> drag = root && text ? root->CreateDragObjectForView(&from) : nullptr;
+    auto* cocoa = dynamic_cast<XCocoaDragReference*>(drag.get());
+    if (!cocoa || !cocoa->Pasteboard() || !BeginSourceDrag(window, *cocoa->Pasteboard()))
+        return false;
+    IViewReference keep(root);
+    Vireo::CoordRect first, middle, last;
+    text->GetAbsoluteSelectionRects(first, middle, last);
+    root->BeginDragForView(&from, nullptr, *drag, {}, { first.width, first.height });
+    EndSourceDrag();
+    XDrag::DisposeDrag(drag.get());
+    return true;
+}

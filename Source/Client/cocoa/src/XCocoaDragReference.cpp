@@ -3,8 +3,11 @@
 #include "cocoa/MacDD.h"
 #include "cocoa/XDrag.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSWindow.h"
 #include "Plinth/unistring.h"
 
 #include <algorithm>
@@ -257,8 +260,13 @@ int16_t XCocoaDragReference::TrackDragWithNSEvent(NSEvent*, Vireo::CoordPoint, V
     bool withDragInfo = std::any_of(m_data->items.begin(), m_data->items.end(),
         [](const XDragItemInfo& i) { return !i.promiseFileExtension.empty(); });
     XDrag::SetCurrentDragReference(m_self);
-    if (const XCocoaDragLoop& loop = DragLoop())
+    if (const XCocoaDragLoop& loop = DragLoop()) {
         loop(*this, withDragInfo);
+    } else if (NSWindow* window = m_data->view ? m_data->view->window() : nullptr; window && NSApp) {
+        // The drag follows the pointer over the source's window until the button goes up.
+        NSDraggingSession session(*window, *m_data->pasteboard, m_data->view);
+        session.trackEvents(*NSApp);
+    }
     XDrag::SetCurrentDragReference({});
     return Result(kXDragNoErr);
 }

@@ -309,5 +309,8 @@ int16_t TopLevelViewMac::BeginDragForView(IView* view, NSEvent* event, XInternal
         },
         this);
     NSEvent* last = m_view ? m_view->getLastMouseEvent() : nullptr;
-    return XDrag::TrackDragWithNSEvent(&drag, last ? last : event, point, imageSize);
+    const int16_t result = XDrag::TrackDragWithNSEvent(&drag, last ? last : event, point, imageSize);
+    // The drag took the release of the button that started it.
+    EventSystem::Get().EndMouseTracking();
+    return result;
 }

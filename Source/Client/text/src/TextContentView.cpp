@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -322,15 +323,28 @@ igColor TextContentView::GetTextBackgroundColor()
 void TextContentView::OnMouseDown(const IMouseButtonDownEvent* event)
 {
     XInteractiveText* text = GetInteractiveText();
+    m_pressInSelection = false;
     if (!event || !text || event->button != 0 || (m_delegate && !m_delegate->ShouldHandleMouseClick(event))) {
         IView::OnMouseDown(event);
         return;
     }
     SynchronizeText(*text);
-    const bool was = text->IsDrawingEnabled();
-    text->SetDrawingEnabled(true);
-    text->MouseClick(event->location, (event->modifiers & IEvent::kShiftKey) != 0, event->modifiers);
-    text->SetDrawingEnabled(was);
+    const bool extend = (event->modifiers & IEvent::kShiftKey) != 0;
+    m_pressPoint = event->location;
+    m_pressModifiers = event->modifiers;
+    if (m_delegate && !extend && event->clickCount <= 1 && text->IsPointInSelection(event->location)) {
+        m_pressInSelection = true;
+        return;
+    }
+    ClickAtPress(*text);
+}
+
+void TextContentView::ClickAtPress(XInteractiveText& text)
+{
+    const bool was = text.IsDrawingEnabled();
+    text.SetDrawingEnabled(true);
+    text.MouseClick(m_pressPoint, (m_pressModifiers & IEvent::kShiftKey) != 0, m_pressModifiers);
+    text.SetDrawingEnabled(was);
     NeedsDisplay();
 }
 
@@ -340,6 +354,15 @@ void TextContentView::OnMouseDrag(const IMouseDragEvent* event)
     if (!event || !text) {
         IView::OnMouseDrag(event);
         return;
+    }
+    if (m_pressInSelection) {
+        if (std::hypot(event->location.x - m_pressPoint.x, event->location.y - m_pressPoint.y) < kDragThreshold)
+            return;
+        m_pressInSelection = false;
+        IViewReference keep(this);
+        if (m_delegate && m_delegate->DragSelection(event))
+            return;
+        ClickAtPress(*text);
     }
     m_hold = false;
     text->MouseDrag(event->location);
@@ -353,6 +376,8 @@ void TextContentView::OnMouseUp(const IMouseButtonUpEvent* event)
         IView::OnMouseUp(event);
         return;
     }
+    if (std::exchange(m_pressInSelection, false))
+        ClickAtPress(*text);
     text->MouseUp(event->location);
     NeedsDisplay();
     if (m_delegate)

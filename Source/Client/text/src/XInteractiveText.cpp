@@ -8,6 +8,7 @@
 #include "text/XGraphicsTextStyle.h"
 
 #include <algorithm>
+#include <iterator>
 
 XInteractiveText::XInteractiveText(const Vireo::DBFontMapper& mapper, IGraphics* g, Vireo::Locale::Type locale)
     : XText(mapper, g), m_locale(locale)
@@ -519,6 +520,16 @@ bool XInteractiveText::GetAbsoluteSelectionRects(Vireo::CoordRect& first, Vireo:
             out[i]->Offset(m_dest.left, m_dest.top);
     }
     return true;
+}
+
+bool XInteractiveText::IsPointInSelection(const Vireo::CoordPoint& p)
+{
+    Vireo::CoordRect rects[3];
+    if (!GetAbsoluteSelectionRects(rects[0], rects[1], rects[2]))
+        return false;
+    return std::any_of(std::begin(rects), std::end(rects), [&](const Vireo::CoordRect& r) {
+        return !r.IsEmpty() && p.x >= r.left && p.x < r.Right() && p.y >= r.top && p.y < r.Bottom();
+    });
 }
 
 igColor XInteractiveText::GetSelectionBackgroundColour() const

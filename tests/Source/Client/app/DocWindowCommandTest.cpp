@@ -36,7 +36,9 @@
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
@@ -182,6 +184,42 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_EQ(window->GetCursor(), -1);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0) << "the records are gone from the file";
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRecordOnly)
+{
+    constexpr Vireo::LayoutObject::Key kAppointments = 15;
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    TNDocWindow* window = nullptr;
+    int64_t patients = 0;
+    auto related = [&](int64_t row) {
+        const auto* portal = static_cast<const Vireo::PortalLayoutObject*>(window->GetLayout()->GetObjectStore().GetObject(kAppointments));
+        return portal->GetRelatedRecord(*window, window->GetCurrentRecordID(), row);
+    };
+    headless.at(0.2, [&] {
+        window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        patients = window->GetRowSet()->GetRowCount();
+        EXPECT_FALSE(Enabled(50234)) << "no portal row is selected";
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 2));
+        EXPECT_TRUE(Enabled(50234));
+        ASSERT_NE(related(2), 0u);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50234, false, true));
+        EXPECT_EQ(related(2), 0u) << "Anna Becker's second appointment is gone";
+        EXPECT_NE(related(1), 0u);
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients) << "the patient stays";
+        EXPECT_FALSE(Enabled(50234));
+        // Records › Delete Record with a row selected means the row.
+        ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 1));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50158, false, true));
+        EXPECT_EQ(related(1), 0u);
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

@@ -94,11 +94,13 @@ protected:
     // The window point at a place of the object's view.
     CGPoint PointAt(Vireo::LayoutObject::Key key, Vireo::CoordPoint local)
     {
-        IView* root = TopLevel().backEnd();
         LayoutObjectView* found = ViewOf(key);
-        if (!found)
-            return {};
-        const Vireo::CoordPoint inRoot = found->ConvertPointToView(local, root);
+        return found ? PointIn(*found, local) : CGPoint {};
+    }
+    // The window point at a place of any view of the window.
+    CGPoint PointIn(IView& view, Vireo::CoordPoint local)
+    {
+        const Vireo::CoordPoint inRoot = view.ConvertPointToView(local, TopLevel().backEnd());
         CGPoint p { inRoot.x, TopLevel().bounds().size.height - inRoot.y };
         for (const NSView* v = &TopLevel(); v; v = v->superview()) {
             p.x += v->frame().origin.x;

@@ -1,7 +1,14 @@
 // Text dragged onto fields of the document window through its own window:
-// the drag session enters, moves over and drops on the root view.
+// the drag session enters, moves over and drops on the root view; a press
+// in the edited field's selection starts one with the mouse.
+#include "app/GenPrefsType.h"
 #include "browse/ActiveObject.h"
+#include "browse/ActiveObjectView.h"
+#include "browse/ActiveTextView.h"
 #include "browse/FieldTextDrop.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "text/TextContentView.h"
+#include "text/TextView.h"
 
 #include "BrowseWindowFixture.h"
 
@@ -11,6 +18,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "Lattice/EventSystem.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 
@@ -138,6 +146,166 @@ TEST_F(FieldDragTest, SelectedTextCopiesIntoAnotherFieldAndAnEndedSourceIsPlainT
     EXPECT_EQ(stale.moveTo(End(kFirstName)), NSDragOperationCopy) << "the token of an ended drag names no source";
     ASSERT_TRUE(stale.perform());
     EXPECT_EQ(Edited(), "AnnaBeckAn");
+}
+
+// The cursors the window asked for, in order.
+struct CursorHost : TNTopLevelViewHost {
+    std::vector<int32_t> cursors;
+    void ForceChangeCursor(int32_t cursor, int32_t) override { cursors.push_back(cursor); }
+};
+
+class MouseTextDragTest : public FieldDragTest {
+protected:
+    void SetUp() override
+    {
+        FieldDragTest::SetUp();
+        m_options = gGenPrefs.options;
+        gGenPrefs.options |= GenPrefsType::kDragText;
+        TNTopLevelViewHost::Install(&m_host);
+    }
+    void TearDown() override
+    {
+        TNTopLevelViewHost::Install(nullptr);
+        gGenPrefs.options = m_options;
+        FieldDragTest::TearDown();
+    }
+    TextContentView& Content()
+    {
+        auto* editing = dynamic_cast<ActiveObjectView*>(m_w->GetActiveObjectView());
+        return *editing->GetActiveTextView()->GetTextView()->GetDocumentContentView();
+    }
+    // Enters the field with a click and selects [start, end) of it.
+    void Select(Vireo::LayoutObject::Key key, uint32_t start, uint32_t end)
+    {
+        Click(key);
+        ASSERT_NE(Active(), nullptr);
+        Active()->GetText()->SetSelection(start, end);
+        m_w->UpdateWindow();
+    }
+    // The window point over the middle of the edited field's selection.
+    CGPoint OverSelection()
+    {
+        const Vireo::CoordRect r = Selected();
+        return PointIn(Content(), { r.left + r.width / 2, r.top + r.height / 2 });
+    }
+    // The selected text's rectangle on its first line, in the text's coordinates.
+    Vireo::CoordRect Selected()
+    {
+        Vireo::CoordRect first, middle, last;
+        EXPECT_TRUE(Active()->GetText()->GetAbsoluteSelectionRects(first, middle, last));
+        return first;
+    }
+    std::pair<uint32_t, uint32_t> Selection()
+    {
+        return { Active()->GetText()->GetSelectionStart(), Active()->GetText()->GetSelectionEnd() };
+    }
+    void Drag(const CGPoint& to, NSUInteger modifiers = 0)
+    {
+        const CGPoint from = OverSelection();
+        DragFromTo(from, to, modifiers);
+    }
+
+    CursorHost m_host;
+    uint16_t m_options = 0;
+};
+
+TEST_F(MouseTextDragTest, TheSelectionMovesWithinItsFieldOrCopiesWithOptionAndUndoTakesTheDropBackAtOnce)
+{
+    struct Case {
+        NSUInteger modifiers;
+        const char* edited;
+        std::pair<uint32_t, uint32_t> selected;
+    };
+    for (const Case& c : { Case { 0, "naAn", { 2, 4 } }, Case { NSEventModifierFlagOption, "AnnaAn", { 4, 6 } } }) {
+        SCOPED_TRACE(c.edited);
+        Select(kFirstName, 0, 2);
+        Drag(End(kFirstName), c.modifiers);
+        EXPECT_EQ(Edited(), c.edited);
+        EXPECT_EQ(Selection(), c.selected) << "the dropped text is selected";
+        EXPECT_FALSE(EventSystem::Get().AnyMouseButtonDown()) << "the drag took the release";
+        EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoDrop);
+        ASSERT_FALSE(Active()->DoUndo());
+        EXPECT_EQ(Edited(), "Anna") << "one step undoes the whole drop";
+        ASSERT_FALSE(Active()->DoUndo());
+        EXPECT_EQ(Edited(), c.edited) << "and redoes it";
+        Type("x");
+        EXPECT_EQ(Edited(), std::string(c.edited).substr(0, c.selected.first) + "x") << "typing goes on after a drag";
+        Active()->GetText()->SetSelection(0, Active()->GetText()->GetLength());
+        Type("Anna");
+    }
+}
+
+TEST_F(MouseTextDragTest, TheSelectionCopiesIntoAFieldNotBeingEditedWhichStoresIt)
+{
+    Select(kFirstName, 0, 2);
+    Drag(End(kLastName));
+    EXPECT_EQ(Stored(u"LastName"), "BeckerAn");
+    EXPECT_EQ(Stored(u"FirstName"), "Anna");
+    EXPECT_FALSE(EventSystem::Get().AnyMouseButtonDown());
+}
+
+TEST_F(MouseTextDragTest, APressInTheSelectionThatDoesNotDragIsAPlainClick)
+{
+    // A release before the threshold, or any drag without the preference,
+    // places the caret where the press went down and drops nothing.
+    struct Case {
+        bool preference;
+        bool toOtherField;
+    };
+    for (const Case& c : { Case { true, false }, Case { false, true } }) {
+        SCOPED_TRACE(c.preference);
+        if (!c.preference)
+            gGenPrefs.options &= uint16_t(~GenPrefsType::kDragText);
+        Select(kFirstName, 0, 2);
+        const CGPoint from = OverSelection();
+        DragFromTo(from, c.toOtherField ? End(kLastName) : CGPoint { from.x + 1, from.y });
+        EXPECT_EQ(Stored(u"LastName"), "Becker");
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(Edited(), "Anna");
+        EXPECT_EQ(Selection().first, Selection().second);
+        EXPECT_GT(Selection().first, 0u) << "inside the selection, where the press went down";
+        EXPECT_LT(Selection().first, 2u);
+    }
+}
+
+TEST_F(MouseTextDragTest, WhileDraggingTheEditedFieldShowsTheDropCaretAndTheCursorTellsAMoveFromACopy)
+{
+    Select(kFirstName, 0, 2);
+    const CGPoint from = OverSelection(), end = End(kFirstName), other = End(kLastName);
+    const Vireo::CoordRect selected = Selected();
+    auto dragTo = [&](const CGPoint& p, NSUInteger modifiers = 0) {
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, p, modifiers, 0, Native().windowNumber(), 1));
+    };
+    m_app.mouseDown(Native(), from);
+    dragTo({ from.x + 5, from.y });
+    dragTo(end);
+    bool checked = false;
+    // The drag runs its own loop; the checks run from a timer inside it.
+    m_app.at(0.1, [&] {
+        XInteractiveText& text = *Active()->GetText();
+        EXPECT_TRUE(text.IsDropCaretShown());
+        EXPECT_GE(text.GetAbsoluteCaretRect().left, selected.Right()) << "the caret is at the text's end";
+        ASSERT_FALSE(m_host.cursors.empty());
+        EXPECT_EQ(m_host.cursors.back(), 0) << "a move within the field keeps the plain cursor";
+        dragTo(end, NSEventModifierFlagOption);
+        m_app.at(0.1, [&] {
+            EXPECT_EQ(m_host.cursors.back(), 26) << "Option shows the copy cursor";
+            dragTo(other);
+            m_app.at(0.1, [&] {
+                EXPECT_FALSE(Active()->GetText()->IsDropCaretShown()) << "over another field the caret leaves";
+                EXPECT_EQ(m_host.cursors.back(), 26);
+                m_app.keyDown("\x1b");
+                m_app.mouseUp(Native(), other);
+                checked = true;
+            });
+        });
+    });
+    m_app.runFor(1);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Stored(u"LastName"), "Becker") << "Escape ends the drag without a drop";
+    EXPECT_EQ(Edited(), "Anna");
+    EXPECT_FALSE(Active()->GetText()->IsDropCaretShown());
+    EXPECT_FALSE(EventSystem::Get().AnyMouseButtonDown());
 }
 
 }

@@ -15,6 +15,7 @@
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IEvent.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -247,6 +248,44 @@ TEST_F(PortalViewTest, AnEmptyRowTakesNoEntry)
     Vireo::DataEntryModel& entry = m_w->GetDataEntryModel();
     EXPECT_EQ(entry.GotoObject(kServiceCode, 1, 5).Code(), 108) << "row 5 has no appointment";
     EXPECT_EQ(Active()->GetPortalRow(), 1) << "the first row stays active";
+}
+
+TEST_F(PortalViewTest, AClickBesideARowsFieldsMakesTheWholeRowActiveAndDeleteRemovesItsRecord)
+{
+    using AO = Vireo::ActiveObjectBase;
+    std::vector<PortalRowView*> rows = Portal().GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 3u);
+    // The gap between the date and the service code of a row.
+    auto beside = [&](PortalRowView& row) {
+        const Vireo::CoordRect code = ServiceCodeIn(row)->GetFrame();
+        return PointIn(row, { code.left - 2.5, code.top + code.height / 2 });
+    };
+    ClickAt(beside(*rows[1]));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetKind(), AO::kPortalRowObject);
+    EXPECT_EQ(Active()->GetActiveKind(), AO::kActivePortal);
+    EXPECT_EQ(Active()->GetPortalKey(), kPortal);
+    EXPECT_EQ(Active()->GetPortalRow(), 2);
+    EXPECT_EQ(Active()->GetText(), nullptr) << "nothing is edited";
+    EXPECT_EQ(rows[1]->ComputeComponent(), Vireo::TNStyle::kActivePortalRow) << "the selected row is drawn active";
+    EXPECT_NE(rows[0]->ComputeComponent(), Vireo::TNStyle::kActivePortalRow);
+    EXPECT_TRUE(m_w->IsCommandEnabled(50234, true)) << "Delete Portal Row";
+
+    // Typing changes nothing; a row without a record cannot be selected.
+    Type("Z");
+    EXPECT_EQ(StoredServiceCode(2), "X0501");
+    ClickAt(PointIn(*rows[2], { 2.5, Portal().GetRowPitch() / 2 }));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPortalRow(), 2) << "the empty row takes no selection";
+
+    // Deleting the row deletes its appointment, never the patient.
+    ASSERT_FALSE(m_w->GetDataEntryModel().DeletePortalRow());
+    m_w->UpdateWindow();
+    EXPECT_EQ(StoredServiceCode(2), "") << "the appointment is gone";
+    EXPECT_EQ(StoredServiceCode(1), "X0501");
+    EXPECT_EQ(Stored(u"FirstName"), "Anna");
+    EXPECT_EQ(Portal().GetRelatedRowCount(), 1);
+    EXPECT_FALSE(m_w->IsCommandEnabled(50234, true)) << "no row is selected now";
 }
 
 // The entry walk goes through a row's objects, then the next row's.

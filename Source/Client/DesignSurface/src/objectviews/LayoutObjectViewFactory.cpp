@@ -2,6 +2,7 @@
 
 #include "DesignSurface/BrowseButtonLayoutObjectBehavior.h"
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
+#include "DesignSurface/BrowsePortalLayoutObjectBehavior.h"
 #include "DesignSurface/BrowseSegmentLayoutObjectBehavior.h"
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
@@ -84,6 +85,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
     std::unique_ptr<LayoutObjectBehavior> behavior;
     if (layoutMode)
         behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
+    else if (object.GetKind() == LO::kPortal)
+        behavior = std::make_unique<BrowsePortalLayoutObjectBehavior>(*view, window, object);
     else
         behavior = std::make_unique<BrowseLayoutObjectBehavior>(*view, window, object);
     return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);

@@ -157,7 +157,7 @@ void PortalRowView::OnMouseDown(const IMouseButtonDownEvent* event)
         m_pressed = true;
         NeedsDisplay();
     }
-    if (event && m_portal.GetMode() == DEV::kLayoutMode)
+    if (event)
         PassEventToView(&m_portal, *event);
 }
 

@@ -9,6 +9,7 @@ struct GenPrefsType {
     // Bits: 0x0008 use UserName, 0x0010 star on the zoom percentage, 0x0080
     // drag text in browse mode, 0x2000 save layout changes without asking.
     uint16_t options = 0;
+    static constexpr uint16_t kDragText = 0x0080;
     uint8_t memOption = 0; // 0 to 4
     Vireo::unistring userName;
     Vireo::unistring networkName;

@@ -156,7 +156,7 @@ public:
     // redo swap. A change continues the step of the same operation until
     // the caret moves or another kind of change begins.
     enum UndoOperation : int16_t { kUndoNone = 0, kUndoTyping = 1, kUndoDelete = 4, kUndoPaste = 7, kUndoClear = 8,
-        kUndoReplace = 21, kUndoInsertFromIndex = 22 };
+        kUndoDrop = 19, kUndoReplace = 21, kUndoInsertFromIndex = 22 };
     void ResetUndo(int16_t operation);
     void MakeUndoDirty(bool dirty) { m_undo.dirty = dirty; }
     bool CanUndo() const;
@@ -185,6 +185,10 @@ public:
     // Types text at the selection as the keyboard would, the caret put back
     // by caretBack characters.
     bool InsertText(const Vireo::unistring& text, int caretBack);
+    // Puts dropped text at a character offset as one undoable step, the
+    // text moved from [moveStart, moveEnd) taken away first; the dropped
+    // text is selected after.
+    bool DropText(const Vireo::unistring& dropped, uint32_t at, uint32_t moveStart, uint32_t moveEnd);
     // The items of the active container.
     void AppendContainerItems(XMenu& menu);
     void FinishMouseClickInActiveText(bool flag) override;
@@ -208,6 +212,9 @@ private:
     // The set's view shows the focus ring where it now is.
     void RedrawControlSet();
     void TypeText(const Vireo::unistring& text);
+    // The active text, ready for a change that undo takes back as a step of
+    // the operation (a new one with newStep); null when it may not change.
+    XInteractiveText* BeginTextChange(int16_t operation, bool newStep);
     Vireo::Error PasteAtSelection(Vireo::unistring text, int16_t operation);
     // Cut, copy, paste and clear of a container: the value is replaced as a
     // whole, and only by something usable.

@@ -91,6 +91,7 @@ public:
     igColor GetTextBackgroundColor() override;
     bool ShouldHandleMouseClick(const IMouseButtonDownEvent* event) override;
     void DidHandleMouseUp(const IMouseButtonUpEvent* event) override;
+    bool DragSelection(const IMouseDragEvent* event) override;
     void TextMayHaveChanged() override;
 
     // A notice of the layout view drops the edited view.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class IView;
 class NSDraggingInfo;
 class NSPasteboard;
 
@@ -23,4 +24,8 @@ public:
     // EndSourceDrag.
     static bool BeginSourceDrag(TNDocWindow& window, NSPasteboard& pasteboard);
     static void EndSourceDrag();
+    // Drags the edited field's selection from a press inside it, when the
+    // preferences allow dragging text: the drag follows the pointer over
+    // the window and drops where the button goes up. True when a drag ran.
+    static bool DragSelection(TNDocWindow& window, IView& from);
 };

@@ -5,6 +5,7 @@
 
 class IMouseButtonDownEvent;
 class IMouseButtonUpEvent;
+class IMouseDragEvent;
 class IView;
 
 // What a text view asks of its host: to resize and scroll for the text,
@@ -19,5 +20,8 @@ public:
     // False refuses the click.
     virtual bool ShouldHandleMouseClick(const IMouseButtonDownEvent*) { return true; }
     virtual void DidHandleMouseUp(const IMouseButtonUpEvent*) {}
+    // Drags the selected text away from a press inside it; true when a drag
+    // ran, which took the rest of the click.
+    virtual bool DragSelection(const IMouseDragEvent*) { return false; }
     virtual void TextMayHaveChanged() {}
 };

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kBlinkPeriodOnKey = "NSTextInsertionPointBlinkPeriodOn";
     static constexpr const char* kBlinkPeriodOffKey = "NSTextInsertionPointBlinkPeriodOff";
     enum Message : int32_t { kWidthRequest = 1100, kHeightRequest = 1101, kRedraw = 1102 };
+    // How far a press inside the selection moves before it drags the text.
+    static constexpr double kDragThreshold = 3;
 
     explicit TextContentView(const Vireo::DBFontMapper& mapper);
 
@@ -83,6 +85,8 @@ private:
     void SynchronizeText(XText& text);
     void ServiceHeight(double height, uint64_t sequence);
     void ServiceWidth(double width, int justification, uint64_t sequence);
+    // A press held back inside the selection becomes a plain click.
+    void ClickAtPress(XInteractiveText& text);
 
     const Vireo::DBFontMapper& m_mapper;
     ITextViewDelegate* m_delegate = nullptr;
@@ -101,5 +105,10 @@ private:
     bool m_drawing = false;
     bool m_synchronised = false;
     bool m_hold = false;
+    // A press inside the selection waits: a drag past the threshold drags
+    // the text away, a release places the caret where it went down.
+    bool m_pressInSelection = false;
+    Vireo::CoordPoint m_pressPoint;
+    uint64_t m_pressModifiers = 0;
     bool m_caretShown = false;
 };

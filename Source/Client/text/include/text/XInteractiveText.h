@@ -42,6 +42,8 @@ public:
     Vireo::CoordRect GetAbsoluteCaretRect();
     Vireo::CoordRect GetAbsoluteSelectionBounds();
     bool GetAbsoluteSelectionRects(Vireo::CoordRect& first, Vireo::CoordRect& middle, Vireo::CoordRect& last) override;
+    // Whether the point (as the mouse gives it) lies on the selected text.
+    bool IsPointInSelection(const Vireo::CoordPoint& p);
     igColor GetSelectionBackgroundColour() const override;
     void SetViewport(const Vireo::CoordRect& r) override;
     bool IsInteractive() const override { return true; }
