@@ -306,9 +306,6 @@ bool DocWinControllerMac::SyncStatusAreaToolbar()
     cocoa->setNeedNewToolbar(false);
     m_window.Vireo::TNWindowModel::BeginUpdate();
     w->setToolbar(toolbar);
-    // A new toolbar's items show their commands' state from the start.
-    if (toolbar)
-        toolbar->validateVisibleItems();
     if (NSToolbarView* strip = cocoa->GetToolbarView(); strip && !strip->isHidden())
         strip->setToolbar(toolbar);
     m_window.Vireo::TNWindowModel::EndUpdate();

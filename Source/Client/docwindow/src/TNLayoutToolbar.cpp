@@ -38,8 +38,11 @@ NSRef<TNToolbar> TNLayoutToolbar::setupToolbar()
     }
     allowSpaces();
     NSRef<TNToolbar> made = m.createToolbarWithIdentifier("layoutToolbar", true);
-    if (made)
-        markTools(*made);
+    if (!made)
+        return made;
+    // Tools without a handler show disabled from the start.
+    made->validateVisibleItems();
+    markTools(*made);
     return made;
 }
 
