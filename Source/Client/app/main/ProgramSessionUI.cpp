@@ -36,6 +36,7 @@
 #include "importexport/TNImportManagerUI.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DeviceGuideManager.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -590,6 +591,8 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         LMU_ButtonActionCommand::LAY_SpecfiyButtonAction(*window, id, ScriptPickerManager::PickButtonScript);
         return true;
     }
+    if (DeviceGuideManager::DoDeviceGuideCommand(id))
+        return true;
     ControlMgr& controls = window->GetControlMgr();
     if (const int tool = ControlMgr::ToolOfCommand(id)) {
         if (window->GetUserMode() == Vireo::DataEntryView::kLayoutMode)

@@ -92,7 +92,8 @@ const Range kSwitch[] = {
     { 49312, 49312, "HelpPage" }, { 49314, 49314, "HelpPage" }, { 49316, 49317, "HelpPage" },
     { 49366, 49367, "HelpPage" }, { 49403, 49403, "HelpPage" }, { 50268, 50268, "HelpPage" },
     { 49330, 49330, "QuickFind" }, { 49331, 49331, "CycleRulerUnits" }, { 49402, 49402, "ShowFolder" },
-    { 49405, 49407, "Guides" }, { 51176, 51179, "Arrange" }, { 51181, 51181, "Arrange" }, { 51182, 51185, "Arrange" }, { 51286, 51299, "Arrange" }, { 49409, 49409, "ManageThemes" },
+    { 49405, 49407, "Guides" }, { 51392, 51395, "DeviceGuides" }, { 51398, 51399, "DeviceGuides" },
+    { 51401, 51401, "DeviceGuides" }, { 51404, 51404, "DeviceGuides" }, { 51422, 51423, "DeviceGuides" }, { 51176, 51179, "Arrange" }, { 51181, 51181, "Arrange" }, { 51182, 51185, "Arrange" }, { 51286, 51299, "Arrange" }, { 49409, 49409, "ManageThemes" },
     { 50155, 50155, "RecordsAndModes" }, { 50157, 50165, "RecordsAndModes" }, { 50171, 50172, "RecordsAndModes" },
     { 50190, 50192, "RecordsAndModes" }, { 50195, 50199, "RecordsAndModes" }, { 50209, 50211, "RecordsAndModes" },
     { 50213, 50215, "RecordsAndModes" }, { 50224, 50224, "RecordsAndModes" }, { 50234, 50235, "RecordsAndModes" },
@@ -696,7 +697,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50167 || id == 50281);
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || spells || formats || imports || handler == "Guides" || handler == "DoFieldImportExport"
+            || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
             || handler == "Arrange" || handler == "LAY_HandleCommand" || handler == "LayoutTool")
         && target) {
         TNAppSession* session = Session();

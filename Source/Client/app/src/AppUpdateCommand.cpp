@@ -1,4 +1,6 @@
 #include "app/AppUpdateCommand.h"
+
+#include "app/CTNRegistry.h"
 #include "app/ClientUserDataDirector.h"
 
 #include "app/AppCommand.h"
@@ -816,6 +818,16 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     if (OneOf(id, { 51221, 51236, 51407, 51408, 51438, 51440, 54282, 54283 }) || In(id, 51263, 51268) || In(id, 51352, 51357)) {
         UpdateLayoutSelection(target, ui);
+        return;
+    }
+    // The device guides: in layout mode; the custom one once its size is stored.
+    if (In(id, 51392, 51395) || In(id, 51398, 51399) || id == 51401 || id == 51404 || In(id, 51422, 51423)) {
+        uint32_t state = 0;
+        int32_t width = -1, height = -1;
+        if (id == 51401)
+            CTNRegistry().ReadDeviceGuidePref(state, width, height);
+        ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
+            && (id != 51401 || (width > 0 && height > 0)));
         return;
     }
     // The layout tools: in layout mode, the current one checked.

@@ -185,6 +185,11 @@ void CTNRegistry::ReadDeviceGuidePref(uint32_t& state, int32_t& width, int32_t& 
     m_registry.Read(kPreferencesSection, u"DGCustomHeight", height, -1);
 }
 
+bool CTNRegistry::WriteDeviceGuideState(uint32_t state)
+{
+    return m_registry.Write(kPreferencesSection, u"DGGuideState", state);
+}
+
 bool CTNRegistry::ReadTNColor(const unistring& section, const unistring& key, Vireo::TNStyle::Color& color)
 {
     unistring text;

@@ -3,6 +3,11 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
 #include "app/CTNRegistry.h"
+#include "app/CTNNovaApp.h"
+#include "app/TNAppSession.h"
+#include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "docwindow/GridView.h"
 
 #include <cairo.h>
@@ -29,6 +34,7 @@ constexpr Guide kGuides[] = {
     { 0x00800000, 1024, 660, 51399 },  // tablet, landscape
 };
 constexpr uint32_t kCustomCommand = 51401;
+constexpr uint32_t kToggleCommand = 51404;
 
 }
 
@@ -82,6 +88,47 @@ void DeviceGuideManager::ReInstallDeviceGuideViews(IView& guideLayer)
     }
     if (p.state & kCustomGuide)
         AddDeviceGuideView({ 0, 0, double(p.customWidth), double(p.customHeight) }, guideLayer);
+}
+
+void DeviceGuideManager::ReInstallDeviceGuideViews(TNDocWindow& window)
+{
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    IView* layer = selection ? selection->GetDeviceGuideLayer() : nullptr;
+    if (!layer)
+        return;
+    ReInstallDeviceGuideViews(*layer);
+    layer->NeedsDisplay();
+}
+
+bool DeviceGuideManager::IsDeviceGuideCommand(uint32_t commandID)
+{
+    if (commandID == kToggleCommand || commandID == kCustomCommand)
+        return true;
+    for (const Guide& g : kGuides)
+        if (g.command == commandID)
+            return true;
+    return false;
+}
+
+bool DeviceGuideManager::DoDeviceGuideCommand(uint32_t commandID)
+{
+    if (!IsDeviceGuideCommand(commandID))
+        return false;
+    Preference p = LoadPreference();
+    if (commandID == kCustomCommand && !(p.customWidth > 0 && p.customHeight > 0))
+        return false;
+    p.state ^= commandID == kToggleCommand ? kGuidesShown : GuideBitForCommand(commandID);
+    CTNRegistry().WriteDeviceGuideState(p.state);
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    TNAppSession* session = app ? app->GetSession() : nullptr;
+    for (size_t i = 0; session && i < session->GetWindowCount(); ++i) {
+        auto* window = dynamic_cast<TNDocWindow*>(session->GetWindowByIndex(i));
+        if (!window)
+            continue;
+        ReInstallDeviceGuideViews(*window);
+        window->GetStatusModel()->DeviceGuidesChanged();
+    }
+    return true;
 }
 
 IView* DeviceGuideManager::AddDeviceGuideView(const Vireo::CoordRect& rect, IView& parent)

@@ -2,6 +2,7 @@
 
 #include "app/ClientUserDataDirector.h"
 
+#include "docwindow/DeviceGuideManager.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/IDocWindowStatusControllerReceiver.h"
@@ -10,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
+#include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
@@ -18,6 +20,8 @@
 #include "framework/XMLWindow.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LMU_LAY_TrackNewFieldCommand.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -265,6 +269,42 @@ XMenu* DocWindowStatusController::CreateCloudMenu()
         menu->InsertCommand(upload, 49413, short(menu->GetItemCount()));
     if (!other.empty())
         menu->InsertCommand(other, 49291, short(menu->GetItemCount()));
+    return menu;
+}
+
+void DocWindowStatusController::DoFieldTool(const Vireo::CoordPoint& point)
+{
+    constexpr unsigned char kInsertFieldCursor = 12;
+    LAY_Deselect(m_window, true, true);
+    PushCursor(kInsertFieldCursor);
+    LMU_LAY_TrackNewFieldCommand::LAY_TrackNewField(m_window, point);
+    PopCursor();
+}
+
+XMenu* DocWindowStatusController::CreateDeviceGuideMenu()
+{
+    constexpr uint32_t kCustomGuide = 51401, kGuidesMenuItem = 51400, kPastTheCommands = 54272;
+    XMenu* menu = XMenu::Create(231);
+    if (!menu)
+        return nullptr;
+    if (DeviceGuideManager::HasCustomGuide()) {
+        int32_t width = 0, height = 0;
+        DeviceGuideManager::GetCustomSize(width, height);
+        const Vireo::unistring text = Vireo::unistring::FromASCII(std::to_string(width) + " x " + std::to_string(height));
+        const int at = menu->GetCommandList().Find(kCustomGuide);
+        if (at >= 0)
+            menu->SetItemText(short(at), text);
+        else
+            menu->InsertCommand(text, kCustomGuide, short(menu->GetItemCount()));
+    }
+    const int commands = menu->GetCommandList().GetCount();
+    for (int position = 0; position < menu->GetItemCount(); ++position) {
+        const uint32_t id = position < commands ? menu->GetCommand(position) : kPastTheCommands;
+        if (!id)
+            continue;
+        const bool shown = id != kGuidesMenuItem && DeviceGuideManager::ShowDeviceGuide(id);
+        menu->MarkItem(short(position), shown ? kMarkCheck : kMarkNone);
+    }
     return menu;
 }
 

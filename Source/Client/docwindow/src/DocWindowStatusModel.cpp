@@ -393,6 +393,22 @@ void DocWindowStatusModel::ClearQuickFindHistory()
         file->ClearQuickFindHistory();
 }
 
+int32_t DocWindowStatusModel::GetCurrentTool() const { return m_window.GetControlMgr().GetCurrentTool(); }
+
+void DocWindowStatusModel::SetCurrentTool(int32_t tool)
+{
+    ControlMgr& controls = m_window.GetControlMgr();
+    controls.SetCurrentTool(tool, controls.IsToolLocked());
+}
+
+bool DocWindowStatusModel::GetIsCurrentToolLocked() const { return m_window.GetControlMgr().IsToolLocked(); }
+
+void DocWindowStatusModel::SetIsCurrentToolLocked(bool locked)
+{
+    ControlMgr& controls = m_window.GetControlMgr();
+    controls.ChangeCurrentTool(controls.GetCurrentTool(), locked);
+}
+
 int32_t DocWindowStatusModel::GetCurrentFieldToolMode() const
 {
     const int mode = m_window.GetControlMgr().GetCurrentFieldToolMode();

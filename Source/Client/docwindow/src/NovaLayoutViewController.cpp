@@ -2,9 +2,11 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/CVPreviewDisplay.h"
+#include "docwindow/DeviceGuideManager.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/TopLevelViewMac.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
@@ -24,6 +26,10 @@
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "text/XGraphicsTextStyle.h"
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSRunLoop.h"
 
 #include <algorithm>
 
@@ -261,6 +267,36 @@ void NovaLayoutViewController::TextToolClick(const Vireo::CoordPoint& point)
         TNError::HandleError(TNError(e));
 }
 
+bool NovaLayoutViewController::TrackNewField(const Vireo::CoordPoint&)
+{
+    NSRef<NSEvent> up;
+    if (NSEvent* current = NSApp ? NSApp->currentEvent() : nullptr; current && current->type() == NSEventTypeLeftMouseUp)
+        up = NSRef<NSEvent>(current);
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
+    while (!up && NSApp) {
+        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
+        if (!next)
+            return false;
+        if (next->type() == NSEventTypeLeftMouseUp)
+            up = next;
+    }
+    IView* layoutView = GetView();
+    auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
+    SelectionViewManager* selection = GetSelectionViewManager();
+    if (!up || !root || !selection)
+        return false;
+    const Vireo::CoordPoint at = layoutView->ConvertPointFromView(root->LocationInView(up->locationInWindow()), root);
+    const Vireo::CoordRect bounds = layoutView->GetBounds();
+    if (at.x < bounds.left || at.y < bounds.top || at.x >= bounds.Right() || at.y >= bounds.Bottom())
+        return false;
+    // The field goes where a press would have put it, in the window's field tool mode.
+    constexpr uint8_t kCurrentFieldToolMode = 6;
+    selection->SetLastMouseDown(at);
+    const bool kept = LAY_InsertNewField(m_window, kCurrentFieldToolMode);
+    m_window.UpdateWindow(true, false);
+    return kept;
+}
+
 void NovaLayoutViewController::CompleteNewObject()
 {
     const LO::Key key = m_newObjectKey;
@@ -350,7 +386,9 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     const double height = std::max(bg.height, viewportHeight);
     view->SetFrame({ 0, 0, bg.width, rows ? rows->SpannedHeight(height) : height });
     ++m_rebuilds;
-    if (SelectionViewManager* selection = GetSelectionViewManager())
+    if (SelectionViewManager* selection = GetSelectionViewManager()) {
         selection->InstallViews();
+        DeviceGuideManager::ReInstallDeviceGuideViews(m_window);
+    }
     LAY_ReattachLayoutText(m_window);
 }

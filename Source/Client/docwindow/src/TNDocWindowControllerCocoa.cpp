@@ -13,6 +13,7 @@
 #include "docwindow/TNDocWindowCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "docwindow/TNFindToolbar.h"
+#include "docwindow/TNLayoutToolbar.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
 #include "docwindow/TNPreviewToolbar.h"
 #include "cocoa/TNCommandBridge.h"
@@ -73,6 +74,8 @@ const char* ToolbarIdentifier(int16_t mode)
         return "findToolbar";
     case Vireo::DataEntryView::kPreviewMode:
         return "previewToolbar";
+    case Vireo::DataEntryView::kLayoutMode:
+        return "layoutToolbar";
     default:
         return nullptr;
     }
@@ -272,12 +275,13 @@ void TNDocWindowControllerCocoa::checkIfNeedNewToobar()
 void TNDocWindowControllerCocoa::releaseToolbars()
 {
     for (TNStatusToolbar* t : { static_cast<TNStatusToolbar*>(m_browse.get()), static_cast<TNStatusToolbar*>(m_find.get()),
-             static_cast<TNStatusToolbar*>(m_preview.get()) })
+             static_cast<TNStatusToolbar*>(m_preview.get()), static_cast<TNStatusToolbar*>(m_layout.get()) })
         if (t)
             t->disconnect();
     m_browse.reset();
     m_find.reset();
     m_preview.reset();
+    m_layout.reset();
 }
 
 NSRef<NSToolbar> TNDocWindowControllerCocoa::createToolbar()
@@ -297,6 +301,10 @@ NSRef<NSToolbar> TNDocWindowControllerCocoa::createToolbar()
     case Vireo::DataEntryView::kBrowseMode:
         m_browse = std::make_unique<TNBrowseToolbar>(m_statusModel.get(), m_statusController.get());
         made = m_browse.get();
+        break;
+    case Vireo::DataEntryView::kLayoutMode:
+        m_layout = std::make_unique<TNLayoutToolbar>(m_statusModel.get(), m_statusController.get());
+        made = m_layout.get();
         break;
     default:
         return nullptr;

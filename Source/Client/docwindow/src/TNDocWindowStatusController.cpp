@@ -36,7 +36,10 @@ constexpr CommandAction kCommandActions[] = {
     { "newLayout:", 51161 }, { "deleteLayout:", 51162 }, { "duplicateLayout:", 51163 }, { "layoutSetup:", 51164 },
     { "saveLayout:", 51174 }, { "revertLayout:", 51175 }, { "nextLayout:", 51283 }, { "prevLayout:", 51284 },
     { "editTheme:", 51403 }, { "setDeviceGuideToggleActive:", 51404 }, { "launchFieldPicker:", 51430 },
-    { "newWindow:", 57648 }, { "print:", 57607 }, { "pageSetup:", 57606 },
+    { "newWindow:", 57648 }, { "print:", 57607 }, { "pageSetup:", 57606 }, { "pointerTool:", 51240 },
+    { "textTool:", 51241 }, { "lineTool:", 51242 }, { "shapeTool:", 51243 }, { "buttonTool:", 51246 },
+    { "fieldTool:", 51247 }, { "panelTool:", 51248 }, { "portalTool:", 51249 }, { "webViewerTool:", 51312 },
+    { "chartTool:", 51348 },
 };
 
 // Enabling keys and the command each asks about; navigation keys are on
@@ -84,6 +87,11 @@ constexpr ItemCommand kItemCommands[] = {
     { "NewLayoutAnyModeToolbarItemIdentifier", 51324 }, { "DeleteLayoutToolbarItemIdentifier", 51162 },
     { "InsertFieldToolbarItemIdentifier", 51236 }, { "InsertPartToolbarItemIdentifier", 51235 },
     { "ExportToolbarItemIdentifier", 50167 }, { "UploadServerToolbarItemIdentifier", 49413 },
+    { "PointerToolToolbarItemIdentifier", 51240 }, { "TextToolToolbarItemIdentifier", 51241 },
+    { "LineToolToolbarItemIdentifier", 51242 }, { "ShapeToolToolbarItemIdentifier", 51243 },
+    { "ButtonToolToolbarItemIdentifier", 51246 }, { "FieldToolToolbarItemIdentifier", 51247 },
+    { "PanelToolToolbarItemIdentifier", 51248 }, { "PortalToolToolbarItemIdentifier", 51249 },
+    { "WebViewerToolToolbarItemIdentifier", 51312 }, { "ChartToolToolbarItemIdentifier", 51348 },
 };
 
 // Items that only open a menu, and the menu each opens.
@@ -130,6 +138,12 @@ void AddActions(NSClass& cls)
     });
     cls.addAction(SEL("displaySavedFindsMenu:"), [](NSObject& self, NSObject* sender) {
         static_cast<TNDocWindowStatusController&>(self).displaySavedFindsMenu(NSDynamicCast<NSView>(sender));
+    });
+    cls.addAction(SEL("displayDeviceGuideMenu:"), [](NSObject& self, NSObject* sender) {
+        static_cast<TNDocWindowStatusController&>(self).displayDeviceGuideMenu(NSDynamicCast<NSView>(sender));
+    });
+    cls.addAction(SEL("insertField:"), [](NSObject& self, NSObject* sender) {
+        static_cast<TNDocWindowStatusController&>(self).insertField(NSDynamicCast<NSView>(sender));
     });
     cls.addAction(SEL("setTextFormattingToolbarActive:"), [](NSObject& self, NSObject*) {
         auto& c = static_cast<TNDocWindowStatusController&>(self);
@@ -271,6 +285,18 @@ Vireo::CoordPoint ScreenPoint(const NSWindow* window, CGPoint inWindow)
     return { double(float(screen.x)), double(FlipScreenY(float(screen.y))) };
 }
 
+// The view's bounds origin on the screen, or its bottom-left corner when below.
+Vireo::CoordPoint ViewOrigin(const NSView* view, bool below)
+{
+    if (!view)
+        return {};
+    const CGRect b = view->bounds();
+    CGPoint origin = view->convertPointToView(b.origin, nullptr);
+    if (below)
+        origin.y -= b.size.height;
+    return ScreenPoint(view->window(), origin);
+}
+
 // Where the current event went down, in the sender's window.
 CGPoint EventLocation(const NSView* sender)
 {
@@ -286,15 +312,9 @@ void TNDocWindowStatusController::doPopup(NSView* view, int16_t menuID, bool cle
 {
     if (!m_controller || !m_listening)
         return;
-    Vireo::CoordPoint point {};
-    if (view) {
-        const CGRect b = view->bounds();
-        CGPoint origin = view->convertPointToView(b.origin, nullptr);
-        // Moved down by the view's height, but for the colour and font menus.
-        if (menuID != 18 && menuID != 20 && menuID != 181 && menuID != 182 && menuID != 184)
-            origin.y -= b.size.height;
-        point = ScreenPoint(view->window(), origin);
-    }
+    // Moved down by the view's height, but for the colour and font menus.
+    const bool below = menuID != 18 && menuID != 20 && menuID != 181 && menuID != 182 && menuID != 184;
+    const Vireo::CoordPoint point = ViewOrigin(view, below);
     killTooltips();
     if (clean)
         m_controller->DisplayCleanMenu(menuID, point);
@@ -319,4 +339,20 @@ void TNDocWindowStatusController::displaySavedFindsMenu(NSView* sender)
         return;
     killTooltips();
     m_controller->DisplaySavedFindsMenu(ScreenPoint(sender ? sender->window() : nullptr, EventLocation(sender)));
+}
+
+void TNDocWindowStatusController::displayDeviceGuideMenu(NSView* sender)
+{
+    if (!m_controller || !m_listening)
+        return;
+    killTooltips();
+    m_controller->DisplayDeviceGuideMenu(ViewOrigin(sender, true));
+}
+
+void TNDocWindowStatusController::insertField(NSView* sender)
+{
+    if (!m_controller || !allowKey("allowInsertField"))
+        return;
+    killTooltips();
+    m_controller->DoFieldTool(ScreenPoint(sender ? sender->window() : nullptr, EventLocation(sender)));
 }

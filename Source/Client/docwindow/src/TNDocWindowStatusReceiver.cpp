@@ -81,3 +81,9 @@ void TNDocWindowStatusReceiver::UpdateScriptStatus(IDocWindowStatusModel*)
 {
     Announce({ "scriptPaused", "allowScriptAbort" });
 }
+
+// The layout toolbar shows the current tool.
+void TNDocWindowStatusReceiver::UpdateLayoutTool(IDocWindowStatusModel*)
+{
+    Announce({ "currentTool", "isCurrentToolLocked" });
+}

@@ -10,6 +10,12 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TopLevelViewRendering.h"
 #include "docwindow/TNDocWindow.h"
+#include "dialogs/TNError.h"
+#include "layoutmode/LMU_DeleteSelectionCommand.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "text/XGraphicsTextEmulation.h"
 
@@ -24,6 +30,20 @@
 NS_DEFINE_CLASS(TNDocWindowTopLevelView, TNTopLevelView, nullptr)
 
 namespace {
+
+constexpr int16_t kLockedObjects = 3312;
+
+bool OnlyLockedSelected(TNDocWindow& window, const SelectionViewManager& selection)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    for (const Vireo::LayoutObject::Key key : selection.GetSelectedKeys())
+        if (const Vireo::LayoutObject* object = layout->GetObjectStore().GetObject(key);
+            !object || !object->HasFlag(Vireo::LayoutObject::kLocked))
+            return false;
+    return true;
+}
 
 // The root of a document window's tree: keys that no view took go to the
 // window's key handling; before events the layout view is rebuilt and the
@@ -122,6 +142,45 @@ public:
     bool OnDragTargetDrop(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::drop, drag); }
     std::string DebugStr() const override { return "TNDocWindowTopLevelViewMac"; }
     TopLevelViewRendering& GetRendering() { return m_rendering; }
+
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override { return "Content Area"; }
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override
+    {
+        static constexpr int16_t kByMode[] = { 1301, 1304, 1302, 1303 };
+        TNDocWindow* window = GetTNDocWindow();
+        const int16_t mode = window ? window->GetUserMode() : int16_t(-1);
+        if (mode < 0 || mode > 3)
+            return {};
+        return Vireo::DBResourceCacher::sDefaultResourceCacher->GetResourceString(129, kByMode[mode]).ToUTF8();
+    }
+    int32_t Automation_GetZoomLevel() const override
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        return window ? int32_t(window->GetScaleSetting() * 100) : 0;
+    }
+    bool Automation_SetupMode() const override
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        return window && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    }
+    // The same checks as a delete by mouse or keys; a refusal is shown.
+    bool Automation_Delete() override
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        SelectionViewManager* selection = window && Automation_SetupMode() ? window->GetSelectionViewManager() : nullptr;
+        if (!selection || selection->GetSelectedKeys().empty())
+            return false;
+        if (Vireo::Error refused = window->OpenLayout(true)) {
+            TNError::DisplayAlert(TNError(refused));
+            return false;
+        }
+        // As with the keys, locked objects stay; when only they are selected nothing can go.
+        if (OnlyLockedSelected(*window, *selection)) {
+            TNError::DisplayAlert(TNError(Vireo::Error(kLockedObjects)));
+            return false;
+        }
+        return !LMU_DeleteSelectionCommand::DeleteSelection(*window, true);
+    }
 
     // ITopLevelViewRenderingHost
     bool NativeHostExists() const override { return m_owner != nullptr; }

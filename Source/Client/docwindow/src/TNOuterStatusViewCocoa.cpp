@@ -1,6 +1,7 @@
 #include "docwindow/TNOuterStatusViewCocoa.h"
 
 #include "docwindow/TNBrowseModeStatusViewCocoa.h"
+#include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
 #include "docwindow/TNFindModeStatusViewCocoa.h"
 #include "docwindow/TNLayoutModeStatusViewCocoa.h"
@@ -82,6 +83,11 @@ void TNOuterStatusViewCocoa::stopObserving()
             m_model->removeObserver(token);
     m_observations.clear();
     m_model = nullptr;
+    if (m_controller)
+        for (int token : m_controllerObservations)
+            m_controller->removeObserver(token);
+    m_controllerObservations.clear();
+    m_controller = nullptr;
 }
 
 void TNOuterStatusViewCocoa::ConnectToStatusModel(TNDocWindowStatusModel* model, NSObject* statusController)
@@ -95,6 +101,12 @@ void TNOuterStatusViewCocoa::ConnectToStatusModel(TNDocWindowStatusModel* model,
         return;
     for (const char* key : kShownKeys)
         m_observations.push_back(model->addObserverForKeyPath(key, [this](const std::string&) {
+            if (m_current)
+                m_current->refreshFromModel();
+        }));
+    m_controller = dynamic_cast<TNDocWindowStatusController*>(statusController);
+    if (m_controller)
+        m_controllerObservations.push_back(m_controller->addObserverForKeyPath("allowInsertField", [this](const std::string&) {
             if (m_current)
                 m_current->refreshFromModel();
         }));

@@ -1,6 +1,7 @@
 #include "docwindow/TNStatusViewBaseCocoa.h"
 
 #include "docwindow/IDocWindowStatusModel.h"
+#include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
 
 #include "AppKit/NSButton.h"
@@ -26,6 +27,8 @@ constexpr ControlAction kControllerActions[] = {
     { Base::kExitToBrowseTag, "browse:" },
     { Base::kScriptContinueButtonTag, "scriptContinue:" },
     { Base::kScriptCancelButtonTag, "scriptCancel:" },
+    { Base::kDeviceGuidesTag, "displayDeviceGuideMenu:" },
+    { Base::kInsertButtonTag, "insertField:" },
 };
 
 void AddStatusViewActions(NSClass& cls)
@@ -67,6 +70,8 @@ NSView* TNStatusViewBaseCocoa::outlet(Tag tag) const
         return m_sortState;
     if (tag == kExitToBrowseTag)
         return m_exitToBrowse;
+    if (tag == kDeviceGuidesTag)
+        return m_deviceGuides;
     if (tag < kScriptIsPausedItemTag || tag > kStencilButtonTag)
         return nullptr;
     return m_outlets[tag - kScriptIsPausedItemTag];
@@ -87,6 +92,8 @@ void TNStatusViewBaseCocoa::connectOutlets()
             m_sortState = view.get();
         else if (tag == kExitToBrowseTag)
             m_exitToBrowse = view.get();
+        else if (tag == kDeviceGuidesTag)
+            m_deviceGuides = view.get();
         // The script-paused group shows only while a script waits; the item then sets the limit.
         const bool pausedGroup = tag == kScriptIsPausedItemTag || tag == kScriptContinueButtonTag || tag == kScriptCancelButtonTag;
         if (pausedGroup || !(view->autoresizingMask() & NSViewMinXMargin))
@@ -109,6 +116,7 @@ void TNStatusViewBaseCocoa::connectOutlets()
 void TNStatusViewBaseCocoa::connectToStatusModel(TNDocWindowStatusModel* model, NSObject* statusController)
 {
     m_model = model;
+    m_statusController = dynamic_cast<TNDocWindowStatusController*>(statusController);
     for (const ControlAction& entry : kControllerActions) {
         auto* control = NSDynamicCast<NSControl>(outlet(Tag(entry.tag)));
         if (!control)
@@ -143,6 +151,8 @@ void TNStatusViewBaseCocoa::refreshFromModel()
     for (Tag tag : { kViewAsFormTag, kViewAsListTag, kViewAsTableTag })
         if (auto* button = NSDynamicCast<NSControl>(outlet(tag)))
             button->setEnabled(m_model->allowSetViewMode(int(tag - kViewAsFormTag)));
+    if (auto* insert = NSDynamicCast<NSControl>(outlet(kInsertButtonTag)); insert && m_statusController)
+        insert->setEnabled(m_statusController->allowKey("allowInsertField"));
     setNeedsDisplay(true);
 }
 

@@ -76,6 +76,26 @@ IView* TNTopLevelView::getTopLevelView() const
     return _tlview.get();
 }
 
+const std::vector<std::string>& TNTopLevelView::accessibilityAttributeNames()
+{
+    static const std::vector<std::string> kNames { "AXRole", "AXRoleDescription", "AXParent", "AXChildren",
+        "AXPosition", "AXSize", "AXWindow", "AXTopLevelUIElement", "AXFocused", "AXDescription", "TNAXZoomLevel" };
+    return kNames;
+}
+
+std::optional<std::string> TNTopLevelView::accessibilityAttributeValue(const std::string& attribute) const
+{
+    if (!_tlview)
+        return std::nullopt;
+    if (attribute == "AXRole")
+        return std::string("AXGroup");
+    if (attribute == "AXDescription")
+        return _tlview->Automation_GetAutomationDescriptionAsUTF8String();
+    if (attribute == "TNAXZoomLevel")
+        return std::to_string(_tlview->Automation_GetZoomLevel());
+    return std::nullopt;
+}
+
 void TNTopLevelView::disconnectTopLevelView()
 {
     if (_tlviewIMESupport)

@@ -13,6 +13,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/DynamicTooltip.h"
 #include "layoutmode/DynamicGuideLayer.h"
+#include "layoutmode/StaticGuideLayer.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
@@ -49,6 +50,7 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
     m_grid->Init(kGridMajor, kGridMinor);
     m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
     m_guideLayer->Init(this);
+    m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     if (Vireo::LayoutObjectStore* store = GetStore())
         for (size_t i = 0; i < store->Count(); ++i)
             if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
@@ -61,8 +63,11 @@ SelectionViewManager::~SelectionViewManager()
         knob->RemoveFromParent();
     m_guideLayer->Init(nullptr);
     m_guideLayer->RemoveFromParent();
+    m_deviceGuideLayer->RemoveFromParent();
     m_grid->RemoveFromParent();
 }
+
+IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideLayer.get(); }
 
 double SelectionViewManager::CalcKnobSize(const Vireo::CoordRect& rect)
 {
@@ -100,6 +105,9 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     lv.AddChild(m_grid.get());
     m_grid->UpdateView(m_window);
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();
+    m_deviceGuideLayer->RemoveFromParent();
+    lv.AddChild(m_deviceGuideLayer.get());
+    m_deviceGuideLayer->SetFrame(bounds);
     m_guideLayer->RemoveFromParent();
     lv.AddChild(m_guideLayer.get());
     m_guideLayer->SetFrame(bounds);

@@ -9,6 +9,23 @@
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/CustomFontSizeUI.h"
 #include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/TNLayoutToolbar.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TNOuterStatusViewCocoa.h"
+#include "docwindow/TNStatusViewBaseCocoa.h"
+#include "dialogs/CSpecifyFieldDialog.h"
+#include "DialogControls.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "AppKit/NSButton.h"
+#include "docwindow/ControlMgr.h"
+#include "docwindow/DeviceGuideManager.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "framework/XRegistry.h"
+#include "AppKit/NSSegmentedControl.h"
 #include "docwindow/TNCustomFontSizeControllerMac.h"
 #include "cocoa/TNNavigationView.h"
 #include "docwindow/TNDocWindowStatusController.h"
@@ -29,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -785,6 +803,212 @@ TEST(StatusAreaTest, ACustomFontSizeOutOfRangeKeepsTheDialogOpenAndTheCallersSiz
         EXPECT_EQ(CustomFontSizeUI::Create(size)->DoModal(), 1);
         EXPECT_EQ(size, 24);
         NSModalAnswers::clear();
+    });
+}
+
+TEST(StatusAreaTest, TheLayoutToolbarFollowsTheToolCommandsAndShowsTheCurrentTool)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        NSToolbar& layout = Shown(window);
+        EXPECT_EQ(layout.identifier(), "layoutToolbar");
+        Ids tools;
+        for (const TNLayoutToolbar::Tool& tool : TNLayoutToolbar::kTools)
+            tools.push_back(tool.identifier);
+        EXPECT_EQ(layout.visibleItemIdentifiers(), tools);
+
+        // Each button is enabled exactly as its tool command.
+        window.GetStatusController()->CommandEnablingChanged();
+        auto button = [&layout](const std::string& identifier) -> NSToolbarItem* {
+            for (const auto& item : layout.items())
+                if (item->itemIdentifier() == identifier)
+                    return item.get();
+            return nullptr;
+        };
+        for (const TNLayoutToolbar::Tool& tool : TNLayoutToolbar::kTools) {
+            SCOPED_TRACE(tool.identifier);
+            NSToolbarItem* item = button(tool.identifier);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isEnabled(), AppCommandEnabled(&window, tool.command, false));
+            EXPECT_EQ(item->label(), Res(tool.label));
+        }
+        EXPECT_TRUE(button("PointerToolToolbarItemIdentifier")->isEnabled());
+        EXPECT_FALSE(button("ChartToolToolbarItemIdentifier")->isEnabled()) << "no chart tool yet";
+
+        // The current tool's button is down; choosing another moves it.
+        auto down = [&button](const char* identifier) {
+            auto* control = NSDynamicCast<NSSegmentedControl>(button(identifier)->view());
+            return control && control->selectedSegment() == 0;
+        };
+        EXPECT_TRUE(down("PointerToolToolbarItemIdentifier"));
+        EXPECT_FALSE(down("FieldToolToolbarItemIdentifier"));
+        NSToolbarItem* field = button("FieldToolToolbarItemIdentifier");
+        ASSERT_NE(field->target(), nullptr);
+        EXPECT_TRUE(field->target()->performSelector(field->action()));
+        EXPECT_EQ(window.GetControlMgr().GetCurrentTool(), ControlMgr::ToolOfCommand(51247));
+        EXPECT_EQ(window.GetStatusModel()->GetCurrentTool(), window.GetControlMgr().GetCurrentTool());
+        EXPECT_TRUE(down("FieldToolToolbarItemIdentifier"));
+        EXPECT_FALSE(down("PointerToolToolbarItemIdentifier"));
+        // A click on the button that is down keeps it down.
+        auto* control = NSDynamicCast<NSSegmentedControl>(field->view());
+        ASSERT_NE(control, nullptr);
+        control->setSelectedSegment(0);
+        ASSERT_TRUE(control->sendAction(control->action(), control->target()));
+        EXPECT_TRUE(down("FieldToolToolbarItemIdentifier"));
+        // Escape-like changes from elsewhere show too.
+        window.GetControlMgr().SetCurrentTool(ControlMgr::kPointerTool);
+        EXPECT_TRUE(down("PointerToolToolbarItemIdentifier"));
+        EXPECT_FALSE(down("FieldToolToolbarItemIdentifier"));
+
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_EQ(Shown(window).identifier(), "mainToolbar");
+        EXPECT_EQ(Chrome(window).layoutToolbar(), nullptr);
+    });
+}
+
+TEST(StatusAreaTest, TheDeviceGuideMenuMarksTheShownGuidesAndItsCommandsSwitchThem)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        XRegistry registry;
+        auto write = [&registry](uint32_t state, int32_t width, int32_t height) {
+            ASSERT_TRUE(registry.Write(u"Preferences", u"DGGuideState", state));
+            ASSERT_TRUE(registry.Write(u"Preferences", u"DGCustomWidth", width));
+            ASSERT_TRUE(registry.Write(u"Preferences", u"DGCustomHeight", height));
+        };
+        auto marked = [](XMenu& menu) {
+            std::vector<unsigned> ids;
+            for (int i = 0; i < menu.GetItemCount(); ++i)
+                if (menu.GetMark(short(i)) == kMarkCheck)
+                    ids.push_back(menu.GetCommand(i));
+            return ids;
+        };
+        DocWindowStatusController& controller = *window.GetStatusController();
+
+        // Without a custom size the menu has no custom item.
+        write(0x80000000 | 0x40000000, -1, -1);
+        XMenu* menu = controller.CreateDeviceGuideMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetCommandList().Find(51401), -1);
+        EXPECT_EQ(marked(*menu), (std::vector<unsigned> { 51404, 51392 }));
+        menu->Destroy();
+
+        // A custom size is appended as its own item, marked by its bit.
+        write(0x00000001 | 0x00400000, 1024, 700);
+        menu = controller.CreateDeviceGuideMenu();
+        ASSERT_NE(menu, nullptr);
+        const int custom = menu->GetCommandList().Find(51401);
+        ASSERT_EQ(custom, menu->GetItemCount() - 1);
+        Vireo::unistring text;
+        ASSERT_TRUE(menu->GetItemString(custom, text));
+        EXPECT_EQ(text.ToUTF8(), "1024 x 700");
+        EXPECT_EQ(marked(*menu), (std::vector<unsigned> { 51422, 51401 })) << "guides off: none shown, bits kept";
+        menu->Destroy();
+
+        // In layout mode the commands switch guides over the layout.
+        write(0, -1, -1);
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        window.OnIdle(false);
+        SelectionViewManager* selection = window.GetSelectionViewManager();
+        ASSERT_NE(selection, nullptr);
+        IView* layer = selection->GetDeviceGuideLayer();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->GetParent(), nullptr) << "the layer lies over the layout";
+        EXPECT_FALSE(AppCommandEnabled(&window, 51401, false)) << "no custom size stored";
+        struct Step {
+            unsigned command;
+            size_t guides;
+        } steps[] = { { 51393, 0 }, { 51404, 1 }, { 51422, 2 }, { 51393, 1 }, { 51404, 0 } };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.command);
+            ASSERT_TRUE(AppCommandEnabled(&window, step.command, false));
+            ASSERT_TRUE(AppExecuteCommand(&window, step.command, false, true));
+            EXPECT_EQ(layer->GetChildren().size(), step.guides);
+        }
+        EXPECT_FALSE(DeviceGuideManager::ShowDeviceGuides());
+        EXPECT_TRUE(DeviceGuideManager::ShowDeviceGuide(51422)) << "the bit stays while guides are off";
+
+        // Chosen from the pop-up under the status area's button.
+        NSModalAnswers::clear();
+        NSModalAnswers::push({ NSModalResponse(51404), 0, nullptr });
+        TNDocWindowStatusController& cocoa = *Chrome(window).statusController();
+        ASSERT_TRUE(cocoa.performSelector(SEL("displayDeviceGuideMenu:"), Chrome(window).layoutToolbar()->navigationView()));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(DeviceGuideManager::ShowDeviceGuides());
+        EXPECT_EQ(layer->GetChildren().size(), 1u);
+        NSModalAnswers::clear();
+        write(0, -1, -1);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_FALSE(AppCommandEnabled(&window, 51404, false)) << "only in layout mode";
+    });
+}
+
+TEST(StatusAreaTest, TheLayoutStatusAreasFieldButtonPlacesAFieldWhereThePointerIsLetGo)
+{
+    WithBrowseWindow(3, [](HeadlessApp& app, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        window.OnIdle(false);
+        window.GetStatusController()->CommandEnablingChanged();
+        TNStatusViewBaseCocoa* strip = Chrome(window).GetOuterStatusView()->currentStatusView();
+        ASSERT_NE(strip, nullptr);
+        auto* button = NSDynamicCast<NSButton>(strip->outlet(TNStatusViewBaseCocoa::kInsertButtonTag));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->window(), nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        NSWindow& native = *button->window();
+        const CGRect b = button->bounds();
+        const CGPoint onButton = button->convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr);
+        TNDocWindowTopLevelView& root = *Chrome(window).getTopLevelCocoaView();
+        const CGPoint inLayout = root.convertPointToView({ root.bounds().size.width / 3, root.bounds().size.height / 2 }, nullptr);
+        auto count = [&window] { return window.GetLayout()->GetObjectStore().Count(); };
+        const size_t objects = count();
+        const size_t steps = window.GetCommandManager().UndoCount();
+        auto drag = [&](CGPoint to) {
+            app.mouseDown(native, onButton);
+            const CGPoint middle { (onButton.x + to.x) / 2, (onButton.y + to.y) / 2 };
+            app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, middle, 0, 0, native.windowNumber(), 1));
+            app.mouseUp(native, to);
+            app.runFor(0.1);
+        };
+
+        // Let go over the button: nothing, no undo step.
+        NSModalAnswers::clear();
+        drag(onButton);
+        EXPECT_EQ(count(), objects);
+        EXPECT_EQ(window.GetCommandManager().UndoCount(), steps);
+        // Over the layout with Specify Field cancelled: nothing stays.
+        NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+        drag(inLayout);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "Specify Field ran";
+        EXPECT_EQ(count(), objects);
+        EXPECT_EQ(window.GetCommandManager().UndoCount(), steps);
+
+        // A field chosen: it lies where the pointer was let go, one undo step.
+        std::set<Vireo::LayoutObject::Key> before;
+        for (size_t i = 0; i < count(); ++i)
+            before.insert(window.GetLayout()->GetObjectStore().GetObjectAt(i).GetKey());
+        NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  tn::test::DialogPickRow(*w, CSpecifyFieldDialog::kFieldList, "Phone");
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        drag(inLayout);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(window.GetCommandManager().UndoCount(), steps + 1);
+        const Vireo::FieldLayoutObject* field = nullptr;
+        const Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+        for (size_t i = 0; i < store.Count(); ++i)
+            if (!before.count(store.GetObjectAt(i).GetKey()))
+                if (auto* added = dynamic_cast<const Vireo::FieldLayoutObject*>(&store.GetObjectAt(i)))
+                    field = added;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Phone"));
+        IView* layoutView = window.GetLayoutViewController()->GetView();
+        const Vireo::CoordPoint at = layoutView->ConvertPointFromView(root.backEnd()->LocationInView(inLayout), root.backEnd());
+        const Vireo::XRect& r = field->GetBounds();
+        EXPECT_TRUE(r.left <= at.x && at.x <= r.right && r.top <= at.y && at.y <= r.bottom)
+            << r.left << "," << r.top << " " << r.right << "," << r.bottom << " at " << at.x << "," << at.y;
+        NSModalAnswers::clear();
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }
 

@@ -306,18 +306,18 @@ TEST_F(DocChainTest, TheStatusToolbarFollowsTheMode)
     SwitchTo(DEV::kFindMode);
     EXPECT_EQ(ToolbarID(), "findToolbar");
     EXPECT_FALSE(Controller().IsQuickFindControlVisible());
-    // Layout mode builds no toolbar of its own and keeps the one shown.
+    // Layout mode shows its tools.
     SwitchTo(DEV::kLayoutMode);
-    EXPECT_EQ(ToolbarID(), "findToolbar");
+    EXPECT_EQ(ToolbarID(), "layoutToolbar");
     SwitchTo(DEV::kPreviewMode);
     EXPECT_EQ(ToolbarID(), "previewToolbar");
     SwitchTo(DEV::kBrowseMode);
     EXPECT_EQ(ToolbarID(), "mainToolbar");
-    EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 3);
+    EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 4);
 
     // A change of the menu state always builds a fresh toolbar.
     m_w->GetStatusModel()->MenuSetChanged();
-    EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 4);
+    EXPECT_EQ(Cocoa().toolbarsBuilt(), built + 5);
     EXPECT_EQ(ToolbarID(), "mainToolbar");
 
     // Hiding the status area hides the toolbar and gives both their room to the

@@ -42,6 +42,7 @@ public:
     void GetCurrentPlugInState(std::vector<Vireo::QuadChar>& plugIns);
 
     void ReadDeviceGuidePref(uint32_t& state, int32_t& width, int32_t& height);
+    bool WriteDeviceGuideState(uint32_t state);
 
     bool ReadScriptingPreferences(ScriptingPreferences& prefs);
     bool WriteScriptingPreferences(const ScriptingPreferences& prefs);

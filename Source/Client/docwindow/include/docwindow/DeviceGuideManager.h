@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class TNDocWindow;
+
 // Outlines of common screen sizes over a layout, chosen by the bits of the
 // "DGGuideState" preference.
 class DeviceGuideManager {
@@ -28,6 +30,12 @@ public:
     // Replaces the guides in the guide layer by those the preference asks for.
     static void ReInstallDeviceGuideViews(IView& guideLayer);
     static IView* AddDeviceGuideView(const Vireo::CoordRect& rect, IView& parent);
+    // The menu commands: a guide's command turns its guide on or off, 51404
+    // all guides. Layout-mode windows show the new state. False for other ids.
+    static bool IsDeviceGuideCommand(uint32_t commandID);
+    static bool DoDeviceGuideCommand(uint32_t commandID);
+    // Puts the guides the preference asks for over the window's layout.
+    static void ReInstallDeviceGuideViews(TNDocWindow& window);
 };
 
 // One guide: its frame is the guide's rectangle.

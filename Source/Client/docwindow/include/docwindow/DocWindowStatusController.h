@@ -44,6 +44,9 @@ public:
     void NavCommandEnablingChanged() override;
     bool KeyboardEnabled() const override;
     bool PerformQuickFind() override;
+    void DisplayDeviceGuideMenu(const Vireo::CoordPoint& point) override { ShowPopup(CreateDeviceGuideMenu(), point); }
+    XMenu* CreateDeviceGuideMenu() override;
+    void DoFieldTool(const Vireo::CoordPoint& point) override;
 
     // The find operators of list 329 as a menu of indexed group 5.
     static XMenu* BuildOperatorsMenu(int16_t menuID);

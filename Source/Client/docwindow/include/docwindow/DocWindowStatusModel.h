@@ -83,8 +83,9 @@ public:
     Vireo::unistring GetLayoutThemeName() const override;
 
     // The control manager keeps the tools; this model reports none.
-    int32_t GetCurrentTool() const override { return 0; }
-    void SetCurrentTool(int32_t) override {}
+    // The window's control manager keeps the tool.
+    int32_t GetCurrentTool() const override;
+    void SetCurrentTool(int32_t tool) override;
     int32_t GetCurrentFieldToolMode() const override;
     void SetCurrentFieldToolMode(int32_t mode) override;
     int32_t GetCurrentPanelToolMode() const override;
@@ -93,8 +94,8 @@ public:
     void SetCurrentButtonToolMode(int32_t mode) override;
     int32_t GetCurrentShapeToolMode() const override;
     void SetCurrentShapeToolMode(int32_t mode) override;
-    bool GetIsCurrentToolLocked() const override { return false; }
-    void SetIsCurrentToolLocked(bool) override {}
+    bool GetIsCurrentToolLocked() const override;
+    void SetIsCurrentToolLocked(bool locked) override;
 
     void EntireModelChanged() override;
     void MenuSetChanged() override;

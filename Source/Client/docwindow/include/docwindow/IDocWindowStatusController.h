@@ -44,4 +44,9 @@ public:
     virtual bool KeyboardEnabled() const = 0;
     // True when the find ended with error 2052.
     virtual bool PerformQuickFind() = 0;
+    virtual void DisplayDeviceGuideMenu(const Vireo::CoordPoint& point) = 0;
+    // Deselects everything and places a new field where the pressed pointer is let go.
+    virtual void DoFieldTool(const Vireo::CoordPoint& point) = 0;
+    // Menu 231 with the custom size and the shown guides marked.
+    virtual XMenu* CreateDeviceGuideMenu() = 0;
 };

@@ -36,6 +36,9 @@ public:
     bool OnMouseDown(const IMouseButtonDownEvent* event) override;
     bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers) override;
     bool OnMouseUp(const IMouseButtonUpEvent* event) override;
+    // Follows the pressed pointer until it is let go; over the layout a new
+    // field goes there and Specify Field runs. False when no field stays.
+    bool TrackNewField(const Vireo::CoordPoint& point) override;
     IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;

@@ -18,6 +18,7 @@ class TNDocWindowStatusController;
 class TNDocWindowStatusModel;
 class TNDocWindowTopLevelView;
 class TNFindToolbar;
+class TNLayoutToolbar;
 class TNFormattingViewControllerCocoa;
 class TNOuterStatusViewCocoa;
 class TNPreviewToolbar;
@@ -86,6 +87,7 @@ public:
     TNBrowseToolbar* browseToolbar() const { return m_browse.get(); }
     TNFindToolbar* findToolbar() const { return m_find.get(); }
     TNPreviewToolbar* previewToolbar() const { return m_preview.get(); }
+    TNLayoutToolbar* layoutToolbar() const { return m_layout.get(); }
     int toolbarsBuilt() const { return m_toolbarsBuilt; }
 
     // Full screen for a closable, resizable document window once the
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<TNBrowseToolbar> m_browse;
     std::unique_ptr<TNFindToolbar> m_find;
     std::unique_ptr<TNPreviewToolbar> m_preview;
+    std::unique_ptr<TNLayoutToolbar> m_layout;
     std::unique_ptr<TNDocWindowStatusModel> m_statusModel;
     NSRef<TNDocWindowStatusController> m_statusController;
     // The mode the toolbar was last chosen for.

@@ -46,6 +46,10 @@ public:
     // The find and saved-finds menus at the pointer of the current event.
     void displayFindMenu(NSView* sender);
     void displaySavedFindsMenu(NSView* sender);
+    // Under the sender.
+    void displayDeviceGuideMenu(NSView* sender);
+    // From the press on the sender, while a field may be inserted.
+    void insertField(NSView* sender);
 
     // Tooltips are hidden before anything pops up; counted.
     void killTooltips() { ++m_tooltipsKilled; }

@@ -36,6 +36,8 @@ public:
 
     const std::vector<KeyedObject>& layouts();
     void setLayoutsDirty() { m_layoutsDirty = true; }
+    int currentTool() const { return m_model->GetCurrentTool(); }
+    bool isCurrentToolLocked() const { return m_model->GetIsCurrentToolLocked(); }
     std::string currentLayoutName() const { return m_model->GetCurrentLayoutName().ToUTF8(); }
     uint64_t currentLayoutKey() const { return m_model->GetCurrentLayoutKey(); }
     void setCurrentLayoutKey(uint64_t key) { m_model->SetCurrentLayoutKey(key); }

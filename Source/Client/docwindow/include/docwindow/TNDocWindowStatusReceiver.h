@@ -24,7 +24,7 @@ public:
     void UpdateFontProperties(IDocWindowStatusModel*) override {}
     void UpdateShapeProperties(IDocWindowStatusModel*) override {}
     void UpdateScriptStatus(IDocWindowStatusModel* model) override;
-    void UpdateLayoutTool(IDocWindowStatusModel*) override {}
+    void UpdateLayoutTool(IDocWindowStatusModel* model) override;
     void UpdateDeviceGuides(IDocWindowStatusModel*) override {}
 
 private:

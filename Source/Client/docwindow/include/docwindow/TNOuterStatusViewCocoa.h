@@ -7,6 +7,7 @@
 class NSObject;
 class NSVisualEffectView;
 class StatusViewControllerMac;
+class TNDocWindowStatusController;
 class TNDocWindowStatusModel;
 class TNStatusViewBaseCocoa;
 
@@ -48,4 +49,6 @@ private:
     NSVisualEffectView* m_currentBackground = nullptr;
     TNDocWindowStatusModel* m_model = nullptr;
     std::vector<int> m_observations;
+    TNDocWindowStatusController* m_controller = nullptr;
+    std::vector<int> m_controllerObservations;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 class StatusViewControllerMac;
+class TNDocWindowStatusController;
 class TNDocWindowStatusModel;
 
 // One mode's strip of the status area. Its controls come from the nib and
@@ -40,6 +41,7 @@ public:
         kFoundCountTag,
         kSortStateTag,
         kExitToBrowseTag = 340,
+        kDeviceGuidesTag,
     };
 
     TNStatusViewBaseCocoa() = default;
@@ -73,8 +75,10 @@ private:
     NSView* m_foundCount = nullptr;
     NSView* m_sortState = nullptr;
     NSView* m_exitToBrowse = nullptr;
+    NSView* m_deviceGuides = nullptr;
     NSView* m_firstRightAligned = nullptr;
     StatusViewControllerMac* m_statusViewController = nullptr;
     TNDocWindowStatusModel* m_model = nullptr;
+    TNDocWindowStatusController* m_statusController = nullptr;
     std::string m_backgroundImage;
 };

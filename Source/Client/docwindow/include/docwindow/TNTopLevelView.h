@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ public:
 
     IView* getTopLevelView() const override;
     TopLevelViewMac* backEnd() const { return _tlview.get(); }
+
+    // Accessibility: the attributes the root view answers, one list for the
+    // process; none is settable.
+    static const std::vector<std::string>& accessibilityAttributeNames();
+    bool accessibilityIsIgnored() const { return false; }
+    bool accessibilityIsAttributeSettable(const std::string&) const { return false; }
+    // Role, description and zoom level; nothing for the others and without a root view.
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const;
     TopLevelViewMacIMESupport* textInputClient() const { return _tlviewIMESupport.get(); }
     TNTextInputContext& inputContext() { return mInputContext; }
     // Drops the client and the back end; every event method then does nothing.

@@ -5,6 +5,7 @@
 #include "AppKit/NSEvent.h"
 
 #include <memory>
+#include <string>
 
 class TNTopLevelView;
 class XInternalDragReference;
@@ -66,6 +67,15 @@ public:
 
     // A point of the native window in the tree's root coordinates.
     Vireo::CoordPoint LocationInView(CGPoint locationInWindow) const;
+
+    // What assistive applications read of the root view; a document
+    // window's root view answers for its window.
+    virtual std::string Automation_GetAutomationIdentificationAsUTF8String() const { return {}; }
+    virtual std::string Automation_GetAutomationDescriptionAsUTF8String() const { return {}; }
+    virtual int32_t Automation_GetZoomLevel() const { return 0; }
+    virtual bool Automation_SetupMode() const { return false; }
+    // Deletes the selected layout objects; false when refused or nothing went.
+    virtual bool Automation_Delete() { return false; }
 
 protected:
     ~TopLevelViewMac() override;

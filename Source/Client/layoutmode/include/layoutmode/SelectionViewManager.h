@@ -18,6 +18,8 @@ class LayoutObjectStore;
 }
 class DynamicGuideLayer;
 class GridView;
+class IView;
+class StaticGuideLayer;
 class LayoutView;
 class LayoutObjectView;
 class SelectionKnobView;
@@ -59,6 +61,8 @@ public:
     SnappingManager& GetSnappingManager() { return *m_snapping; }
     GridView* GetGridView() const { return m_grid.get(); }
     DynamicGuideLayer* GetDynamicGuideLayer() const { return m_guideLayer.get(); }
+    // Holds the outlines of screen sizes.
+    IView* GetDeviceGuideLayer() const;
     // Rebuilds the snapping references when the visible area changed.
     void ReCalcDynamicGuidesMatchMapIfNeed(bool resizing, bool force);
     // The guides for rect (the selection's bounds when empty).
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<SnappingManager> m_snapping;
     Vireo::RefCountedObjPtr<GridView> m_grid;
     Vireo::RefCountedObjPtr<DynamicGuideLayer> m_guideLayer;
+    Vireo::RefCountedObjPtr<StaticGuideLayer> m_deviceGuideLayer;
     std::vector<DynamicGuide> m_dynamicGuides;
     // 1: the references are the visible objects; 0: to be found again.
     uint32_t m_visibleAreaFlags = 0;

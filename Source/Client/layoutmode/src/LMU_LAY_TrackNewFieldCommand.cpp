@@ -1,0 +1,20 @@
+#include "layoutmode/LMU_LAY_TrackNewFieldCommand.h"
+
+#include "DesignSurface/LayoutViewController.h"
+#include "docwindow/TNDocWindow.h"
+
+LMU_LAY_TrackNewFieldCommand::LMU_LAY_TrackNewFieldCommand(TNDocWindow& window, const Vireo::CoordPoint& point)
+    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_point(point)
+{
+}
+
+Vireo::Error LMU_LAY_TrackNewFieldCommand::LAY_TrackNewField(TNDocWindow& window, const Vireo::CoordPoint& point)
+{
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_LAY_TrackNewFieldCommand>(window, point));
+}
+
+Vireo::Error LMU_LAY_TrackNewFieldCommand::ExecuteCommand()
+{
+    LayoutViewController* controller = GetWindow().GetLayoutViewController();
+    return controller && controller->TrackNewField(m_point) ? Vireo::Error() : Vireo::Error(1);
+}
