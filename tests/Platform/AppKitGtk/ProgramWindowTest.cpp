@@ -504,7 +504,6 @@ TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileRtf.png")));
-    std::string id = std::to_string(window);
     const int top = kMenuBarHeight + kTopArea + 80;
     auto field = [&](const std::function<bool(const std::string&)>& condition) {
         return waitForRegion(window, 160, top, 240, 20, condition);
@@ -523,11 +522,8 @@ TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
         Sleep(0.1);
     ASSERT_EQ(rtfOnClipboard(), rtf);
 
-    std::string shown = field([](const std::string&) { return true; });
-    ASSERT_FALSE(shown.empty());
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
-    shown = field([&](const std::string& now) { return now != shown; });
-    ASSERT_FALSE(shown.empty()) << "the click does not enter the field";
+    ASSERT_TRUE(enterField(window, 390, top)) << "the click does not enter the field";
+    const std::string shown = field([](const std::string&) { return true; });
     ASSERT_TRUE(xdotool({ "key", "ctrl+a", "ctrl+v" }));
     ASSERT_FALSE(field([&](const std::string& now) { return now != shown; }).empty()) << "the paste does not show";
     ASSERT_TRUE(xdotool({ "key", "ctrl+a", "ctrl+c" }));
@@ -573,12 +569,10 @@ TEST_F(ProgramWindowTest, AMisspeltWordIsMarkedOnceTyped)
     auto field = [&](const std::function<bool(const std::string&)>& condition) {
         return waitForRegion(window, 160, top, 240, 20, condition);
     };
-    std::string shown = field([](const std::string&) { return true; });
+    const std::string shown = field([](const std::string&) { return true; });
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(RedPixels(shown), 0);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
-    shown = field([&](const std::string& now) { return now != shown; });
-    ASSERT_FALSE(shown.empty()) << "the click does not enter the field";
+    ASSERT_TRUE(enterField(window, 390, top)) << "the click does not enter the field";
     ASSERT_TRUE(xdotool({ "type", "--delay", "40", " recieved " }));
     const std::string marked = field([](const std::string& now) { return RedPixels(now) > 5; });
     RunToEnd({ "import", "-window", id, Screenshot("SpellingAsYouType.png") }, m_server.display());
