@@ -27,7 +27,10 @@ namespace {
 using LO = Vireo::LayoutObject;
 
 constexpr int16_t kNoText = 5;
-constexpr uint16_t kLayoutTextExpand = 2;
+// A new object grows and shrinks with its text in both directions; an
+// existing or locked one keeps its width and grows down.
+constexpr uint16_t kLayoutTextGrowDown = XText::kGrowV;
+constexpr uint16_t kLayoutTextFree = XText::kGrowH | XText::kGrowV | XText::kShrinkH | XText::kShrinkV;
 
 // Keys of the edited layout text go to the active object.
 class LayoutTextKeyboardOwner : public ITNKeyboardOwner {
@@ -112,7 +115,7 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     text->Set(m_layoutTextAtEntry);
     text->SetFrameRectangle(frame);
     text->SetDestinationRectangle(frame);
-    text->SetExpandOption(expand ? kLayoutTextExpand : 0);
+    text->SetExpandOption(expand && !object->HasFlag(LO::kLocked) ? kLayoutTextFree : kLayoutTextGrowDown);
     text->SetSelection(text->GetLength(), text->GetLength());
     text->Activate();
     m_contentEntered = true;

@@ -16,6 +16,7 @@
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
+#include "text/XInteractiveText.h"
 #include "text/XScrap.h"
 
 #include "AppKit/NSAlert.h"
@@ -515,6 +516,10 @@ TEST_F(LayoutTextTest, TheTextToolMakesATextObjectAndItsTypedTextIsOneUndoStep)
                 ASSERT_TRUE(host->GetOriginalView() && host->GetOriginalView()->GetLayoutObject());
                 EXPECT_EQ(host->GetOriginalView()->GetLayoutObject()->GetKey(), Active()->GetObjectKey());
                 EXPECT_FALSE(host->GetOriginalView()->IsVisible()) << "the copy stands in for it";
+                // The copy widens with the typing instead of wrapping it.
+                ASSERT_TRUE(Active()->GetText());
+                EXPECT_FALSE(Active()->GetText()->IsMultiLine());
+                EXPECT_GT(host->GetFrame().width, 25);
                 if (escape)
                     Escape();
                 else
