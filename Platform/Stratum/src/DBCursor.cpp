@@ -20,6 +20,10 @@ bool DBCursor::Load(int64_t index)
     if (index < 0) {
         return false;
     }
+    if (m_pageOrder != m_rows->GetOrderStamp()) {
+        m_page.clear();
+        m_pageOrder = m_rows->GetOrderStamp();
+    }
     if (m_page.empty() || index < m_pageStart || index >= m_pageStart + int64_t(m_page.size())) {
         if (m_rows->IsAllRecords()) {
             if (!ReadTablePage(index))

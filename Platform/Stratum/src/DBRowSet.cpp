@@ -80,6 +80,7 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
     m_base = added ? last - added + 1 : 0;
     m_count = added;
     m_lastIndex = -1;
+    ++m_orderStamp;
     return {};
 }
 
@@ -138,6 +139,7 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
     }
     FreeRows();
     m_lastIndex = -1;
+    ++m_orderStamp;
     if (!first) {
         m_isInMemory = true;
         m_inMemory = std::move(rids);
@@ -400,6 +402,7 @@ DBError DBRowSet::Omit(uint64_t rid)
         m_inMemory.erase(std::remove(m_inMemory.begin(), m_inMemory.end(), rid), m_inMemory.end());
         m_count = int64_t(m_inMemory.size());
         m_lastIndex = -1;
+        ++m_orderStamp;
         return {};
     }
     // Copied without the record, so positions stay consecutive.

@@ -568,6 +568,27 @@ TEST_P(RecordTest, CursorPageValuesFollowTheirRecords)
     ASSERT_FALSE(p.SetField(blank, city, 1, DBData::Text(u"Tromsø")));
     ASSERT_FALSE(c.GetField(city, 1, d));
     EXPECT_EQ(d.GetText(), u"Tromsø");
+
+    // The set sorted again or a record omitted after the page was read: the
+    // cursor still lands on the record it is set to, with its values.
+    const auto setTo = [&](uint64_t rid) {
+        EXPECT_TRUE(c.Set(DBRowKey(rid)));
+        EXPECT_EQ(c.GetRowID(), rid);
+        EXPECT_EQ(c.GetRowOffset(), all->IndexOf(rid) + 1);
+        DBData n;
+        EXPECT_FALSE(c.GetField(name, 1, n));
+        return n.GetText();
+    };
+    DBRowKey first;
+    ASSERT_TRUE(all->GetRowAt(0, first));
+    ASSERT_TRUE(c.SetRowOffset(1));
+    DBSortSpec byName;
+    byName.AddEntry({ name });
+    ASSERT_FALSE(all->Sort(byName));
+    EXPECT_EQ(setTo(blank), u"Nobody");
+    EXPECT_EQ(setTo(first.Value()), u"Émile Zola");
+    ASSERT_FALSE(all->Omit(blank));
+    EXPECT_EQ(setTo(first.Value()), u"Émile Zola");
 }
 
 // A record made in a set goes to its end, in memory or in the row table,

@@ -81,6 +81,8 @@ private:
     uint64_t m_rid = 0;
     int64_t m_pageStart = 0;
     std::vector<uint64_t> m_page;
+    // The set's order the page was read in.
+    uint64_t m_pageOrder = 0;
 };
 
 // A cursor that edits its record: Open locks it against other users,

@@ -49,6 +49,9 @@ public:
     DBError GetRows(int64_t from, int64_t count, std::vector<uint64_t>& out) const;
     // Index of a record in the set, or -1.
     int64_t IndexOf(uint64_t rid) const;
+    // Changes whenever records move to other positions (a sort, an omission,
+    // new contents): a cursor's page read before then is stale.
+    uint64_t GetOrderStamp() const { return m_orderStamp; }
 
     // Every record of the table in id order, read from the table itself.
     bool IsAllRecords() const { return !m_materialized && !m_isInMemory; }
@@ -101,6 +104,7 @@ private:
     mutable int64_t m_countStamp = -1;
     mutable int64_t m_lastIndex = -1;
     mutable uint64_t m_lastRid = 0;
+    uint64_t m_orderStamp = 0;
     static constexpr int64_t kMarkStride = 1024;
     mutable std::vector<uint64_t> m_marks;
     mutable int64_t m_marksStamp = -1;
