@@ -44,8 +44,12 @@ void MultiPartIter::Reset()
     }
     m_body = layout->GetPartList().FindPart(LayoutPart::kBody);
     const auto& rows = m_window.GetRowSet();
+    // Find mode lists its requests, not the records found before.
+    const bool find = m_window.GetUserMode() == DataEntryView::kFindMode;
     if (m_window.GetViewStyle() == DataEntryView::kFormView)
         m_rowCount = m_window.GetCursor() >= 0 ? 1 : 0;
+    else if (find)
+        m_rowCount = int64_t(m_window.GetDataEntryModel().GetFindRequests().GetRequestCount());
     else
         m_rowCount = rows ? rows->GetRowCount() : 0;
     m_emptyRow = m_body >= 0 && m_window.GetViewStyle() == DataEntryView::kTableView

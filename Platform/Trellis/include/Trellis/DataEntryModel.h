@@ -89,6 +89,7 @@ public:
 
     // Find mode's requests; entering find mode starts with one empty request.
     DBRequestCursor& GetFindRequests() { return m_requests; }
+    const DBRequestCursor& GetFindRequests() const { return m_requests; }
     void SetOmitRequest(bool omit) { m_requests.SetOmitState(m_requests.GetRequestCount() - 1, omit); }
     // Performs the requests on the layout's table; the window shows the
     // records found in browse mode. Error 401 when none matches (the found

@@ -523,6 +523,18 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
     }
 }
 
+// Find mode shows its one request, however many records were found before.
+TEST_F(LayoutViewTest, FindModeListsOneRowPerRequest)
+{
+    Open(u"Patient List", DEV::kListView);
+    ASSERT_GT(m_window->GetRowSet()->GetRowCount(), 1);
+    ASSERT_FALSE(m_window->SetUserMode(DEV::kFindMode));
+    Build(200);
+    auto rows = ViewportRows();
+    ASSERT_EQ(rows.size(), 2u) << "the header and the request";
+    EXPECT_EQ(rows[1]->GetRecOffset(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(ListAndTable, RowsTest,
     ::testing::Values(RowsCase { u"Patient List", DEV::kListView, 3, 720 },
         RowsCase { u"Appointments", DEV::kTableView, 9, 900 }),
