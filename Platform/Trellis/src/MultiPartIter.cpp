@@ -67,7 +67,7 @@ void MultiPartIter::IndexParts()
 
 int MultiPartIter::HeightOf(int part) const
 {
-    return part < 0 ? 0 : m_window.GetLayout()->GetPartList().GetPart(size_t(part)).GetHeight();
+    return part < 0 ? 0 : m_window.GetShownPartHeight(size_t(part));
 }
 
 int64_t MultiPartIter::LeadingHeight() const
@@ -228,7 +228,7 @@ bool MultiPartIter::Next()
         m_row = m_window.GetCursor();
     ++m_absolute;
     m_top = m_nextTop;
-    m_nextTop += m_window.GetLayout()->GetPartList().GetPart(size_t(m_part)).GetHeight();
+    m_nextTop += m_window.GetShownPartHeight(size_t(m_part));
     return true;
 }
 

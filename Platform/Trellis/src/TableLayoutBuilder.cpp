@@ -4,6 +4,7 @@
 #include "Trellis/TNLayout.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Vireo {
 
@@ -97,9 +98,79 @@ std::vector<LayoutObject::Key> TableLayoutBuilder::GetColumns(const TNLayout& la
             columns.push_back(key);
     }
     std::stable_sort(columns.begin(), columns.end(), [&](LayoutObject::Key a, LayoutObject::Key b) {
-        return store.GetObject(a)->GetBounds().left < store.GetObject(b)->GetBounds().left;
+        const XRect& ra = store.GetObject(a)->GetBounds();
+        const XRect& rb = store.GetObject(b)->GetBounds();
+        return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
     });
     return columns;
+}
+
+void TableLayoutBuilder::ClearTableLayout(TNLayout& layout)
+{
+    LayoutObjectStore& store = layout.GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i)
+        if (const LayoutObject& object = store.GetObjectAt(i); object.HasFlag(LayoutObject::kHiddenInTable))
+            store.SetFlags(object.GetKey(), object.GetFlags() & ~uint32_t(LayoutObject::kHiddenInTable));
+    LayoutPartList& parts = layout.GetPartList();
+    for (size_t i = 0; i < parts.Count(); ++i)
+        parts.GetPart(i).SetFlags(parts.GetPart(i).GetFlags() & ~uint32_t(LayoutPart::kHiddenInTableView));
+}
+
+TableLayoutBuilder::TableLayout TableLayoutBuilder::GetTableLayout(const TNLayout& layout)
+{
+    TableLayout table;
+    const LayoutPartList& parts = layout.GetPartList();
+    const int body = parts.FindPart(LayoutPart::kBody);
+    if (body < 0)
+        return table;
+    const LayoutPart& part = parts.GetPart(size_t(body));
+    table.rowHeight = int16_t(part.GetHeight());
+    const LayoutObjectStore& store = layout.GetObjectStore();
+    const std::vector<LayoutObject::Key> columns = GetColumns(layout, false);
+    if (columns.empty())
+        return table;
+    int start = store.GetObject(columns.front())->GetBounds().left;
+    for (LayoutObject::Key key : store.GetTopLevelObjects())
+        if (const LayoutObject* object = store.GetObject(key); parts.PartAt(object->GetBounds().top) == body)
+            start = std::min<int>(start, object->GetBounds().left);
+    int maxTop = INT16_MIN, minBottom = INT16_MAX;
+    for (LayoutObject::Key key : columns) {
+        maxTop = std::max<int>(maxTop, store.GetObject(key)->GetBounds().top);
+        minBottom = std::min<int>(minBottom, store.GetObject(key)->GetBounds().bottom);
+    }
+    const bool oneLine = maxTop < minBottom;
+    const int height = store.GetObject(columns.front())->GetBounds().Height();
+    if (!oneLine)
+        table.rowHeight = int16_t(std::min(height + 2 * kRowMargin, int(part.GetHeight())));
+    const XRect* before = nullptr;
+    int right = start;
+    for (LayoutObject::Key key : columns) {
+        const XRect& r = store.GetObject(key)->GetBounds();
+        const bool sideBySide = before && r.left >= before->right && r.top < before->bottom && before->top < r.bottom;
+        const int gap = sideBySide ? r.left - before->right : 0;
+        const int left = before ? right + gap : start;
+        XRect cell = r;
+        cell.left = int16_t(std::min(left, 32767 - r.Width()));
+        cell.right = int16_t(cell.left + r.Width());
+        if (!oneLine) {
+            cell.top = int16_t(part.GetTop() + std::min<int>(kRowMargin, table.rowHeight));
+            cell.bottom = int16_t(cell.top + std::max(0, table.rowHeight - 2 * kRowMargin));
+        }
+        table.columns.push_back({ key, cell });
+        right = cell.right;
+        before = &r;
+    }
+    return table;
+}
+
+bool TableLayoutBuilder::GetColumnCell(const TNLayout& layout, LayoutObject::Key key, XRect& cell)
+{
+    for (const TableColumn& column : GetTableLayout(layout).columns)
+        if (column.key == key) {
+            cell = column.cell;
+            return true;
+        }
+    return false;
 }
 
 Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
