@@ -36,7 +36,12 @@ int DataEntryView::GetShownPartHeight(size_t part) const
     if (!m_layout || part >= m_layout->GetPartList().Count())
         return 0;
     const LayoutPart& p = m_layout->GetPartList().GetPart(part);
-    if (p.GetType() != LayoutPart::kBody || !ShowsTableLayout())
+    if (!ShowsTableLayout())
+        return p.GetHeight();
+    // The column headers take the header's place.
+    if (p.GetType() == LayoutPart::kHeader || p.GetType() == LayoutPart::kTitleHeader)
+        return 0;
+    if (p.GetType() != LayoutPart::kBody)
         return p.GetHeight();
     return TableLayoutBuilder::GetTableLayout(*m_layout).rowHeight;
 }

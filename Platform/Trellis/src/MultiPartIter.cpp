@@ -172,6 +172,9 @@ int MultiPartIter::FindFrom(int from, bool leading) const
         auto t = parts.GetPart(size_t(i)).GetType();
         if (t == LayoutPart::kHeader && m_window.IsHeaderShownApart())
             continue;
+        // A table's column headers stand in for its headers.
+        if ((t == LayoutPart::kHeader || t == LayoutPart::kTitleHeader) && m_window.ShowsTableLayout())
+            continue;
         if (leading ? IsLeading(t) : IsTrailing(t))
             return i;
     }
