@@ -27,6 +27,17 @@ void ShiftObjects(LayoutObjectStore& store, int y, int dy)
     }
 }
 
+// The table's visible column of the field; the last one when several show it.
+const TableLayoutBuilder::TableColumn* FindColumn(const LayoutObjectStore& store,
+    const TableLayoutBuilder::TableLayout& table, const unistring& field)
+{
+    const TableLayoutBuilder::TableColumn* found = nullptr;
+    for (const auto& column : table.columns)
+        if (static_cast<const FieldLayoutObject&>(*store.GetObject(column.key)).GetFieldName() == field)
+            found = &column;
+    return found;
+}
+
 }
 
 int TableLayoutBuilder::FindPart(const LayoutPartList& parts, LayoutPart::PartType type, const unistring& breakField,
@@ -256,26 +267,18 @@ Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType t
     if (DoesPartShowField(layout, size_t(at), breakField))
         return {};
     LayoutObjectStore& store = layout.GetObjectStore();
-    const LayoutObject* column = nullptr;
-    int left = -1;
-    for (LayoutObject::Key key : GetColumns(layout, false)) {
-        const LayoutObject* object = store.GetObject(key);
-        if (left < 0)
-            left = object->GetBounds().left;
-        if (static_cast<const FieldLayoutObject&>(*object).GetFieldName() == breakField) {
-            column = object;
-            break;
-        }
-    }
+    const TableLayout table = GetTableLayout(layout);
+    const TableColumn* column = FindColumn(store, table, breakField);
+    int left = table.columns.empty() ? -1 : table.columns.front().cell.left;
     auto object = std::make_unique<FieldLayoutObject>();
     object->SetFieldName(breakField);
     int width = kNewColumnWidth, height = kSummaryPartHeight - 2;
     if (column) {
-        object->GetStyle() = column->GetStyle();
+        object->GetStyle() = store.GetObject(column->key)->GetStyle();
         object->GetStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, TNStyle::kNoColor);
-        left = column->GetBounds().left;
-        width = column->GetBounds().Width();
-        height = std::min(height, column->GetBounds().bottom - column->GetBounds().top);
+        left = column->cell.left;
+        width = column->cell.Width();
+        height = std::min(height, int(column->cell.Height()));
     }
     const int top = part.GetTop() + 1;
     left = std::max(left, 0);
@@ -342,21 +345,19 @@ Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& sum
     if (IsFieldInPart(layout, summaryField, GrandType(leading)))
         return {};
     LayoutObjectStore& store = layout.GetObjectStore();
-    const LayoutObject* column = nullptr;
-    for (LayoutObject::Key key : GetColumns(layout, false))
-        if (static_cast<const FieldLayoutObject&>(*store.GetObject(key)).GetFieldName() == summarisedField)
-            column = store.GetObject(key);
-    if (!column)
+    const TableLayout table = GetTableLayout(layout);
+    const TableColumn* found = FindColumn(store, table, summarisedField);
+    if (!found)
         return Error(3);
+    const XRect cell = found->cell;
     const LayoutPart& part = parts.GetPart(size_t(at));
-    const int top = part.GetTop(), height = column->GetBounds().bottom - column->GetBounds().top;
+    const int top = part.GetTop(), height = cell.Height();
     // Below what the part already shows under the column; the part grows
     // to hold it.
     int y = top + 1;
     for (LayoutObject::Key key : store.GetTopLevelObjects()) {
         const XRect r = store.GetObject(key)->GetBounds();
-        if (r.top >= top && r.top < top + part.GetHeight() && r.left < column->GetBounds().right
-            && column->GetBounds().left < r.right)
+        if (r.top >= top && r.top < top + part.GetHeight() && r.left < cell.right && cell.left < r.right)
             y = std::max(y, r.bottom + 1);
     }
     const int bottom = y + height + 1;
@@ -367,9 +368,9 @@ Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& sum
         ShiftObjects(store, top + part.GetHeight(), grow);
         parts.SetPartHeight(size_t(at), int16_t(part.GetHeight() + grow));
     }
-    const XRect place { int16_t(y), column->GetBounds().left, int16_t(y + height), column->GetBounds().right };
+    const XRect place { int16_t(y), cell.left, int16_t(y + height), cell.right };
     auto object = std::make_unique<FieldLayoutObject>();
-    object->GetStyle() = column->GetStyle();
+    object->GetStyle() = store.GetObject(found->key)->GetStyle();
     object->SetFieldName(summaryField);
     object->SetBounds(place);
     return store.AddObject(std::move(object), LayoutObject::kNoObjectKey, nullptr);

@@ -1100,7 +1100,8 @@ TEST_F(TableViewTest, TheTableViewLaysOutOneColumnPerFieldUnderItsHeader)
             const Vireo::CoordRect& cell = found->second[0];
             EXPECT_DOUBLE_EQ(cell.left, header.left);
             EXPECT_DOUBLE_EQ(cell.width, header.width);
-            EXPECT_GE(cell.top, header.Bottom());
+            EXPECT_DOUBLE_EQ(cell.top - header.Bottom(), Vireo::TableLayoutBuilder::kRowMargin)
+                << "the rows start under the headers";
             EXPECT_DOUBLE_EQ(found->second[1].top - cell.top, c.rowHeight);
             EXPECT_DOUBLE_EQ(cell.top, shown.views.at(c.columns[0])[0].top) << "one row";
         }
