@@ -150,6 +150,7 @@ TableLayoutBuilder::TableLayout TableLayoutBuilder::GetTableLayout(const TNLayou
         minBottom = std::min<int>(minBottom, store.GetObject(key)->GetBounds().bottom);
     }
     const bool oneLine = maxTop < minBottom;
+    table.inOneLine = oneLine;
     const int height = store.GetObject(columns.front())->GetBounds().Height();
     if (!oneLine)
         table.rowHeight = int16_t(std::min(height + 2 * kRowMargin, int(part.GetHeight())));

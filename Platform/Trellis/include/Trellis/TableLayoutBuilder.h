@@ -56,6 +56,8 @@ public:
     struct TableLayout {
         std::vector<TableColumn> columns;
         int16_t rowHeight = 0;
+        // The columns share one line of the layout (no form's stack).
+        bool inOneLine = true;
     };
     static constexpr int16_t kRowMargin = 2;
     static TableLayout GetTableLayout(const TNLayout& layout);

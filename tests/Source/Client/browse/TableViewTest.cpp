@@ -1112,4 +1112,17 @@ TEST_F(TableViewTest, TheTableViewLaysOutOneColumnPerFieldUnderItsHeader)
         for (Key k : c.leftOut)
             EXPECT_EQ(shown.views.count(k), 0u) << "object " << k;
     }
+    // A wider column of a form moves none of the form's other fields; their
+    // order in the table is their places on the form.
+    TNDocWindow* form = Open(u"Patient Form");
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->SetViewStyle(DEV::kTableView));
+    const auto& store = form->GetLayout()->GetObjectStore();
+    const Vireo::XRect firstName = store.GetObject(6)->GetBounds();
+    ASSERT_TRUE(form->ResizeTableColumns(300, 4));
+    EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 300);
+    EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
+    form->SelectTableColumn(6, true);
+    EXPECT_FALSE(form->ReorderTableColumns(4, true));
+    EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
 }
