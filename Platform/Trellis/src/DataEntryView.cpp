@@ -1,5 +1,9 @@
 #include "Trellis/DataEntryView.h"
 
+#include "Trellis/TableLayoutBuilder.h"
+
+#include <algorithm>
+
 namespace Vireo {
 
 bool DataEntryView::ShouldDisplayMultiRowViewHeader() const
@@ -25,6 +29,50 @@ bool DataEntryView::ShouldDisplayMultiRowViewTopNavigation() const
 bool DataEntryView::ShouldDisplayMultiRowViewBottomNavigation() const
 {
     return m_layout && m_layout->GetPartList().FindPart(LayoutPart::kBottomNavigation) >= 0;
+}
+
+int DataEntryView::GetShownPartHeight(size_t part) const
+{
+    if (!m_layout || part >= m_layout->GetPartList().Count())
+        return 0;
+    const LayoutPart& p = m_layout->GetPartList().GetPart(part);
+    if (!ShowsTableLayout())
+        return p.GetHeight();
+    // The column headers take the header's place.
+    if (p.GetType() == LayoutPart::kHeader || p.GetType() == LayoutPart::kTitleHeader)
+        return 0;
+    if (p.GetType() != LayoutPart::kBody)
+        return p.GetHeight();
+    return TableLayoutBuilder::GetTableLayout(*m_layout).rowHeight;
+}
+
+int DataEntryView::GetShownLayoutWidth() const
+{
+    if (!m_layout)
+        return 0;
+    int width = m_layout->GetLayoutWidth();
+    if (ShowsTableLayout())
+        for (const auto& column : TableLayoutBuilder::GetTableLayout(*m_layout).columns)
+            width = std::max<int>(width, column.cell.right);
+    return width;
+}
+
+bool DataEntryView::ShowsObjectInView(const LayoutObject& object) const
+{
+    if (!m_layout || !ShowsTableLayout())
+        return true;
+    const LayoutPartList& parts = m_layout->GetPartList();
+    const int part = parts.PartAt(object.GetBounds().top);
+    if (part < 0)
+        return true;
+    const LayoutPart::PartType type = parts.GetPart(size_t(part)).GetType();
+    // The column headers take the header's place.
+    if (type == LayoutPart::kHeader || type == LayoutPart::kTitleHeader)
+        return false;
+    if (type != LayoutPart::kBody)
+        return true;
+    XRect cell;
+    return TableLayoutBuilder::GetColumnCell(*m_layout, object.GetKey(), cell);
 }
 
 int DataEntryView::FindOwningViewPartType(LayoutObject::Key key) const

@@ -71,7 +71,7 @@ void MultiPartIter::IndexParts()
 
 int MultiPartIter::HeightOf(int part) const
 {
-    return part < 0 ? 0 : m_window.GetLayout()->GetPartList().GetPart(size_t(part)).GetHeight();
+    return part < 0 ? 0 : m_window.GetShownPartHeight(size_t(part));
 }
 
 int64_t MultiPartIter::LeadingHeight() const
@@ -176,6 +176,9 @@ int MultiPartIter::FindFrom(int from, bool leading) const
         auto t = parts.GetPart(size_t(i)).GetType();
         if (t == LayoutPart::kHeader && m_window.IsHeaderShownApart())
             continue;
+        // A table's column headers stand in for its headers.
+        if ((t == LayoutPart::kHeader || t == LayoutPart::kTitleHeader) && m_window.ShowsTableLayout())
+            continue;
         if (leading ? IsLeading(t) : IsTrailing(t))
             return i;
     }
@@ -232,7 +235,7 @@ bool MultiPartIter::Next()
         m_row = m_window.GetCursor();
     ++m_absolute;
     m_top = m_nextTop;
-    m_nextTop += m_window.GetLayout()->GetPartList().GetPart(size_t(m_part)).GetHeight();
+    m_nextTop += m_window.GetShownPartHeight(size_t(m_part));
     return true;
 }
 

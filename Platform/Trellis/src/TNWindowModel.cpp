@@ -431,9 +431,15 @@ Error TNWindowModel::ResizeTableColumns(const std::vector<uint32_t>& keys, int16
         return Error(200);
     const LayoutObjectStore& store = m_layout->GetObjectStore();
     int shift = 0;
+    XRect before;
     for (uint32_t key : GetTableColumns()) {
         LayoutObject& object = *store.GetObject(key);
         XRect r = object.GetBounds();
+        // Only a column beside the one before it follows its change: the
+        // stacked fields of a form keep their places.
+        if (r.left < before.right || r.top >= before.bottom || before.top >= r.bottom)
+            shift = 0;
+        before = r;
         r.left = int16_t(r.left + shift);
         r.right = int16_t(r.right + shift);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
@@ -452,6 +458,9 @@ Error TNWindowModel::ReorderTableColumns(const std::vector<uint32_t>& moved, uin
         return Error(200);
     const std::vector<uint32_t> columns = GetTableColumns();
     if (std::find(columns.begin(), columns.end(), target) == columns.end())
+        return Error(3);
+    // The order of a form's stacked fields is their places on the form.
+    if (!TableLayoutBuilder::GetTableLayout(*m_layout).inOneLine)
         return Error(3);
     std::vector<uint32_t> order;
     std::vector<uint32_t> taken;

@@ -4,6 +4,7 @@
 #include "Trellis/TNLayout.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Vireo {
 
@@ -24,6 +25,17 @@ void ShiftObjects(LayoutObjectStore& store, int y, int dy)
         r.bottom = int16_t(r.bottom + dy);
         store.SetBounds(object.GetKey(), r);
     }
+}
+
+// The table's visible column of the field; the last one when several show it.
+const TableLayoutBuilder::TableColumn* FindColumn(const LayoutObjectStore& store,
+    const TableLayoutBuilder::TableLayout& table, const unistring& field)
+{
+    const TableLayoutBuilder::TableColumn* found = nullptr;
+    for (const auto& column : table.columns)
+        if (static_cast<const FieldLayoutObject&>(*store.GetObject(column.key)).GetFieldName() == field)
+            found = &column;
+    return found;
 }
 
 }
@@ -97,9 +109,80 @@ std::vector<LayoutObject::Key> TableLayoutBuilder::GetColumns(const TNLayout& la
             columns.push_back(key);
     }
     std::stable_sort(columns.begin(), columns.end(), [&](LayoutObject::Key a, LayoutObject::Key b) {
-        return store.GetObject(a)->GetBounds().left < store.GetObject(b)->GetBounds().left;
+        const XRect& ra = store.GetObject(a)->GetBounds();
+        const XRect& rb = store.GetObject(b)->GetBounds();
+        return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
     });
     return columns;
+}
+
+void TableLayoutBuilder::ClearTableLayout(TNLayout& layout)
+{
+    LayoutObjectStore& store = layout.GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i)
+        if (const LayoutObject& object = store.GetObjectAt(i); object.HasFlag(LayoutObject::kHiddenInTable))
+            store.SetFlags(object.GetKey(), object.GetFlags() & ~uint32_t(LayoutObject::kHiddenInTable));
+    LayoutPartList& parts = layout.GetPartList();
+    for (size_t i = 0; i < parts.Count(); ++i)
+        parts.GetPart(i).SetFlags(parts.GetPart(i).GetFlags() & ~uint32_t(LayoutPart::kHiddenInTableView));
+}
+
+TableLayoutBuilder::TableLayout TableLayoutBuilder::GetTableLayout(const TNLayout& layout)
+{
+    TableLayout table;
+    const LayoutPartList& parts = layout.GetPartList();
+    const int body = parts.FindPart(LayoutPart::kBody);
+    if (body < 0)
+        return table;
+    const LayoutPart& part = parts.GetPart(size_t(body));
+    table.rowHeight = int16_t(part.GetHeight());
+    const LayoutObjectStore& store = layout.GetObjectStore();
+    const std::vector<LayoutObject::Key> columns = GetColumns(layout, false);
+    if (columns.empty())
+        return table;
+    int start = store.GetObject(columns.front())->GetBounds().left;
+    for (LayoutObject::Key key : store.GetTopLevelObjects())
+        if (const LayoutObject* object = store.GetObject(key); parts.PartAt(object->GetBounds().top) == body)
+            start = std::min<int>(start, object->GetBounds().left);
+    int maxTop = INT16_MIN, minBottom = INT16_MAX;
+    for (LayoutObject::Key key : columns) {
+        maxTop = std::max<int>(maxTop, store.GetObject(key)->GetBounds().top);
+        minBottom = std::min<int>(minBottom, store.GetObject(key)->GetBounds().bottom);
+    }
+    const bool oneLine = maxTop < minBottom;
+    table.inOneLine = oneLine;
+    const int height = store.GetObject(columns.front())->GetBounds().Height();
+    if (!oneLine)
+        table.rowHeight = int16_t(std::min(height + 2 * kRowMargin, int(part.GetHeight())));
+    const XRect* before = nullptr;
+    int right = start;
+    for (LayoutObject::Key key : columns) {
+        const XRect& r = store.GetObject(key)->GetBounds();
+        const bool sideBySide = before && r.left >= before->right && r.top < before->bottom && before->top < r.bottom;
+        const int gap = sideBySide ? r.left - before->right : 0;
+        const int left = before ? right + gap : start;
+        XRect cell = r;
+        cell.left = int16_t(std::min(left, 32767 - r.Width()));
+        cell.right = int16_t(cell.left + r.Width());
+        if (!oneLine) {
+            cell.top = int16_t(part.GetTop() + std::min<int>(kRowMargin, table.rowHeight));
+            cell.bottom = int16_t(cell.top + std::max(0, table.rowHeight - 2 * kRowMargin));
+        }
+        table.columns.push_back({ key, cell });
+        right = cell.right;
+        before = &r;
+    }
+    return table;
+}
+
+bool TableLayoutBuilder::GetColumnCell(const TNLayout& layout, LayoutObject::Key key, XRect& cell)
+{
+    for (const TableColumn& column : GetTableLayout(layout).columns)
+        if (column.key == key) {
+            cell = column.cell;
+            return true;
+        }
+    return false;
 }
 
 Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
@@ -185,26 +268,18 @@ Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType t
     if (DoesPartShowField(layout, size_t(at), breakField))
         return {};
     LayoutObjectStore& store = layout.GetObjectStore();
-    const LayoutObject* column = nullptr;
-    int left = -1;
-    for (LayoutObject::Key key : GetColumns(layout, false)) {
-        const LayoutObject* object = store.GetObject(key);
-        if (left < 0)
-            left = object->GetBounds().left;
-        if (static_cast<const FieldLayoutObject&>(*object).GetFieldName() == breakField) {
-            column = object;
-            break;
-        }
-    }
+    const TableLayout table = GetTableLayout(layout);
+    const TableColumn* column = FindColumn(store, table, breakField);
+    int left = table.columns.empty() ? -1 : table.columns.front().cell.left;
     auto object = std::make_unique<FieldLayoutObject>();
     object->SetFieldName(breakField);
     int width = kNewColumnWidth, height = kSummaryPartHeight - 2;
     if (column) {
-        object->GetStyle() = column->GetStyle();
+        object->GetStyle() = store.GetObject(column->key)->GetStyle();
         object->GetStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, TNStyle::kNoColor);
-        left = column->GetBounds().left;
-        width = column->GetBounds().Width();
-        height = std::min(height, column->GetBounds().bottom - column->GetBounds().top);
+        left = column->cell.left;
+        width = column->cell.Width();
+        height = std::min(height, int(column->cell.Height()));
     }
     const int top = part.GetTop() + 1;
     left = std::max(left, 0);
@@ -271,21 +346,19 @@ Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& sum
     if (IsFieldInPart(layout, summaryField, GrandType(leading)))
         return {};
     LayoutObjectStore& store = layout.GetObjectStore();
-    const LayoutObject* column = nullptr;
-    for (LayoutObject::Key key : GetColumns(layout, false))
-        if (static_cast<const FieldLayoutObject&>(*store.GetObject(key)).GetFieldName() == summarisedField)
-            column = store.GetObject(key);
-    if (!column)
+    const TableLayout table = GetTableLayout(layout);
+    const TableColumn* found = FindColumn(store, table, summarisedField);
+    if (!found)
         return Error(3);
+    const XRect cell = found->cell;
     const LayoutPart& part = parts.GetPart(size_t(at));
-    const int top = part.GetTop(), height = column->GetBounds().bottom - column->GetBounds().top;
+    const int top = part.GetTop(), height = cell.Height();
     // Below what the part already shows under the column; the part grows
     // to hold it.
     int y = top + 1;
     for (LayoutObject::Key key : store.GetTopLevelObjects()) {
         const XRect r = store.GetObject(key)->GetBounds();
-        if (r.top >= top && r.top < top + part.GetHeight() && r.left < column->GetBounds().right
-            && column->GetBounds().left < r.right)
+        if (r.top >= top && r.top < top + part.GetHeight() && r.left < cell.right && cell.left < r.right)
             y = std::max(y, r.bottom + 1);
     }
     const int bottom = y + height + 1;
@@ -296,9 +369,9 @@ Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& sum
         ShiftObjects(store, top + part.GetHeight(), grow);
         parts.SetPartHeight(size_t(at), int16_t(part.GetHeight() + grow));
     }
-    const XRect place { int16_t(y), column->GetBounds().left, int16_t(y + height), column->GetBounds().right };
+    const XRect place { int16_t(y), cell.left, int16_t(y + height), cell.right };
     auto object = std::make_unique<FieldLayoutObject>();
-    object->GetStyle() = column->GetStyle();
+    object->GetStyle() = store.GetObject(found->key)->GetStyle();
     object->SetFieldName(summaryField);
     object->SetBounds(place);
     return store.AddObject(std::move(object), LayoutObject::kNoObjectKey, nullptr);

@@ -2,6 +2,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/TabLayoutObject.h"
+#include "Trellis/TableLayoutBuilder.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <gtest/gtest.h>
@@ -176,4 +177,68 @@ TEST(LayoutObject, OwningGroupPopoverAndRootThroughTheStore)
     LayoutObjectStore copy(store);
     EXPECT_EQ(copy.GetObject(field)->GetOwningPopover(), copy.GetObject(popover));
     EXPECT_EQ(f->Clone()->GetContainerObject(), nullptr);
+}
+
+// The table view's row: fields side by side keep their places and gaps,
+// overlapping ones move right of the column before them, and a form's
+// stacked fields become one row as high as the first column and its margins.
+TEST(TableLayoutBuilder, TheTableRowPlacesEachVisibleColumn)
+{
+    struct Field {
+        XRect bounds;
+        bool hidden = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Field> fields;
+        std::vector<XRect> cells;
+        int16_t rowHeight;
+    };
+    // The header is 0..30, the body 30..130.
+    const Case cases[] = {
+        { "side by side", { { { 40, 10, 58, 110 } }, { { 40, 120, 58, 200 } } },
+            { { 40, 10, 58, 110 }, { 40, 120, 58, 200 } }, 100 },
+        { "overlapping in one line", { { { 40, 10, 58, 110 } }, { { 42, 100, 60, 150 } } },
+            { { 40, 10, 58, 110 }, { 42, 110, 60, 160 } }, 100 },
+        { "stacked on a form", { { { 40, 100, 60, 300 } }, { { 70, 100, 90, 250 } }, { { 80, 400, 120, 450 } } },
+            { { 32, 20, 52, 220 }, { 32, 220, 52, 370 }, { 32, 520, 52, 570 } }, 24 },
+        { "a hidden column", { { { 40, 10, 58, 110 } }, { { 40, 120, 58, 200 }, true }, { { 40, 210, 58, 260 } } },
+            { { 40, 10, 58, 110 }, { 40, 210, 58, 260 } }, 100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TNLayout layout;
+        ASSERT_FALSE(layout.GetPartList().AddPart(LayoutPart(LayoutPart::kHeader, 30)));
+        ASSERT_FALSE(layout.GetPartList().AddPart(LayoutPart(LayoutPart::kBody, 100)));
+        LayoutObjectStore& store = layout.GetObjectStore();
+        // A label in the header does not move the table's start; one in the body does.
+        auto header = std::make_unique<TextLayoutObject>();
+        header->SetBounds({ 5, 0, 25, 100 });
+        ASSERT_FALSE(store.AddObject(std::move(header), 0));
+        if (c.fields.front().bounds.left > 20) {
+            auto label = std::make_unique<TextLayoutObject>();
+            label->SetBounds({ 40, 20, 60, 90 });
+            ASSERT_FALSE(store.AddObject(std::move(label), 0));
+        }
+        std::vector<LayoutObject::Key> keys;
+        for (const Field& f : c.fields) {
+            auto field = std::make_unique<FieldLayoutObject>();
+            field->SetBounds(f.bounds);
+            if (f.hidden)
+                field->SetFlags(field->GetFlags() | LayoutObject::kHiddenInTable);
+            LayoutObject::Key key = 0;
+            ASSERT_FALSE(store.AddObject(std::move(field), 0, &key));
+            if (!f.hidden)
+                keys.push_back(key);
+        }
+        const auto table = TableLayoutBuilder::GetTableLayout(layout);
+        EXPECT_EQ(table.rowHeight, c.rowHeight);
+        ASSERT_EQ(table.columns.size(), c.cells.size());
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            EXPECT_EQ(table.columns[i].key, keys[i]) << i;
+            EXPECT_EQ(table.columns[i].cell, c.cells[i]) << i;
+        }
+    }
+    TNLayout empty;
+    EXPECT_TRUE(TableLayoutBuilder::GetTableLayout(empty).columns.empty()) << "no body, no columns";
 }

@@ -757,6 +757,7 @@ TEST_F(TrellisFile, MultiPartIterStepsThroughPartsAndRows)
     EXPECT_EQ(walk(), (std::vector<std::string> { "4:2@0" }));
     w->SetRowSet(MakeRefCounted<TNMemoryRowSet>());
     ASSERT_FALSE(w->SetViewStyle(DataEntryView::kTableView));
-    EXPECT_EQ(walk(), (std::vector<std::string> { "0:-1@0", "1:-1@40", "6:-1@70" }));
+    // A table's column headers stand in for its header parts.
+    EXPECT_EQ(walk(), (std::vector<std::string> { "6:-1@0" }));
     session.CloseFileUser(p);
 }

@@ -34,8 +34,35 @@ public:
     // column; the layout grows to hold them. Error 3 without a body part.
     static Error AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
         std::vector<LayoutObject::Key>* added = nullptr);
-    // The field objects of the body, hidden ones too, left to right.
+    // The field objects of the body, hidden ones too, left to right (top
+    // to bottom where they stand one above the other).
     static std::vector<LayoutObject::Key> GetColumns(const TNLayout& layout, bool withHidden);
+
+    // The table shows its layout as it is again: hidden columns and parts
+    // left out of the table come back.
+    static void ClearTableLayout(TNLayout& layout);
+
+    // The table view's own layout of the body: a cell for each visible
+    // column, in layout coordinates, and the height of a row. Columns keep
+    // their places where they stand side by side; one that overlaps the
+    // column before it moves right of it, the columns after it following,
+    // and the first starts where the body's objects start. When the columns
+    // do not share one line (a form) the row is the height of the first
+    // column plus a margin above and below, every cell that high.
+    struct TableColumn {
+        LayoutObject::Key key = LayoutObject::kNoObjectKey;
+        XRect cell;
+    };
+    struct TableLayout {
+        std::vector<TableColumn> columns;
+        int16_t rowHeight = 0;
+        // The columns share one line of the layout (no form's stack).
+        bool inOneLine = true;
+    };
+    static constexpr int16_t kRowMargin = 2;
+    static TableLayout GetTableLayout(const TNLayout& layout);
+    // The cell of a visible column's object; false for any other object.
+    static bool GetColumnCell(const TNLayout& layout, LayoutObject::Key key, XRect& cell);
 
     // The leading or trailing grand summary, added when missing.
     static Error AddGrandSummaryPart(TNLayout& layout, LayoutPart::PartType type);

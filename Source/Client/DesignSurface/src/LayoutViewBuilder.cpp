@@ -89,7 +89,7 @@ PartsView* LayoutViewBuilder::CreatePartsView()
     for (size_t i = 0; i < parts.Count(); ++i)
         if (!parts.GetPart(i).IsNavigationPart())
             view->AddPartIndex(int16_t(i));
-    view->SetFrame({ 0, 0, double(layout->GetLayoutWidth()), view->GetTotalHeight(false, false) });
+    view->SetFrame({ 0, 0, double(m_window.GetShownLayoutWidth()), view->GetTotalHeight(false, false) });
     m_layoutView.AddChild(view.get());
     m_layoutView.SetPartsView(view.get());
     view->SetDescendantsAnnounced(true);
@@ -109,6 +109,8 @@ void LayoutViewBuilder::CreateViewsForObjectList(PartsView& partsView, bool empt
         if (object.GetKind() == Vireo::LayoutObject::kPopover || (object.GetFlags() & kNotBuiltFlag))
             return false;
         if (table && object.HasFlag(Vireo::LayoutObject::kHiddenInTable))
+            return false;
+        if (object.IsTopLevelObject() && !m_window.ShowsObjectInView(object))
             return false;
         // The table's new-field column only when the window shows it.
         return !(object.GetFlags() & kNewFieldColumnFlag)
@@ -251,7 +253,7 @@ void LayoutViewBuilder::RecalculateAutoresizingInfo(PartsView* partsView)
     if (!partsView)
         return;
     const auto& layout = m_window.GetLayout();
-    const double width = layout ? double(layout->GetLayoutWidth()) : 0;
+    const double width = layout ? double(m_window.GetShownLayoutWidth()) : 0;
     double height = partsView->GetTotalHeight(false, false);
     if (m_layoutView.LayoutHasAutoresizingObject(nullptr, nullptr))
         height = std::max(height, partsView->GetTotalHeight(true, false));

@@ -135,7 +135,7 @@ void MultiRowViewBuilder::PurgeOrphanedViews()
 int16_t MultiRowViewBuilder::GetViewPrefetchRowCount(const Vireo::TNWindowModel& window, double viewportHeight)
 {
     const auto& layout = window.GetLayout();
-    const int body = layout ? layout->GetBodyHeight() : 0;
+    const int body = layout ? window.GetShownPartHeight(size_t(layout->GetPartList().FindPart(Vireo::LayoutPart::kBody))) : 0;
     if (body <= 0)
         return 50;
     return int16_t(int16_t(viewportHeight / body) + 2);

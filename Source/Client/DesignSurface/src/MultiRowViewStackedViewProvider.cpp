@@ -35,7 +35,7 @@ MultiRowViewStackedViewProvider::MultiRowViewStackedViewProvider(Vireo::TNWindow
 double MultiRowViewStackedViewProvider::LayoutWidth() const
 {
     const auto& layout = m_window.GetLayout();
-    return layout ? double(layout->GetLayoutWidth()) : 0;
+    return layout ? double(m_window.GetShownLayoutWidth()) : 0;
 }
 
 void MultiRowViewStackedViewProvider::SetViewInfo(StackedScrollableViewInfo& info, const double* y)

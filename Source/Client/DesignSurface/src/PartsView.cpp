@@ -108,7 +108,7 @@ double PartsView::GetTotalHeight(bool, bool withNavigation) const
         const Part& p = PartsOf(m_window)->GetPart(size_t(i));
         if (p.IsNavigationPart() && !withNavigation)
             continue;
-        total += p.GetHeight();
+        total += m_window.GetShownPartHeight(size_t(i));
     }
     return total;
 }
@@ -116,7 +116,7 @@ double PartsView::GetTotalHeight(bool, bool withNavigation) const
 void PartsView::SetPartWidth(Vireo::CoordRect& rect, Part::PartType type, bool forPreview) const
 {
     const auto& layout = m_window.GetLayout();
-    double width = layout ? layout->GetLayoutWidth() : 0;
+    double width = layout ? m_window.GetShownLayoutWidth() : 0;
     const bool layoutMode = m_window.GetUserMode() == DEV::kLayoutMode;
     if (m_window.GetViewStyle() == DEV::kTableView && !layoutMode) {
         // Headers and footers of a table span the view; its rows span the layout.
@@ -141,7 +141,7 @@ Vireo::CoordRect PartsView::GetPartBounds(const Part& part, bool forPreview) con
         SetPartWidth(r, part.GetType(), false);
     } else {
         if (part.GetType() == Part::kBody && viewStyle != DEV::kFormView && layout)
-            r.height = layout->GetBodyHeight();
+            r.height = m_window.GetShownPartHeight(size_t(layout->GetPartList().FindPart(Part::kBody)));
         bool horizontal = false;
         if (m_layoutView)
             m_layoutView->LayoutHasAutoresizingObject(&horizontal, nullptr);

@@ -36,7 +36,7 @@ using Vireo::TableLayoutBuilder;
 enum Command : uint32_t {
     kColumnWidth = 50206, kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
     kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
-    kShowBreakField = 50251, kLeaveOutBreakField = 50252,
+    kResetTableView = 50250, kShowBreakField = 50251, kLeaveOutBreakField = 50252,
     kCreateNewField = 50253, kRemoveFromSort = 50255, kModifyTableView = 50283, kAddLeadingGrand = 50290,
     kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
 };
@@ -52,7 +52,10 @@ constexpr size_t kSummarySlots = 12;
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
     kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth,
-    kShowBreakField, kLeaveOutBreakField };
+    kShowBreakField, kLeaveOutBreakField, kResetTableView };
+
+// "The selection will be cleared. Continue?"
+constexpr int16_t kConfirmReset = 4695;
 
 // The progress of the dependency check; the message names the field.
 constexpr int32_t kCheckFieldsTask = 148;
@@ -422,6 +425,7 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     switch (id) {
     case kCreateNewField:
     case kModifyTableView:
+    case kResetTableView:
         return table;
     case kColumnWidth:
         return table && !window.GetSelectedTableColumns().empty();
@@ -566,6 +570,26 @@ void TABLE_HideSelectedColumns(TNDocWindow& window)
         Refresh(window);
     }
     TNError::HandleError(error);
+}
+
+Vireo::Error TABLE_ResetTableView(TNDocWindow& window)
+{
+    const std::vector<Vireo::LayoutObject::Key> selection = window.GetTableColumnSelection();
+    TABLE_ClearAllSelections(window);
+    if (TNError::ConfirmAlert(TNError(Vireo::Error(kConfirmReset))) != 1) {
+        for (Vireo::LayoutObject::Key key : selection)
+            window.SelectTableColumn(key, true);
+        Refresh(window);
+        return {};
+    }
+    if (Vireo::Error e = window.OpenTableLayout())
+        return e;
+    TableLayoutBuilder::ClearTableLayout(*window.GetLayout());
+    const Vireo::Error error = window.CommitTableLayout();
+    if (!error)
+        window.ClearTableColumnSelection();
+    Refresh(window);
+    return error;
 }
 
 Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields)
@@ -817,6 +841,9 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         break;
     case kModifyTableView:
         TABLE_RebuildTableView(window);
+        break;
+    case kResetTableView:
+        error = TABLE_ResetTableView(window);
         break;
     case kColumnWidth:
         TABLE_ColumnWidth(window);

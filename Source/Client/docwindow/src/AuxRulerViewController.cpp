@@ -91,7 +91,7 @@ void AuxRulerViewController::RebuildPartsView()
     view->AddChild(parts.get());
     view->SendChildViewToBack(parts.get());
     parts->AddPartIndex(int16_t(index));
-    parts->SetFrame({ 0, 0, double(window->GetLayout()->GetLayoutWidth()), parts->GetTotalHeight(false, false) });
+    parts->SetFrame({ 0, 0, double(window->GetShownLayoutWidth()), parts->GetTotalHeight(false, false) });
     parts->InstallPartViewsIfNeeded();
     builder->CreateViewsForObjectList(*parts, false);
     manager->NotifyDecendentsOfInitialAdditionToLayout(parts.get());

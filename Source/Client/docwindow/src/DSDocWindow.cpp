@@ -107,7 +107,7 @@ int16_t DSDocWindow::ComputeLayoutWidth(bool* hasAutoresizingObject) const
     if (!GetLayout())
         return 0;
     const Vireo::TNLayout& layout = *GetLayout();
-    int16_t width = layout.GetLayoutWidth();
+    int16_t width = int16_t(GetShownLayoutWidth());
     bool autoresizing = false;
     const auto& store = layout.GetObjectStore();
     for (size_t i = 0; i < store.Count() && !autoresizing; ++i) {

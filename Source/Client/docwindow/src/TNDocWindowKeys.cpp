@@ -455,7 +455,7 @@ void TNDocWindow::GetBrowseViewMax(Vireo::Coord& width, Vireo::Coord& height, bo
         return;
     const Vireo::TNLayout& layout = *GetLayout();
     const double scale = GetScaleSetting();
-    width = layout.GetLayoutWidth() * scale;
+    width = GetShownLayoutWidth() * scale;
     // Lists and tables keep the height of their rows.
     if (!IsMultiRowView()) {
         const Vireo::LayoutPartList& parts = layout.GetPartList();

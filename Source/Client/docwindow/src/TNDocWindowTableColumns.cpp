@@ -3,6 +3,7 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/TableViewHeaderDesc.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TableLayoutBuilder.h"
 
 #include <algorithm>
 
@@ -29,14 +30,14 @@ void TNDocWindow::GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const
         return;
     const auto& store = GetLayout()->GetObjectStore();
     int32_t index = 0;
-    for (Vireo::LayoutObject::Key key : GetTableColumns()) {
-        const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(key));
+    for (const auto& cell : Vireo::TableLayoutBuilder::GetTableLayout(*GetLayout()).columns) {
+        const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(cell.key));
         auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
         column->fieldName = field.GetFieldName();
         column->title = TitleOf(field.GetFieldName());
-        const Vireo::XRect& r = field.GetBounds();
+        const Vireo::XRect& r = cell.cell;
         column->frame = { double(r.left), 0, double(r.Width()), GetTableViewTableHeaderHeight() };
-        column->objectKey = key;
+        column->objectKey = cell.key;
         column->columnIndex = index++;
         desc.AddColumnHeaderDesc(std::move(column));
     }

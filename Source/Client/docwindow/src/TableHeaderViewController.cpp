@@ -84,7 +84,7 @@ void TableHeaderViewController::UpdateColumnHeaderViewBounds()
     if (!window || !area || !view || !window->GetLayout())
         return;
     const double h = window->GetTableViewTableHeaderHeight();
-    const double w = std::max(double(window->GetLayout()->GetLayoutWidth()), area->GetBounds().width);
+    const double w = std::max(double(window->GetShownLayoutWidth()), area->GetBounds().width);
     const Vireo::CoordRect frame { 0, area->GetBounds().height - h, w, h };
     view->SetFrame(frame);
     if (header)

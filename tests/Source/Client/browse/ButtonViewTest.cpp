@@ -74,7 +74,7 @@ TEST_F(ButtonViewTest, ButtonsAndSegmentsShowTheirLabelsAndRunTheirScriptsOnRele
 // no longer reach the rows.
 TEST_F(ButtonViewTest, AnObjectViewOutlivingItsRowNoLongerReachesIt)
 {
-    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kTableView));
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
     m_w->UpdateWindow();
     Vireo::RefCountedObjPtr<ButtonLayoutObjectView> held(Button(kListSegment));
     ASSERT_NE(held.get(), nullptr);

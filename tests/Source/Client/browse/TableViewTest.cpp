@@ -10,7 +10,9 @@
 #include "browse/TableViewMenus.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/CVColumnHeaderCellView.h"
 #include "docwindow/DocViewController.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/ColumnHeaderViewController.h"
@@ -48,6 +50,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,6 +192,8 @@ TEST_F(TableViewTest, EachCommandIsEnabledByItsRule)
         { "a column width", { kDate }, DEV::kTableView, 50206, true },
         { "a column width needs a selected column", {}, DEV::kTableView, 50206, false },
         { "column widths only in the table", { kDate }, DEV::kListView, 50206, false },
+        { "a reset of the table", {}, DEV::kTableView, 50250, true },
+        { "a reset only in the table", {}, DEV::kListView, 50250, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,10 +318,28 @@ TEST_F(TableViewTest, HiddenColumnsLeaveTheTableButStayOnTheLayout)
     ASSERT_NE(quantity, nullptr) << "still on the layout";
     EXPECT_TRUE(quantity->HasFlag(Vireo::LayoutObject::kHiddenInTable));
 
+    // Reset Table View asks first; declining keeps the table and the selection.
+    Select({ kDate });
+    EXPECT_TRUE(Enabled(50250));
+    // The alert's first button goes on.
+    Answer({ NSAlertSecondButtonReturn });
+    TABLE_HandleCommand(*m_w, 50250);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(LastMessage(), "The selection will be cleared. Continue?");
+    EXPECT_EQ(m_w->GetTableColumns().size(), 7u);
+    EXPECT_EQ(m_w->GetTableColumnSelection(), std::vector<Key> { kDate });
+    Answer({ NSAlertFirstButtonReturn });
+    TABLE_HandleCommand(*m_w, 50250);
+    EXPECT_EQ(m_w->GetTableColumns().size(), 9u) << "the hidden columns are back";
+    EXPECT_TRUE(m_w->GetTableColumnSelection().empty());
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->GetObjectStore().GetObject(kQuantity)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
+
     m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
     Select({ kDate });
     TABLE_HandleCommand(*m_w, 50244);
-    EXPECT_EQ(m_w->GetTableColumns().size(), 7u) << "no layout access hides nothing";
+    EXPECT_EQ(m_w->GetTableColumns().size(), 9u) << "no layout access hides nothing";
 }
 
 TEST_F(TableViewTest, ANewFieldGetsItsColumnAndAFreeName)
@@ -1001,4 +1025,104 @@ TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
     EXPECT_EQ(m_w->GetTableColumnSelection(), std::vector<Key> { kTherapistId });
 }
 
+}
+
+namespace {
+
+struct ShownTable {
+    std::vector<Vireo::CoordRect> headers;
+    // Frames of the object views, in the scroll view's coordinates, by key.
+    std::map<Key, std::vector<Vireo::CoordRect>> views;
+};
+
+void CollectObjectViews(const IView& view, const IView* root, ShownTable& out)
+{
+    if (auto* object = dynamic_cast<const LayoutObjectView*>(&view); object && object->GetLayoutObject())
+        out.views[object->GetLayoutObject()->GetKey()].push_back(view.ConvertRectToView(view.GetBounds(), root));
+    for (const auto& child : view.GetChildren())
+        CollectObjectViews(*child, root, out);
+}
+
+ShownTable ShowTable(TNDocWindow& w)
+{
+    ScrollerViewController& scroller = *w.GetScrollerViewController();
+    scroller.SetFrame({ 0, 0, 1600, 300 });
+    w.GetDocViewController()->LayoutViewNeedsUpdate(true);
+    w.UpdateWindow();
+    ShownTable out;
+    IView* root = scroller.GetScrollView()->GetRootView();
+    TableHeaderViewController& table = *w.GetDocViewController()->GetTableHeaderViewController();
+    for (CVColumnHeaderCellView* cell : table.GetColumnHeaderViewController()->GetHeaderView()->GetCells())
+        out.headers.push_back(cell->ConvertRectToView(cell->GetBounds(), root));
+    CollectObjectViews(*root, root, out);
+    for (auto& [key, frames] : out.views)
+        std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.top < b.top; });
+    return out;
+}
+
+}
+
+// Each field of the body is a column under its header, side by side in
+// one row whatever the form's places; labels, the header part's objects
+// and the form's other objects are left out.
+TEST_F(TableViewTest, TheTableViewLaysOutOneColumnPerFieldUnderItsHeader)
+{
+    struct Case {
+        const char16_t* layout;
+        std::vector<Key> columns;
+        double firstLeft;
+        double rowHeight;
+        std::vector<Key> leftOut;
+    };
+    const Case cases[] = {
+        { u"Patient Form", { 4, 6, 8, 10, 12, 35 }, 20, 24, { 1, 3, 5, 13, 16, 30 } },
+        { u"Patient List", { 4, 5, 6 }, 10, 24, { 1, 2, 3 } },
+        { u"Appointments", { 1, 2, 3, 4, 5, 6, 7, 8, 9 }, 10, 24, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Vireo::unistring(c.layout).ToUTF8());
+        TNDocWindow* w = c.layout == std::u16string_view(u"Appointments") ? m_w : Open(c.layout);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(w->SetViewStyle(DEV::kTableView));
+        const ShownTable shown = ShowTable(*w);
+        ASSERT_EQ(shown.headers.size(), c.columns.size());
+        const auto& store = w->GetLayout()->GetObjectStore();
+        double right = 0;
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Vireo::CoordRect& header = shown.headers[i];
+            EXPECT_GE(header.left, right) << "headers overlap";
+            EXPECT_EQ(header.width, store.GetObject(c.columns[i])->GetBounds().Width());
+            right = header.Right();
+            auto found = shown.views.find(c.columns[i]);
+            ASSERT_NE(found, shown.views.end());
+            ASSERT_GE(found->second.size(), 2u) << "a cell in each record's row";
+            const Vireo::CoordRect& cell = found->second[0];
+            EXPECT_DOUBLE_EQ(cell.left, header.left);
+            EXPECT_DOUBLE_EQ(cell.width, header.width);
+            EXPECT_DOUBLE_EQ(cell.top - header.Bottom(), Vireo::TableLayoutBuilder::kRowMargin)
+                << "the rows start under the headers";
+            EXPECT_DOUBLE_EQ(found->second[1].top - cell.top, c.rowHeight);
+            EXPECT_DOUBLE_EQ(cell.top, shown.views.at(c.columns[0])[0].top) << "one row";
+        }
+        const auto table = Vireo::TableLayoutBuilder::GetTableLayout(*w->GetLayout());
+        ASSERT_FALSE(table.columns.empty());
+        EXPECT_EQ(table.columns[0].cell.left, c.firstLeft);
+        EXPECT_EQ(table.rowHeight, c.rowHeight);
+        for (Key k : c.leftOut)
+            EXPECT_EQ(shown.views.count(k), 0u) << "object " << k;
+    }
+    // A wider column of a form moves none of the form's other fields; their
+    // order in the table is their places on the form.
+    TNDocWindow* form = Open(u"Patient Form");
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->SetViewStyle(DEV::kTableView));
+    const auto& store = form->GetLayout()->GetObjectStore();
+    const Vireo::XRect firstName = store.GetObject(6)->GetBounds();
+    ASSERT_TRUE(form->ResizeTableColumns(300, 4));
+    EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 300);
+    EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
+    form->SelectTableColumn(6, true);
+    EXPECT_FALSE(form->ReorderTableColumns(4, true));
+    EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
 }

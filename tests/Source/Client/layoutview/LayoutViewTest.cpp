@@ -496,22 +496,27 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
     auto partsViews = ViewportRows();
     const int64_t records = m_window->GetRowSet()->GetRowCount();
     ASSERT_GT(records, 0);
-    // Header of 30, then bodies of 24 while they start inside the viewport.
-    const size_t rows = size_t(std::min<int64_t>(records, (int64_t(viewport) - 30 + 23) / 24));
+    // A list's header of 30 scrolls with its rows; a table's column headers
+    // stand in for it. Then bodies of 24 while they start inside the viewport.
+    const bool list = c.viewStyle == DEV::kListView;
+    const double top = list ? 30 : 0;
+    const size_t rows = size_t(std::min<int64_t>(records, (int64_t(viewport - top) + 23) / 24));
     EXPECT_EQ(ChildrenOf<PartsView>(*m_layoutView).size(), 0u);
-    ASSERT_EQ(partsViews.size(), 1 + rows);
-    PartsView* header = partsViews[0];
-    EXPECT_EQ(header->GetRow(), PartsView::Row {});
-    EXPECT_EQ(header->GetFrame(), (Rect { 0, 0, c.width, 30 }));
-    EXPECT_EQ(ChildrenOf<LayoutPartBlockView>(*header).size(), 1u);
-    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*header).size(), c.viewStyle == DEV::kListView ? 3u : 0u);
+    ASSERT_EQ(partsViews.size(), (list ? 1 : 0) + rows);
+    if (list) {
+        PartsView* header = partsViews[0];
+        EXPECT_EQ(header->GetRow(), PartsView::Row {});
+        EXPECT_EQ(header->GetFrame(), (Rect { 0, 0, c.width, 30 }));
+        EXPECT_EQ(ChildrenOf<LayoutPartBlockView>(*header).size(), 1u);
+        EXPECT_EQ(ChildrenOf<LayoutObjectView>(*header).size(), 3u);
+    }
     for (size_t i = 0; i < rows; ++i) {
         SCOPED_TRACE(i);
-        PartsView* row = partsViews[1 + i];
+        PartsView* row = partsViews[(list ? 1 : 0) + i];
         ASSERT_TRUE(row->HasOwnRow());
         EXPECT_EQ(row->GetRecOffset(), int64_t(i + 1));
         EXPECT_EQ(row->GetRow().recordID, m_window->GetRowSet()->GetRowAt(int64_t(i)));
-        EXPECT_EQ(row->GetFrame(), (Rect { 0, 30 + 24.0 * double(i), c.width, 24 }));
+        EXPECT_EQ(row->GetFrame(), (Rect { 0, top + 24.0 * double(i), c.width, 24 }));
         auto blocks = ChildrenOf<LayoutPartBlockView>(*row);
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0]->Frame(), (Rect { 0, 0, c.width, 24 }));

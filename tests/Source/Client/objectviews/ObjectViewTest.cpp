@@ -1178,8 +1178,8 @@ TEST_F(ObjectViewTest, TableViewFieldsReadAsCellsOfTheirColumn)
     EXPECT_TRUE(carrier->Automation_IsTableItem());
     EXPECT_EQ(carrier->Automation_GetColumn(), 3);
     EXPECT_EQ(carrier->Automation_GetRow(), carrier->GetPartsView()->GetRecOffset());
-    // Header labels are no cells.
-    EXPECT_EQ(View(2)->Automation_GetColumn(), 0);
+    // The column headers stand in for the header's labels.
+    EXPECT_EQ(View(2), nullptr);
 }
 
 TEST_F(ObjectViewTest, FormAndListRenderWithTheirData)

@@ -7,6 +7,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TableLayoutBuilder.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -38,7 +39,11 @@ bool IsFinalRepetition(const Vireo::FieldLayoutObject* field, int16_t repetition
 Vireo::CoordRect GetFieldLayoutObjectFrame(const LayoutObjectBehavior& behavior, const Vireo::FieldLayoutObject& field,
     int16_t repetition, bool, bool rotated)
 {
-    const Vireo::XRect& b = field.GetBounds();
+    Vireo::XRect b = field.GetBounds();
+    // A column of the table view stands in its cell of the table's row.
+    if (const Vireo::TNWindowModel& window = behavior.GetWindow(); window.ShowsTableLayout() && window.GetLayout()
+        && field.IsTopLevelObject())
+        Vireo::TableLayoutBuilder::GetColumnCell(*window.GetLayout(), field.GetKey(), b);
     Vireo::CoordRect frame { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
     const int count = std::max(1, std::abs(int(field.GetRepetitionCount())));
     const int index = std::clamp(repetition - field.GetFirstRepetition(), 0, count - 1);

@@ -81,6 +81,8 @@ Vireo::Error AddExistingField(TNDocWindow& window, size_t index);
 Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command);
 void TABLE_ClearAllSelections(TNDocWindow& window);
 void TABLE_HideSelectedColumns(TNDocWindow& window);
+// Asks, then shows the table's hidden columns and parts again.
+Vireo::Error TABLE_ResetTableView(TNDocWindow& window);
 // Adds the fields as columns at the right end; the layout must be open.
 Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields);
 // A new text field of the layout's table occurrence and its column. The
