@@ -7,7 +7,6 @@ using OSStatus = int32_t;
 constexpr OSStatus kPMNoError = 0;
 constexpr OSStatus kPMGeneralError = -30870;
 constexpr OSStatus kPMInvalidParameter = -50;
-constexpr OSStatus kPMInvalidPrinter = -30880;
 
 using PMOrientation = uint16_t;
 constexpr PMOrientation kPMPortrait = 1;

@@ -177,7 +177,7 @@ void PageFormatMac::IncorporatePaperRect(double tolerance)
     const PMRect target { Single(r.y), Single(r.x), Single(r.y + r.height), Single(r.x + r.width) };
     PMRect current;
     PMGetUnadjustedPaperRect(*m_format, current);
-    const double limit = double(float(0.0001));
+    const double limit = kPaperTolerance;
     if (std::fabs(target.top - current.top) > limit || std::fabs(target.left - current.left) > limit
         || std::fabs(target.bottom - current.bottom) > limit || std::fabs(target.right - current.right) > limit)
         SetPhysicalPaperSize(target, tolerance);
