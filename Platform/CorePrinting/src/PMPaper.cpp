@@ -28,7 +28,7 @@ std::vector<PMPaper> PMPaper::List()
     PaperSession session;
     std::vector<PMPaper> papers;
     for (const struct paper* p = paperfirst(); p; p = papernext(p))
-        papers.push_back({ papername(p), paperpswidth(p), paperpsheight(p) });
+        papers.push_back({ papername(p), paperpswidth(p), paperpsheight(p), {} });
     return papers;
 }
 
@@ -59,5 +59,5 @@ PMPaper PMPaper::ForSize(double width, double height, double tolerance)
     for (PMPaper& p : List())
         if (std::fabs(p.width - width) <= tolerance && std::fabs(p.height - height) <= tolerance)
             return p;
-    return { kCustomName, width, height };
+    return { kCustomName, width, height, { kCustomMargin, kCustomMargin, kCustomMargin, kCustomMargin } };
 }

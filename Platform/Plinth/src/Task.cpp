@@ -60,9 +60,11 @@ void TaskHandler::End(Task*)
     m_abortable = false;
 }
 
-bool TaskHandler::Continue(Task*)
+bool TaskHandler::Continue(Task* task)
 {
-    return !(IsAborted() && IsAbortable());
+    // The asking task's own answer: a nested task that cannot be cancelled
+    // ends without clearing the abort its enclosing task is to see.
+    return !(IsAborted() && (task ? task->IsAbortable() : IsAbortable()));
 }
 
 }

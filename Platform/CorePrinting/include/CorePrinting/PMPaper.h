@@ -4,11 +4,17 @@
 #include <string>
 #include <vector>
 
-// A paper: its name and its size in points, portrait.
+// A paper: its name, its size in points, portrait, and the margins outside
+// the area a printer images.
 struct PMPaper {
+    struct Margins {
+        double top = 36, left = 36, bottom = 36, right = 36;
+    };
+
     std::string name;
     double width = 0;
     double height = 0;
+    Margins margins;
 
     // The paper made when no listed one has the wanted size.
     static constexpr const char* kCustomName = "MyPaper";

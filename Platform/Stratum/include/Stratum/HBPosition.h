@@ -61,6 +61,9 @@ public:
     bool Exists() const { return m_exists; }
     bool Failed() const { return m_failed; }
     size_t Remaining() const { return m_data.size() - m_pos; }
+    size_t Tell() const { return m_pos; }
+    // Past the end: at the end.
+    void Seek(size_t pos) { m_pos = pos < m_data.size() ? pos : m_data.size(); }
     bool Read(void* dest, size_t n);
     uint8_t GetByte();
     int16_t GetInt16();

@@ -1,6 +1,7 @@
 #include "DesignSurface/DSDocPageArranger.h"
 
 #include "DesignSurface/DSDocPreviewControllerBase.h"
+#include "Plinth/Task.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
@@ -289,6 +290,9 @@ bool DSDocPageArranger::GetNextRecord()
 
 void DSDocPageArranger::ArrangePages()
 {
+    Vireo::Task task(m_controller.GetTaskHandler(), int32_t(GetPageLayoutTaskID()), CanPageLayoutBeCanceled());
+    task.Begin();
+    task.Continue();
     if (m_controller.HasPreviewFlags(IDocPreviewController::kAllPagesArranged))
         return;
     uint64_t pages = 1;
@@ -316,6 +320,10 @@ void DSDocPageArranger::ArrangePages()
     if (facing)
         m_pageRect.left = (m_page % 2) ? m_margins[2] - m_margins[0] : m_margins[3] - m_margins[1];
     for (uint64_t i = 0; i < pages && !m_next.endOfRecords; ++i) {
+        if (!task.Continue()) {
+            HandleUserAbort();
+            break;
+        }
         SetupPageVars(m_page);
         NextPagePrinter(*this).PrintNextPage();
         if (m_error)

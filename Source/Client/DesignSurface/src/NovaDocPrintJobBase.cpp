@@ -97,14 +97,13 @@ Vireo::Error NovaDocPrintJobBase::PrintToPDFFile(IPrintInfo& info, const std::fi
 
 void NovaDocPrintJobBase::SetUpPrintInfo(IPrintInfo& info, const PageFormat& format, const PrintSettings* settings)
 {
-    // A landscape page is the paper turned on its side.
-    double width = format.GetPaperWidth(), height = format.GetPaperHeight();
-    if (format.GetOrientation() == PageFormat::kLandscape && width < height)
-        std::swap(width, height);
-    info.SetPaperSize({ width, height });
-    const PageFormat::Margins& m = format.GetMargins();
-    info.SetMargins({ double(m.left), double(m.top), double(m.right), double(m.bottom) });
+    // The sheet as the page is turned.
+    const Vireo::PageFormatCommon::Rect& paper = format.GetUnadjustedPaperRect();
+    info.SetPaperSize({ paper.width, paper.height });
+    const PageFormat::Margins m = format.GetMargins();
+    info.SetMargins({ m.left, m.top, m.right, m.bottom });
     info.SetScale(format.GetScale() / 100.0);
-    if (settings)
-        info.SetPageRange(uint32_t(std::max(1, settings->GetFirstPage())), uint32_t(std::max(0, settings->GetLastPage())));
+    if (settings && !settings->IsPrintAllPages())
+        info.SetPageRange(uint32_t(settings->GetFirstPage()),
+            settings->GetLastPage() == PrintSettings::kLastPageOfAll ? 0 : uint32_t(settings->GetLastPage()));
 }

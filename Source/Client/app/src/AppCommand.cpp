@@ -743,8 +743,10 @@ Vireo::Error PrintToPreview(TNAppSession& session, Vireo::TNWindowModel& window)
     if (ec || !mkdtemp(folder.data()))
         return Vireo::Error(IViewPrintOperation::kErrCannotWrite);
     const std::filesystem::path pdf = std::filesystem::path(folder) / PreviewFileName(window.GetFileUser().GetName());
-    if (Vireo::Error e = session.GetUI().PrintToPDFFile(window, pdf))
+    if (Vireo::Error e = session.GetUI().PrintToPDFFile(window, pdf)) {
+        std::filesystem::remove_all(folder, ec);
         return e;
+    }
     if (XURLRunOpener(pdf.string()) != 0)
         return Vireo::Error(kXURLOpenerFailed);
     return {};

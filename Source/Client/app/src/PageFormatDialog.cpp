@@ -1,6 +1,7 @@
 #include "app/PageFormatDialog.h"
 
 #include "DesignSurface/PageFormat.h"
+#include "DesignSurface/PrintJob.h"
 
 #include "AppKit/NSPageLayout.h"
 #include "AppKit/NSPopUpButton.h"
@@ -30,35 +31,44 @@ private:
 
 bool PageFormatDialog::DoModal()
 {
+    PMPageFormat* held = m_format.GetPMPageFormat();
+    if (!held)
+        return false;
     OpenCount open(mPageFormatDialogCount);
     std::vector<PMPaper> papers = PMPaper::List();
-    const PMPaper current = PMPaper::ForSize(m_format.GetPaperWidth(), m_format.GetPaperHeight(), kWholePointTolerance);
     NSInteger selected = -1;
     for (size_t i = 0; i < papers.size() && selected < 0; ++i)
-        if (papers[i].name == current.name)
+        if (papers[i].name == held->paper.name)
+            selected = NSInteger(i);
+    const PMPaper near = PMPaper::ForSize(held->paper.width, held->paper.height, kWholePointTolerance);
+    for (size_t i = 0; i < papers.size() && selected < 0; ++i)
+        if (papers[i].name == near.name)
             selected = NSInteger(i);
     if (selected < 0) {
         selected = NSInteger(papers.size());
-        papers.push_back(current);
+        papers.push_back(held->paper);
     }
 
     NSRef<NSPageLayout> panel = NSMake<NSPageLayout>();
     for (const PMPaper& p : papers)
         panel->paperPopUp().addItemWithTitle(p.name);
     panel->paperPopUp().selectItemAtIndex(selected);
-    panel->orientationPopUp().selectItemAtIndex(m_format.GetOrientation() == PageFormat::kLandscape ? 1 : 0);
-    panel->scaleField().setStringValue(std::to_string(m_format.GetScale()));
+    const bool turned = held->orientation == kPMLandscape || held->orientation == kPMReverseLandscape;
+    panel->orientationPopUp().selectItemAtIndex(turned ? 1 : 0);
+    panel->scaleField().setStringValue(std::to_string(std::lround(held->scale)));
     if (panel->runModal() != NSModalResponseOK)
         return false;
 
     const NSInteger chosen = panel->paperPopUp().indexOfSelectedItem();
-    if (chosen >= 0 && size_t(chosen) < papers.size())
-        m_format.SetPaperSize(int32_t(std::lround(papers[chosen].width)), int32_t(std::lround(papers[chosen].height)));
-    m_format.SetOrientation(panel->orientationPopUp().indexOfSelectedItem() == 1 ? PageFormat::kLandscape
-                                                                                 : PageFormat::kPortrait);
+    PMPageFormatRef edited;
+    if (PMCreatePageFormatWithPMPaper(edited, chosen >= 0 && size_t(chosen) < papers.size() ? papers[chosen] : held->paper))
+        return false;
+    PMSetOrientation(*edited, panel->orientationPopUp().indexOfSelectedItem() == 1 ? kPMLandscape : kPMPortrait, false);
     // A scale the format refuses (not a number, out of range) keeps the old one.
     const int scale = panel->scaleField().intValue();
-    if (scale >= 1 && scale <= 10000)
-        m_format.SetScale(int16_t(scale));
+    PMSetScale(*edited, scale >= 1 && scale <= 10000 ? double(scale) : held->scale);
+    PMCopyPageFormat(*edited, *held);
+    PMSessionValidatePageFormat(*PrintJob::GetPMPrintSession(), *held, nullptr);
+    m_format.UpdateSettingsAsNeeded();
     return true;
 }

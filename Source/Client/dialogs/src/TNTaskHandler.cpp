@@ -380,7 +380,7 @@ bool TNTaskHandler::Continue(Vireo::Task* task)
         m_lastCancelCheck = now;
         if (CheckEventQueueForUserCancel() || DidUserAbort(m_progressUI.get())) {
             SetAbort();
-            result = !IsAbortable();
+            result = !(task ? task->IsAbortable() : IsAbortable());
             m_lastRefresh = 0;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/TNDocWindow.h"
+#include "dialogs/TNTaskHandler.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/NovaDocPrintJobBase.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -24,6 +25,8 @@ namespace {
 
 // A print run has no preview page to render first.
 constexpr int32_t kEveryPage = 0x7fffffff;
+// The task handler's entry for printing.
+constexpr int32_t kPrintTask = 160;
 // Within this many points a paper of the list is the page format's.
 constexpr double kPaperTolerance = 2;
 
@@ -75,6 +78,17 @@ Vireo::Error PrintDocWindowToPDFFile(TNDocWindow& window, const std::filesystem:
     NovaDocPrintJobBase job(window, controller, *proxies, &text,
         std::make_unique<XGraphicsTextStyle>(0, 10, 0, igColor::kBlack, false));
     SetUpDocWindowPrintJob(job, window);
+    // The run is one engine task: its progress shows after the handler's
+    // delay, and the cancel key or the dialog's stop button ends it before
+    // the next page, leaving no file.
+    TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
+    Vireo::Task task(&handler, kPrintTask, true);
+    task.Begin();
+    controller.SetTaskHandler(&handler);
+    job.SetShouldContinue([&task](uint32_t page) {
+        task.SetCurrentValue(page);
+        return task.Continue();
+    });
     job.SetPrintStyle(printType);
     job.SetPageNumberingOffset(settings.GetPageNumberingOffset());
     IPrintInfo info;

@@ -442,11 +442,13 @@ TNDocWindow::PageGeometryProvider& PageGeometries()
 
 TNDocWindow::PageGeometry GeometryOf(const PageFormat& format)
 {
-    const PageFormat::Margins& m = format.GetMargins();
+    // The sheet and the printable area as the page is turned, unscaled.
+    const Vireo::PageFormatCommon::Rect& paper = format.GetUnadjustedPaperRect();
+    const PageFormat::Margins m = format.GetMargins();
     TNDocWindow::PageGeometry g;
-    g.adjustedPaper = { -double(m.left), -double(m.top), double(format.GetPaperWidth()), double(format.GetPaperHeight()) };
-    g.printableWidth = format.GetPaperWidth() - m.left - m.right;
-    g.printableHeight = format.GetPaperHeight() - m.top - m.bottom;
+    g.adjustedPaper = { paper.x, paper.y, paper.width, paper.height };
+    g.printableWidth = paper.width - m.left - m.right;
+    g.printableHeight = paper.height - m.top - m.bottom;
     g.orientation = format.GetOrientation();
     return g;
 }

@@ -22,7 +22,7 @@ double PointsPer(const TNDocWindow& window, int16_t units, bool vertical)
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         if (const PageFormat* own = file->GetPageFormat())
             format = own;
-    const double resolution = vertical ? format->GetVerticalResolution() : format->GetHorizontalResolution();
+    const double resolution = vertical ? format->GetVertResolution() : format->GetHorzResolution();
     switch (units) {
     case kInches: return resolution;
     case kCentimetres: return resolution / kCentimetresPerInch;

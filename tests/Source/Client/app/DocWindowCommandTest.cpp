@@ -92,6 +92,7 @@
 #include <gtest/gtest.h>
 #include <cairo.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -1176,19 +1177,22 @@ TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileK
             panel->scaleField().setStringValue(scale);
         };
     };
+    // Paper and scale in whole points and percent.
+    auto sizes = [](const PageFormat& f) {
+        return std::vector<long>({ std::lround(f.GetPaperWidth()), std::lround(f.GetPaperHeight()), std::lround(f.GetScale()) });
+    };
     headless.at(0.2, [&] {
         TNDocWindow* window = OpenPraxis(dir);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(Enabled(57606));
         PageFormat& format = *dynamic_cast<TNAppFileUser&>(window->GetFileUser()).GetPageFormat();
-        const int32_t width = format.GetPaperWidth(), height = format.GetPaperHeight();
+        const long width = std::lround(format.GetPaperWidth()), height = std::lround(format.GetPaperHeight());
         ASSERT_NE(width, 595);
 
         NSModalAnswers::push({ NSModalResponseCancel, 0, choose("50") });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
-        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
-            std::vector<int32_t>({ width, height, 100 }))
+        EXPECT_EQ(sizes(format), std::vector<long>({ width, height, 100 }))
             << "cancel changes nothing";
         EXPECT_FALSE(format.IsModified());
 
@@ -1196,8 +1200,7 @@ TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileK
         // A scale the format cannot take keeps the old one.
         NSModalAnswers::push({ NSModalResponseOK, 0, choose("0") });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
-        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
-            std::vector<int32_t>({ 595, 842, 100 }));
+        EXPECT_EQ(sizes(format), std::vector<long>({ 595, 842, 100 }));
         EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
         EXPECT_TRUE(format.IsModified());
         EXPECT_TRUE(window->GetLayoutViewNeedsUpdate()) << "pages are laid out again";
@@ -1214,8 +1217,7 @@ TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileK
             = CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false);
         ASSERT_NE(window, nullptr) << error.Code();
         const PageFormat& format = *dynamic_cast<TNAppFileUser&>(window->GetFileUser()).GetPageFormat();
-        EXPECT_EQ(std::vector<int32_t>({ format.GetPaperWidth(), format.GetPaperHeight(), format.GetScale() }),
-            std::vector<int32_t>({ 595, 842, 80 }))
+        EXPECT_EQ(sizes(format), std::vector<long>({ 595, 842, 80 }))
             << "the file keeps its page format";
         EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
     });
@@ -1256,7 +1258,7 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
-        EXPECT_EQ(settings.GetFirstPage(), PrintSettings::kAllPages);
+        EXPECT_TRUE(settings.IsPrintAllPages());
 
         // The user types 5 into "Number pages from" (a sign is refused) and
         // picks the third radio button with the pop-up's second form.

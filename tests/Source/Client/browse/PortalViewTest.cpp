@@ -116,7 +116,8 @@ TEST_F(PortalViewTest, RowsShowTheRecordsRelatedToTheCurrentRecord)
     EXPECT_EQ(portal.GetRelatedRowCount(), 2) << "Anna Becker has two appointments";
     const std::vector<PortalRowView*> rows = portal.GetRowViewsInViewport();
     ASSERT_EQ(rows.size(), 8u) << "the portal offers its eight designed rows";
-    EXPECT_EQ(ShownCodes(), (std::vector<std::string> { "X0501", "X0501", "-", "-", "-", "-", "-", "-" }))
+    // The row after them takes a new appointment; the others show no objects.
+    EXPECT_EQ(ShownCodes(), (std::vector<std::string> { "X0501", "X0501", "", "-", "-", "-", "-", "-" }))
         << "rows without a record show no objects";
     EXPECT_EQ(ServiceCodeIn(*rows[0])->GetPortalRow(), 1u);
     EXPECT_EQ(ServiceCodeIn(*rows[1])->GetPortalRow(), 2u);
@@ -133,7 +134,7 @@ TEST_F(PortalViewTest, RowsShowTheRecordsRelatedToTheCurrentRecord)
 
     // From a patient with more appointments to one with fewer, the rows
     // beyond hers show nothing (they showed her first appointment again).
-    const std::vector<std::string> one = { "X0106", "-", "-", "-", "-", "-", "-", "-" };
+    const std::vector<std::string> one = { "X0106", "", "-", "-", "-", "-", "-", "-" };
     for (int64_t patient : { 5, 2, 0, 2 }) {
         m_w->GetDataEntryModel().SelectRow(patient);
         m_w->UpdateWindow();
@@ -151,7 +152,7 @@ TEST_F(ManyAppointmentsTest, ScrollingRecyclesTheRowsInSight)
 {
     PortalLayoutObjectView& portal = Portal();
     ASSERT_EQ(portal.GetRelatedRowCount(), 62);
-    EXPECT_EQ(portal.CalcDocRect().height, 62 * portal.GetRowPitch());
+    EXPECT_EQ(portal.CalcDocRect().height, (62 + 1) * portal.GetRowPitch()) << "and the row for a new one";
     EXPECT_LE(portal.GetRowStack().GetDocumentViewCount(), 9u) << "only the rows in sight have views";
     // A wheel turned over a row's field scrolls the portal, not the layout.
     LayoutObjectView* first = ServiceCodeIn(*portal.GetRowViewsInViewport().front());
@@ -174,10 +175,14 @@ TEST_F(ManyAppointmentsTest, ScrollingRecyclesTheRowsInSight)
     EXPECT_NEAR(bar->GetValue(), 720 / max, 1e-6);
     portal.OnScrollBarAction(CVScrollBar::kPageAfter);
     EXPECT_EQ(portal.GetCurScrollPosition().y, 720 + portal.GetScrollView()->GetContentFrame().height - portal.GetRowPitch());
-    // Scrolled past the end, the last rows stop at the bottom.
+    // Scrolled past the end, the last rows stop at the bottom, the row for
+    // a new appointment last.
     wheel.deltaY = -1000;
     first->OnScrollWheel(&wheel);
-    EXPECT_EQ(Shown(*portal.GetRowViewsInViewport().back()), "S60");
+    const std::vector<PortalRowView*> last = portal.GetRowViewsInViewport();
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_EQ(Shown(*last.back()), "");
+    EXPECT_EQ(Shown(*last[last.size() - 2]), "S60");
     EXPECT_EQ(portal.GetCurScrollPosition().y, portal.CalcDocRect().height - portal.GetScrollView()->GetContentFrame().height);
 }
 
@@ -274,7 +279,9 @@ TEST_F(PortalViewTest, AClickBesideARowsFieldsMakesTheWholeRowActiveAndDeleteRem
     // Typing changes nothing; a row without a record cannot be selected.
     Type("Z");
     EXPECT_EQ(StoredServiceCode(2), "X0501");
-    ClickAt(PointIn(*rows[2], { 2.5, Portal().GetRowPitch() / 2 }));
+    // (Row 3 is the one that takes a new appointment.)
+    ASSERT_GE(rows.size(), 4u);
+    ClickAt(PointIn(*rows[3], { 2.5, Portal().GetRowPitch() / 2 }));
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetPortalRow(), 2) << "the empty row takes no selection";
 
@@ -357,29 +364,10 @@ TEST_F(TabbingPortalTest, TabMovesThroughTheRowsOfThePortal)
     EXPECT_EQ(where(), "20@1") << "back into the row before";
 }
 
-// A portal over an occurrence whose relationship lets records be made: the
-// row after the related ones takes a new appointment of the patient.
+// The patients' appointments portal: its relationship lets records be
+// made, so the row after the related ones takes a new appointment.
 class CreatingPortalTest : public PortalViewTest {
 protected:
-    void PrepareLayout(Vireo::TNLayout& form) override
-    {
-        PortalViewTest::PrepareLayout(form);
-        Vireo::DBSchema& schema = Schema();
-        uint64_t visits = 0, relationship = 0;
-        ASSERT_FALSE(schema.CreateTableAlias(u"Visits", AppointmentsTable(), visits));
-        Vireo::DBRelationship rel;
-        rel.leftAlias = schema.FindTableAlias(u"Patients");
-        rel.rightAlias = visits;
-        rel.predicates.push_back({ schema.FindField(schema.GetAliasTable(rel.leftAlias), u"Id"),
-            Vireo::DBRelationPredicate::kEqual, Field(u"PatientId") });
-        rel.createRelated = true;
-        ASSERT_FALSE(schema.CreateRelationship(rel, relationship));
-        Vireo::LayoutObjectStore& store = form.GetObjectStore();
-        static_cast<Vireo::PortalLayoutObject&>(*store.GetObject(kPortal)).SetRelatedTable(u"Visits");
-        for (Vireo::LayoutObject::Key key = 16; key <= 20; ++key)
-            if (auto* f = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(key)))
-                f->SetFieldName(u"Visits::" + f->GetFieldName().substr(std::u16string_view(u"Appointments::").size()));
-    }
     std::vector<uint64_t> StoredVisitsOfPatient(int patient)
     {
         const std::string file = (m_dir / "Praxis.tnp12").string();

@@ -3,12 +3,17 @@
 // PDF that queue wrote.
 #include "CommandOutput.h"
 #include "DocWindowFixture.h"
+#include "HeadlessApp.h"
 
 #include "DesignSurface/DSDocPageArranger.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "docwindow/DocWindowPrinting.h"
 #include "docwindow/TNDocWindow.h"
+#include "dialogs/TNTaskHandler.h"
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "Lattice/IViewPrintOperation.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +269,36 @@ TEST_F(TablePrintTest, ATablePrintsItsColumnTitlesUnderTheHeader)
     ASSERT_NE(titles, std::string::npos) << tableText;
     EXPECT_NE(tableText.find("LastName"), std::string::npos) << tableText;
     EXPECT_LT(titles, tableText.find("Becker")) << "above the records";
+}
+
+TEST_F(TablePrintTest, TheCancelKeyEndsAPrintRunBeforeItsNextPageAndLeavesNoFile)
+{
+    tn::test::HeadlessApp app;
+    NSApplication::sharedApplication();
+    TNDocWindow* w = Open(u"Patient List");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    const PrintSettings settings;
+    TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
+    handler.SetPollAlways(true);
+    const fs::path pdf = m_dir / "printed.pdf";
+    struct Case {
+        const char* key;
+        unsigned short code;
+        int16_t error;
+    };
+    // The pagination's own task cannot be cancelled: it takes the key, and
+    // the run stops at its first page.
+    for (const Case c : { Case { "\x1b", 53, IViewPrintOperation::kErrCancelled }, Case { "a", 0, 0 } }) {
+        SCOPED_TRACE(c.key);
+        NSApp->discardEventsMatchingMask(NSEventMaskAny);
+        app.keyDown(c.key, c.code);
+        EXPECT_EQ(PrintDocWindowToPDFFile(*w, pdf, format, settings, kFoundSet).Code(), c.error);
+        EXPECT_EQ(fs::exists(pdf), c.error == 0);
+        EXPECT_FALSE(handler.IsRunning());
+        EXPECT_FALSE(handler.IsAborted()) << "the next run starts afresh";
+    }
+    handler.SetPollAlways(false);
 }
 
 }

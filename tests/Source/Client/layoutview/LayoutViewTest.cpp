@@ -249,11 +249,12 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
 
     // Seventeen top-level objects; the tab control holds its panels and
     // portals, whose rows hold their fields: one set of them for each
-    // related record (the first patient has two appointments, no invoices).
+    // related record (the first patient has two appointments, no invoices),
+    // and one for the row that takes a new appointment.
     // The popover and its two objects are built when it first opens.
     EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 17u);
     EXPECT_EQ(CountObjectViews(m_layoutView.get()),
-        m_window->GetLayout()->GetObjectStore().Count() - 3 - kInvoiceObjects + kAppointmentObjects);
+        m_window->GetLayout()->GetObjectStore().Count() - 3 - kInvoiceObjects + 2 * kAppointmentObjects);
     LayoutObjectView* lastName = ObjectView(*pv, 4);
     ASSERT_NE(lastName, nullptr);
     EXPECT_EQ(lastName->GetFrame(), (Rect { 160, 80, 240, 20 }));
@@ -275,7 +276,9 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->GetRowViewsInViewport().size(), 8u);
     EXPECT_EQ(ChildrenOf<LayoutObjectView>(*rows->GetRowViewsInViewport()[1]).size(), size_t(kAppointmentObjects));
-    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*rows->GetRowViewsInViewport()[2]).size(), 0u) << "a row without a record";
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*rows->GetRowViewsInViewport()[2]).size(), size_t(kAppointmentObjects))
+        << "the row for a new record";
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*rows->GetRowViewsInViewport()[3]).size(), 0u) << "a row without a record";
 }
 
 TEST_F(LayoutViewTest, ControllerKeepsOneBuilderPerViewTypeAndRebuildsTheSameTree)

@@ -131,11 +131,15 @@ TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
 TEST_F(PrintPDFTest, PagesTakeTheFilesPageFormatTurnedForLandscape)
 {
     PageFormat a4;
-    a4.SetPaperSize(595, 842);
-    a4.SetOrientation(PageFormat::kLandscape);
-    a4.SetMargins({ 20, 30, 40, 50 });
+    // Margins of the upright sheet: turned, top 20, left 30, bottom 40, right 50.
+    PMPageFormatRef chosen;
+    ASSERT_FALSE(PMCreatePageFormatWithPMPaper(chosen, { "a4", 595, 842, { 50, 20, 30, 40 } }));
+    PMSetOrientation(*chosen, kPMLandscape, false);
+    PMCopyPageFormat(*chosen, *a4.GetPMPageFormat());
+    a4.UpdateSettingsAsNeeded();
     PrintSettings settings;
     settings.SetPageRange(2, 3);
+    settings.SetPrintAllPages(false);
     IPrintInfo info;
     NovaDocPrintJobBase::SetUpPrintInfo(info, a4, &settings);
     EXPECT_EQ(info.GetPaperSize(), (Vireo::CoordSize { 842, 595 }));

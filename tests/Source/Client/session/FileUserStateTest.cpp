@@ -80,9 +80,10 @@ TEST_F(FileUserStateTest, PageFormatAndPrintSettingsAreStoredWhenTheFileClosesAn
     }
     Open();
     User().GetPageFormat()->SetOrientation(PageFormat::kLandscape);
-    User().GetPageFormat()->SetPaperSize(595, 842);
+    User().GetPageFormat()->SetUnadjustedPaperRect({ -36, -36, 842, 595 });
     User().GetPrintSettings()->SetCopies(3);
     User().GetPrintSettings()->SetPageRange(2, 5);
+    User().GetPrintSettings()->SetPrintAllPages(false);
     User().GetPrintSettings()->SetJobName(u"Invoices – März");
     User().GetPrintSettings()->SetPageNumberingOffset(4);
     Close();

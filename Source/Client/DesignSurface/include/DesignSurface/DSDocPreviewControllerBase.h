@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace Vireo {
+class TaskHandler;
+}
+
+namespace Vireo {
 class HBFile;
 class TNWindowModel;
 }
@@ -66,6 +70,9 @@ public:
     // was arranged so far (the page count stays open). None by default.
     void SetArrangeCancelCheck(std::function<bool()> check) { m_arrangeCancelled = std::move(check); }
     bool ArrangingCancelled() const { return m_arrangeCancelled && m_arrangeCancelled(); }
+    // The handler the arranger's engine task reports to; none by default.
+    void SetTaskHandler(Vireo::TaskHandler* handler) { m_taskHandler = handler; }
+    Vireo::TaskHandler* GetTaskHandler() const { return m_taskHandler; }
 
 protected:
     Vireo::HBFile& Storage() const;
@@ -80,4 +87,5 @@ private:
     uint8_t m_flags = 0;
     int32_t m_renderTarget;
     std::function<bool()> m_arrangeCancelled;
+    Vireo::TaskHandler* m_taskHandler = nullptr;
 };
