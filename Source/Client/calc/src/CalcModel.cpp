@@ -6,7 +6,7 @@
 #include "calc/NativeScriptError.h"
 
 #include "app/TNScriptingPreferencesModel.h"
-#include "dialogs/TableAliasPopupModel.h"
+#include "schema/TableAliasPopupModel.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
 #include "framework/XApp.h"

@@ -2,7 +2,7 @@
 
 #include "calc/NativeScriptError.h"
 
-#include "dialogs/TableAliasPopupModel.h"
+#include "schema/TableAliasPopupModel.h"
 #include "dialogs/TNError.h"
 #include "framework/XResString.h"
 #include "schema/CCalcStorageOptionsDlog.h"

@@ -8,7 +8,7 @@
 #include "calc/ScriptingCalcModel.h"
 #include "calc/SpecifyCalcModel.h"
 
-#include "dialogs/TableAliasPopupModel.h"
+#include "schema/TableAliasPopupModel.h"
 #include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "Stratum/DBCatalog.h"
