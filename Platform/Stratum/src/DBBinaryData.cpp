@@ -118,6 +118,61 @@ bool JpegSize(const std::vector<uint8_t>& b, double& w, double& h)
     return false;
 }
 
+// The pHYs chunk's resolution when it is given per metre.
+bool PngDPI(const std::vector<uint8_t>& b, double& h, double& v)
+{
+    static const uint8_t kSignature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (b.size() < 8 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin()))
+        return false;
+    for (size_t at = 8; at + 8 <= b.size();) {
+        const size_t length = Big(b, at, 4);
+        if (length > b.size() - at - 8)
+            return false;
+        const uint8_t* type = &b[at + 4];
+        if (std::memcmp(type, "pHYs", 4) == 0) {
+            const uint32_t x = length >= 9 ? Big(b, at + 8, 4) : 0, y = length >= 9 ? Big(b, at + 12, 4) : 0;
+            if (length < 9 || b[at + 16] != 1 || x == 0 || y == 0)
+                return false;
+            h = x * 0.0254;
+            v = y * 0.0254;
+            return true;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// The JFIF header's density in dots per inch or per centimetre.
+bool JpegDPI(const std::vector<uint8_t>& b, double& h, double& v)
+{
+    if (b.size() < 18 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF || b[3] != 0xE0
+        || std::memcmp(&b[6], "JFIF\0", 5) != 0)
+        return false;
+    const uint8_t units = b[13];
+    const double x = Big(b, 14, 2), y = Big(b, 16, 2);
+    if ((units != 1 && units != 2) || x == 0 || y == 0)
+        return false;
+    const double perInch = units == 2 ? 2.54 : 1;
+    h = x * perInch;
+    v = y * perInch;
+    return true;
+}
+
+}
+
+bool DBBinaryData::GetDPI(double& horizontal, double& vertical) const
+{
+    horizontal = vertical = 72;
+    const QuadChar master = GetMasterType();
+    const std::vector<uint8_t>* bytes = master == QuadChar::kType_None ? nullptr : GetStream(Type(master));
+    double h = 0, v = 0;
+    if (!bytes || !(PngDPI(*bytes, h, v) || JpegDPI(*bytes, h, v)))
+        return false;
+    horizontal = h;
+    vertical = v;
+    return true;
 }
 
 void DBBinaryData::GetImageDimensions(double& width, double& height, int) const

@@ -16,7 +16,9 @@
 #include "Trellis/TabLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace Vireo {
 
@@ -130,6 +132,61 @@ bool ToInt(std::string_view s, long long lo, long long hi, long long& out)
 
 std::string FromText(const unistring& s) { return s.ToUTF8(); }
 unistring ToText(std::string_view s) { return unistring::FromUTF8(s); }
+
+namespace {
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}
+
+std::string FromBytes(const std::vector<uint8_t>& bytes)
+{
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = uint32_t(bytes[i]) << 16;
+        if (n > 1)
+            v |= uint32_t(bytes[i + 1]) << 8;
+        if (n > 2)
+            v |= bytes[i + 2];
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+bool ToBytes(std::string_view s, size_t limit, std::vector<uint8_t>& out)
+{
+    if (s.size() % 4 != 0 || s.size() / 4 * 3 > limit + 2)
+        return false;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(s.size() / 4 * 3);
+    for (size_t i = 0; i < s.size(); i += 4) {
+        uint32_t v = 0;
+        int padding = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const char c = s[i + k];
+            const char* at = c ? std::strchr(kBase64, c) : nullptr;
+            // Padding only at the very end, at most two.
+            if (c == '=' && i + 4 == s.size() && k >= 2 && (k == 3 || s[i + 3] == '=')) {
+                ++padding;
+                v <<= 6;
+                continue;
+            }
+            if (!at || padding)
+                return false;
+            v = v << 6 | uint32_t(at - kBase64);
+        }
+        bytes.push_back(uint8_t(v >> 16));
+        if (padding < 2)
+            bytes.push_back(uint8_t(v >> 8));
+        if (padding < 1)
+            bytes.push_back(uint8_t(v));
+    }
+    if (bytes.size() > limit)
+        return false;
+    out = std::move(bytes);
+    return true;
+}
 
 }
 

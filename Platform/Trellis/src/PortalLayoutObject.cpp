@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace Vireo {
 
@@ -17,6 +19,57 @@ void PortalLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("rows", LayoutAttr::FromInt(m_rows));
     a.emplace_back("firstRow", LayoutAttr::FromInt(m_firstRow));
     a.emplace_back("portalFlags", LayoutAttr::FromInt(m_portalFlags));
+    // Written only when set, so that files without them read the same.
+    if (m_sort.GetEntryCount() > 0) {
+        std::string sort;
+        for (const DBSortSpec::Entry& e : m_sort.GetEntries())
+            sort += (sort.empty() ? "" : " ") + std::to_string(e.field) + ":" + std::to_string(e.order) + ":"
+                + std::to_string(e.valueList);
+        a.emplace_back("sort", sort);
+    }
+    if (!m_filter.empty())
+        a.emplace_back("filter", LayoutAttr::FromText(m_filter));
+}
+
+void PortalLayoutObject::ApplyRowCount(int16_t n)
+{
+    constexpr int kLayoutLimit = 32000;
+    const double row = GetRowHeight();
+    m_rows = std::max<int16_t>(1, n);
+    XRect b = GetBounds();
+    b.bottom = int16_t(std::min<double>(kLayoutLimit, b.top + std::round(row * m_rows)));
+    SetBounds(b);
+}
+
+void PortalLayoutObject::ApplyRowHeight(double height)
+{
+    constexpr int kLayoutLimit = 32000;
+    XRect b = GetBounds();
+    const int16_t rows = std::max<int16_t>(1, m_rows);
+    b.bottom = int16_t(std::min<double>(kLayoutLimit, b.top + std::round(std::max(1.0, height) * rows)));
+    SetBounds(b);
+}
+
+bool PortalLayoutObject::GetStyleFlag(TNStyle::Property p) const
+{
+    if (p == TNStyle::kPortalAltBackground && (m_portalFlags & kAlternateRows))
+        return true;
+    const auto* text = std::get_if<std::string>(GetStyle().local.Get(TNStyle::kSelf, TNStyle::kNormal, p));
+    return text && *text == "true";
+}
+
+void PortalLayoutObject::SetStyleFlag(TNStyle::Property p, bool on)
+{
+    if (p == TNStyle::kPortalAltBackground)
+        m_portalFlags &= ~uint32_t(kAlternateRows);
+    GetStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, p, std::string(on ? "true" : "false"));
+}
+
+CoordRect PortalLayoutObject::CalcPortalFrame(int row, double scale) const
+{
+    const XRect& b = GetBounds();
+    const double height = GetRowHeight();
+    return { 0, (std::max(row, 1) - 1) * height * scale, double(b.right - b.left) * scale, height * scale };
 }
 
 double PortalLayoutObject::GetRowHeight() const
@@ -113,12 +166,42 @@ uint64_t PortalLayoutObject::GetRelatedRecord(const TNWindowModel& window, uint6
     return key.Value();
 }
 
+namespace {
+
+// Entries "field:order:valueList" separated by spaces; false for any that
+// does not read, leaving the sort as it was.
+bool ReadSort(std::string_view text, DBSortSpec& out)
+{
+    DBSortSpec sort;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find(' '), text.size());
+        const std::string_view entry = text.substr(0, end);
+        text.remove_prefix(std::min(text.size(), end + 1));
+        if (entry.empty())
+            continue;
+        const size_t a = entry.find(':');
+        const size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
+        long long field, order, list;
+        if (b == std::string_view::npos || !LayoutAttr::ToInt(entry.substr(0, a), 1, INT64_MAX, field)
+            || !LayoutAttr::ToInt(entry.substr(a + 1, b - a - 1), DBSortSpec::kAscending, DBSortSpec::kByValueList, order)
+            || !LayoutAttr::ToInt(entry.substr(b + 1), 0, INT64_MAX, list))
+            return false;
+        sort.AddEntry({ uint64_t(field), int16_t(order), uint64_t(list) });
+    }
+    out = std::move(sort);
+    return true;
+}
+
+}
+
 bool PortalLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
 {
     if (name == "table") { m_table = LayoutAttr::ToText(value); return true; }
     if (name == "rows") return LayoutAttr::ToIntOf(value, m_rows, -32768, 32767);
     if (name == "firstRow") return LayoutAttr::ToIntOf(value, m_firstRow, -32768, 32767);
     if (name == "portalFlags") return LayoutAttr::ToIntOf(value, m_portalFlags, 0, 4294967295LL);
+    if (name == "filter") { m_filter = LayoutAttr::ToText(value); return true; }
+    if (name == "sort") return ReadSort(value, m_sort);
     return false;
 }
 

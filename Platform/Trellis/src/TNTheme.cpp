@@ -35,6 +35,8 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kUseDefaultAppearance, std::string("true"));
         s.Set(comp, S::kNormal, S::kOverrideWithClassicTheme, std::string("false"));
         s.SetTextVerticalAlign(comp, S::kNormal, S::kAlignTop);
+        s.Set(comp, S::kNormal, S::kPortalAltBackground, std::string("false"));
+        s.Set(comp, S::kNormal, S::kUsePortalCurrentRowStyle, std::string("false"));
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));
@@ -151,6 +153,7 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
     title.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
     theme->SetNamedStyle("Title", title);
     theme->SetNamedStyle("kScrollbar", ScrollbarStyle(classic));
+    theme->SetMetadataValue(0, "kVerticalFieldSpacing", "2");
     return theme;
 }
 
@@ -170,6 +173,12 @@ const TNStyle* TNTheme::GetNamedStyle(const std::string& name) const
 {
     auto it = m_named.find(name);
     return it == m_named.end() ? nullptr : &it->second;
+}
+
+std::string TNTheme::GetMetadataValue(int category, const std::string& name) const
+{
+    auto it = m_metadata.find({ category, name });
+    return it == m_metadata.end() ? std::string() : it->second;
 }
 
 RefCountedObjPtr<TNTheme> TNTheme::Classic()

@@ -1,4 +1,6 @@
 #include "LayoutTestUtil.h"
+#include "Trellis/GraphicLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,49 @@ TEST(TNLayoutXML, LayoutAccessRunsFromNoneThroughViewOnlyToFull)
     EXPECT_EQ(TNLayout().GetLayoutAccess(), TNLayout::kFullAccess);
 }
 
+// A graphic's picture streams and a portal's sort and filter are written
+// only when set, so files without them read as before.
+TEST(TNLayoutXML, PicturesAndPortalSortAndFilterRoundTrip)
+{
+    const std::string older = "<layout><object key=\"3\" kind=\"3\" bounds=\"0 0 10 10\" image=\"logo\"/>"
+                              "<object key=\"4\" kind=\"9\" bounds=\"20 0 80 100\" table=\"A\" rows=\"3\"/></layout>";
+    TNLayout layout;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(older, layout, &msg)) << msg;
+    auto* graphic = dynamic_cast<GraphicLayoutObject*>(layout.GetObjectStore().GetObject(3));
+    auto* portal = dynamic_cast<PortalLayoutObject*>(layout.GetObjectStore().GetObject(4));
+    ASSERT_TRUE(graphic && portal);
+    EXPECT_TRUE(graphic->GetPicture().IsEmpty());
+    EXPECT_EQ(portal->GetSortSpec().GetEntryCount(), 0u);
+    EXPECT_EQ(TNLayoutXML::Write(layout).find("picture="), std::string::npos);
+
+    DBBinaryData picture;
+    // Every length modulo 3, and bytes of every value.
+    for (size_t n : { 0, 1, 2, 3, 256 }) {
+        std::vector<uint8_t> bytes(n);
+        for (size_t i = 0; i < n; ++i)
+            bytes[i] = uint8_t(i * 7);
+        const std::string name = std::to_string(n + 1000);
+        picture.SetStream({ name[0], name[1], name[2], name[3] }, bytes);
+    }
+    graphic->SetPicture(picture);
+    DBSortSpec sort;
+    sort.AddEntry({ 12, DBSortSpec::kDescending });
+    sort.AddEntry({ 14, DBSortSpec::kByValueList, 3 });
+    portal->SetSortSpec(sort);
+    portal->SetFilterCalcText(u"A::Paid = \"no\" & A::Amount > 0");
+    const std::string xml = TNLayoutXML::Write(layout);
+    TNLayout back;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    EXPECT_TRUE(back.SameAs(layout));
+    const auto& readGraphic = dynamic_cast<const GraphicLayoutObject&>(*back.GetObjectStore().GetObject(3));
+    EXPECT_EQ(readGraphic.GetPicture(), picture);
+    const auto& readPortal = dynamic_cast<const PortalLayoutObject&>(*back.GetObjectStore().GetObject(4));
+    ASSERT_EQ(readPortal.GetSortSpec().GetEntryCount(), 2u);
+    EXPECT_EQ(readPortal.GetSortSpec().GetEntries()[1].valueList, 3u);
+    EXPECT_EQ(readPortal.GetFilterCalcText(), portal->GetFilterCalcText());
+}
+
 TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
 {
     auto l = tn::test::MakeSampleLayout();
@@ -112,6 +157,11 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         { "bad style value", "<layout><object key=\"3\" kind=\"5\"><style><value component=\"self\" state=\"normal\" property=\"color\">color:#q</value></style></object></layout>",
             TNLayoutXML::kErrBadContent },
         { "unknown attribute", "<layout><object key=\"3\" kind=\"5\" evil=\"1\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "picture not base64", "<layout><object key=\"3\" kind=\"3\" picture=\"PNGf=ab!d\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "picture padding inside", "<layout><object key=\"3\" kind=\"3\" picture=\"PNGf=ab==abcd\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "picture stream twice", "<layout><object key=\"3\" kind=\"3\" picture=\"PNGf=abcd;PNGf=abcd\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "picture without type", "<layout><object key=\"3\" kind=\"3\" picture=\"abcd\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "portal sort entry", "<layout><object key=\"3\" kind=\"9\" sort=\"4:7:0\"/></layout>", TNLayoutXML::kErrBadContent },
     };
     for (const auto& c : cases) {
         TNLayout target(*l);

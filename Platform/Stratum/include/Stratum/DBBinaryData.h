@@ -46,6 +46,9 @@ public:
     // else read from the header of a PNG, GIF or JPEG stream; 0 by 0 when
     // none tells. The adjustment type is accepted for callers that pass it.
     void GetImageDimensions(double& width, double& height, int dpiAdjustment = 1) const;
+    // The master picture's resolution from a PNG's pHYs chunk or a JPEG's
+    // JFIF density; false, and 72 by 72, when it tells none.
+    bool GetDPI(double& horizontal, double& vertical) const;
 
     // The stream the value shows: the first one that is neither the file
     // name nor the dimensions; kType_None without one.

@@ -144,6 +144,9 @@ bool ToIntOf(std::string_view s, T& out, long long lo, long long hi)
 }
 std::string FromText(const unistring& s);
 unistring ToText(std::string_view s);
+// Base64 with padding; false for any other text or more than limit bytes.
+std::string FromBytes(const std::vector<uint8_t>& bytes);
+bool ToBytes(std::string_view s, size_t limit, std::vector<uint8_t>& out);
 }
 
 }

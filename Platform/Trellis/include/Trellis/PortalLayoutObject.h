@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
 #include "Stratum/DBRowSet.h"
+#include "Stratum/DBSortSpec.h"
 #include "Trellis/LayoutObject.h"
 
 namespace Vireo {
@@ -11,17 +13,38 @@ class TNWindowModel;
 // Rows of related records; its child objects are drawn once per row.
 class PortalLayoutObject : public LayoutObject {
 public:
-    enum PortalFlags : uint32_t { kShowScrollBar = 0x1, kAlternateRows = 0x2, kAllowDelete = 0x4 };
+    // kAlternateRows is the older files' alternate-row mark; the portal's
+    // style holds it now.
+    enum PortalFlags : uint32_t {
+        kShowScrollBar = 0x1, kAlternateRows = 0x2, kAllowDelete = 0x4, kSortRecords = 0x8, kScrollBarOption = 0x10,
+        kFilterRecords = 0x80, kOverlayScrollBar = 0x100
+    };
 
     PortalLayoutObject() : LayoutObject(kPortal) {}
     const unistring& GetRelatedTable() const { return m_table; }
     void SetRelatedTable(unistring t) { m_table = std::move(t); }
     int16_t GetRowCount() const { return m_rows; }
     void SetRowCount(int16_t n) { m_rows = n; }
+    void SetRawRowCount(int16_t n) { m_rows = n; }
+    // Sets the row count keeping the row height: the portal grows or
+    // shrinks from its top (at least one row, within the layout's limit).
+    void ApplyRowCount(int16_t n);
+    // Sets the height of every row, keeping the row count.
+    void ApplyRowHeight(double height);
+    // The frame of a row (from 1) in the portal's coordinates times scale.
+    CoordRect CalcPortalFrame(int row, double scale) const;
     int16_t GetFirstRow() const { return m_firstRow; }
     void SetFirstRow(int16_t n) { m_firstRow = n; }
     uint32_t GetPortalFlags() const { return m_portalFlags; }
     void SetPortalFlags(uint32_t f) { m_portalFlags = f; }
+    // The portal's own style flags (kPortalAltBackground,
+    // kUsePortalCurrentRowStyle); alternate rows also by the older mark.
+    bool GetStyleFlag(TNStyle::Property p) const;
+    void SetStyleFlag(TNStyle::Property p, bool on);
+    const DBSortSpec& GetSortSpec() const { return m_sort; }
+    void SetSortSpec(DBSortSpec s) { m_sort = std::move(s); }
+    const unistring& GetFilterCalcText() const { return m_filter; }
+    void SetFilterCalcText(unistring t) { m_filter = std::move(t); }
     // The height of one row: the portal's height shared by its rows, in whole units.
     double GetRowHeight() const;
     // The occurrence of the related records (0 when the layout names none).
@@ -51,6 +74,8 @@ private:
     int16_t m_rows = 1;
     int16_t m_firstRow = 1;
     uint32_t m_portalFlags = 0;
+    DBSortSpec m_sort;
+    unistring m_filter;
 };
 
 }

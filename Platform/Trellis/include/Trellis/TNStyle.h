@@ -29,7 +29,10 @@ public:
         // A width of the component; "true" or "false" flags.
         kWidth, kUseDefaultAppearance, kOverrideWithClassicTheme,
         // "top", "middle" or "bottom": where the text sits in its box.
-        kTextVerticalAlign, kPropertyCount
+        kTextVerticalAlign,
+        // "true" or "false": a portal's alternate rows take their own
+        // background; its current row takes the active-row style.
+        kPortalAltBackground, kUsePortalCurrentRowStyle, kPropertyCount
     };
     // The codes of the vertical text alignments.
     enum VerticalAlign : int { kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2 };

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Vireo {
 
@@ -23,6 +24,12 @@ public:
     // Named styles of the theme that objects may refer to.
     const TNStyle* GetNamedStyle(const std::string& name) const;
     void SetNamedStyle(const std::string& name, TNStyle s) { m_named[name] = std::move(s); }
+    // A named value of the theme's metadata in a category; empty when none.
+    std::string GetMetadataValue(int category, const std::string& name) const;
+    void SetMetadataValue(int category, const std::string& name, std::string value)
+    {
+        m_metadata[{ category, name }] = std::move(value);
+    }
 
     static constexpr const char* kClassicName = "Classic";
     static constexpr const char* kModernName = "Enlightened";
@@ -36,6 +43,7 @@ private:
     bool m_classic;
     std::map<uint8_t, TNStyle> m_kinds;
     std::map<std::string, TNStyle> m_named;
+    std::map<std::pair<int, std::string>, std::string> m_metadata;
 };
 
 }

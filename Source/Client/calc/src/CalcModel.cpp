@@ -6,13 +6,13 @@
 #include "calc/NativeScriptError.h"
 
 #include "app/TNScriptingPreferencesModel.h"
-#include "dialogs/TableAliasPopupModel.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
+#include "schema/TableAliasPopupModel.h"
 
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBError.h"

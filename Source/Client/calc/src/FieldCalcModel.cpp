@@ -2,10 +2,10 @@
 
 #include "calc/NativeScriptError.h"
 
-#include "dialogs/TableAliasPopupModel.h"
 #include "dialogs/TNError.h"
 #include "framework/XResString.h"
 #include "schema/CCalcStorageOptionsDlog.h"
+#include "schema/TableAliasPopupModel.h"
 
 #include "Stratum/DBResource.h"
 

@@ -2,7 +2,7 @@
 
 #include "calc/NativeScriptError.h"
 
-#include "dialogs/TableAliasPopupModel.h"
+#include "schema/TableAliasPopupModel.h"
 
 FromLayoutCalcModel::FromLayoutCalcModel(Vireo::DBFileUser& user, const Vireo::unistring& formula, int resultType,
     uint64_t contextTable, const Vireo::TNLayout* layout, bool parse, bool qualify, bool showLayout)

@@ -29,20 +29,22 @@ namespace {
 using LO = Vireo::LayoutObject;
 
 constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDialog = 54283;
-// Text, line, rectangle, rounded rectangle, oval and button by command; a
-// field with tool mode 0, then with modes 0 to 5.
-constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewField = 51236;
+// Text, line, rectangle, rounded rectangle, oval and button by command, and
+// a portal; a field with tool mode 0, then with modes 0 to 5.
+constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal = 51271, kNewField = 51236;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
 
 bool IsNewObjectCommand(uint32_t id)
 {
-    return (id >= kFirstNewObject && id <= kLastNewObject) || id == kNewField
+    return (id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal || id == kNewField
         || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode);
 }
 
 uint8_t NewObjectKind(uint32_t id)
 {
+    if (id == kNewPortal)
+        return Vireo::LayoutObject::kPortal;
     static constexpr uint8_t kKinds[] = { Vireo::LayoutObject::kText, Vireo::LayoutObject::kLine, Vireo::LayoutObject::kRectangle,
         Vireo::LayoutObject::kRoundedRectangle, Vireo::LayoutObject::kOval, Vireo::LayoutObject::kButton };
     return kKinds[id - kFirstNewObject];
@@ -219,7 +221,7 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
             window, FindSelectedObjectByType(window, LO::kField), false, kCurrentFieldToolMode, false);
         return;
     }
-    if (id >= kFirstNewObject && id <= kLastNewObject) {
+    if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal) {
         LMU_InsertNewObjectCommand::InsertNewObject(window, NewObjectKind(id));
         return;
     }

@@ -1,6 +1,7 @@
 #include "layoutmode/LAY_NewObject.h"
 
 #include "dialogs/TNError.h"
+#include "layoutmode/CPortalSetupDlog.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
@@ -22,6 +23,8 @@
 #include "Trellis/TNTheme.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -178,9 +181,13 @@ void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& r
         // A text takes the prototype field's anchors, sliding and printing.
         object.SetFlags(prototype.GetFlags() & ~uint32_t(LO::kSelected | LO::kLocked));
         break;
-    case LO::kPortal:
-        static_cast<Vireo::PortalLayoutObject&>(object).SetRelatedTable(attrs.GetPortalObject().GetRelatedTable());
+    case LO::kPortal: {
+        auto& portal = static_cast<Vireo::PortalLayoutObject&>(object);
+        portal.SetRelatedTable(attrs.GetPortalObject().GetRelatedTable());
+        // Its rows are laid out by LAY_NormalizeNewPortal.
+        portal.SetRawRowCount(0);
         break;
+    }
     default:
         break;
     }
@@ -261,7 +268,7 @@ LO::Key LAY_AddDrawnObject(TNDocWindow& window, uint8_t kind, const Vireo::Coord
 {
     // Kinds whose set-up step is not built here are not drawn.
     const bool drawn = kind == LO::kField || kind == LO::kLine || kind == LO::kRectangle
-        || kind == LO::kRoundedRectangle || kind == LO::kOval || kind == LO::kButton;
+        || kind == LO::kRoundedRectangle || kind == LO::kOval || kind == LO::kButton || kind == LO::kPortal;
     if (!drawn || !BeginNewObject(window))
         return LO::kNoObjectKey;
     Vireo::CoordRect r = rect;
@@ -280,6 +287,12 @@ bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMod
     const uint8_t kind = object->GetKind();
     if (kind == LO::kField)
         LAY_SpecifyField(window, key, true, useFieldToolMode0 ? 0 : kCurrentFieldToolMode, false);
+    if (kind == LO::kPortal) {
+        auto* portal = static_cast<Vireo::PortalLayoutObject*>(layout->GetObjectStore().GetObject(key));
+        LAY_NormalizeNewPortal(window, *portal);
+        if (!DoPortalSetup(window, portal, true))
+            layout->GetObjectStore().RemoveObject(key);
+    }
     LayoutCommands::FinishCommand(window);
     // A new text object's text is typed in place; the command that made it
     // holds the undo step.
@@ -287,6 +300,29 @@ bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMod
         if (Vireo::Error e = LAY_EnterLayoutText(window, key, true, false))
             TNError::HandleError(TNError(e));
     return layout->GetObjectStore().GetObject(key) != nullptr;
+}
+
+void LAY_NormalizeNewPortal(TNDocWindow& window, Vireo::PortalLayoutObject& portal)
+{
+    if (portal.GetRowCount() > 0) {
+        portal.ApplyRowCount(portal.GetRowCount());
+        return;
+    }
+    double field = 14, spacing = 2;
+    if (const auto& layout = window.GetLayout()) {
+        const SelectionViewManager* selection = window.GetSelectionViewManager();
+        if (const double minimum = selection ? selection->GetMinFieldExtent() : 0; minimum > 0)
+            field = std::ceil(minimum);
+        const std::string text = layout->GetTheme().GetMetadataValue(0, "kVerticalFieldSpacing");
+        if (!text.empty())
+            spacing = std::strtod(text.c_str(), nullptr);
+    }
+    const int16_t row = int16_t(std::lround(field + 2 * spacing));
+    const Vireo::XRect& b = portal.GetBounds();
+    portal.SetRawRowCount(int16_t(std::max(1, (b.bottom - b.top) / std::max<int16_t>(row, 1))));
+    portal.ApplyRowHeight(row);
+    if (const auto& layout = window.GetLayout())
+        layout->GetObjectStore().SetBounds(portal.GetKey(), portal.GetBounds());
 }
 
 bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode)

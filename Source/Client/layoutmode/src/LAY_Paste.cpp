@@ -9,7 +9,9 @@
 #include "layoutmode/TextObjectUpdater.h"
 #include "text/XScrap.h"
 
+#include "Stratum/DBBinaryData.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutXML.h"
@@ -42,9 +44,29 @@ Vireo::unistring FreeName(const Vireo::LayoutObjectStore& store, const Vireo::un
 
 }
 
+namespace {
+
+// The picture on the clipboard, PNG before JPEG; empty without one.
+Vireo::DBBinaryData ScrapPicture()
+{
+    Vireo::DBBinaryData picture;
+    for (uint32_t type : { kScrapTypePNG, kScrapTypeJPEG }) {
+        const std::string bytes = XScrap::GetScrapBytes(type);
+        if (bytes.empty())
+            continue;
+        const Vireo::QuadChar quad(char(type >> 24), char(type >> 16), char(type >> 8), char(type));
+        picture.SetStream(Vireo::DBBinaryData::Type(quad), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        break;
+    }
+    return picture;
+}
+
+}
+
 bool LAY_CanPaste()
 {
-    return XScrap::TestScrap(kScrapTypeLayoutXML) || XScrap::TestScrap(XScrap::kType_utxt)
+    return XScrap::TestScrap(kScrapTypeLayoutXML) || XScrap::TestScrap(kScrapTypePNG)
+        || XScrap::TestScrap(kScrapTypeJPEG) || XScrap::TestScrap(XScrap::kType_utxt)
         || XScrap::TestScrap(XScrap::kType_TEXT);
 }
 
@@ -155,6 +177,44 @@ bool LAY_PasteText(TNDocWindow& window)
     return LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
 }
 
+Vireo::Error GetPictBounds(const Vireo::DBBinaryData& picture, Vireo::CoordRect& rect)
+{
+    constexpr int16_t kNoPicture = 734;
+    double width = 0, height = 0, h = 72, v = 72;
+    picture.GetImageDimensions(width, height);
+    if (picture.GetDPI(h, v)) {
+        if (h != 72 && h > 0)
+            width = width * 72 / h;
+        if (v != 72 && v > 0)
+            height = height * 72 / v;
+    }
+    if (width <= 0 || height <= 0)
+        return Vireo::Error(kNoPicture);
+    rect = { 0, 0, std::round(width), std::round(height) };
+    return {};
+}
+
+Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& picture)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return Vireo::Error(1);
+    Vireo::CoordRect rect;
+    if (Vireo::Error e = GetPictBounds(picture, rect))
+        return e;
+    LAY_Deselect(window, true, true);
+    const SelectionViewManager* selection = window.GetSelectionViewManager();
+    const Vireo::CoordPoint anchor = selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
+    if (!LAY_FitRectInLayout(window, rect, anchor, true, true, true))
+        return Vireo::Error(1);
+    SnapRect(rect);
+    auto graphic = std::make_unique<Vireo::GraphicLayoutObject>();
+    TSelectionAttrs attrs;
+    LAY_InitObject(window, LO::kGraphic, rect, *graphic, attrs);
+    graphic->SetPicture(picture);
+    return LAY_AddNewObjectToHierachy(window, std::move(graphic), rect) != LO::kNoObjectKey ? Vireo::Error() : Vireo::Error(1);
+}
+
 LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window)
     : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true)
 {
@@ -167,6 +227,9 @@ Vireo::Error LMU_DropItemsCommand::DropItems(TNDocWindow& window)
 
 Vireo::Error LMU_DropItemsCommand::ExecuteCommand()
 {
-    const bool pasted = XScrap::TestScrap(kScrapTypeLayoutXML) ? LAY_PasteObjects(GetWindow()) : LAY_PasteText(GetWindow());
-    return pasted ? Vireo::Error() : Vireo::Error(1);
+    if (XScrap::TestScrap(kScrapTypeLayoutXML))
+        return LAY_PasteObjects(GetWindow()) ? Vireo::Error() : Vireo::Error(1);
+    if (const Vireo::DBBinaryData picture = ScrapPicture(); !picture.IsEmpty())
+        return LAY_PastePict(GetWindow(), picture);
+    return LAY_PasteText(GetWindow()) ? Vireo::Error() : Vireo::Error(1);
 }

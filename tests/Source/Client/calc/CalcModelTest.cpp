@@ -8,9 +8,9 @@
 #include "calc/ScriptingCalcModel.h"
 #include "calc/SpecifyCalcModel.h"
 
-#include "dialogs/TableAliasPopupModel.h"
 #include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
+#include "schema/TableAliasPopupModel.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBCatalogMember.h"
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace tn::test {
@@ -70,6 +71,30 @@ protected:
         auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
         const LO* object = stored ? stored->GetObjectStore().GetObject(key) : nullptr;
         return object ? object->Clone() : nullptr;
+    }
+    std::set<LO::Key> Keys()
+    {
+        std::set<LO::Key> keys;
+        for (const LO* o : Store().GetAllObjects())
+            keys.insert(o->GetKey());
+        return keys;
+    }
+    // The objects the store has now and not before.
+    std::vector<LO*> Added(const std::set<LO::Key>& before)
+    {
+        std::vector<LO*> added;
+        for (LO* o : Store().GetAllObjects())
+            if (!before.count(o->GetKey()))
+                added.push_back(o);
+        return added;
+    }
+    // The next modal run ends after the action has worked its window.
+    static void Answer(std::function<void(NSWindow&)> action)
+    {
+        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                                  if (w)
+                                      action(*w);
+                              } });
     }
     // Runs the change, expects one undo step that undo takes back and redo
     // gives again.

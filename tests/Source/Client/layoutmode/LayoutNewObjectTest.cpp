@@ -51,22 +51,6 @@ protected:
         ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Notes", {}, key));
     }
     void PressAt(double x, double y) { m_w->GetSelectionViewManager()->SetLastMouseDown({ x, y }); }
-    // The objects the store has now and not before.
-    std::vector<LO*> Added(const std::set<LO::Key>& before)
-    {
-        std::vector<LO*> added;
-        for (LO* o : Store().GetAllObjects())
-            if (!before.count(o->GetKey()))
-                added.push_back(o);
-        return added;
-    }
-    std::set<LO::Key> Keys()
-    {
-        std::set<LO::Key> keys;
-        for (const LO* o : Store().GetAllObjects())
-            keys.insert(o->GetKey());
-        return keys;
-    }
     // The window point of a layout point, found from an object's place.
     CGPoint LayoutPoint(double x, double y)
     {
@@ -74,13 +58,6 @@ protected:
         return PointAt(kLastName, { x - b.left, y - b.top });
     }
     void Draw(double x0, double y0, double x1, double y1) { DragFromTo(LayoutPoint(x0, y0), LayoutPoint(x1, y1)); }
-    static void Answer(std::function<void(NSWindow&)> action)
-    {
-        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
-                                  if (w)
-                                      action(*w);
-                              } });
-    }
 };
 
 TEST_F(LayoutNewObjectTest, ShapesAndButtonsByCommandAreCentredOnTheLastPressAndSelected)

@@ -9,6 +9,7 @@
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/DotPanelLayoutObjectView.h"
+#include "DesignSurface/GraphicLayoutObjectView.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
@@ -42,6 +43,9 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         break;
     case LO::kGroup:
         view = Vireo::MakeRefCounted<GroupLayoutObjectView>();
+        break;
+    case LO::kGraphic:
+        view = Vireo::MakeRefCounted<GraphicLayoutObjectView>();
         break;
     case LO::kButton:
     case LO::kPopoverButton: {
@@ -78,7 +82,7 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         view = Vireo::MakeRefCounted<DotPanelLayoutObjectView>();
         break;
     default:
-        // Graphics and external objects reach here only past the program's factory.
+        // External objects reach here only past the program's factory.
         view = Vireo::MakeRefCounted<UnsupportedLayoutObjectView>();
         break;
     }

@@ -96,7 +96,7 @@ void PortalRowView::SetRetiredToPool(bool retired)
 bool PortalRowView::UseAltRowStyle() const
 {
     const Vireo::PortalLayoutObject* portal = m_portal.GetPortalObject();
-    return portal && (portal->GetPortalFlags() & Vireo::PortalLayoutObject::kAlternateRows)
+    return portal && portal->GetStyleFlag(Vireo::TNStyle::kPortalAltBackground)
         && (m_portal.GetInitialRow() + m_index) % 2 == 0;
 }
 

@@ -9,6 +9,7 @@
 class TNDocWindow;
 class TSelectionAttrs;
 namespace Vireo {
+class PortalLayoutObject;
 class TNLayout;
 }
 
@@ -49,6 +50,10 @@ bool LAY_PlaceNewRect(TNDocWindow& window, Vireo::CoordRect& rect, const Vireo::
 // falls to the right when falling is set. No key for a kind that is not
 // drawn here, or when it could not be added.
 Vireo::LayoutObject::Key LAY_AddDrawnObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, bool falling);
+// Gives a new portal as many rows as its height holds, each a field of the
+// theme's minimum height with the theme's spacing above and below; a
+// portal that has rows keeps them.
+void LAY_NormalizeNewPortal(TNDocWindow& window, Vireo::PortalLayoutObject& portal);
 // Completes a new object: a field gets its field through Specify Field
 // (with tool mode 0 when asked, else the window's current mode). False
 // when the object was removed.

@@ -1,4 +1,4 @@
-#include "dialogs/TableAliasPopupModel.h"
+#include "schema/TableAliasPopupModel.h"
 
 #include "framework/XResString.h"
 #include "Stratum/DBSchema.h"

@@ -1,0 +1,160 @@
+// Pictures pasted in layout mode: a PNG or JPEG on the clipboard becomes a
+// graphic object of the picture's size at its resolution, holding the
+// picture, which its view shows and the saved layout keeps.
+#include "LayoutModeFixture.h"
+
+#include "DesignSurface/GraphicLayoutObjectView.h"
+#include "layoutmode/LAY_Paste.h"
+#include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "text/XScrap.h"
+
+#include "Lattice/IImage.h"
+#include "Stratum/DBBinaryData.h"
+#include "Trellis/GraphicLayoutObject.h"
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using LO = Vireo::LayoutObject;
+constexpr uint32_t kPaste = 57637;
+
+uint32_t Crc32(const uint8_t* p, size_t n)
+{
+    uint32_t c = 0xFFFFFFFF;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+    }
+    return ~c;
+}
+
+void PutBig(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(uint8_t(v >> shift));
+}
+
+// A red PNG of the size; with dpi, a pHYs chunk after the header.
+std::vector<uint8_t> Png(int width, int height, int dpi)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(surface, [](void* out, const unsigned char* data, unsigned int length) {
+        auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
+        bytes.insert(bytes.end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    }, &png);
+    cairo_surface_destroy(surface);
+    if (dpi <= 0)
+        return png;
+    const uint32_t perMetre = uint32_t(dpi / 0.0254 + 0.5);
+    std::vector<uint8_t> chunk { 'p', 'H', 'Y', 's' };
+    PutBig(chunk, perMetre);
+    PutBig(chunk, perMetre);
+    chunk.push_back(1);
+    std::vector<uint8_t> framed;
+    PutBig(framed, 9);
+    framed.insert(framed.end(), chunk.begin(), chunk.end());
+    PutBig(framed, Crc32(chunk.data(), chunk.size()));
+    // After the signature and the 25 bytes of the header chunk.
+    png.insert(png.begin() + 33, framed.begin(), framed.end());
+    return png;
+}
+
+// The header of a JPEG: its JFIF density and a frame of the size.
+std::vector<uint8_t> JpegHeader(int units, int density, int width, int height)
+{
+    std::vector<uint8_t> b { 0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, uint8_t(units),
+        uint8_t(density >> 8), uint8_t(density), uint8_t(density >> 8), uint8_t(density), 0, 0 };
+    const uint8_t frame[] = { 0xFF, 0xC0, 0, 17, 8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), 3,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    b.insert(b.end(), std::begin(frame), std::end(frame));
+    return b;
+}
+
+Vireo::DBBinaryData Picture(Vireo::QuadChar type, std::vector<uint8_t> bytes)
+{
+    Vireo::DBBinaryData picture;
+    picture.SetStream(Vireo::DBBinaryData::Type(type), std::move(bytes));
+    return picture;
+}
+
+class PastePictureTest : public tn::test::LayoutModeTest {};
+
+TEST_F(PastePictureTest, APictureTakesItsSizeInPointsFromItsResolution)
+{
+    const struct {
+        const char* what;
+        Vireo::DBBinaryData picture;
+        double width, height;
+        int16_t error;
+    } cases[] = {
+        { "144 dpi PNG", Picture(Vireo::QuadChar::kType_PNG, Png(200, 100, 144)), 100, 50, 0 },
+        { "PNG without resolution", Picture(Vireo::QuadChar::kType_PNG, Png(200, 100, 0)), 200, 100, 0 },
+        { "300 dpi JPEG", Picture(Vireo::QuadChar::kType_JPEG, JpegHeader(1, 300, 600, 300)), 144, 72, 0 },
+        { "JPEG in dots per centimetre", Picture(Vireo::QuadChar::kType_JPEG, JpegHeader(2, 50, 254, 127)), 144, 72, 0 },
+        { "JPEG with an aspect ratio only", Picture(Vireo::QuadChar::kType_JPEG, JpegHeader(0, 2, 80, 40)), 80, 40, 0 },
+        { "no picture", Picture(Vireo::QuadChar::kType_PNG, { 1, 2, 3 }), 0, 0, 734 },
+        { "nothing", Vireo::DBBinaryData(), 0, 0, 734 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::CoordRect rect;
+        EXPECT_EQ(GetPictBounds(c.picture, rect).Code(), c.error);
+        if (c.error)
+            continue;
+        EXPECT_EQ(rect.width, c.width);
+        EXPECT_EQ(rect.height, c.height);
+    }
+}
+
+TEST_F(PastePictureTest, APastedPngBecomesAGraphicThatShowsAndKeepsIt)
+{
+    const std::vector<uint8_t> png = Png(200, 100, 144);
+    ASSERT_TRUE(XScrap::Clear());
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypePNG, png.data(), int64_t(png.size())));
+    m_w->GetSelectionViewManager()->SetLastMouseDown({ 550, 150 });
+    ASSERT_TRUE(LayoutCommands::IsEditCommandEnabled(*m_w, kPaste));
+    const std::set<LO::Key> before = Keys();
+    LO::Key key = LO::kNoObjectKey;
+    OneUndoStep([&] { LayoutCommands::Handle(*m_w, kPaste); }, [&] {
+        const std::vector<LO*> added = Added(before);
+        ASSERT_EQ(added.size(), 1u);
+        ASSERT_EQ(added.front()->GetKind(), LO::kGraphic);
+        key = added.front()->GetKey();
+        EXPECT_EQ(added.front()->GetBounds(), (Vireo::XRect { 125, 500, 175, 600 })) << "100 x 50 about the press";
+        EXPECT_TRUE(added.front()->HasFlag(LO::kSelected));
+        const auto& graphic = static_cast<const Vireo::GraphicLayoutObject&>(*added.front());
+        EXPECT_EQ(*graphic.GetPicture().GetStream(Vireo::DBBinaryData::Type("PNGf")), png);
+    });
+    m_w->UpdateWindow(true, true);
+    auto* view = dynamic_cast<GraphicLayoutObjectView*>(ViewOf(key));
+    ASSERT_NE(view, nullptr);
+    const IImage* image = view->GetImage();
+    ASSERT_NE(image, nullptr) << "the view decodes the picture";
+    EXPECT_EQ(image->GetPixelWidth(), 200);
+    const auto stored = Stored(key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(static_cast<const Vireo::GraphicLayoutObject&>(*stored).GetPicture().GetStreamCount(), 1u) << "saved";
+
+    // Bytes that are no picture paste nothing and leave no undo step.
+    const std::vector<uint8_t> junk { 'n', 'o', 'p', 'e' };
+    ASSERT_TRUE(XScrap::Clear());
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypeJPEG, junk.data(), int64_t(junk.size())));
+    const size_t objects = Store().Count(), steps = m_w->GetCommandManager().UndoCount();
+    LayoutCommands::Handle(*m_w, kPaste);
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+}
