@@ -1,15 +1,20 @@
 // The parts of a layout in layout mode: labels and boundary lines over a
 // real window, dragging a line through the event entry, and the part
 // operations behind it (resize, removal, reorder, label orientation).
+#include "DialogControls.h"
 #include "LayoutModeFixture.h"
 
 #include "docwindow/DocViewController.h"
+#include "framework/CocoaBridge.h"
+#include "layoutmode/CPartSetupDlog.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/PART.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
 #include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 
+#include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/ShapeLayoutObject.h"
@@ -276,6 +281,39 @@ TEST_F(PartManagerTest, ToggleTurnsTheLabelsAndTheColumn)
     EXPECT_EQ(m_w->GetLayout()->GetPrintFlags(), 0xF30801u);
     EXPECT_EQ(m_w->GetDocViewController()->CalcDocViewOffset().x, m_w->GetPartWidth());
     EXPECT_TRUE(Manager().GetPartLabels().front()->IsVertical());
+}
+
+TEST_F(PartManagerTest, PartSetupListsAndDeletesParts)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    ASSERT_TRUE(Enabled(51262));
+    std::vector<std::string> rows, after;
+    bool createEnabled = true, deleteBefore = true, deleteAfter = false;
+    OneUndoStep(
+        [&] {
+            NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                      rows = tn::test::DialogListRows(*w, CPartSetupDlog::kPartList);
+                                      auto enabled = [&](NSInteger tag) {
+                                          auto* c = NSDynamicCast<NSControl>(tn::test::DialogControl(*w, tag));
+                                          return c && c->isEnabled();
+                                      };
+                                      createEnabled = enabled(CPartSetupDlog::kCreate) || enabled(CPartSetupDlog::kChange);
+                                      deleteBefore = enabled(CPartSetupDlog::kDelete);
+                                      tn::test::DialogPickRow(*w, CPartSetupDlog::kPartList, "Sub-summary by Id");
+                                      deleteAfter = enabled(CPartSetupDlog::kDelete);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, CPartSetupDlog::kDelete));
+                                      after = tn::test::DialogListRows(*w, CPartSetupDlog::kPartList);
+                                  } });
+            LAY_HandleCommand(*m_w, 51262);
+        },
+        [&] {
+            EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kTrailingSubSummary }));
+        });
+    EXPECT_EQ(rows, (std::vector<std::string> { "Header", "Sub-summary by Id", "Body", "Sub-summary by City" }));
+    EXPECT_EQ(after, (std::vector<std::string> { "Header", "Body", "Sub-summary by City" }));
+    EXPECT_FALSE(createEnabled) << "new and changed parts wait for the part definition dialog";
+    EXPECT_FALSE(deleteBefore);
+    EXPECT_TRUE(deleteAfter);
 }
 
 TEST(PartLabelTitle, RotatedTitles)
