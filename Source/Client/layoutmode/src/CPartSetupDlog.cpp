@@ -4,9 +4,9 @@
 #include "layoutmode/PART.h"
 #include "layoutmode/PartManager.h"
 
+#include "dialogs/TNSortFieldListPicker.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
-#include "framework/CMacImage.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "Trellis/LayoutPartList.h"
@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kListDoubleClick = -3;
 constexpr int kReorderImage = 0, kFixedImage = 6, kNoImage = -2;
-
-// The drag grip and the part icons, made once.
-CMacImageList* PartImages()
-{
-    static CMacImageList* images = [] {
-        auto list = std::make_unique<CMacImageList>();
-        if (list->Add(1510) < 0 || list->Add(1560) < 0)
-            return static_cast<CMacImageList*>(nullptr);
-        return list.release();
-    }();
-    return images;
-}
 
 const Vireo::LayoutPartList* Parts(const TNDocWindow& window)
 {
@@ -115,7 +103,7 @@ bool CPartSetupDlog::OnInitDialog()
 {
     const bool result = CTNDialog::OnInitDialog();
     if (CMacListCtrl* list = PartList()) {
-        if (CMacImageList* images = PartImages())
+        if (CMacImageList* images = TNSortFieldListPicker::ReorderImages())
             list->SetImageList(images);
         list->InsertColumn(0, {}, kListAlignLeft, 260, 0, 0);
         list->SetFillerColumn(0);
