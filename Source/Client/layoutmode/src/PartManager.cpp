@@ -11,9 +11,14 @@
 #include "dialogs/TNError.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DynamicTooltip.h"
+#include "docwindow/ScrollerViewController.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/LayoutView.h"
+#include "framework/XResString.h"
+#include "Lattice/ScrollView.h"
+#include "Plinth/ParamText.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
@@ -314,7 +319,33 @@ void PartManager::TogglePartLabel()
 
 void PartManager::MouseEnterPartElementResizeArea(PartElementView&) {}
 void PartManager::MouseLeavePartElementResizeArea(PartElementView&) {}
-void PartManager::AutoScroll(PartElementView&, const Vireo::CoordPoint&) {}
+void PartManager::AutoScroll(PartElementView& view, const Vireo::CoordPoint& screen)
+{
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* scroll = scroller ? scroller->GetScrollView() : nullptr;
+    IView* content = scroll ? scroll->GetDocumentView() : nullptr;
+    if (!content || view.GetPartIndex() != m_dragIndex)
+        return;
+    const Vireo::CoordPoint p = content->GetLocalCoordinatesFromScreen(screen);
+    const Vireo::CoordRect visible = content->GetVisibleBounds();
+    const double top = visible.top + kMinMoveDist, bottom = visible.Bottom() - kMinMoveDist;
+    if (visible.width < 2 * kMinMoveDist || visible.height < 2 * kMinMoveDist)
+        return;
+    const bool insideX = p.x >= visible.left + kMinMoveDist && p.x < visible.Right() - kMinMoveDist;
+    if (insideX && p.y >= top && p.y < bottom)
+        return;
+    if (p.y < top)
+        scroll->ScrollBy(0, 4 * (p.y - top));
+    else if (p.y >= bottom)
+        scroll->ScrollBy(0, 4 * (p.y - bottom));
+    DocViewController* doc = m_window.GetDocViewController();
+    LayoutView* lv = doc ? doc->GetLayoutView() : nullptr;
+    if (!lv || !m_moved)
+        return;
+    m_current = lv->GetLocalCoordinatesFromScreen(screen);
+    Vireo::CoordPoint delta { m_current.x - m_anchor.x, m_current.y - m_anchor.y };
+    UpdateFeedback(m_dragIndex, delta);
+}
 
 void PartManager::SuspendSnapshotFlag()
 {
@@ -460,7 +491,17 @@ void PartManager::ClearFeedback()
 
 void PartManager::ShowToolTip(const Vireo::CoordRect& rect)
 {
-    m_selection.ShowDynamicTooltip(rect, m_option, -1);
+    constexpr int16_t kStrings = 129, kHeight = 1260, kBottom = 1262;
+    DocViewController* doc = m_window.GetDocViewController();
+    LayoutView* lv = doc ? doc->GetLayoutView() : nullptr;
+    if (!lv)
+        return;
+    const double top = std::round(rect.top), bottom = std::round(rect.Bottom());
+    Vireo::unistring text = XGetResString(kStrings, m_option ? kBottom : kHeight);
+    Vireo::Unicode::ParamText(text,
+        SelectionViewManager::ConvertPixelsToUnitsForDisplay(m_window, m_option ? bottom : bottom - top, true), {}, {}, {});
+    const double z = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
+    DynamicTooltip::Show(text, *lv, { m_current.x + 7 / z, m_current.y + 7 / z });
 }
 
 void PartManager::DraggingPartElement(PartElementView& view, const Vireo::CoordPoint& point)
@@ -602,7 +643,7 @@ void PartManager::DidDraggedPartElement(PartElementView& view, const Vireo::Coor
 void PartManager::ResetDrag()
 {
     ClearFeedback();
-    m_selection.ClearDynamicGuides(true, false);
+    DynamicTooltip::Hide();
     m_reorder = m_option = m_moved = m_snapshot = false;
     m_dragIndex = -1;
 }

@@ -5,6 +5,7 @@
 #include "LayoutModeFixture.h"
 
 #include "docwindow/DocViewController.h"
+#include "docwindow/ScrollerViewController.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/CPartSetupDlog.h"
 #include "layoutmode/LAY.h"
@@ -15,6 +16,7 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSControl.h"
+#include "Lattice/ScrollView.h"
 #include "AppKit/NSEvent.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/ShapeLayoutObject.h"
@@ -149,6 +151,34 @@ TEST_F(PartManagerTest, DraggingALineResizesThePartAndMovesTheObjectsBelow)
     m_w->GetControlMgr().SetCurrentTool(ControlMgr::ToolOfCommand(51243));
     EXPECT_TRUE(Manager().ShouldIgnoreMouseEvents());
     m_w->GetControlMgr().SetCurrentTool(ControlMgr::kPointerTool);
+}
+
+TEST_F(PartManagerTest, ADraggedLineScrollsByFourTimesItsDistanceOutsideTheInnerArea)
+{
+    ScrollView& scroll = *m_w->GetScrollerViewController()->GetScrollView();
+    IView& content = *scroll.GetDocumentView();
+    struct Case {
+        double x, y; // from the visible area's top left
+        double scrolled;
+    } cases[] = {
+        { 100, 8 - 5, -20 }, // 5 above the inner area
+        { 2, 100, 0 }, // left of it, within its vertical span
+        { 100, 100, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scrolled);
+        m_w->UpdateWindow();
+        PartLine* line = LineOf(0);
+        ASSERT_NE(line, nullptr);
+        scroll.ScrollTo({ 0, 100 }, true);
+        const Vireo::CoordPoint before = scroll.GetScrollPosition();
+        ASSERT_EQ(before.y, 100);
+        const Vireo::CoordRect visible = content.GetVisibleBounds();
+        Manager().WillDragPartElement(*line, { 10, 2 }, false, false);
+        Manager().AutoScroll(*line, content.GetScreenCoordinatesFromLocal({ visible.left + c.x, visible.top + c.y }));
+        EXPECT_EQ(scroll.GetScrollPosition().y - before.y, c.scrolled);
+        Manager().DidDraggedPartElement(*line, { 10, 2 });
+    }
 }
 
 TEST_F(PartManagerTest, ALineDraggedUpToItsPartsTopRemovesAnEmptyPart)
