@@ -55,6 +55,29 @@ std::string Fit(cairo_t* cr, const std::string& title, double width)
 
 }
 
+PartLabel::~PartLabel()
+{
+    StopTransformTimer();
+}
+
+void PartLabel::StopTransformTimer()
+{
+    if (m_transformTimer)
+        ReleaseTimer(m_transformTimer);
+    m_transformTimer = 0;
+}
+
+void PartLabel::OnTimer(uint64_t timerID)
+{
+    if (timerID != m_transformTimer || !m_transformTimer) {
+        PartElementView::OnTimer(timerID);
+        return;
+    }
+    StopTransformTimer();
+    m_transformed = true;
+    m_delegate->TransformPartLabel(*this, true);
+}
+
 Vireo::unistring PartLabel::GetRotatedTitle(const Vireo::unistring& text, char16_t first, double width)
 {
     if (width < 8)
@@ -127,8 +150,12 @@ void PartLabel::OnMouseDown(const IMouseButtonDownEvent* event)
     m_toggleCandidate = (event->modifiers & kToggleModifier) != 0;
     m_delegate->SelectPart(*this);
     m_inResizeArea = m_inResizeArea || (m_vertical && InResizeArea(event->location));
-    if (!m_vertical || m_inResizeArea)
+    if (!m_vertical || m_inResizeArea) {
         StartDrag(*event);
+        return;
+    }
+    StopTransformTimer();
+    m_transformTimer = AcquireTimer(kTransformSeconds);
 }
 
 void PartLabel::OnMouseDragBegin(const IMouseDragEvent* event)
@@ -153,6 +180,11 @@ void PartLabel::OnMouseUp(const IMouseButtonUpEvent* event)
         m_delegate->MouseLeavePartElementResizeArea(*this);
     }
     m_inResizeArea = false;
+    StopTransformTimer();
+    if (m_transformed) {
+        m_transformed = false;
+        m_delegate->TransformPartLabel(*this, false);
+    }
     if (toggle)
         m_delegate->TogglePartLabel();
 }

@@ -317,6 +317,21 @@ void PartManager::TogglePartLabel()
     PART_ToggleLabel(m_window);
 }
 
+void PartManager::TransformPartLabel(PartLabel& label, bool transform)
+{
+    Vireo::CoordRect rect = CalcPartLabelRect(label.GetPartIndex(), !transform, transform);
+    if (transform) {
+        // Kept inside the visible area.
+        DocViewController* doc = m_window.GetDocViewController();
+        LayoutView* lv = doc ? doc->GetLayoutView() : nullptr;
+        const Vireo::CoordRect visible = lv ? lv->GetVisibleBounds() : Vireo::CoordRect {};
+        if (!visible.IsEmpty() && rect.Bottom() > visible.Bottom())
+            rect.top = visible.Bottom() - rect.height;
+    }
+    label.SetFrame(rect);
+    label.SetVertical(!transform);
+}
+
 void PartManager::MouseEnterPartElementResizeArea(PartElementView&) {}
 void PartManager::MouseLeavePartElementResizeArea(PartElementView&) {}
 void PartManager::AutoScroll(PartElementView& view, const Vireo::CoordPoint& screen)

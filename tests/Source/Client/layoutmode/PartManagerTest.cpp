@@ -111,6 +111,19 @@ TEST_F(PartManagerTest, LabelsAndLinesFollowTheParts)
     ClickAt(over);
     EXPECT_EQ(m_w->GetSelectedPartIndex(), 1);
     EXPECT_TRUE(Manager().GetPartLabels()[1]->IsSelected());
+    // Held down for 0.6 seconds an upright label lies flat until released.
+    m_app.mouseDown(Native(), over);
+    m_app.runFor(0.3);
+    EXPECT_TRUE(Manager().GetPartLabels()[1]->IsVertical());
+    m_app.runFor(0.4);
+    PartLabel* held = Manager().GetPartLabels()[1];
+    EXPECT_FALSE(held->IsVertical());
+    EXPECT_EQ(held->GetFrame().left, -w);
+    EXPECT_GT(held->GetFrame().width, w);
+    m_app.mouseUp(Native(), over);
+    m_app.runFor(0.05);
+    EXPECT_TRUE(held->IsVertical());
+    EXPECT_EQ(held->GetFrame(), Manager().CalcPartLabelRect(1, true, false));
     PartManager::ClearPartSelection(*m_w);
     EXPECT_EQ(m_w->GetSelectedPartIndex(), -1);
     EXPECT_EQ(Manager().GetSelectedPartLabel(), nullptr);

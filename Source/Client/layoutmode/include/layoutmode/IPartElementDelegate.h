@@ -29,5 +29,7 @@ public:
     virtual void MouseLeavePartElementResizeArea(PartElementView& view) = 0;
     virtual void SelectPart(PartElementView& view) = 0;
     virtual void TogglePartLabel() = 0;
+    // An upright label held down shows flat until released.
+    virtual void TransformPartLabel(PartLabel& label, bool transform) = 0;
     virtual TNDocWindow& GetDocWindow() = 0;
 };

@@ -13,6 +13,7 @@ public:
     static constexpr double kResizeArea = 3;
     static constexpr double kToggleSeconds = 29.0 / 60.0;
     static constexpr double kFontSize = 9;
+    static constexpr double kTransformSeconds = 0.6;
 
     void SetVertical(bool vertical);
     bool IsVertical() const { return m_vertical; }
@@ -30,18 +31,23 @@ public:
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
     void OnMouseDragBegin(const IMouseDragEvent* event) override;
     void OnMouseDragEnd(const IMouseDragEvent*) override {}
+    void OnTimer(uint64_t timerID) override;
+    bool IsTransformed() const { return m_transformed; }
     std::string DebugStr() const override { return "PartLabel"; }
 
 protected:
-    ~PartLabel() override = default;
+    ~PartLabel() override;
 
 private:
     bool InResizeArea(const Vireo::CoordPoint& local) const;
+    void StopTransformTimer();
 
     bool m_vertical = true;
     bool m_selected = false;
     bool m_toggleCandidate = false;
     bool m_inResizeArea = false;
+    bool m_transformed = false;
+    uint64_t m_transformTimer = 0;
     double m_clickTime = 0;
     Vireo::unistring m_title;
 };

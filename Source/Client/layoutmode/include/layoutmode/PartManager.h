@@ -81,6 +81,7 @@ public:
     void MouseLeavePartElementResizeArea(PartElementView& view) override;
     void SelectPart(PartElementView& view) override;
     void TogglePartLabel() override;
+    void TransformPartLabel(PartLabel& label, bool transform) override;
     TNDocWindow& GetDocWindow() override { return m_window; }
 
 private:
