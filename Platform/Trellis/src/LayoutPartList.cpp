@@ -58,6 +58,16 @@ void LayoutPartList::SetPartHeight(size_t i, int16_t h)
     RecomputeTops();
 }
 
+void LayoutPartList::MovePart(size_t from, size_t to)
+{
+    if (from >= m_parts.size() || to >= m_parts.size() || from == to)
+        return;
+    LayoutPart moved = std::move(m_parts[from]);
+    m_parts.erase(m_parts.begin() + std::ptrdiff_t(from));
+    m_parts.insert(m_parts.begin() + std::ptrdiff_t(to), std::move(moved));
+    RecomputeTops();
+}
+
 int LayoutPartList::GetTotalHeight() const
 {
     int total = 0;

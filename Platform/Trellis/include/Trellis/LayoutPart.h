@@ -17,6 +17,8 @@ public:
     };
     enum Flags : uint32_t {
         kPageBreakBefore = 0x1, kPageBreakAfter = 0x2, kRestartPageNumbers = 0x4, kAlternateRows = 0x8,
+        // Marked for removal: left out of every count until the removal is committed.
+        kRemoved = 0x20,
         kAllowBreakAcrossPages = 0x40, kHasSlidingObjects = 0x80, kDiscardRestAfterBreak = 0x100,
         kHiddenInTableView = 0x800, kBreakFieldLeftOut = 0x2000
     };
@@ -25,6 +27,10 @@ public:
     LayoutPart(PartType type, int16_t height, uint32_t flags = 0) : m_type(type), m_height(height), m_flags(flags) {}
 
     PartType GetType() const { return m_type; }
+    void SetType(PartType t) { m_type = t; }
+    bool IsRemoved() const { return (m_flags & kRemoved) != 0; }
+    // The name layout mode shows: the type's, a sub-summary's with its break field.
+    unistring GetName() const;
     int16_t GetTop() const { return m_top; }
     int16_t GetHeight() const { return m_height; }
     void SetHeight(int16_t h) { m_height = h; }

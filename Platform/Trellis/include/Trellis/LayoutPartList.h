@@ -25,6 +25,10 @@ public:
     Error AddPart(LayoutPart part);
     void RemovePart(size_t i);
     void SetPartHeight(size_t i, int16_t h);
+    // Moves part from to position to, the parts between shifting by one.
+    void MovePart(size_t from, size_t to);
+    // The tops again from the heights.
+    void RecalcOffsets() { RecomputeTops(); }
     int GetTotalHeight() const;
     int GetBodyHeight() const;
 

@@ -699,7 +699,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
-            || handler == "Arrange" || handler == "LAY_HandleCommand" || handler == "LayoutTool")
+            || handler == "Arrange" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -20,8 +20,9 @@ namespace {
 constexpr int16_t kNoField = 0;
 constexpr long kIconColumnWidth = 20;
 
-// One list for every sort dialog: the drag grip, then each order's icon.
-CMacImageList* SortOrderImages()
+}
+
+CMacImageList* TNSortFieldListPicker::ReorderImages()
 {
     static CMacImageList* images = [] {
         auto list = std::make_unique<CMacImageList>();
@@ -30,8 +31,6 @@ CMacImageList* SortOrderImages()
         return list.release();
     }();
     return images;
-}
-
 }
 
 TNSortFieldListPicker::TNSortFieldListPicker(const Controls& controls)
@@ -72,7 +71,7 @@ void TNSortFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t alias
     CFieldListPicker::OnInitDialog(file, alias, alias, source, sortList, layoutFields, layoutName, false);
     XWndView* view = GetOwnerWnd();
     if (CMacListCtrl* sorted = GetDstList()) {
-        if (CMacImageList* images = SortOrderImages())
+        if (CMacImageList* images = ReorderImages())
             sorted->SetImageList(images);
         // The field's column gives the order icon's column room at the right.
         Vireo::XRect bounds;

@@ -4,6 +4,7 @@
 #include "docwindow/CVToggleAreaPushButton.h"
 #include "docwindow/ToggleViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/PART.h"
 #include "framework/XResString.h"
 #include "Lattice/IViewScroller.h"
 #include "Lattice/ScrollView.h"
@@ -72,8 +73,6 @@ void CVToggleArea::InitWithPositionAndSize(const Vireo::CoordPoint& origin, cons
     m_modePopup->AddAction([this](IView& view, int32_t) { InvokeButtonAction(view); });
     m_partLabelToggle = MakeButton(kPartLabelTooltip, "TogglePartLabel", true);
     m_partLabelToggle->SetVisible(false);
-    // Turning the part labels comes with layout mode's labels.
-    m_partLabelToggle->Disable();
     m_filler = MakeButton(0, nullptr, false);
     m_filler->Disable();
     m_filler->SetAdjustHighlightWhenDisabled(false);
@@ -204,6 +203,8 @@ void CVToggleArea::InvokeButtonAction(IView& button)
         m_controller->ToggleStatusAreaVisibility();
     else if (&button == m_modePopup.get())
         m_controller->TrackModePopup(m_modePopup->GetScreenBoundingRectFromLocal(m_modePopup->GetBounds()));
+    else if (&button == m_partLabelToggle.get())
+        PART_ToggleLabel(m_window);
 }
 
 CVToggleArea::SecurityState CVToggleArea::GetSecurityState(const TNDocWindow& window)

@@ -15,6 +15,9 @@
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/ScrollView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "Trellis/TNLayout.h"
 
 DocViewController::DocViewController(TNDocWindow& window, NDSDocumentView* documentView,
     ScrollerViewController* scroller)
@@ -114,6 +117,8 @@ void DocViewController::WindowViewChangeNotification()
     t.e = offset.x;
     t.f = offset.y;
     m_documentView->SetAffineTransform(t);
+    if (SelectionViewManager* selection = m_window.GetSelectionViewManager())
+        selection->GetPartManager().UpdateLabelLayer();
 }
 
 void DocViewController::SetScaleFactor(float scale)
@@ -123,11 +128,17 @@ void DocViewController::SetScaleFactor(float scale)
         return;
     const Vireo::Coord3x3Matrix t = m_documentView->GetAffineTransform();
     m_documentView->SetAffineTransform({ scale, 0, 0, scale, t.e, t.f });
+    if (SelectionViewManager* selection = m_window.GetSelectionViewManager())
+        selection->GetPartManager().UpdateLabelLayer();
 }
 
 Vireo::CoordPoint DocViewController::CalcDocViewOffset() const
 {
     if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode)
+        return { 0, 0 };
+    // Flat labels take no column.
+    const uint32_t flags = m_window.GetLayout() ? m_window.GetLayout()->GetPrintFlags() : 0;
+    if (flags != 0 && !(flags & Vireo::TNLayout::kPartLabelColumn))
         return { 0, 0 };
     return { m_window.GetPartWidth(), 0 };
 }

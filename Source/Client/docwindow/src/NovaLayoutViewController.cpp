@@ -21,6 +21,7 @@
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
@@ -390,5 +391,7 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
         selection->InstallViews();
         DeviceGuideManager::ReInstallDeviceGuideViews(m_window);
     }
+    else if (m_selection)
+        m_selection->GetPartManager().RemoveLabelLayer();
     LAY_ReattachLayoutText(m_window);
 }

@@ -1,4 +1,5 @@
 #include "layoutmode/LAY.h"
+#include "layoutmode/CPartSetupDlog.h"
 
 #include "app/AppUpdateCommand.h"
 #include "docwindow/TNDocWindow.h"
@@ -34,6 +35,7 @@ constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDi
 constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal = 51271, kNewField = 51236;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
+constexpr uint32_t kPartSetup = 51262;
 
 bool IsNewObjectCommand(uint32_t id)
 {
@@ -168,7 +170,7 @@ bool LAY_IsSelectionCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id));
     return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || id == kCopyStyle || id == kPasteStyle;
+        || id == kCopyStyle || id == kPasteStyle || id == kPartSetup;
 }
 
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
@@ -187,7 +189,7 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         ui->Enable(SelectedFieldIsUnique(*window));
         return;
     }
-    if (IsNewObjectCommand(id)) {
+    if (IsNewObjectCommand(id) || id == kPartSetup) {
         ui->Enable(!window->GetDataEntryModel().GetActiveObject());
         return;
     }
@@ -219,6 +221,10 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     if (id == kSpecifyField) {
         LMU_LAY_SpecifyFieldCommand::LAY_SpecifyField(
             window, FindSelectedObjectByType(window, LO::kField), false, kCurrentFieldToolMode, false);
+        return;
+    }
+    if (id == kPartSetup) {
+        PART_Dialog(window);
         return;
     }
     if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal) {

@@ -17,6 +17,7 @@
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
+#include "layoutmode/PartManager.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
 
@@ -44,7 +45,8 @@ constexpr uint16_t kGridMinor = 8;
 }
 
 SelectionViewManager::SelectionViewManager(TNDocWindow& window)
-    : m_window(window), m_snapping(std::make_unique<SnappingManager>(window, *this))
+    : m_window(window), m_snapping(std::make_unique<SnappingManager>(window, *this)),
+      m_parts(std::make_unique<PartManager>(window, *this))
 {
     m_grid = Vireo::MakeRefCounted<GridView>();
     m_grid->Init(kGridMajor, kGridMinor);
@@ -104,6 +106,8 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
     m_grid->UpdateView(m_window);
+    m_parts->InstallPartLines(lv);
+    m_parts->InstallPartLabels();
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();
     m_deviceGuideLayer->RemoveFromParent();
     lv.AddChild(m_deviceGuideLayer.get());

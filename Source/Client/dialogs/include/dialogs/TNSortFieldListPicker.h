@@ -17,8 +17,13 @@ class DBFieldDefinition;
 // and the radio group shows and sets the selected level's order:
 // ascending, descending or custom order by the value list of the pop-up.
 // Summary fields and containers cannot be sorted on and are not added.
+class CMacImageList;
+
 class TNSortFieldListPicker : public CFieldListPicker {
 public:
+    // One list for every reorderable list: the drag grip, then the six
+    // order and part icons.
+    static CMacImageList* ReorderImages();
     struct Controls {
         int tablePopup, source, destination, moveClear, clearAll;
         // The order radios are firstOrder, +1 and +2.

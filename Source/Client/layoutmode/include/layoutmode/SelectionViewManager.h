@@ -22,6 +22,7 @@ class IView;
 class StaticGuideLayer;
 class LayoutView;
 class LayoutObjectView;
+class PartManager;
 class SelectionKnobView;
 class TNDocWindow;
 
@@ -59,6 +60,7 @@ public:
     double GetLayoutWidth() const;
 
     SnappingManager& GetSnappingManager() { return *m_snapping; }
+    PartManager& GetPartManager() { return *m_parts; }
     GridView* GetGridView() const { return m_grid.get(); }
     DynamicGuideLayer* GetDynamicGuideLayer() const { return m_guideLayer.get(); }
     // Holds the outlines of screen sizes.
@@ -226,4 +228,5 @@ private:
     bool m_resizeAbsolute = false;
     Vireo::XRect m_resizeStart;
     Vireo::XRect m_resizeRect;
+    std::unique_ptr<PartManager> m_parts;
 };

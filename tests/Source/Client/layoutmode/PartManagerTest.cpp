@@ -1,0 +1,379 @@
+// The parts of a layout in layout mode: labels and boundary lines over a
+// real window, dragging a line through the event entry, and the part
+// operations behind it (resize, removal, reorder, label orientation).
+#include "DialogControls.h"
+#include "LayoutModeFixture.h"
+
+#include "docwindow/DocViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "framework/CocoaBridge.h"
+#include "layoutmode/CPartSetupDlog.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/PART.h"
+#include "layoutmode/PartLabel.h"
+#include "layoutmode/PartLine.h"
+#include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionViewManager.h"
+
+#include "AppKit/NSControl.h"
+#include "Lattice/ScrollView.h"
+#include "AppKit/NSEvent.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/ShapeLayoutObject.h"
+
+#include <string>
+
+namespace {
+
+using Part = Vireo::LayoutPart;
+
+class PartManagerTest : public tn::test::LayoutModeTest {
+protected:
+    Vireo::LayoutPartList& Parts() { return m_w->GetLayout()->GetPartList(); }
+    PartManager& Manager() { return m_w->GetSelectionViewManager()->GetPartManager(); }
+    PartLine* LineOf(int16_t index)
+    {
+        for (PartLine* line : Manager().GetPartLines())
+            if (line->GetPartIndex() == index)
+                return line;
+        return nullptr;
+    }
+    // Drags the part's line by dy points of the layout.
+    void DragLine(int16_t index, double dy, NSUInteger modifiers = 0)
+    {
+        PartLine* line = LineOf(index);
+        ASSERT_NE(line, nullptr);
+        const Vireo::CoordRect b = line->GetBounds();
+        const CGPoint from = PointIn(*line, { b.width / 3, b.height / 2 });
+        DragFromTo(from, { from.x, from.y - dy }, modifiers, true);
+    }
+    int Bottom(size_t i) { return Parts().GetPart(i).GetTop() + Parts().GetPart(i).GetHeight(); }
+    // Every object's top, by key.
+    std::map<LO::Key, int> Tops()
+    {
+        std::map<LO::Key, int> tops;
+        for (const LO* o : Store().GetAllObjects())
+            tops[o->GetKey()] = o->GetBounds().top;
+        return tops;
+    }
+    // A layout of header 30, leading sub-summary 20, body 40 and trailing
+    // sub-summary 20 on two break fields, no objects.
+    void UseSubSummaries(const char* leadingField, const char* trailingField)
+    {
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        Vireo::LayoutPartList parts;
+        ASSERT_FALSE(parts.AddPart(Part(Part::kHeader, 30)));
+        Part leading(Part::kLeadingSubSummary, 20);
+        leading.SetBreakField(Vireo::unistring::FromUTF8(leadingField));
+        ASSERT_FALSE(parts.AddPart(leading));
+        ASSERT_FALSE(parts.AddPart(Part(Part::kBody, 40)));
+        Part trailing(Part::kTrailingSubSummary, 20);
+        trailing.SetBreakField(Vireo::unistring::FromUTF8(trailingField));
+        ASSERT_FALSE(parts.AddPart(trailing));
+        Parts() = parts;
+        for (LO::Key key : Store().GetTopLevelObjects())
+            Store().RemoveObject(key);
+        m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_w->UpdateWindow();
+    }
+    std::vector<Part::PartType> Types()
+    {
+        std::vector<Part::PartType> types;
+        for (size_t i = 0; i < Parts().Count(); ++i)
+            types.push_back(Parts().GetPart(i).GetType());
+        return types;
+    }
+    // An error or confirmation alert answered with its first button.
+    void AnswerAlert() { NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} }); }
+};
+
+TEST_F(PartManagerTest, LabelsAndLinesFollowTheParts)
+{
+    ASSERT_GE(Parts().Count(), 2u);
+    const std::vector<PartLabel*> labels = Manager().GetPartLabels();
+    ASSERT_EQ(labels.size(), Parts().Count());
+    const double w = m_w->GetPartWidth();
+    for (size_t i = 0; i < Parts().Count(); ++i) {
+        SCOPED_TRACE(i);
+        const Part& part = Parts().GetPart(i);
+        EXPECT_EQ(labels[i]->GetTitle(), part.GetName());
+        EXPECT_TRUE(labels[i]->IsVertical());
+        EXPECT_EQ(labels[i]->GetFrame(), (Vireo::CoordRect { -w, double(part.GetTop()), w, double(part.GetHeight()) }));
+        PartLine* line = LineOf(int16_t(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetFrame().top + line->GetFrame().height / 2, Bottom(i));
+    }
+    // The column left of the layout is drawn and takes clicks: a click on
+    // a label selects its part, a click on the layout lets it go again.
+    const Vireo::CoordRect b = labels[1]->GetBounds();
+    const CGPoint over = PointIn(*labels[1], { b.width / 2, b.height / 2 });
+    EXPECT_EQ(PixelOfView(*labels[1], { b.width / 2, 2 }) == 0xFFFFFFFF, false) << "the label paints its tab";
+    ClickAt(over);
+    EXPECT_EQ(m_w->GetSelectedPartIndex(), 1);
+    EXPECT_TRUE(Manager().GetPartLabels()[1]->IsSelected());
+    // Held down for 0.6 seconds an upright label lies flat until released.
+    m_app.mouseDown(Native(), over);
+    m_app.runFor(0.3);
+    EXPECT_TRUE(Manager().GetPartLabels()[1]->IsVertical());
+    m_app.runFor(0.4);
+    PartLabel* held = Manager().GetPartLabels()[1];
+    EXPECT_FALSE(held->IsVertical());
+    EXPECT_EQ(held->GetFrame().left, -w);
+    EXPECT_GT(held->GetFrame().width, w);
+    m_app.mouseUp(Native(), over);
+    m_app.runFor(0.05);
+    EXPECT_TRUE(held->IsVertical());
+    EXPECT_EQ(held->GetFrame(), Manager().CalcPartLabelRect(1, true, false));
+    PartManager::ClearPartSelection(*m_w);
+    EXPECT_EQ(m_w->GetSelectedPartIndex(), -1);
+    EXPECT_EQ(Manager().GetSelectedPartLabel(), nullptr);
+
+    // Outside layout mode nothing of it shows.
+    const Vireo::RefCountedObjPtr<IView> layer(Manager().GetLabelLayer());
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    m_w->UpdateWindow();
+    EXPECT_EQ(layer->GetParent(), nullptr);
+}
+
+TEST_F(PartManagerTest, DraggingALineResizesThePartAndMovesTheObjectsBelow)
+{
+    // The first part's line, well inside the window.
+    const size_t body = 0;
+    const int height = Parts().GetPart(body).GetHeight(), oldBottom = Bottom(body);
+    const std::map<LO::Key, int> before = Tops();
+    OneUndoStep([&] { DragLine(int16_t(body), 40); },
+        [&] {
+            EXPECT_EQ(Parts().GetPart(body).GetHeight(), height + 40);
+            for (const auto& [key, top] : Tops())
+                EXPECT_EQ(top, before.at(key) + (before.at(key) >= oldBottom ? 40 : 0)) << key;
+            EXPECT_EQ(m_w->GetSelectedPartIndex(), -1);
+            EXPECT_EQ(Bottom(body), LineOf(int16_t(body))->GetFrame().top + PartManager::kLineThickness / 2)
+                << "the rebuilt line sits at the new boundary";
+        });
+
+    // Less than 8 points, or a press without a drag, changes nothing and
+    // leaves no undo step.
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    const int now = Parts().GetPart(body).GetHeight();
+    DragLine(int16_t(body), 5);
+    DragLine(int16_t(body), 0);
+    EXPECT_EQ(Parts().GetPart(body).GetHeight(), now);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+
+    // With another tool the line passes the press to the layout.
+    m_w->GetControlMgr().SetCurrentTool(ControlMgr::ToolOfCommand(51243));
+    EXPECT_TRUE(Manager().ShouldIgnoreMouseEvents());
+    m_w->GetControlMgr().SetCurrentTool(ControlMgr::kPointerTool);
+}
+
+TEST_F(PartManagerTest, ADraggedLineScrollsByFourTimesItsDistanceOutsideTheInnerArea)
+{
+    ScrollView& scroll = *m_w->GetScrollerViewController()->GetScrollView();
+    IView& content = *scroll.GetDocumentView();
+    struct Case {
+        double x, y; // from the visible area's top left
+        double scrolled;
+    } cases[] = {
+        { 100, 8 - 5, -20 }, // 5 above the inner area
+        { 2, 100, 0 }, // left of it, within its vertical span
+        { 100, 100, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scrolled);
+        m_w->UpdateWindow();
+        PartLine* line = LineOf(0);
+        ASSERT_NE(line, nullptr);
+        scroll.ScrollTo({ 0, 100 }, true);
+        const Vireo::CoordPoint before = scroll.GetScrollPosition();
+        ASSERT_EQ(before.y, 100);
+        const Vireo::CoordRect visible = content.GetVisibleBounds();
+        Manager().WillDragPartElement(*line, { 10, 2 }, false, false);
+        Manager().AutoScroll(*line, content.GetScreenCoordinatesFromLocal({ visible.left + c.x, visible.top + c.y }));
+        EXPECT_EQ(scroll.GetScrollPosition().y - before.y, c.scrolled);
+        Manager().DidDraggedPartElement(*line, { 10, 2 });
+    }
+}
+
+TEST_F(PartManagerTest, ALineDraggedUpToItsPartsTopRemovesAnEmptyPart)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    ASSERT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kLeadingSubSummary, Part::kBody,
+                           Part::kTrailingSubSummary }));
+    // The line cannot go above the part's top; there the part goes.
+    OneUndoStep([&] { DragLine(1, -25); },
+        [&] {
+            EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kTrailingSubSummary }));
+            EXPECT_EQ(Parts().GetTotalHeight(), 90);
+        });
+    // With Option the height goes to the part below.
+    m_w->GetCommandManager().Undo();
+    m_w->UpdateWindow();
+    OneUndoStep([&] { DragLine(1, -25, NSEventModifierFlagOption); },
+        [&] {
+            EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kTrailingSubSummary }));
+            EXPECT_EQ(Parts().GetPart(1).GetHeight(), 60);
+        });
+}
+
+TEST_F(PartManagerTest, ResizeClampsTheAmount)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    struct Case {
+        int16_t part;
+        int amount;
+        int expected;
+    } cases[] = {
+        { 1, -25, -19 }, // a part keeps at least one point
+        { 2, 40000, kMaxLayoutHeight - 110 }, // the layout ends by 32000
+        { 3, -5, -5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        int amount = c.amount;
+        const int height = Parts().GetPart(size_t(c.part)).GetHeight();
+        PART_Resize(*m_w, *m_w->GetLayout(), c.part, amount, true);
+        EXPECT_EQ(amount, c.expected);
+        EXPECT_EQ(Parts().GetPart(size_t(c.part)).GetHeight(), height + c.expected);
+        m_w->GetCommandManager().Undo();
+        EXPECT_EQ(Parts().GetPart(size_t(c.part)).GetHeight(), height) << "one undo step";
+    }
+    // The last part keeps the lowest object that starts above its bottom.
+    LO::Key key = 0;
+    auto object = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+    object->SetBounds({ 95, 10, 105, 50 });
+    ASSERT_FALSE(Store().AddObject(std::move(object), LO::kNoObjectKey, &key));
+    int amount = -20;
+    PART_Resize(*m_w, *m_w->GetLayout(), 3, amount, true);
+    EXPECT_EQ(amount, -5);
+}
+
+TEST_F(PartManagerTest, DeleteAndCommitKeepTheSelectionAndTheLastPart)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    m_w->SetSelectedPartIndex(2);
+    PART_Apply_PartDelete(*m_w, 1, kPartActionMerge);
+    EXPECT_EQ(m_w->GetSelectedPartIndex(), 1) << "the body moved up one place";
+    EXPECT_EQ(Parts().GetPart(1).GetHeight(), 60);
+    EXPECT_NE(m_w->GetChangeMask() & kPartsChangedMask, 0u);
+    PART_Apply_PartDelete(*m_w, 0, kPartActionDelete);
+    PART_Apply_PartDelete(*m_w, 0, kPartActionDelete);
+    ASSERT_EQ(Parts().Count(), 1u);
+    AnswerAlert();
+    EXPECT_TRUE(PART_OnePartLeft(*m_w)) << "error 3750";
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+TEST_F(PartManagerTest, ReorderKeepsSubSummariesOnTheirSideOfTheBody)
+{
+    // The leading sub-summary moved below the body trails it.
+    UseSubSummaries("Patients::Id", "Patients::City");
+    int16_t distance = 2;
+    ASSERT_TRUE(PART_ValidReorder(*m_w, 1, distance));
+    EXPECT_EQ(distance, -2);
+    PART_Apply_PartReorder(*m_w, 1, distance);
+    EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kTrailingSubSummary,
+                           Part::kTrailingSubSummary }));
+    EXPECT_EQ(Parts().GetPart(3).GetBreakField(), u"Patients::Id");
+
+    // Two trailing sub-summaries on one field are refused with 3751.
+    UseSubSummaries("Patients::Id", "Patients::Id");
+    const Vireo::LayoutPartList before = Parts();
+    distance = 2;
+    AnswerAlert();
+    EXPECT_FALSE(PART_ValidReorder(*m_w, 1, distance));
+    EXPECT_EQ(distance, 2);
+    EXPECT_TRUE(Parts() == before);
+}
+
+TEST_F(PartManagerTest, ReorderMovesThePartsObjectsWithIt)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    struct Placed {
+        int top;
+        int expected;
+    } placed[] = { { 32, 32 + 40 }, { 55, 55 - 20 }, { 10, 10 }, { 95, 95 } };
+    std::vector<LO::Key> keys;
+    for (const Placed& p : placed) {
+        auto object = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+        object->SetBounds({ int16_t(p.top), 10, int16_t(p.top + 4), 50 });
+        LO::Key key = 0;
+        ASSERT_FALSE(Store().AddObject(std::move(object), LO::kNoObjectKey, &key));
+        keys.push_back(key);
+    }
+    int16_t distance = 1;
+    ASSERT_TRUE(PART_ValidReorder(*m_w, 1, distance));
+    PART_Apply_PartReorder(*m_w, 1, distance);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(Object(keys[i]).GetBounds().top, placed[i].expected) << placed[i].top;
+}
+
+TEST_F(PartManagerTest, ToggleTurnsTheLabelsAndTheColumn)
+{
+    m_w->GetLayout()->SetPrintFlags(0);
+    PART_ToggleLabel(*m_w);
+    EXPECT_EQ(m_w->GetLayout()->GetPrintFlags(), 0xF30001u);
+    m_w->UpdateWindow();
+    EXPECT_EQ(m_w->GetDocViewController()->CalcDocViewOffset().x, 0) << "no column for flat labels";
+    const Part& first = Parts().GetPart(0);
+    PartLabel* label = Manager().GetPartLabels().front();
+    EXPECT_FALSE(label->IsVertical());
+    EXPECT_EQ(label->GetFrame().left, 0);
+    EXPECT_EQ(label->GetFrame().Bottom(), first.GetTop() + first.GetHeight());
+    PART_ToggleLabel(*m_w);
+    m_w->UpdateWindow();
+    EXPECT_EQ(m_w->GetLayout()->GetPrintFlags(), 0xF30801u);
+    EXPECT_EQ(m_w->GetDocViewController()->CalcDocViewOffset().x, m_w->GetPartWidth());
+    EXPECT_TRUE(Manager().GetPartLabels().front()->IsVertical());
+}
+
+TEST_F(PartManagerTest, PartSetupListsAndDeletesParts)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    ASSERT_TRUE(Enabled(51262));
+    std::vector<std::string> rows, after;
+    bool createEnabled = true, deleteBefore = true, deleteAfter = false;
+    OneUndoStep(
+        [&] {
+            NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                      rows = tn::test::DialogListRows(*w, CPartSetupDlog::kPartList);
+                                      auto enabled = [&](NSInteger tag) {
+                                          auto* c = NSDynamicCast<NSControl>(tn::test::DialogControl(*w, tag));
+                                          return c && c->isEnabled();
+                                      };
+                                      createEnabled = enabled(CPartSetupDlog::kCreate) || enabled(CPartSetupDlog::kChange);
+                                      deleteBefore = enabled(CPartSetupDlog::kDelete);
+                                      tn::test::DialogPickRow(*w, CPartSetupDlog::kPartList, "Sub-summary by Id");
+                                      deleteAfter = enabled(CPartSetupDlog::kDelete);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, CPartSetupDlog::kDelete));
+                                      after = tn::test::DialogListRows(*w, CPartSetupDlog::kPartList);
+                                  } });
+            LAY_HandleCommand(*m_w, 51262);
+        },
+        [&] {
+            EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kTrailingSubSummary }));
+        });
+    EXPECT_EQ(rows, (std::vector<std::string> { "Header", "Sub-summary by Id", "Body", "Sub-summary by City" }));
+    EXPECT_EQ(after, (std::vector<std::string> { "Header", "Body", "Sub-summary by City" }));
+    EXPECT_FALSE(createEnabled) << "new and changed parts wait for the part definition dialog";
+    EXPECT_FALSE(deleteBefore);
+    EXPECT_TRUE(deleteAfter);
+}
+
+TEST(PartLabelTitle, RotatedTitles)
+{
+    struct Case {
+        const char16_t* text;
+        double width;
+        const char16_t* shown;
+    } cases[] = {
+        { u"\u2026", 20, u"B" },
+        { u"\u2026x", 20, u"Bx" },
+        { u"B\u2026", 20, u"B" },
+        { u"Body", 20, u"Body" },
+        { u"Body", 7, u"" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PartLabel::GetRotatedTitle(c.text, u'B', c.width), Vireo::unistring(c.shown)) << c.width;
+}
+
+}
