@@ -9,6 +9,20 @@ constexpr size_t kMaxJobNameBytes = 1024;
 
 bool InRange(int64_t v, int64_t low, int64_t high) { return v >= low && v <= high; }
 
+// A job name as stored: at most kMaxJobNameBytes of UTF-8, cut before a
+// character that would not fit.
+std::string StoredJobName(const Vireo::unistring& name)
+{
+    std::string utf8 = name.ToUTF8();
+    if (utf8.size() <= kMaxJobNameBytes)
+        return utf8;
+    size_t end = kMaxJobNameBytes;
+    while (end > 0 && (uint8_t(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    utf8.resize(end);
+    return utf8;
+}
+
 }
 
 OSStatus PMCreatePrintSettings(PMPrintSettingsRef& settings)
@@ -92,15 +106,14 @@ OSStatus PMPrintSettingsGetJobName(const PMPrintSettings& settings, Vireo::unist
 
 OSStatus PMPrintSettingsSetJobName(PMPrintSettings& settings, const Vireo::unistring& name)
 {
-    settings.jobName = name;
+    settings.jobName = Vireo::unistring::FromUTF8(StoredJobName(name));
     return kPMNoError;
 }
 
 std::vector<uint8_t> PMPrintSettingsCreateDataRepresentation(const PMPrintSettings& settings)
 {
-    std::string name = settings.jobName.ToUTF8();
-    if (name.size() > kMaxJobNameBytes)
-        return {};
+    // Never longer than a reader takes, so the settings always read back.
+    std::string name = StoredJobName(settings.jobName);
     return PropertyList::Write({
         { "PMCopies", int64_t(settings.copies) },
         { "PMFirstPage", int64_t(settings.firstPage) },

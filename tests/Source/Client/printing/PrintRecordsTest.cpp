@@ -129,6 +129,24 @@ TEST_F(PrintRecordsTest, TheFlattenedFormIsAPropertyListAndReadsBackToTheSameByt
     EXPECT_NEAR(back.GetPrintableWidth(), (841.89 - 10 - 30) / 0.8, 1e-9);
 }
 
+// A job name longer than the stored form takes is cut at a character, and
+// the settings still read back as they were written.
+TEST_F(PrintRecordsTest, ALongJobNameIsCutAndTheSettingsStillReadBack)
+{
+    PrintSettings settings;
+    Vireo::unistring name;
+    for (int i = 0; i < 400; ++i)
+        name += u"\u20AC";
+    settings.SetJobName(name);
+    const std::string kept = settings.GetJobName().ToUTF8();
+    EXPECT_EQ(kept.size(), 1023u) << "341 three-byte characters, none cut in two";
+    const Bytes stored = Stored(settings);
+    Vireo::HBCharIStream in = Stream(stored);
+    PrintSettings back(in);
+    EXPECT_EQ(back.GetJobName().ToUTF8(), kept);
+    EXPECT_EQ(Stored(back), stored);
+}
+
 TEST_F(PrintRecordsTest, OlderFormsKeepTheirValuesAndAreWrittenAnewAtTheNextSave)
 {
     // Version 1: a4 upright in whole points, landscape, 80 %, half-inch margins.
