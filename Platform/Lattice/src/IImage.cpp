@@ -420,6 +420,16 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
     const uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         return nullptr;
+    // Every chunk up to the end chunk must lie within the bytes: the decoder
+    // allocates what a chunk's length claims before it finds the bytes missing.
+    for (size_t at = 8; at + 8 <= length;) {
+        const uint32_t chunk = BigEndian32(bytes + at);
+        if (chunk > length - at - 8 || length - at - 8 - chunk < 4)
+            return nullptr;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + size_t(chunk);
+    }
     ByteReader r { bytes, length };
     auto* s = cairo_image_surface_create_from_png_stream(ReadBytes, &r);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
