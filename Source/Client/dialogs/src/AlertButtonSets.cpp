@@ -23,6 +23,7 @@ const AlertButtonSet kSets[] = {
     { 2514, { 102, 94, 0 }, { true, false, false }, M::kDirect },
     SET(2586, 107, 94, 0, M::kDirect),
     SET(2600, 94, 105, 0, M::kSwapped),
+    SET(2602, 94, 130, 0, M::kSwapped),
     SET(6002, 94, 93, 0, M::kSwapped),
     SET(6003, 94, 93, 0, M::kSwapped),
     SET(6004, 94, 93, 0, M::kSwapped),

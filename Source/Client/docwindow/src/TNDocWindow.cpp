@@ -31,6 +31,7 @@
 #include "layoutmode/LMU_CommandFactory.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ScrollView.h"
+#include "Stratum/DBResource.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
@@ -48,6 +49,10 @@ namespace {
 // Menus and the layouts menu must be rebuilt.
 constexpr uint8_t kNeedsMenusAndLayouts = kNeedsMenuUpdate | kNeedsViewMenuReinstall;
 constexpr long kDialogCancel = 2, kSortDialogUnsort = 103;
+
+// Confirmations of the delete commands and the text of the last one.
+constexpr int16_t kConfirmDeleteRecord = 3304, kConfirmDeletePortalRow = 3305, kConfirmDeleteFoundSet = 4560;
+constexpr int16_t kDeleteFoundSetText = 596;
 
 // Raises the count of reasons to postpone display updates for a scope.
 class SuppressUpdates {
@@ -962,6 +967,24 @@ bool TNDocWindow::DoContextMenu(const Vireo::CoordPoint& point, int16_t partType
         return false;
     sDataEntryHooks.contextMenu(*this, point, partType < 0 ? int16_t(Vireo::LayoutPart::kBody) : partType, part);
     return true;
+}
+
+int TNDocWindow::ConfirmRequest(int request)
+{
+    switch (request) {
+    case 50235:
+        return TNError::ConfirmAlert(TNError(kConfirmDeleteRecord));
+    case 50234:
+        return TNError::ConfirmAlert(TNError(kConfirmDeletePortalRow));
+    case 50159: {
+        const int64_t count = GetRowSet() ? GetRowSet()->GetRowCount() : 0;
+        TNError::ErrorParamText(Vireo::DBResource::SetParamText(329, kDeleteFoundSetText, 1,
+            Vireo::unistring::FromUTF8(std::to_string(count))));
+        return TNError::ConfirmAlert(TNError(kConfirmDeleteFoundSet));
+    }
+    default:
+        return DSDocWindow::ConfirmRequest(request);
+    }
 }
 
 void TNDocWindow::InvalWindow()

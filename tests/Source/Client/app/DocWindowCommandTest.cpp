@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "dialogs/CursorStack.h"
+#include "dialogs/StandardAlert.h"
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
@@ -103,6 +104,9 @@ namespace {
 using tn::test::HeadlessApp;
 using View = Vireo::DataEntryView;
 
+// The delete confirmations put Cancel first, as their default.
+constexpr NSModalResponse kCancelButton = NSAlertFirstButtonReturn, kDeleteButton = NSAlertSecondButtonReturn;
+
 bool Enabled(unsigned int id)
 {
     CMacTestCmdUI ui;
@@ -160,6 +164,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50157, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count + 1);
         EXPECT_EQ(window->GetCursor(), count);
+        NSModalAnswers::push({ kDeleteButton });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
         // Omit one, omit multiple (the window's count is one), and show all
@@ -180,6 +185,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_FLOAT_EQ(window->GetControlMgr().GetScaleSetting(), 1.0f);
 
         // Delete all records empties the found set.
+        NSModalAnswers::push({ kDeleteButton });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50159, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0);
         EXPECT_EQ(window->GetCursor(), -1);
@@ -211,6 +217,7 @@ TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRec
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 2));
         EXPECT_TRUE(Enabled(50234));
         ASSERT_NE(related(2), 0u);
+        NSModalAnswers::push({ kDeleteButton });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50234, false, true));
         EXPECT_EQ(related(2), 0u) << "Anna Becker's second appointment is gone";
         EXPECT_NE(related(1), 0u);
@@ -218,9 +225,67 @@ TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRec
         EXPECT_FALSE(Enabled(50234));
         // Records › Delete Record with a row selected means the row.
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 1));
+        NSModalAnswers::push({ kDeleteButton });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50158, false, true));
         EXPECT_EQ(related(1), 0u);
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+TEST(DocWindowCommandTest, DeletingAsksFirstAndCancelDeletesNothing)
+{
+    constexpr Vireo::LayoutObject::Key kAppointments = 15;
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        const int64_t patients = window->GetRowSet()->GetRowCount();
+        auto appointments = [&] {
+            const auto* portal = static_cast<const Vireo::PortalLayoutObject*>(
+                window->GetLayout()->GetObjectStore().GetObject(kAppointments));
+            int64_t n = 0;
+            while (portal->GetRelatedRecord(*window, window->GetCurrentRecordID(), n + 1))
+                ++n;
+            return n;
+        };
+        const int64_t rows = appointments();
+        ASSERT_GT(rows, 1);
+        const std::string found = std::to_string(patients);
+        struct Case {
+            unsigned command;
+            bool selectRow;
+            std::string message;
+        } cases[] = {
+            { 50235, false, "Permanently delete this record? This cannot be undone." },
+            { 50158, true, "Permanently delete this related record? This cannot be undone." },
+            { 50234, true, "Permanently delete this related record? This cannot be undone." },
+            { 50159, false, "Permanently delete all " + found + " records of the found set? This cannot be undone." },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            if (c.selectRow)
+                ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 1));
+            ClearLastStandardAlert();
+            NSModalAnswers::push({ kCancelButton });
+            EXPECT_TRUE(AppExecuteCommand(nullptr, c.command, false, true));
+            ASSERT_TRUE(LastStandardAlert()) << "the user was asked";
+            EXPECT_EQ(LastStandardAlert()->message.ToUTF8(), c.message);
+            EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
+            EXPECT_EQ(appointments(), rows);
+        }
+        // Unanswered, the alert's default is Cancel.
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
+        // Without confirmation (a script step without its dialog) nobody is asked.
+        ClearLastStandardAlert();
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, false));
+        EXPECT_FALSE(LastStandardAlert());
+        EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients - 1);
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

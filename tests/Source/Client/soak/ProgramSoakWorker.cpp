@@ -170,7 +170,8 @@ private:
         if (m_versions.size() < 4 || !PickSoakRecord(rid, version))
             return;
         m_log.Line("B delete " + std::to_string(rid) + " 0");
-        if (!Command(50235) || IndexOf(rid) >= 0)
+        // Deleted as a script step does, without asking.
+        if (!AppExecuteCommand(nullptr, 50235, false, false) || IndexOf(rid) >= 0)
             std::_Exit(10);
         m_log.Line("C");
         m_versions.erase(rid);
