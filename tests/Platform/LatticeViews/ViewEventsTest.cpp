@@ -78,6 +78,18 @@ TEST_F(ViewEventsTest, UnhandledMouseEventsPassToTheParentAndUnmatchedUpsAreDrop
     EXPECT_EQ(root->downLocations.back(), (CoordPoint { 20, 20 }));
 }
 
+TEST_F(ViewEventsTest, ADragPassedToTheParentCarriesThePressInTheParentsCoordinates)
+{
+    a->consumeMouse = false;
+    Down({ 20, 30 });
+    Drag({ 40, 30 });
+    Up({ 40, 30 });
+    ASSERT_EQ(a->dragDownLocations.size(), 1u);
+    EXPECT_EQ(a->dragDownLocations[0], (CoordPoint { 10, 20 }));
+    ASSERT_EQ(root->dragDownLocations.size(), 1u);
+    EXPECT_EQ(root->dragDownLocations[0], (CoordPoint { 20, 30 }));
+}
+
 TEST_F(ViewEventsTest, ExplicitCaptureTakesEveryMouseEventUntilReleased)
 {
     es.CaptureMouseForView(b.get(), false);
