@@ -10,6 +10,7 @@
 #include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CTNNovaApp.h"
+#include "app/MenuState.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
@@ -31,6 +32,7 @@
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/XMenu.h"
 #include "framework/XSound.h"
 #include "importexport/IMPEXP.h"
 #include "importexport/TNImportManagerUI.h"
@@ -59,6 +61,7 @@
 #include "Trellis/TNEngineRowSet.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <ctime>
 #include <functional>
@@ -292,6 +295,10 @@ void ProgramSessionUI::ChangeWindowStyle(Vireo::TNWindowModel& model, int appear
 
 namespace {
 
+// The Size menu (20), its standard sizes and the largest size it gives.
+constexpr short kSizeMenuID = 20;
+constexpr int kStandardSizes = 13, kLargestTextSize = 500;
+
 // Cut, copy, paste, clear and select all on the field being edited.
 bool DoEdit(TNDocWindow& window, unsigned int id)
 {
@@ -374,10 +381,85 @@ Vireo::Error LastRecordValue(TNDocWindow& window, ActiveObject& active, Vireo::u
     return {};
 }
 
+// The custom size of the Size menu: the size in the title of its custom
+// item, asked for first with 49195; 0 when not given.
+int16_t CustomTextSize(unsigned int id)
+{
+    constexpr unsigned int kCustomSizeItem = 49196;
+    auto* sizes = dynamic_cast<XMenu*>(MENU::GetMenuByIDWithItemsDeleted(kSizeMenuID, false, 0));
+    const int position = sizes ? sizes->GetCommandList().Find(kCustomSizeItem) : -1;
+    Vireo::unistring text;
+    if (position < 0 || !sizes->GetItemText(short(position), text))
+        return 0;
+    if (id == 49195 && !FRMT_SetCustomPtSize(text))
+        return 0;
+    const int size = std::atoi(text.ToUTF8().c_str());
+    if (size < 1 || size > INT16_MAX)
+        return 0;
+    bool standard = false;
+    for (int i = 1; i <= kStandardSizes; ++i)
+        standard = standard || MENU::GetPointSize(i) == size;
+    if (!standard) {
+        CTNNovaApp::sCustomTextSize = int16_t(size);
+        sizes->SetCmdString(kCustomSizeItem, text);
+    }
+    return int16_t(size);
+}
+
+// The Size menu: a point larger or smaller, the next standard size up or
+// down, a standard size or the custom one, for the edited text.
+bool DoTextSize(TNDocWindow& window, unsigned int id)
+{
+    const int standardIndex = CmdToPtSizeIndex(id);
+    if (standardIndex < 1 && !(id >= 49175 && id <= 49178) && id != 49195 && id != 49196)
+        return false;
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    props.ReadTextProperties();
+    Prop* prop = props.GetPropGroup().GetProp(PropBase::kTextSize);
+    const int current = prop->GetValueShort();
+    int size = 0;
+    switch (id) {
+    case 49175:
+        size = std::min(current + 1, kLargestTextSize);
+        break;
+    case 49176:
+        size = std::max(current - 1, 1);
+        break;
+    case 49177:
+        size = MENU::GetPointSize(kStandardSizes);
+        for (int i = 1; i <= kStandardSizes; ++i)
+            if (MENU::GetPointSize(i) > current) {
+                size = MENU::GetPointSize(i);
+                break;
+            }
+        break;
+    case 49178:
+        size = MENU::GetPointSize(1);
+        for (int i = kStandardSizes; i >= 1; --i)
+            if (MENU::GetPointSize(i) < current) {
+                size = MENU::GetPointSize(i);
+                break;
+            }
+        break;
+    case 49195:
+    case 49196:
+        size = CustomTextSize(id);
+        break;
+    default:
+        size = MENU::GetPointSize(standardIndex);
+        break;
+    }
+    if (size > 0 && (size != current || prop->GetMixed()))
+        prop->SetValueShort(int16_t(size));
+    return true;
+}
+
 // The style toggles, plain text and the paragraph alignments, given to the
 // selection of the text being edited through the window's properties.
 bool DoTextFormat(TNDocWindow& window, unsigned int id)
 {
+    if (DoTextSize(window, id))
+        return true;
     static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { 49197, PropBase::kTextStylePlain },
         { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
         { 49200, PropBase::kTextStyleUnderline }, { 49327, PropBase::kTextStyleHighlight } };

@@ -66,9 +66,9 @@ constexpr unsigned int kSaveCurrentFind = 51323;
 constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
-    { 49170, 49170 }, { 49173, 49178 }, { 49183, 49196 }, { 49201, 49211 },
+    { 49170, 49170 }, { 49173, 49174 }, { 49183, 49183 }, { 49201, 49211 },
     { 49222, 49222 },
-    { 49225, 49226 }, { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
+    { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
     { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
@@ -594,9 +594,39 @@ void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && LayoutAccess(*doc) != Vireo::TNLayout::kNoAccess && doc->IsTableCommandEnabled(*ui));
 }
 
-// The style and alignment commands act on the text being edited.
+// The size, style and alignment commands act on the text being edited.
 // Line spacing (49219, 49220) and Paragraph (49221) act on the same text.
-bool IsTextFormatCommand(unsigned int id) { return In(id, 49197, 49200) || In(id, 49212, 49221) || id == 49327; }
+bool IsTextSizeCommand(unsigned int id) { return In(id, 49175, 49178) || In(id, 49184, 49196) || In(id, 49225, 49226); }
+
+bool IsTextFormatCommand(unsigned int id)
+{
+    return IsTextSizeCommand(id) || In(id, 49197, 49200) || In(id, 49212, 49221) || id == 49327;
+}
+
+// The radio mark of a standard size, and the custom item's title and mark
+// for a size that is none of them.
+void UpdateTextSize(TNDocWindow& doc, CMacCmdUI* ui)
+{
+    const Prop* prop = doc.GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextSize);
+    const bool known = prop->GetApplicable() && !prop->GetMixed();
+    const int size = known ? prop->GetValueShort() : 0;
+    if (const int index = CmdToPtSizeIndex(ui->m_nID); index > 0) {
+        ui->SetRadio(known && MENU::GetPointSize(index) == size);
+        return;
+    }
+    if (ui->m_nID != 49196)
+        return;
+    bool standard = false;
+    for (int i = 1; i <= 13; ++i)
+        standard = standard || MENU::GetPointSize(i) == size;
+    if (!known || standard) {
+        ui->SetRadio(false);
+        return;
+    }
+    const int shown = size ? size : CTNNovaApp::sCustomTextSize;
+    ui->SetText(Vireo::unistring::FromUTF8(std::to_string(shown)) + Res(824));
+    ui->SetRadio(true);
+}
 
 void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
@@ -620,6 +650,10 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     unsigned int id = ui->m_nID;
     if (!editing)
         return;
+    if (IsTextSizeCommand(id)) {
+        UpdateTextSize(*doc, ui);
+        return;
+    }
     if (In(id, 49219, 49221)) {
         // The radio mark names the edited paragraph's spacing.
         const Vireo::ParagraphStyle& para = doc->GetSelectionPropMgr().GetSelectionAttrs().GetParaStyle();

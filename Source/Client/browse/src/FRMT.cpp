@@ -2,9 +2,23 @@
 
 #include "browse/CParagraphFormatDlog.h"
 #include "browse/CTabFormatDlog.h"
+#include "docwindow/CustomFontSizeUI.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XResString.h"
 #include "layoutmode/SelectionPropMgr.h"
+
+#include <cstdlib>
+#include <string>
+
+bool FRMT_SetCustomPtSize(Vireo::unistring& size)
+{
+    int points = std::atoi(size.ToUTF8().c_str());
+    if (CustomFontSizeUI::Create(points)->DoModal() != 1)
+        return false;
+    size = Vireo::unistring::FromUTF8(std::to_string(points)) + XGetResString(329, 824);
+    return true;
+}
 
 void FRMT_SetParagraphFormat(TNDocWindow& window, bool focusIndents, bool showApply)
 {

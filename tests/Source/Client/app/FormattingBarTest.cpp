@@ -7,6 +7,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNCustomFontSizeControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/FormattingStatusModel.h"
 #include "docwindow/FormattingViewControllerMac.h"
@@ -23,6 +24,7 @@
 #include "layoutmode/TNPropertyModelMac.h"
 #include "text/XInteractiveText.h"
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSWindow.h"
@@ -87,7 +89,9 @@ public:
     void Enable(signed char on) override { enabled = on != 0; }
     void SetCheck(int mark) override { check = mark; }
     void SetRadio(signed char on) override { radio = on; }
+    void SetText(const Vireo::unistring& t) override { text = t.ToUTF8(); }
     bool enabled = false;
+    std::string text;
     int check = -1;
     int radio = -1;
 };
@@ -306,6 +310,60 @@ TEST(FormattingStatusModelTest, StyleAndAlignmentCommandsActOnTheEditedText)
         model.SetTextColor(blue);
         EXPECT_EQ(SelectionStyle(text).color, 0x0000FFFFu);
         EXPECT_EQ(model.GetTextColor(), blue);
+    });
+}
+
+TEST(FormattingStatusModelTest, SizeCommandsStepOrPickTheSizeOfTheEditedText)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        EXPECT_FALSE(Update(49175).enabled) << "no text is edited";
+        XInteractiveText& text = EditLastName(window);
+        auto sizeOf = [&] { return int(SelectionStyle(text).size); };
+        struct Case {
+            int from;
+            unsigned int command;
+            int to;
+        } cases[] = {
+            { 12, 49175, 13 }, { 499, 49175, 500 }, { 500, 49175, 500 }, // a point larger, at most 500
+            { 12, 49176, 11 }, { 2, 49176, 1 }, { 1, 49176, 1 }, // a point smaller, at least 1
+            { 13, 49177, 14 }, { 14, 49177, 16 }, { 80, 49177, 72 }, // the next standard size up
+            { 13, 49178, 12 }, { 9, 49178, 9 }, { 80, 49178, 72 }, // and down
+            { 12, 49190, 36 }, { 36, 49225, 16 }, { 16, 49226, 20 }, // a standard size
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.command));
+            PropOf(window, PropBase::kTextSize).SetValueShort(int16_t(c.from));
+            ASSERT_EQ(sizeOf(), c.from);
+            EXPECT_TRUE(Update(c.command).enabled);
+            EXPECT_TRUE(Command(c.command));
+            EXPECT_EQ(sizeOf(), c.to);
+        }
+        EXPECT_EQ(Update(49226).radio, 1) << "20 Point";
+        EXPECT_EQ(Update(49186).radio, 0);
+        EXPECT_EQ(Update(49196).radio, 0) << "20 is a standard size";
+
+        // A size of its own: the custom item names it with the radio mark.
+        PropOf(window, PropBase::kTextSize).SetValueShort(13);
+        RecordingCmdUI custom = Update(49196);
+        EXPECT_EQ(custom.radio, 1);
+        EXPECT_EQ(custom.text, "13" + Res(824));
+        // Custom Size asks; Cancel keeps the size, OK takes the typed one.
+        NSModalAnswers::push({ 2 });
+        EXPECT_TRUE(Command(49195));
+        EXPECT_EQ(sizeOf(), 13);
+        NSModalAnswers::push({ 1, 0, [](NSWindow* w) {
+            auto* controller = NSDynamicCast<TNCustomFontSizeControllerMac>(w->windowController());
+            ASSERT_NE(controller, nullptr);
+            controller->sizeField()->setStringValue("27");
+            controller->performSelector(SEL("OnOK:"), nullptr);
+        } });
+        EXPECT_TRUE(Command(49195));
+        EXPECT_EQ(sizeOf(), 27);
+        EXPECT_EQ(CTNNovaApp::sCustomTextSize, 27);
+        // The custom item gives the remembered size again.
+        PropOf(window, PropBase::kTextSize).SetValueShort(12);
+        EXPECT_TRUE(Command(49196));
+        EXPECT_EQ(sizeOf(), 27);
     });
 }
 
