@@ -462,7 +462,13 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
         return true;
     static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { 49197, PropBase::kTextStylePlain },
         { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
-        { 49200, PropBase::kTextStyleUnderline }, { 49327, PropBase::kTextStyleHighlight } };
+        { 49200, PropBase::kTextStyleUnderline }, { 49201, PropBase::kTextStyleWordUnderline },
+        { 49202, PropBase::kTextStyleDoubleUnderline }, { 49203, PropBase::kTextStyleCondensed },
+        { 49204, PropBase::kTextStyleExtended }, { 49205, PropBase::kTextStyleStrikethru },
+        { 49206, PropBase::kTextStyleSmallCaps }, { 49207, PropBase::kTextStyleUpperCase },
+        { 49208, PropBase::kTextStyleLowerCase }, { 49209, PropBase::kTextStyleTitleCase },
+        { 49210, PropBase::kTextStyleSuperscript }, { 49211, PropBase::kTextStyleSubscript },
+        { 49327, PropBase::kTextStyleHighlight } };
     if (id == 49221) {
         FRMT_SetParagraphFormat(window, false, true);
         return true;

@@ -66,7 +66,7 @@ constexpr unsigned int kSaveCurrentFind = 51323;
 constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
-    { 49170, 49170 }, { 49173, 49174 }, { 49183, 49183 }, { 49201, 49211 },
+    { 49170, 49170 }, { 49173, 49174 }, { 49183, 49183 },
     { 49222, 49222 },
     { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
@@ -600,7 +600,7 @@ bool IsTextSizeCommand(unsigned int id) { return In(id, 49175, 49178) || In(id, 
 
 bool IsTextFormatCommand(unsigned int id)
 {
-    return IsTextSizeCommand(id) || In(id, 49197, 49200) || In(id, 49212, 49221) || id == 49327;
+    return IsTextSizeCommand(id) || In(id, 49197, 49221) || id == 49327;
 }
 
 // The radio mark of a standard size, and the custom item's title and mark
@@ -662,16 +662,28 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->SetRadio(int(id) == (spacing ? spacing : 49221));
         return;
     }
-    PropBase::Key key = id == 49197 ? PropBase::kTextStylePlain : id == 49198 ? PropBase::kTextStyleBold
-        : id == 49199 ? PropBase::kTextStyleItalic : id == 49200 ? PropBase::kTextStyleUnderline
+    static constexpr PropBase::Key kStyleKeys[] = { PropBase::kTextStylePlain, PropBase::kTextStyleBold,
+        PropBase::kTextStyleItalic, PropBase::kTextStyleUnderline, PropBase::kTextStyleWordUnderline,
+        PropBase::kTextStyleDoubleUnderline, PropBase::kTextStyleCondensed, PropBase::kTextStyleExtended,
+        PropBase::kTextStyleStrikethru, PropBase::kTextStyleSmallCaps, PropBase::kTextStyleUpperCase,
+        PropBase::kTextStyleLowerCase, PropBase::kTextStyleTitleCase, PropBase::kTextStyleSuperscript,
+        PropBase::kTextStyleSubscript };
+    PropBase::Key key = In(id, 49197, 49211) ? kStyleKeys[id - 49197]
         : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;
     const Prop* prop = doc->GetSelectionPropMgr().GetPropGroup().GetProp(key);
+    // Case and script are choices: a radio mark.
+    const bool radio = In(id, 49207, 49211);
+    bool on = false;
     if (prop->GetMixed() || !prop->GetApplicable())
-        ui->SetCheck(0);
+        on = false;
     else if (key == PropBase::kPgfAlignment)
-        ui->SetCheck(prop->GetValueInt() == int32_t(id - 49211));
+        on = prop->GetValueInt() == int32_t(id - 49211);
     else
-        ui->SetCheck(prop->GetValueBool());
+        on = prop->GetValueBool();
+    if (radio)
+        ui->SetRadio(on);
+    else
+        ui->SetCheck(on);
 }
 
 bool IsTracedOnly(unsigned int id)

@@ -60,13 +60,40 @@ void AddLineAndFillProperties(PropGroup& props, const Vireo::TNLayout& layout, c
         props.GetProp(PropBase::kLineThickness)->AddValueDouble(std::get<S::Length>(*width).value);
 }
 
+constexpr uint16_t kCaseFaces = Face::kUpperCase | Face::kLowerCase;
+constexpr uint16_t kScriptFaces = Face::kSuperscript | Face::kSubscript;
+
 constexpr std::pair<PropBase::Key, uint16_t> kFaceKeys[] = { { PropBase::kTextStyleBold, Face::kBold },
     { PropBase::kTextStyleItalic, Face::kItalic }, { PropBase::kTextStyleUnderline, Face::kUnderline },
-    { PropBase::kTextStyleHighlight, Face::kHighlight } };
+    { PropBase::kTextStyleHighlight, Face::kHighlight }, { PropBase::kTextStyleWordUnderline, Face::kWordUnderline },
+    { PropBase::kTextStyleDoubleUnderline, Face::kDoubleUnderline }, { PropBase::kTextStyleCondensed, Face::kCondense },
+    { PropBase::kTextStyleExtended, Face::kExtend }, { PropBase::kTextStyleStrikethru, Face::kStrikethrough },
+    { PropBase::kTextStyleSmallCaps, Face::kSmallCaps }, { PropBase::kTextStyleUpperCase, Face::kUpperCase },
+    { PropBase::kTextStyleLowerCase, Face::kLowerCase }, { PropBase::kTextStyleTitleCase, kCaseFaces },
+    { PropBase::kTextStyleSuperscript, Face::kSuperscript }, { PropBase::kTextStyleSubscript, Face::kSubscript } };
 
 constexpr PropBase::Key kTextKeys[] = { PropBase::kTextFont, PropBase::kTextSize, PropBase::kTextColor,
     PropBase::kPgfAlignment, PropBase::kTextStyleBold, PropBase::kTextStyleItalic, PropBase::kTextStyleUnderline,
-    PropBase::kTextStyleHighlight, PropBase::kTextStylePlain };
+    PropBase::kTextStyleHighlight, PropBase::kTextStyleWordUnderline, PropBase::kTextStyleDoubleUnderline,
+    PropBase::kTextStyleCondensed, PropBase::kTextStyleExtended, PropBase::kTextStyleStrikethru,
+    PropBase::kTextStyleSmallCaps, PropBase::kTextStyleUpperCase, PropBase::kTextStyleLowerCase,
+    PropBase::kTextStyleTitleCase, PropBase::kTextStyleSuperscript, PropBase::kTextStyleSubscript,
+    PropBase::kTextStylePlain };
+
+// Upper, lower and title case are one choice of the two case bits, and
+// superscript and subscript one of the two script bits.
+uint16_t FaceGroup(uint16_t bits)
+{
+    return (bits & kCaseFaces) ? kCaseFaces : (bits & kScriptFaces) ? kScriptFaces : bits;
+}
+
+bool HasFace(uint16_t face, uint16_t bits) { return (face & FaceGroup(bits)) == bits; }
+
+uint16_t WithFace(uint16_t face, uint16_t bits, bool on)
+{
+    face = uint16_t(face & ~FaceGroup(bits));
+    return on ? uint16_t(face | bits) : face;
+}
 
 constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, PropBase::kObjectPositionRight,
     PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
@@ -232,7 +259,7 @@ void SelectionPropMgr::ReadTextProperties()
     pass(PropBase::kPgfAlignment, false, [&](Prop& p) { p.AddValueInt(para.justification); });
     const bool faceMixed = !(style.mask & Mask::kMaskFace);
     for (auto [key, bit] : kFaceKeys)
-        pass(key, faceMixed, [&, bit = bit](Prop& p) { p.AddValueBool(style.face & bit); });
+        pass(key, faceMixed, [&, bit = bit](Prop& p) { p.AddValueBool(HasFace(style.face, bit)); });
     pass(PropBase::kTextStylePlain, faceMixed, [&](Prop& p) { p.AddValueBool(style.face == 0); });
     Prop& command = *m_props.GetProp(PropBase::kTextMenuCommand);
     command.PrepareForUpdate();
@@ -565,7 +592,7 @@ bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
     } else {
         const auto* face = std::find_if(std::begin(kFaceKeys), std::end(kFaceKeys),
             [&name](const auto& entry) { return name == entry.first; });
-        style.face = prop.GetValueBool() ? uint16_t(style.face | face->second) : uint16_t(style.face & ~face->second);
+        style.face = WithFace(style.face, face->second, prop.GetValueBool());
         style.mask = Mask::kMaskFace;
     }
     sTextHooks.applyCharStyle(m_window, style);

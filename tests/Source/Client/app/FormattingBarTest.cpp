@@ -277,6 +277,34 @@ TEST(FormattingStatusModelTest, StyleAndAlignmentCommandsActOnTheEditedText)
             EXPECT_TRUE(SelectionStyle(text).face & t.face);
         }
         EXPECT_TRUE(model.GetStyleItalic() && model.GetStyleUnderline() && model.GetStyleHighlight());
+        EXPECT_TRUE(Command(49197));
+
+        // The other faces toggle; case and script are each one choice.
+        struct FaceCase {
+            unsigned int command;
+            uint16_t expected;
+        } faces[] = {
+            { 49201, Face::kWordUnderline }, { 49202, uint16_t(Face::kWordUnderline | Face::kDoubleUnderline) },
+            { 49201, Face::kDoubleUnderline }, { 49202, 0 },
+            { 49203, Face::kCondense }, { 49204, uint16_t(Face::kCondense | Face::kExtend) }, { 49197, 0 },
+            { 49205, Face::kStrikethrough }, { 49206, uint16_t(Face::kStrikethrough | Face::kSmallCaps) }, { 49197, 0 },
+            { 49207, Face::kUpperCase }, { 49208, Face::kLowerCase },
+            { 49209, uint16_t(Face::kUpperCase | Face::kLowerCase) }, { 49207, Face::kUpperCase }, { 49207, 0 },
+            { 49210, Face::kSuperscript }, { 49211, Face::kSubscript }, { 49211, 0 },
+        };
+        for (const FaceCase& f : faces) {
+            SCOPED_TRACE(f.command);
+            EXPECT_TRUE(Update(f.command).enabled);
+            EXPECT_TRUE(Command(f.command));
+            EXPECT_EQ(SelectionStyle(text).face, f.expected);
+        }
+        EXPECT_TRUE(Command(49209));
+        EXPECT_EQ(Update(49209).radio, 1) << "title case";
+        EXPECT_EQ(Update(49207).radio, 0);
+        EXPECT_EQ(Update(49208).radio, 0);
+        EXPECT_TRUE(Command(49210));
+        EXPECT_EQ(Update(49210).radio, 1);
+        EXPECT_EQ(Update(49205).check, 0);
         EXPECT_TRUE(Command(49197)) << "plain";
         EXPECT_EQ(SelectionStyle(text).face, 0);
         EXPECT_TRUE(model.GetStylePlain());
