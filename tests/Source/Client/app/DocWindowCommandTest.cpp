@@ -164,7 +164,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50157, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count + 1);
         EXPECT_EQ(window->GetCursor(), count);
-        NSModalAnswers::push({ kDeleteButton });
+        NSModalAnswers::push({ kDeleteButton, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
         // Omit one, omit multiple (the window's count is one), and show all
@@ -185,7 +185,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         EXPECT_FLOAT_EQ(window->GetControlMgr().GetScaleSetting(), 1.0f);
 
         // Delete all records empties the found set.
-        NSModalAnswers::push({ kDeleteButton });
+        NSModalAnswers::push({ kDeleteButton, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50159, false, true));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0);
         EXPECT_EQ(window->GetCursor(), -1);
@@ -217,7 +217,7 @@ TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRec
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 2));
         EXPECT_TRUE(Enabled(50234));
         ASSERT_NE(related(2), 0u);
-        NSModalAnswers::push({ kDeleteButton });
+        NSModalAnswers::push({ kDeleteButton, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50234, false, true));
         EXPECT_EQ(related(2), 0u) << "Anna Becker's second appointment is gone";
         EXPECT_NE(related(1), 0u);
@@ -225,7 +225,7 @@ TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRec
         EXPECT_FALSE(Enabled(50234));
         // Records › Delete Record with a row selected means the row.
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 1));
-        NSModalAnswers::push({ kDeleteButton });
+        NSModalAnswers::push({ kDeleteButton, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50158, false, true));
         EXPECT_EQ(related(1), 0u);
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
@@ -268,10 +268,11 @@ TEST(DocWindowCommandTest, DeletingAsksFirstAndCancelDeletesNothing)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.command);
-            if (c.selectRow)
+            if (c.selectRow) {
                 ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 1));
+            }
             ClearLastStandardAlert();
-            NSModalAnswers::push({ kCancelButton });
+            NSModalAnswers::push({ kCancelButton, 0, nullptr });
             EXPECT_TRUE(AppExecuteCommand(nullptr, c.command, false, true));
             ASSERT_TRUE(LastStandardAlert()) << "the user was asked";
             EXPECT_EQ(LastStandardAlert()->message.ToUTF8(), c.message);

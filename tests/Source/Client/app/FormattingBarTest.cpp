@@ -376,7 +376,7 @@ TEST(FormattingStatusModelTest, SizeCommandsStepOrPickTheSizeOfTheEditedText)
         EXPECT_EQ(custom.radio, 1);
         EXPECT_EQ(custom.text, "13" + Res(824));
         // Custom Size asks; Cancel keeps the size, OK takes the typed one.
-        NSModalAnswers::push({ 2 });
+        NSModalAnswers::push({ 2, 0, nullptr });
         EXPECT_TRUE(Command(49195));
         EXPECT_EQ(sizeOf(), 13);
         NSModalAnswers::push({ 1, 0, [](NSWindow* w) {
