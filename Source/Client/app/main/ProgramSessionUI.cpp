@@ -42,6 +42,9 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "Trellis/TNLayout.h"
+#include "docwindow/ScrollerViewController.h"
+#include "docwindow/RULER.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_ButtonActionCommand.h"
 #include "layoutmode/LAY_TextObject.h"
@@ -454,6 +457,19 @@ bool DoTextSize(TNDocWindow& window, unsigned int id)
     return true;
 }
 
+// View > Text Ruler: the window's layout shows the text ruler while a text
+// is edited in browse and find mode, or no longer.
+void ToggleTextRuler(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return;
+    layout->SetPrintFlags(layout->GetPrintFlags() ^ Vireo::TNLayout::kTextRuler);
+    RULER_InvalTextRuler(window, true);
+    if (ScrollerViewController* scroller = window.GetScrollerViewController())
+        scroller->ReinstallRulersIfNeeded();
+}
+
 // The style toggles, plain text and the paragraph alignments, given to the
 // selection of the text being edited through the window's properties.
 bool DoTextFormat(TNDocWindow& window, unsigned int id)
@@ -688,6 +704,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     }
     switch (id) {
+    case 50200:
+        ToggleTextRuler(*window);
+        return true;
     case 50170:
         ImportRecords(*window);
         return true;

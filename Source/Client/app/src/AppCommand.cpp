@@ -694,7 +694,8 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
-    bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize";
+    bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
+        || (handler == "DoBrowseFormat" && id == 50200);
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50167 || id == 50281);
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts

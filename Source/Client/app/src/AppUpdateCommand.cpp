@@ -72,7 +72,7 @@ const Range kTracedOnly[] = {
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
     { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 }, { 50166, 50166 },
-    { 50191, 50191 }, { 50195, 50195 }, { 50200, 50200 }, { 50205, 50208 }, { 50218, 50221 },
+    { 50191, 50191 }, { 50195, 50195 }, { 50205, 50208 }, { 50218, 50221 },
     { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
@@ -920,6 +920,15 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() == Vireo::DataEntryView::kFindMode && doc->IsStatusAreaVisible());
+        return;
+    }
+    // The text ruler of the window's layout, in browse and find mode.
+    if (id == 50200) {
+        const int16_t mode = document ? target->GetUserMode() : int16_t(Vireo::DataEntryView::kLayoutMode);
+        const auto& layout = document ? target->GetLayout() : nullptr;
+        ui->SetCheck(layout && (layout->GetPrintFlags() & Vireo::TNLayout::kTextRuler));
+        ui->Enable(layout && Free() && LayoutAccess(*target) != Vireo::TNLayout::kNoAccess
+            && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode));
         return;
     }
     // The system's formats: in browse and find mode, where the file's formats differ.

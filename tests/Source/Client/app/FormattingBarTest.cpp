@@ -395,6 +395,26 @@ TEST(FormattingStatusModelTest, SizeCommandsStepOrPickTheSizeOfTheEditedText)
     });
 }
 
+TEST(FormattingStatusModelTest, TextRulerCommandShowsAndHidesTheRulerOfTheEditedText)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.ShouldShowTextRuler());
+        EXPECT_TRUE(Update(50200).enabled);
+        EXPECT_EQ(Update(50200).check, 0);
+        EditLastName(window);
+        EXPECT_FALSE(window.IsTextRulerEnabled());
+        EXPECT_TRUE(Command(50200));
+        EXPECT_TRUE(window.ShouldShowTextRuler());
+        EXPECT_TRUE(window.IsTextRulerEnabled()) << "the ruler of the edited text shows";
+        EXPECT_EQ(Update(50200).check, 1);
+        EXPECT_TRUE(Command(50200));
+        EXPECT_FALSE(window.IsTextRulerEnabled());
+        EXPECT_EQ(Update(50200).check, 0);
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        EXPECT_FALSE(Update(50200).enabled) << "browse and find mode only";
+    });
+}
+
 TEST(FormattingBarTest, ControlsChangeTheEditedTextAndFollowItsSelection)
 {
     TNFormattingViewControllerCocoa::SetFontFamilies({ "DejaVu Sans", "DejaVu Serif" });
