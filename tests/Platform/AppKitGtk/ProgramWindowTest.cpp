@@ -1004,11 +1004,12 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
 // records are stored and the window's record count shows them.
 TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecords)
 {
-    // Not beside the open file: the chooser reads the files of the folder it
-    // lists, and closing them drops the program's locks on the database's
-    // shared memory, which the test's own reader then truncates.
-    const std::filesystem::path csv = m_dir / "import" / "patients.csv";
-    std::filesystem::create_directories(csv.parent_path());
+    // Away from the open file: the chooser reads the files of every folder
+    // the typed path passes through, and closing them drops the program's
+    // locks on the database's shared memory, which the test's own reader
+    // then truncates.
+    TempDir elsewhere;
+    const std::filesystem::path csv = elsewhere / "patients.csv";
     std::ofstream(csv) << "LastName,FirstName,Phone\nZimmermann,Xaver,0301234\nYilmaz,Yara,0305678\n";
     start();
     unsigned long window = waitForWindow();
