@@ -751,6 +751,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49305:
         SPELL_HandleVSCMenu(window, id);
         return true;
+    case 49173:
     case 49328:
     case 49329:
     case 50204:

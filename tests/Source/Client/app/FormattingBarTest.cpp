@@ -415,6 +415,26 @@ TEST(FormattingStatusModelTest, TextRulerCommandShowsAndHidesTheRulerOfTheEdited
     });
 }
 
+TEST(FormattingStatusModelTest, StatusToolbarCommandHidesAndShowsTheStatusArea)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_TRUE(window.IsStatusAreaVisible());
+        EXPECT_EQ(Update(49173).check, 1);
+        EXPECT_TRUE(Command(49173));
+        EXPECT_FALSE(window.IsStatusAreaVisible());
+        EXPECT_EQ(Update(49173).check, 0);
+        // A locked status area stays as it is for the user, not for a script.
+        window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+        MENU::gUserMenuUpdate = true;
+        EXPECT_FALSE(Update(49173).enabled);
+        MENU::gUserMenuUpdate = false;
+        EXPECT_TRUE(Update(49173).enabled);
+        window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
+        EXPECT_TRUE(Command(49173));
+        EXPECT_TRUE(window.IsStatusAreaVisible());
+    });
+}
+
 TEST(FormattingBarTest, ControlsChangeTheEditedTextAndFollowItsSelection)
 {
     TNFormattingViewControllerCocoa::SetFontFamilies({ "DejaVu Sans", "DejaVu Serif" });
