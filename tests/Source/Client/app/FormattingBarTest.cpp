@@ -425,10 +425,11 @@ TEST(FormattingStatusModelTest, StatusToolbarCommandHidesAndShowsTheStatusArea)
         EXPECT_EQ(Update(49173).check, 0);
         // A locked status area stays as it is for the user, not for a script.
         window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
-        MENU::gUserMenuUpdate = true;
         EXPECT_FALSE(Update(49173).enabled);
-        MENU::gUserMenuUpdate = false;
-        EXPECT_TRUE(Update(49173).enabled);
+        RecordingCmdUI scripted;
+        scripted.m_nID = 49173;
+        AppUpdateCommand(nullptr, &scripted, true);
+        EXPECT_TRUE(scripted.enabled);
         window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
         EXPECT_TRUE(Command(49173));
         EXPECT_TRUE(window.IsStatusAreaVisible());
