@@ -263,14 +263,16 @@ void CTabSetupDlog::OnTabListSelChange()
         return;
     }
     SetCtlEnable(kDelete, 1);
-    SetDefCtl(kOK);
+    // Setting the name field counts as an edit of it: the default button follows.
     if (selected > 1) {
         SetCtlText(kTabName, {});
+        SetDefCtl(kOK);
         return;
     }
     m_currentRow = int32_t(list->GetNextSelection(-1));
     SetCtlText(kTabName, m_list->GetItemText(m_currentRow, 0));
     SelectDialogItemText(kTabName, 0, -1);
+    SetDefCtl(kOK);
     SetCtlFocus(kTabList);
 }
 

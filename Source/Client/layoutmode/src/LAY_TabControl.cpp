@@ -1,5 +1,6 @@
 #include "layoutmode/LAY_TabControl.h"
 
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -353,6 +354,28 @@ LO::Key LAY_InsertNewPanelContainerImpl(TNDocWindow& window, const Vireo::CoordR
         selection->SetSelection({ key });
     UpdateLayoutView(window);
     return key;
+}
+
+void LAY_SwitchPanelsAndPopoversAsNeededToShowObj(TNDocWindow& window, LO::Key key)
+{
+    Vireo::LayoutObjectStore* store = StoreOf(window);
+    if (!store)
+        return;
+    std::vector<LO::Key> activated;
+    for (const LO* object = store->GetObject(key); object; object = object->GetContainerObject()) {
+        const LO* control = object->GetContainerObject();
+        const bool panel = object->GetKind() == LO::kTabPanel || object->GetKind() == LO::kSlidePanel;
+        if (!panel || !control || store->GetActivePanel(control->GetKey()) == object->GetKey())
+            continue;
+        if (store->SetActivePanel(control->GetKey(), object->GetKey()))
+            activated.push_back(object->GetKey());
+    }
+    LayoutObjectRenderProxyManager* proxies = window.GetLayoutObjectRenderProxyManager();
+    for (LO::Key panel : activated)
+        if (proxies)
+            proxies->NotifyChangeInLayoutObjectModel(panel, 0);
+    if (!activated.empty())
+        UpdateLayoutView(window);
 }
 
 bool LAY_InsertNewPanelContainer(TNDocWindow& window, uint8_t kind)

@@ -8,11 +8,13 @@
 #include "framework/CocoaBridge.h"
 #include "layoutmode/CTabSetupDlog.h"
 #include "layoutmode/LAY_TabControl.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/PanelLayoutObject.h"
 #include "Trellis/TabLayoutObject.h"
 
@@ -377,6 +379,34 @@ TEST_F(TabControlSetupTest, ASlideControlComesWithThreePanelsByCommandAndTool)
             m_w->UpdateWindow();
         }
     }
+}
+
+}
+
+namespace {
+
+TEST_F(TabControlSetupTest, EnteringTextOnAPanelBehindAnotherBringsItsPanelsToTheFront)
+{
+    // A slide control on the Invoices tab, a text on its second slide.
+    ASSERT_EQ(Store().GetActivePanel(kTabs), kAppointmentsPanel);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    LO::Key slide = LO::kNoObjectKey, text = LO::kNoObjectKey;
+    auto control = LO::Create(LO::kSlideControl);
+    control->SetBounds({ 300, 40, 400, 300 });
+    ASSERT_FALSE(Store().AddObject(std::move(control), kInvoicesPanel, &slide));
+    LAY_SpecifySlideControl(*m_w, slide);
+    ASSERT_EQ(Panels(slide).size(), 3u);
+    auto words = LO::Create(LO::kText);
+    words->SetBounds({ 320, 60, 340, 200 });
+    ASSERT_FALSE(Store().AddObject(std::move(words), Panels(slide)[1], &text));
+    m_w->UpdateWindow();
+    ASSERT_EQ(Panels(slide).size(), 3u);
+    ASSERT_NE(Store().GetActivePanel(slide), Panels(slide)[1]);
+
+    ASSERT_FALSE(LAY_EnterLayoutText(*m_w, text, false, true));
+    EXPECT_EQ(Store().GetActivePanel(slide), Panels(slide)[1]);
+    EXPECT_EQ(Store().GetActivePanel(kTabs), kInvoicesPanel);
+    m_w->GetDataEntryModel().ExitObject(true);
 }
 
 }

@@ -97,5 +97,9 @@ bool LAY_TabControlSetupDialog(TNDocWindow& window, Vireo::LayoutObject::Key key
 Vireo::TabLayoutObject* FindSelectedTabControl(const Vireo::LayoutObjectStore& store);
 // The tab control's panels in order.
 std::vector<Vireo::LayoutObject::Key> LAY_GetPanels(const Vireo::LayoutObjectStore& store, Vireo::LayoutObject::Key control);
+// Brings every tab or slide panel the object lies on to the front, inner
+// first, so that it can be seen and entered; the window's views of the
+// panels are told.
+void LAY_SwitchPanelsAndPopoversAsNeededToShowObj(TNDocWindow& window, Vireo::LayoutObject::Key key);
 // The default tab name as a formula: the text in double quotes.
 Vireo::unistring LAY_DefaultTabName();
