@@ -8,14 +8,28 @@ void TabLayoutObject::GetKindAttributes(Attributes& a) const
 {
     a.emplace_back("justification", LayoutAttr::FromInt(m_justification));
     a.emplace_back("defaultPanel", LayoutAttr::FromInt(m_defaultPanel));
-    a.emplace_back("minTabWidth", LayoutAttr::FromInt(m_minTabWidth));
+    // Written before the width so that a reader sees the kind first.
+    if (m_options || m_tabWidth)
+        a.emplace_back("tabOptions", LayoutAttr::FromInt(m_options));
+    a.emplace_back("minTabWidth", LayoutAttr::FromInt(m_tabWidth));
 }
 
 bool TabLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
 {
     if (name == "justification") return LayoutAttr::ToIntOf(value, m_justification, 0, 255);
     if (name == "defaultPanel") return LayoutAttr::ToIntOf(value, m_defaultPanel, -32768, 32767);
-    if (name == "minTabWidth") return LayoutAttr::ToIntOf(value, m_minTabWidth, -32768, 32767);
+    if (name == "tabOptions") {
+        m_optionsRead = true;
+        return LayoutAttr::ToIntOf(value, m_options, 0, 65535);
+    }
+    if (name == "minTabWidth") {
+        if (!LayoutAttr::ToIntOf(value, m_tabWidth, -32768, 32767))
+            return false;
+        // Files written before the width kinds held a minimum width only.
+        if (!m_optionsRead && m_tabWidth > 0)
+            SetWidthKind(kMinimumWidth);
+        return true;
+    }
     return false;
 }
 
@@ -26,10 +40,22 @@ std::vector<TabLayoutObject::TabPosition> TabLayoutObject::LayoutPanels(const st
         return out;
     const int avail = std::max(0, GetBounds().Width());
     const int n = int(labelWidths.size());
+    const int value = std::max<int>(0, m_tabWidth);
+    const int pad = 2 * std::max(0, padding);
+    int widest = 0;
+    for (int w : labelWidths)
+        widest = std::max(widest, std::max(0, w));
     std::vector<int> widths;
     int total = 0;
     for (int w : labelWidths) {
-        widths.push_back(std::max<int>(std::max(0, w) + 2 * std::max(0, padding), m_minTabWidth));
+        const int label = std::max(0, w) + pad;
+        switch (GetWidthKind()) {
+        case kLabelPlusMargin: widths.push_back(label + value); break;
+        case kWidestLabel: widths.push_back(widest + pad); break;
+        case kMinimumWidth: widths.push_back(std::max(label, value)); break;
+        case kFixedWidth: widths.push_back(value); break;
+        default: widths.push_back(label); break;
+        }
         total += widths.back();
     }
     if (m_justification == kFull || total > avail) {

@@ -128,6 +128,22 @@ Vireo::unistring TextDataFetchRequest::EvaluateSymbols(const Vireo::unistring& t
     return Vireo::TNTextSymbolAlgorithm::ProcessMergeFields(text, context);
 }
 
+Vireo::unistring TextDataFetchRequest::EvaluateLabel(const Vireo::unistring& formula) const
+{
+    Vireo::TNWindowModel& window = m_proxy.GetWindow();
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    const uint64_t alias = schema.FindTableAlias(window.GetLayout()->GetTableAliasKey());
+    const LayoutObjectView* view = GetObjectView();
+    const uint64_t row = view ? view->GetMainRow() : 0;
+    Vireo::DBCalcFormula calc;
+    Vireo::DBData value;
+    // A formula that does not parse or evaluate shows nothing.
+    if (calc.Parse(formula, alias, schema) || calc.Evaluate(user, row, value))
+        return {};
+    return value.GetAsText(m_proxy.GetManager().GetLocale());
+}
+
 bool TextDataFetchRequest::ApplyConditionalFormatting(const Vireo::LayoutObject& object,
     Vireo::BaseCharacterStyle& style) const
 {
@@ -190,7 +206,12 @@ void TextDataFetchRequest::ProcessImmediately()
     }
     const bool layoutMode = m_proxy.GetWindow().GetUserMode() == Vireo::DataEntryView::kLayoutMode;
     if (object->GetKind() != Vireo::LayoutObject::kField) {
-        if (const Vireo::unistring* label = LabelOf(*object)) {
+        if (const auto* panel = dynamic_cast<const Vireo::PanelLayoutObject*>(object);
+            panel && !panel->GetLabelCalc().empty()) {
+            // Layout mode shows the label's formula; the other modes its result.
+            text = layoutMode ? panel->GetLabelCalc() : EvaluateLabel(panel->GetLabelCalc());
+            data = Vireo::DBData::Text(text);
+        } else if (const Vireo::unistring* label = LabelOf(*object)) {
             text = *label;
             // Layout mode shows merge fields and symbols as they are written.
             if (!layoutMode && Vireo::TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(text))

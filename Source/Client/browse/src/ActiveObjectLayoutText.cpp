@@ -11,6 +11,7 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_TabControl.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/TextObjectUpdater.h"
@@ -91,6 +92,8 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     if (kind != LO::kText && kind != LO::kButton && kind != LO::kPopoverButton)
         return Vireo::Error(kNoText);
     LAY_Deselect(m_window, false, true);
+    // Text on a panel behind another is brought to the front to be typed.
+    LAY_SwitchPanelsAndPopoversAsNeededToShowObj(m_window, key);
     Vireo::CommandManagerBase& undo = m_window.GetCommandManager();
     if (snapshot)
         if (Vireo::Error e = LMU_Command::SnapShotCommand(m_window, Vireo::kUndoText, Vireo::kSnapshotPlain, true, true))

@@ -11,6 +11,7 @@
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
 #include "layoutmode/LMU_InsertNewObjectCommand.h"
+#include "layoutmode/LMU_LAY_InsertNewPanelContainerCommand.h"
 #include "layoutmode/LMU_LAY_SpecifyFieldCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
@@ -33,6 +34,8 @@ constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDi
 // Text, line, rectangle, rounded rectangle, oval and button by command, and
 // a portal; a field with tool mode 0, then with modes 0 to 5.
 constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal = 51271, kNewField = 51236;
+// A slide control and a tab control.
+constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
 constexpr uint32_t kPartSetup = 51262;
@@ -40,7 +43,7 @@ constexpr uint32_t kPartSetup = 51262;
 bool IsNewObjectCommand(uint32_t id)
 {
     return (id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal || id == kNewField
-        || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode);
+        || id == kNewSlideControl || id == kNewTabControl || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode);
 }
 
 uint8_t NewObjectKind(uint32_t id)
@@ -229,6 +232,11 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     }
     if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal) {
         LMU_InsertNewObjectCommand::InsertNewObject(window, NewObjectKind(id));
+        return;
+    }
+    if (id == kNewSlideControl || id == kNewTabControl) {
+        LMU_LAY_InsertNewPanelContainerCommand::LAY_InsertNewPanelContainer(
+            window, id == kNewTabControl ? LO::kTabControl : LO::kSlideControl);
         return;
     }
     if (id == kNewField || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode)) {

@@ -6,6 +6,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_SpecifyField.h"
+#include "layoutmode/LAY_TabControl.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionPropMgr.h"
@@ -268,13 +269,18 @@ LO::Key LAY_AddDrawnObject(TNDocWindow& window, uint8_t kind, const Vireo::Coord
 {
     // Kinds whose set-up step is not built here are not drawn.
     const bool drawn = kind == LO::kField || kind == LO::kLine || kind == LO::kRectangle
-        || kind == LO::kRoundedRectangle || kind == LO::kOval || kind == LO::kButton || kind == LO::kPortal;
+        || kind == LO::kRoundedRectangle || kind == LO::kOval || kind == LO::kButton || kind == LO::kPortal
+        || kind == LO::kTabControl || kind == LO::kSlideControl;
     if (!drawn || !BeginNewObject(window))
         return LO::kNoObjectKey;
     Vireo::CoordRect r = rect;
     SnapRect(r);
     std::unique_ptr<LO> object = MakeNewObject(window, kind, r, !falling);
-    return object ? LAY_AddNewObjectToHierachy(window, std::move(object), r) : LO::kNoObjectKey;
+    const LO::Key key = object ? LAY_AddNewObjectToHierachy(window, std::move(object), r) : LO::kNoObjectKey;
+    // A slide control gets its panels once it has its final size.
+    if (key != LO::kNoObjectKey && kind == LO::kTabControl)
+        LAY_SpecifyTabControl(window, key);
+    return key;
 }
 
 bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMode0)
@@ -293,6 +299,10 @@ bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMod
         if (!DoPortalSetup(window, portal, true))
             layout->GetObjectStore().RemoveObject(key);
     }
+    if (kind == LO::kTabControl && !LAY_TabControlSetupDialog(window, key, true))
+        layout->GetObjectStore().RemoveObject(key);
+    if (kind == LO::kSlideControl)
+        LAY_SpecifySlideControl(window, key);
     LayoutCommands::FinishCommand(window);
     // A new text object's text is typed in place; the command that made it
     // holds the undo step.

@@ -2037,13 +2037,13 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
             AppUpdateCommand(nullptr, &ui, false);
             return ui.mark == 1;
         };
-        for (unsigned int id : { 51241u, 51242u, 51243u, 51246u, 51247u, 51249u, 51240u }) {
+        for (unsigned int id : { 51241u, 51242u, 51243u, 51246u, 51247u, 51248u, 51249u, 51240u }) {
             ASSERT_TRUE(Enabled(id)) << id;
             ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
             EXPECT_EQ(window.GetControlMgr().GetCurrentTool(), ControlMgr::ToolOfCommand(id));
             EXPECT_TRUE(checked(id)) << id;
         }
-        for (unsigned int id : { 51248u, 51312u, 51348u })
+        for (unsigned int id : { 51312u, 51348u })
             EXPECT_FALSE(Enabled(id)) << id;
     });
 }

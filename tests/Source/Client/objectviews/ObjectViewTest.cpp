@@ -49,6 +49,7 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
+#include "Trellis/PanelLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
@@ -336,6 +337,35 @@ TEST_F(ObjectViewTest, FetchedTextEvaluatesMergeFieldsAndPageSymbolsOutsideLayou
             EXPECT_TRUE(shown.starts_with(u"No. ")) << shown.ToUTF8();
             EXPECT_EQ(shown.substr(shown.size() - 2), Vireo::unistring(u".0")) << shown.ToUTF8();
         }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ObjectViewTest, ATabsFormulaLabelShowsItsResultOutsideLayoutMode)
+{
+    constexpr Vireo::LayoutObject::Key kInvoicesPanel = 22;
+    const struct {
+        int16_t mode;
+        const char16_t* formula;
+        const char16_t* shown;
+    } cases[] = {
+        { DEV::kBrowseMode, u"\"Bills of \" & Patients::LastName", u"Bills of Becker" },
+        { DEV::kLayoutMode, u"\"Bills of \" & Patients::LastName", u"\"Bills of \" & Patients::LastName" },
+        // A formula that does not work out shows nothing.
+        { DEV::kBrowseMode, u"Nowhere::X & ", u"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Open(u"Patient Form", DEV::kFormView, c.mode);
+        auto* panel = dynamic_cast<Vireo::PanelLayoutObject*>(Store().GetObject(kInvoicesPanel));
+        ASSERT_NE(panel, nullptr);
+        panel->SetPanelCalcText(c.formula);
+        Build();
+        LayoutObjectView* view = View(kInvoicesPanel);
+        ASSERT_NE(view, nullptr);
+        view->GetProxy()->SetTextDirty(true);
+        EXPECT_EQ(view->GetProxy()->GetText(true), c.shown);
         TearDown();
         SetUp();
     }

@@ -33,6 +33,8 @@ private:
     Vireo::unistring FieldDisplayName(const Vireo::FieldLayoutObject& field) const;
     std::optional<Vireo::unistring> MergeFieldText(const Vireo::unistring& name) const;
     Vireo::unistring EvaluateSymbols(const Vireo::unistring& text) const;
+    // A label formula worked out for the view's record.
+    Vireo::unistring EvaluateLabel(const Vireo::unistring& formula) const;
     bool ApplyConditionalFormatting(const Vireo::LayoutObject& object, Vireo::BaseCharacterStyle& style) const;
     bool AppliesDataFormats(const Vireo::FieldLayoutObject& field) const;
 
