@@ -30,6 +30,9 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
       m_dataEntry(*this)
 {
     m_layout = nullptr;
+    // In find mode the requests are the rows it shows.
+    m_dataEntry.m_requests = source.m_dataEntry.m_requests;
+    m_dataEntry.m_request = source.m_dataEntry.m_request;
 }
 
 TNWindowModel::~TNWindowModel()

@@ -5,13 +5,14 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
 #include "browse/RecentFindsManager.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "text/XInteractiveText.h"
 
-#include "Stratum/DBSchema.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNRowSet.h"
 
@@ -78,6 +79,9 @@ TEST(FindModeRequestsTest, NewRequestsAreRowsTheNavigationAndTheFieldsFollow)
         EXPECT_TRUE(UserMay(kNewRequest));
         EXPECT_TRUE(UserMay(kDuplicateRequest));
         EXPECT_FALSE(UserMay(kDeleteRequest)) << "the last request stays";
+        // The find toolbar's buttons follow the menu items.
+        EXPECT_TRUE(window.GetStatusController()->IsCommandEnabled(kNewRequest));
+        EXPECT_FALSE(window.GetStatusController()->IsCommandEnabled(kDeleteRequest));
         EXPECT_FALSE(UserMay(kNextRequest));
         EXPECT_FALSE(UserMay(kPrevRequest));
         EXPECT_FALSE(Exec(kDeleteRequest));
@@ -90,6 +94,8 @@ TEST(FindModeRequestsTest, NewRequestsAreRowsTheNavigationAndTheFieldsFollow)
         EXPECT_EQ(Shown(window, kLastName), "") << "the new request is empty";
         Type(window, kFirstName, u"Paul");
         EXPECT_TRUE(UserMay(kDeleteRequest));
+        window.UpdateStatusAreaAsNeeded();
+        EXPECT_TRUE(window.GetStatusController()->IsCommandEnabled(kDeleteRequest)) << "after the status area's update";
         EXPECT_TRUE(UserMay(kPrevRequest));
         EXPECT_FALSE(UserMay(kNextRequest));
 
@@ -193,27 +199,64 @@ TEST(FindModeRequestsTest, DuplicateCopiesTheCurrentRequestAndDeleteGoesToTheNei
     });
 }
 
-TEST(FindModeRequestsTest, ARecentFindWithSeveralRequestsBecomesTheWindowsRows)
+TEST(FindModeRequestsTest, ARecentFindKeepsEveryRequestAndComesBackAsTheWindowsRows)
 {
     WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
-        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-        const uint64_t table = schema.FindTable(u"Patients");
-        Vireo::DBRequestCursor requests;
-        requests.AddRequest().Add(schema.FindField(table, u"LastName"), u"Becker");
-        requests.AddRequest().Add(schema.FindField(table, u"FirstName"), u"Paul");
+        auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+        ASSERT_NE(file, nullptr);
+        auto* recents = dynamic_cast<RecentFindsManager*>(file->GetRecentFindsManager());
+        ASSERT_NE(recents, nullptr);
+        ASSERT_TRUE(Exec(kFind));
+        Type(window, kLastName, u"Becker");
+        ASSERT_TRUE(Exec(kNewRequest));
+        Type(window, kFirstName, u"Paul");
+        window.GetStatusModel()->SetOmitFindRequest(true);
+        ASSERT_TRUE(Exec(kPerform));
+        EXPECT_EQ(Found(window), 1) << "Becker, and none of the Pauls";
+
+        ASSERT_FALSE(recents->GetObjectList().empty());
+        Vireo::DBRequestCursor kept;
+        uint64_t alias = 0;
+        ASSERT_TRUE(recents->RetrieveRecent(*recents->GetObjectList().front(), *file, kept, alias));
+        ASSERT_EQ(kept.GetRequestCount(), 2u) << "the recent find keeps both requests";
+        EXPECT_FALSE(kept.GetOmitState(0));
+        EXPECT_TRUE(kept.GetOmitState(1));
+
+        // Chosen in find mode, the requests replace the window's without a find.
         ASSERT_TRUE(Exec(kFind));
         ASSERT_TRUE(Exec(kNewRequest));
         ASSERT_TRUE(Exec(kNewRequest));
-        // Chosen in find mode, the requests replace the window's without a find.
-        ASSERT_FALSE(RecentFindsManager::PerformFind(window, requests, false, u""));
+        ASSERT_FALSE(RecentFindsManager::PerformFind(window, kept, false, u""));
         EXPECT_EQ(window.GetUserMode(), View::kFindMode);
         EXPECT_EQ(NavOf(window), (Nav { 1, 2 }));
         EXPECT_EQ(Shown(window, kLastName), "Becker");
         ASSERT_TRUE(Exec(kNextRequest));
         EXPECT_EQ(Shown(window, kFirstName), "Paul");
-        // Performed, it finds what both find.
-        ASSERT_FALSE(RecentFindsManager::PerformFind(window, requests, true, u""));
+        EXPECT_TRUE(window.GetStatusModel()->GetOmitFindRequest());
+        // Performed, it finds what it found before.
+        ASSERT_FALSE(RecentFindsManager::PerformFind(window, kept, true, u""));
         EXPECT_EQ(window.GetUserMode(), View::kBrowseMode);
-        EXPECT_EQ(Found(window), 5);
+        EXPECT_EQ(Found(window), 1);
+    });
+}
+
+TEST(FindModeRequestsTest, ANewWindowInFindModeTakesTheRequests)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        ASSERT_TRUE(Exec(kFind));
+        Type(window, kLastName, u"Becker");
+        ASSERT_TRUE(Exec(kNewRequest));
+        Type(window, kFirstName, u"Paul");
+        ASSERT_FALSE(window.GetDataEntryModel().CommitRecord());
+        ASSERT_TRUE(Exec(57648));
+        auto* copy = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
+        ASSERT_TRUE(copy && copy != &window);
+        EXPECT_EQ(copy->GetUserMode(), View::kFindMode);
+        EXPECT_EQ(NavOf(*copy), (Nav { 2, 2 }));
+        EXPECT_EQ(Shown(*copy, kFirstName), "Paul");
+        ASSERT_TRUE(Exec(kPerform));
+        EXPECT_EQ(Found(*copy), 5);
+        EXPECT_EQ(window.GetUserMode(), View::kFindMode) << "the first window keeps its requests";
+        EXPECT_EQ(NavOf(window), (Nav { 2, 2 }));
     });
 }
