@@ -155,6 +155,16 @@ protected:
     tn::test::TempDir dir;
     std::filesystem::path path = dir / "Praxis.tnp12";
     DBAuthenticationInfo admin { u"Admin", u"secret" };
+
+    // A new file holding the solution, with a window on its first layout.
+    TNWindowModel* OpenWindow(TestSession& session, DBFileUserPtr& p, const unistring* name = nullptr)
+    {
+        TNWindowModel* w = nullptr;
+        if (session.CreateFileUser(p, path, admin))
+            return nullptr;
+        FillSolution(AsTN(p));
+        return session.OpenWindow(AsTN(p), 0, name, nullptr, 0, &w) ? nullptr : w;
+    }
 };
 
 }
@@ -339,12 +349,10 @@ TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
 {
     TestSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
-    TNFileUser& fu = AsTN(p);
-    FillSolution(fu);
-    TNWindowModel* w = nullptr;
     unistring name(u"Patients");
-    ASSERT_FALSE(session.OpenWindow(fu, 0, &name, nullptr, 0, &w));
+    TNWindowModel* w = OpenWindow(session, p, &name);
+    ASSERT_NE(w, nullptr);
+    TNFileUser& fu = AsTN(p);
     auto& log = session.log;
     EXPECT_EQ(log, (std::vector<std::string> { "layout Patient Form \xC3\x9C" })) << "the layout is loaded before the callback";
     w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 11, 12, 13 }));
@@ -380,11 +388,8 @@ TEST_F(TrellisFile, FindModesRowsAreItsRequests)
 {
     TestSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
-    TNFileUser& fu = AsTN(p);
-    FillSolution(fu);
-    TNWindowModel* w = nullptr;
-    ASSERT_FALSE(session.OpenWindow(fu, 0, nullptr, nullptr, 0, &w));
+    TNWindowModel* w = OpenWindow(session, p);
+    ASSERT_NE(w, nullptr);
     w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 11, 12, 13 }));
     ASSERT_FALSE(w->GotoRecord(2));
     ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
