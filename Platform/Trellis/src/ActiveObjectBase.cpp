@@ -19,12 +19,8 @@ constexpr int16_t kRecordLocked = 8003;
 
 TNEngineRowSet* EngineRows(const TNWindowModel& w) { return dynamic_cast<TNEngineRowSet*>(w.GetRowSet().get()); }
 
-// Find mode edits the criteria of the window's last request.
-DBFindRequest* CurrentRequest(TNWindowModel& w)
-{
-    DBRequestCursor& requests = w.GetDataEntryModel().GetFindRequests();
-    return requests.GetRequestCount() ? requests.GetRequest(requests.GetRequestCount() - 1) : nullptr;
-}
+// Find mode edits the criteria of the window's current request.
+DBFindRequest* CurrentRequest(TNWindowModel& w) { return w.GetDataEntryModel().GetCurrentRequest(); }
 
 }
 

@@ -335,8 +335,89 @@ uint64_t DataEntryModel::GetLastRecordID() const
     return rows ? rows->GetProxy().GetLastRecordID() : 0;
 }
 
+int64_t DataEntryModel::GetCurrentRequestIndex() const
+{
+    const size_t count = m_requests.GetRequestCount();
+    return count == 0 ? -1 : int64_t(std::min(m_request, count - 1));
+}
+
+DBFindRequest* DataEntryModel::GetCurrentRequest()
+{
+    const int64_t current = GetCurrentRequestIndex();
+    return current < 0 ? nullptr : m_requests.GetRequest(size_t(current));
+}
+
+Error DataEntryModel::SelectRequest(int64_t index)
+{
+    if (index < 0 || index >= int64_t(m_requests.GetRequestCount()))
+        return Error(101);
+    if (index == GetCurrentRequestIndex())
+        return {};
+    if (Error e = CommitRecord())
+        return e;
+    m_request = size_t(index);
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
+void DataEntryModel::SetOmitRequest(bool toggle, bool omit)
+{
+    const int64_t current = GetCurrentRequestIndex();
+    if (current < 0)
+        return;
+    m_requests.SetOmitState(size_t(current), toggle ? !m_requests.GetOmitState(size_t(current)) : omit);
+    if (m_window.GetUserMode() == DataEntryView::kFindMode)
+        m_window.OnRowStateChange();
+}
+
+void DataEntryModel::SetupRequestSet(bool first, bool notify)
+{
+    if (first || m_request >= m_requests.GetRequestCount())
+        m_request = first ? 0 : std::max<int64_t>(GetCurrentRequestIndex(), 0);
+    if (!notify || m_window.GetUserMode() != DataEntryView::kFindMode)
+        return;
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+}
+
+// Find mode's rows are its requests.
+Error DataEntryModel::AddRequest(std::optional<size_t> source)
+{
+    if (Error e = CommitRecord())
+        return e;
+    if (source) {
+        if (DBError e = m_requests.CopyRequest(*source))
+            return Error(e.Code());
+    } else if (m_requests.GetRequestCount() >= DBRequestCursor::kMaxRequests) {
+        return Error(DBErr::kUnsupported);
+    } else {
+        m_requests.AddRequest();
+    }
+    m_request = m_requests.GetRequestCount() - 1;
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
+Error DataEntryModel::DeleteRequest()
+{
+    const int64_t current = GetCurrentRequestIndex();
+    if (current < 0 || m_requests.GetRequestCount() < 2)
+        return Error(3);
+    // What was typed goes with its request.
+    ExitObject(false);
+    if (Error e = Error(m_requests.DeleteRequest(size_t(current)).Code()))
+        return e;
+    m_request = std::min(size_t(current), m_requests.GetRequestCount() - 1);
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return {};
+}
+
 Error DataEntryModel::CreateRow()
 {
+    if (m_window.GetUserMode() == DataEntryView::kFindMode)
+        return AddRequest(std::nullopt);
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !m_window.GetRowSet())
         return Error(3);
     if (Error e = CommitRecord())
@@ -352,6 +433,10 @@ Error DataEntryModel::CreateRow()
 
 Error DataEntryModel::DuplicateRow()
 {
+    if (m_window.GetUserMode() == DataEntryView::kFindMode) {
+        const int64_t current = GetCurrentRequestIndex();
+        return current < 0 ? Error(DBErr::kUnsupported) : AddRequest(size_t(current));
+    }
     uint64_t source = m_window.GetCurrentRecordID();
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !source || !rows)
@@ -385,6 +470,8 @@ Error DataEntryModel::DuplicateRow()
 
 Error DataEntryModel::DeleteRow()
 {
+    if (m_window.GetUserMode() == DataEntryView::kFindMode)
+        return DeleteRequest();
     uint64_t rid = m_window.GetCurrentRecordID();
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !rid)
         return Error(3);
@@ -529,7 +616,7 @@ Error DataEntryModel::CopyRecord(unistring& out, bool all)
     if (!rows)
         return {};
     DBTableProxy proxy(m_window.GetFileUser(), alias);
-    const int64_t first = all ? 0 : m_window.GetCursor();
+    const int64_t first = all ? 0 : m_window.m_cursor;
     if (first < 0)
         return {};
     const int64_t last = all ? rows->GetRowCount() : std::min(first + 1, rows->GetRowCount());
@@ -650,11 +737,11 @@ Error DataEntryModel::SortRecords()
 Error DataEntryModel::OmitRecord()
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
-    if (!rows || m_window.GetCursor() < 0)
+    if (!rows || m_window.m_cursor < 0)
         return Error(3);
     if (Error e = CommitRecord())
         return e;
-    if (Error e = rows->Omit(rows->GetRowAt(m_window.GetCursor())))
+    if (Error e = rows->Omit(rows->GetRowAt(m_window.m_cursor)))
         return e;
     int64_t n = rows->GetRowCount();
     m_window.m_cursor = n == 0 ? -1 : std::min(m_window.m_cursor, n - 1);
@@ -666,7 +753,7 @@ Error DataEntryModel::OmitRecord()
 Error DataEntryModel::OmitMultiple()
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
-    if (!rows || m_window.GetCursor() < 0)
+    if (!rows || m_window.m_cursor < 0)
         return Error(3);
     long long count = 1;
     if (!m_window.SpecifyOmitCount(count))
@@ -674,7 +761,7 @@ Error DataEntryModel::OmitMultiple()
     if (Error e = CommitRecord())
         return e;
     std::vector<uint64_t> doomed;
-    for (int64_t i = m_window.GetCursor(); i < rows->GetRowCount() && int64_t(doomed.size()) < count; ++i)
+    for (int64_t i = m_window.m_cursor; i < rows->GetRowCount() && int64_t(doomed.size()) < count; ++i)
         doomed.push_back(rows->GetRowAt(i));
     for (uint64_t rid : doomed)
         if (Error e = rows->Omit(rid))

@@ -43,15 +43,11 @@ void MultiPartIter::Reset()
         return;
     }
     m_body = layout->GetPartList().FindPart(LayoutPart::kBody);
-    const auto& rows = m_window.GetRowSet();
     // Find mode lists its requests, not the records found before.
-    const bool find = m_window.GetUserMode() == DataEntryView::kFindMode;
     if (m_window.GetViewStyle() == DataEntryView::kFormView)
         m_rowCount = m_window.GetCursor() >= 0 ? 1 : 0;
-    else if (find)
-        m_rowCount = int64_t(m_window.GetDataEntryModel().GetFindRequests().GetRequestCount());
     else
-        m_rowCount = rows ? rows->GetRowCount() : 0;
+        m_rowCount = m_window.GetRowCount();
     m_emptyRow = m_body >= 0 && m_window.GetViewStyle() == DataEntryView::kTableView
         && m_window.TableViewShouldShowEmptyRow();
     if (m_emptyRow)

@@ -410,7 +410,7 @@ Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t ind
     case kStepNewRecord:
         return entry.CreateRow();
     case kStepGoToRecord: {
-        const int64_t count = window.GetRowSet() ? window.GetRowSet()->GetRowCount() : 0;
+        const int64_t count = window.GetRowCount();
         int64_t target = 0;
         bool exitLoop = false;
         if (Error e = GetGotoValue(window.GetCursor() + 1, 1, count, target, exitLoop))

@@ -30,6 +30,9 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
       m_dataEntry(*this)
 {
     m_layout = nullptr;
+    // In find mode the requests are the rows it shows.
+    m_dataEntry.m_requests = source.m_dataEntry.m_requests;
+    m_dataEntry.m_request = source.m_dataEntry.m_request;
 }
 
 TNWindowModel::~TNWindowModel()
@@ -105,6 +108,7 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (mode == kFindMode) {
         m_dataEntry.m_requests = DBRequestCursor();
         m_dataEntry.m_requests.AddRequest();
+        m_dataEntry.m_request = 0;
     }
     if (mode == kLayoutMode)
         m_commands.Clear();
@@ -240,6 +244,13 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case 50157: // new record
     case 50192:
         return browse && m_rows && create;
+    case 50209: // new, duplicate and delete request
+    case 50210:
+        return find;
+    case 50211:
+        return find && m_dataEntry.m_requests.GetRequestCount() > 1;
+    case 50166: // the current request's omit option
+        return find;
     case 50158: // delete record
     case 50235:
         return browse && record && remove;
@@ -292,8 +303,24 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     }
 }
 
+int64_t TNWindowModel::GetRowCount() const
+{
+    if (m_mode == kFindMode)
+        return int64_t(m_dataEntry.m_requests.GetRequestCount());
+    return m_rows ? m_rows->GetRowCount() : 0;
+}
+
+uint64_t TNWindowModel::GetCurrentRowKey() const
+{
+    if (m_mode == kFindMode)
+        return uint64_t(m_dataEntry.GetCurrentRequestIndex() + 1);
+    return GetCurrentRecordID();
+}
+
 Error TNWindowModel::GotoRecord(int64_t index)
 {
+    if (m_mode == kFindMode)
+        return m_dataEntry.SelectRequest(index);
     if (!m_rows || index < 0 || index >= m_rows->GetRowCount())
         return Error(101);
     if (index == m_cursor)

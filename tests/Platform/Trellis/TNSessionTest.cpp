@@ -28,7 +28,7 @@ public:
     void OnLayoutChange() override { Note("layout " + GetLayout()->GetName().ToUTF8()); }
     void OnViewChange() override { Note("view " + std::to_string(GetViewStyle())); }
     void OnRowSelectionChange() override { Note("row " + std::to_string(GetCursor())); }
-    void OnRowCountChange() override { Note("count " + std::to_string(GetRowSet()->GetRowCount())); }
+    void OnRowCountChange() override { Note("count " + std::to_string(GetRowCount())); }
     void OnRowStateChange() override { Note(std::string("state ") + (GetDataEntryModel().IsRecordOpen() ? "open" : "closed")); }
     void OnDataChange(uint64_t rid) override { Note("data " + std::to_string(rid)); }
     void OnLayoutListChange() override { Note("layouts"); }
@@ -155,6 +155,16 @@ protected:
     tn::test::TempDir dir;
     std::filesystem::path path = dir / "Praxis.tnp12";
     DBAuthenticationInfo admin { u"Admin", u"secret" };
+
+    // A new file holding the solution, with a window on its first layout.
+    TNWindowModel* OpenWindow(TestSession& session, DBFileUserPtr& p, const unistring* name = nullptr)
+    {
+        TNWindowModel* w = nullptr;
+        if (session.CreateFileUser(p, path, admin))
+            return nullptr;
+        FillSolution(AsTN(p));
+        return session.OpenWindow(AsTN(p), 0, name, nullptr, 0, &w) ? nullptr : w;
+    }
 };
 
 }
@@ -339,12 +349,10 @@ TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
 {
     TestSession session;
     DBFileUserPtr p;
-    ASSERT_FALSE(session.CreateFileUser(p, path, admin));
-    TNFileUser& fu = AsTN(p);
-    FillSolution(fu);
-    TNWindowModel* w = nullptr;
     unistring name(u"Patients");
-    ASSERT_FALSE(session.OpenWindow(fu, 0, &name, nullptr, 0, &w));
+    TNWindowModel* w = OpenWindow(session, p, &name);
+    ASSERT_NE(w, nullptr);
+    TNFileUser& fu = AsTN(p);
     auto& log = session.log;
     EXPECT_EQ(log, (std::vector<std::string> { "layout Patient Form \xC3\x9C" })) << "the layout is loaded before the callback";
     w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 11, 12, 13 }));
@@ -371,6 +379,53 @@ TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
     EXPECT_EQ(w->GetCurrentRecordID(), 13u);
     EXPECT_EQ(w->GetViewStyle(), DataEntryView::kTableView);
     EXPECT_TRUE(w->ShouldDisplayMultiRowViewHeader());
+    session.CloseFileUser(p);
+}
+
+// In find mode the window's rows are its requests: made, copied, visited
+// and deleted with the record operations, told to the window as rows.
+TEST_F(TrellisFile, FindModesRowsAreItsRequests)
+{
+    TestSession session;
+    DBFileUserPtr p;
+    TNWindowModel* w = OpenWindow(session, p);
+    ASSERT_NE(w, nullptr);
+    w->SetRowSet(MakeRefCounted<TNMemoryRowSet>(std::vector<uint64_t> { 11, 12, 13 }));
+    ASSERT_FALSE(w->GotoRecord(2));
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    auto& de = w->GetDataEntryModel();
+    auto& log = session.log;
+    log.clear();
+    EXPECT_EQ(w->GetRowCount(), 1);
+    EXPECT_EQ(w->GetCursor(), 0);
+    EXPECT_FALSE(w->IsCommandEnabled(50211, true)) << "the last request stays";
+    EXPECT_EQ(de.DeleteRow().Code(), 3);
+
+    de.GetCurrentRequest()->Add(1, u"a");
+    ASSERT_FALSE(de.CreateRow());
+    de.GetCurrentRequest()->Add(1, u"b");
+    de.SetOmitRequest(false, true);
+    ASSERT_FALSE(de.DuplicateRow());
+    EXPECT_TRUE(w->IsCommandEnabled(50211, true));
+    EXPECT_EQ(w->GetRequestCursor().GetRequestCount(), 3u);
+    EXPECT_TRUE(w->GetRequestCursor().GetOmitState(2)) << "the copy omits as its source";
+    EXPECT_EQ(w->GetRequestCursor().GetRequests()[2].criteria.front().text, u"b");
+    EXPECT_EQ(w->GotoRecord(3).Code(), 101);
+    ASSERT_FALSE(w->PrevRecord());
+    EXPECT_EQ(w->GetCurrentRowKey(), 2u) << "a request is known by its number";
+    ASSERT_FALSE(de.DeleteRow());
+    EXPECT_EQ(w->GetRequestCursor().GetRequests()[1].criteria.front().text, u"b") << "the copy moved up";
+    EXPECT_EQ(log, (std::vector<std::string> { "count 2", "row 1", "state closed", "count 3", "row 2", "row 1",
+                        "count 2", "row 1" }));
+    EXPECT_EQ(w->GetCurrentRecordID(), 13u) << "the records keep their current one";
+
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kBrowseMode));
+    EXPECT_EQ(w->GetCursor(), 2);
+    EXPECT_EQ(w->GetRowCount(), 3);
+    ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
+    EXPECT_EQ(w->GetRowCount(), 1) << "find mode starts again with one empty request";
+    EXPECT_TRUE(w->GetRequestCursor().GetRequests()[0].criteria.empty());
+    EXPECT_FALSE(w->GetRequestCursor().GetOmitState(0));
     session.CloseFileUser(p);
 }
 

@@ -74,23 +74,37 @@ public:
     bool IsRecordOpen() const { return m_openRid != 0; }
     // Marks the current record as being edited (locking it).
     Error OpenRecord();
-    // A new record after the others, made current.
+    // A new record after the others, made current. In find mode a new,
+    // empty request after the last, made current.
     Error CreateRow();
     // A new record after the others holding the stored values of the
     // current one (serial numbers and creation values are its own), made
-    // current.
+    // current. In find mode a copy of the current request after the last.
     Error DuplicateRow();
-    // Deletes the current record; the next (or last) becomes current.
+    // Deletes the current record or request; the next (or last) becomes
+    // current. The last request left is not deleted (error 3).
     Error DeleteRow();
     // Deletes the related record of the portal row the active object is
     // in; the current record stays.
     Error DeletePortalRow();
     Error SelectRow(int64_t index);
 
-    // Find mode's requests; entering find mode starts with one empty request.
+    // Find mode's requests, the window's rows in that mode; entering find
+    // mode starts with one empty request.
     DBRequestCursor& GetFindRequests() { return m_requests; }
     const DBRequestCursor& GetFindRequests() const { return m_requests; }
-    void SetOmitRequest(bool omit) { m_requests.SetOmitState(m_requests.GetRequestCount() - 1, omit); }
+    // The request being edited, from 0; -1 without requests.
+    int64_t GetCurrentRequestIndex() const;
+    DBFindRequest* GetCurrentRequest();
+    // Makes request index (from 0) current, keeping what was typed into
+    // the one before. Error 101 for a request that does not exist.
+    Error SelectRequest(int64_t index);
+    // The current request omits records: flipped with toggle, else set.
+    void SetOmitRequest(bool toggle, bool omit);
+    // After the requests were replaced: with first the first request
+    // becomes current (else the current one stays, within the set); with
+    // notify the window hears of its new rows.
+    void SetupRequestSet(bool first, bool notify);
     // Performs the requests on the layout's table; the window shows the
     // records found in browse mode. Error 401 when none matches (the found
     // set stays), 106 when the layout has no table.
@@ -142,6 +156,9 @@ public:
 
 private:
     std::vector<LayoutObject::Key> EntryOrder() const;
+    // A new request after the last (a copy of source when given), made current.
+    Error AddRequest(std::optional<size_t> source);
+    Error DeleteRequest();
     // The engine field of the active field object of the layout's table, or 0.
     uint64_t ActiveTableField() const;
 
@@ -151,6 +168,7 @@ private:
     int16_t m_nextAnswer = 0;
     int64_t m_popoverRow = 0;
     DBRequestCursor m_requests;
+    size_t m_request = 0;
     ReplaceSettings m_replace;
     friend class TNWindowModel;
 };

@@ -106,16 +106,25 @@ public:
     const RefCountedObjPtr<TNRowSet>& GetRowSet() const { return m_rows; }
     // Replaces the found set; the first record becomes current.
     void SetRowSet(RefCountedObjPtr<TNRowSet> rows);
-    // Index of the current record from 0; -1 when the set is empty.
-    int64_t GetCursor() const { return m_cursor; }
+    // The window's rows are the found set's records, and in find mode its
+    // requests. Index of the current row from 0; -1 when there is none.
+    int64_t GetCursor() const { return m_mode == kFindMode ? m_dataEntry.GetCurrentRequestIndex() : m_cursor; }
+    int64_t GetRowCount() const;
     uint64_t GetCurrentRecordID() const { return m_rows ? m_rows->GetRowAt(m_cursor) : 0; }
+    // What tells the current row from the others: the record's id, in
+    // find mode the request's number (from 1); 0 for none.
+    uint64_t GetCurrentRowKey() const;
+    // Find mode's request cursor: the requests and the current one.
+    DBRequestCursor& GetRequestCursor() { return m_dataEntry.m_requests; }
+    const DBRequestCursor& GetRequestCursor() const { return m_dataEntry.m_requests; }
+    // Goes to row index (from 0): a record, in find mode a request.
     Error GotoRecord(int64_t index);
-    Error NextRecord() { return GotoRecord(m_cursor + 1); }
+    Error NextRecord() { return GotoRecord(GetCursor() + 1); }
     // Whether a records command can act now, from the found set, the
     // current record, the file's access and the mode; false for commands
     // the library does not perform.
     bool IsCommandEnabled(unsigned int command, bool user) const;
-    Error PrevRecord() { return GotoRecord(m_cursor - 1); }
+    Error PrevRecord() { return GotoRecord(GetCursor() - 1); }
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }
     const DataEntryModel& GetDataEntryModel() const { return m_dataEntry; }
     // The page that page-number symbols show; set by pagination and printing.

@@ -301,12 +301,16 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t occurrence, 
     out = Vireo::DBData();
     if (!fieldID)
         return Vireo::DBError(102);
-    // A field shows what the window's current find request asks of it.
-    const auto& requests = m_window.GetDataEntryModel().GetFindRequests().GetRequests();
-    if (requests.empty())
+    // A field shows what the request of its row asks of it; in find mode a
+    // row is known by its request's number. Without one, the current request.
+    const auto& requests = m_window.GetRequestCursor().GetRequests();
+    const auto* view = GetView();
+    int64_t row = view ? int64_t(view->GetMainRow()) : 0;
+    if (row == 0)
+        row = m_window.GetCursor() + 1;
+    if (row < 1 || row > int64_t(requests.size()))
         return {};
-    const int64_t current = std::clamp<int64_t>(m_window.GetCursor(), 0, int64_t(requests.size()) - 1);
-    for (const auto& criterion : requests[size_t(current)].criteria)
+    for (const auto& criterion : requests[size_t(row - 1)].criteria)
         if (criterion.field == fieldID && criterion.repetition == repetition && criterion.occurrence == occurrence) {
             out = Vireo::DBData::Text(criterion.text);
             break;

@@ -45,7 +45,13 @@ void MultiRowViewStackedViewProvider::SetViewInfo(StackedScrollableViewInfo& inf
     const int64_t rowOffset = row >= 0 ? row + 1 : 0;
     const auto& rows = m_window.GetRowSet();
     const bool empty = m_iter.IsEmptyRow();
-    const uint64_t rowKey = empty ? MultiRowViewPartViewInstanceInfo::kEndRowKey : row >= 0 && rows ? rows->GetRowAt(row) : 0;
+    // A request is known by its number.
+    const bool find = m_window.GetUserMode() == Vireo::DataEntryView::kFindMode;
+    uint64_t rowKey = 0;
+    if (empty)
+        rowKey = MultiRowViewPartViewInstanceInfo::kEndRowKey;
+    else if (row >= 0)
+        rowKey = find ? uint64_t(rowOffset) : rows ? rows->GetRowAt(row) : 0;
     bool alt = false;
     if (const auto& layout = m_window.GetLayout(); layout && part >= 0 && !empty)
         alt = (layout->GetPartList().GetPart(size_t(part)).GetFlags() & Vireo::LayoutPart::kAlternateRows) != 0
@@ -125,7 +131,7 @@ void MultiRowViewStackedViewProvider::RefreshView(IView* view, const IStackedScr
     const auto& i = Instance(instance);
     parts->SetRow({ i.GetRowKey(), i.GetRowOffset() });
     // The row being edited keeps what the edit shows.
-    if (i.GetRowKey() != 0 && i.GetRowKey() == m_window.GetCurrentRecordID()
+    if (i.GetRowKey() != 0 && i.GetRowKey() == m_window.GetCurrentRowKey()
         && !m_window.GetDataEntryModel().GetActiveObject())
         m_builder.GetRenderProxyManager().NotifyChangeInRepresentedRowForView(view);
 }
@@ -133,7 +139,7 @@ void MultiRowViewStackedViewProvider::RefreshView(IView* view, const IStackedScr
 bool MultiRowViewStackedViewProvider::ShouldRetireView(const IStackedScrollableViewInstanceInfo& instance)
 {
     const auto& i = Instance(instance);
-    if (i.GetRowKey() == 0 || i.GetRowKey() != m_window.GetCurrentRecordID())
+    if (i.GetRowKey() == 0 || i.GetRowKey() != m_window.GetCurrentRowKey())
         return true;
     const auto& layout = m_window.GetLayout();
     const bool popover = layout && layout->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey;

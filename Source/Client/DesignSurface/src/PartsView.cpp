@@ -159,7 +159,7 @@ PartsView::Row PartsView::GetRow() const
 {
     if (m_ownRow)
         return *m_ownRow;
-    return { m_window.GetCurrentRecordID(), m_window.GetCursor() + 1 };
+    return { m_window.GetCurrentRowKey(), m_window.GetCursor() + 1 };
 }
 
 void PartsView::SetRow(const Row& row)
@@ -176,7 +176,7 @@ void PartsView::SetRow(const Row& row)
 
 bool PartsView::IsCurrentRow() const
 {
-    return GetRow().recordID != 0 && GetRow().recordID == m_window.GetCurrentRecordID();
+    return GetRow().recordID != 0 && GetRow().recordID == m_window.GetCurrentRowKey();
 }
 
 bool PartsView::IsAltInstance(const Part* part) const

@@ -754,6 +754,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 49173:
     case 49328:
     case 49329:
+    case 50166:
     case 50204:
     case 51228:
         window->DoKeyMenu(id);

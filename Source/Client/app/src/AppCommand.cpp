@@ -224,10 +224,10 @@ bool KeyMenu(Vireo::TNWindowModel& window, unsigned int id)
     TNAppSession* session = Session();
     if (session && session->GetUI().DoDocWindowCommand(window, id))
         return true;
-    // Without the status area the book moves over the found set itself.
-    if (id == 49249 || id == 49250) {
-        int64_t index = window.GetCursor() + (id == 49249 ? 1 : -1);
-        if (window.GetRowSet() && index >= 0 && index < window.GetRowSet()->GetRowCount())
+    // Without the status area the book moves over the window's rows itself.
+    if (id == 49249 || id == 49250 || id == 50225 || id == 50226) {
+        int64_t index = window.GetCursor() + (id == 49249 || id == 50225 ? 1 : -1);
+        if (index >= 0 && index < window.GetRowCount())
             ShowError(window.GotoRecord(index));
         return true;
     }
@@ -239,6 +239,9 @@ Vireo::Error SetMode(Vireo::TNWindowModel& window, int16_t mode) { return window
 
 Vireo::Error DeleteRecord(Vireo::TNWindowModel& window, bool ask)
 {
+    // A request goes without asking.
+    if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
+        return window.GetDataEntryModel().DeleteRow();
     if (!window.GetCurrentRecordID())
         return Vireo::Error(3);
     if (ask && window.ConfirmRequest(50235) != 1)

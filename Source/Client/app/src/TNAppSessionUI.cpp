@@ -82,8 +82,7 @@ void TNAppSessionUI::GetCommandState(Vireo::TNWindowModel& window, CommandState&
         state.bookCount = static_cast<long long>(layouts.Count());
         state.bookCurrent = layouts.GetLayoutIndex(window.GetLayoutKey());
     } else {
-        const auto& rows = window.GetRowSet();
-        state.bookCount = rows ? rows->GetRowCount() : 0;
+        state.bookCount = window.GetRowCount();
         state.bookCurrent = window.GetCursor() + 1;
     }
     state.zoom = window.GetDataEntryScaleFactor();

@@ -264,7 +264,7 @@ ActiveObject::SetItem ActiveObject::ControlSetItemAt(int item)
 void ActiveObject::RedrawControlSet()
 {
     if (NovaLayoutObjectRenderProxyManager* proxies = m_window.GetLayoutObjectRenderProxyManager())
-        proxies->NotifyChangeInLayoutObjectModel(GetObjectKey(), m_window.GetCurrentRecordID());
+        proxies->NotifyChangeInLayoutObjectModel(GetObjectKey(), m_window.GetCurrentRowKey());
 }
 
 void ActiveObject::DoControlSetKeyDown(const CMacKeyDownEvent& event)

@@ -308,7 +308,7 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
     const Vireo::LayoutObject* object = objectView ? objectView->GetLayoutObject() : nullptr;
     Key key = Vireo::LayoutObject::kNoObjectKey;
     int16_t partIndex = -1;
-    int64_t rowOffset = m_window.GetCurrentRecordID() ? m_window.GetCursor() + 1 : 0;
+    int64_t rowOffset = m_window.GetCurrentRowKey() ? m_window.GetCursor() + 1 : 0;
     if (object) {
         partIndex = PartIndexOf(m_window, *object);
         key = object->GetKey();

@@ -87,8 +87,7 @@ public:
         m_task->Begin();
         if (!allRecords)
             return true;
-        const auto& rows = m_window.GetRowSet();
-        if (!rows || rows->GetRowCount() == 0)
+        if (m_window.GetRowCount() == 0)
             return false;
         return !m_window.GetDataEntryModel().SelectRow(0);
     }
@@ -116,9 +115,8 @@ public:
     {
         if (m_window.GetDataEntryModel().ExitObject(true) || !m_allRecords)
             return false;
-        const auto& rows = m_window.GetRowSet();
         const int64_t next = m_window.GetCursor() + 1;
-        if (!rows || next >= rows->GetRowCount() || m_window.GetDataEntryModel().SelectRow(next))
+        if (next >= m_window.GetRowCount() || m_window.GetDataEntryModel().SelectRow(next))
             return false;
         Restart();
         if (m_task)

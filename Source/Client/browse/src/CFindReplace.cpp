@@ -120,7 +120,7 @@ void CFindReplace::Initialize()
     ResetObjects(false);
     const bool searching = !m_settings.findText.empty();
     m_summary = {};
-    m_summary.recordsSearched = searching && m_window.GetCurrentRecordID() ? 1 : 0;
+    m_summary.recordsSearched = searching && m_window.GetCurrentRowKey() ? 1 : 0;
     m_summary.fieldsSearched = searching && m_current != Vireo::LayoutObject::kNoObjectKey ? 1 : 0;
     RememberStartObjects();
 }
@@ -162,7 +162,7 @@ void CFindReplace::RememberStartObjects()
     m_startRepetition = m_repetition;
     m_startLow = Backward() ? m_matchEnd : m_matchStart;
     m_startHigh = Backward() ? m_matchStart : m_matchEnd;
-    m_startRecord = m_window.GetCurrentRecordID();
+    m_startRecord = m_window.GetCurrentRowKey();
     m_wrapped = false;
 }
 
@@ -309,7 +309,7 @@ bool CFindReplace::StopWrap(bool passedEnd)
     bool stop = false;
     if (m_settings.scope == 1 && m_settings.within == 1)
         stop = !beforeStart;
-    else if (m_window.GetCurrentRecordID() == m_startRecord && ReturnedToStartObject())
+    else if (m_window.GetCurrentRowKey() == m_startRecord && ReturnedToStartObject())
         stop = !beforeStart || passedEnd;
     if (!stop)
         return false;

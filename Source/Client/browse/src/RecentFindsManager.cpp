@@ -449,9 +449,11 @@ Vireo::Error RecentFindsManager::PerformFind(Vireo::TNWindowModel& window, const
         if (Vireo::Error e = model.CommitRecord())
             return e;
         model.GetFindRequests() = requests;
+        model.SetupRequestSet(true, true);
         return {};
     }
     model.GetFindRequests() = requests;
+    model.SetupRequestSet(true, true);
     Vireo::Error e = model.FindRecords();
     const int16_t code = int16_t(e.Code());
     TNAppFileUser* file = AppFile(window);

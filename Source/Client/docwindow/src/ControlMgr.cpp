@@ -340,8 +340,7 @@ void ControlMgr::GetBookValues(long long& current, long long& count) const
     if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode)
         return;
     current = m_window.GetCursor() + 1;
-    const auto& rows = m_window.GetRowSet();
-    count = rows ? rows->GetRowCount() : 0;
+    count = m_window.GetRowCount();
 }
 
 void ControlMgr::SetupMaxPage(long long& value, long long& count) const

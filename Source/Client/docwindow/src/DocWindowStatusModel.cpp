@@ -223,7 +223,7 @@ int64_t DocWindowStatusModel::GetMaxNavIndex(bool force)
     }
     case Vireo::DataEntryView::kBrowseMode:
     case Vireo::DataEntryView::kFindMode:
-        return m_window.GetRowSet() ? m_window.GetRowSet()->GetRowCount() : 0;
+        return m_window.GetRowCount();
     default:
         return 0;
     }
@@ -286,15 +286,14 @@ bool DocWindowStatusModel::GetOmitFindRequest() const
 {
     if (m_window.GetUserMode() != Vireo::DataEntryView::kFindMode)
         return false;
-    auto& requests = m_window.GetDataEntryModel().GetFindRequests();
-    const size_t count = requests.GetRequestCount();
-    return count > 0 && requests.GetOmitState(count - 1);
+    const int64_t current = m_window.GetDataEntryModel().GetCurrentRequestIndex();
+    return current >= 0 && m_window.GetRequestCursor().GetOmitState(size_t(current));
 }
 
 void DocWindowStatusModel::SetOmitFindRequest(bool omit)
 {
     if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode)
-        m_window.GetDataEntryModel().SetOmitRequest(omit);
+        m_window.GetDataEntryModel().SetOmitRequest(false, omit);
 }
 
 int32_t DocWindowStatusModel::GetViewMode() const

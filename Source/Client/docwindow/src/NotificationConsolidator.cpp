@@ -143,7 +143,7 @@ bool NotificationConsolidator::IsFullUpdatePending() const
 
 bool NotificationConsolidator::IsRowVisible(uint64_t row) const
 {
-    if (row == m_window.GetCurrentRecordID())
+    if (row == m_window.GetCurrentRowKey())
         return true;
     if (!m_window.IsMultiRowView() || m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode)
         return false;
@@ -246,7 +246,7 @@ void NotificationConsolidator::OnRowSelectionStateChange(uint64_t row, bool imme
     if (row == kNoRow)
         return;
     if (!immediate && IsFullUpdatePending()) {
-        if (row != m_window.GetCurrentRecordID())
+        if (row != m_window.GetCurrentRowKey())
             m_selectionRow = row;
         return;
     }
@@ -312,7 +312,7 @@ bool NotificationConsolidator::SendPendingNotifications(bool withViewport)
     if (m_applyScale)
         return false;
     auto* rp = m_window.GetLayoutObjectRenderProxyManager();
-    uint64_t current = m_window.GetCurrentRecordID();
+    uint64_t current = m_window.GetCurrentRowKey();
     if (m_chartFlushed) {
         m_chartFlushed = false;
         if (rp)

@@ -244,7 +244,7 @@ Vireo::Error TNDocWindow::Init()
 {
     if (Vireo::Error e = DSDocWindow::Init())
         return e;
-    m_selectedRow = GetCurrentRecordID();
+    m_selectedRow = GetCurrentRowKey();
     bool wasClear = HoldTransitionFlag();
     PushCursor(kCursorBusy);
     m_statusModel->EntireModelChanged();
@@ -335,7 +335,7 @@ void TNDocWindow::OnModeChange(int16_t previous)
             m_controller->WindowViewChangeNotification(false);
         GetConsolidator().OnHeaderFooterRowChange();
     } else if (previous <= kFindMode && current <= kFindMode) {
-        GetConsolidator().OnRowDataChange(GetCurrentRecordID(), false, false);
+        GetConsolidator().OnRowDataChange(GetCurrentRowKey(), false, false);
     } else {
         GetConsolidator().OnAllChange();
         bool previousKeeps = previous == kBrowseMode || previous == kLayoutMode;
@@ -566,10 +566,10 @@ void TNDocWindow::OnRowSetChange()
             consolidator.NeedsToBuildMultiRowViewCurrentRow();
         }
         m_controlMgr.AdjustScrollBars();
-        consolidator.InvalRow(GetCurrentRecordID());
+        consolidator.InvalRow(GetCurrentRowKey());
     }
     InvalContentArea();
-    if (GetCurrentRecordID() != m_selectedRow)
+    if (GetCurrentRowKey() != m_selectedRow)
         OnRowSelectionChange();
     else
         MarkStatusArea();
@@ -587,20 +587,20 @@ void TNDocWindow::OnRowCountChange()
     if (GetDataEntryModel().GetActiveObject())
         consolidator.NeedsToBuildMultiRowViewCurrentRow();
     m_controlMgr.AdjustScrollBars();
-    consolidator.InvalRow(GetCurrentRecordID());
+    consolidator.InvalRow(GetCurrentRowKey());
 }
 
 void TNDocWindow::OnRowStateChange()
 {
     MarkStatusArea();
-    GetConsolidator().InvalRow(GetCurrentRecordID());
+    GetConsolidator().InvalRow(GetCurrentRowKey());
 }
 
 void TNDocWindow::OnRowSelectionChange()
 {
     NotificationConsolidator& consolidator = GetConsolidator();
     const uint64_t previous = m_selectedRow;
-    const uint64_t current = GetCurrentRecordID();
+    const uint64_t current = GetCurrentRowKey();
     m_selectedRow = current;
     consolidator.NeedsToSetRowSelectionInView();
     MarkStatusArea();

@@ -360,7 +360,7 @@ void TNDocWindow::DoKeyMenu(unsigned command)
             m_controller->DoQuickFindMouseActivate();
         break;
     case 50166:
-        GetDataEntryModel().SetOmitRequest(true);
+        GetDataEntryModel().SetOmitRequest(true, false);
         break;
     case 50204:
     case 51228:

@@ -161,7 +161,7 @@ TEST(StatusAreaTest, ModesAsTheStatusAreaReportsThem)
             bool maxValid;
             int64_t navIndex;
         } modes[] = {
-            { View::kFindMode, IDocWindowStatusModel::kFind, true, 2 },
+            { View::kFindMode, IDocWindowStatusModel::kFind, true, 1 },
             { View::kLayoutMode, IDocWindowStatusModel::kLayout, true, 0 },
             { View::kPrintingMode, IDocWindowStatusModel::kBrowse, false, 0 },
             { View::kBrowseMode, IDocWindowStatusModel::kBrowse, true, 2 },

@@ -531,16 +531,42 @@ TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
     }
 }
 
-// Find mode shows its one request, however many records were found before.
+// Find mode shows its requests, however many records were found before:
+// a row each, known by its number, showing its own request's criteria.
 TEST_F(LayoutViewTest, FindModeListsOneRowPerRequest)
 {
     Open(u"Patient List", DEV::kListView);
-    ASSERT_GT(m_window->GetRowSet()->GetRowCount(), 1);
+    ASSERT_GT(m_window->GetRowSet()->GetRowCount(), 3);
     ASSERT_FALSE(m_window->SetUserMode(DEV::kFindMode));
     Build(200);
     auto rows = ViewportRows();
     ASSERT_EQ(rows.size(), 2u) << "the header and the request";
     EXPECT_EQ(rows[1]->GetRecOffset(), 1);
+
+    auto& schema = m_fu->GetSchema();
+    const uint64_t field = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
+    auto& entry = m_window->GetDataEntryModel();
+    const char16_t* names[] = { u"Becker", u"Peters", u"Wolf" };
+    for (size_t i = 0; i < 3; ++i) {
+        if (i > 0) {
+            ASSERT_FALSE(entry.CreateRow());
+        }
+        entry.GetCurrentRequest()->Add(field, names[i]);
+    }
+    ASSERT_FALSE(entry.SelectRow(1));
+    Build(200);
+    rows = ViewportRows();
+    ASSERT_EQ(rows.size(), 4u) << "the header and three requests";
+    for (size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->GetRecOffset(), int64_t(i));
+        EXPECT_EQ(rows[i]->GetRow().recordID, uint64_t(i));
+        EXPECT_EQ(rows[i]->IsCurrentRow(), i == 2);
+        LayoutObjectView* lastName = ObjectView(*rows[i], 4);
+        ASSERT_NE(lastName, nullptr);
+        ASSERT_NE(lastName->GetProxy(), nullptr);
+        EXPECT_EQ(lastName->GetProxy()->GetText(true), Vireo::unistring(names[i - 1]));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ListAndTable, RowsTest,

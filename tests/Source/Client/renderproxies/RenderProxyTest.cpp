@@ -103,6 +103,40 @@ TEST_F(RenderProxyTest, FindModeShowsTheCurrentRequestsCriteria)
     EXPECT_FALSE(error);
 }
 
+// A list in find mode has a row per request: each row's field shows its
+// own request's criterion, a view without a row the current request's.
+TEST_F(RenderProxyTest, FindModeRowsShowTheirOwnRequestsCriteria)
+{
+    Open(u"Patient Form");
+    const uint32_t lastName = FieldObjectKey(u"Patients::LastName");
+    ASSERT_FALSE(m_window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    auto& schema = m_fu->GetSchema();
+    const uint64_t field = schema.FindField(schema.FindTable(u"Patients"), u"LastName");
+    Vireo::DBFindRequest becker, paul;
+    becker.Add(field, u"Becker");
+    paul.Add(field, u"Peters");
+    m_window->GetDataEntryModel().GetFindRequests() = Vireo::DBRequestCursor({ becker, paul });
+    m_window->GetDataEntryModel().SetupRequestSet(true, true);
+    ASSERT_FALSE(m_window->GetDataEntryModel().SelectRow(1));
+    const struct {
+        const char* name;
+        uint64_t row;
+        const char* shown;
+    } cases[] = { { "row1", 1, "Becker" }, { "row2", 2, "Peters" }, { "current", 0, "Peters" }, { "past", 3, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = AddView(c.name, lastName, c.row);
+        bool placeholder = false, error = true;
+        const std::string text = view->GetProxy()->GetText(true, &placeholder, &error).ToUTF8();
+        EXPECT_FALSE(error);
+        if (*c.shown) {
+            EXPECT_EQ(text, c.shown);
+        } else {
+            EXPECT_TRUE(text.empty() || placeholder) << text;
+        }
+    }
+}
+
 TEST_F(RenderProxyTest, DecimalNumbersUseTheLocaleSeparator)
 {
     Open(u"Invoice");

@@ -494,6 +494,24 @@ TEST_F(ScriptRuntimeTest, AnEndlessLoopStopsAtTheStepAfterAnAbort)
     ASSERT_FALSE(Run({ Step(TestRuntime::kTestStep) })) << "the next script runs";
 }
 
+// In find mode the record steps make and visit requests, counted as rows.
+TEST_F(ScriptRuntimeTest, InFindModeTheRecordStepsMakeAndVisitRequests)
+{
+    ShowAppointments();
+    ASSERT_GT(m_w->GetRowSet()->GetRowCount(), 3);
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+    ASSERT_FALSE(Run({ Step(RB::kStepNewRecord), Step(RB::kStepNewRecord) }));
+    EXPECT_EQ(m_w->GetRowCount(), 3);
+    EXPECT_EQ(m_w->GetCursor(), 2) << "the new request is current";
+    ASSERT_FALSE(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"1 + 1" }) }));
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    EXPECT_EQ(Run({ Step(RB::kStepGoToRecord, 5, { u"1", u"4" }) }).Code(), 101) << "past the last request";
+    EXPECT_EQ(m_w->GetCursor(), 1);
+    // The last is the last request, not the last record found before.
+    ASSERT_FALSE(Run({ Step(RB::kStepGoToRecord, 2) }));
+    EXPECT_EQ(m_w->GetCursor(), 2);
+}
+
 TEST_F(ScriptRuntimeTest, RecordStepsChangeTheFoundSetAndItsOrder)
 {
     ShowAppointments();

@@ -237,8 +237,7 @@ bool LayoutObjectBehavior::IsInPartOutsideOfMainScrollView() const
 
 bool LayoutObjectBehavior::HasRecords() const
 {
-    const auto& rows = m_window.GetRowSet();
-    return rows && rows->GetRowCount() > 0;
+    return m_window.GetRowCount() > 0;
 }
 
 bool LayoutObjectBehavior::IsCurrentRecord() const

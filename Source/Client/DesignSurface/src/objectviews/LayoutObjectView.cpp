@@ -88,7 +88,7 @@ uint64_t LayoutObjectView::GetMainRow() const
 {
     if (const PartsView* parts = GetPartsView())
         return parts->GetRow().recordID;
-    return m_behavior ? m_behavior->GetWindow().GetCurrentRecordID() : 0;
+    return m_behavior ? m_behavior->GetWindow().GetCurrentRowKey() : 0;
 }
 
 bool LayoutObjectView::IsLayoutMode() const
