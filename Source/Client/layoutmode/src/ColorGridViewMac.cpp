@@ -150,6 +150,11 @@ void ColorGridViewMac::drawRect(CGContext& context, CGRect dirtyRect)
         drawHighlightFrame(context, rectForIndex(m_highlighted));
     if (m_marked != kNone)
         drawMarkTicks(context, rectForIndex(m_marked), colorForIndex(m_marked));
+    // A grid that takes no clicks shows at half strength.
+    if (!m_enabled) {
+        context.SetRGBFillColor(1, 1, 1, 0.5);
+        context.FillRect(bounds());
+    }
 }
 
 namespace {

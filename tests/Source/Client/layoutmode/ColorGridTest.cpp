@@ -127,6 +127,8 @@ TEST(ColorGridTest, OpaqueCellsFillAndOthersShowTheTransparentSwatch)
     EXPECT_LT(Pixel(*grid, 4, 4 + 7) & 0xFF, 0x10u) << "the grid line is dark at the top";
     grid->setMarkedCellIndex(13);
     EXPECT_EQ(Pixel(*grid, 18 + 1, 18 + 1), 0xFFFFFFu) << "a dark cell's tick is white";
+    grid->setEnabled(false);
+    EXPECT_NEAR(int(Pixel(*grid, 4 + 11 * 14 + 7, 4 + 7) & 0xFF), 0x80, 2) << "a disabled grid is faded";
 }
 
 namespace {
