@@ -21,6 +21,7 @@
 #include "docwindow/TableHeaderViewController.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ScrollView.h"
+#include "framework/CMacCmdTarget.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
@@ -1200,6 +1201,24 @@ std::string RowColours(NSWindow& window, uint32_t body, uint32_t alternate)
     return out;
 }
 
+// Updates table commands as the application's update does past its
+// general checks.
+class TableUpdateTarget : public CMacCmdTarget {
+public:
+    explicit TableUpdateTarget(TNDocWindow& window) : m_window(window) {}
+    bool OnCmdMsg(unsigned int, int code, void* extra, MAC_CMDHANDLERINFO* info) override
+    {
+        if (code != -1 || !extra || info)
+            return false;
+        auto* ui = static_cast<CMacCmdUI*>(extra);
+        ui->Enable(TABLE_IsCommandAvaliable(m_window, *ui));
+        return true;
+    }
+
+private:
+    TNDocWindow& m_window;
+};
+
 uint32_t Rgb(const Vireo::TNStyle::Color& c)
 {
     return uint32_t(std::lround(c.red * 255)) << 16 | uint32_t(std::lround(c.green * 255)) << 8 | uint32_t(std::lround(c.blue * 255));
@@ -1257,6 +1276,15 @@ TEST_F(TableMenuTest, APaletteColourFillsTheBodyAndItsAlternateRows)
     menu = BRWS_CreateContextMenu(*m_w, int16_t(body), false, selected);
     lines.clear();
     Dump(*menu, lines);
+    // The update before the menu shows gives each palette its colour.
+    TableUpdateTarget target(*m_w);
+    menu->DoUpdateMenus(&target);
+    for (auto [id, cell] : { std::pair { short(206), 101 }, { short(207), 66 } }) {
+        auto* palette = dynamic_cast<SwatchPaletteView*>(SubMenuWithID(*menu, id)->GetNativeMenu()->itemAtIndex(0)->view());
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->standardColorsGrid().markedCellIndex(), cell) << id;
+        EXPECT_TRUE(palette->isEnabled()) << id;
+    }
     menu->Destroy();
     for (const char* line : { "Part Colour 0", "Alternate Row Colour 0" })
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
