@@ -282,7 +282,8 @@ bool TABLE_IsTableCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id)) {
         const uint32_t group = XIndexedCmd_GroupID(id);
         return group == kSortByValueListGroup || group == kAddExistingFieldGroup || group == kPartColorGroup
-            || group == kAlternateColorGroup || std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), group) != std::end(kSummaryGroups);
+            || group == kAlternateColorGroup
+            || std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), group) != std::end(kSummaryGroups);
     }
     return std::find(std::begin(kBuilt), std::end(kBuilt), id) != std::end(kBuilt);
 }

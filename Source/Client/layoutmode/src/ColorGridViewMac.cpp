@@ -14,7 +14,10 @@ constexpr CGFloat kMargin = 4;
 constexpr float kBackgroundColorStart = 0.004f, kBackgroundColorEnd = 0.455f;
 constexpr CGFloat kSystemGrey = 0.5;
 
-CGRect Grown(CGRect r, CGFloat by) { return CGRectMake(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by); }
+CGRect Grown(CGRect r, CGFloat by)
+{
+    return CGRectMake(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
 
 bool Intersects(CGRect a, CGRect b)
 {
