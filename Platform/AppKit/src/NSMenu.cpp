@@ -1,5 +1,7 @@
 #include "AppKit/NSMenu.h"
 
+#include "AppKit/NSApplication.h"
+
 #include "AppKit/NSEvent.h"
 
 #include <algorithm>
@@ -102,6 +104,30 @@ NSMenuItem* NSMenu::itemWithKeyEquivalent(const std::string& charactersIgnoringM
             return item.get();
     }
     return nullptr;
+}
+
+NSMenuItem::~NSMenuItem()
+{
+    if (m_view)
+        m_view->setEnclosingMenuItem(nullptr);
+}
+
+void NSMenuItem::setView(NSRef<NSView> view)
+{
+    if (m_view)
+        m_view->setEnclosingMenuItem(nullptr);
+    m_view = std::move(view);
+    if (m_view)
+        m_view->setEnclosingMenuItem(this);
+}
+
+void NSMenu::performActionForItemAtIndex(NSInteger index)
+{
+    NSMenuItem* item = itemAtIndex(index);
+    if (!item || !item->isEnabled() || !NSApp)
+        return;
+    NSRef<NSMenuItem> keepAlive(item);
+    NSApp->sendAction(item->action(), item->target(), item);
 }
 
 void NSMenu::addItem(NSRef<NSMenuItem> item) { insertItemAtIndex(std::move(item), numberOfItems()); }

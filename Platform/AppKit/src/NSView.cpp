@@ -106,6 +106,14 @@ CGPoint NSView::convertPointFromWindow(CGPoint point) const
     return point;
 }
 
+NSMenuItem* NSView::enclosingMenuItem() const
+{
+    for (const NSView* v = this; v; v = v->m_superview)
+        if (v->m_menuItem)
+            return v->m_menuItem;
+    return nullptr;
+}
+
 bool NSView::isHiddenOrHasHiddenAncestor() const
 {
     for (const NSView* v = this; v; v = v->m_superview) {

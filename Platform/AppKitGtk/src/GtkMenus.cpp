@@ -5,6 +5,10 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSView.h"
+#include "CoreGraphics/CGContext.h"
+
+#include <cmath>
 
 namespace {
 
@@ -96,6 +100,130 @@ void ApplyTitleFaces(GtkWidget* entry, const NSTitleAttributes& faces)
 
 }
 
+namespace {
+
+// An item that shows a view: the view draws into the item and takes the
+// pointer's moves and clicks over it itself.
+struct ViewItem {
+    NSRef<NSView> view;
+    NSRef<NSMenu> menu;
+    GtkWidget* area;
+};
+
+void DeleteViewItem(gpointer data, GClosure*) { delete static_cast<ViewItem*>(data); }
+
+gboolean OnViewItemDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+    auto* shown = static_cast<ViewItem*>(data);
+    const CGSize size = shown->view->frame().size;
+    CGContextRef image = CGContext::CreateImage(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    if (!image)
+        return FALSE;
+    shown->view->displayInContext(*image);
+    cairo_set_source_surface(cr, image->surface(), 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+// The point of the view under a point of the shell, in the view's base
+// coordinates (origin lower left); false outside it.
+bool ViewPoint(const ViewItem& shown, GtkWidget* shell, double x, double y, CGPoint& out)
+{
+    int ax = 0, ay = 0;
+    if (!gtk_widget_translate_coordinates(shell, shown.area, int(x), int(y), &ax, &ay))
+        return false;
+    const CGSize size = shown.view->frame().size;
+    if (ax < 0 || ay < 0 || ax >= size.width || ay >= size.height)
+        return false;
+    out = { double(ax) + 0.5, size.height - double(ay) - 0.5 };
+    return true;
+}
+
+void SendToView(ViewItem& shown, NSEventType type, CGPoint point)
+{
+    NSView* target = shown.view->hitTest(point);
+    if (!target)
+        return;
+    NSRef<NSEvent> event = NSEvent::mouseEvent(type, point, 0, 0, 0, 1);
+    switch (type) {
+    case NSEventTypeLeftMouseDown: target->mouseDown(*event); break;
+    case NSEventTypeLeftMouseUp: target->mouseUp(*event); break;
+    case NSEventTypeRightMouseUp: target->rightMouseUp(*event); break;
+    default: target->mouseMoved(*event); break;
+    }
+    gtk_widget_queue_draw(shown.area);
+}
+
+GtkWidget* TopShell(GtkWidget* shell)
+{
+    while (GTK_IS_MENU(shell)) {
+        GtkWidget* attached = gtk_menu_get_attach_widget(GTK_MENU(shell));
+        GtkWidget* parent = attached && GTK_IS_MENU_ITEM(attached) ? gtk_widget_get_parent(attached) : nullptr;
+        if (!parent || !GTK_IS_MENU_SHELL(parent))
+            break;
+        shell = parent;
+    }
+    return shell;
+}
+
+bool TrackingCancelled(const NSMenu* menu)
+{
+    for (; menu; menu = menu->supermenu())
+        if (menu->isTrackingCancelled())
+            return true;
+    return false;
+}
+
+gboolean OnViewItemButton(GtkWidget* shell, GdkEventButton* button, gpointer data)
+{
+    auto* shown = static_cast<ViewItem*>(data);
+    CGPoint point;
+    if (!ViewPoint(*shown, shell, button->x, button->y, point))
+        return FALSE;
+    if (button->type == GDK_BUTTON_PRESS) {
+        if (button->button == 1)
+            SendToView(*shown, NSEventTypeLeftMouseDown, point);
+        return TRUE;
+    }
+    if (button->type != GDK_BUTTON_RELEASE)
+        return TRUE;
+    for (NSMenu* m = shown->menu.get(); m; m = m->supermenu())
+        m->resetTrackingCancelled();
+    SendToView(*shown, button->button == 3 ? NSEventTypeRightMouseUp : NSEventTypeLeftMouseUp, point);
+    if (TrackingCancelled(shown->menu.get()))
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(TopShell(shell)));
+    return TRUE;
+}
+
+gboolean OnViewItemMotion(GtkWidget* shell, GdkEventMotion* motion, gpointer data)
+{
+    auto* shown = static_cast<ViewItem*>(data);
+    CGPoint point;
+    if (ViewPoint(*shown, shell, motion->x, motion->y, point))
+        SendToView(*shown, NSEventTypeMouseMoved, point);
+    return FALSE;
+}
+
+void AppendViewItem(GtkWidget* shell, const NSMenu& menu, NSMenuItem& item)
+{
+    GtkWidget* entry = gtk_menu_item_new();
+    GtkWidget* area = gtk_drawing_area_new();
+    const CGSize size = item.view()->frame().size;
+    gtk_widget_set_size_request(area, int(std::ceil(size.width)), int(std::ceil(size.height)));
+    gtk_container_add(GTK_CONTAINER(entry), area);
+    gtk_menu_shell_append(GTK_MENU_SHELL(shell), entry);
+    gtk_widget_set_sensitive(entry, item.isEnabled());
+    auto* shown = new ViewItem { NSRef<NSView>(item.view()), NSRef<NSMenu>(const_cast<NSMenu*>(&menu)), area };
+    g_signal_connect(area, "draw", G_CALLBACK(&OnViewItemDraw), shown);
+    gtk_widget_add_events(shell, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+    g_signal_connect(shell, "button-press-event", G_CALLBACK(&OnViewItemButton), shown);
+    g_signal_connect(shell, "motion-notify-event", G_CALLBACK(&OnViewItemMotion), shown);
+    g_signal_connect_data(shell, "button-release-event", G_CALLBACK(&OnViewItemButton), shown, &DeleteViewItem,
+        GConnectFlags(0));
+}
+
+}
+
 std::string GTKMENU_Signature(const NSMenu& menu)
 {
     std::string out;
@@ -108,6 +236,10 @@ void GTKMENU_Build(GtkWidget* shell, const NSMenu& menu, NSMenuItem** choice)
     for (const NSRef<NSMenuItem>& item : menu.itemArray()) {
         if (item->isSeparatorItem()) {
             gtk_menu_shell_append(GTK_MENU_SHELL(shell), gtk_separator_menu_item_new());
+            continue;
+        }
+        if (item->view()) {
+            AppendViewItem(shell, menu, *item);
             continue;
         }
         NSMenu* sub = item->submenu();

@@ -29,3 +29,19 @@ unistring LayoutPart::GetName() const
 }
 
 }
+
+namespace Vireo {
+
+TNStyle::Color LayoutPart::GetFillColor(const ObjectStyle& style)
+{
+    const TNStyle::Value* value = style.local.Get(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor);
+    const TNStyle::Color* color = value ? std::get_if<TNStyle::Color>(value) : nullptr;
+    return color ? *color : TNStyle::kNoColor;
+}
+
+void LayoutPart::SetFillColor(ObjectStyle& style, const TNStyle::Color& color)
+{
+    style.local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, color);
+}
+
+}

@@ -397,4 +397,35 @@ bool TableLayoutBuilder::IsFieldInPart(const TNLayout& layout, const unistring& 
     return !found.empty();
 }
 
+namespace {
+
+bool Paints(const TNStyle::Color& c) { return !c.none && c.alpha > 0; }
+
+const LayoutPart* BodyOf(const TNLayout& layout)
+{
+    const int at = layout.GetPartList().FindPart(LayoutPart::kBody);
+    return at < 0 ? nullptr : &layout.GetPartList().GetPart(size_t(at));
+}
+
+}
+
+bool TableLayoutBuilder::DoesBodyPartHaveFillColor(const TNLayout& layout)
+{
+    const LayoutPart* body = BodyOf(layout);
+    return body && Paints(LayoutPart::GetFillColor(body->GetStyle()));
+}
+
+bool TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(const TNLayout& layout, TNStyle::Color* color)
+{
+    const LayoutPart* body = BodyOf(layout);
+    if (!body || !body->GetUseAltStyling())
+        return false;
+    const TNStyle::Color alternate = LayoutPart::GetFillColor(body->GetAlternateStyle());
+    if (!Paints(alternate))
+        return false;
+    if (color)
+        *color = alternate;
+    return true;
+}
+
 }

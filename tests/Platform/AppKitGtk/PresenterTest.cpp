@@ -738,6 +738,69 @@ TEST_F(PresenterTest, AMenuAtThePointerAnswersTheItemChosen)
 }
 
 
+// A view in a menu item, as a colour palette is: green, and a click on it
+// performs the item's action itself and closes the menu.
+class MenuItemView : public NSView {
+public:
+    using NSView::NSView;
+    void drawRect(CGContext& context, CGRect) override
+    {
+        context.SetRGBFillColor(0, 0.5, 0, 1);
+        context.FillRect(bounds());
+    }
+    void mouseUp(NSEvent& event) override
+    {
+        clicked = event.locationInWindow();
+        NSMenuItem* item = enclosingMenuItem();
+        if (!item || !item->menu())
+            return;
+        item->menu()->performActionForItemAtIndex(0);
+        item->menu()->cancelTracking();
+    }
+    std::optional<CGPoint> clicked;
+};
+
+TEST_F(PresenterTest, AViewInAMenuShowsItselfAndTakesTheClickOverIt)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    auto menu = NSMake<NSMenu>();
+    auto item = NSMake<NSMenuItem>("", SEL(), "");
+    auto view = NSMake<MenuItemView>(CGRectMake(0, 0, 160, 80));
+    item->setView(view);
+    menu->addItem(item);
+    menu->addItem(NSMake<NSMenuItem>("Other", SEL(), ""));
+    EXPECT_EQ(view->enclosingMenuItem(), item.get());
+    bool green = false;
+    int ticks = 0;
+    answerWhenShown(
+        [&]() -> GtkWidget* {
+            GtkWidget* top = ShownMenu();
+            if (!top || ++ticks < 4)
+                return nullptr;
+            GdkWindow* gdk = gtk_widget_get_window(top);
+            if (GdkPixbuf* image = gdk_pixbuf_get_from_window(gdk, 0, 0, gdk_window_get_width(gdk), gdk_window_get_height(gdk))) {
+                const guchar* p = gdk_pixbuf_get_pixels(image) + 40 * gdk_pixbuf_get_rowstride(image)
+                    + 80 * gdk_pixbuf_get_n_channels(image);
+                green = p[0] < 30 && p[1] > 100 && p[1] < 160 && p[2] < 30;
+                gdk_pixbuf_save(image, ScreenshotPath("MenuItemView.png").c_str(), "png", nullptr, nullptr);
+                g_object_unref(image);
+            }
+            return top;
+        },
+        { "mousemove", "--window", "{window}", "80", "40", "click", "1" });
+    std::optional<NSMenuItem*> chosen = presenter()->popUpMenu(*menu, nullptr, {});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, nullptr) << "the view chose, not the menu";
+    EXPECT_TRUE(green) << "the view draws in its item";
+    ASSERT_TRUE(view->clicked.has_value());
+    EXPECT_GT(view->clicked->x, 40);
+    EXPECT_LT(view->clicked->x, 120);
+    EXPECT_GT(view->clicked->y, 10) << "upward from the view's foot";
+    EXPECT_LT(view->clicked->y, 70);
+}
+
 // The longest run of darker pixels (ink, an underline) in any row of a
 // rectangle of the image.
 int LongestDarkRun(GdkPixbuf* image, int left, int top, int width, int height)

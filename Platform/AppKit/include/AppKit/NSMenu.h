@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSObject.h"
+#include "AppKit/NSView.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ public:
     NSMenuItem() = default;
     NSMenuItem(std::string title, SEL action, std::string keyEquivalent)
         : m_title(std::move(title)), m_action(action), m_keyEquivalent(std::move(keyEquivalent)) {}
+    ~NSMenuItem() override;
     static NSRef<NSMenuItem> separatorItem();
 
     const std::string& title() const { return m_title; }
@@ -57,6 +59,11 @@ public:
     NSInteger state() const { return m_state; }
     void setState(NSInteger state) { m_state = state; }
 
+    // A view shown in place of the title (a palette in a menu); it takes
+    // the item's clicks itself.
+    NSView* view() const { return m_view.get(); }
+    void setView(NSRef<NSView> view);
+
     NSMenu* submenu() const { return m_submenu.get(); }
     void setSubmenu(NSRef<NSMenu> menu);
     bool hasSubmenu() const { return m_submenu != nullptr; }
@@ -81,6 +88,7 @@ private:
     bool m_separator = false;
     NSInteger m_state = 0;
     NSRef<NSMenu> m_submenu;
+    NSRef<NSView> m_view;
     NSMenu* m_menu = nullptr;
 };
 
@@ -109,6 +117,13 @@ public:
     virtual NSMenuItem* insertItemWithTitleActionKeyEquivalentAtIndex(std::string title, SEL action,
         std::string keyEquivalent, NSInteger index);
     void removeItem(NSMenuItem* item);
+    // Sends the item's action to its target with the item as sender.
+    void performActionForItemAtIndex(NSInteger index);
+    // Ends the tracking of the open menu: whoever shows it closes it
+    // (cancelTracking), and asks whether it was told to (isTrackingCancelled).
+    void cancelTracking() { m_trackingCancelled = true; }
+    bool isTrackingCancelled() const { return m_trackingCancelled; }
+    void resetTrackingCancelled() { m_trackingCancelled = false; }
     NSMenu* supermenu() const { return m_supermenu; }
     // The delegate is not retained.
     NSObject* delegate() const { return m_delegate; }
@@ -120,4 +135,5 @@ private:
     std::vector<NSRef<NSMenuItem>> m_items;
     NSMenu* m_supermenu = nullptr;
     NSObject* m_delegate = nullptr;
+    bool m_trackingCancelled = false;
 };

@@ -8,6 +8,7 @@
 
 class CGContext;
 class NSEvent;
+class NSMenuItem;
 class NSWindow;
 
 // Options of a tracking area.
@@ -59,6 +60,11 @@ public:
     CGRect dirtyRect() const { return m_dirty; }
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string text) { m_toolTip = std::move(text); }
+
+    // The menu item that shows this view or one of its superviews; null
+    // outside menus.
+    NSMenuItem* enclosingMenuItem() const;
+    void setEnclosingMenuItem(NSMenuItem* item) { m_menuItem = item; }
 
     NSView* superview() const { return m_superview; }
     NSWindow* window() const { return m_window; }
@@ -125,6 +131,7 @@ private:
     NSUInteger m_trackingOptions = 0;
     std::string m_toolTip;
     NSView* m_superview = nullptr;
+    NSMenuItem* m_menuItem = nullptr;
     NSWindow* m_window = nullptr;
     std::vector<NSRef<NSView>> m_subviews;
 };

@@ -20,7 +20,10 @@ public:
         // Marked for removal: left out of every count until the removal is committed.
         kRemoved = 0x20,
         kAllowBreakAcrossPages = 0x40, kHasSlidingObjects = 0x80, kDiscardRestAfterBreak = 0x100,
-        kHiddenInTableView = 0x800, kBreakFieldLeftOut = 0x2000
+        kHiddenInTableView = 0x800,
+        // Besides the body, the parts the table view's colour commands fill.
+        kTableFill = 0x1000,
+        kBreakFieldLeftOut = 0x2000
     };
 
     LayoutPart() = default;
@@ -46,6 +49,13 @@ public:
     ObjectStyle& GetStyle() { return m_style; }
     const ObjectStyle& GetAlternateStyle() const { return m_alternate; }
     ObjectStyle& GetAlternateStyle() { return m_alternate; }
+    // Alternate rows take the alternate style.
+    bool GetUseAltStyling() const { return (m_flags & kAlternateRows) != 0; }
+    void SetUseAltStyling(bool on) { m_flags = on ? m_flags | kAlternateRows : m_flags & ~uint32_t(kAlternateRows); }
+    // The background colour a style sets on the part itself; no colour when
+    // it sets none.
+    static TNStyle::Color GetFillColor(const ObjectStyle& style);
+    static void SetFillColor(ObjectStyle& style, const TNStyle::Color& color);
     // Parts that stay in place while the body scrolls.
     bool IsFixedPart() const { return IsFixedType(m_type); }
     bool IsNavigationPart() const { return m_type == kTopNavigation || m_type == kBottomNavigation; }

@@ -88,6 +88,13 @@ public:
     // object there is locked, so it cannot be taken out.
     static bool IsFieldInPart(const TNLayout& layout, const unistring& field, LayoutPart::PartType type,
         bool* blocked = nullptr);
+    // The body's own fill: a background colour that paints. The table view
+    // and the layout share the one body, so there is no second definition
+    // to ask.
+    static bool DoesBodyPartHaveFillColor(const TNLayout& layout);
+    // Alternate styling is on and the alternate style paints a background;
+    // the colour is given back when asked.
+    static bool DoesBodyPartHaveAlternateBackgroundColor(const TNLayout& layout, TNStyle::Color* color = nullptr);
 };
 
 }

@@ -17,6 +17,7 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
+#include "layoutmode/SwatchPaletteView.h"
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
@@ -47,6 +48,8 @@ constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637,
                    kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
                    kCmdFindOperators = 0x80870000;
 constexpr short kOperatorsMenuID = 135;
+constexpr short kPartColorMenuID = 206, kAlternateColorMenuID = 207;
+constexpr uint32_t kCmdPartColorGroup = 0x80150000, kCmdAlternateColorGroup = 0x80160000;
 constexpr short kSpellingMenuID = 5555;
 constexpr uint32_t kCmdSpellingSuggestions = 0x800B0000, kCmdNoSuggestions = 49306, kCmdIgnoreWord = 49303,
                    kCmdLearnWord = 49304, kCmdCheckSpelling = 49305;
@@ -98,6 +101,29 @@ void AppendTitledItem(XMenu& menu, uint32_t command, int16_t index, bool enabled
     const short at = short(menu.GetItemCount());
     if (menu.InsertCommand(XGetResString(kStrings, index), command, at))
         menu.EnableItem(at, enabled);
+}
+
+// The part's fill colour, and for the body the colour of its alternate
+// rows, each a palette menu; an item is marked while it has no colour.
+void AppendPartColorItems(XMenu& menu, TNDocWindow& window, size_t index)
+{
+    const Vireo::TNLayout& layout = *window.GetLayout();
+    const Vireo::LayoutPart& part = layout.GetPartList().GetPart(index);
+    const bool body = part.GetType() == Vireo::LayoutPart::kBody;
+    const Vireo::TNStyle::Color fill = Vireo::LayoutPart::GetFillColor(part.GetStyle());
+    const bool noFill = body ? !Vireo::TableLayoutBuilder::DoesBodyPartHaveFillColor(layout) : fill.none || fill.alpha == 0;
+    const auto append = [&](short menuID, uint32_t group, int16_t title, bool mark) {
+        const short at = short(menu.GetItemCount());
+        AppendIndStringHier2(menu, group, kStrings, title, AppCommandEnabled(&window, group, false),
+            CreateColorPaletteMenu(menuID), -1);
+        if (menu.GetItemCount() > at)
+            menu.MarkItem(at, mark ? kMarkCheck : kMarkNone);
+    };
+    append(kPartColorMenuID, kCmdPartColorGroup, noFill ? 1140 : 1141, noFill);
+    if (!body)
+        return;
+    const bool alternate = Vireo::TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(layout);
+    append(kAlternateColorMenuID, kCmdAlternateColorGroup, alternate ? 1143 : 1142, !alternate);
 }
 
 // A group row offers to show its break field, or to leave it out when it
@@ -485,6 +511,7 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
     // The part's commands answer for it from here on.
     partOut = part;
     window.SetSelectedPartIndex(part);
+    AppendPartColorItems(*menu, window, size_t(part));
     AppendBreakFieldItem(*menu, window, size_t(part));
     return menu;
 }

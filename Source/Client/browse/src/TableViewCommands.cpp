@@ -10,7 +10,13 @@
 #include "docwindow/TNDocWindow.h"
 #include "app/TNCustomMenusDirector.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CMacMenu.h"
+#include "framework/XDoColorDialog.h"
 #include "framework/XIndexedCmd.h"
+#include "layoutmode/IColorPalette.h"
+#include "layoutmode/IColorThemePalette.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/SwatchPaletteView.h"
 #include "schema/CreateSummaryField.h"
 #include "scripts/UserCommandEvent.h"
 
@@ -37,13 +43,15 @@ enum Command : uint32_t {
     kColumnWidth = 50206, kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
     kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
     kResetTableView = 50250, kShowBreakField = 50251, kLeaveOutBreakField = 50252,
-    kCreateNewField = 50253, kRemoveFromSort = 50255, kModifyTableView = 50283, kAddLeadingGrand = 50290,
+    kCreateNewField = 50253, kRemoveFromSort = 50255, kPartColor = 50248, kAlternateRowColor = 50249,
+    kRemoveAlternateStyle = 50254, kModifyTableView = 50283, kAddLeadingGrand = 50290,
     kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
 };
 
 constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000,
                    kAddLeadingSummary = 0x800E0000, kAddTrailingSummary = 0x800F0000,
-                   kRemoveLeadingSummary = 0x80100000, kRemoveTrailingSummary = 0x80110000;
+                   kRemoveLeadingSummary = 0x80100000, kRemoveTrailingSummary = 0x80110000,
+                   kPartColorGroup = 0x80150000, kAlternateColorGroup = 0x80160000;
 
 constexpr uint32_t kSummaryGroups[] = { kAddLeadingSummary, kAddTrailingSummary, kRemoveLeadingSummary,
     kRemoveTrailingSummary };
@@ -52,7 +60,7 @@ constexpr size_t kSummarySlots = 12;
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
     kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth,
-    kShowBreakField, kLeaveOutBreakField, kResetTableView };
+    kShowBreakField, kLeaveOutBreakField, kResetTableView, kPartColor, kAlternateRowColor, kRemoveAlternateStyle };
 
 // "The selection will be cleared. Continue?"
 constexpr int16_t kConfirmReset = 4695;
@@ -105,6 +113,43 @@ const LayoutPart* SelectedGroupPart(const TNDocWindow& window)
     const LayoutPart& part = window.GetLayout()->GetPartList().GetPart(size_t(index));
     const bool group = part.GetType() == LayoutPart::kLeadingSubSummary || part.GetType() == LayoutPart::kTrailingSubSummary;
     return group && !part.GetBreakField().empty() ? &part : nullptr;
+}
+
+// The part whose row was last chosen.
+const LayoutPart* SelectedPart(const TNDocWindow& window)
+{
+    const int16_t index = window.GetSelectedPartIndex();
+    if (!window.GetLayout() || index < 0 || size_t(index) >= window.GetLayout()->GetPartList().Count())
+        return nullptr;
+    return &window.GetLayout()->GetPartList().GetPart(size_t(index));
+}
+
+bool IsBody(const LayoutPart* part) { return part && part->GetType() == LayoutPart::kBody; }
+
+// Whether a colour menu shows the colour: the palette of the menu the
+// item is in when it is one, else the palettes themselves.
+bool PaletteShows(const TNDocWindow& window, const CMacCmdUI& ui, const Vireo::TNStyle::Color& color)
+{
+    if (ui.m_pMenu && ColorHandledByMacMenu(ui.m_pMenu->GetNativeMenu(), color))
+        return true;
+    return ColorHandledByMacMenu(color, window.GetLayout().get());
+}
+
+// A colour of the palette menus: the fixed palette, then the theme's
+// swatches (white for one without colour); false past both.
+bool PaletteColor(const TNDocWindow& window, uint32_t index, Vireo::TNStyle::Color& color)
+{
+    if (index < uint32_t(IColorPalette::kCount)) {
+        color = IColorPalette::ColorForIndex(int(index));
+        return true;
+    }
+    index -= uint32_t(IColorPalette::kCount);
+    if (!window.GetLayout() || index >= uint32_t(IColorThemePalette::kCount))
+        return false;
+    color = IColorThemePalette::ColorForIndex(int(index), *window.GetLayout());
+    if (color.none)
+        color = { 1, 1, 1, 1, false };
+    return true;
 }
 
 Vireo::unistring FieldPart(const Vireo::unistring& name)
@@ -236,7 +281,8 @@ bool TABLE_IsTableCommand(uint32_t id)
 {
     if (XIndexedCmd_IsIndexed(id)) {
         const uint32_t group = XIndexedCmd_GroupID(id);
-        return group == kSortByValueListGroup || group == kAddExistingFieldGroup
+        return group == kSortByValueListGroup || group == kAddExistingFieldGroup || group == kPartColorGroup
+            || group == kAlternateColorGroup
             || std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), group) != std::end(kSummaryGroups);
     }
     return std::find(std::begin(kBuilt), std::end(kBuilt), id) != std::end(kBuilt);
@@ -377,6 +423,44 @@ Vireo::Error TABLE_SortColumnsByValueListID(TNDocWindow& window, const Vireo::DB
     return {};
 }
 
+Vireo::Error TABLE_SetPartColor(TNDocWindow& window, bool alternate, const Vireo::TNStyle::Color* color)
+{
+    const int16_t index = window.GetSelectedPartIndex();
+    if (!SelectedPart(window))
+        return {};
+    if (Vireo::Error e = TABLE_LeaveAndOpenLayout(window, alternate ? kAlternateRowColor : kPartColor))
+        return e;
+    LayoutPart& part = window.GetLayout()->GetPartList().GetPart(size_t(index));
+    Vireo::ObjectStyle& style = alternate ? part.GetAlternateStyle() : part.GetStyle();
+    Vireo::TNStyle::Color chosen;
+    if (color) {
+        chosen = *color;
+    } else {
+        uint32_t ref = 0;
+        if (!XDoColorDialog(StyleColorToColorRef(LayoutPart::GetFillColor(style)), ref)) {
+            window.AbortTableLayout();
+            Refresh(window);
+            return Vireo::Error(1);
+        }
+        chosen = ColorRefToStyleColor(ref);
+    }
+    LayoutPart::SetFillColor(style, chosen);
+    if (alternate)
+        part.SetUseAltStyling(true);
+    return FinishLayoutChange(window, {});
+}
+
+Vireo::Error TABLE_RemoveAlternateStyle(TNDocWindow& window)
+{
+    const int16_t index = window.GetSelectedPartIndex();
+    if (!IsBody(SelectedPart(window)))
+        return {};
+    if (Vireo::Error e = TABLE_LeaveAndOpenLayout(window, kRemoveAlternateStyle))
+        return e;
+    window.GetLayout()->GetPartList().GetPart(size_t(index)).SetUseAltStyling(false);
+    return FinishLayoutChange(window, {});
+}
+
 bool TABLE_CanEnableSortCommands(const TNDocWindow& window, uint32_t id)
 {
     if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
@@ -422,6 +506,28 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
         TableColumnField f;
         return changes && TABLE_GetSelectedField(window, f);
     }
+    const uint32_t group = XIndexedCmd_IsIndexed(id) ? XIndexedCmd_GroupID(id) : 0;
+    const LayoutPart* part = SelectedPart(window);
+    if (id == kPartColor || group == kPartColorGroup) {
+        // The body and the parts the table colours; with one body for the
+        // layout and its table, the body's colour can always be changed.
+        if (!table || !changes || !part || (!IsBody(part) && !(part->GetFlags() & LayoutPart::kTableFill)))
+            return false;
+        if (id == kPartColor)
+            ui.SetCheck(PaletteShows(window, ui, LayoutPart::GetFillColor(part->GetStyle())) ? 0 : 1);
+        return true;
+    }
+    if (id == kAlternateRowColor || group == kAlternateColorGroup) {
+        if (!table || !changes || !IsBody(part))
+            return false;
+        Vireo::TNStyle::Color alternate = Vireo::TNStyle::kNoColor;
+        TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(*window.GetLayout(), &alternate);
+        if (id == kAlternateRowColor)
+            ui.SetCheck(PaletteShows(window, ui, alternate) ? 0 : 1);
+        return true;
+    }
+    if (id == kRemoveAlternateStyle)
+        return table && changes && IsBody(part) && TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(*window.GetLayout());
     switch (id) {
     case kCreateNewField:
     case kModifyTableView:
@@ -793,6 +899,13 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         return;
     }
     switch (XIndexedCmd_GroupID(id)) {
+    case kPartColorGroup:
+    case kAlternateColorGroup: {
+        Vireo::TNStyle::Color color;
+        if (PaletteColor(window, XIndexedCmd_Index(id), color))
+            TNError::HandleError(TABLE_SetPartColor(window, XIndexedCmd_GroupID(id) == kAlternateColorGroup, &color));
+        return;
+    }
     case kAddLeadingSummary:
     case kAddTrailingSummary:
         TNError::HandleError(TABLE_AddSummaryField(window, XIndexedCmd_Index(id), XIndexedCmd_GroupID(id) == kAddLeadingSummary));
@@ -851,6 +964,13 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
     case kShowBreakField:
     case kLeaveOutBreakField:
         error = TABLE_ShowBreakField(window, id == kShowBreakField);
+        break;
+    case kPartColor:
+    case kAlternateRowColor:
+        error = TABLE_SetPartColor(window, id == kAlternateRowColor, nullptr);
+        break;
+    case kRemoveAlternateStyle:
+        error = TABLE_RemoveAlternateStyle(window);
         break;
     default:
         return;

@@ -246,3 +246,23 @@ XMenu* TABLE_GetCreateNewFieldColumnContextMenu(TNDocWindow& window)
     }
     return menu;
 }
+
+void AppendIndStringHier2(XMenu& menu, uint32_t group, int16_t list, int16_t index, bool enabled, XMenu* submenu,
+    int markIndex)
+{
+    if (!submenu)
+        return;
+    const short at = short(menu.GetItemCount());
+    NSMenuItem* item = menu.InsertCommand(XGetResString(list, index), 0, at) ? menu.GetNativeMenu()->itemAtIndex(at) : nullptr;
+    if (!item) {
+        submenu->ForceDestroy();
+        return;
+    }
+    for (int i = 0; i < submenu->GetItemCount(); ++i)
+        submenu->MarkItem(short(i), kMarkNone);
+    if (markIndex >= 0)
+        submenu->MarkIndexedItem(group, markIndex, kMarkCheck);
+    item->setSubmenu(NSRef<NSMenu>(submenu->GetNativeMenu()));
+    menu.AddSubMenu(submenu);
+    menu.EnableItem(at, enabled);
+}

@@ -12,6 +12,7 @@
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/CVColumnHeaderCellView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/NovaColumnHeaderView.h"
@@ -20,13 +21,23 @@
 #include "docwindow/TableHeaderViewController.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ScrollView.h"
+#include "framework/CMacCmdTarget.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
 #include "framework/XMenuBar.h"
+#include "framework/XDoColorDialog.h"
+#include "layoutmode/ColorGridViewMac.h"
+#include "layoutmode/IColorPalette.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/SwatchPaletteView.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColor.h"
+#include "AppKit/NSColorWell.h"
+#include "AppKit/NSEvent.h"
+#include "CoreGraphics/CGContext.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPopUpButton.h"
@@ -51,6 +62,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -1125,4 +1137,239 @@ TEST_F(TableViewTest, TheTableViewLaysOutOneColumnPerFieldUnderItsHeader)
     form->SelectTableColumn(6, true);
     EXPECT_FALSE(form->ReorderTableColumns(4, true));
     EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
+}
+
+namespace {
+
+class PaletteChoice : public NSObject {
+    NS_DECLARE_CLASS(PaletteChoice)
+public:
+    void act(NSObject* sender)
+    {
+        if (auto* item = dynamic_cast<NSMenuItem*>(sender))
+            commands.push_back(uint32_t(item->tag()));
+    }
+    std::vector<uint32_t> commands;
+};
+
+void PaletteChoiceActions(NSClass& cls) { cls.addMethod<PaletteChoice>("act:", &PaletteChoice::act); }
+NS_DEFINE_CLASS(PaletteChoice, NSObject, PaletteChoiceActions)
+
+XMenu* SubMenuWithID(const XMenu& menu, short id)
+{
+    for (CMacMenu* sub : menu.GetSubMenus())
+        if (sub->GetMenuID() == id)
+            return dynamic_cast<XMenu*>(sub);
+    return nullptr;
+}
+
+// The command a click on the standard palette cell of a palette menu
+// performs.
+uint32_t ChooseFromPalette(XMenu& paletteMenu, int cell)
+{
+    auto* palette = dynamic_cast<SwatchPaletteView*>(paletteMenu.GetNativeMenu()->itemAtIndex(0)->view());
+    if (!palette)
+        return 0;
+    auto choice = NSMake<PaletteChoice>();
+    NSMenuItem* item = paletteMenu.GetNativeMenu()->itemAtIndex(0);
+    item->setTarget(choice.get());
+    item->setAction("act:");
+    ColorGridViewMac& grid = palette->standardColorsGrid();
+    const CGRect r = grid.rectForIndex(cell);
+    const CGPoint base { r.origin.x + 7, grid.frame().size.height - (r.origin.y + 7) };
+    grid.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, base, 0, 0, 0, 1));
+    grid.mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, base, 0, 0, 0, 1));
+    return choice->commands.size() == 1 ? choice->commands.front() : 0;
+}
+
+// Rows of the window's image, top to bottom, as the letters of the two
+// colours they show ('b' the body's, 'a' the alternate rows'), repeats
+// dropped.
+std::string RowColours(NSWindow& window, uint32_t body, uint32_t alternate)
+{
+    CGContext& image = window.display();
+    std::string out;
+    for (int y = 0; y < image.Height(); ++y) {
+        char row = 0;
+        for (int x = 0; x < image.Width() && !row; ++x) {
+            const uint32_t p = image.PixelAt(x, y) & 0xFFFFFF;
+            row = p == body ? 'b' : p == alternate ? 'a' : 0;
+        }
+        if (row && (out.empty() || out.back() != row))
+            out += row;
+    }
+    return out;
+}
+
+// Updates table commands as the application's update does past its
+// general checks.
+class TableUpdateTarget : public CMacCmdTarget {
+public:
+    explicit TableUpdateTarget(TNDocWindow& window) : m_window(window) {}
+    bool OnCmdMsg(unsigned int, int code, void* extra, MAC_CMDHANDLERINFO* info) override
+    {
+        if (code != -1 || !extra || info)
+            return false;
+        auto* ui = static_cast<CMacCmdUI*>(extra);
+        ui->Enable(TABLE_IsCommandAvaliable(m_window, *ui));
+        return true;
+    }
+
+private:
+    TNDocWindow& m_window;
+};
+
+uint32_t Rgb(const Vireo::TNStyle::Color& c)
+{
+    return uint32_t(std::lround(c.red * 255)) << 16 | uint32_t(std::lround(c.green * 255)) << 8 | uint32_t(std::lround(c.blue * 255));
+}
+
+}
+
+// A body row's menu offers the part colour and the alternate row colour as
+// palettes; a chosen cell colours the body and its alternate rows, stored
+// with the layout and drawn in the table.
+TEST_F(TableMenuTest, APaletteColourFillsTheBodyAndItsAlternateRows)
+{
+    const int body = m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody);
+    ASSERT_GE(body, 0);
+    InstallBar({ 50196 });
+    EXPECT_FALSE(Enabled(50248)) << "no part chosen";
+    int16_t selected = -1;
+    XMenu* menu = BRWS_CreateContextMenu(*m_w, int16_t(body), false, selected);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> lines;
+    Dump(*menu, lines);
+    for (const char* line : { "Part Colour (None) 0 marked", "  Other Colour… C448", "Alternate Row Colour (None) 0 marked",
+             "  Other Colour… C449" })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    XMenu* fill = SubMenuWithID(*menu, 206);
+    XMenu* alternate = SubMenuWithID(*menu, 207);
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(alternate, nullptr);
+    EXPECT_TRUE(Enabled(0x80150000));
+    EXPECT_TRUE(Enabled(0x80160000));
+    EXPECT_FALSE(Enabled(50254)) << "no alternate rows yet";
+
+    const uint32_t fillCommand = ChooseFromPalette(*fill, 101), alternateCommand = ChooseFromPalette(*alternate, 66);
+    EXPECT_EQ(fillCommand, 0x80150000u + 101);
+    EXPECT_EQ(alternateCommand, 0x80160000u + 66);
+    menu->Destroy();
+    // Each runs from its part's menu, which chooses the part.
+    for (uint32_t command : { fillCommand, alternateCommand }) {
+        m_w->SetSelectedPartIndex(int16_t(body));
+        TABLE_HandleCommand(*m_w, command);
+    }
+    m_w->SetSelectedPartIndex(int16_t(body));
+
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    const Vireo::LayoutPart& part = stored->GetPartList().GetPart(size_t(body));
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(Vireo::LayoutPart::GetFillColor(part.GetStyle()), IColorPalette::ColorForIndex(101)));
+    EXPECT_TRUE(part.GetUseAltStyling());
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(Vireo::LayoutPart::GetFillColor(part.GetAlternateStyle()), IColorPalette::ColorForIndex(66)));
+    EXPECT_TRUE(Enabled(50254));
+    CMacTestCmdUI ui;
+    ui.m_nID = 50248;
+    EXPECT_TRUE(TABLE_IsCommandAvaliable(*m_w, ui));
+
+    menu = BRWS_CreateContextMenu(*m_w, int16_t(body), false, selected);
+    lines.clear();
+    Dump(*menu, lines);
+    // The update before the menu shows gives each palette its colour.
+    TableUpdateTarget target(*m_w);
+    menu->DoUpdateMenus(&target);
+    for (auto [id, cell] : { std::pair { short(206), 101 }, { short(207), 66 } }) {
+        auto* palette = dynamic_cast<SwatchPaletteView*>(SubMenuWithID(*menu, id)->GetNativeMenu()->itemAtIndex(0)->view());
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->standardColorsGrid().markedCellIndex(), cell) << id;
+        EXPECT_TRUE(palette->isEnabled()) << id;
+    }
+    menu->Destroy();
+    for (const char* line : { "Part Colour 0", "Alternate Row Colour 0" })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    m_w->SetSelectedPartIndex(int16_t(body));
+
+    // The table draws its rows in the two colours by turns.
+    NSWindow& native = *m_w->GetWindowController()->GetNativeWindowPtr();
+    native.setContentSize(CGSize { 900, 400 });
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    const std::string rows = RowColours(native, Rgb(IColorPalette::ColorForIndex(101)), Rgb(IColorPalette::ColorForIndex(66)));
+    EXPECT_GE(rows.size(), 4u) << "two rows of each at least: " << rows;
+
+    // Without alternate styling every row takes the body's colour.
+    m_w->SetSelectedPartIndex(int16_t(body));
+    TABLE_HandleCommand(*m_w, 50254);
+    stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->GetPartList().GetPart(size_t(body)).GetUseAltStyling());
+    EXPECT_FALSE(Enabled(50254));
+    m_w->UpdateWindow();
+    EXPECT_EQ(RowColours(native, Rgb(IColorPalette::ColorForIndex(101)), Rgb(IColorPalette::ColorForIndex(66))), "b");
+}
+
+// The colour dialog starts on the part's colour; a cancelled dialog, or a
+// palette menu closed without a choice, changes nothing.
+TEST_F(TableMenuTest, ThePartColourDialogSetsAColourAndCancelChangesNothing)
+{
+    const int body = m_w->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::kBody);
+    ASSERT_GE(body, 0);
+    InstallBar({ 50196 });
+    m_w->SetSelectedPartIndex(int16_t(body));
+    TABLE_HandleCommand(*m_w, 0x80150000u + 37);
+    m_w->SetSelectedPartIndex(int16_t(body));
+    auto before = Stored();
+    ASSERT_TRUE(before);
+
+    double startRed = -1;
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* w) {
+        auto* well = NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag));
+        startRed = well->color()->redComponent();
+        well->setColor(NSColor::colorWithDeviceRed(0.1, 0.2, 0.3, 1));
+    } });
+    TABLE_HandleCommand(*m_w, 50248);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
+    NSModalAnswers::clear();
+    EXPECT_NEAR(startRed, IColorPalette::ColorForIndex(37).red, 1 / 255.0);
+    auto after = Stored();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->GetPartList() == before->GetPartList()) << "cancelled";
+    EXPECT_TRUE(m_w->GetLayout()->GetPartList() == before->GetPartList());
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+
+    int16_t selected = -1;
+    NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
+    BRWS_TrackContextMenu(*m_w, { 10, 10 }, int16_t(Vireo::LayoutPart::kBody), int16_t(body), false);
+    (void)selected;
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "a menu was shown";
+    after = Stored();
+    EXPECT_TRUE(after->GetPartList() == before->GetPartList()) << "a menu closed without a choice";
+
+    for (uint32_t id : { 50248u, 50249u }) {
+        m_w->SetSelectedPartIndex(int16_t(body));
+        NSModalAnswers::push({ NSModalResponseOK, 0, [](NSWindow* w) {
+            NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag))
+                ->setColor(NSColor::colorWithDeviceRed(0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0, 1));
+        } });
+        TABLE_HandleCommand(*m_w, id);
+    }
+    after = Stored();
+    const Vireo::LayoutPart& part = after->GetPartList().GetPart(size_t(body));
+    const Vireo::TNStyle::Color picked = ColorRefToStyleColor(0x563412);
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(Vireo::LayoutPart::GetFillColor(part.GetStyle()), picked));
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(Vireo::LayoutPart::GetFillColor(part.GetAlternateStyle()), picked));
+    EXPECT_TRUE(part.GetUseAltStyling());
+    m_w->SetSelectedPartIndex(int16_t(body));
+    // The check mark tells a colour of no swatch.
+    struct CheckUI : CMacTestCmdUI {
+        void SetCheck(int mark) override { check = mark; }
+        int check = -1;
+    } check;
+    check.m_nID = 50248;
+    EXPECT_TRUE(TABLE_IsCommandAvaliable(*m_w, check));
+    EXPECT_EQ(check.check, 1);
+    m_w->SetSelectedPartIndex(-1);
+    EXPECT_FALSE(Enabled(50248)) << "no part chosen";
+    EXPECT_FALSE(Enabled(50249));
 }

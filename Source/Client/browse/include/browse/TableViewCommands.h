@@ -69,6 +69,13 @@ Vireo::Error TABLE_RemoveSummaryField(TNDocWindow& window, size_t slot, bool lea
 // or leaves it out; nothing without a selected group part.
 Vireo::Error TABLE_ShowBreakField(TNDocWindow& window, bool show);
 
+// The window's selected part takes the colour as its fill, or as the fill
+// of its alternate rows (switching them on); without a colour the colour
+// dialog asks, and a cancelled dialog changes nothing (answer 1).
+Vireo::Error TABLE_SetPartColor(TNDocWindow& window, bool alternate, const Vireo::TNStyle::Color* color);
+// The selected body's alternate rows look like the others again.
+Vireo::Error TABLE_RemoveAlternateStyle(TNDocWindow& window);
+
 // The fields of the layout's table occurrence without a shown column.
 void TABLE_GetListOfFieldsNotInTableLayout(const TNDocWindow& window, std::vector<Vireo::unistring>& out);
 // Shows the field at the index of that list as a column (a hidden one
