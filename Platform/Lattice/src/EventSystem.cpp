@@ -153,6 +153,7 @@ void EventSystem::SystemEventRelativeToView_MouseUp(IView* root, const CoordPoin
             Stamp(end, location, modifiers, timestamp);
             end.button = button;
             end.downLocation = target->ConvertPointFromView(m_downRootLocation, nullptr);
+            end.rootDownLocation = m_downRootLocation;
             DeliverMouse(target.get(), end);
         }
         IMouseButtonUpEvent event;
@@ -207,12 +208,14 @@ void EventSystem::SystemEventRelativeToView_MouseMove(IView* root, const CoordPo
         Stamp(begin, location, modifiers, timestamp);
         begin.button = m_downButton;
         begin.downLocation = down;
+        begin.rootDownLocation = m_downRootLocation;
         DeliverMouse(target, begin);
     }
     IMouseDragEvent drag(IEvent::kMouseDrag);
     Stamp(drag, location, modifiers, timestamp);
     drag.button = m_downButton;
     drag.downLocation = down;
+    drag.rootDownLocation = m_downRootLocation;
     DeliverMouse(target, drag);
     UpdateHover(root, location, modifiers, timestamp);
 }

@@ -497,6 +497,8 @@ void IView::PassEventToView(IView* view, const IEvent& event)
     case IEvent::kMouseDrag:
     case IEvent::kMouseDragEnd: {
         auto e = converted(static_cast<const IMouseDragEvent&>(event));
+        if (e.rootDownLocation)
+            e.downLocation = view->ConvertPointFromView(*e.rootDownLocation, nullptr);
         if (event.GetType() == IEvent::kMouseDragBegin)
             view->OnMouseDragBegin(&e);
         else if (event.GetType() == IEvent::kMouseDrag)

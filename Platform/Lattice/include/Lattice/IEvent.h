@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ class IMouseDragEvent : public IMouseEvent {
 public:
     explicit IMouseDragEvent(Type type = kMouseDrag) : IMouseEvent(type) {}
     Vireo::CoordPoint downLocation; // where the button went down, in the same coordinates
+    // The same point in root coordinates, when the event system knows it:
+    // a view the event is passed on to gets downLocation in its own.
+    std::optional<Vireo::CoordPoint> rootDownLocation;
 };
 
 class IMouseEnterEvent : public IMouseEvent {

@@ -22,14 +22,6 @@ bool PartElementView::PassedOn(const IEvent& event)
 {
     if (!ShouldIgnoreEvent(event))
         return false;
-    const IEvent::Type type = event.GetType();
-    if (GetParent() && (type == IEvent::kMouseDragBegin || type == IEvent::kMouseDrag || type == IEvent::kMouseDragEnd)) {
-        // The press point travels in the receiver's coordinates too.
-        IMouseDragEvent copy = static_cast<const IMouseDragEvent&>(event);
-        copy.downLocation = ConvertPointToView(copy.downLocation, GetParent());
-        PassEventToView(GetParent(), copy);
-        return true;
-    }
     PassEventToView(GetParent(), event);
     return true;
 }
