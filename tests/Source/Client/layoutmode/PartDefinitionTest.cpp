@@ -315,28 +315,47 @@ protected:
 
 TEST_F(PartToolTest, ADroppedPartTakesTheBandAboveThePointerFromThePartItFellInto)
 {
-    // Into the body, 100 points below its top: between header and body only
-    // a leading grand summary or a sub-summary fits.
-    const std::map<LO::Key, int> before = Tops();
-    std::vector<int> offered;
-    OneUndoStep(
-        [&] {
-            Answer([&](NSWindow& w) {
-                offered = EnabledRadios(w);
-                Click(w, D::kLeadingGrand);
-                Click(w, 1);
+    struct Case {
+        const char* name;
+        double y;
+        std::vector<int> offered; // by the parts on either side
+        int radio;
+        std::vector<Part::PartType> types;
+        std::vector<int> heights;
+    } cases[] = {
+        // 100 points into the body: between header and body only a leading
+        // grand summary or a sub-summary fits.
+        { "into the body", 160, { D::kLeadingGrand, D::kSubSummary }, D::kLeadingGrand,
+            { Part::kHeader, Part::kLeadingGrandSummary, Part::kBody, Part::kFooter }, { 60, 100, 320, 30 } },
+        // Below the footer the layout grows by the band.
+        { "below every part", 600, { D::kTitleFooter, D::kBottomNavigation }, D::kTitleFooter,
+            { Part::kHeader, Part::kBody, Part::kFooter, Part::kTitleFooter }, { 60, 420, 30, 90 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<LO::Key, int> before = Tops();
+        std::vector<int> offered;
+        OneUndoStep(
+            [&] {
+                Answer([&](NSWindow& w) {
+                    offered = EnabledRadios(w);
+                    Click(w, c.radio);
+                    Click(w, 1);
+                });
+                DropPartAt(c.y);
+            },
+            [&] {
+                EXPECT_EQ(Types(), c.types);
+                std::vector<int> heights;
+                for (size_t i = 0; i < Parts().Count(); ++i)
+                    heights.push_back(Parts().GetPart(i).GetHeight());
+                EXPECT_EQ(heights, c.heights);
+                EXPECT_EQ(Tops(), before) << "no object moves";
             });
-            DropPartAt(160);
-        },
-        [&] {
-            EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kLeadingGrandSummary, Part::kBody,
-                                   Part::kFooter }));
-            EXPECT_EQ(Parts().GetPart(1).GetHeight(), 100);
-            EXPECT_EQ(Parts().GetPart(2).GetHeight(), 320);
-            EXPECT_EQ(Parts().GetTotalHeight(), 510);
-            EXPECT_EQ(Tops(), before) << "no object moves";
-        });
-    EXPECT_EQ(offered, (std::vector<int> { D::kLeadingGrand, D::kSubSummary }));
+        EXPECT_EQ(offered, c.offered);
+        m_w->GetCommandManager().Undo();
+        m_w->UpdateWindow();
+    }
 }
 
 TEST_F(PartToolTest, APartThatCannotGoWhereItIsDroppedIsRefused)
