@@ -42,6 +42,22 @@ Error LayoutPartList::AddPart(LayoutPart part)
     return {};
 }
 
+Error LayoutPartList::AddPart(LayoutPart part, int index)
+{
+    const auto t = part.GetType();
+    const size_t at = index < 0 ? m_parts.size() : size_t(index);
+    if (!LayoutPart::IsValidType(t) || part.GetHeight() < 0 || at > m_parts.size())
+        return Error(1);
+    if (t != LayoutPart::kLeadingSubSummary && t != LayoutPart::kTrailingSubSummary && FindPart(t) >= 0)
+        return Error(1);
+    if ((at > 0 && OrderOf(m_parts[at - 1].GetType()) > OrderOf(t))
+        || (at < m_parts.size() && OrderOf(m_parts[at].GetType()) < OrderOf(t)))
+        return Error(1);
+    m_parts.insert(m_parts.begin() + std::ptrdiff_t(at), std::move(part));
+    RecomputeTops();
+    return {};
+}
+
 void LayoutPartList::RemovePart(size_t i)
 {
     if (i >= m_parts.size())

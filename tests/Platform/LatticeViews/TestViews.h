@@ -22,6 +22,7 @@ public:
     bool consumeKeys = true;
     igColor fill { 0, 0, 0, 0 };
     std::vector<Vireo::CoordPoint> downLocations;
+    // The press point each drag begin carried.
     std::vector<Vireo::CoordPoint> dragDownLocations;
 
     const std::string& name() const { return m_name; }
@@ -33,12 +34,12 @@ public:
         Mouse("down" + std::to_string(e->button), e, [&] { BaseBackedView::OnMouseDown(e); });
     }
     void OnMouseUp(const IMouseButtonUpEvent* e) override { Mouse("up" + std::to_string(e->button), e, [&] { BaseBackedView::OnMouseUp(e); }); }
-    void OnMouseDragBegin(const IMouseDragEvent* e) override { Mouse("dragbegin", e, [&] { BaseBackedView::OnMouseDragBegin(e); }); }
-    void OnMouseDrag(const IMouseDragEvent* e) override
+    void OnMouseDragBegin(const IMouseDragEvent* e) override
     {
         dragDownLocations.push_back(e->downLocation);
-        Mouse("drag", e, [&] { BaseBackedView::OnMouseDrag(e); });
+        Mouse("dragbegin", e, [&] { BaseBackedView::OnMouseDragBegin(e); });
     }
+    void OnMouseDrag(const IMouseDragEvent* e) override { Mouse("drag", e, [&] { BaseBackedView::OnMouseDrag(e); }); }
     void OnMouseDragEnd(const IMouseDragEvent* e) override { Mouse("dragend", e, [&] { BaseBackedView::OnMouseDragEnd(e); }); }
     void OnMouseEnter(const IMouseEnterEvent*) override { Log("enter"); }
     void OnMouseLeave(const IMouseLeaveEvent*) override { Log("leave"); }

@@ -76,17 +76,17 @@ TEST_F(ViewEventsTest, UnhandledMouseEventsPassToTheParentAndUnmatchedUpsAreDrop
     Up({ 20, 20 });
     EXPECT_EQ(log, (Log { "a:down0", "root:down0", "a:up0", "root:up0" }));
     EXPECT_EQ(root->downLocations.back(), (CoordPoint { 20, 20 }));
-}
 
-TEST_F(ViewEventsTest, ADragPassedToTheParentCarriesThePressInTheParentsCoordinates)
-{
-    a->consumeMouse = false;
+    // A drag passed on carries the press point in the receiver's coordinates.
+    log.clear();
     Down({ 20, 30 });
-    Drag({ 40, 30 });
-    Up({ 40, 30 });
+    Drag({ 40, 50 });
+    Up({ 40, 50 });
+    EXPECT_EQ(log, (Log { "a:down0", "root:down0", "a:dragbegin", "root:dragbegin", "a:drag", "root:drag", "a:dragend",
+                         "root:dragend", "a:up0", "root:up0" }));
     ASSERT_EQ(a->dragDownLocations.size(), 1u);
-    EXPECT_EQ(a->dragDownLocations[0], (CoordPoint { 10, 20 }));
     ASSERT_EQ(root->dragDownLocations.size(), 1u);
+    EXPECT_EQ(a->dragDownLocations[0], (CoordPoint { 10, 20 }));
     EXPECT_EQ(root->dragDownLocations[0], (CoordPoint { 20, 30 }));
 }
 

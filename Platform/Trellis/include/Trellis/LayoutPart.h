@@ -13,6 +13,8 @@ public:
     enum PartType : uint8_t {
         kTitleHeader = 0, kHeader = 1, kLeadingGrandSummary = 2, kLeadingSubSummary = 3, kBody = 4,
         kTrailingSubSummary = 5, kTrailingGrandSummary = 6, kFooter = 7, kTitleFooter = 8,
+        // A part whose type is still to be chosen; no list takes it.
+        kNoType = 9,
         kTopNavigation = 12, kBottomNavigation = 13
     };
     enum Flags : uint32_t {

@@ -23,6 +23,9 @@ public:
     // Adds a part at its place in the canonical order. Only sub-summaries
     // may appear more than once; a second part of any other type is error 1.
     Error AddPart(LayoutPart part);
+    // Adds a part at index (-1: after the last); error 1 when the type
+    // does not belong there in the order or may not appear twice.
+    Error AddPart(LayoutPart part, int index);
     void RemovePart(size_t i);
     void SetPartHeight(size_t i, int16_t h);
     // Moves part from to position to, the parts between shifting by one.

@@ -15,6 +15,8 @@ const AlertButtonSet kSets[] = {
     SET(1014, 125, 94, 0, M::kDirect),
     SET(1019, 94, 99, 0, M::kSwapped),
     SET(2502, 101, 100, 94, M::kExchange2And3),
+    // Below the body (1), above it (3), cancel (2).
+    SET(2516, 1741, 1740, 94, M::kExchange2And3),
     SET(2507, 111, 112, 97, M::kDirect),
     SET(2508, 111, 112, 98, M::kDirect),
     SET(2509, 93, 0, 97, M::kDirect),

@@ -362,7 +362,7 @@ const ConfirmRow kConfirmAlertRows[] = {
     { 3417, 10003, 2, 329, 620, ConfirmRow::kPlain, false, 0 },
     { 3419, 10006, 2, 329, 663, ConfirmRow::kPlain, false, 0 },
     { 3424, 10005, 2, 329, 604, ConfirmRow::kPlain, false, 0 },
-    { 3426, 2502, 2, 329, 148, ConfirmRow::kPlain, false, 0 },
+    { 3426, 2516, 2, 329, 1742, ConfirmRow::kPlain, false, 0 },
     { 3428, 6005, 2, 329, 621, ConfirmRow::kPlain, false, 0 },
     { 3429, 10006, 2, 329, 622, ConfirmRow::kPlain, false, 0 },
     { 3435, 10006, 2, 329, 629, ConfirmRow::kFileNameParam, false, 0 },

@@ -281,6 +281,15 @@ void DocWindowStatusController::DoFieldTool(const Vireo::CoordPoint& point)
     PopCursor();
 }
 
+void DocWindowStatusController::DoPartTool(const Vireo::CoordPoint& point, const Vireo::CoordPoint&)
+{
+    constexpr unsigned char kInsertFieldCursor = 12;
+    LAY_Deselect(m_window, true, false);
+    PushCursor(kInsertFieldCursor);
+    LMU_TrackNewPartCommand::TrackNewPart(m_window, point);
+    PopCursor();
+}
+
 XMenu* DocWindowStatusController::CreateDeviceGuideMenu()
 {
     constexpr uint32_t kCustomGuide = 51401, kGuidesMenuItem = 51400, kPastTheCommands = 54272;

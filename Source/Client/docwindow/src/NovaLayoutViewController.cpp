@@ -3,6 +3,7 @@
 #include "dialogs/TNError.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/DeviceGuideManager.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -21,6 +22,7 @@
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/PART.h"
 #include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -33,6 +35,8 @@
 #include "AppKit/NSRunLoop.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -296,6 +300,108 @@ bool NovaLayoutViewController::TrackNewField(const Vireo::CoordPoint&)
     const bool kept = LAY_InsertNewField(m_window, kCurrentFieldToolMode);
     m_window.UpdateWindow(true, false);
     return kept;
+}
+
+int16_t NovaLayoutViewController::TrackNewPart_GetTargetPart(double y) const
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return -1;
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    for (size_t i = 0; i < parts.Count(); ++i) {
+        const Vireo::LayoutPart& part = parts.GetPart(i);
+        if (!part.IsRemoved() && y >= part.GetTop() && y <= part.GetTop() + part.GetHeight())
+            return int16_t(i);
+    }
+    return -1;
+}
+
+bool NovaLayoutViewController::TrackNewPart_GetNewPart(int16_t& index, int& height, double y) const
+{
+    using Part = Vireo::LayoutPart;
+    constexpr int16_t kPartCannotGoThere = 3752;
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return false;
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    auto has = [&](Part::PartType type) {
+        int16_t unused = 0;
+        return PART_Get(m_window, type, kPartInfoNone, unused);
+    };
+    index = TrackNewPart_GetTargetPart(y);
+    bool refused = false;
+    int offset = 0;
+    if (index < 0) {
+        const int16_t last = PART_GetLastIndex(*layout);
+        refused = has(Part::kBottomNavigation);
+        offset = last < 0 ? 0 : parts.GetPart(size_t(last)).GetTop() + parts.GetPart(size_t(last)).GetHeight();
+    } else {
+        const Part& target = parts.GetPart(size_t(index));
+        offset = target.GetTop();
+        // The part above which a new part of the target's type could not go.
+        static constexpr std::pair<Part::PartType, Part::PartType> kPaired[] = {
+            { Part::kTitleHeader, Part::kTopNavigation }, { Part::kHeader, Part::kTitleHeader },
+            { Part::kLeadingGrandSummary, Part::kHeader }, { Part::kFooter, Part::kTrailingGrandSummary },
+            { Part::kTitleFooter, Part::kFooter }, { Part::kBottomNavigation, Part::kTitleFooter } };
+        if (std::abs(target.GetTop() + target.GetHeight() - y) < 1 || target.GetType() == Part::kTopNavigation)
+            refused = true;
+        for (const auto& [type, paired] : kPaired)
+            if (target.GetType() == type && has(paired))
+                refused = true;
+    }
+    height = int(std::lround(y)) - offset;
+    if (refused || height <= 0) {
+        TNError::HandleError(TNError(kPartCannotGoThere));
+        return false;
+    }
+    return true;
+}
+
+bool NovaLayoutViewController::TrackNewPart(const Vireo::CoordPoint&)
+{
+    if (m_window.OpenLayout(true, false))
+        return false;
+    IView* layoutView = GetView();
+    auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
+    if (!root || !NSApp)
+        return false;
+    NSRef<NSEvent> up;
+    if (NSEvent* current = NSApp->currentEvent(); current && current->type() == NSEventTypeLeftMouseUp)
+        up = NSRef<NSEvent>(current);
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
+    while (!up) {
+        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
+        if (!next)
+            return false;
+        if (next->type() == NSEventTypeLeftMouseUp)
+            up = next;
+    }
+    const Vireo::CoordPoint at = layoutView->ConvertPointFromView(root->LocationInView(up->locationInWindow()), root);
+    const Vireo::CoordRect bounds = layoutView->GetBounds();
+    if (at.x < bounds.left || at.x >= bounds.Right() || at.y < 0 || at.y > kMaxLayoutHeight)
+        return false;
+    int16_t index = -1;
+    int height = 0;
+    if (!TrackNewPart_GetNewPart(index, height, at.y))
+        return false;
+    Vireo::LayoutPart part(Vireo::LayoutPart::kHeader, 40);
+    if (!PART_OptionDialog(m_window, kPartModeDrop, part, index))
+        return false;
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return false;
+    Vireo::LayoutPartList& parts = layout->GetPartList();
+    const int16_t at16 = index < 0 ? -1 : PART_GetTrueIndex(parts, index);
+    part.SetHeight(int16_t(height));
+    if (parts.AddPart(part, at16))
+        return false;
+    const int16_t added = at16 < 0 ? int16_t(parts.Count() - 1) : at16;
+    // The part it was dropped into gives up the new part's height.
+    PART_Apply_PartDelete(m_window, added, kPartActionMerge, -height);
+    if (DocViewController* doc = m_window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+    m_window.UpdateWindow(true, false);
+    return true;
 }
 
 void NovaLayoutViewController::CompleteNewObject()

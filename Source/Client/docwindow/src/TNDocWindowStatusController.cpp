@@ -145,6 +145,9 @@ void AddActions(NSClass& cls)
     cls.addAction(SEL("insertField:"), [](NSObject& self, NSObject* sender) {
         static_cast<TNDocWindowStatusController&>(self).insertField(NSDynamicCast<NSView>(sender));
     });
+    cls.addAction(SEL("insertPart:"), [](NSObject& self, NSObject*) {
+        static_cast<TNDocWindowStatusController&>(self).insertPart();
+    });
     cls.addAction(SEL("setTextFormattingToolbarActive:"), [](NSObject& self, NSObject*) {
         auto& c = static_cast<TNDocWindowStatusController&>(self);
         const bool layout = c.model() && c.model()->userMode() == IDocWindowStatusModel::kLayout;
@@ -347,6 +350,14 @@ void TNDocWindowStatusController::displayDeviceGuideMenu(NSView* sender)
         return;
     killTooltips();
     m_controller->DisplayDeviceGuideMenu(ViewOrigin(sender, true));
+}
+
+void TNDocWindowStatusController::insertPart()
+{
+    if (!m_controller || !allowKey("allowInsertPart"))
+        return;
+    killTooltips();
+    m_controller->DoPartTool({ 0, 12 }, { 0, 24 });
 }
 
 void TNDocWindowStatusController::insertField(NSView* sender)

@@ -111,8 +111,6 @@ bool CPartSetupDlog::OnInitDialog()
         m_parts->AddListCtrl(list);
         m_parts->Refresh();
     }
-    // New and changed parts come with the part definition dialog.
-    SetCtlEnable(kCreate, 0);
     SetCtlEnable(kChange, 0);
     SetCtlEnable(kDelete, 0);
     DLOG_SetDefaultButtons(1, 0);
@@ -122,7 +120,37 @@ bool CPartSetupDlog::OnInitDialog()
 void CPartSetupDlog::OnListSel()
 {
     const CMacListCtrl* list = PartList();
-    SetCtlEnable(kDelete, list && list->GetSelectedCount() > 0);
+    const bool selected = list && list->GetSelectedCount() > 0;
+    SetCtlEnable(kChange, selected);
+    SetCtlEnable(kDelete, selected);
+    DLOG_SetDefaultButtons(selected ? kChange : 1, 0);
+}
+
+void CPartSetupDlog::OnNewPart()
+{
+    PART_CommitLastOp(m_window);
+    if (PART_InsertNewPart(m_window)) {
+        if (CMacListCtrl* list = PartList())
+            list->SelectNone();
+        m_parts->Refresh();
+        OnListSel();
+    }
+    if (DocViewController* doc = m_window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+}
+
+void CPartSetupDlog::OnEditPart()
+{
+    const CMacListCtrl* list = PartList();
+    const long row = list ? list->GetNextSelection(-1) : -1;
+    const auto& layout = m_window.GetLayout();
+    if (row < 0 || !layout || size_t(row) >= layout->GetPartList().Count())
+        return;
+    Vireo::LayoutPart part = layout->GetPartList().GetPart(size_t(row));
+    if (PART_OptionDialog(m_window, kPartModeEdit, part, int16_t(row)))
+        m_parts->RedrawItems(row, row);
+    if (DocViewController* doc = m_window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
 }
 
 void CPartSetupDlog::OnListDblClick(MacNMHDR*, int64_t*)

@@ -38,7 +38,7 @@ constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal =
 constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
-constexpr uint32_t kPartSetup = 51262;
+constexpr uint32_t kPartSetup = 51262, kNewPart = 51235;
 
 bool IsNewObjectCommand(uint32_t id)
 {
@@ -173,7 +173,7 @@ bool LAY_IsSelectionCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id));
     return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || id == kCopyStyle || id == kPasteStyle || id == kPartSetup;
+        || id == kCopyStyle || id == kPasteStyle || id == kPartSetup || id == kNewPart;
 }
 
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
@@ -192,7 +192,7 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         ui->Enable(SelectedFieldIsUnique(*window));
         return;
     }
-    if (IsNewObjectCommand(id) || id == kPartSetup) {
+    if (IsNewObjectCommand(id) || id == kPartSetup || id == kNewPart) {
         ui->Enable(!window->GetDataEntryModel().GetActiveObject());
         return;
     }
@@ -228,6 +228,10 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     }
     if (id == kPartSetup) {
         PART_Dialog(window);
+        return;
+    }
+    if (id == kNewPart) {
+        LMU_InsertNewPartCommand::InsertNewPart(window);
         return;
     }
     if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal) {

@@ -2,6 +2,7 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/PART.h"
 
 LMU_InsertNewObjectCommand::LMU_InsertNewObjectCommand(TNDocWindow& window, uint8_t kind)
     : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_kind(kind)
@@ -31,4 +32,22 @@ Vireo::Error LMU_InsertNewFieldCommand::InsertNewField(TNDocWindow& window, uint
 Vireo::Error LMU_InsertNewFieldCommand::ExecuteCommand()
 {
     return LAY_InsertNewField(GetWindow(), m_toolMode) ? Vireo::Error() : Vireo::Error(1);
+}
+
+LMU_InsertNewPartCommand::LMU_InsertNewPartCommand(TNDocWindow& window)
+    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true)
+{
+}
+
+Vireo::Error LMU_InsertNewPartCommand::InsertNewPart(TNDocWindow& window)
+{
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_InsertNewPartCommand>(window));
+}
+
+Vireo::Error LMU_InsertNewPartCommand::ExecuteCommand()
+{
+    // The dialog's change belongs to this step.
+    GetWindow().SetSnapshotTaken(true);
+    constexpr int kNothingAdded = 0xFFFF;
+    return PART_InsertNewPart(GetWindow()) ? Vireo::Error() : Vireo::Error(kNothingAdded);
 }

@@ -11,6 +11,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 
 #include <algorithm>
@@ -473,4 +474,56 @@ void PART_ResetSizeInfo(TNDocWindow& window, bool clearWhenNoPart, bool revealLa
     Vireo::CoordRect rect;
     Set_PartSizeInfo(window, selected, rect);
     (void)revealLabel;
+}
+
+int16_t PART_NewPartHeight(TNDocWindow& window, Part::PartType type)
+{
+    // A body holds a row of fields with room around it; other parts start
+    // at the least a label needs.
+    constexpr int kBodyMargin = 24, kMinPartHeight = 24;
+    if (type == Part::kBody)
+        return int16_t(std::max(40, 2 * window.GetFileUser().GetMinFieldHeight() + kBodyMargin));
+    return int16_t(kMinPartHeight);
+}
+
+bool PART_OptionDialog(TNDocWindow& window, TPartMode mode, Part& part, int16_t index)
+{
+    return PartManager::ShowPartOptionDialog(window, mode, part, index, false);
+}
+
+bool PART_Set_ChangePart(TNDocWindow& window, int16_t index)
+{
+    Vireo::LayoutPartList* parts = Parts(window);
+    if (!parts || !ValidIndex(*parts, index))
+        return false;
+    Part part = parts->GetPart(size_t(index));
+    if (!PartManager::ShowPartOptionDialog(window, kPartModeEdit, part, index, false))
+        return false;
+    if (window.IsLayoutOpen())
+        window.LayoutEdited();
+    LayoutViewNeedsUpdate(window, true);
+    return true;
+}
+
+bool PART_InsertNewPart(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    Part part(Part::kNoType, 40);
+    if (!PartManager::ShowPartOptionDialog(window, kPartModeNew, part, 0, false))
+        return false;
+    part.SetHeight(PART_NewPartHeight(window, part.GetType()));
+    Vireo::LayoutPartList& parts = layout->GetPartList();
+    const Vireo::LayoutPartList before = parts;
+    if (parts.AddPart(part))
+        return false;
+    // The added part is the one the list did not have.
+    size_t at = 0;
+    while (at < before.Count() && parts.GetPart(at) == before.GetPart(at))
+        ++at;
+    window.SetChangeMask(window.GetChangeMask() | kPartsChangedMask);
+    PART_OffsetObjects(*layout, parts.GetPart(at).GetTop(), kBelowAll, part.GetHeight());
+    LayoutViewNeedsUpdate(window, true);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "layoutmode/PartManager.h"
 
+#include "layoutmode/CPartOptionDlog.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LMU_Command.h"
@@ -309,8 +310,51 @@ void PartManager::ContextClickedOnPartLabel(PartLabel&, const Vireo::CoordPoint&
     m_window.GetSelectionPropMgr().AnalyzeSelectedObjects(Vireo::LayoutObject::kNoObjectKey, false);
 }
 
-// The part's options come with the part definition dialog.
-void PartManager::DoubleClickedOnPartLabel(PartLabel&) {}
+void PartManager::DoubleClickedOnPartLabel(PartLabel& label)
+{
+    const auto& layout = m_window.GetLayout();
+    const int16_t index = label.GetPartIndex();
+    if (!layout || index < 0 || size_t(index) >= layout->GetPartList().Count() || m_window.OpenLayout(true, false))
+        return;
+    Part part = layout->GetPartList().GetPart(size_t(index));
+    if (!ShowPartOptionDialog(m_window, kPartModeEdit, part, index, false))
+        return;
+    m_window.LayoutEdited();
+    ForgetLabelRects();
+    if (DocViewController* doc = m_window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+    m_window.UpdateWindow();
+}
+
+bool PartManager::ShowPartOptionDialog(TNDocWindow& window, TPartMode mode, Part& part, int16_t index, bool clear)
+{
+    if (window.OpenLayout(true, false))
+        return false;
+    if (clear) {
+        ClearPartSelection(window);
+        PART_ResetSizeInfo(window, true, false);
+    }
+    // Inside a command or a dialog that holds the undo step already, the
+    // dialog's change joins it.
+    const bool own = !window.IsSnapshotTaken();
+    if (own && LMU_Command::SnapShotCommand(window, Vireo::kUndoFormat, Vireo::kSnapshotPlain, true, true))
+        return false;
+    const bool pending = window.IsSnapshotPending(), taken = window.IsSnapshotTaken();
+    window.SetSnapshotPending(false);
+    window.SetSnapshotTaken(true);
+    const Part before = part;
+    long answer = 2;
+    {
+        CPartOptionDlog dialog(window, mode, part, index);
+        answer = dialog.DoModal();
+    }
+    window.SetSnapshotPending(pending);
+    window.SetSnapshotTaken(taken);
+    // A cancelled dialog, or a part confirmed as it was, leaves no step.
+    if (own && (answer != 1 || (mode == kPartModeEdit && part == before)))
+        window.GetCommandManager().DeleteLastCommand(false, true);
+    return answer == 1;
+}
 
 void PartManager::TogglePartLabel()
 {

@@ -56,6 +56,8 @@ TEST_F(AlertTest, NativeButtonMappings)
         { 6002, NSAlertFirstButtonReturn, 2 }, { 6002, NSAlertSecondButtonReturn, 1 },
         { 1011, NSAlertFirstButtonReturn, 2 },
         { 2502, NSAlertFirstButtonReturn, 1 }, { 2502, NSAlertSecondButtonReturn, 3 }, { 2502, NSAlertThirdButtonReturn, 2 },
+        // Where a sub-summary prints: below 1, above 3, cancel 2.
+        { 2516, NSAlertFirstButtonReturn, 1 }, { 2516, NSAlertSecondButtonReturn, 3 }, { 2516, NSAlertThirdButtonReturn, 2 },
         { 2512, NSAlertFirstButtonReturn, 2 }, { 2512, NSModalResponseCancel, 2 },
         { 10000, NSAlertFirstButtonReturn, 1 }, { 10002, NSModalResponseCancel, 1 }, { 24104, NSAlertFirstButtonReturn, 1 },
         // Button 3 of a set without button 2 is the second button shown.

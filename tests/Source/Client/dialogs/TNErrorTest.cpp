@@ -153,7 +153,7 @@ TEST_F(TNErrorTest, Confirmations)
     struct Case { int16_t code; short templateID; short kind; bool focus; };
     const Case cases[] = {
         { 307, 1011, 2, false }, { 3354, 10003, 1, false }, { 4551, 10005, 0, false },
-        { 809, 6002, 2, true }, { 3460, 6002, 2, true }, { 3426, 2502, 2, false }, { 4805, 10009, 2, false },
+        { 809, 6002, 2, true }, { 3460, 6002, 2, true }, { 3426, 2516, 2, false }, { 4805, 10009, 2, false },
     };
     for (const Case& c : cases) {
         sAlert.ClearLastRequest();

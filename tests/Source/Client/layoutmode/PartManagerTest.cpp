@@ -340,7 +340,7 @@ TEST_F(PartManagerTest, PartSetupListsAndDeletesParts)
                                           auto* c = NSDynamicCast<NSControl>(tn::test::DialogControl(*w, tag));
                                           return c && c->isEnabled();
                                       };
-                                      createEnabled = enabled(CPartSetupDlog::kCreate) || enabled(CPartSetupDlog::kChange);
+                                      createEnabled = enabled(CPartSetupDlog::kCreate) && !enabled(CPartSetupDlog::kChange);
                                       deleteBefore = enabled(CPartSetupDlog::kDelete);
                                       tn::test::DialogPickRow(*w, CPartSetupDlog::kPartList, "Sub-summary by Id");
                                       deleteAfter = enabled(CPartSetupDlog::kDelete);
@@ -354,7 +354,7 @@ TEST_F(PartManagerTest, PartSetupListsAndDeletesParts)
         });
     EXPECT_EQ(rows, (std::vector<std::string> { "Header", "Sub-summary by Id", "Body", "Sub-summary by City" }));
     EXPECT_EQ(after, (std::vector<std::string> { "Header", "Body", "Sub-summary by City" }));
-    EXPECT_FALSE(createEnabled) << "new and changed parts wait for the part definition dialog";
+    EXPECT_TRUE(createEnabled) << "Create is there from the start";
     EXPECT_FALSE(deleteBefore);
     EXPECT_TRUE(deleteAfter);
 }

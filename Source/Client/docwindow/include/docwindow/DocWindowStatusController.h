@@ -47,6 +47,7 @@ public:
     void DisplayDeviceGuideMenu(const Vireo::CoordPoint& point) override { ShowPopup(CreateDeviceGuideMenu(), point); }
     XMenu* CreateDeviceGuideMenu() override;
     void DoFieldTool(const Vireo::CoordPoint& point) override;
+    void DoPartTool(const Vireo::CoordPoint& point, const Vireo::CoordPoint& unused) override;
 
     // The find operators of list 329 as a menu of indexed group 5.
     static XMenu* BuildOperatorsMenu(int16_t menuID);

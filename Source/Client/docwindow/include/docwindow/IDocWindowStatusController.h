@@ -47,6 +47,8 @@ public:
     virtual void DisplayDeviceGuideMenu(const Vireo::CoordPoint& point) = 0;
     // Deselects everything and places a new field where the pressed pointer is let go.
     virtual void DoFieldTool(const Vireo::CoordPoint& point) = 0;
+    // The part tool's drag; the second point is not used.
+    virtual void DoPartTool(const Vireo::CoordPoint& point, const Vireo::CoordPoint& unused) = 0;
     // Menu 231 with the custom size and the shown guides marked.
     virtual XMenu* CreateDeviceGuideMenu() = 0;
 };

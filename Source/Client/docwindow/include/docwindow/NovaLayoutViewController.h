@@ -39,6 +39,16 @@ public:
     // Follows the pressed pointer until it is let go; over the layout a new
     // field goes there and Specify Field runs. False when no field stays.
     bool TrackNewField(const Vireo::CoordPoint& point) override;
+    // Follows the pressed pointer of the part tool; let go over the layout,
+    // the band from the top of the part below the pointer down to the
+    // pointer becomes a new part that the part definition dialog defines.
+    // False when no part was added.
+    bool TrackNewPart(const Vireo::CoordPoint& point) override;
+    // The first part not marked removed whose span holds y; -1 below all.
+    int16_t TrackNewPart_GetTargetPart(double y) const;
+    // Where a part dropped with its bottom at y goes and how high it is;
+    // false (after error 3752) when it cannot go there.
+    bool TrackNewPart_GetNewPart(int16_t& index, int& height, double y) const;
     IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;

@@ -50,6 +50,8 @@ public:
     void displayDeviceGuideMenu(NSView* sender);
     // From the press on the sender, while a field may be inserted.
     void insertField(NSView* sender);
+    // The part tool: a drag that places a new part.
+    void insertPart();
 
     // Tooltips are hidden before anything pops up; counted.
     void killTooltips() { ++m_tooltipsKilled; }

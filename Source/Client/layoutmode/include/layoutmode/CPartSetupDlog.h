@@ -10,8 +10,9 @@ struct MacNMHDR;
 class TNDocWindow;
 
 // Lists the parts of the window's layout top to bottom; the body and the
-// sub-summaries are dragged to reorder them, Delete removes the selected
-// part. The whole run is one undo step of the layout.
+// sub-summaries are dragged to reorder them; Create and Change run the
+// part definition dialog, Delete removes the selected part. The whole run
+// is one undo step of the layout.
 class CPartSetupDlog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
@@ -45,8 +46,8 @@ public:
 private:
     void OnListSel();
     void OnListDblClick(MacNMHDR* header, int64_t* result);
-    void OnNewPart() {}
-    void OnEditPart() {}
+    void OnNewPart();
+    void OnEditPart();
     void OnDeletePart();
     CMacListCtrl* PartList() const;
 

@@ -27,3 +27,13 @@ protected:
 private:
     uint8_t m_toolMode;
 };
+
+// A new part by the part definition dialog, as one undo step.
+class LMU_InsertNewPartCommand : public LMU_Command {
+public:
+    explicit LMU_InsertNewPartCommand(TNDocWindow& window);
+    static Vireo::Error InsertNewPart(TNDocWindow& window);
+
+protected:
+    Vireo::Error ExecuteCommand() override;
+};

@@ -17,3 +17,17 @@ protected:
 private:
     Vireo::CoordPoint m_point;
 };
+
+// A new part dragged from the part tool and let go over the layout, as one
+// undo step; nothing added leaves no step.
+class LMU_TrackNewPartCommand : public LMU_Command {
+public:
+    LMU_TrackNewPartCommand(TNDocWindow& window, const Vireo::CoordPoint& point);
+    static Vireo::Error TrackNewPart(TNDocWindow& window, const Vireo::CoordPoint& point);
+
+protected:
+    Vireo::Error ExecuteCommand() override;
+
+private:
+    Vireo::CoordPoint m_point;
+};

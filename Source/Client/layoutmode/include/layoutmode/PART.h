@@ -53,6 +53,14 @@ void PART_Apply_PartReorder(TNDocWindow& window, int16_t index, double distance)
 void PART_Resize(TNDocWindow& window, Vireo::TNLayout& layout, int16_t index, int& amount, bool commit);
 void Set_PartResize(Vireo::TNLayout& layout, int16_t index, int amount, bool moveObjects);
 void ApplyMoveOp(TNDocWindow& window, TPartAction action, int amount);
+// A new part from the part definition dialog, placed by its type; the
+// objects from its top down move below it. False when none was added.
+bool PART_InsertNewPart(TNDocWindow& window);
+// The definition dialog over the part at index; true when confirmed.
+bool PART_Set_ChangePart(TNDocWindow& window, int16_t index);
+bool PART_OptionDialog(TNDocWindow& window, TPartMode mode, Vireo::LayoutPart& part, int16_t index);
+// The height a new part of the type starts with.
+int16_t PART_NewPartHeight(TNDocWindow& window, Vireo::LayoutPart::PartType type);
 void PART_ToggleLabel(TNDocWindow& window);
 void PART_ResetSizeInfo(TNDocWindow& window, bool clearWhenNoPart, bool revealLabel);
 void Set_PartSizeInfo(TNDocWindow& window, int16_t index, Vireo::CoordRect& rect);

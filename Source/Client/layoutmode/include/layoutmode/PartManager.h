@@ -55,6 +55,10 @@ public:
     void SelectPart(int16_t index, bool isLabel);
     static std::optional<Vireo::LayoutPart> GetPart(TNDocWindow& window, Vireo::LayoutPart::PartType type);
     static void UpdatePartSizeInfo(TNDocWindow& window, int16_t index);
+    // Runs the part definition dialog over part (a copy, or a new part);
+    // true on OK. Takes its own undo step unless one is taken already;
+    // a cancelled dialog leaves none.
+    static bool ShowPartOptionDialog(TNDocWindow& window, TPartMode mode, Vireo::LayoutPart& part, int16_t index, bool clear);
 
     // The drag in progress: the part's rectangle as it would be, the
     // limits, and what letting go would do.
