@@ -15,6 +15,7 @@ unistring LayoutPart::GetName() const
     case kTitleFooter: name = "Title Footer"; break;
     case kTopNavigation: name = "Top Navigation"; break;
     case kBottomNavigation: name = "Bottom Navigation"; break;
+    case kNoType: break;
     case kLeadingSubSummary:
     case kTrailingSubSummary: {
         if (m_breakField.empty())
