@@ -6,6 +6,7 @@
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -16,6 +17,20 @@ TNXTooltipFormatter::TNXTooltipFormatter() { setFormatter(std::make_unique<CalcF
 namespace {
 
 constexpr uint32_t kValidateOptions = 17;
+
+}
+
+namespace {
+
+// The part of the formula the error names (an unknown field or table).
+Vireo::unistring FaultyName(const Vireo::unistring& text, const Vireo::Error& error)
+{
+    Vireo::DBScanError range;
+    if (!Vireo::DBScanError::Retrieve(error, range) || range.start < 0 || range.end <= range.start
+        || size_t(range.end) > text.size())
+        return {};
+    return text.substr(size_t(range.start), size_t(range.end - range.start));
+}
 
 }
 
@@ -41,7 +56,7 @@ bool CalcFormatter::GetStringValue(const Vireo::unistring& input, Vireo::unistri
             kValidateOptions));
         if (result.Code() != 0) {
             if (message || error)
-                TNError::HandleFieldDefinitionError(result, {}, {}, false);
+                TNError::HandleFieldDefinitionError(result, FaultyName(input, result), {}, false);
             if (message)
                 *message = Vireo::unistring(TNXNumberWithUnitsFormatterShouldCorrectError);
             if (error)

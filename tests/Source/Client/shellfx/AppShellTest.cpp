@@ -13,6 +13,7 @@
 #include "app/TNNetSharing.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
 #include "dialogs/CalcFormatter.h"
+#include "dialogs/StandardAlert.h"
 #include "dialogs/ObjectNameFormatter.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacMenuBar.h"
@@ -447,6 +448,12 @@ TEST_F(AppShell, ObjectNamesAreRefusedWhenTooLongOrTakenAndFormulasWhenInvalid)
         Vireo::Error error(int16_t(5));
         EXPECT_FALSE(formulas.GetStringValue(Vireo::unistring(u"(1"), out, &error));
         EXPECT_EQ(error.Code(), 0);
+        // The alert names what the formula refers to and the file lacks.
+        ClearLastStandardAlert();
+        EXPECT_FALSE(formulas.GetStringValue(Vireo::unistring(u"Notes & \"!\""), out, &message));
+        ASSERT_TRUE(LastStandardAlert());
+        EXPECT_NE(LastStandardAlert()->message.ToUTF8().find("“Notes”"), std::string::npos)
+            << LastStandardAlert()->message.ToUTF8();
     });
 }
 
