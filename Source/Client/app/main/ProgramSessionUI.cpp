@@ -298,9 +298,9 @@ void ProgramSessionUI::ChangeWindowStyle(Vireo::TNWindowModel& model, int appear
 
 namespace {
 
-// The Size menu (20), its standard sizes and the largest size it gives.
+// The Size menu (20) and the largest size it gives.
 constexpr short kSizeMenuID = 20;
-constexpr int kStandardSizes = 13, kLargestTextSize = 500;
+constexpr int kLargestTextSize = 500;
 
 // Cut, copy, paste, clear and select all on the field being edited.
 bool DoEdit(TNDocWindow& window, unsigned int id)
@@ -399,10 +399,7 @@ int16_t CustomTextSize(unsigned int id)
     const int size = std::atoi(text.ToUTF8().c_str());
     if (size < 1 || size > INT16_MAX)
         return 0;
-    bool standard = false;
-    for (int i = 1; i <= kStandardSizes; ++i)
-        standard = standard || MENU::GetPointSize(i) == size;
-    if (!standard) {
+    if (!MENU::IsStandardPointSize(size)) {
         CTNNovaApp::sCustomTextSize = int16_t(size);
         sizes->SetCmdString(kCustomSizeItem, text);
     }
@@ -429,8 +426,8 @@ bool DoTextSize(TNDocWindow& window, unsigned int id)
         size = std::max(current - 1, 1);
         break;
     case 49177:
-        size = MENU::GetPointSize(kStandardSizes);
-        for (int i = 1; i <= kStandardSizes; ++i)
+        size = MENU::GetPointSize(MENU::kStandardPointSizes);
+        for (int i = 1; i <= MENU::kStandardPointSizes; ++i)
             if (MENU::GetPointSize(i) > current) {
                 size = MENU::GetPointSize(i);
                 break;
@@ -438,7 +435,7 @@ bool DoTextSize(TNDocWindow& window, unsigned int id)
         break;
     case 49178:
         size = MENU::GetPointSize(1);
-        for (int i = kStandardSizes; i >= 1; --i)
+        for (int i = MENU::kStandardPointSizes; i >= 1; --i)
             if (MENU::GetPointSize(i) < current) {
                 size = MENU::GetPointSize(i);
                 break;

@@ -616,10 +616,7 @@ void UpdateTextSize(TNDocWindow& doc, CMacCmdUI* ui)
     }
     if (ui->m_nID != 49196)
         return;
-    bool standard = false;
-    for (int i = 1; i <= 13; ++i)
-        standard = standard || MENU::GetPointSize(i) == size;
-    if (!known || standard) {
+    if (!known || MENU::IsStandardPointSize(size)) {
         ui->SetRadio(false);
         return;
     }
@@ -671,16 +668,10 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     PropBase::Key key = In(id, 49197, 49211) ? kStyleKeys[id - 49197]
         : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;
     const Prop* prop = doc->GetSelectionPropMgr().GetPropGroup().GetProp(key);
+    const bool on = !prop->GetMixed() && prop->GetApplicable()
+        && (key == PropBase::kPgfAlignment ? prop->GetValueInt() == int32_t(id - 49211) : prop->GetValueBool());
     // Case and script are choices: a radio mark.
-    const bool radio = In(id, 49207, 49211);
-    bool on = false;
-    if (prop->GetMixed() || !prop->GetApplicable())
-        on = false;
-    else if (key == PropBase::kPgfAlignment)
-        on = prop->GetValueInt() == int32_t(id - 49211);
-    else
-        on = prop->GetValueBool();
-    if (radio)
+    if (In(id, 49207, 49211))
         ui->SetRadio(on);
     else
         ui->SetCheck(on);

@@ -56,7 +56,7 @@ constexpr size_t kLongURL = 245;
 
 int gCurMenuMode = kNoMode;
 // The standard sizes of the size menu, by the index of their commands.
-int16_t gPointSizes[13] = {};
+int16_t gPointSizes[MENU::kStandardPointSizes] = {};
 bool busyUpdatingMenus = false;
 bool resetMenuUpdates = false;
 
@@ -507,6 +507,11 @@ void Init()
         ReadPointSizes(bar->GetMenuByID(kSizeMenu));
     }
     ScriptMenuInit();
+}
+
+bool IsStandardPointSize(int size)
+{
+    return std::find(std::begin(gPointSizes), std::end(gPointSizes), size) != std::end(gPointSizes);
 }
 
 int16_t GetPointSize(int index)

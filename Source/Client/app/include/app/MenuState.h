@@ -57,6 +57,9 @@ void ScriptMenuInit();
 void RenameApplicationNameInMenuItems(const Vireo::unistring& name);
 // The point size of the size menu's entry index (1 on), 0 when unknown.
 int16_t GetPointSize(int index);
+// The size menu's standard sizes: how many, and whether a size is one.
+constexpr int kStandardPointSizes = 13;
+bool IsStandardPointSize(int size);
 
 // Context-menu helpers; each appends at the end of the menu.
 void AppendSeparator(XMenu& menu);
