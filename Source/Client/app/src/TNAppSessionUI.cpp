@@ -89,4 +89,6 @@ void TNAppSessionUI::GetCommandState(Vireo::TNWindowModel& window, CommandState&
     Vireo::CommandManagerBase& commands = window.GetCommandManager();
     state.canUndo = commands.CanUndo();
     state.canRedo = commands.CanRedo();
+    state.undoOperation = int16_t(commands.GetUndoOperation());
+    state.redoOperation = int16_t(commands.GetRedoOperation());
 }

@@ -288,6 +288,17 @@ TEST(MenuRulesTest, NavigationZoomTitlesAndMarksFollowTheWindow)
     });
 }
 
+TEST(MenuRulesTest, LayoutChangesTitleTheirUndoAndRedoWithTheirOperation)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51265, false, true)) << "insert a rectangle";
+        EXPECT_EQ(Update(49320).text, Res(2224) + " " + Res(2229));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49320, false, true));
+        EXPECT_EQ(Update(49321).text, Res(2225) + " " + Res(2229));
+    });
+}
+
 TEST(MenuRulesTest, UndoTitlesJoinTheVerbAndTheOperationAndConcealedTextStaysOffTheClipboard)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
