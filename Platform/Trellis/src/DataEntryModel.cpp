@@ -356,8 +356,37 @@ Error DataEntryModel::SelectRequest(int64_t index)
     if (Error e = CommitRecord())
         return e;
     m_request = size_t(index);
+    NoteRequestEntered();
     m_window.OnRowSelectionChange();
     return {};
+}
+
+void DataEntryModel::NoteRequestEntered()
+{
+    const DBFindRequest* current = GetCurrentRequest();
+    m_requestAsEntered = current ? *current : DBFindRequest();
+}
+
+bool DataEntryModel::HasEditsToRevert() const
+{
+    if (m_active && m_active->HasStateFlag(ActiveObjectBase::kModified))
+        return true;
+    if (m_window.GetUserMode() != DataEntryView::kFindMode)
+        return IsRecordOpen();
+    const int64_t current = GetCurrentRequestIndex();
+    if (current < 0)
+        return false;
+    const DBFindRequest& request = m_requests.GetRequests()[size_t(current)];
+    return request.omit != m_requestAsEntered.omit || request.criteria != m_requestAsEntered.criteria;
+}
+
+void DataEntryModel::RevertRequest()
+{
+    ExitObject(false);
+    if (DBFindRequest* current = GetCurrentRequest()) {
+        *current = m_requestAsEntered;
+        m_window.OnRowStateChange();
+    }
 }
 
 void DataEntryModel::SetOmitRequest(bool toggle, bool omit)
@@ -374,6 +403,7 @@ void DataEntryModel::SetupRequestSet(bool first, bool notify)
 {
     if (first || m_request >= m_requests.GetRequestCount())
         m_request = first ? 0 : std::max<int64_t>(GetCurrentRequestIndex(), 0);
+    NoteRequestEntered();
     if (!notify || m_window.GetUserMode() != DataEntryView::kFindMode)
         return;
     m_window.NotifyRowCountChange();
@@ -394,6 +424,7 @@ Error DataEntryModel::AddRequest(std::optional<size_t> source)
         m_requests.AddRequest();
     }
     m_request = m_requests.GetRequestCount() - 1;
+    NoteRequestEntered();
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
     return {};
@@ -409,6 +440,7 @@ Error DataEntryModel::DeleteRequest()
     if (Error e = Error(m_requests.DeleteRequest(size_t(current)).Code()))
         return e;
     m_request = std::min(size_t(current), m_requests.GetRequestCount() - 1);
+    NoteRequestEntered();
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
     return {};

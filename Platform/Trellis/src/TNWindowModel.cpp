@@ -10,10 +10,20 @@
 
 namespace Vireo {
 
+namespace {
+
+uint32_t WithDefaultFlags(int flags)
+{
+    const uint32_t f = uint32_t(flags) | TNWindowModel::kFlagToggleControls;
+    return f & TNWindowModel::kFlagCard ? f : f | TNWindowModel::kFlagZoomable;
+}
+
+}
+
 TNWindowModel::TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, const unistring* name, const XRect* frame,
     int flags)
     // The window shares the file user; const only in the engine's callback signature.
-    : m_fileUser(const_cast<TNFileUser*>(&fileUser)), m_layoutKey(layoutKey), m_flags(uint32_t(flags) | kFlagToggleControls),
+    : m_fileUser(const_cast<TNFileUser*>(&fileUser)), m_layoutKey(layoutKey), m_flags(WithDefaultFlags(flags)),
       m_dataEntry(*this)
 {
     // A window is named after its file unless it is given a name.
@@ -26,13 +36,14 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
     int flags)
     : RefCountedObj(), DataEntryView(source), m_fileUser(source.m_fileUser), m_layoutKey(layoutKey),
       m_name(name ? *name : source.m_name), m_frame(frame ? *frame : source.m_frame), m_zoom(source.m_zoom),
-      m_flags(uint32_t(flags) | kFlagToggleControls), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
+      m_flags(WithDefaultFlags(flags)), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
       m_dataEntry(*this)
 {
     m_layout = nullptr;
     // In find mode the requests are the rows it shows.
     m_dataEntry.m_requests = source.m_dataEntry.m_requests;
     m_dataEntry.m_request = source.m_dataEntry.m_request;
+    m_dataEntry.m_requestAsEntered = source.m_dataEntry.m_requestAsEntered;
 }
 
 TNWindowModel::~TNWindowModel()
@@ -108,7 +119,7 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (mode == kFindMode) {
         m_dataEntry.m_requests = DBRequestCursor();
         m_dataEntry.m_requests.AddRequest();
-        m_dataEntry.m_request = 0;
+        m_dataEntry.SetupRequestSet(true, false);
     }
     if (mode == kLayoutMode)
         m_commands.Clear();

@@ -20,6 +20,7 @@ struct DBFindRequest {
         // The table occurrence the field is taken from: 0 for the find's
         // own; another one is met when a related record meets the text.
         uint64_t occurrence = 0;
+        friend bool operator==(const Criterion&, const Criterion&) = default;
     };
     bool omit = false;
     std::vector<Criterion> criteria;

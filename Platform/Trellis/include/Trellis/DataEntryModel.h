@@ -72,6 +72,13 @@ public:
     // Drops them.
     void AbortRecord();
     bool IsRecordOpen() const { return m_openRid != 0; }
+    // Whether reverting would drop anything: typing in the active field, an
+    // open record in browse mode, or in find mode a current request that
+    // differs from what it was when it became current.
+    bool HasEditsToRevert() const;
+    // Find mode: the current request as it was when it became current,
+    // dropping what was typed since.
+    void RevertRequest();
     // Marks the current record as being edited (locking it).
     Error OpenRecord();
     // A new record after the others, made current. In find mode a new,
@@ -169,6 +176,9 @@ private:
     int64_t m_popoverRow = 0;
     DBRequestCursor m_requests;
     size_t m_request = 0;
+    // The current request as it became current, for reverting.
+    DBFindRequest m_requestAsEntered;
+    void NoteRequestEntered();
     ReplaceSettings m_replace;
     friend class TNWindowModel;
 };

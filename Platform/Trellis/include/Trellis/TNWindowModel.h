@@ -28,10 +28,11 @@ class TNWindowModel : public RefCountedObj, public DataEntryView {
 public:
     // Style flags.
     // kFlagToggleControls: the bottom bar shows its zoom and mode controls
-    // (every window unless its options clear it).
+    // (every window unless its options clear it). kFlagZoomable: the window
+    // zooms to its standard size and back (every window but a card).
     enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20,
         // Layout mode shows the page with its paper margins.
-        kFlagPaperMargins = 0x100,
+        kFlagPaperMargins = 0x100, kFlagZoomable = 0x200,
         kFlagToggleControls = 0x80000,
         // Insert from Index shows the words of a text field's index.
         kFlagIndexWords = 0x400000 };

@@ -749,6 +749,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         SPELL_HandleVSCMenu(window, id);
         return true;
     case 49173:
+    case 49174:
     case 49328:
     case 49329:
     case 50166:

@@ -256,6 +256,23 @@ Vireo::Error DeletePortalRow(Vireo::TNWindowModel& window, bool ask)
     return window.GetDataEntryModel().DeletePortalRow();
 }
 
+// Drops the edits of the record, or in find mode of the request; asks
+// first when there is something to drop.
+void Revert(Vireo::TNWindowModel& window, bool ask)
+{
+    Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+    if (!entry.HasEditsToRevert()) {
+        entry.ExitObject(false);
+        return;
+    }
+    if (ask && window.ConfirmRequest(50160) != 1)
+        return;
+    if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
+        entry.RevertRequest();
+    else
+        entry.AbortRecord();
+}
+
 void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm)
 {
     using View = Vireo::DataEntryView;
@@ -347,7 +364,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         break;
     case 50160:
     case 50224:
-        entry.AbortRecord();
+        Revert(window, confirm);
         break;
     case 50164:
         error = entry.ShowAllRecords();

@@ -66,7 +66,7 @@ constexpr unsigned int kSaveCurrentFind = 51323;
 constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
-    { 49170, 49170 }, { 49174, 49174 }, { 49183, 49183 },
+    { 49170, 49170 }, { 49183, 49183 },
     { 49222, 49222 },
     { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
@@ -898,6 +898,10 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->SetCheck(guard && doc->IsStatusAreaVisible());
         ui->Enable(guard && !(MENU::gUserMenuUpdate && doc->IsStatusLocked())
             && !doc->HasFlag(Vireo::TNWindowModel::kFlagCard));
+        return;
+    }
+    if (id == 49174) {
+        ui->Enable(document && Free() && target->HasFlag(Vireo::TNWindowModel::kFlagZoomable));
         return;
     }
     // Quick find by keyboard or mouse focuses the toolbar's field: only while it shows.

@@ -50,8 +50,9 @@ namespace {
 constexpr uint8_t kNeedsMenusAndLayouts = kNeedsMenuUpdate | kNeedsViewMenuReinstall;
 constexpr long kDialogCancel = 2, kSortDialogUnsort = 103;
 
-// Confirmations of the delete commands and the text of the last one.
-constexpr int16_t kConfirmDeleteRecord = 3304, kConfirmDeletePortalRow = 3305, kConfirmDeleteFoundSet = 4560;
+// Confirmations of the delete and revert commands, the text of the found set's.
+constexpr int16_t kConfirmDeleteRecord = 3304, kConfirmDeletePortalRow = 3305, kConfirmDeleteFoundSet = 4560,
+                  kConfirmDiscardChanges = 3311;
 constexpr int16_t kDeleteFoundSetText = 596;
 
 // Raises the count of reasons to postpone display updates for a scope.
@@ -976,6 +977,8 @@ int TNDocWindow::ConfirmRequest(int request)
         return TNError::ConfirmAlert(TNError(kConfirmDeleteRecord));
     case 50234:
         return TNError::ConfirmAlert(TNError(kConfirmDeletePortalRow));
+    case 50160:
+        return TNError::ConfirmAlert(TNError(kConfirmDiscardChanges));
     case 50159: {
         const int64_t count = GetRowSet() ? GetRowSet()->GetRowCount() : 0;
         TNError::ErrorParamText(Vireo::DBResource::SetParamText(329, kDeleteFoundSetText, 1,

@@ -660,6 +660,26 @@ TEST(DocWindowCommandTest, AClickOnTheTableGuttersNewRecordRowAddsARecord)
     });
 }
 
+TEST(DocWindowCommandTest, ZoomWindowTogglesBetweenTheStandardAndTheUsersFrame)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWinControllerMac* controller = window.GetWindowController();
+        ASSERT_NE(controller, nullptr);
+        Vireo::XRect user;
+        controller->GetWindowBounds(user);
+        ASSERT_TRUE(Enabled(49174));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49174, false, true));
+        Vireo::XRect zoomed;
+        controller->GetWindowBounds(zoomed);
+        EXPECT_NE(std::tie(zoomed.top, zoomed.left, zoomed.bottom, zoomed.right), std::tie(user.top, user.left, user.bottom, user.right))
+            << zoomed.top << " " << zoomed.left << " " << zoomed.bottom << " " << zoomed.right;
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49174, false, true));
+        Vireo::XRect back;
+        controller->GetWindowBounds(back);
+        EXPECT_EQ(std::tie(back.top, back.left, back.bottom, back.right), std::tie(user.top, user.left, user.bottom, user.right));
+    });
+}
+
 TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& opened) {

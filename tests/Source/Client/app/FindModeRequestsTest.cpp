@@ -8,10 +8,13 @@
 #include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
 #include "browse/RecentFindsManager.h"
+#include "dialogs/StandardAlert.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "text/XInteractiveText.h"
+
+#include "AppKit/NSModalAnswers.h"
 
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNRowSet.h"
@@ -258,5 +261,51 @@ TEST(FindModeRequestsTest, ANewWindowInFindModeTakesTheRequests)
         EXPECT_EQ(Found(*copy), 5);
         EXPECT_EQ(window.GetUserMode(), View::kFindMode) << "the first window keeps its requests";
         EXPECT_EQ(NavOf(window), (Nav { 2, 2 }));
+    });
+}
+
+TEST(FindModeRequestsTest, RevertGivesBackTheRequestOrRecordAsItWasAfterAsking)
+{
+    constexpr unsigned int kRevertRecord = 50160, kRevertRequest = 50224;
+    constexpr NSModalResponse kNo = NSAlertFirstButtonReturn, kYes = NSAlertSecondButtonReturn;
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        // Nothing to revert: no question.
+        ClearLastStandardAlert();
+        ASSERT_TRUE(Exec(kFind));
+        EXPECT_TRUE(Exec(kRevertRequest));
+        EXPECT_FALSE(LastStandardAlert().has_value());
+
+        // A request goes back to what it was when it became current: the
+        // first one empty, after coming back to it what it held then.
+        Type(window, kLastName, u"Becker");
+        ASSERT_TRUE(Exec(kNewRequest));
+        Type(window, kFirstName, u"Paul");
+        ASSERT_TRUE(Exec(kPrevRequest));
+        Type(window, kFirstName, u"Anna");
+        NSModalAnswers::push({ .response = kNo, .after = 0, .action = nullptr, .suppression = false });
+        EXPECT_TRUE(Exec(kRevertRequest));
+        EXPECT_TRUE(LastStandardAlert().has_value());
+        EXPECT_EQ(Shown(window, kFirstName), "Anna") << "declined, the typing stays";
+        NSModalAnswers::push({ .response = kYes, .after = 0, .action = nullptr, .suppression = false });
+        EXPECT_TRUE(Exec(kRevertRequest));
+        EXPECT_EQ(Shown(window, kFirstName), "");
+        EXPECT_EQ(Shown(window, kLastName), "Becker");
+        ASSERT_TRUE(Exec(kNextRequest));
+        window.GetStatusModel()->SetOmitFindRequest(true);
+        NSModalAnswers::push({ .response = kYes, .after = 0, .action = nullptr, .suppression = false });
+        EXPECT_TRUE(Exec(kRevertRequest));
+        EXPECT_FALSE(window.GetStatusModel()->GetOmitFindRequest());
+        EXPECT_EQ(Shown(window, kFirstName), "Paul");
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // Browse mode: the record's stored value comes back.
+        ASSERT_TRUE(Exec(kBrowse));
+        const std::string stored = Shown(window, kLastName);
+        Type(window, kLastName, u"x");
+        NSModalAnswers::push({ .response = kYes, .after = 0, .action = nullptr, .suppression = false });
+        EXPECT_TRUE(Exec(kRevertRecord));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_FALSE(window.GetDataEntryModel().IsRecordOpen());
+        EXPECT_EQ(Shown(window, kLastName), stored);
     });
 }
