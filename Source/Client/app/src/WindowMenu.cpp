@@ -18,6 +18,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFileUser.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/TNFileUser.h"
 
 #include <vector>
@@ -304,8 +305,12 @@ void DoWindows(TNDocWindow* window, unsigned int id)
         XMLWindow::BringAllToFront();
         return;
     case kCmdNewWindow:
-        if (window && session)
-            session->OpenWindowLike(*window, 0, nullptr, nullptr, 0);
+        if (!window || !session)
+            return;
+        // What is being typed into a request goes with the requests.
+        if (window->GetUserMode() == Vireo::DataEntryView::kFindMode && window->GetDataEntryModel().CommitRecord())
+            return;
+        session->OpenWindowLike(*window, 0, nullptr, nullptr, 0);
         return;
     case kCmdCascade:
         DocWindowController::ArrangeDocWindows(DocWindowController::kCascade);

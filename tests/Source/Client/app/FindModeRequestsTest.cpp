@@ -250,8 +250,7 @@ TEST(FindModeRequestsTest, ANewWindowInFindModeTakesTheRequests)
         Type(window, kLastName, u"Becker");
         ASSERT_TRUE(Exec(kNewRequest));
         Type(window, kFirstName, u"Paul");
-        ASSERT_FALSE(window.GetDataEntryModel().CommitRecord());
-        ASSERT_TRUE(Exec(57648));
+        ASSERT_TRUE(Exec(57648)) << "with Paul still being typed";
         auto* copy = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
         ASSERT_TRUE(copy && copy != &window);
         EXPECT_EQ(copy->GetUserMode(), View::kFindMode);
