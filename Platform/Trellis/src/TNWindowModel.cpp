@@ -66,8 +66,13 @@ Error TNWindowModel::LoadLayout(uint32_t key)
         return Error(108);
     if (stored->GetLayoutAccess() == TNLayout::kNoAccess)
         return Error(200);
-    // The window works on its own copy; layout mode writes it back.
+    // The window works on its own copy; layout mode writes it back. The
+    // text ruler is the window's view setting and stays over a reload.
+    const bool same = m_layout && key == m_layoutKey;
+    const uint32_t ruler = same ? m_layout->GetPrintFlags() & TNLayout::kTextRuler : 0;
     m_layout = MakeRefCounted<TNLayout>(*stored);
+    if (same)
+        m_layout->SetPrintFlags((m_layout->GetPrintFlags() & ~uint32_t(TNLayout::kTextRuler)) | ruler);
     m_layoutKey = key;
     // A view the layout does not offer gives way to the first one it does.
     if (uint8_t allowed = m_layout->GetAllowedViews(); !(allowed & (1u << m_viewStyle))) {
@@ -227,7 +232,7 @@ bool TNWindowModel::NeedLayoutReload() const
     if (HasStateFlag(kStateLayoutChanged) || IsLayoutOpen())
         return false;
     auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey);
-    return stored && m_layout && !stored->SameAs(*m_layout);
+    return stored && m_layout && !stored->SameAs(*m_layout, TNLayout::kTextRuler);
 }
 
 void TNWindowModel::SetRowSet(RefCountedObjPtr<TNRowSet> rows)

@@ -69,7 +69,8 @@ public:
     // the layout keeps its theme. Every object's style is marked changed.
     Error OnThemeChange(const std::string& name);
 
-    bool SameAs(const TNLayout& o) const;
+    // Equal in everything stored; print flags in ignored do not count.
+    bool SameAs(const TNLayout& o, uint32_t ignored = 0) const;
 
 private:
     Key m_key = 0;

@@ -6,6 +6,7 @@
 #include "app/MenuState.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNCustomFontSizeControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
@@ -407,6 +408,13 @@ TEST(FormattingStatusModelTest, TextRulerCommandShowsAndHidesTheRulerOfTheEdited
         EXPECT_TRUE(window.ShouldShowTextRuler());
         EXPECT_TRUE(window.IsTextRulerEnabled()) << "the ruler of the edited text shows";
         EXPECT_EQ(Update(50200).check, 1);
+        // A view setting of the window: the next rebuild keeps it.
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        window.GetDocViewController()->RebuildLayoutViewIfNeeded();
+        EXPECT_EQ(Update(50200).check, 1);
+        EXPECT_FALSE(window.NeedLayoutReload());
+        EditLastName(window);
+        EXPECT_TRUE(window.IsTextRulerEnabled());
         EXPECT_TRUE(Command(50200));
         EXPECT_FALSE(window.IsTextRulerEnabled());
         EXPECT_EQ(Update(50200).check, 0);
