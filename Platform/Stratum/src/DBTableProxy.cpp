@@ -281,8 +281,10 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
     if (rep < 1 || rep > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
         return FieldError(DBErr::kFieldMissing, field, rep);
     const std::string column = sql::Ident(DBSchema::ColumnName(field, rep));
+    // Text in the index's order (the column itself compares bytes).
+    const std::string order = def.dataType == DBDataType::kText ? "1 COLLATE tn_icu, 1" : "1";
     sql::Stmt st(m_user->GetFile().Handle(), "SELECT DISTINCT " + column + " FROM " + sql::Ident(DBSchema::TableName(m_table))
-            + " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY 1");
+            + " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY " + order);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(ColumnValue(st, 0, def.dataType).GetAsText());

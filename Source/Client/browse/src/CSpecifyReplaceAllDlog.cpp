@@ -43,6 +43,7 @@ CSpecifyReplaceAllDlog::CSpecifyReplaceAllDlog(TNDocWindow& window, Vireo::Repla
     : CTNDialog(kTemplate)
     , m_window(window)
     , m_settings(settings)
+    , m_edited(settings)
     , m_field(field)
     , m_contents(std::move(currentContents))
 {
@@ -168,11 +169,12 @@ void CSpecifyReplaceAllDlog::ReadItemControls()
 void CSpecifyReplaceAllDlog::ReadItems()
 {
     ReadItemControls();
-    m_settings.kind = m_kind;
-    m_settings.updateEntryOptions = m_updateEntryOptions;
-    m_settings.useEntryOptions = false;
-    m_settings.initialValue = m_initial;
-    m_settings.increment = m_increment;
+    m_edited.kind = m_kind;
+    m_edited.updateEntryOptions = m_updateEntryOptions;
+    m_edited.useEntryOptions = false;
+    m_edited.initialValue = m_initial;
+    m_edited.increment = m_increment;
+    m_settings = m_edited;
 }
 
 void CSpecifyReplaceAllDlog::OnRadioButtonClick(uint32_t id)
@@ -196,16 +198,16 @@ void CSpecifyReplaceAllDlog::DoSpecifyCalculation()
     const int resultType = int(def.dataType) != 0 ? int(def.dataType) : 1;
     Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
     const Vireo::TNLayout* layout = m_window.GetLayout().get();
-    if (m_settings.contextTable == Vireo::KUnknown && layout)
-        m_settings.contextTable = Vireo::HBSerialKey<5>(schema.FindTableAlias(layout->GetTableAliasKey()));
-    Vireo::unistring formula = m_settings.GetCalcFormulaText();
-    const uint64_t context = m_settings.contextTable == Vireo::KUnknown ? 0 : m_settings.contextTable.Value();
+    if (m_edited.contextTable == Vireo::KUnknown && layout)
+        m_edited.contextTable = Vireo::HBSerialKey<5>(schema.FindTableAlias(layout->GetTableAliasKey()));
+    Vireo::unistring formula = m_edited.GetCalcFormulaText();
+    const uint64_t context = m_edited.contextTable == Vireo::KUnknown ? 0 : m_edited.contextTable.Value();
     FromLayoutCalcModel model(m_window.GetFileUser(), formula, resultType, context, layout, false, false, true);
     if (LaunchCalcDialog(formula, model)) {
         m_kind = Vireo::ReplaceSettings::kCalculation;
-        m_settings.SetCalcFormulaText(formula);
-        m_settings.contextTable = Vireo::HBSerialKey<5>(model.GetContextTable());
-        m_settings.AdoptCalcFormula(model.GrabCalcFormula());
+        m_edited.SetCalcFormulaText(formula);
+        m_edited.contextTable = Vireo::HBSerialKey<5>(model.GetContextTable());
+        m_edited.AdoptCalcFormula(model.GrabCalcFormula());
     }
     ReadItemControls();
     AbleItems();

@@ -11,6 +11,7 @@
 #include "framework/XSound.h"
 #include "text/XInteractiveText.h"
 
+#include "Plinth/LocaleType.h"
 #include "Plinth/ParagraphStyle.h"
 #include "Stratum/DBData.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -33,8 +34,8 @@ PopupCalendarWindow::PopupCalendarWindow(ActiveObject& active) : m_active(active
     if (XInteractiveText* text = active.GetText())
         m_value.SetAsText(text->GetString(), timestamp ? Vireo::DBDataType::kTimestamp : Vireo::DBDataType::kDate);
     CalendarInit();
-    // The system's weeks start on Sunday.
-    CalendarSetFirstDayOfWeek(0);
+    // Weeks start as the system's locale starts them (1 is Sunday).
+    CalendarSetFirstDayOfWeek(Vireo::Locale::GetFirstWeekday(Vireo::Locale::kSystem) - 1);
     CalendarSetRange(1, 1, 1, 4000, 12, 31);
     CalendarSetCallback(&PopupCalendarWindow::DayChosen, this);
 }
@@ -107,9 +108,10 @@ void PopupCalendarWindow::Open(const Vireo::CoordRect& rect, bool)
         Vireo::DBData::DateParts(int64_t(m_value.GetNumber()), year, month, day);
     else if (m_value.GetKind() == Vireo::DBData::Kind::kTimestamp)
         Vireo::DBData::DateParts(int64_t(std::floor(m_value.GetNumber() / kSecondsPerDay)), year, month, day);
+    // An empty or invalid value opens on today.
     if (year == 0)
         Vireo::DBData::DateParts(TNCalendarController::sharedController()
-                ? TNCalendarController::sharedController()->currentMonth() : 1, year, month, day);
+                ? TNCalendarController::sharedController()->today() : 1, year, month, day);
     CalendarSetSelectedDay(year, month, day);
     float width = 0, height = 0;
     CalendarGetWindowSize(width, height);
@@ -224,6 +226,9 @@ bool PopupCalendarWindow::HandleKeyDown(const CMacKeyDownEvent& event)
             KeepPendingKey(event);
         ClosePopupWindow(true, false);
         return true;
-    default: return false;
+    default:
+        // Other keys do nothing in the field while the calendar is open;
+        // with Command they stay key equivalents of the menus.
+        return !event.IsCommandKeyDown();
     }
 }

@@ -73,6 +73,8 @@ Vireo::Error IndexListData::SetByValue(bool byValue)
     if (byValue == m_byValue)
         return m_error;
     m_byValue = byValue;
+    // The other kind of rows comes in the index's own order again.
+    m_resort = 0;
     Load();
     return m_error;
 }

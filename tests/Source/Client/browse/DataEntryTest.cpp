@@ -958,6 +958,27 @@ TEST_F(DataEntryTest, DropDownCalendarPicksTheDay)
     EXPECT_EQ(Stored(u"BirthDate"), "3/22/1961");
 }
 
+// Typed characters do nothing while the calendar is open; a Delete closes
+// it without its day and then deletes in the field.
+TEST_F(DataEntryTest, TheOpenCalendarSwallowsCharactersAndPassesDeleteOn)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
+    Active()->OnIdle();
+    ASSERT_TRUE(Active()->IsPopupWindowOpen());
+    const std::string before = ActiveText();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(Press({ "5", 23 }));
+    EXPECT_EQ(ActiveText(), before);
+    EXPECT_TRUE(Active()->IsPopupWindowOpen());
+    Press(kRight);
+    Press(kBackspace);
+    Active()->OnIdle();
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+    const std::string after = ActiveText();
+    EXPECT_LT(after.size(), before.size()) << after;
+    EXPECT_EQ(before.compare(0, after.size(), after), 0) << "the day moved to is dropped: " << after;
+}
+
 TEST_F(DataEntryTest, ACalendarDayKeepsTheTimeOfATimestampAndReturnMovesOn)
 {
     Vireo::DBSchema& schema = m_fu->GetSchema();
@@ -1091,6 +1112,7 @@ TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
     };
     const std::vector<std::string> german { "Hoffmann", "\u00D6berg", "Schulz", "Wagner" };
     const std::vector<std::string> swedish { "Hoffmann", "Schulz", "Wagner", "\u00D6berg" };
+    EXPECT_EQ(Rows(model), german) << "the values in the index's order, not by their bytes";
     const struct {
         const char* language;
         std::vector<std::string> rows;
@@ -1108,7 +1130,10 @@ TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
     }
     ASSERT_TRUE(model.SetResortLanguage(position("Swedish")));
     ASSERT_TRUE(model.SetIndexByValue(false));
-    EXPECT_EQ(Rows(model), swedish) << "the words keep the chosen order";
+    EXPECT_EQ(Rows(model), german) << "the words come in the index's order";
+    ASSERT_TRUE(model.SetResortLanguage(position("Swedish")));
+    ASSERT_TRUE(model.SetIndexByValue(true));
+    EXPECT_EQ(Rows(model), german) << "and so do the values again";
     EXPECT_EQ(NovaInsertFromIndexModel(*Active()).GetSelectedLanguage(), -1) << "the language lasts one run";
 }
 
@@ -1185,6 +1210,29 @@ TEST_F(DataEntryTest, TheCalendarPanelShowsBelowTheFieldAndAClickedDayIsTaken)
     EXPECT_EQ(ActiveText(), "3/14/1961") << "moving the month leaves the field alone";
     ClickIn(m_app, *panel, CGPointMake(5, arrowY));
     EXPECT_EQ(shownMonth(), 3);
+    // The month menu runs from five months before the one shown: item 7 is May.
+    const CGPoint title { TNCalendarContentView::kWidth / 2, arrowY };
+    NSModalAnswers::push({ 7, 0, {} });
+    ClickIn(m_app, *panel, title);
+    EXPECT_EQ(shownMonth(), 5);
+    NSModalAnswers::push({ 12, 0, {} });
+    ClickIn(m_app, *panel, title);
+    EXPECT_EQ(shownMonth(), 5) << "a dismissed menu changes nothing";
+    NSModalAnswers::push({ 3, 0, {} });
+    ClickIn(m_app, *panel, title);
+    EXPECT_EQ(shownMonth(), 3);
+    const CGRect stepper = panel->calendarView()->StepperFrame();
+    const double stepperX = stepper.origin.x + stepper.size.width / 2;
+    auto shownYear = [&] {
+        int year = 0, month = 0, day = 0;
+        Vireo::DBData::DateParts(calendar->currentMonth(), year, month, day);
+        return year;
+    };
+    ClickIn(m_app, *panel, CGPointMake(stepperX, stepper.origin.y + stepper.size.height - 2));
+    EXPECT_EQ(shownYear(), 1962) << "the year stepper's upper half";
+    ClickIn(m_app, *panel, CGPointMake(stepperX, stepper.origin.y + 2));
+    EXPECT_EQ(shownYear(), 1961);
+    EXPECT_EQ(ActiveText(), "3/14/1961");
     ClickIn(m_app, *panel, panel->calendarView()->CellCentre(3, 3));
     Active()->OnIdle();
     EXPECT_FALSE(panel->isVisible()) << "a chosen day closes the panel";

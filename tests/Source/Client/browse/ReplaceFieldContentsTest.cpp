@@ -210,6 +210,57 @@ TEST_F(ReplaceFieldContentsTest, SpecifyRunsTheCalculationDialog)
     EXPECT_EQ(radios, (std::vector<std::string> { "1", "1" })) << "Specify chooses the calculation";
 }
 
+// A calculation confirmed in its dialog is dropped with the replace's Cancel.
+TEST_F(ReplaceFieldContentsTest, CancelAfterAConfirmedCalculationKeepsTheSettings)
+{
+    EnterFirstRecord();
+    const std::vector<std::string> before = FirstNames();
+    m_app.at(0.1, [this] { Press(*NSApp->modalWindow(), Dlg::kSpecifyButton); });
+    m_app.at(0.2, [this] {
+        NSWindow* window = NSApp->modalWindow();
+        auto* dialog = window ? NSDynamicCast<CalcDialogControllerMac>(window->windowController()) : nullptr;
+        ASSERT_NE(dialog, nullptr);
+        dialog->calcFormulaEdit()->setString("Upper ( LastName )");
+        Press(*window, 1);
+    });
+    m_app.at(0.3, [this] { Press(*NSApp->modalWindow(), 2); });
+    EXPECT_EQ(Replace().Code(), 1);
+    const Vireo::ReplaceSettings& settings = m_w->GetDataEntryModel().GetReplaceSettings();
+    EXPECT_EQ(settings.kind, Vireo::ReplaceSettings::kNotChosen);
+    EXPECT_TRUE(settings.GetCalcFormulaText().empty());
+    EXPECT_EQ(settings.GetCalcFormula(), nullptr);
+    EXPECT_TRUE(settings.contextTable == Vireo::KUnknown);
+    EXPECT_EQ(FirstNames(), before);
+}
+
+// A value the field's validation refuses stops the replace with the
+// field's error; the records already done are rolled back.
+TEST_F(ReplaceFieldContentsTest, ARefusedValueStopsTheReplaceAndChangesNothing)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t table = schema.GetAliasTable(alias);
+    ASSERT_FALSE(schema.SetCalculation(table, schema.FindField(table, u"FirstName"),
+        Vireo::DBFieldDefinition::kValidation, u"Length ( FirstName ) < 5", alias));
+    EnterFirstRecord();
+    const std::vector<std::string> before = FirstNames();
+    AnswerDialog(
+        [this](NSView& content) {
+            Press(*content.window(), Dlg::kSerialRadio);
+            SetText(content, Dlg::kInitialEdit, "A-98");
+            SetText(content, Dlg::kIncrementEdit, "1");
+        },
+        1);
+    int64_t steps = 0;
+    const Vireo::Error e = Replace([&](int64_t, int64_t) { return ++steps, true; });
+    EXPECT_EQ(e.Code(), Vireo::DBErr::kValidation);
+    Vireo::DBFieldError field;
+    ASSERT_TRUE(Vireo::DBFieldError::Retrieve(e, field));
+    EXPECT_EQ(field.name.ToUTF8(), "Patients::FirstName");
+    EXPECT_EQ(steps, 3) << "A-100 is the first value refused";
+    EXPECT_EQ(FirstNames(), before);
+}
+
 TEST_F(ReplaceFieldContentsTest, ACancelledTaskLeavesEveryRecordAsItWas)
 {
     EnterFirstRecord();

@@ -13,7 +13,8 @@ class DBField;
 
 // How Replace Field Contents fills one field in every record found: with
 // the field's current contents, serial numbers or a calculation's result.
-// It edits the settings only when the user confirms.
+// It edits the settings only when the user confirms: the calculation
+// dialog works on a copy, written back with the rest on OK.
 class CSpecifyReplaceAllDlog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
@@ -52,6 +53,7 @@ private:
 
     TNDocWindow& m_window;
     Vireo::ReplaceSettings& m_settings;
+    Vireo::ReplaceSettings m_edited;
     const Vireo::DBField& m_field;
     Vireo::unistring m_contents;
     int32_t m_kind = Vireo::ReplaceSettings::kCurrentContents;

@@ -23,9 +23,11 @@ public:
     void GetItemData(int32_t row, Vireo::DBData& out) const;
     Vireo::unistring GetItemText(int32_t row) const;
     bool IsByValue() const { return m_byValue; }
-    // Switches between whole values (true) and words when that differs.
+    // Switches between whole values (true) and words when that differs,
+    // dropping a re-sort.
     Vireo::Error SetByValue(bool byValue);
-    // Sorts the rows by the order of the language (an engine locale type) from now on.
+    // Sorts the rows by the order of the language (an engine locale type)
+    // until the next switch between values and words.
     Vireo::Error Resort(int32_t language);
     const Vireo::Error& GetError() const { return m_error; }
 
