@@ -16,6 +16,7 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "Stratum/DBSchema.h"
@@ -365,6 +366,58 @@ TEST_F(ValueListDialogsTest, ThePopUpsDefineItemOpensManageValueLists)
         EXPECT_EQ(key, Key(Vireo::unistring::FromUTF8(c.selected).c_str()));
     }
     dialog.DestroyWindow();
+}
+
+}
+
+namespace {
+
+TEST_F(ValueListDialogsTest, DeletingSelectsTheNextRowAndDuplicatesFollowTheLastSelectedInCustomOrder)
+{
+    RunManage(
+        [&](NSWindow& w) {
+            const auto rows = [&w] { return DialogListRows(w, D::kList); };
+            const auto selected = [&w, &rows] {
+                const NSInteger row = Table(w).selectedRow();
+                return row < 0 ? std::string() : rows()[size_t(row)];
+            };
+            // Creation order: Carriers, Methods, Transfer Status, Paid, Service Codes.
+            std::vector<std::string> start = rows();
+            ASSERT_GE(start.size(), 4u);
+            DialogPickRow(w, D::kList, start.back());
+            Click(w, D::kDelete);
+            EXPECT_EQ(selected(), start[start.size() - 2]) << "the new last row";
+            DialogPickRow(w, D::kList, start[1]);
+            Click(w, D::kDelete);
+            EXPECT_EQ(selected(), start[2]) << "the row that took its place";
+
+            // Shown in the custom order, the copies of the first two rows
+            // come right after the second, before the third.
+            auto* viewBy = NSDynamicCast<NSPopUpButton>(DialogControl(w, D::kViewBy));
+            viewBy->selectItemAtIndex(3);
+            CocoaPerformClick(viewBy);
+            const std::vector<std::string> shown = rows();
+            ASSERT_EQ(shown.size(), 3u);
+            SelectRows(w, { shown[0], shown[1] });
+            Click(w, D::kDuplicate);
+            std::vector<std::string> expected = shown;
+            expected.insert(expected.begin() + 2, { shown[0] + " Copy", shown[1] + " Copy" });
+            EXPECT_EQ(rows(), expected);
+            EXPECT_EQ(Table(w).selectedRowIndexes(), (NSIndexSet { 2, 3 })) << "the copies are selected";
+
+            // A double click edits a row only while Edit is enabled.
+            SelectRows(w, { shown[0], shown[1] });
+            Table(w).clickRowColumn(0, 0, 2);
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            AnswerEdit(nullptr, "", "Cash");
+            Table(w).clickRowColumn(0, 0, 2);
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the double click opened Edit Value List";
+        },
+        1);
+    const Lists stored = StoredAfterReopening();
+    EXPECT_EQ(stored.size(), before.size());
+    EXPECT_EQ(stored.count("Carriers Copy"), 1u);
+    EXPECT_EQ(stored.at("Carriers"), "Cash") << "edited by the double click";
 }
 
 }
