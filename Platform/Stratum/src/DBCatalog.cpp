@@ -47,7 +47,11 @@ DBError DBCatalogCommon::Changed()
                                    "ON CONFLICT(cat) DO UPDATE SET modcount = catalog.modcount + 1");
     st.bindBlob(1, m_key.Bytes());
     int rc = st.exec();
-    return rc == SQLITE_DONE ? DBError() : DBError(SqlError(rc));
+    if (rc != SQLITE_DONE)
+        return DBError(SqlError(rc));
+    if (m_open)
+        m_changed = true;
+    return {};
 }
 
 DBError DBCatalogCommon::Writable() const
@@ -68,6 +72,7 @@ DBError DBCatalogCommon::Open(bool)
     if (DBError e = m_file->BeginSavepoint())
         return e;
     m_open = true;
+    m_changed = false;
     return {};
 }
 
@@ -76,6 +81,7 @@ DBError DBCatalogCommon::Commit(bool)
     if (!m_open)
         return {};
     m_open = false;
+    m_changed = false;
     return m_file->EndSavepoint(true);
 }
 
@@ -84,6 +90,7 @@ void DBCatalogCommon::Abort()
     if (!m_open)
         return;
     m_open = false;
+    m_changed = false;
     m_file->EndSavepoint(false);
 }
 

@@ -45,7 +45,9 @@ DBError DBCatalogMember::Create(const unistring& name)
         return e;
     m_key = key;
     ReportChange(key);
-    return Open();
+    e = Open();
+    m_created = !e;
+    return e;
 }
 
 DBError DBCatalogMember::Duplicate(HBAbstractKey& newKey)
@@ -83,7 +85,9 @@ DBError DBCatalogMember::Delete()
     m_catalog->SetDirectMode(true);
     DBError e = m_catalog->DeleteMember(m_key);
     m_catalog->SetDirectMode(direct);
-    Abort();
+    if (!e)
+        m_created = false;
+    DBCatalogMember::Abort();
     if (!e)
         ReportChange(m_key);
     return e;
@@ -130,7 +134,9 @@ DBError DBCatalogMember::Commit()
         e = end;
     if (e)
         return e;
-    Abort();
+    m_created = false;
+    // Releases the edit; a kind's own Abort would undo what was just kept.
+    DBCatalogMember::Abort();
     ReportChange(m_key);
     return {};
 }
@@ -147,8 +153,19 @@ void DBCatalogMember::Abort()
     m_open = false;
     m_nameChanged = false;
     m_pending.clear();
-    std::lock_guard lock(gEditMutex);
-    gEditing.erase(KeyOf(*m_catalog, m_key));
+    {
+        std::lock_guard lock(gEditMutex);
+        gEditing.erase(KeyOf(*m_catalog, m_key));
+    }
+    if (!m_created)
+        return;
+    m_created = false;
+    bool direct = m_catalog->IsDirectMode();
+    m_catalog->SetDirectMode(true);
+    const DBError e = m_catalog->DeleteMember(m_key);
+    m_catalog->SetDirectMode(direct);
+    if (!e)
+        ReportChange(m_key);
 }
 
 DBError DBCatalogMember::GetName(unistring& out) const

@@ -45,7 +45,7 @@ DBSchema::DBSchema(DBFile& file)
     , m_tables(file, DBCatalogKeys::kTables)
     , m_aliases(file, DBCatalogKeys::kTableAliases)
     , m_relationships(file, DBCatalogKeys::kRelationships)
-    , m_valueLists(file, DBCatalogKeys::kValueLists)
+    , m_valueLists(file, *this)
 {
 }
 
@@ -488,10 +488,11 @@ DBError DBSchema::CreateValueList(const unistring& name, const std::vector<unist
 DBError DBSchema::GetValueListValues(uint64_t key, std::vector<unistring>& out) const
 {
     std::vector<uint8_t> b;
-    if (m_valueLists.GetMemberData(HBAbstractKey::Serial(key), kDefinitionKey, b))
-        return DBError(DBErr::kMemberMissing);
-    bytes::Reader r(b);
     out.clear();
+    if (m_valueLists.GetMemberData(HBAbstractKey::Serial(key), kDefinitionKey, b))
+        // A list made in the dialogs has no values until some are typed.
+        return m_valueLists.MemberExists(HBAbstractKey::Serial(key)) ? DBError() : DBError(DBErr::kMemberMissing);
+    bytes::Reader r(b);
     for (uint32_t n = r.u32(); n && r.ok(); --n)
         out.push_back(r.str());
     return r.ok() ? DBError() : DBError(DBErr::kDamaged);

@@ -4,28 +4,15 @@
 
 namespace Vireo {
 
-DBValueList::DBValueList(DBSchema& schema, uint64_t key)
-    : m_schema(schema)
-    , m_key(key)
+DBValueList::DBValueList(DBSchema& schema, uint64_t key) : DBValueList(schema, HBAbstractKey::Serial(key)) {}
+
+DBValueList::DBValueList(DBSchema& schema, const HBAbstractKey& key)
+    : DBCatalogMember(schema.GetValueListCatalog(), key == KNull ? KUnknown : key)
+    , m_schema(schema)
 {
 }
 
-DBValueList::~DBValueList()
-{
-    if (m_editOpen)
-        Abort();
-}
-
-DBCatalog& DBValueList::GetCatalog() const { return m_schema.GetValueListCatalog(); }
-
-bool DBValueList::Exists() const { return m_key && GetCatalog().MemberExists(HBAbstractKey::Serial(m_key)); }
-
-unistring DBValueList::GetName() const
-{
-    unistring name;
-    GetCatalog().GetMemberName(HBAbstractKey::Serial(m_key), name);
-    return name;
-}
+DBValueList::~DBValueList() { Abort(); }
 
 bool DBValueList::HasCustomListData() const
 {
@@ -38,14 +25,20 @@ DBError DBValueList::GetCustomListData(unistring& out) const
     out.clear();
     if (!Exists())
         return DBError(DBErr::kMemberMissing);
-    return m_schema.GetValueListText(m_key, out);
+    return m_schema.GetValueListText(GetListKey(), out);
 }
 
 DBError DBValueList::SetCustomListData(const unistring& text)
 {
-    if (!m_editOpen)
+    if (!IsOpen())
         return DBError(DBErr::kAccessDenied);
-    return m_schema.SetValueListText(m_key, text);
+    if (!m_saved) {
+        unistring saved;
+        if (DBError e = m_schema.GetValueListText(GetListKey(), saved); e && e.Code() != DBErr::kMemberMissing)
+            return e;
+        m_saved = std::move(saved);
+    }
+    return m_schema.SetValueListText(GetListKey(), text);
 }
 
 DBError DBValueList::OpenCustomListEdit()
@@ -54,31 +47,27 @@ DBError DBValueList::OpenCustomListEdit()
         return DBError(3);
     if (!GetCatalog().IsOpen())
         return DBError(DBErr::kAccessDenied);
-    if (DBError e = m_schema.GetValueListText(m_key, m_saved))
-        return e;
-    m_editOpen = true;
-    return {};
+    return Open();
 }
 
-DBError DBValueList::Commit(bool)
+DBError DBValueList::Commit()
 {
-    if (!m_editOpen)
+    if (!IsOpen())
         return {};
     if (!Exists())
         return DBError(3);
-    m_editOpen = false;
-    m_saved.clear();
+    if (DBError e = DBCatalogMember::Commit())
+        return e;
+    m_saved.reset();
     return {};
 }
 
 void DBValueList::Abort()
 {
-    if (!m_editOpen)
-        return;
-    if (Exists())
-        m_schema.SetValueListText(m_key, m_saved);
-    m_editOpen = false;
-    m_saved.clear();
+    if (m_saved && Exists())
+        m_schema.SetValueListText(GetListKey(), *m_saved);
+    m_saved.reset();
+    DBCatalogMember::Abort();
 }
 
 }

@@ -48,6 +48,8 @@ public:
     DBError Commit(bool validate = false);
     void Abort();
     bool IsOpen() const { return m_open; }
+    // True once the open edit changed anything.
+    bool HasUncommittedChanges() const { return m_open && m_changed; }
     bool IsDirectMode() const { return m_direct; }
     void SetDirectMode(bool direct) { m_direct = direct; }
 
@@ -75,6 +77,7 @@ private:
     DBFile* m_file;
     HBAbstractKey m_key;
     bool m_open = false;
+    bool m_changed = false;
     bool m_direct = true;
 };
 

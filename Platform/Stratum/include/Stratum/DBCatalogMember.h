@@ -25,7 +25,8 @@ public:
     void SetKey(const HBAbstractKey& key);
     bool Exists() const { return m_catalog->MemberExists(m_key); }
 
-    // Makes a new member and opens it.
+    // Makes a new member and opens it; an Abort before the first Commit
+    // removes it again.
     DBError Create(const unistring& name);
     // A new member with this one's name (made unique) and data.
     DBError Duplicate(HBAbstractKey& newKey);
@@ -34,8 +35,8 @@ public:
     DBError Open();
     bool IsOpen() const { return m_open; }
     virtual DBError Validate() { return {}; }
-    DBError Commit();
-    void Abort();
+    virtual DBError Commit();
+    virtual void Abort();
 
     DBError GetName(unistring& out) const;
     unistring GetName() const;
@@ -54,6 +55,7 @@ private:
     DBCatalog* m_catalog;
     HBAbstractKey m_key;
     bool m_open = false;
+    bool m_created = false;
     bool m_nameChanged = false;
     unistring m_name;
     std::map<HBAbstractKey, std::vector<uint8_t>> m_pending;

@@ -2,6 +2,7 @@
 
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBValueListCatalog.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,7 @@ public:
     DBCatalog& GetTableCatalog() { return m_tables; }
     DBCatalog& GetTableAliasCatalog() { return m_aliases; }
     DBCatalog& GetRelationshipCatalog() { return m_relationships; }
-    DBCatalog& GetValueListCatalog() { return m_valueLists; }
+    DBValueListCatalog& GetValueListCatalog() { return m_valueLists; }
     DBFieldCatalog GetFieldCatalog(uint64_t table) const;
 
     DBError Open();
@@ -109,7 +110,7 @@ private:
     DBCatalog m_tables;
     DBCatalog m_aliases;
     DBCatalog m_relationships;
-    DBCatalog m_valueLists;
+    DBValueListCatalog m_valueLists;
     bool m_open = false;
 };
 

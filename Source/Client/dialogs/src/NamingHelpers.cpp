@@ -2,6 +2,8 @@
 
 #include "app/GenPrefsType.h"
 
+#include "Stratum/DBCatalog.h"
+
 #include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
@@ -16,6 +18,26 @@ bool IsSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000;
 }
 
+}
+
+Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
+    const Vireo::HBAbstractKey& key)
+{
+    const size_t limit = size_t(std::max<int16_t>(maxLength, 0));
+    const auto fitted = [&](const std::string& suffix) {
+        const std::u16string tail(suffix.begin(), suffix.end());
+        return Vireo::unistring(name.str().substr(0, limit - std::min(limit, tail.size())) + tail);
+    };
+    const auto taken = [&](const Vireo::unistring& candidate) {
+        if (!names)
+            return false;
+        const Vireo::HBAbstractKey other = names->FindByName(candidate);
+        return other != Vireo::KUnknown && other != key;
+    };
+    Vireo::unistring candidate = fitted(" Copy");
+    for (int n = 2; taken(candidate); ++n)
+        candidate = fitted(" Copy " + std::to_string(n));
+    return candidate;
 }
 
 bool CleanName(Vireo::unistring& name)

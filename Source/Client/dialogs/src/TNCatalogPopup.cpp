@@ -1,8 +1,11 @@
 #include "dialogs/TNCatalogPopup.h"
 
 #include "framework/XMenu.h"
+#include "framework/XResString.h"
 
 #include "Stratum/DBCatalogMember.h"
+
+#include <algorithm>
 
 MAC_IMPLEMENT_DYNCREATE(TNCatalogPopup, CTNPopupCtl)
 
@@ -11,6 +14,7 @@ namespace {
 // The command of items that only stand for a choice.
 constexpr unsigned kInertCommand = 0x80280000;
 constexpr short kPopupMenuID = 12000;
+const Vireo::unistring kSeparator(u"-");
 
 }
 
@@ -22,10 +26,10 @@ TNCatalogPopup::~TNCatalogPopup()
         m_menu->ForceDestroy();
 }
 
-void TNCatalogPopup::SetCatalog(Vireo::DBCatalog* catalog, bool)
+void TNCatalogPopup::SetCatalog(Vireo::DBCatalog* catalog, bool define)
 {
     m_catalog = catalog;
-    m_defineWanted = false;
+    m_defineWanted = define;
     if (catalog) {
         bool ascending = true;
         catalog->GetStoredViewOrdering(m_ordering, ascending);
@@ -75,6 +79,8 @@ void TNCatalogPopup::BuildMenu()
     while (m_members->Next(key))
         AppendItem(Vireo::DBCatalogMember(*m_catalog, key).GetName(), true);
     AddSpecialMenuItems();
+    if (m_defineWanted)
+        AddDefineMenuItem();
     BindMenu();
 }
 
@@ -117,6 +123,32 @@ void TNCatalogPopup::SetDefineStringInfo(int16_t list, int16_t index)
         return;
     m_defineList = list;
     m_defineIndex = index;
+    if (!m_defineWanted || !m_menu)
+        return;
+    RemoveDefineMenuItem();
+    AddDefineMenuItem();
+}
+
+void TNCatalogPopup::AddDefineMenuItem()
+{
+    if (!m_menu || m_defineIndex < 0)
+        return;
+    const int count = m_menu->GetItemCount();
+    Vireo::unistring last;
+    if (count > 0 && !(m_menu->GetItemString(count - 1, last) && last == kSeparator))
+        m_menu->InsertCommand(kSeparator, 0, short(count));
+    m_definePosition = m_menu->GetItemCount();
+    AppendItem(XGetResString(m_defineList, m_defineIndex), IsDefineEnabled());
+}
+
+void TNCatalogPopup::RemoveDefineMenuItem()
+{
+    if (!m_menu || m_definePosition < 0)
+        return;
+    for (int position = m_definePosition; position >= std::max(0, m_definePosition - 1); --position)
+        if (position < m_menu->GetItemCount())
+            m_menu->RemoveItem(short(position));
+    m_definePosition = -1;
 }
 
 bool TNCatalogPopup::IsDefineSelected() const

@@ -1,5 +1,6 @@
 #include "schema/EditCustomValueListDlog.h"
 
+#include "dialogs/CTNEditCtl.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacEdit.h"
 
@@ -18,6 +19,7 @@ EditCustomValueListDlog::EditCustomValueListDlog(Vireo::DBValueList& list)
     : CTNDialog(kTemplate)
     , m_list(list)
 {
+    AddCtlDynamic(kValuesEdit, MAC_RUNTIME_CLASS(CTNEditCtl));
 }
 
 EditCustomValueListDlog::~EditCustomValueListDlog() { ReleaseEdits(); }

@@ -4,15 +4,24 @@
 
 #include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/unistring.h"
+#include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
 
 struct GenPrefsType;
+namespace Vireo {
+class DBCatalog;
+}
 
 // Removes leading, then trailing spaces; true when anything was removed.
 bool CleanName(Vireo::unistring& name);
 // Replaces the first occurrence of the two-character placeholder by value.
 void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const Vireo::unistring& placeholder);
+// A name for a copy of the member `key` of the catalogue: the name and
+// " Copy", then " Copy 2", " Copy 3" ... as no other member is named, cut to
+// fit the length.
+Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
+    const Vireo::HBAbstractKey& key);
 // The user name of the preferences when they ask for it, else the login
 // account's full name; empty when the system has none.
 Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs);

@@ -17,7 +17,8 @@ public:
     explicit TNCatalogPopup(int16_t ordering = Vireo::DBCatalog::kByCreation);
     ~TNCatalogPopup() override;
 
-    // Takes the catalogue's stored view ordering and rebuilds; the flag is not used.
+    // Takes the catalogue's stored view ordering and rebuilds; with define
+    // the menu ends in the item that opens the catalogue's manage dialog.
     void SetCatalog(Vireo::DBCatalog* catalog, bool define = false);
     Vireo::DBCatalog* GetCatalog() const { return m_catalog; }
 
@@ -33,6 +34,9 @@ public:
     virtual void ClearMenu();
     virtual void AddSpecialMenuItems() {}
     virtual void RemoveSpecialMenuItems() {}
+    virtual void AddDefineMenuItem();
+    virtual void RemoveDefineMenuItem();
+    virtual bool IsDefineEnabled() const { return m_catalog != nullptr; }
     virtual int16_t ViewOrder() const { return m_ordering; }
 
     XMenu* GetMenu() const { return m_menu; }

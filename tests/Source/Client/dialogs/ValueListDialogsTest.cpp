@@ -1,0 +1,423 @@
+// Manage Value Lists and Edit Value List over a copy of the primary file:
+// what the buttons do, that OK stores every change and Cancel none, and the
+// value-list pop-up that opens the dialog.
+#include "AdminSession.h"
+#include "DialogControls.h"
+#include "HeadlessApp.h"
+#include "TempDir.h"
+
+#include "dialogs/TNValueListPopup.h"
+#include "framework/CocoaBridge.h"
+#include "framework/XDialog.h"
+#include "framework/XMenu.h"
+#include "schema/DefineValueListDlog.h"
+#include "schema/EditValueListDlog.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBValueList.h"
+#include "Trellis/TNFileUser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::DialogControl;
+using tn::test::DialogListRows;
+using tn::test::DialogPickRow;
+using D = DefineValueListDlog;
+using E = EditValueListDlog;
+using Lists = std::map<std::string, std::string>;
+
+class ValueListDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSModalAnswers::clear();
+        std::filesystem::copy_file(TN_PRIMARY_FILE, Path());
+        Open();
+        before = Stored();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every scripted answer was taken";
+        NSModalAnswers::clear();
+        Close();
+    }
+    std::filesystem::path Path() const { return dir / "Praxis.tnp12"; }
+    void Open() { ASSERT_FALSE(session.OpenFileUser(file, { Path() })); }
+    void Close()
+    {
+        if (file)
+            session.CloseFileUser(file);
+        file = nullptr;
+    }
+    Vireo::DBSchema& Schema() { return file->GetSchema(); }
+    Vireo::DBValueListCatalog& Catalog() { return Schema().GetValueListCatalog(); }
+    Vireo::HBAbstractKey Key(const char16_t* name) { return Catalog().FindByName(name); }
+    // Every value list of the file with its values, as the file holds them.
+    Lists Stored()
+    {
+        Lists lists;
+        auto it = Catalog().MakeIterator(Vireo::DBCatalog::kByCreation);
+        Vireo::HBAbstractKey key;
+        while (it->Next(key)) {
+            Vireo::DBValueList list(Schema(), key);
+            Vireo::unistring text;
+            EXPECT_FALSE(list.GetCustomListData(text));
+            lists[list.GetName().ToUTF8()] = text.ToUTF8();
+        }
+        return lists;
+    }
+    Lists StoredAfterReopening()
+    {
+        Close();
+        Open();
+        return Stored();
+    }
+
+    // The next modal run is worked by the action.
+    static void Answer(std::function<void(NSWindow&)> action)
+    {
+        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                                  if (w)
+                                      action(*w);
+                              } });
+    }
+    static void AnswerAlert(NSModalResponse button) { NSModalAnswers::push({ button, 0, {} }); }
+    static void Click(NSWindow& w, NSInteger tag) { CocoaPerformClick(DialogControl(w, tag)); }
+    static bool Enabled(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSControl>(DialogControl(w, tag))->isEnabled(); }
+    static bool IsDefault(NSWindow& w, NSInteger tag)
+    {
+        return NSDynamicCast<NSButton>(DialogControl(w, tag))->keyEquivalent() == "\r";
+    }
+    static std::string Text(NSWindow& w, NSInteger tag)
+    {
+        return NSDynamicCast<NSTextField>(DialogControl(w, tag))->stringValue();
+    }
+    static void Type(NSWindow& w, NSInteger tag, const std::string& text)
+    {
+        NSDynamicCast<NSTextField>(DialogControl(w, tag))->setStringValue(text);
+    }
+    static NSTableView& Table(NSWindow& w) { return *NSDynamicCast<NSTableView>(DialogControl(w, D::kList)); }
+    // Selects the rows of the names, in addition to each other.
+    static void SelectRows(NSWindow& w, const std::vector<std::string>& names)
+    {
+        Table(w).selectRowIndexes(NSIndexSet(), false);
+        for (const std::string& name : names) {
+            const std::vector<std::string> rows = DialogListRows(w, D::kList);
+            const auto it = std::find(rows.begin(), rows.end(), name);
+            ASSERT_NE(it, rows.end()) << name;
+            Table(w).selectRowIndexes(NSIndexSet { NSInteger(it - rows.begin()) }, true);
+        }
+    }
+    // The Edit Value List dialog of the next modal run: the name it shows,
+    // then the name and values typed before the button.
+    static void AnswerEdit(std::string* shown, const std::string& name, const std::string& values,
+        NSInteger button = 1)
+    {
+        Answer([=](NSWindow& w) {
+            if (shown)
+                *shown = Text(w, E::kNameEdit);
+            if (!name.empty())
+                Type(w, E::kNameEdit, name);
+            Type(w, E::kValuesEdit, values);
+            Click(w, button);
+        });
+    }
+    // Runs Manage Value Lists; its answer works the window and ends with
+    // the button.
+    long RunManage(const std::function<void(NSWindow&)>& work, NSInteger button,
+        Vireo::HBAbstractKey preselect = Vireo::KNull, Vireo::HBAbstractKey* result = nullptr)
+    {
+        Answer([&](NSWindow& w) {
+            work(w);
+            Click(w, button);
+        });
+        D dialog(Catalog(), nullptr, preselect);
+        const long answer = dialog.DoModal();
+        if (result)
+            *result = dialog.GetSelectionResult();
+        return answer;
+    }
+
+    tn::test::HeadlessApp app;
+    tn::test::TempDir dir;
+    tn::test::AdminSession session;
+    Vireo::DBFileUserPtr file;
+    Lists before;
+};
+
+TEST_F(ValueListDialogsTest, ListsMadeEditedCopiedAndDeletedAreStoredByOK)
+{
+    ASSERT_EQ(before.count("Methods"), 1u);
+    ASSERT_EQ(before.count("Carriers"), 1u);
+    std::string shown;
+    ASSERT_EQ(RunManage(
+                  [&](NSWindow& w) {
+                      EXPECT_EQ(DialogListRows(w, D::kList).size(), before.size());
+                      EXPECT_EQ(Text(w, D::kCount), std::to_string(before.size()) + " value lists");
+                      AnswerEdit(&shown, "  Session Types ", "Assessment\rTreatment\rFollow-up");
+                      Click(w, D::kNew);
+                      DialogPickRow(w, D::kList, "Session Types");
+                      Click(w, D::kDuplicate);
+                      DialogPickRow(w, D::kList, "Methods");
+                      AnswerEdit(nullptr, "", "Individual\rGroup");
+                      Click(w, D::kEdit);
+                      DialogPickRow(w, D::kList, "Carriers");
+                      Click(w, D::kDelete);
+                      EXPECT_EQ(Text(w, D::kCount), std::to_string(before.size() + 1) + " value lists");
+                  },
+                  1),
+        1);
+    EXPECT_EQ(shown, "New Value List");
+    Lists expected = before;
+    expected["Session Types"] = "Assessment\rTreatment\rFollow-up";
+    expected["Session Types Copy"] = expected["Session Types"];
+    expected["Methods"] = "Individual\rGroup";
+    expected.erase("Carriers");
+    EXPECT_EQ(StoredAfterReopening(), expected);
+}
+
+TEST_F(ValueListDialogsTest, CancelKeepsTheFileAsItWasUnlessTheUserKeepsTheDialogOpen)
+{
+    ASSERT_EQ(RunManage(
+                  [&](NSWindow& w) {
+                      AnswerEdit(nullptr, "Rooms", "Room 1\rRoom 2");
+                      Click(w, D::kNew);
+                      DialogPickRow(w, D::kList, "Methods");
+                      Click(w, D::kDelete);
+                      // The first Cancel is taken back at the question.
+                      AnswerAlert(NSAlertSecondButtonReturn);
+                      Click(w, 2);
+                      EXPECT_TRUE(w.isVisible()) << "still open";
+                      const std::vector<std::string> rows = DialogListRows(w, D::kList);
+                      EXPECT_NE(std::find(rows.begin(), rows.end(), "Rooms"), rows.end());
+                      AnswerAlert(NSAlertFirstButtonReturn);
+                  },
+                  2),
+        2);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(StoredAfterReopening(), before);
+    // Without a change Cancel asks nothing.
+    EXPECT_EQ(RunManage([](NSWindow&) {}, 2), 2);
+}
+
+TEST_F(ValueListDialogsTest, TheEditDialogRefusesABadNameAndItsCancelLeavesNoNewList)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool refused; // an alert, the dialog stays open and is cancelled
+        const char* stored; // the name of the new list, null: none
+    } cases[] = {
+        { "the proposed name", "", false, "New Value List" },
+        { "a taken name", "Methods", true, nullptr },
+        { "no name", " ", true, nullptr },
+        { "cancelled", "Kept", true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lists start = Stored();
+        ASSERT_EQ(RunManage(
+                      [&](NSWindow& w) {
+                          Answer([&](NSWindow& e) {
+                              if (!c.typed.empty())
+                                  Type(e, E::kNameEdit, c.typed);
+                              if (c.refused && std::string(c.name) != "cancelled") {
+                                  AnswerAlert(NSAlertFirstButtonReturn);
+                                  Click(e, 1);
+                                  EXPECT_TRUE(e.isVisible());
+                              }
+                              Click(e, c.refused ? 2 : 1);
+                          });
+                          Click(w, D::kNew);
+                      },
+                      1),
+            1);
+        Lists expected = start;
+        if (c.stored)
+            expected[c.stored] = "";
+        EXPECT_EQ(Stored(), expected);
+    }
+    // The next new list is numbered past the taken names.
+    ASSERT_FALSE(Catalog().Open());
+    Vireo::HBAbstractKey taken;
+    ASSERT_FALSE(Catalog().CreateMember(u"New Value List 2", taken));
+    ASSERT_FALSE(Catalog().Commit());
+    std::string shown;
+    RunManage(
+        [&](NSWindow& w) {
+            AnswerEdit(&shown, "", "");
+            Click(w, D::kNew);
+        },
+        1);
+    EXPECT_EQ(shown, "New Value List 3");
+}
+
+TEST_F(ValueListDialogsTest, TheButtonsFollowTheSelection)
+{
+    RunManage(
+        [&](NSWindow& w) {
+            struct Case {
+                const char* name;
+                std::vector<std::string> rows;
+                bool edit, remove;
+                int defaultButton;
+            } cases[] = {
+                { "none", {}, false, false, D::kNew },
+                { "one", { "Methods" }, true, true, D::kEdit },
+                { "two", { "Methods", "Carriers" }, false, true, 1 },
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                SelectRows(w, c.rows);
+                EXPECT_EQ(Enabled(w, D::kEdit), c.edit);
+                EXPECT_EQ(Enabled(w, D::kDelete), c.remove);
+                EXPECT_EQ(Enabled(w, D::kDuplicate), c.remove);
+                EXPECT_TRUE(IsDefault(w, c.defaultButton));
+            }
+        },
+        2);
+}
+
+TEST_F(ValueListDialogsTest, TheSelectionIsHandedBackOnOKAndOnCancel)
+{
+    const Vireo::HBAbstractKey methods = Key(u"Methods"), carriers = Key(u"Carriers");
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        NSInteger button;
+        Vireo::HBAbstractKey result;
+    } cases[] = {
+        { "the preselected list", {}, 1, methods },
+        { "another on Cancel", { "Carriers" }, 2, carriers },
+        { "two", { "Carriers", "Methods" }, 1, Vireo::KNull },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vireo::HBAbstractKey result = Vireo::KUnknown;
+        RunManage(
+            [&](NSWindow& w) {
+                if (!c.rows.empty())
+                    SelectRows(w, c.rows);
+            },
+            c.button, methods, &result);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+// The pop-up 1020 of the number dialog as a value-list pop-up.
+class PopupDialog : public XDialog {
+public:
+    PopupDialog() : XDialog(1499, nullptr, nullptr) { AddCtlDynamic(1020, MAC_RUNTIME_CLASS(TNValueListPopup)); }
+    TNValueListPopup* PopUp() { return MAC_DYNAMIC_DOWNCAST(TNValueListPopup, GetDlgItem(1020)); }
+};
+
+TEST_F(ValueListDialogsTest, ThePopUpsDefineItemOpensManageValueLists)
+{
+    PopupDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    TNValueListPopup* popup = dialog.PopUp();
+    ASSERT_NE(popup, nullptr);
+    popup->SetCatalog(&Catalog(), true);
+    XMenu& menu = *popup->GetMenu();
+    const int count = menu.GetItemCount();
+    Vireo::unistring text;
+    ASSERT_TRUE(menu.GetItemString(count - 1, text));
+    EXPECT_EQ(text.ToUTF8(), "Manage Value Lists…");
+    ASSERT_TRUE(menu.GetItemString(count - 2, text));
+    EXPECT_EQ(text.ToUTF8(), "-");
+    EXPECT_EQ(count - 2, int(before.size()));
+
+    const Vireo::HBAbstractKey methods = Key(u"Methods");
+    struct Case {
+        const char* name;
+        NSInteger button;
+        const char* selected;
+    } cases[] = {
+        { "OK selects the chosen list", 1, "Carriers" },
+        { "Cancel selects the list before", 2, "Methods" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->SetSelectByKey(methods);
+        popup->SetMenuSelection(short(menu.GetItemCount()));
+        ASSERT_TRUE(popup->IsDefineSelected());
+        Answer([&](NSWindow& w) {
+            ASSERT_GE(Table(w).selectedRow(), 0);
+            EXPECT_EQ(DialogListRows(w, D::kList)[size_t(Table(w).selectedRow())], "Methods") << "preselected";
+            DialogPickRow(w, D::kList, "Carriers");
+            Click(w, c.button);
+        });
+        popup->OnMenuChanged(methods);
+        Vireo::HBAbstractKey key;
+        ASSERT_TRUE(popup->GetSelectedKey(key));
+        EXPECT_EQ(key, Key(Vireo::unistring::FromUTF8(c.selected).c_str()));
+    }
+    dialog.DestroyWindow();
+}
+
+}
+
+namespace {
+
+TEST_F(ValueListDialogsTest, DeletingSelectsTheNextRowAndDuplicatesFollowTheLastSelectedInCustomOrder)
+{
+    RunManage(
+        [&](NSWindow& w) {
+            const auto rows = [&w] { return DialogListRows(w, D::kList); };
+            const auto selected = [&w, &rows] {
+                const NSInteger row = Table(w).selectedRow();
+                return row < 0 ? std::string() : rows()[size_t(row)];
+            };
+            // Creation order: Carriers, Methods, Transfer Status, Paid, Service Codes.
+            std::vector<std::string> start = rows();
+            ASSERT_GE(start.size(), 4u);
+            DialogPickRow(w, D::kList, start.back());
+            Click(w, D::kDelete);
+            EXPECT_EQ(selected(), start[start.size() - 2]) << "the new last row";
+            DialogPickRow(w, D::kList, start[1]);
+            Click(w, D::kDelete);
+            EXPECT_EQ(selected(), start[2]) << "the row that took its place";
+
+            // Shown in the custom order, the copies of the first two rows
+            // come right after the second, before the third.
+            auto* viewBy = NSDynamicCast<NSPopUpButton>(DialogControl(w, D::kViewBy));
+            viewBy->selectItemAtIndex(3);
+            CocoaPerformClick(viewBy);
+            const std::vector<std::string> shown = rows();
+            ASSERT_EQ(shown.size(), 3u);
+            SelectRows(w, { shown[0], shown[1] });
+            Click(w, D::kDuplicate);
+            std::vector<std::string> expected = shown;
+            expected.insert(expected.begin() + 2, { shown[0] + " Copy", shown[1] + " Copy" });
+            EXPECT_EQ(rows(), expected);
+            EXPECT_EQ(Table(w).selectedRowIndexes(), (NSIndexSet { 2, 3 })) << "the copies are selected";
+
+            // A double click edits a row only while Edit is enabled.
+            SelectRows(w, { shown[0], shown[1] });
+            Table(w).clickRowColumn(0, 0, 2);
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            AnswerEdit(nullptr, "", "Cash");
+            Table(w).clickRowColumn(0, 0, 2);
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the double click opened Edit Value List";
+        },
+        1);
+    const Lists stored = StoredAfterReopening();
+    EXPECT_EQ(stored.size(), before.size());
+    EXPECT_EQ(stored.count("Carriers Copy"), 1u);
+    EXPECT_EQ(stored.at("Carriers"), "Cash") << "edited by the double click";
+}
+
+}
