@@ -11,9 +11,14 @@
 #include "layoutmode/CLaySetupPrintPage.h"
 #include "layoutmode/CLaySetupViewsPage.h"
 #include "layoutmode/CTablePropertiesDlog.h"
+#include "layoutmode/MajorColumnHandle.h"
+#include "layoutmode/PartManager.h"
+#include "layoutmode/PrintColumnView.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/RulerUnits.h"
 
 #include "AppKit/NSAlert.h"
+#include "Lattice/IGraphics.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColorWell.h"
 #include "AppKit/NSPopUpButton.h"
@@ -25,6 +30,8 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNSolutionStore.h"
+
+#include <cairo.h>
 
 #include <cmath>
 #include <string>
@@ -399,6 +406,95 @@ TEST_F(LayoutSetupTest, TableViewPropertiesShowAndStoreTheGridHeadersAndRowHeigh
     });
     TABLE_HandleCommand(*m_w, 50294);
     EXPECT_TRUE(m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->GetLayoutFlags() & Layout::kTableHeader);
+}
+
+TEST(PrintColumnViewTest, ColumnLinesAndShadingStopAtTheLimit)
+{
+    const struct {
+        double limit;
+        std::vector<int> lines, noLines;
+        bool beyondShaded;
+    } cases[] = { { 500, { 200, 400 }, { 600 }, false }, { 800, { 200, 400, 600 }, {}, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 900, 10);
+        cairo_t* cr = cairo_create(surface);
+        auto band = Vireo::MakeRefCounted<PrintColumnView>();
+        band->Init(200, 3, c.limit);
+        band->SetFrame({ 0, 0, 900, 10 });
+        {
+            IGraphics g(cr, 900, 10);
+            band->DrawView(g, { 0, 0, 900, 10 });
+        }
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto alpha = [&](int x) { return int(data[1 * stride + 4 * x + 3]); };
+        EXPECT_EQ(alpha(100), 0) << "the first column is not shaded";
+        const int band300 = alpha(300);
+        EXPECT_GT(band300, 0);
+        for (int x : c.lines)
+            EXPECT_GT(std::max(alpha(x - 1), alpha(x)), band300) << "a line at " << x;
+        for (int x : c.noLines)
+            EXPECT_LT(std::max(alpha(x - 1), alpha(x)), 200) << "no line at " << x;
+        EXPECT_EQ(alpha(700) > 0, c.beyondShaded);
+        EXPECT_EQ(alpha(850), 0) << "past the limit or the columns";
+        EXPECT_FALSE(band->HitTest({ 300, 5 })) << "never takes the mouse";
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+}
+
+TEST_F(LayoutSetupTest, PrintColumnsShowInLayoutModeAndTheirHandleDragsTheColumnWidth)
+{
+    IView* layer = m_w->GetSelectionViewManager()->GetPrintColumnLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->GetChildren().empty()) << "no columns asked for";
+
+    Setup([](NSWindow& w) {
+        Press(On(w, kPrinting, 104));
+        SetText(On(w, kPrinting, 105), "3");
+        Press(DialogControl(w, 1));
+    });
+    L().SetColumnWidth(200);
+    m_w->UpdateWindow();
+    layer = m_w->GetSelectionViewManager()->GetPrintColumnLayer();
+    m_w->GetSelectionViewManager()->GetPartManager().ReInstallPrintColumns(*layer);
+    ASSERT_EQ(layer->GetChildren().size(), 1u);
+    auto* band = dynamic_cast<PrintColumnView*>(layer->GetChildren()[0].get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetColumnCount(), 3);
+    const Vireo::CoordRect body = m_w->GetSelectionViewManager()->GetPartManager().CalcMajorColumnRect();
+    EXPECT_EQ(band->GetFrame(), (Vireo::CoordRect { 0, body.top, 32000, body.height }));
+    ASSERT_EQ(band->GetChildren().size(), 1u);
+    auto* handle = dynamic_cast<MajorColumnHandle*>(band->GetChildren()[0].get());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->GetFrame(), (Vireo::CoordRect { 198, 0, 5, body.height }));
+
+    // Less than 8 points is no drag; 40 to the right widens the columns by 40.
+    const auto drag = [&](double dx) {
+        IMouseButtonDownEvent down;
+        down.location = { 2, 10 };
+        handle->OnMouseDown(&down);
+        IMouseDragEvent move;
+        move.location = { 2 + dx, 10 };
+        handle->OnMouseDrag(&move);
+        IMouseButtonUpEvent up;
+        up.location = move.location;
+        handle->OnMouseUp(&up);
+    };
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    drag(5);
+    EXPECT_EQ(L().GetColumnWidth(), 200);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    const Layout before = L();
+    drag(40);
+    EXPECT_EQ(L().GetColumnWidth(), 240);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    ASSERT_EQ(layer->GetChildren().size(), 1u) << "the columns are drawn anew";
+    EXPECT_EQ(dynamic_cast<PrintColumnView*>(layer->GetChildren()[0].get())->GetColumnWidth(), 240);
+    m_w->GetCommandManager().Undo();
+    EXPECT_TRUE(L().SameAs(before));
 }
 
 }
