@@ -93,13 +93,18 @@ Vireo::CoordRect PartManager::CalcPartLabelRect(int16_t index, bool vertical, bo
     const double z = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
     const double w = m_partLabelWidth;
     const double bottom = Bottom(part);
+    // A window that shows the page puts the labels left of its margin.
+    Vireo::CoordRect margins;
+    if (m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins))
+        m_window.GetPaperMargins(margins);
+    const double ox = -margins.left;
     if (vertical)
-        return { -w / z, double(part.GetTop()), w / z, double(part.GetHeight()) };
+        return { ox - w / z, double(part.GetTop()), w / z, double(part.GetHeight()) };
     const double h = z > 1 ? w / z : w;
     double width = TitleWidth(part.GetName()) + 20;
     if (z > 1)
         width /= z;
-    return { transformed ? -w / z : 0, bottom - h, width, h };
+    return { transformed ? ox - w / z : 0, bottom - h, width, h };
 }
 
 void PartManager::RecalcPartLabels()
@@ -132,7 +137,13 @@ void PartManager::InstallPartLines(IView& layer)
     const auto& layout = m_window.GetLayout();
     if (!layout)
         return;
-    const double width = layout->GetLayoutWidth();
+    double width = layout->GetLayoutWidth();
+    if (m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins)
+        && m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
+        Vireo::CoordRect page;
+        m_window.GetPageRect(page);
+        width = page.width;
+    }
     const Vireo::LayoutPartList& parts = layout->GetPartList();
     for (size_t i = 0; i < parts.Count(); ++i) {
         if (parts.GetPart(i).IsRemoved())
