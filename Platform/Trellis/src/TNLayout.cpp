@@ -14,12 +14,42 @@ Error TNLayout::OnThemeChange(const std::string& name)
     return {};
 }
 
+uint8_t TNLayout::GetAllowedViews() const
+{
+    const uint32_t flags = GetEffectiveLayoutFlags();
+    return uint8_t((flags & kNoFormView ? 0 : kFormView) | (flags & kNoListView ? 0 : kListView)
+        | (flags & kNoTableView ? 0 : kTableView));
+}
+
+void TNLayout::SetAllowedViews(uint8_t views)
+{
+    views &= kFormView | kListView | kTableView;
+    if (!m_printFlags && views == (kFormView | kListView | kTableView))
+        return;
+    uint32_t flags = GetEffectiveLayoutFlags() & ~uint32_t(kNoFormView | kNoListView | kNoTableView);
+    if (!(views & kFormView))
+        flags |= kNoFormView;
+    if (!(views & kListView))
+        flags |= kNoListView;
+    if (!(views & kTableView))
+        flags |= kNoTableView;
+    m_printFlags = flags;
+}
+
+int16_t TNLayout::GetDefaultView() const
+{
+    const uint32_t flags = GetEffectiveLayoutFlags();
+    return flags & kDefaultViewTable ? 2 : flags & kDefaultViewList ? 1 : 0;
+}
+
 bool TNLayout::SameAs(const TNLayout& o, uint32_t ignored) const
 {
     return m_key == o.m_key && m_name == o.m_name && m_width == o.m_width && m_autoresize == o.m_autoresize
-        && m_table == o.m_table && m_access == o.m_access && m_views == o.m_views
-        && (m_printFlags & ~ignored) == (o.m_printFlags & ~ignored)
-        && m_columns == o.m_columns && m_parts == o.m_parts
+        && m_table == o.m_table && m_access == o.m_access
+        && (GetEffectiveLayoutFlags() & ~ignored) == (o.GetEffectiveLayoutFlags() & ~ignored)
+        && m_columns == o.m_columns && m_columnWidth == o.m_columnWidth && m_fixedMargins == o.m_fixedMargins
+        && m_rowHeight == o.m_rowHeight && m_gridStyle == o.m_gridStyle && m_menuSetKey == o.m_menuSetKey
+        && m_memberFlags == o.m_memberFlags && m_parts == o.m_parts
         && m_themeName == o.m_themeName && m_guides == o.m_guides && m_objects.SameAs(o.m_objects);
 }
 

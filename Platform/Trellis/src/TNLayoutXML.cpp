@@ -106,6 +106,20 @@ bool ParseBounds(const std::string& s, XRect& r)
     return true;
 }
 
+// "left top width height", whole points.
+bool TakeMargins(AttrMap& a, CoordRect& out)
+{
+    auto it = a.find("margins");
+    if (it == a.end())
+        return true;
+    XRect r;
+    const bool ok = ParseBounds(it->second, r);
+    a.erase(it);
+    if (ok)
+        out = { double(r.top), double(r.left), double(r.bottom), double(r.right) };
+    return ok;
+}
+
 class Reader {
 public:
     Reader(xmlTextReader* r, ReadState& st) : m_r(r), m_st(st) {}
@@ -174,6 +188,15 @@ private:
             return StartGuide(attrs);
         if (name == "style" && (parent == "part" || parent == "object"))
             return StartStyle(attrs);
+        if (name == "style" && parent == "layout") {
+            if (attrs.count("role") == 0 || attrs["role"] != "tableView")
+                return m_st.Fail(TNLayoutXML::kErrBadContent, "bad style role");
+            m_tableViewStyle = ObjectStyle();
+            m_style = &m_tableViewStyle;
+            if (attrs.count("name"))
+                m_style->styleName = attrs["name"];
+            return true;
+        }
         if (name == "value" && parent == "style") {
             m_valueAttrs = std::move(attrs);
             m_text.clear();
@@ -194,8 +217,11 @@ private:
             Error e = m_st.layout.GetPartList().AddPart(std::move(m_part));
             return e ? m_st.Fail(TNLayoutXML::kErrBadContent, "part of a type given twice") : true;
         }
-        if (name == "style")
+        if (name == "style") {
+            if (m_style == &m_tableViewStyle)
+                m_st.layout.SetTableViewGridStyle(m_tableViewStyle);
             m_style = nullptr;
+        }
         return true;
     }
 
@@ -203,6 +229,12 @@ private:
     {
         m_sawRoot = true;
         long long key = 0, width = 600, autoresize = 1, access = TNLayout::kFullAccess, views = 7, next = 1, print = 0, columns = 1;
+        long long rowHeight = 0, menuSet = 0, member = 0, columnWidth = 0;
+        CoordRect margins;
+        if (!TakeInt(a, "rowHeight", 0, 32767, rowHeight, false) || !TakeInt(a, "menuSet", 0, UINT32_MAX, menuSet, false)
+            || !TakeInt(a, "memberFlags", 0, UINT32_MAX, member, false)
+            || !TakeInt(a, "columnWidth", 0, 32767, columnWidth, false) || !TakeMargins(a, margins))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout attribute");
         if (!TakeInt(a, "key", 0, UINT32_MAX, key, false) || !TakeInt(a, "width", 0, 32767, width, false)
             || !TakeInt(a, "printFlags", 0, UINT32_MAX, print, false) || !TakeInt(a, "columns", 1, 99, columns, false)
             || !TakeInt(a, "autoresize", 0, 1, autoresize, false) || !TakeInt(a, "access", TNLayout::kNoAccess, TNLayout::kFullAccess, access, false)
@@ -213,9 +245,15 @@ private:
         l.SetLayoutWidth(int16_t(width));
         l.SetAutoresize(autoresize);
         l.SetLayoutAccess(uint8_t(access));
-        l.SetAllowedViews(uint8_t(views));
         l.SetPrintFlags(uint32_t(print));
+        // The views are the flag word's bits, also written on their own.
+        l.SetAllowedViews(uint8_t(views));
         l.SetColumnCount(int16_t(columns));
+        l.SetColumnWidth(double(columnWidth));
+        l.SetFixedMargins(margins);
+        l.SetCustomRowHeight(int16_t(rowHeight));
+        l.SetMenuSetKey(uint32_t(menuSet));
+        l.SetMemberFlags(uint32_t(member));
         m_nextKey = LayoutObject::Key(next);
         if (auto it = a.find("name"); it != a.end())
             l.SetName(unistring::FromUTF8(it->second));
@@ -337,6 +375,7 @@ private:
     bool m_sawRoot = false;
     LayoutPart m_part;
     std::string m_styleOwner;
+    ObjectStyle m_tableViewStyle;
     ObjectStyle* m_style = nullptr;
     AttrMap m_valueAttrs;
     std::string m_text;
@@ -366,8 +405,20 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
         Attr(w.get(), "printFlags", I(layout.GetPrintFlags()));
     if (layout.GetColumnCount() != 1)
         Attr(w.get(), "columns", I(layout.GetColumnCount()));
+    if (layout.GetStoredColumnWidth() > 0)
+        Attr(w.get(), "columnWidth", I(std::lround(layout.GetStoredColumnWidth())));
+    if (const CoordRect& m = layout.GetFixedMargins(); m != CoordRect {})
+        Attr(w.get(), "margins", I(std::lround(m.left)) + " " + I(std::lround(m.top)) + " " + I(std::lround(m.width)) + " "
+                + I(std::lround(m.height)));
+    if (layout.GetCustomRowHeight())
+        Attr(w.get(), "rowHeight", I(layout.GetCustomRowHeight()));
+    if (layout.GetMenuSetKey())
+        Attr(w.get(), "menuSet", I(layout.GetMenuSetKey()));
+    if (layout.GetMemberFlags())
+        Attr(w.get(), "memberFlags", I(layout.GetMemberFlags()));
     Attr(w.get(), "theme", layout.GetThemeName());
     Attr(w.get(), "nextObjectKey", I(layout.GetObjectStore().GetNextKey()));
+    WriteStyle(w.get(), "tableView", layout.GetTableViewGridStyle());
     const auto& parts = layout.GetPartList();
     for (size_t i = 0; i < parts.Count(); ++i) {
         const LayoutPart& p = parts.GetPart(i);

@@ -22,7 +22,8 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",
     "font-size", "font-weight", "text-align", "opacity", "background-image", "icon", "width",
     "use-default-appearance", "override-with-classic-theme", "vertical-align",
-    "portal-alternate-background", "use-portal-current-row-style" };
+    "portal-alternate-background", "use-portal-current-row-style", "border-top-style", "border-right-style",
+    "border-top-color", "border-right-color" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);

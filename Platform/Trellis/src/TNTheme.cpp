@@ -37,6 +37,11 @@ S DefaultStyle(bool classic)
         s.SetTextVerticalAlign(comp, S::kNormal, S::kAlignTop);
         s.Set(comp, S::kNormal, S::kPortalAltBackground, std::string("false"));
         s.Set(comp, S::kNormal, S::kUsePortalCurrentRowStyle, std::string("false"));
+        // Table view's grid: solid lines of the border colour.
+        s.Set(comp, S::kNormal, S::kBorderTopStyle, std::string("1"));
+        s.Set(comp, S::kNormal, S::kBorderRightStyle, std::string("1"));
+        s.Set(comp, S::kNormal, S::kBorderTopColor, Rgb(192, 192, 192));
+        s.Set(comp, S::kNormal, S::kBorderRightColor, Rgb(192, 192, 192));
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));

@@ -69,11 +69,15 @@ Error TNWindowModel::LoadLayout(uint32_t key)
     // The window works on its own copy; layout mode writes it back. The
     // text ruler is the window's view setting and stays over a reload.
     const bool same = m_layout && key == m_layoutKey;
-    const uint32_t ruler = same ? m_layout->GetPrintFlags() & TNLayout::kTextRuler : 0;
+    const uint32_t ruler = same ? m_layout->GetEffectiveLayoutFlags() & TNLayout::kTextRuler : 0;
     m_layout = MakeRefCounted<TNLayout>(*stored);
-    if (same)
-        m_layout->SetPrintFlags((m_layout->GetPrintFlags() & ~uint32_t(TNLayout::kTextRuler)) | ruler);
+    if (same && (m_layout->GetEffectiveLayoutFlags() & TNLayout::kTextRuler) != ruler)
+        m_layout->SetPrintFlags(m_layout->GetEffectiveLayoutFlags() ^ TNLayout::kTextRuler);
     m_layoutKey = key;
+    // Whether the layouts menu lists it is the catalog's to say.
+    const bool hidden = m_fileUser->GetLayoutCatalog().IsLayoutHidden(key);
+    const uint32_t member = m_layout->GetMemberFlags() & ~uint32_t(TNLayout::kNotInLayoutsMenu);
+    m_layout->SetMemberFlags(hidden ? member | TNLayout::kNotInLayoutsMenu : member);
     // A view the layout does not offer gives way to the first one it does.
     if (uint8_t allowed = m_layout->GetAllowedViews(); !(allowed & (1u << m_viewStyle))) {
         m_viewStyle = kFormView;
@@ -207,10 +211,14 @@ Error TNWindowModel::SaveLayout()
     if (!stored)
         return Error(108);
     TNLayout saved = *stored;
+    TNCatalogOrder& order = m_fileUser->GetLayoutCatalog().GetOrder();
+    const bool wasHidden = order.IsHidden(m_layoutKey);
     *stored = *m_layout;
     stored->GetObjectStore().ClearChangeFlags();
+    order.SetHidden(m_layoutKey, (m_layout->GetMemberFlags() & TNLayout::kNotInLayoutsMenu) != 0);
     if (Error e = m_fileUser->SaveSolution()) {
         *stored = saved;
+        order.SetHidden(m_layoutKey, wasHidden);
         return e;
     }
     SetStateFlag(kStateLayoutChanged, false);
@@ -539,6 +547,13 @@ Error TNWindowModel::ReorderTableColumns(const std::vector<uint32_t>& moved, uin
     return SaveLayout();
 }
 
-uint32_t TNWindowModel::GetMenuSetKey() const { return m_menuSetKey ? m_menuSetKey : GetFileUser().GetDefaultMenuSetKey(); }
+uint32_t TNWindowModel::GetMenuSetKey() const
+{
+    if (m_menuSetKey)
+        return m_menuSetKey;
+    if (m_layout && m_layout->GetMenuSetKey())
+        return m_layout->GetMenuSetKey();
+    return GetFileUser().GetDefaultMenuSetKey();
+}
 
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
 #include "Trellis/GuideList.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/ScriptTrigger.h"
+#include "Trellis/ObjectStyle.h"
 #include "Trellis/TNTheme.h"
 
 #include <cstdint>
@@ -34,9 +36,9 @@ public:
     void SetTableAlias(unistring t) { m_table = std::move(t); }
     uint8_t GetLayoutAccess() const { return m_access; }
     void SetLayoutAccess(uint8_t a) { m_access = a; }
-    // The view styles a user may switch to.
-    uint8_t GetAllowedViews() const { return m_views; }
-    void SetAllowedViews(uint8_t v) { m_views = v; }
+    // The view styles a user may switch to: the flag word's view bits.
+    uint8_t GetAllowedViews() const;
+    void SetAllowedViews(uint8_t v);
     // The script that runs on a key typed anywhere on the layout.
     const ScriptTrigger& GetKeystrokeTrigger() const { return m_keystrokeTrigger; }
     void SetKeystrokeTrigger(ScriptTrigger t) { m_keystrokeTrigger = std::move(t); }
@@ -49,10 +51,50 @@ public:
         kTextRuler = 0x1000 };
     uint32_t GetPrintFlags() const { return m_printFlags; }
     void SetPrintFlags(uint32_t f) { m_printFlags = f; }
+
+    // The layout's flag word; a stored 0 stands for kDefaultLayoutFlags.
+    // kNoFormView, kNoListView and kNoTableView take a view away;
+    // kDefaultViewList with kDefaultViewTable opens in table view.
+    enum LayoutFlags : uint32_t { kNoFormView = 0x2, kNoListView = 0x4, kNoTableView = 0x8, kShowFieldBorders = 0x20,
+        kFixedMargins = 0x40, kDefaultViewList = 0x200, kDefaultViewTable = 0x4000, kQuickFindDisabled = 0x8000,
+        kTableHeader = 0x100000, kTableResizeColumns = 0x200000, kTableReorderColumns = 0x400000,
+        kCustomRowHeight = 0x1000000 };
+    static constexpr uint32_t kDefaultLayoutFlags = 0xF30801;
+    uint32_t GetLayoutFlags() const { return m_printFlags; }
+    void SetLayoutFlags(uint32_t flags, bool) { m_printFlags = flags; }
+    // The word with a stored 0 read as the default.
+    uint32_t GetEffectiveLayoutFlags() const { return m_printFlags ? m_printFlags : kDefaultLayoutFlags; }
+    // The view a window opens in: 0 form, 1 list, 2 table.
+    int16_t GetDefaultView() const;
+
     int16_t GetColumnCount() const { return m_columns; }
     void SetColumnCount(int16_t n) { m_columns = n; }
-    // The width of one printed column: the layout's width divided among them.
-    double GetColumnWidth() const { return m_columns > 0 ? double(m_width) / m_columns : double(m_width); }
+    // The width of one printed column: the width set for it, or the
+    // layout's width divided among them.
+    double GetColumnWidth() const
+    {
+        if (m_columnWidth > 0)
+            return m_columnWidth;
+        return m_columns > 0 ? double(m_width) / m_columns : double(m_width);
+    }
+    void SetColumnWidth(double width) { m_columnWidth = width; }
+    double GetStoredColumnWidth() const { return m_columnWidth; }
+    // Left and top margins, and (right - left) and (bottom - top).
+    const CoordRect& GetFixedMargins() const { return m_fixedMargins; }
+    void SetFixedMargins(const CoordRect& margins) { m_fixedMargins = margins; }
+    // Rows of table view this tall (points) with kCustomRowHeight.
+    int16_t GetCustomRowHeight() const { return m_rowHeight; }
+    void SetCustomRowHeight(int16_t height) { m_rowHeight = height; }
+    // Grid lines of table view: their border style and colour.
+    const ObjectStyle& GetTableViewGridStyle() const { return m_gridStyle; }
+    void SetTableViewGridStyle(const ObjectStyle& style) { m_gridStyle = style; }
+    // The menu set the layout installs; 0 leaves the file's default.
+    uint32_t GetMenuSetKey() const { return m_menuSetKey; }
+    void SetMenuSetKey(uint32_t key) { m_menuSetKey = key; }
+    // The layout's flags as a member of the layout catalog.
+    enum MemberFlags : uint32_t { kNotInLayoutsMenu = 0x8 };
+    uint32_t GetMemberFlags() const { return m_memberFlags; }
+    void SetMemberFlags(uint32_t flags) { m_memberFlags = flags; }
 
     const LayoutPartList& GetPartList() const { return m_parts; }
     LayoutPartList& GetPartList() { return m_parts; }
@@ -69,7 +111,8 @@ public:
     // the layout keeps its theme. Every object's style is marked changed.
     Error OnThemeChange(const std::string& name);
 
-    // Equal in everything stored; print flags in ignored do not count.
+    // Equal in everything stored (a flag word of 0 as the default it
+    // stands for); flags in ignored do not count.
     bool SameAs(const TNLayout& o, uint32_t ignored = 0) const;
 
 private:
@@ -80,9 +123,14 @@ private:
     unistring m_table;
     uint8_t m_access = kFullAccess;
     ScriptTrigger m_keystrokeTrigger;
-    uint8_t m_views = kFormView | kListView | kTableView;
     uint32_t m_printFlags = 0;
     int16_t m_columns = 1;
+    double m_columnWidth = 0;
+    CoordRect m_fixedMargins;
+    int16_t m_rowHeight = 0;
+    ObjectStyle m_gridStyle;
+    uint32_t m_menuSetKey = 0;
+    uint32_t m_memberFlags = 0;
     LayoutPartList m_parts;
     LayoutObjectStore m_objects;
     GuideList m_guides;

@@ -32,7 +32,10 @@ public:
         kTextVerticalAlign,
         // "true" or "false": a portal's alternate rows take their own
         // background; its current row takes the active-row style.
-        kPortalAltBackground, kUsePortalCurrentRowStyle, kPropertyCount
+        kPortalAltBackground, kUsePortalCurrentRowStyle,
+        // Table view's grid lines: a line style code (a number as text)
+        // and a colour for the top and the right edge of each cell.
+        kBorderTopStyle, kBorderRightStyle, kBorderTopColor, kBorderRightColor, kPropertyCount
     };
     // The codes of the vertical text alignments.
     enum VerticalAlign : int { kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2 };

@@ -461,7 +461,7 @@ void ToggleTextRuler(TNDocWindow& window)
     const auto& layout = window.GetLayout();
     if (!layout)
         return;
-    layout->SetPrintFlags(layout->GetPrintFlags() ^ Vireo::TNLayout::kTextRuler);
+    layout->SetPrintFlags(layout->GetEffectiveLayoutFlags() ^ Vireo::TNLayout::kTextRuler);
     RULER_InvalTextRuler(window, true);
     if (ScrollerViewController* scroller = window.GetScrollerViewController())
         scroller->ReinstallRulersIfNeeded();
@@ -572,7 +572,7 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
     return true;
 }
 
-// Saving, reverting, deleting and duplicating the layout being edited;
+// Saving, reverting, deleting, duplicating and setting up the layout being edited;
 // the field being edited is left first.
 void DoLayout(TNDocWindow& window, unsigned int id)
 {
@@ -588,6 +588,10 @@ void DoLayout(TNDocWindow& window, unsigned int id)
     }
     if (id == 51163) {
         LAY_Duplicate(window);
+        return;
+    }
+    if (id == 51164) {
+        LAY_SetOptions(window);
         return;
     }
     if (Vireo::Error error = LAY_Commit(window, false, true))
@@ -782,6 +786,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 51162:
     case 51163:
+    case 51164:
     case 51174:
     case 51175:
         DoLayout(*window, id);

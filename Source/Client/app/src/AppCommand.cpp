@@ -109,7 +109,7 @@ const Range kSwitch[] = {
     { 50264, 50264, "DefaultTextColor" },
     { 50269, 50269, "DoWindows" }, { 50279, 50280, "DoWindows" }, { 57648, 57652, "DoWindows" },
     { 50308, 50308, "ForgetPart" },
-    { 51162, 51163, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
+    { 51162, 51164, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
     { 51235, 51236, "LAY_HandleCommand" }, { 51263, 51268, "LAY_HandleCommand" }, { 51269, 51271, "LAY_HandleCommand" },
     { 51352, 51357, "LAY_HandleCommand" },
     { 51407, 51408, "LAY_HandleCommand" },

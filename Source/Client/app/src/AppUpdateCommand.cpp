@@ -74,7 +74,7 @@ const Range kTracedOnly[] = {
     { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50195, 50195 }, { 50205, 50208 }, { 50218, 50221 },
     { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
-    { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51164, 51165 }, { 51167, 51168 },
+    { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51229, 51234 }, { 51251, 51251 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
@@ -874,8 +874,8 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free());
         return;
     }
-    // Deleting and duplicating the layout: in layout mode, on a file that takes the change.
-    if (id == 51162 || id == 51163) {
+    // Deleting, duplicating and setting up the layout: in layout mode, on a file that takes the change.
+    if (id == 51162 || id == 51163 || id == 51164) {
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
             && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess));
         return;

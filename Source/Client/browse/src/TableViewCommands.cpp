@@ -13,6 +13,8 @@
 #include "framework/CMacMenu.h"
 #include "framework/XDoColorDialog.h"
 #include "framework/XIndexedCmd.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "layoutmode/CTablePropertiesDlog.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
 #include "layoutmode/LAY.h"
@@ -45,7 +47,7 @@ enum Command : uint32_t {
     kResetTableView = 50250, kShowBreakField = 50251, kLeaveOutBreakField = 50252,
     kCreateNewField = 50253, kRemoveFromSort = 50255, kPartColor = 50248, kAlternateRowColor = 50249,
     kRemoveAlternateStyle = 50254, kModifyTableView = 50283, kAddLeadingGrand = 50290,
-    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293
+    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293, kTableProperties = 50294
 };
 
 constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000,
@@ -60,7 +62,8 @@ constexpr size_t kSummarySlots = 12;
 constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGroup, kAddTrailingGroup,
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
     kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth,
-    kShowBreakField, kLeaveOutBreakField, kResetTableView, kPartColor, kAlternateRowColor, kRemoveAlternateStyle };
+    kShowBreakField, kLeaveOutBreakField, kResetTableView, kPartColor, kAlternateRowColor, kRemoveAlternateStyle,
+    kTableProperties };
 
 // "The selection will be cleared. Continue?"
 constexpr int16_t kConfirmReset = 4695;
@@ -532,6 +535,7 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     case kCreateNewField:
     case kModifyTableView:
     case kResetTableView:
+    case kTableProperties:
         return table;
     case kColumnWidth:
         return table && !window.GetSelectedTableColumns().empty();
@@ -660,6 +664,29 @@ Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
         if (Vireo::Error e = active->Exit(false))
             return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(1) : e;
     return window.OpenTableLayout();
+}
+
+void TABLE_EditProperties(TNDocWindow& window)
+{
+    if (!window.GetLayout())
+        return;
+    const std::vector<Vireo::LayoutObject::Key> columns = window.GetSelectedTableColumns();
+    if (TNError error = TABLE_LeaveAndOpenLayout(window, kTableProperties)) {
+        TNError::HandleError(error);
+        return;
+    }
+    CTablePropertiesDlog dialog(window, *window.GetLayout());
+    if (dialog.DoModal() == 1) {
+        window.CommitTableLayout();
+        if (DocWinControllerMac* controller = window.GetWindowController())
+            controller->WindowViewChangeNotification(false);
+        Refresh(window);
+        return;
+    }
+    window.AbortTableLayout();
+    for (Vireo::LayoutObject::Key key : columns)
+        window.SelectTableColumn(key, true);
+    Refresh(window);
 }
 
 void TABLE_HideSelectedColumns(TNDocWindow& window)
@@ -954,6 +981,9 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         break;
     case kModifyTableView:
         TABLE_RebuildTableView(window);
+        break;
+    case kTableProperties:
+        TABLE_EditProperties(window);
         break;
     case kResetTableView:
         error = TABLE_ResetTableView(window);

@@ -4,11 +4,14 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/MajorColumnHandle.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
+#include "layoutmode/PrintColumnView.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 
+#include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocViewController.h"
@@ -90,13 +93,18 @@ Vireo::CoordRect PartManager::CalcPartLabelRect(int16_t index, bool vertical, bo
     const double z = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
     const double w = m_partLabelWidth;
     const double bottom = Bottom(part);
+    // A window that shows the page puts the labels left of its margin.
+    Vireo::CoordRect margins;
+    if (m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins))
+        m_window.GetPaperMargins(margins);
+    const double ox = -margins.left;
     if (vertical)
-        return { -w / z, double(part.GetTop()), w / z, double(part.GetHeight()) };
+        return { ox - w / z, double(part.GetTop()), w / z, double(part.GetHeight()) };
     const double h = z > 1 ? w / z : w;
     double width = TitleWidth(part.GetName()) + 20;
     if (z > 1)
         width /= z;
-    return { transformed ? -w / z : 0, bottom - h, width, h };
+    return { transformed ? ox - w / z : 0, bottom - h, width, h };
 }
 
 void PartManager::RecalcPartLabels()
@@ -129,7 +137,13 @@ void PartManager::InstallPartLines(IView& layer)
     const auto& layout = m_window.GetLayout();
     if (!layout)
         return;
-    const double width = layout->GetLayoutWidth();
+    double width = layout->GetLayoutWidth();
+    if (m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins)
+        && m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
+        Vireo::CoordRect page;
+        m_window.GetPageRect(page);
+        width = page.width;
+    }
     const Vireo::LayoutPartList& parts = layout->GetPartList();
     for (size_t i = 0; i < parts.Count(); ++i) {
         if (parts.GetPart(i).IsRemoved())
@@ -705,4 +719,119 @@ void PartManager::ResetDrag()
     DynamicTooltip::Hide();
     m_reorder = m_option = m_moved = m_snapshot = false;
     m_dragIndex = -1;
+}
+
+Vireo::CoordPoint PartManager::HandleToLayout(const MajorColumnHandle& handle, const Vireo::CoordPoint& point) const
+{
+    DocViewController* doc = m_window.GetDocViewController();
+    LayoutView* lv = doc ? doc->GetLayoutView() : nullptr;
+    return lv && handle.GetParent() ? handle.ConvertPointToView(point, lv) : point;
+}
+
+Vireo::CoordRect PartManager::CalcMajorColumnRect() const
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return {};
+    Vireo::CoordRect rect { 0, 0, layout->GetColumnWidth(), 0 };
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    const bool span = (layout->GetEffectiveLayoutFlags() & Vireo::TNLayout::kDownFirst) != 0;
+    bool first = true;
+    for (size_t i = 0; i < parts.Count(); ++i) {
+        const Part& part = parts.GetPart(i);
+        const int type = part.GetType();
+        if (part.IsRemoved())
+            continue;
+        if (span ? type < Part::kLeadingGrandSummary || type > Part::kTrailingGrandSummary : type != Part::kBody)
+            continue;
+        if (first)
+            rect.top = part.GetTop();
+        first = false;
+        rect.height += part.GetHeight();
+    }
+    return rect;
+}
+
+void PartManager::ReInstallPrintColumns(IView& layer)
+{
+    while (!layer.GetChildren().empty())
+        layer.GetChildren().back()->RemoveFromParent();
+    const auto& layout = m_window.GetLayout();
+    const Vireo::CoordRect column = CalcMajorColumnRect();
+    if (!layout || !(layout->GetEffectiveLayoutFlags() & Vireo::TNLayout::kColumns) || column.height == 0)
+        return;
+    Vireo::CoordRect page;
+    m_window.GetPageRect(page);
+    const double limit = m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins) ? page.Right() : 32000;
+    auto band = Vireo::MakeRefCounted<PrintColumnView>();
+    band->Init(column.width, layout->GetColumnCount(), limit);
+    band->SetFrame({ column.left, column.top, 32000, column.height });
+    layer.AddChild(band.get());
+    auto handle = Vireo::MakeRefCounted<MajorColumnHandle>();
+    handle->Init(this);
+    handle->SetFrame({ column.width - 2, 0, 5, column.height });
+    band->AddChild(handle.get());
+}
+
+void PartManager::UpdateColumnFeedback(double dx)
+{
+    m_columnFeedback = CalcMajorColumnRect();
+    m_columnFeedback.width += dx - 1;
+    m_window.GetSelectionPropMgr().SetSizingPosition(m_columnFeedback, false);
+}
+
+void PartManager::AutoScroll(MajorColumnHandle& handle, const Vireo::CoordPoint& screen)
+{
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* scroll = scroller ? scroller->GetScrollView() : nullptr;
+    IView* content = scroll ? scroll->GetDocumentView() : nullptr;
+    if (!content)
+        return;
+    const Vireo::CoordPoint p = content->GetLocalCoordinatesFromScreen(screen);
+    const Vireo::CoordRect visible = content->GetVisibleBounds();
+    if (p.x < visible.left + kMinMoveDist)
+        scroll->ScrollBy(4 * (p.x - visible.left - kMinMoveDist), 0);
+    else if (p.x >= visible.Right() - kMinMoveDist)
+        scroll->ScrollBy(4 * (p.x - visible.Right() + kMinMoveDist), 0);
+    else
+        return;
+    if (handle.GetParent())
+        DraggingMajorColumnHandle(handle, handle.GetLocalCoordinatesFromScreen(screen));
+}
+
+void PartManager::WillDragMajorColumnHandle(MajorColumnHandle& handle, const Vireo::CoordPoint& point)
+{
+    m_columnAnchor = HandleToLayout(handle, point);
+    UpdateColumnFeedback(0);
+    PushCursor(IView::kCursorVerticalRuler);
+    m_columnMoved = false;
+}
+
+void PartManager::DraggingMajorColumnHandle(MajorColumnHandle& handle, const Vireo::CoordPoint& point)
+{
+    const double dx = HandleToLayout(handle, point).x - m_columnAnchor.x;
+    if (!m_columnMoved) {
+        if (std::fabs(dx) < kMinMoveDist)
+            return;
+        m_columnMoved = true;
+        LMU_Command::SnapShotCommand(m_window, Vireo::kUndoMove, Vireo::kSnapshotPlain, true, true);
+        SuspendSnapshotFlag();
+    }
+    UpdateColumnFeedback(dx);
+}
+
+void PartManager::DidDragMajorColumnHandle(MajorColumnHandle& handle, const Vireo::CoordPoint& point)
+{
+    const double dx = HandleToLayout(handle, point).x - m_columnAnchor.x;
+    const auto& layout = m_window.GetLayout();
+    if (m_columnMoved && dx != 0 && layout) {
+        layout->SetColumnWidth(std::max(1.0, std::round(layout->GetColumnWidth() + dx)));
+        m_window.LayoutEdited();
+        if (IView* layer = m_selection.GetPrintColumnLayer())
+            ReInstallPrintColumns(*layer);
+    }
+    RestoreSnapshotFlag();
+    m_columnMoved = false;
+    PopCursor();
+    m_columnFeedback = {};
 }

@@ -53,6 +53,7 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
     m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
     m_guideLayer->Init(this);
     m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
+    m_printColumnLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     if (Vireo::LayoutObjectStore* store = GetStore())
         for (size_t i = 0; i < store->Count(); ++i)
             if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
@@ -66,10 +67,16 @@ SelectionViewManager::~SelectionViewManager()
     m_guideLayer->Init(nullptr);
     m_guideLayer->RemoveFromParent();
     m_deviceGuideLayer->RemoveFromParent();
+    // The column handle's delegate goes with this manager.
+    while (!m_printColumnLayer->GetChildren().empty())
+        m_printColumnLayer->GetChildren().back()->RemoveFromParent();
+    m_printColumnLayer->RemoveFromParent();
     m_grid->RemoveFromParent();
 }
 
 IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideLayer.get(); }
+
+IView* SelectionViewManager::GetPrintColumnLayer() const { return m_printColumnLayer.get(); }
 
 double SelectionViewManager::CalcKnobSize(const Vireo::CoordRect& rect)
 {
@@ -100,12 +107,16 @@ void SelectionViewManager::InstallViews()
 
 void SelectionViewManager::InstallLayers(LayoutView& lv)
 {
-    // From the bottom: the grid, the placed guides, the dynamic guides;
-    // the knobs go on top.
+    // From the bottom: the grid, the print columns, the part lines, the
+    // placed guides, the dynamic guides; the knobs go on top.
     const Vireo::CoordRect bounds = lv.GetBounds();
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
     m_grid->UpdateView(m_window);
+    m_printColumnLayer->RemoveFromParent();
+    lv.AddChild(m_printColumnLayer.get());
+    m_printColumnLayer->SetFrame(bounds);
+    m_parts->ReInstallPrintColumns(*m_printColumnLayer);
     m_parts->InstallPartLines(lv);
     m_parts->InstallPartLabels();
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();

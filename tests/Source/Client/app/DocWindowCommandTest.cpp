@@ -81,6 +81,7 @@
 
 #include "framework/XMenu.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LAY_TextObject.h"
@@ -2256,6 +2257,39 @@ TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndo
         ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
         ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
         EXPECT_TRUE(window.GetLayout()->SameAs(before));
+    });
+}
+
+// Layout Setup runs from the menu in layout mode only; OK keeps the new
+// name as one undo step, Cancel changes nothing.
+TEST(DocWindowCommandTest, LayoutSetupRunsFromTheMenuInLayoutMode)
+{
+    WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts&) {
+        constexpr unsigned int kLayoutSetup = 51164;
+        ASSERT_TRUE(Enabled(kLayoutSetup));
+        const size_t steps = window.GetCommandManager().UndoCount();
+        const auto run = [&](NSModalResponse response, const char* name) {
+            NSModalAnswer sheet;
+            sheet.response = response;
+            sheet.action = [name, response](NSWindow* w) {
+                if (auto* field = w ? NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(100)) : nullptr)
+                    field->setStringValue(name);
+                if (NSView* button = w ? w->contentView()->viewWithTag(response == NSModalResponseCancel ? 2 : 1) : nullptr)
+                    CocoaPerformClick(button);
+            };
+            headless.answerModal(sheet);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kLayoutSetup, false, true));
+        };
+        run(NSModalResponseCancel, "Not Kept");
+        EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form");
+        EXPECT_EQ(window.GetCommandManager().UndoCount(), steps);
+        run(NSModalResponseStop, "Patient Card");
+        EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Card");
+        EXPECT_EQ(window.GetCommandManager().UndoCount(), steps + 1);
+
+        ASSERT_FALSE(LAY_Commit(window, false, false));
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        EXPECT_FALSE(Enabled(kLayoutSetup)) << "a layout-mode command";
     });
 }
 

@@ -4,6 +4,7 @@
 #include "DialogControls.h"
 #include "LayoutModeFixture.h"
 
+#include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/ScrollerViewController.h"
 #include "framework/CocoaBridge.h"
@@ -133,6 +134,27 @@ TEST_F(PartManagerTest, LabelsAndLinesFollowTheParts)
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
     m_w->UpdateWindow();
     EXPECT_EQ(layer->GetParent(), nullptr);
+}
+
+// A window that shows the page moves the labels left of its margin and
+// draws the part lines across the page.
+TEST_F(PartManagerTest, ThePageShownMovesTheLabelsByItsMarginAndWidensTheLines)
+{
+    const double w = m_w->GetPartWidth();
+    const Vireo::CoordRect plain = Manager().CalcPartLabelRect(1, true, false);
+    EXPECT_EQ(plain.left, -w);
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, true);
+    Vireo::CoordRect margins, page;
+    m_w->GetPaperMargins(margins);
+    m_w->GetPageRect(page);
+    ASSERT_GT(margins.left, 0);
+    EXPECT_EQ(Manager().CalcPartLabelRect(1, true, false), (Vireo::CoordRect { -margins.left - w, plain.top, w, plain.height }));
+    EXPECT_EQ(Manager().CalcPartLabelRect(1, false, true).left, -margins.left - w);
+    EXPECT_EQ(Manager().CalcPartLabelRect(1, false, false).left, 0) << "a flat label not turned stays at the layout";
+    Manager().InstallPartLines(*m_w->GetDocViewController()->GetLayoutView());
+    ASSERT_NE(LineOf(0), nullptr);
+    EXPECT_EQ(LineOf(0)->GetFrame().width, page.width);
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, false);
 }
 
 TEST_F(PartManagerTest, DraggingALineResizesThePartAndMovesTheObjectsBelow)

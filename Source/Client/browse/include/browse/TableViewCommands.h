@@ -87,6 +87,9 @@ Vireo::Error AddExistingField(TNDocWindow& window, size_t index);
 // after it, and the answer is 1.
 Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command);
 void TABLE_ClearAllSelections(TNDocWindow& window);
+// Table View Properties over the window's layout; OK stores the layout,
+// Cancel gives its changes up and keeps the column selection.
+void TABLE_EditProperties(TNDocWindow& window);
 void TABLE_HideSelectedColumns(TNDocWindow& window);
 // Asks, then shows the table's hidden columns and parts again.
 Vireo::Error TABLE_ResetTableView(TNDocWindow& window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layoutmode/IMajorColumnHandleDelegate.h"
 #include "layoutmode/IPartElementDelegate.h"
 #include "layoutmode/PART.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class MajorColumnHandle;
 class PartLabel;
 class PartLine;
 class SelectionViewManager;
@@ -18,7 +20,7 @@ class TNDocWindow;
 // The part lines and labels of a window in layout mode: it places them,
 // keeps the selected part, and turns a finished drag of a line or label
 // into a resize, a removal or a reorder of the part, one undo step each.
-class PartManager : public IPartElementDelegate {
+class PartManager : public IPartElementDelegate, public IMajorColumnHandleDelegate {
 public:
     static constexpr double kMinMoveDist = 8;
     static constexpr double kDragSlopDist = 25;
@@ -50,6 +52,15 @@ public:
     std::vector<PartLabel*> GetPartLabels() const;
     std::vector<PartLine*> GetPartLines() const;
     IView* GetLabelLayer() const { return m_labelLayer.get(); }
+
+    // The band of print columns over the body (or, with kDownFirst, over
+    // the parts from the leading grand summary to the trailing
+    // grand summary), when the layout prints in columns.
+    void ReInstallPrintColumns(IView& layer);
+    Vireo::CoordRect CalcMajorColumnRect() const;
+    // The first column as a drag by dx would leave it.
+    const Vireo::CoordRect& GetColumnFeedback() const { return m_columnFeedback; }
+    void UpdateColumnFeedback(double dx);
 
     static void ClearPartSelection(TNDocWindow& window);
     void SelectPart(int16_t index, bool isLabel);
@@ -87,9 +98,15 @@ public:
     void TogglePartLabel() override;
     void TransformPartLabel(PartLabel& label, bool transform) override;
     TNDocWindow& GetDocWindow() override { return m_window; }
+    // IMajorColumnHandleDelegate
+    void AutoScroll(MajorColumnHandle& handle, const Vireo::CoordPoint& screen) override;
+    void WillDragMajorColumnHandle(MajorColumnHandle& handle, const Vireo::CoordPoint& point) override;
+    void DraggingMajorColumnHandle(MajorColumnHandle& handle, const Vireo::CoordPoint& point) override;
+    void DidDragMajorColumnHandle(MajorColumnHandle& handle, const Vireo::CoordPoint& point) override;
 
 private:
     Vireo::CoordPoint ToLayout(const PartElementView& view, const Vireo::CoordPoint& point) const;
+    Vireo::CoordPoint HandleToLayout(const MajorColumnHandle& handle, const Vireo::CoordPoint& point) const;
     void SuspendSnapshotFlag();
     void RestoreSnapshotFlag();
     void ResetDrag();
@@ -112,4 +129,7 @@ private:
     Vireo::CoordRect m_dragLimit, m_accept, m_feedback;
     double m_minOffset = 0, m_pairHeight = 0;
     std::optional<bool> m_suspended;
+    Vireo::CoordPoint m_columnAnchor;
+    bool m_columnMoved = false;
+    Vireo::CoordRect m_columnFeedback;
 };

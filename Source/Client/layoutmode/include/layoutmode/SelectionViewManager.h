@@ -65,6 +65,7 @@ public:
     DynamicGuideLayer* GetDynamicGuideLayer() const { return m_guideLayer.get(); }
     // Holds the outlines of screen sizes.
     IView* GetDeviceGuideLayer() const;
+    IView* GetPrintColumnLayer() const;
     // Rebuilds the snapping references when the visible area changed.
     void ReCalcDynamicGuidesMatchMapIfNeed(bool resizing, bool force);
     // The guides for rect (the selection's bounds when empty).
@@ -200,6 +201,7 @@ private:
     Vireo::RefCountedObjPtr<GridView> m_grid;
     Vireo::RefCountedObjPtr<DynamicGuideLayer> m_guideLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_deviceGuideLayer;
+    Vireo::RefCountedObjPtr<StaticGuideLayer> m_printColumnLayer;
     std::vector<DynamicGuide> m_dynamicGuides;
     // 1: the references are the visible objects; 0: to be found again.
     uint32_t m_visibleAreaFlags = 0;

@@ -2,7 +2,8 @@
 
 #include "Lattice/BaseBackedView.h"
 
-// A layer over the layout that only holds guide views; clicks pass through.
+// A layer over the layout that holds views of its own (guides, print
+// columns); clicks pass through unless a child takes them.
 class StaticGuideLayer : public BaseBackedView {
 public:
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
