@@ -215,10 +215,17 @@ DBError DBFile::EndSavepoint(bool commit)
     return rc == SQLITE_OK ? DBError() : DBError(DBErr::kTransaction);
 }
 
-uint64_t DBFile::NextSerial(const std::string& counter)
+std::string DBFile::SerialCounter(uint64_t table, uint64_t field)
 {
+    return "serial " + std::to_string(table) + " " + std::to_string(field);
+}
+
+uint64_t DBFile::NextSerial(const std::string& counter, int32_t step)
+{
+    const std::string by = std::to_string(step < 1 ? 1 : step);
     sql::Stmt st(Handle(),
-        "INSERT INTO counter(name, next) VALUES(?1, 2) ON CONFLICT(name) DO UPDATE SET next = counter.next + 1 RETURNING next - 1");
+        "INSERT INTO counter(name, next) VALUES(?1, 1 + " + by + ") ON CONFLICT(name) DO UPDATE SET next = counter.next + "
+            + by + " RETURNING next - " + by);
     st.bind(1, counter);
     if (st.step() != SQLITE_ROW)
         return 0;

@@ -6,6 +6,7 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Sql.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBTableProxy.h"
 
 #include <deque>
 #include <map>
@@ -227,15 +228,78 @@ DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFie
         DBFieldDefinition old;
         if (DBError e = GetFieldDefinition(table, field, old))
             return e;
-        // Changing how a field is stored would need its data converted.
-        if (old.dataType != def.dataType || old.kind != def.kind || old.repetitions != def.repetitions
-            || HasColumn(old) != HasColumn(def))
+        int16_t type = int16_t(def.dataType);
+        if (def.kind < 1 || def.kind > 3 || type < 1 || type > 6 || def.repetitions < 1 || def.repetitions > 32000)
             return DBError(DBErr::kValidation);
+        if (old.dataType != def.dataType || old.repetitions != def.repetitions || HasColumn(old) != HasColumn(def))
+            if (DBError e = ChangeStorage(table, field, old, def))
+                return e;
+        if (def.kind != old.kind)
+            if (DBError e = GetFieldCatalog(table).SetMemberFlags(HBAbstractKey::Serial(field), uint32_t(def.kind)))
+                return e;
         DBFieldCatalog fields = GetFieldCatalog(table);
         if (DBError e = fields.SetMemberData(HBAbstractKey::Serial(field), kDefinitionKey, def.Encode()))
             return e;
         return UpdateIndex(table, field, def);
     });
+}
+
+DBError DBSchema::ChangeStorage(uint64_t table, uint64_t field, const DBFieldDefinition& old, const DBFieldDefinition& def)
+{
+    sql::Connection* db = m_file->Handle();
+    const std::string tbl = sql::Ident(TableName(table));
+    auto exec = [&](const std::string& text) { return sql::Exec(db, text) == SQLITE_OK ? DBError() : DBError(DBErr::kDiskIO); };
+    // Indexes go first: a column under one cannot be dropped.
+    DBFieldDefinition unindexed = old;
+    unindexed.options &= ~uint32_t(DBFieldDefinition::kIndexed);
+    if (DBError e = UpdateIndex(table, field, unindexed))
+        return e;
+    const int16_t had = HasColumn(old) ? old.repetitions : 0;
+    const int16_t has = HasColumn(def) ? def.repetitions : 0;
+    const std::string columnType = " " + db->TypeName(ColumnType(def.dataType));
+    for (int16_t r = 1; r <= std::min(had, has); ++r) {
+        if (old.dataType == def.dataType)
+            continue;
+        // Each value is converted into a new column that takes the old one's name.
+        const std::string column = sql::Ident(ColumnName(field, r));
+        const std::string work = sql::Ident(sql::Cat("w", std::to_string(field)));
+        if (DBError e = exec("ALTER TABLE " + tbl + " ADD COLUMN " + work + columnType))
+            return e;
+        std::vector<std::pair<int64_t, DBData>> values;
+        {
+            sql::Stmt st(db, "SELECT rid, " + column + " FROM " + tbl + " WHERE " + column + " IS NOT NULL");
+            while (st.step() == SQLITE_ROW)
+                values.emplace_back(st.i64(0), DBTableProxy::ColumnValue(st, 1, old.dataType).ConvertTo(def.dataType));
+        }
+        sql::Stmt put(db, "UPDATE " + tbl + " SET " + work + " = ?1 WHERE rid = ?2");
+        for (const auto& [rid, v] : values) {
+            put.reset();
+            // Text that does not read as the new type is left empty.
+            const bool fits = v.GetKind() != DBData::Kind::kText || def.dataType == DBDataType::kText;
+            DBTableProxy::BindValue(put, 1, def.dataType, fits ? v : DBData());
+            put.bind(2, rid);
+            if (put.exec() != SQLITE_DONE)
+                return DBError(DBErr::kDiskIO);
+        }
+        if (DBError e = exec("ALTER TABLE " + tbl + " DROP COLUMN " + column))
+            return e;
+        if (DBError e = exec("ALTER TABLE " + tbl + " RENAME COLUMN " + work + " TO " + column))
+            return e;
+    }
+    for (int16_t r = int16_t(has + 1); r <= had; ++r)
+        if (DBError e = exec("ALTER TABLE " + tbl + " DROP COLUMN " + sql::Ident(ColumnName(field, r))))
+            return e;
+    for (int16_t r = int16_t(had + 1); r <= has; ++r)
+        if (DBError e = exec("ALTER TABLE " + tbl + " ADD COLUMN " + sql::Ident(ColumnName(field, r)) + columnType))
+            return e;
+    if (old.dataType == DBDataType::kContainer && def.dataType != DBDataType::kContainer) {
+        sql::Stmt c(db, "DELETE FROM container WHERE tbl = ? AND field = ?");
+        c.bind(1, int64_t(table)).bind(2, int64_t(field)).exec();
+    } else if (def.dataType == DBDataType::kContainer && def.repetitions < old.repetitions) {
+        sql::Stmt c(db, "DELETE FROM container WHERE tbl = ? AND field = ? AND rep > ?");
+        c.bind(1, int64_t(table)).bind(2, int64_t(field)).bind(3, int64_t(def.repetitions)).exec();
+    }
+    return {};
 }
 
 namespace {

@@ -25,10 +25,6 @@ namespace {
 // content has a control character in its type.
 constexpr const char* kReferenceStream = "\x01REF";
 
-std::string SerialCounter(uint64_t table, uint64_t field)
-{
-    return "serial " + std::to_string(table) + " " + std::to_string(field);
-}
 
 DBError SqlFail(int rc)
 {
@@ -39,7 +35,7 @@ DBError SqlFail(int rc)
 
 DBError DBTableProxy::FieldError(int16_t code, uint64_t field, int16_t repetition) const
 {
-    DBFieldError info { m_table, field, repetition, {} };
+    DBFieldError info { m_table, field, repetition, {}, {} };
     // A field that is not there has no name to give.
     if (Fields().count(field))
         info.name = DBFieldSpec { m_alias, field, repetition }.GetName(m_user->GetSchema());
@@ -53,12 +49,15 @@ DBTableProxy::DBTableProxy(DBFileUser& user, uint64_t alias) : m_user(&user), m_
 
 const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
 {
-    if (m_fields)
+    // A changed definition changes the catalogue's count.
+    DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
+    const uint32_t modCount = fields.GetModCount();
+    if (m_fields && modCount == m_fieldsModCount)
         return *m_fields;
+    m_fieldsModCount = modCount;
     auto fieldsOut = std::make_shared<std::map<uint64_t, DBFieldDefinition>>();
     // Every definition in one range of the keyed storage: they sit below
     // the field catalogue's members, under the definition key.
-    DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
     HBAbstractKey prefix = fields.MemberStorageKey(KNull);
     std::vector<uint8_t> end = prefix.PrefixEnd();
     sql::Stmt st(m_user->GetFile().Statements(), "SELECT k, v FROM store WHERE k > ?1 AND k < ?2");
@@ -117,14 +116,14 @@ uint64_t DBTableProxy::GetLastRecordID() const
 
 uint64_t DBTableProxy::GetNextSerial(uint64_t field) const
 {
-    return m_user->GetFile().PeekSerial(SerialCounter(m_table, field));
+    return m_user->GetFile().PeekSerial(DBFile::SerialCounter(m_table, field));
 }
 
 DBError DBTableProxy::SetNextSerial(uint64_t field, uint64_t next)
 {
     if (!m_user->HasAccess(DBAccess::kEditRecords))
         return DBError(DBErr::kAccessDenied);
-    return m_user->GetFile().SetSerial(SerialCounter(m_table, field), next);
+    return m_user->GetFile().SetSerial(DBFile::SerialCounter(m_table, field), next);
 }
 
 DBError DBTableProxy::NewRecord(DBRowKey& rid) { return NewRecord(rid, true); }
@@ -145,20 +144,11 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
     for (const auto& [f, def] : Fields()) {
         if (e || !autoEnter)
             break;
-        if (def.options & DBFieldDefinition::kAutoEnterSerial) {
-            uint64_t n = file.NextSerial(SerialCounter(m_table, f));
-            e = WriteValue(id, f, 1, def, DBData::Number(double(n)).ConvertTo(def.dataType));
-        } else if (def.options & DBFieldDefinition::kAutoEnterCreation) {
-            auto now = std::chrono::system_clock::now();
-            double epochSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
-            double ts = double(DBData::DayNumber(1970, 1, 1)) * 86400.0 + std::floor(epochSeconds);
-            e = WriteValue(id, f, 1, def, DBData::Timestamp(ts).ConvertTo(def.dataType));
-        } else if (def.kind == DBFieldDefinition::kNormal && !def.calculations[DBFieldDefinition::kAutoEnter].empty()) {
-            DBData v;
-            e = EvaluateFormula(def.calculations[DBFieldDefinition::kAutoEnter], id, v);
-            if (!e)
-                e = WriteValue(id, f, 1, def, v.ConvertTo(def.dataType));
-        }
+        if (def.kind != DBFieldDefinition::kNormal)
+            continue;
+        DBData v;
+        if (AutoEnterValue(id, f, def, v, e))
+            e = WriteValue(id, f, 1, def, v);
     }
     if (!e)
         e = UpdateCalculations(id);
@@ -167,6 +157,60 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
         return e;
     rid = DBRowKey(id);
     return {};
+}
+
+bool DBTableProxy::AutoEnterValue(uint64_t rid, uint64_t field, const DBFieldDefinition& def, DBData& out, DBError& error)
+{
+    DBFile& file = m_user->GetFile();
+    const uint32_t editor = def.editorOptions;
+    if (def.options & DBFieldDefinition::kAutoEnterSerial) {
+        uint64_t n = file.NextSerial(DBFile::SerialCounter(m_table, field), def.serialIncrement);
+        out = DBData::Number(double(n)).ConvertTo(def.dataType);
+        return true;
+    }
+    if (def.options & DBFieldDefinition::kAutoEnterCreation) {
+        auto now = std::chrono::system_clock::now();
+        double epochSeconds = std::floor(std::chrono::duration<double>(now.time_since_epoch()).count());
+        double ts = double(DBData::DayNumber(1970, 1, 1)) * 86400.0 + epochSeconds;
+        switch (def.entryVariable % 5) {
+        case DBFieldDefinition::kCreationDate:
+            out = DBData::Date(int64_t(std::floor(ts / 86400.0))).ConvertTo(def.dataType);
+            break;
+        case DBFieldDefinition::kCreationTime:
+            out = DBData::Time(std::fmod(ts, 86400.0)).ConvertTo(def.dataType);
+            break;
+        case DBFieldDefinition::kCreationTimestamp:
+            out = DBData::Timestamp(ts).ConvertTo(def.dataType);
+            break;
+        default:
+            out = DBData::Text(m_user->GetAccountName()).ConvertTo(def.dataType);
+            break;
+        }
+        return true;
+    }
+    if (editor & DBField::kOptPreviousValue) {
+        sql::Stmt st(file.Handle(), "SELECT " + sql::Ident(DBSchema::ColumnName(field)) + " FROM "
+                + sql::Ident(DBSchema::TableName(m_table)) + " WHERE rid < ?1 ORDER BY rid DESC LIMIT 1");
+        st.bind(1, int64_t(rid));
+        if (def.dataType == DBDataType::kContainer || st.step() != SQLITE_ROW)
+            return false;
+        out = ColumnValue(st, 0, def.dataType);
+        return !out.IsEmpty();
+    }
+    if ((editor & DBField::kOptAutoEnterData) && !def.autoValue.empty()) {
+        if (def.dataType == DBDataType::kText || def.dataType == DBDataType::kContainer)
+            out = DBData::Text(def.autoValue);
+        else if (out.SetAsText(def.autoValue, def.dataType))
+            return false;
+        return true;
+    }
+    if (def.UsesFormula(DBFieldDefinition::kAutoEnter)) {
+        DBData v;
+        error = EvaluateFormula(def.calculations[DBFieldDefinition::kAutoEnter], rid, v);
+        out = v.ConvertTo(def.dataType);
+        return !error;
+    }
+    return false;
 }
 
 DBError DBTableProxy::EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const
@@ -339,6 +383,18 @@ DBData DBTableProxy::ColumnValue(const sql::Stmt& st, int c, DBDataType type)
     return {};
 }
 
+void DBTableProxy::BindValue(sql::Stmt& st, int index, DBDataType type, const DBData& v)
+{
+    if (v.IsEmpty())
+        st.bindNull(index);
+    else if (type == DBDataType::kText)
+        st.bind(index, v.GetText().ToUTF8());
+    else if (type == DBDataType::kDate)
+        st.bind(index, int64_t(v.GetNumber()));
+    else
+        st.bind(index, v.GetNumber());
+}
+
 bool DBTableProxy::HasStreamOrder(sql::Connection* db)
 {
     // Hosted files are always made with the ordered streams.
@@ -383,14 +439,7 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
     } else {
         sql::Stmt st(db, "UPDATE " + sql::Ident(DBSchema::TableName(m_table)) + " SET "
                 + sql::Ident(DBSchema::ColumnName(field, rep)) + " = ?1, modcount = modcount + 1 WHERE rid = ?2");
-        if (v.IsEmpty())
-            st.bindNull(1);
-        else if (def.dataType == DBDataType::kText)
-            st.bind(1, v.GetText().ToUTF8());
-        else if (def.dataType == DBDataType::kDate)
-            st.bind(1, int64_t(v.GetNumber()));
-        else
-            st.bind(1, v.GetNumber());
+        BindValue(st, 1, def.dataType, v);
         st.bind(2, int64_t(rid));
         if (int rc = st.exec(); rc != SQLITE_DONE)
             return SqlFail(rc);
@@ -398,6 +447,55 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
             return DBError(DBErr::kRecordMissing);
     }
     return {};
+}
+
+DBError DBTableProxy::RefusedValue(uint64_t field, int16_t rep, const DBFieldDefinition& def) const
+{
+    DBError e = FieldError(DBErr::kValidation, field, rep);
+    if (!(def.validationOptions & DBField::kValidMessage) || def.message.empty())
+        return e;
+    DBFieldError info;
+    DBFieldError::Retrieve(e, info);
+    info.message = def.message;
+    return DBFieldError::Make(DBErr::kValidation, std::move(info));
+}
+
+bool DBTableProxy::CheckValue(uint64_t rid, uint64_t field, int16_t rep, const DBFieldDefinition& def, const DBData& v) const
+{
+    if ((def.options & DBFieldDefinition::kRequired) && v.IsEmpty())
+        return false;
+    if (v.IsEmpty() || def.dataType == DBDataType::kContainer)
+        return true;
+    const uint32_t rules = def.validationOptions;
+    if ((rules & DBField::kValidMaxSize) && def.maxDataLength > 0 && v.GetAsText().size() > def.maxDataLength)
+        return false;
+    if (rules & DBField::kValidRange) {
+        DBData low, high;
+        const bool hasLow = !def.minValue.empty() && !low.SetAsText(def.minValue, def.dataType);
+        const bool hasHigh = !def.maxValue.empty() && !high.SetAsText(def.maxValue, def.dataType);
+        auto below = [&](const DBData& a, const DBData& b) {
+            return def.dataType == DBDataType::kText ? a.GetText().str() < b.GetText().str() : a.GetNumber() < b.GetNumber();
+        };
+        if ((hasLow && below(v, low)) || (hasHigh && below(high, v)))
+            return false;
+    }
+    if ((rules & DBField::kValidValueList) && def.validValueList) {
+        std::vector<unistring> values;
+        if (!m_user->GetSchema().GetValueListValues(def.validValueList, values)) {
+            const unistring text = v.GetAsText();
+            if (std::find(values.begin(), values.end(), text) == values.end())
+                return false;
+        }
+    }
+    if (def.options & DBFieldDefinition::kUnique) {
+        sql::Stmt st(m_user->GetFile().Handle(), "SELECT 1 FROM " + sql::Ident(DBSchema::TableName(m_table)) + " WHERE "
+                + sql::Ident(DBSchema::ColumnName(field, rep)) + " = ?1 AND rid <> ?2 LIMIT 1");
+        BindValue(st, 1, def.dataType, v);
+        st.bind(2, int64_t(rid));
+        if (st.step() == SQLITE_ROW)
+            return false;
+    }
+    return true;
 }
 
 DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
@@ -420,19 +518,19 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
     } else {
         v = value.ConvertTo(def.dataType);
     }
-    if ((def.options & DBFieldDefinition::kRequired) && v.IsEmpty())
-        return FieldError(DBErr::kValidation, field, rep);
+    if (!CheckValue(rid, field, rep, def, v))
+        return RefusedValue(field, rep, def);
     // Written in a savepoint, so a failed validation formula leaves the old value.
     DBFile& file = m_user->GetFile();
     if (DBError e = file.BeginSavepoint())
         return e;
     DBError e = WriteValue(rid, field, rep, def, v);
     const unistring& validation = def.calculations[DBFieldDefinition::kValidation];
-    if (!e && !validation.empty()) {
+    if (!e && def.UsesFormula(DBFieldDefinition::kValidation)) {
         DBData ok;
         e = EvaluateFormula(validation, rid, ok);
         if (!e && !ok.AsBoolean())
-            e = FieldError(DBErr::kValidation, field, rep);
+            e = RefusedValue(field, rep, def);
     }
     if (!e)
         e = UpdateCalculations(rid);

@@ -77,6 +77,8 @@ struct DBFieldError {
     // The field as DBFieldSpec::GetName names it, taken when the error is
     // raised: the error outlives the file it was raised in.
     unistring name;
+    // The field's own message for a refused value, when it has one.
+    unistring message;
 
     static DBError Make(int16_t code, DBFieldError info);
     static bool Retrieve(const Error& e, DBFieldError& out);

@@ -63,8 +63,11 @@ public:
     // Prepared statements kept for reuse on this connection.
     sql::StmtCache& Statements() { return *m_statements; }
 
-    // Next free serial number of a counter kept in the file.
-    uint64_t NextSerial(const std::string& counter);
+    // The counter of a field's serial numbers.
+    static std::string SerialCounter(uint64_t table, uint64_t field);
+    // Next free serial number of a counter kept in the file; the counter
+    // then moves on by the step.
+    uint64_t NextSerial(const std::string& counter, int32_t step = 1);
     // The value NextSerial gives next (1 for a new counter), and setting it.
     uint64_t PeekSerial(const std::string& counter) const;
     DBError SetSerial(const std::string& counter, uint64_t next);

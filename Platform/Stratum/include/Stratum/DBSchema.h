@@ -47,6 +47,7 @@ public:
     DBFieldCatalog GetFieldCatalog(uint64_t table) const;
 
     DBError Open();
+    bool IsOpen() const { return m_open; }
     DBError Commit();
     // Commits and hands an error to the handler, which tells the user;
     // the error that remains (a retry answer counts as cancelled).
@@ -106,6 +107,8 @@ public:
 private:
     DBError WithSavepoint(const std::function<DBError()>& fn);
     DBError UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def);
+    // Columns added, dropped or converted for a new type or repetitions.
+    DBError ChangeStorage(uint64_t table, uint64_t field, const DBFieldDefinition& old, const DBFieldDefinition& def);
     DBFile* m_file;
     DBCatalog m_tables;
     DBCatalog m_aliases;

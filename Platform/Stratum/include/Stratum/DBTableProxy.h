@@ -65,6 +65,8 @@ public:
 
     // The value of a result column holding a field of that type.
     static DBData ColumnValue(const sql::Stmt& st, int column, DBDataType type);
+    // A value into a column of the type (empty: NULL).
+    static void BindValue(sql::Stmt& st, int index, DBDataType type, const DBData& v);
 
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
@@ -80,12 +82,20 @@ private:
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
+    // The value a new record gets in the field; false when none (error
+    // set when its formula fails).
+    // Whether a value meets the field's rules other than its formula.
+    bool CheckValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v) const;
+    // The refusal of a value, with the field's own message.
+    DBError RefusedValue(uint64_t field, int16_t repetition, const DBFieldDefinition& def) const;
+    bool AutoEnterValue(uint64_t rid, uint64_t field, const DBFieldDefinition& def, DBData& out, DBError& error);
     DBError WriteValue(uint64_t rid, uint64_t field, int16_t repetition, const DBFieldDefinition& def, const DBData& v);
     DBFileUser* m_user;
     uint64_t m_alias;
     uint64_t m_table = 0;
     // Shared by copies of the proxy (row sets keep one each).
     mutable std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> m_fields;
+    mutable uint32_t m_fieldsModCount = 0;
     // The table's record count and the connection's stamp it was counted at,
     // shared by copies of the proxy; counted again once the table changes.
     struct RowCount {

@@ -91,6 +91,13 @@ extern const HBAbstractKey KProfile;
 extern const HBAbstractKey KProfileExtended;
 extern const HBAbstractKey KLastViewOrdering;
 extern const HBAbstractKey KDescription;
+// What a field keeps with its definition (DBField::GetMemberData).
+extern const HBAbstractKey KAutoValue;
+extern const HBAbstractKey KMessage;
+extern const HBAbstractKey KMinValue;
+extern const HBAbstractKey KMaxValue;
+extern const HBAbstractKey KLookupValue;
+extern const HBAbstractKey KBaseDirectories;
 extern const HBAbstractKey KItems;
 extern const HBAbstractKey KTemp;
 extern const HBAbstractKey KLayoutDefs;

@@ -1,5 +1,7 @@
 #include "browse/ActiveObject.h"
 
+#include "Stratum/DBError.h"
+
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextProxy.h"
 #include "browse/BRWS.h"
@@ -101,9 +103,14 @@ void ActiveObject::ShowError(const Vireo::Error& e)
     if (!e)
         return;
     if (e.Code() == kValidationFailed) {
-        // The engine leaves a refused value to the field's own check.
-        TNError::ErrorParamText({});
-        TNError::PrepareParamText(329, kValidationMessage);
+        // A field with its own message for a refused value shows that.
+        Vireo::DBFieldError info;
+        if (Vireo::DBFieldError::Retrieve(e, info) && !info.message.empty()) {
+            sAlert.ParamText(info.message, {}, {}, {});
+        } else {
+            TNError::ErrorParamText({});
+            TNError::PrepareParamText(329, kValidationMessage);
+        }
         sAlert.RequestAlert(kValidationAlert, 0);
     } else {
         TNError::HandleError(TNError(e));

@@ -20,6 +20,7 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "schema/CreateSummaryField.h"
+#include "schema/SchemaUpdates.h"
 #include "scripts/UserCommandEvent.h"
 
 #include "Plinth/ParamText.h"
@@ -47,13 +48,14 @@ enum Command : uint32_t {
     kResetTableView = 50250, kShowBreakField = 50251, kLeaveOutBreakField = 50252,
     kCreateNewField = 50253, kRemoveFromSort = 50255, kPartColor = 50248, kAlternateRowColor = 50249,
     kRemoveAlternateStyle = 50254, kModifyTableView = 50283, kAddLeadingGrand = 50290,
-    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293, kTableProperties = 50294
+    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293, kTableProperties = 50294,
+    kModifyField = 50237
 };
 
 constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000,
                    kAddLeadingSummary = 0x800E0000, kAddTrailingSummary = 0x800F0000,
                    kRemoveLeadingSummary = 0x80100000, kRemoveTrailingSummary = 0x80110000,
-                   kPartColorGroup = 0x80150000, kAlternateColorGroup = 0x80160000;
+                   kPartColorGroup = 0x80150000, kAlternateColorGroup = 0x80160000, kFieldTypeGroup = 0x80120000;
 
 constexpr uint32_t kSummaryGroups[] = { kAddLeadingSummary, kAddTrailingSummary, kRemoveLeadingSummary,
     kRemoveTrailingSummary };
@@ -63,7 +65,11 @@ constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGrou
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
     kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth,
     kShowBreakField, kLeaveOutBreakField, kResetTableView, kPartColor, kAlternateRowColor, kRemoveAlternateStyle,
-    kTableProperties };
+    kTableProperties, kModifyField };
+
+// The field-type menu's summary position: summary options have no dialog
+// in this build.
+constexpr uint32_t kSummaryTypeIndex = 8;
 
 // "The selection will be cleared. Continue?"
 constexpr int16_t kConfirmReset = 4695;
@@ -285,7 +291,7 @@ bool TABLE_IsTableCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id)) {
         const uint32_t group = XIndexedCmd_GroupID(id);
         return group == kSortByValueListGroup || group == kAddExistingFieldGroup || group == kPartColorGroup
-            || group == kAlternateColorGroup
+            || group == kAlternateColorGroup || group == kFieldTypeGroup
             || std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), group) != std::end(kSummaryGroups);
     }
     return std::find(std::begin(kBuilt), std::end(kBuilt), id) != std::end(kBuilt);
@@ -531,6 +537,18 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     }
     if (id == kRemoveAlternateStyle)
         return table && changes && IsBody(part) && TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(*window.GetLayout());
+    if (id == kModifyField || group == kFieldTypeGroup) {
+        TableColumnField f;
+        if (!TABLE_GetSelectedField(window, f) || !f.valid || !f.own || !window.GetFileUser().HasGlobalAccess()
+            || window.GetSelectedTableColumns().size() >= 2)
+            return false;
+        if (id == kModifyField)
+            return f.definition.kind != Vireo::DBFieldDefinition::kSummary;
+        Vireo::DBField::FieldType kind = 0;
+        Vireo::DBDataType type {};
+        GetDataTypeFromIndex(FIELDTYPEINDEX(XIndexedCmd_Index(id)), kind, type);
+        return kind != 0 && XIndexedCmd_Index(id) != kSummaryTypeIndex;
+    }
     switch (id) {
     case kCreateNewField:
     case kModifyTableView:
@@ -782,6 +800,18 @@ Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
     return {};
 }
 
+bool ModifyField(TNDocWindow& window, const FIELDTYPEINDEX* index)
+{
+    TableColumnField f;
+    if (!TABLE_GetSelectedField(window, f) || !f.valid)
+        return false;
+    const Vireo::DBFieldSpec spec { window.GetFileUser().GetSchema().FindTableAlias(f.occurrence), f.field, 1 };
+    const bool changed = ModifyFieldType(window, spec, index);
+    if (changed)
+        Refresh(window);
+    return changed;
+}
+
 Vireo::Error TABLE_DeleteFields(TNDocWindow& window)
 {
     std::vector<TableColumnField> fields = TABLE_GetSelectedFields(window);
@@ -923,6 +953,11 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
     }
     if (XIndexedCmd_GroupID(id) == kAddExistingFieldGroup) {
         TNError::HandleError(AddExistingField(window, XIndexedCmd_Index(id)));
+        return;
+    }
+    if (XIndexedCmd_GroupID(id) == kFieldTypeGroup || id == kModifyField) {
+        const FIELDTYPEINDEX index = FIELDTYPEINDEX(XIndexedCmd_Index(id));
+        ModifyField(window, id == kModifyField ? nullptr : &index);
         return;
     }
     switch (XIndexedCmd_GroupID(id)) {

@@ -10,9 +10,13 @@
 
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
+#include "framework/CocoaBridge.h"
 #include "framework/XResString.h"
+#include "schema/CCalcStorageOptionsDlog.h"
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSWindow.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/HBFile.h"
@@ -197,11 +201,31 @@ TEST_F(TargetModelTest, ARefusedCommitIsShown)
 
 TEST_F(TargetModelTest, StorageOptionsMarkAFormulaThatMustBeUnstored)
 {
+    auto click = [](NSWindow& w, NSInteger tag) { CocoaPerformClick(w.contentView()->viewWithTag(tag)); };
+    auto checked = [](NSWindow& w, NSInteger tag) {
+        return NSDynamicCast<NSButton>(w.contentView()->viewWithTag(tag))->state() != 0;
+    };
     Vireo::DBField field(user->GetFile(), orders, Vireo::HBAbstractKey::Serial(total));
     {
         FieldCalcModel model(*user, field, 0);
+        // Cost * 2 can be stored: the dialog offers it so; its OK keeps what is set.
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  EXPECT_FALSE(checked(*w, CCalcStorageOptionsDlog::kUnstored));
+                                  click(*w, CCalcStorageOptionsDlog::kGlobal);
+                                  click(*w, CCalcStorageOptionsDlog::kUnstored);
+                                  EXPECT_FALSE(checked(*w, CCalcStorageOptionsDlog::kGlobal)) << "the two exclude each other";
+                                  click(*w, 1);
+                              } });
         model.LaunchStorageOptions();
-        EXPECT_FALSE(field.GetOptions() & Vireo::DBField::kOptUnstored) << "Cost * 2 can be stored";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(field.GetOptions() & Vireo::DBField::kOptUnstored);
+        // Cancel drops what the dialog set.
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  click(*w, CCalcStorageOptionsDlog::kUnstored);
+                                  click(*w, 2);
+                              } });
+        model.LaunchStorageOptions();
+        EXPECT_TRUE(field.GetOptions() & Vireo::DBField::kOptUnstored);
         model.RevertChanges();
     }
     FieldCalcModel model(*user, field, 0);

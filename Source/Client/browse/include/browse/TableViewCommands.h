@@ -103,5 +103,8 @@ Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window);
 // always, 3052 for a relationship's match field, 3214 for a field a script
 // names; fields held elsewhere (13) are tried again while a pass deletes
 // something. Nothing is deleted when a field stays undeletable.
+// Changes the selected field's type to the field-type menu's position,
+// or without one runs its options; true when it changed.
+bool ModifyField(TNDocWindow& window, const int* index);
 Vireo::Error TABLE_DeleteFields(TNDocWindow& window);
 void DeleteFields(TNDocWindow& window, std::vector<TableColumnField> fields);

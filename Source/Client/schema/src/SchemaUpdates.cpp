@@ -1,0 +1,133 @@
+#include "schema/SchemaUpdates.h"
+
+#include "schema/TNDefineFieldsPage.h"
+
+#include "app/TNAppFileUser.h"
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNLayout.h"
+
+namespace {
+
+constexpr int16_t kNoSchema = -1, kCancelled = 1, kWarning = 8200;
+
+}
+
+Vireo::Error CommitRecordsAndOpenSchema(Vireo::DBSchema* schema, Vireo::TNFileUser& user)
+{
+    if (!schema)
+        return Vireo::Error(kNoSchema);
+    if (schema->IsOpen())
+        return {};
+    if (Vireo::Error e = user.CommitAllWindows())
+        return e;
+    return schema->Open();
+}
+
+void GetDataTypeFromIndex(FIELDTYPEINDEX index, Vireo::DBField::FieldType& kind, Vireo::DBDataType& type)
+{
+    using Def = Vireo::DBFieldDefinition;
+    if (index >= 0 && index <= 5) {
+        kind = Def::kNormal;
+        type = Vireo::DBDataType(index + 1);
+    } else if (index == 7) {
+        kind = Def::kCalculation;
+    } else if (index == 8) {
+        kind = Def::kSummary;
+        type = Vireo::DBDataType::kNumber;
+    } else {
+        kind = 0;
+        type = Vireo::DBDataType(0);
+    }
+}
+
+Vireo::Error ChangeFieldName(Vireo::DBSchema& schema, Vireo::TNFileUser& user, const Vireo::DBFieldSpec& spec,
+    const Vireo::unistring& name)
+{
+    if (Vireo::Error e = CommitRecordsAndOpenSchema(&schema, user))
+        return e;
+    const uint64_t table = schema.GetAliasTable(spec.alias);
+    Vireo::DBField field(user, table, Vireo::HBAbstractKey::Serial(spec.field));
+    TNError error(field.Open(false));
+    if (!error)
+        error = schema.GetFieldCatalog(table).SetMemberName(field.GetKey(), name);
+    if (!error)
+        error = field.Validate();
+    TNError::HandleFieldDefinitionError(error, name, {}, true);
+    if (!error || error.Code() == kWarning)
+        error = field.Commit(false);
+    if (error)
+        field.Abort();
+    return error;
+}
+
+namespace {
+
+// Commits the schema and brings the file's windows up to date.
+void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema)
+{
+    if (schema.Commit())
+        return;
+    if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
+        file->LayoutViewNeedsUpdatesInAllWindows();
+}
+
+}
+
+bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const FIELDTYPEINDEX* index)
+{
+    Vireo::TNFileUser& user = window.GetFileUser();
+    const uint64_t table = user.GetSchema().GetAliasTable(spec.alias);
+    const Vireo::HBAbstractKey key = Vireo::HBAbstractKey::Serial(spec.field);
+    Vireo::DBFieldDefinition current;
+    if (Vireo::Error e = Vireo::DBField(user, table, key).GetFieldDefinition(current)) {
+        TNError::HandleError(TNError(e));
+        return false;
+    }
+    Vireo::DBField::FieldType kind = current.kind;
+    Vireo::DBDataType type = current.dataType;
+    if (index) {
+        GetDataTypeFromIndex(*index, kind, type);
+        if (kind == current.kind && type == current.dataType)
+            return true;
+        if (kind == 0)
+            return false;
+    }
+    Vireo::DBSchema schema(user.GetFile());
+    TNError error(CommitRecordsAndOpenSchema(&schema, user));
+    Vireo::DBField field(user, table, key);
+    if (!error)
+        error = field.Open(false);
+    if (!error) {
+        if (index) {
+            field.SetDataType(type);
+            field.SetKind(kind);
+        }
+        bool accepted = true;
+        if (!index) {
+            accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, nullptr);
+        } else {
+            const auto& layout = window.GetLayout();
+            const uint64_t alias = layout ? user.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : spec.alias;
+            if (Vireo::DBTableProxy(user, alias ? alias : spec.alias).GetRowCount() != 0)
+                accepted = !TNDefineFieldsPage::ValidateTypeChange(field, false);
+            if (accepted && (kind == Vireo::DBFieldDefinition::kCalculation || kind == Vireo::DBFieldDefinition::kSummary))
+                accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, nullptr);
+        }
+        if (accepted) {
+            error = field.Commit(false);
+        } else {
+            field.Abort();
+            error = TNError(kCancelled);
+        }
+    }
+    if (error)
+        schema.Abort();
+    else
+        UpdateLayout(window, schema);
+    TNError::HandleError(error);
+    return !error;
+}

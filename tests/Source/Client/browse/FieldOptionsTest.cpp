@@ -1,0 +1,320 @@
+// The options of the primary file's appointment fields through the table
+// view's field commands: the options sheet's pages, what they store and
+// what the stored options do to new and changed records, Cancel, and type
+// changes that ask first.
+#include "DocWindowFixture.h"
+#include "HeadlessApp.h"
+
+#include "browse/BRWS.h"
+#include "browse/TableViewCommands.h"
+#include "dialogs/CTNAlert.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/CocoaBridge.h"
+#include "schema/CDefFieldsOptionsSheet.h"
+#include "schema/TNDefineFieldsPage.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTabView.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/TNFileUser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using DEV = Vireo::DataEntryView;
+using Key = Vireo::LayoutObject::Key;
+using Field = Vireo::DBField;
+
+// Columns of the Appointments layout.
+constexpr Key kDate = 1, kTime = 2, kPatientId = 3, kQuantity = 6, kDiagnosis = 8;
+constexpr uint32_t kFieldOptions = 50237, kFieldType = 0x80120000;
+constexpr int kToText = 0, kToTimestamp = 4;
+// The questions about fields show Cancel first.
+constexpr NSModalResponse kCancel = NSAlertFirstButtonReturn, kGoAhead = NSAlertSecondButtonReturn;
+
+class FieldOptionsTest : public tn::test::DocWindowTest {
+protected:
+    void SetUp() override
+    {
+        NSApplication::sharedApplication();
+        BRWS_Install(false);
+        tn::test::DocWindowTest::SetUp();
+        m_w = Open(u"Appointments");
+        ASSERT_NE(m_w, nullptr);
+        ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+        m_w->UpdateWindow();
+        CDefFieldsOptionsSheet::s_activePanelID = 0;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every scripted answer was taken";
+        NSModalAnswers::clear();
+        tn::test::DocWindowTest::TearDown();
+    }
+    uint64_t Table() { return m_fu->GetSchema().GetAliasTable(m_fu->GetSchema().FindTableAlias(u"Appointments")); }
+    uint64_t FieldKey(const char16_t* name) { return m_fu->GetSchema().FindField(Table(), name); }
+    // The definition as a second session reads it from the file.
+    Vireo::DBFieldDefinition Stored(const char16_t* name)
+    {
+        tn::test::DocSession other;
+        Vireo::DBFileUserPtr file;
+        EXPECT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
+        Vireo::DBFieldDefinition def;
+        if (file) {
+            EXPECT_FALSE(file->GetSchema().GetFieldDefinition(Table(), FieldKey(name), def));
+        }
+        other.CloseFileUser(file);
+        return def;
+    }
+    void Select(Key column)
+    {
+        m_w->ClearTableColumnSelection();
+        m_w->SelectTableColumn(column, true);
+    }
+    bool Enabled(uint32_t id)
+    {
+        CMacTestCmdUI ui;
+        ui.m_nID = id;
+        return TABLE_IsCommandAvaliable(*m_w, ui);
+    }
+    // Opens the options of the column's field and works the sheet.
+    void Options(Key column, std::function<void(NSWindow&)> action)
+    {
+        Select(column);
+        ASSERT_TRUE(Enabled(kFieldOptions));
+        NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                                  if (w)
+                                      action(*w);
+                              } });
+        TABLE_HandleCommand(*m_w, kFieldOptions);
+    }
+    static void Alert(NSModalResponse r) { NSModalAnswers::push({ r, 0, nullptr }); }
+
+    // Controls of one page of the sheet.
+    static NSTabView& Tabs(NSWindow& w)
+    {
+        for (const auto& view : w.contentView()->subviews())
+            if (auto* tabs = NSDynamicCast<NSTabView>(view.get()))
+                return *tabs;
+        throw std::runtime_error("no tabs");
+    }
+    static void Page(NSWindow& w, const char* id) { Tabs(w).selectTabViewItemWithIdentifier(id); }
+    static NSView* Control(NSWindow& w, NSInteger tag)
+    {
+        NSTabViewItem* item = Tabs(w).selectedTabViewItem();
+        return item ? item->viewWithTag(tag) : nullptr;
+    }
+    static void Click(NSWindow& w, NSInteger tag) { CocoaPerformClick(Control(w, tag)); }
+    static bool Checked(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSButton>(Control(w, tag))->state() != 0; }
+    static bool IsEnabled(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSControl>(Control(w, tag))->isEnabled(); }
+    static void SetText(NSWindow& w, NSInteger tag, const std::string& text)
+    {
+        NSDynamicCast<NSTextField>(Control(w, tag))->setStringValue(text);
+    }
+    static void Choose(NSWindow& w, NSInteger tag, NSInteger item)
+    {
+        auto* popup = NSDynamicCast<NSPopUpButton>(Control(w, tag));
+        popup->selectItemAtIndex(item);
+        popup->performClick(popup);
+    }
+    static NSInteger Chosen(NSWindow& w, NSInteger tag)
+    {
+        return NSDynamicCast<NSPopUpButton>(Control(w, tag))->indexOfSelectedItem();
+    }
+    static void OK(NSWindow& w) { CocoaPerformClick(w.contentView()->viewWithTag(1)); }
+    static void Cancel(NSWindow& w) { CocoaPerformClick(w.contentView()->viewWithTag(2)); }
+
+    TNDocWindow* m_w = nullptr;
+    std::unique_ptr<Vireo::DBTableProxy> m_proxy;
+    Vireo::DBRowKey m_record;
+};
+
+TEST_F(FieldOptionsTest, TheSheetStoresEveryPageAndNewRecordsFollowIt)
+{
+    // Quantity: serial numbers from 100 by 5, kept in three repetitions.
+    Options(kQuantity, [](NSWindow& w) {
+        EXPECT_EQ(Tabs(w).selectedTabViewItem()->identifier(), "5001");
+        EXPECT_FALSE(IsEnabled(w, 113)) << "no serial number yet";
+        Click(w, 101);
+        EXPECT_TRUE(IsEnabled(w, 113));
+        SetText(w, 113, "100");
+        SetText(w, 114, "5");
+        Page(w, "8422");
+        SetText(w, 112, "3");
+        EXPECT_FALSE(IsEnabled(w, 101)) << "minimal indexing is for text";
+        OK(w);
+    });
+    const Vireo::DBFieldDefinition quantity = Stored(u"Quantity");
+    EXPECT_TRUE(quantity.options & Vireo::DBFieldDefinition::kAutoEnterSerial);
+    EXPECT_EQ(quantity.serialIncrement, 5);
+    EXPECT_EQ(quantity.repetitions, 3);
+
+    // Diagnosis: at most eight characters, with its own message.
+    Options(kDiagnosis, [](NSWindow& w) {
+        EXPECT_EQ(Tabs(w).selectedTabViewItem()->identifier(), "8422") << "the page last used";
+        Page(w, "5002");
+        EXPECT_FALSE(IsEnabled(w, 108)) << "a message needs a rule";
+        Click(w, 116);
+        SetText(w, 117, "8");
+        EXPECT_TRUE(IsEnabled(w, 108));
+        Click(w, 108);
+        SetText(w, 115, "Eight characters at most");
+        Click(w, 116);
+        EXPECT_FALSE(Checked(w, 108)) << "without a rule the message goes off";
+        Click(w, 116);
+        Click(w, 108);
+        OK(w);
+    });
+    const Vireo::DBFieldDefinition diagnosis = Stored(u"Diagnosis");
+    EXPECT_EQ(diagnosis.maxDataLength, 8u);
+    EXPECT_EQ(diagnosis.message.ToUTF8(), "Eight characters at most");
+    EXPECT_EQ(diagnosis.validationOptions & (Field::kValidMaxSize | Field::kValidMessage),
+        uint32_t(Field::kValidMaxSize | Field::kValidMessage));
+
+    // The time: the creation time, whichever item the menu had.
+    Options(kTime, [](NSWindow& w) {
+        Page(w, "5001");
+        auto* popup = NSDynamicCast<NSPopUpButton>(Control(w, 107));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->numberOfItems(), 5);
+        EXPECT_EQ(Chosen(w, 107), 1) << "a time field offers its own kind";
+        EXPECT_FALSE(IsEnabled(w, 101)) << "no serial numbers for a time";
+        Click(w, 100);
+        OK(w);
+    });
+
+    Vireo::DBTableProxy proxy(*m_fu, m_fu->GetSchema().FindTableAlias(u"Appointments"));
+    Vireo::DBRowKey first, second;
+    ASSERT_FALSE(proxy.NewRecord(first));
+    ASSERT_FALSE(proxy.NewRecord(second));
+    Vireo::DBData value;
+    ASSERT_FALSE(proxy.GetField(first.Value(), FieldKey(u"Quantity"), 1, value));
+    EXPECT_EQ(value.GetNumber(), 100);
+    ASSERT_FALSE(proxy.GetField(second.Value(), FieldKey(u"Quantity"), 1, value));
+    EXPECT_EQ(value.GetNumber(), 105);
+    ASSERT_FALSE(proxy.GetField(first.Value(), FieldKey(u"Time"), 1, value));
+    EXPECT_FALSE(value.IsEmpty());
+    EXPECT_FALSE(proxy.SetField(first.Value(), FieldKey(u"Quantity"), 3, Vireo::DBData::Number(7)))
+        << "the third repetition is stored";
+
+    const Vireo::Error refused
+        = proxy.SetField(first.Value(), FieldKey(u"Diagnosis"), 1, Vireo::DBData::Text(u"Far too long"));
+    EXPECT_EQ(refused.Code(), Vireo::DBErr::kValidation);
+    Vireo::DBFieldError info;
+    ASSERT_TRUE(Vireo::DBFieldError::Retrieve(refused, info));
+    EXPECT_EQ(info.message.ToUTF8(), "Eight characters at most");
+    EXPECT_FALSE(proxy.SetField(first.Value(), FieldKey(u"Diagnosis"), 1, Vireo::DBData::Text(u"Short")));
+}
+
+TEST_F(FieldOptionsTest, CancelDropsEveryChangeOfTheSheetAndItsDialogs)
+{
+    const std::vector<uint8_t> before = Stored(u"Diagnosis").Encode();
+    Options(kDiagnosis, [](NSWindow& w) {
+        Click(w, 103);
+        SetText(w, 115, "n/a");
+        // A lookup dialog cancelled after ticking its box unticks it.
+        NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* lookup) { Cancel(*lookup); } });
+        Click(w, 106);
+        EXPECT_FALSE(Checked(w, 106));
+        Page(w, "5002");
+        Click(w, 101);
+        Page(w, "8422");
+        Click(w, 114);
+        Page(w, "5007");
+        EXPECT_TRUE(IsEnabled(w, 100)) << "other text fields can give the reading";
+        Cancel(w);
+    });
+    EXPECT_EQ(Stored(u"Diagnosis").Encode(), before);
+    EXPECT_EQ(CDefFieldsOptionsSheet::s_activePanelID, CDefFieldsOptionsSheet::kFuriganaPanel)
+        << "the next sheet opens on the page left last, also after Cancel";
+}
+
+TEST_F(FieldOptionsTest, ATypeChangeThatMayChangeStoredValuesAsksFirst)
+{
+    struct Case {
+        const char* what;
+        Key column;
+        int index;
+        std::vector<NSModalResponse> answers;
+        bool changed;
+    };
+    m_proxy = std::make_unique<Vireo::DBTableProxy>(*m_fu, m_fu->GetSchema().FindTableAlias(u"Appointments"));
+    ASSERT_FALSE(m_proxy->NewRecord(m_record));
+    ASSERT_FALSE(m_proxy->SetField(m_record.Value(), FieldKey(u"PatientId"), 1, Vireo::DBData::Number(42)));
+    const Case cases[] = {
+        { "a number into a timestamp, refused", kQuantity, kToTimestamp, { kCancel }, false },
+        { "a number into text asks nothing", kPatientId, kToText, {}, true },
+        { "a date into a timestamp asks nothing", kDate, kToTimestamp, {}, true },
+        { "a number into a timestamp, confirmed", kQuantity, kToTimestamp, { kGoAhead }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.column);
+        const uint32_t id = kFieldType + uint32_t(c.index);
+        ASSERT_TRUE(Enabled(id));
+        for (NSModalResponse r : c.answers)
+            Alert(r);
+        sAlert.ClearLastRequest();
+        TABLE_HandleCommand(*m_w, id);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked as often as expected";
+        EXPECT_EQ(sAlert.GetLastRequest().has_value(), !c.answers.empty());
+    }
+    EXPECT_EQ(Stored(u"PatientId").dataType, Vireo::DBDataType::kText);
+    EXPECT_EQ(Stored(u"Date").dataType, Vireo::DBDataType::kTimestamp);
+    EXPECT_EQ(Stored(u"Quantity").dataType, Vireo::DBDataType::kTimestamp);
+
+    // The stored values went with the types.
+    Vireo::DBData id;
+    ASSERT_FALSE(m_proxy->GetField(m_record.Value(), FieldKey(u"PatientId"), 1, id));
+    EXPECT_EQ(id.GetKind(), Vireo::DBData::Kind::kText);
+    EXPECT_EQ(id.GetText().ToUTF8(), "42");
+
+    // Choosing the type a field has changes nothing; a calculation's
+    // cancelled formula leaves the field as it was.
+    Select(kDate);
+    Alert(NSModalResponseCancel);
+    TABLE_HandleCommand(*m_w, kFieldType + 7);
+    EXPECT_EQ(Stored(u"Date").kind, Vireo::DBFieldDefinition::kNormal);
+    EXPECT_EQ(Stored(u"Date").dataType, Vireo::DBDataType::kTimestamp);
+}
+
+TEST_F(FieldOptionsTest, TheFieldCommandsNeedOneOwnColumn)
+{
+    m_w->ClearTableColumnSelection();
+    EXPECT_FALSE(Enabled(kFieldOptions));
+    Select(kDiagnosis);
+    EXPECT_TRUE(Enabled(kFieldOptions));
+    EXPECT_TRUE(Enabled(kFieldType + 5));
+    EXPECT_FALSE(Enabled(kFieldType + 6)) << "no type at that position";
+    EXPECT_FALSE(Enabled(kFieldType + 8)) << "summary options have no dialog";
+    m_w->SelectTableColumn(kQuantity, true);
+    EXPECT_FALSE(Enabled(kFieldOptions)) << "two columns";
+}
+
+TEST_F(FieldOptionsTest, WithAllowAllEveryTypeChangeGoesAhead)
+{
+    Field field(*m_fu, Table(), Vireo::HBAbstractKey::Serial(FieldKey(u"Quantity")));
+    ASSERT_FALSE(field.Open());
+    field.SetDataType(Vireo::DBDataType::kTimestamp);
+    EXPECT_FALSE(TNDefineFieldsPage::ValidateTypeChange(field, true));
+    field.Abort();
+}
+
+}
