@@ -298,6 +298,10 @@ void CValidationOptionsPage::OnValueListCheck()
 void CValidationOptionsPage::OnValueListMenu()
 {
     TNValueListPopup* popup = ValueListPopup();
+    // The define item runs Manage Value Lists, which leaves the list chosen
+    // there selected, or the one before.
+    if (popup && popup->IsDefineSelected())
+        popup->OnMenuChanged(ValueListKey(m_field.GetValidValueListKey()));
     Vireo::HBAbstractKey key;
     if (popup && !popup->IsDefineSelected() && popup->GetSelectedKey(key) && key != Vireo::KUnknown) {
         m_field.SetValidValueListKey(key.GetSerialKeyValue());

@@ -3,6 +3,7 @@
 // what the stored options do to new and changed records, Cancel, and type
 // changes that ask first.
 #include "DocWindowFixture.h"
+#include "DialogControls.h"
 #include "HeadlessApp.h"
 
 #include "browse/BRWS.h"
@@ -221,6 +222,29 @@ TEST_F(FieldOptionsTest, TheSheetStoresEveryPageAndNewRecordsFollowIt)
     ASSERT_TRUE(Vireo::DBFieldError::Retrieve(refused, info));
     EXPECT_EQ(info.message.ToUTF8(), "Eight characters at most");
     EXPECT_FALSE(proxy.SetField(first.Value(), FieldKey(u"Diagnosis"), 1, Vireo::DBData::Text(u"Short")));
+}
+
+TEST_F(FieldOptionsTest, TheValueListMenusDefineItemChoosesTheListPickedInManageValueLists)
+{
+    constexpr NSInteger kValueListRule = 104, kValueListMenu = 111, kLists = 104;
+    Options(kDiagnosis, [](NSWindow& w) {
+        Page(w, "5002");
+        EXPECT_FALSE(Checked(w, kValueListRule));
+        auto* popup = NSDynamicCast<NSPopUpButton>(Control(w, kValueListMenu));
+        ASSERT_NE(popup, nullptr);
+        NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* manage) {
+                                  ASSERT_NE(manage, nullptr);
+                                  tn::test::DialogPickRow(*manage, kLists, "Carriers");
+                                  CocoaPerformClick(manage->contentView()->viewWithTag(1));
+                              } });
+        Choose(w, kValueListMenu, popup->numberOfItems() - 1);
+        EXPECT_EQ(popup->stringValue(), "Carriers");
+        EXPECT_TRUE(Checked(w, kValueListRule)) << "choosing a list turns the rule on";
+        OK(w);
+    });
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "Manage Value Lists was shown";
+    const Vireo::DBFieldDefinition diagnosis = Stored(u"Diagnosis");
+    EXPECT_NE(diagnosis.validValueList, 0u);
 }
 
 TEST_F(FieldOptionsTest, CancelDropsEveryChangeOfTheSheetAndItsDialogs)
