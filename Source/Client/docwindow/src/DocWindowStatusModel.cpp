@@ -354,6 +354,9 @@ bool DocWindowStatusModel::IsQuickFindControlEnabled() const
         return false;
     if (!m_window.GetFileUser().HasAccess(Vireo::DBAccess::kViewRecords))
         return false;
+    // Layout Setup can take quick find away from a layout.
+    if (layout && (layout->GetEffectiveLayoutFlags() & Vireo::TNLayout::kQuickFindDisabled))
+        return false;
     const Vireo::ScriptRuntimeBase* runtime = gpScriptRuntime;
     if (runtime && !runtime->IsTriggerPending() && !runtime->IsUserAbort())
         return false;

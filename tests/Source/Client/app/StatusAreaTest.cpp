@@ -651,6 +651,21 @@ TEST(StatusAreaTest, ACustomisedToolbarComesBackAndUnknownItemsAreLeftOut)
     });
 }
 
+TEST(StatusAreaTest, ALayoutCanTakeQuickFindAway)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        const auto& layout = window.GetLayout();
+        ASSERT_TRUE(layout);
+        EXPECT_TRUE(status.IsQuickFindControlEnabled());
+        const uint32_t flags = layout->GetEffectiveLayoutFlags();
+        layout->SetLayoutFlags(flags | Vireo::TNLayout::kQuickFindDisabled, false);
+        EXPECT_FALSE(status.IsQuickFindControlEnabled());
+        layout->SetLayoutFlags(flags, false);
+        EXPECT_TRUE(status.IsQuickFindControlEnabled());
+    });
+}
+
 TEST(StatusAreaTest, QuickFindFromTheToolbarWithItsHistory)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
