@@ -1,4 +1,5 @@
 #include "schema/CCalcStorageOptionsDlog.h"
+#include "schema/FieldEditBracket.h"
 
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/CursorStack.h"
@@ -41,11 +42,8 @@ long CCalcStorageOptionsDlog::DoModal()
 
 bool CCalcStorageOptionsDlog::OnInitDialog()
 {
-    if (Vireo::Error e = m_field.Open(false)) {
-        TNError::HandleError(TNError(e));
-        EndDialog(kCancel);
+    if (!OpenFieldForDialog(m_field, *this))
         return true;
-    }
     m_opened = true;
     Vireo::unistring name;
     m_field.GetName(name);

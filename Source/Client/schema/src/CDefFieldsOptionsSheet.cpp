@@ -1,4 +1,5 @@
 #include "schema/CDefFieldsOptionsSheet.h"
+#include "schema/FieldEditBracket.h"
 
 #include "dialogs/TNError.h"
 
@@ -23,11 +24,8 @@ CDefFieldsOptionsSheet::CDefFieldsOptionsSheet(const Vireo::unistring& title, Vi
 
 bool CDefFieldsOptionsSheet::OnInitDialog()
 {
-    if (Vireo::Error e = m_field.Open(false)) {
-        TNError::HandleError(TNError(e));
-        EndDialog(2);
+    if (!OpenFieldForDialog(m_field, *this))
         return true;
-    }
     return CTNPropertySheet::OnInitDialog();
 }
 

@@ -1,4 +1,5 @@
 #include "schema/CLookupDlog.h"
+#include "schema/FieldEditBracket.h"
 
 #include "dialogs/TNError.h"
 #include "dialogs/TNFieldListData.h"
@@ -71,11 +72,8 @@ long CLookupDlog::DoModal()
 
 bool CLookupDlog::OnInitDialog()
 {
-    if (Vireo::Error e = m_field.Open(false)) {
-        TNError::HandleError(TNError(e));
-        EndDialog(kCancel);
+    if (!OpenFieldForDialog(m_field, *this))
         return true;
-    }
     m_opened = true;
     Vireo::unistring name;
     m_field.GetName(name);
