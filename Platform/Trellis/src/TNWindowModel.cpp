@@ -37,7 +37,7 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
     : RefCountedObj(), DataEntryView(source), m_fileUser(source.m_fileUser), m_layoutKey(layoutKey),
       m_name(name ? *name : source.m_name), m_frame(frame ? *frame : source.m_frame), m_zoom(source.m_zoom),
       m_flags(WithDefaultFlags(flags)), m_rows(source.m_rows), m_pageNumber(source.m_pageNumber), m_cursor(source.m_cursor),
-      m_dataEntry(*this)
+      m_dataEntry(*this), m_copiesView(layoutKey == source.m_layoutKey)
 {
     m_layout = nullptr;
     // In find mode the requests are the rows it shows.
@@ -59,7 +59,7 @@ TNSession& TNWindowModel::GetSession() const
     return m_fileUser->GetTNSession();
 }
 
-Error TNWindowModel::LoadLayout(uint32_t key)
+Error TNWindowModel::LoadLayout(uint32_t key, bool inDefaultView)
 {
     auto stored = m_fileUser->GetLayoutCatalog().GetLayout(key);
     if (!stored)
@@ -78,6 +78,8 @@ Error TNWindowModel::LoadLayout(uint32_t key)
     const bool hidden = m_fileUser->GetLayoutCatalog().IsLayoutHidden(key);
     const uint32_t member = m_layout->GetMemberFlags() & ~uint32_t(TNLayout::kNotInLayoutsMenu);
     m_layout->SetMemberFlags(hidden ? member | TNLayout::kNotInLayoutsMenu : member);
+    if (inDefaultView)
+        m_viewStyle = m_layout->GetDefaultView();
     // A view the layout does not offer gives way to the first one it does.
     if (uint8_t allowed = m_layout->GetAllowedViews(); !(allowed & (1u << m_viewStyle))) {
         m_viewStyle = kFormView;
@@ -93,7 +95,7 @@ Error TNWindowModel::LoadLayout(uint32_t key)
 Error TNWindowModel::Init()
 {
     uint32_t key = m_layoutKey ? m_layoutKey : m_fileUser->GetDefaultLayoutKey();
-    if (Error e = LoadLayout(key))
+    if (Error e = LoadLayout(key, !m_copiesView))
         return e;
     if (!m_rows) {
         RefCountedObjPtr<TNRowSet> rows;
@@ -164,7 +166,7 @@ Error TNWindowModel::GotoLayout(uint32_t layoutKey)
             return e;
     auto keepLayout = m_layout;
     auto keepKey = m_layoutKey;
-    if (Error e = LoadLayout(layoutKey)) {
+    if (Error e = LoadLayout(layoutKey, layoutKey != keepKey)) {
         m_layout = keepLayout;
         m_layoutKey = keepKey;
         return e;

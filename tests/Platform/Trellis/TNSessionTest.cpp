@@ -73,6 +73,7 @@ void FillSolution(TNFileUser& fu)
     ASSERT_FALSE(fu.GetLayoutCatalog().AddLayout(form));
     auto list = MakeRefCounted<TNLayout>();
     list->SetName(u"Patient List");
+    list->SetLayoutFlags(TNLayout::kDefaultLayoutFlags | TNLayout::kDefaultViewList | TNLayout::kDefaultViewTable, false);
     list->GetPartList().AddPart(LayoutPart(LayoutPart::kBody, 20));
     list->OnThemeChange(TNTheme::kClassicName);
     fu.GetLayoutCatalog().GetOrder().AppendFolder(u"Lists");
@@ -377,8 +378,17 @@ TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
     EXPECT_EQ(log, (std::vector<std::string> { "row 1", "row 2", "state open", "state closed", "data 13", "exit 0",
         "mode 0>1", "view 2", "exit 1", "mode 1>0", "count 4", "row 3", "count 3", "row 2", "layout Patient List" }));
     EXPECT_EQ(w->GetCurrentRecordID(), 13u);
-    EXPECT_EQ(w->GetViewStyle(), DataEntryView::kTableView);
+    EXPECT_EQ(w->GetViewStyle(), DataEntryView::kTableView) << "the list opens in its default view";
     EXPECT_TRUE(w->ShouldDisplayMultiRowViewHeader());
+    // A new window keeps its source's view; going to a layout takes the layout's.
+    ASSERT_FALSE(w->SetViewStyle(DataEntryView::kListView));
+    TNWindowModel* copy = nullptr;
+    ASSERT_FALSE(session.OpenWindowLike(*w, w->GetLayoutKey(), nullptr, nullptr, 0, &copy));
+    EXPECT_EQ(copy->GetViewStyle(), DataEntryView::kListView);
+    ASSERT_FALSE(w->GotoLayout(w->GetLayoutKey()));
+    EXPECT_EQ(w->GetViewStyle(), DataEntryView::kListView) << "staying on the layout keeps the view";
+    ASSERT_FALSE(w->GotoLayout(fu.GetLayoutCatalog().FindLayoutByName(u"Patient Form \u00DC")->GetKey()));
+    EXPECT_EQ(w->GetViewStyle(), DataEntryView::kFormView);
     session.CloseFileUser(p);
 }
 
@@ -431,7 +441,8 @@ TEST_F(TrellisFile, FindModesRowsAreItsRequests)
 
 // Going to a layout that does not offer the window's view shows it in the
 // first view it offers.
-TEST_F(TrellisFile, ALayoutWithoutTheWindowsViewShowsInTheFirstItOffers)
+// The list opens in its default view, table, or the first view it offers.
+TEST_F(TrellisFile, ALayoutShowsInItsDefaultViewOrTheFirstItOffers)
 {
     TestSession session;
     DBFileUserPtr p;
@@ -448,7 +459,7 @@ TEST_F(TrellisFile, ALayoutWithoutTheWindowsViewShowsInTheFirstItOffers)
         uint8_t allowed;
         int16_t shown;
     };
-    for (Case c : { Case { 6, DataEntryView::kListView }, Case { 4, DataEntryView::kTableView },
+    for (Case c : { Case { 6, DataEntryView::kTableView }, Case { 4, DataEntryView::kTableView },
              Case { 3, DataEntryView::kFormView } }) {
         ASSERT_FALSE(w->GotoLayout(form->GetKey()));
         ASSERT_FALSE(w->SetViewStyle(DataEntryView::kFormView));

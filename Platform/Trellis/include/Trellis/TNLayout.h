@@ -43,8 +43,11 @@ public:
     const ScriptTrigger& GetKeystrokeTrigger() const { return m_keystrokeTrigger; }
     void SetKeystrokeTrigger(ScriptTrigger t) { m_keystrokeTrigger = std::move(t); }
 
-    // Flags of printing: kColumns lays the body out in columns (kDownFirst:
-    // filling each column before the next), kFacingPages with both bits.
+    // Bits of the same flag word as LayoutFlags below, named for printing.
+    // kColumns lays the body out in columns; kDownFirst fills each column
+    // before the next (layout mode then draws the column band over every
+    // part from the header to the footer). Facing pages take both bits of
+    // kFacingPages: kFixedMargins and the facing bit 0x80.
     // kPartLabelColumn: the part labels of layout mode take a column at the
     // left; kTextRuler: the text ruler shows while a text is edited.
     enum PrintFlags : uint32_t { kFacingPages = 0xC0, kDownFirst = 0x100, kColumns = 0x400, kPartLabelColumn = 0x800,

@@ -33,6 +33,8 @@ public:
     enum Flags : uint32_t { kFlagModal = 0x4, kFlagCard = 0x8, kFlagNoClose = 0x10, kFlagHidden = 0x20,
         // Layout mode shows the page with its paper margins.
         kFlagPaperMargins = 0x100, kFlagZoomable = 0x200,
+        // Layout mode marks where printed pages break.
+        kFlagPageBreaks = 0x1000,
         kFlagToggleControls = 0x80000,
         // Insert from Index shows the words of a text field's index.
         kFlagIndexWords = 0x400000 };
@@ -250,7 +252,9 @@ private:
     friend class DataEntryModel;
     friend class TNSession;
     uint32_t m_id = 0;
-    Error LoadLayout(uint32_t key);
+    // inDefaultView: the window shows the layout in the view its setup
+    // names (a window opened afresh or going to another layout).
+    Error LoadLayout(uint32_t key, bool inDefaultView = false);
     void NotifyRowCountChange() { OnRowCountChange(); }
 
     RefCountedObjPtr<TNFileUser> m_fileUser;
@@ -283,6 +287,9 @@ private:
     bool m_pendingDataChange = false;
     bool m_resizing = false;
     bool m_ready = false;
+    // A window made like another on its layout keeps its view; any other
+    // opens in the layout's default view.
+    bool m_copiesView = false;
 };
 
 }

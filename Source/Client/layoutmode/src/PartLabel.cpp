@@ -1,6 +1,7 @@
 #include "layoutmode/PartLabel.h"
 
 #include "layoutmode/IPartElementDelegate.h"
+#include "layoutmode/ViewZoom.h"
 
 #include "Lattice/IGraphics.h"
 #include "Lattice/igGradient.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr char16_t kEllipsis = u'\u2026';
 constexpr double kTitleInset = 3;
 const igColor kOutline { 0.4549f, 0.45098f, 0.45098f, 1.0f };
-
-double Zoom(const IView& view)
-{
-    const Vireo::Coord3x3Matrix m = view.GetLocalToRootMatrix();
-    const double s = std::hypot(m.a, m.b);
-    return s > 0 ? s : 1.0;
-}
 
 igGradient LabelGradient(bool selected)
 {
@@ -191,7 +185,7 @@ void PartLabel::OnMouseUp(const IMouseButtonUpEvent* event)
 
 void PartLabel::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
 {
-    const double z = Zoom(*this);
+    const double z = ViewZoom(*this);
     const Vireo::CoordRect b = GetBounds();
     graphics.FillLinearGradientRoundedRect(b, 3 / z, 3 / z, LabelGradient(m_selected), { b.left, b.top },
         { b.Right(), b.top });

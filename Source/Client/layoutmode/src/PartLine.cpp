@@ -1,6 +1,7 @@
 #include "layoutmode/PartLine.h"
 
 #include "layoutmode/IPartElementDelegate.h"
+#include "layoutmode/ViewZoom.h"
 
 #include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"
@@ -11,13 +12,6 @@
 namespace {
 
 const igColor kPartLineColor { 0.6078f, 0.6078f, 0.6078f, 0.5f };
-
-double Zoom(const IView& view)
-{
-    const Vireo::Coord3x3Matrix m = view.GetLocalToRootMatrix();
-    const double s = std::hypot(m.a, m.b);
-    return s > 0 ? s : 1.0;
-}
 
 }
 
@@ -76,7 +70,7 @@ void PartLine::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
 {
     const Vireo::CoordRect b = GetBounds();
     graphics.SetStrokeColor(kPartLineColor);
-    graphics.SetLineWidth(1 / Zoom(*this));
+    graphics.SetLineWidth(1 / ViewZoom(*this));
     const double y = b.top + b.height / 2;
     graphics.StrokeLine({ b.left, y }, { b.Right(), y });
 }

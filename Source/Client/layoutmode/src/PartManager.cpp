@@ -7,6 +7,7 @@
 #include "layoutmode/MajorColumnHandle.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
+#include "layoutmode/PageBreakView.h"
 #include "layoutmode/PrintColumnView.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -163,6 +164,74 @@ void PartManager::UnInstallPartLines()
         if (PartLine* view = line.get())
             view->RemoveFromParent();
     m_lines.clear();
+    for (auto& mark : m_pageBreaks)
+        if (PageBreakView* view = mark.get())
+            view->RemoveFromParent();
+    m_pageBreaks.clear();
+}
+
+void PartManager::InstallPageBreaks(IView& layer)
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || !m_window.HasFlag(Vireo::TNWindowModel::kFlagPageBreaks))
+        return;
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    auto heightOf = [&](Vireo::LayoutPart::PartType type) {
+        const std::optional<Part> part = GetPart(m_window, type);
+        return part ? double(part->GetHeight()) : 0.0;
+    };
+    // The body of a page: what header and footer leave of its height.
+    const TNDocWindow::PageGeometry page = m_window.GetPageGeometry();
+    const double frame = heightOf(Part::kHeader) + heightOf(Part::kFooter);
+    double body = page.printableHeight > frame ? page.printableHeight - frame : 0;
+    if (body > 0 && (layout->GetPrintFlags() & Vireo::TNLayout::kFixedMargins)) {
+        const Vireo::CoordRect& l = layout->GetFixedMargins();
+        Vireo::CoordRect d;
+        m_window.GetDefaultPaperMargins(d);
+        const double lBottom = l.top + l.height;
+        body -= (l.top + lBottom - (d.top + d.height)) + l.top - d.top;
+    }
+    const double z = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
+    const float lineWidth = float(z <= 1 ? 2 : 2 / z);
+    Vireo::CoordRect pageRect;
+    m_window.GetPageRect(pageRect);
+    const bool showsPage = m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins);
+    auto add = [&](bool horizontal, const Vireo::CoordRect& frame) {
+        auto mark = Vireo::MakeRefCounted<PageBreakView>();
+        mark->Init(horizontal, lineWidth);
+        mark->SetFrame(frame);
+        mark->SetAutoresizingMask(IView::kWidthSizable);
+        layer.AddChild(mark.get());
+        m_pageBreaks.emplace_back(mark.get());
+    };
+    if (body > 0) {
+        const double width = showsPage ? pageRect.width : layout->GetLayoutWidth();
+        double top = 0;
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            const Part& part = parts.GetPart(i);
+            if (part.IsRemoved())
+                continue;
+            const int type = part.GetType();
+            if (type != Part::kTitleHeader && type != Part::kHeader && type != Part::kFooter && type != Part::kTitleFooter
+                && part.GetHeight() >= body) {
+                const int count = int(part.GetHeight() / body);
+                for (int j = 1; j <= count; ++j)
+                    add(true, { pageRect.left, pageRect.top + top + j * body - 1, width, 2 });
+            }
+            top += part.GetHeight();
+        }
+    }
+    if (!showsPage)
+        add(false, { pageRect.Right(), pageRect.top, 2, double(parts.GetTotalHeight()) });
+}
+
+std::vector<PageBreakView*> PartManager::GetPageBreaks() const
+{
+    std::vector<PageBreakView*> marks;
+    for (const auto& mark : m_pageBreaks)
+        if (PageBreakView* view = mark.get())
+            marks.push_back(view);
+    return marks;
 }
 
 void PartManager::UpdateLabelLayer()

@@ -107,7 +107,7 @@ void SelectionViewManager::InstallViews()
 
 void SelectionViewManager::InstallLayers(LayoutView& lv)
 {
-    // From the bottom: the grid, the print columns, the part lines, the
+    // From the bottom: the grid, the print columns, the part lines and page breaks, the
     // placed guides, the dynamic guides; the knobs go on top.
     const Vireo::CoordRect bounds = lv.GetBounds();
     m_grid->RemoveFromParent();
@@ -118,6 +118,7 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_printColumnLayer->SetFrame(bounds);
     m_parts->ReInstallPrintColumns(*m_printColumnLayer);
     m_parts->InstallPartLines(lv);
+    m_parts->InstallPageBreaks(lv);
     m_parts->InstallPartLabels();
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();
     m_deviceGuideLayer->RemoveFromParent();

@@ -11,6 +11,7 @@
 #include "layoutmode/CPartSetupDlog.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/PART.h"
+#include "layoutmode/PageBreakView.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
 #include "layoutmode/PartManager.h"
@@ -21,6 +22,9 @@
 #include "AppKit/NSEvent.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/ShapeLayoutObject.h"
+#include "Lattice/IGraphics.h"
+
+#include <cairo.h>
 
 #include <string>
 
@@ -155,6 +159,95 @@ TEST_F(PartManagerTest, ThePageShownMovesTheLabelsByItsMarginAndWidensTheLines)
     ASSERT_NE(LineOf(0), nullptr);
     EXPECT_EQ(LineOf(0)->GetFrame().width, page.width);
     m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, false);
+}
+
+// Page breaks: a mark at every page body down a part taller than one,
+// none in header, footer or a shorter part, and one at the page's right
+// edge unless the window shows the page.
+TEST_F(PartManagerTest, PageBreaksMarkEveryPageBodyOfTheTallParts)
+{
+    TNDocWindow::SetPageGeometryProvider([](const TNDocWindow&) {
+        TNDocWindow::PageGeometry g;
+        g.adjustedPaper = { -36, -36, 572, 372 };
+        g.printableWidth = 500;
+        g.printableHeight = 300;
+        return g;
+    });
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    // A page body is 300 - 30 - 20 = 250: the body holds exactly two.
+    Vireo::LayoutPartList parts;
+    for (auto [type, height] : { std::pair { Part::kHeader, 30 }, { Part::kLeadingGrandSummary, 249 }, { Part::kBody, 500 },
+             { Part::kFooter, 20 } })
+        ASSERT_FALSE(parts.AddPart(Part(type, int16_t(height))));
+    Parts() = parts;
+    IView& layer = *m_w->GetDocViewController()->GetLayoutView();
+    const double width = m_w->GetLayout()->GetLayoutWidth();
+    auto frames = [&] {
+        std::vector<std::pair<bool, Vireo::CoordRect>> out;
+        for (PageBreakView* mark : Manager().GetPageBreaks()) {
+            EXPECT_EQ(mark->GetParent(), &layer);
+            out.emplace_back(mark->IsHorizontal(), mark->GetFrame());
+        }
+        return out;
+    };
+    Manager().InstallPageBreaks(layer);
+    EXPECT_TRUE(frames().empty()) << "not shown";
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPageBreaks, true);
+    Manager().InstallPageBreaks(layer);
+    const auto marks = frames();
+    EXPECT_EQ(marks, (std::vector<std::pair<bool, Vireo::CoordRect>> { { true, { 0, 279 + 250 - 1, width, 2 } },
+                         { true, { 0, 279 + 500 - 1, width, 2 } }, { false, { 500, 0, 2, 799 } } }));
+    ASSERT_EQ(Manager().GetPageBreaks().size(), 3u);
+    EXPECT_EQ(Manager().GetPageBreaks()[0]->GetLineWidth(), 2.0f);
+    EXPECT_FALSE(Manager().GetPageBreaks()[0]->HitTest({ 10, 1 }));
+    Manager().UnInstallPartLines();
+    EXPECT_TRUE(Manager().GetPageBreaks().empty());
+
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, true);
+    Manager().InstallPageBreaks(layer);
+    EXPECT_EQ(frames(), (std::vector<std::pair<bool, Vireo::CoordRect>> { { true, { 0, 279 + 250 - 1, 500, 2 } },
+                            { true, { 0, 279 + 500 - 1, 500, 2 } } }))
+        << "across the page, and no mark at its edge";
+    Manager().UnInstallPartLines();
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, false);
+    m_w->SetFlag(Vireo::TNWindowModel::kFlagPageBreaks, false);
+    TNDocWindow::SetPageGeometryProvider({});
+}
+
+// A mark is a dashed grey line along its top (horizontal) or left edge.
+TEST(PageBreakViewTest, DrawsADashedLineAlongItsEdge)
+{
+    for (bool horizontal : { true, false }) {
+        SCOPED_TRACE(horizontal);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+        cairo_t* cr = cairo_create(surface);
+        auto mark = Vireo::MakeRefCounted<PageBreakView>();
+        mark->Init(horizontal, 2);
+        mark->SetFrame({ 0, 0, 20, 20 });
+        {
+            IGraphics g(cr, 20, 20);
+            mark->DrawView(g, { 0, 0, 20, 20 });
+        }
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        auto pixel = [&](int x, int y) { return data + y * stride + 4 * x; };
+        int on = 0, off = 0;
+        for (int i = 0; i < 16; ++i) {
+            const unsigned char* p = horizontal ? pixel(i, 0) : pixel(0, i);
+            if (p[3] == 255) {
+                ++on;
+                EXPECT_EQ(p[0], 102) << "grey 0.4";
+            } else if (p[3] == 0) {
+                ++off;
+            }
+        }
+        EXPECT_GT(on, 4);
+        EXPECT_GT(off, 4) << "dashed";
+        EXPECT_EQ(pixel(10, 10)[3], 0) << "only the edge";
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
 }
 
 TEST_F(PartManagerTest, DraggingALineResizesThePartAndMovesTheObjectsBelow)

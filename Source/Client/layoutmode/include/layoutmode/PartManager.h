@@ -12,6 +12,7 @@
 #include <vector>
 
 class MajorColumnHandle;
+class PageBreakView;
 class PartLabel;
 class PartLine;
 class SelectionViewManager;
@@ -34,7 +35,13 @@ public:
     // Lines go into the layout view; labels into a layer beside the
     // document view that also covers the label column.
     void InstallPartLines(IView& layer);
+    // Empties the lists of part lines and page breaks.
     void UnInstallPartLines();
+    // With the window's page breaks shown: a mark at every page body of
+    // the parts that run over pages, and one at the page's right edge
+    // unless the window shows the page itself.
+    void InstallPageBreaks(IView& layer);
+    std::vector<PageBreakView*> GetPageBreaks() const;
     void InstallPartLabels();
     void UnInstallPartLabels();
     // Outside layout mode no label shows.
@@ -117,6 +124,7 @@ private:
     SelectionViewManager& m_selection;
     std::map<int16_t, Vireo::RefCountedObjPtr<PartLabel>> m_labels;
     std::vector<IView::weak_ptr<PartLine>> m_lines;
+    std::vector<IView::weak_ptr<PageBreakView>> m_pageBreaks;
     Vireo::RefCountedObjPtr<IView> m_labelLayer;
     std::map<int16_t, Vireo::CoordRect> m_labelRects;
     float m_partLabelWidth;
