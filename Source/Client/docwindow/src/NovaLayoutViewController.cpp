@@ -357,6 +357,42 @@ bool NovaLayoutViewController::TrackNewPart_GetNewPart(int16_t& index, int& heig
     return true;
 }
 
+void NovaLayoutViewController::TrackNewPart_StartFrames()
+{
+    const auto& layout = m_window.GetLayout();
+    SelectionViewManager* selection = GetSelectionViewManager();
+    if (!layout || !selection)
+        return;
+    const double z = m_window.GetScaleSetting() > 0 ? m_window.GetScaleSetting() : 1;
+    const double labelWidth = m_window.GetPartWidth();
+    const double t = z < 1 ? labelWidth * z - 1 : labelWidth - 4;
+    Vireo::CoordRect page;
+    m_window.GetPageRect(page);
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    const double top = std::max(0.0, parts.Count() > 0 ? parts.GetPart(0).GetTop() - 1.0 : 0.0);
+    double width = layout->GetLayoutWidth();
+    if (m_window.HasFlag(Vireo::TNWindowModel::kFlagPaperMargins))
+        width = std::min(width, page.width);
+    m_newPartFrame = { 0, top, width, t + 1 - page.top * z };
+    const double labelLeft = std::max(page.left, 0.0);
+    const double labelSpan = selection->GetPartManager().LabelsAreVertical() ? 0 : 50;
+    m_newPartLabelFrame = { labelLeft, 0, labelSpan, m_newPartFrame.Bottom() };
+    m_newPartStart = { m_newPartLabelFrame.left, m_newPartLabelFrame.top };
+    TrackNewPart_HandleDrag({ 0, 0 });
+}
+
+void NovaLayoutViewController::TrackNewPart_HandleDrag(const Vireo::CoordPoint& point)
+{
+    // The frames' bottom follows the pointer, never above the layout's top.
+    const double y = point.y < 0 ? 0 : point.y - m_newPartFrame.height;
+    const double dy = y - m_newPartStart.y;
+    m_newPartFrame.top += dy;
+    m_newPartLabelFrame.top += dy;
+    m_newPartStart = { point.x, y };
+    if (SelectionViewManager* selection = GetSelectionViewManager())
+        selection->GetPartManager().DrawFrames(m_newPartFrame, m_newPartLabelFrame, 8);
+}
+
 bool NovaLayoutViewController::TrackNewPart(const Vireo::CoordPoint&)
 {
     if (m_window.OpenLayout(true, false))
@@ -365,9 +401,20 @@ bool NovaLayoutViewController::TrackNewPart(const Vireo::CoordPoint&)
     auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
     if (!root || !NSApp)
         return false;
+    auto inLayout = [&](NSEvent* e) { return layoutView->ConvertPointFromView(root->LocationInView(e->locationInWindow()), root); };
     NSRef<NSEvent> up;
     if (NSEvent* current = NSApp->currentEvent(); current && current->type() == NSEventTypeLeftMouseUp)
         up = NSRef<NSEvent>(current);
+    TrackNewPart_StartFrames();
+    struct ClearFrames {
+        NovaLayoutViewController& c;
+        ~ClearFrames()
+        {
+            c.m_newPartFrame = c.m_newPartLabelFrame = {};
+            if (SelectionViewManager* selection = c.GetSelectionViewManager())
+                selection->GetPartManager().DrawFrames({}, {}, PartManager::kAllEdges);
+        }
+    } clear { *this };
     const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
     while (!up) {
         NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
@@ -375,8 +422,10 @@ bool NovaLayoutViewController::TrackNewPart(const Vireo::CoordPoint&)
             return false;
         if (next->type() == NSEventTypeLeftMouseUp)
             up = next;
+        else
+            TrackNewPart_HandleDrag(inLayout(next.get()));
     }
-    const Vireo::CoordPoint at = layoutView->ConvertPointFromView(root->LocationInView(up->locationInWindow()), root);
+    const Vireo::CoordPoint at = inLayout(up.get());
     const Vireo::CoordRect bounds = layoutView->GetBounds();
     if (at.x < bounds.left || at.x >= bounds.Right() || at.y < 0 || at.y > kMaxLayoutHeight)
         return false;

@@ -8,6 +8,7 @@
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
 #include "layoutmode/PageBreakView.h"
+#include "layoutmode/SelectionLayer.h"
 #include "layoutmode/PrintColumnView.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -621,14 +622,29 @@ Vireo::CoordRect PartManager::UpdateFeedback(int16_t index, Vireo::CoordPoint& d
             f.top = end - kLineThickness / 2;
             line->SetFrame(f);
         }
+    // Flat labels move with the boundary.
+    Vireo::CoordRect label;
+    if (!LabelsAreVertical()) {
+        label = GetPartLabelRect(index);
+        label.top += delta.y;
+    }
+    DrawFrames({ rect.left, rect.top, rect.width - 1, rect.height }, label,
+        SelectionLayer::kLeftEdge | SelectionLayer::kRightEdge | SelectionLayer::kBottomEdge);
     Vireo::CoordRect sizing = rect;
     m_window.GetSelectionPropMgr().SetSizingPosition(sizing, false);
     return rect;
 }
 
+void PartManager::DrawFrames(const Vireo::CoordRect& first, const Vireo::CoordRect& second, uint32_t edges)
+{
+    if (SelectionLayer* layer = m_selection.GetSelectionLayer())
+        layer->SetDrawFrames(first, second, edges);
+}
+
 void PartManager::ClearFeedback()
 {
     m_feedback = {};
+    DrawFrames({}, {}, kAllEdges);
 }
 
 void PartManager::ShowToolTip(const Vireo::CoordRect& rect)
@@ -846,6 +862,7 @@ void PartManager::UpdateColumnFeedback(double dx)
 {
     m_columnFeedback = CalcMajorColumnRect();
     m_columnFeedback.width += dx - 1;
+    DrawFrames(m_columnFeedback, {}, SelectionLayer::kTopEdge | SelectionLayer::kRightEdge | SelectionLayer::kBottomEdge);
     m_window.GetSelectionPropMgr().SetSizingPosition(m_columnFeedback, false);
 }
 
@@ -903,4 +920,5 @@ void PartManager::DidDragMajorColumnHandle(MajorColumnHandle& handle, const Vire
     m_columnMoved = false;
     PopCursor();
     m_columnFeedback = {};
+    DrawFrames({}, {}, kAllEdges);
 }

@@ -20,6 +20,7 @@
 #include "layoutmode/PartManager.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
+#include "layoutmode/SelectionLayer.h"
 
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -53,6 +54,7 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
     m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
     m_guideLayer->Init(this);
     m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
+    m_selectionLayer = Vireo::MakeRefCounted<SelectionLayer>();
     m_printColumnLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     if (Vireo::LayoutObjectStore* store = GetStore())
         for (size_t i = 0; i < store->Count(); ++i)
@@ -67,6 +69,7 @@ SelectionViewManager::~SelectionViewManager()
     m_guideLayer->Init(nullptr);
     m_guideLayer->RemoveFromParent();
     m_deviceGuideLayer->RemoveFromParent();
+    m_selectionLayer->RemoveFromParent();
     // The column handle's delegate goes with this manager.
     while (!m_printColumnLayer->GetChildren().empty())
         m_printColumnLayer->GetChildren().back()->RemoveFromParent();
@@ -107,8 +110,9 @@ void SelectionViewManager::InstallViews()
 
 void SelectionViewManager::InstallLayers(LayoutView& lv)
 {
-    // From the bottom: the grid, the print columns, the part lines and page breaks, the
-    // placed guides, the dynamic guides; the knobs go on top.
+    // From the bottom: the grid, the print columns, the part lines and
+    // page breaks, the placed guides, the dynamic guides, the marquee and
+    // drag frames; the knobs go on top.
     const Vireo::CoordRect bounds = lv.GetBounds();
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
@@ -127,6 +131,9 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_guideLayer->RemoveFromParent();
     lv.AddChild(m_guideLayer.get());
     m_guideLayer->SetFrame(bounds);
+    m_selectionLayer->RemoveFromParent();
+    lv.AddChild(m_selectionLayer.get());
+    m_selectionLayer->SetFrame(bounds);
     m_visibleAreaFlags = 0;
 }
 
@@ -457,6 +464,7 @@ void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect)
     for (Vireo::LayoutObject::Key key : wanted)
         if (!m_selected.count(key))
             SetSelected(key, true);
+    m_selectionLayer->SetDrawMarqueeSelection(rect, 0);
     PAGE_TrackRulerHilite(m_window, rect);
 }
 
@@ -464,6 +472,7 @@ void SelectionViewManager::EndMarqueeSelection()
 {
     m_marqueeActive = false;
     m_marqueeStart.clear();
+    m_selectionLayer->SetDrawMarqueeSelection({}, 0);
     PAGE_HideRulerHilite(m_window);
     m_window.GetSelectionPropMgr().AnalyzeSelection(false);
 }

@@ -13,6 +13,7 @@
 #include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionKnobView.h"
+#include "layoutmode/SelectionLayer.h"
 #include "layoutmode/DynamicGuideLayer.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -162,6 +163,59 @@ TEST_F(LayoutModeTest, ClicksShiftClicksAndTheMarqueeToggleTheSelection)
     EXPECT_EQ(Selected(), (Keys { kFirstName }));
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u) << "selecting changes no layout";
     EXPECT_FALSE(Modified());
+}
+
+// The marquee shows while it is dragged, from the press to the pointer,
+// and goes when the button is let go.
+TEST_F(LayoutModeTest, TheMarqueeShowsWhileItIsDragged)
+{
+    SelectionLayer* layer = m_w->GetSelectionViewManager()->GetSelectionLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->GetParent(), nullptr);
+    const CGPoint beside = PointAt(kLastName, { -5, -5 });
+    const CGPoint over = PointAt(kFirstName, { 20, 10 });
+    m_app.mouseDown(Native(), beside);
+    m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, over, 0, 0, Native().windowNumber(), 1));
+    m_app.runFor(0.05);
+    const Vireo::CoordRect marquee = layer->GetMarquee();
+    EXPECT_NEAR(marquee.width, over.x - beside.x, 1.5);
+    EXPECT_NEAR(marquee.height, std::fabs(over.y - beside.y), 1.5);
+    EXPECT_EQ(Selected(), (Keys { kLastName, kFirstName })) << "it selects as it goes";
+    m_app.mouseUp(Native(), over);
+    m_app.runFor(0.05);
+    EXPECT_EQ(layer->GetMarquee(), Vireo::CoordRect {});
+}
+
+// Marquee and feedback frames: only the frame edges asked for are drawn,
+// zero-sized frames draw nothing, and the layer never takes the mouse.
+TEST(SelectionLayerTest, DrawsTheMarqueeAndTheEdgesOfTheFramesAskedFor)
+{
+    auto layer = Vireo::MakeRefCounted<SelectionLayer>();
+    layer->SetFrame({ 0, 0, 100, 100 });
+    layer->SetDrawFrames({ 10.4, 10.6, 40.2, 29.7 }, { 60, 60, 0, 20 }, SelectionLayer::kLeftEdge | SelectionLayer::kRightEdge
+        | SelectionLayer::kBottomEdge);
+    EXPECT_EQ(layer->GetFirstFrame(), (Vireo::CoordRect { 10, 11, 41, 29 })) << "whole-number edges";
+    layer->SetDrawMarqueeSelection({ 70, 10, 20, 20 }, 0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, 100, 100);
+        layer->DrawView(g, { 0, 0, 100, 100 });
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto alpha = [&](int x, int y) { return int(data[y * stride + 4 * x + 3]); };
+    auto near = [&](int x, int y) { return std::max({ alpha(x, y), alpha(x - 1, y), alpha(x, y - 1), alpha(x - 1, y - 1) }); };
+    EXPECT_GT(near(10, 25), 0) << "left edge";
+    EXPECT_GT(near(51, 25), 0) << "right edge";
+    EXPECT_GT(near(30, 40), 0) << "bottom edge";
+    EXPECT_EQ(near(30, 11), 0) << "no top edge";
+    EXPECT_EQ(near(60, 70), 0) << "a frame without width is not drawn";
+    EXPECT_GT(alpha(80, 20), 0) << "the marquee is filled";
+    EXPECT_FALSE(layer->HitTest({ 80, 20 }));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST_F(LayoutModeTest, EveryMoveIsOneUndoStepKeptAsASnapshotInTheFile)

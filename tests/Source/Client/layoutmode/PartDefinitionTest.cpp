@@ -7,6 +7,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowStatusController.h"
+#include "docwindow/NovaLayoutViewController.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/CPartOptionDlog.h"
 #include "layoutmode/CPartSetupDlog.h"
@@ -14,6 +15,7 @@
 #include "layoutmode/PART.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionLayer.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSButton.h"
@@ -335,9 +337,15 @@ TEST_F(PartToolTest, ADroppedPartTakesTheBandAboveThePointerFromThePartItFellInt
         SCOPED_TRACE(c.name);
         const std::map<LO::Key, int> before = Tops();
         std::vector<int> offered;
+        // While the dialog asks, the frames still show where the part goes.
+        Vireo::CoordRect frame;
+        uint32_t edges = 0;
+        SelectionLayer* layer = m_w->GetSelectionViewManager()->GetSelectionLayer();
         OneUndoStep(
             [&] {
                 Answer([&](NSWindow& w) {
+                    frame = m_w->GetDocViewController()->GetLayoutViewController()->GetNewPartFrame();
+                    edges = layer->GetFrameEdges();
                     offered = EnabledRadios(w);
                     Click(w, c.radio);
                     Click(w, 1);
@@ -353,6 +361,9 @@ TEST_F(PartToolTest, ADroppedPartTakesTheBandAboveThePointerFromThePartItFellInt
                 EXPECT_EQ(Tops(), before) << "no object moves";
             });
         EXPECT_EQ(offered, c.offered);
+        EXPECT_NEAR(frame.Bottom(), c.y - 1, 1) << "its bottom edge at the pointer";
+        EXPECT_EQ(edges, uint32_t(SelectionLayer::kBottomEdge));
+        EXPECT_EQ(layer->GetFirstFrame(), Vireo::CoordRect {}) << "cleared after the drop";
         m_w->GetCommandManager().Undo();
         m_w->UpdateWindow();
     }

@@ -12,6 +12,7 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/PART.h"
 #include "layoutmode/PageBreakView.h"
+#include "layoutmode/SelectionLayer.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
 #include "layoutmode/PartManager.h"
@@ -279,6 +280,31 @@ TEST_F(PartManagerTest, DraggingALineResizesThePartAndMovesTheObjectsBelow)
     m_w->GetControlMgr().SetCurrentTool(ControlMgr::ToolOfCommand(51243));
     EXPECT_TRUE(Manager().ShouldIgnoreMouseEvents());
     m_w->GetControlMgr().SetCurrentTool(ControlMgr::kPointerTool);
+}
+
+// While a line is dragged the part's new extent shows as a frame open at
+// the top; letting go clears it.
+TEST_F(PartManagerTest, ADraggedLineShowsThePartsNewExtentUntilLetGo)
+{
+    SelectionLayer* layer = m_w->GetSelectionViewManager()->GetSelectionLayer();
+    PartLine* line = LineOf(0);
+    ASSERT_NE(line, nullptr);
+    const Vireo::CoordRect b = line->GetBounds();
+    const CGPoint from = PointIn(*line, { b.width / 3, b.height / 2 });
+    const CGPoint to { from.x, from.y - 30 };
+    m_app.mouseDown(Native(), from);
+    for (int i = 1; i <= 3; ++i)
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, { from.x, from.y - 10 * i }, 0, 0,
+            Native().windowNumber(), 1));
+    m_app.runFor(0.05);
+    const Part& part = Parts().GetPart(0);
+    EXPECT_EQ(layer->GetFrameEdges(), SelectionLayer::kLeftEdge | SelectionLayer::kRightEdge | SelectionLayer::kBottomEdge);
+    EXPECT_EQ(layer->GetFirstFrame().top, part.GetTop());
+    EXPECT_NEAR(layer->GetFirstFrame().Bottom(), Bottom(0) + 30, 1);
+    m_app.mouseUp(Native(), to);
+    m_app.runFor(0.05);
+    EXPECT_EQ(layer->GetFirstFrame(), Vireo::CoordRect {});
+    EXPECT_EQ(layer->GetFrameEdges(), PartManager::kAllEdges);
 }
 
 TEST_F(PartManagerTest, ADraggedLineScrollsByFourTimesItsDistanceOutsideTheInnerArea)

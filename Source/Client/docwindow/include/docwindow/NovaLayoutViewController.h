@@ -49,6 +49,10 @@ public:
     // Where a part dropped with its bottom at y goes and how high it is;
     // false (after error 3752) when it cannot go there.
     bool TrackNewPart_GetNewPart(int16_t& index, int& height, double y) const;
+    // The new part's frame (its bottom edge follows the pointer) and its
+    // label's, as the drag draws them.
+    const Vireo::CoordRect& GetNewPartFrame() const { return m_newPartFrame; }
+    const Vireo::CoordRect& GetNewPartLabelFrame() const { return m_newPartLabelFrame; }
     IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;
@@ -63,6 +67,8 @@ public:
     int GetRebuildCount() const { return m_rebuilds; }
 
 private:
+    void TrackNewPart_StartFrames();
+    void TrackNewPart_HandleDrag(const Vireo::CoordPoint& point);
     bool IsDrawingTool() const;
     void DrawNewObject(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to);
     void CompleteNewObject();
@@ -72,6 +78,8 @@ private:
     // The object being drawn, from the corner where the drag began.
     Vireo::LayoutObject::Key m_newObjectKey = Vireo::LayoutObject::kNoObjectKey;
     Vireo::CoordPoint m_newObjectAnchor;
+    Vireo::CoordRect m_newPartFrame, m_newPartLabelFrame;
+    Vireo::CoordPoint m_newPartStart;
     // This press draws nothing (refused, or below the layout's end).
     bool m_drawRefused = false;
     std::unique_ptr<NovaLayoutObjectViewFactory> m_factory;

@@ -85,6 +85,9 @@ public:
     void CalcDragLimits(int16_t index, bool reorder);
     Vireo::CoordRect UpdateFeedback(int16_t index, Vireo::CoordPoint& delta);
     void ClearFeedback();
+    // Shows drag feedback in the selection layer (zero rectangles clear it).
+    void DrawFrames(const Vireo::CoordRect& first, const Vireo::CoordRect& second, uint32_t edges);
+    static constexpr uint32_t kAllEdges = 15;
     std::optional<TPartAction> GetMoveAction(int16_t& newIndex);
     bool GetDragReorder(int16_t& offset, double y);
 

@@ -24,6 +24,7 @@ class LayoutView;
 class LayoutObjectView;
 class PartManager;
 class SelectionKnobView;
+class SelectionLayer;
 class TNDocWindow;
 
 // The layout-mode selection of one window: which objects are selected,
@@ -66,6 +67,8 @@ public:
     // Holds the outlines of screen sizes.
     IView* GetDeviceGuideLayer() const;
     IView* GetPrintColumnLayer() const;
+    // Draws the marquee and the feedback frames of drags.
+    SelectionLayer* GetSelectionLayer() const { return m_selectionLayer.get(); }
     // Rebuilds the snapping references when the visible area changed.
     void ReCalcDynamicGuidesMatchMapIfNeed(bool resizing, bool force);
     // The guides for rect (the selection's bounds when empty).
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<SnappingManager> m_snapping;
     Vireo::RefCountedObjPtr<GridView> m_grid;
     Vireo::RefCountedObjPtr<DynamicGuideLayer> m_guideLayer;
+    Vireo::RefCountedObjPtr<SelectionLayer> m_selectionLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_deviceGuideLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_printColumnLayer;
     std::vector<DynamicGuide> m_dynamicGuides;

@@ -1,0 +1,94 @@
+#include "layoutmode/SelectionLayer.h"
+
+#include "layoutmode/ViewZoom.h"
+
+#include "Lattice/IGraphics.h"
+#include "Lattice/ITopLevelViewBackEnd.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+const igColor SelectionLayer::kSelectionKnobColorFill { 1.0f, 1.0f, 1.0f, 0.5f };
+const igColor SelectionLayer::kSelectionKnobColorLocked { 0.0f, 0.0f, 0.0f, 0.5f };
+
+namespace {
+
+Vireo::CoordRect Rounded(const Vireo::CoordRect& r)
+{
+    const double left = std::round(r.left), top = std::round(r.top);
+    return { left, top, std::round(r.Right()) - left, std::round(r.Bottom()) - top };
+}
+
+Vireo::CoordRect Grown(const Vireo::CoordRect& r)
+{
+    return { r.left - 1, r.top - 1, r.width + 2, r.height + 2 };
+}
+
+void SetAntialias(IGraphics& graphics, bool on)
+{
+    if (cairo_t* cr = graphics.GetCairoContext())
+        cairo_set_antialias(cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+}
+
+void SelectionLayer::SetDrawMarqueeSelection(const Vireo::CoordRect& rect, uint64_t flags)
+{
+    Vireo::CoordRect dirty = m_marquee;
+    if (dirty.IsEmpty())
+        dirty = rect;
+    else if (!rect.IsEmpty())
+        dirty = dirty.Union(rect);
+    if (!dirty.IsEmpty())
+        NeedsDisplayInRect(Grown(dirty));
+    m_marquee = rect;
+    m_marqueeFlags = flags;
+}
+
+void SelectionLayer::SetDrawFrames(const Vireo::CoordRect& first, const Vireo::CoordRect& second, uint32_t edges)
+{
+    m_first = Rounded(first);
+    m_second = Rounded(second);
+    m_edges = edges;
+    NeedsDisplayInRect(GetVisibleBounds());
+    // A drag shows its frames at once, not at the next pass of the run loop.
+    if (m_first != Vireo::CoordRect {} && m_second != Vireo::CoordRect {})
+        if (ITopLevelViewBackEnd* top = GetTopLevelBackEnd())
+            top->UpdateViewsForPendingDisplay(false);
+}
+
+void SelectionLayer::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
+{
+    const double w = 1 / ViewZoom(*this);
+    graphics.SaveState();
+    if (m_marquee != Vireo::CoordRect {} && !m_marquee.IsEmpty()) {
+        graphics.SetFillColor((m_marqueeFlags & kMarqueeDark) ? kSelectionKnobColorLocked : kSelectionKnobColorFill);
+        graphics.FillRect(m_marquee);
+        SetAntialias(graphics, false);
+        graphics.SetStrokeColor(igColor::kBlack);
+        graphics.SetLineWidth(w);
+        graphics.StrokeRect(m_marquee);
+    }
+    if (m_first.width > 0 && m_first.height > 0) {
+        SetAntialias(graphics, false);
+        graphics.SetLineWidth(w);
+        graphics.SetStrokeColor(igColor::kBlack);
+        const Vireo::CoordRect& r = m_first;
+        if (m_edges & kTopEdge)
+            graphics.StrokeLine({ r.left, r.top }, { r.Right(), r.top });
+        if (m_edges & kLeftEdge)
+            graphics.StrokeLine({ r.left, r.top }, { r.left, r.Bottom() });
+        if (m_edges & kBottomEdge)
+            graphics.StrokeLine({ r.left, r.Bottom() }, { r.Right(), r.Bottom() });
+        if (m_edges & kRightEdge)
+            graphics.StrokeLine({ r.Right(), r.top }, { r.Right(), r.Bottom() });
+    }
+    if (m_second.width > 0 && m_second.height > 0) {
+        graphics.SetLineWidth(w);
+        graphics.SetStrokeColor(igColor::kBlack);
+        graphics.StrokeRect(m_second);
+    }
+    graphics.RestoreState();
+}
