@@ -218,6 +218,55 @@ TEST(SelectionLayerTest, DrawsTheMarqueeAndTheEdgesOfTheFramesAskedFor)
     cairo_surface_destroy(surface);
 }
 
+// A knob: a half-white square with a dark outline, cyan while dragged, a
+// cross when locked; its cursor follows its side or corner.
+TEST_F(LayoutModeTest, KnobsDrawTheirStateAndShowTheirResizeCursor)
+{
+    Click(kLastName);
+    SelectionKnobView* knob = Selection().GetKnob(7);
+    ASSERT_NE(knob, nullptr);
+    auto draw = [&](bool locked, bool highlighted) {
+        knob->SetLocked(locked);
+        knob->SetHighlighted(highlighted);
+        const Vireo::CoordRect b = knob->GetBounds();
+        const int w = int(b.width), h = int(b.height);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        {
+            IGraphics g(cr, w, h);
+            knob->DrawView(g, b);
+        }
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::vector<uint32_t> px;
+        for (auto [x, y] : { std::pair { w / 2, h / 2 }, { 0, h / 2 } })
+            px.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return px;
+    };
+    auto alpha = [](uint32_t p) { return int(p >> 24); };
+    auto green = [](uint32_t p) { return int((p >> 8) & 0xFF); };
+    auto red = [](uint32_t p) { return int((p >> 16) & 0xFF); };
+    std::vector<uint32_t> plain = draw(false, false);
+    EXPECT_NEAR(alpha(plain[0]), 128, 2) << "half-white inside";
+    EXPECT_GT(alpha(plain[1]), alpha(plain[0])) << "a darker outline";
+    EXPECT_EQ(red(plain[1]), green(plain[1])) << "grey";
+    std::vector<uint32_t> dragged = draw(false, true);
+    EXPECT_GT(green(dragged[1]), red(dragged[1]) + 50) << "cyan while dragged";
+    std::vector<uint32_t> locked = draw(true, false);
+    EXPECT_GT(alpha(locked[0]), 0) << "the cross crosses the middle";
+    EXPECT_LT(alpha(locked[1]), 64) << "no outline";
+    EXPECT_EQ(knob->GetDefaultCursor(), IView::kCursorArrow) << "locked: no resize cursor";
+    knob->SetLocked(false);
+    knob->SetHighlighted(false);
+    std::vector<int> cursors;
+    for (int32_t code = 0; code < 8; ++code)
+        cursors.push_back(int(Selection().GetKnob(code)->GetDefaultCursor()));
+    EXPECT_EQ(cursors, (std::vector<int> { 19, 18, 20, 17, 17, 20, 18, 19 }));
+}
+
 TEST_F(LayoutModeTest, EveryMoveIsOneUndoStepKeptAsASnapshotInTheFile)
 {
     // Free moves: nothing snaps.
