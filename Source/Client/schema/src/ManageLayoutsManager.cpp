@@ -58,3 +58,9 @@ ManageLayoutsUI* ManageLayoutsManager::GetDialog(const TNAppFileUser& file) cons
     auto it = m_dialogs.find(&file);
     return it == m_dialogs.end() ? nullptr : it->second.ui.get();
 }
+
+ManageLayoutsModel* ManageLayoutsManager::GetModel(const TNAppFileUser& file) const
+{
+    auto it = m_dialogs.find(&file);
+    return it == m_dialogs.end() ? nullptr : it->second.model.get();
+}

@@ -1,5 +1,6 @@
 #include "schema/ManageLayoutsModel.h"
 
+#include "schema/EditLayoutTrigger.h"
 #include "schema/LayoutCatalogTree.h"
 #include "schema/ManageLayoutsManager.h"
 
@@ -32,7 +33,7 @@ constexpr uint32_t kNewLayoutInLayoutMode = 51161, kNewLayoutInOtherModes = 5132
 constexpr int16_t kNewLayoutStep = 151;
 constexpr int16_t kStrings = 329, kLayoutSetupTitle = 1016;
 constexpr int16_t kMenuStrings = 129, kFileDefaultMenuSet = 340, kStandardMenus = 341;
-constexpr int16_t kCancelled = 1, kNotAvailable = 9;
+constexpr int16_t kCancelled = 1, kNotAvailable = 9, kDeferred = 3000;
 
 bool InLayoutMode(const TNDocWindow& window) { return window.GetUserMode() == Vireo::DataEntryView::kLayoutMode; }
 
@@ -125,6 +126,15 @@ Vireo::Error ManageLayoutsModel::CommitLayout(TNDocWindow& window)
 }
 
 Vireo::Error ManageLayoutsModel::EditLayout(uint32_t key)
+{
+    const Vireo::Error e = RunLayoutSetup(key);
+    if (e.Code() == kDeferred)
+        if (Vireo::ScriptRuntimeBase* runtime = GetFile().GetScriptRuntime())
+            runtime->CaptureTriggerAction(std::make_unique<EditLayoutTrigger>(GetFile(), key), nullptr, true);
+    return e;
+}
+
+Vireo::Error ManageLayoutsModel::RunLayoutSetup(uint32_t key)
 {
     Vireo::TNLayoutCatalog& layouts = GetLayoutCatalog();
     if (!layouts.GetLayout(key))

@@ -27,7 +27,7 @@ namespace {
 constexpr int16_t kStrings = 329, kNewFolderName = 326, kWindowTitle = 1017;
 // The New menu's items, by kind.
 constexpr int16_t kNewKindTitles[] = { 1018, 1019, 1025 };
-constexpr int16_t kCancelled = 1, kNoAccess = 9;
+constexpr int16_t kCancelled = 1, kNoAccess = 9, kDeferred = 3000;
 
 void AddActions(NSClass& cls)
 {
@@ -45,7 +45,7 @@ void AddActions(NSClass& cls)
 
 void Report(const Vireo::Error& e)
 {
-    if (e && e.Code() != kCancelled)
+    if (e && e.Code() != kCancelled && e.Code() != kDeferred)
         TNError::HandleError(TNError(e));
 }
 

@@ -8,6 +8,7 @@
 #include "app/TNAppFileUser.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/CLaySetupGenPage.h"
+#include "schema/EditLayoutTrigger.h"
 #include "schema/LayoutCatalogTree.h"
 #include "schema/LayoutPickerManager.h"
 #include "schema/ManageLayoutsManager.h"
@@ -315,7 +316,8 @@ TEST_F(ManageLayoutsTest, OpenShowsAWindowOnEachLayout)
 }
 
 // Edit runs Layout Setup for the layout: OK stores what changed, Cancel
-// nothing, for a layout no window edits and for one in layout mode.
+// nothing, for a layout no window edits and for one in layout mode; an
+// edit put off by a trigger runs only while the window is open.
 TEST_F(ManageLayoutsTest, EditRunsLayoutSetupAndStoresItsChanges)
 {
     const auto setup = [&](const char* name, NSInteger button) {
@@ -348,6 +350,14 @@ TEST_F(ManageLayoutsTest, EditRunsLayoutSetupAndStoresItsChanges)
     EXPECT_EQ(Stored()[0], "Patient Card");
     EXPECT_EQ(m_w->GetLayout()->GetName().ToUTF8(), "Patient Card");
     EXPECT_TRUE(m_w->IsLayoutOpen());
+
+    // An edit a trigger put off runs again while the window is open.
+    const uint32_t therapists = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists")->GetKey();
+    setup("Staff", 1);
+    EditLayoutTrigger(File(), therapists).PerformAction(*m_w);
+    EXPECT_EQ(m_fu->GetLayoutCatalog().GetLayout(therapists)->GetName().ToUTF8(), "Staff");
+    Click(C::kCloseTag);
+    EditLayoutTrigger(File(), therapists).PerformAction(*m_w);
 }
 
 // The picker shows the file's layouts (of one table with a filter, folders

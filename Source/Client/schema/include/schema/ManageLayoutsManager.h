@@ -18,6 +18,7 @@ public:
     // Closes the file's window; nothing when it has none.
     void DestroyDialog(const TNAppFileUser& file);
     ManageLayoutsUI* GetDialog(const TNAppFileUser& file) const;
+    ManageLayoutsModel* GetModel(const TNAppFileUser& file) const;
 
 private:
     struct Entry {

@@ -43,7 +43,8 @@ public:
     Vireo::Error CreateNewLayout(bool includeInMenu);
     // Layout Setup for the layout: over the window that shows it in layout
     // mode (its edits committed first), else over a copy stored on OK.
-    // Cancel is error 1.
+    // Cancel is error 1. An edit a trigger script interrupts (error 3000)
+    // runs again when the script has ended.
     Vireo::Error EditLayout(uint32_t key);
     // The folder-name dialog for the folder of the row; Cancel is error 1.
     Vireo::Error EditFolder(size_t row);
@@ -55,4 +56,7 @@ public:
 
     Vireo::unistring GetAssociatedTableName(uint32_t key) const;
     Vireo::unistring GetMenuSetName(uint32_t key) const;
+
+private:
+    Vireo::Error RunLayoutSetup(uint32_t key);
 };
