@@ -25,6 +25,16 @@ Error TNLayoutCatalog::AddLayout(RefCountedObjPtr<TNLayout> layout, bool hidden)
     return {};
 }
 
+bool TNLayoutCatalog::IsThemeInUse(const std::string& themeName, unistring& layoutName) const
+{
+    for (uint32_t key : m_order.MemberKeys())
+        if (auto layout = GetLayout(key); layout && layout->GetThemeName() == themeName) {
+            layoutName = layout->GetName();
+            return true;
+        }
+    return false;
+}
+
 Error TNLayoutCatalog::DeleteLayout(TNLayout::Key key)
 {
     if (!m_layouts.erase(key))

@@ -24,6 +24,8 @@ public:
     int GetLayoutIndex(TNLayout::Key key) const;
     // The layout at a position from 1; 0 when there is none.
     TNLayout::Key GetLayoutKey(int index) const;
+    // Whether a layout uses the theme (by its name), with the first one's name.
+    bool IsThemeInUse(const std::string& themeName, unistring& layoutName) const;
     TNCatalogOrder& GetOrder() { return m_order; }
     const TNCatalogOrder& GetOrder() const { return m_order; }
     // Places of the order a new layout's entry moves from the end; it stays

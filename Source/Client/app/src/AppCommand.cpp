@@ -37,6 +37,7 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Stratum/DBFile.h"
+#include "schema/DefineThemeDlog.h"
 #include "schema/ManageLayoutsManager.h"
 #include "scripts/UserCommandEvent.h"
 #include "text/SPELL.h"
@@ -677,6 +678,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "ShowFolder") {
         OpenFolderInFinder(ApplicationFolder().string());
+        return;
+    }
+    if (handler == "ManageThemes") {
+        if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
+            ShowError(DoManageThemesDialog(*file));
         return;
     }
     if (handler == "ManageLayouts") {

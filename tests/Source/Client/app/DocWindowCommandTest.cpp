@@ -2391,10 +2391,10 @@ TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFil
 }
 
 // Manage Layouts opens from its command, one window a file, and goes with
-// the file.
-TEST(DocWindowCommandTest, ManageLayoutsOpensOneWindowForTheFile)
+// the file; Manage Themes runs its dialog.
+TEST(DocWindowCommandTest, ManageLayoutsAndManageThemesOpenFromTheirCommands)
 {
-    WithBrowseWindow(1.0, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(1.0, [](HeadlessApp& headless, TNDocWindow& window) {
         constexpr unsigned int kManageLayouts = 51187;
         ASSERT_TRUE(Enabled(kManageLayouts));
         auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
@@ -2404,5 +2404,15 @@ TEST(DocWindowCommandTest, ManageLayoutsOpensOneWindowForTheFile)
         EXPECT_TRUE(ui->GetWindow()->isVisible());
         EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, false, true));
         EXPECT_EQ(ManageLayoutsManager::TheManager().GetDialog(file), ui);
+
+        constexpr unsigned int kManageThemes = 49409;
+        ASSERT_TRUE(Enabled(kManageThemes));
+        std::string title;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseCancel;
+        answer.action = [&title](NSWindow* w) { title = w ? w->title() : ""; };
+        headless.answerModal(answer);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageThemes, false, true));
+        EXPECT_EQ(title, "Manage Themes for “Praxis.tnp12”");
     });
 }

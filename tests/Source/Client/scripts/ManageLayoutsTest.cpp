@@ -69,21 +69,13 @@ Rows TreeRows(Vireo::TNFileUser& file)
 const Rows kPraxis = { "Patient Form", "[Lists]", "  Patient List", "  Appointments", "Therapists", "Invoice~",
     "[Reports]", "  Appointments by Patient", "  Patient Labels" };
 
-class ManageLayoutsTest : public ScriptRuntimeTest {
+class ManageLayoutsTest : public ScriptDialogTest {
 protected:
-    void SetUp() override
-    {
-        ScriptRuntimeTest::SetUp();
-        NSModalAnswers::clear();
-    }
     void TearDown() override
     {
-        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every scripted answer was taken";
-        NSModalAnswers::clear();
         ManageLayoutsManager::TheManager().DestroyDialog(File());
-        ScriptRuntimeTest::TearDown();
+        ScriptDialogTest::TearDown();
     }
-    TNAppFileUser& File() { return dynamic_cast<TNAppFileUser&>(*m_fu); }
     // The file's window, shown first when it is not.
     NSWindow& Window()
     {
