@@ -49,6 +49,7 @@ void ManageLayoutsManager::DestroyDialog(const TNAppFileUser& file)
     // and is freed at the next call.
     m_retired = std::make_unique<Entry>(std::move(it->second));
     m_dialogs.erase(it);
+    m_retired->model->GetFile().RemoveCatalogWindow(Vireo::KLayoutDefs);
     if (m_retired->ui)
         m_retired->ui->Close();
 }
