@@ -1,4 +1,5 @@
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNThemeCatalog.h"
 
 #include "Stratum/DBFile.h"
 #include "Stratum/HBFile.h"
@@ -17,6 +18,13 @@ TNFileUser::TNFileUser(TNSession& session, DBFile* file, HBFile* storage, uint8_
 }
 
 TNFileUser::~TNFileUser() = default;
+
+TNThemeCatalog& TNFileUser::GetThemeCatalog()
+{
+    if (!m_themes)
+        m_themes = std::make_unique<TNThemeCatalog>(GetFile());
+    return *m_themes;
+}
 
 ScriptRuntimeBase* TNFileUser::GetScriptRuntime() const
 {

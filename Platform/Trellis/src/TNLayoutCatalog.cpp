@@ -1,5 +1,8 @@
 #include "Trellis/TNLayoutCatalog.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Vireo {
 
 Error TNLayoutCatalog::AddLayout(RefCountedObjPtr<TNLayout> layout, bool hidden)
@@ -14,9 +17,22 @@ Error TNLayoutCatalog::AddLayout(RefCountedObjPtr<TNLayout> layout, bool hidden)
         return Error(13);
     m_nextKey = std::max(m_nextKey, layout->GetKey() + 1);
     m_order.AppendMember(layout->GetKey(), hidden);
+    if (m_shiftCount < 0)
+        m_order.MoveMember(layout->GetKey(),
+            size_t(std::max<ptrdiff_t>(0, ptrdiff_t(m_order.Count()) - 1 + m_shiftCount)));
     auto key = layout->GetKey();
     m_layouts[key] = std::move(layout);
     return {};
+}
+
+bool TNLayoutCatalog::IsThemeInUse(const std::string& themeName, unistring& layoutName) const
+{
+    for (uint32_t key : m_order.MemberKeys())
+        if (auto layout = GetLayout(key); layout && layout->GetThemeName() == themeName) {
+            layoutName = layout->GetName();
+            return true;
+        }
+    return false;
 }
 
 Error TNLayoutCatalog::DeleteLayout(TNLayout::Key key)

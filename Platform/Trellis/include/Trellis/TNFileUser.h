@@ -9,11 +9,13 @@
 #include "Trellis/TNScriptCatalog.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Vireo {
 
 class ScriptRuntimeBase;
+class TNThemeCatalog;
 class TNSession;
 class TNWindowModel;
 
@@ -40,6 +42,8 @@ public:
     TNScriptCatalog& GetScriptCatalog() { return m_scripts; }
     TNCustomMenuCatalog& GetMenuCatalog() { return m_menus; }
     TNCustomMenuSetCatalog& GetMenuSetCatalog() { return m_menuSets; }
+    // Stored in the file's catalogues as the engine's own are.
+    TNThemeCatalog& GetThemeCatalog();
     ScriptRuntimeBase* GetScriptRuntime() const;
     // The menu set the file's windows show unless they have their own: the
     // one installed for the open file, else the file's default.
@@ -106,6 +110,7 @@ private:
     TNScriptCatalog m_scripts;
     TNCustomMenuCatalog m_menus;
     TNCustomMenuSetCatalog m_menuSets;
+    std::unique_ptr<TNThemeCatalog> m_themes;
     // 0 until a set is installed for the open file.
     uint32_t m_currentMenuSet = 0;
     std::vector<TNWindowModel*> m_windows;

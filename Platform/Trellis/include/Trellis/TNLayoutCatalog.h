@@ -12,8 +12,9 @@ namespace Vireo {
 class TNLayoutCatalog {
 public:
     size_t Count() const { return m_layouts.size(); }
-    // Adds a layout at the end of the order; a key of 0 gets a new key.
-    // A name in use is error 13 (not unique).
+    // Adds a layout at the end of the order, moved from there by the shift
+    // count (negative: towards the start); a key of 0 gets a new key. A
+    // name in use is error 13 (not unique).
     Error AddLayout(RefCountedObjPtr<TNLayout> layout, bool hidden = false);
     Error DeleteLayout(TNLayout::Key key);
     RefCountedObjPtr<TNLayout> GetLayout(TNLayout::Key key) const;
@@ -23,8 +24,14 @@ public:
     int GetLayoutIndex(TNLayout::Key key) const;
     // The layout at a position from 1; 0 when there is none.
     TNLayout::Key GetLayoutKey(int index) const;
+    // Whether a layout uses the theme (by its name), with the first one's name.
+    bool IsThemeInUse(const std::string& themeName, unistring& layoutName) const;
     TNCatalogOrder& GetOrder() { return m_order; }
     const TNCatalogOrder& GetOrder() const { return m_order; }
+    // Places of the order a new layout's entry moves from the end; it stays
+    // in effect for every layout added after.
+    int GetShiftCount() const { return m_shiftCount; }
+    void SetShiftCount(int count) { m_shiftCount = count; }
     TNLayout::Key GetNextKey() const { return m_nextKey; }
     void SetNextKey(TNLayout::Key k) { m_nextKey = std::max(k, m_nextKey); }
 
@@ -32,6 +39,7 @@ private:
     std::map<TNLayout::Key, RefCountedObjPtr<TNLayout>> m_layouts;
     TNCatalogOrder m_order;
     TNLayout::Key m_nextKey = 1;
+    int m_shiftCount = 0;
 };
 
 }

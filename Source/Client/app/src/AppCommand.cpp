@@ -37,6 +37,8 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Stratum/DBFile.h"
+#include "schema/DefineThemeDlog.h"
+#include "schema/ManageLayoutsManager.h"
 #include "scripts/UserCommandEvent.h"
 #include "text/SPELL.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -94,6 +96,7 @@ const Range kSwitch[] = {
     { 49330, 49330, "QuickFind" }, { 49331, 49331, "CycleRulerUnits" }, { 49402, 49402, "ShowFolder" },
     { 49405, 49407, "Guides" }, { 51392, 51395, "DeviceGuides" }, { 51398, 51399, "DeviceGuides" },
     { 51401, 51401, "DeviceGuides" }, { 51404, 51404, "DeviceGuides" }, { 51422, 51423, "DeviceGuides" }, { 51176, 51179, "Arrange" }, { 51181, 51181, "Arrange" }, { 51182, 51185, "Arrange" }, { 51286, 51299, "Arrange" }, { 49409, 49409, "ManageThemes" },
+    { 51187, 51187, "ManageLayouts" },
     { 50155, 50155, "RecordsAndModes" }, { 50157, 50165, "RecordsAndModes" }, { 50171, 50172, "RecordsAndModes" },
     { 50190, 50192, "RecordsAndModes" }, { 50195, 50199, "RecordsAndModes" }, { 50209, 50211, "RecordsAndModes" },
     { 50213, 50215, "RecordsAndModes" }, { 50224, 50224, "RecordsAndModes" }, { 50234, 50235, "RecordsAndModes" },
@@ -675,6 +678,16 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "ShowFolder") {
         OpenFolderInFinder(ApplicationFolder().string());
+        return;
+    }
+    if (handler == "ManageThemes") {
+        if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
+            ShowError(DoManageThemesDialog(*file));
+        return;
+    }
+    if (handler == "ManageLayouts") {
+        if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
+            ManageLayoutsManager::TheManager().ShowDialog(*file);
         return;
     }
     // Ruler units: 49179 centimetres, 49180 inches, 49181 points.

@@ -31,6 +31,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/DBUserAccountCatalog.h"
 #include "text/SPELL.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -71,11 +72,11 @@ const Range kTracedOnly[] = {
     { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 }, { 49299, 49299 },
     { 49309, 49309 }, { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
-    { 49369, 49369 }, { 49408, 49415 }, { 49440, 49440 },
+    { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50195, 50195 }, { 50205, 50208 }, { 50218, 50221 },
     { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
-    { 51172, 51172 }, { 51187, 51188 }, { 51192, 51203 }, { 51209, 51210 },
+    { 51172, 51172 }, { 51188, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51229, 51234 }, { 51251, 51251 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51348 },
     { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51406 }, { 51409, 51421 }, { 51426, 51427 },
@@ -192,6 +193,15 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     if (id == 57606) {
         ui->Enable(window && FullAccess(window) && (kind == 3 || kind == 6) && !Busy());
+        return;
+    }
+    if (id == 49409) {
+        ui->Enable(window && window->GetFileUser().HasGlobalAccess() && !SCRIPT_IsPaused() && !Busy() && NoModalWindow());
+        return;
+    }
+    if (id == 51187) {
+        ui->Enable(window && FullAccess(window) && !SCRIPT_IsPaused() && !Busy() && NoModalWindow()
+            && window->GetFileUser().HasAccess(Vireo::DBAccess::kEditLayouts));
         return;
     }
     if (id == 57665) {

@@ -29,6 +29,7 @@
 #include "Stratum/HBEngine.h"
 #include "Stratum/HBPosition.h"
 #include "schema/CatalogChangeBroadcaster.h"
+#include "schema/ManageLayoutsManager.h"
 #include "scripts/KeystrokeTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
@@ -265,6 +266,7 @@ void TNAppFileUser::OnFindPerformed(Vireo::TNWindowModel& window)
 
 TNAppFileUser::~TNAppFileUser()
 {
+    ManageLayoutsManager::TheManager().DestroyDialog(*this);
     CloseUserData();
     m_recentFinds.reset();
     m_savedFinds.reset();
@@ -584,6 +586,8 @@ bool TNAppFileUser::IsCurrentlyPeerToPeerNetworked() const
 
 void TNAppFileUser::CloseAllCatalogWindows(bool keepLayoutDefinitions)
 {
+    if (!keepLayoutDefinitions)
+        ManageLayoutsManager::TheManager().DestroyDialog(*this);
     auto windows = m_catalogWindows;
     for (auto& [key, window] : windows) {
         if (keepLayoutDefinitions && key == Vireo::KLayoutDefs)

@@ -183,6 +183,23 @@ void TNCatalogDialogBehavior::OnListSelChanged()
     AbleItems(kSelectionChanged);
 }
 
+void TNCatalogDialogBehavior::SelectMember(const Vireo::HBAbstractKey& key)
+{
+    if (const int row = m_list.GetItemIndex(key); row >= 0)
+        if (CMacListCtrl* control = GetListCtrl())
+            control->SelectItem(row, 1, 0, 1);
+}
+
+Vireo::HBAbstractKey TNCatalogDialogBehavior::GetSingleSelection() const
+{
+    CMacListCtrl* control = GetListCtrl();
+    const long first = control ? control->GetNextSelection(-1) : -1;
+    Vireo::HBAbstractKey key = Vireo::KNull;
+    if (first < 0 || control->GetNextSelection(first) >= 0 || !m_list.GetItemKey(int(first), key))
+        return Vireo::KNull;
+    return key;
+}
+
 void TNCatalogDialogBehavior::Reload()
 {
     if (m_spec.nameEdit < 0 || !m_view)

@@ -18,8 +18,9 @@ namespace {
 
 constexpr int16_t kStrings = 329, kLayoutSetupTitle = 1016;
 
-// A view the layout no longer offers gives way to the first it does.
-void ResetViewStyle(TNDocWindow& window)
+}
+
+void LAY_ResetViewStyle(TNDocWindow& window)
 {
     const auto& layout = window.GetLayout();
     const uint8_t allowed = layout ? layout->GetAllowedViews() : 0;
@@ -30,8 +31,6 @@ void ResetViewStyle(TNDocWindow& window)
             window.SetViewStyle(style);
             return;
         }
-}
-
 }
 
 void LAY_SetOptions(TNDocWindow& window)
@@ -60,7 +59,7 @@ void LAY_SetOptions(TNDocWindow& window)
         PART_ResetSizeInfo(window, false, false);
         if (AppCommandTarget(nullptr) == &window)
             GlobalNeeds |= kNeedsMenuUpdate | kNeedsViewMenuReinstall;
-        ResetViewStyle(window);
+        LAY_ResetViewStyle(window);
     } else if (snapshot) {
         // Cancel puts the layout back as the snapshot holds it, then drops
         // the step; an OK that changed nothing only drops it.

@@ -11,6 +11,8 @@ const Vireo::unistring kSeparatorText(u"\u2014\u2014\u2014\u2014\u2014\u2014\u20
 
 }
 
+const Vireo::unistring& CatalogTree::SeparatorText() { return kSeparatorText; }
+
 void CatalogTree::RebuildTree()
 {
     m_nodes.clear();
@@ -18,8 +20,10 @@ void CatalogTree::RebuildTree()
     if (!order)
         return;
     std::vector<size_t> open;
-    for (const Vireo::TNCatalogOrder::Entry& entry : order->Entries()) {
+    for (size_t index = 0; index < order->Entries().size(); ++index) {
+        const Vireo::TNCatalogOrder::Entry& entry = order->Entries()[index];
         Node node;
+        node.entry = index;
         node.depth = int(open.size());
         node.parents = open;
         switch (entry.kind) {

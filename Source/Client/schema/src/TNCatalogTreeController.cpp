@@ -2,6 +2,7 @@
 
 #include "schema/CatalogTree.h"
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -103,4 +104,14 @@ void TNCatalogTreeController::tableViewSelectionDidChange(NSTableView& table)
     std::vector<size_t> rows(table.selectedRowIndexes().begin(), table.selectedRowIndexes().end());
     m_tree->SetSelectedRows(rows);
     outlineViewSelectionDidChange();
+}
+
+void TNCatalogTreeController::setOKIsDefault(bool ok)
+{
+    NSView* content = isWindowLoaded() ? window()->contentView() : nullptr;
+    if (!content)
+        return;
+    for (NSInteger tag : { 1, 2 })
+        if (auto* button = NSDynamicCast<NSButton>(content->viewWithTag(tag)))
+            button->setKeyEquivalent((tag == 1) == ok ? "\r" : "");
 }

@@ -84,15 +84,4 @@ void TNScriptPickerControllerMac::outlineViewSelectionDidChange()
     updateDefaultButton();
 }
 
-void TNScriptPickerControllerMac::updateDefaultButton()
-{
-    NSView* content = isWindowLoaded() ? window()->contentView() : nullptr;
-    if (!content)
-        return;
-    auto* ok = NSDynamicCast<NSButton>(content->viewWithTag(1));
-    auto* cancel = NSDynamicCast<NSButton>(content->viewWithTag(2));
-    NSButton* chosen = scriptIsSelected() ? ok : cancel;
-    for (NSButton* button : { ok, cancel })
-        if (button)
-            button->setKeyEquivalent(button == chosen ? "\r" : "");
-}
+void TNScriptPickerControllerMac::updateDefaultButton() { setOKIsDefault(scriptIsSelected()); }

@@ -10,6 +10,8 @@
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
+#include "schema/ManageLayoutsManager.h"
+#include "schema/ManageLayoutsUI.h"
 #include "DesignSurface/PrintSettings.h"
 #include "DesignSurface/PageFormat.h"
 #include "app/TNDocPrintDialogAccessory1.h"
@@ -2385,5 +2387,32 @@ TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFil
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked, then told 3410";
         EXPECT_EQ(storedNames(), last);
         EXPECT_EQ(window.GetLayout()->GetName().str(), last.front());
+    });
+}
+
+// Manage Layouts opens from its command, one window a file, and goes with
+// the file; Manage Themes runs its dialog.
+TEST(DocWindowCommandTest, ManageLayoutsAndManageThemesOpenFromTheirCommands)
+{
+    WithBrowseWindow(1.0, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr unsigned int kManageLayouts = 51187;
+        ASSERT_TRUE(Enabled(kManageLayouts));
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, false, true));
+        ManageLayoutsUI* ui = ManageLayoutsManager::TheManager().GetDialog(file);
+        ASSERT_NE(ui, nullptr);
+        EXPECT_TRUE(ui->GetWindow()->isVisible());
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, false, true));
+        EXPECT_EQ(ManageLayoutsManager::TheManager().GetDialog(file), ui);
+
+        constexpr unsigned int kManageThemes = 49409;
+        ASSERT_TRUE(Enabled(kManageThemes));
+        std::string title;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseCancel;
+        answer.action = [&title](NSWindow* w) { title = w ? w->title() : ""; };
+        headless.answerModal(answer);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageThemes, false, true));
+        EXPECT_EQ(title, "Manage Themes for “Praxis.tnp12”");
     });
 }

@@ -3,8 +3,10 @@
 #include "SessionTestUI.h"
 #include "TempDir.h"
 
+#include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "docwindow/TNDocWindow.h"
+#include "AppKit/NSModalAnswers.h"
 #include "scripts/ScriptRuntime.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -178,6 +180,24 @@ protected:
     TNDocWindow* m_w = nullptr;
     TestRuntime* m_rt = nullptr;
     int m_scripts = 0;
+};
+
+// The same for tests of the dialogs a file's window opens: every scripted
+// answer is taken by the end.
+class ScriptDialogTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        NSModalAnswers::clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every scripted answer was taken";
+        NSModalAnswers::clear();
+        ScriptRuntimeTest::TearDown();
+    }
+    TNAppFileUser& File() { return dynamic_cast<TNAppFileUser&>(*m_fu); }
 };
 
 }

@@ -59,6 +59,10 @@ public:
     int32_t GetSelectionState() const { return m_selectionState; }
     // Reads the list's selection and enables the buttons for it.
     void OnListSelChanged();
+    // Selects the member's row, when the list shows it.
+    void SelectMember(const Vireo::HBAbstractKey& key);
+    // The one selected member; KNull for none or several.
+    Vireo::HBAbstractKey GetSingleSelection() const;
 
 protected:
     virtual void AbleItems(int event);

@@ -23,9 +23,13 @@ public:
         int depth = 0;
         // The folders that hold it, outermost first (by row).
         std::vector<size_t> parents;
+        // Its entry in the catalogue's order.
+        size_t entry = 0;
     };
 
     virtual ~CatalogTree() = default;
+    // What a separator row reads: twelve em dashes.
+    static const Vireo::unistring& SeparatorText();
 
     void RebuildTree();
     const std::vector<Node>& GetNodes() const { return m_nodes; }

@@ -44,6 +44,8 @@ public:
 protected:
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
+    // Return presses OK (tag 1) or else Cancel (tag 2).
+    void setOKIsDefault(bool ok);
 
 private:
     CatalogTree* m_tree = nullptr;

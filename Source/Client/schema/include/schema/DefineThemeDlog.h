@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dialogs/CTNDialog.h"
+#include "framework/XListItemCountDisplay.h"
+#include "schema/DefineThemeBehavior.h"
+#include "schema/TNThemeListData.h"
+
+#include "Stratum/HBAbstractKey.h"
+
+class TNAppFileUser;
+namespace Vireo {
+class TNThemeCatalog;
+}
+
+// Manage Themes: the themes of a file with the layouts using each;
+// duplicates and deletions are kept together by OK or dropped by Cancel.
+class DefineThemeDlog : public CTNDialog {
+public:
+    static constexpr uint32_t kTemplate = 8262;
+    enum : short { kImport = 100, kEdit = 101, kDelete = 102, kDuplicate = 103, kList = 104, kCount = 105 };
+
+    DefineThemeDlog(Vireo::TNThemeCatalog& themes, TNAppFileUser& file, const Vireo::HBAbstractKey& selection);
+    ~DefineThemeDlog() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool IsWPF() const override { return false; }
+
+    // The one theme selected; KNull for none or several.
+    Vireo::HBAbstractKey GetSelection() const;
+    const Vireo::HBAbstractKey& GetSelectionResult() const { return m_selection; }
+
+private:
+    Vireo::TNThemeCatalog& m_themes;
+    TNAppFileUser& m_file;
+    Vireo::HBAbstractKey m_selection;
+    bool m_wasDirect;
+    TNThemeListData m_listData;
+    DefineThemeBehavior m_behavior;
+    XListItemCountDisplay m_count;
+};
+
+// The Manage Themes command and script step: error 3 without full access.
+Vireo::Error DoManageThemesDialog(TNAppFileUser& file);

@@ -1,0 +1,409 @@
+#include "schema/LayoutCatalogTree.h"
+
+#include "dialogs/TNError.h"
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY.h"
+
+#include "Stratum/DBError.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Entry = Vireo::TNCatalogOrder::Entry;
+using Vireo::TNCatalogOrder;
+
+constexpr int16_t kDeleteConfirm = 3250, kDeleteLayouts = 599, kDeleteWithFolders = 600;
+constexpr int16_t kNoAccess = 9;
+constexpr size_t kMaxName = 100;
+
+// name Copy, name Copy 2, ... as no other is named, cut to fit.
+Vireo::unistring CopyName(const Vireo::unistring& name, const std::function<bool(const Vireo::unistring&)>& taken)
+{
+    const auto fitted = [&name](const std::u16string& suffix) {
+        return Vireo::unistring(name.str().substr(0, kMaxName - std::min(kMaxName, suffix.size())) + suffix);
+    };
+    Vireo::unistring candidate = fitted(u" Copy");
+    for (int n = 2; taken(candidate); ++n) {
+        const std::string number = std::to_string(n);
+        candidate = fitted(u" Copy " + std::u16string(number.begin(), number.end()));
+    }
+    return candidate;
+}
+
+}
+
+Vireo::TNLayoutCatalog* LayoutCatalogTree::GetCatalog() const { return m_file ? &m_file->GetLayoutCatalog() : nullptr; }
+
+const Vireo::TNCatalogOrder* LayoutCatalogTree::GetOrder() const
+{
+    return m_file ? &m_file->GetLayoutCatalog().GetOrder() : nullptr;
+}
+
+Vireo::unistring LayoutCatalogTree::GetMemberName(uint32_t key) const
+{
+    auto layout = m_file ? m_file->GetLayoutCatalog().GetLayout(key) : nullptr;
+    return layout && (!m_filter || m_filter(key)) ? layout->GetName() : Vireo::unistring();
+}
+
+TNDocWindow* LayoutCatalogTree::FindWindowShowing(Vireo::TNFileUser& file, uint32_t layoutKey, bool layoutModeOnly)
+{
+    TNDocWindow* found = nullptr;
+    for (Vireo::TNWindowModel* model : file.GetWindows()) {
+        auto* window = dynamic_cast<TNDocWindow*>(model);
+        if (!window || window->GetLayoutKey() != layoutKey)
+            continue;
+        if (window->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+            return window;
+        if (!found)
+            found = window;
+    }
+    return layoutModeOnly ? nullptr : found;
+}
+
+std::pair<size_t, size_t> LayoutCatalogTree::EntryRange(size_t row) const
+{
+    const Node* node = GetNode(row);
+    if (!node)
+        return { 0, 0 };
+    const std::vector<Entry>& entries = GetOrder()->Entries();
+    if (node->type != kFolder)
+        return { node->entry, node->entry + 1 };
+    int depth = 0;
+    for (size_t i = node->entry; i < entries.size(); ++i) {
+        if (entries[i].kind == TNCatalogOrder::kFolder)
+            ++depth;
+        else if (entries[i].kind == TNCatalogOrder::kEndFolder && --depth == 0)
+            return { node->entry, i + 1 };
+    }
+    return { node->entry, entries.size() };
+}
+
+std::vector<size_t> LayoutCatalogTree::Outermost(const std::vector<size_t>& rows) const
+{
+    std::vector<size_t> sorted(rows);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<size_t> kept;
+    for (size_t row : sorted) {
+        const Node* node = GetNode(row);
+        if (!node)
+            continue;
+        const bool inside = std::any_of(node->parents.begin(), node->parents.end(),
+            [&sorted](size_t parent) { return std::binary_search(sorted.begin(), sorted.end(), parent); });
+        if (!inside)
+            kept.push_back(row);
+    }
+    return kept;
+}
+
+int LayoutCatalogTree::RowOfEntry(size_t entry) const
+{
+    for (size_t row = 0; row < GetNodes().size(); ++row)
+        if (GetNodes()[row].entry == entry)
+            return int(row);
+    return -1;
+}
+
+std::vector<size_t> LayoutCatalogTree::RowsOfBlock(size_t at, const std::vector<size_t>& starts) const
+{
+    std::vector<size_t> rows;
+    for (size_t start : starts)
+        if (const int row = RowOfEntry(at + start); row >= 0)
+            rows.push_back(size_t(row));
+    return rows;
+}
+
+Vireo::Error LayoutCatalogTree::Store(const Vireo::TNLayoutCatalog& kept)
+{
+    Vireo::Error e = m_file->SaveSolution();
+    if (e)
+        m_file->GetLayoutCatalog() = kept;
+    else
+        for (Vireo::TNWindowModel* window : m_file->GetWindows())
+            window->NotifyLayoutListChange();
+    RebuildTree();
+    return e;
+}
+
+int LayoutCatalogTree::CreateNode(int row, const Vireo::unistring& name, bool isFolder, bool leftOutOfMenu,
+    bool isSeparator, Vireo::Error& error)
+{
+    if (!m_file)
+        return -1;
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const size_t at = layouts.GetOrder().Count() + size_t(NewItemShift(row));
+    const Vireo::TNLayoutCatalog kept = layouts;
+    std::vector<Entry> entries = layouts.GetOrder().Entries();
+    std::vector<Entry> added;
+    if (isFolder)
+        added = { { TNCatalogOrder::kFolder, 0, name, leftOutOfMenu }, { TNCatalogOrder::kEndFolder, 0, {}, false } };
+    else if (isSeparator)
+        added = { { TNCatalogOrder::kSeparator, 0, {}, leftOutOfMenu } };
+    else
+        return -1;
+    entries.insert(entries.begin() + ptrdiff_t(at), added.begin(), added.end());
+    layouts.GetOrder().SetEntries(std::move(entries));
+    if ((error = Store(kept)))
+        return -1;
+    return RowOfEntry(at);
+}
+
+int LayoutCatalogTree::NewItemShift(int row) const
+{
+    const TNCatalogOrder* order = GetOrder();
+    if (!order)
+        return 0;
+    const Node* node = row >= 0 ? GetNode(size_t(row)) : nullptr;
+    if (!node)
+        return 0;
+    const size_t at = node->type == kFolder ? node->entry + 1 : EntryRange(size_t(row)).second;
+    return int(at) - int(order->Count());
+}
+
+std::vector<size_t> LayoutCatalogTree::MoveNodes(const std::vector<size_t>& rows, int target, bool into,
+    Vireo::Error& error)
+{
+    const std::vector<size_t> moved = Outermost(rows);
+    if (!m_file || moved.empty())
+        return {};
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const std::vector<Entry>& entries = layouts.GetOrder().Entries();
+    size_t at = entries.size();
+    if (target >= 0 && size_t(target) < GetNodes().size()) {
+        const Node& node = GetNodes()[size_t(target)];
+        if (into && node.type != kFolder)
+            return {};
+        // A folder moves neither into itself nor into what it holds.
+        for (size_t row : moved)
+            if (row == size_t(target)
+                || std::find(node.parents.begin(), node.parents.end(), row) != node.parents.end())
+                return {};
+        at = into ? EntryRange(size_t(target)).second - 1 : node.entry;
+        if (into && GetOrder()->Entries()[at].kind != TNCatalogOrder::kEndFolder)
+            ++at;
+    }
+    std::vector<Entry> block, rest;
+    std::vector<size_t> starts;
+    std::vector<bool> taken(entries.size(), false);
+    for (size_t row : moved) {
+        starts.push_back(block.size());
+        const auto [first, last] = EntryRange(row);
+        for (size_t i = first; i < last; ++i) {
+            block.push_back(entries[i]);
+            taken[i] = true;
+        }
+    }
+    size_t insertAt = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i == at)
+            insertAt = rest.size();
+        if (!taken[i])
+            rest.push_back(entries[i]);
+    }
+    if (at >= entries.size())
+        insertAt = rest.size();
+    const Vireo::TNLayoutCatalog kept = layouts;
+    rest.insert(rest.begin() + ptrdiff_t(insertAt), block.begin(), block.end());
+    if (rest == entries)
+        return {};
+    layouts.GetOrder().SetEntries(std::move(rest));
+    if ((error = Store(kept)))
+        return {};
+    return RowsOfBlock(insertAt, starts);
+}
+
+std::vector<size_t> LayoutCatalogTree::DuplicateNodes(const std::vector<size_t>& rows, Vireo::Error& error)
+{
+    const std::vector<size_t> sources = Outermost(rows);
+    if (!m_file || sources.empty())
+        return {};
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const Vireo::TNLayoutCatalog kept = layouts;
+    const std::vector<Entry> entries = layouts.GetOrder().Entries();
+    // The layouts' edits in layout mode are stored first, so the copies take them.
+    for (size_t row : sources) {
+        const auto [first, last] = EntryRange(row);
+        for (size_t i = first; i < last; ++i)
+            if (entries[i].kind == TNCatalogOrder::kMember)
+                if (TNDocWindow* window = FindWindowShowing(*m_file, entries[i].key, true))
+                    if ((error = LAY_Commit(*window, true, true)))
+                        return {};
+    }
+    const auto folderNamed = [&entries](const Vireo::unistring& name) {
+        return std::any_of(entries.begin(), entries.end(),
+            [&name](const Entry& e) { return e.kind == TNCatalogOrder::kFolder && e.name == name; });
+    };
+    std::vector<Entry> block;
+    std::vector<size_t> starts;
+    for (size_t row : sources) {
+        starts.push_back(block.size());
+        const auto [first, last] = EntryRange(row);
+        for (size_t i = first; i < last && !error; ++i) {
+            Entry copy = entries[i];
+            if (copy.kind == TNCatalogOrder::kFolder && i == first)
+                copy.name = CopyName(copy.name, folderNamed);
+            if (copy.kind == TNCatalogOrder::kMember) {
+                auto source = layouts.GetLayout(copy.key);
+                if (!source)
+                    continue;
+                auto layout = Vireo::MakeRefCounted<Vireo::TNLayout>(*source);
+                layout->SetKey(0);
+                // Layout names are unique in a file, inside copied folders too.
+                layout->SetName(
+                    CopyName(source->GetName(), [&layouts](const Vireo::unistring& n) { return bool(layouts.FindLayoutByName(n)); }));
+                if ((error = layouts.AddLayout(layout, copy.hidden)))
+                    break;
+                copy.key = layout->GetKey();
+            }
+            block.push_back(copy);
+        }
+    }
+    if (error) {
+        layouts = kept;
+        return {};
+    }
+    const size_t at = EntryRange(sources.back()).second;
+    std::vector<Entry> result = entries;
+    result.insert(result.begin() + ptrdiff_t(at), block.begin(), block.end());
+    layouts.GetOrder().SetEntries(std::move(result));
+    if ((error = Store(kept)))
+        return {};
+    return RowsOfBlock(at, starts);
+}
+
+bool LayoutCatalogTree::RemoveNodes(const std::vector<size_t>& rows, Vireo::Error& error)
+{
+    const std::vector<size_t> removed = Outermost(rows);
+    if (!m_file)
+        return false;
+    size_t count = 0;
+    bool folders = false;
+    for (size_t row : removed) {
+        const auto [first, last] = EntryRange(row);
+        for (size_t i = first; i < last; ++i) {
+            const auto kind = GetOrder()->Entries()[i].kind;
+            folders = folders || kind == TNCatalogOrder::kFolder;
+            count += kind != TNCatalogOrder::kEndFolder && (kind != TNCatalogOrder::kMember || RowOfEntry(i) >= 0);
+        }
+    }
+    const Vireo::Error ask
+        = Vireo::ErrorCount::Make(kDeleteConfirm, { folders ? kDeleteWithFolders : kDeleteLayouts, int32_t(count) });
+    if (TNError::ConfirmAlert(TNError(ask)) != 1)
+        return false;
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const Vireo::TNLayoutCatalog kept = layouts;
+    const std::vector<Entry>& entries = layouts.GetOrder().Entries();
+    std::vector<bool> drop(entries.size(), false);
+    std::vector<uint32_t> deleted;
+    size_t left = layouts.Count();
+    for (size_t row : removed) {
+        const auto [first, last] = EntryRange(row);
+        // A layout in layout mode goes only with full access to it.
+        bool allowed = true;
+        for (size_t i = first; i < last && allowed; ++i)
+            if (entries[i].kind == TNCatalogOrder::kMember && FindWindowShowing(*m_file, entries[i].key, true))
+                if (auto layout = layouts.GetLayout(entries[i].key);
+                    layout && layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
+                    allowed = false;
+        if (!allowed) {
+            error = Vireo::Error(kNoAccess);
+            continue;
+        }
+        for (size_t i = first; i < last; ++i) {
+            if (entries[i].kind != TNCatalogOrder::kMember) {
+                drop[i] = true;
+                continue;
+            }
+            // The last layout of the file stays.
+            if (left > 1 && layouts.GetLayout(entries[i].key)) {
+                drop[i] = true;
+                deleted.push_back(entries[i].key);
+                --left;
+            }
+        }
+    }
+    if (std::none_of(drop.begin(), drop.end(), [](bool d) { return d; }))
+        return false;
+    // Where each deleted layout stood, for the windows that showed it.
+    std::vector<std::pair<uint32_t, int>> places;
+    for (uint32_t key : deleted)
+        places.emplace_back(key, layouts.GetLayoutIndex(key));
+    std::vector<Entry> rest;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!drop[i])
+            rest.push_back(entries[i]);
+    for (uint32_t key : deleted)
+        layouts.DeleteLayout(key);
+    layouts.GetOrder().SetEntries(std::move(rest));
+    if (Vireo::Error e = Store(kept)) {
+        error = e;
+        return false;
+    }
+    for (const auto& [key, index] : places) {
+        while (TNDocWindow* window = FindWindowShowing(*m_file, key, false)) {
+            const bool layoutMode = window->GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+            LAY_Revert(*window, false, true);
+            const uint32_t next = layouts.GetLayoutKey(std::clamp(index, 1, int(layouts.Count())));
+            if (Vireo::Error e = window->GotoLayout(next)) {
+                error = e;
+                break;
+            }
+            if (layoutMode)
+                window->OpenLayout(true);
+            window->MarkLayoutViewForRebuild();
+        }
+    }
+    return true;
+}
+
+Vireo::Error LayoutCatalogTree::RenameFolder(size_t row, const Vireo::unistring& name)
+{
+    const Node* node = GetNode(row);
+    if (!m_file || !node || node->type != kFolder)
+        return Vireo::Error(1);
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const Vireo::TNLayoutCatalog kept = layouts;
+    std::vector<Entry> entries = layouts.GetOrder().Entries();
+    entries[node->entry].name = name;
+    layouts.GetOrder().SetEntries(std::move(entries));
+    return Store(kept);
+}
+
+bool LayoutCatalogTree::IsInMenu(size_t row) const
+{
+    const Node* node = GetNode(row);
+    return node && !GetOrder()->Entries()[node->entry].hidden;
+}
+
+bool LayoutCatalogTree::IsModifiable(size_t row) const
+{
+    const Node* node = GetNode(row);
+    if (!node || !m_file)
+        return false;
+    if (node->type != kItem)
+        return true;
+    TNDocWindow* window = FindWindowShowing(*m_file, node->key, true);
+    auto layout = m_file->GetLayoutCatalog().GetLayout(node->key);
+    return !window || (layout && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess);
+}
+
+Vireo::Error LayoutCatalogTree::SetInMenu(const std::vector<size_t>& rows, bool inMenu)
+{
+    if (!m_file)
+        return {};
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const Vireo::TNLayoutCatalog kept = layouts;
+    std::vector<Entry> entries = layouts.GetOrder().Entries();
+    for (size_t row : rows)
+        if (const Node* node = GetNode(row))
+            entries[node->entry].hidden = !inMenu;
+    if (entries == layouts.GetOrder().Entries())
+        return {};
+    layouts.GetOrder().SetEntries(std::move(entries));
+    return Store(kept);
+}
