@@ -1,5 +1,6 @@
 #include "Trellis/TNWindowModel.h"
 
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TableLayoutBuilder.h"
 
 #include "Trellis/TNFileUser.h"
@@ -104,7 +105,25 @@ Error TNWindowModel::Init()
     }
     m_ready = true;
     OnLayoutChange();
+    FireLayoutTrigger(ScriptTrigger::kOnLayoutEnter);
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
+}
+
+void TNWindowModel::FireLayoutTrigger(uint16_t event)
+{
+    if (!m_layout || !m_ready)
+        return;
+    if (event == ScriptTrigger::kOnRecordLoad && (m_holdRecordLoad || GetCurrentRecordID() == 0))
+        return;
+    FireTrigger(m_layout->GetScriptTrigger(event, false));
+}
+
+// A trigger's error leaves the event done as it was.
+void TNWindowModel::FireTrigger(const ScriptTrigger* trigger)
+{
+    if (ScriptRuntimeBase* runtime = m_fileUser->GetScriptRuntime(); runtime && trigger)
+        (void)runtime->FireScriptTrigger(*this, trigger);
 }
 
 Error TNWindowModel::SetUserMode(int16_t mode)
@@ -121,6 +140,7 @@ Error TNWindowModel::SetUserMode(int16_t mode)
             return e;
     SetStateFlag(kStateLayoutOpen, false);
     int16_t old = m_mode;
+    FireLayoutTrigger(ScriptTrigger::kOnModeExit);
     ExitMode(old);
     if (old <= kPreviewMode)
         m_previousMode = old;
@@ -133,6 +153,7 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (mode == kLayoutMode)
         m_commands.Clear();
     OnModeChange(old);
+    FireLayoutTrigger(ScriptTrigger::kOnModeEnter);
     return {};
 }
 
@@ -146,6 +167,7 @@ Error TNWindowModel::SetViewStyle(int16_t style)
         return {};
     m_viewStyle = style;
     OnViewChange();
+    FireLayoutTrigger(ScriptTrigger::kOnViewChange);
     return {};
 }
 
@@ -178,10 +200,16 @@ Error TNWindowModel::GotoLayout(uint32_t layoutKey)
             m_layoutKey = keepKey;
             return e;
         }
+        m_holdRecordLoad = true;
         SetRowSet(rows);
+        m_holdRecordLoad = false;
     }
     m_commands.Clear();
     OnLayoutChange();
+    if (keepLayout)
+        FireTrigger(keepLayout->GetScriptTrigger(ScriptTrigger::kOnLayoutExit, false));
+    FireLayoutTrigger(ScriptTrigger::kOnLayoutEnter);
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 
@@ -250,6 +278,7 @@ void TNWindowModel::SetRowSet(RefCountedObjPtr<TNRowSet> rows)
     m_cursor = m_rows && m_rows->GetRowCount() > 0 ? 0 : -1;
     OnRowSetChange();
     OnRowSelectionChange();
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
 }
 
 bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
@@ -353,6 +382,7 @@ Error TNWindowModel::GotoRecord(int64_t index)
         return e;
     m_cursor = index;
     OnRowSelectionChange();
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNScriptCatalog.h"
+#include "Trellis/ScriptTriggerList.h"
 
 #include <functional>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     TNScriptCatalog& GetScriptCatalog() { return m_scripts; }
     TNCustomMenuCatalog& GetMenuCatalog() { return m_menus; }
     TNCustomMenuSetCatalog& GetMenuSetCatalog() { return m_menuSets; }
+    // The triggers of the file's windows, stored with the solution.
+    ScriptTriggerList& GetWindowTriggers() { return m_windowTriggers; }
     ScriptRuntimeBase* GetScriptRuntime() const;
     // The menu set the file's windows show unless they have their own: the
     // one installed for the open file, else the file's default.
@@ -106,6 +109,7 @@ private:
     TNScriptCatalog m_scripts;
     TNCustomMenuCatalog m_menus;
     TNCustomMenuSetCatalog m_menuSets;
+    ScriptTriggerList m_windowTriggers;
     // 0 until a set is installed for the open file.
     uint32_t m_currentMenuSet = 0;
     std::vector<TNWindowModel*> m_windows;

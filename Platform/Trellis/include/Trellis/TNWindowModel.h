@@ -67,6 +67,9 @@ public:
 
     // Modes and views.
     Error SetUserMode(int16_t mode);
+    // Queues the layout's trigger of the event for the script runtime (the
+    // record load only with a current record).
+    void FireLayoutTrigger(uint16_t event);
     // The mode (browse to preview) the window was in before the current one.
     int16_t GetPreviousMode() const { return m_previousMode; }
     Error SetViewStyle(int16_t style);
@@ -251,6 +254,10 @@ private:
     friend class TNSession;
     uint32_t m_id = 0;
     Error LoadLayout(uint32_t key);
+    void FireTrigger(const ScriptTrigger* trigger);
+    // A layout switch holds the record load of a new found set back until
+    // the layout has been entered.
+    bool m_holdRecordLoad = false;
     void NotifyRowCountChange() { OnRowCountChange(); }
 
     RefCountedObjPtr<TNFileUser> m_fileUser;
