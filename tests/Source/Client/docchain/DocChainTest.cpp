@@ -605,7 +605,9 @@ TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
     script->SetName(u"On key");
     script->GetSteps().push_back({ 89 });
     ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
-    m_w->GetLayout()->SetKeystrokeTrigger({ script->GetKey(), {} });
+    Vireo::ScriptTrigger keystroke { Vireo::ScriptTrigger::kOnLayoutKeystroke };
+    keystroke.SetScriptNumber(script->GetKey());
+    m_w->GetLayout()->SetScriptTrigger(keystroke);
     Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
     const size_t before = runtime.GetPerformedSteps().size();
 
@@ -625,7 +627,7 @@ TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
     Press(kLetterA);
     EXPECT_EQ(runtime.GetPerformedSteps().size(), before + 1);
     EXPECT_FALSE(runtime.IsTriggerPending());
-    m_w->GetLayout()->SetKeystrokeTrigger({});
+    m_w->GetLayout()->RemoveScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke);
 }
 
 TEST_F(DocChainTest, EscapeReturnsToThePointerAndReturnPressesContinue)

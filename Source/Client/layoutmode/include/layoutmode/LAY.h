@@ -40,6 +40,9 @@ void LAY_Duplicate(TNDocWindow& window);
 // Runs Layout Setup over the window's layout. OK keeps the changes as one
 // undo step; Cancel leaves the layout as it was.
 void LAY_SetOptions(TNDocWindow& window);
+// Runs the trigger setup over the selected objects. OK with a change keeps
+// it as one undo step; Cancel changes nothing.
+void LAY_SetScriptTriggers(TNDocWindow& window);
 // Applies one formatting or arrange operation to the selection: 1 groups,
 // 2 ungroups, 3 locks, 4 unlocks; 5 gives fields the prototype field's
 // settings, 22 to 24 the window's number, date and time formats, 29 its
