@@ -849,6 +849,11 @@ Error ScriptRuntimeBase::FireScriptTrigger(TNWindowModel& window, const ScriptTr
     return CallScript(&window, trigger->GetScriptNumber(), parameter, 0, true, &state, nullptr, true);
 }
 
+void ScriptRuntimeBase::ForgetWindow(const TNWindowModel& window)
+{
+    std::erase_if(m_queue, [&](const Queued& q) { return q.window == &window; });
+}
+
 void ScriptRuntimeBase::StartQueuedScripts()
 {
     while (!m_queue.empty() && !IsScript()) {

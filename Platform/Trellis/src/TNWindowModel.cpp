@@ -49,6 +49,9 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
 
 TNWindowModel::~TNWindowModel()
 {
+    // A trigger's script queued for the window runs in no other.
+    if (ScriptRuntimeBase* runtime = m_fileUser ? m_fileUser->GetScriptRuntime() : nullptr)
+        runtime->ForgetWindow(*this);
     if (m_cardParent)
         m_cardParent->m_cardChild = nullptr;
     if (m_cardChild)

@@ -84,17 +84,16 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
     EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
     EXPECT_EQ(fu.GetScriptCatalog().Count(), 5u);
-    // The patient form's triggers name their scripts.
-    const TNLayout& form = *layouts.GetLayout(1);
-    const ScriptTrigger* load = form.GetScriptTrigger(ScriptTrigger::kOnRecordLoad, false);
+    // The therapists layout's triggers name their scripts.
+    const TNLayout& therapists = *layouts.FindLayoutByName(u"Therapists");
+    const ScriptTrigger* load = therapists.GetScriptTrigger(ScriptTrigger::kOnRecordLoad, false);
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(load->GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Note Current Patient")->GetKey());
+    EXPECT_EQ(load->GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Note Current Therapist")->GetKey());
     EXPECT_EQ(load->GetModeFlags(), uint32_t(ScriptTrigger::kBrowseMode));
-    EXPECT_EQ(load->GetParamText(), u"Patients::LastName & \", \" & Patients::FirstName");
-    const ScriptTrigger* exit
-        = form.GetObjectStore().FindObjectByName(u"lastName")->GetScriptTrigger(ScriptTrigger::kOnObjectExit, false);
+    EXPECT_EQ(load->GetParamText(), u"Therapists::Name & \" (\" & Therapists::Qualification & \")\"");
+    const ScriptTrigger* exit = therapists.GetObjectStore().GetObject(2)->GetScriptTrigger(ScriptTrigger::kOnObjectExit, false);
     ASSERT_NE(exit, nullptr);
-    EXPECT_EQ(exit->GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Tidy Last Name")->GetKey());
+    EXPECT_EQ(exit->GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Tidy Therapist Name")->GetKey());
     auto exporting = fu.GetScriptCatalog().FindScriptByName(u"Export Appointments");
     EXPECT_TRUE(exporting->RunsWithFullAccess());
     const auto& steps = exporting->GetSteps();

@@ -308,6 +308,8 @@ public:
         DBVarMap* locals = nullptr);
     // Runs the scripts queued while another ran.
     void StartQueuedScripts();
+    // Drops the scripts queued for a window that goes away.
+    void ForgetWindow(const TNWindowModel& window);
     // Queues a trigger's script for an event of the window, to run at the
     // next idle pass with the trigger's parameter calculation solved now on
     // the window's current record. Nothing happens with triggers switched

@@ -29,6 +29,7 @@
 #include "AppKit/NSApplication.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNScript.h"
 #include "AppKit/NSEvent.h"
@@ -607,6 +608,8 @@ TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
     ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
     Vireo::ScriptTrigger keystroke { Vireo::ScriptTrigger::kOnLayoutKeystroke };
     keystroke.SetScriptNumber(script->GetKey());
+    // Stored too: a window whose layout differs from the file's reloads it.
+    m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->SetScriptTrigger(keystroke);
     m_w->GetLayout()->SetScriptTrigger(keystroke);
     Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
     const size_t before = runtime.GetPerformedSteps().size();
@@ -627,6 +630,7 @@ TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
     Press(kLetterA);
     EXPECT_EQ(runtime.GetPerformedSteps().size(), before + 1);
     EXPECT_FALSE(runtime.IsTriggerPending());
+    m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->RemoveScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke);
     m_w->GetLayout()->RemoveScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke);
 }
 

@@ -2,6 +2,7 @@
 // text of a trigger's script, and the triggers firing in the modes they
 // are set for, with their parameters.
 #include "LayoutModeFixture.h"
+#include "TriggerTestUtil.h"
 
 #include "layoutmode/LayoutTriggerDialogModel.h"
 #include "scripts/ScriptNameFromTrigger.h"
@@ -24,6 +25,16 @@ protected:
     Vireo::TNLayout& L() { return *m_w->GetLayout(); }
     uint32_t ScriptKey(const char16_t* name) { return m_fu->GetScriptCatalog().FindScriptByName(name)->GetKey(); }
     Vireo::ScriptRuntimeBase& Runtime() { return *m_w->GetScriptRuntime(); }
+    // A field of the current therapist as the file holds it.
+    std::string Therapist(const char16_t* field)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Therapists");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        Vireo::DBData value;
+        EXPECT_FALSE(proxy.GetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), field), 1, value));
+        return value.GetAsText().ToUTF8();
+    }
     std::string Global(const char16_t* name)
     {
         Vireo::DBData value;
@@ -31,12 +42,7 @@ protected:
     }
     Trigger Make(uint16_t id, const char16_t* script, uint32_t modes, const char16_t* parameter = nullptr)
     {
-        Trigger t { id };
-        t.SetScriptNumber(ScriptKey(script));
-        t.SetModeFlags(modes);
-        if (parameter)
-            t.SetParamText(parameter);
-        return t;
+        return tn::test::MakeTrigger(*m_fu, id, script, modes, parameter);
     }
 };
 
@@ -122,39 +128,41 @@ TEST_F(ScriptTriggersTest, TheScriptTextNamesWhereTheScriptLies)
 
 
 
-// The patient form's record-load trigger runs its script in browse mode
-// with the patient's name as parameter, not in find mode; a mode-enter
-// trigger for find mode only runs on entering find mode; the last-name
-// field's exit trigger tidies what was typed.
+// The therapists layout's record-load trigger runs its script in browse
+// mode with the therapist's name and qualification as parameter, not in
+// find mode; a mode-enter trigger for find mode only runs on entering find
+// mode; the name field's exit trigger tidies what was typed.
 TEST_F(ScriptTriggersTest, TriggersFireInTheirModesWithTheirParameters)
 {
-    // The window's copy and the stored layout alike, so that nothing reloads.
-    const Trigger modeEnter = Make(Trigger::kOnModeEnter, u"Note Current Patient", Trigger::kFindMode, u"\"find entered\"");
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
-    m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->SetScriptTrigger(modeEnter);
-    L().SetScriptTrigger(modeEnter);
-    FindFirstPatients(4);
+    const uint32_t therapists = LayoutKey(u"Therapists");
+    ASSERT_FALSE(m_w->GotoLayout(therapists));
     Runtime().OnIdle();
-    EXPECT_EQ(Global(u"$$CurrentPatient").rfind("Becker, ", 0), 0u) << Global(u"$$CurrentPatient");
+    EXPECT_EQ(Global(u"$$CurrentTherapist"), Therapist(u"Name") + " (" + Therapist(u"Qualification") + ")");
     ASSERT_FALSE(m_w->GotoRecord(1));
     Runtime().OnIdle();
-    EXPECT_EQ(Global(u"$$CurrentPatient").rfind("Hoffmann, ", 0), 0u) << Global(u"$$CurrentPatient");
+    EXPECT_EQ(Global(u"$$CurrentTherapist"), Therapist(u"Name") + " (" + Therapist(u"Qualification") + ")");
 
+    // The window's copy and the stored layout alike, so that nothing reloads.
+    const Trigger modeEnter = Make(Trigger::kOnModeEnter, u"Note Current Therapist", Trigger::kFindMode, u"\"find entered\"");
+    m_fu->GetLayoutCatalog().GetLayout(therapists)->SetScriptTrigger(modeEnter);
+    L().SetScriptTrigger(modeEnter);
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
     Runtime().OnIdle();
-    EXPECT_EQ(Global(u"$$CurrentPatient"), "find entered");
+    EXPECT_EQ(Global(u"$$CurrentTherapist"), "find entered");
     Runtime().GetGlobalVariables().Clear();
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
     ASSERT_FALSE(m_w->GotoRecord(2));
     Runtime().OnIdle();
-    EXPECT_EQ(Global(u"$$CurrentPatient").rfind("Schulz, ", 0), 0u) << "browse mode: the record load only";
+    EXPECT_EQ(Global(u"$$CurrentTherapist"), Therapist(u"Name") + " (" + Therapist(u"Qualification") + ")")
+        << "browse mode: the record load only";
 
-    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(tn::test::kLastName));
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(2));
     Active()->DoSelectAll();
-    Type("  van der berg ");
+    Type("  anna van maier ");
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     Runtime().OnIdle();
-    EXPECT_EQ(tn::test::BrowseWindowTest::Stored(u"LastName"), "Van Der Berg");
+    EXPECT_EQ(Therapist(u"Name"), "Anna Van Maier");
 }
 
 }

@@ -4,6 +4,7 @@
 // file keeps, one undo step for OK and nothing for Cancel.
 #include "DialogControls.h"
 #include "ScriptRuntimeFixture.h"
+#include "TriggerTestUtil.h"
 
 #include "framework/CMacCmdUI.h"
 #include "framework/CocoaBridge.h"
@@ -110,15 +111,9 @@ protected:
     }
     Vireo::TNLayout& L() { return *m_w->GetLayout(); }
     LO& Object(LO::Key key) { return *L().GetObjectStore().GetObject(key); }
-    uint32_t ScriptKey(const char16_t* name) { return m_fu->GetScriptCatalog().FindScriptByName(name)->GetKey(); }
     Trigger Make(uint16_t id, const char16_t* script, uint32_t modes, const char16_t* parameter = nullptr)
     {
-        Trigger t { id };
-        t.SetScriptNumber(ScriptKey(script));
-        t.SetModeFlags(modes);
-        if (parameter)
-            t.SetParamText(parameter);
-        return t;
+        return tn::test::MakeTrigger(*m_fu, id, script, modes, parameter);
     }
     void Select(const std::vector<LO::Key>& keys)
     {
@@ -158,12 +153,13 @@ protected:
     }
 };
 
-// The page lists the layout's events in their fixed order with the
-// patient form's stored record-load trigger ticked and selected; ticking
+// The page lists the layout's events in their fixed order with a stored
+// record-load trigger ticked and selected; ticking
 // the layout-enter row asks for its script at once, the mode boxes edit
 // it, and OK stores both triggers as one undo step the file keeps.
 TEST_F(TriggerDialogsTest, TheLayoutSetupPageSetsTriggersAsOneUndoStep)
 {
+    L().SetScriptTrigger(Make(Trigger::kOnRecordLoad, u"New Appointment", Trigger::kBrowseMode));
     std::vector<std::string> checks;
     std::string selectedEvent, script, afterPick;
     bool previewShown = true, previewShownForEnter = false;
@@ -194,7 +190,7 @@ TEST_F(TriggerDialogsTest, TheLayoutSetupPageSetsTriggersAsOneUndoStep)
         });
     EXPECT_EQ(checks, (std::vector<std::string> { "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0" }));
     EXPECT_EQ(selectedEvent, "OnRecordLoad");
-    EXPECT_EQ(script, "(Note Current Patient)");
+    EXPECT_EQ(script, "(New Appointment)");
     EXPECT_TRUE(previewShown) << "a record load may fire in preview mode";
     EXPECT_EQ(afterPick, "(Show Patient List)");
     EXPECT_TRUE(previewShownForEnter);
@@ -233,14 +229,15 @@ TEST_F(TriggerDialogsTest, CancelAndUneditedOKLeaveTheTriggersAlone)
     }
 }
 
-// The trigger setup of two selected fields shows the one's exit trigger as
-// mixed and the panel-switch row grey; clicking cycles the mixed row off,
+// The trigger setup of two selected fields shows the exit trigger only one
+// has as mixed and the panel-switch row grey; clicking cycles the mixed row off,
 // ticking the enter row picks its script, and OK sets the enter trigger on
 // both fields and removes the exit trigger as one undo step.
 TEST_F(TriggerDialogsTest, TheTriggerSetupEditsTheSelectedObjectsAsOneUndoStep)
 {
     Select({});
     EXPECT_FALSE(Enabled(kSetScriptTriggers)) << "no object selected";
+    Object(kLastName).SetScriptTrigger(Make(Trigger::kOnObjectExit, u"New Appointment", Trigger::kBrowseMode));
     Select({ kLastName, kFirstName });
     ASSERT_TRUE(Enabled(kSetScriptTriggers));
     std::vector<std::string> events, checks;
@@ -256,7 +253,7 @@ TEST_F(TriggerDialogsTest, TheTriggerSetupEditsTheSelectedObjectsAsOneUndoStep)
                 panelSelectable = table.selectedRow() == 4;
                 table.clickRowColumn(3, 0);
                 exitAfterClick = Cell(table, 3, 0);
-                AnswerPicker("Tidy Last Name", "Get ( RecordID )");
+                AnswerPicker("Show Patient List", "Get ( RecordID )");
                 table.clickRowColumn(0, 0);
                 eventName = Text(DialogControl(w, Setup::kEventName));
                 CocoaPerformClick(DialogControl(w, Setup::kFindCheckbox));
@@ -266,7 +263,7 @@ TEST_F(TriggerDialogsTest, TheTriggerSetupEditsTheSelectedObjectsAsOneUndoStep)
             LAY_HandleCommand(*m_w, kSetScriptTriggers);
         },
         [&] {
-            const Trigger expected = Make(Trigger::kOnObjectEnter, u"Tidy Last Name",
+            const Trigger expected = Make(Trigger::kOnObjectEnter, u"Show Patient List",
                 Trigger::kBrowseMode | Trigger::kFindMode, u"Get ( RecordID )");
             for (LO::Key key : { kLastName, kFirstName }) {
                 ASSERT_NE(Object(key).GetScriptTrigger(Trigger::kOnObjectEnter, false), nullptr) << key;
@@ -288,6 +285,7 @@ TEST_F(TriggerDialogsTest, TheTriggerSetupEditsTheSelectedObjectsAsOneUndoStep)
 // Cancel of the trigger setup changes nothing and leaves no undo step.
 TEST_F(TriggerDialogsTest, CancelOfTheTriggerSetupChangesNothing)
 {
+    Object(kLastName).SetScriptTrigger(Make(Trigger::kOnObjectExit, u"New Appointment", Trigger::kBrowseMode));
     Select({ kLastName });
     const Vireo::TNLayout before = L();
     const size_t steps = m_w->GetCommandManager().UndoCount();
