@@ -1,6 +1,6 @@
 // Values the engine keeps in a file and reads back: field definitions, the
-// page format and print settings, the pagination store, and the keys of the
-// keyed storage. The first byte picks the reader; the rest is the stored
+// page format and print settings, the pagination store, the keys of the
+// keyed storage and a file's window triggers. The first byte picks the reader; the rest is the stored
 // value. A value that reads must write back to bytes that read the same.
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PaginationRecords.h"
@@ -9,6 +9,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
+#include "Trellis/TNSolutionStore.h"
 
 using namespace Vireo;
 
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::vector<uint8_t> value(data + 1, data + size);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
     case 0: {
         DBFieldDefinition def;
         if (DBFieldDefinition::Decode(value, def)) {
@@ -149,6 +150,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 5:
         KeyWalk(value);
         break;
+    case 6: {
+        ScriptTriggerList triggers;
+        if (TNSolutionStore::DecodeTriggers(value, triggers)) {
+            const std::vector<uint8_t> written = TNSolutionStore::EncodeTriggers(triggers);
+            ScriptTriggerList again;
+            TN_FUZZ_CHECK(TNSolutionStore::DecodeTriggers(written, again));
+            TN_FUZZ_CHECK(again == triggers && TNSolutionStore::EncodeTriggers(again) == written);
+        }
+        break;
+    }
     }
     return 0;
 }

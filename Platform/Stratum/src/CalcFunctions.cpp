@@ -415,7 +415,7 @@ const std::vector<Function> kFunctions = {
 };
 
 const std::vector<const char16_t*> kGetParameters = { u"CurrentDate", u"CurrentTime", u"CurrentTimestamp",
-    u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion", u"LastMessageChoice" };
+    u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion", u"LastMessageChoice", u"ScriptParameter" };
 
 }
 
@@ -464,7 +464,10 @@ bool FindGetParameter(const unistring& name, unistring& canonical, bool& isVolat
     return false;
 }
 
-bool IsSessionGetParameter(const unistring& canonical) { return canonical == u"LastMessageChoice"; }
+bool IsSessionGetParameter(const unistring& canonical)
+{
+    return canonical == u"LastMessageChoice" || canonical == u"ScriptParameter";
+}
 
 DBData EvalGet(const unistring& p, const EvalContext& c)
 {

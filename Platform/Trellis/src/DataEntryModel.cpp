@@ -11,6 +11,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -44,6 +45,16 @@ bool TakesEntry(const LayoutObject& o, int16_t mode)
     return !(f.GetFieldFlags() & (mode == DataEntryView::kFindMode ? FieldLayoutObject::kNoEntryInFind : FieldLayoutObject::kNoEntryInBrowse));
 }
 
+}
+
+// A trigger's error leaves the object entered or left as it is.
+void DataEntryModel::FireObjectTrigger(LayoutObject::Key key, uint16_t event)
+{
+    ScriptRuntimeBase* runtime = m_window.GetFileUser().GetScriptRuntime();
+    const auto& layout = m_window.GetLayout();
+    const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    if (runtime && object)
+        (void)runtime->FireScriptTrigger(m_window, object->GetScriptTrigger(event, false));
 }
 
 Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow)
@@ -82,6 +93,7 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
     if (Error e = active->Enter())
         return e;
     m_active = std::move(active);
+    FireObjectTrigger(key, ScriptTrigger::kOnObjectEnter);
     return {};
 }
 
@@ -104,6 +116,7 @@ Error DataEntryModel::ExitObject(bool commit)
         return {};
     if (int16_t code = std::exchange(m_nextAnswer, 0))
         return Error(code);
+    const bool modified = commit && m_active->HasStateFlag(ActiveObjectBase::kModified);
     m_active->SetStateFlags(ActiveObjectBase::kExiting);
     Error e = m_active->GetKind() == ActiveObjectBase::kFieldObject ? m_active->Exit(commit) : m_active->ExitNonDataEntry();
     if (e && commit) {
@@ -111,7 +124,11 @@ Error DataEntryModel::ExitObject(bool commit)
         m_active->ClearStateFlags(ActiveObjectBase::kExiting);
         return e;
     }
+    const LayoutObject::Key key = m_active->GetObjectKey();
     m_active.reset();
+    if (modified)
+        FireObjectTrigger(key, ScriptTrigger::kOnObjectModify);
+    FireObjectTrigger(key, ScriptTrigger::kOnObjectExit);
     return {};
 }
 
@@ -157,7 +174,11 @@ Error DataEntryModel::SelectPanel(LayoutObject::Key panel)
         return Error(108);
     if (int16_t code = std::exchange(m_nextAnswer, 0))
         return Error(code);
-    layout->GetObjectStore().SetActivePanel(object->GetContainer(), panel);
+    auto& store = layout->GetObjectStore();
+    const bool switched = store.GetActivePanel(object->GetContainer()) != panel;
+    store.SetActivePanel(object->GetContainer(), panel);
+    if (switched)
+        FireObjectTrigger(object->GetContainer(), ScriptTrigger::kOnPanelSwitch);
     return {};
 }
 
@@ -316,6 +337,7 @@ Error DataEntryModel::CommitRecord()
     m_openRid = 0;
     m_window.OnRowStateChange();
     m_window.NotifyDataChange(rid);
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCommit);
     return {};
 }
 
@@ -327,6 +349,7 @@ void DataEntryModel::AbortRecord()
     m_window.GetRowSet()->AbortEdit(m_openRid);
     m_openRid = 0;
     m_window.OnRowStateChange();
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordRevert);
 }
 
 uint64_t DataEntryModel::GetLastRecordID() const
@@ -460,6 +483,8 @@ Error DataEntryModel::CreateRow()
     m_window.m_cursor = m_window.GetRowSet()->IndexOf(rid);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 
@@ -514,6 +539,8 @@ Error DataEntryModel::DeleteRow()
     m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordDelete);
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 

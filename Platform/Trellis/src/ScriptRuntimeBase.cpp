@@ -762,6 +762,10 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
             out = DBData::Number(m_lastMessageChoice);
             return true;
         }
+        if (name == u"Get(ScriptParameter)") {
+            out = DBData::Text(frame ? frame->parameter : unistring());
+            return true;
+        }
         if (name.ToUTF8().rfind("$$", 0) == 0)
             return m_globals.GetVariableValue(name, out);
         return frame && frame->variables.GetVariableValue(name, out);
@@ -801,6 +805,53 @@ Error ScriptRuntimeBase::DoPauseResume()
     PauseScript(true, seconds);
     WaitWhilePaused();
     return {};
+}
+
+Error ScriptRuntimeBase::SolveTriggerParameter(TNWindowModel& window, const ScriptTrigger& trigger, unistring& out) const
+{
+    out.clear();
+    const unistring& formulaText = trigger.GetParamText();
+    if (formulaText.empty())
+        return {};
+    TNFileUser& user = window.GetFileUser();
+    const uint64_t context = LayoutAlias(window);
+    DBCalcFormula formula;
+    if (DBError e = formula.Parse(formulaText, context, user.GetSchema()))
+        return Error(e.Code());
+    const DBCalcFormula::VariableLookup variables = [&](const unistring& name, DBData& value) {
+        return name.ToUTF8().rfind("$$", 0) == 0 && m_globals.GetVariableValue(name, value);
+    };
+    DBCalcFormula::Cache cache;
+    DBData result;
+    if (DBError e = formula.Evaluate(user, window.GetCurrentRecordID(), result, &variables, cache))
+        return Error(e.Code());
+    out = result.GetAsText();
+    return {};
+}
+
+Error ScriptRuntimeBase::FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger)
+{
+    if (!trigger || !trigger->HasScript() || !trigger->GetFileReferenceKey().IsNull() || !GetMasterTriggerSwitch()
+        || !trigger->FiresInMode(window.GetUserMode()))
+        return {};
+    // What a trigger's own script does fires no trigger, so that a script
+    // that moves to another record from its record's load cannot loop.
+    if (GetActiveTriggerState())
+        return {};
+    if (!window.GetFileUser().GetScriptCatalog().GetScript(trigger->GetScriptNumber()))
+        return Error(kScriptMissing);
+    unistring parameter;
+    if (Error e = SolveTriggerParameter(window, *trigger, parameter))
+        return e;
+    TriggerState state;
+    state.window = &window;
+    state.event = int16_t(trigger->GetID());
+    return CallScript(&window, trigger->GetScriptNumber(), parameter, 0, true, &state, nullptr, true);
+}
+
+void ScriptRuntimeBase::ForgetWindow(const TNWindowModel& window)
+{
+    std::erase_if(m_queue, [&](const Queued& q) { return q.window == &window; });
 }
 
 void ScriptRuntimeBase::StartQueuedScripts()

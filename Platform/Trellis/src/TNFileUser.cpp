@@ -33,12 +33,20 @@ ScriptRuntimeBase* TNFileUser::GetScriptRuntime() const
 
 Error TNFileUser::LoadSolution()
 {
-    return TNSolutionStore::Load(*this, m_layouts, m_scripts, m_menus, m_menuSets);
+    ScriptTriggerList triggers;
+    if (Error e = TNSolutionStore::LoadWindowTriggers(GetHBFile(), triggers))
+        return e;
+    if (Error e = TNSolutionStore::Load(*this, m_layouts, m_scripts, m_menus, m_menuSets))
+        return e;
+    m_windowTriggers = std::move(triggers);
+    return {};
 }
 
 Error TNFileUser::SaveSolution()
 {
-    return TNSolutionStore::Save(*this, m_layouts, m_scripts, m_menus, m_menuSets);
+    if (Error e = TNSolutionStore::Save(*this, m_layouts, m_scripts, m_menus, m_menuSets))
+        return e;
+    return TNSolutionStore::SaveWindowTriggers(GetHBFile(), m_windowTriggers);
 }
 
 Error TNFileUser::CreateRowSet(const TNLayout& layout, RefCountedObjPtr<TNRowSet>& out)

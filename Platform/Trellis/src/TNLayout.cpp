@@ -45,7 +45,7 @@ int16_t TNLayout::GetDefaultView() const
 bool TNLayout::SameAs(const TNLayout& o, uint32_t ignored) const
 {
     return m_key == o.m_key && m_name == o.m_name && m_width == o.m_width && m_autoresize == o.m_autoresize
-        && m_table == o.m_table && m_access == o.m_access
+        && m_table == o.m_table && m_access == o.m_access && m_triggers == o.m_triggers
         && (GetEffectiveLayoutFlags() & ~ignored) == (o.GetEffectiveLayoutFlags() & ~ignored)
         && m_columns == o.m_columns && m_columnWidth == o.m_columnWidth && m_fixedMargins == o.m_fixedMargins
         && m_rowHeight == o.m_rowHeight && m_gridStyle == o.m_gridStyle && m_menuSetKey == o.m_menuSetKey

@@ -46,6 +46,24 @@ void WriteStyle(xmlTextWriter* w, const char* role, const ObjectStyle& style)
 
 std::string I(long long v) { return std::to_string(v); }
 
+// <trigger event=".." script=".." file=".." modes=".." param="..">: the
+// keys as their serial numbers, no script or file attribute for none.
+void WriteTriggers(xmlTextWriter* w, const ScriptTriggerList& triggers)
+{
+    for (const ScriptTrigger& t : triggers.GetTriggers()) {
+        xmlTextWriterStartElement(w, X("trigger"));
+        Attr(w, "event", I(t.GetID()));
+        if (t.HasScript())
+            Attr(w, "script", std::to_string(t.GetScriptKey().GetSerialKeyValue()));
+        if (!t.GetFileReferenceKey().IsNull())
+            Attr(w, "file", std::to_string(t.GetFileReferenceKey().GetSerialKeyValue()));
+        Attr(w, "modes", I(t.GetModeFlags()));
+        if (t.GetParameter())
+            Attr(w, "param", t.GetParamText().ToUTF8());
+        xmlTextWriterEndElement(w);
+    }
+}
+
 // State of one read; the layout is built aside and handed over at the end.
 struct ReadState {
     TNLayout layout;
@@ -186,6 +204,8 @@ private:
             return StartObject(attrs);
         if (name == "guide" && parent == "layout")
             return StartGuide(attrs);
+        if (name == "trigger" && (parent == "layout" || parent == "object"))
+            return StartTrigger(attrs, parent == "object");
         if (name == "style" && (parent == "part" || parent == "object"))
             return StartStyle(attrs);
         if (name == "style" && parent == "layout") {
@@ -336,6 +356,38 @@ private:
         return true;
     }
 
+    bool StartTrigger(AttrMap& a, bool ofObject)
+    {
+        long long id, script = 0, file = 0, modes = ScriptTrigger::kBrowseMode;
+        if (!TakeInt(a, "event", 1, UINT16_MAX, id) || !TakeInt(a, "script", 1, UINT32_MAX, script, false)
+            || !TakeInt(a, "file", 1, INT64_MAX, file, false)
+            || !TakeInt(a, "modes", 0, ScriptTrigger::kBrowseMode | ScriptTrigger::kFindMode | ScriptTrigger::kPreviewMode,
+                modes, false))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad trigger attribute");
+        ScriptTrigger t { uint16_t(id) };
+        t.SetScriptNumber(uint32_t(script));
+        if (file)
+            t.SetFileReferenceKey(HBAbstractKey::Serial(uint64_t(file)));
+        t.SetModeFlags(uint32_t(modes));
+        if (auto it = a.find("param"); it != a.end()) {
+            t.SetParamText(unistring::FromUTF8(it->second));
+            a.erase(it);
+        }
+        if (!a.empty())
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad trigger attribute " + a.begin()->first);
+        if (ofObject) {
+            LayoutObject& o = *m_st.objects.back();
+            if (o.GetScriptTrigger(t.GetID()))
+                return m_st.Fail(TNLayoutXML::kErrBadContent, "trigger of an event given twice");
+            o.SetScriptTrigger(t);
+        } else {
+            if (m_st.layout.GetScriptTrigger(t.GetID()))
+                return m_st.Fail(TNLayoutXML::kErrBadContent, "trigger of an event given twice");
+            m_st.layout.SetScriptTrigger(t);
+        }
+        return true;
+    }
+
     bool StartStyle(AttrMap& a)
     {
         std::string role = a.count("role") ? a["role"] : "normal";
@@ -419,6 +471,7 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
     Attr(w.get(), "theme", layout.GetThemeName());
     Attr(w.get(), "nextObjectKey", I(layout.GetObjectStore().GetNextKey()));
     WriteStyle(w.get(), "tableView", layout.GetTableViewGridStyle());
+    WriteTriggers(w.get(), layout.GetScriptTriggers());
     const auto& parts = layout.GetPartList();
     for (size_t i = 0; i < parts.Count(); ++i) {
         const LayoutPart& p = parts.GetPart(i);
@@ -473,6 +526,7 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
         for (const auto& [n, v] : attrs)
             Attr(w.get(), n.c_str(), v);
         WriteStyle(w.get(), "normal", o.GetStyle());
+        WriteTriggers(w.get(), o.GetScriptTriggers());
         xmlTextWriterEndElement(w.get());
     }
     xmlTextWriterEndElement(w.get());

@@ -50,6 +50,50 @@ void Write(const Element& e, std::string& out)
     out += "</" + e.name + ">";
 }
 
+bool Bits(const std::string& text, std::initializer_list<std::pair<const char*, uint32_t>> words, uint32_t& out);
+
+// A trigger of a layout (object 0) or of one of its objects, set once the
+// scripts it names are known.
+struct PendingTrigger {
+    RefCountedObjPtr<TNLayout> layout;
+    LayoutObject::Key object = 0;
+    Element element;
+};
+
+// <trigger event=".." script="name" modes="browse find preview" param="..">.
+DBError SetTrigger(DBSolutionBuilder& b, const TNScriptCatalog& scripts, const PendingTrigger& p)
+{
+    const Element& t = p.element;
+    long long id;
+    if (!LayoutAttr::ToInt(t.Attr("event"), 1, UINT16_MAX, id))
+        return b.Fail(t, "bad trigger event '" + t.Attr("event") + "'");
+    auto script = scripts.FindScriptByName(U(t.Attr("script")));
+    if (!script)
+        return b.Fail(t, "unknown script '" + t.Attr("script") + "'");
+    uint32_t modes = ScriptTrigger::kBrowseMode;
+    if (!t.Attr("modes").empty()
+        && !Bits(t.Attr("modes"),
+            { { "browse", ScriptTrigger::kBrowseMode }, { "find", ScriptTrigger::kFindMode },
+                { "preview", ScriptTrigger::kPreviewMode } },
+            modes))
+        return b.Fail(t, "unknown trigger mode");
+    ScriptTrigger trigger { uint16_t(id) };
+    trigger.SetScriptNumber(script->GetKey());
+    trigger.SetModeFlags(modes);
+    if (t.attributes.count("param"))
+        trigger.SetParamText(U(t.Attr("param")));
+    LayoutObject* object = p.object ? p.layout->GetObjectStore().GetObject(p.object) : nullptr;
+    if (p.object && !object)
+        return b.Fail(t, "a trigger of no object");
+    if (object ? object->GetScriptTrigger(trigger.GetID()) : p.layout->GetScriptTrigger(trigger.GetID()))
+        return b.Fail(t, "trigger of an event given twice");
+    if (object)
+        object->SetScriptTrigger(trigger);
+    else
+        p.layout->SetScriptTrigger(trigger);
+    return {};
+}
+
 // What the elements have made, stored once at the end of the build, inside
 // its transaction.
 struct Model {
@@ -57,20 +101,47 @@ struct Model {
     TNScriptCatalog scripts;
     TNCustomMenuCatalog menus;
     TNCustomMenuSetCatalog sets;
+    std::vector<PendingTrigger> triggers;
     bool used = false;
 
     DBError Store(DBSolutionBuilder& b, const Element& root)
     {
         if (!used)
             return {};
+        for (const PendingTrigger& p : triggers)
+            if (DBError err = SetTrigger(b, scripts, p))
+                return err;
         if (Error err = TNSolutionStore::Save(b.GetFileUser(), layouts, scripts, menus, sets))
             return b.Fail(root, "cannot store the solution", err.Code());
         return {};
     }
 };
 
-DBError Layout(DBSolutionBuilder& b, Model& m, const Element& e)
+// The triggers of the layout and its objects are taken out of the element,
+// to be set when the scripts are known.
+std::vector<PendingTrigger> TakeTriggers(Element& e)
 {
+    std::vector<PendingTrigger> out;
+    auto take = [&](Element& owner, LayoutObject::Key key) {
+        auto it = std::stable_partition(owner.children.begin(), owner.children.end(),
+            [](const Element& c) { return c.name != "trigger"; });
+        for (auto t = it; t != owner.children.end(); ++t)
+            out.push_back({ {}, key, std::move(*t) });
+        owner.children.erase(it, owner.children.end());
+    };
+    take(e, 0);
+    for (Element& c : e.children) {
+        long long key = 0;
+        if (c.name == "object" && LayoutAttr::ToInt(c.Attr("key"), 1, UINT32_MAX - 1, key))
+            take(c, LayoutObject::Key(key));
+    }
+    return out;
+}
+
+DBError Layout(DBSolutionBuilder& b, Model& m, const Element& given)
+{
+    Element e = given;
+    std::vector<PendingTrigger> triggers = TakeTriggers(e);
     std::string xml, why;
     Write(e, xml);
     auto layout = MakeRefCounted<TNLayout>();
@@ -80,6 +151,10 @@ DBError Layout(DBSolutionBuilder& b, Model& m, const Element& e)
         return b.Fail(e, "layout '" + e.Attr("name") + "' shows the unknown table '" + layout->GetTableAliasKey().ToUTF8() + "'");
     if (Error err = m.layouts.AddLayout(layout, Yes(e.Attr("hidden"))))
         return b.Fail(e, "layout '" + e.Attr("name") + "' given twice", err.Code());
+    for (PendingTrigger& t : triggers) {
+        t.layout = layout;
+        m.triggers.push_back(std::move(t));
+    }
     return {};
 }
 

@@ -16,6 +16,14 @@ namespace {
 
 constexpr int16_t kDamaged = 805;
 
+// The record of a file's window triggers.
+constexpr uint8_t kTriggerVersion = 1;
+const HBAbstractKey& WindowTriggersKey()
+{
+    static const HBAbstractKey key = KLocalToFile + KScriptDefs;
+    return key;
+}
+
 void WriteOrder(solution::Writer& w, const TNCatalogOrder& order)
 {
     w.U32(uint32_t(order.Count()));
@@ -533,6 +541,13 @@ Error TNSolutionStore::Repair(DBFile& file, size_t& mended)
     TNCustomMenuCatalog menus;
     TNCustomMenuSetCatalog sets;
     LoadSolution(file.GetHBFile(), layouts, scripts, menus, sets, &mended);
+    // Window triggers that cannot be read are left out.
+    ScriptTriggerList triggers;
+    if (LoadWindowTriggers(file.GetHBFile(), triggers)) {
+        ++mended;
+        if (Error e = file.GetHBFile().DeleteTree(WindowTriggersKey()))
+            return e;
+    }
     if (!mended)
         return {};
     return SaveSolution(file, file.GetHBFile(), layouts, scripts, menus, sets);
@@ -554,6 +569,81 @@ Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(
             return e;
     }
     return {};
+}
+
+std::vector<uint8_t> TNSolutionStore::EncodeTriggers(const ScriptTriggerList& triggers)
+{
+    solution::Writer w;
+    w.U8(kTriggerVersion);
+    w.U32(uint32_t(triggers.GetTriggers().size()));
+    for (const ScriptTrigger& t : triggers.GetTriggers()) {
+        w.U16(t.GetID());
+        const auto& script = t.GetScriptKey().Bytes();
+        const auto& file = t.GetFileReferenceKey().Bytes();
+        w.Bytes(std::string(script.begin(), script.end()));
+        w.Bytes(std::string(file.begin(), file.end()));
+        w.U32(t.GetModeFlags());
+        w.U8(t.GetParameter() ? 1 : 0);
+        if (t.GetParameter())
+            w.Text(t.GetParamText());
+    }
+    return w.Data();
+}
+
+bool TNSolutionStore::DecodeTriggers(const std::vector<uint8_t>& bytes, ScriptTriggerList& out)
+{
+    solution::Reader r(bytes);
+    uint8_t version;
+    uint32_t n;
+    // Each trigger takes at least 2 + 4 + 4 + 4 + 1 bytes.
+    if (!r.U8(version) || version != kTriggerVersion || !r.Count(n, 15))
+        return false;
+    ScriptTriggerList list;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t id;
+        std::string script, file;
+        uint32_t modes;
+        uint8_t hasParam;
+        if (!r.U16(id) || !r.Bytes(script) || !r.Bytes(file) || !r.U32(modes) || !r.U8(hasParam) || hasParam > 1
+            || list.GetScriptTrigger(id))
+            return false;
+        ScriptTrigger t { id };
+        t.SetScriptKey(HBAbstractKey(std::vector<uint8_t>(script.begin(), script.end())));
+        t.SetFileReferenceKey(HBAbstractKey(std::vector<uint8_t>(file.begin(), file.end())));
+        t.SetModeFlags(modes);
+        if (hasParam) {
+            unistring param;
+            if (!r.Text(param))
+                return false;
+            t.SetParamText(param);
+        }
+        list.SetScriptTrigger(t);
+    }
+    if (!r.AtEnd())
+        return false;
+    out = std::move(list);
+    return true;
+}
+
+Error TNSolutionStore::LoadWindowTriggers(const HBFile& file, ScriptTriggerList& out)
+{
+    out = {};
+    if (!file.Exists(WindowTriggersKey()))
+        return {};
+    std::vector<uint8_t> bytes;
+    if (file.Get(WindowTriggersKey(), bytes) || !DecodeTriggers(bytes, out))
+        return Error(kDamaged);
+    return {};
+}
+
+Error TNSolutionStore::SaveWindowTriggers(HBFile& file, const ScriptTriggerList& triggers)
+{
+    if (triggers.IsEmpty()) {
+        if (!file.Exists(WindowTriggersKey()))
+            return {};
+        return file.DeleteTree(WindowTriggersKey());
+    }
+    return file.Put(WindowTriggersKey(), EncodeTriggers(triggers));
 }
 
 }

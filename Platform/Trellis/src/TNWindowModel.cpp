@@ -1,5 +1,6 @@
 #include "Trellis/TNWindowModel.h"
 
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TableLayoutBuilder.h"
 
 #include "Trellis/TNFileUser.h"
@@ -48,6 +49,9 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
 
 TNWindowModel::~TNWindowModel()
 {
+    // A trigger's script queued for the window runs in no other.
+    if (ScriptRuntimeBase* runtime = m_fileUser ? m_fileUser->GetScriptRuntime() : nullptr)
+        runtime->ForgetWindow(*this);
     if (m_cardParent)
         m_cardParent->m_cardChild = nullptr;
     if (m_cardChild)
@@ -106,7 +110,25 @@ Error TNWindowModel::Init()
     }
     m_ready = true;
     OnLayoutChange();
+    FireLayoutTrigger(ScriptTrigger::kOnLayoutEnter);
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
+}
+
+void TNWindowModel::FireLayoutTrigger(uint16_t event)
+{
+    if (!m_layout || !m_ready)
+        return;
+    if (event == ScriptTrigger::kOnRecordLoad && (m_holdRecordLoad || GetCurrentRecordID() == 0))
+        return;
+    FireTrigger(m_layout->GetScriptTrigger(event, false));
+}
+
+// A trigger's error leaves the event done as it was.
+void TNWindowModel::FireTrigger(const ScriptTrigger* trigger)
+{
+    if (ScriptRuntimeBase* runtime = m_fileUser->GetScriptRuntime(); runtime && trigger)
+        (void)runtime->FireScriptTrigger(*this, trigger);
 }
 
 Error TNWindowModel::SetUserMode(int16_t mode)
@@ -123,6 +145,7 @@ Error TNWindowModel::SetUserMode(int16_t mode)
             return e;
     SetStateFlag(kStateLayoutOpen, false);
     int16_t old = m_mode;
+    FireLayoutTrigger(ScriptTrigger::kOnModeExit);
     ExitMode(old);
     if (old <= kPreviewMode)
         m_previousMode = old;
@@ -135,6 +158,7 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (mode == kLayoutMode)
         m_commands.Clear();
     OnModeChange(old);
+    FireLayoutTrigger(ScriptTrigger::kOnModeEnter);
     return {};
 }
 
@@ -148,6 +172,7 @@ Error TNWindowModel::SetViewStyle(int16_t style)
         return {};
     m_viewStyle = style;
     OnViewChange();
+    FireLayoutTrigger(ScriptTrigger::kOnViewChange);
     return {};
 }
 
@@ -180,10 +205,16 @@ Error TNWindowModel::GotoLayout(uint32_t layoutKey)
             m_layoutKey = keepKey;
             return e;
         }
+        m_holdRecordLoad = true;
         SetRowSet(rows);
+        m_holdRecordLoad = false;
     }
     m_commands.Clear();
     OnLayoutChange();
+    if (keepLayout)
+        FireTrigger(keepLayout->GetScriptTrigger(ScriptTrigger::kOnLayoutExit, false));
+    FireLayoutTrigger(ScriptTrigger::kOnLayoutEnter);
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 
@@ -252,6 +283,7 @@ void TNWindowModel::SetRowSet(RefCountedObjPtr<TNRowSet> rows)
     m_cursor = m_rows && m_rows->GetRowCount() > 0 ? 0 : -1;
     OnRowSetChange();
     OnRowSelectionChange();
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
 }
 
 bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
@@ -355,6 +387,7 @@ Error TNWindowModel::GotoRecord(int64_t index)
         return e;
     m_cursor = index;
     OnRowSelectionChange();
+    FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 

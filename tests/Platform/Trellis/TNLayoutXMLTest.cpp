@@ -19,6 +19,55 @@ TEST(TNLayoutXML, WriteReadRoundTrip)
     EXPECT_EQ(back.GetObjectStore().GetNextKey(), l->GetObjectStore().GetNextKey());
 }
 
+// Triggers of the layout and of its objects keep event, script, file,
+// modes and parameter (an empty parameter is still one); any difference
+// tells two layouts apart.
+TEST(TNLayoutXML, ScriptTriggersRoundTripAndTellLayoutsApart)
+{
+    auto l = tn::test::MakeSampleLayout();
+    ScriptTrigger load { ScriptTrigger::kOnRecordLoad };
+    load.SetScriptNumber(4);
+    load.SetParamText(u"Patients::LastName & \"<&>\"");
+    ScriptTrigger mode { ScriptTrigger::kOnModeEnter };
+    mode.SetScriptNumber(70000);
+    mode.SetFileReferenceKey(HBAbstractKey::Serial(2));
+    mode.SetModeFlags(ScriptTrigger::kBrowseMode | ScriptTrigger::kFindMode | ScriptTrigger::kPreviewMode);
+    ScriptTrigger exit { ScriptTrigger::kOnObjectExit };
+    exit.SetScriptNumber(6);
+    exit.SetParamText(u"");
+    l->SetScriptTrigger(load);
+    l->SetScriptTrigger(mode);
+    LayoutObject& object = *l->GetObjectStore().GetObject(l->GetObjectStore().GetObjectAt(0).GetKey());
+    object.SetScriptTrigger(exit);
+    object.SetScriptTrigger(ScriptTrigger { ScriptTrigger::kOnObjectEnter });
+
+    TNLayout back;
+    std::string msg;
+    const std::string xml = TNLayoutXML::Write(*l);
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg << "\n" << xml;
+    EXPECT_TRUE(back.SameAs(*l)) << xml;
+    EXPECT_EQ(TNLayoutXML::Write(back), xml);
+    std::vector<uint16_t> ids;
+    back.GetScriptTriggerIDs(ids);
+    EXPECT_EQ(ids, (std::vector<uint16_t> { ScriptTrigger::kOnRecordLoad, ScriptTrigger::kOnModeEnter }));
+    ASSERT_NE(back.GetScriptTrigger(ScriptTrigger::kOnModeEnter), nullptr);
+    EXPECT_EQ(*back.GetScriptTrigger(ScriptTrigger::kOnModeEnter), mode);
+    EXPECT_EQ(*back.GetScriptTrigger(ScriptTrigger::kOnRecordLoad), load);
+    const LayoutObject& backObject = back.GetObjectStore().GetObjectAt(0);
+    ASSERT_NE(backObject.GetScriptTrigger(ScriptTrigger::kOnObjectExit), nullptr);
+    EXPECT_TRUE(backObject.GetScriptTrigger(ScriptTrigger::kOnObjectExit)->GetParameter().has_value());
+    EXPECT_NE(backObject.GetScriptTrigger(ScriptTrigger::kOnObjectEnter), nullptr);
+    EXPECT_EQ(backObject.GetScriptTrigger(ScriptTrigger::kOnObjectEnter, false), nullptr) << "it names no script";
+
+    TNLayout changed = back;
+    mode.SetModeFlags(ScriptTrigger::kBrowseMode);
+    changed.SetScriptTrigger(mode);
+    EXPECT_FALSE(changed.SameAs(back));
+    changed = back;
+    changed.GetObjectStore().GetObject(object.GetKey())->RemoveScriptTrigger(ScriptTrigger::kOnObjectExit);
+    EXPECT_FALSE(changed.SameAs(back));
+}
+
 TEST(TNLayoutXML, GuidesRoundTripAndTellLayoutsApart)
 {
     auto l = tn::test::MakeSampleLayout();
@@ -162,6 +211,17 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         { "picture stream twice", "<layout><object key=\"3\" kind=\"3\" picture=\"PNGf=abcd;PNGf=abcd\"/></layout>", TNLayoutXML::kErrBadContent },
         { "picture without type", "<layout><object key=\"3\" kind=\"3\" picture=\"abcd\"/></layout>", TNLayoutXML::kErrBadContent },
         { "portal sort entry", "<layout><object key=\"3\" kind=\"9\" sort=\"4:7:0\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "trigger twice", "<layout><trigger event=\"102\" script=\"1\"/><trigger event=\"102\" script=\"2\"/></layout>",
+            TNLayoutXML::kErrBadContent },
+        { "object trigger twice", "<layout><object key=\"3\" kind=\"5\"><trigger event=\"1\"/><trigger event=\"1\"/></object></layout>",
+            TNLayoutXML::kErrBadContent },
+        { "trigger without event", "<layout><trigger script=\"1\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "trigger of event 0", "<layout><trigger event=\"0\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "trigger of script 0", "<layout><trigger event=\"1\" script=\"0\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "trigger mode unknown", "<layout><trigger event=\"1\" modes=\"8\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "trigger attribute unknown", "<layout><trigger event=\"1\" run=\"yes\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "trigger in a part", "<layout><part type=\"4\" height=\"1\"><trigger event=\"1\"/></part></layout>",
+            TNLayoutXML::kErrBadContent },
     };
     for (const auto& c : cases) {
         TNLayout target(*l);

@@ -83,7 +83,17 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_TRUE(layouts.IsLayoutHidden(layouts.FindLayoutByName(u"Invoice")->GetKey()));
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
     EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
-    EXPECT_EQ(fu.GetScriptCatalog().Count(), 3u);
+    EXPECT_EQ(fu.GetScriptCatalog().Count(), 5u);
+    // The therapists layout's triggers name their scripts.
+    const TNLayout& therapists = *layouts.FindLayoutByName(u"Therapists");
+    const ScriptTrigger* load = therapists.GetScriptTrigger(ScriptTrigger::kOnRecordLoad, false);
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Note Current Therapist")->GetKey());
+    EXPECT_EQ(load->GetModeFlags(), uint32_t(ScriptTrigger::kBrowseMode));
+    EXPECT_EQ(load->GetParamText(), u"Therapists::Name & \" (\" & Therapists::Qualification & \")\"");
+    const ScriptTrigger* exit = therapists.GetObjectStore().GetObject(2)->GetScriptTrigger(ScriptTrigger::kOnObjectExit, false);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Tidy Therapist Name")->GetKey());
     auto exporting = fu.GetScriptCatalog().FindScriptByName(u"Export Appointments");
     EXPECT_TRUE(exporting->RunsWithFullAccess());
     const auto& steps = exporting->GetSteps();
@@ -228,6 +238,10 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
             "<solution><script name=\"S\"><step id=\"76\"><field n=\"2\" table=\"Nowhere\">F</field></step></script></solution>" },
         { "option out of range", "<solution><script name=\"S\"><step id=\"16\" option=\"70000\"/></script></solution>" },
         { "menu of unknown script", "<solution><menu name=\"M\"><item title=\"x\" script=\"none\"/></menu></solution>" },
+        { "trigger of unknown script", "<solution><layout key=\"1\" name=\"L\"><trigger event=\"101\" script=\"none\"/></layout></solution>" },
+        { "trigger of no event", "<solution><script name=\"S\"/><layout key=\"1\" name=\"L\"><trigger script=\"S\"/></layout></solution>" },
+        { "trigger mode unknown", "<solution><script name=\"S\"/><layout key=\"1\" name=\"L\"><trigger event=\"101\" script=\"S\" modes=\"layout\"/></layout></solution>" },
+        { "trigger twice", "<solution><script name=\"S\"/><layout key=\"1\" name=\"L\"><object key=\"2\" kind=\"5\"><trigger event=\"1\" script=\"S\"/><trigger event=\"1\" script=\"S\"/></object></layout></solution>" },
         { "menu of unknown submenu", "<solution><menu name=\"M\"><item title=\"x\" submenu=\"none\"/></menu></solution>" },
         { "standard menu without its id", "<solution><menu name=\"M\" standard=\"yes\"/></solution>" },
         { "standard menu with items",

@@ -82,3 +82,57 @@ TEST(TNSolutionStoreTest, RepairLeavesOutWhatCannotBeReadAndKeepsTheRest)
     EXPECT_GT(fu.GetLayoutCatalog().GetNextKey(), 2u) << "the lost layout's key is not given again";
     session.CloseFileUser(user);
 }
+
+// A file keeps its window triggers with the solution; a file that never
+// had them has none; a damaged record stops the open until a repair leaves
+// it out.
+TEST(TNSolutionStoreTest, WindowTriggersAreStoredWithTheSolution)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path path = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    ScriptTrigger open { ScriptTrigger::kOnFileOpen };
+    open.SetScriptNumber(2);
+    open.SetParamText(u"Get ( AccountName )");
+    ScriptTrigger close { ScriptTrigger::kOnWindowClose };
+    close.SetScriptNumber(1);
+    close.SetFileReferenceKey(HBAbstractKey::Serial(3));
+    close.SetModeFlags(ScriptTrigger::kFindMode);
+    {
+        tn::test::AdminSession session;
+        DBFileUserPtr user;
+        ASSERT_FALSE(session.OpenFileUser(user, { path }));
+        auto& fu = dynamic_cast<TNFileUser&>(*user);
+        EXPECT_TRUE(fu.GetWindowTriggers().IsEmpty());
+        fu.GetWindowTriggers().SetScriptTrigger(open);
+        fu.GetWindowTriggers().SetScriptTrigger(close);
+        ASSERT_FALSE(fu.SaveSolution());
+        session.CloseFileUser(user);
+    }
+    {
+        tn::test::AdminSession session;
+        DBFileUserPtr user;
+        ASSERT_FALSE(session.OpenFileUser(user, { path }));
+        auto& fu = dynamic_cast<TNFileUser&>(*user);
+        ASSERT_EQ(fu.GetWindowTriggers().GetTriggers().size(), 2u);
+        EXPECT_EQ(fu.GetWindowTriggers().GetTriggers()[0], open);
+        EXPECT_EQ(fu.GetWindowTriggers().GetTriggers()[1], close);
+        session.CloseFileUser(user);
+    }
+    {
+        RefCountedObjPtr<DBFile> file;
+        ASSERT_FALSE(DBFile::Open(path, HBFile::kReadWrite, file));
+        ASSERT_FALSE(file->GetHBFile().Put(KLocalToFile + KScriptDefs, { 1, 9, 0, 0, 0 }));
+    }
+    {
+        tn::test::AdminSession session;
+        DBFileUserPtr user;
+        EXPECT_EQ(session.OpenFileUser(user, { path }).Code(), 805);
+    }
+    EXPECT_EQ(Repair(path), 1u);
+    tn::test::AdminSession session;
+    DBFileUserPtr user;
+    ASSERT_FALSE(session.OpenFileUser(user, { path }));
+    EXPECT_TRUE(dynamic_cast<TNFileUser&>(*user).GetWindowTriggers().IsEmpty());
+    session.CloseFileUser(user);
+}

@@ -162,6 +162,8 @@ public:
     bool FetchSerialNumData(uint64_t field, ReplaceSerialNumType& out) const;
 
 private:
+    // Queues the object's trigger of the event.
+    void FireObjectTrigger(LayoutObject::Key key, uint16_t event);
     std::vector<LayoutObject::Key> EntryOrder() const;
     // A new request after the last (a copy of source when given), made current.
     Error AddRequest(std::optional<size_t> source);

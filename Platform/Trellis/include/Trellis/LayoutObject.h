@@ -4,7 +4,7 @@
 #include "Plinth/unistring.h"
 #include "Trellis/ExtendedAttrs.h"
 #include "Trellis/ObjectStyle.h"
-#include "Trellis/ScriptTrigger.h"
+#include "Trellis/ScriptTriggerList.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,9 +73,15 @@ public:
     void SetTooltip(unistring t) { m_tooltip = std::move(t); }
     const unistring& GetHideCondition() const { return m_hideCondition; }
     void SetHideCondition(unistring c) { m_hideCondition = std::move(c); }
-    // The script that runs on a key typed into the object.
-    const ScriptTrigger& GetKeystrokeTrigger() const { return m_keystrokeTrigger; }
-    void SetKeystrokeTrigger(ScriptTrigger t) { m_keystrokeTrigger = std::move(t); }
+    // The object's script triggers, one an event.
+    void GetScriptTriggerIDs(std::vector<uint16_t>& out) const { m_triggers.GetScriptTriggerIDs(out); }
+    const ScriptTrigger* GetScriptTrigger(uint16_t id, bool includeEmpty = true) const
+    {
+        return m_triggers.GetScriptTrigger(id, includeEmpty);
+    }
+    void SetScriptTrigger(const ScriptTrigger& t) { m_triggers.SetScriptTrigger(t); }
+    void RemoveScriptTrigger(uint16_t id) { m_triggers.RemoveScriptTrigger(id); }
+    const ScriptTriggerList& GetScriptTriggers() const { return m_triggers; }
     const ObjectStyle& GetStyle() const { return m_style; }
     ObjectStyle& GetStyle() { return m_style; }
     // Data formats and conditional formats.
@@ -110,7 +116,7 @@ protected:
     LayoutObject(const LayoutObject& o)
         : m_key(o.m_key), m_kind(o.m_kind), m_container(o.m_container), m_flags(o.m_flags), m_bounds(o.m_bounds),
           m_rotation(o.m_rotation), m_name(o.m_name), m_tooltip(o.m_tooltip), m_hideCondition(o.m_hideCondition),
-          m_keystrokeTrigger(o.m_keystrokeTrigger), m_style(o.m_style), m_attrs(o.m_attrs) {}
+          m_triggers(o.m_triggers), m_style(o.m_style), m_attrs(o.m_attrs) {}
 
 private:
     friend class LayoutObjectStore;
@@ -124,7 +130,7 @@ private:
     unistring m_name;
     unistring m_tooltip;
     unistring m_hideCondition;
-    ScriptTrigger m_keystrokeTrigger;
+    ScriptTriggerList m_triggers;
     ObjectStyle m_style;
     BaseExtendedAttrs m_attrs;
 };

@@ -9,6 +9,7 @@
 #include "Stratum/DBVarMap.h"
 #include "Trellis/ActiveObjectState.h"
 #include "Trellis/ScriptRuntimeModel.h"
+#include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TriggerAction.h"
 #include "Trellis/TriggerState.h"
@@ -307,6 +308,19 @@ public:
         DBVarMap* locals = nullptr);
     // Runs the scripts queued while another ran.
     void StartQueuedScripts();
+    // Drops the scripts queued for a window that goes away.
+    void ForgetWindow(const TNWindowModel& window);
+    // Queues a trigger's script for an event of the window, to run at the
+    // next idle pass with the trigger's parameter calculation solved now on
+    // the window's current record. Nothing happens with triggers switched
+    // off, or for a trigger that names no script of the window's own file or
+    // does not fire in the window's mode, nor while a trigger's script
+    // runs. Error of a parameter that does not solve, 104 for a script the
+    // file does not have.
+    Error FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger);
+    // Solves a trigger's parameter calculation on the window's current
+    // record into text (empty for none).
+    Error SolveTriggerParameter(TNWindowModel& window, const ScriptTrigger& trigger, unistring& out) const;
     // Pauses the running script, indefinitely (seconds below 0) or for the
     // seconds given; continuable: the user's Continue may end the pause.
     void PauseScript(bool continuable = true, double seconds = -1.0);

@@ -7,6 +7,7 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNScriptCatalog.h"
+#include "Trellis/ScriptTriggerList.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     TNCustomMenuSetCatalog& GetMenuSetCatalog() { return m_menuSets; }
     // Stored in the file's catalogues as the engine's own are.
     TNThemeCatalog& GetThemeCatalog();
+    // The triggers of the file's windows, stored with the solution.
+    ScriptTriggerList& GetWindowTriggers() { return m_windowTriggers; }
     ScriptRuntimeBase* GetScriptRuntime() const;
     // The menu set the file's windows show unless they have their own: the
     // one installed for the open file, else the file's default.
@@ -111,6 +114,7 @@ private:
     TNCustomMenuCatalog m_menus;
     TNCustomMenuSetCatalog m_menuSets;
     std::unique_ptr<TNThemeCatalog> m_themes;
+    ScriptTriggerList m_windowTriggers;
     // 0 until a set is installed for the open file.
     uint32_t m_currentMenuSet = 0;
     std::vector<TNWindowModel*> m_windows;

@@ -6,7 +6,7 @@
 #include "Trellis/GuideList.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
-#include "Trellis/ScriptTrigger.h"
+#include "Trellis/ScriptTriggerList.h"
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/TNTheme.h"
 
@@ -39,9 +39,15 @@ public:
     // The view styles a user may switch to: the flag word's view bits.
     uint8_t GetAllowedViews() const;
     void SetAllowedViews(uint8_t v);
-    // The script that runs on a key typed anywhere on the layout.
-    const ScriptTrigger& GetKeystrokeTrigger() const { return m_keystrokeTrigger; }
-    void SetKeystrokeTrigger(ScriptTrigger t) { m_keystrokeTrigger = std::move(t); }
+    // The layout's script triggers, one an event.
+    void GetScriptTriggerIDs(std::vector<uint16_t>& out) const { m_triggers.GetScriptTriggerIDs(out); }
+    const ScriptTrigger* GetScriptTrigger(uint16_t id, bool includeEmpty = true) const
+    {
+        return m_triggers.GetScriptTrigger(id, includeEmpty);
+    }
+    void SetScriptTrigger(const ScriptTrigger& t) { m_triggers.SetScriptTrigger(t); }
+    void RemoveScriptTrigger(uint16_t id) { m_triggers.RemoveScriptTrigger(id); }
+    const ScriptTriggerList& GetScriptTriggers() const { return m_triggers; }
 
     // Bits of the same flag word as LayoutFlags below, named for printing.
     // kColumns lays the body out in columns; kDownFirst fills each column
@@ -125,7 +131,7 @@ private:
     bool m_autoresize = true;
     unistring m_table;
     uint8_t m_access = kFullAccess;
-    ScriptTrigger m_keystrokeTrigger;
+    ScriptTriggerList m_triggers;
     uint32_t m_printFlags = 0;
     int16_t m_columns = 1;
     double m_columnWidth = 0;

@@ -6,6 +6,7 @@
 #include "Trellis/TNCustomMenuCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNScriptCatalog.h"
+#include "Trellis/ScriptTriggerList.h"
 
 #include <functional>
 
@@ -35,6 +36,13 @@ public:
     // file's version, and writes back the scripts it changed (change
     // answers true). Error 805 when a script cannot be read.
     static Error ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
+    // The triggers of the file's windows, under KLocalToFile + KScriptDefs
+    // (none stored reads as none); error 805 when what is stored is damaged.
+    static Error LoadWindowTriggers(const HBFile& file, ScriptTriggerList& out);
+    static Error SaveWindowTriggers(HBFile& file, const ScriptTriggerList& triggers);
+    // The record of a trigger list, and back (false for a damaged one).
+    static std::vector<uint8_t> EncodeTriggers(const ScriptTriggerList& triggers);
+    static bool DecodeTriggers(const std::vector<uint8_t>& bytes, ScriptTriggerList& out);
 };
 
 }

@@ -69,6 +69,9 @@ public:
 
     // Modes and views.
     Error SetUserMode(int16_t mode);
+    // Queues the layout's trigger of the event for the script runtime (the
+    // record load only with a current record).
+    void FireLayoutTrigger(uint16_t event);
     // The mode (browse to preview) the window was in before the current one.
     int16_t GetPreviousMode() const { return m_previousMode; }
     Error SetViewStyle(int16_t style);
@@ -255,6 +258,10 @@ private:
     // inDefaultView: the window shows the layout in the view its setup
     // names (a window opened afresh or going to another layout).
     Error LoadLayout(uint32_t key, bool inDefaultView = false);
+    void FireTrigger(const ScriptTrigger* trigger);
+    // A layout switch holds the record load of a new found set back until
+    // the layout has been entered.
+    bool m_holdRecordLoad = false;
     void NotifyRowCountChange() { OnRowCountChange(); }
 
     RefCountedObjPtr<TNFileUser> m_fileUser;

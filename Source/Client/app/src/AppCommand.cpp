@@ -114,7 +114,7 @@ const Range kSwitch[] = {
     { 50308, 50308, "ForgetPart" },
     { 51162, 51164, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
     { 51235, 51236, "LAY_HandleCommand" }, { 51263, 51268, "LAY_HandleCommand" }, { 51269, 51271, "LAY_HandleCommand" },
-    { 51352, 51357, "LAY_HandleCommand" },
+    { 51352, 51357, "LAY_HandleCommand" }, { 51346, 51346, "LAY_HandleCommand" },
     { 51407, 51408, "LAY_HandleCommand" },
     { 51240, 51243, "LayoutTool" }, { 51246, 51247, "LayoutTool" }, { 51248, 51249, "LayoutTool" },
     { 51262, 51262, "PartDialog" }, { 51438, 51438, "LAY_HandleCommand" }, { 51439, 51439, "LayoutCommands" },

@@ -281,6 +281,7 @@ void DocWinControllerMac::OnActivate(bool active) const
 void DocWinControllerMac::OnContentViewFrameDidChange() const
 {
     m_window.ResizeControlsToWindow();
+    m_window.FireLayoutTrigger(Vireo::ScriptTrigger::kOnLayoutSizeChange);
 }
 
 void DocWinControllerMac::RestoreWindowPosition()

@@ -106,11 +106,14 @@ const Vireo::ScriptTrigger* TNDocWindow::GetKeystrokeScriptTrigger()
     const Vireo::TNLayout* layout = GetLayout().get();
     if (!layout)
         return nullptr;
+    const int16_t mode = GetUserMode();
     if (const Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject())
-        if (const Vireo::LayoutObject* object = layout->GetObjectStore().GetObject(active->GetObjectKey());
-            object && object->GetKeystrokeTrigger().IsSet())
-            return &object->GetKeystrokeTrigger();
-    return layout->GetKeystrokeTrigger().IsSet() ? &layout->GetKeystrokeTrigger() : nullptr;
+        if (const Vireo::LayoutObject* object = layout->GetObjectStore().GetObject(active->GetObjectKey()))
+            if (const Vireo::ScriptTrigger* t = object->GetScriptTrigger(Vireo::ScriptTrigger::kOnObjectKeystroke, false);
+                t && t->FiresInMode(mode))
+                return t;
+    const Vireo::ScriptTrigger* t = layout->GetScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke, false);
+    return t && t->FiresInMode(mode) ? t : nullptr;
 }
 
 bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
@@ -135,7 +138,11 @@ bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
     state.event = kKeystrokeEvent;
     state.value = text;
     const Vireo::ScriptTrigger script = *trigger;
-    if (Vireo::Error e = runtime->CallScript(this, script.script, script.parameter, 0, false, &state, nullptr, true)) {
+    Vireo::unistring parameter;
+    Vireo::Error e = runtime->SolveTriggerParameter(*this, script, parameter);
+    if (!e)
+        e = runtime->CallScript(this, script.GetScriptNumber(), parameter, 0, false, &state, nullptr, true);
+    if (e) {
         // Nothing holds the key: it goes on as if no trigger were set.
         TNError::HandleError(e);
         return false;

@@ -38,7 +38,7 @@ constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal =
 constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
-constexpr uint32_t kPartSetup = 51262, kNewPart = 51235;
+constexpr uint32_t kPartSetup = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
 
 bool IsNewObjectCommand(uint32_t id)
 {
@@ -173,7 +173,7 @@ bool LAY_IsSelectionCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id));
     return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || id == kCopyStyle || id == kPasteStyle || id == kPartSetup || id == kNewPart;
+        || id == kCopyStyle || id == kPasteStyle || id == kPartSetup || id == kNewPart || id == kSetScriptTriggers;
 }
 
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
@@ -194,6 +194,10 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
     }
     if (IsNewObjectCommand(id) || id == kPartSetup || id == kNewPart) {
         ui->Enable(!window->GetDataEntryModel().GetActiveObject());
+        return;
+    }
+    if (id == kSetScriptTriggers) {
+        ui->Enable(selection && !window->GetDataEntryModel().GetActiveObject());
         return;
     }
     if (id == kCopyStyle || id == kPasteStyle) {
@@ -228,6 +232,10 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     }
     if (id == kPartSetup) {
         PART_Dialog(window);
+        return;
+    }
+    if (id == kSetScriptTriggers) {
+        LAY_SetScriptTriggers(window);
         return;
     }
     if (id == kNewPart) {

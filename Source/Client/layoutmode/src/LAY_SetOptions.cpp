@@ -3,6 +3,7 @@
 #include "layoutmode/CLaySetupMdl.h"
 #include "layoutmode/CLayoutSetupSheet.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutTriggerDialogModel.h"
 #include "layoutmode/PART.h"
 
 #include "app/AppCommand.h"
@@ -47,8 +48,12 @@ void LAY_SetOptions(TNDocWindow& window)
     long result = 2;
     if (window.GetLayout()) {
         CLaySetupMdl model(window, *window.GetLayout());
-        CLayoutSetupSheet sheet(XGetResString(kStrings, kLayoutSetupTitle, kXCleanupDisplay), &model, &window, 0);
+        LayoutTriggerDialogModel triggers(*window.GetLayout());
+        CLayoutSetupSheet sheet(XGetResString(kStrings, kLayoutSetupTitle, kXCleanupDisplay), &model, &window, 0,
+            triggers);
         result = sheet.DoModal();
+        if (result == 1)
+            triggers.ApplyModelToLayout();
     }
     const bool changed = window.GetLayout() && !window.GetLayout()->SameAs(before);
     if (result == 1 && changed) {

@@ -29,6 +29,7 @@
 #include "AppKit/NSApplication.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNScript.h"
 #include "AppKit/NSEvent.h"
@@ -605,7 +606,11 @@ TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
     script->SetName(u"On key");
     script->GetSteps().push_back({ 89 });
     ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
-    m_w->GetLayout()->SetKeystrokeTrigger({ script->GetKey(), {} });
+    Vireo::ScriptTrigger keystroke { Vireo::ScriptTrigger::kOnLayoutKeystroke };
+    keystroke.SetScriptNumber(script->GetKey());
+    // Stored too: a window whose layout differs from the file's reloads it.
+    m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->SetScriptTrigger(keystroke);
+    m_w->GetLayout()->SetScriptTrigger(keystroke);
     Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
     const size_t before = runtime.GetPerformedSteps().size();
 
@@ -625,7 +630,8 @@ TEST_F(DocChainTest, AKeystrokeTriggerHoldsTheKeyUntilItsScriptAllowedIt)
     Press(kLetterA);
     EXPECT_EQ(runtime.GetPerformedSteps().size(), before + 1);
     EXPECT_FALSE(runtime.IsTriggerPending());
-    m_w->GetLayout()->SetKeystrokeTrigger({});
+    m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->RemoveScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke);
+    m_w->GetLayout()->RemoveScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke);
 }
 
 TEST_F(DocChainTest, EscapeReturnsToThePointerAndReturnPressesContinue)

@@ -322,7 +322,9 @@ TEST_F(ScriptRuntimeTest, TheKeystrokeTriggersScriptReadsItsKeyAndModifiers)
     script->SetName(u"On key");
     script->GetSteps().push_back(Step(TestRuntime::kTestStep));
     ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
-    m_w->GetLayout()->SetKeystrokeTrigger({ script->GetKey(), {} });
+    Vireo::ScriptTrigger keystroke { Vireo::ScriptTrigger::kOnLayoutKeystroke };
+    keystroke.SetScriptNumber(script->GetKey());
+    m_w->GetLayout()->SetScriptTrigger(keystroke);
     Vireo::DBData key, modifiers;
     m_rt->onStep = [&] {
         m_fu->GetValue(1091, nullptr, 1, key);
@@ -333,7 +335,7 @@ TEST_F(ScriptRuntimeTest, TheKeystrokeTriggersScriptReadsItsKeyAndModifiers)
     m_session.OnIdle(false);
     EXPECT_EQ(key.GetText(), Vireo::unistring(u"Q"));
     EXPECT_EQ(modifiers.GetNumber(), 9);
-    m_w->GetLayout()->SetKeystrokeTrigger({});
+    m_w->GetLayout()->RemoveScriptTrigger(Vireo::ScriptTrigger::kOnLayoutKeystroke);
 
     Vireo::DBData after = Vireo::DBData::Text(u"stale");
     m_fu->GetValue(1091, nullptr, 1, after);

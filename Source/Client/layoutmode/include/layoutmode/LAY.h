@@ -42,6 +42,9 @@ void LAY_Duplicate(TNDocWindow& window);
 void LAY_SetOptions(TNDocWindow& window);
 // A view the window's layout no longer offers gives way to the first it does.
 void LAY_ResetViewStyle(TNDocWindow& window);
+// Runs the trigger setup over the selected objects. OK with a change keeps
+// it as one undo step; Cancel changes nothing.
+void LAY_SetScriptTriggers(TNDocWindow& window);
 // Applies one formatting or arrange operation to the selection: 1 groups,
 // 2 ungroups, 3 locks, 4 unlocks; 5 gives fields the prototype field's
 // settings, 22 to 24 the window's number, date and time formats, 29 its
