@@ -14,6 +14,7 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CocoaAssists.h"
 #include "framework/XKeyState.h"
+#include "text/XInteractiveText.h"
 
 #include "Trellis/DBValueListIter.h"
 #include "Trellis/DataEntryModel.h"
@@ -215,8 +216,27 @@ void ActiveObject::DoContainerKeyDown(const CMacKeyDownEvent& event)
 
 void ActiveObject::DoMenuKeyDown(const CMacKeyDownEvent& event)
 {
-    if (XGetKeyDownType(event) == kXKeySpace)
+    const unsigned type = XGetKeyDownType(event);
+    if (XIsDeleteKey(type))
+        ClearChoiceField();
+    else if (type == kXKeySpace)
         TrackPopupMenu();
+}
+
+void ActiveObject::ClearChoiceField()
+{
+    XInteractiveText* text = GetText();
+    if (!text || HasFlag(kFlagNoModify))
+        return;
+    if (Vireo::Error e = GrabWriteAccess(false, true)) {
+        ShowError(e);
+        return;
+    }
+    ResetUndo(kUndoDelete);
+    MakeUndoDirty(true);
+    text->Set(Vireo::unistring());
+    SetTypedSinceEntry();
+    RedrawControlSet();
 }
 
 int ActiveObject::ControlSetArrowItem(int from, int perColumn, int columns, unsigned type,
@@ -270,6 +290,11 @@ void ActiveObject::RedrawControlSet()
 void ActiveObject::DoControlSetKeyDown(const CMacKeyDownEvent& event)
 {
     const unsigned type = XGetKeyDownType(event);
+    if (XIsDeleteKey(type)) {
+        ClearChoiceField();
+        ScrollIntoView(false, true);
+        return;
+    }
     switch (type) {
     case kXKeyOrdinary:
         if (DoControlSetAddSearchText(event)) {
