@@ -8,6 +8,7 @@
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
 #include "docwindow/TNDocWindow.h"
@@ -99,9 +100,15 @@ void ActiveObject::DoButtonDown(LayoutObjectView* view)
         return;
     const IView::ViewID id = button->GetViewID();
     IView::PostMessage(id, {}, kPressedOn, 0);
-    // As a click: the button's script runs, a popover button opens its
-    // popover (a trigger that runs first defers the opening).
-    button->Automation_Invoke();
+    // A popover button opens its popover (a trigger that runs first defers
+    // the opening to this layout); any other button runs its script as a click would.
+    const LO* object = button->GetLayoutObject();
+    PopoverLayoutObjectView* popover
+        = object && object->GetKind() == LO::kPopoverButton ? button->GetPopoverView(true) : nullptr;
+    if (popover)
+        popover->MakePopoverActive(true);
+    else
+        button->Automation_Invoke();
     IView::PostMessage(id, {}, kPressedOff, kPressedSeconds);
 }
 
