@@ -20,6 +20,8 @@ public:
     void LayoutComponentsIfNeeded(bool force) override;
     bool DrawBordersAndBackground(Component) const override { return false; }
     bool SelectObject(bool, bool) override { return false; }
+    // The active panel's box, stretched across the control.
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
 
     void SetActivePanel(TabPanelLayoutObjectView* panel);
     TabPanelLayoutObjectView* GetActivePanel() const { return m_active; }

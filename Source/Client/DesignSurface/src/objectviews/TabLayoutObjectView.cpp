@@ -6,6 +6,7 @@
 #include "DesignSurface/ObjectLabelView.h"
 #include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/TabImageCacheEntryDelegate.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/ViewSystem.h"
@@ -135,6 +136,14 @@ void TabLayoutObjectView::LayoutTabPanels()
         panel->UpdateFrame();
         ++i;
     }
+}
+
+std::unique_ptr<IImageCacheEntryDelegate> TabLayoutObjectView::CreateCacheEntryDelegate()
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || !m_active)
+        return nullptr;
+    return std::make_unique<TabImageCacheEntryDelegate>(*object, *this);
 }
 
 int32_t TabLayoutObjectView::Automation_GetTabLabels(std::vector<IView*>& labels) const
