@@ -1010,8 +1010,13 @@ TEST_F(LayoutModeTest, AClickOnAnInactiveTabSwitchesPanelsAndOnlyShiftKeepsTheSe
         ClickWith(PointIn(*panel, { r.left + r.width / 2, r.top + r.height / 2 }), modifiers);
         m_w->UpdateWindow();
     };
+    // The front tab is drawn checked.
+    EXPECT_EQ(tab->GetPanel(kAppointments)->GetState(), Vireo::TNStyle::kChecked);
+    EXPECT_EQ(tab->GetPanel(kInvoices)->GetState(), Vireo::TNStyle::kNormal);
     Selection().SetSelection({ kFirstName });
     clickTab(kInvoices, NSEventModifierFlagShift);
+    EXPECT_EQ(tab->GetPanel(kInvoices)->GetState(), Vireo::TNStyle::kChecked);
+    EXPECT_EQ(tab->GetPanel(kAppointments)->GetState(), Vireo::TNStyle::kNormal);
     EXPECT_EQ(tab->GetActivePanel(), tab->GetPanel(kInvoices));
     EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePanel(kTabControl), kInvoices);
     EXPECT_EQ(Selected(), Keys { kFirstName });
