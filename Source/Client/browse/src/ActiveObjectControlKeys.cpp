@@ -200,6 +200,11 @@ void ActiveObject::DoTabControlToggleCurrentSelection()
     const LayoutViewController* controller = m_window.GetLayoutViewController();
     IView* layoutView = controller ? controller->GetView() : nullptr;
     IView* panelView = layoutView ? FindObjectView(layoutView, selected) : nullptr;
+    // The panel in front is shown again without its switch trigger.
+    if (control && layout->GetObjectStore().GetActivePanel(control->GetKey()) == selected) {
+        SwitchPanelByKeyDownAction::ShowInView(panelView);
+        return;
+    }
     // The panel changes through the window's data entry; the focus stays
     // where it is. A trigger that runs first defers the switch.
     if (!SwitchPanelByKeyDownAction::Request(m_window, selected, panelView ? panelView->GetViewID() : IView::kNullViewID,

@@ -134,6 +134,12 @@ TEST_F(TabControlViewTest, ArrowsMoveTheFocusOverTheTabsAndReturnShowsTheFocused
     m_w->GetScriptRuntime()->PerformTriggerActions(m_w, nullptr, allowed);
     EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
     EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePanel(kTabControl), kAppointments);
+
+    // Return on the panel in front fires no switch trigger: nothing is deferred.
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    enter();
+    EXPECT_EQ(m_w->GetScriptRuntime()->GetActiveTriggerAction(), nullptr);
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
 }
 
 TEST_F(TabControlViewTest, TheFocusRingFollowsTheKeyboardOverTheTabs)
