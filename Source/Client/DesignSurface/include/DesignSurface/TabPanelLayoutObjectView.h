@@ -15,7 +15,7 @@ public:
 
     void SetTabView(TabLayoutObjectView* tab) { m_tab = tab; }
     TabLayoutObjectView* GetTabView() const { return m_tab; }
-    bool IsPanelActive() const;
+    bool IsPanelActive() const override;
     // The window's layout shows this panel in front.
     bool IsActiveInModel() const;
     // Shows this panel in the model and the view; quiet leaves the redraw to the caller.

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t kFieldDataChanged = 10003, kPositionChanged = 10004, kRefresh = 10018;
-
 // Holds the objects of a panel at the panel's own bounds.
 class PanelObjectsView : public IView {
 public:
