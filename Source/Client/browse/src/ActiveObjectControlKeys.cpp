@@ -8,12 +8,14 @@
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CocoaAssists.h"
 #include "framework/XKeyState.h"
+#include "text/XInteractiveText.h"
 
 #include "Trellis/DBValueListIter.h"
 #include "Trellis/DataEntryModel.h"
@@ -98,9 +100,15 @@ void ActiveObject::DoButtonDown(LayoutObjectView* view)
         return;
     const IView::ViewID id = button->GetViewID();
     IView::PostMessage(id, {}, kPressedOn, 0);
-    // As a click: the button's script runs, a popover button opens its
-    // popover (a trigger that runs first defers the opening).
-    button->Automation_Invoke();
+    // A popover button opens its popover (a trigger that runs first defers
+    // the opening to this layout); any other button runs its script as a click would.
+    const LO* object = button->GetLayoutObject();
+    PopoverLayoutObjectView* popover
+        = object && object->GetKind() == LO::kPopoverButton ? button->GetPopoverView(true) : nullptr;
+    if (popover)
+        popover->MakePopoverActive(true);
+    else
+        button->Automation_Invoke();
     IView::PostMessage(id, {}, kPressedOff, kPressedSeconds);
 }
 
@@ -192,6 +200,11 @@ void ActiveObject::DoTabControlToggleCurrentSelection()
     const LayoutViewController* controller = m_window.GetLayoutViewController();
     IView* layoutView = controller ? controller->GetView() : nullptr;
     IView* panelView = layoutView ? FindObjectView(layoutView, selected) : nullptr;
+    // The panel in front is shown again without its switch trigger.
+    if (control && layout->GetObjectStore().GetActivePanel(control->GetKey()) == selected) {
+        SwitchPanelByKeyDownAction::ShowInView(panelView);
+        return;
+    }
     // The panel changes through the window's data entry; the focus stays
     // where it is. A trigger that runs first defers the switch.
     if (!SwitchPanelByKeyDownAction::Request(m_window, selected, panelView ? panelView->GetViewID() : IView::kNullViewID,
@@ -215,8 +228,27 @@ void ActiveObject::DoContainerKeyDown(const CMacKeyDownEvent& event)
 
 void ActiveObject::DoMenuKeyDown(const CMacKeyDownEvent& event)
 {
-    if (XGetKeyDownType(event) == kXKeySpace)
+    const unsigned type = XGetKeyDownType(event);
+    if (XIsDeleteKey(type))
+        ClearChoiceField();
+    else if (type == kXKeySpace)
         TrackPopupMenu();
+}
+
+void ActiveObject::ClearChoiceField()
+{
+    XInteractiveText* text = GetText();
+    if (!text || HasFlag(kFlagNoModify))
+        return;
+    if (Vireo::Error e = GrabWriteAccess(false, true)) {
+        ShowError(e);
+        return;
+    }
+    ResetUndo(kUndoDelete);
+    MakeUndoDirty(true);
+    text->Set(Vireo::unistring());
+    SetTypedSinceEntry();
+    RedrawControlSet();
 }
 
 int ActiveObject::ControlSetArrowItem(int from, int perColumn, int columns, unsigned type,
@@ -270,6 +302,11 @@ void ActiveObject::RedrawControlSet()
 void ActiveObject::DoControlSetKeyDown(const CMacKeyDownEvent& event)
 {
     const unsigned type = XGetKeyDownType(event);
+    if (XIsDeleteKey(type)) {
+        ClearChoiceField();
+        ScrollIntoView(false, true);
+        return;
+    }
     switch (type) {
     case kXKeyOrdinary:
         if (DoControlSetAddSearchText(event)) {

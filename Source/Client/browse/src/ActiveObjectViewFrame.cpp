@@ -7,6 +7,7 @@
 #include "browse/ActiveTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/TabLayoutObjectView.h"

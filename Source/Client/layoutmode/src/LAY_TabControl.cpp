@@ -1,6 +1,12 @@
 #include "layoutmode/LAY_TabControl.h"
 
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/DotPanelLayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -13,6 +19,8 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TSelectionAttrs.h"
 
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PanelLayoutObject.h"
 #include "Trellis/TabLayoutObject.h"
@@ -96,6 +104,81 @@ void UpdateLayoutView(TNDocWindow& window)
     LayoutCommands::FinishCommand(window);
     if (DocViewController* doc = window.GetDocViewController())
         doc->LayoutViewNeedsUpdate(true);
+}
+
+// The popover button that opens the popover; null when none does.
+const LO* PopoverButtonOf(const Vireo::LayoutObjectStore& store, LO::Key popover)
+{
+    if (popover == LO::kNoObjectKey)
+        return nullptr;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&store.GetObjectAt(i));
+        if (button && button->GetKind() == LO::kPopoverButton && button->GetPopoverKey() == popover)
+            return button;
+    }
+    return nullptr;
+}
+
+bool Contains(const LO& outer, const LO& inner)
+{
+    for (const LO* o = &inner; o; o = o->GetContainerObject())
+        if (o == &outer)
+            return true;
+    return false;
+}
+
+// The shown view of an object in the window's layout view; null when it has none.
+LayoutObjectView* ShownViewOf(TNDocWindow& window, LO::Key key)
+{
+    const LayoutViewController* controller = window.GetLayoutViewController();
+    IView* root = controller ? controller->GetView() : nullptr;
+    LayoutObjectView* found = nullptr;
+    IView::TraverseViewAndDescendants(root, [&](IView* v) {
+        auto* o = dynamic_cast<LayoutObjectView*>(v);
+        if (!found && o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key && !o->IsInOrphanedHierarchy())
+            found = o;
+    });
+    return found;
+}
+
+// Through the panel's view when it has one, which follows at once; else in the model.
+bool ShowPanel(TNDocWindow& window, const LO& panel)
+{
+    if (auto* tab = dynamic_cast<TabPanelLayoutObjectView*>(ShownViewOf(window, panel.GetKey())))
+        tab->MakePanelActive(false);
+    else if (auto* slide = dynamic_cast<DotPanelLayoutObjectView*>(ShownViewOf(window, panel.GetKey())))
+        slide->MakePanelActive(false);
+    else if (Vireo::LayoutObjectStore* store = StoreOf(window))
+        store->SetActivePanel(panel.GetContainer(), panel.GetKey());
+    const Vireo::LayoutObjectStore* store = StoreOf(window);
+    return store && store->GetActivePanel(panel.GetContainer()) == panel.GetKey();
+}
+
+PopoverLayoutObjectView* PopoverViewOf(TNDocWindow& window, const LO* button)
+{
+    auto* view = button ? dynamic_cast<ButtonLayoutObjectView*>(ShownViewOf(window, button->GetKey())) : nullptr;
+    return view ? view->GetPopoverView(true) : nullptr;
+}
+
+// The window's active object opens the popover; its view shows it when there is one.
+bool OpenPopover(TNDocWindow& window, const LO& popover, const LO* button)
+{
+    const Vireo::LayoutObjectStore* store = StoreOf(window);
+    if (!store || store->GetActivePopover() == popover.GetKey())
+        return false;
+    if (PopoverLayoutObjectView* view = PopoverViewOf(window, button))
+        view->MakePopoverActive();
+    else
+        (void)window.GetDataEntryModel().OpenPopover(popover.GetKey(), 0);
+    return store->GetActivePopover() == popover.GetKey();
+}
+
+void ClosePopover(TNDocWindow& window, const LO& button)
+{
+    if (PopoverLayoutObjectView* view = PopoverViewOf(window, &button))
+        view->DismissPopover();
+    else
+        (void)window.GetDataEntryModel().ExitPopover(false);
 }
 
 }
@@ -361,21 +444,35 @@ void LAY_SwitchPanelsAndPopoversAsNeededToShowObj(TNDocWindow& window, LO::Key k
     Vireo::LayoutObjectStore* store = StoreOf(window);
     if (!store)
         return;
-    std::vector<LO::Key> activated;
-    for (const LO* object = store->GetObject(key); object; object = object->GetContainerObject()) {
+    std::vector<LO::Key> shown;
+    for (const LO* object = store->GetObject(key); object;) {
+        const uint8_t kind = object->GetKind();
         const LO* control = object->GetContainerObject();
-        const bool panel = object->GetKind() == LO::kTabPanel || object->GetKind() == LO::kSlidePanel;
-        if (!panel || !control || store->GetActivePanel(control->GetKey()) == object->GetKey())
+        if ((kind == LO::kTabPanel || kind == LO::kSlidePanel) && control
+            && store->GetActivePanel(control->GetKey()) != object->GetKey()) {
+            // In layout mode a popover opened from the panel in front closes first.
+            const LO* button = PopoverButtonOf(*store, store->GetActivePopover());
+            const LO* front = store->GetObject(store->GetActivePanel(control->GetKey()));
+            if (window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && button && front && Contains(*front, *button))
+                ClosePopover(window, *button);
+            if (ShowPanel(window, *object))
+                shown.push_back(object->GetKey());
+        } else if (kind == LO::kPopover) {
+            const LO* button = PopoverButtonOf(*store, object->GetKey());
+            if (OpenPopover(window, *object, button))
+                shown.push_back(object->GetKey());
+            // The popover shows when its button does.
+            object = button;
             continue;
-        if (store->SetActivePanel(control->GetKey(), object->GetKey()))
-            activated.push_back(object->GetKey());
+        }
+        object = object->GetContainerObject();
     }
-    LayoutObjectRenderProxyManager* proxies = window.GetLayoutObjectRenderProxyManager();
-    for (LO::Key panel : activated)
-        if (proxies)
-            proxies->NotifyChangeInLayoutObjectModel(panel, 0);
-    if (!activated.empty())
-        UpdateLayoutView(window);
+    if (shown.empty())
+        return;
+    if (LayoutObjectRenderProxyManager* proxies = window.GetLayoutObjectRenderProxyManager())
+        for (LO::Key k : shown)
+            proxies->NotifyChangeInLayoutObjectModel(k, 0);
+    UpdateLayoutView(window);
 }
 
 bool LAY_InsertNewPanelContainer(TNDocWindow& window, uint8_t kind)

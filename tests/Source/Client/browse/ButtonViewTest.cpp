@@ -8,6 +8,7 @@
 #include "docwindow/DocViewController.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/OpenPopoverByKeyDownAction.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "browse/ActiveObjectView.h"
 #include "Trellis/DataEntryModel.h"
@@ -156,6 +157,34 @@ TEST_F(ButtonViewTest, AnOpeningHeldBackByATriggerOpensWhenTheRuntimePerformsIt)
     runtime.PerformTriggerActions(m_w, nullptr, allowed);
     EXPECT_EQ(OpenPopover(), kContactPopover);
     EXPECT_TRUE(popover->IsVisible());
+}
+
+TEST_F(ButtonViewTest, ReturnOnAPopoverButtonOpensItsPopoverOnceTheTriggerAllowsItOnTheSameLayout)
+{
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kContactButton));
+    m_w->UpdateWindow();
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveButton);
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    m_app.keyDown("\r", 36);
+    m_app.runFor(0.2);
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    auto* deferred = dynamic_cast<OpenPopoverByKeyDownAction*>(runtime.GetActiveTriggerAction());
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_EQ(deferred->GetPopoverKey(), kContactPopover);
+
+    // Asked on another layout than the window shows, it opens nothing.
+    OpenPopoverByKeyDownAction(m_w->GetLayout()->GetKey() + 1, kContactPopover, 0, Popover()->GetViewID())
+        .PerformAction(*m_w);
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+
+    Vireo::TriggerState allowed;
+    allowed.window = m_w;
+    runtime.PerformTriggerActions(m_w, nullptr, allowed);
+    EXPECT_EQ(OpenPopover(), kContactPopover);
+    ASSERT_NE(Popover(), nullptr);
+    EXPECT_TRUE(Popover()->IsVisible());
 }
 
 }

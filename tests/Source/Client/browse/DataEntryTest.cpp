@@ -866,6 +866,12 @@ TEST_F(DataEntryTest, PopupMenuShowsTheValueListAndWritesTheChoice)
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
     Active()->TrackPopupMenu();
     EXPECT_EQ(ActiveText(), "TK");
+
+    // A delete key empties the field.
+    EXPECT_TRUE(Press(kBackspace));
+    EXPECT_EQ(ActiveText(), "");
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"InsuranceCarrier"), "");
 }
 
 TEST_F(DataEntryTest, PopupMenuItemsOfSeparatorsEmptyValuesAndMissingLists)

@@ -19,6 +19,9 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/SnappingManager.h"
 
+#include "DesignSurface/PanelLabelView.h"
+#include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
 
@@ -1097,6 +1100,38 @@ TEST_F(LayoutModeTest, SelectionQueriesGiveTheSelectedObjectsRectangleAndLastObj
     shown.SetFlags(kLastName, shown.GetObject(kLastName)->GetFlags() | Vireo::LayoutObject::kSelected);
     LAY_SelectAllObjects(*m_w, false, 0, nullptr);
     EXPECT_TRUE(shown.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kSelected));
+}
+
+TEST_F(LayoutModeTest, AClickOnAnInactiveTabSwitchesPanelsAndOnlyShiftKeepsTheSelection)
+{
+    constexpr Vireo::LayoutObject::Key kTabControl = 13, kAppointments = 14, kInvoices = 22;
+    auto* tab = dynamic_cast<TabLayoutObjectView*>(ViewOf(kTabControl));
+    ASSERT_NE(tab, nullptr);
+    const auto clickTab = [&](Vireo::LayoutObject::Key key, NSUInteger modifiers) {
+        TabPanelLayoutObjectView* panel = tab->GetPanel(key);
+        const Vireo::CoordRect r = panel->GetTabRect();
+        ClickWith(PointIn(*panel, { r.left + r.width / 2, r.top + r.height / 2 }), modifiers);
+        m_w->UpdateWindow();
+    };
+    // The front tab is drawn checked.
+    EXPECT_EQ(tab->GetPanel(kAppointments)->GetState(), Vireo::TNStyle::kChecked);
+    EXPECT_EQ(tab->GetPanel(kInvoices)->GetState(), Vireo::TNStyle::kNormal);
+    Selection().SetSelection({ kFirstName });
+    clickTab(kInvoices, NSEventModifierFlagShift);
+    EXPECT_EQ(tab->GetPanel(kInvoices)->GetState(), Vireo::TNStyle::kChecked);
+    EXPECT_EQ(tab->GetPanel(kAppointments)->GetState(), Vireo::TNStyle::kNormal);
+    EXPECT_EQ(tab->GetActivePanel(), tab->GetPanel(kInvoices));
+    EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePanel(kTabControl), kInvoices);
+    EXPECT_EQ(Selected(), Keys { kFirstName });
+    clickTab(kAppointments, 0);
+    EXPECT_EQ(tab->GetActivePanel(), tab->GetPanel(kAppointments));
+    EXPECT_TRUE(Selected().empty());
+
+    // A selected panel shows the focus ring on its tab.
+    EXPECT_FALSE(tab->GetPanel(kInvoices)->IsLabelFocused());
+    Selection().SetSelection({ kInvoices });
+    EXPECT_TRUE(tab->GetPanel(kInvoices)->IsLabelFocused());
+    EXPECT_EQ(tab->GetFocusedPanel(), tab->GetPanel(kInvoices));
 }
 
 TEST_F(LayoutModeTest, WorkListsTakeTabControlsWholeOrByTheirSelectedPanels)

@@ -3,17 +3,27 @@
 // tab widths stay as they were.
 #include "BrowseWindowFixture.h"
 
+#include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/PanelLabelView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PanelLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TriggerState.h"
+#include "layoutmode/LAY_TabControl.h"
+
+#include <array>
+#include <cstdlib>
 
 namespace {
 
-constexpr Vireo::LayoutObject::Key kTabControl = 13, kAppointments = 14, kInvoices = 22, kInvoicesPortal = 23;
+constexpr Vireo::LayoutObject::Key kTabControl = 13, kAppointments = 14, kInvoices = 22, kInvoicesPortal = 23,
+    kInvoiceDate = 24, kContactButton = 31, kContactPopover = 32, kPhone = 34;
 
 class TabControlViewTest : public tn::test::BrowseWindowTest {
 protected:
@@ -23,6 +33,24 @@ protected:
     {
         const Vireo::CoordRect tab = Panel(key)->GetTabRect();
         ClickAt(PointAt(key, { tab.left + tab.width / 2, tab.top + tab.height / 2 }));
+    }
+    void Press(const char* characters, unsigned short code)
+    {
+        m_app.keyDown(characters, code);
+        m_app.runFor(0.05);
+    }
+    void Right() { Press("\xEF\x9C\x83", 124); }
+    // Whether the tab's label shows the focus ring: the ring lies one point
+    // inside the label's bounds, where the label's text never reaches.
+    bool RingShown(Vireo::LayoutObject::Key key)
+    {
+        PanelLabelView* label = Panel(key)->GetLabelView();
+        const Vireo::CoordRect b = label->GetBounds();
+        const uint32_t left = PixelOfView(*label, { b.left + 1, b.top + b.height / 2 });
+        const uint32_t top = PixelOfView(*label, { b.left + b.width / 2, b.top + 1 });
+        EXPECT_EQ(left, top) << "the ring goes all round";
+        EXPECT_TRUE(left == 0xFF000000u || left == 0xFFFFFFFFu) << std::hex << left;
+        return left == 0xFF000000u;
     }
     std::vector<double> TabWidths()
     {
@@ -106,6 +134,118 @@ TEST_F(TabControlViewTest, ArrowsMoveTheFocusOverTheTabsAndReturnShowsTheFocused
     m_w->GetScriptRuntime()->PerformTriggerActions(m_w, nullptr, allowed);
     EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
     EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePanel(kTabControl), kAppointments);
+
+    // Return on the panel in front fires no switch trigger: nothing is deferred.
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    enter();
+    EXPECT_EQ(m_w->GetScriptRuntime()->GetActiveTriggerAction(), nullptr);
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
+}
+
+TEST_F(TabControlViewTest, TheFocusRingFollowsTheKeyboardOverTheTabs)
+{
+    ASSERT_NE(Tab(), nullptr);
+    EXPECT_FALSE(RingShown(kAppointments));
+    EXPECT_FALSE(RingShown(kInvoices));
+    EXPECT_EQ(Tab()->GetFocusedPanel(), nullptr);
+
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kAppointments));
+    m_w->UpdateWindow();
+    EXPECT_TRUE(RingShown(kAppointments));
+    EXPECT_FALSE(RingShown(kInvoices));
+    EXPECT_EQ(Tab()->GetFocusedPanel(), Panel(kAppointments));
+
+    Right();
+    EXPECT_FALSE(RingShown(kAppointments)) << "the ring moves with the keyboard";
+    EXPECT_TRUE(RingShown(kInvoices));
+    EXPECT_EQ(Tab()->GetFocusedPanel(), Panel(kInvoices));
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
+
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    m_w->UpdateWindow();
+    EXPECT_FALSE(RingShown(kInvoices));
+    EXPECT_EQ(Tab()->GetFocusedPanel(), nullptr);
+}
+
+TEST_F(TabControlViewTest, ShowingAnObjectSwitchesItsPanelAndOpensItsPopover)
+{
+    ASSERT_NE(Tab(), nullptr);
+    const Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    LAY_SwitchPanelsAndPopoversAsNeededToShowObj(*m_w, kInvoiceDate);
+    m_w->UpdateWindow();
+    EXPECT_EQ(store.GetActivePanel(kTabControl), kInvoices);
+    EXPECT_EQ(Tab()->GetActivePanel(), Panel(kInvoices));
+    EXPECT_TRUE(Panel(kInvoices)->GetObjectsContainer()->IsVisible());
+
+    EXPECT_EQ(store.GetActivePopover(), Vireo::LayoutObject::kNoObjectKey);
+    LAY_SwitchPanelsAndPopoversAsNeededToShowObj(*m_w, kPhone);
+    m_w->UpdateWindow();
+    EXPECT_EQ(store.GetActivePopover(), kContactPopover);
+    auto* button = dynamic_cast<ButtonLayoutObjectView*>(ViewOf(kContactButton));
+    ASSERT_NE(button, nullptr);
+    PopoverLayoutObjectView* popover = button->GetPopoverView(false);
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->IsVisibleInHierarchy());
+    EXPECT_EQ(store.GetActivePanel(kTabControl), kInvoices) << "what was shown stays";
+}
+
+TEST_F(TabControlViewTest, InactiveTabsOfTheDefaultLookAreAShadeDarkerWithALighterOutline)
+{
+    ASSERT_NE(Tab(), nullptr);
+    // The theme's panels: white, outlined in rgb(204, 209, 217).
+    const auto rgb = [](uint32_t pixel) {
+        return std::array<int, 3> { int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF) };
+    };
+    const auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > 1)
+                return false;
+        return true;
+    };
+    const auto fillOf = [&](Vireo::LayoutObject::Key key) {
+        const TabPanelLayoutObjectView* p = Panel(key);
+        return rgb(PixelOfView(*Tab(), { p->GetTabLeft() + 5, p->GetTabHeight() / 2 }));
+    };
+    const auto outlineOf = [&](Vireo::LayoutObject::Key key) {
+        const TabPanelLayoutObjectView* p = Panel(key);
+        return rgb(PixelOfView(*Tab(), { p->GetTabLeft() + 8, 0 }));
+    };
+    const std::array<int, 3> white { 255, 255, 255 }, shaded { 235, 235, 235 }, outline { 204, 209, 217 },
+        lighter { 219, 223, 228 };
+    EXPECT_TRUE(near(fillOf(kAppointments), white));
+    EXPECT_TRUE(near(outlineOf(kAppointments), outline));
+    EXPECT_TRUE(near(fillOf(kInvoices), shaded)) << fillOf(kInvoices)[0];
+    EXPECT_TRUE(near(outlineOf(kInvoices), lighter)) << outlineOf(kInvoices)[0];
+
+    ClickTab(kInvoices);
+    EXPECT_TRUE(near(fillOf(kInvoices), white));
+    EXPECT_TRUE(near(fillOf(kAppointments), shaded));
+    EXPECT_TRUE(near(outlineOf(kAppointments), lighter));
+}
+
+// The invoices tab is named by a formula over the patient's last name.
+class FormulaTabTest : public TabControlViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        auto* panel = dynamic_cast<Vireo::PanelLayoutObject*>(form.GetObjectStore().GetObject(kInvoices));
+        ASSERT_NE(panel, nullptr);
+        panel->SetPanelCalcText(u"\"Bills of \" & Patients::LastName");
+    }
+};
+
+TEST_F(FormulaTabTest, ATabNamedByAFormulaIsLaidOutAgainWhenItsDataChanges)
+{
+    FindFirstPatients(2);
+    ASSERT_NE(Tab(), nullptr);
+    TabPanelLayoutObjectView* invoices = Panel(kInvoices);
+    EXPECT_EQ(invoices->GetProxy()->GetText(true), u"Bills of Becker");
+    const double narrow = invoices->GetTabWidth();
+    ASSERT_FALSE(m_w->GetDataEntryModel().SelectRow(1));
+    invoices->GetProxy()->SetTextDirty(true);
+    invoices->HandleMessage(LayoutObjectView::kFieldDataChanged);
+    EXPECT_EQ(invoices->GetProxy()->GetText(false), u"Bills of Hoffmann");
+    EXPECT_GT(invoices->GetTabWidth(), narrow);
 }
 
 }

@@ -8,6 +8,8 @@
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -1055,6 +1057,23 @@ TEST_F(ObjectViewTest, FieldsBuildStretchableImageCacheEntries)
     // Components awaiting their layout give no entry.
     field->SetFlag(LayoutObjectView::kComponentsNeedLayout, true);
     EXPECT_EQ(field->CreateImageCacheForView(), nullptr);
+}
+
+TEST_F(ObjectViewTest, ATabControlsImageCacheEntryIsItsFrontPanelStretchedAcrossBelowTheTabs)
+{
+    Open(u"Patient Form");
+    Build();
+    Render(800, 600);
+    auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+    ASSERT_TRUE(tab && tab->GetActivePanel());
+    std::unique_ptr<ImageCacheEntry> entry = tab->CreateImageCacheForView();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetTileType(), kCenterHorizontal);
+    EXPECT_EQ(entry->GetLeft(), 0);
+    EXPECT_EQ(entry->GetRight(), 0);
+    // The tabs and the body's one-point outline lie above the stretched middle.
+    EXPECT_EQ(entry->GetTop(), tab->GetActivePanel()->GetTabHeight() + 1);
+    EXPECT_EQ(entry->GetBottom(), 1);
 }
 
 TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideIntoIt)

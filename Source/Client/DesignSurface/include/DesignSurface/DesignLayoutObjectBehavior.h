@@ -33,6 +33,8 @@ public:
     int32_t GetLabelingState() const { return m_labelingState; }
     void SetLabelingState(int32_t state) { m_labelingState = state; }
     bool IsDragSuppressed() const { return m_dragSuppressed; }
+    // The drag that follows a press moves nothing.
+    void SuppressDrag() { m_dragSuppressed = true; }
     const Vireo::CoordRect& GetCachedSelectionFrame() const { return m_selectionFrame; }
     void SetCachedSelectionFrame(const Vireo::CoordRect& r) { m_selectionFrame = r; }
     void ClearCachedSelectionFrame() { m_selectionFrame = {}; }

@@ -32,6 +32,7 @@ public:
     // A double click on a text object edits its text in place.
     virtual void ObjectDoubleClicked(LayoutObjectView& /*view*/) {}
     virtual void ClearFeedbacks() {}
+    virtual void ClearSelection() {}
     virtual void WillMoveSelection(const Vireo::CoordPoint& /*start*/) {}
     virtual void MoveSelection(const Vireo::CoordPoint& /*start*/, const Vireo::CoordPoint& /*current*/,
         uint64_t /*modifiers*/) {}

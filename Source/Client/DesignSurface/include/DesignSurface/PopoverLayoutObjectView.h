@@ -23,8 +23,13 @@ public:
     // (never in a page of print or preview).
     bool IsPopoverActive() const;
     // Opens the popover; a refusal that waits for a trigger script (3000)
-    // opens it when the script runtime performs the captured action.
-    void MakePopoverActive();
+    // opens it when the script runtime performs the captured action, which
+    // for an opening by key only happens on the layout it was asked on.
+    void MakePopoverActive(bool byKey = false);
+    // A deferred opening: through the popover's view when it is still
+    // there, else in the model; nothing when the layout has no such popover.
+    static void OpenDeferred(Vireo::TNWindowModel& window, uint32_t key, int64_t row,
+        IView::ViewID viewID, bool byKey);
     void DismissPopover();
     void MakePopoverVisible(bool show);
     // Asks the layout view to let go of the popover (its button left the window).

@@ -20,10 +20,16 @@ public:
     void LayoutComponentsIfNeeded(bool force) override;
     bool DrawBordersAndBackground(Component) const override { return false; }
     bool SelectObject(bool, bool) override { return false; }
+    // The active panel's box, stretched across the control.
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
 
     void SetActivePanel(TabPanelLayoutObjectView* panel);
     TabPanelLayoutObjectView* GetActivePanel() const { return m_active; }
     TabPanelLayoutObjectView* GetPanel(uint32_t key) const;
+    // The first panel in key order whose tab has the keyboard focus; none without one.
+    TabPanelLayoutObjectView* GetFocusedPanel() const;
+    // Raises the panel (and its shadow) above the other panels.
+    void BringPanelToFront(TabPanelLayoutObjectView& panel);
     const std::map<uint32_t, Vireo::RefCountedObjPtr<TabPanelLayoutObjectView>>& GetPanels() const { return m_panels; }
     // Places every tab from its label's width and the panels over the control.
     void LayoutTabPanels();
@@ -33,6 +39,9 @@ public:
     double CalculateLabelWidth(const TabPanelLayoutObjectView& panel) const;
 
     int32_t Automation_GetViewType() const { return 3; }
+    // The tab labels in panel key order; answers the active panel's index (-1 without one).
+    int32_t Automation_GetTabLabels(std::vector<IView*>& labels) const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     std::string DebugStr() const override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "DesignSurface/ITabPanelGeometry.h"
 #include "DesignSurface/LayoutObjectView.h"
 
+class PanelLabelView;
 class TabLayoutObjectView;
 
 // The view of one panel of a tab control. It covers the whole control and
@@ -14,7 +15,9 @@ public:
 
     void SetTabView(TabLayoutObjectView* tab) { m_tab = tab; }
     TabLayoutObjectView* GetTabView() const { return m_tab; }
-    bool IsPanelActive() const;
+    bool IsPanelActive() const override;
+    // The window's layout shows this panel in front.
+    bool IsActiveInModel() const;
     // Shows this panel in the model and the view; quiet leaves the redraw to the caller.
     void MakePanelActive(bool quiet);
     // A browse-mode switch to this panel through the window's data entry;
@@ -26,7 +29,9 @@ public:
     // A point on the body of the active panel, or on the tab.
     bool HitTestPanel(const Vireo::CoordPoint& point, bool tabsOnly) const;
     IView* GetObjectsContainer() const { return m_objects.get(); }
-    IView* GetLabelView() const { return m_label.get(); }
+    PanelLabelView* GetLabelView() const;
+    // The keyboard stands on this panel's tab.
+    bool IsLabelFocused() const;
     // The panel's objects and body are shown (the active panel) or hidden.
     void ShowContents(bool show);
 
@@ -38,7 +43,14 @@ public:
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
     void HandleMessage(int32_t message) override;
+    void UpdateFromModel() override;
     Vireo::CoordRect GetContainingViewBounds() const override { return GetBounds(); }
+    // Tabs of the default appearance: an inactive tab's solid fill a shade
+    // darker, the outline in the normal state lighter.
+    bool HasBackgroundColorOverride(Component component, State state, igColor* color) const override;
+    bool HasBorderColorOverride(Component component, State state) const override;
+    igColor GetBorderColor(Component component, State state) const override;
+    bool UsesDefaultAppearance() const;
 
     // ITabPanelGeometry
     Vireo::CoordRect GetPanelBounds() const override { return GetBounds(); }

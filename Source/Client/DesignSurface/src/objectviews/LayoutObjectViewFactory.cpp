@@ -16,6 +16,7 @@
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/DesignTabPanelLayoutObjectBehavior.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
@@ -87,7 +88,9 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         break;
     }
     std::unique_ptr<LayoutObjectBehavior> behavior;
-    if (layoutMode)
+    if (layoutMode && object.GetKind() == LO::kTabPanel)
+        behavior = std::make_unique<DesignTabPanelLayoutObjectBehavior>(*view, window, object);
+    else if (layoutMode)
         behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
     else if (object.GetKind() == LO::kPortal)
         behavior = std::make_unique<BrowsePortalLayoutObjectBehavior>(*view, window, object);

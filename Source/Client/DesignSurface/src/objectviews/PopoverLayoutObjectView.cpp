@@ -3,6 +3,7 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/OpenPopoverByKeyDownAction.h"
 #include "DesignSurface/PopoverBlockView.h"
 #include "DesignSurface/PopoverBoxRenderer.h"
 #include "DesignSurface/RenderStyle.h"
@@ -38,16 +39,7 @@ public:
         : m_key(key), m_row(row), m_view(view) {}
     void PerformAction(Vireo::TNWindowModel& window) override
     {
-        const auto& layout = window.GetLayout();
-        const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(m_key) : nullptr;
-        if (!object || object->GetKind() != Vireo::LayoutObject::kPopover)
-            return;
-        auto* view = dynamic_cast<PopoverLayoutObjectView*>(IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(m_view));
-        if (view && view->GetLayoutObject() == object) {
-            view->MakePopoverActive();
-            return;
-        }
-        (void)window.GetDataEntryModel().OpenPopover(m_key, m_row);
+        PopoverLayoutObjectView::OpenDeferred(window, m_key, m_row, m_view, false);
     }
 
 private:
@@ -90,7 +82,7 @@ bool PopoverLayoutObjectView::IsPopoverActive() const
     return layout && layout->GetObjectStore().GetActivePopover() == behavior->GetObjectKey();
 }
 
-void PopoverLayoutObjectView::MakePopoverActive()
+void PopoverLayoutObjectView::MakePopoverActive(bool byKey)
 {
     const Vireo::LayoutObject* object = GetLayoutObject();
     LayoutView* lv = GetLayoutView();
@@ -112,11 +104,31 @@ void PopoverLayoutObjectView::MakePopoverActive()
         return;
     }
     if (error.Code() == 3000) {
+        std::unique_ptr<Vireo::TriggerAction> deferred;
+        if (byKey && window.GetLayout())
+            deferred = std::make_unique<OpenPopoverByKeyDownAction>(window.GetLayout()->GetKey(), object->GetKey(), row,
+                GetViewID());
+        else
+            deferred = std::make_unique<OpenPopoverByViewActivation>(object->GetKey(), row, GetViewID());
         if (Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime())
-            runtime->CaptureTriggerAction(std::make_unique<OpenPopoverByViewActivation>(object->GetKey(), row, GetViewID()), nullptr,
-                true);
+            runtime->CaptureTriggerAction(std::move(deferred), nullptr, true);
         lv->SetActivePopoverView(previous.get());
     }
+}
+
+void PopoverLayoutObjectView::OpenDeferred(Vireo::TNWindowModel& window, uint32_t key, int64_t row,
+    IView::ViewID viewID, bool byKey)
+{
+    const auto& layout = window.GetLayout();
+    const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    if (!object || object->GetKind() != Vireo::LayoutObject::kPopover)
+        return;
+    auto* view = dynamic_cast<PopoverLayoutObjectView*>(IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(viewID));
+    if (view && view->GetLayoutObject() == object) {
+        view->MakePopoverActive(byKey);
+        return;
+    }
+    (void)window.GetDataEntryModel().OpenPopover(key, row);
 }
 
 void PopoverLayoutObjectView::DismissPopover()

@@ -1,10 +1,15 @@
 #include "DesignSurface/TabLayoutObjectView.h"
 
+#include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/ObjectLabelView.h"
+#include "DesignSurface/PanelLabelView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
+#include "DesignSurface/TabImageCacheEntryDelegate.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -28,10 +33,7 @@ void TabLayoutObjectView::AddChild(IView* child)
     panel->SetTabView(this);
     m_panels[object->GetKey()] = Vireo::RefCountedObjPtr<TabPanelLayoutObjectView>(panel);
     LayoutObjectView::AddChild(child);
-    const LayoutObjectBehavior* behavior = GetBehavior();
-    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
-    const Vireo::LayoutObject* tab = GetLayoutObject();
-    if (layout && tab && layout->GetObjectStore().GetActivePanel(tab->GetKey()) == object->GetKey())
+    if (panel->IsActiveInModel())
         SetActivePanel(panel);
     else
         panel->ShowContents(false);
@@ -44,22 +46,47 @@ TabPanelLayoutObjectView* TabLayoutObjectView::GetPanel(uint32_t key) const
     return it == m_panels.end() ? nullptr : it->second.get();
 }
 
+TabPanelLayoutObjectView* TabLayoutObjectView::GetFocusedPanel() const
+{
+    for (const auto& [key, panel] : m_panels)
+        if (panel->IsLabelFocused())
+            return panel.get();
+    return nullptr;
+}
+
+void TabLayoutObjectView::BringPanelToFront(TabPanelLayoutObjectView& panel)
+{
+    if (panel.GetParent() != this)
+        return;
+    Vireo::RefCountedObjPtr<TabPanelLayoutObjectView> keep(&panel);
+    panel.RemoveFromParent();
+    LayoutObjectView::AddChild(&panel);
+}
+
 void TabLayoutObjectView::SetActivePanel(TabPanelLayoutObjectView* panel)
 {
     if (m_active && m_active != panel) {
+        // In layout mode a popover opened from a button on the panel going
+        // away closes with it.
+        if (LayoutView* lv = IsLayoutMode() ? GetLayoutView() : nullptr)
+            if (auto* popover = dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()))
+                if (IView* button = popover->GetTargetView(); button && button->IsDescendantOf(m_active))
+                    popover->DismissPopover();
         if (LayoutObjectBehavior* b = m_active->GetBehavior())
             b->SetState(Vireo::TNStyle::kChecked, false);
         m_active->ShowContents(false);
     }
     m_active = panel;
-    if (!panel)
-        return;
-    if (LayoutObjectBehavior* b = panel->GetBehavior())
-        b->SetState(Vireo::TNStyle::kChecked, true);
-    panel->ShowContents(true);
-    // The active panel lies above the others, which show only their tabs.
-    panel->RemoveFromParent();
-    LayoutObjectView::AddChild(panel);
+    if (panel) {
+        if (LayoutObjectBehavior* b = panel->GetBehavior()) {
+            b->SetState(Vireo::TNStyle::kChecked, true);
+            b->SetState(Vireo::TNStyle::kFocus, panel->IsLabelFocused());
+        }
+        panel->ShowContents(true);
+        // The active panel lies above the others, which show only their tabs.
+        BringPanelToFront(*panel);
+    }
+    ViewSystem::PostAutomationNotification(*this, 12);
     NeedsDisplay();
 }
 
@@ -109,6 +136,30 @@ void TabLayoutObjectView::LayoutTabPanels()
         panel->UpdateFrame();
         ++i;
     }
+}
+
+std::unique_ptr<IImageCacheEntryDelegate> TabLayoutObjectView::CreateCacheEntryDelegate()
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || !m_active)
+        return nullptr;
+    return std::make_unique<TabImageCacheEntryDelegate>(*object, *this);
+}
+
+int32_t TabLayoutObjectView::Automation_GetTabLabels(std::vector<IView*>& labels) const
+{
+    int32_t active = -1;
+    for (const auto& [key, panel] : m_panels) {
+        if (panel.get() == m_active)
+            active = int32_t(labels.size());
+        labels.push_back(panel->GetLabelView());
+    }
+    return active;
+}
+
+std::string TabLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return "Tab Control: " + std::to_string(GetViewID());
 }
 
 std::string TabLayoutObjectView::DebugStr() const { return "TabLayoutObjectView " + LayoutObjectView::DebugStr(); }

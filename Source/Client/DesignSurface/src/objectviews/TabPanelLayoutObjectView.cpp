@@ -1,18 +1,21 @@
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
-#include "DesignSurface/ObjectLabelView.h"
+#include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
 #include "DesignSurface/TabPanelBlockView.h"
+#include "DesignSurface/RenderStyle.h"
 #include "Lattice/IEvent.h"
+#include "Trellis/BaseStyleConverter.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PanelLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 namespace {
-
-constexpr int32_t kFieldDataChanged = 10003, kPositionChanged = 10004, kRefresh = 10018;
 
 // Holds the objects of a panel at the panel's own bounds.
 class PanelObjectsView : public IView {
@@ -76,6 +79,17 @@ bool TabPanelLayoutObjectView::HitTestPanel(const Vireo::CoordPoint& p, bool tab
     return Within(GetTabRect(), p);
 }
 
+PanelLabelView* TabPanelLayoutObjectView::GetLabelView() const
+{
+    return static_cast<PanelLabelView*>(m_label.get());
+}
+
+bool TabPanelLayoutObjectView::IsLabelFocused() const
+{
+    const PanelLabelView* label = GetLabelView();
+    return label && label->IsFocused();
+}
+
 void TabPanelLayoutObjectView::ShowContents(bool show)
 {
     if (m_objects)
@@ -87,7 +101,7 @@ CSSBlockView* TabPanelLayoutObjectView::InstallComponentViews()
 {
     CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
     if (!m_label) {
-        auto label = Vireo::MakeRefCounted<ObjectLabelView>(*this);
+        auto label = Vireo::MakeRefCounted<PanelLabelView>(*this);
         m_label = label;
         IView::AddChild(label.get());
     }
@@ -158,10 +172,16 @@ void TabPanelLayoutObjectView::OnMouseDown(const IMouseButtonDownEvent* event)
         LayoutObjectView::OnMouseDown(event);
         return;
     }
-    if (IsLayoutMode())
-        MakePanelActive(false);
-    else
+    if (!IsLayoutMode()) {
         SwitchToPanel();
+        return;
+    }
+    // A click on an inactive tab only switches panels; Shift keeps the selection.
+    if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(GetBehavior()))
+        design->SuppressDrag();
+    MakePanelActive(false);
+    if (ILayoutObjectViewDelegate* delegate = GetDelegate(); delegate && !(event->modifiers & IEvent::kShiftKey))
+        delegate->ClearSelection();
 }
 
 bool TabPanelLayoutObjectView::SwitchToPanel()
@@ -178,17 +198,95 @@ void TabPanelLayoutObjectView::HandleMessage(int32_t message)
 {
     LayoutObjectView::HandleMessage(message);
     if (message == kFieldDataChanged || message == kRefresh) {
+        // A label from a formula may change its width: the tabs are laid out again.
+        const auto* panel = dynamic_cast<const Vireo::PanelLayoutObject*>(GetLayoutObject());
+        if (m_tab && panel && !panel->GetLabelCalc().empty())
+            m_tab->LayoutTabPanels();
         if (m_label)
             m_label->NeedsDisplay();
         return;
     }
-    if (message != kPositionChanged || !m_tab)
-        return;
+    if (message == kPositionChanged && IsActiveInModel())
+        MakePanelActive(false);
+}
+
+bool TabPanelLayoutObjectView::IsActiveInModel() const
+{
     const LayoutObjectBehavior* behavior = GetBehavior();
     const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
     const Vireo::LayoutObject* object = GetLayoutObject();
-    if (layout && object && layout->GetObjectStore().GetActivePanel(object->GetContainer()) == object->GetKey())
+    return m_tab && layout && object
+        && layout->GetObjectStore().GetActivePanel(object->GetContainer()) == object->GetKey();
+}
+
+void TabPanelLayoutObjectView::UpdateFromModel()
+{
+    LayoutObjectView::UpdateFromModel();
+    if (!m_tab || IsInOrphanedHierarchy())
+        return;
+    if (IsActiveInModel())
         MakePanelActive(false);
+    const bool focused = IsLabelFocused();
+    if (LayoutObjectBehavior* b = GetBehavior())
+        b->SetState(Vireo::TNStyle::kFocus, focused);
+    if (!focused)
+        return;
+    // A focused tab behind the active panel lies above the other inactive tabs.
+    m_tab->BringPanelToFront(*this);
+    if (TabPanelLayoutObjectView* active = m_tab->GetActivePanel(); active && active != this)
+        m_tab->BringPanelToFront(*active);
+}
+
+bool TabPanelLayoutObjectView::UsesDefaultAppearance() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!layout || !object)
+        return false;
+    const Vireo::BaseStyleConverter c(object->GetStyle(), layout->GetTheme(), object->GetKind(), Vireo::TNStyle::kSelf,
+        Vireo::TNStyle::kNormal);
+    return c.GetText(Vireo::TNStyle::kUseDefaultAppearance) == "true";
+}
+
+bool TabPanelLayoutObjectView::HasBackgroundColorOverride(Component component, State state, igColor* color) const
+{
+    if (LayoutObjectView::HasBackgroundColorOverride(component, state, color))
+        return true;
+    const CSSBlockView* self = GetSelfComponent();
+    const RenderStyle* style = self ? self->GetStyle() : nullptr;
+    if (component != Vireo::TNStyle::kSelf || state == Vireo::TNStyle::kChecked || !style || !UsesDefaultAppearance())
+        return false;
+    // Only a plain colour: gradients and images stay as they are.
+    if (!style->Background().GetFillLayers().empty())
+        return false;
+    if (color) {
+        const igColor& fill = style->Background().color;
+        *color = { fill.red * 0.92f, fill.green * 0.92f, fill.blue * 0.92f, fill.alpha };
+    }
+    return true;
+}
+
+bool TabPanelLayoutObjectView::HasBorderColorOverride(Component component, State state) const
+{
+    return component == Vireo::TNStyle::kSelf && state == Vireo::TNStyle::kNormal && GetSelfComponent()
+        && GetSelfComponent()->GetStyle() && UsesDefaultAppearance();
+}
+
+igColor TabPanelLayoutObjectView::GetBorderColor(Component component, State state) const
+{
+    const CSSBlockView* self = GetSelfComponent();
+    const RenderStyle* style = self ? self->GetStyle() : nullptr;
+    if (!style)
+        return igColor::kWhite;
+    igColor c = style->Borders().top.color;
+    if (HasBorderColorOverride(component, state)) {
+        // Thirty percent nearer to white.
+        c.red = (c.red - 1) * 0.7f + 1;
+        c.green = (c.green - 1) * 0.7f + 1;
+        c.blue = (c.blue - 1) * 0.7f + 1;
+    }
+    return c;
 }
 
 bool TabPanelLayoutObjectView::IsClassicTheme() const
@@ -205,5 +303,6 @@ Vireo::CoordSize TabPanelLayoutObjectView::TabTopLeftRadius() const
 
 std::string TabPanelLayoutObjectView::DebugStr() const
 {
-    return "TabPanelLayoutObjectView " + LayoutObjectView::DebugStr() + (IsPanelActive() ? " active" : "");
+    return "TabPanelLayoutObjectView " + LayoutObjectView::DebugStr() + (IsPanelActive() ? " active" : "")
+        + (IsLabelFocused() ? " focused" : "");
 }

@@ -211,6 +211,8 @@ private:
     SetItem ControlSetItemAt(int item);
     // The set's view shows the focus ring where it now is.
     void RedrawControlSet();
+    // A delete key on a set or a pop-up menu empties the field.
+    void ClearChoiceField();
     void TypeText(const Vireo::unistring& text);
     // The active text, ready for a change that undo takes back as a step of
     // the operation (a new one with newStep); null when it may not change.

@@ -40,7 +40,7 @@ public:
 
     // Selected objects in key order.
     const std::set<Vireo::LayoutObject::Key>& GetSelectedKeys() const { return m_selected; }
-    void ClearSelection();
+    void ClearSelection() override;
     // Drops the bookkeeping without touching the layout (it is reloaded).
     void ForgetSelection();
     // The layout was read back from a snapshot: the selection is what its

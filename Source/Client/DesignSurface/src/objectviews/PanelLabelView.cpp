@@ -1,0 +1,61 @@
+#include "DesignSurface/PanelLabelView.h"
+
+#include "DesignSurface/FocusRing.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
+
+PanelLabelView::PanelLabelView(TabPanelLayoutObjectView& panel) : ObjectLabelView(panel), m_panel(panel) {}
+
+bool PanelLabelView::IsFocused() const
+{
+    const LayoutObjectBehavior* behavior = m_panel.GetBehavior();
+    const Vireo::LayoutObject* object = m_panel.GetLayoutObject();
+    if (!behavior || !object)
+        return false;
+    if (!m_panel.IsLayoutMode() && behavior->IsCurrentRecord()) {
+        const Vireo::ActiveObjectBase* active = behavior->GetWindow().GetDataEntryModel().GetActiveObject();
+        if (active) {
+            const Vireo::LayoutObject::Key at = active->GetObjectKey();
+            const Vireo::LayoutObject::Key selected = active->GetSelectedPanelKey();
+            // Arrow keys move the focus over the tabs of the control the
+            // keyboard stands on: the control itself or one of its panels.
+            const auto& layout = behavior->GetWindow().GetLayout();
+            const Vireo::LayoutObject* under = layout ? layout->GetObjectStore().GetObject(at) : nullptr;
+            const bool onControl = at == object->GetContainer() || (under && under->GetContainer() == object->GetContainer());
+            if (selected != Vireo::LayoutObject::kNoObjectKey && onControl)
+                return selected == object->GetKey();
+            if (at == object->GetKey())
+                return true;
+        }
+    }
+    return m_panel.IsLayoutMode() && object->HasFlag(Vireo::LayoutObject::kSelected);
+}
+
+void PanelLabelView::DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty)
+{
+    ObjectLabelView::DrawView(graphics, dirty);
+    if (!IsFocused())
+        return;
+    Vireo::CoordRect ring = GetBounds();
+    ring.Inset(1, 1);
+    StrokeFocusRing(graphics, ring);
+}
+
+Vireo::unistring PanelLabelView::GetTextData(bool force)
+{
+    LayoutObjectRenderProxy* proxy = m_panel.GetProxy();
+    return proxy ? proxy->GetText(force) : Vireo::unistring();
+}
+
+bool PanelLabelView::Automation_IsSelected() const { return m_panel.IsPanelActive(); }
+
+std::string PanelLabelView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return "Tab Panel: " + std::to_string(GetViewID());
+}
