@@ -16,6 +16,7 @@
 #include "framework/XResString.h"
 #include "layoutmode/CLaySetupMdl.h"
 #include "layoutmode/CLayoutSetupSheet.h"
+#include "layoutmode/LayoutTriggerDialogModel.h"
 #include "layoutmode/LAY.h"
 #include "scripts/CEditGroupDlog.h"
 
@@ -162,9 +163,11 @@ Vireo::Error ManageLayoutsModel::RunLayoutSetup(uint32_t key)
     // A layout no window edits: its setup runs over a copy, stored on OK.
     auto copy = Vireo::MakeRefCounted<Vireo::TNLayout>(*layouts.GetLayout(key));
     CLaySetupMdl model(*window, *copy);
-    CLayoutSetupSheet sheet(XGetResString(kStrings, kLayoutSetupTitle, kXCleanupDisplay), &model, window, 0);
+    LayoutTriggerDialogModel triggers(*copy);
+    CLayoutSetupSheet sheet(XGetResString(kStrings, kLayoutSetupTitle, kXCleanupDisplay), &model, window, 0, triggers);
     if (sheet.DoModal() != 1)
         return Vireo::Error(kCancelled);
+    triggers.ApplyModelToLayout();
     if (copy->SameAs(*layouts.GetLayout(key)))
         return {};
     const Vireo::TNLayoutCatalog kept = layouts;
