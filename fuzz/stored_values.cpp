@@ -1,12 +1,13 @@
-// Values the engine keeps in a file and reads back: field definitions, the
-// page format and print settings, the pagination store, and the keys of the
-// keyed storage. The first byte picks the reader; the rest is the stored
+// Values the engine keeps in a file and reads back: field definitions,
+// value-list sources, the page format and print settings, the pagination
+// store, and the keys of the keyed storage. The first byte picks the reader; the rest is the stored
 // value. A value that reads must write back to bytes that read the same.
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PaginationRecords.h"
 #include "DesignSurface/PrintSettings.h"
 #include "FuzzSupport.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBValueList.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::vector<uint8_t> value(data + 1, data + size);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
     case 0: {
         DBFieldDefinition def;
         if (DBFieldDefinition::Decode(value, def)) {
@@ -149,6 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 5:
         KeyWalk(value);
         break;
+    case 6: {
+        DBValueList::Type type;
+        DBValueList::FieldSource source;
+        if (DBValueList::FieldSource::Decode(value, type, source)) {
+            DBValueList::Type typeAgain;
+            DBValueList::FieldSource again;
+            TN_FUZZ_CHECK(DBValueList::FieldSource::Decode(source.Encode(type), typeAgain, again));
+            TN_FUZZ_CHECK(typeAgain == type && again == source);
+        }
+        break;
+    }
     }
     return 0;
 }
