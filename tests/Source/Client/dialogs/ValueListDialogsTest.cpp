@@ -13,6 +13,7 @@
 #include "schema/DefineValueListDlog.h"
 #include "schema/EditValueListDlog.h"
 #include "schema/SpecifyFieldBasedValueList.h"
+#include "schema/TNValueListListData.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
@@ -400,6 +401,10 @@ TEST_F(ValueListDialogsTest, AListOfFieldValuesIsSetUpInTheFieldDialog)
     EXPECT_EQ(methods.GetSecondaryField().GetName(Schema()).ToUTF8(), "Therapists::Name");
     EXPECT_EQ(methods.GetOptions(), 0);
     EXPECT_EQ(methods.GetSortSpec().size(), 1u);
+    Vireo::DBTableAliasCatalog reopened(*file);
+    const TNValueListListData rows(Catalog(), &reopened, nullptr);
+    EXPECT_EQ(rows.GetTypeText(Key(u"Methods")).ToUTF8(), "From field");
+    EXPECT_EQ(rows.GetOptionsText(Key(u"Methods")).ToUTF8(), "Values of “Therapists::Id”, shown with “Therapists::Name”");
     std::unique_ptr<Vireo::DBValueListIter> iter;
     ASSERT_FALSE(Vireo::DBValueListIter::FromValueList(*file, u"Methods", 0, 0, iter));
     ASSERT_EQ(iter->GetCount(), 4u);
