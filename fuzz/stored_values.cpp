@@ -1,12 +1,14 @@
-// Values the engine keeps in a file and reads back: field definitions, the
-// page format and print settings, the pagination store, the keys of the
-// keyed storage and a file's window triggers. The first byte picks the reader; the rest is the stored
+// Values the engine keeps in a file and reads back: field definitions,
+// value-list sources, the page format and print settings, the pagination
+// store, the keys of the keyed storage and a file's window triggers. The
+// first byte picks the reader; the rest is the stored
 // value. A value that reads must write back to bytes that read the same.
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PaginationRecords.h"
 #include "DesignSurface/PrintSettings.h"
 #include "FuzzSupport.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBValueList.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/TNSolutionStore.h"
@@ -121,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::vector<uint8_t> value(data + 1, data + size);
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 0: {
         DBFieldDefinition def;
         if (DBFieldDefinition::Decode(value, def)) {
@@ -157,6 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ScriptTriggerList again;
             TN_FUZZ_CHECK(TNSolutionStore::DecodeTriggers(written, again));
             TN_FUZZ_CHECK(again == triggers && TNSolutionStore::EncodeTriggers(again) == written);
+        }
+        break;
+    }
+    case 7: {
+        DBValueList::Type type;
+        DBValueList::FieldSource source;
+        if (DBValueList::FieldSource::Decode(value, type, source)) {
+            DBValueList::Type typeAgain;
+            DBValueList::FieldSource again;
+            TN_FUZZ_CHECK(DBValueList::FieldSource::Decode(source.Encode(type), typeAgain, again));
+            TN_FUZZ_CHECK(typeAgain == type && again == source);
         }
         break;
     }

@@ -5,6 +5,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 
 #include <cctype>
 #include <string>
@@ -504,9 +505,51 @@ DBError DBField::Validate() const
     // A global field holds one value: none can repeat another record's.
     if ((d.options & DBFieldDefinition::kGlobal) && ((d.options & DBFieldDefinition::kUnique) || (d.validationOptions & kValidExisting)))
         return DBError(DBErr::kValidation);
-    if (d.kind == DBFieldDefinition::kSummary && !d.summaryField)
-        return DBError(DBErr::kFieldMissing);
+    if (d.kind == DBFieldDefinition::kSummary) {
+        // A summary reads a stored or calculated field of its own table.
+        DBFieldDefinition of;
+        if (!d.summaryField || DBField(*m_file, m_table, HBAbstractKey::Serial(d.summaryField)).GetFieldDefinition(of)
+            || of.kind == DBFieldDefinition::kSummary)
+            return DBError(DBErr::kFieldMissing);
+        if (!DBSummaryDef::FromWord(d.summaryOp).IsKnown())
+            return DBError(DBErr::kValidation);
+    }
     return {};
+}
+
+bool DBField::IsJoinable() const
+{
+    const DBFieldDefinition& d = Current();
+    return d.IsStored() && d.dataType != DBDataType::kContainer && !(d.options & DBFieldDefinition::kGlobal);
+}
+
+DBField::SummaryDef DBField::GetSummaryDef() const
+{
+    const DBFieldDefinition& d = Current();
+    const DBSummaryDef op = DBSummaryDef::FromWord(d.summaryOp);
+    SummaryDef def;
+    if (op.type)
+        def.type = op.type;
+    def.flags = op.options;
+    def.ofField = d.summaryField;
+    def.byAlias = d.summaryByAlias;
+    def.byField = d.summaryByField;
+    return def;
+}
+
+DBError DBField::SetSummaryDef(const SummaryDef& def)
+{
+    DBFieldDefinition of;
+    if (def.ofField)
+        DBField(*m_file, m_table, HBAbstractKey::Serial(def.ofField)).GetFieldDefinition(of);
+    return Edit([&](DBFieldDefinition& d) {
+        d.summaryOp = DBSummaryDef { def.type, def.flags }.ToWord();
+        d.summaryField = def.ofField;
+        d.summaryByAlias = def.byAlias;
+        d.summaryByField = def.byField;
+        if (def.ofField)
+            d.dataType = DBSummaryDef::ResultType(def.type, of.dataType);
+    });
 }
 
 DBError DBField::SetMaxRepetitions(int16_t count)

@@ -473,6 +473,63 @@ DBError DBRowSet::GetSummary(uint64_t field, DBData& out) const
     return GetSummary(def.summaryField, def.summaryOp, out);
 }
 
+DBError DBRowSet::GetSummaryAt(uint64_t field, uint64_t rid, DBData& out) const
+{
+    DBFieldDefinition def;
+    if (DBError e = m_proxy.GetFieldDefinition(field, def))
+        return e;
+    if (def.kind != DBFieldDefinition::kSummary)
+        return m_proxy.FieldError(DBErr::kFieldMissing, field, 1);
+    const DBSummaryDef summary = DBSummaryDef::FromWord(def.summaryOp);
+    // Only a by-field of the set's own table is read.
+    const uint64_t byField = !def.summaryByAlias
+            || m_proxy.GetFileUser().GetSchema().GetAliasTable(def.summaryByAlias) == m_proxy.GetTable()
+        ? def.summaryByField : 0;
+    const bool running = (summary.type == DBSummaryDef::kTotal || summary.type == DBSummaryDef::kCount)
+        && (summary.options & DBSummaryDef::kRunning);
+    const bool weighted = summary.type == DBSummaryDef::kAverage && (summary.options & DBSummaryDef::kByField)
+        && byField;
+    if (!running && !weighted)
+        return GetSummary(def.summaryField, def.summaryOp, out);
+    DBFieldDefinition source;
+    if (DBError e = m_proxy.GetFieldDefinition(def.summaryField, source))
+        return e;
+    if (DBError e = const_cast<DBRowSet*>(this)->Materialize())
+        return e;
+    out = DBData();
+    int64_t first = 0, last = GetRowCount() - 1;
+    if (running) {
+        last = IndexOf(rid);
+        if (last < 0)
+            return {};
+    }
+    const auto valueAt = [&](int64_t i, uint64_t f, DBData& value) {
+        DBRowKey key;
+        return GetRowAt(i, key) && !m_proxy.GetField(key.Value(), f, 1, value);
+    };
+    if (running && (summary.options & DBSummaryDef::kRestart) && byField) {
+        DBData group;
+        if (DBError e = m_proxy.GetField(rid, byField, 1, group))
+            return e;
+        // The group runs back from the record while the by-field holds its value.
+        first = last;
+        for (DBData value; first > 0 && valueAt(first - 1, byField, value)
+             && value.GetAsText() == group.GetAsText();)
+            --first;
+    }
+    DBSummaryAccumulator values(summary, source.dataType);
+    for (int64_t i = first; i <= last; ++i) {
+        DBData value, weight;
+        if (!valueAt(i, def.summaryField, value))
+            continue;
+        if (weighted && !valueAt(i, byField, weight))
+            continue;
+        values.Add(value, weighted ? &weight : nullptr);
+    }
+    out = values.Result();
+    return {};
+}
+
 DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
 {
     DBFieldDefinition def;

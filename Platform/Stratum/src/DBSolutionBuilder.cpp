@@ -6,6 +6,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/DBValueList.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -99,9 +100,30 @@ DBSolutionBuilder::DBSolutionBuilder()
         for (const auto& v : e.children)
             values.push_back(U(v.text));
         uint64_t key = 0;
-        if (DBError err = b.GetFileUser().GetSchema().CreateValueList(U(e.Attr("name")), values, key))
+        DBSchema& schema = b.GetFileUser().GetSchema();
+        if (DBError err = schema.CreateValueList(U(e.Attr("name")), values, key))
             return b.Fail(e, "value list cannot be made", err.Code());
-        return {};
+        if (e.Attr("field").empty())
+            return {};
+        // Values from a field ("Occurrence::Field"), optionally shown with a second.
+        DBValueList::FieldSource source;
+        for (auto [attr, spec] : { std::pair { "field", &source.primary }, { "second", &source.secondary } }) {
+            const unistring name = U(e.Attr(attr));
+            const size_t sep = name.find(u"::");
+            if (name.empty())
+                continue;
+            spec->alias = sep == unistring::npos ? 0 : schema.FindTableAlias(name.substr(0, sep));
+            spec->field = spec->alias ? schema.FindField(schema.GetAliasTable(spec->alias), name.substr(sep + 2)) : 0;
+            if (!spec->field)
+                return b.Fail(e, "value list field is not known", DBErr::kFieldMissing);
+        }
+        DBValueList list(schema, key);
+        DBError err = list.Open();
+        if (!err)
+            err = list.SetFieldSource(DBValueList::kFieldValues, source);
+        if (!err)
+            err = list.Commit();
+        return err ? b.Fail(e, "value list cannot be made", err.Code()) : DBError();
     };
     m_handlers["account"] = [](DBSolutionBuilder& b, const Element& e) -> DBError {
         DBFile& f = b.GetFileUser().GetFile();

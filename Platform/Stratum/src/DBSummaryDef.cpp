@@ -73,7 +73,20 @@ bool DBSummaryDef::AppliesTo(int function, const DBFieldDefinition& field)
     return IsOrdered(field.dataType);
 }
 
-void DBSummaryAccumulator::Add(const DBData& value)
+DBDataType DBSummaryDef::ResultType(uint8_t type, DBDataType source)
+{
+    switch (type) {
+    case kMinimum:
+    case kMaximum:
+        return source;
+    case kList:
+        return DBDataType::kText;
+    default:
+        return DBDataType::kNumber;
+    }
+}
+
+void DBSummaryAccumulator::Add(const DBData& value, const DBData* weight)
 {
     if (value.IsEmpty())
         return;
@@ -93,6 +106,14 @@ void DBSummaryAccumulator::Add(const DBData& value)
         return;
     }
     const double n = value.GetNumber();
+    if (weight && m_def.type == DBSummaryDef::kAverage) {
+        const double w = weight->IsEmpty() ? 0 : weight->GetNumber();
+        m_weighted = true;
+        m_weights += w;
+        m_total += n * w;
+        ++m_count;
+        return;
+    }
     m_total += n;
     m_squares += n * n;
     ++m_count;
@@ -106,6 +127,8 @@ DBData DBSummaryAccumulator::Result(const DBData* wholeTotal) const
     case DBSummaryDef::kCount:
         return DBData::Number(double(m_count));
     case DBSummaryDef::kAverage:
+        if (m_weighted)
+            return m_weights != 0 ? DBData::Number(m_total / m_weights) : DBData();
         return m_count ? DBData::Number(m_total / double(m_count)) : DBData();
     case DBSummaryDef::kMinimum:
         return m_low;

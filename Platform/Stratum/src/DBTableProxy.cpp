@@ -8,6 +8,7 @@
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/DBValueList.h"
 #include "Plinth/TextBuffer.h"
 
 #include <unicode/coll.h>
@@ -480,10 +481,10 @@ bool DBTableProxy::CheckValue(uint64_t rid, uint64_t field, int16_t rep, const D
             return false;
     }
     if ((rules & DBField::kValidValueList) && def.validValueList) {
-        std::vector<unistring> values;
-        if (!m_user->GetSchema().GetValueListValues(def.validValueList, values)) {
+        std::vector<DBValueList::Item> items;
+        if (!DBValueList(m_user->GetSchema(), def.validValueList).ReadItems(*m_user, GetAlias(), rid, items)) {
             const unistring text = v.GetAsText();
-            if (std::find(values.begin(), values.end(), text) == values.end())
+            if (std::none_of(items.begin(), items.end(), [&](const DBValueList::Item& i) { return i.value == text; }))
                 return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "Sql.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBValueList.h"
 
 #include <cmath>
 
@@ -331,11 +332,13 @@ DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::st
         if (def.dataType == DBDataType::kText)
             col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
         if (e.order == DBSortSpec::kByValueList) {
-            std::vector<unistring> values;
-            proxy.GetFileUser().GetSchema().GetValueListValues(e.valueList, values);
+            // In the list's order, whatever its values come from.
+            std::vector<DBValueList::Item> values;
+            DBFileUser& user = proxy.GetFileUser();
+            DBValueList(user.GetSchema(), e.valueList).ReadItems(user, proxy.GetAlias(), 0, values);
             std::string term = "CASE";
             for (size_t i = 0; i < values.size(); ++i)
-                term += " WHEN " + col + " = " + Param(params, values[i].ToUTF8()) + coll + " THEN " + std::to_string(i);
+                term += " WHEN " + col + " = " + Param(params, values[i].value.ToUTF8()) + coll + " THEN " + std::to_string(i);
             term += " ELSE " + std::to_string(values.size()) + " END";
             out += term + ", " + col + coll + ", ";
             continue;

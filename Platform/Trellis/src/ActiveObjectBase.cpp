@@ -324,7 +324,11 @@ Error ActiveObjectBase::CreateValueListIter(bool fromIndex)
     const FieldLayoutObject* f = GetFieldLayoutObject();
     if (!f || f->GetValueList().empty())
         return Error(3);
-    return DBValueListIter::FromValueList(m_owner.GetFileUser().GetSchema(), f->GetValueList(), m_valueList);
+    // A list of related values is the record's: the portal row's or the window's.
+    TNEngineRowSet* rows = EngineRows(m_owner);
+    const uint64_t alias = m_portalRecord ? m_portalAlias : rows ? rows->GetProxy().GetAlias() : 0;
+    const uint64_t rid = m_portalRecord ? m_portalRecord : m_owner.GetCurrentRecordID();
+    return DBValueListIter::FromValueList(m_owner.GetFileUser(), f->GetValueList(), alias, rid, m_valueList);
 }
 
 }

@@ -1,7 +1,9 @@
 #include "Trellis/DBValueListIter.h"
 
+#include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBValueList.h"
 
 namespace Vireo {
 
@@ -27,6 +29,29 @@ Error DBValueListIter::FromValueList(const DBSchema& schema, const unistring& na
     return {};
 }
 
+Error DBValueListIter::FromValueList(DBFileUser& user, const unistring& name, uint64_t contextAlias, uint64_t rid,
+    std::unique_ptr<DBValueListIter>& out)
+{
+    DBSchema& schema = user.GetSchema();
+    const uint64_t key = schema.GetValueListCatalog().FindByName(name).GetSerialKeyValue();
+    if (!key)
+        return Error(3);
+    const DBValueList list(schema, key);
+    std::vector<DBValueList::Item> items;
+    if (Error e = list.ReadItems(user, contextAlias, rid, items))
+        return e;
+    std::vector<unistring> values, labels;
+    for (DBValueList::Item& item : items) {
+        values.push_back(std::move(item.value));
+        labels.push_back(std::move(item.label));
+    }
+    out = std::make_unique<DBValueListIter>(std::move(values), key);
+    out->m_editable = list.GetType() == DBValueList::kCustomValues;
+    if (!out->m_editable)
+        out->SetLabels(std::move(labels));
+    return {};
+}
+
 bool DBValueListIter::GetValue(size_t index, DBData& out) const
 {
     if (!m_subset.empty())
@@ -34,6 +59,19 @@ bool DBValueListIter::GetValue(size_t index, DBData& out) const
     if (index >= m_items.size())
         return false;
     out = DBData::Text(m_items[index]);
+    return true;
+}
+
+bool DBValueListIter::GetShownText(size_t index, unistring& out) const
+{
+    if (!m_subset.empty()) {
+        if (index >= m_subset.size())
+            return false;
+        index = m_subset[index];
+    }
+    if (index >= m_items.size())
+        return false;
+    out = GetLabel(index);
     return true;
 }
 

@@ -39,6 +39,7 @@ constexpr int16_t kUnknownName = 1201;
 constexpr int16_t kArgCount = 1202;
 constexpr int16_t kCalcTooDeep = 1203;
 constexpr int16_t kTransaction = 3100;
+constexpr int16_t kValueListCycle = 3230;
 constexpr int16_t kCertificate = 4801;
 constexpr int16_t kLocked = 8003;
 constexpr int16_t kNested = 20602;

@@ -124,6 +124,16 @@ public:
     };
     // Storage bits: already global, already unstored.
     enum StorageBit : uint8_t { kStorageGlobal = 0x1, kStorageUnstored = 0x2 };
+    // What a summary field computes (DBSummaryDef's type and options), of
+    // which field, and by which field it is grouped or weighted. An
+    // occurrence of 0 is the summary's own table.
+    struct SummaryDef {
+        uint8_t type = 1;
+        uint8_t flags = 0;
+        uint64_t ofAlias = 0, ofField = 0;
+        uint64_t byAlias = 0, byField = 0;
+        bool operator==(const SummaryDef&) const = default;
+    };
 
     DBField(DBFile& file, uint64_t table, const HBAbstractKey& key) : m_file(&file), m_table(table), m_key(key) {}
     DBField(DBFileUser& user, uint64_t table, const HBAbstractKey& key);
@@ -191,11 +201,17 @@ public:
     DBError SetMaxRepetitions(int16_t count);
     uint8_t GetStorageBits() const;
     int16_t GetKind() const { return Current().kind; }
+    SummaryDef GetSummaryDef() const;
+    // Also gives the field the data type of the summary's result.
+    DBError SetSummaryDef(const SummaryDef& def);
     unistring GetComment() const { return Current().comment; }
     DBError SetComment(const unistring& comment);
     uint64_t GetTable() const { return m_table; }
     const HBAbstractKey& GetKey() const { return m_key; }
     bool IsShadow() const { return false; }
+    // Its stored values can be indexed: a stored field of one value per
+    // record that is no container.
+    bool IsJoinable() const;
 
 private:
     const DBFieldDefinition& Current() const;

@@ -69,6 +69,11 @@ public:
     // Summary of a summary field (or a normal field with op) over the set.
     DBError GetSummary(uint64_t field, DBData& out) const;
     DBError GetSummary(uint64_t field, int16_t op, DBData& out) const;
+    // The value a summary field shows on one record of the set: the set's
+    // summary, but a running total or count up to the record (from the
+    // start of its by-field group when it restarts there) and an average
+    // weighted by the by-field.
+    DBError GetSummaryAt(uint64_t field, uint64_t rid, DBData& out) const;
     void StopDeferredSetupIfNeeded() {}
 
 private:

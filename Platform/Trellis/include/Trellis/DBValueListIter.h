@@ -10,6 +10,7 @@
 
 namespace Vireo {
 
+class DBFileUser;
 class DBSchema;
 class DBTableProxy;
 
@@ -29,16 +30,26 @@ public:
         std::unique_ptr<DBValueListIter>& out);
     // The values of the file's value list of that name; error 3 without one.
     static Error FromValueList(const DBSchema& schema, const unistring& name, std::unique_ptr<DBValueListIter>& out);
+    // The same as a record sees them (a list of field values may show only
+    // the values related to it).
+    static Error FromValueList(DBFileUser& user, const unistring& name, uint64_t contextAlias, uint64_t rid,
+        std::unique_ptr<DBValueListIter>& out);
 
     size_t GetCount() const { return m_items.size(); }
     const unistring& GetItem(size_t index) const { return m_items[index]; }
+    // What is shown for the item: the item itself unless a second field
+    // labels it.
+    const unistring& GetLabel(size_t index) const { return index < m_labels.size() ? m_labels[index] : m_items[index]; }
+    void SetLabels(std::vector<unistring> labels) { m_labels = std::move(labels); }
     // The value at a position of the subset while there is one, else of the
     // whole list; false past the end.
     bool GetValue(size_t index, DBData& out) const;
+    // What is shown at that position (of the subset while there is one).
+    bool GetShownText(size_t index, unistring& out) const;
     // The position of a value in the whole list, -1 when it does not hold it.
     int GetPosition(const unistring& value) const;
-    // A value list's own values can be edited; index values cannot.
-    bool IsEditable() const { return m_listKey != 0; }
+    // A value list's own custom values can be edited; index values cannot.
+    bool IsEditable() const { return m_listKey != 0 && m_editable; }
     uint64_t GetValueListKey() const { return m_listKey; }
 
     // Restricts the subset to the items that begin with the prefix, at most
@@ -52,7 +63,9 @@ public:
 
 private:
     std::vector<unistring> m_items;
+    std::vector<unistring> m_labels;
     std::vector<size_t> m_subset;
+    bool m_editable = true;
     uint64_t m_listKey = 0;
 };
 

@@ -190,7 +190,7 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     if (alias == cursor->GetProxy().GetAlias()) {
         Vireo::DBFieldDefinition def;
         if (!cursor->GetProxy().GetFieldDefinition(fieldID, def) && def.kind == Vireo::DBFieldDefinition::kSummary)
-            return FetchSummaryValue(*cursor, def, out);
+            return FetchSummaryValue(*cursor, fieldID, def, out);
         return cursor->GetField(fieldID, repetition, out);
     }
     const uint64_t rid = RelatedRow(*cursor, alias);
@@ -200,8 +200,8 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     return Vireo::DBTableProxy(m_window.GetFileUser(), alias).GetField(rid, fieldID, repetition, out);
 }
 
-Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& cursor, const Vireo::DBFieldDefinition& def,
-    Vireo::DBData& out) const
+Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& cursor, uint64_t field,
+    const Vireo::DBFieldDefinition& def, Vireo::DBData& out) const
 {
     out = Vireo::DBData();
     const Vireo::DBRowSetPtr& rows = cursor.GetRowSet();
@@ -223,7 +223,7 @@ Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& curso
     const uint64_t breakField = sep == Vireo::unistring::npos
         ? 0 : schema.FindField(cursor.GetProxy().GetTable(), breakName.substr(sep + 2));
     if (!breakField)
-        return rows->GetSummary(def.summaryField, def.summaryOp, out);
+        return rows->GetSummaryAt(field, cursor.GetRowID(), out);
     Vireo::DBTableProxy& proxy = rows->GetProxy();
     Vireo::DBData key;
     if (Vireo::DBError e = proxy.GetField(cursor.GetRowID(), breakField, 1, key))
@@ -251,16 +251,20 @@ Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& curso
     // A running summary runs from the first record to the group's end.
     if (summary.options & Vireo::DBSummaryDef::kRunning)
         first = 0;
+    const bool weighted = summary.type == Vireo::DBSummaryDef::kAverage
+        && (summary.options & Vireo::DBSummaryDef::kByField) && def.summaryByField;
     Vireo::DBSummaryAccumulator values(summary, source.dataType);
     for (int64_t i = first; i <= last; ++i) {
         uint64_t rid = 0;
-        Vireo::DBData value;
+        Vireo::DBData value, weight;
         if (!inGroup(i, rid) && !(summary.options & Vireo::DBSummaryDef::kRunning))
             continue;
         Vireo::DBRowKey k;
         if (!rows->GetRowAt(i, k) || proxy.GetField(k.Value(), def.summaryField, 1, value))
             continue;
-        values.Add(value);
+        if (weighted && proxy.GetField(k.Value(), def.summaryByField, 1, weight))
+            continue;
+        values.Add(value, weighted ? &weight : nullptr);
     }
     Vireo::DBData whole;
     if (summary.type == Vireo::DBSummaryDef::kFractionOfTotal)
@@ -318,6 +322,27 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t occurrence, 
     return {};
 }
 
+void LayoutObjectRenderProxy::GetValueListContext(uint64_t& alias, uint64_t& rid) const
+{
+    alias = rid = 0;
+    Vireo::DBCursor* cursor = const_cast<LayoutObjectRenderProxy*>(this)->GetMainCursor();
+    if (!cursor)
+        return;
+    if (const auto* view = GetView(); view && view->GetPortalRow()) {
+        if (const Vireo::LayoutObject* object = GetLayoutObject(); object && object->GetOwningPortal()) {
+            const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
+            const Vireo::unistring& name = field.GetFieldName();
+            const size_t sep = name.find(u"::");
+            alias = sep == Vireo::unistring::npos ? 0 : m_window.GetFileUser().GetSchema().FindTableAlias(name.substr(0, sep));
+            rid = alias ? RelatedRow(*cursor, alias) : 0;
+            if (rid)
+                return;
+        }
+    }
+    alias = cursor->GetProxy().GetAlias();
+    rid = cursor->GetRowID();
+}
+
 std::unique_ptr<Vireo::DBValueListIter> LayoutObjectRenderProxy::GetValueList(bool& exists) const
 {
     exists = false;
@@ -325,8 +350,10 @@ std::unique_ptr<Vireo::DBValueListIter> LayoutObjectRenderProxy::GetValueList(bo
     if (object && object->GetKind() == Vireo::LayoutObject::kField) {
         const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
         std::unique_ptr<Vireo::DBValueListIter> list;
+        uint64_t alias = 0, rid = 0;
+        GetValueListContext(alias, rid);
         if (!field.GetValueList().empty()
-            && !Vireo::DBValueListIter::FromValueList(m_window.GetFileUser().GetSchema(), field.GetValueList(), list)
+            && !Vireo::DBValueListIter::FromValueList(m_window.GetFileUser(), field.GetValueList(), alias, rid, list)
             && list) {
             exists = true;
             return list;

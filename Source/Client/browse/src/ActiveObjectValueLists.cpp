@@ -73,7 +73,7 @@ void ActiveObject::BuildPopupMenu()
     } else {
         Vireo::DBValueListIter& iter = *GetValueListIter();
         for (size_t i = 0; i < iter.GetCount(); ++i) {
-            const Vireo::unistring& value = iter.GetItem(i);
+            const Vireo::unistring& value = iter.GetLabel(i);
             if (value == u"-")
                 menu->AddSeparator();
             else if (!menu->AddItem(int(i) + 1, value.empty() ? Vireo::unistring(u" ") : value))

@@ -53,9 +53,10 @@ Vireo::unistring TNValueDataListData::GetItemText(int row, int column) const
         return XGetResString(329, kEditText);
     if (row == m_showAllItem)
         return XGetResString(329, kShowAllText);
-    if (row < 0 || !GetIter() || !GetIter()->GetValue(size_t(row), m_value))
+    Vireo::unistring shown;
+    if (row < 0 || !GetIter() || !GetIter()->GetShownText(size_t(row), shown))
         return {};
-    return m_value.GetAsText();
+    return shown;
 }
 
 bool TNValueDataListData::IsItemSeparator(int row) const

@@ -67,10 +67,6 @@ constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGrou
     kShowBreakField, kLeaveOutBreakField, kResetTableView, kPartColor, kAlternateRowColor, kRemoveAlternateStyle,
     kTableProperties, kModifyField };
 
-// The field-type menu's summary position: summary options have no dialog
-// in this build.
-constexpr uint32_t kSummaryTypeIndex = 8;
-
 // "The selection will be cleared. Continue?"
 constexpr int16_t kConfirmReset = 4695;
 
@@ -543,11 +539,11 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
             || window.GetSelectedTableColumns().size() >= 2)
             return false;
         if (id == kModifyField)
-            return f.definition.kind != Vireo::DBFieldDefinition::kSummary;
+            return true;
         Vireo::DBField::FieldType kind = 0;
         Vireo::DBDataType type {};
         GetDataTypeFromIndex(FIELDTYPEINDEX(XIndexedCmd_Index(id)), kind, type);
-        return kind != 0 && XIndexedCmd_Index(id) != kSummaryTypeIndex;
+        return kind != 0;
     }
     switch (id) {
     case kCreateNewField:

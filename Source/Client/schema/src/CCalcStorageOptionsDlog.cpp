@@ -136,18 +136,7 @@ void CCalcStorageOptionsDlog::ReadItems()
 void CCalcStorageOptionsDlog::OnOK()
 {
     ReadItems();
-    if (Vireo::Error e = m_field.Commit(false)) {
-        TNError::HandleError(TNError(e));
-        return;
-    }
-    m_opened = false;
-    EndDialog(kOK);
+    CommitFieldForDialog(m_field, *this, m_opened);
 }
 
-void CCalcStorageOptionsDlog::OnCancel()
-{
-    EndDialog(kCancel);
-    if (m_opened)
-        m_field.Abort();
-    m_opened = false;
-}
+void CCalcStorageOptionsDlog::OnCancel() { AbortFieldForDialog(m_field, *this, m_opened); }

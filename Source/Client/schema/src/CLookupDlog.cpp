@@ -187,21 +187,10 @@ void CLookupDlog::OnOK()
 {
     if (!ReadItems())
         return;
-    if (Vireo::Error e = m_field.Commit(false)) {
-        TNError::HandleError(TNError(e));
-        return;
-    }
-    m_opened = false;
-    EndDialog(kOK);
+    CommitFieldForDialog(m_field, *this, m_opened);
 }
 
-void CLookupDlog::OnCancel()
-{
-    EndDialog(kCancel);
-    if (m_opened)
-        m_field.Abort();
-    m_opened = false;
-}
+void CLookupDlog::OnCancel() { AbortFieldForDialog(m_field, *this, m_opened); }
 
 void CLookupDlog::OnRelationsMenu()
 {

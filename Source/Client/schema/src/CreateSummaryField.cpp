@@ -20,19 +20,6 @@ Vireo::unistring Truncated(Vireo::unistring text, size_t limit)
     return text;
 }
 
-Vireo::DBDataType ResultType(uint8_t type, Vireo::DBDataType source)
-{
-    switch (type) {
-    case Vireo::DBSummaryDef::kMinimum:
-    case Vireo::DBSummaryDef::kMaximum:
-        return source;
-    case Vireo::DBSummaryDef::kList:
-        return Vireo::DBDataType::kText;
-    default:
-        return Vireo::DBDataType::kNumber;
-    }
-}
-
 }
 
 Vireo::Error CreateSummaryField(Vireo::DBSchema& schema, uint64_t table, uint64_t sourceField, uint8_t type,
@@ -50,7 +37,7 @@ Vireo::Error CreateSummaryField(Vireo::DBSchema& schema, uint64_t table, uint64_
 
     Vireo::DBFieldDefinition def;
     def.kind = Vireo::DBFieldDefinition::kSummary;
-    def.dataType = ResultType(type, source.dataType);
+    def.dataType = Vireo::DBSummaryDef::ResultType(type, source.dataType);
     def.summaryOp = Vireo::DBSummaryDef { type, options }.ToWord();
     def.summaryField = sourceField;
     def.comment = comment;

@@ -1,11 +1,36 @@
 #include "schema/EditValueListDlog.h"
+#include "schema/SpecifyFieldBasedValueList.h"
 
 #include "dialogs/CTNEditCtl.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacEdit.h"
+#include "framework/CMacMessageMap.h"
+#include "framework/XResString.h"
 
+#include "Plinth/ParamText.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableAliasCatalog.h"
 #include "Stratum/DBValueList.h"
+
+namespace {
+
+constexpr int16_t kStrings = 329, kUnknown = 700, kFirstFieldText = 1405, kSecondFieldText = 1406;
+
+}
+
+Vireo::unistring GetFieldName(const Vireo::DBTableAliasCatalog* aliases, const Vireo::DBFieldSpec& spec)
+{
+    if (!aliases || !spec.field || !spec.IsValid(aliases->GetSchema()))
+        return XGetResString(kStrings, kUnknown);
+    return spec.GetName(aliases->GetSchema());
+}
+
+MAC_BEGIN_MESSAGE_MAP(EditValueListDlog, CTNDialog)
+MAC_ON_COMMAND(EditValueListDlog::kCustomRadio, OnCustomRadio)
+MAC_ON_COMMAND(EditValueListDlog::kFieldRadio, OnFieldRadio)
+MAC_ON_COMMAND(EditValueListDlog::kSpecifyFields, OnSpecifyFieldButton)
+MAC_END_MESSAGE_MAP()
 
 EditValueListDlog::EditValueListDlog(Vireo::DBValueList& list, Vireo::DBTableAliasCatalog* aliases)
     : CTNDialog(kTemplate)
@@ -39,20 +64,74 @@ bool EditValueListDlog::OnInitDialog()
     SetEditTextLimit(kNameEdit, kMaxName);
     SetEditTextLimit(kValuesEdit, kMaxValues);
     AbleItems();
+    ReadFieldSpec();
     ReadTextItems();
     SetCtlFocus(kNameEdit);
     return false;
 }
 
-// Values from fields and from other files' lists need a source this file
-// cannot name yet: only custom values are offered.
+// Lists of another file need a file reference this engine cannot resolve:
+// that source stays off. Values from fields need the file's occurrences.
 void EditValueListDlog::AbleItems()
 {
-    SetCtlRadioGroup(kFieldRadio, kCustomRadio - kFieldRadio);
-    for (int id : { kFieldRadio, kExternalRadio, kSpecifyFields, kFieldsText, kFileReference, kExternalList,
-             kExternalLabel })
+    const Vireo::DBValueList::Type type = m_list.GetType();
+    SetCtlRadioGroup(kFieldRadio, type == Vireo::DBValueList::kFieldValues ? 0 : kCustomRadio - kFieldRadio);
+    for (int id : { kExternalRadio, kFileReference, kExternalList, kExternalLabel })
         SetCtlEnable(id, 0);
-    SetCtlEnable(kValuesEdit, 1);
+    SetCtlEnable(kFieldRadio, m_aliases != nullptr);
+    const bool fields = type == Vireo::DBValueList::kFieldValues;
+    SetCtlEnable(kValuesEdit, !fields);
+    SetCtlEnable(kSpecifyFields, fields && m_aliases);
+    SetCtlEnable(kFieldsText, fields);
+    SetCtlEnable(1, 1);
+}
+
+void EditValueListDlog::ReadFieldSpec()
+{
+    Vireo::unistring text = XGetResString(kStrings, kFirstFieldText);
+    Vireo::Unicode::ParamText(text, {}, {}, GetFieldName(m_aliases, m_list.GetPrimaryField()), {});
+    if (m_list.HasSecondaryField()) {
+        Vireo::unistring second = XGetResString(kStrings, kSecondFieldText);
+        Vireo::Unicode::ParamText(second, {}, {}, {}, GetFieldName(m_aliases, m_list.GetSecondaryField()));
+        text += second;
+    }
+    SetCtlText(kFieldsText, text);
+}
+
+void EditValueListDlog::OnCustomRadio()
+{
+    if (GetCtlCheck(kCustomRadio) == 0)
+        return;
+    m_list.SetType(Vireo::DBValueList::kCustomValues);
+    AbleItems();
+    SetCtlFocus(kValuesEdit);
+}
+
+void EditValueListDlog::OnFieldRadio()
+{
+    if (GetCtlCheck(kFieldRadio) == 0)
+        return;
+    if (!m_list.GetPrimaryField().field) {
+        OnSpecifyFieldButton();
+        return;
+    }
+    m_list.SetType(Vireo::DBValueList::kFieldValues);
+    AbleItems();
+}
+
+void EditValueListDlog::OnSpecifyFieldButton()
+{
+    if (!m_aliases)
+        return;
+    Vireo::unistring name;
+    GetCtlText(kNameEdit, name);
+    if (name.empty())
+        name = m_list.GetName();
+    SpecifyFieldBasedValueList dialog(m_list, *m_aliases);
+    dialog.ParamText({}, {}, name, {});
+    dialog.DoModal();
+    AbleItems();
+    ReadFieldSpec();
 }
 
 void EditValueListDlog::ReadTextItems()
@@ -94,6 +173,8 @@ Vireo::DBError EditValueListDlog::SaveTextItems()
 
 void EditValueListDlog::OnOK()
 {
+    if (m_list.GetType() == Vireo::DBValueList::kCustomValues && !m_list.GetSortSpec().empty())
+        m_list.SetSortSpec({});
     Vireo::DBError e = SaveTextItems();
     if (!e)
         e = m_list.CycleCheck();

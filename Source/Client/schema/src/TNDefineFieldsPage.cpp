@@ -3,6 +3,7 @@
 #include "calc/FieldCalcModel.h"
 #include "calc/LaunchCalcDialog.h"
 #include "schema/CDefFieldsOptionsSheet.h"
+#include "schema/CSummaryDlog.h"
 
 #include "dialogs/TNError.h"
 
@@ -47,9 +48,10 @@ bool TNDefineFieldsPage::DoFieldOptions(Vireo::DBField& field, Vireo::TNFileUser
         FieldCalcModel model(*user, field, Vireo::DBFieldDefinition::kFormula);
         return LaunchCalcDialog(model);
     }
-    case Vireo::DBFieldDefinition::kSummary:
-        // Summary options have no dialog in this build: nothing is confirmed.
-        return false;
+    case Vireo::DBFieldDefinition::kSummary: {
+        CSummaryDlog dialog(field, false);
+        return dialog.DoModal() == CSummaryDlog::kOK;
+    }
     default:
         return true;
     }

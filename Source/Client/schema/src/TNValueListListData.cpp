@@ -1,7 +1,10 @@
 #include "schema/TNValueListListData.h"
 
+#include "schema/EditValueListDlog.h"
+
 #include "framework/XResString.h"
 
+#include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBValueList.h"
 
@@ -10,6 +13,7 @@ namespace {
 constexpr short kStrings = 329, kTaskStrings = 129;
 constexpr short kTypeTexts = 1410, kUnknownType = 700;
 constexpr short kValuesOpen = 1018, kValuesClose = 1019, kValueSeparator = 1417;
+constexpr short kRelatedOnly = 1413, kOneField = 1414, kTwoFields = 1415;
 
 }
 
@@ -31,6 +35,14 @@ Vireo::unistring TNValueListListData::GetTypeText(const Vireo::HBAbstractKey& me
 Vireo::unistring TNValueListListData::GetOptionsText(const Vireo::HBAbstractKey& member) const
 {
     const Vireo::DBValueList list(m_lists.GetSchema(), member);
+    if (list.GetType() == Vireo::DBValueList::kFieldValues) {
+        Vireo::unistring text = XGetResString(kStrings, list.HasSecondaryField() ? kTwoFields : kOneField);
+        Vireo::Unicode::ParamText(text, GetFieldName(m_aliases, list.GetPrimaryField()),
+            list.HasSecondaryField() ? GetFieldName(m_aliases, list.GetSecondaryField()) : Vireo::unistring(), {}, {});
+        if (list.GetOptions() & Vireo::DBValueList::kOnlyRelated)
+            text += XGetResString(kStrings, kRelatedOnly);
+        return text;
+    }
     if (list.GetType() != Vireo::DBValueList::kCustomValues || !list.HasCustomListData())
         return {};
     Vireo::unistring text;

@@ -12,6 +12,7 @@
 #include "framework/CMacCmdUI.h"
 #include "framework/CocoaBridge.h"
 #include "schema/CDefFieldsOptionsSheet.h"
+#include "schema/CSummaryDlog.h"
 #include "schema/TNDefineFieldsPage.h"
 
 #include "AppKit/NSApplication.h"
@@ -27,6 +28,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNFileUser.h"
 
@@ -327,9 +329,100 @@ TEST_F(FieldOptionsTest, TheFieldCommandsNeedOneOwnColumn)
     EXPECT_TRUE(Enabled(kFieldOptions));
     EXPECT_TRUE(Enabled(kFieldType + 5));
     EXPECT_FALSE(Enabled(kFieldType + 6)) << "no type at that position";
-    EXPECT_FALSE(Enabled(kFieldType + 8)) << "summary options have no dialog";
+    EXPECT_TRUE(Enabled(kFieldType + 8)) << "a summary";
     m_w->SelectTableColumn(kQuantity, true);
     EXPECT_FALSE(Enabled(kFieldOptions)) << "two columns";
+}
+
+// The summary dialog of a field made a summary from the type menu, then
+// reopened from the field command for each way of setting it up.
+TEST_F(FieldOptionsTest, TheSummaryDialogStoresTheDefinitionItsControlsShow)
+{
+    using S = CSummaryDlog;
+    using tn::test::DialogControl;
+    using tn::test::DialogPickRow;
+    const auto click = [](NSWindow& w, NSInteger tag) { CocoaPerformClick(DialogControl(w, tag)); };
+    const auto checked = [](NSWindow& w, NSInteger tag) { return NSDynamicCast<NSButton>(DialogControl(w, tag))->state() != 0; };
+    const auto enabled = [](NSWindow& w, NSInteger tag) { return NSDynamicCast<NSControl>(DialogControl(w, tag))->isEnabled(); };
+    const auto shown = [](NSWindow& w, NSInteger tag) { return !DialogControl(w, tag)->isHidden(); };
+
+    // A cancelled definition leaves the field as it was; OK makes it a
+    // total of the first field that suits, here of Id.
+    Select(kDiagnosis);
+    for (bool ok : { false, true }) {
+        Alert(kGoAhead);
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&, ok](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  EXPECT_TRUE(checked(*w, S::kTypeFirst)) << "a total";
+                                  EXPECT_TRUE(enabled(*w, 1)) << "a field to total is chosen";
+                                  EXPECT_FALSE(shown(*w, S::kByList));
+                                  click(*w, ok ? 1 : 2);
+                              } });
+        TABLE_HandleCommand(*m_w, kFieldType + 8);
+        EXPECT_EQ(Stored(u"Diagnosis").kind, ok ? Vireo::DBFieldDefinition::kSummary : Vireo::DBFieldDefinition::kNormal);
+    }
+    EXPECT_EQ(Stored(u"Diagnosis").summaryField, FieldKey(u"Id"));
+    EXPECT_EQ(Stored(u"Diagnosis").dataType, Vireo::DBDataType::kNumber);
+
+    const uint64_t own = m_fu->GetSchema().FindTableAlias(u"Appointments");
+    struct Case {
+        const char* name;
+        int type;            // radio index, chosen after the option box was set
+        bool option, restart; // check boxes 127 and 108
+        int repetitions;     // item of the repetition pop-up
+        const char* by;      // by-field picked, or none (none stored before)
+        bool ok;             // OK enabled
+        uint8_t flags;
+        bool stored;         // a by-field is stored
+    } cases[] = {
+        { "running total", 0, true, false, 0, nullptr, true, 0x04, false },
+        { "running total of repetitions apart", 0, true, false, 1, nullptr, true, 0x06, false },
+        { "restarting without a by-field", 0, true, true, 0, nullptr, false, 0, false },
+        { "weighted without a by-field", 1, true, false, 0, nullptr, false, 0, false },
+        { "restarting by patient", 0, true, true, 0, "PatientId", true, 0x15, true },
+        { "weighted by quantity", 1, true, false, 0, "Quantity", true, 0x01, true },
+        { "minimum keeps the hidden option", 3, true, false, 0, nullptr, true, 0x01, false },
+        { "a list ignores it", 7, true, false, 0, nullptr, true, 0, false },
+        { "a plain maximum", 4, false, false, 0, nullptr, true, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vireo::DBFieldDefinition before = Stored(u"Diagnosis");
+        Select(kDiagnosis);
+        ASSERT_TRUE(Enabled(kFieldOptions));
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  click(*w, S::kTypeFirst);
+                                  if (checked(*w, S::kOption) != c.option)
+                                      click(*w, S::kOption);
+                                  click(*w, S::kTypeFirst + c.type);
+                                  EXPECT_EQ(shown(*w, S::kOption), c.type != 3 && c.type != 4 && c.type != 7);
+                                  if (c.restart)
+                                      click(*w, S::kRestart);
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(*w, S::kRepetitions));
+                                  popup->selectItemAtIndex(c.repetitions);
+                                  popup->performClick(popup);
+                                  DialogPickRow(*w, S::kOfList, "Quantity");
+                                  if (c.by)
+                                      DialogPickRow(*w, S::kByList, c.by);
+                                  EXPECT_EQ(enabled(*w, 1), c.ok);
+                                  click(*w, c.ok ? 1 : 2);
+                              } });
+        TABLE_HandleCommand(*m_w, kFieldOptions);
+        const Vireo::DBFieldDefinition after = Stored(u"Diagnosis");
+        if (!c.ok) {
+            EXPECT_EQ(after.summaryOp, before.summaryOp) << "cancelled";
+            continue;
+        }
+        const Vireo::DBSummaryDef def = Vireo::DBSummaryDef::FromWord(after.summaryOp);
+        EXPECT_EQ(def.type, S::TypeOfIndex(c.type));
+        EXPECT_EQ(def.options, c.flags);
+        EXPECT_EQ(after.summaryField, FieldKey(u"Quantity"));
+        EXPECT_EQ(after.summaryByField, c.stored ? FieldKey(c.by == std::string("PatientId") ? u"PatientId" : u"Quantity") : 0);
+        if (c.stored && c.type == 0) {
+            EXPECT_EQ(after.summaryByAlias, own);
+        }
+    }
 }
 
 TEST_F(FieldOptionsTest, WithAllowAllEveryTypeChangeGoesAhead)

@@ -551,7 +551,7 @@ TEST_F(TableMenuTest, AColumnsMenuOffersSortingGroupsSummariesAndTheTableViewIte
         summaries.push_back(line);
     std::vector<std::string> expected = { "Sort Ascending C41F", "Sort Descending C420", "Sort by Value List 0",
         "  Carriers 80040000", "  Methods 80040001", "  Transfer Status 80040002", "  Paid 80040003",
-        "  Service Codes 80040004", "-",
+        "  Service Codes 80040004", "  Therapists 80040005", "-",
         "Remove “TherapistId” from Sort C44F", "Unsort C425", "-" };
     expected.insert(expected.end(), summaries.begin(), summaries.end());
     expected.insert(expected.end(), table.begin(), table.end());

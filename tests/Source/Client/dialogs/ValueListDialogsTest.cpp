@@ -12,6 +12,8 @@
 #include "framework/XMenu.h"
 #include "schema/DefineValueListDlog.h"
 #include "schema/EditValueListDlog.h"
+#include "schema/SpecifyFieldBasedValueList.h"
+#include "schema/TNValueListListData.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
@@ -20,7 +22,9 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableAliasCatalog.h"
 #include "Stratum/DBValueList.h"
+#include "Trellis/DBValueListIter.h"
 #include "Trellis/TNFileUser.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +321,98 @@ TEST_F(ValueListDialogsTest, TheSelectionIsHandedBackOnOKAndOnCancel)
     }
 }
 
+// Chooses the pop-up's item of that title.
+void ChooseTitle(NSWindow& w, NSInteger tag, const std::string& title)
+{
+    auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, tag));
+    ASSERT_NE(popup, nullptr);
+    for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+        if (popup->itemAtIndex(i)->title.rfind(title, 0) == 0) {
+            popup->selectItemAtIndex(i);
+            popup->performClick(popup);
+            return;
+        }
+    ADD_FAILURE() << title;
+}
+
+// Methods made a list of the therapists' ids shown with their names: the
+// field dialog opens from the field source, its check boxes keep sorting
+// and showing consistent, a field that has no index is refused, Cancel
+// keeps the custom values, and browse mode reads the values it names.
+TEST_F(ValueListDialogsTest, AListOfFieldValuesIsSetUpInTheFieldDialog)
+{
+    using F = SpecifyFieldBasedValueList;
+    Vireo::DBTableAliasCatalog aliases(*file);
+    const auto checked = [](NSWindow& w, NSInteger tag) { return NSDynamicCast<NSButton>(DialogControl(w, tag))->state() != 0; };
+    const auto edit = [&](const std::function<void(NSWindow&)>& work) {
+        Answer([&](NSWindow& w) {
+            work(w);
+            Click(w, 1);
+        });
+        Vireo::DBValueList list(Schema(), Key(u"Methods"));
+        E dialog(list, &aliases);
+        dialog.DoModal();
+        if (Catalog().IsOpen()) {
+            ASSERT_FALSE(Catalog().Commit());
+        }
+    };
+    // Cancelled: the list keeps its custom values.
+    edit([&](NSWindow& w) {
+        Answer([&](NSWindow& f) { Click(f, 2); });
+        Click(w, E::kFieldRadio);
+        EXPECT_TRUE(checked(w, E::kCustomRadio));
+        EXPECT_TRUE(Enabled(w, E::kValuesEdit));
+    });
+    EXPECT_EQ(Vireo::DBValueList(Schema(), Key(u"Methods")).GetType(), Vireo::DBValueList::kCustomValues);
+
+    edit([&](NSWindow& w) {
+        EXPECT_FALSE(Enabled(w, E::kExternalRadio)) << "no file references resolve here";
+        Answer([&](NSWindow& f) {
+            EXPECT_FALSE(Enabled(f, 1)) << "no field yet";
+            ChooseTitle(f, F::kFirstTable, "Appointments");
+            DialogPickRow(f, F::kFirstList, "TotalUnits");
+            AnswerAlert(NSAlertFirstButtonReturn);
+            Click(f, 1);
+            EXPECT_TRUE(f.isVisible()) << "a summary has no index";
+            ChooseTitle(f, F::kFirstTable, "Therapists");
+            DialogPickRow(f, F::kFirstList, "Id");
+            Click(f, F::kUseSecond);
+            DialogPickRow(f, F::kSecondList, "Name");
+            Click(f, F::kOnlySecond);
+            EXPECT_TRUE(checked(f, F::kSortBySecond)) << "sorted by what is shown";
+            Click(f, F::kUseSecond);
+            EXPECT_TRUE(checked(f, F::kSortByFirst));
+            EXPECT_FALSE(checked(f, F::kOnlySecond));
+            Click(f, F::kUseSecond);
+            DialogPickRow(f, F::kSecondList, "Name");
+            Click(f, F::kResort);
+            Click(f, 1);
+        });
+        Click(w, E::kFieldRadio);
+        EXPECT_TRUE(checked(w, E::kFieldRadio));
+        EXPECT_FALSE(Enabled(w, E::kValuesEdit));
+        EXPECT_EQ(Text(w, E::kFieldsText), "Values from “Therapists::Id”, shown with “Therapists::Name”");
+    });
+    Close();
+    Open();
+    const Vireo::DBValueList methods(Schema(), Key(u"Methods"));
+    EXPECT_EQ(methods.GetType(), Vireo::DBValueList::kFieldValues);
+    EXPECT_EQ(methods.GetPrimaryField().GetName(Schema()).ToUTF8(), "Therapists::Id");
+    EXPECT_EQ(methods.GetSecondaryField().GetName(Schema()).ToUTF8(), "Therapists::Name");
+    EXPECT_EQ(methods.GetOptions(), 0);
+    EXPECT_EQ(methods.GetSortSpec().size(), 1u);
+    Vireo::DBTableAliasCatalog reopened(*file);
+    const TNValueListListData rows(Catalog(), &reopened, nullptr);
+    EXPECT_EQ(rows.GetTypeText(Key(u"Methods")).ToUTF8(), "From field");
+    EXPECT_EQ(rows.GetOptionsText(Key(u"Methods")).ToUTF8(), "Values of “Therapists::Id”, shown with “Therapists::Name”");
+    std::unique_ptr<Vireo::DBValueListIter> iter;
+    ASSERT_FALSE(Vireo::DBValueListIter::FromValueList(*file, u"Methods", 0, 0, iter));
+    ASSERT_EQ(iter->GetCount(), 4u);
+    EXPECT_EQ(iter->GetItem(0).ToUTF8(), "1");
+    EXPECT_EQ(iter->GetLabel(0).ToUTF8(), "1 Petra Lange");
+    EXPECT_FALSE(iter->IsEditable()) << "field values are not edited from a field";
+}
+
 // The pop-up 1020 of the number dialog as a value-list pop-up.
 class PopupDialog : public XDialog {
 public:
@@ -381,7 +477,7 @@ TEST_F(ValueListDialogsTest, DeletingSelectsTheNextRowAndDuplicatesFollowTheLast
                 const NSInteger row = Table(w).selectedRow();
                 return row < 0 ? std::string() : rows()[size_t(row)];
             };
-            // Creation order: Carriers, Methods, Transfer Status, Paid, Service Codes.
+            // Creation order: Carriers, Methods, Transfer Status, Paid, Service Codes, Therapists.
             std::vector<std::string> start = rows();
             ASSERT_GE(start.size(), 4u);
             DialogPickRow(w, D::kList, start.back());
@@ -397,7 +493,7 @@ TEST_F(ValueListDialogsTest, DeletingSelectsTheNextRowAndDuplicatesFollowTheLast
             viewBy->selectItemAtIndex(3);
             CocoaPerformClick(viewBy);
             const std::vector<std::string> shown = rows();
-            ASSERT_EQ(shown.size(), 3u);
+            ASSERT_EQ(shown.size(), start.size() - 2);
             SelectRows(w, { shown[0], shown[1] });
             Click(w, D::kDuplicate);
             std::vector<std::string> expected = shown;

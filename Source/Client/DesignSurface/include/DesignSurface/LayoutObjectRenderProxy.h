@@ -87,6 +87,9 @@ public:
     // The values of a field object's value list; exists tells whether the
     // file holds the list. Empty for other objects.
     std::unique_ptr<Vireo::DBValueListIter> GetValueList(bool& exists) const;
+    // The record a list of related values is read for: the portal row's or
+    // the window's current one.
+    void GetValueListContext(uint64_t& alias, uint64_t& rid) const;
     // The container field's value for the view's row and repetition.
     const Vireo::DBData& GetContainerData();
     bool IsContainerDataEmpty() { return GetContainerData().IsEmpty(); }
@@ -121,7 +124,7 @@ private:
     uint64_t RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const;
     // A summary field over the found set, or in a sub-summary part over the
     // records of the row's group.
-    Vireo::DBError FetchSummaryValue(Vireo::DBCursor& cursor, const Vireo::DBFieldDefinition& def,
+    Vireo::DBError FetchSummaryValue(Vireo::DBCursor& cursor, uint64_t field, const Vireo::DBFieldDefinition& def,
         Vireo::DBData& out) const;
 
     uint64_t m_id;

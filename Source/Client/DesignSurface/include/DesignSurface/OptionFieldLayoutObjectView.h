@@ -71,8 +71,9 @@ protected:
     ~OptionFieldLayoutObjectView() override;
 
 private:
+    // Labels (when given) are shown in place of the values.
     void RebuildOptionItems(const Vireo::unistring& value, const std::vector<Vireo::unistring>& values,
-        const Vireo::unistring* message);
+        const Vireo::unistring* message, const std::vector<Vireo::unistring>* labels = nullptr);
     // The field's value as it is now: the edited text while the field is active.
     Vireo::unistring CurrentValue() const;
     Vireo::CoordRect ContentRect() const;

@@ -269,7 +269,7 @@ void OptionFieldLayoutObjectView::CalculateOptionLayout(const Vireo::CoordRect&)
     if (!field || !proxy)
         return;
     const Vireo::unistring value = CurrentValue();
-    std::vector<Vireo::unistring> values;
+    std::vector<Vireo::unistring> values, labels;
     Vireo::unistring message;
     bool hasMessage = false;
     if (field->GetValueList().empty()) {
@@ -277,28 +277,32 @@ void OptionFieldLayoutObjectView::CalculateOptionLayout(const Vireo::CoordRect&)
         hasMessage = true;
     } else {
         std::unique_ptr<Vireo::DBValueListIter> list;
+        uint64_t alias = 0, rid = 0;
+        proxy->GetValueListContext(alias, rid);
         const Vireo::Error e = Vireo::DBValueListIter::FromValueList(
-            GetBehavior()->GetWindow().GetFileUser().GetSchema(), field->GetValueList(), list);
+            GetBehavior()->GetWindow().GetFileUser(), field->GetValueList(), alias, rid, list);
         if (e || !list) {
             message = e.Code() == kValueListMissing || e.Code() == 3 ? Resource(kCannotReadList)
                                                                     : Vireo::DBError::GetErrorString(e);
             hasMessage = true;
         } else {
-            for (size_t i = 0; i < list->GetCount(); ++i)
+            for (size_t i = 0; i < list->GetCount(); ++i) {
                 values.push_back(list->GetItem(i));
+                labels.push_back(list->GetLabel(i));
+            }
             if (values.empty() && !(field->GetFieldFlags() & FLO::kOtherItem)) {
                 message = Resource(kNoItems);
                 hasMessage = true;
             }
         }
     }
-    RebuildOptionItems(value, values, hasMessage ? &message : nullptr);
+    RebuildOptionItems(value, values, hasMessage ? &message : nullptr, &labels);
     m_statesNeedUpdate = false;
     m_optionLayoutNeeded = false;
 }
 
 void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& value,
-    const std::vector<Vireo::unistring>& values, const Vireo::unistring* message)
+    const std::vector<Vireo::unistring>& values, const Vireo::unistring* message, const std::vector<Vireo::unistring>* labels)
 {
     const int16_t pressed = m_trackedIndex;
     m_items.clear();
@@ -324,12 +328,14 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
     double x = content.left, y = content.top, columnStart = 0, widest = 0, previousHeight = minHeight;
     int16_t rows = 0, maxRows = 0, columns = 1;
     for (int16_t index = 0;; ++index) {
-        Vireo::unistring text;
+        Vireo::unistring text, label;
         bool extra = false;
         if (message) {
             text = *message;
         } else if (size_t(index) < values.size()) {
             text = values[size_t(index)];
+            if (labels && size_t(index) < labels->size())
+                label = (*labels)[size_t(index)];
         } else {
             if (!(field->GetFieldFlags() & FLO::kOtherItem))
                 break;
@@ -340,7 +346,7 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
         if (!message && (text.empty() || text == u"-")) {
             // A gap of one row.
         } else {
-            auto item = std::make_unique<OptionItemController>(index, ItemText(text));
+            auto item = std::make_unique<OptionItemController>(index, ItemText(label.empty() ? text : label));
             item->SetMessageItem(message != nullptr);
             if (!layoutMode && !message)
                 item->SetState(OptionItemController::kChecked,

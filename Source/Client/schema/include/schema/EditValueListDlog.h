@@ -2,15 +2,24 @@
 
 #include "dialogs/CTNDialog.h"
 
+#include "Plinth/unistring.h"
+
 namespace Vireo {
 class DBTableAliasCatalog;
 class DBValueList;
+struct DBFieldSpec;
 }
 
-// Edits one value list: its name and its values. It opens the value-list
+// The name of a value list's field as its texts show it; "<unknown>"
+// for none.
+Vireo::unistring GetFieldName(const Vireo::DBTableAliasCatalog* aliases, const Vireo::DBFieldSpec& spec);
+
+// Edits one value list: its name and where its values come from, custom
+// values typed here or the values of fields. It opens the value-list
 // catalogue when nobody has; the Manage Value Lists dialog keeps or drops
 // the catalogue's changes.
 class EditValueListDlog : public CTNDialog {
+    MAC_DECLARE_MESSAGE_MAP()
 public:
     static constexpr uint32_t kTemplate = 8210;
     enum : int {
@@ -39,6 +48,10 @@ public:
 
 private:
     void AbleItems();
+    void ReadFieldSpec();
+    void OnCustomRadio();
+    void OnFieldRadio();
+    void OnSpecifyFieldButton();
     void ReadTextItems();
     Vireo::DBError SaveTextItems();
 
