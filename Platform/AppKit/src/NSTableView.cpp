@@ -234,6 +234,15 @@ void NSTableView::drawRect(CGContext& context, CGRect)
                     context.SetRGBFillColor(0.1, 0.1, 0.1);
                     context.FillRect(CGRectMake(cell.origin.x + 6, cell.origin.y + 6, 6, 6));
                 }
+                NSTableCellAppearance look;
+                if (m_dataSource)
+                    m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, column.get(), row);
+                if (!look.title.empty()) {
+                    const double inset = 20;
+                    CGRect rest = CGRectMake(cell.origin.x + inset, cell.origin.y, std::max(0.0, cell.size.width - inset),
+                        cell.size.height);
+                    NSDrawText(context, look.title, rest, 12, false, look.grey || !isEnabled() ? 0.6 : 0);
+                }
             } else {
                 drawTextCell(context, cell, column.get(), row, NSDynamicCast<NSString>(value.get()));
             }

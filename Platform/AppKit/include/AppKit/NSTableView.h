@@ -71,6 +71,7 @@ struct NSTableCellAppearance {
     bool italic = false;
     bool grey = false;
     bool separator = false;   // the row is a line, not text
+    std::string title;        // a check box's title, drawn right of it
 };
 
 class NSTableViewDataSource {

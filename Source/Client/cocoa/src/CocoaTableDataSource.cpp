@@ -102,7 +102,9 @@ void CocoaTableDataSource::tableViewWillDisplayCellForTableColumnRow(NSTableView
     NSTableColumn* column, NSInteger row)
 {
     CocoaCellInfo info;
-    CocoaGetCellData(m_control, int(row), ColumnNumber(column), &info);
+    const Vireo::unistring text = CocoaGetCellData(m_control, int(row), ColumnNumber(column), &info);
+    if (column && column->cellKind() == NSTableCellKind::checkBox)
+        look.title = text.ToUTF8();
     look.separator = info.separator;
     look.bold = info.bold;
     look.italic = info.italic;

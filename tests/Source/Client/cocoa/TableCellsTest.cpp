@@ -3,6 +3,8 @@
 #include "cocoa/MFWindow.h"
 
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
@@ -27,7 +29,14 @@ public:
     {
         checks[size_t(row)] = int(NSDynamicCast<NSNumber>(value)->intValue());
     }
+    void tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance& look, NSTableColumn* column,
+        NSInteger row) override
+    {
+        if (column->cellKind() == NSTableCellKind::checkBox && size_t(row) < titles.size())
+            look.title = titles[size_t(row)];
+    }
     std::vector<int> checks { 0, 0, 0 };
+    std::vector<std::string> titles;
 };
 
 // A list table in a dialog window: a check box column 100 points wide at
@@ -73,6 +82,28 @@ TEST_F(TableCells, ACheckBoxTogglesNearTheLeftEdgeAndFurtherRightTheClickSelects
     EXPECT_EQ(m_table->selectedRow(), 2);
     Click(2, 18);
     EXPECT_EQ(m_rows.checks, (std::vector<int> { 0, 1, 1 }));
+}
+
+// A check box that has a title shows it right of the box; one without
+// shows only the box.
+TEST_F(TableCells, ACheckBoxsTitleIsDrawnRightOfTheBox)
+{
+    auto inked = [&](int row) {
+        CGContext& image = m_window->display();
+        // The table fills the bottom 200 points of the window's image.
+        const double top = m_window->frame().size.height - 200;
+        const int y = int(top + NSTableView::kHeaderHeight + (double(row) + 0.5) * m_table->rowHeight());
+        int dark = 0;
+        for (int x = 22; x < 98; ++x)
+            if ((image.PixelAt(x, y) & 0xFF) < 0x80)
+                ++dark;
+        return dark;
+    };
+    EXPECT_EQ(inked(0), 0);
+    m_rows.titles = { "OnRecordLoad", "" };
+    m_table->reloadData();
+    EXPECT_GT(inked(0), 3) << "the title's letters";
+    EXPECT_EQ(inked(1), 0) << "an empty title draws nothing";
 }
 
 TEST_F(TableCells, ABreakpointHitMarksTheWindowAndAProcessedMouseDownDoesNotHitAgain)
