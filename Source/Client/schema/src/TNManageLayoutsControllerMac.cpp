@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int16_t kStrings = 329, kNewFolderName = 326, kWindowTitle = 1017;
+constexpr int16_t kNameTitle = 1441, kTableTitle = 1442, kMenuSetTitle = 1443;
 // The New menu's items, by kind.
 constexpr int16_t kNewKindTitles[] = { 1018, 1019, 1025 };
 constexpr int16_t kCancelled = 1, kNoAccess = 9, kDeferred = 3000;
@@ -49,11 +50,14 @@ void Report(const Vireo::Error& e)
         TNError::HandleError(TNError(e));
 }
 
-NSRef<NSTableColumn> Column(const std::string& identifier, double width, NSTableCellKind kind = NSTableCellKind::text)
+NSRef<NSTableColumn> Column(const std::string& identifier, double width, int16_t title,
+    NSTableCellKind kind = NSTableCellKind::text)
 {
     auto column = NSMake<NSTableColumn>(identifier);
     column->setWidth(width);
     column->setCellKind(kind);
+    if (title)
+        column->setTitle(XGetResString(kStrings, title).ToUTF8());
     return column;
 }
 
@@ -93,10 +97,10 @@ void TNManageLayoutsControllerMac::windowDidLoad()
     if (NSTableView* outline = outlineView()) {
         while (!outline->tableColumns().empty())
             outline->removeTableColumn(outline->tableColumns().front().get());
-        outline->addTableColumn(Column(nameColumnIDString(), 200));
-        outline->addTableColumn(Column("isLayoutEnabled", 30, NSTableCellKind::checkBox));
-        outline->addTableColumn(Column("associatedTable", 150));
-        outline->addTableColumn(Column("menuSet", 150));
+        outline->addTableColumn(Column(nameColumnIDString(), 200, kNameTitle));
+        outline->addTableColumn(Column("isLayoutEnabled", 30, 0, NSTableCellKind::checkBox));
+        outline->addTableColumn(Column("associatedTable", 150, kTableTitle));
+        outline->addTableColumn(Column("menuSet", 150, kMenuSetTitle));
         outline->registerForDraggedTypes({ kDraggedType });
         outline->setTarget(this);
         outline->setDoubleAction("onDoubleClick:");
