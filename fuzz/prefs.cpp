@@ -11,11 +11,15 @@ namespace {
 
 const char kDomain[] = "fuzz.domain";
 
-// Equal values; a NaN read back is the same NaN.
+bool Same(const std::map<std::string, CFPropertyValue>& a, const std::map<std::string, CFPropertyValue>& b);
+
+// Equal values; a NaN read back is the same NaN, also inside a dictionary.
 bool Same(const CFPropertyValue& a, const CFPropertyValue& b)
 {
     if (a.kind() == CFPropertyValue::Kind::Real && b.kind() == a.kind() && std::isnan(a.realValue()))
         return std::isnan(b.realValue());
+    if (a.isDictionary() && b.isDictionary())
+        return Same(a.dictionaryValue(), b.dictionaryValue());
     return a == b;
 }
 

@@ -59,6 +59,19 @@ CFPropertyValue CFPropertyValue::Boolean(bool value)
     return v;
 }
 
+CFPropertyValue CFPropertyValue::Dictionary(const std::map<std::string, CFPropertyValue>& entries)
+{
+    CFPropertyValue v;
+    v.m_kind = Kind::Dictionary;
+    v.m_entries.assign(entries.begin(), entries.end());
+    return v;
+}
+
+std::map<std::string, CFPropertyValue> CFPropertyValue::dictionaryValue() const
+{
+    return { m_entries.begin(), m_entries.end() };
+}
+
 bool CFPropertyValue::getInt32(int32_t& out) const
 {
     constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
@@ -79,6 +92,7 @@ bool CFPropertyValue::getInt32(int32_t& out) const
         return t == m_real && clamped == t;
     }
     case Kind::String:
+    case Kind::Dictionary:
         break;
     }
     out = 0;
@@ -223,6 +237,8 @@ bool Unescape(std::string_view s, std::string& out)
     return true;
 }
 
+std::string FormatEntries(const std::map<std::string, CFPropertyValue>& values);
+
 std::string FormatValue(const CFPropertyValue& v)
 {
     switch (v.kind()) {
@@ -237,13 +253,42 @@ std::string FormatValue(const CFPropertyValue& v)
         auto r = std::to_chars(buf, buf + sizeof buf, v.realValue());
         return "r\t" + std::string(buf, r.ptr);
     }
+    case CFPropertyValue::Kind::Dictionary:
+        // The entries as lines of their own, escaped into one value.
+        return "d\t" + Escape(FormatEntries(v.dictionaryValue()));
     }
     return {};
 }
 
-bool ParseValue(char type, std::string_view text, CFPropertyValue& out)
+std::string FormatEntries(const std::map<std::string, CFPropertyValue>& values)
+{
+    std::string out;
+    for (const auto& [key, value] : values) {
+        out += Escape(key);
+        out += '\t';
+        out += FormatValue(value);
+        out += '\n';
+    }
+    return out;
+}
+
+// Nesting beyond this is not ours.
+constexpr int kMaxDictionaryDepth = 16;
+
+bool ParseEntries(const std::string& text, std::map<std::string, CFPropertyValue>& values, int depth,
+    size_t* firstBadLine);
+
+bool ParseValue(char type, std::string_view text, CFPropertyValue& out, int depth)
 {
     switch (type) {
+    case 'd': {
+        std::string body;
+        std::map<std::string, CFPropertyValue> entries;
+        if (depth >= kMaxDictionaryDepth || !Unescape(text, body) || !ParseEntries(body, entries, depth + 1, nullptr))
+            return false;
+        out = CFPropertyValue::Dictionary(entries);
+        return true;
+    }
     case 's': {
         std::string s;
         if (!Unescape(text, s))
@@ -279,20 +324,13 @@ bool ParseValue(char type, std::string_view text, CFPropertyValue& out)
 
 std::string Serialise(const std::map<std::string, CFPropertyValue>& values)
 {
-    std::string out = kHeader;
-    out += '\n';
-    for (const auto& [key, value] : values) {
-        out += Escape(key);
-        out += '\t';
-        out += FormatValue(value);
-        out += '\n';
-    }
-    return out;
+    return kHeader + std::string("\n") + FormatEntries(values);
 }
 
-// Parses the file's text; false when any line is damaged (the readable
-// lines are still taken).
-bool Parse(const std::string& text, std::map<std::string, CFPropertyValue>& values, std::string& error)
+// Parses lines of entries; false when any line is damaged (the readable
+// lines are still taken, and the first bad line's number is given).
+bool ParseEntries(const std::string& text, std::map<std::string, CFPropertyValue>& values, int depth,
+    size_t* firstBadLine)
 {
     bool clean = true;
     size_t lineNo = 0;
@@ -312,16 +350,27 @@ bool Parse(const std::string& text, std::map<std::string, CFPropertyValue>& valu
         std::string key;
         CFPropertyValue value;
         bool ok = terminated && tab2 != std::string_view::npos && tab2 == tab1 + 2
-            && Unescape(line.substr(0, tab1), key) && ParseValue(line[tab1 + 1], line.substr(tab2 + 1), value);
+            && Unescape(line.substr(0, tab1), key) && ParseValue(line[tab1 + 1], line.substr(tab2 + 1), value, depth);
         if (!ok) {
-            if (clean)
-                error = "damaged line " + std::to_string(lineNo);
+            if (clean && firstBadLine)
+                *firstBadLine = lineNo;
             clean = false;
             continue;
         }
         values[key] = std::move(value);
     }
     return clean;
+}
+
+// Parses the file's text; false when any line is damaged (the readable
+// lines are still taken).
+bool Parse(const std::string& text, std::map<std::string, CFPropertyValue>& values, std::string& error)
+{
+    size_t badLine = 0;
+    if (ParseEntries(text, values, 0, &badLine))
+        return true;
+    error = "damaged line " + std::to_string(badLine);
+    return false;
 }
 
 // Writes through a new temporary file in the same folder, synced before it

@@ -36,6 +36,7 @@ NSInteger NSUserDefaults::integerForKey(const std::string& key) const
     case CFPropertyValue::Kind::Real:
         return NSInteger(value->realValue());
     case CFPropertyValue::Kind::String:
+    case CFPropertyValue::Kind::Dictionary:
         break;
     }
     return 0;
@@ -46,7 +47,7 @@ bool NSUserDefaults::boolForKey(const std::string& key) const { return integerFo
 double NSUserDefaults::doubleForKey(const std::string& key) const
 {
     std::optional<CFPropertyValue> value = objectForKey(key);
-    if (!value || value->isString())
+    if (!value || value->isString() || value->isDictionary())
         return 0;
     return value->kind() == CFPropertyValue::Kind::Real ? value->realValue() : double(value->integerValue());
 }

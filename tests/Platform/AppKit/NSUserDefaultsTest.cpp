@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -44,6 +45,36 @@ TEST_F(NSUserDefaultsTest, ValuesSurviveAFreshProcessAndRegisteredOnesOnlyFillGa
     ASSERT_TRUE(again.removeObjectForKey("Count"));
     CFPreferencesResetAll();
     EXPECT_FALSE(NSUserDefaults("tn.test.defaults").objectForKey("Count").has_value());
+}
+
+TEST_F(NSUserDefaultsTest, DictionariesNestAndADamagedOneLosesOnlyItsOwnLine)
+{
+    const std::map<std::string, CFPropertyValue> inner { { "tab\there", CFPropertyValue::String("a\\b\nc") },
+        { "n", CFPropertyValue::Integer(-3) } };
+    const CFPropertyValue outer = CFPropertyValue::Dictionary(
+        { { "inner", CFPropertyValue::Dictionary(inner) }, { "size", CFPropertyValue::Real(10.5) }, { "on", CFPropertyValue::Boolean(true) } });
+    {
+        NSUserDefaults defaults("tn.test.dict");
+        ASSERT_TRUE(defaults.setObjectForKey(outer, "Font"));
+        ASSERT_TRUE(defaults.setIntegerForKey(4, "After"));
+    }
+    CFPreferencesResetAll();
+    std::optional<CFPropertyValue> back = NSUserDefaults("tn.test.dict").objectForKey("Font");
+    ASSERT_TRUE(back && back->isDictionary());
+    EXPECT_EQ(*back, outer);
+    EXPECT_EQ(back->dictionaryValue().at("inner").dictionaryValue(), inner);
+    EXPECT_EQ(NSUserDefaults("tn.test.dict").integerForKey("Font"), 0) << "a dictionary is no number";
+
+    // A dictionary line whose inner lines are damaged is dropped; the
+    // other lines of the file are still read.
+    {
+        std::ofstream out(CFPreferencesFilePath("tn.test.bad"), std::ios::binary);
+        out << "# preferences 1\nBad\td\tk\\tq\\t1\\n\nGood\ti\t7\n";
+    }
+    CFPreferencesResetAll();
+    NSUserDefaults bad("tn.test.bad");
+    EXPECT_FALSE(bad.objectForKey("Bad").has_value());
+    EXPECT_EQ(bad.integerForKey("Good"), 7);
 }
 
 }

@@ -1,27 +1,32 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The preference store of the platform: one domain per application, kept in
 // one file per domain in the user's configuration folder ($XDG_CONFIG_HOME,
 // else ~/.config). Values are plain C++ values; texts are UTF-8.
 
-// A stored value: a text, an integer, a real number or a boolean.
+// A stored value: a text, an integer, a real number, a boolean or a
+// dictionary of such values by key.
 class CFPropertyValue {
 public:
-    enum class Kind : uint8_t { String, Integer, Real, Boolean };
+    enum class Kind : uint8_t { String, Integer, Real, Boolean, Dictionary };
 
     static CFPropertyValue String(std::string utf8);
     static CFPropertyValue Integer(int64_t value);
     static CFPropertyValue Real(double value);
     static CFPropertyValue Boolean(bool value);
+    static CFPropertyValue Dictionary(const std::map<std::string, CFPropertyValue>& entries);
 
     Kind kind() const { return m_kind; }
     bool isString() const { return m_kind == Kind::String; }
     bool isNumber() const { return m_kind == Kind::Integer || m_kind == Kind::Real; }
+    bool isDictionary() const { return m_kind == Kind::Dictionary; }
     // The text; empty for other kinds.
     const std::string& stringValue() const { return m_string; }
     // A number as a signed 32-bit value: out gets the nearest value (a
@@ -32,6 +37,8 @@ public:
     int64_t integerValue() const { return m_integer; }
     double realValue() const { return m_real; }
     bool boolValue() const { return m_integer != 0; }
+    // The entries; empty for other kinds.
+    std::map<std::string, CFPropertyValue> dictionaryValue() const;
 
     friend bool operator==(const CFPropertyValue&, const CFPropertyValue&) = default;
 
@@ -40,6 +47,8 @@ private:
     std::string m_string;
     int64_t m_integer = 0;
     double m_real = 0;
+    // Sorted by key.
+    std::vector<std::pair<std::string, CFPropertyValue>> m_entries;
 };
 
 // Domain and user names as the callers pass them.

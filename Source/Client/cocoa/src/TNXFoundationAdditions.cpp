@@ -1,10 +1,26 @@
 #include "cocoa/TNXFoundationAdditions.h"
 
 #include "AppKit/CFPreferences.h"
+#include "AppKit/NSUserDefaults.h"
 
 bool hasPreferenceForKey(const std::string& key)
 {
     return CFPreferencesCopyAppValue(key, kCFPreferencesCurrentApplication).has_value();
+}
+
+NSRef<NSFont> fontForKey(const NSUserDefaults& defaults, const std::string& key)
+{
+    std::optional<CFPropertyValue> stored = defaults.objectForKey(key);
+    if (!stored || !stored->isDictionary())
+        return {};
+    NSRef<NSFontDescriptor> descriptor = NSFontDescriptor::fontDescriptorWithFontAttributes(stored->dictionaryValue());
+    return NSFont::fontWithDescriptorSize(*descriptor, descriptor->pointSize());
+}
+
+bool setFontForKey(NSUserDefaults& defaults, const NSFont& font, const std::string& key)
+{
+    // setObjectForKey synchronises.
+    return defaults.setObjectForKey(CFPropertyValue::Dictionary(font.fontDescriptor()->fontAttributes()), key);
 }
 
 void makeObjectsPerformMutatingSelector(const std::vector<NSRef<NSObject>>& array, SEL selector)

@@ -83,6 +83,29 @@ TEST(TNXAdditionsTest, PreferencesAndKeyboardAccessReadTheUsersOwnValues)
     }
 }
 
+TEST(TNXAdditionsTest, AFontKeptInTheDefaultsComesBackAtItsSizeFromAFreshRead)
+{
+    tn::test::HeadlessApp app(60);
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    NSRef<NSFont> font = NSFont::fontWithDescriptorSize(*NSFontDescriptor::fontDescriptorWithFontAttributes(
+        { { NSFontFamilyAttribute, CFPropertyValue::String("DejaVu Sans Mono") },
+            { NSFontFaceAttribute, CFPropertyValue::String("Bold") } }), 10.5);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(setFontForKey(defaults, *font, "CalculationDialogFont"));
+    CFPreferencesResetAll();
+    NSRef<NSFont> back = fontForKey(NSUserDefaults::standardUserDefaults(), "CalculationDialogFont");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->familyName(), "DejaVu Sans Mono");
+    EXPECT_EQ(back->faceName(), "Bold");
+    EXPECT_EQ(back->pointSize(), 10.5);
+
+    // A text, a missing key or a dictionary naming no family gives no font.
+    ASSERT_TRUE(defaults.setStringForKey("Menlo 11", "TextFont"));
+    ASSERT_TRUE(defaults.setObjectForKey(CFPropertyValue::Dictionary({ { NSFontSizeAttribute, CFPropertyValue::Real(9) } }), "NoFamily"));
+    for (const char* key : { "TextFont", "NoSuchKey", "NoFamily" })
+        EXPECT_FALSE(fontForKey(defaults, key)) << key;
+}
+
 TEST(TNXAdditionsTest, AWindowGoesRightOfTheRectangleUnlessThatLeavesItsScreen)
 {
     tn::test::HeadlessApp app(60);
