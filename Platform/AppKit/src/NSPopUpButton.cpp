@@ -120,8 +120,11 @@ void NSPopUpButton::drawRect(CGContext& context, CGRect)
 {
     CGRect b = bounds();
     NSDrawBezel(context, b, 0.93, 0.4);
-    NSDrawText(context, stringValue(), CGRectMake(4, 0, b.size.width - 20, b.size.height), 12, false,
-        isEnabled() ? 0 : 0.6);
+    const CGRect interior = CGRectMake(4, 0, b.size.width - 20, b.size.height);
+    if (m_cell)
+        m_cell->drawInteriorWithFrameInView(context, interior, *this);
+    else
+        NSDrawText(context, stringValue(), interior, 12, false, isEnabled() ? 0 : 0.6);
     context.SetRGBFillColor(0.3, 0.3, 0.3);
     context.BeginPath();
     double x = b.size.width - 14, y = b.size.height / 2;

@@ -1,5 +1,7 @@
 #include "AppKit/NSPopUpButtonCell.h"
 
+#include "AppKit/NSControl.h"
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPresenter.h"
@@ -45,4 +47,11 @@ void NSPopUpButtonCell::performClickWithFrameInView(CGRect frame, NSView* view)
             chosen->target()->performSelector(chosen->action(), chosen);
     }
     NSNotificationCenter::defaultCenter().postNotificationName(NSMenuDidEndTrackingNotification, menu.get());
+}
+
+void NSPopUpButtonCell::drawInteriorWithFrameInView(CGContext& context, CGRect frame, NSView& controlView)
+{
+    auto* control = dynamic_cast<NSControl*>(&controlView);
+    NSDrawText(context, control ? control->stringValue() : m_title, frame, 12, false,
+        !control || control->isEnabled() ? 0 : 0.6);
 }

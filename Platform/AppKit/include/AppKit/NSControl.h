@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSKeyValueBinding.h"
 #include "AppKit/NSView.h"
 
 #include <string>
@@ -34,9 +35,17 @@ public:
     void mouseDown(NSEvent& event) override;
     bool acceptsFirstResponder() const override { return m_enabled; }
 
+    void bind(const std::string& binding, NSObject* observedObject, std::string keyPath)
+    {
+        m_bindings.bind(binding, observedObject, std::move(keyPath));
+    }
+    void unbind(const std::string& binding) { m_bindings.unbind(binding); }
+    std::optional<NSBindingInfo> infoForBinding(const std::string& binding) const { return m_bindings.infoForBinding(binding); }
+
 private:
     NSObject* m_target = nullptr;
     SEL m_action;
     bool m_enabled = true;
     std::string m_stringValue;
+    NSBindings m_bindings;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSButton.h"
+#include "AppKit/NSPopUpButtonCell.h"
 
 #include <vector>
 
@@ -43,7 +44,12 @@ public:
     void mouseDown(NSEvent& event) override;
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 
+    // The cell that draws the title; null draws it plainly.
+    NSPopUpButtonCell* cell() const { return m_cell.get(); }
+    void setCell(NSRef<NSPopUpButtonCell> cell) { m_cell = std::move(cell); }
+
 private:
     std::vector<Item> m_items;
+    NSRef<NSPopUpButtonCell> m_cell;
     NSInteger m_selected = -1;
 };

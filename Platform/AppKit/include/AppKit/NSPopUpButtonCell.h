@@ -33,6 +33,10 @@ public:
     // target. The menu's end of tracking is posted in every case.
     void performClickWithFrameInView(CGRect frame, NSView* view);
 
+    // Draws the title inside the frame: a control view's own text, else the
+    // cell's title.
+    virtual void drawInteriorWithFrameInView(CGContext& context, CGRect frame, NSView& controlView);
+
 private:
     std::string m_title;
     bool m_pullsDown = false;

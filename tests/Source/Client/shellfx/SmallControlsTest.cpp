@@ -9,6 +9,7 @@
 #include "cocoa/TNXRolloverImageButton.h"
 #include "cocoa/TNXRolloverImageButtonCell.h"
 #include "cocoa/TNXSeparatorMenu.h"
+#include "cocoa/TNXSeparatorPopUpButtonCell.h"
 #include "cocoa/TNXStyledButtonCell.h"
 #include "cocoa/TNXSimpleColorWell.h"
 #include "cocoa/TNXManagedFocusSearchField.h"
@@ -21,6 +22,8 @@
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
@@ -367,6 +370,55 @@ TEST(SeparatorMenu, ADashTitleInsertsASeparatorAndOtherTitlesAnItem)
     EXPECT_EQ(menu->itemAtIndex(2)->title(), "Last");
     EXPECT_EQ(plain.insertItemWithTitleActionKeyEquivalentAtIndex("-", SEL(), "", 9), nullptr);
     EXPECT_EQ(menu->numberOfItems(), 3);
+}
+
+// The selection of an inspector: one index, or mixed over several objects.
+class Selection : public NSObject, public NSKeyValueCoding {
+public:
+    NSRef<NSObject> valueForKeyPath(const std::string& keyPath) const override
+    {
+        if (keyPath != "selection.fillKind")
+            return {};
+        return mixed ? NSRef<NSObject>(NSMultipleValuesMarker()) : NSRef<NSObject>(NSNumber::numberWithInt(1));
+    }
+    bool mixed = false;
+};
+
+int TitleInk(NSPopUpButton& popUp)
+{
+    CGRect b = popUp.bounds();
+    CGContextRef image = CGContext::CreateImage(int(b.size.width), int(b.size.height));
+    popUp.drawRect(*image, b);
+    int ink = 0;
+    for (int y = 0; y < int(b.size.height); ++y)
+        for (int x = 4; x < int(b.size.width) - 20; ++x)
+            if ((image->PixelAt(x, y) & 0xFF) < 0x60)
+                ++ink;
+    return ink;
+}
+
+TEST(SeparatorPopUpButtonCell, AMixedSelectedIndexLeavesTheTitleEmpty)
+{
+    tn::test::HeadlessApp app(60);
+    auto popUp = NSMake<NSPopUpButton>();
+    popUp->setFrame(CGRectMake(0, 0, 160, 22));
+    for (const char* title : { "None", "Solid", "Gradient" })
+        popUp->addItemWithTitle(title);
+    popUp->selectItemAtIndex(1);
+    const int plain = TitleInk(*popUp);
+    ASSERT_GT(plain, 0);
+
+    Selection selection;
+    popUp->setCell(NSMake<TNXSeparatorPopUpButtonCell>());
+    EXPECT_EQ(TitleInk(*popUp), plain) << "unbound it draws as usual";
+    popUp->bind("selectedIndex", &selection, "selection.fillKind");
+    EXPECT_EQ(TitleInk(*popUp), plain);
+    selection.mixed = true;
+    EXPECT_EQ(TitleInk(*popUp), 0);
+    // Another binding's mixed value does not count.
+    popUp->unbind("selectedIndex");
+    popUp->bind("enabled", &selection, "selection.fillKind");
+    EXPECT_EQ(TitleInk(*popUp), plain);
 }
 
 class ItemJudge : public NSObject, public NSToolbarItemValidation {
