@@ -26,6 +26,16 @@ double NSFontDescriptor::pointSize() const
     return v.kind() == CFPropertyValue::Kind::Real ? v.realValue() : double(v.integerValue());
 }
 
+double NSFont::systemFontSizeForControlSize(NSControlSize size)
+{
+    switch (size) {
+    case NSControlSizeSmall: return 11;
+    case NSControlSizeMini: return 9;
+    case NSControlSizeRegular: break;
+    }
+    return 13;
+}
+
 NSRef<NSFont> NSFont::fontWithNameSize(const std::string& family, double size)
 {
     if (family.empty() || !(size > 0))

@@ -34,9 +34,13 @@ private:
     Attributes m_attributes;
 };
 
+enum NSControlSize : int { NSControlSizeRegular = 0, NSControlSizeSmall = 1, NSControlSizeMini = 2 };
+
 class NSFont : public NSObject {
     NS_DECLARE_CLASS(NSFont)
 public:
+    // 13, 11 and 9 points; regular for an unknown size.
+    static double systemFontSizeForControlSize(NSControlSize size);
     // The family in its regular face; null for an empty family or a size
     // that is not above 0.
     static NSRef<NSFont> fontWithNameSize(const std::string& family, double size);

@@ -6,10 +6,12 @@
 #include "calc/NativeScriptError.h"
 #include <algorithm>
 
+#include "cocoa/TNXFoundationAdditions.h"
 #include "dialogs/TNError.h"
 
 #include "AppKit/NSImage.h"
 #include "AppKit/NSTextView.h"
+#include "AppKit/NSUserDefaults.h"
 
 NS_DEFINE_CLASS(SEScriptEditorCalcModelAdapter, NSObject, nullptr)
 
@@ -41,6 +43,30 @@ std::string SEScriptEditorCalcModelAdapter::calcResultImageForType(const ICalcCo
     }
 }
 
+NSRef<NSFont> SEScriptEditorCalcModelAdapter::defaultFont()
+{
+    return NSFont::fontWithNameSize("Menlo", NSFont::systemFontSizeForControlSize(NSControlSizeSmall));
+}
+
+NSRef<NSFont> SEScriptEditorCalcModelAdapter::completionFont()
+{
+    if (!m_completionFont) {
+        m_completionFont = fontForKey(NSUserDefaults::standardUserDefaults(), kFontKey);
+        if (!m_completionFont)
+            m_completionFont = defaultFont();
+    }
+    return m_completionFont;
+}
+
+void SEScriptEditorCalcModelAdapter::setCompletionFont(NSRef<NSFont> font)
+{
+    if (font.get() == m_completionFont.get())
+        return;
+    m_completionFont = std::move(font);
+    if (m_completionFont)
+        setFontForKey(NSUserDefaults::standardUserDefaults(), *m_completionFont, kFontKey);
+}
+
 SETypeAheadWindowController::Entries SEScriptEditorCalcModelAdapter::calcCompletionSelectionAtIndex(
     const Vireo::unistring& text, NSInteger caret, NSInteger* index)
 {
@@ -55,12 +81,16 @@ SETypeAheadWindowController::Entries SEScriptEditorCalcModelAdapter::calcComplet
     if (index)
         *index = selected;
     entries.reserve(results.size());
+    NSRef<NSFont> font = completionFont();
+    if (!font)
+        font = defaultFont();
     for (ICalcCompletionResult* result : results) {
         Vireo::unistring name = result->GetName();
         if (name.empty())
             continue;
         auto entry = NSMake<SETypeAheadEntry>();
         entry->attributedName = name;
+        entry->font = font;
         entry->candidateMatch = candidateMatch;
         entry->description = result->GetDescription();
         std::string image = calcResultImageForType(*result);

@@ -11,6 +11,7 @@
 #include "calc/LaunchCalcDialog.h"
 #include "calc/PortalFilterCalcModel.h"
 #include "calc/RecordPrivilegesCalcModel.h"
+#include "calc/SEScriptEditorCalcModelAdapter.h"
 #include "calc/SETypeAheadWindowController.h"
 #include "calc/ScriptingCalcModel.h"
 
@@ -326,6 +327,32 @@ TEST_F(CalcDialogTest, TypeAheadCompletesAndEscapeCancelsAfterTheList)
         1);
     EXPECT_FALSE(result);
     EXPECT_NE(chosen, "");
+}
+
+// The completion list's font lives in the user defaults: Menlo at the small
+// size until a font is chosen, which a later dialog's adapter finds again.
+TEST_F(CalcDialogTest, TheCompletionFontIsKeptForLaterDialogs)
+{
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+    ScriptingCalcModel model(*user, u"", 1);
+    auto first = NSMake<SEScriptEditorCalcModelAdapter>(&model);
+    NSInteger index = -1;
+    auto entries = first->calcCompletionSelectionAtIndex(u"Upp", 3, &index);
+    ASSERT_FALSE(entries.empty());
+    ASSERT_TRUE(entries[0]->font);
+    EXPECT_EQ(entries[0]->font->familyName(), "Menlo");
+    EXPECT_EQ(entries[0]->font->pointSize(), 11);
+
+    NSRef<NSFont> chosen = NSFont::fontWithNameSize("DejaVu Sans Mono", 14);
+    first->setCompletionFont(chosen);
+    EXPECT_EQ(first->calcCompletionSelectionAtIndex(u"Upp", 3, &index)[0]->font.get(), chosen.get());
+    CFPreferencesResetAll();
+    auto later = NSMake<SEScriptEditorCalcModelAdapter>(&model);
+    NSRef<NSFont> kept = later->completionFont();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->familyName(), "DejaVu Sans Mono");
+    EXPECT_EQ(kept->pointSize(), 14);
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
 }
 
 // Line breaks of every kind become carriage returns; Return breaks the line,

@@ -2,6 +2,7 @@
 
 #include "calc/SETypeAheadWindowController.h"
 
+#include "AppKit/NSFont.h"
 #include "AppKit/NSFormatter.h"
 #include "Plinth/unistring.h"
 
@@ -27,11 +28,21 @@ class SEScriptEditorCalcModelAdapter : public NSObject {
 public:
     static constexpr size_t kMaxFormulaLength = 30000;
     static constexpr int16_t kTextLengthError = 3951;
+    // The user defaults key of the completion list's font.
+    static constexpr const char* kFontKey = "CalculationDialogFont";
 
     explicit SEScriptEditorCalcModelAdapter(ICalculationModel* model = nullptr) : m_calcModel(model) {}
     void initWithICalculationModel(ICalculationModel* model) { m_calcModel = model; }
     ICalculationModel* calcModel() const { return m_calcModel; }
     void setCalcModel(ICalculationModel* model) { m_calcModel = model; }
+
+    // Menlo at the small control size.
+    static NSRef<NSFont> defaultFont();
+    // Read once from the user defaults (the default font when none is
+    // kept there); a different font set later is kept there for later
+    // dialogs.
+    NSRef<NSFont> completionFont();
+    void setCompletionFont(NSRef<NSFont> font);
 
     // False, after the length alert, when the change would make the text
     // longer than the limit.
@@ -48,4 +59,5 @@ public:
 
 private:
     ICalculationModel* m_calcModel = nullptr;
+    NSRef<NSFont> m_completionFont;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppKit/NSFont.h"
+
 #include "AppKit/NSObject.h"
 #include "Plinth/unistring.h"
 
@@ -21,4 +23,6 @@ public:
     // The row's text; italic stands for the styled name of a row.
     Vireo::unistring attributedName;
     bool italic = false;
+    // The name's font; null takes the list's.
+    NSRef<NSFont> font;
 };
