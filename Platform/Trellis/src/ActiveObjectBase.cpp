@@ -3,6 +3,7 @@
 #include "Plinth/InteractiveErrorHandler.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -194,6 +195,8 @@ Error ActiveObjectBase::Exit(bool commit)
     ResetState(kActiveLeft);
     return {};
 }
+
+Error ActiveObjectBase::ExitPopover(bool commit) { return m_owner.GetDataEntryModel().ExitPopover(commit); }
 
 Error ActiveObjectBase::GrabWriteAccess(bool, bool)
 {

@@ -102,8 +102,9 @@ public:
     virtual Error Exit(bool commit);
     // Leaves an object that does not edit data (button, panel, popover).
     virtual Error ExitNonDataEntry() { return Exit(false); }
-    // Leaves the popover the object is in (none here).
-    virtual Error ExitPopover(bool commit) { (void)commit; return {}; }
+    // Leaves the window's open popover through its data entry; with commit
+    // the edit of a field inside it is kept.
+    virtual Error ExitPopover(bool commit);
     // Ends or drops a pending input-method composition.
     virtual void FinishInput() {}
     virtual void CancelIMEInput() {}

@@ -15,6 +15,7 @@
 #include "schema/CSpecifyTextDlog.h"
 #include "docwindow/InputMethodMode.h"
 #include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/PopoverExit.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNTopLevelViewHost.h"
@@ -169,6 +170,9 @@ void ActiveObject::OnLoadField()
     }
     text->SetSelection(text->GetLength(), text->GetLength());
 }
+
+// Leaving may end this object: nothing of it is touched after.
+Vireo::Error ActiveObject::ExitPopover(bool commit) { return ::ExitOpenPopover(m_window, commit); }
 
 void ActiveObject::OnEnterField()
 {

@@ -10,6 +10,7 @@
 #include "browse/FRMT.h"
 
 #include "browse/ActiveObject.h"
+#include "browse/ClosePopoverTriggerAction.h"
 #include "browse/CSpecifyReplaceAllDlog.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
@@ -24,6 +25,7 @@
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/RULER.h"
+#include "docwindow/PopoverExit.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "app/CTNNovaApp.h"
@@ -38,6 +40,11 @@
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNLayout.h"
+
+#include <memory>
 
 namespace {
 
@@ -353,10 +360,29 @@ bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
         GotoNext(window, event);
         return true;
     }
+    const auto& layout = window.GetLayout();
+    if (layout && layout->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey)
+        consumed = BRWS_HandlePopoverKeyDown(window, event) || consumed;
     if (consumed)
         return true;
     active = BRWS_GetActive(window);
     return active && active->HandleKeyDown(event);
+}
+
+bool BRWS_HandlePopoverKeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
+{
+    if (XGetKeyDownType(event) == kXKeyEscape) {
+        ActiveObject* active = BRWS_GetActive(window);
+        const Vireo::Error e = active ? active->ExitPopover(true) : ExitOpenPopover(window, true);
+        // Other refusals are not reported by the key.
+        if (e.Code() == Vireo::ScriptRuntimeBase::kErrTriggerPending)
+            if (Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime())
+                runtime->CaptureTriggerAction(std::make_unique<ClosePopoverTriggerAction>(), nullptr, true);
+        return true;
+    }
+    // The other keys would scroll the popover's contents; a popover's
+    // contents never scroll here, so they go on to the active object.
+    return false;
 }
 
 void BRWS_CopyRecord(TNDocWindow& window, bool all)

@@ -5,6 +5,8 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "docwindow/PopoverExit.h"
+#include "docwindow/TNDocWindow.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"
 #include "Lattice/Animation.h"
@@ -174,8 +176,10 @@ Vireo::Error DSScriptRuntimeBase::DoRefreshObject(Vireo::TNWindowModel&, bool re
 
 Vireo::Error DSScriptRuntimeBase::DoClosePopover(Vireo::TNWindowModel& window)
 {
-    Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
-    return active ? active->ExitPopover(true) : Vireo::Error();
+    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
+        return active->ExitPopover(true);
+    auto* doc = dynamic_cast<TNDocWindow*>(&window);
+    return doc ? ExitOpenPopover(*doc, true) : window.GetDataEntryModel().ExitPopover(true);
 }
 
 void DSScriptRuntimeBase::SetStepHandler(int16_t step, StepHandler handler)

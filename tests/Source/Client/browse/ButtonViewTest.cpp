@@ -11,6 +11,7 @@
 #include "DesignSurface/OpenPopoverByKeyDownAction.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "browse/ActiveObjectView.h"
+#include "browse/ClosePopoverTriggerAction.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -185,6 +186,47 @@ TEST_F(ButtonViewTest, ReturnOnAPopoverButtonOpensItsPopoverOnceTheTriggerAllows
     EXPECT_EQ(OpenPopover(), kContactPopover);
     ASSERT_NE(Popover(), nullptr);
     EXPECT_TRUE(Popover()->IsVisible());
+}
+
+// Escape leaves an open popover keeping the edit of its field; a trigger
+// that holds the exit back leaves it open until the runtime allows it. The
+// script step closes it the same way.
+TEST_F(ButtonViewTest, EscapeAndTheScriptStepCloseAPopoverKeepingItsEdit)
+{
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    Click(kPhone);
+    ASSERT_NE(Active(), nullptr);
+    Type("9");
+    m_app.keyDown("\x1b", 53);
+    m_app.runFor(0.05);
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    ASSERT_NE(Popover(), nullptr);
+    EXPECT_FALSE(Popover()->IsVisible());
+    ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
+    EXPECT_NE(Stored(u"Phone").find('9'), std::string::npos) << Stored(u"Phone");
+
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    Click(kPhone);
+    ASSERT_NE(Active(), nullptr);
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    m_app.keyDown("\x1b", 53);
+    m_app.runFor(0.05);
+    EXPECT_EQ(OpenPopover(), kContactPopover) << "held back by the trigger";
+    EXPECT_NE(dynamic_cast<ClosePopoverTriggerAction*>(runtime.GetActiveTriggerAction()), nullptr);
+    Vireo::TriggerState allowed;
+    allowed.window = m_w;
+    runtime.PerformTriggerActions(m_w, nullptr, allowed);
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_FALSE(Popover()->IsVisible());
+
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    EXPECT_FALSE(runtime.DoClosePopover(*m_w));
+    EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    EXPECT_FALSE(Popover()->IsVisible());
 }
 
 }

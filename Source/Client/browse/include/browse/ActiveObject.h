@@ -65,6 +65,8 @@ public:
     Vireo::Error ExitLayoutText(bool* deleted);
     bool IsLayoutText() const { return GetActiveOwner() == kOwnerLayoutText; }
     Vireo::Error ExitNonDataEntry() override;
+    // Leaves the open popover and hides its view.
+    Vireo::Error ExitPopover(bool commit) override;
 
     // Keys.
     bool HandleKeyDown(const CMacKeyDownEvent& event);

@@ -10,6 +10,9 @@ class TNDocWindow;
 // follow the active field's entry options, every other key goes to the
 // window's active object. True when the key was consumed.
 bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event);
+// Keys of an open popover: Escape leaves it, held back while a trigger's
+// script runs; true when the key was taken.
+bool BRWS_HandlePopoverKeyDown(TNDocWindow& window, const CMacKeyDownEvent& event);
 // Enter's commit: performs the find in find mode, else commits the record;
 // a commit that fails shows its error unless it was shown already.
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent& event);
