@@ -212,10 +212,13 @@ TEST_F(ScriptTriggersTest, WindowTriggersFireOnceAtTheirEvents)
     EXPECT_EQ(second->GetLayoutKey(), LayoutKey(u"Therapists")) << "the open trigger's script went on";
     EXPECT_EQ(Global(u"$$CurrentTherapist"), "(unset)") << "its layout change fired no trigger";
 
-    m_session.BringToFront(*m_w);
+    // The user brings the first window forward; selecting it again from
+    // the window menu finds it in front already.
+    m_w->Activate(true);
     m_session.BringToFront(*m_w);
     Runtime().OnIdle();
-    EXPECT_EQ(TakeLog(), "front ") << "once: it was in front already the second time";
+    EXPECT_EQ(m_session.GetShownWindows().front(), m_w);
+    EXPECT_EQ(TakeLog(), "front ") << "once";
 
     // In find mode the browse-mode close trigger does not fire; the window
     // behind stays behind.
