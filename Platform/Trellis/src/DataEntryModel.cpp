@@ -522,6 +522,8 @@ Error DataEntryModel::DuplicateRow()
     m_window.m_cursor = rows->IndexOf(rid);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
+    m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "Trellis/ScriptRuntimeBase.h"
 
 #include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBError.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBRequestCursor.h"
@@ -831,14 +832,35 @@ Error ScriptRuntimeBase::SolveTriggerParameter(TNWindowModel& window, const Scri
 
 Error ScriptRuntimeBase::FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger)
 {
-    if (!trigger || !trigger->HasScript() || !trigger->GetFileReferenceKey().IsNull() || !GetMasterTriggerSwitch()
-        || !trigger->FiresInMode(window.GetUserMode()))
+    return StartScriptTrigger(window, trigger, true);
+}
+
+Error ScriptRuntimeBase::RunScriptTriggerNow(TNWindowModel& window, const ScriptTrigger* trigger)
+{
+    return StartScriptTrigger(window, trigger, false);
+}
+
+Error ScriptRuntimeBase::ResolveScriptFile(TNWindowModel& window, const ScriptTrigger& trigger, TNFileUser*& out) const
+{
+    out = nullptr;
+    if (!trigger.GetFileReferenceKey().IsNull())
+        return Error(DBErr::kFileMissing);
+    out = &window.GetFileUser();
+    return {};
+}
+
+Error ScriptRuntimeBase::StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued)
+{
+    if (!trigger || !trigger->HasScript() || !GetMasterTriggerSwitch() || !trigger->FiresInMode(window.GetUserMode()))
         return {};
     // What a trigger's own script does fires no trigger, so that a script
     // that moves to another record from its record's load cannot loop.
     if (GetActiveTriggerState())
         return {};
-    if (!window.GetFileUser().GetScriptCatalog().GetScript(trigger->GetScriptNumber()))
+    TNFileUser* file = nullptr;
+    if (Error e = ResolveScriptFile(window, *trigger, file))
+        return e;
+    if (!file->GetScriptCatalog().GetScript(trigger->GetScriptNumber()))
         return Error(kScriptMissing);
     unistring parameter;
     if (Error e = SolveTriggerParameter(window, *trigger, parameter))
@@ -846,7 +868,7 @@ Error ScriptRuntimeBase::FireScriptTrigger(TNWindowModel& window, const ScriptTr
     TriggerState state;
     state.window = &window;
     state.event = int16_t(trigger->GetID());
-    return CallScript(&window, trigger->GetScriptNumber(), parameter, 0, true, &state, nullptr, true);
+    return CallScript(&window, trigger->GetScriptNumber(), parameter, 0, queued, &state, nullptr, queued);
 }
 
 void ScriptRuntimeBase::ForgetWindow(const TNWindowModel& window)

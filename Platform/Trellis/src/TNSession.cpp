@@ -156,6 +156,9 @@ DBError TNSession::AddWindow(RefCountedObjPtr<TNWindowModel> w, TNWindowModel** 
     }
     w->GetFileUser().RebuildWindowList();
     OnWindowListChange();
+    // A shown window opens in front of the others.
+    if (!w->HasFlag(TNWindowModel::kFlagHidden))
+        w->FireWindowTrigger(ScriptTrigger::kOnWindowActivate);
     if (out)
         *out = w.get();
     return {};
@@ -165,6 +168,17 @@ bool TNSession::CloseWindow(TNWindowModel& window, bool force)
 {
     if (!force && !window.OnCloseWindow())
         return false;
+    if (!window.HasStateFlag(TNWindowModel::kStateClosing)) {
+        // The file's close triggers run while the window is still there;
+        // a script that closes the window itself leaves nothing to do.
+        RefCountedObjPtr<TNWindowModel> keep(&window);
+        window.FireWindowTrigger(ScriptTrigger::kOnWindowClose, true);
+        const auto& mine = window.GetFileUser().GetWindows();
+        if (mine.size() == 1 && mine.front() == &window)
+            window.FireWindowTrigger(ScriptTrigger::kOnFileClose, true);
+        if (std::find(m_windows.begin(), m_windows.end(), keep) == m_windows.end())
+            return true;
+    }
     window.SetStateFlag(TNWindowModel::kStateClosing, true);
     if (auto* child = window.GetCardChild())
         CloseWindow(*child, true);
@@ -191,10 +205,16 @@ void TNSession::DeleteWindow(TNWindowModel& window)
         return;
     window.OnReallyClosingWindow();
     OnReallyClosingWindow(window);
+    const bool wasFront = !m_shown.empty() && m_shown.front() == &window;
     RemoveFromOrder(window);
     m_windows.erase(it);
+    // What was queued for the window has no window to run in.
+    if (ScriptRuntimeBase* runtime = GetScriptRuntime())
+        runtime->ForgetWindow(window);
     window.GetFileUser().RebuildWindowList();
     OnWindowListChange();
+    if (wasFront && !m_shown.empty())
+        m_shown.front()->FireWindowTrigger(ScriptTrigger::kOnWindowActivate);
 }
 
 TNWindowModel* TNSession::GetWindowByName(const unistring& name) const
@@ -229,14 +249,18 @@ TNWindowModel* TNSession::GetLastModalDocWnd() const
 
 void TNSession::BringToFront(TNWindowModel& w)
 {
+    bool moved = false;
     {
         std::unique_lock lock(m_orderLock);
         auto it = std::find(m_shown.begin(), m_shown.end(), &w);
         if (it == m_shown.end())
             return;
+        moved = it != m_shown.begin();
         std::rotate(m_shown.begin(), it, it + 1);
     }
     w.GetFileUser().RebuildWindowList();
+    if (moved)
+        w.FireWindowTrigger(ScriptTrigger::kOnWindowActivate);
 }
 
 void TNSession::OrderWindowBehind(TNWindowModel& w, TNWindowModel& front)

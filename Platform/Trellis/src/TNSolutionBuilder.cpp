@@ -52,8 +52,8 @@ void Write(const Element& e, std::string& out)
 
 bool Bits(const std::string& text, std::initializer_list<std::pair<const char*, uint32_t>> words, uint32_t& out);
 
-// A trigger of a layout (object 0) or of one of its objects, set once the
-// scripts it names are known.
+// A trigger of a layout (object 0), of one of its objects or (no layout)
+// of the file's windows, set once the scripts it names are known.
 struct PendingTrigger {
     RefCountedObjPtr<TNLayout> layout;
     LayoutObject::Key object = 0;
@@ -61,7 +61,8 @@ struct PendingTrigger {
 };
 
 // <trigger event=".." script="name" modes="browse find preview" param="..">.
-DBError SetTrigger(DBSolutionBuilder& b, const TNScriptCatalog& scripts, const PendingTrigger& p)
+DBError SetTrigger(DBSolutionBuilder& b, const TNScriptCatalog& scripts, const PendingTrigger& p,
+    ScriptTriggerList& windows)
 {
     const Element& t = p.element;
     long long id;
@@ -82,6 +83,16 @@ DBError SetTrigger(DBSolutionBuilder& b, const TNScriptCatalog& scripts, const P
     trigger.SetModeFlags(modes);
     if (t.attributes.count("param"))
         trigger.SetParamText(U(t.Attr("param")));
+    if (!p.layout) {
+        constexpr uint16_t kWindowEvents[] = { ScriptTrigger::kOnFileOpen, ScriptTrigger::kOnFileClose,
+            ScriptTrigger::kOnWindowOpen, ScriptTrigger::kOnWindowClose, ScriptTrigger::kOnWindowActivate };
+        if (std::find(std::begin(kWindowEvents), std::end(kWindowEvents), trigger.GetID()) == std::end(kWindowEvents))
+            return b.Fail(t, "event " + t.Attr("event") + " is not one of the file's windows");
+        if (windows.GetScriptTrigger(trigger.GetID()))
+            return b.Fail(t, "trigger of an event given twice");
+        windows.SetScriptTrigger(trigger);
+        return {};
+    }
     LayoutObject* object = p.object ? p.layout->GetObjectStore().GetObject(p.object) : nullptr;
     if (p.object && !object)
         return b.Fail(t, "a trigger of no object");
@@ -108,11 +119,14 @@ struct Model {
     {
         if (!used)
             return {};
+        ScriptTriggerList windows;
         for (const PendingTrigger& p : triggers)
-            if (DBError err = SetTrigger(b, scripts, p))
+            if (DBError err = SetTrigger(b, scripts, p, windows))
                 return err;
         if (Error err = TNSolutionStore::Save(b.GetFileUser(), layouts, scripts, menus, sets))
             return b.Fail(root, "cannot store the solution", err.Code());
+        if (Error err = TNSolutionStore::SaveWindowTriggers(b.GetFileUser().GetHBFile(), windows))
+            return b.Fail(root, "cannot store the window triggers", err.Code());
         return {};
     }
 };
@@ -361,6 +375,10 @@ void TNSolutionBuilder::RegisterElements(DBSolutionBuilder& builder)
     add("script", Script);
     add("menu", Menu);
     add("menuset", MenuSet);
+    add("trigger", [](DBSolutionBuilder&, Model& m, const Element& e) -> DBError {
+        m.triggers.push_back({ {}, 0, e });
+        return {};
+    });
     add("layoutfolder", [](DBSolutionBuilder& b, Model& m, const Element& e) -> DBError {
         m.layouts.GetOrder().AppendFolder(U(e.Attr("name")));
         for (const auto& c : e.children) {

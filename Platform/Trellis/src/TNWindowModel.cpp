@@ -110,6 +110,11 @@ Error TNWindowModel::Init()
     }
     m_ready = true;
     OnLayoutChange();
+    // The file's own events come before the layout's: its first window,
+    // then every window. The window joins its file's list once it is open.
+    if (m_fileUser->GetWindows().empty())
+        FireWindowTrigger(ScriptTrigger::kOnFileOpen);
+    FireWindowTrigger(ScriptTrigger::kOnWindowOpen);
     FireLayoutTrigger(ScriptTrigger::kOnLayoutEnter);
     FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
@@ -122,6 +127,18 @@ void TNWindowModel::FireLayoutTrigger(uint16_t event)
     if (event == ScriptTrigger::kOnRecordLoad && (m_holdRecordLoad || GetCurrentRecordID() == 0))
         return;
     FireTrigger(m_layout->GetScriptTrigger(event, false));
+}
+
+void TNWindowModel::FireWindowTrigger(uint16_t event, bool now)
+{
+    ScriptRuntimeBase* runtime = m_fileUser->GetScriptRuntime();
+    if (!m_ready || !runtime || !runtime->AllowFileTriggers())
+        return;
+    const ScriptTrigger* trigger = m_fileUser->GetWindowTriggers().GetScriptTrigger(event, false);
+    if (now)
+        (void)runtime->RunScriptTriggerNow(*this, trigger);
+    else
+        (void)runtime->FireScriptTrigger(*this, trigger);
 }
 
 // A trigger's error leaves the event done as it was.

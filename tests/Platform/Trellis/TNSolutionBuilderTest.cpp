@@ -83,7 +83,13 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_TRUE(layouts.IsLayoutHidden(layouts.FindLayoutByName(u"Invoice")->GetKey()));
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
     EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
-    EXPECT_EQ(fu.GetScriptCatalog().Count(), 5u);
+    EXPECT_EQ(fu.GetScriptCatalog().Count(), 6u);
+    // The file's first window runs the start of the practice day.
+    ASSERT_EQ(fu.GetWindowTriggers().GetTriggers().size(), 1u);
+    const ScriptTrigger& start = fu.GetWindowTriggers().GetTriggers()[0];
+    EXPECT_EQ(start.GetID(), ScriptTrigger::kOnFileOpen);
+    EXPECT_EQ(start.GetScriptNumber(), fu.GetScriptCatalog().FindScriptByName(u"Start Practice Day")->GetKey());
+    EXPECT_EQ(start.GetParamText(), u"Get ( AccountName )");
     // The therapists layout's triggers name their scripts.
     const TNLayout& therapists = *layouts.FindLayoutByName(u"Therapists");
     const ScriptTrigger* load = therapists.GetScriptTrigger(ScriptTrigger::kOnRecordLoad, false);
@@ -241,6 +247,8 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
         { "trigger of unknown script", "<solution><layout key=\"1\" name=\"L\"><trigger event=\"101\" script=\"none\"/></layout></solution>" },
         { "trigger of no event", "<solution><script name=\"S\"/><layout key=\"1\" name=\"L\"><trigger script=\"S\"/></layout></solution>" },
         { "trigger mode unknown", "<solution><script name=\"S\"/><layout key=\"1\" name=\"L\"><trigger event=\"101\" script=\"S\" modes=\"layout\"/></layout></solution>" },
+        { "window trigger of a layout event", "<solution><script name=\"S\"/><trigger event=\"101\" script=\"S\"/></solution>" },
+        { "window trigger twice", "<solution><script name=\"S\"/><trigger event=\"204\" script=\"S\"/><trigger event=\"204\" script=\"S\"/></solution>" },
         { "trigger twice", "<solution><script name=\"S\"/><layout key=\"1\" name=\"L\"><object key=\"2\" kind=\"5\"><trigger event=\"1\" script=\"S\"/><trigger event=\"1\" script=\"S\"/></object></layout></solution>" },
         { "menu of unknown submenu", "<solution><menu name=\"M\"><item title=\"x\" submenu=\"none\"/></menu></solution>" },
         { "standard menu without its id", "<solution><menu name=\"M\" standard=\"yes\"/></solution>" },

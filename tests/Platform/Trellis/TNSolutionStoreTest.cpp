@@ -83,9 +83,9 @@ TEST(TNSolutionStoreTest, RepairLeavesOutWhatCannotBeReadAndKeepsTheRest)
     session.CloseFileUser(user);
 }
 
-// A file keeps its window triggers with the solution; a file that never
-// had them has none; a damaged record stops the open until a repair leaves
-// it out.
+// A file keeps its window triggers with the solution (a trigger set again
+// replaces the one of its event); a damaged record stops the open until a
+// repair leaves it out.
 TEST(TNSolutionStoreTest, WindowTriggersAreStoredWithTheSolution)
 {
     tn::test::TempDir dir;
@@ -103,7 +103,8 @@ TEST(TNSolutionStoreTest, WindowTriggersAreStoredWithTheSolution)
         DBFileUserPtr user;
         ASSERT_FALSE(session.OpenFileUser(user, { path }));
         auto& fu = dynamic_cast<TNFileUser&>(*user);
-        EXPECT_TRUE(fu.GetWindowTriggers().IsEmpty());
+        ASSERT_EQ(fu.GetWindowTriggers().GetTriggers().size(), 1u) << "the solution's own";
+        EXPECT_EQ(fu.GetWindowTriggers().GetTriggers()[0].GetID(), ScriptTrigger::kOnFileOpen);
         fu.GetWindowTriggers().SetScriptTrigger(open);
         fu.GetWindowTriggers().SetScriptTrigger(close);
         ASSERT_FALSE(fu.SaveSolution());

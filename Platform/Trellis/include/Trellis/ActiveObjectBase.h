@@ -108,6 +108,8 @@ public:
     // Ends or drops a pending input-method composition.
     virtual void FinishInput() {}
     virtual void CancelIMEInput() {}
+    // Told before a keystroke trigger's script runs for a key of the object.
+    virtual void WillFireKeystrokeTrigger() {}
     // Scrolls the window until the object is in sight; with force also
     // when part of it shows already. Nothing without views.
     virtual void ScrollIntoView(bool force, bool option) { (void)force; (void)option; }

@@ -318,6 +318,12 @@ public:
     // runs. Error of a parameter that does not solve, 104 for a script the
     // file does not have.
     Error FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger);
+    // The same, run at once: for an event after which the window is gone.
+    Error RunScriptTriggerNow(TNWindowModel& window, const ScriptTrigger* trigger);
+    // The file that holds a trigger's script: the window's own, or the file
+    // its file reference names. A reference keeps no path this engine could
+    // open, so another file's script is not available: error 100.
+    Error ResolveScriptFile(TNWindowModel& window, const ScriptTrigger& trigger, TNFileUser*& out) const;
     // Solves a trigger's parameter calculation on the window's current
     // record into text (empty for none).
     Error SolveTriggerParameter(TNWindowModel& window, const ScriptTrigger& trigger, unistring& out) const;
@@ -367,6 +373,7 @@ protected:
 
 private:
     Error RunFrame(ScriptStackElement& frame);
+    Error StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued);
     // Drives the run loop until the script is resumed, aborted or halted.
     void WaitWhilePaused();
     Error PerformEngineStep(ScriptStackElement& frame, size_t index);

@@ -72,6 +72,9 @@ public:
     // Queues the layout's trigger of the event for the script runtime (the
     // record load only with a current record).
     void FireLayoutTrigger(uint16_t event);
+    // Queues the file's trigger of a window event for the window; with now,
+    // runs it at once (before the window goes away).
+    void FireWindowTrigger(uint16_t event, bool now = false);
     // The mode (browse to preview) the window was in before the current one.
     int16_t GetPreviousMode() const { return m_previousMode; }
     Error SetViewStyle(int16_t style);

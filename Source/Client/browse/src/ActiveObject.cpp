@@ -694,6 +694,17 @@ void ActiveObject::CancelIMEInput()
         text->UpdateInputArea({}, IMEStyleBuffer(), -1, 0, -1);
 }
 
+void ActiveObject::WillFireKeystrokeTrigger()
+{
+    if (!HasActiveText() || !m_deferredTriggerPending)
+        return;
+    m_deferredTriggerPending = false;
+    const auto& layout = m_window.GetLayout();
+    if (layout)
+        (void)m_window.CallScriptTrigger(Vireo::ScriptTrigger::kOnObjectModify, TNDocWindow::kTriggerAheadOfChange,
+            layout->GetObjectStore().GetObject(GetObjectKey()));
+}
+
 ActiveTextInterface* ActiveObject::GetActiveTextInterface() const
 {
     return HasActiveText() && GetActiveKind() == kActiveText ? m_textProxy.get() : nullptr;

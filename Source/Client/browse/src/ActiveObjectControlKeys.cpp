@@ -171,11 +171,13 @@ void ActiveObject::DoTabControlArrowKeyDown(unsigned type)
             panels.push_back(k);
     auto at = std::find(panels.begin(), panels.end(), GetSelectedPanelKey());
     if (at == panels.end()) {
-        // The focus starts on the panel shown.
+        // The focus starts on the panel shown; the control's first arrow
+        // key runs its trigger.
         SetSelectedPanelKey(store.GetActivePanel(control->GetKey()));
         at = std::find(panels.begin(), panels.end(), GetSelectedPanelKey());
         if (at == panels.end())
             return;
+        (void)m_window.CallScriptTrigger(Vireo::ScriptTrigger::kOnObjectEnter, 0, control);
     }
     const size_t index = size_t(at - panels.begin());
     // No wrap-around.

@@ -109,6 +109,8 @@ void TNDocWindow::Activate(bool activating)
             return;
         }
         ++m_activations;
+        // The session's front window follows the window the user brought forward.
+        GetSession().BringToFront(*this);
         if (m_controller)
             m_controller->SelectWindow(true);
         if (NeedLayoutReload() && gSuppressUpdates == 0 && !GetDataEntryModel().GetActiveObject())

@@ -116,6 +116,14 @@ const Vireo::ScriptTrigger* TNDocWindow::GetKeystrokeScriptTrigger()
     return t && t->FiresInMode(mode) ? t : nullptr;
 }
 
+Vireo::Error TNDocWindow::CallScriptTrigger(uint16_t event, uint32_t, const Vireo::LayoutObject* object)
+{
+    Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (!runtime || !object)
+        return {};
+    return runtime->FireScriptTrigger(*this, object->GetScriptTrigger(event, false));
+}
+
 bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
 {
     Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
@@ -131,15 +139,20 @@ bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
     Vireo::unistring text;
     if (!trigger || !KeystrokeTrigger::MapEventToString(event, text))
         return false;
-    if (active)
+    if (active) {
+        active->WillFireKeystrokeTrigger();
         active->FinishInput();
+    }
     Vireo::TriggerState state;
     state.window = this;
     state.event = kKeystrokeEvent;
     state.value = text;
     const Vireo::ScriptTrigger script = *trigger;
     Vireo::unistring parameter;
-    Vireo::Error e = runtime->SolveTriggerParameter(*this, script, parameter);
+    Vireo::TNFileUser* scriptFile = nullptr;
+    Vireo::Error e = runtime->ResolveScriptFile(*this, script, scriptFile);
+    if (!e)
+        e = runtime->SolveTriggerParameter(*this, script, parameter);
     if (!e)
         e = runtime->CallScript(this, script.GetScriptNumber(), parameter, 0, false, &state, nullptr, true);
     if (e) {

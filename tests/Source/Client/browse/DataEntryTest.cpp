@@ -19,6 +19,7 @@
 #include "HeadlessApp.h"
 #include "PrimaryFileCopy.h"
 #include "TempDir.h"
+#include "TriggerTestUtil.h"
 
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
@@ -54,6 +55,9 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNSession.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/ScriptRuntimeBase.h"
 
 #include <gtest/gtest.h>
 
@@ -1651,6 +1655,35 @@ TEST_F(DataEntryTest, TheInsertFromIndexWindowListsTheValuesAndTakesAClickedRow)
     EXPECT_EQ(words->state(), 1);
     EXPECT_EQ(controller->selectedRow(), -1) << "a new list has no choice yet";
     EXPECT_EQ(list->numberOfRows(), NSInteger(model.GetNumberOfIndexes()));
+}
+
+// A composition that replaced a selection has changed the field: before
+// the script of the next key's keystroke trigger, the field's modify
+// trigger runs, once.
+TEST_F(DataEntryTest, AKeyAfterAReplacingCompositionRunsTheModifyTriggerBeforeTheKeystrokeTrigger)
+{
+    const uint32_t script = tn::test::AddLogScript(*m_fu, u"Log");
+    ASSERT_NE(script, 0u);
+    for (const auto& [event, parameter] : { std::pair { Vireo::ScriptTrigger::kOnObjectModify, u"\"modify\"" },
+             std::pair { Vireo::ScriptTrigger::kOnObjectKeystroke, u"\"key\"" } }) {
+        Vireo::ScriptTrigger trigger { event };
+        trigger.SetScriptNumber(script);
+        trigger.SetParamText(parameter);
+        Field(kFirstName).SetScriptTrigger(trigger);
+    }
+    Vireo::ScriptRuntimeBase& runtime = *m_session.GetScriptRuntime();
+    const auto log = [&] { return tn::test::TakeGlobalAfterIdle(runtime, u"$$Log"); };
+    (void)log();
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    EXPECT_EQ(log(), "(unset)");
+    Active()->DoSelectAll();
+    ActiveTextInterface* proxy = Active()->GetActiveTextInterface();
+    ASSERT_NE(proxy, nullptr);
+    proxy->SetMarkedText(u"k", IMEStyleBuffer(), 1, 0, nullptr);
+    Press({ "x", 7 });
+    EXPECT_EQ(log(), "modify key ");
+    Press({ "y", 16 });
+    EXPECT_EQ(log(), "key ") << "the modify trigger ran already";
 }
 
 }

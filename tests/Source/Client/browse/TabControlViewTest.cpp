@@ -2,6 +2,7 @@
 // a click on a tab shows its panel and hides the other's objects, and the
 // tab widths stay as they were.
 #include "BrowseWindowFixture.h"
+#include "TriggerTestUtil.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -140,6 +141,28 @@ TEST_F(TabControlViewTest, ArrowsMoveTheFocusOverTheTabsAndReturnShowsTheFocused
     enter();
     EXPECT_EQ(m_w->GetScriptRuntime()->GetActiveTriggerAction(), nullptr);
     EXPECT_EQ(Tab()->GetActivePanel(), Panel(kAppointments));
+}
+
+// The control's first arrow key, which puts the focus on a tab, runs the
+// control's trigger once with its parameter; the arrows after it do not.
+TEST_F(TabControlViewTest, TheFirstArrowKeyOnTheControlRunsItsTrigger)
+{
+    const Vireo::ScriptTrigger trigger = tn::test::MakeTrigger(*m_fu, Vireo::ScriptTrigger::kOnObjectEnter,
+        u"Note Current Therapist", Vireo::ScriptTrigger::kBrowseMode, u"\"tabs\"");
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey()).get() })
+        layout->GetObjectStore().GetObject(kTabControl)->SetScriptTrigger(trigger);
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kAppointments));
+    m_w->UpdateWindow();
+    (void)tn::test::TakeGlobalAfterIdle(runtime, u"$$CurrentTherapist");
+    const auto noted = [&] { return tn::test::TakeGlobalAfterIdle(runtime, u"$$CurrentTherapist"); };
+    Right();
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), kInvoices);
+    EXPECT_EQ(noted(), "tabs");
+    Right();
+    Press("\xEF\x9C\x82", 123);
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), kAppointments);
+    EXPECT_EQ(noted(), "(unset)") << "the focus was on a tab already";
 }
 
 TEST_F(TabControlViewTest, TheFocusRingFollowsTheKeyboardOverTheTabs)

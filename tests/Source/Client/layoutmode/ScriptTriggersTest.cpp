@@ -7,6 +7,7 @@
 #include "layoutmode/LayoutTriggerDialogModel.h"
 #include "scripts/ScriptNameFromTrigger.h"
 
+#include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -24,7 +25,7 @@ class ScriptTriggersTest : public tn::test::LayoutModeTest {
 protected:
     Vireo::TNLayout& L() { return *m_w->GetLayout(); }
     uint32_t ScriptKey(const char16_t* name) { return m_fu->GetScriptCatalog().FindScriptByName(name)->GetKey(); }
-    Vireo::ScriptRuntimeBase& Runtime() { return *m_w->GetScriptRuntime(); }
+    Vireo::ScriptRuntimeBase& Runtime() { return *m_fu->GetScriptRuntime(); }
     // A field of the current therapist as the file holds it.
     std::string Therapist(const char16_t* field)
     {
@@ -43,6 +44,17 @@ protected:
     Trigger Make(uint16_t id, const char16_t* script, uint32_t modes, const char16_t* parameter = nullptr)
     {
         return tn::test::MakeTrigger(*m_fu, id, script, modes, parameter);
+    }
+    void AddLogScript(const char16_t* name, std::vector<Vireo::TNScriptStep> more = {})
+    {
+        ASSERT_NE(tn::test::AddLogScript(*m_fu, name, std::move(more)), 0u);
+    }
+    // What the log scripts noted since the last call.
+    std::string TakeLog()
+    {
+        std::string log = Global(u"$$Log");
+        Runtime().GetGlobalVariables().Clear();
+        return log;
     }
 };
 
@@ -163,6 +175,123 @@ TEST_F(ScriptTriggersTest, TriggersFireInTheirModesWithTheirParameters)
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     Runtime().OnIdle();
     EXPECT_EQ(Therapist(u"Name"), "Anna Van Maier");
+}
+
+// The file's window triggers: opening queues the file's first-window
+// trigger, then every window's open and activation; bringing a window to
+// the front activates it; closing runs the window's close trigger, and for
+// the file's last window the file's, at once while the window is still
+// there. Each fires once, with its parameter, in its modes only; what a
+// trigger's script does fires nothing further; a window that closes
+// drops the scripts queued for it.
+TEST_F(ScriptTriggersTest, WindowTriggersFireOnceAtTheirEvents)
+{
+    AddLogScript(u"Log Event");
+    AddLogScript(u"Log And Go", { Vireo::TNScriptStep(Vireo::ScriptRuntimeBase::kStepGoToLayout)
+                                        .SetTextData(Vireo::TNScriptStep::kTarget, u"Therapists") });
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    Runtime().OnIdle();
+    EXPECT_EQ(Global(u"$$PracticeUser"), "Admin") << "the solution's own first-window trigger";
+    Runtime().GetGlobalVariables().Clear();
+    auto& triggers = m_fu->GetWindowTriggers();
+    triggers = {};
+    triggers.SetScriptTrigger(Make(Trigger::kOnFileOpen, u"Log Event", Trigger::kBrowseMode, u"\"file-open\""));
+    triggers.SetScriptTrigger(Make(Trigger::kOnFileClose, u"Log Event", Trigger::kBrowseMode, u"\"file-close\""));
+    triggers.SetScriptTrigger(Make(Trigger::kOnWindowOpen, u"Log And Go", Trigger::kBrowseMode, u"\"open\""));
+    triggers.SetScriptTrigger(Make(Trigger::kOnWindowClose, u"Log Event", Trigger::kBrowseMode,
+        u"\"close:\" & Get ( RecordID )"));
+    triggers.SetScriptTrigger(Make(Trigger::kOnWindowActivate, u"Log Event", Trigger::kBrowseMode, u"\"front\""));
+
+    // The window starts the scripts queued for it as it shows; its
+    // activation waits for the next idle pass.
+    TNDocWindow* second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TakeLog(), "open ") << "not the file's first window";
+    Runtime().OnIdle();
+    EXPECT_EQ(TakeLog(), "front ");
+    EXPECT_EQ(second->GetLayoutKey(), LayoutKey(u"Therapists")) << "the open trigger's script went on";
+    EXPECT_EQ(Global(u"$$CurrentTherapist"), "(unset)") << "its layout change fired no trigger";
+
+    // The user brings the first window forward; selecting it again from
+    // the window menu finds it in front already.
+    m_w->Activate(true);
+    m_session.BringToFront(*m_w);
+    Runtime().OnIdle();
+    EXPECT_EQ(m_session.GetShownWindows().front(), m_w);
+    EXPECT_EQ(TakeLog(), "front ") << "once";
+
+    // In find mode the browse-mode close trigger does not fire; the window
+    // behind stays behind.
+    ASSERT_FALSE(second->SetUserMode(Vireo::DataEntryView::kFindMode));
+    ASSERT_TRUE(m_session.CloseWindow(*second));
+    Runtime().OnIdle();
+    EXPECT_EQ(TakeLog(), "(unset)");
+
+    TNDocWindow* third = Open();
+    ASSERT_NE(third, nullptr);
+    const std::string record = std::to_string(third->GetCurrentRecordID());
+    EXPECT_EQ(TakeLog(), "open ");
+    ASSERT_TRUE(m_session.CloseWindow(*third));
+    EXPECT_EQ(TakeLog(), "close:" + record + " ") << "at once, on the closing window's record";
+    Runtime().OnIdle();
+    EXPECT_EQ(TakeLog(), "front ") << "the closed window's queued activation is dropped; the one behind came forward";
+
+    const std::string last = std::to_string(m_w->GetCurrentRecordID());
+    ASSERT_TRUE(m_session.CloseWindow(*m_w));
+    m_w = nullptr;
+    EXPECT_EQ(TakeLog(), "close:" + last + " file-close ") << "the file's last window";
+    TNDocWindow* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TakeLog(), "file-open open ");
+    Runtime().OnIdle();
+    EXPECT_EQ(TakeLog(), "front ");
+}
+
+// A new record, made afresh or as a duplicate of the current one, runs
+// the layout's record-create trigger once and then its record load.
+TEST_F(ScriptTriggersTest, NewAndDuplicatedRecordsRunTheRecordCreateTrigger)
+{
+    AddLogScript(u"Log Event");
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    Runtime().OnIdle();
+    for (const Trigger& t : { Make(Trigger::kOnRecordCreate, u"Log Event", Trigger::kBrowseMode, u"\"create\""),
+             Make(Trigger::kOnRecordLoad, u"Log Event", Trigger::kBrowseMode, u"\"load\"") }) {
+        m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->SetScriptTrigger(t);
+        L().SetScriptTrigger(t);
+    }
+    TakeLog();
+    struct Case {
+        const char* what;
+        Vireo::Error (Vireo::DataEntryModel::*make)();
+    };
+    for (const Case& c : { Case { "new", &Vireo::DataEntryModel::CreateRow },
+             Case { "duplicate", &Vireo::DataEntryModel::DuplicateRow } }) {
+        const int64_t before = m_w->GetRowCount();
+        ASSERT_FALSE((m_w->GetDataEntryModel().*c.make)()) << c.what;
+        EXPECT_EQ(m_w->GetRowCount(), before + 1) << c.what;
+        Runtime().OnIdle();
+        EXPECT_EQ(TakeLog(), "create load ") << c.what;
+    }
+}
+
+// A trigger whose script lies in a file the file references: such a file
+// cannot be opened here, so the trigger reports the file missing and no
+// script of the trigger's own file runs in its place.
+TEST_F(ScriptTriggersTest, AScriptInAReferencedFileIsNotRunInItsPlace)
+{
+    AddLogScript(u"Log Event");
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    Runtime().OnIdle();
+    TakeLog();
+    Trigger elsewhere = Make(Trigger::kOnRecordLoad, u"Log Event", Trigger::kBrowseMode, u"\"load\"");
+    elsewhere.SetFileReferenceKey(Vireo::HBAbstractKey::Serial(1));
+    Vireo::TNFileUser* file = m_fu;
+    EXPECT_EQ(Runtime().ResolveScriptFile(*m_w, elsewhere, file).Code(), Vireo::DBErr::kFileMissing);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(Runtime().FireScriptTrigger(*m_w, &elsewhere).Code(), Vireo::DBErr::kFileMissing);
+    EXPECT_EQ(Runtime().RunScriptTriggerNow(*m_w, &elsewhere).Code(), Vireo::DBErr::kFileMissing);
+    Runtime().OnIdle();
+    EXPECT_EQ(TakeLog(), "(unset)");
 }
 
 }

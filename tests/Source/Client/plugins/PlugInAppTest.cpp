@@ -35,7 +35,8 @@ public:
     }
     Vireo::Error DispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step) override
     {
-        if (frame.nextStep <= 1)
+        // The solution's own trigger scripts (its first window's) are left out.
+        if (frame.nextStep <= 1 && !GetActiveTriggerState())
             m_calls.push_back({ frame.script->GetName().str(), frame.parameter.str() });
         return Vireo::ScriptRuntimeBase::DispatchStep(frame, step);
     }

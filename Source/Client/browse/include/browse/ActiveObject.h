@@ -150,6 +150,9 @@ public:
     void SetInputAreaText(const Vireo::unistring& text, const IMEStyleBuffer& styles);
     void FinishInput() override;
     void CancelIMEInput() override;
+    // A selection replaced by a composition has changed the object: its
+    // modify trigger fires once, ahead of the keystroke trigger.
+    void WillFireKeystrokeTrigger() override;
     void ScrollIntoView(bool force, bool option) override;
     bool IsIMETyping() const;
     ActiveTextInterface* GetActiveTextInterface() const;

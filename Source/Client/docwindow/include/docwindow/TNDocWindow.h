@@ -36,6 +36,7 @@ class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
 namespace Vireo {
+class LayoutObject;
 class TNDevToolNode;
 }
 
@@ -525,6 +526,11 @@ public:
     // The keystroke trigger of the active object, else of the layout; null
     // when neither has one.
     const Vireo::ScriptTrigger* GetKeystrokeScriptTrigger();
+    // Queues the object's trigger of the event for its script, in the modes
+    // it is set for. The flags are the engine's; it queues every trigger
+    // alike.
+    static constexpr uint32_t kTriggerAheadOfChange = 4;
+    Vireo::Error CallScriptTrigger(uint16_t event, uint32_t flags, const Vireo::LayoutObject* object);
     // Errors key handling reported (3850 for a character nothing took), for
     // tests; the errors also go to the alerts.
     int GetLastKeyError() const { return m_lastKeyError; }
