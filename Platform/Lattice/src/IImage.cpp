@@ -408,6 +408,28 @@ std::unique_ptr<IImage> IImage::CreateWithSize(const Vireo::CoordRect& size, boo
     return img;
 }
 
+std::unique_ptr<IImage> IImage::CreateScaledToFit(int maxWidth, int maxHeight) const
+{
+    const int w = GetPixelWidth(), h = GetPixelHeight();
+    if (w <= 0 || h <= 0 || maxWidth <= 0 || maxHeight <= 0)
+        return nullptr;
+    const double factor = std::min({ 1.0, double(maxWidth) / w, double(maxHeight) / h });
+    const int tw = std::max(1, int(std::lround(w * factor))), th = std::max(1, int(std::lround(h * factor)));
+    auto* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, double(tw) / w, double(th) / h);
+    cairo_set_source_surface(cr, m_surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return std::make_unique<IImage>(s);
+}
+
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length)
 {
     static const uint8_t kPNG[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };

@@ -247,6 +247,18 @@ Error DBBinaryData::GenerateFallbackImage(QuadChar type, const IImage* image)
     return {};
 }
 
+Error DBBinaryData::GetExactThumbnailData(DBBinaryData& result, int maxWidth, int maxHeight) const
+{
+    std::unique_ptr<IImage> decoded = DecodeMaster(*this);
+    std::unique_ptr<IImage> small = decoded ? decoded->CreateScaledToFit(maxWidth, maxHeight) : nullptr;
+    std::vector<uint8_t> jpeg;
+    if (!small || !small->GetJPEGEncoding(jpeg))
+        return Error(kNoPicture);
+    result.Clear();
+    result.SetStream(Type(QuadChar::kType_JPEG), std::move(jpeg));
+    return result.GenerateDimensions(small.get());
+}
+
 Error DBBinaryData::LoadFromFile(const std::string& path, bool withPreview)
 {
     std::vector<uint8_t> bytes;

@@ -80,7 +80,8 @@ DBError DBRecordImporter::Begin()
 
 DBError DBRecordImporter::Convert(const Target& t, const unistring& text, DBData& out) const
 {
-    if (t.def.dataType == DBDataType::kText) {
+    // A text in a container refers to a file, as a container field reads it.
+    if (t.def.dataType == DBDataType::kText || t.def.dataType == DBDataType::kContainer) {
         out = DBData::Text(text);
     } else if (out.SetAsText(text, t.def.dataType)) {
         return m_proxy.FieldError(DBErr::kValidation, t.field, 1);
@@ -183,6 +184,15 @@ DBError DBRecordImporter::AddSlowly(const std::vector<unistring>& values)
 
 DBError DBRecordImporter::Update(const std::vector<unistring>& values, size_t keyIndex, bool& matched)
 {
+    std::vector<DBData> texts;
+    texts.reserve(values.size());
+    for (const unistring& v : values)
+        texts.push_back(DBData::Text(v));
+    return Update(texts, keyIndex, matched);
+}
+
+DBError DBRecordImporter::Update(const std::vector<DBData>& values, size_t keyIndex, bool& matched)
+{
     matched = false;
     if (!m_active)
         return DBError(DBErr::kTransaction);
@@ -190,7 +200,7 @@ DBError DBRecordImporter::Update(const std::vector<unistring>& values, size_t ke
         return DBError(DBErr::kFieldMissing);
     const Target& key = m_targets[keyIndex];
     DBData k;
-    if (DBError e = Convert(key, keyIndex < values.size() ? values[keyIndex] : unistring(), k))
+    if (DBError e = Typed(key, keyIndex < values.size() ? values[keyIndex] : DBData(), k))
         return e;
     if (k.IsEmpty())
         return {};
@@ -209,7 +219,7 @@ DBError DBRecordImporter::Update(const std::vector<unistring>& values, size_t ke
             if (!m_targets[i].field || i == keyIndex)
                 continue;
             DBData v;
-            if (DBError e = Convert(m_targets[i], i < values.size() ? values[i] : unistring(), v))
+            if (DBError e = Typed(m_targets[i], i < values.size() ? values[i] : DBData(), v))
                 return e;
             if (DBError e = m_proxy.SetField(rid, m_targets[i].field, 1, v))
                 return e;

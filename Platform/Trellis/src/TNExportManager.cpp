@@ -11,6 +11,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNRecordsXML.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
@@ -18,10 +19,6 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlwriter.h>
-#include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 #include <xlsxwriter.h>
 #include <unistd.h>
 
@@ -37,16 +34,6 @@
 namespace Vireo {
 
 namespace {
-
-constexpr const char* kRecordsNamespace = "urn:tablinum-nova:records";
-
-// Style-sheet errors reach the user as the export's error, not on stderr.
-void Quiet(void*, const char*, ...) {}
-
-struct DocFreer {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFreer>;
 
 struct BufferFreer {
     void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
@@ -343,7 +330,7 @@ Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& na
     auto x = [](const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); };
     xmlTextWriterSetIndent(w, 1);
     xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
-    xmlTextWriterStartElementNS(w, nullptr, x("records"), x(kRecordsNamespace));
+    xmlTextWriterStartElementNS(w, nullptr, x("records"), x(kTNRecordsNamespace));
     xmlTextWriterWriteAttribute(w, x("table"), x(tableName.ToUTF8()));
     xmlTextWriterWriteAttribute(w, x("count"), x(std::to_string(rows.GetRowCount())));
     xmlTextWriterStartElement(w, x("fields"));
@@ -396,47 +383,12 @@ Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& na
 
 Error TNExportManager::Transform(std::string& bytes)
 {
-    // The style sheet may read no file and reach no network, neither while
-    // it loads (no DTD, no entities, no imports) nor while it runs.
-    constexpr int kParse = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    Doc sheetDoc(xmlReadFile(m_options.styleSheet.c_str(), nullptr, kParse));
-    if (!sheetDoc || sheetDoc->intSubset || sheetDoc->extSubset)
-        return Error(kBadStyleSheet);
-    for (const xmlNode* n = xmlDocGetRootElement(sheetDoc.get()); n; n = n ? n->next : nullptr) {
-        for (const xmlNode* c = n->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE
-                && (xmlStrEqual(c->name, BAD_CAST "import") || xmlStrEqual(c->name, BAD_CAST "include")))
-                return Error(kBadStyleSheet);
+    switch (TNApplyStyleSheet(m_options.styleSheet, bytes)) {
+    case TNStyleSheetResult::kDone: return {};
+    case TNStyleSheetResult::kBadInput: return Error(kUnwritable);
+    case TNStyleSheetResult::kBadStyleSheet: break;
     }
-    xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
-    std::unique_ptr<xsltSecurityPrefs, void (*)(xsltSecurityPrefsPtr)> guard(prefs, xsltFreeSecurityPrefs);
-    for (xsltSecurityOption o : { XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-             XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK })
-        xsltSetSecurityPrefs(prefs, o, xsltSecurityForbid);
-    xsltStylesheetPtr style = xsltParseStylesheetDoc(sheetDoc.get());
-    if (!style)
-        return Error(kBadStyleSheet);
-    sheetDoc.release(); // the style sheet owns it now
-    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> styleGuard(style, xsltFreeStylesheet);
-    Doc input(xmlReadMemory(bytes.data(), int(bytes.size()), "records.xml", nullptr, kParse));
-    if (!input)
-        return Error(kUnwritable);
-    xsltTransformContextPtr ctxt = xsltNewTransformContext(style, input.get());
-    if (!ctxt)
-        return Error(kBadStyleSheet);
-    std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> ctxtGuard(ctxt, xsltFreeTransformContext);
-    xsltSetCtxtSecurityPrefs(prefs, ctxt);
-    xsltSetGenericErrorFunc(nullptr, Quiet);
-    Doc result(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt));
-    if (!result || ctxt->state != XSLT_STATE_OK)
-        return Error(kBadStyleSheet);
-    xmlChar* out = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&out, &length, result.get(), style) < 0)
-        return Error(kBadStyleSheet);
-    bytes.assign(out ? reinterpret_cast<const char*>(out) : "", size_t(length));
-    xmlFree(out);
-    return {};
+    return Error(kBadStyleSheet);
 }
 
 Error TNExportManager::WriteDBase(DBRowSet& rows, const std::vector<unistring>& names, std::string& bytes)

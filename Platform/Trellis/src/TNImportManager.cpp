@@ -10,6 +10,7 @@
 #include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNImportTextTranslator.h"
+#include "Trellis/TNImportXMLTranslator.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ std::unique_ptr<TNImportTranslator> TNImportManager::Construct(QuadChar type)
         return std::make_unique<TNImportExcel2007Translator>();
     if (type == TNTranslationData::FTTNNova)
         return std::make_unique<TNImportNativeTranslator>();
+    if (type == TNTranslationData::FTXML)
+        return std::make_unique<TNImportXMLTranslator>();
     return nullptr;
 }
 
@@ -105,7 +108,7 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     m_errorDetail = {};
     if (fileType == TNTranslationData::FTAllAvailable || fileType == TNTranslationData::FTNone)
         fileType = GuessFileType(source);
-    m_translator = Construct(fileType);
+    m_translator = CreateTranslator(fileType);
     if (!m_translator)
         return Failed(Error(TNImportTranslator::kBadSource), "files of this type cannot be imported");
     m_translator->SetCharacterSet(int16_t(m_options.characterSet));
@@ -357,13 +360,22 @@ Error TNImportManager::StoreRecords()
     if (Error e = importer.Begin())
         return Failed(e, "the target table cannot take records");
     std::vector<unistring> values;
+    // Pictures and files go into their fields as they are.
+    const bool withData = m_translator->HasDataValues();
+    std::vector<DBData> data;
     int64_t count = 0;
     while (true) {
         bool end = false;
-        if (Error e = m_translator->NextRecord(values, end))
-            return Failed(e, "the record cannot be read");
+        Error read = withData ? m_translator->NextRecordData(data, end) : m_translator->NextRecord(values, end);
+        if (read)
+            return Failed(read, "the record cannot be read");
         if (end)
             break;
+        if (withData) {
+            values.clear();
+            for (const DBData& d : data)
+                values.push_back(d.GetKind() == DBData::Kind::kContainer ? unistring() : d.GetAsText());
+        }
         for (size_t i = mapped; i < values.size(); ++i) {
             if (!values[i].empty()) {
                 m_longLines.push_back(m_translator->GetLine());
@@ -372,12 +384,12 @@ Error TNImportManager::StoreRecords()
         }
         bool stored = false;
         if (matching) {
-            if (Error e = importer.Update(values, keyIndex, stored))
+            if (Error e = withData ? importer.Update(data, keyIndex, stored) : importer.Update(values, keyIndex, stored))
                 return ValueFailed(e);
             m_updated += stored;
         }
         if (!stored && (!matching || (m_options.flags & TNImportOptions::kAddRemaining))) {
-            if (Error e = importer.Add(values))
+            if (Error e = withData ? importer.Add(data) : importer.Add(values))
                 return ValueFailed(e);
             ++m_added;
         }

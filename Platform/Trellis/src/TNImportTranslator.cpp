@@ -33,4 +33,14 @@ Error TNImportTranslator::Fail(int16_t code, const std::filesystem::path& path, 
     return Error(code);
 }
 
+Error TNImportTranslator::NextRecordData(std::vector<DBData>& values, bool& end)
+{
+    std::vector<unistring> texts;
+    Error e = NextRecord(texts, end);
+    values.clear();
+    for (unistring& text : texts)
+        values.push_back(DBData::Text(std::move(text)));
+    return e;
+}
+
 }

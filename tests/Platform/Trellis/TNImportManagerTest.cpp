@@ -7,6 +7,7 @@
 #include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNImportTextTranslator.h"
+#include "Trellis/TNImportXMLTranslator.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -578,3 +579,84 @@ TEST_F(NativeImportTest, AWrongPasswordOrAFileOfAnotherKindIsRefused)
 }
 
 }
+
+namespace {
+
+const std::string kRecordsHead = "<?xml version=\"1.0\"?>\n<records xmlns=\"urn:tablinum-nova:records\" table=\"Visits\">\n";
+
+}
+
+// XML of the records grammar adds its records, its fields paired with the
+// table's by name; XML that is not well formed, declares a document type
+// (so an entity could read a file) or is of another grammar is refused
+// whole, naming file and line.
+TEST_F(ImportTest, XMLOfTheRecordsGrammarAddsItsRecordsAndOtherXMLIsRefused)
+{
+    const std::string good = kRecordsHead
+        + "<fields><field name=\"Patient\" type=\"text\"/><field name=\"Id\" type=\"number\"/></fields>\n"
+          "<record id=\"1\"><value>Berg &amp; Anna</value><value>2</value></record>\n"
+          "<record id=\"2\"><value><![CDATA[<Lind>]]></value><value>3</value></record>\n</records>\n";
+    Rows before = Appointments();
+    ASSERT_EQ(Import("visits.xml", good), Error()) << manager->GetErrorDetail().ToUTF8();
+    Rows expected = before;
+    expected.push_back({ "2.0", "Berg & Anna", "NULL" });
+    expected.push_back({ "3.0", "<Lind>", "NULL" });
+    EXPECT_EQ(Appointments(), expected);
+    EXPECT_EQ(manager->GetTranslator()->GetDataSourceName().ToUTF8(), "Visits");
+
+    const BadCase cases[] = {
+        { "not well formed", kRecordsHead + "<fields>\n<field name=\"Id\">\n</records>", "bad.xml, line 5: the XML is not well formed" },
+        { "an external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE records [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+            "<records xmlns=\"urn:tablinum-nova:records\"><fields><field name=\"Patient\"/></fields>"
+            "<record><value>&x;</value></record></records>", "bad.xml: the XML declares a document type" },
+        { "another grammar", "<patients><p name=\"Lind\"/></patients>", "bad.xml, line 1: the XML does not hold records" },
+        { "the grammar's names without its namespace", "<records><fields/></records>", "bad.xml, line 1: the XML does not hold records" },
+        { "a record before the fields", kRecordsHead + "<record><value>1</value></record></records>",
+            "bad.xml, line 3: a record comes before the fields" },
+    };
+    before = Appointments();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Import("bad.xml", c.bytes), Error(TNImportXMLTranslator::kBadXML));
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().substr(0, c.detail.size()), c.detail);
+        EXPECT_EQ(Appointments(), before);
+    }
+}
+
+// A style sheet turns another grammar into records first; one that would
+// read a file is refused.
+TEST(TNImportXMLTranslator, AStyleSheetTurnsAnotherGrammarIntoRecords)
+{
+    tn::test::TempDir dir;
+    const std::string head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                             "xmlns=\"urn:tablinum-nova:records\">";
+    std::ofstream(dir / "patients.xsl") << head
+        << "<xsl:template match=\"/patients\"><records table=\"Patients\"><fields><field name=\"Name\"/>"
+           "<field name=\"Born\" type=\"date\"/></fields><xsl:for-each select=\"p\"><record><value><xsl:value-of "
+           "select=\"@name\"/></value><value><xsl:value-of select=\"@born\"/></value></record></xsl:for-each>"
+           "</records></xsl:template></xsl:stylesheet>";
+    std::ofstream(dir / "reads.xsl") << head
+        << "<xsl:template match=\"/\"><records><fields><field name=\"x\"/></fields><record><value><xsl:value-of "
+           "select=\"document('/etc/hostname')\"/></value></record></records></xsl:template></xsl:stylesheet>";
+    const std::string source = "<patients><p name=\"Anna Berg\" born=\"3/4/1980\"/><p name=\"Jonas Lind\"/></patients>";
+
+    TNImportXMLTranslator t;
+    t.SetStyleSheet(dir / "patients.xsl");
+    ASSERT_EQ(t.OpenBytes(source, "patients.xml"), Error()) << t.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(t.GetColumnNames(), (std::vector<unistring> { u"Name", u"Born" }));
+    EXPECT_EQ(t.GetColumnTypes(), (std::vector<DBDataType> { DBDataType::kText, DBDataType::kDate }));
+    std::vector<unistring> values;
+    bool end = false;
+    ASSERT_EQ(t.NextRecord(values, end), Error());
+    EXPECT_EQ(values, (std::vector<unistring> { u"Anna Berg", u"3/4/1980" }));
+    ASSERT_EQ(t.NextRecord(values, end), Error());
+    EXPECT_EQ(values, (std::vector<unistring> { u"Jonas Lind", u"" }));
+    ASSERT_EQ(t.NextRecord(values, end), Error());
+    EXPECT_TRUE(end);
+
+    TNImportXMLTranslator reads;
+    reads.SetStyleSheet(dir / "reads.xsl");
+    EXPECT_EQ(reads.OpenBytes(source, "patients.xml"), Error(TNImportXMLTranslator::kBadXML));
+    EXPECT_EQ(reads.GetErrorDetail().ToUTF8(), "reads.xsl: the style sheet cannot be read or applied");
+}
+

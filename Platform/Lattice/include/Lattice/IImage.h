@@ -34,6 +34,9 @@ public:
     // The bitmap as a baseline JPEG of the quality (1 to 100), transparent
     // parts on white; false when it cannot be encoded.
     bool GetJPEGEncoding(std::vector<uint8_t>& out, int quality = 85) const;
+    // A copy scaled down, keeping its proportions, to fit the pixel size
+    // (a smaller bitmap is copied as it is); null when it cannot be made.
+    std::unique_ptr<IImage> CreateScaledToFit(int maxWidth, int maxHeight) const;
 
     int GetPixelWidth() const;
     int GetPixelHeight() const;

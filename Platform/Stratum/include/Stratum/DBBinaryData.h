@@ -64,6 +64,9 @@ public:
     // Adds a preview of the type (JPEG only) drawn from the image or the
     // master stream; 734 when none can be made.
     Error GenerateFallbackImage(QuadChar type, const IImage* image = nullptr);
+    // A JPEG of the master picture scaled to fit the pixel size, with its
+    // dimensions, into result; 734 when the master is no picture that decodes.
+    Error GetExactThumbnailData(DBBinaryData& result, int maxWidth, int maxHeight) const;
     // The engine's own loader of PNG, JPEG, GIF and PDF files, told by their
     // content: the picture, its dimensions and the file name (a PDF also its
     // preview when asked). Content of another kind is added as one file

@@ -41,6 +41,7 @@ public:
     // gets the other values; matched is false (and nothing changes) when no
     // record has that value.
     DBError Update(const std::vector<unistring>& values, size_t keyIndex, bool& matched);
+    DBError Update(const std::vector<DBData>& values, size_t keyIndex, bool& matched);
     DBError Commit();
     void Abort();
     bool IsActive() const { return m_active; }

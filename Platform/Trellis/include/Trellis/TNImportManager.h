@@ -81,6 +81,9 @@ public:
     bool CanReceiveData(uint64_t field) const;
 
 protected:
+    // The translator of a source type; the user interface's answers for
+    // the types whose reading asks the user.
+    virtual std::unique_ptr<TNImportTranslator> CreateTranslator(QuadChar fileType) { return Construct(fileType); }
     // Asked when the first row's role was not set, with the guess; false
     // cancels the import.
     virtual bool SpecifyFirstRowIsNames(bool&) { return true; }

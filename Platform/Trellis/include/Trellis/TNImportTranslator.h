@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 
 #include <cstdint>
@@ -50,6 +51,23 @@ public:
     // What went wrong, naming the file and the line.
     const unistring& GetErrorDetail() const { return m_errorDetail; }
 
+    // A source whose values are not all texts (pictures, files) answers
+    // them through NextRecordData; the others' values are their texts.
+    virtual bool HasDataValues() const { return false; }
+    virtual Error NextRecordData(std::vector<DBData>& values, bool& end);
+    // While set (the mapping is being chosen), a value that would read a
+    // further file is a placeholder text.
+    void SetDisplayMode(bool on) { m_displayMode = on; }
+    bool IsDisplayMode() const { return m_displayMode; }
+    // Set when the import runs without asking (a script step's stored
+    // options): the source asks no question of its own.
+    void SetExecutionMode(bool on) { m_executionMode = on; }
+    bool IsExecutionMode() const { return m_executionMode; }
+    // The name the source is shown by (empty: the file's name).
+    virtual unistring GetDataSourceName() const { return {}; }
+    // After every record was stored.
+    virtual void CloseTranslator() {}
+
 protected:
     // The bytes of a source file no larger than maxSize.
     Error ReadSource(const std::filesystem::path& path, size_t maxSize, std::string& bytes);
@@ -61,6 +79,8 @@ protected:
     int16_t m_characterSet = -1;
     int64_t m_line = 0;
     unistring m_errorDetail;
+    bool m_displayMode = false;
+    bool m_executionMode = false;
 };
 
 }

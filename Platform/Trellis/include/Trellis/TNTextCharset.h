@@ -48,6 +48,10 @@ public:
     // Decodes bytes (a mark of the set is dropped). False at the first
     // byte that is not valid in the set, whose offset is given.
     static bool Decode(std::string_view bytes, int16_t code, unistring& out, size_t& badOffset);
+    // A file's text in the set (-1, or a mark in the bytes: the detected
+    // one); when the bytes are the file's beginning cut at a size, a
+    // character the cut splits is dropped first. False when invalid.
+    static bool DecodeFileText(std::string& bytes, int16_t code, bool cut, unistring& out);
     // Encodes; characters the set lacks become its substitute.
     static bool Encode(const unistring& text, int16_t code, std::string& out);
 };

@@ -634,11 +634,12 @@ void FindReplaceAgain(TNDocWindow& window, unsigned int id)
     UserCommandEvent::QueueIfDeferred(&window, error, id);
 }
 
-// Imports records from a file the user picks into the window's table.
-void ImportRecords(TNDocWindow& window)
+// Imports records from a file the user picks (of the type: from an XML
+// source or a folder of files) into the window's table.
+void ImportRecords(TNDocWindow& window, Vireo::QuadChar type = Vireo::TNTranslationData::FTNone)
 {
     TNImportManagerUI manager(window);
-    Vireo::Error error = manager.Run(Vireo::TNTranslationData::FTNone);
+    Vireo::Error error = manager.Run(type);
     if (error && error != Vireo::Error(Vireo::TNImportManager::kCancelled)) {
         if (!manager.GetErrorDetail().empty())
             TNError::ErrorParamText(manager.GetErrorDetail(), {}, {}, {});
@@ -710,6 +711,12 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 50170:
         ImportRecords(*window);
+        return true;
+    case 50219:
+        ImportRecords(*window, Vireo::TNTranslationData::FTXML);
+        return true;
+    case 50220:
+        ImportRecords(*window, Vireo::TNTranslationData::FTBatchFile);
         return true;
     case 50167:
         IMPEXP_ExportRecords(*window);

@@ -8,6 +8,7 @@
 #include "framework/CMacMessageMap.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
+#include "importexport/IMP.h"
 #include "importexport/IMPEXP.h"
 #include "importexport/ImportMenuMapping.h"
 #include "scripts/SCRIPTS.h"
@@ -33,7 +34,6 @@ constexpr short kImportTypesMenu = 150, kExportTypesMenu = 36, kScriptImportType
 // shown, other files hidden; Import Records offers its own pop-up,
 // the folder import the scripting one.
 constexpr uint16_t kImportPanelOptions = 0x0614, kFolderImportPanelOptions = 0x0A14;
-constexpr int16_t kFolderPrompt = 1194;
 
 uint32_t TemplateFor(short stepId)
 {
@@ -230,18 +230,11 @@ bool CSpecifyFileDlog::AskPath(Vireo::UniversalPath& path)
         if (!ChooseExportFile(chosen, type))
             return false;
         break;
-    case kFolders: {
-        NSRef<NSOpenPanel> panel = NSMake<NSOpenPanel>();
-        panel->setCanChooseFiles(false);
-        panel->setCanChooseDirectories(true);
-        panel->setMessage(XGetResString(kTypeList, kFolderPrompt).ToUTF8());
-        if (!chosen.empty())
-            panel->setDirectoryURL(chosen.string());
-        if (panel->runModal() != NSModalResponseOK || panel->URLs().empty())
+    case kFolders:
+        if (!IMP_ChooseFolder(chosen, GetNativeDialogWindowPtr()))
             return false;
-        chosen = panel->URLs().front() / "";
+        chosen /= "";
         break;
-    }
     default:
         return SCRIPTS_SpecifyFile(path, m_stepId, m_file);
     }

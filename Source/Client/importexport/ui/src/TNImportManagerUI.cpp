@@ -4,6 +4,8 @@
 
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
+#include "importexport/TNImportBatch.h"
+#include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
 #include "dialogs/TNError.h"
 #include "Plinth/Task.h"
@@ -68,6 +70,10 @@ TNImportManagerUI::TNImportManagerUI(TNDocWindow& window)
 Vireo::Error TNImportManagerUI::SpecifyImportFile(std::filesystem::path& path, Vireo::QuadChar& fileType, bool& chosen)
 {
     chosen = false;
+    // A folder is chosen in the folder import's options, an XML source in
+    // the XML import's dialog.
+    if (fileType == Vireo::TNTranslationData::FTBatchFile || fileType == Vireo::TNTranslationData::FTXML)
+        return {};
     bool created = false;
     if (!OpenMgr::AskOpenFilePath(path, fileType, created, kImportPanelOptions, 0, {}))
         return Vireo::Error(kCancelled);
@@ -85,10 +91,15 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
     bool chosen = false;
     if (Vireo::Error e = SpecifyImportFile(path, fileType, chosen))
         return e;
-    const Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
+    Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
     Vireo::Error e = ImportWithProgress(*this, path, fileType);
     if (e)
         return e;
+    if (Vireo::TNImportTranslator* translator = GetTranslator()) {
+        if (!translator->GetDataSourceName().empty())
+            name = translator->GetDataSourceName();
+        translator->CloseTranslator();
+    }
     // A new table gets its first layout, which the window then shows.
     if (GetImportOptions().madeNewTable)
         if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, GetImportOptions().table))
@@ -99,6 +110,15 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
     m_window->UpdateStatusAreaAsNeeded();
     DoSummary(name);
     return {};
+}
+
+std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(Vireo::QuadChar fileType)
+{
+    if (fileType == Vireo::TNTranslationData::FTBatchFile)
+        return std::make_unique<TNImportBatch>();
+    if (fileType == Vireo::TNTranslationData::FTXML)
+        return std::make_unique<TNImportXMLUI>();
+    return Construct(fileType);
 }
 
 bool TNImportManagerUI::SpecifyFirstRowIsNames(bool& names)
@@ -180,7 +200,9 @@ Vireo::unistring TNImportManagerUI::GetNameForNewTargetTable(bool unique)
         native->GetSourceFileUser()->GetSchema().GetTableAliasCatalog().GetMemberName(
             Vireo::HBAbstractKey::Serial(native->GetSourceAlias()), name);
     } else {
-        name = Vireo::unistring::FromUTF8(GetSource().stem().string());
+        name = GetTranslator() ? GetTranslator()->GetDataSourceName() : Vireo::unistring();
+        if (name.empty())
+            name = Vireo::unistring::FromUTF8(GetSource().stem().string());
         if (name.empty())
             name = XGetResString(329, 1310);
         ConvertToValidAndCalcFriendlyName(name, 0);

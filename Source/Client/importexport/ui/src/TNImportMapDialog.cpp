@@ -87,10 +87,14 @@ TNImportMapDialog::TNImportMapDialog(TNImportManagerUI& manager)
 {
     m_data->SetReorderHandler([this] { OnListReorder(); });
     AddCtlDynamic(kList, MAC_RUNTIME_CLASS(CMacListCtrl));
+    if (Vireo::TNImportTranslator* t = m_manager.GetTranslator())
+        t->SetDisplayMode(true);
 }
 
 TNImportMapDialog::~TNImportMapDialog()
 {
+    if (Vireo::TNImportTranslator* t = m_manager.GetTranslator())
+        t->SetDisplayMode(false);
     if (CMacListCtrl* list = List())
         list->SetListData(nullptr);
     for (XMenu* menu : { m_arrangeMenu, m_charsetMenu })
@@ -171,7 +175,10 @@ bool TNImportMapDialog::OnInitDialog()
     SetCtlCheck(kHeaders, FirstRowIsData() ? 0 : 1);
 
     SetupTargetTable();
-    SetCtlText(kSourceName, Vireo::unistring::FromUTF8(m_manager.GetSource().filename().string()));
+    Vireo::unistring source = translator ? translator->GetDataSourceName() : Vireo::unistring();
+    if (source.empty())
+        source = Vireo::unistring::FromUTF8(m_manager.GetSource().filename().string());
+    SetCtlText(kSourceName, source);
     SetCtlFocus(kList);
 
     if (translator)
@@ -292,7 +299,8 @@ void TNImportMapDialog::SetupCharacterSet()
     Vireo::TNImportTranslator* t = m_manager.GetTranslator();
     const Vireo::QuadChar type = t ? t->GetFileType() : TD::FTNone;
     if (type == TD::FTExcel2003 || type == TD::FTExcel2007 || type == TD::FTXML || type == TD::FTODBC
-        || type == TD::FTTNNova || type == TD::FTNone) {
+        || type == TD::FTTNNova || type == TD::FTNone || type == TD::FTBatchFile) {
+        // A folder's text files are each read in the set their bytes show.
         ShowCtl(kCharacterSet, false, false);
         return;
     }

@@ -40,7 +40,8 @@ public:
     // From the source's panel to the summary; error 1 when the user cancels.
     Vireo::Error Run(Vireo::QuadChar fileType);
 
-    // The panel for the source; error 1 when cancelled.
+    // The panel for the source (none for a folder or an XML source, which
+    // their imports ask for); error 1 when cancelled.
     Vireo::Error SpecifyImportFile(std::filesystem::path& path, Vireo::QuadChar& fileType, bool& chosen);
     void DoSummary(const Vireo::unistring& sourceText);
 
@@ -60,6 +61,9 @@ public:
     Vireo::unistring GetNameForNewTargetTable(bool unique);
 
 protected:
+    // A folder's files are read by the folder import, an XML source by the
+    // XML import: each asks for its source and options itself.
+    std::unique_ptr<Vireo::TNImportTranslator> CreateTranslator(Vireo::QuadChar fileType) override;
     Vireo::Error SpecifyMapping() override;
     // The new table from the source: named after it, a field per column;
     // from a file of this program, a copy of its table's fields.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Plinth/unistring.h"
+
+#include <filesystem>
+
+namespace Vireo {
+
+// Where an XML import reads from: the source and the style sheet it goes
+// through first, each a file, an HTTP request or a calculation.
+struct TNXMLImportProfile {
+    enum Source : int16_t { kNone = 0, kFile = 1, kHttpRequest = 2, kCalculation = 3 };
+
+    int16_t xmlIndex = kFile;
+    std::filesystem::path xmlFile;
+    unistring xmlHttp;
+    unistring xmlCalculation;
+    int16_t xslIndex = kNone;
+    std::filesystem::path xslFile;
+    unistring xslHttp;
+    unistring xslCalculation;
+};
+
+}

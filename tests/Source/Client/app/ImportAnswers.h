@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dialogs/CTNAlert.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSAlert.h"
+#include "AppKit/NSControl.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSWindow.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// Scripted answers to the dialogs and panels of an import.
+namespace import_answers {
+
+inline std::string ControlText(NSWindow* window, int tag)
+{
+    auto* control = window ? dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)) : nullptr;
+    return control ? control->stringValue() : std::string();
+}
+
+inline NSModalAnswer Act(std::function<void(NSWindow*)> action) { return { NSModalResponseStop, 0, std::move(action) }; }
+
+inline NSModalAnswer Press(int button)
+{
+    return Act([button](NSWindow* w) { CocoaPerformClick(w->contentView()->viewWithTag(button)); });
+}
+
+// The texts of the last alert asked for.
+inline std::string LastAlert()
+{
+    const auto& last = sAlert.GetLastRequest();
+    std::string text;
+    if (last)
+        for (const auto& p : last->params)
+            text += p.ToUTF8();
+    return text;
+}
+
+inline const NSModalAnswer kAlertOK { NSAlertFirstButtonReturn, 0, nullptr };
+
+// An open panel's answer: the file or folder.
+inline NSModalAnswer PickFile(std::filesystem::path file)
+{
+    return { NSModalResponseOK, 0, [file](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(file); } };
+}
+
+// The mapping dialog: the new table made from the source's columns, then
+// OK; the source's name shown is noted.
+inline NSModalAnswer IntoNewTable(std::string* source = nullptr)
+{
+    return Act([=](NSWindow* w) {
+        if (source)
+            *source = ControlText(w, 101);
+        auto* target = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(152));
+        target->selectItemAtIndex(1);
+        target->performClick(nullptr);
+        CocoaPerformClick(w->contentView()->viewWithTag(1));
+    });
+}
+
+}
