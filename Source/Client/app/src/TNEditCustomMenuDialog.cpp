@@ -573,8 +573,12 @@ void TNEditCustomMenuDialog::OnMenuItemSubmenuChoice()
         return;
     uint32_t key = item->submenuKey;
     CSpecifyCustomMenuDialog picker(m_menus, key, nullptr, nullptr);
-    if (picker.DoModal() == 1 && key != 0 && key != m_menu.key)
+    if (picker.DoModal() == 1 && key != 0 && key != m_menu.key) {
         item->submenuKey = key;
+        // Without a title of its own the item shows the submenu's title.
+        if (const Vireo::TNCustomMenu* sub = m_menus.GetMenu(key); sub && !item->HasOwnTitle())
+            item->title = sub->title;
+    }
     LoadMenuItemCtrls();
     RedrawSelectedRow();
 }

@@ -1,0 +1,432 @@
+// The custom menu editors over a copy of the primary file: Manage Custom
+// Menus with its two pages, the menu set and custom menu dialogs, the
+// pickers and the shortcut dialog, driven through their windows.
+#include "ProgramShellFixture.h"
+
+#include "DialogControls.h"
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "app/CSpecifyShortCutDialog.h"
+#include "app/MenuState.h"
+#include "app/TNCustomMenusDirector.h"
+#include "app/TNDefineCustomMenusDialog.h"
+#include "dialogs/CTNAlert.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSKeyboardState.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTabView.h"
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNSolutionStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tn::test::DialogControl;
+using tn::test::DialogListRows;
+using tn::test::DialogPickRow;
+using tn::test::HeadlessApp;
+using Rows = std::vector<std::string>;
+using Sheet = TNDefineCustomMenusDialog;
+
+constexpr const char* kSetsPage = "8242";
+constexpr const char* kMenusPage = "8243";
+constexpr unsigned kManageCustomMenus = 51222;
+
+NSTabView& Tabs(NSWindow& w)
+{
+    for (const auto& view : w.contentView()->subviews())
+        if (auto* tabs = NSDynamicCast<NSTabView>(view.get()))
+            return *tabs;
+    throw std::runtime_error("no tabs");
+}
+
+// A control of a page of the sheet, showing that page first.
+NSView* On(NSWindow& w, const char* page, NSInteger tag)
+{
+    NSTabView& tabs = Tabs(w);
+    if (!tabs.selectedTabViewItem() || tabs.selectedTabViewItem()->identifier() != page)
+        tabs.selectTabViewItemWithIdentifier(page);
+    return tabs.tabViewItemAtIndex(tabs.indexOfTabViewItemWithIdentifier(page))->viewWithTag(tag);
+}
+
+Rows PageRows(NSWindow& w, const char* page, NSInteger tag)
+{
+    auto* table = NSDynamicCast<NSTableView>(On(w, page, tag));
+    Rows rows;
+    for (NSInteger row = 0; table && row < table->numberOfRows(); ++row) {
+        NSRef<NSObject> value
+            = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[0].get(), row);
+        auto* s = NSDynamicCast<NSString>(value.get());
+        rows.push_back(s ? s->UTF8String() : "");
+    }
+    return rows;
+}
+
+void PickPageRow(NSWindow& w, const char* page, NSInteger tag, const std::string& name)
+{
+    const Rows rows = PageRows(w, page, tag);
+    const auto it = std::find(rows.begin(), rows.end(), name);
+    ASSERT_NE(it, rows.end()) << name;
+    NSDynamicCast<NSTableView>(On(w, page, tag))->clickRowColumn(NSInteger(it - rows.begin()), 0);
+}
+
+void Press(NSView* v) { CocoaPerformClick(v); }
+void Click(NSWindow& w, NSInteger tag) { Press(DialogControl(w, tag)); }
+bool Enabled(NSView* v) { return NSDynamicCast<NSControl>(v)->isEnabled(); }
+void SetText(NSWindow& w, NSInteger tag, const std::string& text)
+{
+    NSDynamicCast<NSTextField>(DialogControl(w, tag))->setStringValue(text);
+}
+std::string Text(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSControl>(DialogControl(w, tag))->stringValue(); }
+
+// The next modal window: the action works it and ends it.
+void Answer(std::function<void(NSWindow&)> action)
+{
+    NSModalAnswers::push({ NSModalResponseStop, 0, [action](NSWindow* w) {
+                              ASSERT_NE(w, nullptr);
+                              action(*w);
+                          } });
+}
+void AnswerAlert(NSModalResponse button) { NSModalAnswers::push({ button, 0, {} }); }
+
+// Holds exactly the modifier keys given (virtual key codes 55 Command,
+// 56 Shift, 58 Option, 59 Control).
+void HoldKeys(NSUInteger flags)
+{
+    NSRef<NSEvent> event = NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, flags, 0, 0, "", "", false, 0);
+    NSKeyboardState::noteEvent(*event);
+}
+
+const Vireo::TNCustomMenuSet* SetNamed(Vireo::TNFileUser& file, const std::string& name)
+{
+    for (const auto& [key, set] : file.GetMenuSetCatalog().MenuSets())
+        if (set.name.ToUTF8() == name)
+            return &set;
+    return nullptr;
+}
+
+std::vector<std::string> MenuNames(const Vireo::TNCustomMenuCatalog& menus, const Vireo::TNCustomMenuSet& set)
+{
+    std::vector<std::string> names;
+    for (uint32_t key : set.menuKeys)
+        names.push_back(menus.GetMenu(key) ? menus.GetMenu(key)->name.ToUTF8() : "?");
+    return names;
+}
+
+void RunSheet(std::function<void(NSWindow&)> action)
+{
+    NSModalAnswers::clear();
+    Answer(std::move(action));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, kManageCustomMenus, false, true));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "every dialog that was expected ran";
+    EXPECT_EQ(Sheet::sDialogCount, 0);
+}
+
+std::vector<std::string> TopTitles()
+{
+    std::vector<std::string> titles;
+    for (const auto& item : NSApp->mainMenu()->itemArray())
+        titles.push_back(item->title());
+    return titles;
+}
+
+// A new menu set made of the Practice menu and the Help stand-in: stored
+// in the file (read back from it), listed with its menus, copied under a
+// name of its own, the copy deleted; installed, its menus make the bar.
+TEST(CustomMenuEditorsTest, AMenuSetIsCreatedCopiedDeletedStoredAndInstalled)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        EXPECT_TRUE(AppCommandEnabled(nullptr, kManageCustomMenus, false));
+        RunSheet([&](NSWindow& w) {
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus" }));
+            PickPageRow(w, kSetsPage, 104, "[Standard Menus]");
+            EXPECT_FALSE(Enabled(On(w, kSetsPage, 101)));
+            EXPECT_FALSE(Enabled(On(w, kSetsPage, 103)));
+            Answer([](NSWindow& set) {
+                EXPECT_EQ(Text(set, 102), "New Menu Set");
+                SetText(set, 102, "  Reception Desk ");
+                Answer([](NSWindow& picker) {
+                    EXPECT_FALSE(Enabled(DialogControl(picker, 1))) << "nothing picked yet";
+                    DialogPickRow(picker, 101, "Practice");
+                    Click(picker, 1);
+                });
+                Click(set, 107);
+                Answer([](NSWindow& picker) {
+                    DialogPickRow(picker, 101, "[Help]");
+                    Click(picker, 1);
+                });
+                Click(set, 107);
+                Answer([](NSWindow& picker) {
+                    DialogPickRow(picker, 101, "[Application]");
+                    Click(picker, 1);
+                });
+                Click(set, 107);
+                EXPECT_EQ(DialogListRows(set, 111), (Rows { "[Application]", "Practice", "[Help]" }))
+                    << "the application menu goes first and help last";
+                Click(set, 1);
+            });
+            Press(On(w, kSetsPage, 100));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception Desk" }));
+
+            Press(On(w, kSetsPage, 102));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104),
+                (Rows { "[Standard Menus]", "Practice Menus", "Reception Desk", "Reception Desk Copy" }));
+            PickPageRow(w, kSetsPage, 104, "Reception Desk Copy");
+            Press(On(w, kSetsPage, 103));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception Desk" }));
+            PageRows(w, kMenusPage, 204);
+            EXPECT_EQ(Sheet::sDialogCount, 1);
+            Click(w, 1);
+        });
+
+        // Read back from the file itself.
+        Vireo::TNLayoutCatalog layouts;
+        Vireo::TNScriptCatalog scripts;
+        Vireo::TNCustomMenuCatalog menus;
+        Vireo::TNCustomMenuSetCatalog sets;
+        ASSERT_FALSE(Vireo::TNSolutionStore::Load(file, layouts, scripts, menus, sets));
+        EXPECT_EQ(menus.Menus(), file.GetMenuCatalog().Menus());
+        EXPECT_EQ(sets.MenuSets(), file.GetMenuSetCatalog().MenuSets());
+        const Vireo::TNCustomMenuSet* desk = SetNamed(file, "Reception Desk");
+        ASSERT_NE(desk, nullptr) << "the name is stored without its spaces";
+        EXPECT_EQ(MenuNames(menus, *desk), (std::vector<std::string> { "[Application]", "Practice", "[Help]" }));
+        EXPECT_EQ(SetNamed(file, "Reception Desk Copy"), nullptr);
+
+        ASSERT_FALSE(TNCustomMenusDirector::GetDirector()->DoInstallMenuSet(window, desk->key, false));
+        MENU::Update(nullptr, 0);
+        EXPECT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "Practice", "Help" }));
+    });
+}
+
+// Names are checked on OK: empty (11), taken by another set or the
+// reserved name in any case (12), each shown with the dialog kept open;
+// Cancel then leaves the file as it was and asks nothing.
+TEST(CustomMenuEditorsTest, MenuSetNamesAreRefusedAndCancelKeepsTheFile)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        const auto menusBefore = file.GetMenuCatalog().Menus();
+        const auto setsBefore = file.GetMenuSetCatalog().MenuSets();
+        RunSheet([&](NSWindow& w) {
+            Answer([](NSWindow& set) {
+                struct Case {
+                    const char* name;
+                    int16_t error;
+                };
+                for (Case c : { Case { "", 11 }, Case { "   ", 11 }, Case { "Practice Menus", 12 },
+                         Case { "practice menus", 12 }, Case { "LAST", 12 } }) {
+                    SCOPED_TRACE(c.name);
+                    SetText(set, 102, c.name);
+                    sAlert.ClearLastRequest();
+                    AnswerAlert(NSAlertFirstButtonReturn);
+                    Click(set, 1);
+                    ASSERT_TRUE(sAlert.GetLastRequest()) << "the name is refused";
+                }
+                Click(set, 2);
+            });
+            Press(On(w, kSetsPage, 100));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus" }))
+                << "a cancelled new set is gone";
+            Click(w, 2);
+        });
+        EXPECT_EQ(file.GetMenuCatalog().Menus(), menusBefore);
+        EXPECT_EQ(file.GetMenuSetCatalog().MenuSets(), setsBefore);
+    });
+}
+
+// A new empty menu with a command item that has a shortcut of its own,
+// a submenu item and a separator; the item kinds switch cleanly; the menu
+// is stored, and shows in the bar of a set that holds it.
+TEST(CustomMenuEditorsTest, ACustomMenuIsCreatedWithItemsAndShowsInTheBar)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        RunSheet([&](NSWindow& w) {
+            Rows listed = PageRows(w, kMenusPage, 204);
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, (Rows { "Practice", "[Application]", "[Edit]", "[File]", "[Help]", "[Insert]", "[Records]",
+                                  "[View]" }))
+                << "the stand-ins of locked standard menus are not listed";
+            Answer([](NSWindow& picker) {
+                Click(picker, 101);
+                EXPECT_FALSE(Enabled(DialogControl(picker, 100))) << "an empty menu needs no standard menu";
+                EXPECT_TRUE(Enabled(DialogControl(picker, 1)));
+                Click(picker, 1);
+            });
+            Answer([&](NSWindow& edit) {
+                EXPECT_EQ(Text(edit, 101), "Untitled");
+                SetText(edit, 101, "Desk");
+                SetText(edit, 107, "Desk");
+                Click(edit, 112);
+                Answer([](NSWindow& commands) {
+                    DialogPickRow(commands, 100, "New Record");
+                    Click(commands, 1);
+                });
+                Click(edit, 126);
+                EXPECT_EQ(Text(edit, 123), "New Record");
+                Answer([](NSWindow& shortcut) {
+                    HoldKeys(NSEventModifierFlagCommand | NSEventModifierFlagShift);
+                    NSRef<NSEvent> key = NSEvent::keyEvent(NSEventTypeKeyDown, {},
+                        NSEventModifierFlagCommand | NSEventModifierFlagShift, 0, shortcut.windowNumber(), "A", "a",
+                        false, 0);
+                    shortcut.sendEvent(*key);
+                    HoldKeys(0);
+                    Click(shortcut, 1);
+                });
+                Click(edit, 140);
+                EXPECT_EQ(DialogListRows(edit, 110), (Rows { "New Record" }));
+
+                Click(edit, 112);
+                auto* kind = NSDynamicCast<NSPopUpButton>(DialogControl(edit, 131));
+                kind->selectItemAtIndex(2);
+                kind->performClick(kind);
+                kind->selectItemAtIndex(0);
+                kind->performClick(kind);
+                EXPECT_EQ(Text(edit, 123), "") << "back to a command, without one";
+                kind->selectItemAtIndex(1);
+                kind->performClick(kind);
+                Answer([](NSWindow& picker) {
+                    EXPECT_FALSE(Enabled(DialogControl(picker, 107))) << "no + when picking a submenu";
+                    DialogPickRow(picker, 101, "Practice");
+                    Click(picker, 1);
+                });
+                Click(edit, 138);
+                EXPECT_EQ(Text(edit, 139), "Practice");
+                Click(edit, 112);
+                kind->selectItemAtIndex(2);
+                kind->performClick(kind);
+                EXPECT_EQ(DialogListRows(edit, 110).size(), 3u);
+                Click(edit, 1);
+            });
+            Press(On(w, kMenusPage, 200));
+            PickPageRow(w, kMenusPage, 204, "Desk");
+            EXPECT_TRUE(Enabled(On(w, kMenusPage, 201)));
+            Click(w, 1);
+        });
+        const Vireo::TNCustomMenu* desk = file.GetMenuCatalog().FindMenuByName(u"Desk");
+        ASSERT_NE(desk, nullptr);
+        ASSERT_EQ(desk->items.size(), 3u);
+        EXPECT_EQ(desk->items[0].commandID, 50157u);
+        EXPECT_EQ(desk->items[0].shortcutKey, u'A');
+        EXPECT_EQ(desk->items[0].shortcutModifiers, 5) << "Command and Shift";
+        EXPECT_TRUE(desk->items[1].IsSubmenu());
+        EXPECT_EQ(desk->items[1].submenuKey, file.GetMenuCatalog().FindMenuByName(u"Practice")->key);
+        EXPECT_TRUE(desk->items[2].IsSeparator());
+
+        Vireo::TNCustomMenuSet set;
+        set.name = u"Desk Only";
+        set.menuKeys = { desk->key };
+        uint32_t key = 0;
+        ASSERT_FALSE(file.GetMenuSetCatalog().AddMenuSet(set, &key));
+        ASSERT_FALSE(TNCustomMenusDirector::GetDirector()->DoInstallMenuSet(window, key, false));
+        MENU::Update(nullptr, 0);
+        ASSERT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "Desk", "Help" }));
+        NSMenu* menu = NSApp->mainMenu()->itemAtIndex(1)->submenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->itemAtIndex(0)->title(), "New Record");
+        EXPECT_EQ(menu->itemAtIndex(0)->keyEquivalent(), "A");
+        EXPECT_EQ(menu->itemAtIndex(1)->title(), "Practice");
+    });
+}
+
+// The standard set is never deleted (4555); the default set follows the
+// pop-up; a changed sheet asks before Cancel drops the changes.
+TEST(CustomMenuEditorsTest, TheStandardSetStaysAndCancelAsksBeforeDroppingChanges)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        const uint32_t practice = SetNamed(file, "Practice Menus")->key;
+        RunSheet([&](NSWindow& w) {
+            PickPageRow(w, kSetsPage, 104, "Practice Menus");
+            Press(On(w, kSetsPage, 103));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]" }));
+            auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, Sheet::kDefaultSetPopup));
+            EXPECT_EQ(popup->itemAtIndex(popup->indexOfSelectedItem())->title, "[Standard Menus]")
+                << "the deleted default gives way to the standard set";
+            // Cancel asks; the second button keeps the sheet open.
+            AnswerAlert(NSAlertSecondButtonReturn);
+            Click(w, 2);
+            EXPECT_EQ(Sheet::sDialogCount, 1);
+            AnswerAlert(NSAlertFirstButtonReturn);
+            Click(w, 2);
+        });
+        ASSERT_NE(SetNamed(file, "Practice Menus"), nullptr);
+        EXPECT_EQ(file.GetMenuSetCatalog().GetDefaultMenuSetKey(), practice);
+    });
+}
+
+// The shortcut dialog takes Command with a key, Shift and Option besides;
+// Command-Q alone, a key without Command and one with Control are refused;
+// the modifier keys alone change nothing; Clear removes the shortcut.
+TEST(CustomMenuEditorsTest, TheShortcutDialogTakesOnlyCommandKeys)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow&) {
+        constexpr uint16_t kA = 0, kQ = 12, kCommand = 55;
+        constexpr NSUInteger cmd = NSEventModifierFlagCommand, shift = NSEventModifierFlagShift,
+                             option = NSEventModifierFlagOption, control = NSEventModifierFlagControl;
+        struct Case {
+            const char* what;
+            NSUInteger held;
+            uint16_t code;
+            uint16_t modifiers;
+            char16_t key;
+        };
+        const Case cases[] = {
+            { "Command-A", cmd, kA, 4, u'A' },
+            { "Command-Shift-A", cmd | shift, kA, 5, u'A' },
+            { "Command-Option-Q", cmd | option, kQ, 6, u'Q' },
+            { "Command-Shift-Q", cmd | shift, kQ, 5, u'Q' },
+            { "Command-Q alone", cmd, kQ, 2, u'X' },
+            { "A without Command", 0, kA, 2, u'X' },
+            { "Command-Control-A", cmd | control, kA, 2, u'X' },
+            { "Command alone", cmd, kCommand, 2, u'X' },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Vireo::unistring name(u"New Record");
+            CSpecifyShortCutDialog dialog(name, 2, u'X');
+            Answer([&](NSWindow& w) {
+                EXPECT_EQ(Text(w, CSpecifyShortCutDialog::kItemName), "New Record");
+                HoldKeys(c.held);
+                dialog.HandleKeyDown(c.code);
+                HoldKeys(0);
+                Click(w, 1);
+            });
+            EXPECT_EQ(dialog.DoModal(), 1);
+            EXPECT_EQ(dialog.GetModifiers(), c.modifiers);
+            EXPECT_EQ(dialog.GetKey(), c.key);
+        }
+        const Vireo::unistring name(u"New Record");
+        CSpecifyShortCutDialog dialog(name, 5, u'A');
+        Answer([&](NSWindow& w) {
+            EXPECT_FALSE(Text(w, CSpecifyShortCutDialog::kShortcutText).empty());
+            Click(w, CSpecifyShortCutDialog::kClear);
+            EXPECT_EQ(Text(w, CSpecifyShortCutDialog::kShortcutText), "");
+            Click(w, 1);
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.GetModifiers(), 0);
+        EXPECT_EQ(dialog.GetKey(), 0);
+    });
+}
+
+}
