@@ -50,22 +50,7 @@ constexpr const char* kSetsPage = "8242";
 constexpr const char* kMenusPage = "8243";
 constexpr unsigned kManageCustomMenus = 51222;
 
-NSTabView& Tabs(NSWindow& w)
-{
-    for (const auto& view : w.contentView()->subviews())
-        if (auto* tabs = NSDynamicCast<NSTabView>(view.get()))
-            return *tabs;
-    throw std::runtime_error("no tabs");
-}
-
-// A control of a page of the sheet, showing that page first.
-NSView* On(NSWindow& w, const char* page, NSInteger tag)
-{
-    NSTabView& tabs = Tabs(w);
-    if (!tabs.selectedTabViewItem() || tabs.selectedTabViewItem()->identifier() != page)
-        tabs.selectTabViewItemWithIdentifier(page);
-    return tabs.tabViewItemAtIndex(tabs.indexOfTabViewItemWithIdentifier(page))->viewWithTag(tag);
-}
+NSView* On(NSWindow& w, const char* page, NSInteger tag) { return tn::test::DialogPageControl(w, page, tag); }
 
 Rows PageRows(NSWindow& w, const char* page, NSInteger tag)
 {
@@ -157,7 +142,7 @@ TEST(CustomMenuEditorsTest, AMenuSetIsCreatedCopiedDeletedStoredAndInstalled)
         Vireo::TNFileUser& file = window.GetFileUser();
         EXPECT_TRUE(AppCommandEnabled(nullptr, kManageCustomMenus, false));
         RunSheet([&](NSWindow& w) {
-            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus" }));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception" }));
             PickPageRow(w, kSetsPage, 104, "[Standard Menus]");
             EXPECT_FALSE(Enabled(On(w, kSetsPage, 101)));
             EXPECT_FALSE(Enabled(On(w, kSetsPage, 103)));
@@ -185,14 +170,15 @@ TEST(CustomMenuEditorsTest, AMenuSetIsCreatedCopiedDeletedStoredAndInstalled)
                 Click(set, 1);
             });
             Press(On(w, kSetsPage, 100));
-            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception Desk" }));
+            const Rows withDesk = { "[Standard Menus]", "Practice Menus", "Reception", "Reception Desk" };
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), withDesk);
 
             Press(On(w, kSetsPage, 102));
             EXPECT_EQ(PageRows(w, kSetsPage, 104),
-                (Rows { "[Standard Menus]", "Practice Menus", "Reception Desk", "Reception Desk Copy" }));
+                (Rows { "[Standard Menus]", "Practice Menus", "Reception", "Reception Desk", "Reception Desk Copy" }));
             PickPageRow(w, kSetsPage, 104, "Reception Desk Copy");
             Press(On(w, kSetsPage, 103));
-            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception Desk" }));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), withDesk);
             PageRows(w, kMenusPage, 204);
             EXPECT_EQ(Sheet::sDialogCount, 1);
             Click(w, 1);
@@ -244,7 +230,7 @@ TEST(CustomMenuEditorsTest, MenuSetNamesAreRefusedAndCancelKeepsTheFile)
                 Click(set, 2);
             });
             Press(On(w, kSetsPage, 100));
-            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus" }))
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception" }))
                 << "a cancelled new set is gone";
             Click(w, 2);
         });
@@ -263,8 +249,8 @@ TEST(CustomMenuEditorsTest, ACustomMenuIsCreatedWithItemsAndShowsInTheBar)
         RunSheet([&](NSWindow& w) {
             Rows listed = PageRows(w, kMenusPage, 204);
             std::sort(listed.begin(), listed.end());
-            EXPECT_EQ(listed, (Rows { "Practice", "[Application]", "[Edit]", "[File]", "[Help]", "[Insert]", "[Records]",
-                                  "[View]" }))
+            EXPECT_EQ(listed, (Rows { "Practice", "Reception Records", "[Application]", "[Edit]", "[File]", "[Help]",
+                                  "[Insert]", "[Records]", "[View]" }))
                 << "the stand-ins of locked standard menus are not listed";
             Answer([](NSWindow& picker) {
                 Click(picker, 101);
@@ -358,7 +344,7 @@ TEST(CustomMenuEditorsTest, TheStandardSetStaysAndCancelAsksBeforeDroppingChange
         RunSheet([&](NSWindow& w) {
             PickPageRow(w, kSetsPage, 104, "Practice Menus");
             Press(On(w, kSetsPage, 103));
-            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]" }));
+            EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Reception" }));
             auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, Sheet::kDefaultSetPopup));
             EXPECT_EQ(popup->itemAtIndex(popup->indexOfSelectedItem())->title, "[Standard Menus]")
                 << "the deleted default gives way to the standard set";
@@ -371,6 +357,40 @@ TEST(CustomMenuEditorsTest, TheStandardSetStaysAndCancelAsksBeforeDroppingChange
         });
         ASSERT_NE(SetNamed(file, "Practice Menus"), nullptr);
         EXPECT_EQ(file.GetMenuSetCatalog().GetDefaultMenuSetKey(), practice);
+    });
+}
+
+// The reception desk's set: its Records menu has no Delete All and adds
+// New Appointment, which runs its script; the Practice menu lists it as a
+// user on the custom menus page.
+TEST(CustomMenuEditorsTest, TheReceptionSetShowsItsOwnRecordsMenu)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        const Vireo::TNCustomMenuSet* reception = SetNamed(file, "Reception");
+        ASSERT_NE(reception, nullptr);
+        ASSERT_FALSE(TNCustomMenusDirector::GetDirector()->DoInstallMenuSet(window, reception->key, false));
+        MENU::Update(nullptr, 0);
+        EXPECT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "File", "Edit", "Records", "Practice",
+                                   "Scripts", "Window", "Help" }));
+        NSMenu* records = NSApp->mainMenu()->itemAtIndex(3)->submenu();
+        ASSERT_NE(records, nullptr);
+        std::vector<std::string> items;
+        for (const auto& item : records->itemArray())
+            items.push_back(item->isSeparatorItem() ? "-" : item->title());
+        EXPECT_EQ(std::count(items.begin(), items.end(), "Delete All Records"), 0);
+        EXPECT_EQ(items.back(), "New Appointment");
+        EXPECT_EQ(items.front(), "New Record");
+
+        RunSheet([&](NSWindow& w) {
+            auto* table = NSDynamicCast<NSTableView>(On(w, kMenusPage, 204));
+            PickPageRow(w, kMenusPage, 204, "Practice");
+            const NSInteger row = table->selectedRow();
+            NSRef<NSObject> usedBy
+                = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[2].get(), row);
+            EXPECT_EQ(NSDynamicCast<NSString>(usedBy.get())->UTF8String(), std::string("Practice Menus, Reception"));
+            Click(w, 1);
+        });
     });
 }
 
