@@ -156,10 +156,8 @@ void TNCustomMenusDirector::InitializeCustomMenus()
     for (uint32_t id : StandardMenuList()) {
         if (Vireo::TNCustomMenu::GetCommandDefaults(id))
             continue;
-        Vireo::unistring name;
         if (CMacMenu* menu = GetStandardMenu(short(id), 0))
-            name = menu->GetTitle();
-        Vireo::TNCustomMenu::AddCommandDefaults(id, name, 0, 0, 0);
+            Vireo::TNCustomMenu::AddCommandDefaults(id, menu->GetTitle(), 0, 0, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DialogControls.h"
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/CSpecifyCommandDlog.h"
 #include "app/CSpecifyShortCutDialog.h"
 #include "app/MenuState.h"
 #include "app/TNCustomMenusDirector.h"
@@ -391,6 +392,60 @@ TEST(CustomMenuEditorsTest, TheReceptionSetShowsItsOwnRecordsMenu)
             EXPECT_EQ(NSDynamicCast<NSString>(usedBy.get())->UTF8String(), std::string("Practice Menus, Reception"));
             Click(w, 1);
         });
+    });
+}
+
+// The command map's pickers: in menu mode the unlocked standard menus,
+// sorted, then the locked ones the file has no menu of; in command mode
+// the commands with their menus, the second undo told apart; a sort the
+// user cancels is forgotten, one kept by OK is the next start.
+TEST(CustomMenuEditorsTest, ThePickersOfferTheCommandMap)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        const Vireo::TNCustomMenuCatalog& menus = window.GetFileUser().GetMenuCatalog();
+        int id = -1;
+        CSpecifyCommandDlog standard(id, false, &menus);
+        Answer([&](NSWindow& w) {
+            const Rows rows = DialogListRows(w, CSpecifyCommandDlog::kList);
+            ASSERT_GE(rows.size(), 2u);
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), "Edit"), 1);
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), "Format"), 0) << "the file has a menu standing for it";
+            EXPECT_EQ(NSDynamicCast<NSButton>(DialogControl(w, CSpecifyCommandDlog::kStandardMenu))->state(), 1);
+            EXPECT_TRUE(Enabled(DialogControl(w, 1))) << "the first row is selected";
+            DialogPickRow(w, CSpecifyCommandDlog::kList, "Edit");
+            Click(w, 1);
+        });
+        EXPECT_EQ(standard.DoModal(), 1);
+        EXPECT_EQ(id, 3);
+
+        id = 0;
+        CSpecifyCommandDlog empty(id, false, &menus);
+        Answer([&](NSWindow& w) {
+            EXPECT_FALSE(Enabled(DialogControl(w, CSpecifyCommandDlog::kList)));
+            EXPECT_TRUE(Enabled(DialogControl(w, 1)));
+            Click(w, 1);
+        });
+        EXPECT_EQ(empty.DoModal(), 1);
+        EXPECT_EQ(id, 0);
+
+        CommandItemListData::mLastSortOrder = 0;
+        for (bool keep : { false, true }) {
+            SCOPED_TRACE(keep);
+            id = 57643;
+            CSpecifyCommandDlog commands(id, true, nullptr);
+            Answer([&](NSWindow& w) {
+                const Rows rows = DialogListRows(w, CSpecifyCommandDlog::kList);
+                EXPECT_EQ(std::count(rows.begin(), rows.end(), "Undo (Windows)"), 1);
+                EXPECT_EQ(std::count(rows.begin(), rows.end(), "Manage Custom Menus"), 1);
+                EXPECT_TRUE(Enabled(DialogControl(w, 1))) << "the given command is selected";
+                commands.GetListData()->Sort(2, 1, 1);
+                Click(w, keep ? 1 : 2);
+            });
+            EXPECT_EQ(commands.DoModal(), keep ? 1 : 2);
+            EXPECT_EQ(id, 57643);
+            EXPECT_EQ(CommandItemListData::mLastSortOrder, keep ? 2 : 0);
+        }
+        CommandItemListData::mLastSortOrder = 0;
     });
 }
 
