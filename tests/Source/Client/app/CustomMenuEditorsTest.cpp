@@ -7,6 +7,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/CSpecifyCommandDlog.h"
+#include "app/TNEditCustomMenuDialog.h"
 #include "app/CSpecifyShortCutDialog.h"
 #include "app/MenuState.h"
 #include "app/TNCustomMenusDirector.h"
@@ -392,6 +393,69 @@ TEST(CustomMenuEditorsTest, TheReceptionSetShowsItsOwnRecordsMenu)
             EXPECT_EQ(NSDynamicCast<NSString>(usedBy.get())->UTF8String(), std::string("Practice Menus, Reception"));
             Click(w, 1);
         });
+    });
+}
+
+// Editing a menu's items: copies of several rows go after the last one
+// and are selected; deleting the first row selects the new first row; a
+// name that is empty or another menu's is refused; Cancel keeps the menu
+// as stored; a stand-in for a standard menu cannot be saved.
+TEST(CustomMenuEditorsTest, MenuItemsAreCopiedDeletedAndCancelKeepsTheMenu)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        Vireo::TNCustomMenuCatalog& menus = file.GetMenuCatalog();
+        const uint32_t practice = menus.FindMenuByName(u"Practice")->key;
+        const Vireo::TNCustomMenu stored = *menus.GetMenu(practice);
+        using D = TNEditCustomMenuDialog;
+        const Rows before = { "Patient List", "New Appointment", "\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014",
+            "Export Appointments" };
+        for (bool ok : { false, true }) {
+            SCOPED_TRACE(ok);
+            D edit(file.GetMenuSetCatalog(), menus, practice);
+            Answer([&](NSWindow& w) {
+                auto* table = NSDynamicCast<NSTableView>(DialogControl(w, D::kItems));
+                EXPECT_EQ(DialogListRows(w, D::kItems), before);
+                table->selectRowIndexes({ 0, 1 }, false);
+                Click(w, D::kDuplicateItem);
+                EXPECT_EQ(DialogListRows(w, D::kItems).size(), 6u);
+                EXPECT_EQ(table->selectedRowIndexes(), (NSIndexSet { 2, 3 }));
+                EXPECT_EQ(DialogListRows(w, D::kItems)[2], "Patient List");
+                table->selectRowIndexes({ 0 }, false);
+                Click(w, D::kDeleteItem);
+                EXPECT_EQ(DialogListRows(w, D::kItems).size(), 5u);
+                EXPECT_EQ(table->selectedRowIndexes(), (NSIndexSet { 0 }));
+                struct Case {
+                    const char* name;
+                    int16_t error;
+                };
+                for (Case c : { Case { "", 11 }, Case { "[File]", 12 }, Case { "[file]", 12 } }) {
+                    SCOPED_TRACE(c.name);
+                    SetText(w, D::kName, c.name);
+                    sAlert.ClearLastRequest();
+                    AnswerAlert(NSAlertFirstButtonReturn);
+                    Click(w, 1);
+                    ASSERT_TRUE(sAlert.GetLastRequest());
+                }
+                SetText(w, D::kName, "Practice Desk");
+                Click(w, ok ? 1 : 2);
+            });
+            EXPECT_EQ(edit.DoModal(), ok ? 1 : 2);
+            if (!ok) {
+                EXPECT_EQ(*menus.GetMenu(practice), stored);
+            }
+        }
+        const Vireo::TNCustomMenu& changed = *menus.GetMenu(practice);
+        EXPECT_EQ(changed.name, Vireo::unistring(u"Practice Desk"));
+        ASSERT_EQ(changed.items.size(), 5u);
+        EXPECT_EQ(changed.items[0].GetName(), Vireo::unistring(u"New Appointment"));
+
+        D standIn(file.GetMenuSetCatalog(), menus, menus.FindMenuByName(u"[File]")->key);
+        Answer([&](NSWindow& w) {
+            EXPECT_FALSE(Enabled(DialogControl(w, 1)));
+            Click(w, 2);
+        });
+        EXPECT_EQ(standIn.DoModal(), 2);
     });
 }
 
