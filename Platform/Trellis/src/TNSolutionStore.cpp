@@ -576,6 +576,17 @@ Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(
     return {};
 }
 
+std::vector<uint8_t> TNSolutionStore::EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
+{
+    return Vireo::EncodeMenus(menus, sets);
+}
+
+bool TNSolutionStore::DecodeMenus(const std::vector<uint8_t>& bytes, TNCustomMenuCatalog& menus,
+    TNCustomMenuSetCatalog& sets)
+{
+    return Vireo::DecodeMenus(bytes, menus, sets);
+}
+
 std::vector<uint8_t> TNSolutionStore::EncodeTriggers(const ScriptTriggerList& triggers)
 {
     solution::Writer w;
