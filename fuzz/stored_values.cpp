@@ -1,7 +1,7 @@
 // Values the engine keeps in a file and reads back: field definitions,
 // value-list sources, the page format and print settings, the pagination
-// store, the keys of the keyed storage and a file's window triggers. The
-// first byte picks the reader; the rest is the stored
+// store, the keys of the keyed storage, a file's window triggers and its
+// custom menus. The first byte picks the reader; the rest is the stored
 // value. A value that reads must write back to bytes that read the same.
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PaginationRecords.h"
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::vector<uint8_t> value(data + 1, data + size);
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 0: {
         DBFieldDefinition def;
         if (DBFieldDefinition::Decode(value, def)) {
@@ -159,6 +159,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ScriptTriggerList again;
             TN_FUZZ_CHECK(TNSolutionStore::DecodeTriggers(written, again));
             TN_FUZZ_CHECK(again == triggers && TNSolutionStore::EncodeTriggers(again) == written);
+        }
+        break;
+    }
+    case 8: {
+        TNCustomMenuCatalog menus;
+        TNCustomMenuSetCatalog sets;
+        if (TNSolutionStore::DecodeMenus(value, menus, sets)) {
+            const std::vector<uint8_t> written = TNSolutionStore::EncodeMenus(menus, sets);
+            TNCustomMenuCatalog menusAgain;
+            TNCustomMenuSetCatalog setsAgain;
+            TN_FUZZ_CHECK(TNSolutionStore::DecodeMenus(written, menusAgain, setsAgain));
+            TN_FUZZ_CHECK(menusAgain.Menus() == menus.Menus() && setsAgain.MenuSets() == sets.MenuSets()
+                && setsAgain.GetDefaultMenuSetKey() == sets.GetDefaultMenuSetKey());
+            TN_FUZZ_CHECK(TNSolutionStore::EncodeMenus(menusAgain, setsAgain) == written);
         }
         break;
     }

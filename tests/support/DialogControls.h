@@ -3,18 +3,38 @@
 #pragma once
 
 #include "AppKit/NSString.h"
+#include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tn::test {
 
 inline NSView* DialogControl(NSWindow& w, NSInteger tag) { return w.contentView()->viewWithTag(tag); }
+
+// The tab view of a tabbed dialog.
+inline NSTabView& DialogTabs(NSWindow& w)
+{
+    for (const auto& view : w.contentView()->subviews())
+        if (auto* tabs = NSDynamicCast<NSTabView>(view.get()))
+            return *tabs;
+    throw std::runtime_error("no tabs");
+}
+
+// A control of the page whose tab has the identifier, showing that page first.
+inline NSView* DialogPageControl(NSWindow& w, const char* page, NSInteger tag)
+{
+    NSTabView& tabs = DialogTabs(w);
+    if (!tabs.selectedTabViewItem() || tabs.selectedTabViewItem()->identifier() != page)
+        tabs.selectTabViewItemWithIdentifier(page);
+    return tabs.tabViewItemAtIndex(tabs.indexOfTabViewItemWithIdentifier(page))->viewWithTag(tag);
+}
 
 // The texts of a list's first column, row by row.
 inline std::vector<std::string> DialogListRows(NSWindow& w, NSInteger tag)

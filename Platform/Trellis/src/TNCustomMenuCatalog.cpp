@@ -1,5 +1,7 @@
 #include "Trellis/TNCustomMenuCatalog.h"
 
+#include "Plinth/TextBuffer.h"
+
 #include <algorithm>
 
 namespace Vireo {
@@ -33,6 +35,8 @@ const TNCustomMenu::CommandDefaults* TNCustomMenu::GetCommandDefaults(uint32_t i
     auto it = Defaults().find(id);
     return it == Defaults().end() ? nullptr : &it->second;
 }
+
+const std::map<uint32_t, TNCustomMenu::CommandDefaults>& TNCustomMenu::AllCommandDefaults() { return Defaults(); }
 
 void TNCustomMenu::ClearCommandDefaults() { Defaults().clear(); }
 
@@ -71,6 +75,26 @@ uint32_t TNCustomMenuCatalog::GetKeyByBaseMenuID(uint32_t baseMenuID) const
         if (baseMenuID != 0 && m.baseMenuID == baseMenuID)
             return k;
     return 0;
+}
+
+Error TNCustomMenuCatalog::UpdateMenu(const TNCustomMenu& menu)
+{
+    auto it = m_menus.find(menu.key);
+    if (it == m_menus.end())
+        return Error(115);
+    if (IsNameUsed(menu.name, menu.key))
+        return Error(12);
+    it->second = menu;
+    return {};
+}
+
+bool TNCustomMenuCatalog::IsNameUsed(const unistring& name, uint32_t exceptKey) const
+{
+    const unistring folded = TextBuffer::FoldCase(name.str(), 0);
+    for (const auto& [k, m] : m_menus)
+        if (k != exceptKey && TextBuffer::FoldCase(m.name.str(), 0) == folded)
+            return true;
+    return false;
 }
 
 }

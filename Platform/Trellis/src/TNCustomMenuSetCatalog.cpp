@@ -1,5 +1,7 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 
+#include "Plinth/TextBuffer.h"
+
 #include <algorithm>
 
 namespace Vireo {
@@ -33,6 +35,26 @@ bool TNCustomMenuSetCatalog::DeleteMenuSet(uint32_t key)
     if (m_default == key)
         m_default = 0;
     return true;
+}
+
+Error TNCustomMenuSetCatalog::UpdateMenuSet(const TNCustomMenuSet& set)
+{
+    auto it = m_sets.find(set.key);
+    if (it == m_sets.end())
+        return Error(115);
+    if (IsNameUsed(set.name, set.key))
+        return Error(12);
+    it->second = set;
+    return {};
+}
+
+bool TNCustomMenuSetCatalog::IsNameUsed(const unistring& name, uint32_t exceptKey) const
+{
+    const unistring folded = TextBuffer::FoldCase(name.str(), 0);
+    for (const auto& [k, s] : m_sets)
+        if (k != exceptKey && TextBuffer::FoldCase(s.name.str(), 0) == folded)
+            return true;
+    return false;
 }
 
 }

@@ -232,8 +232,9 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
     return r.AtEnd();
 }
 
-// The menu record starts with its format's mark.
-constexpr uint32_t kMenuFormat = 0x4D4E5532;
+// The menu record starts with its format's mark; the second format adds
+// the comments of menus and sets and is the one written.
+constexpr uint32_t kMenuFormatV1 = 0x4D4E5532, kMenuFormat = 0x4D4E5533;
 
 std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
@@ -244,6 +245,7 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
         w.U32(k);
         w.Text(m.name);
         w.Text(m.title);
+        w.Text(m.comment);
         w.U32(m.baseMenuID);
         w.U32(m.flags);
         w.U32(uint32_t(m.items.size()));
@@ -261,6 +263,7 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
     for (const auto& [k, s] : sets.MenuSets()) {
         w.U32(k);
         w.Text(s.name);
+        w.Text(s.comment);
         w.U32(uint32_t(s.menuKeys.size()));
         for (auto mk : s.menuKeys)
             w.U32(mk);
@@ -299,12 +302,14 @@ bool DecodeMenus(const std::vector<uint8_t>& b, TNCustomMenuCatalog& menus, TNCu
 {
     solution::Reader r(b);
     uint32_t format, n;
-    if (!r.U32(format) || format != kMenuFormat || !r.Count(n, 24))
+    if (!r.U32(format) || (format != kMenuFormat && format != kMenuFormatV1) || !r.Count(n, 24))
         return false;
+    const bool comments = format == kMenuFormat;
     for (uint32_t i = 0; i < n; ++i) {
         TNCustomMenu m;
         uint32_t items;
-        if (!r.U32(m.key) || !r.Text(m.name) || !r.Text(m.title) || !r.U32(m.baseMenuID) || !r.U32(m.flags)
+        if (!r.U32(m.key) || !r.Text(m.name) || !r.Text(m.title) || (comments && !r.Text(m.comment))
+            || !r.U32(m.baseMenuID) || !r.U32(m.flags)
             || !r.Count(items, 23))
             return false;
         m.items.resize(items);
@@ -319,7 +324,7 @@ bool DecodeMenus(const std::vector<uint8_t>& b, TNCustomMenuCatalog& menus, TNCu
     for (uint32_t i = 0; i < n; ++i) {
         TNCustomMenuSet s;
         uint32_t count;
-        if (!r.U32(s.key) || !r.Text(s.name) || !r.Count(count, 4))
+        if (!r.U32(s.key) || !r.Text(s.name) || (comments && !r.Text(s.comment)) || !r.Count(count, 4))
             return false;
         s.menuKeys.resize(count);
         for (auto& mk : s.menuKeys)
@@ -569,6 +574,17 @@ Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(
             return e;
     }
     return {};
+}
+
+std::vector<uint8_t> TNSolutionStore::EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
+{
+    return Vireo::EncodeMenus(menus, sets);
+}
+
+bool TNSolutionStore::DecodeMenus(const std::vector<uint8_t>& bytes, TNCustomMenuCatalog& menus,
+    TNCustomMenuSetCatalog& sets)
+{
+    return Vireo::DecodeMenus(bytes, menus, sets);
 }
 
 std::vector<uint8_t> TNSolutionStore::EncodeTriggers(const ScriptTriggerList& triggers)

@@ -1029,11 +1029,11 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
         return 0;
     };
     // File is the second title of the menu bar; Import Records the
-    // twenty-first row of its menu (rows are 25 points high, separators 1).
+    // twenty-second row of its menu (rows are 25 points high, separators 1).
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "132", "12", "click", "1" }));
     const unsigned long fileMenu = newWindow({});
     ASSERT_NE(fileMenu, 0ul) << "the File menu does not open";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(fileMenu), "80", "492" }));
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(fileMenu), "80", "517" }));
     const unsigned long importMenu = newWindow({ fileMenu });
     ASSERT_NE(importMenu, 0ul) << "Import Records shows no submenu";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(importMenu), "60", "12", "click", "1" }));

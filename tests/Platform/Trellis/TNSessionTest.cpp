@@ -127,7 +127,7 @@ void FillSolution(TNFileUser& fu)
     practice.items = { show, separator, quit, files };
     ASSERT_FALSE(fu.GetMenuCatalog().AddMenu(practice, &menu));
     uint32_t set = 0;
-    ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Practice Menus", { fileMenu, menu } }, &set));
+    ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Practice Menus", { fileMenu, menu }, {} }, &set));
     fu.GetMenuSetCatalog().SetDefaultMenuSetKey(set);
 }
 
@@ -239,7 +239,7 @@ TEST_F(TrellisFile, DamagedMenuRecordFailsTheOpen)
         { "another format", none, [](std::vector<uint8_t>& b) { b[0] ^= 0xFF; } },
         { "trailing bytes", none, [](std::vector<uint8_t>& b) { b.push_back(0); } },
         { "a set of a missing menu",
-            [](TNFileUser& fu) { ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Broken", { 9999 } })); }, none },
+            [](TNFileUser& fu) { ASSERT_FALSE(fu.GetMenuSetCatalog().AddMenuSet({ 0, u"Broken", { 9999 }, {} })); }, none },
         { "a submenu that is missing",
             [](TNFileUser& fu) {
                 TNCustomMenu menu;

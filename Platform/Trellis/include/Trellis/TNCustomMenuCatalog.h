@@ -55,6 +55,7 @@ struct TNCustomMenu {
     uint32_t baseMenuID = 0;
     uint32_t flags = kMac | kWindows | kAllModes;
     std::vector<CustomMenuItem> items;
+    unistring comment;
 
     bool IsStandardMenu() const { return flags & kStandardMenu; }
     friend bool operator==(const TNCustomMenu&, const TNCustomMenu&) = default;
@@ -70,6 +71,8 @@ struct TNCustomMenu {
     };
     static void AddCommandDefaults(uint32_t id, const unistring& title, char16_t key, uint8_t modifiers, uint32_t menuID);
     static const CommandDefaults* GetCommandDefaults(uint32_t id);
+    // Every entry, by id.
+    static const std::map<uint32_t, CommandDefaults>& AllCommandDefaults();
     static void ClearCommandDefaults();
 };
 
@@ -82,6 +85,10 @@ public:
     // The menu that stands for a base menu id; 0 when none.
     uint32_t GetKeyByBaseMenuID(uint32_t baseMenuID) const;
     bool DeleteMenu(uint32_t key) { return m_menus.erase(key) != 0; }
+    // Stores the menu of an existing key; error 12 when another menu has
+    // its name, 115 when the key is unknown.
+    Error UpdateMenu(const TNCustomMenu& menu);
+    bool IsNameUsed(const unistring& name, uint32_t exceptKey) const;
     const std::map<uint32_t, TNCustomMenu>& Menus() const { return m_menus; }
     friend bool operator==(const TNCustomMenuCatalog&, const TNCustomMenuCatalog&) = default;
 

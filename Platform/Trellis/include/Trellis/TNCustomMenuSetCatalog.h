@@ -20,6 +20,7 @@ struct TNCustomMenuSet {
     uint32_t key = 0;
     unistring name;
     std::vector<uint32_t> menuKeys;
+    unistring comment;
     friend bool operator==(const TNCustomMenuSet&, const TNCustomMenuSet&) = default;
 };
 
@@ -29,6 +30,10 @@ public:
     Error AddMenuSet(TNCustomMenuSet set, uint32_t* outKey = nullptr);
     const TNCustomMenuSet* GetMenuSet(uint32_t key) const;
     bool DeleteMenuSet(uint32_t key);
+    // Stores the set of an existing key; error 12 when another set has its
+    // name, 115 when the key is unknown.
+    Error UpdateMenuSet(const TNCustomMenuSet& set);
+    bool IsNameUsed(const unistring& name, uint32_t exceptKey) const;
     const std::map<uint32_t, TNCustomMenuSet>& MenuSets() const { return m_sets; }
     // The set the file's windows open with; KStandardMenuSet for the
     // standard menus.

@@ -40,6 +40,10 @@ public:
     // (none stored reads as none); error 805 when what is stored is damaged.
     static Error LoadWindowTriggers(const HBFile& file, ScriptTriggerList& out);
     static Error SaveWindowTriggers(HBFile& file, const ScriptTriggerList& triggers);
+    // The record of a file's custom menus and menu sets, and back (false
+    // for a damaged one, which leaves the catalogues in no known state).
+    static std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets);
+    static bool DecodeMenus(const std::vector<uint8_t>& bytes, TNCustomMenuCatalog& menus, TNCustomMenuSetCatalog& sets);
     // The record of a trigger list, and back (false for a damaged one).
     static std::vector<uint8_t> EncodeTriggers(const ScriptTriggerList& triggers);
     static bool DecodeTriggers(const std::vector<uint8_t>& bytes, ScriptTriggerList& out);

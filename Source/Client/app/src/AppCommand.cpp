@@ -24,6 +24,7 @@
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
+#include "app/TNDefineCustomMenusDialog.h"
 #include "app/TNHelpFiles.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
@@ -96,7 +97,7 @@ const Range kSwitch[] = {
     { 49330, 49330, "QuickFind" }, { 49331, 49331, "CycleRulerUnits" }, { 49402, 49402, "ShowFolder" },
     { 49405, 49407, "Guides" }, { 51392, 51395, "DeviceGuides" }, { 51398, 51399, "DeviceGuides" },
     { 51401, 51401, "DeviceGuides" }, { 51404, 51404, "DeviceGuides" }, { 51422, 51423, "DeviceGuides" }, { 51176, 51179, "Arrange" }, { 51181, 51181, "Arrange" }, { 51182, 51185, "Arrange" }, { 51286, 51299, "Arrange" }, { 49409, 49409, "ManageThemes" },
-    { 51187, 51187, "ManageLayouts" },
+    { 51187, 51187, "ManageLayouts" }, { 51222, 51222, "ManageCustomMenus" },
     { 50155, 50155, "RecordsAndModes" }, { 50157, 50165, "RecordsAndModes" }, { 50171, 50172, "RecordsAndModes" },
     { 50190, 50192, "RecordsAndModes" }, { 50195, 50199, "RecordsAndModes" }, { 50209, 50211, "RecordsAndModes" },
     { 50213, 50215, "RecordsAndModes" }, { 50224, 50224, "RecordsAndModes" }, { 50234, 50235, "RecordsAndModes" },
@@ -683,6 +684,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     if (handler == "ManageThemes") {
         if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
             ShowError(DoManageThemesDialog(*file));
+        return;
+    }
+    if (handler == "ManageCustomMenus") {
+        if (target)
+            ShowError(DoManageCustomMenusDialog(target->GetFileUser()));
         return;
     }
     if (handler == "ManageLayouts") {

@@ -12,6 +12,7 @@
 #include "app/TNAppSessionUI.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNCustomMenuBar.h"
+#include "app/TNDefineCustomMenusDialog.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
 #include "docwindow/ControlMgr.h"
@@ -197,6 +198,11 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     if (id == 49409) {
         ui->Enable(window && window->GetFileUser().HasGlobalAccess() && !SCRIPT_IsPaused() && !Busy() && NoModalWindow());
+        return;
+    }
+    if (id == 51222) {
+        ui->Enable(window && window->GetFileUser().HasGlobalAccess() && !SCRIPT_IsPaused() && !Busy() && NoModalWindow()
+            && TNDefineCustomMenusDialog::sDialogCount <= 0);
         return;
     }
     if (id == 51187) {

@@ -4,6 +4,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/TNAppFileUser.h"
+#include "app/MenuState.h"
 #include "app/TNCustomMenuBar.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacMenu.h"
@@ -151,6 +152,122 @@ void TNCustomMenusDirector::InitializeCustomMenus()
     }
     if (const auto* copy = Vireo::TNCustomMenu::GetCommandDefaults(49320))
         Vireo::TNCustomMenu::AddCommandDefaults(57643, copy->title, copy->key, copy->modifiers, copy->menuID);
+    // The standard menus by their ids, for the editors' menu picker.
+    for (uint32_t id : StandardMenuList()) {
+        if (Vireo::TNCustomMenu::GetCommandDefaults(id))
+            continue;
+        if (CMacMenu* menu = GetStandardMenu(short(id), 0))
+            Vireo::TNCustomMenu::AddCommandDefaults(id, menu->GetTitle(), 0, 0, 0);
+    }
+}
+
+bool TNCustomMenusDirector::IsMenuLocked(uint32_t menuID)
+{
+    switch (menuID) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 7: case 10: case 51: return false;
+    default: return true;
+    }
+}
+
+const std::vector<uint32_t>& TNCustomMenusDirector::StandardMenuList()
+{
+    static const std::vector<uint32_t> list = { 1, 2, 3, 4, 5, 6, 10, 7, 8, 9, 51, 32, 155, 168, 161, 22, 157, 149, 18,
+        24, 156, 172, 159, 38, 20, 19, 21, 181, 199, 200, 209 };
+    return list;
+}
+
+void TNCustomMenusDirector::InitializeStandardMenu(Vireo::TNCustomMenu& menu, uint32_t menuID)
+{
+    menu.baseMenuID = menuID;
+    const auto* defaults = Vireo::TNCustomMenu::GetCommandDefaults(menuID);
+    if (!defaults)
+        return;
+    Vireo::unistring title = defaults->title;
+    MENU::StripTabAmpersand(title, true, true);
+    menu.title = title;
+    Vireo::unistring name = title;
+    if (IsMenuLocked(menuID)) {
+        name = Vireo::unistring(u"[") + title + Vireo::unistring(u"]");
+    } else {
+        name += XGetResString(129, 102).CleanupString(2);
+    }
+    MENU::StripTabAmpersand(name, true, true);
+    menu.name = name;
+    uint32_t flags = IsMenuLocked(menuID) ? uint32_t(Vireo::TNCustomMenu::kStandardMenu) : 0;
+    switch (menuID) {
+    case 1: flags |= 0x3A; break;
+    case 7: case 159: flags |= 0x2E; break;
+    case 10: case 172: flags |= 0x16; break;
+    default: flags |= 0x3E; break;
+    }
+    menu.flags = flags;
+}
+
+void TNCustomMenusDirector::CopyStandardMenu(
+    Vireo::TNCustomMenu& menu, uint32_t menuID, const Vireo::TNCustomMenuCatalog& catalog)
+{
+    InitializeStandardMenu(menu, menuID);
+    const CMacMenu* standard = GetStandardMenu(short(menuID), 0);
+    NSMenu* native = standard ? standard->GetNativeMenu() : nullptr;
+    using Item = Vireo::CustomMenuItem;
+    for (int i = 0; native && i < standard->GetItemCount(); ++i) {
+        NSMenuItem* entry = native->itemAtIndex(i);
+        if (!entry)
+            continue;
+        Item item;
+        if (entry->isSeparatorItem()) {
+            item.flags = Item::kSeparator | Item::kMac | Item::kWindows;
+        } else if (entry->submenu()) {
+            const CMacMenu* sub = nullptr;
+            for (const CMacMenu* s : standard->GetSubMenus())
+                if (s && s->GetNativeMenu() == entry->submenu())
+                    sub = s;
+            const uint32_t key = sub ? catalog.GetKeyByBaseMenuID(uint32_t(sub->GetMenuID())) : 0;
+            if (!key)
+                continue;
+            item.flags = Item::kSubmenu | Item::kMac | (sub->GetMenuID() == 1 ? 0u : uint32_t(Item::kWindows));
+            item.submenuKey = key;
+        } else {
+            const uint32_t cmd = i < standard->GetCommandList().GetCount() ? standard->GetCommand(i) : 0;
+            if (cmd < 0xC000 || cmd > 0xEFFF || cmd == 50279 || cmd == 57665
+                || !Vireo::TNCustomMenu::GetCommandDefaults(cmd))
+                continue;
+            item.flags = cmd == 49402 || cmd == 49403 ? uint32_t(Item::kMac)
+                : cmd == 57649                        ? uint32_t(Item::kWindows)
+                                                      : uint32_t(Item::kMac | Item::kWindows);
+            item.commandID = cmd;
+        }
+        menu.items.push_back(item);
+    }
+    if (menuID == 1)
+        for (Item& item : menu.items)
+            item.flags = (item.flags | Item::kMac) & ~uint32_t(Item::kWindows);
+}
+
+bool TNCustomMenusDirector::IsMissingStandardTablinumMenus(
+    const Vireo::TNCustomMenuCatalog& catalog, std::vector<uint32_t>& ids)
+{
+    ids.clear();
+    for (uint32_t id : StandardMenuList())
+        if (IsMenuLocked(id) && !catalog.GetKeyByBaseMenuID(id))
+            ids.push_back(id);
+    return !ids.empty();
+}
+
+Vireo::Error TNCustomMenusDirector::CreateTheseStandardTablinumMenus(
+    Vireo::TNCustomMenuCatalog& catalog, std::vector<uint32_t>& ids)
+{
+    std::vector<uint32_t> created;
+    Vireo::Error last;
+    for (uint32_t id : ids) {
+        Vireo::TNCustomMenu menu;
+        InitializeStandardMenu(menu, id);
+        last = catalog.AddMenu(std::move(menu));
+        if (!last)
+            created.push_back(id);
+    }
+    ids = std::move(created);
+    return last;
 }
 
 CMacMenu* TNCustomMenusDirector::GetStandardMenu(short menuID, int mode)

@@ -219,7 +219,7 @@ uint32_t AddEditSet(TNDocWindow& window)
         Item(both | I::kOwnTitle, u"-"), Item(I::kWindows | I::kOwnTitle, u"Elsewhere"), Item(both, u"", 57670) };
     uint32_t menuKey = 0, setKey = 0;
     EXPECT_FALSE(file.GetMenuCatalog().AddMenu(menu, &menuKey));
-    EXPECT_FALSE(file.GetMenuSetCatalog().AddMenuSet({ 0, u"Editing Only", { menuKey } }, &setKey));
+    EXPECT_FALSE(file.GetMenuSetCatalog().AddMenuSet({ 0, u"Editing Only", { menuKey }, {} }, &setKey));
     return setKey;
 }
 

@@ -45,22 +45,8 @@ constexpr const char* kGeneral = "5014";
 constexpr const char* kViews = "5032";
 constexpr const char* kPrinting = "5015";
 
-NSTabView& Tabs(NSWindow& w)
-{
-    for (const auto& view : w.contentView()->subviews())
-        if (auto* tabs = NSDynamicCast<NSTabView>(view.get()))
-            return *tabs;
-    throw std::runtime_error("no tabs");
-}
-
-// A control of a page, showing that page first.
-NSView* On(NSWindow& w, const char* page, NSInteger tag)
-{
-    NSTabView& tabs = Tabs(w);
-    if (!tabs.selectedTabViewItem() || tabs.selectedTabViewItem()->identifier() != page)
-        tabs.selectTabViewItemWithIdentifier(page);
-    return tabs.tabViewItemAtIndex(tabs.indexOfTabViewItemWithIdentifier(page))->viewWithTag(tag);
-}
+NSTabView& Tabs(NSWindow& w) { return tn::test::DialogTabs(w); }
+NSView* On(NSWindow& w, const char* page, NSInteger tag) { return tn::test::DialogPageControl(w, page, tag); }
 
 bool IsChecked(NSView* v) { return NSDynamicCast<NSButton>(v)->state() != 0; }
 bool IsEnabled(NSView* v) { return NSDynamicCast<NSControl>(v)->isEnabled(); }

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CMacMenu;
 class TNCustomMenuBar;
 class TNDocWindow;
 
 namespace Vireo {
+struct TNCustomMenu;
+class TNCustomMenuCatalog;
 class TNWindowModel;
 }
 
@@ -34,6 +37,22 @@ public:
     static CMacMenu* GetStandardMenu(short menuID, int mode);
     static bool IsCommandAStandardCommand(uint32_t cmd, bool* hasDefaults = nullptr);
     static bool IsCommandExcludedFromCmdList(uint32_t cmd);
+    // A locked standard menu is never copied: its custom menu stands for
+    // it. Every id but 0, 1 to 5, 7, 10 and 51 is locked.
+    static bool IsMenuLocked(uint32_t menuID);
+    static bool IsLegacyMenu(uint32_t menuID) { return menuID == 29; }
+    // The standard menus a file may have custom menus of, in menu-bar order.
+    static const std::vector<uint32_t>& StandardMenuList();
+    // A new menu standing for the standard menu of the id: its name (in
+    // brackets when locked) and modes.
+    static void InitializeStandardMenu(Vireo::TNCustomMenu& menu, uint32_t menuID);
+    // As InitializeStandardMenu, then the items of the standard menu as
+    // editable items; submenus only where the catalogue has their menus.
+    static void CopyStandardMenu(Vireo::TNCustomMenu& menu, uint32_t menuID, const Vireo::TNCustomMenuCatalog& catalog);
+    // The locked standard menus without a custom menu in the catalogue.
+    static bool IsMissingStandardTablinumMenus(const Vireo::TNCustomMenuCatalog& catalog, std::vector<uint32_t>& ids);
+    // Creates the menus of the ids; ids keeps those created.
+    static Vireo::Error CreateTheseStandardTablinumMenus(Vireo::TNCustomMenuCatalog& catalog, std::vector<uint32_t>& ids);
 
     // Installs the custom bar of the window's set; false when the set is
     // gone (the caller falls back to the standard bar) or in kiosk mode.
