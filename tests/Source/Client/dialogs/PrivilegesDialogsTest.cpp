@@ -457,3 +457,64 @@ TEST_F(PrivilegesDialogsTest, ThePrivilegeSetsPopupListsTheCurrentSets)
 }
 
 }
+
+namespace {
+
+// The layout dialog's two groups; the script dialog's note on scripts that
+// run with full access; the lists sorted both ways keep their selection and
+// the default row last.
+TEST_F(PrivilegesDialogsTest, LayoutAndScriptListsShowTheirLevelsAndSortByColumn)
+{
+    using L = LayoutPrivilegesDialog;
+    using S = ScriptPrivilegesDialog;
+    auto set = Set(u"Therapist");
+    L layouts(*set);
+    Answer([&](NSWindow& w) {
+        SelectRows(w, { "Invoice" });
+        EXPECT_EQ(CheckedOf(w, L::kLayoutFirst), 1);
+        EXPECT_EQ(CheckedOf(w, L::kRecordFirst), 0);
+        Click(w, L::kLayoutFirst + 2);
+        EXPECT_FALSE(Enabled(w, L::kRecordFirst)) << "no records through a layout without access";
+        EXPECT_EQ(layouts.GetList().GetItemText(int(DialogListRows(w, 100).size()) - 1, 2).ToUTF8(), "[Any New Layout]");
+        Click(w, 1);
+    });
+    ASSERT_EQ(layouts.DoModal(), L::kOK);
+    const auto invoice = user->GetLayoutCatalog().FindLayoutByName(u"Invoice");
+    ASSERT_TRUE(invoice);
+    Vireo::DBAccessLevel level = 0, records = 0;
+    Vireo::TNLayoutCatalog::GetPrivileges(*set, invoice->GetKey(), level, records);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(records, 3) << "the record level stays as it was";
+
+    S scripts(*set);
+    Answer([&](NSWindow& w) {
+        ScriptPrivilegesListData& list = scripts.GetList();
+        const int defaultRow = list.GetMemberCount();
+        SelectRows(w, { "Show Patient List" });
+        EXPECT_TRUE(DialogControl(w, S::kNote)->isHidden());
+        SelectRows(w, { "Export Appointments", "[Any New Script]" });
+        EXPECT_FALSE(DialogControl(w, S::kNote)->isHidden()) << "it runs with full access";
+        Click(w, S::kAccessFirst);
+        const std::vector<std::string> rows = DialogListRows(w, 100);
+        const int row = int(std::find(rows.begin(), rows.end(), "Export Appointments") - rows.begin());
+        EXPECT_EQ(list.GetItemText(row, 1001).ToUTF8(), "modifiable (locked)");
+        EXPECT_EQ(list.GetItemText(row, 1002).ToUTF8(), "runs with full access");
+
+        list.Sort(2, false, 1);
+        std::vector<std::string> sorted = DialogListRows(w, 100);
+        EXPECT_EQ(sorted.back(), "[Any New Script]") << "the default row stays last";
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end() - 1, std::greater<>()));
+        EXPECT_TRUE(list.IsRowSelected(defaultRow));
+        const int moved = int(std::find(sorted.begin(), sorted.end(), "Export Appointments") - sorted.begin());
+        EXPECT_TRUE(list.IsRowSelected(moved)) << "the selection follows the key";
+        EXPECT_EQ(list.GetSelectedRows().size(), 2u);
+        list.Sort(2, true, 1);
+        sorted = DialogListRows(w, 100);
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end() - 1));
+        Click(w, 2);
+    });
+    EXPECT_EQ(scripts.DoModal(), S::kCancel);
+    EXPECT_TRUE(Vireo::TNScriptCatalog::AllPrivilegesDefaulted(*set)) << "Cancel keeps nothing";
+}
+
+}
