@@ -6,6 +6,8 @@
 #include "HeadlessApp.h"
 #include "TempDir.h"
 
+#include "calc/CalcDialogControllerMac.h"
+#include "calc/CalcTextView.h"
 #include "dialogs/TNPrivilegesPopup.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
@@ -515,6 +517,47 @@ TEST_F(PrivilegesDialogsTest, LayoutAndScriptListsShowTheirLevelsAndSortByColumn
     });
     EXPECT_EQ(scripts.DoModal(), S::kCancel);
     EXPECT_TRUE(Vireo::TNScriptCatalog::AllPrivilegesDefaulted(*set)) << "Cancel keeps nothing";
+}
+
+}
+
+namespace {
+
+// Limited access asks for the formula: Cancel leaves the level, OK stores
+// the formula and makes the level limited.
+TEST_F(PrivilegesDialogsTest, LimitedRecordAccessStoresItsFormula)
+{
+    using R = RecordPrivilegesDialog;
+    auto set = Set(u"Therapist");
+    const auto formula = [](const std::string& text, NSInteger button) {
+        NSModalAnswers::push({ NSModalResponse(button), 0, [=](NSWindow* calc) {
+                                  auto* dialog = calc ? NSDynamicCast<CalcDialogControllerMac>(calc->windowController()) : nullptr;
+                                  ASSERT_NE(dialog, nullptr);
+                                  dialog->calcFormulaEdit()->setString(text);
+                                  Click(*calc, button);
+                              } });
+    };
+    Answer([&](NSWindow& w) {
+        SelectRows(w, { "Invoices" });
+        formula("Invoices::Paid = 1", 2);
+        Choose(w, R::kDelete, 1);
+        EXPECT_EQ(Chosen(w, R::kDelete), 2) << "still no";
+        formula("Invoices::Paid = 0", 1);
+        Choose(w, R::kEdit, 1);
+        EXPECT_EQ(Chosen(w, R::kEdit), 1);
+        Click(w, 1);
+    });
+    ASSERT_EQ(R(*set).DoModal(), R::kOK);
+    Reopen();
+    set = Set(u"Therapist");
+    const Vireo::DBAccess access = set->GetTableAccess(Table(u"Invoices"));
+    EXPECT_EQ(access.GetRowAccessLevel(Vireo::DBAccess::kEdit), Vireo::DBAccess::kLimited);
+    EXPECT_EQ(access.GetRowAccessLevel(Vireo::DBAccess::kDelete), Vireo::DBAccess::kNo);
+    Vireo::HBAbstractKey context;
+    Vireo::unistring text;
+    ASSERT_FALSE(set->GetCalculationText(Table(u"Invoices"), Vireo::DBAccess::kEdit, context, text));
+    EXPECT_EQ(text.ToUTF8(), "Invoices::Paid = 0");
+    EXPECT_EQ(set->GetCalculationText(Table(u"Invoices"), Vireo::DBAccess::kDelete, context, text).Code(), 10);
 }
 
 }
