@@ -2,6 +2,7 @@
 // window's content view.
 #pragma once
 
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
@@ -50,6 +51,18 @@ inline std::vector<std::string> DialogListRows(NSWindow& w, NSInteger tag)
         rows.push_back(text ? text->UTF8String() : "");
     }
     return rows;
+}
+
+// Chooses an item of a pop-up as a click would; the item the pop-up shows.
+inline void DialogChoose(NSWindow& w, NSInteger tag, NSInteger item)
+{
+    auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, tag));
+    popup->selectItemAtIndex(item);
+    popup->performClick(popup);
+}
+inline NSInteger DialogChosen(NSWindow& w, NSInteger tag)
+{
+    return NSDynamicCast<NSPopUpButton>(DialogControl(w, tag))->indexOfSelectedItem();
 }
 
 // Clicks the list's row that shows the name.

@@ -6,6 +6,9 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
 #include "Stratum/DBUserAccountCatalog.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include "Stratum/DBValueList.h"
 
 #include <libxml/parser.h>
@@ -124,6 +127,51 @@ DBSolutionBuilder::DBSolutionBuilder()
         if (!err)
             err = list.Commit();
         return err ? b.Fail(e, "value list cannot be made", err.Code()) : DBError();
+    };
+    // A privilege set: its default access to records (rights "create view
+    // edit delete", field access 1 to 3), its access to value lists,
+    // layouts and scripts, and tables with access of their own.
+    m_handlers["privileges"] = [](DBSolutionBuilder& b, const Element& e) -> DBError {
+        DBFile& f = b.GetFileUser().GetFile();
+        const auto access = [](const Element& x) {
+            DBAccess a;
+            const std::string rights = " " + x.Attr("records") + " ";
+            for (auto [word, selector] : { std::pair { "create", DBAccess::kCreate }, { "view", DBAccess::kView },
+                     { "edit", DBAccess::kEdit }, { "delete", DBAccess::kDelete } })
+                a.SetRowAccessLevel(selector, rights.find(std::string(" ") + word + " ") != std::string::npos);
+            a.SetDefaultFieldAccessLevel(std::clamp(std::atoi(x.Attr("fields", "3").c_str()), 1, 3));
+            return a;
+        };
+        const auto level = [](const Element& x, const char* name) {
+            return std::clamp(std::atoi(x.Attr(name, "3").c_str()), 1, 3);
+        };
+        HBAbstractKey key;
+        if (DBError err = DBPrivileges::Create(f, U(e.Attr("name")), 0, key))
+            return b.Fail(e, "privilege set cannot be made", err.Code());
+        DBCatalog sets(f, DBCatalogKeys::kPrivileges);
+        DBPrivileges set(sets, key);
+        DBError err = set.Open(false);
+        if (!err)
+            err = set.SetMemberData(KDescription, U(e.Attr("description")));
+        if (!err)
+            err = set.SetDefaultTableAccess(access(e));
+        if (!err)
+            err = set.SetDefaultMemberPrivileges(DBPrivileges::kValueLists, level(e, "valuelists"), 0);
+        if (!err)
+            err = set.SetDefaultMemberPrivileges(DBPrivileges::kScripts, level(e, "scripts"), 0);
+        if (!err)
+            err = set.SetDefaultMemberPrivileges(DBPrivileges::kLayouts, level(e, "layouts"), level(e, "layoutrecords"));
+        for (const Element& t : e.children) {
+            if (err || t.name != "table")
+                continue;
+            const uint64_t table = b.FindTable(t.Attr("name"));
+            if (!table)
+                return b.Fail(t, "no table named '" + t.Attr("name") + "'", DBErr::kMemberMissing);
+            err = set.SetTableAccess(HBAbstractKey::Serial(table), access(t));
+        }
+        if (!err)
+            err = set.Commit(false, nullptr);
+        return err ? b.Fail(e, "privilege set cannot be made", err.Code()) : DBError();
     };
     m_handlers["account"] = [](DBSolutionBuilder& b, const Element& e) -> DBError {
         DBFile& f = b.GetFileUser().GetFile();

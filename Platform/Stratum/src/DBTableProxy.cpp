@@ -120,9 +120,20 @@ uint64_t DBTableProxy::GetNextSerial(uint64_t field) const
     return m_user->GetFile().PeekSerial(DBFile::SerialCounter(m_table, field));
 }
 
+bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
+{
+    // A table with access of its own in the login's set follows it; every
+    // other table the rights of the whole file.
+    DBAccess access;
+    if (!m_user->GetFile().IsHosted()
+        && DBPrivileges::GetOwnTableAccess(m_user->GetFile(), m_user->GetPrivilegesKey(), m_table, access))
+        return access.GetRowAccessLevel(selector) != DBAccess::kNo;
+    return m_user->HasAccess(right);
+}
+
 DBError DBTableProxy::SetNextSerial(uint64_t field, uint64_t next)
 {
-    if (!m_user->HasAccess(DBAccess::kEditRecords))
+    if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
     return m_user->GetFile().SetSerial(DBFile::SerialCounter(m_table, field), next);
 }
@@ -133,7 +144,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
 {
     if (!IsValid())
         return DBError(DBErr::kTableMissing);
-    if (!m_user->HasAccess(DBAccess::kCreateRecords))
+    if (!MayChangeRecords(DBAccess::kCreateRecords, DBAccess::kCreate))
         return DBError(DBErr::kAccessDenied);
     DBFile& file = m_user->GetFile();
     if (DBError e = file.BeginSavepoint())
@@ -241,7 +252,7 @@ DBError DBTableProxy::UpdateCalculations(uint64_t rid)
 
 DBError DBTableProxy::DeleteRecord(uint64_t rid)
 {
-    if (!m_user->HasAccess(DBAccess::kDeleteRecords))
+    if (!MayChangeRecords(DBAccess::kDeleteRecords, DBAccess::kDelete))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = DBLockMgr::sLockMgr.Check(*m_user, m_table, rid))
         return e;
@@ -501,7 +512,7 @@ bool DBTableProxy::CheckValue(uint64_t rid, uint64_t field, int16_t rep, const D
 
 DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
 {
-    if (!m_user->HasAccess(DBAccess::kEditRecords))
+    if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
     DBFieldDefinition def;
     if (DBError e = GetFieldDefinition(field, def))

@@ -20,9 +20,6 @@ int32_t DBUserAccountCatalog::sMaxConnections = 1;
 
 namespace {
 
-const HBAbstractKey kAccessKey = HBAbstractKey::Byte(1);
-const HBAbstractKey kPasswordRulesKey = HBAbstractKey::Byte(3);
-constexpr int16_t kErrPasswordRules = 208;
 
 std::vector<uint8_t> Hash(const unistring& password, const std::vector<uint8_t>& salt, int rounds)
 {
@@ -240,117 +237,6 @@ DBError DBUserAccountCatalog::CreateStandardSets(DBFile& file)
     if (DBError e = DBUserAccountCatalog(file).CreateAccount(DBUserAccount::sGuestAccountName, {}, readOnly))
         return e;
     return DBUserAccountCatalog(file).SetActive(DBUserAccount::sGuestAccountName, false);
-}
-
-DBError DBPrivileges::GetAccess(DBFile& file, const HBAbstractKey& set, uint32_t& access)
-{
-    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
-    std::vector<uint8_t> b;
-    if (DBError e = cat.GetMemberData(set, kAccessKey, b))
-        return e;
-    if (b.size() != 4)
-        return DBError(DBErr::kDamaged);
-    access = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-    return {};
-}
-
-DBError DBPrivileges::SetAccess(DBFile& file, const HBAbstractKey& set, uint32_t access)
-{
-    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
-    return cat.SetMemberData(set, kAccessKey,
-        { uint8_t(access >> 24), uint8_t(access >> 16), uint8_t(access >> 8), uint8_t(access) });
-}
-
-DBPrivileges::PasswordRules DBPrivileges::GetPasswordRules(DBFile& file, const HBAbstractKey& set)
-{
-    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
-    std::vector<uint8_t> b;
-    PasswordRules rules;
-    // Missing or damaged rules ask nothing of a password.
-    if (cat.GetMemberData(set, kPasswordRulesKey, b) || b.size() != 3)
-        return rules;
-    rules.minLength = int16_t(uint16_t(b[0]) << 8 | b[1]);
-    rules.allowEmpty = b[2] != 0;
-    return rules;
-}
-
-DBError DBPrivileges::SetPasswordRules(DBFile& file, const HBAbstractKey& set, const PasswordRules& rules)
-{
-    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
-    const auto length = uint16_t(std::max<int16_t>(rules.minLength, 0));
-    return cat.SetMemberData(set, kPasswordRulesKey,
-        { uint8_t(length >> 8), uint8_t(length), uint8_t(rules.allowEmpty ? 1 : 0) });
-}
-
-DBError DBPrivileges::CheckPassword(const PasswordRules& rules, const unistring& password)
-{
-    const int32_t least = std::max<int32_t>(rules.minLength, rules.allowEmpty ? 0 : 1);
-    if (int32_t(password.size()) >= least)
-        return {};
-    return DBMinPassLengthError::Make(kErrPasswordRules, DBMinPassLengthError { least });
-}
-
-DBError DBPrivileges::Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out)
-{
-    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
-    if (DBError e = cat.CreateMember(name, out))
-        return e;
-    return SetAccess(file, out, access);
-}
-
-namespace {
-
-HBAbstractKey ExtensionKey(int32_t id) { return HBAbstractKey::Byte(2).AppendInt32(id); }
-
-}
-
-bool DBPrivilegeExtensions::IsPrivilegeSetInList(const HBAbstractKey& set) const
-{
-    DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);
-    std::vector<uint8_t> b;
-    return !cat.GetMemberData(set, ExtensionKey(m_id), b) && b.size() == 1 && b[0] != 0;
-}
-
-bool DBPrivilegeExtensions::AnyPrivilegeSetInList() const
-{
-    DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);
-    auto it = cat.MakeIterator(DBCatalog::kByCreation);
-    HBAbstractKey set;
-    while (it->Next(set))
-        if (IsPrivilegeSetInList(set))
-            return true;
-    return false;
-}
-
-namespace {
-
-HBAbstractKey SharingStateKey(int32_t extension)
-{
-    return KStatus + HBAbstractKey::Byte(13) + HBAbstractKey::Serial(uint64_t(uint32_t(extension)));
-}
-
-}
-
-int16_t DBPrivilegeExtensions::GetSharingState() const
-{
-    std::vector<uint8_t> value;
-    if (m_file->GetHBFile().Get(SharingStateKey(m_id), value) || value.size() != 2)
-        return kSharingOff;
-    return int16_t(uint16_t(value[0]) << 8 | value[1]);
-}
-
-DBError DBPrivilegeExtensions::SetSharingState(int16_t state)
-{
-    const auto bits = uint16_t(state);
-    return m_file->GetHBFile().Put(SharingStateKey(m_id), { uint8_t(bits >> 8), uint8_t(bits & 0xFF) });
-}
-
-DBError DBPrivilegeExtensions::SetPrivilegeSetInList(const HBAbstractKey& set, bool on)
-{
-    DBCatalog cat(*m_file, DBCatalogKeys::kPrivileges);
-    if (!cat.MemberExists(set))
-        return DBError(DBErr::kMemberMissing);
-    return cat.SetMemberData(set, ExtensionKey(m_id), { uint8_t(on ? 1 : 0) });
 }
 
 }

@@ -49,6 +49,21 @@ public:
     DBError GetData(const HBAbstractKey& dataKey, std::vector<uint8_t>& out) const;
     DBError SetData(const HBAbstractKey& dataKey, std::vector<uint8_t> data);
 
+protected:
+    // What an open edit holds, for kinds whose edits nest.
+    struct EditState {
+        bool nameChanged = false;
+        unistring name;
+        std::map<HBAbstractKey, std::vector<uint8_t>> pending;
+    };
+    EditState GetEditState() const { return { m_nameChanged, m_name, m_pending }; }
+    void SetEditState(EditState state)
+    {
+        m_nameChanged = state.nameChanged;
+        m_name = std::move(state.name);
+        m_pending = std::move(state.pending);
+    }
+
 private:
     void ReportChange(const HBAbstractKey& member) const;
 

@@ -79,6 +79,7 @@ public:
     static bool HasStreamOrder(sql::Connection* db);
 
 private:
+    bool MayChangeRecords(uint32_t right, int32_t selector) const;
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;

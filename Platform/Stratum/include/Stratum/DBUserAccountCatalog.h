@@ -2,6 +2,7 @@
 
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
@@ -12,20 +13,6 @@ namespace Vireo {
 
 class DBCatalogCommon;
 class DBFile;
-
-// Access rights of a privilege set (bits of DBPrivileges::GetAccess).
-namespace DBAccess {
-constexpr uint32_t kViewRecords = 1u << 1;
-constexpr uint32_t kNoIdleDisconnect = 1u << 2;
-constexpr uint32_t kEditRecords = 1u << 3;
-constexpr uint32_t kCreateRecords = 1u << 4;
-constexpr uint32_t kDeleteRecords = 1u << 5;
-constexpr uint32_t kEditLayouts = 1u << 6;
-constexpr uint32_t kEditScripts = 1u << 7;
-constexpr uint32_t kManageAccounts = 1u << 8;
-constexpr uint32_t kEditSchema = 1u << 9;
-constexpr uint32_t kAll = 0xFFFFFFFEu;
-}
 
 class DBFileUser;
 class HBPosition;
@@ -103,46 +90,6 @@ public:
 
 private:
     DBFile* m_file;
-};
-
-// A privilege set's rights.
-class DBPrivileges {
-public:
-    static DBError GetAccess(DBFile& file, const HBAbstractKey& set, uint32_t& access);
-    static DBError SetAccess(DBFile& file, const HBAbstractKey& set, uint32_t access);
-    static DBError Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out);
-    // The rules a new password of the set's accounts keeps; a set without
-    // rules takes any password.
-    struct PasswordRules {
-        int16_t minLength = 0;
-        bool allowEmpty = true;
-    };
-    static PasswordRules GetPasswordRules(DBFile& file, const HBAbstractKey& set);
-    static DBError SetPasswordRules(DBFile& file, const HBAbstractKey& set, const PasswordRules& rules);
-    // 208 when the password breaks the rules.
-    static DBError CheckPassword(const PasswordRules& rules, const unistring& password);
-};
-
-// One extended privilege (by its number) and the privilege sets that have
-// it; 2 is access over the network.
-class DBPrivilegeExtensions {
-public:
-    static constexpr int32_t kNetworkAccess = 2;
-
-    DBPrivilegeExtensions(DBFile& file, int32_t id) : m_file(&file), m_id(id) {}
-    bool AnyPrivilegeSetInList() const;
-    bool IsPrivilegeSetInList(const HBAbstractKey& set) const;
-    DBError SetPrivilegeSetInList(const HBAbstractKey& set, bool on);
-
-    // Whether the file is shared through this extension, kept in the file;
-    // a file that never said is not shared.
-    enum SharingState : int16_t { kSharingOn = 0, kSharingOff = 2 };
-    int16_t GetSharingState() const;
-    DBError SetSharingState(int16_t state);
-
-private:
-    DBFile* m_file;
-    int32_t m_id;
 };
 
 }

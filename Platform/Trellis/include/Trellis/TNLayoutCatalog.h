@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Stratum/DBPrivileges.h"
 #include "Trellis/TNCatalogOrder.h"
 #include "Trellis/TNLayout.h"
 
@@ -34,6 +35,30 @@ public:
     void SetShiftCount(int count) { m_shiftCount = count; }
     TNLayout::Key GetNextKey() const { return m_nextKey; }
     void SetNextKey(TNLayout::Key k) { m_nextKey = std::max(k, m_nextKey); }
+
+    // A privilege set's access to the layouts and to the records shown
+    // through them.
+    static void GetPrivileges(const DBPrivileges& set, uint64_t layout, DBAccessLevel& level, DBAccessLevel& records)
+    {
+        set.GetMemberPrivileges(DBPrivileges::kLayouts, layout, level, records);
+    }
+    static DBError SetPrivileges(DBPrivileges& set, uint64_t layout, DBAccessLevel level, DBAccessLevel records)
+    {
+        return set.SetMemberPrivileges(DBPrivileges::kLayouts, layout, level, records);
+    }
+    static void GetDefaultPrivileges(const DBPrivileges& set, DBAccessLevel& level, DBAccessLevel& records)
+    {
+        set.GetDefaultMemberPrivileges(DBPrivileges::kLayouts, level, records);
+    }
+    static DBError SetDefaultPrivileges(DBPrivileges& set, DBAccessLevel level, DBAccessLevel records)
+    {
+        return set.SetDefaultMemberPrivileges(DBPrivileges::kLayouts, level, records);
+    }
+    static bool AllPrivilegesDefaulted(const DBPrivileges& set)
+    {
+        return set.AllMemberPrivilegesDefaulted(DBPrivileges::kLayouts);
+    }
+    static DBError ResetAllPrivileges(DBPrivileges& set) { return set.ResetAllMemberPrivileges(DBPrivileges::kLayouts); }
 
 private:
     std::map<TNLayout::Key, RefCountedObjPtr<TNLayout>> m_layouts;

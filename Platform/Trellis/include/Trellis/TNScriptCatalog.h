@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Stratum/DBPrivileges.h"
 #include "Trellis/TNCatalogOrder.h"
 #include "Trellis/TNScript.h"
 
@@ -29,6 +30,33 @@ public:
     const TNCatalogOrder& GetOrder() const { return m_order; }
     TNScript::Key GetNextKey() const { return m_nextKey; }
     void SetNextKey(TNScript::Key k) { m_nextKey = std::max(k, m_nextKey); }
+
+    // A privilege set's access to the scripts.
+    static DBAccessLevel GetPrivileges(const DBPrivileges& set, uint64_t script)
+    {
+        DBAccessLevel level = 0, unused = 0;
+        set.GetMemberPrivileges(DBPrivileges::kScripts, script, level, unused);
+        return level;
+    }
+    static DBError SetPrivileges(DBPrivileges& set, uint64_t script, DBAccessLevel level)
+    {
+        return set.SetMemberPrivileges(DBPrivileges::kScripts, script, level, 0);
+    }
+    static DBAccessLevel GetDefaultPrivileges(const DBPrivileges& set)
+    {
+        DBAccessLevel level = 0, unused = 0;
+        set.GetDefaultMemberPrivileges(DBPrivileges::kScripts, level, unused);
+        return level;
+    }
+    static DBError SetDefaultPrivileges(DBPrivileges& set, DBAccessLevel level)
+    {
+        return set.SetDefaultMemberPrivileges(DBPrivileges::kScripts, level, 0);
+    }
+    static bool AllPrivilegesDefaulted(const DBPrivileges& set)
+    {
+        return set.AllMemberPrivilegesDefaulted(DBPrivileges::kScripts);
+    }
+    static DBError ResetAllPrivileges(DBPrivileges& set) { return set.ResetAllMemberPrivileges(DBPrivileges::kScripts); }
 
 private:
     std::map<TNScript::Key, RefCountedObjPtr<TNScript>> m_scripts;

@@ -1,0 +1,33 @@
+#include "dialogs/TNPrivilegesPopup.h"
+
+#include "framework/XMenu.h"
+
+#include "Stratum/DBCatalogMember.h"
+
+#include <algorithm>
+
+MAC_IMPLEMENT_DYNCREATE(TNPrivilegesPopup, TNCatalogPopup)
+
+namespace {
+
+constexpr unsigned kMemberCommand = 0x80280000;
+constexpr short kPopupMenuID = 12000;
+
+}
+
+void TNPrivilegesPopup::BuildMenu()
+{
+    if (!m_menu)
+        m_menu = XMenu::Create(kPopupMenuID, Vireo::unistring(u"x"));
+    if (!m_menu || !m_catalog)
+        return;
+    // The members start at the first item of a cleared menu; the iterator
+    // stays so that the base reads the chosen member against it.
+    m_members = m_catalog->MakeIterator(ViewOrder());
+    Vireo::HBAbstractKey key;
+    while (m_members->Next(key))
+        m_menu->InsertCommand(Vireo::DBCatalogMember(*m_catalog, key).GetName(), kMemberCommand,
+            short(std::max(0, int(m_menu->GetItemCount()))));
+    AddSpecialMenuItems();
+    BindMenu();
+}
