@@ -422,10 +422,18 @@ DBPrivileges::PasswordRules DBPrivileges::GetPasswordRules(DBFile& file, const H
     std::vector<uint8_t> b;
     PasswordRules rules;
     // Missing or damaged rules ask nothing of a password.
-    if (cat.GetMemberData(set, kPasswordRulesKey, b) || b.size() != 3)
-        return rules;
-    rules.minLength = int16_t(uint16_t(b[0]) << 8 | b[1]);
-    rules.allowEmpty = b[2] != 0;
+    if (!cat.GetMemberData(set, kPasswordRulesKey, b) && b.size() == 3) {
+        rules.minLength = int16_t(uint16_t(b[0]) << 8 | b[1]);
+        rules.allowEmpty = b[2] != 0;
+    }
+    // The set's minimum length setting asks at least as much.
+    if (!cat.GetMemberData(set, HBAbstractKey::Byte(kMinimumPasswordLengthItem), b) && b.size() == 2) {
+        const auto least = int16_t(uint16_t(b[0]) << 8 | b[1]);
+        if (least > 0) {
+            rules.minLength = std::max(rules.minLength, least);
+            rules.allowEmpty = false;
+        }
+    }
     return rules;
 }
 

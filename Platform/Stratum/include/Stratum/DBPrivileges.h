@@ -115,8 +115,10 @@ public:
     static DBError Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out);
     // The access of a table of its own, as stored; false when it has none.
     static bool GetOwnTableAccess(DBFile& file, const HBAbstractKey& set, uint64_t table, DBAccess& access);
-    // The rules a new password of the set's accounts keeps; a set without
-    // rules takes any password.
+    // Member data item of a set's minimum password length (none when 0).
+    static constexpr uint8_t kMinimumPasswordLengthItem = 13;
+    // The rules a new password of the set's accounts keeps, with the set's
+    // minimum length; a set without either takes any password.
     struct PasswordRules {
         int16_t minLength = 0;
         bool allowEmpty = true;

@@ -179,6 +179,7 @@ bool EditPrivilegesDialog::OnInitDialog()
         for (short id = kSetting12Check; id <= kSetting13Label; ++id)
             SetCtlEnable(id, 0);
     }
+    DisableUnenforcedOptions();
     return result;
 }
 
@@ -380,6 +381,16 @@ void EditPrivilegesDialog::OnBnClickedAllowChangePassword()
     SetCtlEnable(kSetting12Label, on12);
     SetCtlEnable(kSetting13Value, on13);
     SetCtlEnable(kSetting13Label, on13);
+    DisableUnenforcedOptions();
+}
+
+void EditPrivilegesDialog::DisableUnenforcedOptions()
+{
+    // Nothing acts on these options yet: they show what is stored and are
+    // kept as they are, but cannot be changed.
+    for (short id : { kOption0008, kOption0100, kOption0200, kOption0400, kSetting12Check, kSetting12Value,
+             kSetting12Label, kThreeWay })
+        SetCtlEnable(id, 0);
 }
 
 Vireo::DBError EditPrivilegesDialog::WriteItems()

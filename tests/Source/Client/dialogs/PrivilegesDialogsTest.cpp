@@ -182,16 +182,20 @@ TEST_F(PrivilegesDialogsTest, ANewSetIsNamedEditedAndStoredForItsAccounts)
         EXPECT_EQ(Text(w, E::kName), "New Privilege Set");
         EXPECT_EQ(Chosen(w, E::kRecordsPopup), 3) << "a new set has no access to records";
         EXPECT_EQ(Chosen(w, E::kThreeWay), 2);
-        EXPECT_FALSE(Enabled(w, E::kSetting12Check)) << "its users may not change their password";
+        EXPECT_FALSE(Enabled(w, E::kSetting13Check)) << "its users may not change their password";
         Type(w, E::kName, "  Billing  ");
         Type(w, E::kDescription, "Invoices only");
         Choose(w, E::kRecordsPopup, 1);
         Choose(w, E::kLayoutsPopup, 1);
         Click(w, E::kAllowChangePassword);
-        EXPECT_TRUE(Enabled(w, E::kSetting12Check));
-        EXPECT_FALSE(Enabled(w, E::kSetting12Value)) << "until its box is checked";
-        Click(w, E::kSetting12Check);
-        EXPECT_TRUE(Enabled(w, E::kSetting12Value));
+        EXPECT_TRUE(Enabled(w, E::kSetting13Check));
+        EXPECT_FALSE(Enabled(w, E::kSetting13Value)) << "until its box is checked";
+        Click(w, E::kSetting13Check);
+        EXPECT_TRUE(Enabled(w, E::kSetting13Value));
+        // Options nothing acts on cannot be changed.
+        for (NSInteger tag : { E::kOption0008, E::kOption0100, E::kOption0200, E::kOption0400, E::kSetting12Check,
+                 E::kThreeWay })
+            EXPECT_FALSE(Enabled(w, tag)) << tag;
         Click(w, E::kOption0002Inverted);
         Click(w, 1);
     }, first);
@@ -216,8 +220,12 @@ TEST_F(PrivilegesDialogsTest, ANewSetIsNamedEditedAndStoredForItsAccounts)
     const Vireo::DBAccess records = set->GetDefaultTableAccess();
     EXPECT_EQ(records.rows, (std::array<int32_t, 4> { 1, 1, 1, 0 }));
     EXPECT_EQ(records.GetDefaultFieldAccessLevel(), 3);
-    EXPECT_EQ(set->GetMemberDataSwapped(12), 30) << "checked at the value shown";
-    EXPECT_EQ(set->GetMemberDataSwapped(13), 0);
+    EXPECT_EQ(set->GetMemberDataSwapped(13), 5) << "checked at the value shown";
+    EXPECT_EQ(set->GetMemberDataSwapped(12), 0);
+    // The set's minimum length holds for its accounts' new passwords.
+    Vireo::DBUserAccountCatalog accounts(file->GetFile());
+    EXPECT_EQ(accounts.SetPassword(u"Billing Clerk", u"abcd").Code(), 208);
+    EXPECT_FALSE(accounts.SetPassword(u"Billing Clerk", u"abcde"));
     EXPECT_EQ(set->GetFileOptions() & 0x0006, 0x0006);
     EXPECT_EQ(sets->FindByName(u"New Privilege Set 2"), Vireo::KUnknown) << "the cancelled set is gone";
 
@@ -225,13 +233,13 @@ TEST_F(PrivilegesDialogsTest, ANewSetIsNamedEditedAndStoredForItsAccounts)
         EXPECT_EQ(Text(w, E::kName), "Billing");
         EXPECT_EQ(Chosen(w, E::kRecordsPopup), 1);
         EXPECT_EQ(Chosen(w, E::kLayoutsPopup), 1);
-        EXPECT_TRUE(Checked(w, E::kSetting12Check));
-        EXPECT_EQ(Text(w, E::kSetting12Value), "30");
+        EXPECT_TRUE(Checked(w, E::kSetting13Check));
+        EXPECT_EQ(Text(w, E::kSetting13Value), "5");
         Click(w, 1);
     });
     EXPECT_EQ(E(*set, *extensions).DoModal(), E::kOK);
 
-    const uint32_t rights = RightsOf(u"Billing Clerk", u"b");
+    const uint32_t rights = RightsOf(u"Billing Clerk", u"abcde");
     EXPECT_TRUE(rights & Vireo::DBAccess::kEditRecords);
     EXPECT_FALSE(rights & Vireo::DBAccess::kDeleteRecords) << "the preset keeps the set from deleting";
     EXPECT_FALSE(rights & Vireo::DBAccess::kEditLayouts);

@@ -78,6 +78,7 @@ private:
     void OnValuelistRestrictionsMenu() { OnRestrictionsMenu(kValueListsPopup, m_valueListPresets, m_currentValueLists); }
     void OnScriptRestrictionsMenu() { OnRestrictionsMenu(kScriptsPopup, m_scriptPresets, m_currentScripts); }
     void OnBnClickedAllowChangePassword();
+    void DisableUnenforcedOptions();
     void CloseCatalogues();
 
     Vireo::DBPrivileges& m_set;
