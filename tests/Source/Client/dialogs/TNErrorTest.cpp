@@ -130,6 +130,14 @@ TEST_F(TNErrorTest, CodesThatShowNothing)
     EXPECT_EQ(Last()->params[0].ToUTF8(), "The file \xe2\x80\x9cInvoices\xe2\x80\x9d could not be found.");
 }
 
+TEST_F(TNErrorTest, ABadImportSourceNamesTheFileAndWhy)
+{
+    TNError::ErrorParamText(unistring::FromUTF8("patients.csv, line 3: a quoted value is not closed"));
+    TNError::DisplayAlert(TNError(Vireo::Error(1450)));
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->params[0].ToUTF8(), "The file cannot be imported (patients.csv, line 3: a quoted value is not closed).");
+}
+
 TEST_F(TNErrorTest, LongErrorTextsAndTheExitCode)
 {
     TNError::DisplayAlert(TNError(int16_t(20604)));
