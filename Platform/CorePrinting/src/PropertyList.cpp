@@ -14,9 +14,24 @@ namespace {
 constexpr size_t kMaxBytes = 64 * 1024;
 constexpr size_t kMaxEntries = 64;
 
+// U+FFFE, U+FFFF and the surrogates are no characters of XML: a parser
+// refuses the whole document for one of them.
+bool NotAnXMLCharacter(const std::string& text, size_t i)
+{
+    if (i + 2 >= text.size())
+        return false;
+    const auto a = uint8_t(text[i]), b = uint8_t(text[i + 1]), c = uint8_t(text[i + 2]);
+    return (a == 0xEF && b == 0xBF && (c == 0xBE || c == 0xBF)) || (a == 0xED && b >= 0xA0);
+}
+
 void Escape(std::string& out, const std::string& text)
 {
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (NotAnXMLCharacter(text, i)) {
+            i += 2;
+            continue;
+        }
         switch (c) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
