@@ -372,8 +372,7 @@ bool BRWS_KeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
 bool BRWS_HandlePopoverKeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
 {
     if (XGetKeyDownType(event) == kXKeyEscape) {
-        ActiveObject* active = BRWS_GetActive(window);
-        const Vireo::Error e = active ? active->ExitPopover(true) : ExitOpenPopover(window, true);
+        const Vireo::Error e = ExitOpenPopover(window, true);
         // Other refusals are not reported by the key.
         if (e.Code() == Vireo::ScriptRuntimeBase::kErrTriggerPending)
             if (Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime())

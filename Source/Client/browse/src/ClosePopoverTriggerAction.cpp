@@ -1,7 +1,5 @@
 #include "browse/ClosePopoverTriggerAction.h"
 
-#include "browse/ActiveObject.h"
-#include "browse/BRWS.h"
 #include "docwindow/PopoverExit.h"
 #include "docwindow/TNDocWindow.h"
 
@@ -16,8 +14,7 @@ void ClosePopoverTriggerAction::PerformAction(Vireo::TNWindowModel& window)
     auto* doc = dynamic_cast<TNDocWindow*>(&window);
     if (!doc)
         return;
-    ActiveObject* active = BRWS_GetActive(*doc);
-    const Vireo::Error error = active ? active->ExitPopover(true) : ExitOpenPopover(*doc, true);
+    const Vireo::Error error = ExitOpenPopover(*doc, true);
     if (error.Code() == Vireo::ScriptRuntimeBase::kErrTriggerPending) {
         if (Vireo::ScriptRuntimeBase* runtime = window.GetSession().GetScriptRuntime())
             runtime->CaptureTriggerAction(std::make_unique<ClosePopoverTriggerAction>(), nullptr, true);
