@@ -191,6 +191,11 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
         Vireo::DBFieldDefinition def;
         if (!cursor->GetProxy().GetFieldDefinition(fieldID, def) && def.kind == Vireo::DBFieldDefinition::kSummary)
             return FetchSummaryValue(*cursor, fieldID, def, out);
+        // The record being edited shows the values entered but not yet committed.
+        const auto* rows = dynamic_cast<const Vireo::TNEngineRowSet*>(m_window.GetRowSet().get());
+        if (const Vireo::DBRecordCursor* edit = rows ? rows->GetEditCursor() : nullptr;
+            edit && edit->IsOpen() && edit->GetRowID() == cursor->GetRowID())
+            return edit->GetField(fieldID, repetition, out);
         return cursor->GetField(fieldID, repetition, out);
     }
     const uint64_t rid = RelatedRow(*cursor, alias);

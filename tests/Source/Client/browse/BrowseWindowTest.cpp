@@ -5,6 +5,7 @@
 
 #include "BrowseWindowFixture.h"
 
+#include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindowCocoa.h"
@@ -55,6 +56,13 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     Click(kLastName);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetObjectKey(), kLastName);
+    // Left before the record is committed, the field shows what was typed.
+    Type("x");
+    const std::string typed = Active()->GetText()->GetString().ToUTF8();
+    Click(kFirstName);
+    ASSERT_NE(ViewOf(kLastName)->GetProxy(), nullptr);
+    EXPECT_EQ(ViewOf(kLastName)->GetProxy()->GetText(true).ToUTF8(), typed);
+    EXPECT_NE(Stored(u"LastName"), typed) << "not committed yet";
 
     // A clicked field with a calendar opens it at the window's next idle pass.
     Click(8);

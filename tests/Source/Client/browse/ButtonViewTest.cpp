@@ -7,6 +7,7 @@
 #include "DesignSurface/PartsView.h"
 #include "docwindow/DocViewController.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/OpenPopoverByKeyDownAction.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
@@ -203,6 +204,13 @@ TEST_F(ButtonViewTest, EscapeAndTheScriptStepCloseAPopoverKeepingItsEdit)
     EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
     ASSERT_NE(Popover(), nullptr);
     EXPECT_FALSE(Popover()->IsVisible());
+    // Opened again before the record is committed, its field shows the edit.
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    ASSERT_NE(ViewOf(kPhone)->GetProxy(), nullptr);
+    EXPECT_NE(ViewOf(kPhone)->GetProxy()->GetText(true).ToUTF8().find('9'), std::string::npos);
+    EXPECT_FALSE(m_w->GetScriptRuntime()->DoClosePopover(*m_w));
+    ASSERT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
     ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord());
     EXPECT_NE(Stored(u"Phone").find('9'), std::string::npos) << Stored(u"Phone");
 
