@@ -13,6 +13,11 @@ NSRef<NSColor> NSColor::alternateSelectedControlColor()
     return colorWithDeviceRed(0.2, 0.4, 0.85, 1);
 }
 
+NSRef<NSColor> NSColor::controlColor()
+{
+    return colorWithDeviceRed(0.9294, 0.9294, 0.9294, 1);
+}
+
 NSRef<NSColor> NSColor::controlTextColor()
 {
     return colorWithDeviceRed(0, 0, 0, 0.85);

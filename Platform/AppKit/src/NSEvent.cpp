@@ -36,6 +36,20 @@ NSRef<NSEvent> NSEvent::mouseEvent(NSEventType type, CGPoint location, NSUIntege
     e->m_timestamp = timestamp;
     e->m_windowNumber = windowNumber;
     e->m_clickCount = clickCount;
+    switch (type) {
+    case NSEventTypeRightMouseDown:
+    case NSEventTypeRightMouseUp:
+    case NSEventTypeRightMouseDragged:
+        e->m_buttonNumber = 1;
+        break;
+    case NSEventTypeOtherMouseDown:
+    case NSEventTypeOtherMouseUp:
+    case NSEventTypeOtherMouseDragged:
+        e->m_buttonNumber = 2;
+        break;
+    default:
+        break;
+    }
     return e;
 }
 

@@ -169,6 +169,10 @@ public:
         }
         if (m_mainMenu)
             NSApplication::sharedApplication().setMainMenu(m_mainMenu);
+        // Every view that answers it hears that the file is loaded, once connected.
+        for (const NSRef<NSView>& view : m_views)
+            if (view->respondsToSelector("awakeFromNib"))
+                view->performSelector("awakeFromNib");
     }
 
 private:
@@ -274,6 +278,7 @@ private:
         if (HasAttr(node, "title") && view->respondsToSelector("setTitle:"))
             view->performSelector("setTitle:", NSString::stringWithUTF8String(Attr(node, "title")).get());
         noteOutlet(node, view.get());
+        m_views.push_back(view);
         for (const xmlNode* n = node->children; n; n = n->next) {
             if (n->type != XML_ELEMENT_NODE)
                 continue;
@@ -288,6 +293,7 @@ private:
     int m_elements = 0;
     NSRef<NSMenu> m_mainMenu;
     std::vector<std::pair<std::string, NSRef<NSObject>>> m_outlets;
+    std::vector<NSRef<NSView>> m_views;
 };
 
 bool IsPlainName(const std::string& name)

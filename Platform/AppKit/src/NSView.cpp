@@ -1,5 +1,6 @@
 #include "AppKit/NSView.h"
 
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -7,6 +8,17 @@
 #include <cmath>
 
 NS_DEFINE_CLASS_FACTORY(NSView, NSResponder, nullptr)
+
+const NSNotificationName NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
+
+void NSView::setFrame(CGRect frame)
+{
+    const bool changed = frame.origin.x != m_frame.origin.x || frame.origin.y != m_frame.origin.y
+        || frame.size.width != m_frame.size.width || frame.size.height != m_frame.size.height;
+    m_frame = frame;
+    if (changed && m_postsFrameChanged)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSViewFrameDidChangeNotification, this);
+}
 
 NSView::~NSView()
 {

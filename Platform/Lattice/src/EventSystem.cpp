@@ -369,7 +369,7 @@ void EventSystem::DispatchKeyboard(IView* root, std::shared_ptr<IEvent> event)
         m_keyboardQueue.push_back({ root->GetViewID(), std::move(event) });
         return;
     }
-    DeliverKey(root, event);
+    m_eventConsumed = DeliverKey(root, event);
 }
 
 void EventSystem::ProcessKeyboardEventQueue()
@@ -378,7 +378,7 @@ void EventSystem::ProcessKeyboardEventQueue()
         QueuedKeyEvent next = std::move(m_keyboardQueue.front());
         m_keyboardQueue.pop_front();
         if (IView* root = IView::ViewByIDIfExists(next.root))
-            DeliverKey(root, next.event);
+            m_eventConsumed = DeliverKey(root, next.event);
     }
 }
 

@@ -11,6 +11,8 @@ public:
     static NSRef<NSColor> disabledControlTextColor();
     // The colour of a selected item in a list or menu that has the focus.
     static NSRef<NSColor> alternateSelectedControlColor();
+    // The face of controls and of the panels that hold them.
+    static NSRef<NSColor> controlColor();
 
     double redComponent() const { return m_red; }
     double greenComponent() const { return m_green; }

@@ -117,6 +117,9 @@ public:
     bool isARepeat() const { return m_isARepeat; }
     unsigned short keyCode() const { return m_keyCode; }
     NSInteger clickCount() const { return m_clickCount; }
+    // The button of a mouse event: 0 left, 1 right, 2 and up the others.
+    NSInteger buttonNumber() const { return m_buttonNumber; }
+    void setButtonNumber(NSInteger button) { m_buttonNumber = button; }
     short subtype() const { return m_subtype; }
     NSInteger data1() const { return m_data1; }
     NSInteger data2() const { return m_data2; }
@@ -146,6 +149,7 @@ private:
     bool m_isARepeat = false;
     unsigned short m_keyCode = 0;
     NSInteger m_clickCount = 0;
+    NSInteger m_buttonNumber = 0;
     short m_subtype = 0;
     NSInteger m_data1 = 0;
     NSInteger m_data2 = 0;

@@ -42,7 +42,8 @@ class NSWindow;
 //   </nib>
 //
 // outlet="name" connects the object to the owner through its action
-// "setName:". Files are parsed without network access, document type
+// "setName:". Once connected, every view whose class has the action
+// "awakeFromNib" is sent it. Files are parsed without network access, document type
 // declarations or entities, and within limits of size, depth and count.
 struct NSNibContents {
     std::vector<NSRef<NSObject>> topLevelObjects;

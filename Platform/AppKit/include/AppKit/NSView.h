@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSDragging.h"
+#include "AppKit/NSNotification.h"
 #include "AppKit/NSResponder.h"
 #include "CoreGraphics/CGGeometry.h"
 
@@ -29,6 +30,8 @@ enum NSAutoresizingMaskOptions : NSUInteger {
     NSViewMaxYMargin = 32,
 };
 
+extern const NSNotificationName NSViewFrameDidChangeNotification;
+
 // A rectangle of a window. The frame is in the superview's coordinates,
 // origin lower left; a view owns its subviews.
 class NSView : public NSResponder {
@@ -39,7 +42,11 @@ public:
     ~NSView() override;
 
     CGRect frame() const { return m_frame; }
-    void setFrame(CGRect frame) { m_frame = frame; }
+    // With frame notifications on, a change of the frame posts
+    // NSViewFrameDidChangeNotification with the view as its object.
+    void setFrame(CGRect frame);
+    bool postsFrameChangedNotifications() const { return m_postsFrameChanged; }
+    void setPostsFrameChangedNotifications(bool posts) { m_postsFrameChanged = posts; }
     CGRect bounds() const { return { {}, m_frame.size }; }
 
     // Which margins and sizes follow the superview (NSViewMinXMargin ...).
@@ -127,6 +134,7 @@ private:
     NSInteger m_tag = -1;
     NSUInteger m_autoresizingMask = 0;
     bool m_hidden = false;
+    bool m_postsFrameChanged = false;
     CGRect m_dirty {};
     NSUInteger m_trackingOptions = 0;
     std::string m_toolTip;

@@ -146,6 +146,14 @@ public:
     // overriding this.
     virtual void windowDidMove() {}
 
+    // The cursors of the window's views; while disabled, the cursor stays
+    // as it was set last. A reset sets them up again.
+    void disableCursorRects() { m_cursorRectsEnabled = false; }
+    void enableCursorRects() { m_cursorRectsEnabled = true; }
+    bool areCursorRectsEnabled() const { return m_cursorRectsEnabled; }
+    void resetCursorRects() { ++m_cursorRectResets; }
+    int cursorRectResetCount() const { return m_cursorRectResets; }
+
     // The controller that loaded the window, or null (not owned).
     NSWindowController* windowController() const { return m_windowController; }
     void setWindowController(NSWindowController* controller) { m_windowController = controller; }
@@ -168,6 +176,8 @@ private:
     bool m_visible = false;
     NSResponder* m_firstResponder = nullptr;
     NSRef<NSView> m_mouseInside; // the tracking view the mouse is over
+    bool m_cursorRectsEnabled = true;
+    int m_cursorRectResets = 0;
     CGContextRef m_image;
     NSUInteger m_styleMask = 15;
     NSWindowController* m_windowController = nullptr;

@@ -49,6 +49,11 @@ public:
     void SystemEventRelativeToView_KeyboardFocusRestored(IView* root);
     void SystemEventRelativeToView_KeyboardFocusLost(IView* root);
 
+    // Whether the last keyboard event delivered was taken by a view of the
+    // tree; a queued event is not taken until it is delivered.
+    void ClearEventConsumed() { m_eventConsumed = false; }
+    bool IsEventConsumed() const { return m_eventConsumed; }
+
     void SetKeyboardEventQueueing(bool queue) { m_queueKeyboard = queue; }
     bool IsKeyboardEventQueueing() const { return m_queueKeyboard; }
     void ProcessKeyboardEventQueue();
@@ -115,6 +120,7 @@ private:
     std::vector<IView::ViewID> m_hooks; // in the order added
     bool m_synthesizing = false;
     bool m_queueKeyboard = false;
+    bool m_eventConsumed = false;
     struct QueuedKeyEvent {
         IView::ViewID root;
         std::shared_ptr<IEvent> event;

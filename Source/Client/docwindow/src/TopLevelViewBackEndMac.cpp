@@ -27,6 +27,14 @@ void TopLevelViewBackEndMac::DetachNativeView()
     SetNativeView(nullptr);
 }
 
+Vireo::CoordPoint TopLevelViewBackEndMac::LocationInView(CGPoint locationInWindow) const
+{
+    if (!m_nativeView)
+        return { locationInWindow.x, locationInWindow.y };
+    CGPoint p = m_nativeView->convertPointFromWindow(locationInWindow);
+    return { static_cast<float>(p.x), static_cast<float>(m_nativeView->bounds().size.height - p.y) };
+}
+
 void TopLevelViewBackEndMac::SetToolTip(const std::string& text)
 {
     if (m_nativeView)

@@ -47,14 +47,6 @@ void TopLevelViewMac::ResetGestureState()
     g_gesture = {};
 }
 
-Vireo::CoordPoint TopLevelViewMac::LocationInView(CGPoint locationInWindow) const
-{
-    if (!m_view)
-        return { locationInWindow.x, locationInWindow.y };
-    CGPoint p = m_view->convertPointFromWindow(locationInWindow);
-    return { static_cast<float>(p.x), static_cast<float>(m_view->bounds().size.height - p.y) };
-}
-
 void TopLevelViewMac::DispatchMouseEvent(NSEvent& event, unsigned type)
 {
     (void)type;

@@ -16,6 +16,8 @@ public:
     IView* GetRootIView() override { return this; }
     TNBaseTopLevelView* GetNativeBaseView() const { return m_nativeView; }
     void DetachNativeView();
+    // A point of the native window in the tree's root coordinates.
+    Vireo::CoordPoint LocationInView(CGPoint locationInWindow) const;
 
     void SetToolTip(const std::string& text) override;
     void SetCurrentVisibleCursor(int32_t cursorType) override;

@@ -65,8 +65,6 @@ public:
     uint32_t GetAutoresizingMask() const override { return 18; }
     std::string DebugStr() const override { return "TopLevelViewMac"; }
 
-    // A point of the native window in the tree's root coordinates.
-    Vireo::CoordPoint LocationInView(CGPoint locationInWindow) const;
 
     // What assistive applications read of the root view; a document
     // window's root view answers for its window.
